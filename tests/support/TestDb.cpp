@@ -1,0 +1,107 @@
+#include "TestDb.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace testdb {
+
+static QString socketPath() { return qEnvironmentVariable("PENNAR_DB_SOCKET"); }
+
+static QStringList clientArgs() {
+    return {QStringLiteral("--no-defaults"), QStringLiteral("-uroot"),
+            QStringLiteral("--socket=") + socketPath()};
+}
+
+ConnParams ServerParams() {
+    ConnParams p;
+    p.host = socketPath();
+    p.user = QStringLiteral("root");
+    return p;
+}
+
+static void runClient(const QStringList& extra, const QByteArray& input) {
+    QProcess proc;
+    proc.start(QStringLiteral("mariadb"), clientArgs() + extra);
+    if (!proc.waitForStarted(10000)) {
+        ADD_FAILURE() << "mariadb client did not start";
+        return;
+    }
+    proc.write(input);
+    proc.closeWriteChannel();
+    proc.waitForFinished(300000);
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
+        ADD_FAILURE() << "mariadb client failed: " << proc.readAllStandardError().toStdString();
+}
+
+void RunScript(const QString& database, const QString& sql) {
+    runClient({QStringLiteral("--database=") + database}, sql.toUtf8());
+}
+
+static QByteArray schemaText(bool demo) {
+    QString dir = qEnvironmentVariable("PENNAR_SCHEMA_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral(PENNAR_SOURCE_DIR "/schema");
+    QByteArray all;
+    auto addDir = [&all](const QString& path) {
+        QDir d(path);
+        const auto files = d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+        for (const QString& f : files) {
+            QFile file(d.filePath(f));
+            if (file.open(QIODevice::ReadOnly))
+                all += file.readAll() + "\n";
+        }
+    };
+    addDir(dir);
+    if (demo)
+        addDir(dir + QStringLiteral("/demo"));
+    return all;
+}
+
+ConnParams CreateFresh(const QString& name, bool demo) {
+    if (socketPath().isEmpty()) {
+        ADD_FAILURE() << "PENNAR_DB_SOCKET is not set: run the tests through scripts/test";
+        return ServerParams();
+    }
+    QByteArray sql = "DROP DATABASE IF EXISTS `" + name.toUtf8() + "`;\nCREATE DATABASE `" +
+                     name.toUtf8() +
+                     "` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci;\nUSE `" +
+                     name.toUtf8() + "`;\n" + schemaText(demo);
+    runClient({}, sql);
+    ConnParams p = ServerParams();
+    p.database = name;
+    return p;
+}
+
+QString NameForCurrentTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString raw = info ? QString::fromUtf8(info->test_suite_name()) + QLatin1Char('_') +
+                             QString::fromUtf8(info->name())
+                       : QStringLiteral("adhoc");
+    // Names can exceed MariaDB's 64 characters and carry '/' from param tests.
+    QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(raw.toUtf8(), QCryptographicHash::Md5).toHex().left(10));
+    raw.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    return QStringLiteral("t_") + raw.left(40) + QLatin1Char('_') + hash;
+}
+
+} // namespace testdb
+
+void DbTest::SetUp() {
+    params = testdb::CreateFresh(testdb::NameForCurrentTest(), withDemo());
+    if (HasFailure())
+        return;
+    try {
+        OpenMainConnection(params);
+    } catch (const SqlError& e) {
+        FAIL() << "cannot open test database: " << e.what();
+    }
+}
+
+void DbTest::TearDown() {
+    CloseMainConnection();
+    if (!HasFailure())
+        testdb::RunScript(QStringLiteral("mysql"),
+                          QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(params.database));
+}
