@@ -112,7 +112,7 @@ QString groupHundreds(int d, const QString& word, const QString& text) {
     }
     QString result = units(d) + QStringLiteral("száz") + text;
     if (!result.contains(word)) {
-        const int at = result.indexOf(QStringLiteral("száz")) + 4;
+        const qsizetype at = result.indexOf(QStringLiteral("száz")) + 4;
         result.insert(at, word);
     }
     return result;
@@ -142,8 +142,7 @@ QString digitWords(int place, int d, const QString& text) {
     case 8:
         return groupHundreds(d, millio, text);
     case 9:
-        // No space after "milliárd": the words of amounts up to the old
-        // limit stay exactly as they were printed before.
+        // No space after "milliárd": amounts have always been printed so.
         return d == 0 ? text : units(d) + milliard + text;
     case 10:
         return groupTens(d, milliard, text);
