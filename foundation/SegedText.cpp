@@ -1,6 +1,7 @@
 // Conversions of field values, lenient reading of typed numbers and dates,
 // and the text, list and date helpers of the helper library.
 #include "Seged.h"
+#include "SqlText.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -77,6 +78,10 @@ QStringList splitLines(const QString& text) {
 QString VarStrDef(const QVariant& v, const QString& def) {
     if (v.isNull())
         return def;
+    // Reals in their shortest general form (15 digits), so 0.1 + 0.2 reads
+    // 0.3 as the program has always shown it, with "." as the mark.
+    if (isFloatType(v))
+        return FloatToStrSep(QStringLiteral("."), v.toDouble());
     return v.toString();
 }
 

@@ -65,6 +65,8 @@ TEST(SegedConv, NullGivesTheDefaultAndEmptyTextIsAValue) {
     EXPECT_EQ(VarStrDef(QVariant(), QStringLiteral("x")), QStringLiteral("x"));
     EXPECT_EQ(VarStrDef(QVariant(QString()), QStringLiteral("x")), QString());
     EXPECT_EQ(VarStrDef(QVariant(42), QStringLiteral("x")), QStringLiteral("42"));
+    EXPECT_EQ(VarStrDef(QVariant(0.1 + 0.2), QString()), QStringLiteral("0.3"));
+    EXPECT_EQ(VarStrDef(QVariant(1234.5), QString()), QStringLiteral("1234.5"));
     EXPECT_EQ(VarIntDef(kNull, -1), -1);
     EXPECT_EQ(VarIntDef(QVariant(QStringLiteral(" 12 ")), -1), 12);
     EXPECT_EQ(VarIntDef(QVariant(qlonglong(7)), -1), 7);
