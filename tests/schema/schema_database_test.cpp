@@ -276,6 +276,28 @@ TEST_F(SchemaTest, StrictModeRefusesTooLongTextAndKeepsTheRow) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cikkszam").toInt(), 0);
 }
 
+TEST_F(SchemaTest, JoinsThatNameColumnsUnqualifiedStayUnambiguous) {
+    // The invoice list joins the payment type and filters and searches on
+    // header columns without naming the table; the recurring-invoice run
+    // joins items and customers and filters on its own columns the same way.
+    const char* statements[] = {
+        "SELECT szla.*, fiztip.pirel pirelfiztip, "
+        "IF((szlatip = 'W') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek "
+        "FROM szla LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip) "
+        "WHERE szlatip IN ('S', 'W', 'J', 'E', 'X', 'K') AND (telephely = 1) "
+        "AND ((ugyfel_nev LIKE '%a%') OR (szlastr LIKE '%a%') OR (dat_kiadva = '2026-01-02')) "
+        "ORDER BY szla DESC",
+        "SELECT DISTINCT rendszeres.ugyfel, rendszeres.rendszeres FROM rendszeres "
+        "JOIN cikkszam ON (rendszeres.cikkszam = cikkszam.cikkszam) AND (cikkszam.torolve = 'N') "
+        "JOIN ugyfel ON (rendszeres.ugyfel = ugyfel.ugyfel) "
+        "WHERE (kesz = 'N') AND (kovetkezo = '202601') ORDER BY 1",
+    };
+    for (const char* sql : statements) {
+        QSqlQuery q(MainDb());
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    }
+}
+
 TEST_F(SchemaTest, TextsCompareAndSortTheHungarianWay) {
     run("INSERT INTO kategoria (kategoria, kategoria_nev) VALUES "
         "('1', 'zebra'), ('2', 'Ödön'), ('3', 'ólom'), ('4', 'olló'), ('5', 'Ernő')");
