@@ -7,7 +7,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 namespace rpt {
 
@@ -149,22 +153,33 @@ QImage RenderPage(const Document& doc, int pageIndex, double dpi, int copy) {
 QString WritePdf(const Document& doc, const QString& path) {
     if (doc.pageCount() == 0)
         return QStringLiteral("Nincs nyomtatható oldal.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("A PDF fájl nem hozható létre: %1\n%2").arg(path, file.errorString());
+    const QFileInfo target(path);
+    // A named temporary file beside the target, so the rename stays on one
+    // file system and replaces an older copy in one step. No fsync: a PDF
+    // copy can always be made again, and syncing would cost more than the
+    // whole rendering.
+    QTemporaryFile tmp(target.absoluteDir().filePath(
+        QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
+    if (!tmp.open())
+        return QStringLiteral("A PDF fájl nem hozható létre: %1\n%2").arg(path, tmp.errorString());
     bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&tmp);
         writer.setTitle(doc.title);
         writer.setCreator(QStringLiteral("Pennar"));
         painted = Paint(doc, writer);
     }
-    if (!painted) {
-        file.cancelWriting();
+    if (!painted || !tmp.flush())
         return QStringLiteral("A PDF fájl nem írható: %1").arg(path);
-    }
-    if (!file.commit())
-        return QStringLiteral("A PDF fájl nem írható: %1\n%2").arg(path, file.errorString());
+    // Created with 0600; a PDF copy gets the usual permissions.
+    tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdString()),
+                            std::filesystem::path(target.absoluteFilePath().toStdString()), ec);
+    if (ec)
+        return QStringLiteral("A PDF fájl nem írható: %1\n%2")
+            .arg(path, QString::fromStdString(ec.message()));
+    tmp.setAutoRemove(false);
     return {};
 }
 
