@@ -67,8 +67,12 @@ QPageLayout LayoutFor(const QSizeF& mm) {
     const bool landscape = mm.width() > mm.height();
     const QSizeF portrait = landscape ? mm.transposed() : mm;
     QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    // The report places everything from the paper's corner; a printer's
+    // unprintable edge is the layout's business (its margins).
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
 }
 
 } // namespace
@@ -114,11 +118,11 @@ void PaintPage(const Document& doc, int pageIndex, int copy, QPainter& p, double
 }
 
 bool Paint(const Document& doc, QPagedPaintDevice& device) {
+    device.setPageLayout(LayoutFor(doc.pageSize));
     if (auto* printer = dynamic_cast<QPrinter*>(&device)) {
         printer->setFullPage(true);
         printer->setDocName(doc.title);
     }
-    device.setPageLayout(LayoutFor(doc.pageSize));
     QPainter p;
     if (!p.begin(&device))
         return false;

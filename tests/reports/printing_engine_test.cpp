@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -95,6 +96,38 @@ QStringList PdfPages(const QString& path) {
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// Page sizes in points as pdfinfo reports them, one per page.
+QStringList PdfPageSizes(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("99"), path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QStringList sizes;
+    const QRegularExpression re(QStringLiteral("Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+        const auto m = re.match(line);
+        if (m.hasMatch())
+            sizes << QStringLiteral("%1x%2").arg(qRound(m.captured(1).toDouble()))
+                         .arg(qRound(m.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+// Top left corner (points) of the first occurrence of a word in a PDF.
+QPointF WordPosition(const QString& path, const QString& word) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {-1, -1};
+    const QRegularExpression re(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>%1</word>")
+            .arg(QRegularExpression::escape(word)));
+    const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble())
+                        : QPointF(-1, -1);
 }
 
 int Occurrences(const QString& hay, const QString& needle) {
@@ -434,4 +467,89 @@ TEST_F(PrintingEngine, PageRendersToAnImageThatIsNotBlank) {
     EXPECT_TRUE(img.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_engine_page1.png")));
 }
 
+TEST_F(PrintingEngine, PrinterPathPaintsTheSamePagesAtFullPage) {
+    // Paper and the preview dialog go through QPrinter; its PDF output shows
+    // what a printer would get.
+    Report r = ListReport(FortyRows());
+    r.copies = 2;
+    Document doc = Layout(r);
+    const QString path = pdf("nyomtato.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        ASSERT_TRUE(Paint(doc, printer));
+        EXPECT_TRUE(printer.fullPage());
+        EXPECT_EQ(printer.docName(), "Próbalista");
+    }
+    const QStringList pages = PdfPages(path);
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[3].contains("2/2"));
+    EXPECT_TRUE(pages[3].contains(QRegularExpression("Mindösszesen\\s+820\\b")));
+    EXPECT_EQ(PdfPageSizes(path), QStringList(4, "595x842"));
+
+    // Same place on the sheet as in a PDF copy: both measure from the corner.
+    const QString direct = pdf("kozvetlen.pdf");
+    ASSERT_EQ(WritePdf(doc, direct), QString());
+    const QPointF a = WordPosition(path, "Mindösszesen");
+    const QPointF b = WordPosition(direct, "Mindösszesen");
+    ASSERT_GT(a.x(), 0);
+    EXPECT_NEAR(a.x(), b.x(), 0.5);
+    EXPECT_NEAR(a.y(), b.y(), 0.5);
+    EXPECT_NEAR(a.x(), 10 / 25.4 * 72, 1.0); // the left margin
+}
+
+TEST_F(PrintingEngine, PageSizesOfRollAndLandscapeReportsReachThePdf) {
+    struct Case {
+        QSizeF mm;
+        QString pts;
+    } cases[] = {
+        {{75, 1000}, "213x2835"},       // receipt roll
+        {Report::A4Landscape(), "842x595"},
+        {Report::A5(), "420x595"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pts.toStdString());
+        Report r = ListReport(FortyRows());
+        r.pageSize = c.mm;
+        r.margins = {3, 2, 2, 2};
+        Document doc = Layout(r);
+        const QString path = pdf("meret.pdf");
+        ASSERT_EQ(WritePdf(doc, path), QString());
+        const QStringList sizes = PdfPageSizes(path);
+        ASSERT_FALSE(sizes.isEmpty());
+        EXPECT_EQ(sizes, QStringList(sizes.size(), c.pts));
+        EXPECT_EQ(sizes.size(), doc.pageCount());
+    }
+}
+
+TEST_F(PrintingEngine, ElementsAreFoundByNameAndMovedTogether) {
+    Report r = ListReport(FortyRows());
+    Band& child = r.summary.addChild(5);
+    child.add(Label("Gyerek", "Alsó sor", {0, 0, 40, 5}));
+    ASSERT_NE(r.find("CsopOssz"), nullptr); // in a group footer
+    ASSERT_NE(r.find("Gyerek"), nullptr);   // in a child band
+    EXPECT_EQ(r.find("NincsIlyen"), nullptr);
+
+    // Captions can be rewritten before layout, e.g. translated.
+    for (Element* e : r.labels()) {
+        if (e->tag != 999 && e->text == "Mindösszesen")
+            e->text = "Grand total";
+    }
+    r.shiftAll(24, 0);
+    Document doc = Layout(r);
+    const int last = doc.pageCount() - 1;
+    EXPECT_TRUE(doc.texts(last).contains("Grand total"));
+    EXPECT_TRUE(doc.texts(last).contains("Alsó sor"));
+    bool seen = false;
+    for (const PageItem& it : doc.pages[0].items) {
+        if (it.kind == PageItem::Text && it.text == "Próbalista fejléc") {
+            EXPECT_NEAR(it.rect.left(), 10 + 24, 0.01);
+            seen = true;
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
 } // namespace
+
