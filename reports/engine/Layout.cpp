@@ -91,6 +91,8 @@ private:
     void beginPage();
     void finishPage(bool last);
     void newPage();
+    void nextColumn();
+    double columnStep() const;
 
     int fontIndex(const Font& f);
     int imageIndex(const QImage& image);
@@ -105,6 +107,8 @@ private:
     LevelState* current_ = nullptr;
     double y_ = 0;
     double bodyTop_ = 0;
+    double x_ = 0; // left of the current column, from the left margin
+    int column_ = 0;
     double bodyBottom_ = 0;
     bool placingFurniture_ = false;
 };
@@ -113,6 +117,12 @@ void Layouter::initLevel(LevelState& ls, DataLevel& def, const LevelState* outer
     ls.def = &def;
     ls.outer = outer;
     ls.data = def.dataFor ? def.dataFor(context(outer)) : def.data;
+    if (!ls.data && !outer) {
+        // A report without data is a form: its detail prints once.
+        auto single = std::make_shared<Table>();
+        single->addRow({});
+        ls.data = std::move(single);
+    }
     ls.row = ls.rowCount() > 0 ? 0 : -1;
     ls.aggs.clear();
     for (const Aggregate& a : def.aggregates) {
@@ -462,16 +472,32 @@ BandImage Layouter::split(BandImage& img, double cut) {
 
 void Layouter::stamp(const BandImage& img, double top) {
     Page& page = doc_.pages.back();
-    const double left = r_.margins.left();
+    const double left = r_.margins.left() + x_;
     for (PageItem it : img.items) {
         it.rect.translate(left, top);
         page.items.push_back(std::move(it));
     }
 }
 
+double Layouter::columnStep() const {
+    const int n = std::max(1, r_.columns);
+    return (r_.bodyWidth() - r_.columnSpacing * (n - 1)) / n + r_.columnSpacing;
+}
+
+// Continues in the next column of the page, or on a new page.
+void Layouter::nextColumn() {
+    if (column_ + 1 >= std::max(1, r_.columns)) {
+        newPage();
+        return;
+    }
+    ++column_;
+    x_ = column_ * columnStep();
+    y_ = bodyTop_;
+}
+
 void Layouter::put(BandImage img, bool atBottom) {
     if (img.height > bodyBottom_ - y_ + kEps && y_ > bodyTop_ + kEps)
-        newPage();
+        nextColumn();
     // Taller than what is left of an empty page: print it in parts.
     while (img.height > bodyBottom_ - y_ + kEps) {
         const double avail = bodyBottom_ - y_;
@@ -481,7 +507,7 @@ void Layouter::put(BandImage img, bool atBottom) {
         if (img.items.empty() && img.height <= kEps)
             break;
         stamp(img, y_);
-        newPage();
+        nextColumn();
         img = std::move(rest);
     }
     const double top = atBottom ? std::max(y_, bodyBottom_ - img.height) : y_;
@@ -492,6 +518,8 @@ void Layouter::put(BandImage img, bool atBottom) {
 void Layouter::beginPage() {
     doc_.pages.emplace_back();
     y_ = r_.margins.top();
+    x_ = 0;
+    column_ = 0;
     const double footer = r_.pageFooter.enabled ? r_.pageFooter.height : 0;
     bodyBottom_ = r_.pageSize.height() - r_.margins.bottom() - footer;
     for (LevelState* ls = current_; ls; ls = const_cast<LevelState*>(ls->outer)) {
@@ -505,7 +533,17 @@ void Layouter::beginPage() {
         place(r_.pageHeader, current_, true);
     if (first)
         place(r_.titleBand, current_, true);
-    place(r_.columnHeader, current_, true);
+    // The column header heads every column of the page.
+    const double top = y_;
+    double bottom = top;
+    for (int c = 0; c < std::max(1, r_.columns); ++c) {
+        x_ = c * columnStep();
+        y_ = top;
+        place(r_.columnHeader, current_, true);
+        bottom = std::max(bottom, y_);
+    }
+    x_ = 0;
+    y_ = bottom;
     bodyTop_ = y_;
 }
 
@@ -519,6 +557,7 @@ void Layouter::finishPage(bool last) {
     if (f.printWhen && !f.printWhen(ctx))
         return;
     BandImage img = render(f, ctx);
+    x_ = 0;
     stamp(img, r_.pageSize.height() - r_.margins.bottom() - img.height);
 }
 

@@ -213,6 +213,13 @@ public:
     QSizeF pageSize{210, 297}; // mm, as printed (landscape: wider than high)
     QMarginsF margins{10, 10, 10, 10}; // mm
     int copies = 1;
+    // Data bands flow down `columns` columns of equal width (elements of
+    // those bands are placed relative to their column); the column header
+    // heads every column; page header, title and page footer span the page.
+    int columns = 1;
+    double columnSpacing = 0; // mm
+    // With no master data the detail prints once (forms such as envelopes);
+    // with an empty data source it does not print at all.
     bool printIfEmpty = true;
     bool pageHeaderOnFirstPage = true;
     bool pageFooterOnLastPage = true;
@@ -231,6 +238,10 @@ public:
     Band& detail() { return master.detail; }
     void setData(std::shared_ptr<const DataSource> rows) { master.data = std::move(rows); }
     double bodyWidth() const { return pageSize.width() - margins.left() - margins.right(); }
+    double columnWidth() const {
+        const int n = std::max(1, columns);
+        return (bodyWidth() - columnSpacing * (n - 1)) / n;
+    }
 
     // Every band of the report, nested ones included, in no particular order.
     std::vector<Band*> bands();

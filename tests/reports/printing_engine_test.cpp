@@ -551,5 +551,52 @@ TEST_F(PrintingEngine, ElementsAreFoundByNameAndMovedTogether) {
     EXPECT_TRUE(seen);
 }
 
+TEST_F(PrintingEngine, ColumnsFlowDownThenAcrossUnderTheirOwnHeaders) {
+    // A price list in two columns: 40 rows of 8 mm do not fit one column.
+    Report r = ListReport(FortyRows());
+    r.detail().height = 8;
+    r.columns = 2;
+    r.columnSpacing = 10;
+    r.master.groups.clear();
+    for (Element& e : r.detail().elements)
+        e.geometry.setWidth(std::min(e.geometry.width(), 40.0));
+    r.detail().find("osszeg")->geometry.moveLeft(50);
+    Document doc = Layout(r);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const auto& items = doc.pages[0].items;
+    auto left = [&](const QString& text) {
+        for (const PageItem& it : items) {
+            if (it.kind != PageItem::Line && doc.itemText(it, doc.info(0, 0)) == text)
+                return it.rect.left();
+        }
+        return -1.0;
+    };
+    int headers = 0;
+    for (const PageItem& it : items)
+        headers += it.kind == PageItem::Text && it.text == "Megnevezés";
+    EXPECT_EQ(headers, 2);
+    EXPECT_NEAR(left("Tétel 1"), 10, 0.01);
+    EXPECT_NEAR(left("Tétel 40"), 10 + 90 + 10, 0.01);
+    // The second column starts where the first one did.
+    const double firstTop = TopOf(doc, 0, "Tétel 1");
+    int i = 2;
+    while (i < 40 && left(QStringLiteral("Tétel %1").arg(i)) < 50)
+        ++i;
+    EXPECT_NEAR(TopOf(doc, 0, QStringLiteral("Tétel %1").arg(i)), firstTop, 0.01);
+    EXPECT_EQ(i, 32); // (297 - 20 - 8 footer - 10 header - 6 column header) / 8 rows fit
+    // Page furniture still spans the page.
+    EXPECT_NEAR(left("1/1"), 10 + 150, 0.01);
+}
+
+TEST_F(PrintingEngine, ReportWithoutDataPrintsItsDetailOnce) {
+    Report r; // an envelope: one detail, no rows
+    r.detail().height = 30;
+    r.detail().add(Label("Cimzett", "Címzett", {0, 0, 80, 6}));
+    r.detail().add(ValueField([](const Context& c) { return c.rowCount(); }, {0, 10, 80, 6}));
+    Document doc = Layout(r);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.texts(0), (QStringList{"Címzett", "1"}));
+}
+
 } // namespace
 
