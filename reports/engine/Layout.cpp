@@ -211,12 +211,10 @@ bool Layouter::place(Band& band, LevelState* ls, bool furniture) {
         band.subDetails.empty())
         return false;
     BandImage img = render(band, ctx);
-    if (furniture)
-        {
+    if (furniture) {
         stamp(img, y_);
         y_ += img.height;
-    }
-    else
+    } else
         put(std::move(img), band.alignToBottom);
     for (Band& child : band.children)
         place(child, ls, furniture);
@@ -266,8 +264,7 @@ BandImage Layouter::render(Band& band, const Context& ctx) {
     return img;
 }
 
-void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img,
-                          double bandHeight) {
+void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img, double bandHeight) {
     const QRectF g = e.geometry;
     const int font = fontIndex(e.font);
     const Qt::Alignment hAlign = e.alignment & Qt::AlignHorizontal_Mask;
@@ -436,8 +433,8 @@ BandImage Layouter::split(BandImage& img, double cut) {
     for (PageItem& it : img.items) {
         const double top = ItemTop(it);
         const double bottom = ItemBottom(it);
-        if (bottom <= cut + kEps || (top <= kEps && it.kind != PageItem::Box &&
-                                      it.kind != PageItem::Line)) {
+        if (bottom <= cut + kEps ||
+            (top <= kEps && it.kind != PageItem::Box && it.kind != PageItem::Line)) {
             keep.push_back(it);
             continue;
         }
