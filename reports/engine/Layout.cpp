@@ -110,7 +110,6 @@ private:
     double x_ = 0; // left of the current column, from the left margin
     int column_ = 0;
     double bodyBottom_ = 0;
-    bool placingFurniture_ = false;
 };
 
 void Layouter::initLevel(LevelState& ls, DataLevel& def, const LevelState* outer) {
