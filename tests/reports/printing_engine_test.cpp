@@ -298,13 +298,15 @@ TEST_F(PrintingEngine, TitleOnFirstPageOnlySummaryAtBottomFooterOnEveryPage) {
     r.titleBand.height = 15;
     r.titleBand.add(Label("Cim", "SZÁMLA", {0, 0, 190, 12})).setFont("Arial", 20, true);
     r.summary.alignToBottom = true;
+    r.summary.addChild(6).add(Label("Alairas", "átvétel igazolás", {0, 0, 60, 5}));
     Document doc = Layout(r);
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_TRUE(doc.texts(0).contains("SZÁMLA"));
     EXPECT_FALSE(doc.texts(1).contains("SZÁMLA"));
-    // Summary ends where the page footer starts: 297 - 10 margin - 8 footer.
-    const double summaryTop = TopOf(doc, 1, "Mindösszesen");
-    EXPECT_NEAR(summaryTop, 297 - 10 - 8 - 8 + 1, 0.01);
+    // Summary and its child end where the page footer starts: 297 - 10
+    // margin - 8 footer.
+    EXPECT_NEAR(TopOf(doc, 1, "Mindösszesen"), 297 - 10 - 8 - 6 - 8 + 1, 0.01);
+    EXPECT_NEAR(TopOf(doc, 1, "átvétel igazolás"), 297 - 10 - 8 - 6, 0.01);
     // The title pushes the first page's column header down.
     EXPECT_NEAR(TopOf(doc, 0, "Megnevezés"), 10 + 10 + 15, 0.01);
     EXPECT_NEAR(TopOf(doc, 1, "Megnevezés"), 10 + 10, 0.01);
