@@ -151,7 +151,9 @@ struct Band {
     // Runs before every printing of the band; may change the band itself
     // (height, element visibility, fonts, positions) for this and later rows.
     BeforePrintFn beforePrint;
-    bool alignToBottom = false;      // summary: sits at the bottom of the last page
+    // Summary: the band and its children sit together at the bottom of the
+    // last page (its sub-details, if any, follow below them).
+    bool alignToBottom = false;
     std::list<Band> children;        // printed right below, when this band prints
     std::list<SubDetail> subDetails; // printed after the band and its children
 
