@@ -161,3 +161,15 @@ TEST_F(KozosDbTest, ListFillersReadTheFirstColumnOfEveryRow) {
     EXPECT_EQ(bound.count(), 2);
     EXPECT_EQ(bound.currentText(), "Pécs");
 }
+
+TEST_F(KozosDbTest, ProcedureCallsWithResultSetsLeaveTheConnectionUsable) {
+    exec("CREATE TABLE pkulcs (pkulcs INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(10))");
+    exec("CREATE PROCEDURE p_uj(IN ps VARCHAR(10)) BEGIN "
+         "INSERT INTO pkulcs (s) VALUES (ps); SELECT LAST_INSERT_ID() AS kulcs; END");
+    EXPECT_EQ(SqlInt("CALL p_uj('egy')", 0), 1);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM pkulcs", 0), 1);
+    SqlExec("CALL p_uj('ketto')");
+    EXPECT_EQ(LastInsertId(), 2);
+    EXPECT_EQ(SqlStr("CALL p_uj('harom')", ""), "3");
+    EXPECT_EQ(SqlJoin("SELECT s FROM pkulcs ORDER BY pkulcs", ","), "egy,ketto,harom");
+}

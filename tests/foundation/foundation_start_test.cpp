@@ -125,6 +125,8 @@ TEST_F(StartDbTest, StartUpStopsOnAnOtherVersionBeforeTheSettingsAreLoaded) {
 
 TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
     SqlExec("UPDATE beallit SET vanszb = 'I', belepjelszo = 'N'");
+    SqlExec("INSERT INTO ugyfel (ugyfel_nev, szla_kozterulet) VALUES ('A', 'utca'), "
+            "('B', 'út'), ('C', 'utca')");
     const QProcessEnvironment env =
         envOf({{"PENNAR_DB_HOST", params.host}, {"PENNAR_DB_USER", params.user}});
     TestMsgSink sink;
@@ -139,6 +141,7 @@ TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
     EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
     EXPECT_EQ(Beall.ConStr.section(';', 0, 0), params.database);
     EXPECT_EQ(StartDate, ServerDate());
+    EXPECT_EQ(KozteruletLista, QStringList({"út", "utca"})); // Hungarian order
     Beall = TBeall();
 }
 
