@@ -77,6 +77,10 @@ bool refuseNonAdmin(QWidget* owner) {
 
 void SetTelephelyValaszto(TelephelyValasztFn fn) { telephelyValaszto = std::move(fn); }
 
+int TelephelyValasztas(QWidget* owner) {
+    return telephelyValaszto ? telephelyValaszto(-1, true) : simpleSitePick(owner);
+}
+
 const FelhasznaloJog kFelhasznaloJogok[14] = {
     {"rendszergazda", "Rendszergazda"},
     {"iras", "Törzsadattárakat szerkesztheti"},
@@ -188,7 +192,7 @@ void Tfrm_FelhasznaloSzerkeszt::jelszoVisszaallit() {
 }
 
 void Tfrm_FelhasznaloSzerkeszt::telephelyValaszt() {
-    const int chosen = telephelyValaszto ? telephelyValaszto(-1, true) : simpleSitePick(this);
+    const int chosen = TelephelyValasztas(this);
     if (chosen >= 0)
         telephelyValasztva(chosen);
 }

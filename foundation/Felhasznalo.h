@@ -16,6 +16,9 @@ class QTableWidget;
 // or -1 when cancelled.
 using TelephelyValasztFn = std::function<int(int, bool)>;
 void SetTelephelyValaszto(TelephelyValasztFn fn);
+// Runs the registered site picker in pick mode (until one is registered, a
+// plain choice of the active sites); -1 when cancelled.
+int TelephelyValasztas(QWidget* owner = nullptr);
 
 // The check boxes of the editor: column and caption.
 struct FelhasznaloJog {

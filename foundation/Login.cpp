@@ -3,6 +3,7 @@
 #include "Beall.h"
 #include "Connection.h"
 #include "Digest.h"
+#include "Felhasznalo.h"
 #include "KozosDB.h"
 #include "Seged.h"
 #include "SqlText.h"
@@ -122,6 +123,20 @@ void LoginNelkul(TBeall& b) {
     BeallNoLogin(b);
     b.Adoszmodosithat =
         SqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0) > 1;
+}
+
+bool TelephelyBelepeskor(TBeall& b) {
+    if (b.Telephely > 0)
+        return true;
+    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) < 2) {
+        b.Telephely = 1;
+        return true;
+    }
+    const int chosen = TelephelyValasztas();
+    if (chosen < 0)
+        return false;
+    b.Telephely = chosen;
+    return true;
 }
 
 bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner) {

@@ -35,6 +35,11 @@ void LoginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b);
 // the issuer tax number only when there is more than one active tax number.
 void LoginNelkul(TBeall& b);
 
+// The site after the login: a user without a fixed site (0 or below) gets
+// site 1 when fewer than two sites are active, else picks one. False when
+// the choice was cancelled.
+bool TelephelyBelepeskor(TBeall& b);
+
 // Checks the name and password against felhasznalo. On success the user's
 // rights are in Beall and the result is true; otherwise the error box
 // "Érvénytelen felhasználó, vagy jelszó" was shown. A matching old MD5
