@@ -106,11 +106,6 @@ INSERT INTO szlatip (szlatip, szlatip_nev, szlatip_nev1, szlatip_nev2, szorzo, o
 ('B', 'Bejövő számla', 'Incoming invoice', 'Eingangsrechnung', 1, 'Fizetendő végösszeg'),
 ('D', 'Számviteli bizonylat', 'Accounting voucher', 'Buchungsbeleg', 1, 'Összesen');
 
--- Number counters of the current year for the kinds numbered here (the
--- creating routine adds the row of a new year itself).
-INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso)
-SELECT szlatip, '', YEAR(CURDATE()), 0 FROM szlatip WHERE szlatip NOT IN ('B', 'K');
-
 -- The data items a data-only modifying document may correct; the program
 -- gives codes 1-8 their meaning.
 INSERT INTO szlamodadat (szlamodadat, szlamodadat_nev) VALUES
@@ -220,3 +215,10 @@ VALUES (1, 1, 1, 27, 21, 8,
   '99999999-9-99;1;_', '99999999-99999999-99999999;1;_', 'Fordított adózás',
   'Adómentes Közösségen belüli termékértékesítés', 'Garanciajegy', 'Gar.jegy', 'AM', 'db',
   1, 1, 0, '');
+
+-- Number counters of the current year for the kinds numbered here, under
+-- the settings' series letters (the creating routine adds the row of a new
+-- year or series itself).
+INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso)
+SELECT szlatip, (SELECT szlabetu FROM beallit), YEAR(CURDATE()), 0
+FROM szlatip WHERE szlatip NOT IN ('B', 'K');

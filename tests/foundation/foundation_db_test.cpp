@@ -1,6 +1,7 @@
 // Single statements, single values and list fillers on the one connection.
 #include "Connection.h"
 #include "KozosDB.h"
+#include "MainShared.h"
 #include "SqlText.h"
 #include "TestDb.h"
 
@@ -172,4 +173,23 @@ TEST_F(KozosDbTest, ProcedureCallsWithResultSetsLeaveTheConnectionUsable) {
     EXPECT_EQ(LastInsertId(), 2);
     EXPECT_EQ(SqlStr("CALL p_uj('harom')", ""), "3");
     EXPECT_EQ(SqlJoin("SELECT s FROM pkulcs ORDER BY pkulcs", ","), "egy,ketto,harom");
+}
+
+TEST_F(KozosDbTest, SharedQueriesRunOnTheMainConnectionAfterAReopen) {
+    QSqlQuery& direct = QryDirect();
+    EXPECT_TRUE(direct.isForwardOnly());
+    ASSERT_TRUE(direct.exec("SELECT verzio FROM verzio"));
+    ASSERT_TRUE(direct.next());
+    EXPECT_EQ(direct.value(0).toString(), "24.0.1.1388");
+    ASSERT_TRUE(QryTmp().exec("SELECT 2"));
+    ASSERT_TRUE(QryTmp().next());
+    EXPECT_EQ(QryTmp().value(0).toInt(), 2);
+
+    ResetSharedQueries();
+    CloseMainConnection();
+    OpenMainConnection(params);
+    ASSERT_TRUE(QryDirect().exec("SELECT COUNT(*) FROM verzio"));
+    ASSERT_TRUE(QryDirect().next());
+    EXPECT_EQ(QryDirect().value(0).toInt(), 1);
+    ResetSharedQueries();
 }
