@@ -74,10 +74,9 @@ void TIniCatalog::beolvas(const IniFile& ini, TBeall& b, TSzurMod& szurMod) {
     b.SHMezo = SHMezoPad(ini.readString(sDefaults, QStringLiteral("SHMezo"), QString()));
     b.SHImpRend = ini.readInteger(sDefaults, QStringLiteral("SHImpRend"), BeallDefault::SHImpRend);
     b.SHUjUtvonal = ini.readString(sDefaults, QStringLiteral("SHUjUtvonal"), QString());
-    b.SHAtnevez = ini.readBool(sDefaults, QStringLiteral("SHAtnevez"), false) ? QStringLiteral("1")
-                                                                              : QStringLiteral("0");
+    b.SHAtnevez = ini.readBool(sDefaults, QStringLiteral("SHAtnevez"), false);
     b.QuickSendEmil = ini.readString(sQuickSend, QStringLiteral("Emil"), QString());
-    b.SMS = ini.readString(sQuickSend, QStringLiteral("SMS"), QString());
+    b.QuickSendSMS = ini.readString(sQuickSend, QStringLiteral("SMS"), QString());
     pic1Stored_ = ini.readString(sDefaults, QStringLiteral("Pic1"), BeallDefault::Pic1());
     pic2Stored_ = ini.readString(sDefaults, QStringLiteral("Pic2"), BeallDefault::Pic2());
     b.Html = ini.readString(sDefaults, QStringLiteral("Html"), BeallDefault::Html());
@@ -120,9 +119,9 @@ void TIniCatalog::kiir(IniFile& ini, const TBeall& b, const TSzurMod& szurMod, c
     ini.writeString(sDefaults, QStringLiteral("SHMezo"), b.SHMezo);
     ini.writeInteger(sDefaults, QStringLiteral("SHImpRend"), b.SHImpRend);
     ini.writeString(sDefaults, QStringLiteral("SHUjUtvonal"), b.SHUjUtvonal);
-    ini.writeBool(sDefaults, QStringLiteral("SHAtnevez"), TextToInt(b.SHAtnevez) != 0);
+    ini.writeBool(sDefaults, QStringLiteral("SHAtnevez"), b.SHAtnevez);
     ini.writeString(sQuickSend, QStringLiteral("Emil"), b.QuickSendEmil);
-    ini.writeString(sQuickSend, QStringLiteral("SMS"), b.SMS);
+    ini.writeString(sQuickSend, QStringLiteral("SMS"), b.QuickSendSMS);
     ini.writeString(sDefaults, QStringLiteral("Pic1"), keepStored(b.Pic1, pic1Stored_));
     ini.writeString(sDefaults, QStringLiteral("Pic2"), keepStored(b.Pic2, pic2Stored_));
     ini.writeString(sDefaults, QStringLiteral("Html"), b.Html);
