@@ -459,40 +459,10 @@ double RemarkFontSize(int length) {
     return 7;
 }
 
-struct Totals {
-    std::vector<SzlaAfaSor> rows;
-    double szlaBrutto = 0;
-    double afaft = 0;
-};
-
-Totals ReadTotals(int id) {
-    Totals t;
-    const auto q =
-        ReadTable(QStringLiteral("CALL sp_szlaossz(") + IdText(id) + QStringLiteral(");"));
-    for (int i = 0; i < q->rowCount(); ++i) {
-        t.rows.push_back({q->value(i, QStringLiteral("afakod_nev")).toString(),
-                          q->value(i, QStringLiteral("netto")).toDouble(),
-                          q->value(i, QStringLiteral("afa")).toDouble(),
-                          q->value(i, QStringLiteral("brutto")).toDouble()});
-        t.szlaBrutto = q->value(i, QStringLiteral("szlabrutto")).toDouble();
-        t.afaft = q->value(i, QStringLiteral("afaft")).toDouble();
-    }
-    return t;
-}
-
-void BuildArrears(Band& s, int id, const Header& h, double& y) {
-    if (!Beall.Hatralekaszamlan)
+void BuildArrears(Band& s, const SzlaPrintData& data, double& y) {
+    if (!data.hatralek || data.hatralek->rowCount() != 2)
         return;
-    const auto q =
-        ReadTable(QStringLiteral("CALL sp_hatralek(") + IdText(id) + QStringLiteral(");"));
-    if (q->rowCount() != 2)
-        return;
-    const int ugyfel = q->value(0, QStringLiteral("ugyfel")).toInt();
-    if (SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ") + IdText(ugyfel) +
-                   QStringLiteral(";"),
-               0) != id)
-        return;
-    Q_UNUSED(h);
+    const auto& q = data.hatralek;
     const QString list = q->value(0, QStringLiteral("szlastr")).toString();
     const double listSize = list.size() > 50 ? 6 : list.size() > 30 ? 7 : 8;
     auto amount = [&](int row) {
@@ -508,13 +478,13 @@ void BuildArrears(Band& s, int id, const Header& h, double& y) {
     y += 4;
 }
 
-void BuildSummary(Report& r, int id, const Header& h, const TSzla& ctx, const Totals& tot,
-                  bool bejovo) {
+void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bejovo) {
+    const TSzla& ctx = tot.ctx;
     Band& s = r.summary;
     s.alignToBottom = true;
     const bool huf = ctx.vat.compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
     const SzlaVegosszeg v =
-        SzlaVegosszegSzamol(tot.rows, tot.szlaBrutto, ctx.vat, h.flag("kellkerek"));
+        SzlaVegosszegSzamol(tot.afa, tot.szlaBrutto, ctx.vat, h.flag("kellkerek"));
     double y = 0;
     const QString termdij = RemarkPlain(h.s("termdijszoveg")).trimmed();
     if (!termdij.isEmpty()) {
@@ -537,8 +507,8 @@ void BuildSummary(Report& r, int id, const Header& h, const TSzla& ctx, const To
     y += 4;
     const int dec = v.decimals;
     const QString am = h.s("am");
-    for (size_t i = 0; i < tot.rows.size(); ++i) {
-        const SzlaAfaSor& row = tot.rows[i];
+    for (size_t i = 0; i < tot.afa.size(); ++i) {
+        const SzlaAfaSor& row = tot.afa[i];
         const QString n = QString::number(i);
         QString caption = row.nev;
         if (i == 0 && am == QStringLiteral("I"))
@@ -618,7 +588,7 @@ void BuildSummary(Report& r, int id, const Header& h, const TSzla& ctx, const To
     }
     double yl = std::max(y, top + 12);
     if (!bejovo)
-        BuildArrears(s, id, h, yl);
+        BuildArrears(s, tot, yl);
     y = std::max(y, yl);
     if (h.flag("vanatvet")) {
         y += 8;
@@ -714,9 +684,9 @@ void DefaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool 
 
 } // namespace
 
-std::unique_ptr<Report> BuildSzlaReport(int id, const SzlaPrintOptions& o) {
-    Header h;
-    if (o.bejovo) {
+SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
+    SzlaPrintData d;
+    if (bejovo) {
         const bool booked = SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=") +
                                        IdText(id) + QStringLiteral(";"),
                                    QString()) == QStringLiteral("I");
@@ -725,15 +695,38 @@ std::unique_ptr<Report> BuildSzlaReport(int id, const SzlaPrintOptions& o) {
                         QStringLiteral("ORDER BY sor;")};
         if (!booked)
             SqlSetFrom(sql, QStringLiteral("vw_szlaprint1"));
-        h.rows = ReadTable(sql.join(QLatin1Char('\n')));
+        d.rows = ReadTable(sql.join(QLatin1Char('\n')));
     } else {
-        h.rows = ReadTable(QStringLiteral("CALL sp_rpt_szla(") + IdText(id) + QStringLiteral(");"));
+        d.rows = ReadTable(QStringLiteral("CALL sp_rpt_szla(") + IdText(id) + QStringLiteral(");"));
     }
-    const TSzla ctx = SzlaPrintContext(id);
-    const Totals tot = ReadTotals(id);
-    const QString engSzam =
+    d.ctx = SzlaPrintContext(id);
+    const auto q =
+        ReadTable(QStringLiteral("CALL sp_szlaossz(") + IdText(id) + QStringLiteral(");"));
+    for (int i = 0; i < q->rowCount(); ++i) {
+        d.afa.push_back({q->value(i, QStringLiteral("afakod_nev")).toString(),
+                         q->value(i, QStringLiteral("netto")).toDouble(),
+                         q->value(i, QStringLiteral("afa")).toDouble(),
+                         q->value(i, QStringLiteral("brutto")).toDouble()});
+        d.szlaBrutto = q->value(i, QStringLiteral("szlabrutto")).toDouble();
+        d.afaft = q->value(i, QStringLiteral("afaft")).toDouble();
+    }
+    d.engedelyszam =
         SqlStr(QStringLiteral("SELECT engedelyszam FROM tulajdonos LIMIT 1;"), QString());
+    if (!bejovo && Beall.Hatralekaszamlan) {
+        auto h = ReadTable(QStringLiteral("CALL sp_hatralek(") + IdText(id) + QStringLiteral(");"));
+        // Only on the customer's newest document.
+        if (h->rowCount() == 2 &&
+            SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ") +
+                       IdText(h->value(0, QStringLiteral("ugyfel")).toInt()) + QStringLiteral(";"),
+                   0) == id)
+            d.hatralek = h;
+    }
+    return d;
+}
 
+std::unique_ptr<Report> BuildSzlaReport(const SzlaPrintData& data, const SzlaPrintOptions& o) {
+    Header h;
+    h.rows = data.rows;
     auto r = std::make_unique<Report>();
     r->title = h.s("szlastr").replace(QLatin1Char('/'), QLatin1Char('-'));
     r->pageSize = Report::A4();
@@ -742,17 +735,21 @@ std::unique_ptr<Report> BuildSzlaReport(int id, const SzlaPrintOptions& o) {
     r->setData(h.rows);
     if (!o.bejovo)
         BuildPageHeader(*r, o);
-    BuildTitle(*r, h, o, engSzam);
+    BuildTitle(*r, h, o, data.engedelyszam);
     if (o.bejovo) {
         // A received invoice carries its parties on every page.
         r->pageHeader = r->titleBand;
         r->titleBand = Band();
     }
     BuildColumnHeader(*r);
-    BuildDetail(*r, ctx.fa);
-    BuildSummary(*r, id, h, ctx, tot, o.bejovo);
+    BuildDetail(*r, data.ctx.fa);
+    BuildSummary(*r, h, data, o.bejovo);
     BuildFooter(*r, o.bejovo ? QStringLiteral("qrBejovo") : QStringLiteral("qrSzla"));
     // Design captions only: the values filled in above are data.
     TranslateReport(*r, o.lang);
     return r;
+}
+
+std::unique_ptr<Report> BuildSzlaReport(int id, const SzlaPrintOptions& o) {
+    return BuildSzlaReport(ReadSzlaPrintData(id, o.bejovo), o);
 }

@@ -6,6 +6,7 @@
 
 #include "SzlaOsszeg.h"
 #include "Tipusok.h"
+#include "engine/DataSource.h"
 #include "engine/Report.h"
 
 #include <QString>
@@ -63,6 +64,21 @@ struct SzlaPrintOptions {
     bool bejovo = false;
 };
 
-// Builds the default layout over the document's data (reads the database);
-// the caller lays it out and sends it.
+// Everything the default layout prints of a document.
+struct SzlaPrintData {
+    std::shared_ptr<rpt::Table> rows; // one per line, header columns repeated
+    std::vector<SzlaAfaSor> afa;      // VAT breakdown, every code of the document
+    double szlaBrutto = 0;
+    double afaft = 0; // the document's VAT in forints
+    TSzla ctx;
+    QString engedelyszam;                 // the issuer's licence number
+    std::shared_ptr<rpt::Table> hatralek; // the two arrears rows, or null
+};
+SzlaPrintData ReadSzlaPrintData(int id, bool bejovo);
+
+// Builds the default layout (reads nothing from the database unless the
+// language is not Hungarian); the caller lays it out and sends it.
+std::unique_ptr<rpt::Report> BuildSzlaReport(const SzlaPrintData& data,
+                                             const SzlaPrintOptions& options);
+// The same over the document's data read now.
 std::unique_ptr<rpt::Report> BuildSzlaReport(int id, const SzlaPrintOptions& options);

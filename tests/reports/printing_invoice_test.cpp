@@ -494,4 +494,21 @@ TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
     EXPECT_EQ(out.prints[1].title, QStringLiteral("Gar%1").arg(id));
 }
 
+TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
+    Beall.Hatralekaszamlan = true;
+    const int older = MakeDoc("S", true, 1);
+    const int newest = MakeDoc("S", true, 2);
+    const QString olderNumber =
+        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(older), "");
+    auto r = BuildSzlaReport(newest, {});
+    const QString text = AllText(rpt::Layout(*r));
+    EXPECT_TRUE(text.contains("Hátralék"));
+    EXPECT_TRUE(text.contains(olderNumber)) << text.toStdString();
+    auto r2 = BuildSzlaReport(older, {});
+    EXPECT_FALSE(AllText(rpt::Layout(*r2)).contains("Hátralék"));
+    Beall.Hatralekaszamlan = false;
+    auto r3 = BuildSzlaReport(newest, {});
+    EXPECT_FALSE(AllText(rpt::Layout(*r3)).contains("Hátralék"));
+}
+
 } // namespace
