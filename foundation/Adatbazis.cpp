@@ -1,7 +1,9 @@
 #include "Adatbazis.h"
 
 #include "Beall.h"
+#include "FormFont.h"
 #include "IniFile.h"
+#include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
 
@@ -392,6 +394,12 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
         connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { szerkeszt(); });
 
     auto* bar = new QHBoxLayout;
+    auto logged = [this](const char* action, std::function<void()> body) {
+        return [this, action, body] {
+            LastAction = objectName() + QLatin1Char('.') + QString::fromLatin1(action);
+            body();
+        };
+    };
     auto add = [&](const QString& caption, const QKeySequence& key, std::function<void()> run,
                    bool visible = true) {
         auto* b = new QPushButton(caption, this);
@@ -406,25 +414,25 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
         bar->addWidget(b);
         return b;
     };
-    add(QStringLiteral("Új"), QKeySequence(Qt::Key_Insert), [this] { uj(); });
-    add(QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2), [this] { szerkeszt(); }, mayEdit);
-    add(QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }, mayEdit);
-    add(QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { teszt(); });
+    add(QStringLiteral("Új"), QKeySequence(Qt::Key_Insert), logged("aUj", [this] { uj(); }));
+    add(QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2), logged("aSzerkeszt", [this] { szerkeszt(); }), mayEdit);
+    add(QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete), logged("aTorol", [this] { torol(); }), mayEdit);
+    add(QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T), logged("aTeszt", [this] { teszt(); }));
     auto* save = new QToolButton(this);
     save->setText(QStringLiteral("Mentés"));
     save->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(save);
-    QAction* a1 = menu->addAction(QStringLiteral("Biztonsági mentés készítés"), this, [this] { askMentes(); });
+    QAction* a1 = menu->addAction(QStringLiteral("Biztonsági mentés készítés"), this, logged("aMentes", [this] { askMentes(); }));
     a1->setShortcut(QKeySequence(Qt::Key_F3));
     QAction* a2 = menu->addAction(QStringLiteral("Teljes biztonsági mentés készítés"), this,
-                                  [this] { panel_->setVisible(!panel_->isVisible()); });
+                                  logged("aTeljesMentes", [this] { panel_->setVisible(!panel_->isVisible()); }));
     a2->setShortcut(QKeySequence(Qt::Key_F6));
     addAction(a1);
     addAction(a2);
     save->setMenu(menu);
     bar->addWidget(save);
-    add(QStringLiteral("Választ"), QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { valaszt(); }, mayChoose);
-    add(QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    add(QStringLiteral("Választ"), QKeySequence(Qt::CTRL | Qt::Key_Return), logged("aValaszt", [this] { valaszt(); }), mayChoose);
+    add(QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), logged("aBezar", [this] { reject(); }));
     bar->addStretch();
 
     panel_ = new QWidget(this);
@@ -664,7 +672,7 @@ void Tfrm_Adatbazis::uj() {
     TConStr p;
     p.port = QStringLiteral("3306");
     dlg.setProfil(p);
-    if (dlg.exec() == QDialog::Accepted)
+    if (ExecPlaced(&dlg, false) == QDialog::Accepted)
         ujSor(dlg.profil());
 }
 
@@ -674,7 +682,7 @@ void Tfrm_Adatbazis::szerkeszt() {
         return;
     Tfrm_Adatbazis_Szerkeszt dlg(this);
     dlg.setProfil(rows_.at(cur).p);
-    if (dlg.exec() == QDialog::Accepted)
+    if (ExecPlaced(&dlg, false) == QDialog::Accepted)
         modosit(dlg.profil());
 }
 
@@ -726,7 +734,7 @@ void AdatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owne
         IniFile ini(IniPath);
         dlg.load(ini);
     }
-    dlg.exec();
+    ExecPlaced(&dlg, true);
     IniFile ini(IniPath);
     dlg.save(ini);
     if (!ini.save())

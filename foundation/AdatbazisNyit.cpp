@@ -1,6 +1,7 @@
 #include "AdatbazisNyit.h"
 
 #include "ConStr.h"
+#include "FormFont.h"
 #include "IniFile.h"
 #include "Seged.h"
 
@@ -115,7 +116,7 @@ void Tfrm_Init::keyPressEvent(QKeyEvent* e) {
 
 bool AdatbazisBeallit(QString& profile, int& index, QWidget* owner) {
     Tfrm_Init dlg(owner);
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
         return false;
     profile = dlg.profil();
     index = dlg.stored();
@@ -147,12 +148,7 @@ Tfrm_AdatbazisNyit::Tfrm_AdatbazisNyit(const QString& listText, const QStringLis
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     layout->addWidget(box);
-    int left = 10;
-    int top = 10;
-    int width = 360;
-    int height = 300;
-    FormBoundsLoad(objectName(), left, top, width, height);
-    resize(width, height);
+    resize(360, 300);
 }
 
 bool Tfrm_AdatbazisNyit::tesztSor(int row) {
@@ -221,9 +217,8 @@ int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles, c
     if (dlg.egyetlenJo()) {
         result = 0;
     } else {
-        dlg.exec();
+        ExecPlaced(&dlg, true);
         result = dlg.result();
-        FormBoundsSave(dlg.objectName(), dlg.x(), dlg.y(), dlg.width(), dlg.height());
     }
     if (newProfile)
         *newProfile = dlg.ujProfil();

@@ -3,7 +3,9 @@
 #include "Beall.h"
 #include "Connection.h"
 #include "KozosDB.h"
+#include "FormFont.h"
 #include "Login.h"
+#include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
 
@@ -254,7 +256,7 @@ void Tfrm_FelhasznaloSzerkeszt::keyPressEvent(QKeyEvent* e) {
 bool FelhasznaloSzerkeszt(QSqlRecord& row, bool insert, QWidget* owner) {
     Tfrm_FelhasznaloSzerkeszt dlg(owner);
     dlg.setRow(row, insert);
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
         return false;
     row = dlg.row();
     return true;
@@ -273,6 +275,7 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { szerkeszt(); });
+    connect(grid_, &QTableWidget::activated, this, [this] { szerkeszt(); });
 
     auto* bar = new QHBoxLayout;
     struct Cmd {
@@ -290,7 +293,11 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
     for (const Cmd& c : cmds) {
         auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
         b->setAutoDefault(false);
-        auto run = c.run;
+        const QString action = QString::fromLatin1(c.action);
+        auto run = [this, action, body = c.run] {
+            LastAction = objectName() + QLatin1Char('.') + action;
+            body();
+        };
         connect(b, &QPushButton::clicked, this, run);
         auto* sc = new QShortcut(c.key, this);
         connect(sc, &QShortcut::activated, this, run);
@@ -405,5 +412,5 @@ void FelhasznaloLista(QWidget* owner) {
     if (refuseNonAdmin(owner))
         return;
     Tfrm_Felhasznalo dlg(owner);
-    dlg.exec();
+    ExecPlaced(&dlg, true);
 }

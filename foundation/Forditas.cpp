@@ -2,6 +2,7 @@
 
 #include "Beall.h"
 #include "Connection.h"
+#include "FormFont.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "Seged.h"
@@ -235,16 +236,5 @@ void ForditasSzerkeszt(QWidget* owner) {
         return;
     }
     Tfrm_Forditas dlg(owner);
-    int left = 10;
-    int top = 10;
-    int width = dlg.width();
-    int height = dlg.height();
-    FormBoundsLoad(dlg.objectName(), left, top, width, height);
-    dlg.setGeometry(left, top, width, height);
-    dlg.exec();
-    try {
-        FormBoundsSave(dlg.objectName(), dlg.x(), dlg.y(), dlg.width(), dlg.height());
-    } catch (const IniWriteError&) {
-        // Placement is a convenience: an unwritable settings file loses nothing else.
-    }
+    ExecPlaced(&dlg, true);
 }

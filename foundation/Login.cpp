@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "Digest.h"
 #include "Felhasznalo.h"
+#include "FormFont.h"
 #include "KozosDB.h"
 #include "Seged.h"
 #include "SqlText.h"
@@ -207,11 +208,6 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    if (Beall.FontSize > 0) {
-        QFont f = font();
-        f.setPointSize(Beall.FontSize);
-        setFont(f);
-    }
 }
 
 bool Tfrm_Login::ok() {
@@ -262,5 +258,5 @@ void Tfrm_Login::keyPressEvent(QKeyEvent* e) {
 
 bool LoginAblak() {
     Tfrm_Login dlg;
-    return dlg.exec() == QDialog::Accepted;
+    return ExecPlaced(&dlg, false) == QDialog::Accepted;
 }

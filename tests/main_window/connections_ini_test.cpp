@@ -84,7 +84,7 @@ TEST_F(IniCatalogTest, GoldenRoundTripKeepsForeignKeys) {
     EXPECT_EQ(b.MaxDb, 5000);
     EXPECT_EQ(b.MaxAr, 1000000); // not a number: the default
     EXPECT_EQ(b.SHMezo, "IINNINNNN");
-    EXPECT_EQ(b.SHAtnevez, "1");
+    EXPECT_TRUE(b.SHAtnevez);
     EXPECT_EQ(b.Pic1, "");
     EXPECT_EQ(b.Pic2, "/bin/sh");
     EXPECT_EQ(b.FontSize, 10);
@@ -92,6 +92,7 @@ TEST_F(IniCatalogTest, GoldenRoundTripKeepsForeignKeys) {
     EXPECT_EQ(b.CF_http, "https://example.hu/cikk.csv?a=1&b=2");
     EXPECT_EQ(b.ScreenWidth, 1000);
     EXPECT_EQ(b.SLeft, 1);
+    EXPECT_EQ(b.QuickSendSMS, "");
 
     // The run switches the invoice list to filter mode and moves the window.
     m.szla = true;
