@@ -15,7 +15,8 @@
 
 namespace {
 
-QPushButton* button(QDialogButtonBox* box, const QString& caption, QDialogButtonBox::ButtonRole role) {
+QPushButton* button(QDialogButtonBox* box, const QString& caption,
+                    QDialogButtonBox::ButtonRole role) {
     QPushButton* b = box->addButton(caption, role);
     b->setAutoDefault(false);
     return b;
@@ -50,7 +51,8 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Adatbázis megjelenített neve"), edNev_);
     form->addRow(QStringLiteral("Port"), edPort_);
     auto* box = new QDialogButtonBox(this);
-    QPushButton* btTeszt = button(box, QStringLiteral("Kapcsolat tesztelése"), QDialogButtonBox::ActionRole);
+    QPushButton* btTeszt =
+        button(box, QStringLiteral("Kapcsolat tesztelése"), QDialogButtonBox::ActionRole);
     btRendben_ = button(box, QStringLiteral("Rendben"), QDialogButtonBox::AcceptRole);
     QPushButton* btMegsem = button(box, QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     btRendben_->setEnabled(false);
@@ -63,8 +65,8 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
 }
 
 QString Tfrm_Init::profil() const {
-    return QStringList{edAdatbazis_->text(), edKiszolgalo_->text(), edPort_->text(),
-                       edFelhasznalo_->text(), edJelszo_->text(), edNev_->text()}
+    return QStringList{edAdatbazis_->text(),   edKiszolgalo_->text(), edPort_->text(),
+                       edFelhasznalo_->text(), edJelszo_->text(),     edNev_->text()}
         .join(QLatin1Char(';'));
 }
 
@@ -210,8 +212,8 @@ bool Tfrm_AdatbazisNyit::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles, const QString& caption,
-                         QString* newProfile, int* newIndex) {
+int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles,
+                         const QString& caption, QString* newProfile, int* newIndex) {
     Tfrm_AdatbazisNyit dlg(listText, profiles, caption);
     int result = -1;
     if (dlg.egyetlenJo()) {

@@ -2,8 +2,8 @@
 
 #include "Beall.h"
 #include "Connection.h"
-#include "KozosDB.h"
 #include "FormFont.h"
+#include "KozosDB.h"
 #include "Login.h"
 #include "MainShared.h"
 #include "Seged.h"
@@ -77,7 +77,9 @@ bool refuseNonAdmin(QWidget* owner) {
 
 } // namespace
 
-void SetTelephelyValaszto(TelephelyValasztFn fn) { telephelyValaszto = std::move(fn); }
+void SetTelephelyValaszto(TelephelyValasztFn fn) {
+    telephelyValaszto = std::move(fn);
+}
 
 int TelephelyValasztas(QWidget* owner) {
     return telephelyValaszto ? telephelyValaszto(-1, true) : simpleSitePick(owner);
@@ -142,7 +144,8 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     }
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* btOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* btCancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    QPushButton* btCancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     btOk->setAutoDefault(false);
     btCancel->setAutoDefault(false);
     connect(btOk, &QPushButton::clicked, this, [this] {
@@ -162,7 +165,9 @@ QCheckBox* Tfrm_FelhasznaloSzerkeszt::check(const QString& column) const {
     return nullptr;
 }
 
-QString Tfrm_FelhasznaloSzerkeszt::telephelyText() const { return lbTelephely_->text(); }
+QString Tfrm_FelhasznaloSzerkeszt::telephelyText() const {
+    return lbTelephely_->text();
+}
 
 void Tfrm_FelhasznaloSzerkeszt::setRow(const QSqlRecord& row, bool insert) {
     row_ = row;
@@ -226,7 +231,8 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
         for (int i = 0; i < cols.size(); ++i)
             sets << cols.at(i) + QLatin1Char('=') + vals.at(i);
         sql = QStringLiteral("UPDATE felhasznalo SET ") + sets.join(QLatin1Char(',')) +
-              QStringLiteral(" WHERE felhasznalo = ") + SqlQuote(originalKey_) + QStringLiteral(";");
+              QStringLiteral(" WHERE felhasznalo = ") + SqlQuote(originalKey_) +
+              QStringLiteral(";");
     }
     const bool emptyKey = r.value(QStringLiteral("felhasznalo")).toString().isEmpty();
     QSqlQuery q(MainDb());
@@ -269,7 +275,8 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Felhasználók adatai"));
     grid_ = new QTableWidget(0, 4, this);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Felhasználó"), QStringLiteral("Telephely"),
-                                      QStringLiteral("Törzs.szerkeszt"), QStringLiteral("R.gazda")});
+                                      QStringLiteral("Törzs.szerkeszt"),
+                                      QStringLiteral("R.gazda")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -345,7 +352,9 @@ void Tfrm_Felhasznalo::reload() {
         grid_->selectRow(0);
 }
 
-int Tfrm_Felhasznalo::rowCount() const { return int(rows_.size()); }
+int Tfrm_Felhasznalo::rowCount() const {
+    return int(rows_.size());
+}
 
 QSqlRecord Tfrm_Felhasznalo::currentRow() const {
     const int r = grid_->currentRow();

@@ -9,7 +9,6 @@
 #include "Seged.h"
 #include "SqlText.h"
 
-#include <QRegularExpression>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QInputDialog>
@@ -17,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -148,15 +148,17 @@ bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner
     bool upgrade = false;
     // The lookup ignores letter case; the login name must match exactly.
     const bool found = q.next() && q.value(QStringLiteral("felhasznalo")).toString() == name;
-    if (!found || !JelszoEgyezik(password, q.value(QStringLiteral("jelszomd5")).toString(), &upgrade)) {
+    if (!found ||
+        !JelszoEgyezik(password, q.value(QStringLiteral("jelszomd5")).toString(), &upgrade)) {
         MsgError(kWrongLogin, owner);
         return false;
     }
     const QSqlRecord row = q.record();
     q.finish();
     if (upgrade)
-        SqlExec(QStringLiteral("UPDATE felhasznalo SET jelszomd5 = ") + SqlQuote(JelszoHash(password)) +
-                QStringLiteral(" WHERE felhasznalo = ") + SqlQuote(name) + QStringLiteral(";"));
+        SqlExec(QStringLiteral("UPDATE felhasznalo SET jelszomd5 = ") +
+                SqlQuote(JelszoHash(password)) + QStringLiteral(" WHERE felhasznalo = ") +
+                SqlQuote(name) + QStringLiteral(";"));
     Beall.Felhasznalo = name;
     int taxNumbers = 0;
     if (flag(row, "adoszmodosithat"))
@@ -166,9 +168,10 @@ bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner
 }
 
 void LoginNaplo(const QString& name, bool success) {
-    SqlExec(QStringLiteral("INSERT INTO naplo (felhasznalo,datum,sikeres) VALUES (") + SqlQuote(name) +
-            QStringLiteral(",") + DateToSql(false, ServerDate()) + QStringLiteral(",") +
-            (success ? QStringLiteral("'I'") : QStringLiteral("'N'")) + QStringLiteral(");"));
+    SqlExec(QStringLiteral("INSERT INTO naplo (felhasznalo,datum,sikeres) VALUES (") +
+            SqlQuote(name) + QStringLiteral(",") + DateToSql(false, ServerDate()) +
+            QStringLiteral(",") + (success ? QStringLiteral("'I'") : QStringLiteral("'N'")) +
+            QStringLiteral(");"));
 }
 
 bool JelszoCsere(const QString& name, const QString& new1, const QString& new2, QWidget* owner) {
@@ -196,8 +199,10 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* btOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* btCancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    QPushButton* btNew = buttons->addButton(QStringLiteral("Új jelszó"), QDialogButtonBox::ActionRole);
+    QPushButton* btCancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    QPushButton* btNew =
+        buttons->addButton(QStringLiteral("Új jelszó"), QDialogButtonBox::ActionRole);
     btOk->setAutoDefault(false);
     btCancel->setAutoDefault(false);
     btNew->setAutoDefault(false);

@@ -26,7 +26,9 @@ double readNumber(const IniFile& ini, const QString& section, const QString& key
     return ok ? v : def;
 }
 
-QString numberText(double v) { return QString::number(v, 'g', 15); }
+QString numberText(double v) {
+    return QString::number(v, 'g', 15);
+}
 
 QString existingDir(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
@@ -49,14 +51,16 @@ QString SHMezoPad(const QString& stored) {
 }
 
 void TIniCatalog::beolvas(const IniFile& ini, TBeall& b, TSzurMod& szurMod) {
-    b.BizonylatSzures = ini.readInteger(QStringLiteral("BizonylatSzures"), QStringLiteral("BizonylatSzures"),
-                                        BeallDefault::BizonylatSzures);
+    b.BizonylatSzures =
+        ini.readInteger(QStringLiteral("BizonylatSzures"), QStringLiteral("BizonylatSzures"),
+                        BeallDefault::BizonylatSzures);
     b.PdfDelay = ini.readInteger(sPrinters, QStringLiteral("PdfDelay"), BeallDefault::PdfDelay);
     b.CurlDownload = ini.readBool(sPirel, QStringLiteral("CurlDownload"), false);
     b.KellPirelFigyelo = ini.readBool(sPirel, QStringLiteral("KellPirelFigyelo"), false);
     b.SzlaImpMappa = ini.readString(QStringLiteral("SzlaImpMappa"), QStringLiteral("SzlaImpMappa"),
                                     BeallDefault::SzlaImpMappa());
-    b.AktivFul = ini.readInteger(QStringLiteral("Ful"), QStringLiteral("AktivFul"), BeallDefault::AktivFul);
+    b.AktivFul =
+        ini.readInteger(QStringLiteral("Ful"), QStringLiteral("AktivFul"), BeallDefault::AktivFul);
 
     szurMod.cikk = ini.readBool(sSzurMod, QStringLiteral("SzurMod0"), true);
     szurMod.vevo = ini.readBool(sSzurMod, QStringLiteral("SzurMod2"), true);
@@ -83,7 +87,8 @@ void TIniCatalog::beolvas(const IniFile& ini, TBeall& b, TSzurMod& szurMod) {
     b.Html = ini.readString(sDefaults, QStringLiteral("Html"), BeallDefault::Html());
     b.FontSize = ini.readInteger(sDefaults, QStringLiteral("FontSize"), BeallDefault::FontSize);
     b.UgyfelCimDefault = ini.readString(sUgyfel, QStringLiteral("cim_cim.defaultvalue"), QString());
-    b.UgyfelNevDefault = ini.readString(sUgyfel, QStringLiteral("ugyfel_nev.defaultvalue"), QString());
+    b.UgyfelNevDefault =
+        ini.readString(sUgyfel, QStringLiteral("ugyfel_nev.defaultvalue"), QString());
     b.CF_locfile = ini.readString(sDefaults, QStringLiteral("CF_locfile"), QString());
     b.CF_http = ini.readString(sDefaults, QStringLiteral("CF_http"), QString());
     b.CF_local = ini.readString(sDefaults, QStringLiteral("CF_local"), QString());
@@ -99,8 +104,10 @@ void TIniCatalog::beolvas(const IniFile& ini, TBeall& b, TSzurMod& szurMod) {
     b.Pic2 = existingFile(pic2Stored_);
 }
 
-void TIniCatalog::kiir(IniFile& ini, const TBeall& b, const TSzurMod& szurMod, const QRect& bounds) const {
-    ini.writeInteger(QStringLiteral("BizonylatSzures"), QStringLiteral("BizonylatSzures"), b.BizonylatSzures);
+void TIniCatalog::kiir(IniFile& ini, const TBeall& b, const TSzurMod& szurMod,
+                       const QRect& bounds) const {
+    ini.writeInteger(QStringLiteral("BizonylatSzures"), QStringLiteral("BizonylatSzures"),
+                     b.BizonylatSzures);
     ini.writeInteger(sPrinters, QStringLiteral("PdfDelay"), b.PdfDelay);
     ini.writeBool(sPirel, QStringLiteral("CurlDownload"), b.CurlDownload);
     ini.writeBool(sPirel, QStringLiteral("KellPirelFigyelo"), b.KellPirelFigyelo);

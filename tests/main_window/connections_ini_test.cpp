@@ -15,7 +15,8 @@
 namespace {
 
 QString golden(const char* name) {
-    return QStringLiteral(PENNAR_TESTS_DIR "/main_window/connections_golden/") + QString::fromLatin1(name);
+    return QStringLiteral(PENNAR_TESTS_DIR "/main_window/connections_golden/") +
+           QString::fromLatin1(name);
 }
 
 QString readUtf8(const QString& path) {
@@ -140,7 +141,8 @@ TEST_F(IniCatalogTest, Windows1250FileIsReadAndWrittenBackAsUtf8) {
     QStringEncoder enc("windows-1250");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(enc(QStringLiteral("[Defaults]\r\nKEmil=Győri Árpád <gyori@example.hu>\r\n[Más]\r\nNév=Tűzoltó\r\n")));
+    f.write(enc(QStringLiteral(
+        "[Defaults]\r\nKEmil=Győri Árpád <gyori@example.hu>\r\n[Más]\r\nNév=Tűzoltó\r\n")));
     f.close();
     IniFile ini(path);
     TBeall b;
