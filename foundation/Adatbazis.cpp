@@ -653,6 +653,7 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
     const QString profile = rowText(rows_.at(cur).p);
     const QString sqlFile = isZip(fileName) ? sqlNameOf(fileName) : fileName;
     bool ok = false;
+    setEnabled(false); // the dump lets the message loop run between tables
     {
         try {
             QSqlDatabase db = OpenNamedConnection(kListConnection, ConStrParams(profile));
@@ -670,6 +671,7 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
         }
     }
     QSqlDatabase::removeDatabase(kListConnection);
+    setEnabled(true);
     if (!ok || !isZip(fileName))
         return ok;
     QString err;
@@ -686,10 +688,14 @@ bool Tfrm_Adatbazis::teljesMentes(const QString& fileName) {
     if (cur < 0)
         return false;
     QString err;
+    // The message loop runs while the dump program works: the list must not
+    // take other commands meanwhile.
+    setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok =
         TeljesMentes(DumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName, err);
     QApplication::restoreOverrideCursor();
+    setEnabled(true);
     if (!ok)
         MsgError(QStringLiteral("Hiba: ") + err, this);
     return ok;

@@ -281,7 +281,7 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { szerkeszt(); });
+    // A double click and Enter both activate the row.
     connect(grid_, &QTableWidget::activated, this, [this] { szerkeszt(); });
 
     auto* bar = new QHBoxLayout;
