@@ -33,6 +33,9 @@ pennar_install_packages() {
 # pennar_build BUILD_DIR [cmake args...]
 pennar_build() {
   local dir=$1; shift
+  # AUTOMOC keeps a stale list of headers when files come and go between
+  # builds (branch switches, merges); a fresh scan costs a few seconds.
+  rm -rf "$dir"/*_autogen
   cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }

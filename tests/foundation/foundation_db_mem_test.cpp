@@ -112,6 +112,9 @@ TEST(MemTableTest, UpdateUsesTheCurrentRecordAndTemplatesItsDisplayTexts) {
     EXPECT_TRUE(MemUpdateSql(m, "t", "x").contains("nev='Második'"));
     EXPECT_EQ(MemFillTemplate(m, "<NEV> [nev] {Nev} %nev% <osszeg> %DATUM% <nincs>"),
               "Második Második Második Második 12,5 2024.03.05 <nincs>");
+    m.field(1).displayFormat = "### ##0.00";
+    m.setValue("osszeg", 1234.5);
+    EXPECT_EQ(MemFillTemplate(m, "<osszeg> Ft"), "1 234.50 Ft");
     m.first();
     EXPECT_EQ(MemFillTemplate(m, "<nev>-<osszeg>"), "első-");
     EXPECT_EQ(RecCountText(MemTable()), "0: 0");
@@ -163,7 +166,7 @@ using MemDbTest = DbTest;
 
 TEST_F(MemDbTest, InsertWritesOnlyTableColumnsAndRoundTrips) {
     QSqlQuery q(MainDb());
-    ASSERT_TRUE(q.exec("CREATE TABLE ugyfel (ugyfel INT AUTO_INCREMENT PRIMARY KEY, "
+    ASSERT_TRUE(q.exec("CREATE TABLE pugyfel (ugyfel INT AUTO_INCREMENT PRIMARY KEY, "
                        "ugyfel_nev VARCHAR(50), megjegyzes TEXT, egyenleg DOUBLE, "
                        "felvetel DATE, modositva DATETIME)"));
     MemTable m;
@@ -184,9 +187,9 @@ TEST_F(MemDbTest, InsertWritesOnlyTableColumnsAndRoundTrips) {
     m.append();
     m.setValue("ugyfel_nev", "második rekord");
 
-    const QString sql = MemInsertSql(m, "ugyfel");
+    const QString sql = MemInsertSql(m, "pugyfel");
     EXPECT_EQ(m.current(), 0);
-    EXPECT_TRUE(sql.startsWith("INSERT INTO ugyfel (UGYFEL_NEV,megjegyzes,egyenleg,felvetel,"
+    EXPECT_TRUE(sql.startsWith("INSERT INTO pugyfel (UGYFEL_NEV,megjegyzes,egyenleg,felvetel,"
                                "modositva) VALUES ("))
         << sql.toStdString();
     SqlExec(sql);
@@ -194,9 +197,9 @@ TEST_F(MemDbTest, InsertWritesOnlyTableColumnsAndRoundTrips) {
     ASSERT_EQ(key, 1);
 
     QSqlQuery back(MainDb());
-    back.prepare("SELECT * FROM ugyfel");
+    back.prepare("SELECT * FROM pugyfel");
     MemTable copy;
-    copy.addFieldsFrom(MainDb().record("ugyfel"));
+    copy.addFieldsFrom(MainDb().record("pugyfel"));
     copy.addField("extra", MemType::String, 1);
     MemCopyRecord(back, copy);
     EXPECT_FALSE(back.isActive());
@@ -210,29 +213,29 @@ TEST_F(MemDbTest, InsertWritesOnlyTableColumnsAndRoundTrips) {
 
     // The copy saved back unchanged leaves the row as it was.
     copy.setValue("egyenleg", 7);
-    SqlExec(MemUpdateSql(copy, "ugyfel", "ugyfel"));
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT egyenleg FROM ugyfel WHERE ugyfel = 1", 0), 7);
-    EXPECT_EQ(SqlStr("SELECT megjegyzes FROM ugyfel WHERE ugyfel = 1", ""), "sor1\r\nsor2");
-    EXPECT_EQ(SqlStr("SELECT modositva FROM ugyfel WHERE ugyfel = 1", ""), "2024-03-01 08:30:15");
+    SqlExec(MemUpdateSql(copy, "pugyfel", "ugyfel"));
+    EXPECT_DOUBLE_EQ(SqlFloat("SELECT egyenleg FROM pugyfel WHERE ugyfel = 1", 0), 7);
+    EXPECT_EQ(SqlStr("SELECT megjegyzes FROM pugyfel WHERE ugyfel = 1", ""), "sor1\r\nsor2");
+    EXPECT_EQ(SqlStr("SELECT modositva FROM pugyfel WHERE ugyfel = 1", ""), "2024-03-01 08:30:15");
 }
 
 TEST_F(MemDbTest, CopyAllTakesTheRowsFromTheCurrentOne) {
     QSqlQuery q(MainDb());
-    ASSERT_TRUE(q.exec("CREATE TABLE nyelv (nyelv VARCHAR(20), nyelv1 VARCHAR(20))"));
-    ASSERT_TRUE(q.exec("INSERT INTO nyelv VALUES ('a', 'A'), ('b', 'B'), ('c', NULL)"));
+    ASSERT_TRUE(q.exec("CREATE TABLE pnyelv (nyelv VARCHAR(20), nyelv1 VARCHAR(20))"));
+    ASSERT_TRUE(q.exec("INSERT INTO pnyelv VALUES ('a', 'A'), ('b', 'B'), ('c', NULL)"));
     MemTable m;
     m.addField("nyelv", MemType::String);
     m.addField("nyelv1", MemType::String);
     m.addField("nyelv2", MemType::String);
 
     QSqlQuery all(MainDb());
-    all.prepare("SELECT * FROM nyelv ORDER BY nyelv");
+    all.prepare("SELECT * FROM pnyelv ORDER BY nyelv");
     MemCopyAll(all, m);
     EXPECT_EQ(m.recordCount(), 3);
     EXPECT_FALSE(all.isActive());
 
     QSqlQuery open(MainDb());
-    ASSERT_TRUE(open.exec("SELECT * FROM nyelv ORDER BY nyelv"));
+    ASSERT_TRUE(open.exec("SELECT * FROM pnyelv ORDER BY nyelv"));
     ASSERT_TRUE(open.next());
     ASSERT_TRUE(open.next());
     MemCopyAll(open, m);

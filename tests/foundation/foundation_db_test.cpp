@@ -79,77 +79,77 @@ TEST_F(KozosDbTest, SqlExecSendsNothingForBlankTextAndRaisesServerErrors) {
 }
 
 TEST_F(KozosDbTest, SqlExecStoresTextsAsTyped) {
-    exec("CREATE TABLE szoveg (id INT PRIMARY KEY, s TEXT)");
+    exec("CREATE TABLE pszoveg (id INT PRIMARY KEY, s TEXT)");
     const QString lines = QStringLiteral("első sor\r\nmásodik sor");
     // A folder name that happens to hold "\r\n" as characters must not turn
     // into a line break.
     const QString path = QStringLiteral("X:\\r\\nav\\adat");
     const QString quote = QStringLiteral("O'Brien \\");
-    SqlExec("INSERT INTO szoveg VALUES (1, " + SqlQuote(lines) + ")");
-    SqlExec("INSERT INTO szoveg VALUES (2, " + SqlQuote(path) + ")");
-    SqlExec("INSERT INTO szoveg VALUES (3, " + SqlQuote(quote) + ")");
-    EXPECT_EQ(SqlStr("SELECT s FROM szoveg WHERE id = 1", ""), lines);
-    EXPECT_EQ(SqlStr("SELECT s FROM szoveg WHERE id = 2", ""), path);
-    EXPECT_EQ(SqlStr("SELECT s FROM szoveg WHERE id = 3", ""), quote);
+    SqlExec("INSERT INTO pszoveg VALUES (1, " + SqlQuote(lines) + ")");
+    SqlExec("INSERT INTO pszoveg VALUES (2, " + SqlQuote(path) + ")");
+    SqlExec("INSERT INTO pszoveg VALUES (3, " + SqlQuote(quote) + ")");
+    EXPECT_EQ(SqlStr("SELECT s FROM pszoveg WHERE id = 1", ""), lines);
+    EXPECT_EQ(SqlStr("SELECT s FROM pszoveg WHERE id = 2", ""), path);
+    EXPECT_EQ(SqlStr("SELECT s FROM pszoveg WHERE id = 3", ""), quote);
 }
 
 TEST_F(KozosDbTest, NextIdIsMaxPlusOneAndNamesTheTableLikeTheColumn) {
-    exec("CREATE TABLE ugyfel (ugyfel INT PRIMARY KEY, ugyfelkod INT)");
-    EXPECT_EQ(NextId("ugyfel", ""), 1);
-    exec("INSERT INTO ugyfel VALUES (4, 20), (9, 3)");
-    EXPECT_EQ(NextId("ugyfel"), 10);
-    EXPECT_EQ(NextId("ugyfelkod", "ugyfel"), 21);
+    exec("CREATE TABLE proba (proba INT PRIMARY KEY, probakod INT)");
+    EXPECT_EQ(NextId("proba", ""), 1);
+    exec("INSERT INTO proba VALUES (4, 20), (9, 3)");
+    EXPECT_EQ(NextId("proba"), 10);
+    EXPECT_EQ(NextId("probakod", "proba"), 21);
 }
 
 TEST_F(KozosDbTest, LastInsertIdIsTheKeyThisConnectionCreated) {
-    exec("CREATE TABLE naplo (naplo INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(10))");
-    SqlExec("INSERT INTO naplo (s) VALUES ('egy')");
+    exec("CREATE TABLE pnaplo (pnaplo INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(10))");
+    SqlExec("INSERT INTO pnaplo (s) VALUES ('egy')");
     const int mine = LastInsertId();
     // Another workstation adds a row afterwards: MAX would now name its row.
     QSqlDatabase other = OpenNamedConnection("masik_munkaallomas", params);
     QSqlQuery q(other);
-    ASSERT_TRUE(q.exec("INSERT INTO naplo (s) VALUES ('ketto')"));
+    ASSERT_TRUE(q.exec("INSERT INTO pnaplo (s) VALUES ('ketto')"));
     q.finish();
     other.close();
     EXPECT_EQ(mine, 1);
     EXPECT_EQ(LastInsertId(), 1);
-    EXPECT_EQ(SqlInt("SELECT MAX(naplo) FROM naplo", 0), 2);
-    EXPECT_EQ(SqlStr("SELECT s FROM naplo WHERE naplo = " + QString::number(mine), ""), "egy");
+    EXPECT_EQ(SqlInt("SELECT MAX(pnaplo) FROM pnaplo", 0), 2);
+    EXPECT_EQ(SqlStr("SELECT s FROM pnaplo WHERE pnaplo = " + QString::number(mine), ""), "egy");
 }
 
 TEST_F(KozosDbTest, LookupNamesByIntegerAndTextKey) {
-    exec("CREATE TABLE csoport (csoport INT PRIMARY KEY, csoport_nev VARCHAR(20))");
-    exec("CREATE TABLE mert (mert VARCHAR(10) PRIMARY KEY, mert_nev VARCHAR(20))");
-    exec("INSERT INTO csoport VALUES (3, 'Viszonteladó'), (4, NULL)");
-    exec("INSERT INTO mert VALUES ('db', 'darab'), ('O''B\\\\', 'furcsa')");
-    EXPECT_EQ(LookupName(3, "csoport", "?"), "Viszonteladó");
-    EXPECT_EQ(LookupName(5, "csoport", "?"), "?");
-    EXPECT_EQ(LookupName(4, "csoport", "?"), "");
-    EXPECT_EQ(LookupNameStr("db", "mert", "?"), "darab");
+    exec("CREATE TABLE pcsoport (pcsoport INT PRIMARY KEY, pcsoport_nev VARCHAR(20))");
+    exec("CREATE TABLE pmert (pmert VARCHAR(10) PRIMARY KEY, pmert_nev VARCHAR(20))");
+    exec("INSERT INTO pcsoport VALUES (3, 'Viszonteladó'), (4, NULL)");
+    exec("INSERT INTO pmert VALUES ('db', 'darab'), ('O''B\\\\', 'furcsa')");
+    EXPECT_EQ(LookupName(3, "pcsoport", "?"), "Viszonteladó");
+    EXPECT_EQ(LookupName(5, "pcsoport", "?"), "?");
+    EXPECT_EQ(LookupName(4, "pcsoport", "?"), "");
+    EXPECT_EQ(LookupNameStr("db", "pmert", "?"), "darab");
     // A code with a quote and a trailing backslash stays one literal.
-    EXPECT_EQ(LookupNameStr("O'B\\", "mert", "?"), "furcsa");
-    EXPECT_EQ(LookupNameStr("x' OR '1'='1", "mert", "?"), "?");
+    EXPECT_EQ(LookupNameStr("O'B\\", "pmert", "?"), "furcsa");
+    EXPECT_EQ(LookupNameStr("x' OR '1'='1", "pmert", "?"), "?");
 }
 
 TEST_F(KozosDbTest, ListFillersReadTheFirstColumnOfEveryRow) {
-    exec("CREATE TABLE varos (n INT, v VARCHAR(20))");
-    exec("INSERT INTO varos VALUES (1, 'Győr'), (2, NULL), (3, 'Pécs')");
+    exec("CREATE TABLE pvaros (n INT, v VARCHAR(20))");
+    exec("INSERT INTO pvaros VALUES (1, 'Győr'), (2, NULL), (3, 'Pécs')");
     QStringList list{"meglévő"};
-    SqlFillList(list, "SELECT v FROM varos ORDER BY n");
+    SqlFillList(list, "SELECT v FROM pvaros ORDER BY n");
     EXPECT_EQ(list, QStringList({"meglévő", "Győr", "", "Pécs"}));
-    EXPECT_EQ(SqlJoin("SELECT v FROM varos ORDER BY n", ", "), "Győr, , Pécs");
-    EXPECT_EQ(SqlJoin("SELECT v FROM varos WHERE n > 5", ", "), "");
+    EXPECT_EQ(SqlJoin("SELECT v FROM pvaros ORDER BY n", ", "), "Győr, , Pécs");
+    EXPECT_EQ(SqlJoin("SELECT v FROM pvaros WHERE n > 5", ", "), "");
 
     QComboBox editable;
     editable.setEditable(true);
     editable.addItem("régi");
-    SqlFillCombo(&editable, "SELECT v FROM varos WHERE v IS NOT NULL ORDER BY n", "Mind");
+    SqlFillCombo(&editable, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "Mind");
     EXPECT_EQ(editable.count(), 3);
     EXPECT_EQ(editable.itemText(0), "Mind");
     EXPECT_EQ(editable.currentText(), "Mind");
 
     QComboBox list2;
-    SqlFillCombo(&list2, "SELECT v FROM varos WHERE v IS NOT NULL ORDER BY n", "");
+    SqlFillCombo(&list2, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "");
     EXPECT_EQ(list2.count(), 2);
     EXPECT_EQ(list2.currentIndex(), 0);
     EXPECT_EQ(list2.currentText(), "Győr");
@@ -157,7 +157,7 @@ TEST_F(KozosDbTest, ListFillersReadTheFirstColumnOfEveryRow) {
     QComboBox bound;
     bound.setEditable(true);
     bound.setEditText("Pécs");
-    SqlFillDBCombo(&bound, "SELECT v FROM varos WHERE v IS NOT NULL ORDER BY n", "");
+    SqlFillDBCombo(&bound, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "");
     EXPECT_EQ(bound.count(), 2);
     EXPECT_EQ(bound.currentText(), "Pécs");
 }
