@@ -119,7 +119,7 @@ TEST_F(CodeTableList, RightsAreTestedFirst) {
     f.open();
     const int before = Count(QStringLiteral("SELECT COUNT(*) FROM orszag;"));
     f.panel()->locateKey(QStringLiteral("DE"));
-    sink.answers = {IdYes};
+    sink.defaultAnswer = IdYes;
     for (auto run : {&Tfrm_TorzsLista::aUjExecute, &Tfrm_TorzsLista::aSzerkesztExecute,
                      &Tfrm_TorzsLista::aTorolExecute}) {
         sink.shown.clear();
