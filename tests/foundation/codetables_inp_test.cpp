@@ -6,10 +6,12 @@
 #include "InpMemo.h"
 #include "InpRadio.h"
 #include "InpStr.h"
+#include "MainShared.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
 #include "codetables_modal.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -320,10 +322,11 @@ TEST(MemoDialog, RangeGeneratorStatusAndResult) {
 
     OnModal<Tfrm_Memo>([](Tfrm_Memo* m) {
         m->editor()->setPlainText(QStringLiteral("egy\nkettő"));
-        m->accept();
+        m->findChild<QAction*>(QStringLiteral("aRendben"))->trigger();
     });
     ASSERT_TRUE(GetMemoLines(QStringLiteral("Szöveg"), lines));
     EXPECT_EQ(lines, QStringList({"egy", "kettő"}));
+    EXPECT_EQ(LastAction, "frm_Memo.aRendben");
 }
 
 // ---- document search ------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "TorzsMe.h"
 #include "TorzsOrszag.h"
 #include "TorzsVtsz.h"
+#include "MainShared.h"
 #include "codetables_fixture.h"
 
 #include <QAction>
@@ -271,4 +272,18 @@ TEST_F(CodeTableList, ListAndEditFormsRender) {
     Tfrm_TorzsVtsz v(false);
     v.open();
     EXPECT_TRUE(HasContent(RenderForm(&v, QStringLiteral("frm_TorzsVtsz"))));
+}
+
+TEST_F(CodeTableList, CommandsRecordLastActionWhereTheListDoes) {
+    Tfrm_TorzsMe f(true);
+    f.open();
+    LastAction = QStringLiteral("előző");
+    f.aKeres->trigger();
+    EXPECT_EQ(LastAction, "frm_TorzsMe.aKeres");
+    EXPECT_TRUE(f.searchBox()->hasFocus() || !f.isVisible());
+    Tfrm_Torzsadat g(true, QStringLiteral("csoport"), QStringLiteral("Csoport"), -1, QString(),
+                     false, false);
+    g.open();
+    g.aKeres->trigger();
+    EXPECT_EQ(LastAction, "frm_TorzsMe.aKeres");
 }
