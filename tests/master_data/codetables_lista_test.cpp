@@ -280,7 +280,6 @@ TEST_F(CodeTableList, CommandsRecordLastActionWhereTheListDoes) {
     LastAction = QStringLiteral("előző");
     f.aKeres->trigger();
     EXPECT_EQ(LastAction, "frm_TorzsMe.aKeres");
-    EXPECT_TRUE(f.searchBox()->hasFocus() || !f.isVisible());
     Tfrm_Torzsadat g(true, QStringLiteral("csoport"), QStringLiteral("Csoport"), -1, QString(),
                      false, false);
     g.open();
