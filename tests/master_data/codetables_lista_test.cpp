@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using CodeTableList = CodeTableTest;
 
@@ -285,4 +286,24 @@ TEST_F(CodeTableList, CommandsRecordLastActionWhereTheListDoes) {
     g.open();
     g.aKeres->trigger();
     EXPECT_EQ(LastAction, "frm_TorzsMe.aKeres");
+}
+
+TEST_F(CodeTableList, KeysOfGridAndSearchBox) {
+    Tfrm_TorzsOrszag f(true);
+    f.open();
+    f.show();
+    QApplication::processEvents();
+    QTableView* grid = f.panel()->grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_M);
+    EXPECT_EQ(f.searchBox()->text(), "m");
+    EXPECT_TRUE(f.searchBox()->hasFocus());
+    EXPECT_EQ(f.panel()->currentKey().toString(), "MD");
+    // Arrows in the search box only move the focus to the grid.
+    QTest::keyClick(f.searchBox(), Qt::Key_Down);
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(f.panel()->currentKey().toString(), "MD");
+    // Enter in the grid accepts in pick mode.
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
 }
