@@ -2,6 +2,12 @@
 
 #include "IniFile.h"
 
+#include <QAbstractProxyModel>
+#include <QHeaderView>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+
 IniWriteError::IniWriteError(const QString& path)
     : std::runtime_error(
           QStringLiteral("A beállítások nem írhatók a fájlba: %1").arg(path).toStdString()) {}
@@ -74,4 +80,72 @@ void FormBoundsSave(const QString& section, int left, int top, int width, int he
     ini.writeInteger(section, QStringLiteral("Height"), height);
     if (!ini.save())
         throw IniWriteError(IniPath);
+}
+
+// ---- Grid marking ----------------------------------------------------------------
+
+namespace {
+
+const char* const kMarkedColumns = "pennarMarkedColumns";
+
+void setMarkedColumns(QTableView* grid, const QList<int>& columns) {
+    QVariantList list;
+    for (int c : columns)
+        list << c;
+    grid->setProperty(kMarkedColumns, list);
+    QAbstractItemDelegate* current = grid->itemDelegate();
+    if (current == nullptr || current->metaObject() == &QStyledItemDelegate::staticMetaObject)
+        grid->setItemDelegate(new GridMarkDelegate(grid));
+    grid->viewport()->update();
+}
+
+} // namespace
+
+void GridMarkColumn(QTableView* grid, int column) {
+    if (grid == nullptr)
+        return;
+    setMarkedColumns(grid, QList<int>{column});
+}
+
+void GridMarkField(QTableView* grid, const QString& fieldName) {
+    if (grid == nullptr || grid->model() == nullptr)
+        return;
+    QList<int> columns;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (GridFieldName(grid, c) == fieldName)
+            columns << c;
+    setMarkedColumns(grid, columns);
+}
+
+QString GridFieldName(const QAbstractItemView* grid, int column) {
+    const QAbstractItemModel* model = grid ? grid->model() : nullptr;
+    if (model == nullptr)
+        return QString();
+    const QVariant named = model->headerData(column, Qt::Horizontal, kFieldNameRole);
+    if (named.isValid())
+        return named.toString();
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model))
+        model = proxy->sourceModel();
+    if (const auto* sql = qobject_cast<const QSqlQueryModel*>(model))
+        return sql->record().fieldName(column);
+    return QString();
+}
+
+QColor GridColumnColor(const QAbstractItemView* grid, int column) {
+    if (grid == nullptr)
+        return QColor();
+    const QVariantList marked = grid->property(kMarkedColumns).toList();
+    if (marked.contains(QVariant(column)))
+        return SelColor;
+    return grid->palette().color(QPalette::Base);
+}
+
+void GridMarkDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A colour the model gives a cell (a row rule) wins over the column mark.
+    if (index.data(Qt::BackgroundRole).isValid())
+        return;
+    const auto* grid = qobject_cast<const QAbstractItemView*>(parent());
+    if (grid != nullptr && grid->property(kMarkedColumns).toList().contains(QVariant(index.column())))
+        option->backgroundBrush = SelColor;
 }
