@@ -1,13 +1,12 @@
 #include "Pirel.h"
 
-#include "Connection.h"
+#include "Beall.h"
 #include "Digest.h"
+#include "KozosDB.h"
 #include "PirelHttp.h"
+#include "SqlText.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace {
 
@@ -21,37 +20,23 @@ std::function<void(int)>& TimerSec() {
     return f;
 }
 
-QSqlQuery Exec(const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDb());
-    if (!q.prepare(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), sql);
-    return q;
-}
-
-bool Flag(const QVariant& v) {
-    const QString s = v.toString().trimmed();
-    return s.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1") ||
-           s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
 void StoreUpload(int szla, const PirelValasz& v) {
-    Exec(QStringLiteral("UPDATE szla SET nav1 = ?, trid = ? WHERE szla = ?"),
-         {v.funcCode, v.value(QStringLiteral("transactionId")).trimmed(), szla});
+    SqlExec(QStringLiteral("UPDATE szla SET nav1 = ") + SqlQuote(v.funcCode) +
+            QStringLiteral(", trid = ") +
+            SqlQuote(v.value(QStringLiteral("transactionId")).trimmed()) +
+            QStringLiteral(" WHERE szla = ") + QString::number(szla) + QLatin1Char(';'));
 }
 
 void StoreStatus(int szla, const PirelValasz& v) {
     const QString status = PirelStatuszKod(v);
     if (status.isEmpty())
         return; // nothing processed to report: keep the earlier status
-    Exec(QStringLiteral("UPDATE szla SET nav2 = ? WHERE szla = ?"), {status, szla});
+    SqlExec(QStringLiteral("UPDATE szla SET nav2 = ") + SqlQuote(status) +
+            QStringLiteral(" WHERE szla = ") + QString::number(szla) + QLatin1Char(';'));
     if (status == QLatin1String("DONE"))
-        Exec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
-                            "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = ?)"),
-             {szla});
+        SqlExec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
+                               "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = %1);")
+                    .arg(szla));
 }
 
 } // namespace
@@ -85,8 +70,9 @@ QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
 }
 
 void PirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas& b) {
-    Exec(QStringLiteral("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, ?, ?)"),
-         {szla, tipus, PirelTitokNelkul(text, b)});
+    SqlExec(QStringLiteral("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (") +
+            QString::number(szla) + QLatin1Char(',') + QString::number(tipus) + QLatin1Char(',') +
+            SqlQuote(PirelTitokNelkul(text, b)) + QStringLiteral(");"));
 }
 
 bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
@@ -128,25 +114,16 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     return ok;
 }
 
-PirelBeallitas PirelBeallitasDb() {
+PirelBeallitas PirelBeallitasAkt() {
     PirelBeallitas b;
-    QSqlQuery t = Exec(QStringLiteral("SELECT pirel_login, pirel_pwd, pirel_xmlsign, "
-                                      "pirel_exchange, adoszam FROM tulajdonos LIMIT 1"),
-                       {});
-    if (t.next()) {
-        b.login = t.value(0).toString().trimmed();
-        b.password = t.value(1).toString();
-        b.signKey = t.value(2).toString().trimmed();
-        b.exchangeKey = t.value(3).toString().trimmed();
-        b.taxNumber8 = t.value(4).toString().left(8);
-    }
-    QSqlQuery s = Exec(
-        QStringLiteral("SELECT curlindit, pirelteszt, pirelserver FROM beallit LIMIT 1"), {});
-    if (s.next()) {
-        b.urlTemplate = PirelUrlSablon(s.value(0).toString());
-        b.test = Flag(s.value(1));
-        b.server = Flag(s.value(2));
-    }
+    b.login = Beall.Pirel_login.trimmed();
+    b.password = Beall.Pirel_pwd;
+    b.signKey = Beall.Pirel_xmlsign.trimmed();
+    b.exchangeKey = Beall.Pirel_exchange.trimmed();
+    b.taxNumber8 = Beall.Adoszam8;
+    b.test = Beall.Pirelteszt;
+    b.server = Beall.Pirelserver;
+    b.urlTemplate = PirelUrlSablon(SqlStr(QStringLiteral("SELECT curlindit FROM beallit;"), {}));
     return b;
 }
 
@@ -165,7 +142,7 @@ bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& tran
     if (b.server && !force) {
         msg.clear();
     } else {
-        Exec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = ?"), {szla});
+        SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = %1;").arg(szla));
         result = PirelKuld(b, PirelStatusz, szla,
                            QString::fromLatin1(PirelService::QueryTransactionStatus),
                            PirelStatuszKeres(b, PirelKozosMost(), transactionId), msg);

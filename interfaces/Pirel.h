@@ -63,10 +63,11 @@ void PirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas&
 QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
                          const QStringList& moreSecrets = {});
 
-// The settings of the client as the database holds them: the credentials
-// from the owner row (tulajdonos), the address from beallit.curlindit,
-// test and server mode from beallit.pirelteszt and beallit.pirelserver.
-PirelBeallitas PirelBeallitasDb();
+// The settings of the client now: credentials, tax number, test and server
+// mode from the settings record (read from the owner row and the settings
+// table at start-up); the service address from beallit.curlindit, read at
+// every call so that a changed setting applies at once.
+PirelBeallitas PirelBeallitasAkt();
 
 // The token exchange: Token is the encoded exchange token of the answer.
 bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token);
