@@ -167,7 +167,7 @@ QString Answer(const QString& root, const QList<Node>& req, const QDateTime& now
 QString TechnicalMessage(const QString& result, const QString& code, const QString& message) {
     return QStringLiteral("<technicalValidationMessages>") +
            El("ns2:validationResultCode", result) + El("ns2:validationErrorCode", code) +
-           El("ns2:message", message.left(1000)) + QStringLiteral("</technicalValidationMessages>");
+           El("ns2:message", message.simplified().left(1000)) + QStringLiteral("</technicalValidationMessages>");
 }
 
 QString BusinessMessage(const QString& result, const QString& code, const QString& message) {
