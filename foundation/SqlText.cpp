@@ -70,7 +70,11 @@ QString FloatToStrSep(const QString& sep, double x) {
 }
 
 // "(col LIKE '%word%')" for each of up to 15 columns, joined by " OR ".
-static QString likeOverColumns(const QString& fields, const QString& word) {
+// A typed backslash is doubled so that it matches itself (LIKE would take it
+// as its escape character); "%" and "_" stay wildcards.
+static QString likeOverColumns(const QString& fields, const QString& typed) {
+    QString word = typed;
+    word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     QStringList parts;
     for (int i = 1; i <= 15; ++i) {
         const QString col = ExtractField(QStringLiteral(";"), fields, i);

@@ -116,6 +116,7 @@ bool Tfrm_Main::FormCreate(const QStringList& args, const QProcessEnvironment& e
             return false;
         if (!Beall.Belepjelszo)
             BeallNoLogin(Beall);
+        KozteruletListaFeltolt();
         StartDate = ServerDate();
     } catch (const std::exception& e) {
         StartFailed = true;

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "Seged.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -188,4 +189,35 @@ TEST_F(IniPlacementTest, BoundsWithoutASectionKeepTheDesignedSize) {
     IniPath = dir.filePath(QStringLiteral("Pennar.ini/blocked"));
     writeAll(dir.filePath(QStringLiteral("Pennar.ini")), "");
     EXPECT_THROW(FormBoundsSave(QStringLiteral("frm_Uj"), 1, 2, 3, 4), IniWriteError);
+}
+
+TEST_F(IniPlacementTest, FormsRestoreWhereTheyWereLeft) {
+    QDialog form;
+    form.setObjectName(QStringLiteral("frm_SorHozzaImport"));
+    form.resize(500, 300);
+    FormBoundsRestore(&form);
+    EXPECT_EQ(form.pos(), QPoint(10, 10));
+    EXPECT_EQ(form.size(), QSize(500, 300));
+
+    form.move(1100, 40);
+    form.resize(400, 250);
+    FormBoundsStore(&form);
+    IniFile ini(IniPath);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("frm_SorHozzaImport"), QStringLiteral("Left"), 0), 1100);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("frm_SorHozzaImport"), QStringLiteral("Width"), 0), 400);
+
+    QDialog again;
+    again.setObjectName(QStringLiteral("frm_SorHozzaImport"));
+    FormBoundsRestore(&again);
+    EXPECT_EQ(again.pos(), QPoint(880, 40));
+    EXPECT_EQ(again.size(), QSize(400, 250));
+
+    QDialog fixed;
+    FormPosStore(&fixed);
+    EXPECT_EQ(FormSection(&fixed), QStringLiteral("QDialog"));
+    fixed.move(3000, 5);
+    FormPosStore(&fixed);
+    QDialog fixedAgain;
+    FormPosRestore(&fixedAgain);
+    EXPECT_EQ(fixedAgain.pos(), QPoint(3000, 5));
 }

@@ -1,6 +1,7 @@
 #include "Seged.h"
 #include "TestMsgSink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -288,4 +289,11 @@ TEST(SegedFolders, DataFolderIsTheProgramFolderWhenTheSettingsFileLiesThere) {
     EXPECT_EQ(SpecialFolderPath(35), config.path());
     EXPECT_EQ(SpecialFolderPath(12345), QString());
     qunsetenv("XDG_CONFIG_HOME");
+
+    SegedInit();
+    EXPECT_EQ(ProgDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(GetProgDir(), ProgDir);
+    SegedDone();
+    EXPECT_TRUE(ProgDir.isEmpty());
+    EXPECT_TRUE(IniPath.isEmpty());
 }

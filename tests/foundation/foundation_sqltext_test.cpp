@@ -65,6 +65,8 @@ TEST(SqlTextSearch, LikeOverColumns) {
     EXPECT_EQ(SqlLike(QStringLiteral("a"), QString(), true), QString());
     EXPECT_EQ(SqlLike(QStringLiteral("a"), QStringLiteral("it's"), false),
               QStringLiteral("((a LIKE '%it''s%'))"));
+    EXPECT_EQ(SqlLike(QStringLiteral("a"), QStringLiteral("c:\\d"), false),
+              QStringLiteral("((a LIKE '%c:\\\\\\\\d%'))"));
     // A typed ")(" stays inside the literal.
     EXPECT_EQ(SqlLike(QStringLiteral("a;b"), QStringLiteral(")("), false),
               QStringLiteral("((a LIKE '%)(%') OR (b LIKE '%)(%'))"));
@@ -143,6 +145,10 @@ using SqlQuoteDbTest = DbTest;
 
 TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
     QSqlQuery q(MainDb());
+    // The literals rely on backslash escapes being in force.
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT @@sql_mode")));
+    ASSERT_TRUE(q.next());
+    ASSERT_FALSE(q.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
     ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE rt (id INT PRIMARY KEY, v TEXT, b BLOB)")))
         << q.lastError().text().toStdString();
     QString allControls;
@@ -185,11 +191,14 @@ TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
 TEST_F(SqlQuoteDbTest, SearchConditionsAreValidSql) {
     QSqlQuery q(MainDb());
     ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE s (a VARCHAR(50), b VARCHAR(50))")));
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO s VALUES ('Kovács Árpád', 'Győr'), ('O''Brien', 'Pécs')")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO s VALUES ('Kovács Árpád', 'Győr'), ('O''Brien', 'Pécs'), "
+                                      "('C:\\\\dir\\\\', '50%')")));
     const struct {
         const char* text;
         int rows;
-    } cases[] = {{"kovács győr", 1}, {"árpád", 1}, {"o'brien", 1}, {"x'); DROP TABLE s; --", 0}, {"      x", 2}};
+    } cases[] = {{"kovács győr", 1}, {"árpád", 1},   {"o'brien", 1}, {"x'); DROP TABLE s; --", 0},
+                 {"      x", 3},     {"c:\\dir", 1}, {"dir\\", 1},  {"\\", 1},
+                 {"p_cs", 1},        {"%", 3}};
     for (const auto& c : cases) {
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM s WHERE 1=1") +
                             SqlLikeWords(QStringLiteral("a;b"), QString::fromUtf8(c.text), true);

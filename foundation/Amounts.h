@@ -1,0 +1,45 @@
+#pragma once
+// Money arithmetic shared by the item editor, the document dialogs and the
+// invoice layouts: VAT formulas, the five-forint cash rounding, the display
+// formats of amounts and the amount written out in Hungarian words.
+
+#include <QString>
+
+// The VAT formulas work in extended precision and return the unrounded
+// result; rounding to money is the caller's business. Kulcs is the rate in
+// percent.
+double NettoBruttobol(double Brutto, double Kulcs);
+double AfaBruttobol(double Brutto, double Kulcs);
+double BruttoNettobol(double Netto, double Kulcs);
+double AfaNettobol(double Netto, double Kulcs);
+
+// The correction (-2..+2) that brings the whole amount nearest to X to a
+// multiple of 5. Callers pass the absolute value of a rounded total and
+// change the sign of the result for a negative total.
+int KerekitesOtre(double X);
+
+// "### ### ### ##0", followed by "." and Decimals zeros when Decimals > 0.
+QString NumDisplayFormat(int Decimals);
+
+// The amount rounded to whole units, in Hungarian words ("nulla", "tíz",
+// "egyezer húsz", "mínusz huszonöt"...). Magnitudes up to 999 999 999 999
+// are written in words; larger ones (no invoice reaches them) come back as
+// digits after the sign word.
+QString SzamBetuvel(double X);
+
+// Formats Value with a number pattern of the settings ("### ### ##0.00",
+// "########0.000", "00000", "#,##0.00"...):
+//  - "0" is a digit that is always shown, "#" one shown only when it is
+//    significant; integer digits beyond the placeholders are all shown;
+//  - the first "." marks the decimals (written as "."); the value is
+//    rounded to the number of decimal placeholders, halves away from zero;
+//    "#" decimals drop trailing zeros;
+//  - a "," anywhere turns on grouping by three with a space;
+//  - other characters (and text in '...' or "...") are copied; characters
+//    between integer placeholders (the usual spaces) are grouping marks and
+//    appear only once a digit has been written, so small and negative
+//    numbers carry no leading blanks ("5", "-1 234");
+//  - up to three sections separated by ";": positive, negative (shown
+//    without a sign), zero;
+//  - an empty pattern gives the shortest general form.
+QString FormatFloatDelphi(const QString& Format, double Value);

@@ -1,0 +1,63 @@
+#pragma once
+// XML read and written as plain text: element values are found by their
+// opening and closing tags, values escaped by replacement. No attributes, no
+// nesting of the same tag, and the first occurrence wins.
+
+#include <QDate>
+#include <QString>
+
+// The text between the first "<Tag>" and the first "</Tag>" of Xml, as it
+// stands (still escaped: pass it through XmlUnescape for the plain text).
+// Default when the opening tag is missing, the closing tag is missing or
+// stands before it, or the value is empty. A tag written with attributes is
+// not found.
+QString XmlTagValue(const QString& Tag, const QString& Xml, const QString& Default = QString());
+
+// The same over a copy of Xml without the prefixes "ns2:" ... "ns5:" (any
+// letter case); empty when the tag is missing.
+QString XmlTagValueNs(const QString& Tag, const QString& Xml);
+
+// The value split at ".", "/" or "-" into year, month and day; a null QDate
+// when that is no valid date (a value with a time part gives none).
+QDate XmlTagDate(const QString& Tag, const QString& Xml);
+// "," or "." as decimal mark; 0 when empty or no number.
+double XmlTagFloat(const QString& Tag, const QString& Xml);
+// 0 when empty or no whole number.
+int XmlTagInt(const QString& Tag, const QString& Xml);
+// True when the value is "true" in any letter case.
+bool XmlTagBool(const QString& Tag, const QString& Xml);
+// "I" when the value is "true" in any letter case, else "N".
+QString XmlTagIN(const QString& Tag, const QString& Xml);
+
+// Removes the first element: from the first "<Tag>" through the end of the
+// first "</Tag>". Xml stays as it is when the opening tag is missing, or
+// when the closing tag is missing or stands before it.
+void XmlDeleteTag(const QString& Tag, QString& Xml);
+inline void XmlRemoveTag(const QString& Tag, QString& Xml) {
+    XmlDeleteTag(Tag, Xml);
+}
+
+// One line without tabs and line breaks, runs of blanks shortened (four,
+// then three, then two to one, one pass each), "> <" joined and the
+// prefixes "ns2:", "ns3:", "ns4:" removed.
+QString XmlFlatten(const QString& Xml);
+
+// An answer made readable: one CR LF-ended line per element closed (a ">"
+// after a "/" or "?"), text after the last such ">" dropped, "><" broken
+// into two lines; UTF-8 that arrived read as Windows-1250 is repaired.
+QString XmlFormat(const QString& Xml);
+
+// "&" first, then "<", ">", "'" and the double quote as entities.
+QString XmlEscape(const QString& S);
+// The five entities back to their characters, each exactly once: "&amp;lt;"
+// gives "&lt;".
+QString XmlUnescape(const QString& S);
+// XmlEscape, trimmed, then one trailing "." removed and after that one
+// trailing "," ("Kft." gives "Kft", "Kft.," gives "Kft.").
+QString XmlValue(const QString& S);
+
+// A Hungarian tax number in its printed form: only the digits, then "-"
+// before the 9th and before the 11th character of the result
+// ("12345678242" -> "12345678-2-42"; shorter numbers get the dashes at the
+// end); empty stays empty.
+QString AdoszamFormaz(const QString& S);

@@ -1,0 +1,222 @@
+#include "XMLFunc.h"
+
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAnswer = QStringLiteral(
+    "<result><funcCode>OK</funcCode><taxpayerName>Minta &amp; Társa Kft.</taxpayerName>"
+    "<empty></empty><amount>12,5</amount><amount>99</amount></result>");
+
+// ---------------------------------------------------------------------------
+// Reading values
+
+TEST(XmlTagValue, FindsTheFirstElementOrGivesTheDefault) {
+    const struct {
+        const char* tag;
+        QString xml;
+        const char* expected;
+    } cases[] = {
+        {"funcCode", kAnswer, "OK"},
+        {"amount", kAnswer, "12,5"},                         // first of two
+        {"taxpayerName", kAnswer, "Minta &amp; Társa Kft."}, // still escaped
+        {"result", QStringLiteral("<result><a>1</a></result>"), "<a>1</a>"},
+        {"missing", kAnswer, "def"},
+        {"empty", kAnswer, "def"},
+        {"a", QStringLiteral("<a id=\"1\">x</a>"), "def"}, // attributes: not found
+        {"a", QStringLiteral("<a>no closing tag"), "def"},
+        {"a", QStringLiteral("</a> before <a>x"), "def"},
+        {"A", QStringLiteral("<a>x</a>"), "def"}, // tags keep their case
+        {"taxpayerName", QStringLiteral("<ns3:taxpayerName>X</ns3:taxpayerName>"), "def"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XmlTagValue(QString::fromUtf8(c.tag), c.xml, QStringLiteral("def")),
+                  QString::fromUtf8(c.expected))
+            << c.tag << " in " << c.xml.toStdString();
+    }
+    EXPECT_EQ(XmlTagValue(QStringLiteral("missing"), kAnswer), QString());
+}
+
+TEST(XmlTagValueNs, IgnoresNamespacePrefixesTwoToFive) {
+    const QString xml =
+        QStringLiteral("<ns2:QueryTaxpayerResponse><NS3:taxpayerName>Minta Kft</NS3:taxpayerName>"
+                       "<ns5:countryCode>HU</ns5:countryCode><ns6:other>x</ns6:other>"
+                       "</ns2:QueryTaxpayerResponse>");
+    EXPECT_EQ(XmlTagValueNs(QStringLiteral("taxpayerName"), xml), "Minta Kft");
+    EXPECT_EQ(XmlTagValueNs(QStringLiteral("countryCode"), xml), "HU");
+    EXPECT_EQ(XmlTagValueNs(QStringLiteral("other"), xml), QString());
+    EXPECT_EQ(XmlTagValueNs(QStringLiteral("missing"), xml), QString());
+}
+
+TEST(XmlTagTyped, Dates) {
+    const std::pair<const char*, QDate> cases[] = {
+        {"<d>2024-03-05</d>", QDate(2024, 3, 5)}, {"<d>2024.03.05</d>", QDate(2024, 3, 5)},
+        {"<d>2024/3/5</d>", QDate(2024, 3, 5)},   {"<d>2024-03-05T10:00:00</d>", QDate()},
+        {"<d>2024-02-30</d>", QDate()},           {"<d>2024-03</d>", QDate()},
+        {"<d>0000-01-01</d>", QDate()},           {"<d></d>", QDate()},
+        {"<x>2024-03-05</x>", QDate()},
+    };
+    for (const auto& [xml, expected] : cases) {
+        EXPECT_EQ(XmlTagDate(QStringLiteral("d"), QString::fromUtf8(xml)), expected) << xml;
+    }
+}
+
+TEST(XmlTagTyped, Numbers) {
+    const std::pair<const char*, double> floats[] = {
+        {"<n>12.5</n>", 12.5},
+        {"<n>12,5</n>", 12.5},
+        {"<n>-3</n>", -3},
+        {"<n> 7 </n>", 7},
+        {"<n>1 234.5</n>", 1234.5},
+        {"<n></n>", 0},
+        {"<n>abc</n>", 0},
+        {"<n>1.234,5</n>", 0},
+        {"<n>-</n>", 0},
+        {"<n>.5</n>", 0.5},
+        {"<x>5</x>", 0},
+    };
+    for (const auto& [xml, expected] : floats) {
+        EXPECT_DOUBLE_EQ(XmlTagFloat(QStringLiteral("n"), QString::fromUtf8(xml)), expected) << xml;
+    }
+    const std::pair<const char*, int> ints[] = {
+        {"<n>42</n>", 42},  {"<n>-7</n>", -7}, {"<n> 8 </n>", 8}, {"<n>x9y</n>", 9},
+        {"<n>12.5</n>", 0}, {"<n></n>", 0},    {"<n>abc</n>", 0}, {"<n>99999999999</n>", 0},
+    };
+    for (const auto& [xml, expected] : ints) {
+        EXPECT_EQ(XmlTagInt(QStringLiteral("n"), QString::fromUtf8(xml)), expected) << xml;
+    }
+}
+
+TEST(XmlTagTyped, Flags) {
+    const std::pair<const char*, bool> cases[] = {
+        {"<f>true</f>", true},   {"<f>TRUE</f>", true},  {"<f>True</f>", true},
+        {"<f>false</f>", false}, {"<f>1</f>", false},    {"<f> true</f>", false},
+        {"<f></f>", false},      {"<g>true</g>", false},
+    };
+    for (const auto& [xml, expected] : cases) {
+        EXPECT_EQ(XmlTagBool(QStringLiteral("f"), QString::fromUtf8(xml)), expected) << xml;
+        EXPECT_EQ(XmlTagIN(QStringLiteral("f"), QString::fromUtf8(xml)), expected ? "I" : "N")
+            << xml;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Changing texts
+
+TEST(XmlDeleteTag, RemovesTheFirstElementOnly) {
+    QString xml = QStringLiteral("<r><a>1</a><b>2</b><a>3</a></r>");
+    XmlDeleteTag(QStringLiteral("a"), xml);
+    EXPECT_EQ(xml, "<r><b>2</b><a>3</a></r>");
+    XmlRemoveTag(QStringLiteral("a"), xml);
+    EXPECT_EQ(xml, "<r><b>2</b></r>");
+}
+
+TEST(XmlDeleteTag, LeavesTheTextWhenTheElementIsIncomplete) {
+    const QString cases[] = {
+        QStringLiteral("<r><b>2</b></r>"),        // no opening tag
+        QStringLiteral("<r><a>never closed</r>"), // no closing tag
+        QStringLiteral("</a><r><a>x</r>"),        // closing tag first
+    };
+    for (const QString& original : cases) {
+        QString xml = original;
+        XmlDeleteTag(QStringLiteral("a"), xml);
+        EXPECT_EQ(xml, original);
+    }
+}
+
+TEST(XmlFlatten, OneLineWithoutPrefixes) {
+    EXPECT_EQ(XmlFlatten(QStringLiteral("<ns2:a>\r\n\t<NS3:b>x  y</NS3:b>\n    <ns4:c/>\n"
+                                        "<ns5:d/></ns2:a>")),
+              "<a><b>x y</b><c/><ns5:d/></a>");
+    for (int run = 2; run <= 10; ++run) {
+        EXPECT_EQ(
+            XmlFlatten(QStringLiteral("a") + QString(run, QLatin1Char(' ')) + QStringLiteral("b")),
+            "a b")
+            << run << " blanks";
+    }
+}
+
+TEST(XmlFormat, OneLinePerClosedElement) {
+    const QString answer =
+        QStringLiteral("<?xml version=\"1.0\"?><a><b>x</b><c/></a>trailing text");
+    EXPECT_EQ(XmlFormat(answer), "<?xml version=\"1.0\"?>\r\n<a>\r\n<b>x</b>\r\n<c/>\r\n</a>\r\n");
+    EXPECT_EQ(XmlFormat(QStringLiteral("no element closed")), QString());
+}
+
+TEST(XmlFormat, RepairsUtf8ReadAsWindows1250) {
+    const QString letters = QStringLiteral("<n>árvíztűrő TÜKÖRFÚRÓGÉP</n>");
+    QStringDecoder asAnsi("windows-1250");
+    ASSERT_TRUE(asAnsi.isValid());
+    const QString misread = asAnsi.decode(letters.toUtf8());
+    ASSERT_NE(misread, letters);
+    EXPECT_EQ(XmlFormat(misread), letters + "\r\n");
+    // Proper text, and text with letters outside Windows-1250, stay as they are.
+    EXPECT_EQ(XmlFormat(letters), letters + "\r\n");
+    const QString other = QStringLiteral("<n>東京 € x</n>");
+    EXPECT_EQ(XmlFormat(other), other + "\r\n");
+    // A letter written with a combining accent becomes one letter.
+    EXPECT_EQ(XmlFormat(QStringLiteral("<n>e\u0301s</n>")), QStringLiteral("<n>és</n>\r\n"));
+}
+
+// ---------------------------------------------------------------------------
+// Writing values
+
+TEST(XmlEscape, FiveEntitiesAmpersandFirst) {
+    EXPECT_EQ(XmlEscape(QStringLiteral("a&b<c")), "a&amp;b&lt;c");
+    EXPECT_EQ(XmlEscape(QStringLiteral("<'x' & \"y\">")),
+              "&lt;&apos;x&apos; &amp; &quot;y&quot;&gt;");
+    EXPECT_EQ(XmlEscape(QStringLiteral("&lt;")), "&amp;lt;");
+}
+
+TEST(XmlUnescape, EachEntityOnce) {
+    EXPECT_EQ(XmlUnescape(QStringLiteral("&amp;lt;")), "&lt;");
+    EXPECT_EQ(XmlUnescape(QStringLiteral("&amp;amp;")), "&amp;");
+    EXPECT_EQ(XmlUnescape(QStringLiteral("&lt;b&gt; &apos;&quot;")), "<b> '\"");
+    EXPECT_EQ(XmlUnescape(QStringLiteral("&nbsp;&")), "&nbsp;&");
+    const QString texts[] = {
+        QStringLiteral("a&b<c"),
+        QStringLiteral("&lt;"),
+        QStringLiteral("&amp;gt;"),
+        QStringLiteral("&&;;<>'\""),
+        QStringLiteral("Kovács & Fia \"Bt\""),
+    };
+    for (const QString& text : texts) {
+        EXPECT_EQ(XmlUnescape(XmlEscape(text)), text) << text.toStdString();
+    }
+}
+
+TEST(XmlValue, EscapedTrimmedWithoutTrailingPointAndComma) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Kft.", "Kft"},
+        {"Kft.,", "Kft."},
+        {"12,", "12"},
+        {"a..", "a."},
+        {"  A & B  ", "A &amp; B"},
+        {"\tx\r\n", "x"},
+        {"<b>", "&lt;b&gt;"},
+        {"", ""},
+    };
+    for (const auto& [in, expected] : cases) {
+        EXPECT_EQ(XmlValue(QString::fromUtf8(in)), QString::fromUtf8(expected)) << in;
+    }
+}
+
+TEST(AdoszamFormaz, PrintedFormOfTaxNumbers) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"12345678242", "12345678-2-42"},
+        {"12345678-2-42", "12345678-2-42"},
+        {" 1234 5678 2 42 ", "12345678-2-42"},
+        {"1234567890", "12345678-9-0"},
+        {"123456789", "12345678-9-"},
+        {"HU12345678", "12345678--"},
+        {"12345", "12345--"},
+        {"", ""},
+        {"abc", ""},
+    };
+    for (const auto& [in, expected] : cases) {
+        EXPECT_EQ(AdoszamFormaz(QString::fromUtf8(in)), QString::fromUtf8(expected)) << in;
+    }
+}
+
+} // namespace
