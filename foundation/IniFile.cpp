@@ -44,7 +44,8 @@ IniFile::IniFile(const QString& path) : path_(path) {
 
 void IniFile::parse(const QString& text) {
     sections_.clear();
-    lineEnd_ = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    lineEnd_ =
+        text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList rawLines = normalized.split(QLatin1Char('\n'));
@@ -110,8 +111,16 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const {
+    const QString text = readString(section, key, QString());
     bool ok = false;
-    int n = readString(section, key, QString()).toInt(&ok);
+    int n = 0;
+    // Hexadecimal values were written as "$1F" or "0x1F" by some versions.
+    if (text.startsWith(QLatin1Char('$')))
+        n = text.mid(1).toInt(&ok, 16);
+    else if (text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+        n = text.mid(2).toInt(&ok, 16);
+    else
+        n = text.toInt(&ok);
     return ok ? n : def;
 }
 
@@ -146,7 +155,9 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::sectionExists(const QString& section) const { return findSection(section) != nullptr; }
+bool IniFile::sectionExists(const QString& section) const {
+    return findSection(section) != nullptr;
+}
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     const Section* s = findSection(section);

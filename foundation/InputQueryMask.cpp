@@ -28,24 +28,47 @@ QStringList splitMaskFields(const QString& mask) {
 
 // Characters that mean something in a Qt input mask and so must be escaped
 // when the program's mask uses them as literals.
-bool qtMaskSpecial(QChar c) { return QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};").contains(c); }
+bool qtMaskSpecial(QChar c) {
+    return QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};").contains(c);
+}
 
 QString toQtMask(const QString& m) {
     QString out;
     for (qsizetype i = 0; i < m.size(); ++i) {
         const QChar c = m.at(i);
         switch (c.unicode()) {
-        case 'L': out += QLatin1Char('A'); break;
-        case 'l': out += QLatin1Char('a'); break;
-        case 'A': out += QLatin1Char('N'); break;
-        case 'a': out += QLatin1Char('n'); break;
-        case 'C': out += QLatin1Char('X'); break;
-        case 'c': out += QLatin1Char('x'); break;
-        case '0': out += QLatin1Char('9'); break;
-        case '9': out += QLatin1Char('0'); break;
-        case '#': out += QLatin1Char('#'); break;
-        case '!': break; // blanks-first display: no counterpart, the value is the same
-        case '>': out += QLatin1Char('>'); break;
+        case 'L':
+            out += QLatin1Char('A');
+            break;
+        case 'l':
+            out += QLatin1Char('a');
+            break;
+        case 'A':
+            out += QLatin1Char('N');
+            break;
+        case 'a':
+            out += QLatin1Char('n');
+            break;
+        case 'C':
+            out += QLatin1Char('X');
+            break;
+        case 'c':
+            out += QLatin1Char('x');
+            break;
+        case '0':
+            out += QLatin1Char('9');
+            break;
+        case '9':
+            out += QLatin1Char('0');
+            break;
+        case '#':
+            out += QLatin1Char('#');
+            break;
+        case '!':
+            break; // blanks-first display: no counterpart, the value is the same
+        case '>':
+            out += QLatin1Char('>');
+            break;
         case '<':
             if (i + 1 < m.size() && m.at(i + 1) == QLatin1Char('>')) {
                 out += QLatin1Char('!');
@@ -54,7 +77,9 @@ QString toQtMask(const QString& m) {
                 out += QLatin1Char('<');
             }
             break;
-        case '_': out += QLatin1Char(' '); break;
+        case '_':
+            out += QLatin1Char(' ');
+            break;
         case '\\':
             if (i + 1 < m.size()) {
                 const QChar lit = m.at(++i);
@@ -112,10 +137,12 @@ QString EditMask::valueOf(const QLineEdit* edit) const {
 }
 
 TInputQueryMaskDialog::TInputQueryMaskDialog(const QString& caption, const QString& prompt,
-                                             const QString& editMask, const QString& value, QWidget* parent)
+                                             const QString& editMask, const QString& value,
+                                             QWidget* parent)
     : QDialog(parent), mask_(EditMask::parse(editMask)) {
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     // Dialog units of the dialog font, as the layout is given in them.
     const QFontMetrics fm(font());
@@ -136,7 +163,8 @@ TInputQueryMaskDialog::TInputQueryMaskDialog(const QString& caption, const QStri
     if (!mask_.qtMask.isEmpty())
         edit_->setInputMask(mask_.qtMask);
     edit_->setText(value);
-    edit_->setGeometry(du(8), prompt_->y() + prompt_->height() + 5, du(164), edit_->sizeHint().height());
+    edit_->setGeometry(du(8), prompt_->y() + prompt_->height() + 5, du(164),
+                       edit_->sizeHint().height());
     edit_->selectAll();
 
     const int buttonTop = edit_->y() + edit_->height() + 15;
@@ -156,9 +184,12 @@ TInputQueryMaskDialog::TInputQueryMaskDialog(const QString& caption, const QStri
     edit_->setFocus();
 }
 
-QString TInputQueryMaskDialog::value() const { return mask_.valueOf(edit_); }
+QString TInputQueryMaskDialog::value() const {
+    return mask_.valueOf(edit_);
+}
 
-bool InputQueryMask(const QString& caption, const QString& prompt, const QString& editMask, QString& value) {
+bool InputQueryMask(const QString& caption, const QString& prompt, const QString& editMask,
+                    QString& value) {
     TInputQueryMaskDialog dlg(caption, prompt, editMask, value);
     if (dlg.exec() != QDialog::Accepted)
         return false;

@@ -178,12 +178,14 @@ QColor GridColumnColor(const QAbstractItemView* grid, int column) {
     return grid->palette().color(QPalette::Base);
 }
 
-void GridMarkDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+void GridMarkDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     // A colour the model gives a cell (a row rule) wins over the column mark.
     if (index.data(Qt::BackgroundRole).isValid())
         return;
     const auto* grid = qobject_cast<const QAbstractItemView*>(parent());
-    if (grid != nullptr && grid->property(kMarkedColumns).toList().contains(QVariant(index.column())))
+    if (grid != nullptr &&
+        grid->property(kMarkedColumns).toList().contains(QVariant(index.column())))
         option->backgroundBrush = SelColor;
 }

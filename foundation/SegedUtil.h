@@ -8,9 +8,9 @@
 #include <QColor>
 #include <QDateTime>
 #include <QRect>
+#include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
-#include <QString>
 #include <stdexcept>
 
 // Raised when the settings file cannot be written.
@@ -135,7 +135,8 @@ void ListFiles(const QString& mask, QStringList& list);
 bool DownloadFile(const QString& url, const QString& fileName);
 // The same; ERRMSG gets the reason of a failure (empty on success). With
 // DELETEAFTER the file is removed after a successful download.
-bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg, bool deleteAfter);
+bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
+                      bool deleteAfter);
 // Blank, double quote and ! # $ % & ' ( ) * + , - . / : ; < = > ? as "%XX".
 QString UrlEncode(const QString& s);
 QDateTime NowUtc();

@@ -10,12 +10,23 @@ QString SqlEscape(const QVariant& v) {
     out.reserve(s.size() + 8);
     for (QChar c : s) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case 0: out += QStringLiteral("\\0"); break;
-        case 0x1A: out += QStringLiteral("\\Z"); break;
-        default: out += c;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case 0:
+            out += QStringLiteral("\\0");
+            break;
+        case 0x1A:
+            out += QStringLiteral("\\Z");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -27,9 +38,13 @@ QString SqlQuote(const QVariant& v) {
     return QLatin1Char('\'') + body + QLatin1Char('\'');
 }
 
-QString SqlQuote(const QString& s) { return SqlQuote(QVariant(s)); }
+QString SqlQuote(const QString& s) {
+    return SqlQuote(QVariant(s));
+}
 
-QString SqlQuote(const char* s) { return SqlQuote(QVariant(QString::fromUtf8(s))); }
+QString SqlQuote(const char* s) {
+    return SqlQuote(QVariant(QString::fromUtf8(s)));
+}
 
 QString SqlUnescape(const QVariant& v) {
     QString s = VarStrDef(v, QString());
@@ -119,7 +134,9 @@ QString SqlLikeWords(const QString& fields, const QString& text, bool withAnd) {
     return enclose(words.join(QStringLiteral(" AND ")), withAnd);
 }
 
-static QString joined(const QStringList& sql) { return sql.join(QStringLiteral("\r\n")); }
+static QString joined(const QStringList& sql) {
+    return sql.join(QStringLiteral("\r\n"));
+}
 
 static bool beginsWith(const QString& line, const char* word, bool trim) {
     const QString t = trim ? line.trimmed() : line;

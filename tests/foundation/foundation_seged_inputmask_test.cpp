@@ -30,22 +30,27 @@ TEST(EditMaskTest, ProgramMasksReadForQt) {
 
 TEST(InputQueryMaskTest, ValueWithOrWithoutLiterals) {
     TInputQueryMaskDialog noLiterals(QStringLiteral("Adószám"), QStringLiteral("Adószám:"),
-                                     QStringLiteral("00000000-0-00;0;_"), QStringLiteral("12345678242"));
+                                     QStringLiteral("00000000-0-00;0;_"),
+                                     QStringLiteral("12345678242"));
     EXPECT_EQ(noLiterals.edit()->displayText(), QStringLiteral("12345678-2-42"));
     EXPECT_EQ(noLiterals.value(), QStringLiteral("12345678242"));
 
     TInputQueryMaskDialog withLiterals(QStringLiteral("Adószám"), QStringLiteral("Adószám:"),
-                                       QStringLiteral("00000000-0-00;1;_"), QStringLiteral("12345678242"));
+                                       QStringLiteral("00000000-0-00;1;_"),
+                                       QStringLiteral("12345678242"));
     EXPECT_EQ(withLiterals.value(), QStringLiteral("12345678-2-42"));
 
-    TInputQueryMaskDialog plain(QStringLiteral("Név"), QStringLiteral("Név:"), QString(), QStringLiteral("Kiss"));
+    TInputQueryMaskDialog plain(QStringLiteral("Név"), QStringLiteral("Név:"), QString(),
+                                QStringLiteral("Kiss"));
     plain.edit()->setText(QStringLiteral("Nagy Éva"));
     EXPECT_EQ(plain.value(), QStringLiteral("Nagy Éva"));
 }
 
 TEST(InputQueryMaskTest, Layout) {
-    TInputQueryMaskDialog dlg(QStringLiteral("Cím"), QStringLiteral("Egy hosszabb kérdés, amely több sorba is tördelődhet a párbeszédablakban."),
-                              QString(), QStringLiteral("érték"));
+    TInputQueryMaskDialog dlg(
+        QStringLiteral("Cím"),
+        QStringLiteral("Egy hosszabb kérdés, amely több sorba is tördelődhet a párbeszédablakban."),
+        QString(), QStringLiteral("érték"));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Cím"));
     EXPECT_EQ(dlg.edit()->maxLength(), 255);
     EXPECT_EQ(dlg.edit()->selectedText(), QStringLiteral("érték"));
