@@ -1,6 +1,7 @@
 #include "PirelKeres.h"
 
 #include "Digest.h"
+#include "XMLFunc.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -68,16 +69,6 @@ const Body kBodies[] = {
      R"(	<taxNumber>%QRYTAXNUMBER%</taxNumber>
 )"},
 };
-
-QString EscapeXml(const QString& s) {
-    QString out = s;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    out.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return out;
-}
 
 QString ReplaceIgnoringCase(QString text, const QString& from, const QString& to) {
     return text.replace(from, to, Qt::CaseInsensitive);
@@ -161,7 +152,7 @@ QString PirelKitolt(const QString& tmpl, const QHash<QString, QString>& values) 
         if (found == values.constEnd())
             continue;
         out += QStringView(tmpl).mid(pos, m.capturedStart() - pos);
-        out += EscapeXml(found.value());
+        out += XmlEscape(found.value());
         pos = m.capturedEnd();
     }
     out += QStringView(tmpl).mid(pos);
