@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-
 namespace {
 
 QString StripPrefixes(QString xml) {
@@ -62,7 +61,8 @@ void TXml::AddInt(const QString& name, qint64 value) {
 }
 
 void TXml::AddFloat(const QString& name, const QString& format, double value) {
-    appendElement(name, FormatFloatDelphi(format, value).replace(QLatin1Char(','), QLatin1Char('.')));
+    appendElement(name,
+                  FormatFloatDelphi(format, value).replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
 void TXml::AddDate(const QString& name, const QDate& date) {
@@ -74,8 +74,8 @@ void TXml::AddDate(const QString& name, const QDate& date) {
 void TXml::AddDateTime(const QString& name, const QDateTime& moment) {
     if (!moment.isValid())
         return;
-    appendElement(name, moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
-                            QLatin1Char('Z'));
+    appendElement(name,
+                  moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z'));
 }
 
 bool TXml::Save(const QString& fileName) const {

@@ -170,13 +170,11 @@ bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, Pire
 }
 
 bool PirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
-                                  const QDateTime& to, PirelTranzakcioLista& lista,
-                                  QString& msg) {
+                                  const QDateTime& to, PirelTranzakcioLista& lista, QString& msg) {
     PirelEredmeny e;
-    const bool ok = PirelKuld(b, PirelStatusz, -1,
-                              QString::fromLatin1(PirelService::QueryTransactionList),
-                              PirelTranzakcioListaKeres(b, PirelKozosMost(), page, from, to), msg,
-                              &e);
+    const bool ok =
+        PirelKuld(b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionList),
+                  PirelTranzakcioListaKeres(b, PirelKozosMost(), page, from, to), msg, &e);
     if (ok)
         lista = PirelTranzakciok(e.valasz);
     return ok;

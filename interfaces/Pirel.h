@@ -15,13 +15,13 @@
 
 // Kinds of the exchange log rows.
 enum PirelNaploTipus {
-    PirelSzamlaXml = -1,  // the invoice data document as built
-    PirelAdoszam = 0,     // queryTaxpayer
-    PirelToken = 1,       // tokenExchange
-    PirelFeltoltes = 2,   // manageInvoice
-    PirelStatusz = 3,     // queryTransactionStatus
-    PirelSzamlaAdat = 4,  // queryInvoiceData, imported invoice XML
-    PirelDigest = 5,      // queryInvoiceDigest
+    PirelSzamlaXml = -1, // the invoice data document as built
+    PirelAdoszam = 0,    // queryTaxpayer
+    PirelToken = 1,      // tokenExchange
+    PirelFeltoltes = 2,  // manageInvoice
+    PirelStatusz = 3,    // queryTransactionStatus
+    PirelSzamlaAdat = 4, // queryInvoiceData, imported invoice XML
+    PirelDigest = 5,     // queryInvoiceDigest
 };
 
 // What PirelKuld learnt beyond its result, for callers that show reasons.
@@ -88,8 +88,7 @@ bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, Pire
 // One page of the user's transactions between From and To (UTC); logged as
 // kind 3 with key -1.
 bool PirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
-                                  const QDateTime& to, PirelTranzakcioLista& lista,
-                                  QString& msg);
+                                  const QDateTime& to, PirelTranzakcioLista& lista, QString& msg);
 
 // Hooks the main window registers at start-up: the refresh of its document
 // list, and its one-shot refresh timer (seconds).

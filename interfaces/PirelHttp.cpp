@@ -45,7 +45,7 @@ PirelHttpValasz PirelPost(const QString& url, const QByteArray& body, int connec
     headers = curl_slist_append(headers, "Accept: application/xml");
     headers = curl_slist_append(headers, "Expect:");
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers,
-                                                                           curl_slist_free_all);
+                                                                            curl_slist_free_all);
 
     curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");

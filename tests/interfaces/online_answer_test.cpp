@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string Str(const QString& s) { return s.toStdString(); }
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
 
 QByteArray StatusAnswer(const QString& results) {
     return "<QueryTransactionStatusResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\" "
@@ -18,7 +20,8 @@ QByteArray StatusAnswer(const QString& results) {
 
 QString Result(const QString& status, const QString& messages) {
     return "<processingResult><index>1</index><invoiceStatus>" + status + "</invoiceStatus>" +
-           messages + "<compressedContentIndicator>false</compressedContentIndicator></processingResult>";
+           messages +
+           "<compressedContentIndicator>false</compressedContentIndicator></processingResult>";
 }
 
 QString Technical(const QString& result, const QString& code) {
@@ -44,10 +47,12 @@ TEST(OnlineAnswer, StatusKeptForAStatusAnswer) {
     const Case cases[] = {
         {"processing", Result("PROCESSING", ""), "PROCESSING"},
         {"done", Result("DONE", ""), "DONE"},
-        {"done with warning", Result("DONE", Business("WARN", "X") + Business("INFO", "Y")), "DONE"},
+        {"done with warning", Result("DONE", Business("WARN", "X") + Business("INFO", "Y")),
+         "DONE"},
         {"technical error", Result("ABORTED", Technical("ERROR", "SCHEMA_VIOLATION")), "ERROR"},
         {"critical", Result("ABORTED", Technical("CRITICAL", "X")), "CRITICAL"},
-        {"business error", Result("ABORTED", Business("WARN", "W") + Business("ERROR", "B")), "ERROR"},
+        {"business error", Result("ABORTED", Business("WARN", "W") + Business("ERROR", "B")),
+         "ERROR"},
         {"number already stored", Result("ABORTED", Business("ERROR", "INVOICE_NUMBER_NOT_UNIQUE")),
          "DONE"},
         // The first processing result decides, as the service lists one per invoice.
@@ -145,8 +150,8 @@ TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
     const QString dir = NavSchemasDir();
     ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
     NavDouble nav;
-    nav.addUser({"pennarteszt1", "jelszo12", "ab-cd12-3456789ef0gh1ABCDEFGHIJK",
-                 "abcdef0123456789", "12345678"});
+    nav.addUser({"pennarteszt1", "jelszo12", "ab-cd12-3456789ef0gh1ABCDEFGHIJK", "abcdef0123456789",
+                 "12345678"});
     NavDouble::Taxpayer t;
     t.name = "Példa Kft";
     NavDouble::Address a;
@@ -172,16 +177,17 @@ TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
     const auto token = post("tokenExchange", PirelTokenKeres(b, PirelKozosMost()));
     ASSERT_TRUE(token.complete);
     const QString plain = nav.issuedTokens().value(0);
-    const auto upload = post("manageInvoice", PirelManageInvoiceKeres(b, PirelKozosMost(), plain,
-                                                                      "CREATE", "QQ=="));
+    const auto upload = post("manageInvoice",
+                             PirelManageInvoiceKeres(b, PirelKozosMost(), plain, "CREATE", "QQ=="));
     const QString trid = PirelValaszElemez(upload.body).value("transactionId");
     ASSERT_FALSE(trid.isEmpty());
     post("queryTransactionStatus", PirelStatuszKeres(b, PirelKozosMost(), trid));
     nav.setOutcome(NavDouble::Outcome::NumberNotUnique);
-    const auto second = post("manageInvoice", PirelManageInvoiceKeres(b, PirelKozosMost(), plain,
-                                                                      "CREATE", "QQ=="));
+    const auto second = post("manageInvoice",
+                             PirelManageInvoiceKeres(b, PirelKozosMost(), plain, "CREATE", "QQ=="));
     post("queryTransactionStatus",
-         PirelStatuszKeres(b, PirelKozosMost(), PirelValaszElemez(second.body).value("transactionId")));
+         PirelStatuszKeres(b, PirelKozosMost(),
+                           PirelValaszElemez(second.body).value("transactionId")));
     post("queryTaxpayer", PirelAdoszamKeres(b, PirelKozosMost(), "87654321"));
     post("queryTaxpayer", PirelAdoszamKeres(b, PirelKozosMost(), "11111111"));
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -197,8 +203,9 @@ TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
     QByteArray invalid = PirelTokenKeres(b, PirelKozosMost());
     invalid.replace("<common:taxNumber>12345678", "<common:taxNumber>1234567X");
     const auto r3 = post("tokenExchange", invalid);
-    const auto r4 = PirelPost(QString("http://127.0.0.1:%1/invoiceService/v2/tokenExchange").arg(nav.port()),
-                              PirelTokenKeres(b, PirelKozosMost()), 5000, 20000);
+    const auto r4 =
+        PirelPost(QString("http://127.0.0.1:%1/invoiceService/v2/tokenExchange").arg(nav.port()),
+                  PirelTokenKeres(b, PirelKozosMost()), 5000, 20000);
     EXPECT_EQ(r1.status, 400);
     EXPECT_EQ(r2.status, 400);
     EXPECT_EQ(r3.status, 400);

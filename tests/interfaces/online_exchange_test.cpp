@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string Str(const QString& s) { return s.toStdString(); }
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
 
 const NavDouble::User kUser{"pennarteszt1", QStringLiteral("Jelszó-123"),
                             "ab-cd12-3456789ef0gh1ABCDEFGHIJK", "abcdef0123456789", "12345678"};
@@ -70,9 +72,9 @@ protected:
         const QString token = PirelTokenVisszafejt(b, encoded);
         const QString invoice = Base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"));
         QString reply;
-        const bool sent = PirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
-                                    PirelManageInvoiceKeres(b, PirelKozosMost(), token, "CREATE", invoice),
-                                    reply);
+        const bool sent = PirelKuld(
+            b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+            PirelManageInvoiceKeres(b, PirelKozosMost(), token, "CREATE", invoice), reply);
         if (ok)
             *ok = sent;
         return Column("trid");
@@ -112,21 +114,24 @@ TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
     ASSERT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(trid, nav.transactions().first().id);
     EXPECT_EQ(Column("nav1"), "OK");
-    EXPECT_EQ(nav.transactions().first().invoiceData, QByteArray("<InvoiceData>Példa</InvoiceData>"));
+    EXPECT_EQ(nav.transactions().first().invoiceData,
+              QByteArray("<InvoiceData>Példa</InvoiceData>"));
 
     QString msg = "x";
     EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, false));
     EXPECT_EQ(msg, "");
     EXPECT_EQ(Column("nav2"), "PROCESSING");
     EXPECT_NE(Column("pirelido"), "");
-    EXPECT_TRUE(SqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " +
-                           QString::number(ugyfel), "?")
-                    .isEmpty());
+    EXPECT_TRUE(
+        SqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
+               "?")
+            .isEmpty());
     EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
     EXPECT_EQ(Column("nav2"), "DONE");
-    EXPECT_EQ(SqlDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " +
-                          QString::number(ugyfel), {}),
-              ServerDate());
+    EXPECT_EQ(
+        SqlDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
+                {}),
+        ServerDate());
     EXPECT_EQ(timerSeconds, QList<int>({3, 3}));
     const auto log = Log();
     ASSERT_EQ(log.size(), 8); // token, upload, two status queries: request and answer each
@@ -179,7 +184,8 @@ TEST_F(OnlineExchangeTest, ExchangeLogHoldsNoCredentialOrToken) {
     // invoice, its blanked token and hash, and the answer with the id.
     EXPECT_TRUE(log[2].text.contains("<exchangeToken>***</exchangeToken>"));
     EXPECT_TRUE(log[2].text.contains(">***</common:passwordHash>"));
-    EXPECT_TRUE(log[2].text.contains(Base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"))));
+    EXPECT_TRUE(
+        log[2].text.contains(Base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"))));
     EXPECT_TRUE(log[3].text.contains("<transactionId>" + trid + "</transactionId>"));
     EXPECT_TRUE(log[1].text.contains("<encodedExchangeToken>***</encodedExchangeToken>"));
 }
@@ -198,11 +204,14 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
          "INVALID_REQUEST_SIGNATURE", 400},
         {"other tax number", [](NavDouble&, PirelBeallitas& x) { x.taxNumber8 = "87654321"; },
          "INVALID_USER_RELATION", 500},
-        {"clock two days off", [](NavDouble& n, PirelBeallitas&) { n.setClockOffsetSecs(2 * 86400); },
+        {"clock two days off",
+         [](NavDouble& n, PirelBeallitas&) { n.setClockOffsetSecs(2 * 86400); },
          "INVALID_TIMESTAMP", 400},
-        {"service fault", [](NavDouble& n, PirelBeallitas&) {
+        {"service fault",
+         [](NavDouble& n, PirelBeallitas&) {
              n.setFault(NavDouble::Fault::ErrorCode, 0, 500, "OPERATION_FAILED");
-         }, "OPERATION_FAILED", 500},
+         },
+         "OPERATION_FAILED", 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,9 +222,9 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
         c.arrange(double_, x);
         QString reply = "x";
         PirelEredmeny e;
-        const bool ok = PirelKuld(x, PirelFeltoltes, szla, PirelService::ManageInvoice,
-                                  PirelManageInvoiceKeres(x, PirelKozosMost(), "token", "CREATE", "QQ=="),
-                                  reply, &e);
+        const bool ok = PirelKuld(
+            x, PirelFeltoltes, szla, PirelService::ManageInvoice,
+            PirelManageInvoiceKeres(x, PirelKozosMost(), "token", "CREATE", "QQ=="), reply, &e);
         EXPECT_FALSE(ok);
         EXPECT_TRUE(e.answered);
         EXPECT_EQ(e.httpStatus, c.httpStatus);
@@ -233,10 +242,11 @@ TEST_F(OnlineExchangeTest, TokenAndRequestIdRules) {
     nav.expireTokens();
     PirelEredmeny e;
     QString reply;
-    EXPECT_FALSE(PirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
-                           PirelManageInvoiceKeres(b, PirelKozosMost(), PirelTokenVisszafejt(b, encoded),
-                                                   "CREATE", "QQ=="),
-                           reply, &e));
+    EXPECT_FALSE(
+        PirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                  PirelManageInvoiceKeres(b, PirelKozosMost(), PirelTokenVisszafejt(b, encoded),
+                                          "CREATE", "QQ=="),
+                  reply, &e));
     EXPECT_EQ(Str(e.valasz.errorCode), "INVALID_EXCHANGE_TOKEN");
 
     const QByteArray again = PirelTokenKeres(b, PirelKozosMost());

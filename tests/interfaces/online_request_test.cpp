@@ -22,12 +22,14 @@ PirelBeallitas Credentials() {
 
 PirelKozos Example() {
     // 2024-05-01 10:15:30.042 in Budapest (summer time), random part 21234567.
-    return PirelKozosMezok(QDateTime(QDate(2024, 5, 1), QTime(10, 15, 30, 42),
-                                     QTimeZone("Europe/Budapest")),
-                           21234567);
+    return PirelKozosMezok(
+        QDateTime(QDate(2024, 5, 1), QTime(10, 15, 30, 42), QTimeZone("Europe/Budapest")),
+        21234567);
 }
 
-std::string Str(const QString& s) { return s.toStdString(); }
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
 
 } // namespace
 
@@ -38,8 +40,8 @@ TEST(OnlineRequest, CommonFieldsFromOneInstant) {
     EXPECT_EQ(Str(k.tsMask), "20240501081530");
     // Milliseconds without leading zeros; the id stays within the service's
     // pattern and length even with the largest random part.
-    const PirelKozos k2 = PirelKozosMezok(
-        QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 5), Qt::UTC), 2147483646);
+    const PirelKozos k2 =
+        PirelKozosMezok(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 5), Qt::UTC), 2147483646);
     EXPECT_EQ(Str(k2.requestId), "24123123595952147483646");
     EXPECT_EQ(Str(k2.timestamp), "2024-12-31T23:59:59.005Z");
     const PirelKozos now = PirelKozosMost();
@@ -87,13 +89,14 @@ TEST(OnlineRequest, WorkedExampleOfTheServiceDocumentation) {
     EXPECT_EQ(Str(second),
               "A881218238933F6FFB9E167445CB4DAA9749BCF484FDE48AB7649FD25E8B634A4736A65A7C4A8E28311"
               "19F739837E006566F97370415AAD55E268605206F2A6C");
-    EXPECT_EQ(Str(PirelAlairas("TSTKFT1222564", "20171230182545", "ce-8f5e-215119fa7dd621DLMRHRLH2S",
-                               {first, second})),
+    EXPECT_EQ(Str(PirelAlairas("TSTKFT1222564", "20171230182545",
+                               "ce-8f5e-215119fa7dd621DLMRHRLH2S", {first, second})),
               "60BC80609EE3B8F42FE904200A49A1921A1DADA08D55319ACD40C59F626514B74EEA49011D372600A10"
               "DBCF8199D590DA9C2841D987308F2D83DAE17C2470C42");
-    EXPECT_EQ(Str(PirelAlairas("TSTKFT1222564", "20171230182545", "ce-8f5e-215119fa7dd621DLMRHRLH2S")),
-              "0493F2F0247A2DF076775631FFDFA8B6D39D051F4928D26426CD29895EEDB24960A23E4C6443A54806E"
-              "A8B0E126A7B97940169FEADE6EE42FC99E3BE6F74AB04");
+    EXPECT_EQ(
+        Str(PirelAlairas("TSTKFT1222564", "20171230182545", "ce-8f5e-215119fa7dd621DLMRHRLH2S")),
+        "0493F2F0247A2DF076775631FFDFA8B6D39D051F4928D26426CD29895EEDB24960A23E4C6443A54806E"
+        "A8B0E126A7B97940169FEADE6EE42FC99E3BE6F74AB04");
 }
 
 TEST(OnlineRequest, SignaturesOfThePublishedSamples) {
@@ -144,8 +147,9 @@ TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
                                            "CREATE", "QWJjZDEyMzQ=")},
         {"status", PirelStatuszKeres(b, k, "4ABCDEFGH12345")},
         {"taxpayer", PirelAdoszamKeres(b, k, "87654321")},
-        {"list", PirelTranzakcioListaKeres(b, k, 1, QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC),
-                                           QDateTime(QDate(2024, 5, 2), QTime(0, 0), Qt::UTC))},
+        {"list",
+         PirelTranzakcioListaKeres(b, k, 1, QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC),
+                                   QDateTime(QDate(2024, 5, 2), QTime(0, 0), Qt::UTC))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +168,8 @@ TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
     EXPECT_EQ(Str(upload.value("requestSignature")),
               Str(PirelAlairas(k.requestId, k.tsMask, b.signKey,
                                {PirelIndexHash("CREATE", "QWJjZDEyMzQ=")})));
-    EXPECT_EQ(Str(upload.value("passwordHash")), Str(PirelKozosErtekek(b, k).value("PASSWORDHASH")));
+    EXPECT_EQ(Str(upload.value("passwordHash")),
+              Str(PirelKozosErtekek(b, k).value("PASSWORDHASH")));
     EXPECT_EQ(Str(upload.value("softwareName")), "Pennar");
     EXPECT_EQ(Str(upload.value("softwareMainVersion")), "24.0.1.1388");
 }

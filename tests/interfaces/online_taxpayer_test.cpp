@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Str(const QString& s) { return s.toStdString(); }
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
 
 const NavDouble::User kUser{"pennarteszt1", "Jelszo-123", "ab-cd12-3456789ef0gh1ABCDEFGHIJK",
                             "abcdef0123456789", "11111111"};
@@ -45,8 +47,12 @@ TEST_F(OnlineTaxpayerTest, OnlyElevenDigitsAreAsked) {
         bool asked;
     };
     const Case cases[] = {
-        {"12345678-2-41", true}, {"12 345 678 2 41", true}, {"12345678241", true},
-        {"12345678", false},     {"HU12345678", false},     {"123456782412", false},
+        {"12345678-2-41", true},
+        {"12 345 678 2 41", true},
+        {"12345678241", true},
+        {"12345678", false},
+        {"HU12345678", false},
+        {"123456782412", false},
         {"", false},
     };
     for (const Case& c : cases) {

@@ -7,7 +7,8 @@
 
 namespace {
 QString OnlyLine(const TXml& x) {
-    return x.lines().size() == 1 ? x.lines().first() : QStringLiteral("<%1 lines>").arg(x.lines().size());
+    return x.lines().size() == 1 ? x.lines().first()
+                                 : QStringLiteral("<%1 lines>").arg(x.lines().size());
 }
 } // namespace
 
@@ -92,9 +93,9 @@ TEST(TXml, NestingIndentsWithTabs) {
     x.AddStr("d", "1");
     x.FinishNode();
     x.FinishNode(); // nothing open: no line
-    EXPECT_EQ(x.lines(), QStringList({R"(<?xml version="1.0" encoding="UTF-8"?>)",
-                                      R"(<a xmlns="urn:x">)", "\t<b>", "\t\t<c>érték</c>",
-                                      "\t</b>", "\t<d>1</d>", "</a>"}));
+    EXPECT_EQ(x.lines(),
+              QStringList({R"(<?xml version="1.0" encoding="UTF-8"?>)", R"(<a xmlns="urn:x">)",
+                           "\t<b>", "\t\t<c>érték</c>", "\t</b>", "\t<d>1</d>", "</a>"}));
     EXPECT_EQ(x.depth(), 0);
 
     TXml three;

@@ -121,10 +121,9 @@ QString Stamp(const QDateTime& t) {
 }
 
 QString SoftwareEcho(const QList<Node>& req) {
-    static const char* const fields[] = {"softwareId",          "softwareName",
-                                         "softwareOperation",   "softwareMainVersion",
-                                         "softwareDevName",     "softwareDevContact",
-                                         "softwareDevCountryCode", "softwareDevTaxNumber"};
+    static const char* const fields[] = {
+        "softwareId",      "softwareName",       "softwareOperation",      "softwareMainVersion",
+        "softwareDevName", "softwareDevContact", "softwareDevCountryCode", "softwareDevTaxNumber"};
     QString out = QStringLiteral("<software>");
     if (!FirstNode(req, QStringLiteral("software"))) {
         out += El("softwareId", "HU00000000DOUBLE-1") + El("softwareName", "double") +
@@ -147,10 +146,10 @@ QString Answer(const QString& root, const QList<Node>& req, const QDateTime& now
     static const QRegularExpression idPattern(QStringLiteral("^[+a-zA-Z0-9_]{1,30}$"));
     if (!idPattern.match(requestId).hasMatch())
         requestId = QStringLiteral("UNKNOWN");
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                                 "<%1 xmlns=\"%2\" xmlns:ns2=\"%3\" xmlns:ns3=\"%4\">")
-                      .arg(root, QLatin1String(kApiNs), QLatin1String(kCommonNs),
-                           QLatin1String(kBaseNs));
+    QString out =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                       "<%1 xmlns=\"%2\" xmlns:ns2=\"%3\" xmlns:ns3=\"%4\">")
+            .arg(root, QLatin1String(kApiNs), QLatin1String(kCommonNs), QLatin1String(kBaseNs));
     out += QStringLiteral("<ns2:header>") + El("ns2:requestId", requestId) +
            El("ns2:timestamp", Stamp(now)) + El("ns2:requestVersion", "3.0") +
            El("ns2:headerVersion", "1.0") + QStringLiteral("</ns2:header>");
@@ -167,7 +166,8 @@ QString Answer(const QString& root, const QList<Node>& req, const QDateTime& now
 QString TechnicalMessage(const QString& result, const QString& code, const QString& message) {
     return QStringLiteral("<technicalValidationMessages>") +
            El("ns2:validationResultCode", result) + El("ns2:validationErrorCode", code) +
-           El("ns2:message", message.simplified().left(1000)) + QStringLiteral("</technicalValidationMessages>");
+           El("ns2:message", message.simplified().left(1000)) +
+           QStringLiteral("</technicalValidationMessages>");
 }
 
 QString BusinessMessage(const QString& result, const QString& code, const QString& message) {
@@ -211,9 +211,8 @@ QString NavXsdErrors(const QByteArray& xml, const QString& xsdFile) {
     file.write(xml);
     file.flush();
     QProcess p;
-    p.start(QStringLiteral("xmllint"),
-            {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-             xsdFile, file.fileName()});
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                        QStringLiteral("--schema"), xsdFile, file.fileName()});
     if (!p.waitForFinished(60000))
         return QStringLiteral("xmllint did not finish");
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
@@ -273,7 +272,8 @@ NavDouble::NavDouble() {
                 r.body = "<html><body><h1>503 Service Unavailable</h1></body></html>";
             }
             if (fault == Fault::Late) {
-                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+                const auto until =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
                 while (!stop_ && std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
@@ -396,8 +396,8 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         ex.errorCode = code;
         ex.message = message;
         r.status = status;
-        r.body = Answer(QStringLiteral("GeneralErrorResponse"), req, now,
-                        QStringLiteral("ERROR"), code, message, technical)
+        r.body = Answer(QStringLiteral("GeneralErrorResponse"), req, now, QStringLiteral("ERROR"),
+                        code, message, technical)
                      .toUtf8();
         return r;
     };
@@ -418,9 +418,9 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                     TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
                                      req.first().name));
     const QString schemas = NavSchemasDir();
-    const QString xsdErrors =
-        schemas.isEmpty() ? QStringLiteral("schemas not found")
-                          : NavXsdErrors(body, schemas + QStringLiteral("/invoiceApi.xsd"));
+    const QString xsdErrors = schemas.isEmpty()
+                                  ? QStringLiteral("schemas not found")
+                                  : NavXsdErrors(body, schemas + QStringLiteral("/invoiceApi.xsd"));
     if (!xsdErrors.isEmpty())
         return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("schema violation"),
                     TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
@@ -465,7 +465,8 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
             req[i].parent != QLatin1String("invoiceOperations"))
             continue;
         Op op{0, {}, {}};
-        for (qsizetype j = i + 1; j < req.size() && req[j].parent != QLatin1String("invoiceOperations"); ++j) {
+        for (qsizetype j = i + 1;
+             j < req.size() && req[j].parent != QLatin1String("invoiceOperations"); ++j) {
             if (req[j].parent != QLatin1String("invoiceOperation"))
                 continue;
             if (req[j].name == QLatin1String("index"))
@@ -477,8 +478,8 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         }
         ops.append(op);
     }
-    QString signed_ = requestId + ts.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")) +
-                      user->signKey;
+    QString signed_ =
+        requestId + ts.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")) + user->signKey;
     for (const Op& op : ops)
         signed_ += Sha3Upper(op.operation + op.data);
     if (sig->text.trimmed() != Sha3Upper(signed_))
@@ -499,8 +500,8 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         Token t{QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("TOK"),
                 taxNumber, now.addSecs(300)};
         tokens_.append(t);
-        return ok(El("encodedExchangeToken",
-                     QString::fromLatin1(AesEncryptB64(t.value.toUtf8(), user->exchangeKey.toUtf8()))) +
+        return ok(El("encodedExchangeToken", QString::fromLatin1(AesEncryptB64(
+                                                 t.value.toUtf8(), user->exchangeKey.toUtf8()))) +
                   El("tokenValidityFrom", Stamp(now)) + El("tokenValidityTo", Stamp(t.validTo)));
     }
     if (service == QLatin1String("manageInvoice")) {
@@ -539,22 +540,22 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                 status = QStringLiteral("DONE");
             } else if (tr.outcome == Outcome::DoneWithWarning) {
                 status = QStringLiteral("DONE");
-                messages = BusinessMessage(QStringLiteral("WARN"),
-                                           QStringLiteral("INCORRECT_COUNTY_CODE"),
-                                           QStringLiteral("warning"));
+                messages =
+                    BusinessMessage(QStringLiteral("WARN"), QStringLiteral("INCORRECT_COUNTY_CODE"),
+                                    QStringLiteral("warning"));
             } else if (tr.outcome == Outcome::Aborted) {
                 status = QStringLiteral("ABORTED");
-                messages = TechnicalMessage(QStringLiteral("ERROR"),
-                                            QStringLiteral("SCHEMA_VIOLATION"),
-                                            QStringLiteral("invoice data"));
+                messages =
+                    TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
+                                     QStringLiteral("invoice data"));
             } else {
                 status = QStringLiteral("ABORTED");
                 messages = BusinessMessage(QStringLiteral("ERROR"),
                                            QStringLiteral("INVOICE_NUMBER_NOT_UNIQUE"),
                                            QStringLiteral("stored already"));
             }
-            return ok(QStringLiteral("<processingResults><processingResult>") +
-                      El("index", "1") + El("invoiceStatus", status) + messages +
+            return ok(QStringLiteral("<processingResults><processingResult>") + El("index", "1") +
+                      El("invoiceStatus", status) + messages +
                       El("compressedContentIndicator", "false") +
                       QStringLiteral("</processingResult>") + El("originalRequestVersion", "3.0") +
                       QStringLiteral("</processingResults>"));
@@ -581,10 +582,11 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                            El("ns3:postalCode", a.postalCode) + El("ns3:city", a.city) +
                            El("ns3:streetName", a.streetName) +
                            El("ns3:publicPlaceCategory", a.publicPlaceCategory);
-                const QList<QPair<const char*, QString>> optional = {
-                    {"ns3:number", a.number},       {"ns3:building", a.building},
-                    {"ns3:staircase", a.staircase}, {"ns3:floor", a.floor},
-                    {"ns3:door", a.door}};
+                const QList<QPair<const char*, QString>> optional = {{"ns3:number", a.number},
+                                                                     {"ns3:building", a.building},
+                                                                     {"ns3:staircase", a.staircase},
+                                                                     {"ns3:floor", a.floor},
+                                                                     {"ns3:door", a.door}};
                 for (const auto& [name, value] : optional)
                     if (!value.isEmpty())
                         content += El(QString::fromLatin1(name), value);
@@ -595,8 +597,10 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         return ok(content + QStringLiteral("</taxpayerData>"));
     }
     // queryTransactionList
-    const QDateTime from = QDateTime::fromString(First(req, QStringLiteral("dateTimeFrom")), Qt::ISODateWithMs);
-    const QDateTime to = QDateTime::fromString(First(req, QStringLiteral("dateTimeTo")), Qt::ISODateWithMs);
+    const QDateTime from =
+        QDateTime::fromString(First(req, QStringLiteral("dateTimeFrom")), Qt::ISODateWithMs);
+    const QDateTime to =
+        QDateTime::fromString(First(req, QStringLiteral("dateTimeTo")), Qt::ISODateWithMs);
     if (!from.isValid() || !to.isValid() || from > to)
         return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("interval"));
     QString items;
