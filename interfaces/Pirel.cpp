@@ -132,6 +132,10 @@ bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token) {
                      PirelTokenKeres(b, PirelKozosMost()), token);
 }
 
+bool PirelTokenKer(int szla, QString& token) {
+    return PirelTokenKer(PirelBeallitasAkt(), szla, token);
+}
+
 QString PirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken) {
     return AesDecryptB64(encodedToken, b.exchangeKey);
 }
@@ -149,6 +153,10 @@ bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& tran
     }
     TimerSecIndit(3);
     return result;
+}
+
+bool PirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force) {
+    return PirelStatuszLekerdez(PirelBeallitasAkt(), szla, transactionId, msg, force);
 }
 
 bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,

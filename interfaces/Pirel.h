@@ -71,6 +71,7 @@ PirelBeallitas PirelBeallitasAkt();
 
 // The token exchange: Token is the encoded exchange token of the answer.
 bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token);
+bool PirelTokenKer(int szla, QString& token); // with PirelBeallitasAkt()
 // The exchange token in the clear (AES under the exchange key); empty when it
 // cannot be decrypted.
 QString PirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken);
@@ -80,6 +81,7 @@ QString PirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToke
 // every case, the one-shot list refresh is armed for 3 seconds.
 bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
                           QString& msg, bool force);
+bool PirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force);
 
 // Taxpayer query of an 8-digit tax number base; logged as kind 0, key -1.
 bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,

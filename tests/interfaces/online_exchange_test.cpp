@@ -400,7 +400,12 @@ TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
             SqlQuote("curl -d @x \"" + nav.urlTemplate() + "\" -o y"));
     s = PirelBeallitasAkt();
     EXPECT_EQ(s.urlTemplate, nav.urlTemplate());
+    // The calls without settings take them from the same place.
     QString token;
-    EXPECT_TRUE(PirelTokenKer(s, szla, token));
+    EXPECT_TRUE(PirelTokenKer(szla, token));
+    EXPECT_EQ(nav.issuedTokens(), QStringList{PirelTokenVisszafejt(s, token)});
+    QString msg;
+    EXPECT_TRUE(PirelStatuszLekerdez(szla, "NINCS", msg, true));
+    EXPECT_EQ(nav.exchanges().size(), 2);
     Beall = saved;
 }
