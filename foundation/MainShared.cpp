@@ -139,7 +139,7 @@ ExePlan ExeInditPlan(const QString& path, const QStringList& params) {
         return ExePlan();
     if (p.startsWith(QLatin1Char('/')))
         return planForLocal(p, params);
-    const QUrl url(p, QUrl::StrictMode);
+    const QUrl url(p, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
         scheme == QLatin1String("mailto")) {

@@ -65,6 +65,11 @@ QString StartConStr(const ConnParams& p) {
 }
 
 bool StartOpenConnection(const ConnParams& p) {
+    if (p.database.trimmed().isEmpty()) {
+        MsgError(QStringLiteral("Adatbázis megnyitás sikertelen: nincs megadva az adatbázis neve "
+                                "(--db-name= vagy PENNAR_DB_NAME)."));
+        return false;
+    }
     try {
         OpenMainConnection(p);
         return true;

@@ -33,6 +33,9 @@ pennar_install_packages() {
 # pennar_build BUILD_DIR [cmake args...]
 pennar_build() {
   local dir=$1; shift
+  # AUTOMOC keeps a stale list of headers when files come and go between
+  # builds (branch switches, merges); a fresh scan costs a few seconds.
+  rm -rf "$dir"/*_autogen
   cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }
@@ -42,7 +45,7 @@ pennar_build() {
 # PENNAR_DB_SOCKET and PENNAR_DB_PORT. Does nothing when it already runs.
 pennar_db_start() {
   local dir=$1
-  mkdir -p "$dir"
+  mkdir -p "$dir/tmp"
   dir=$(cd "$dir" && pwd)
   PENNAR_DB_SOCKET="$dir/mysqld.sock"
   if [ -f "$dir/port" ] && [ -S "$PENNAR_DB_SOCKET" ] &&
@@ -63,7 +66,7 @@ pennar_db_start() {
   rm -f "$PENNAR_DB_SOCKET"
   mariadbd --no-defaults --user="$user" --datadir="$dir/data" \
     --socket="$PENNAR_DB_SOCKET" --port="$port" --bind-address=127.0.0.1 \
-    --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.err" \
+    --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.err" --tmpdir="$dir/tmp" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
     --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
     --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=2 \

@@ -68,6 +68,11 @@ TEST(StartConnParamsTest, UnreachableServerGivesTheOpenMessage) {
     EXPECT_TRUE(sink.lastText().startsWith("Adatbázis megnyitás sikertelen: "))
         << sink.lastText().toStdString();
     EXPECT_TRUE(sink.lastText().contains("(2002)"));
+
+    p.database.clear();
+    EXPECT_FALSE(StartOpenConnection(p));
+    EXPECT_EQ(sink.lastText(), "Adatbázis megnyitás sikertelen: nincs megadva az adatbázis neve "
+                               "(--db-name= vagy PENNAR_DB_NAME).");
 }
 
 using StartDbTest = DbTest;
