@@ -288,8 +288,9 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
         double_.setFault(c.fault, 3000);
         PirelBeallitas x = b;
         x.urlTemplate = double_.urlTemplate();
-        x.timeoutMs = 700;
-        x.uploadTimeoutMs = 700;
+        // Short only where the answer is late: the double's schema check
+        // may take a while on a busy machine.
+        x.timeoutMs = x.uploadTimeoutMs = c.fault == NavDouble::Fault::Late ? 700 : 20000;
         QString reply;
         PirelEredmeny e;
         EXPECT_FALSE(PirelKuld(x, PirelFeltoltes, szla, PirelService::ManageInvoice,

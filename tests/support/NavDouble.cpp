@@ -277,6 +277,14 @@ NavDouble::NavDouble() {
                 while (!stop_ && std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
+            // Recorded before the answer goes out: the client may look at
+            // the record as soon as it has read the answer.
+            ex.answer = r.body;
+            ex.httpStatus = r.status;
+            {
+                QMutexLocker lock(&mutex_);
+                exchanges_.append(ex);
+            }
             QByteArray payload = r.body;
             qsizetype announced = payload.size();
             if (fault == Fault::CutConnection)
@@ -294,10 +302,6 @@ NavDouble::NavDouble() {
             s->disconnectFromHost();
             if (s->state() != QAbstractSocket::UnconnectedState)
                 s->waitForDisconnected(1000);
-            ex.answer = r.body;
-            ex.httpStatus = r.status;
-            QMutexLocker lock(&mutex_);
-            exchanges_.append(ex);
         }
     });
     started.wait();
