@@ -21,15 +21,20 @@ std::function<void(int)>& TimerSec() {
 }
 
 void StoreUpload(int szla, const PirelValasz& v) {
+    // A transaction id the service could not have given is no id.
+    static const QRegularExpression id(QStringLiteral("^[+a-zA-Z0-9_]{1,30}$"));
+    QString trid = v.value(QStringLiteral("transactionId")).trimmed();
+    if (!id.match(trid).hasMatch())
+        trid.clear();
     SqlExec(QStringLiteral("UPDATE szla SET nav1 = ") + SqlQuote(v.funcCode) +
-            QStringLiteral(", trid = ") +
-            SqlQuote(v.value(QStringLiteral("transactionId")).trimmed()) +
-            QStringLiteral(" WHERE szla = ") + QString::number(szla) + QLatin1Char(';'));
+            QStringLiteral(", trid = ") + SqlQuote(trid) + QStringLiteral(" WHERE szla = ") +
+            QString::number(szla) + QLatin1Char(';'));
 }
 
 void StoreStatus(int szla, const PirelValasz& v) {
+    static const QRegularExpression code(QStringLiteral("^[A-Z_]{1,50}$"));
     const QString status = PirelStatuszKod(v);
-    if (status.isEmpty())
+    if (!code.match(status).hasMatch())
         return; // nothing processed to report: keep the earlier status
     SqlExec(QStringLiteral("UPDATE szla SET nav2 = ") + SqlQuote(status) +
             QStringLiteral(" WHERE szla = ") + QString::number(szla) + QLatin1Char(';'));
@@ -99,7 +104,9 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     e.valasz = PirelValaszElemez(http.body);
     const PirelValasz& v = e.valasz;
     bool ok = false;
-    if (!v.valid || v.funcCode.isEmpty()) {
+    const bool serviceAnswer =
+        v.valid && (v.funcCode == QLatin1String("OK") || v.funcCode == QLatin1String("ERROR"));
+    if (!serviceAnswer) {
         reply = PirelHibasValaszUzenet(szla);
     } else {
         reply = v.value(QStringLiteral("encodedExchangeToken")).trimmed();

@@ -410,3 +410,43 @@ TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
     EXPECT_EQ(nav.exchanges().size(), 2);
     Beall = saved;
 }
+
+TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
+    const QString trid = Upload();
+    QString msg;
+    ASSERT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+    ASSERT_EQ(Column("nav2"), "DONE");
+    struct Case {
+        const char* what;
+        QByteArray body;
+        bool hibas;
+    };
+    const QByteArray head = "<R xmlns:ns2=\"urn:c\"><ns2:result><ns2:funcCode>";
+    const Case cases[] = {
+        {"unknown function code", head + "MAYBE</ns2:funcCode></ns2:result></R>", true},
+        {"overlong status",
+         head + "OK</ns2:funcCode></ns2:result><processingResult><invoiceStatus>" +
+             QByteArray(80, 'X') + "</invoiceStatus></processingResult></R>",
+         false},
+        {"status with markup",
+         head + "OK</ns2:funcCode></ns2:result><processingResult><invoiceStatus>DONE'; --"
+                "</invoiceStatus></processingResult></R>",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nav.setCustomAnswer(c.body);
+        EXPECT_NO_THROW(PirelStatuszLekerdez(b, szla, trid, msg, true));
+        EXPECT_EQ(msg, c.hibas ? PirelHibasValaszUzenet(szla) : QString());
+        EXPECT_EQ(Column("nav2"), "DONE");
+    }
+    // An upload answer with an impossible transaction id stores none.
+    nav.setCustomAnswer(head +
+                        "OK</ns2:funcCode></ns2:result><transactionId>a b'c</transactionId></R>");
+    QString reply;
+    EXPECT_TRUE(PirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                          PirelManageInvoiceKeres(b, PirelKozosMost(), "t", "CREATE", "QQ=="),
+                          reply));
+    EXPECT_EQ(Column("nav1"), "OK");
+    EXPECT_EQ(Column("trid"), "");
+}

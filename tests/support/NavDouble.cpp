@@ -265,6 +265,10 @@ NavDouble::NavDouble() {
                 QMutexLocker lock(&mutex_);
                 fault = fault_;
                 delay = delayMs_;
+                if (fault == Fault::Custom) {
+                    r.status = 200;
+                    r.body = customAnswer_;
+                }
             }
             if (fault == Fault::Html503) {
                 r.status = 503;
@@ -340,6 +344,12 @@ void NavDouble::setFault(Fault fault, int delayMs, int httpStatus, const QString
     delayMs_ = delayMs;
     faultStatus_ = httpStatus;
     faultCode_ = errorCode;
+}
+
+void NavDouble::setCustomAnswer(const QByteArray& body) {
+    QMutexLocker lock(&mutex_);
+    fault_ = Fault::Custom;
+    customAnswer_ = body;
 }
 
 void NavDouble::expireTokens() {

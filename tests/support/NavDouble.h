@@ -54,7 +54,7 @@ public:
         QList<Address> addresses;
     };
     enum class Outcome { Done, DoneWithWarning, Aborted, NumberNotUnique };
-    enum class Fault { None, Late, CutConnection, CutXml, Html503, ErrorCode };
+    enum class Fault { None, Late, CutConnection, CutXml, Html503, ErrorCode, Custom };
 
     struct Exchange {
         QString service;
@@ -92,6 +92,8 @@ public:
     // httpStatus and code.
     void setFault(Fault fault, int delayMs = 0, int httpStatus = 400,
                   const QString& errorCode = {});
+    // Fault Custom: every request is answered with these bytes (HTTP 200).
+    void setCustomAnswer(const QByteArray& body);
     // Makes every issued exchange token expired.
     void expireTokens();
     // Moves the double's clock (for the timestamp window).
@@ -131,6 +133,7 @@ private:
     int delayMs_ = 0;
     int faultStatus_ = 400;
     QString faultCode_;
+    QByteArray customAnswer_;
     qint64 clockOffset_ = 0;
     int nextTransaction_ = 1;
 
