@@ -5,11 +5,7 @@
 
 #include <QDialog>
 
-void ApplyFontSize(QWidget* form) {
-    QFont f = form->font();
-    f.setPointSize(Beall.FontSize > 0 ? Beall.FontSize : BeallDefault::FontSize);
-    form->setFont(f);
-}
+// ApplyFontSize is defined once, with the input dialogs (InpCommon.cpp).
 
 int ExecPlaced(QDialog* dlg, bool resizable) {
     ApplyFontSize(dlg);
