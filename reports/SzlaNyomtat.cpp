@@ -68,7 +68,7 @@ QString SzlaPdfKeszit(int szla) {
     return QFile::exists(path) ? path : QString();
 }
 
-bool SzlaPdfMent(int szla) {
+bool SzlaPdfMasolatTarol(int szla) {
     if (!Beall.Pdfszla)
         return false;
     const QString path = SzlaPdfKeszit(szla);
@@ -174,7 +174,7 @@ bool PdfMasolatKuld(int szla) {
 void RegisterPrintHooks() {
     PrintHookTable& h = PrintHooks();
     h.SzlaNyomtat = SzlaNyomtat;
-    h.SzlaPdfMent = SzlaPdfMent;
+    h.SzlaPdfMent = SzlaPdfMasolatTarol;
     h.SzlaModositNyomtat = SzlaModositNyomtat;
     h.GarijegyNyomtat = GarijegyNyomtat;
 }

@@ -11,11 +11,12 @@
 // serial numbers, its warranty card too.
 void SzlaNyomtat(int szla, bool printDirectly, bool pdf);
 
-// Writes the document's PDF copy into the PDF folder and stores it in
+// What the document routines' SzlaPdfMent runs (through the registration
+// below): writes the document's PDF copy into the PDF folder and stores it in
 // szla_pdf (one row per document: a new copy replaces the stored one).
 // False only when PDF copies are off (Beall.Pdfszla); a copy that could not
 // be made is reported to the user and stores nothing.
-bool SzlaPdfMent(int szla);
+bool SzlaPdfMasolatTarol(int szla);
 
 // Writes the PDF copy (under the name SzlaPdfNev gives, in the PDF folder)
 // and returns its path; empty when it could not be made, after telling the

@@ -388,8 +388,8 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("régi");
     }
-    EXPECT_TRUE(SzlaPdfMent(id));
-    EXPECT_TRUE(SzlaPdfMent(id));
+    EXPECT_TRUE(SzlaPdfMasolatTarol(id));
+    EXPECT_TRUE(SzlaPdfMasolatTarol(id));
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=%1;").arg(id), 0), 1);
     EXPECT_EQ(
         SqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=%1;").arg(id), ""),
@@ -399,7 +399,7 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     EXPECT_TRUE(f.read(4) == "%PDF");
 
     Beall.Pdfszla = false;
-    EXPECT_FALSE(SzlaPdfMent(id));
+    EXPECT_FALSE(SzlaPdfMasolatTarol(id));
 }
 
 TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
@@ -509,6 +509,33 @@ TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
     Beall.Hatralekaszamlan = false;
     auto r3 = BuildSzlaReport(newest, {});
     EXPECT_FALSE(AllText(rpt::Layout(*r3)).contains("Hátralék"));
+}
+
+TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
+    RecordingOutput out;
+    QList<SzlaLayoutRun> runs;
+    SetSzlaLayout("2", [&](int id, const QString& storno, bool direct, bool pdf, int lang) {
+        SzlaLayoutFrame frame;
+        frame.separateCopies = true;
+        SzlaLayoutFuttat(id, storno, direct, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
+            runs << run;
+            return BuildSzlaReport(run.id, {});
+        });
+    });
+    Beall.Szlaforma = 2;
+    const int id = MakeDoc("S", false, 1);
+    SzlaFormaNyomtat(id, true, false);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_TRUE(runs[0].draft);
+    EXPECT_EQ(runs[0].copies, 2);
+    EXPECT_EQ(out.prints.size(), 2u) << "one job per copy";
+    EXPECT_EQ(out.prints[0].copies, 1);
+    EXPECT_EQ(SzlaNyomtatva(id), 2);
+    // A PDF of setting 2 goes to the default layout.
+    SzlaFormaNyomtat(id, true, true);
+    EXPECT_EQ(runs.size(), 1);
+    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
+    SetSzlaLayout("2", nullptr);
 }
 
 } // namespace
