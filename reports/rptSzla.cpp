@@ -748,6 +748,7 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
 }
 
 std::unique_ptr<Report> BuildSzlaReport(const SzlaPrintData& data, const SzlaPrintOptions& o) {
+    const NyelvScope nyelv(o.lang);
     Header h;
     h.rows = data.rows;
     auto r = std::make_unique<Report>();
