@@ -47,6 +47,16 @@ bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QStri
 // file is missing ("PDF file nem található: ...").
 bool PdfMasolatKuld(int szla);
 
+// The QuickSend mail job of a document: a Windows-1250 file of six CR LF
+// lines ("#email=", "#subject=", "#attachment=" the PDF copy's path,
+// "#body", the text, "Bizonylatszám: " + number) named "S" + number + ".txt"
+// in the mail-job folder (Beall.QuickSendEmil), overwriting one of the same
+// name. Refused with the PDF folder's message when that is not set. The
+// outside sender expects the PDF copy to be there; it is not made here.
+void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr);
+// The six lines of that file, without line ends.
+QStringList QuickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr);
+
 // Opens the desktop's mail composer (xdg-email) with the file attached.
 // False, after a message, when no composer can be started.
 bool MailSendAttachment(const QString& address, const QString& subject, const QString& body,

@@ -232,18 +232,41 @@ protected:
 
 TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) {
     const int id = MakeDoc("S", true, 3, {1, 2, 3}, 1);
+    SqlExec(QStringLiteral("UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = %1 AND "
+                           "sor = 2;")
+                .arg(id));
     const QString text = PdfOf(id);
-    for (const char* s :
-         {"Példa Kereskedelmi Kft.", "12345678-2-42", "Alfa Irodatechnika Kft.",
-          "1051 Budapest, Nádor utca 21.", "Tétel 1 neve", "Tétel 3 neve", "27%", "18%", "5%",
-          "Összesen", "3 000", "3 500", "Kerekítés", "Fizetendő", "3 500.-",
-          "azaz háromezer ötszáz forint", "Másolat", "oldal: 1/1", "TS-2026/"})
+    for (const char* s : {"Példa Kereskedelmi Kft.",
+                          "12345678-2-42",
+                          "Alfa Irodatechnika Kft.",
+                          "1051 Budapest, Nádor utca 21.",
+                          "Tétel 1 neve",
+                          "Tétel 3 neve",
+                          "27%",
+                          "18%",
+                          "5%",
+                          "Összesen",
+                          "3 000",
+                          "3 500",
+                          "Kerekítés",
+                          "Fizetendő",
+                          "3 500.-",
+                          "azaz háromezer ötszáz forint",
+                          "Másolat",
+                          "oldal: 1/1",
+                          "TS-2026/",
+                          "Sor megjegyzés"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // The PDF copy is named after the number, "/" as "-".
     EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
     EXPECT_TRUE(SzlaPdfNevCim(id).startsWith("TS-2026-"));
     // A PDF is not a paper print.
     EXPECT_EQ(SzlaNyomtatva(id), 0);
+
+    // The page kept for review.
+    auto r = BuildSzlaReport(id, {});
+    const QImage png = rpt::RenderPage(rpt::Layout(*r), 0, 100);
+    EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
 }
 
 TEST_F(PrintingDocs, EveryVatRateGetsItsRow) {
@@ -271,11 +294,6 @@ TEST_F(PrintingDocs, LongInvoiceBreaksWithHeadersRepeatedAndPageNumbers) {
     EXPECT_TRUE(pages[1].contains("Tétel 40 neve"));
     EXPECT_TRUE(pages[1].contains("Fizetendő"));
     EXPECT_FALSE(pages[0].contains("Fizetendő"));
-
-    // One page of the default invoice kept for review.
-    auto r = BuildSzlaReport(id, {});
-    const QImage png = rpt::RenderPage(rpt::Layout(*r), 0, 100);
-    EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
 }
 
 TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
@@ -536,6 +554,32 @@ TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
     EXPECT_EQ(runs.size(), 1);
     EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
     SetSzlaLayout("2", nullptr);
+}
+
+TEST_F(PrintingDocs, QuickSendMailJobFile) {
+    QTemporaryDir jobs;
+    Beall.QuickSendEmil = jobs.path();
+    const int id = MakeDoc("S", true, 1);
+    const QString number =
+        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+    QuickSendSzlaKuld(id, "vevo@pelda.hu", number);
+    QString name = number;
+    name.replace('/', '-');
+    QFile f(jobs.filePath("S" + name + ".txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the number names a file, not a folder";
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList lines = QString::fromLatin1(bytes).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "#email=vevo@pelda.hu");
+    EXPECT_EQ(lines[2], "#attachment=" + dir_.filePath(name + ".pdf"));
+    EXPECT_EQ(lines[5], "Bizonylatszám: " + number);
+    EXPECT_TRUE(bytes.contains("sz\xe1mlam\xe1solat")) << "Windows-1250";
+
+    Beall.PdfPath.clear();
+    QuickSendSzlaKuld(id, "vevo@pelda.hu", "00012");
+    EXPECT_FALSE(QFile::exists(jobs.filePath("S00012.txt")));
+    EXPECT_TRUE(sink_.lastText().contains("PDF mappa"));
 }
 
 } // namespace
