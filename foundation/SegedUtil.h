@@ -1,0 +1,129 @@
+#pragma once
+// The remaining helpers of the helper library: single values of the settings
+// file, the per-window placement sections that make every window reopen where
+// the user left it, the highlight of a grid's sorted column, code pages and
+// code texts, file names, files and downloads.
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QRect>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QString>
+#include <stdexcept>
+
+// Raised when the settings file cannot be written.
+class IniWriteError : public std::runtime_error {
+public:
+    explicit IniWriteError(const QString& path);
+};
+
+// One value of the settings file at IniPath; the default when missing.
+QString IniReadStr(const QString& section, const QString& ident, const QString& def);
+// Writes one value; throws IniWriteError when the file cannot be written.
+void IniWriteStr(const QString& section, const QString& ident, const QString& value);
+
+// "Left" and "Top" of the window's section (10 each when missing), as saved.
+void FormPosLoad(const QString& section, int& left, int& top);
+// Writes "Left" and "Top"; a failed write is ignored.
+void FormPosSave(const QString& section, int left, int top);
+// The four values (Width and Height default to the values passed in), fitted
+// into WorkArea.
+void FormBoundsLoad(const QString& section, int& left, int& top, int& width, int& height);
+// Writes the four values; throws IniWriteError when the file cannot be written.
+void FormBoundsSave(const QString& section, int left, int top, int width, int height);
+// The fitting rule of FormBoundsLoad: a window past the right or bottom edge
+// of the work area is moved (and, when larger, shrunk) into it; a negative
+// Left or Top is kept.
+void FitBoundsToWorkArea(const QRect& workArea, int& left, int& top, int& width, int& height);
+
+// ---- Grid marking -------------------------------------------------------------
+
+class QAbstractItemView;
+class QTableView;
+
+// Header role through which a model names the field behind a column; models
+// over a QSqlQueryModel (also behind proxies) need not provide it.
+inline constexpr int kFieldNameRole = Qt::UserRole + 100;
+
+// Every column of the grid gets the window colour, then COLUMN gets SelColor.
+void GridMarkColumn(QTableView* grid, int column);
+// Each column whose field name equals FIELDNAME (exact letter case) gets
+// SelColor, every other column the window colour.
+void GridMarkField(QTableView* grid, const QString& fieldName);
+// The field name behind a column: kFieldNameRole of the header, else the
+// column name of the underlying QSqlQueryModel; empty when unknown.
+QString GridFieldName(const QAbstractItemView* grid, int column);
+// The background colour of COLUMN as the marking functions set it.
+QColor GridColumnColor(const QAbstractItemView* grid, int column);
+
+// Paints the marked columns' background. GridMarkColumn/GridMarkField install
+// it when the grid still has Qt's default delegate; a grid with a delegate of
+// its own calls GridColumnColor from it.
+class GridMarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// ---- Code pages and code texts ---------------------------------------------------
+
+// Conversions between the program's texts and the code pages of outside
+// files. Characters a code page lacks become "?".
+QByteArray ToCp1250(const QString& s);
+QString FromCp1250(const QByteArray& bytes);
+QByteArray ToCp852(const QString& s);
+QString FromCp852(const QByteArray& bytes);
+QByteArray ToLatin2(const QString& s);
+QString FromLatin2(const QByteArray& bytes);
+
+// The text as UTF-8 bytes (web services).
+QByteArray ToUtf8(const QString& s);
+// The same for Windows-1250 bytes.
+QByteArray ToUtf8(const QByteArray& cp1250);
+
+// Windows-1250 bytes in which UTF-8 sequences of Hungarian letters arrived
+// (web answers, downloaded files) repaired into Windows-1250 letters; the
+// byte rules the program has always applied.
+QByteArray Utf8ToAnsiHu(const QByteArray& cp1250);
+// The same repair for a text that was decoded as Windows-1250: real UTF-8
+// sequences become their letters (õ and û as ő and ű, a combining acute
+// joined to its a, e or i); other characters stay as they are.
+QString Utf8ToAnsiHu(const QString& s);
+
+// Windows-1250 bytes to code page 852 for the Hungarian letters; control
+// characters become spaces, other bytes stay (label-printer files).
+QByteArray AnsiToCp852(const QByteArray& cp1250);
+// A text to code page 852 with control characters as spaces.
+QByteArray AnsiToCp852(const QString& s);
+
+// Code text: upper case, quotes to spaces, Hungarian letters folded (Ö to
+// the digit 0), any other non-ASCII character to "#".
+QString UpperAscii(const QString& s);
+// Accents dropped from the Hungarian letters, then only 0-9, A-Z, a-z kept.
+QString AsciiAlnum(const QString& s);
+
+// ---- File names, files and web ----------------------------------------------------
+
+QString ValidFileName(const QString& s);
+QString WebFileName(const QString& s);
+QString MimeType(const QString& ext);
+// Size in bytes; 0 when the file does not exist or cannot be read.
+qint64 FileSizeOf(const QString& fileName);
+// Appends the names (without folder) of the ordinary, not hidden files that
+// match MASK ("folder/*.csv"; the pattern ignores letter case), sorted.
+void ListFiles(const QString& mask, QStringList& list);
+// Downloads URL (http, https, ftp, ftps) into FILENAME: through a temporary
+// file in the same folder, renamed when complete, so a reader never sees a
+// partial file. TLS certificates are verified; an HTTP error status is a
+// failure. True on success.
+bool DownloadFile(const QString& url, const QString& fileName);
+// The same; ERRMSG gets the reason of a failure (empty on success). With
+// DELETEAFTER the file is removed after a successful download.
+bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg, bool deleteAfter);
+// Blank, double quote and ! # $ % & ' ( ) * + , - . / : ; < = > ? as "%XX".
+QString UrlEncode(const QString& s);
+QDateTime NowUtc();

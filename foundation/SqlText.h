@@ -1,0 +1,45 @@
+#pragma once
+// The only place where values become SQL literals, and the rewriting of the
+// WHERE, FROM and ORDER BY lines of a dataset's SQL text (one clause per
+// line) for searching, filtering and sorting.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The value as a single-quoted string literal; NULL gives '' (an empty
+// literal). Backslash, CR, LF, NUL and Ctrl+Z are written as backslash
+// escapes and a single quote is doubled, so no text can end the literal.
+QString SqlQuote(const QVariant& v);
+QString SqlQuote(const QString& s);
+QString SqlQuote(const char* s);
+// The escaping of SqlQuote without the quotes and without the doubling of
+// single quotes: \\ for a backslash, \r, \n, \0 and \Z for those characters.
+QString SqlEscape(const QVariant& v);
+// Escaped line breaks of stored texts back to CR LF: the sequences
+// \\r\\n and \r\n (any letter case).
+QString SqlUnescape(const QVariant& v);
+// 'yyyy-mm-dd' ('mm/dd/yyyy' with US); no date gives '1899-12-30'.
+QString DateToSql(bool us, const QDate& d);
+// The shortest general form (15 significant digits); "." as the decimal mark
+// when sep is ".", else ",".
+QString FloatToStrSep(const QString& sep, double x);
+
+// One word against up to 15 ";"-separated columns:
+// "((a LIKE '%x%') OR (b LIKE '%x%'))", behind " AND " when withAnd.
+// Empty for an empty word.
+QString SqlLike(const QString& fields, const QString& word, bool withAnd);
+// Up to six words of a search box (split at blanks, "," and ";"), each of
+// which must occur in one of the columns. Empty when no word is given.
+QString SqlLikeWords(const QString& fields, const QString& text, bool withAnd);
+
+// Clause rewriting. SQL is the dataset's list of lines, changed in place;
+// the result is the whole new text (lines joined with CR LF). When no line
+// matches, the text is returned unchanged.
+QString SqlSetWhere(QStringList& sql, const QString& cond, bool firstOnly);
+QString SqlAddWhere(QStringList& sql, const QString& cond);
+QString SqlSetFrom(QStringList& sql, const QString& source);
+QString SqlSetOrder(QStringList& sql, const QString& cols);
+// The first WHERE line as written; empty when none.
+QString SqlGetWhere(const QStringList& sql);

@@ -1,0 +1,291 @@
+#include "Seged.h"
+#include "TestMsgSink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
+
+} // namespace
+
+// ---- Message boxes ------------------------------------------------------------
+
+TEST(SegedMsg, BoxesCarryTheirCaptionIconAndButtons) {
+    TestMsgSink sink;
+    MsgError(QStringLiteral("e"));
+    MsgWarning(QStringLiteral("w"));
+    MsgInfo(QStringLiteral("i"));
+    ASSERT_EQ(sink.shown.size(), 3);
+    EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Hiba"));
+    EXPECT_EQ(sink.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(sink.shown[1].caption, QStringLiteral("Figyelmeztetés"));
+    EXPECT_EQ(sink.shown[1].icon, MsgIcon::Warning);
+    EXPECT_EQ(sink.shown[2].caption, QStringLiteral("Üzenet"));
+    EXPECT_EQ(sink.shown[2].icon, MsgIcon::Information);
+    for (const MsgRequest& r : sink.shown)
+        EXPECT_EQ(r.buttons, MsgButtons::Ok);
+    EXPECT_EQ(sink.shown[1].text, QStringLiteral("w"));
+}
+
+TEST(SegedMsg, YesNoIsTrueOnlyForYes) {
+    TestMsgSink sink;
+    sink.answers = {IdYes, IdNo, IdCancel};
+    EXPECT_TRUE(MsgYesNo(QStringLiteral("Törli?"), QStringLiteral("Megerősítés")));
+    EXPECT_FALSE(MsgYesNo(QStringLiteral("Törli?"), QStringLiteral("Megerősítés")));
+    EXPECT_FALSE(MsgYesNo(QStringLiteral("Baj"), QStringLiteral("Kérdés"), nullptr, MsgIcon::Error));
+    EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Megerősítés"));
+    EXPECT_EQ(sink.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(sink.shown[0].defaultButton, IdYes);
+    EXPECT_EQ(sink.shown[0].icon, MsgIcon::Question);
+    EXPECT_EQ(sink.shown[2].icon, MsgIcon::Error);
+}
+
+TEST(SegedMsg, YesNoCancelReturnsTheButtonNumbers) {
+    TestMsgSink sink;
+    sink.answers = {IdYes, IdNo, IdCancel, IdOk};
+    EXPECT_EQ(MsgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 6);
+    EXPECT_EQ(MsgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 7);
+    EXPECT_EQ(MsgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 2);
+    // A box closed without a button (Escape) counts as Cancel.
+    EXPECT_EQ(MsgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 2);
+    EXPECT_EQ(sink.shown[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(sink.shown[0].defaultButton, IdYes);
+}
+
+// ---- Null-safe conversions -------------------------------------------------------
+
+TEST(SegedConv, NullGivesTheDefaultAndEmptyTextIsAValue) {
+    EXPECT_EQ(VarStrDef(kNull, QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(VarStrDef(QVariant(), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(VarStrDef(QVariant(QString()), QStringLiteral("x")), QString());
+    EXPECT_EQ(VarStrDef(QVariant(42), QStringLiteral("x")), QStringLiteral("42"));
+    EXPECT_EQ(VarIntDef(kNull, -1), -1);
+    EXPECT_EQ(VarIntDef(QVariant(QStringLiteral(" 12 ")), -1), 12);
+    EXPECT_EQ(VarIntDef(QVariant(qlonglong(7)), -1), 7);
+    EXPECT_EQ(VarIntDef(QVariant(2.0), -1), 2);
+    EXPECT_DOUBLE_EQ(VarFloatDef(kNull, 1.5), 1.5);
+    EXPECT_DOUBLE_EQ(VarFloatDef(QVariant(QStringLiteral("12,5")), 0), 12.5);
+    EXPECT_DOUBLE_EQ(VarFloatDef2(QVariant(3), 0), 3.0);
+    EXPECT_EQ(VarIntStr(kNull), QStringLiteral("0"));
+    EXPECT_EQ(VarIntStr(QVariant(QStringLiteral("123"))), QStringLiteral("123"));
+}
+
+TEST(SegedConv, NonNumbersRaiseAnInputError) {
+    EXPECT_THROW(VarIntDef(QVariant(QStringLiteral("abc")), 0), ConvertError);
+    EXPECT_THROW(VarFloatDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
+    EXPECT_THROW(VarIntStr(QVariant(QStringLiteral("1; DROP TABLE x"))), ConvertError);
+    try {
+        VarFloatDef(QVariant(QStringLiteral("x")), 0);
+        FAIL();
+    } catch (const ConvertError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a valid floating point value"), std::string::npos);
+    }
+}
+
+TEST(SegedConv, TextShapes) {
+    EXPECT_EQ(VarFixedStr(QVariant(QStringLiteral("abcdef")), 3), QStringLiteral("abc"));
+    EXPECT_EQ(VarFixedStr(QVariant(QStringLiteral("ab")), 4), QStringLiteral("ab  "));
+    EXPECT_EQ(VarFixedStr(kNull, 3), QStringLiteral("   "));
+    EXPECT_EQ(VarPadLeft(QVariant(QStringLiteral("abcdef")), 3), QStringLiteral("abcdef"));
+    EXPECT_EQ(VarPadLeft(QVariant(QStringLiteral("ab")), 4), QStringLiteral("  ab"));
+    EXPECT_EQ(VarPadLeft(kNull, 2), QStringLiteral("  "));
+    EXPECT_EQ(VarReplaceChar(QVariant(QStringLiteral("a;b;c")), QLatin1Char(';'), QLatin1Char(',')),
+              QStringLiteral("a,b,c"));
+    EXPECT_EQ(VarReplaceChar(kNull, QLatin1Char(';'), QLatin1Char(',')), QString());
+    EXPECT_EQ(VarOneLine(QVariant(QStringLiteral("a\\b\r\nc"))), QStringLiteral("a\\\\b\\nc"));
+    EXPECT_EQ(VarOneLine(kNull), QString());
+    EXPECT_EQ(BoolToIN(true), QStringLiteral("I"));
+    EXPECT_EQ(BoolToIN(false), QStringLiteral("N"));
+    EXPECT_EQ(Iif(true, 1, 2), 1);
+    EXPECT_EQ(Iif(false, QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("b"));
+}
+
+TEST(SegedConv, VarDequote) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"\"abc\"", "abc"},
+        {"'abc'", "abc"},
+        {"\"'abc'\"", "abc"},
+        {"'it''s'", "it's"},
+        {"\"a\"\"b\"", "a\"b"},
+        {"\"abc\" rest", "abc"},
+        {"abc", "abc"},
+        {"\"abc", "\"abc"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VarDequote(QVariant(QString::fromUtf8(c.in))), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(VarDequote(kNull), QString());
+}
+
+// ---- Numbers and dates ----------------------------------------------------------------
+
+TEST(SegedNumbers, CleaningAndKeeping) {
+    EXPECT_EQ(CleanNumber(QStringLiteral(" -12,5.3 ")), QStringLiteral("-12,53"));
+    EXPECT_EQ(CleanNumber(QStringLiteral("12-3")), QStringLiteral("123"));
+    EXPECT_EQ(KeepNumChars(QStringLiteral("Ft -1 234,50.")), QStringLiteral("-1234,50."));
+    EXPECT_EQ(OnlyDigits(QStringLiteral("12345678-2-42")), QStringLiteral("12345678242"));
+    EXPECT_EQ(OnlyDigitsUpper(QStringLiteral("hu 12-AB")), QStringLiteral("12AB"));
+}
+
+TEST(SegedNumbers, TextToFloatDef) {
+    struct Case {
+        const char* in;
+        double out;
+    } cases[] = {
+        {"12,5", 12.5},   {"12.5", 12.5},     {" -3 ", -3},   {"1 000", 1000},
+        {"", 99},         {"abc", 99},        {"1.234,5", 99}, {"-", 99},
+        {"Ft 7,25", 7.25}, {"1e5", 15},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(TextToFloatDef(QString::fromUtf8(c.in), 99), c.out) << c.in;
+}
+
+TEST(SegedNumbers, TextToInt) {
+    EXPECT_EQ(TextToInt(QStringLiteral(" 42 ")), 42);
+    EXPECT_EQ(TextToInt(QStringLiteral("-7")), -7);
+    EXPECT_EQ(TextToInt(QStringLiteral("1 234")), 1234);
+    EXPECT_EQ(TextToInt(QStringLiteral("12,5")), 0);
+    EXPECT_EQ(TextToInt(QString()), 0);
+    EXPECT_EQ(TextToInt(QStringLiteral("99999999999")), 0);
+    EXPECT_EQ(TextToInt64(QStringLiteral("99999999999")), Q_INT64_C(99999999999));
+    EXPECT_DOUBLE_EQ(SafeDiv(1, 0), 0.0);
+    EXPECT_DOUBLE_EQ(SafeDiv(1, 4), 0.25);
+}
+
+TEST(SegedDates, TextToDate) {
+    struct Case {
+        const char* in;
+        QDate out;
+    } cases[] = {
+        {"2024.03.05", QDate(2024, 3, 5)},
+        {"2024.3.5", QDate(2024, 3, 5)},
+        {"2024-03-05", QDate(2024, 3, 5)},
+        {"2024-3-5", QDate(2024, 3, 5)},
+        {"20240305", QDate(2024, 3, 5)},
+        {"03/05/2024", QDate(2024, 3, 5)},
+        {"3/5/2024", QDate()},
+        {"2024.02.30", QDate()},
+        {"2024.02.29", QDate(2024, 2, 29)},
+        {"2024-03-05 10:11:12", QDate(2024, 3, 5)},
+        {"2024. 03. 05.", QDate(2024, 3, 5)},
+        {"", QDate()},
+        {"hétfő", QDate()},
+        {"0000.01.01", QDate()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextToDate(QString::fromUtf8(c.in)), c.out) << c.in;
+}
+
+TEST(SegedDates, CalendarHelpers) {
+    const QDate d(2024, 2, 14);
+    EXPECT_EQ(DateYear(d), 2024);
+    EXPECT_EQ(DateMonth(d), 2);
+    EXPECT_EQ(DateDay(d), 14);
+    EXPECT_EQ(MonthFirstDay(d), QDate(2024, 2, 1));
+    EXPECT_EQ(MonthLastDay(d), QDate(2024, 2, 29));
+    EXPECT_EQ(MonthLastDay(QDate(2023, 2, 3)), QDate(2023, 2, 28));
+    // ISO weeks: the days around the turn of the year.
+    EXPECT_EQ(DateWeek(QDate(2024, 12, 30)), 1);
+    EXPECT_EQ(DateWeek(QDate(2021, 1, 1)), 53);
+    EXPECT_EQ(DateWeek(QDate(2024, 3, 5)), 10);
+    EXPECT_EQ(PeriodText(QDate(2024, 1, 1), QDate(2024, 3, 31)), QStringLiteral("2024.01.01 - 2024.03.31"));
+}
+
+// ---- Texts and lists ---------------------------------------------------------------------
+
+TEST(SegedText, ExtractField) {
+    const QString s = QStringLiteral("a;;c");
+    const QString semi = QStringLiteral(";");
+    EXPECT_EQ(ExtractField(semi, s, 1), QStringLiteral("a"));
+    EXPECT_EQ(ExtractField(semi, s, 2), QString());
+    EXPECT_EQ(ExtractField(semi, s, 3), QStringLiteral("c"));
+    EXPECT_EQ(ExtractField(semi, s, 4), QString());
+    EXPECT_EQ(ExtractField(semi, s, 0), QString());
+    EXPECT_EQ(ExtractField(QStringLiteral(";|\t"), QStringLiteral(" x |y\t z "), 3), QStringLiteral("z"));
+}
+
+TEST(SegedText, DeleteField) {
+    const QString semi = QStringLiteral(";");
+    EXPECT_EQ(DeleteField(QStringLiteral("a;b;c"), semi, 2), QStringLiteral("a;c"));
+    EXPECT_EQ(DeleteField(QStringLiteral("a;b;c"), semi, 3), QStringLiteral("a;b;c"));
+    EXPECT_EQ(DeleteField(QStringLiteral("a;b;c"), semi, 1), QStringLiteral("a;b;c"));
+    EXPECT_EQ(DeleteField(QStringLiteral("a;b;c;"), semi, 3), QStringLiteral("a;b;"));
+    QStringList list{QStringLiteral("1;2;3"), QStringLiteral("x|y|z")};
+    ListDeleteField(list, QStringLiteral(";|"), 2);
+    EXPECT_EQ(list, QStringList({QStringLiteral("1;3"), QStringLiteral("x|z")}));
+}
+
+TEST(SegedText, CharacterFilters) {
+    EXPECT_EQ(TextAfter(QStringLiteral("="), QStringLiteral("key=a=b")), QStringLiteral("a=b"));
+    EXPECT_EQ(TextAfter(QStringLiteral("#"), QStringLiteral("key=a")), QString());
+    EXPECT_EQ(RemoveSpaces(QStringLiteral(" a b  c ")), QStringLiteral("abc"));
+    EXPECT_EQ(StripChars(QStringLiteral("-/"), QStringLiteral("12-34/5")), QStringLiteral("12345"));
+    EXPECT_EQ(RemoveChars(QStringLiteral("12-34/5"), QStringLiteral("-/")), QStringLiteral("12345"));
+    EXPECT_EQ(RemoveChars(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
+    EXPECT_EQ(KeepChars(QStringLiteral("ab"), QStringLiteral("abcabc")), QStringLiteral("abab"));
+    EXPECT_EQ(PadLeft(QStringLiteral("7"), 3, QLatin1Char('0')), QStringLiteral("007"));
+    EXPECT_EQ(PadLeft(QStringLiteral("1234"), 3, QLatin1Char('0')), QStringLiteral("1234"));
+    EXPECT_EQ(PadIntLeft(42, 5, QLatin1Char(' ')), QStringLiteral("   42"));
+    EXPECT_EQ(StrLeft(QStringLiteral("abcdef"), 2), QStringLiteral("ab"));
+    EXPECT_EQ(StrRight(QStringLiteral("abcdef"), 2), QStringLiteral("ef"));
+    EXPECT_EQ(StrRight(QStringLiteral("ab"), 5), QStringLiteral("ab"));
+}
+
+TEST(SegedText, JoinCountReplace) {
+    EXPECT_EQ(JoinLines(QStringLiteral("a\r\nb\nc\r\n"), QStringLiteral(",")), QStringLiteral("a,b,c"));
+    EXPECT_EQ(JoinLines(QStringLiteral("a\r\nb"), QStringLiteral(", ")), QStringLiteral("a, b,"));
+    EXPECT_EQ(JoinLines(QString(), QStringLiteral(",")), QString());
+    EXPECT_EQ(CountStr(QStringLiteral("aa"), QStringLiteral("aaaaa")), 2);
+    EXPECT_EQ(CountStr(QString(), QStringLiteral("aaaaa")), 0);
+    EXPECT_EQ(MultiReplace(QStringLiteral("Kft. BT bt"), QStringLiteral("kft.; bt"), QStringLiteral("KFT;Bt.")),
+              QStringLiteral("KFT Bt. Bt."));
+    EXPECT_EQ(MultiReplace(QStringLiteral("abc"), QStringLiteral("a;;c"), QStringLiteral("x;y;z")),
+              QStringLiteral("xbc"));
+    EXPECT_EQ(ReplaceSpacesUnquoted(QStringLiteral("a b \"c d\" e"), QLatin1Char('_')),
+              QStringLiteral("a_b_\"c d\"_e"));
+    EXPECT_EQ(CapitalizeWords(QStringLiteral("kiss ÁRPÁD  és tÁRSA")), QStringLiteral("Kiss Árpád  És Társa"));
+}
+
+TEST(SegedText, Lists) {
+    QStringList list{QStringLiteral(" a "), QStringLiteral("  "), QStringLiteral("b"), QString()};
+    EXPECT_EQ(ListFindSub(list, QStringLiteral("b")), 2);
+    EXPECT_EQ(ListFindSub(list, QStringLiteral("z")), -1);
+    ListTrim(list);
+    EXPECT_EQ(list, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// ---- Program folders ------------------------------------------------------------------------
+
+TEST(SegedFolders, DataFolderIsTheProgramFolderWhenTheSettingsFileLiesThere) {
+    QTemporaryDir prog;
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const QString progDir = prog.path() + QStringLiteral("/Pennar Program");
+    ASSERT_TRUE(QDir().mkpath(progDir));
+
+    SegedInitFor(progDir + QStringLiteral("/"));
+    EXPECT_EQ(ProgDir, progDir) << "letter case is kept, the trailing separator dropped";
+    EXPECT_EQ(DataDir, config.path() + QStringLiteral("/Pennar"));
+    EXPECT_EQ(IniPath, config.path() + QStringLiteral("/Pennar/Pennar.ini"));
+    EXPECT_FALSE(QDir(DataDir).exists()) << "the data folder is not created at start";
+
+    QFile ini(progDir + QStringLiteral("/Pennar.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    SegedInitFor(progDir);
+    EXPECT_EQ(DataDir, progDir);
+    EXPECT_EQ(IniPath, progDir + QStringLiteral("/Pennar.ini"));
+    EXPECT_EQ(SelColor, QColor(0xFF, 0xFF, 0xB9));
+    EXPECT_FALSE(WorkArea.isEmpty());
+    EXPECT_EQ(CommonAppDataDir(), config.path());
+    EXPECT_EQ(SpecialFolderPath(35), config.path());
+    EXPECT_EQ(SpecialFolderPath(12345), QString());
+    qunsetenv("XDG_CONFIG_HOME");
+}

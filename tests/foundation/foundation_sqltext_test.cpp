@@ -1,0 +1,200 @@
+#include "SqlText.h"
+#include "TestDb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
+}
+
+TEST(SqlTextLiterals, Quote) {
+    struct Case {
+        QVariant in;
+        QString out;
+    } cases[] = {
+        {kNull, QStringLiteral("''")},
+        {QString(), QStringLiteral("''")},
+        {QStringLiteral("O'Brien"), QStringLiteral("'O''Brien'")},
+        {QStringLiteral("C:\\dir\\"), QStringLiteral("'C:\\\\dir\\\\'")},
+        {QStringLiteral("a\r\nb"), QStringLiteral("'a\\r\\nb'")},
+        {QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), QStringLiteral("'a\\0b'")},
+        {QString(QStringLiteral("x")) + QChar(0x1A), QStringLiteral("'x\\Z'")},
+        {QStringLiteral("\\'"), QStringLiteral("'\\\\'''")},
+        {42, QStringLiteral("'42'")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlQuote(c.in), c.out) << c.in.toString().toStdString();
+    EXPECT_EQ(SqlQuote("árvíz"), QStringLiteral("'árvíz'"));
+    EXPECT_EQ(SqlEscape(QStringLiteral("it's\\")), QStringLiteral("it's\\\\"));
+    EXPECT_EQ(SqlEscape(kNull), QString());
+}
+
+TEST(SqlTextLiterals, UnescapeGivesLineBreaksBack) {
+    EXPECT_EQ(SqlUnescape(SqlEscape(QStringLiteral("a\r\nb"))), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(SqlUnescape(QStringLiteral("a\\\\r\\\\nb")), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(SqlUnescape(QStringLiteral("a\\R\\Nb")), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(SqlUnescape(QStringLiteral("a\\nb")), QStringLiteral("a\\nb"));
+    EXPECT_EQ(SqlUnescape(kNull), QString());
+}
+
+TEST(SqlTextLiterals, DatesAndNumbers) {
+    EXPECT_EQ(DateToSql(false, QDate(2024, 3, 5)), QStringLiteral("'2024-03-05'"));
+    EXPECT_EQ(DateToSql(true, QDate(2024, 3, 5)), QStringLiteral("'03/05/2024'"));
+    EXPECT_EQ(DateToSql(false, QDate()), QStringLiteral("'1899-12-30'"));
+    struct Case {
+        const char* sep;
+        double x;
+        const char* out;
+    } cases[] = {
+        {".", 1234.5, "1234.5"},  {",", 1234.5, "1234,5"}, {".", 0, "0"},
+        {".", -0.25, "-0.25"},    {".", 1.0 / 3, "0.333333333333333"},
+        {".", 1e20, "1E20"},      {".", 1.5e-6, "1.5E-6"}, {".", 123456789012345.0, "123456789012345"},
+        {".", 100, "100"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FloatToStrSep(QString::fromLatin1(c.sep), c.x), QString::fromLatin1(c.out)) << c.out;
+}
+
+TEST(SqlTextSearch, LikeOverColumns) {
+    EXPECT_EQ(SqlLike(QStringLiteral("a;b"), QStringLiteral("x"), true),
+              QStringLiteral(" AND ((a LIKE '%x%') OR (b LIKE '%x%'))"));
+    EXPECT_EQ(SqlLike(QStringLiteral(" a ; b "), QStringLiteral("x"), false),
+              QStringLiteral("((a LIKE '%x%') OR (b LIKE '%x%'))"));
+    EXPECT_EQ(SqlLike(QStringLiteral("a"), QString(), true), QString());
+    EXPECT_EQ(SqlLike(QStringLiteral("a"), QStringLiteral("it's"), false),
+              QStringLiteral("((a LIKE '%it''s%'))"));
+    // A typed ")(" stays inside the literal.
+    EXPECT_EQ(SqlLike(QStringLiteral("a;b"), QStringLiteral(")("), false),
+              QStringLiteral("((a LIKE '%)(%') OR (b LIKE '%)(%'))"));
+    QString sixteen;
+    for (int i = 1; i <= 16; ++i)
+        sixteen += QStringLiteral("c%1;").arg(i);
+    const QString r = SqlLike(sixteen, QStringLiteral("x"), false);
+    EXPECT_TRUE(r.contains(QStringLiteral("c15 LIKE")));
+    EXPECT_FALSE(r.contains(QStringLiteral("c16")));
+}
+
+TEST(SqlTextSearch, LikeWords) {
+    const QString ab = QStringLiteral("a;b");
+    struct Case {
+        const char* text;
+        bool withAnd;
+        const char* out;
+    } cases[] = {
+        {"x y", false,
+         "(((a LIKE '%x%') OR (b LIKE '%x%')) AND ((a LIKE '%y%') OR (b LIKE '%y%')))"},
+        {"x,y", true,
+         " AND (((a LIKE '%x%') OR (b LIKE '%x%')) AND ((a LIKE '%y%') OR (b LIKE '%y%')))"},
+        {"x;y", false,
+         "(((a LIKE '%x%') OR (b LIKE '%x%')) AND ((a LIKE '%y%') OR (b LIKE '%y%')))"},
+        {"  x", false, "(((a LIKE '%x%') OR (b LIKE '%x%')))"},
+        {"", false, ""},
+        {"   ", true, ""},
+        // Six blanks push the word past the sixth field: no condition at all
+        // rather than "()" which the server rejects.
+        {"      x", true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlLikeWords(ab, QString::fromUtf8(c.text), c.withAnd), QString::fromUtf8(c.out)) << c.text;
+
+    const QString seven = SqlLikeWords(QStringLiteral("a"), QStringLiteral("w1 w2 w3 w4 w5 w6 w7"), false);
+    EXPECT_TRUE(seven.contains(QStringLiteral("%w6%")));
+    EXPECT_FALSE(seven.contains(QStringLiteral("w7")));
+}
+
+TEST(SqlTextClauses, SetWhereMatchesOnlyUnindentedLines) {
+    QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM t"), QStringLiteral("  WHERE a=1"),
+                    QStringLiteral("ORDER BY a;")};
+    EXPECT_EQ(SqlSetWhere(sql, QStringLiteral("b=2"), true), sql.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(sql.at(2), QStringLiteral("  WHERE a=1"));
+    EXPECT_EQ(SqlGetWhere(sql), QStringLiteral("  WHERE a=1"));
+
+    QStringList two{QStringLiteral("where a=1"), QStringLiteral("WHERE c=3")};
+    SqlSetWhere(two, QStringLiteral("b=2"), true);
+    EXPECT_EQ(two, QStringList({QStringLiteral("WHERE b=2"), QStringLiteral("WHERE c=3")}));
+    const QString all = SqlSetWhere(two, QStringLiteral("z"), false);
+    EXPECT_EQ(all, QStringLiteral("WHERE z\r\nWHERE z"));
+}
+
+TEST(SqlTextClauses, AddFromOrder) {
+    QStringList sql{QStringLiteral("SELECT *"), QStringLiteral(" from t"),
+                    QStringLiteral(" where (a=1);"), QStringLiteral("order by x")};
+    SqlAddWhere(sql, QStringLiteral(" AND (b=2)"));
+    EXPECT_EQ(sql.at(2), QStringLiteral(" where (a=1) AND (b=2);"));
+    SqlSetFrom(sql, QStringLiteral("u"));
+    EXPECT_EQ(sql.at(1), QStringLiteral("FROM u"));
+    const QString text = SqlSetOrder(sql, QStringLiteral("y DESC"));
+    EXPECT_EQ(sql.at(3), QStringLiteral("ORDER BY y DESC;"));
+    EXPECT_EQ(text, QStringLiteral("SELECT *\r\nFROM u\r\n where (a=1) AND (b=2);\r\nORDER BY y DESC;"));
+
+    QStringList none{QStringLiteral("SELECT 1")};
+    EXPECT_EQ(SqlAddWhere(none, QStringLiteral("x")), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(SqlSetOrder(none, QStringLiteral("x")), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(SqlGetWhere(none), QString());
+    QStringList indentedOrder{QStringLiteral(" ORDER BY a")};
+    SqlSetOrder(indentedOrder, QStringLiteral("b"));
+    EXPECT_EQ(indentedOrder.at(0), QStringLiteral(" ORDER BY a"));
+}
+
+// Hostile texts go through INSERT and come back unchanged from SELECT.
+using SqlQuoteDbTest = DbTest;
+
+TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
+    QSqlQuery q(MainDb());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE rt (id INT PRIMARY KEY, v TEXT, b BLOB)")))
+        << q.lastError().text().toStdString();
+    QString allControls;
+    for (int c = 1; c < 32; ++c)
+        allControls += QChar(c);
+    const QStringList texts{
+        QStringLiteral("O'Brien"),
+        QStringLiteral("it\\'s"),
+        QStringLiteral("\\"),
+        QStringLiteral("end\\"),
+        QStringLiteral("\\\\'"),
+        QString(QStringLiteral("nul")) + QChar(0) + QStringLiteral("byte"),
+        QStringLiteral("'; DROP TABLE rt; --"),
+        QStringLiteral("\"; DROP TABLE rt; #"),
+        QStringLiteral("árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"),
+        QStringLiteral("€ „idézet” – ő ű"),
+        QStringLiteral("line1\r\nline2\nline3\r"),
+        QStringLiteral("a\\r\\nb"),
+        QStringLiteral("%_ LIKE"),
+        allControls,
+        QString(),
+    };
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString sql = QStringLiteral("INSERT INTO rt (id, v) VALUES (%1, %2)").arg(i).arg(SqlQuote(texts[i]));
+        ASSERT_TRUE(q.exec(sql)) << i << " " << q.lastError().text().toStdString();
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT v FROM rt WHERE id = %1").arg(i)));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), texts[i]) << i;
+        // The same literal finds the row again in a WHERE clause.
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM rt WHERE v = %1 AND id = %2").arg(SqlQuote(texts[i])).arg(i)));
+        EXPECT_TRUE(q.next()) << i;
+    }
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM rt")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), texts.size());
+}
+
+TEST_F(SqlQuoteDbTest, SearchConditionsAreValidSql) {
+    QSqlQuery q(MainDb());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE s (a VARCHAR(50), b VARCHAR(50))")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO s VALUES ('Kovács Árpád', 'Győr'), ('O''Brien', 'Pécs')")));
+    const struct {
+        const char* text;
+        int rows;
+    } cases[] = {{"kovács győr", 1}, {"árpád", 1}, {"o'brien", 1}, {"x'); DROP TABLE s; --", 0}, {"      x", 2}};
+    for (const auto& c : cases) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM s WHERE 1=1") +
+                            SqlLikeWords(QStringLiteral("a;b"), QString::fromUtf8(c.text), true);
+        ASSERT_TRUE(q.exec(sql)) << c.text << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), c.rows) << c.text;
+    }
+}
