@@ -1,0 +1,356 @@
+-- Documents: headers, draft and booked lines, stored PDF copies, serial
+-- numbers, payments, the online invoice exchange log and the sent-mail log.
+
+-- Document header. The header keeps a copy of the buyer's and the
+-- seller's data as they were when it was made, so printing a document
+-- never depends on later changes of the master data. The widths are at
+-- least those of the source columns (ugyfel, tulajdonos) so the copy never
+-- shortens a value.
+CREATE TABLE szla (
+  szla INT NOT NULL AUTO_INCREMENT,
+  szlatip CHAR(1) NOT NULL DEFAULT 'S',
+  szlaszam INT NOT NULL DEFAULT 0,
+  szlabetu VARCHAR(3) NOT NULL DEFAULT '',
+  szlastr VARCHAR(50) NOT NULL DEFAULT '',
+  ugyfel INT NOT NULL DEFAULT 0,
+  konyvelve CHAR(1) NOT NULL DEFAULT 'N',
+  storno CHAR(1) NOT NULL DEFAULT 'N',
+  teljesult CHAR(1) NOT NULL DEFAULT 'N',
+  fa CHAR(1) NOT NULL DEFAULT 'N',
+  afas CHAR(1) NOT NULL DEFAULT 'I',
+  am CHAR(1) NOT NULL DEFAULT 'N',
+  nemkellafaterhat CHAR(1) NOT NULL DEFAULT 'N',
+  eredeti INT NOT NULL DEFAULT 0,
+  eredetistr VARCHAR(50) NOT NULL DEFAULT '',
+  modositdb INT NOT NULL DEFAULT 0,
+  elozmenynelkul CHAR(1) NOT NULL DEFAULT 'N',
+  felhasznalo VARCHAR(15) NOT NULL DEFAULT '',
+  alkalmazott VARCHAR(15) NOT NULL DEFAULT '',
+  host VARCHAR(64) NOT NULL DEFAULT '',
+  telephely INT NOT NULL DEFAULT 1,
+  letrehozva DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  dat_kiadva DATE NULL,
+  dat_szallhat DATE NULL,
+  dat_fizhat DATE NULL,
+  dat_fizetve DATE NULL,
+  dat_eloleg DATE NULL,
+  dat_konyvelve DATETIME NULL,
+  dat_konyvelve_utc DATETIME NULL,
+  netto DOUBLE NOT NULL DEFAULT 0,
+  afa DOUBLE NOT NULL DEFAULT 0,
+  brutto DOUBLE NOT NULL DEFAULT 0,
+  afaft DOUBLE NOT NULL DEFAULT 0,
+  penzfizetve DOUBLE NOT NULL DEFAULT 0,
+  kedvezmeny DOUBLE NOT NULL DEFAULT 0,
+  vat CHAR(3) NOT NULL DEFAULT 'HUF',
+  vatszorzo DOUBLE NOT NULL DEFAULT 1,
+  eloleg DOUBLE NOT NULL DEFAULT 0,
+  tm DOUBLE NOT NULL DEFAULT 0,
+  kerek DOUBLE NOT NULL DEFAULT 0,
+  fiztip INT NOT NULL DEFAULT 1,
+  fiztip_nev VARCHAR(25) NOT NULL DEFAULT '',
+  fizetve CHAR(1) NOT NULL DEFAULT 'N',
+  fizbiz VARCHAR(50) NOT NULL DEFAULT '',
+  penztarbiz INT NOT NULL DEFAULT 0,
+  szallev INT NOT NULL DEFAULT 0,
+  nyomtatva INT NOT NULL DEFAULT 0,
+  kuldve CHAR(1) NOT NULL DEFAULT 'N',
+  jelolve CHAR(1) NOT NULL DEFAULT 'N',
+  kesz CHAR(1) NOT NULL DEFAULT 'N',
+  figyelmeztet CHAR(1) NOT NULL DEFAULT 'N',
+  figy_szoveg TEXT NULL,
+  kellpirel CHAR(1) NOT NULL DEFAULT 'N',
+  nav1 VARCHAR(15) NOT NULL DEFAULT '',
+  nav2 VARCHAR(50) NOT NULL DEFAULT '',
+  trid VARCHAR(30) NOT NULL DEFAULT '',
+  pirelido DATETIME NULL,
+  szlaimpid INT NOT NULL DEFAULT 0,
+  -- buyer
+  ugyfel_nev VARCHAR(100) NOT NULL DEFAULT '',
+  szla_orsz VARCHAR(5) NOT NULL DEFAULT 'HU',
+  szla_irsz VARCHAR(10) NOT NULL DEFAULT '',
+  szla_varos VARCHAR(50) NOT NULL DEFAULT '',
+  szla_kerulet VARCHAR(64) NOT NULL DEFAULT '',
+  szla_cim VARCHAR(100) NOT NULL DEFAULT '',
+  szla_kozterulet VARCHAR(64) NOT NULL DEFAULT '',
+  szla_hazszam VARCHAR(64) NOT NULL DEFAULT '',
+  szla_epulet VARCHAR(64) NOT NULL DEFAULT '',
+  szla_lepcsohaz VARCHAR(64) NOT NULL DEFAULT '',
+  szla_szint VARCHAR(64) NOT NULL DEFAULT '',
+  szla_ajto VARCHAR(64) NOT NULL DEFAULT '',
+  szla_hrsz VARCHAR(25) NOT NULL DEFAULT '',
+  ugyfcimnev VARCHAR(100) NOT NULL DEFAULT '',
+  ugyfcim VARCHAR(255) NOT NULL DEFAULT '',
+  adoszam VARCHAR(20) NOT NULL DEFAULT '',
+  adoszam2 VARCHAR(20) NOT NULL DEFAULT '',
+  kozadoszam VARCHAR(30) NOT NULL DEFAULT '',
+  idegenadoszam VARCHAR(30) NOT NULL DEFAULT '',
+  engedelyszam VARCHAR(50) NOT NULL DEFAULT '',
+  bankszamla VARCHAR(50) NOT NULL DEFAULT '',
+  maganszemely CHAR(1) NOT NULL DEFAULT 'N',
+  arkat INT NOT NULL DEFAULT 0,
+  kellszallcim CHAR(1) NOT NULL DEFAULT 'N',
+  -- seller
+  ttulajdonos VARCHAR(100) NOT NULL DEFAULT '',
+  tirsz VARCHAR(10) NOT NULL DEFAULT '',
+  tvaros VARCHAR(50) NOT NULL DEFAULT '',
+  tkerulet VARCHAR(10) NOT NULL DEFAULT '',
+  tcim VARCHAR(100) NOT NULL DEFAULT '',
+  tkozterulet VARCHAR(25) NOT NULL DEFAULT '',
+  thazszam VARCHAR(15) NOT NULL DEFAULT '',
+  tepulet VARCHAR(15) NOT NULL DEFAULT '',
+  tlepcsohaz VARCHAR(15) NOT NULL DEFAULT '',
+  tszint VARCHAR(15) NOT NULL DEFAULT '',
+  tajto VARCHAR(15) NOT NULL DEFAULT '',
+  thrsz VARCHAR(25) NOT NULL DEFAULT '',
+  tadoszam VARCHAR(20) NOT NULL DEFAULT '',
+  tkozadoszam VARCHAR(30) NOT NULL DEFAULT '',
+  tbank VARCHAR(50) NOT NULL DEFAULT '',
+  swift VARCHAR(50) NOT NULL DEFAULT '',
+  iban VARCHAR(50) NOT NULL DEFAULT '',
+  tvallig VARCHAR(30) NOT NULL DEFAULT '',
+  tvallignev VARCHAR(100) NOT NULL DEFAULT '',
+  tkata CHAR(1) NOT NULL DEFAULT 'N',
+  tegyeni CHAR(1) NOT NULL DEFAULT 'N',
+  telephely1 TEXT NULL,
+  telephely2 TEXT NULL,
+  -- texts and options
+  megjegyzes TEXT NULL,
+  mozgaz TEXT NULL,
+  hmegj TEXT NULL,
+  vantermdij CHAR(1) NOT NULL DEFAULT 'N',
+  penzforgelsz CHAR(1) NOT NULL DEFAULT 'N',
+  onszamla CHAR(1) NOT NULL DEFAULT 'N',
+  idoszakoselszamolas CHAR(1) NOT NULL DEFAULT 'N',
+  idoszak_tol VARCHAR(15) NOT NULL DEFAULT '',
+  idoszak_ig VARCHAR(15) NOT NULL DEFAULT '',
+  honap VARCHAR(25) NOT NULL DEFAULT '',
+  vanfizetendo CHAR(1) NOT NULL DEFAULT 'N',
+  afatipus INT NOT NULL DEFAULT 0,
+  rendelesszam VARCHAR(25) NOT NULL DEFAULT '',
+  szerzodesszam VARCHAR(25) NOT NULL DEFAULT '',
+  rendszam VARCHAR(20) NOT NULL DEFAULT '',
+  termdijszoveg TEXT NULL,
+  vateuszoveg TEXT NULL,
+  -- data-only modification (kind X)
+  szlamodadat INT NOT NULL DEFAULT 0,
+  szlamodadat_nev VARCHAR(50) NOT NULL DEFAULT '',
+  helyesertek TEXT NULL,
+  -- clauses; the zaradek table is keyed by these column names
+  termekdij_szlas_atvallalasin CHAR(1) NOT NULL DEFAULT 'N',
+  termekdij_szlas_atvallalas DOUBLE NOT NULL DEFAULT 0,
+  termekdij_szerzes_atvallalas CHAR(1) NOT NULL DEFAULT 'N',
+  bekezdes_pontja VARCHAR(10) NOT NULL DEFAULT '',
+  bekezdes_alpontja VARCHAR(10) NOT NULL DEFAULT '',
+  vissz_igeny CHAR(1) NOT NULL DEFAULT 'N',
+  kot_szla VARCHAR(50) NOT NULL DEFAULT '',
+  kot_szla_kelte DATE NULL,
+  kotelezett_neve VARCHAR(100) NOT NULL DEFAULT '',
+  kotelezett_adoszama VARCHAR(50) NOT NULL DEFAULT '',
+  kt_irsz VARCHAR(10) NOT NULL DEFAULT '',
+  kt_varos VARCHAR(50) NOT NULL DEFAULT '',
+  kt_kerulet VARCHAR(10) NOT NULL DEFAULT '',
+  kt_cim VARCHAR(100) NOT NULL DEFAULT '',
+  kt_kozterulet VARCHAR(25) NOT NULL DEFAULT '',
+  kt_hazszam VARCHAR(15) NOT NULL DEFAULT '',
+  kt_epulet VARCHAR(15) NOT NULL DEFAULT '',
+  kt_lepcsohaz VARCHAR(15) NOT NULL DEFAULT '',
+  kt_szint VARCHAR(15) NOT NULL DEFAULT '',
+  kt_ajto VARCHAR(15) NOT NULL DEFAULT '',
+  csomszer_forg_hoz CHAR(1) NOT NULL DEFAULT 'N',
+  termek_dij DOUBLE NOT NULL DEFAULT 0,
+  reszenkent_forg_hoz CHAR(1) NOT NULL DEFAULT 'N',
+  vevo_nyilatkozat CHAR(1) NOT NULL DEFAULT 'N',
+  vevo_nem_fizet CHAR(1) NOT NULL DEFAULT 'N',
+  iktatott_idoszak VARCHAR(25) NOT NULL DEFAULT '',
+  reklam_papirin CHAR(1) NOT NULL DEFAULT 'N',
+  reklam_papir DOUBLE NOT NULL DEFAULT 0,
+  jovedeki_vamtarifa CHAR(1) NOT NULL DEFAULT 'N',
+  jov_eng_ker CHAR(1) NOT NULL DEFAULT 'N',
+  jov_eng_keresk_jov_ert CHAR(1) NOT NULL DEFAULT 'N',
+  eng_szam VARCHAR(30) NOT NULL DEFAULT '',
+  vevo_szam VARCHAR(30) NOT NULL DEFAULT '',
+  energia_adoin CHAR(1) NOT NULL DEFAULT 'N',
+  energia_ado DOUBLE NOT NULL DEFAULT 0,
+  csomagk_jovedeki_adoin CHAR(1) NOT NULL DEFAULT 'N',
+  csomagk_jovedeki_ado DOUBLE NOT NULL DEFAULT 0,
+  eng_import_adoin CHAR(1) NOT NULL DEFAULT 'N',
+  eng_import_ado DOUBLE NOT NULL DEFAULT 0,
+  nem_jov_eng_keresk_szla CHAR(1) NOT NULL DEFAULT 'N',
+  jov_eng_keresk_szla CHAR(1) NOT NULL DEFAULT 'N',
+  import_vamtarifa CHAR(1) NOT NULL DEFAULT 'N',
+  neta CHAR(1) NOT NULL DEFAULT 'N',
+  adoment_hiv CHAR(1) NOT NULL DEFAULT 'N',
+  -- Backs the document number: the same kind never carries the same
+  -- number twice. Received invoices ('B') and own invoices issued
+  -- elsewhere ('K') carry their supplier's numbers, and a document still
+  -- without a number is exempt; those get NULL here.
+  szlastr_egyedi VARCHAR(50)
+    AS (IF(szlatip IN ('B', 'K') OR szlastr = '', NULL, szlastr)) VIRTUAL INVISIBLE,
+  PRIMARY KEY (szla),
+  UNIQUE KEY szla_szlastr (szlatip, szlastr_egyedi),
+  KEY szla_szlastr_keres (szlastr),
+  KEY szla_tip_kiadva (szlatip, dat_kiadva),
+  KEY szla_kiadva (dat_kiadva),
+  KEY szla_szallhat (dat_szallhat),
+  KEY szla_ugyfel (ugyfel, dat_kiadva),
+  KEY szla_konyvelve (konyvelve, szlatip),
+  KEY szla_telephely (telephely, szlatip, dat_kiadva),
+  KEY szla_szlaszam (szlatip, szlabetu, szlaszam),
+  KEY szla_eredeti (eredeti),
+  KEY szla_szallev (szallev),
+  KEY szla_penztarbiz (penztarbiz),
+  KEY szla_nav (kellpirel, nav1),
+  KEY szla_ugyfel_nev (ugyfel_nev)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- Draft lines (szla_sor1) and booked lines (szla_sor) have the same
+-- columns, in the same order, so statements written for one work on the
+-- other. The first two columns are the document and the line number, so
+-- ORDER BY 1,2 gives line order. netto, afa and brutto are per unit.
+CREATE TABLE szla_sor1 (
+  szla INT NOT NULL,
+  sor INT NOT NULL,
+  cikkszam VARCHAR(15) NOT NULL DEFAULT '',
+  cikkszam_nev VARCHAR(50) NOT NULL DEFAULT '',
+  megjegyzes VARCHAR(255) NOT NULL DEFAULT '',
+  megj2 VARCHAR(255) NOT NULL DEFAULT '',
+  db DOUBLE NOT NULL DEFAULT 0,
+  egysar DOUBLE NOT NULL DEFAULT 0,
+  netto DOUBLE NOT NULL DEFAULT 0,
+  afa DOUBLE NOT NULL DEFAULT 0,
+  brutto DOUBLE NOT NULL DEFAULT 0,
+  ajanlottar DOUBLE NULL DEFAULT 0,
+  afakod INT NOT NULL DEFAULT 0,
+  afakulcs DOUBLE NOT NULL DEFAULT 0,
+  vtsz VARCHAR(25) NOT NULL DEFAULT '',
+  kodtipus VARCHAR(15) NOT NULL DEFAULT '',
+  mert VARCHAR(25) NOT NULL DEFAULT '',
+  tm CHAR(1) NOT NULL DEFAULT 'N',
+  tipus VARCHAR(10) NOT NULL DEFAULT '',
+  datum DATE NULL,
+  suly DOUBLE NOT NULL DEFAULT 0,
+  eloleg CHAR(1) NOT NULL DEFAULT 'N',
+  elolegszla INT NOT NULL DEFAULT 0,
+  adattorlokod VARCHAR(25) NOT NULL DEFAULT '',
+  mozgaz VARCHAR(255) NOT NULL DEFAULT '',
+  munkaszam VARCHAR(20) NULL,
+  PRIMARY KEY (szla, sor),
+  KEY szla_sor1_cikkszam (cikkszam)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+CREATE TABLE szla_sor LIKE szla_sor1;
+ALTER TABLE szla_sor RENAME INDEX szla_sor1_cikkszam TO szla_sor_cikkszam,
+  ADD KEY szla_sor_munkaszam (munkaszam);
+
+-- PDF copies of booked documents (a document may have several).
+CREATE TABLE szla_pdf (
+  szla_pdf INT NOT NULL AUTO_INCREMENT,
+  szla INT NOT NULL,
+  pdf LONGBLOB NULL,
+  rogzitve DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (szla_pdf),
+  KEY szla_pdf_szla (szla)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- Serial numbers of the goods on a line.
+CREATE TABLE szla_sor_gyszam (
+  szla_sor_gyszam INT NOT NULL AUTO_INCREMENT,
+  szla INT NOT NULL,
+  sor INT NOT NULL,
+  gyszam VARCHAR(50) NOT NULL DEFAULT '',
+  PRIMARY KEY (szla_sor_gyszam),
+  KEY szla_sor_gyszam_sor (szla, sor),
+  KEY szla_sor_gyszam_gyszam (gyszam)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- Payments recorded against documents (positive) and withdrawals
+-- (negative).
+CREATE TABLE kifizetes (
+  kifizetes INT NOT NULL AUTO_INCREMENT,
+  szla INT NOT NULL,
+  osszeg DOUBLE NOT NULL DEFAULT 0,
+  datum DATE NULL,
+  bizonylat VARCHAR(50) NOT NULL DEFAULT '',
+  felhasznalo VARCHAR(15) NOT NULL DEFAULT '',
+  rogzitve DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (kifizetes),
+  KEY kifizetes_szla (szla),
+  KEY kifizetes_datum (datum)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- Exchange log of the online invoice service: every request and answer.
+-- tipus tells the operation; szla is -1 when not tied to a document.
+-- The texts hold whole invoice XML and Base64 answers.
+CREATE TABLE szla_pirel (
+  szla_pirel INT NOT NULL AUTO_INCREMENT,
+  szla INT NOT NULL DEFAULT -1,
+  tipus INT NOT NULL DEFAULT 0,
+  xmltext LONGTEXT NULL,
+  rogzitve DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (szla_pirel),
+  KEY szla_pirel_szla (szla)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- Documents sent by mail: which document, as an e-invoice or not, to whom.
+CREATE TABLE mozgas_kuldve (
+  mozgas_kuldve INT NOT NULL AUTO_INCREMENT,
+  mozgas INT NOT NULL,
+  ezszamla CHAR(1) NOT NULL DEFAULT 'I',
+  emil VARCHAR(100) NOT NULL DEFAULT '',
+  felhasznalo VARCHAR(15) NOT NULL DEFAULT '',
+  rogzitve DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (mozgas_kuldve),
+  KEY mozgas_kuldve_mozgas (mozgas, ezszamla)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- Work table of the VAT breakdown list: one row per document and
+-- connection (kapcsolat = CONNECTION_ID()), so workstations never see or
+-- clear each other's rows. n<i>/b<i> are the net and gross amounts of the
+-- lines with VAT code i.
+CREATE TABLE tmp_szlaafa (
+  kapcsolat BIGINT UNSIGNED NOT NULL,
+  szla INT NOT NULL,
+  szlastr VARCHAR(50) NOT NULL DEFAULT '',
+  dat_kiadva DATE NULL,
+  dat_szallhat DATE NULL,
+  ugyfel_nev VARCHAR(100) NOT NULL DEFAULT '',
+  adoszam VARCHAR(20) NOT NULL DEFAULT '',
+  fiztip_nev VARCHAR(25) NOT NULL DEFAULT '',
+  vat CHAR(3) NOT NULL DEFAULT 'HUF',
+  n1 DOUBLE NOT NULL DEFAULT 0, b1 DOUBLE NOT NULL DEFAULT 0,
+  n2 DOUBLE NOT NULL DEFAULT 0, b2 DOUBLE NOT NULL DEFAULT 0,
+  n3 DOUBLE NOT NULL DEFAULT 0, b3 DOUBLE NOT NULL DEFAULT 0,
+  n4 DOUBLE NOT NULL DEFAULT 0, b4 DOUBLE NOT NULL DEFAULT 0,
+  n5 DOUBLE NOT NULL DEFAULT 0, b5 DOUBLE NOT NULL DEFAULT 0,
+  n6 DOUBLE NOT NULL DEFAULT 0, b6 DOUBLE NOT NULL DEFAULT 0,
+  n7 DOUBLE NOT NULL DEFAULT 0, b7 DOUBLE NOT NULL DEFAULT 0,
+  n8 DOUBLE NOT NULL DEFAULT 0, b8 DOUBLE NOT NULL DEFAULT 0,
+  n9 DOUBLE NOT NULL DEFAULT 0, b9 DOUBLE NOT NULL DEFAULT 0,
+  n10 DOUBLE NOT NULL DEFAULT 0, b10 DOUBLE NOT NULL DEFAULT 0,
+  n11 DOUBLE NOT NULL DEFAULT 0, b11 DOUBLE NOT NULL DEFAULT 0,
+  n12 DOUBLE NOT NULL DEFAULT 0, b12 DOUBLE NOT NULL DEFAULT 0,
+  n13 DOUBLE NOT NULL DEFAULT 0, b13 DOUBLE NOT NULL DEFAULT 0,
+  n14 DOUBLE NOT NULL DEFAULT 0, b14 DOUBLE NOT NULL DEFAULT 0,
+  n15 DOUBLE NOT NULL DEFAULT 0, b15 DOUBLE NOT NULL DEFAULT 0,
+  n16 DOUBLE NOT NULL DEFAULT 0, b16 DOUBLE NOT NULL DEFAULT 0,
+  n17 DOUBLE NOT NULL DEFAULT 0, b17 DOUBLE NOT NULL DEFAULT 0,
+  n18 DOUBLE NOT NULL DEFAULT 0, b18 DOUBLE NOT NULL DEFAULT 0,
+  n19 DOUBLE NOT NULL DEFAULT 0, b19 DOUBLE NOT NULL DEFAULT 0,
+  n20 DOUBLE NOT NULL DEFAULT 0, b20 DOUBLE NOT NULL DEFAULT 0,
+  n21 DOUBLE NOT NULL DEFAULT 0, b21 DOUBLE NOT NULL DEFAULT 0,
+  n22 DOUBLE NOT NULL DEFAULT 0, b22 DOUBLE NOT NULL DEFAULT 0,
+  n23 DOUBLE NOT NULL DEFAULT 0, b23 DOUBLE NOT NULL DEFAULT 0,
+  n24 DOUBLE NOT NULL DEFAULT 0, b24 DOUBLE NOT NULL DEFAULT 0,
+  n25 DOUBLE NOT NULL DEFAULT 0, b25 DOUBLE NOT NULL DEFAULT 0,
+  PRIMARY KEY (kapcsolat, szla)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- Work table of the monthly revenue chart, per connection like the above.
+CREATE TABLE tmp_nyereseg (
+  kapcsolat BIGINT UNSIGNED NOT NULL,
+  idoszak CHAR(6) NOT NULL,
+  netto DOUBLE NOT NULL DEFAULT 0,
+  brutto DOUBLE NOT NULL DEFAULT 0,
+  PRIMARY KEY (kapcsolat, idoszak)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
