@@ -1,16 +1,25 @@
-// Program body: initialise the application, create the main window, run the
-// message loop until it closes.
+// Program body: initialise the application, run the main window's start-up,
+// and run the message loop until the window closes. A failed start-up ends
+// the program without showing the window.
 #include "Main.h"
-
-#include <QApplication>
+#include "MainShared.h"
+#include "Seged.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TPennarApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennar"));
+    SegedInit();
     frm_Main = new Tfrm_Main;
-    frm_Main->show();
-    int rc = QApplication::exec();
+    int rc = 1;
+    if (frm_Main->FormCreate(QApplication::arguments(), QProcessEnvironment::systemEnvironment())) {
+        frm_Main->show();
+        rc = QApplication::exec();
+    } else if (frm_Main->UpdateRequested) {
+        frm_Main->FrissitoCsomag();
+    }
     delete frm_Main;
     frm_Main = nullptr;
+    ResetSharedQueries();
+    CloseMainConnection();
     return rc;
 }

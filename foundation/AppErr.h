@@ -1,0 +1,45 @@
+#pragma once
+// The one place where failures that no routine caught end: a line in the log
+// file, fixed Hungarian advice for the failures we know, and for any other an
+// offer to send the message to the maker's error-report page.
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <exception>
+
+// What the handler does with a message.
+struct AppErrDecision {
+    enum Kind { LogOnly, Advice, Report } kind = Report;
+    // Advice: the advice text. Report: the code-page advice shown before the
+    // question, or empty.
+    QString advice;
+};
+
+// The rules, in order: the messages only logged, the first matching advice,
+// else the report question (with the code-page advice for "(1267)").
+AppErrDecision AppErrDecide(const QString& msg, const QString& activeForm);
+
+// "<date> <time> : <form> - <msg>".
+QString AppErrLogLine(const QDateTime& when, const QString& activeForm, const QString& msg);
+// DataDir + "/" + the executable's base name + ".log".
+QString AppErrLogPath();
+// Appends the log line; a log that cannot be written is skipped silently.
+void AppErrLogWrite(const QString& msg);
+
+// The report question's text.
+QString AppErrQuestion(const QString& msg);
+// https://<host>/apperr.php?app=26&appnev=..&ver=..&form=..&database=..&client=..&err=..
+// with every value percent-encoded; an invalid URL when host is empty.
+QUrl AppErrReportUrl(const QString& host, const QString& exeName, const QString& form,
+                     const QString& database, const QString& client, const QString& msg);
+
+// Name of the active window (empty when none).
+QString ActiveFormName();
+
+// Logs Msg, then shows the advice or asks to report it. Never throws.
+void AppErrHandle(const QString& msg);
+
+// The application-wide exception handler: LastAction + "-" + the message.
+void MainOnException(const std::exception& e);
+void MainOnUnknownException();

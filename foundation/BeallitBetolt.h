@@ -1,0 +1,14 @@
+#pragma once
+// Loads the one-row settings table `beallit` into the settings record.
+
+#include <QString>
+
+// Reads the settings row into Beall. On any failure the fields read so far
+// keep their new values, StartFailed is set and the message goes to the
+// global error handler; the routine itself returns normally. Also the one
+// place that changes the schema: it adds the column `mobilbolt` when missing.
+void BeallitBetolt();
+
+// The download link of a new version: every "{ev}" (any letter case) becomes
+// "20" and the first number of the program's version ("2024").
+QString LetoltesLink(const QString& raw);

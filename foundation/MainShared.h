@@ -1,0 +1,83 @@
+#pragma once
+// Process-wide state of the main window that the lower subsystems read or
+// set, kept here so that they reach it without linking the main window: the
+// start-up flags, the last action, the server date of the start, the list of
+// public-place kinds, the scratch and direct queries of the one connection,
+// and the program launcher `ExeIndit`.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QSqlQuery;
+
+// The program's version; the schema must carry the same text.
+inline constexpr char kProgramVersion[] = "24.0.1.1388";
+
+// The start-up failed: every later start-up step is skipped and the program
+// closes without its exit questions and without writing the settings file.
+extern bool StartFailed;
+// False until the end of the main window's first show.
+extern bool FormShown;
+// The mouse wheel is not turned into arrow keys while set.
+extern bool WheelOff;
+// The server's date read at the end of the start-up.
+extern QDate StartDate;
+// Form name, "." and action name of the last executed action.
+extern QString LastAction;
+// Public-place kinds offered by the customer editor, filled once at start.
+extern QStringList KozteruletLista;
+
+// Fills KozteruletLista from the customers' addresses.
+void KozteruletListaFeltolt();
+
+// The scratch query of the connection (the login, the notices, the invoice
+// routines set its SQL and run it) and the forward-only direct query. Both
+// are bound to the open main connection; ResetSharedQueries drops them before
+// the connection closes.
+QSqlQuery& QryTmp();
+QSqlQuery& QryDirect();
+void ResetSharedQueries();
+
+// Host of the maker's web services (error reports, version notices, news,
+// help pages): [Web] Host of the settings file, empty when not set.
+QString MakerHost();
+
+// ---- the program launcher ----
+
+// What ExeIndit does with a path.
+struct ExePlan {
+    enum Kind { Nothing, OpenUrl, StartProgram, Refused } kind = Nothing;
+    QUrl url;         // OpenUrl
+    QString program;  // StartProgram
+    QStringList args; // StartProgram
+    QString workDir;  // StartProgram: the folder part of the path
+};
+
+// Decides without side effects: an http, https or mailto address and a local
+// file or folder are opened with the desktop's handler; a local executable
+// is started (with Params as its argument list, never through a shell) only
+// when it lies in the program folder or was allowed with ExeAllowProgram;
+// anything else (other URL schemes, unknown or data-supplied programs) is
+// refused.
+ExePlan ExeInditPlan(const QString& path, const QStringList& params);
+
+// Starts a program, opens a document or an address. Nothing happens for an
+// empty path; a refused or failed start is written to the log, not shown.
+// Show (hidden or normal window) has no meaning for the desktop here.
+void ExeIndit(const QString& path, bool show, const QString& params);
+void ExeIndit(const QString& path, bool show, const QStringList& params);
+
+// Programs the user configured in his settings (a dump program, a sibling
+// program elsewhere): ExeIndit may start them.
+void ExeAllowProgram(const QString& path);
+
+// Carries out plans; tests replace it to see what would be started.
+class ExeLauncher {
+public:
+    virtual ~ExeLauncher() = default;
+    virtual void run(const ExePlan& plan) = 0;
+};
+// nullptr restores the desktop launcher. The caller keeps ownership.
+void SetExeLauncher(ExeLauncher* launcher);

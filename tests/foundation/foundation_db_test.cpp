@@ -1,0 +1,163 @@
+// Single statements, single values and list fillers on the one connection.
+#include "Connection.h"
+#include "KozosDB.h"
+#include "SqlText.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QSqlQuery>
+
+using KozosDbTest = DbTest;
+
+namespace {
+void exec(const QString& sql) {
+    QSqlQuery q(MainDb());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+}
+} // namespace
+
+TEST_F(KozosDbTest, SqlIntGivesDefaultForNoRowAndNullZeroForNoInteger) {
+    struct Case {
+        const char* sql;
+        int def;
+        int expected;
+    } cases[] = {
+        {"SELECT 12", -1, 12},
+        {"SELECT ' 12 '", -1, 12},
+        {"SELECT '12'", -1, 12},
+        {"SELECT 1 FROM verzio WHERE 1 = 0", -5, -5},
+        // An aggregate over no rows gives one NULL row: callers that pass -1
+        // or 1 rely on getting their default back.
+        {"SELECT MAX(verzio) FROM verzio WHERE 1 = 0", -1, -1},
+        {"SELECT NULL", 7, 7},
+        {"SELECT 'abc'", -1, 0},
+        {"SELECT 12.5", -1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SqlInt(c.sql, c.def), c.expected) << c.sql;
+}
+
+TEST_F(KozosDbTest, SqlStrSqlFloatAndSqlDateDefaults) {
+    EXPECT_EQ(SqlStr("SELECT 'alma'", "d"), "alma");
+    EXPECT_EQ(SqlStr("SELECT 1 FROM verzio WHERE 1 = 0", "d"), "d");
+    EXPECT_EQ(SqlStr("SELECT NULL", "d"), "");
+    EXPECT_EQ(SqlStr("SELECT 'árvíztűrő €'", ""), "árvíztűrő €");
+    EXPECT_EQ(SqlStr("SELECT DATE('2024-03-05')", ""), "2024-03-05");
+    EXPECT_EQ(SqlStr("SELECT TIMESTAMP('2024-03-05 10:11:12')", ""), "2024-03-05 10:11:12");
+
+    EXPECT_DOUBLE_EQ(SqlFloat("SELECT 12.5", -1), 12.5);
+    EXPECT_DOUBLE_EQ(SqlFloat("SELECT '3.25'", -1), 3.25);
+    EXPECT_DOUBLE_EQ(SqlFloat("SELECT NULL", -1), -1);
+    EXPECT_DOUBLE_EQ(SqlFloat("SELECT 'x'", -1), -1);
+    EXPECT_DOUBLE_EQ(SqlFloat("SELECT 1 FROM verzio WHERE 1 = 0", -2), -2);
+
+    const QDate def(2000, 1, 1);
+    EXPECT_EQ(SqlDate("SELECT DATE('2024-03-05')", def), QDate(2024, 3, 5));
+    EXPECT_EQ(SqlDate("SELECT '2024-03-05'", def), QDate(2024, 3, 5));
+    EXPECT_EQ(SqlDate("SELECT TIMESTAMP('2024-03-05 10:11:12')", def), QDate(2024, 3, 5));
+    EXPECT_EQ(SqlDate("SELECT '2024-03-05 10:11:12'", def), QDate(2024, 3, 5));
+    EXPECT_EQ(SqlDate("SELECT NULL", def), def);
+    EXPECT_EQ(SqlDate("SELECT '2024-02-30'", def), def);
+    EXPECT_EQ(SqlDate("SELECT 'tegnap'", def), def);
+    EXPECT_EQ(SqlDate("SELECT 1 FROM verzio WHERE 1 = 0", def), def);
+
+    const QDate server = ServerDate();
+    ASSERT_TRUE(server.isValid());
+    EXPECT_LE(qAbs(server.daysTo(QDate::currentDate())), 1);
+}
+
+TEST_F(KozosDbTest, SqlExecSendsNothingForBlankTextAndRaisesServerErrors) {
+    // The server rejects an empty query, so no exception means nothing was sent.
+    EXPECT_NO_THROW(SqlExec("  \r\n  \t"));
+    try {
+        SqlExec("UPDATE nincs_ilyen SET a = 1");
+        FAIL() << "no error raised";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.number(), 1146);
+        EXPECT_TRUE(e.message().contains("(1146)"));
+    }
+}
+
+TEST_F(KozosDbTest, SqlExecStoresTextsAsTyped) {
+    exec("CREATE TABLE pszoveg (id INT PRIMARY KEY, s TEXT)");
+    const QString lines = QStringLiteral("első sor\r\nmásodik sor");
+    // A folder name that happens to hold "\r\n" as characters must not turn
+    // into a line break.
+    const QString path = QStringLiteral("X:\\r\\nav\\adat");
+    const QString quote = QStringLiteral("O'Brien \\");
+    SqlExec("INSERT INTO pszoveg VALUES (1, " + SqlQuote(lines) + ")");
+    SqlExec("INSERT INTO pszoveg VALUES (2, " + SqlQuote(path) + ")");
+    SqlExec("INSERT INTO pszoveg VALUES (3, " + SqlQuote(quote) + ")");
+    EXPECT_EQ(SqlStr("SELECT s FROM pszoveg WHERE id = 1", ""), lines);
+    EXPECT_EQ(SqlStr("SELECT s FROM pszoveg WHERE id = 2", ""), path);
+    EXPECT_EQ(SqlStr("SELECT s FROM pszoveg WHERE id = 3", ""), quote);
+}
+
+TEST_F(KozosDbTest, NextIdIsMaxPlusOneAndNamesTheTableLikeTheColumn) {
+    exec("CREATE TABLE proba (proba INT PRIMARY KEY, probakod INT)");
+    EXPECT_EQ(NextId("proba", ""), 1);
+    exec("INSERT INTO proba VALUES (4, 20), (9, 3)");
+    EXPECT_EQ(NextId("proba"), 10);
+    EXPECT_EQ(NextId("probakod", "proba"), 21);
+}
+
+TEST_F(KozosDbTest, LastInsertIdIsTheKeyThisConnectionCreated) {
+    exec("CREATE TABLE pnaplo (pnaplo INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(10))");
+    SqlExec("INSERT INTO pnaplo (s) VALUES ('egy')");
+    const int mine = LastInsertId();
+    // Another workstation adds a row afterwards: MAX would now name its row.
+    QSqlDatabase other = OpenNamedConnection("masik_munkaallomas", params);
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec("INSERT INTO pnaplo (s) VALUES ('ketto')"));
+    q.finish();
+    other.close();
+    EXPECT_EQ(mine, 1);
+    EXPECT_EQ(LastInsertId(), 1);
+    EXPECT_EQ(SqlInt("SELECT MAX(pnaplo) FROM pnaplo", 0), 2);
+    EXPECT_EQ(SqlStr("SELECT s FROM pnaplo WHERE pnaplo = " + QString::number(mine), ""), "egy");
+}
+
+TEST_F(KozosDbTest, LookupNamesByIntegerAndTextKey) {
+    exec("CREATE TABLE pcsoport (pcsoport INT PRIMARY KEY, pcsoport_nev VARCHAR(20))");
+    exec("CREATE TABLE pmert (pmert VARCHAR(10) PRIMARY KEY, pmert_nev VARCHAR(20))");
+    exec("INSERT INTO pcsoport VALUES (3, 'Viszonteladó'), (4, NULL)");
+    exec("INSERT INTO pmert VALUES ('db', 'darab'), ('O''B\\\\', 'furcsa')");
+    EXPECT_EQ(LookupName(3, "pcsoport", "?"), "Viszonteladó");
+    EXPECT_EQ(LookupName(5, "pcsoport", "?"), "?");
+    EXPECT_EQ(LookupName(4, "pcsoport", "?"), "");
+    EXPECT_EQ(LookupNameStr("db", "pmert", "?"), "darab");
+    // A code with a quote and a trailing backslash stays one literal.
+    EXPECT_EQ(LookupNameStr("O'B\\", "pmert", "?"), "furcsa");
+    EXPECT_EQ(LookupNameStr("x' OR '1'='1", "pmert", "?"), "?");
+}
+
+TEST_F(KozosDbTest, ListFillersReadTheFirstColumnOfEveryRow) {
+    exec("CREATE TABLE pvaros (n INT, v VARCHAR(20))");
+    exec("INSERT INTO pvaros VALUES (1, 'Győr'), (2, NULL), (3, 'Pécs')");
+    QStringList list{"meglévő"};
+    SqlFillList(list, "SELECT v FROM pvaros ORDER BY n");
+    EXPECT_EQ(list, QStringList({"meglévő", "Győr", "", "Pécs"}));
+    EXPECT_EQ(SqlJoin("SELECT v FROM pvaros ORDER BY n", ", "), "Győr, , Pécs");
+    EXPECT_EQ(SqlJoin("SELECT v FROM pvaros WHERE n > 5", ", "), "");
+
+    QComboBox editable;
+    editable.setEditable(true);
+    editable.addItem("régi");
+    SqlFillCombo(&editable, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "Mind");
+    EXPECT_EQ(editable.count(), 3);
+    EXPECT_EQ(editable.itemText(0), "Mind");
+    EXPECT_EQ(editable.currentText(), "Mind");
+
+    QComboBox list2;
+    SqlFillCombo(&list2, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "");
+    EXPECT_EQ(list2.count(), 2);
+    EXPECT_EQ(list2.currentIndex(), 0);
+    EXPECT_EQ(list2.currentText(), "Győr");
+
+    QComboBox bound;
+    bound.setEditable(true);
+    bound.setEditText("Pécs");
+    SqlFillDBCombo(&bound, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "");
+    EXPECT_EQ(bound.count(), 2);
+    EXPECT_EQ(bound.currentText(), "Pécs");
+}

@@ -1,0 +1,124 @@
+// Program start: connection parameters, schema-version check, settings.
+#include "Beall.h"
+#include "Connection.h"
+#include "KozosDB.h"
+#include "Main.h"
+#include "MainShared.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QProcessEnvironment envOf(const QList<QPair<QString, QString>>& vars) {
+    QProcessEnvironment env;
+    for (const auto& [k, v] : vars)
+        env.insert(k, v);
+    return env;
+}
+
+struct RecordingLauncher : ExeLauncher {
+    RecordingLauncher() { SetExeLauncher(this); }
+    ~RecordingLauncher() override { SetExeLauncher(nullptr); }
+    void run(const ExePlan& plan) override { plans.append(plan); }
+    QList<ExePlan> plans;
+};
+
+} // namespace
+
+TEST(StartConnParamsTest, CommandLineWinsAndThePasswordComesOnlyFromTheEnvironment) {
+    const QProcessEnvironment env = envOf({{"PENNAR_DB_NAME", "envdb"},
+                                           {"PENNAR_DB_HOST", "db.local"},
+                                           {"PENNAR_DB_PORT", "3307"},
+                                           {"PENNAR_DB_USER", "envuser"},
+                                           {"PENNAR_DB_PASSWORD", "titok"}});
+    ConnParams p = StartConnParams({"Pennar"}, env);
+    EXPECT_EQ(p.database, "envdb");
+    EXPECT_EQ(p.host, "db.local");
+    EXPECT_EQ(p.port, 3307);
+    EXPECT_EQ(p.user, "envuser");
+    EXPECT_EQ(p.password, "titok");
+
+    p = StartConnParams({"Pennar", "--db-name=cli", "--db-host=/run/mysqld/mysqld.sock",
+                         "--db-port=3310", "--db-user=cliuser", "--db-password=nem"},
+                        env);
+    EXPECT_EQ(p.database, "cli");
+    EXPECT_EQ(p.host, "/run/mysqld/mysqld.sock");
+    EXPECT_EQ(p.port, 3310);
+    EXPECT_EQ(p.user, "cliuser");
+    EXPECT_EQ(p.password, "titok");
+
+    p = StartConnParams({"Pennar", "file=/tmp/a.szla"}, QProcessEnvironment());
+    EXPECT_EQ(p.host, "localhost");
+    EXPECT_EQ(p.port, 3306);
+    EXPECT_EQ(p.password, "");
+    EXPECT_EQ(StartConStr(p), ";localhost;3306;;;");
+}
+
+TEST(StartConnParamsTest, UnreachableServerGivesTheOpenMessage) {
+    TestMsgSink sink;
+    ConnParams p;
+    p.host = "/nincs/ilyen.sock";
+    p.database = "x";
+    p.user = "root";
+    EXPECT_FALSE(StartOpenConnection(p));
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.lastCaption(), "Hiba");
+    EXPECT_TRUE(sink.lastText().startsWith("Adatbázis megnyitás sikertelen: "))
+        << sink.lastText().toStdString();
+    EXPECT_TRUE(sink.lastText().contains("(2002)"));
+}
+
+using StartDbTest = DbTest;
+
+TEST_F(StartDbTest, MatchingSchemaVersionPassesSilently) {
+    TestMsgSink sink;
+    bool update = true;
+    EXPECT_TRUE(StartCheckVersion(&update));
+    EXPECT_FALSE(update);
+    EXPECT_TRUE(sink.shown.isEmpty());
+}
+
+TEST_F(StartDbTest, OtherSchemaVersionIsRefusedWithTheMismatchBoxAndTheUpdateQuestion) {
+    SqlExec("UPDATE verzio SET verzio = '24.0.1.999'");
+    TestMsgSink sink;
+    sink.answers = {IdOk, IdYes};
+    bool update = false;
+    EXPECT_FALSE(StartCheckVersion(&update));
+    EXPECT_TRUE(update);
+    ASSERT_EQ(sink.shown.size(), 2);
+    EXPECT_EQ(sink.shown[0].caption, "Hiba");
+    EXPECT_EQ(sink.shown[0].text, "Eltérő verziók, hiba lehetséges, frissítse programját, "
+                                  "adatbázisát\r\nadatbázis : 24.0.1.999\r\nprogram: 24.0.1.1388");
+    EXPECT_EQ(sink.shown[1].caption, "Kérdés");
+    EXPECT_EQ(sink.shown[1].icon, MsgIcon::Question);
+    EXPECT_EQ(sink.shown[1].text, "El kívánja indítani a program frissítő csomagot?");
+
+    SqlExec("DELETE FROM verzio");
+    sink.shown.clear();
+    EXPECT_FALSE(StartCheckVersion(&update));
+    EXPECT_FALSE(update); // the default answer is No
+    EXPECT_EQ(sink.shown[0].text, "Eltérő verziók, hiba lehetséges, frissítse programját, "
+                                  "adatbázisát\r\nadatbázis : \r\nprogram: 24.0.1.1388");
+}
+
+TEST_F(StartDbTest, StartUpStopsOnAnOtherVersionBeforeTheSettingsAreLoaded) {
+    SqlExec("UPDATE verzio SET verzio = '23.9.0.1000'");
+    const QProcessEnvironment env = envOf({{"PENNAR_DB_NAME", params.database},
+                                           {"PENNAR_DB_HOST", params.host},
+                                           {"PENNAR_DB_USER", params.user}});
+    TestMsgSink sink;
+    Beall = TBeall();
+    Tfrm_Main w;
+    EXPECT_FALSE(w.FormCreate({"Pennar"}, env));
+    EXPECT_TRUE(StartFailed);
+    EXPECT_FALSE(w.UpdateRequested);
+    ASSERT_EQ(sink.shown.size(), 2);
+    EXPECT_TRUE(sink.shown[0].text.contains("adatbázis : 23.9.0.1000\r\nprogram: 24.0.1.1388"));
+    EXPECT_EQ(Beall.AdatbazisNev, params.database);
+    EXPECT_TRUE(Beall.Felhasznalo.isEmpty()); // nothing after the check ran
+    EXPECT_EQ(w.windowTitle(), "Pennar");
+    StartFailed = false;
+    Beall = TBeall();
+}
