@@ -24,13 +24,6 @@ void BruttoBol(CikkArak& arak, double kulcs) {
     }
 }
 
-void AfamentesAr(CikkArak& arak) {
-    for (CikkArSzint& a : arak) {
-        a.Afa = 0;
-        a.Brutto = a.Netto;
-    }
-}
-
 bool KovetkezoCikkszam(qint64 max, int length, QString& code) {
     const QString text = QString::number(max < 0 ? 1 : max + 1);
     if (length > 0 && text.size() > length)

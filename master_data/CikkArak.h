@@ -27,8 +27,6 @@ void NettoBol(CikkArak& arak, double kulcs);
 // Every level from its gross price: VAT = gross * (1 - 1 / (1 + r / 100)),
 // net = gross / (1 + r / 100).
 void BruttoBol(CikkArak& arak, double kulcs);
-// A VAT-exempt item has no VAT: gross equals net on every level.
-void AfamentesAr(CikkArak& arak);
 
 // The code that follows Max among the numeric codes of Length characters,
 // written in decimal and left-padded with "0". False when it no longer fits

@@ -48,19 +48,14 @@ TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOnEveryLevel) {
     }
 }
 
-TEST(ItemPriceLevels, LevelsAreIndependentAndExemptItemsCarryNoVat) {
+TEST(ItemPriceLevels, LevelsAreIndependent) {
     CikkArak arak;
     arak[0].Netto = 100;
     arak[3].Netto = 40;
     NettoBol(arak, 27);
     EXPECT_NEAR(arak[3].Brutto, 50.8, 1e-9);
     EXPECT_EQ(arak[1].Brutto, 0);
-
-    AfamentesAr(arak);
-    for (const CikkArSzint& a : arak) {
-        EXPECT_EQ(a.Afa, 0);
-        EXPECT_EQ(a.Brutto, a.Netto);
-    }
+    EXPECT_NEAR(arak[0].Brutto, 127, 1e-9);
 }
 
 TEST(ItemPriceLevels, ColumnNames) {
