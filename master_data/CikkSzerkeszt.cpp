@@ -7,6 +7,10 @@
 #include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
+#include "TorzsAfakod.h"
+#include "TorzsMe.h"
+#include "TorzsVtsz.h"
+#include "Torzsadat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,91 +30,41 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#if __has_include("TorzsAfakod.h")
-#include "TorzsAfakod.h"
-#include "TorzsMe.h"
-#include "TorzsVtsz.h"
-#include "Torzsadat.h"
-#define PENNAR_CODE_PICKERS 1
-#endif
-
 namespace {
 
 const QString kFormName = QStringLiteral("frm_CikkSzerkeszt");
-const QColor kFocusColor(166, 202, 240);
-
-const char* const kStringFields[] = {
-    "cikkszam", "cikkszam_nev", "cikkszam_nev2", "kategoria", "szarmazas", "mert", "megjegyzes",
-};
 
 // The code-table pickers beside the fields. Each gives true and its value
 // only when the user chose one.
 bool valasztSzarmazas(const QString& current, QString& key) {
-#ifdef PENNAR_CODE_PICKERS
     TorzsadatStrValasztKod(current, true, QStringLiteral("szarmazas"), QStringLiteral("Származás"),
                            QString(), false, key);
     return !key.isEmpty();
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(key);
-    return false;
-#endif
 }
 
 bool valasztKategoria(const QString& current, QString& key) {
-#ifdef PENNAR_CODE_PICKERS
     TorzsadatStrValasztKod(current, true, QStringLiteral("kategoria"),
                            QStringLiteral("Termék kategória"), QString(), false, key);
     return !key.isEmpty();
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(key);
-    return false;
-#endif
 }
 
 bool valasztMert(const QString& current, QString& unit) {
-#ifdef PENNAR_CODE_PICKERS
     MeValaszt(current, true, unit);
     return !unit.isEmpty();
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(unit);
-    return false;
-#endif
 }
 
 bool valasztVtsz(const QString& current, QString& code) {
-#ifdef PENNAR_CODE_PICKERS
     VtszValaszt(current, true, code);
     return !code.isEmpty();
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(code);
-    return false;
-#endif
 }
 
 int valasztAfakod(int current, QString& tm, QString& name, double& rate) {
-#ifdef PENNAR_CODE_PICKERS
     return AfakodValaszt(current, true, tm, name, rate);
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(tm);
-    Q_UNUSED(name);
-    Q_UNUSED(rate);
-    return -1;
-#endif
 }
 
 int valasztCsomagolas(QString& name) {
-#ifdef PENNAR_CODE_PICKERS
     return TorzsadatValaszt(-1, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"),
                             name, -1, QString(), false, false);
-#else
-    Q_UNUSED(name);
-    return -1;
-#endif
 }
 
 void addMemFields(MemTable& mem) {
