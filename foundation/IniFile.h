@@ -46,13 +46,13 @@ public:
 
 private:
     struct Line {
-        QString raw;      // the line as read, for lines that are not key=value
-        QString key;      // empty for section headers, comments and blanks
+        QString raw; // the line as read, for lines that are not key=value
+        QString key; // empty for section headers, comments and blanks
         QString value;
         bool isEntry = false;
     };
     struct Section {
-        QString name;     // empty for the lines before the first section
+        QString name; // empty for the lines before the first section
         QList<Line> lines;
         bool hasHeader = false;
     };

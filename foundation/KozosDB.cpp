@@ -1,5 +1,6 @@
 #include "KozosDB.h"
 
+#include "Amounts.h"
 #include "Beall.h"
 #include "Connection.h"
 #include "Seged.h"
@@ -416,6 +417,8 @@ QString MemTable::displayText(int field) const {
     case MemType::Float:
     case MemType::Currency:
     case MemType::Bcd:
+        if (!f.displayFormat.isEmpty())
+            return FormatFloatDelphi(f.displayFormat, v.toDouble());
         return FloatToStrSep(QStringLiteral(","), v.toDouble());
     case MemType::Date:
         return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));

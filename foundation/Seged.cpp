@@ -40,19 +40,32 @@ QString GetProgDir() {
 QString SpecialFolderPath(int folderId) {
     QStandardPaths::StandardLocation loc;
     switch (folderId) {
-    case 5: loc = QStandardPaths::DocumentsLocation; break;
-    case 16: loc = QStandardPaths::DesktopLocation; break;
+    case 5:
+        loc = QStandardPaths::DocumentsLocation;
+        break;
+    case 16:
+        loc = QStandardPaths::DesktopLocation;
+        break;
     case 26:
-    case 35: loc = QStandardPaths::GenericConfigLocation; break;
-    case 28: loc = QStandardPaths::GenericDataLocation; break;
-    default: return QString();
+    case 35:
+        loc = QStandardPaths::GenericConfigLocation;
+        break;
+    case 28:
+        loc = QStandardPaths::GenericDataLocation;
+        break;
+    default:
+        return QString();
     }
     return withoutTrailingSeparator(QStandardPaths::writableLocation(loc));
 }
 
-QString CommonAppDataDir() { return SpecialFolderPath(35); }
+QString CommonAppDataDir() {
+    return SpecialFolderPath(35);
+}
 
-QString MyDocumentsDir() { return SpecialFolderPath(5); }
+QString MyDocumentsDir() {
+    return SpecialFolderPath(5);
+}
 
 void SegedInitFor(const QString& programDir) {
     ProgDir = withoutTrailingSeparator(programDir);
@@ -65,7 +78,9 @@ void SegedInitFor(const QString& programDir) {
     WorkArea = screenWorkArea();
 }
 
-void SegedInit() { SegedInitFor(GetProgDir()); }
+void SegedInit() {
+    SegedInitFor(GetProgDir());
+}
 
 void SegedDone() {
     ProgDir.clear();

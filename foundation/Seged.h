@@ -80,7 +80,9 @@ QString VarStrDef(const QVariant& v, const QString& def);
 int VarIntDef(const QVariant& v, int def);
 // Throws ConvertError when v is not NULL and not a number.
 double VarFloatDef(const QVariant& v, double def);
-inline double VarFloatDef2(const QVariant& v, double def) { return VarFloatDef(v, def); }
+inline double VarFloatDef2(const QVariant& v, double def) {
+    return VarFloatDef(v, def);
+}
 // "0" for NULL, else the integer as decimal text (keys spliced into SQL).
 QString VarIntStr(const QVariant& v);
 QString VarFixedStr(const QVariant& v, int width);
@@ -89,8 +91,12 @@ QString VarReplaceChar(const QVariant& v, QChar oldCh, QChar newCh);
 QString VarDequote(const QVariant& v);
 QString VarOneLine(const QVariant& v);
 
-template <typename T> T Iif(bool cond, const T& a, const T& b) { return cond ? a : b; }
-inline QString BoolToIN(bool b) { return b ? QStringLiteral("I") : QStringLiteral("N"); }
+template <typename T> T Iif(bool cond, const T& a, const T& b) {
+    return cond ? a : b;
+}
+inline QString BoolToIN(bool b) {
+    return b ? QStringLiteral("I") : QStringLiteral("N");
+}
 
 // ---- Typed numbers and dates ------------------------------------------------
 

@@ -19,7 +19,8 @@ QByteArray encodeWith(const char* name, const QString& s) {
     const QList<uint> codePoints = s.toUcs4();
     for (uint cp : codePoints) {
         QStringEncoder one(name, QStringConverter::Flag::Stateless);
-        const QByteArray b = one.encode(QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1));
+        const QByteArray b =
+            one.encode(QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1));
         out += one.hasError() ? QByteArray("?") : b;
     }
     return out;
@@ -47,30 +48,53 @@ int cp1250Byte(QChar c) {
     return it == table.cend() ? -1 : int(*it);
 }
 
-bool isContinuation(int b) { return b >= 0x80 && b <= 0xBF; }
+bool isContinuation(int b) {
+    return b >= 0x80 && b <= 0xBF;
+}
 
 // Hungarian letters for the look-alikes that arrive in their place.
 QChar hungarianFallback(QChar c) {
     switch (c.unicode()) {
-    case 0x00F5: return QChar(0x0151); // õ -> ő
-    case 0x00D5: return QChar(0x0150); // Õ -> Ő
-    case 0x00FB: return QChar(0x0171); // û -> ű
-    case 0x00DB: return QChar(0x0170); // Û -> Ű
-    default: return c;
+    case 0x00F5:
+        return QChar(0x0151); // õ -> ő
+    case 0x00D5:
+        return QChar(0x0150); // Õ -> Ő
+    case 0x00FB:
+        return QChar(0x0171); // û -> ű
+    case 0x00DB:
+        return QChar(0x0170); // Û -> Ű
+    default:
+        return c;
     }
 }
 
 } // namespace
 
-QByteArray ToCp1250(const QString& s) { return encodeWith("windows-1250", s); }
-QString FromCp1250(const QByteArray& bytes) { return decodeWith("windows-1250", bytes); }
-QByteArray ToCp852(const QString& s) { return encodeWith("IBM852", s); }
-QString FromCp852(const QByteArray& bytes) { return decodeWith("IBM852", bytes); }
-QByteArray ToLatin2(const QString& s) { return encodeWith("ISO-8859-2", s); }
-QString FromLatin2(const QByteArray& bytes) { return decodeWith("ISO-8859-2", bytes); }
+QByteArray ToCp1250(const QString& s) {
+    return encodeWith("windows-1250", s);
+}
+QString FromCp1250(const QByteArray& bytes) {
+    return decodeWith("windows-1250", bytes);
+}
+QByteArray ToCp852(const QString& s) {
+    return encodeWith("IBM852", s);
+}
+QString FromCp852(const QByteArray& bytes) {
+    return decodeWith("IBM852", bytes);
+}
+QByteArray ToLatin2(const QString& s) {
+    return encodeWith("ISO-8859-2", s);
+}
+QString FromLatin2(const QByteArray& bytes) {
+    return decodeWith("ISO-8859-2", bytes);
+}
 
-QByteArray ToUtf8(const QString& s) { return s.toUtf8(); }
-QByteArray ToUtf8(const QByteArray& cp1250) { return FromCp1250(cp1250).toUtf8(); }
+QByteArray ToUtf8(const QString& s) {
+    return s.toUtf8();
+}
+QByteArray ToUtf8(const QByteArray& cp1250) {
+    return FromCp1250(cp1250).toUtf8();
+}
 
 QByteArray Utf8ToAnsiHu(const QByteArray& in) {
     QByteArray s = in;
@@ -79,9 +103,10 @@ QByteArray Utf8ToAnsiHu(const QByteArray& in) {
     s.replace(QByteArray("\xE2\x84"), QByteArray());
     s.replace('\xC5', '\xC3');
     static const QHash<uchar, uchar> afterC3 = {
-        {0x81, 0xC1}, {0x89, 0xC9}, {0x8D, 0xCD}, {0x93, 0xD3}, {0x96, 0xD6}, {0x90, 0xD5}, {0x9A, 0xDA},
-        {0x9C, 0xDC}, {0xB0, 0xDB}, {0xB1, 0xDB}, {0xA1, 0xE1}, {0xA9, 0xE9}, {0xAD, 0xED}, {0xB3, 0xF3},
-        {0xB6, 0xF6}, {0xB5, 0xF5}, {0x91, 0xF5}, {0xBA, 0xFA}, {0xBC, 0xFC}, {0xBB, 0xFB},
+        {0x81, 0xC1}, {0x89, 0xC9}, {0x8D, 0xCD}, {0x93, 0xD3}, {0x96, 0xD6},
+        {0x90, 0xD5}, {0x9A, 0xDA}, {0x9C, 0xDC}, {0xB0, 0xDB}, {0xB1, 0xDB},
+        {0xA1, 0xE1}, {0xA9, 0xE9}, {0xAD, 0xED}, {0xB3, 0xF3}, {0xB6, 0xF6},
+        {0xB5, 0xF5}, {0x91, 0xF5}, {0xBA, 0xFA}, {0xBC, 0xFC}, {0xBB, 0xFB},
     };
     for (qsizetype i = s.size() - 2; i >= 0; --i) {
         const uchar b = uchar(s.at(i));
@@ -130,7 +155,8 @@ QString Utf8ToAnsiHu(const QString& s) {
         const QString decoded = QString::fromUtf8(seq);
         i += seq.size();
         if (decoded == QString(QChar(0x0301)) && !out.isEmpty()) {
-            const QString composed = (out.back() + decoded).normalized(QString::NormalizationForm_C);
+            const QString composed =
+                (out.back() + decoded).normalized(QString::NormalizationForm_C);
             if (composed.size() == 1) {
                 out.back() = composed.at(0);
                 continue;
@@ -202,7 +228,8 @@ QString AsciiAlnum(const QString& s) {
     QString out;
     for (QChar c : s) {
         c = unaccented(c);
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
             (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
             out += c;
     }

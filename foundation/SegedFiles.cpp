@@ -121,7 +121,8 @@ bool download(const QString& url, const QString& fileName, QString& err) {
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     if (rc != CURLE_OK) {
-        const QString reason = errbuf[0] ? QString::fromUtf8(errbuf) : QString::fromUtf8(curl_easy_strerror(rc));
+        const QString reason =
+            errbuf[0] ? QString::fromUtf8(errbuf) : QString::fromUtf8(curl_easy_strerror(rc));
         err = QStringLiteral("A letöltés nem sikerült: %1").arg(reason);
         file.cancelWriting();
         return false;
@@ -140,7 +141,8 @@ bool DownloadFile(const QString& url, const QString& fileName) {
     return download(url, fileName, err);
 }
 
-bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg, bool deleteAfter) {
+bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
+                      bool deleteAfter) {
     if (!download(url, fileName, errMsg))
         return false;
     if (!QFileInfo::exists(fileName)) {
@@ -157,11 +159,14 @@ QString UrlEncode(const QString& s) {
     QString out;
     for (QChar c : s) {
         if (special.contains(c))
-            out += QLatin1Char('%') + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            out += QLatin1Char('%') +
+                   QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
         else
             out += c;
     }
     return out;
 }
 
-QDateTime NowUtc() { return QDateTime::currentDateTimeUtc(); }
+QDateTime NowUtc() {
+    return QDateTime::currentDateTimeUtc();
+}

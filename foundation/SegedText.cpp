@@ -1,6 +1,7 @@
 // Conversions of field values, lenient reading of typed numbers and dates,
 // and the text, list and date helpers of the helper library.
 #include "Seged.h"
+#include "SqlText.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -77,6 +78,10 @@ QStringList splitLines(const QString& text) {
 QString VarStrDef(const QVariant& v, const QString& def) {
     if (v.isNull())
         return def;
+    // Reals in their shortest general form (15 digits), so 0.1 + 0.2 reads
+    // 0.3 as the program has always shown it, with "." as the mark.
+    if (isFloatType(v))
+        return FloatToStrSep(QStringLiteral("."), v.toDouble());
     return v.toString();
 }
 
@@ -107,7 +112,9 @@ double VarFloatDef(const QVariant& v, double def) {
     return variantToDouble(v, "floating point");
 }
 
-QString VarIntStr(const QVariant& v) { return QString::number(VarIntDef(v, 0)); }
+QString VarIntStr(const QVariant& v) {
+    return QString::number(VarIntDef(v, 0));
+}
 
 QString VarFixedStr(const QVariant& v, int width) {
     if (width < 0)
@@ -167,7 +174,9 @@ QString VarOneLine(const QVariant& v) {
 
 // ---- Typed numbers and dates ---------------------------------------------------
 
-QString KeepNumChars(const QString& s) { return KeepChars(QStringLiteral("0123456789,-."), s); }
+QString KeepNumChars(const QString& s) {
+    return KeepChars(QStringLiteral("0123456789,-."), s);
+}
 
 QString CleanNumber(const QString& s) {
     const QString t = s.trimmed();
@@ -187,7 +196,9 @@ QString CleanNumber(const QString& s) {
     return out;
 }
 
-QString OnlyDigits(const QString& s) { return KeepChars(QStringLiteral("0123456789"), s); }
+QString OnlyDigits(const QString& s) {
+    return KeepChars(QStringLiteral("0123456789"), s);
+}
 
 QString OnlyDigitsUpper(const QString& s) {
     return KeepChars(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), s);
@@ -231,8 +242,9 @@ QDate TextToDate(const QString& s) {
         const QString month = ExtractField(QStringLiteral("/"), t, 1);
         const QString day = ExtractField(QStringLiteral("/"), t, 2);
         const QString year = ExtractField(QStringLiteral("/"), t, 3);
-        t = PadLeft(year, 4, QLatin1Char('0')) + QLatin1Char('.') + PadLeft(month, 2, QLatin1Char('0')) +
-            QLatin1Char('.') + PadLeft(day, 2, QLatin1Char('0'));
+        t = PadLeft(year, 4, QLatin1Char('0')) + QLatin1Char('.') +
+            PadLeft(month, 2, QLatin1Char('0')) + QLatin1Char('.') +
+            PadLeft(day, 2, QLatin1Char('0'));
     }
     const QString delims = QStringLiteral("./-");
     const int year = TextToInt(ExtractField(delims, t, 1));
@@ -244,7 +256,9 @@ QDate TextToDate(const QString& s) {
     return d.isValid() ? d : QDate();
 }
 
-double SafeDiv(double dividend, double divisor) { return divisor == 0 ? 0.0 : dividend / divisor; }
+double SafeDiv(double dividend, double divisor) {
+    return divisor == 0 ? 0.0 : dividend / divisor;
+}
 
 // ---- Texts, fields and lists ------------------------------------------------------
 
@@ -319,13 +333,21 @@ QString KeepChars(const QString& chars, const QString& s) {
     return out;
 }
 
-QString PadLeft(const QString& s, int width, QChar fill) { return s.rightJustified(width, fill); }
+QString PadLeft(const QString& s, int width, QChar fill) {
+    return s.rightJustified(width, fill);
+}
 
-QString PadIntLeft(qint64 n, int width, QChar fill) { return PadLeft(QString::number(n), width, fill); }
+QString PadIntLeft(qint64 n, int width, QChar fill) {
+    return PadLeft(QString::number(n), width, fill);
+}
 
-QString StrLeft(const QString& s, int n) { return n <= 0 ? QString() : s.left(n); }
+QString StrLeft(const QString& s, int n) {
+    return n <= 0 ? QString() : s.left(n);
+}
 
-QString StrRight(const QString& s, int n) { return n <= 0 ? QString() : s.right(n); }
+QString StrRight(const QString& s, int n) {
+    return n <= 0 ? QString() : s.right(n);
+}
 
 QString JoinLines(const QString& text, const QString& sep) {
     QString out;
@@ -393,12 +415,22 @@ void ListTrim(QStringList& list) {
 
 // ---- Dates ---------------------------------------------------------------------------
 
-int DateYear(const QDate& d) { return d.isValid() ? d.year() : 0; }
-int DateMonth(const QDate& d) { return d.isValid() ? d.month() : 0; }
-int DateDay(const QDate& d) { return d.isValid() ? d.day() : 0; }
-int DateWeek(const QDate& d) { return d.isValid() ? d.weekNumber() : 0; }
+int DateYear(const QDate& d) {
+    return d.isValid() ? d.year() : 0;
+}
+int DateMonth(const QDate& d) {
+    return d.isValid() ? d.month() : 0;
+}
+int DateDay(const QDate& d) {
+    return d.isValid() ? d.day() : 0;
+}
+int DateWeek(const QDate& d) {
+    return d.isValid() ? d.weekNumber() : 0;
+}
 
-QDate MonthFirstDay(const QDate& d) { return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate(); }
+QDate MonthFirstDay(const QDate& d) {
+    return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
+}
 
 QDate MonthLastDay(const QDate& d) {
     return d.isValid() ? QDate(d.year(), d.month(), d.daysInMonth()) : QDate();

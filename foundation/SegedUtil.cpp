@@ -82,6 +82,44 @@ void FormBoundsSave(const QString& section, int left, int top, int width, int he
         throw IniWriteError(IniPath);
 }
 
+QString FormSection(const QWidget* form) {
+    if (form == nullptr)
+        return QString();
+    if (!form->objectName().isEmpty())
+        return form->objectName();
+    QString name = QString::fromLatin1(form->metaObject()->className());
+    if (name.startsWith(QLatin1Char('T')))
+        name.remove(0, 1);
+    return name;
+}
+
+void FormPosRestore(QWidget* form) {
+    if (form == nullptr)
+        return;
+    int left = 10, top = 10;
+    FormPosLoad(FormSection(form), left, top);
+    form->move(left, top);
+}
+
+void FormPosStore(QWidget* form) {
+    if (form != nullptr)
+        FormPosSave(FormSection(form), form->x(), form->y());
+}
+
+void FormBoundsRestore(QWidget* form) {
+    if (form == nullptr)
+        return;
+    int left = 10, top = 10, width = form->width(), height = form->height();
+    FormBoundsLoad(FormSection(form), left, top, width, height);
+    form->move(left, top);
+    form->resize(width, height);
+}
+
+void FormBoundsStore(QWidget* form) {
+    if (form != nullptr)
+        FormBoundsSave(FormSection(form), form->x(), form->y(), form->width(), form->height());
+}
+
 // ---- Grid marking ----------------------------------------------------------------
 
 namespace {
@@ -140,12 +178,14 @@ QColor GridColumnColor(const QAbstractItemView* grid, int column) {
     return grid->palette().color(QPalette::Base);
 }
 
-void GridMarkDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+void GridMarkDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     // A colour the model gives a cell (a row rule) wins over the column mark.
     if (index.data(Qt::BackgroundRole).isValid())
         return;
     const auto* grid = qobject_cast<const QAbstractItemView*>(parent());
-    if (grid != nullptr && grid->property(kMarkedColumns).toList().contains(QVariant(index.column())))
+    if (grid != nullptr &&
+        grid->property(kMarkedColumns).toList().contains(QVariant(index.column())))
         option->backgroundBrush = SelColor;
 }

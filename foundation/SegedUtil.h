@@ -8,9 +8,9 @@
 #include <QColor>
 #include <QDateTime>
 #include <QRect>
+#include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
-#include <QString>
 #include <stdexcept>
 
 // Raised when the settings file cannot be written.
@@ -38,9 +38,21 @@ void FormBoundsSave(const QString& section, int left, int top, int width, int he
 // Left or Top is kept.
 void FitBoundsToWorkArea(const QRect& workArea, int& left, int& top, int& width, int& height);
 
+// The same for a form: its section is its objectName() (the class name
+// without the leading "T" when the object has no name). Restore from the
+// show handler, store from the close handler. Position only for dialogs of
+// fixed size, bounds for resizable forms.
+void FormPosRestore(QWidget* form);
+void FormPosStore(QWidget* form);
+void FormBoundsRestore(QWidget* form);
+void FormBoundsStore(QWidget* form);
+// The settings-file section of a form.
+QString FormSection(const QWidget* form);
+
 // ---- Grid marking -------------------------------------------------------------
 
 class QAbstractItemView;
+class QWidget;
 class QTableView;
 
 // Header role through which a model names the field behind a column; models
@@ -123,7 +135,8 @@ void ListFiles(const QString& mask, QStringList& list);
 bool DownloadFile(const QString& url, const QString& fileName);
 // The same; ERRMSG gets the reason of a failure (empty on success). With
 // DELETEAFTER the file is removed after a successful download.
-bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg, bool deleteAfter);
+bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
+                      bool deleteAfter);
 // Blank, double quote and ! # $ % & ' ( ) * + , - . / : ; < = > ? as "%XX".
 QString UrlEncode(const QString& s);
 QDateTime NowUtc();

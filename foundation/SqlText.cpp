@@ -10,12 +10,23 @@ QString SqlEscape(const QVariant& v) {
     out.reserve(s.size() + 8);
     for (QChar c : s) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case 0: out += QStringLiteral("\\0"); break;
-        case 0x1A: out += QStringLiteral("\\Z"); break;
-        default: out += c;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case 0:
+            out += QStringLiteral("\\0");
+            break;
+        case 0x1A:
+            out += QStringLiteral("\\Z");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -27,9 +38,13 @@ QString SqlQuote(const QVariant& v) {
     return QLatin1Char('\'') + body + QLatin1Char('\'');
 }
 
-QString SqlQuote(const QString& s) { return SqlQuote(QVariant(s)); }
+QString SqlQuote(const QString& s) {
+    return SqlQuote(QVariant(s));
+}
 
-QString SqlQuote(const char* s) { return SqlQuote(QVariant(QString::fromUtf8(s))); }
+QString SqlQuote(const char* s) {
+    return SqlQuote(QVariant(QString::fromUtf8(s)));
+}
 
 QString SqlUnescape(const QVariant& v) {
     QString s = VarStrDef(v, QString());
@@ -70,7 +85,11 @@ QString FloatToStrSep(const QString& sep, double x) {
 }
 
 // "(col LIKE '%word%')" for each of up to 15 columns, joined by " OR ".
-static QString likeOverColumns(const QString& fields, const QString& word) {
+// A typed backslash is doubled so that it matches itself (LIKE would take it
+// as its escape character); "%" and "_" stay wildcards.
+static QString likeOverColumns(const QString& fields, const QString& typed) {
+    QString word = typed;
+    word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     QStringList parts;
     for (int i = 1; i <= 15; ++i) {
         const QString col = ExtractField(QStringLiteral(";"), fields, i);
@@ -115,7 +134,9 @@ QString SqlLikeWords(const QString& fields, const QString& text, bool withAnd) {
     return enclose(words.join(QStringLiteral(" AND ")), withAnd);
 }
 
-static QString joined(const QStringList& sql) { return sql.join(QStringLiteral("\r\n")); }
+static QString joined(const QStringList& sql) {
+    return sql.join(QStringLiteral("\r\n"));
+}
 
 static bool beginsWith(const QString& line, const char* word, bool trim) {
     const QString t = trim ? line.trimmed() : line;

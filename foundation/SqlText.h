@@ -16,6 +16,7 @@ QString SqlQuote(const QString& s);
 QString SqlQuote(const char* s);
 // The escaping of SqlQuote without the quotes and without the doubling of
 // single quotes: \\ for a backslash, \r, \n, \0 and \Z for those characters.
+// Not a literal by itself: never enclose it in quotes by hand, use SqlQuote.
 QString SqlEscape(const QVariant& v);
 // Escaped line breaks of stored texts back to CR LF: the sequences
 // \\r\\n and \r\n (any letter case).

@@ -42,7 +42,7 @@ pennar_build() {
 # PENNAR_DB_SOCKET and PENNAR_DB_PORT. Does nothing when it already runs.
 pennar_db_start() {
   local dir=$1
-  mkdir -p "$dir"
+  mkdir -p "$dir/tmp"
   dir=$(cd "$dir" && pwd)
   PENNAR_DB_SOCKET="$dir/mysqld.sock"
   if [ -f "$dir/port" ] && [ -S "$PENNAR_DB_SOCKET" ] &&
@@ -63,7 +63,7 @@ pennar_db_start() {
   rm -f "$PENNAR_DB_SOCKET"
   mariadbd --no-defaults --user="$user" --datadir="$dir/data" \
     --socket="$PENNAR_DB_SOCKET" --port="$port" --bind-address=127.0.0.1 \
-    --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.err" \
+    --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.err" --tmpdir="$dir/tmp" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
     --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
     --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=2 \

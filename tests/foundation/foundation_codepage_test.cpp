@@ -31,8 +31,8 @@ TEST(CodePage, HungarianLettersBothWays) {
 }
 
 TEST(CodePage, AnsiToCp852Table) {
-    const QByteArray cp852 = bytes({0xB5, 0x90, 0xD6, 0xE0, 0x8A, 0x99, 0xE9, 0xEB, 0x9A, 0xA0, 0x82, 0xA1,
-                                    0xA2, 0x8B, 0x94, 0xA3, 0xFB, 0x81});
+    const QByteArray cp852 = bytes({0xB5, 0x90, 0xD6, 0xE0, 0x8A, 0x99, 0xE9, 0xEB, 0x9A, 0xA0,
+                                    0x82, 0xA1, 0xA2, 0x8B, 0x94, 0xA3, 0xFB, 0x81});
     EXPECT_EQ(AnsiToCp852(ToCp1250(kLetters)), cp852);
     EXPECT_EQ(AnsiToCp852(kLetters), cp852);
     EXPECT_EQ(AnsiToCp852(QByteArray("a\tb\r\nc")), QByteArray("a b  c"));
@@ -48,15 +48,15 @@ TEST(CodePage, Utf8ToAnsiHuBytes) {
         QByteArray in;
         QByteArray out;
     } cases[] = {
-        {bytes({0xC3, 0x90}), bytes({0xD5})},             // Ő after C5 -> C3
-        {bytes({0xC3, 0xB5}), bytes({0xF5})},             // õ read as ő
-        {bytes({0xC3, 0xBB}), bytes({0xFB})},             // û read as ű
+        {bytes({0xC3, 0x90}), bytes({0xD5})}, // Ő after C5 -> C3
+        {bytes({0xC3, 0xB5}), bytes({0xF5})}, // õ read as ő
+        {bytes({0xC3, 0xBB}), bytes({0xFB})}, // û read as ű
         {bytes({0xC3, 0xB1}), bytes({0xDB})},
         {bytes({'a', 0xCC, 0x81, 'e', 0xCC, 0x81, 'i', 0xCC, 0x81}), bytes({0xE1, 0xE9, 0xED})},
         {bytes({'X', 0xC2, 0xAE}), QByteArray("X")},
         {bytes({'T', 0xE2, 0x84, 0xA2}), bytes({'T', 0xA2})},
         {QByteArray("plain text"), QByteArray("plain text")},
-        {bytes({0xE1, 0xE9}), bytes({0xE1, 0xE9})},      // already Windows-1250
+        {bytes({0xE1, 0xE9}), bytes({0xE1, 0xE9})}, // already Windows-1250
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8ToAnsiHu(c.in), c.out) << c.in.toHex().constData();
@@ -67,10 +67,12 @@ TEST(CodePage, Utf8ToAnsiHuText) {
     const QString garbled = FromCp1250(kLetters.toUtf8());
     EXPECT_NE(garbled, kLetters);
     EXPECT_EQ(Utf8ToAnsiHu(garbled), kLetters);
-    EXPECT_EQ(Utf8ToAnsiHu(FromCp1250(QByteArray("Sz\xC3\xB5l\xC3\xB5s"))), QStringLiteral("Szőlős"));
+    EXPECT_EQ(Utf8ToAnsiHu(FromCp1250(QByteArray("Sz\xC3\xB5l\xC3\xB5s"))),
+              QStringLiteral("Szőlős"));
     EXPECT_EQ(Utf8ToAnsiHu(FromCp1250(QByteArray("ka\xCC\x81ve\xCC\x81"))), QStringLiteral("kávé"));
     // Correct texts stay as they are, even letters that share a lead byte.
-    for (const QString& ok : {kLetters, QStringLiteral("„KÓ” – Ăr Ĺa Ěx ©"), QStringLiteral("plain"), QString()})
+    for (const QString& ok :
+         {kLetters, QStringLiteral("„KÓ” – Ăr Ĺa Ěx ©"), QStringLiteral("plain"), QString()})
         EXPECT_EQ(Utf8ToAnsiHu(ok), ok) << ok.toStdString();
 }
 
@@ -79,13 +81,8 @@ TEST(CodeText, UpperAscii) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"kör", "K0R"},
-        {"árvíztűrő", "ARVIZTURO"},
-        {"ÖRÖM", "0R0M"},
-        {"a'b\"c", "A B C"},
-        {"ab-12/x", "AB-12/X"},
-        {"straße", "STRA#E"},
-        {"ä€", "#€"},
+        {"kör", "K0R"},         {"árvíztűrő", "ARVIZTURO"}, {"ÖRÖM", "0R0M"}, {"a'b\"c", "A B C"},
+        {"ab-12/x", "AB-12/X"}, {"straße", "STRA#E"},       {"ä€", "#€"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UpperAscii(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -93,6 +90,7 @@ TEST(CodeText, UpperAscii) {
 
 TEST(CodeText, AsciiAlnum) {
     EXPECT_EQ(AsciiAlnum(kLetters), QStringLiteral("AEIOOOUUUaeiooouuu"));
-    EXPECT_EQ(AsciiAlnum(QStringLiteral("Épület-bontás 2024!")), QStringLiteral("Epuletbontas2024"));
+    EXPECT_EQ(AsciiAlnum(QStringLiteral("Épület-bontás 2024!")),
+              QStringLiteral("Epuletbontas2024"));
     EXPECT_EQ(AsciiAlnum(QStringLiteral("ä ß")), QString());
 }

@@ -112,6 +112,9 @@ TEST(MemTableTest, UpdateUsesTheCurrentRecordAndTemplatesItsDisplayTexts) {
     EXPECT_TRUE(MemUpdateSql(m, "t", "x").contains("nev='Második'"));
     EXPECT_EQ(MemFillTemplate(m, "<NEV> [nev] {Nev} %nev% <osszeg> %DATUM% <nincs>"),
               "Második Második Második Második 12,5 2024.03.05 <nincs>");
+    m.field(1).displayFormat = "### ##0.00";
+    m.setValue("osszeg", 1234.5);
+    EXPECT_EQ(MemFillTemplate(m, "<osszeg> Ft"), "1 234.50 Ft");
     m.first();
     EXPECT_EQ(MemFillTemplate(m, "<nev>-<osszeg>"), "első-");
     EXPECT_EQ(RecCountText(MemTable()), "0: 0");

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "Seged.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -28,28 +29,36 @@ TEST(IniFileTest, ReadsCaseInsensitivelyAndKeepsValuesRaw) {
     EXPECT_EQ(ini.readString(QStringLiteral("adatbazis"), QStringLiteral("CONSTR1"), QString()),
               QStringLiteral("a;b\"c\\d%e,f=g"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("DEFAULTS"), QStringLiteral("fontsize"), 0), 9);
-    EXPECT_EQ(ini.readString(QStringLiteral("Defaults"), QStringLiteral("Empty"), QStringLiteral("d")), QString());
-    EXPECT_EQ(ini.readString(QStringLiteral("Defaults"), QStringLiteral("Missing"), QStringLiteral("d")),
+    EXPECT_EQ(
+        ini.readString(QStringLiteral("Defaults"), QStringLiteral("Empty"), QStringLiteral("d")),
+        QString());
+    EXPECT_EQ(
+        ini.readString(QStringLiteral("Defaults"), QStringLiteral("Missing"), QStringLiteral("d")),
+        QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Nope"), QStringLiteral("x"), QStringLiteral("d")),
               QStringLiteral("d"));
-    EXPECT_EQ(ini.readString(QStringLiteral("Nope"), QStringLiteral("x"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1"), -5), -5);
     EXPECT_TRUE(ini.valueExists(QStringLiteral("defaults"), QStringLiteral("empty")));
     EXPECT_FALSE(ini.valueExists(QStringLiteral("defaults"), QStringLiteral("bad line")));
-    EXPECT_EQ(ini.sections(), QStringList({QStringLiteral("Adatbazis"), QStringLiteral("Defaults")}));
-    EXPECT_EQ(ini.keys(QStringLiteral("DEFAULTS")), QStringList({QStringLiteral("FontSize"), QStringLiteral("Empty")}));
+    EXPECT_EQ(ini.sections(),
+              QStringList({QStringLiteral("Adatbazis"), QStringLiteral("Defaults")}));
+    EXPECT_EQ(ini.keys(QStringLiteral("DEFAULTS")),
+              QStringList({QStringLiteral("FontSize"), QStringLiteral("Empty")}));
 }
 
 TEST(IniFileTest, WritingKeepsEverythingElse) {
-    const QString original = QStringLiteral(
-        "; kézzel írt megjegyzés\n[Printers]\nSzla=HP LaserJet\nPdf=PDF\n\n[frm_Main]\nLeft=5\n\n[Ismeretlen]\nX=1\n");
+    const QString original =
+        QStringLiteral("; kézzel írt megjegyzés\n[Printers]\nSzla=HP "
+                       "LaserJet\nPdf=PDF\n\n[frm_Main]\nLeft=5\n\n[Ismeretlen]\nX=1\n");
     IniFile ini(QString{});
     ini.parse(original);
     ini.writeString(QStringLiteral("PRINTERS"), QStringLiteral("szla"), QStringLiteral("Brother"));
     ini.writeInteger(QStringLiteral("frm_main"), QStringLiteral("Top"), 7);
     ini.writeBool(QStringLiteral("Új szakasz"), QStringLiteral("Kapcsoló"), true);
-    EXPECT_EQ(ini.text(), QStringLiteral("; kézzel írt megjegyzés\n[Printers]\nSzla=Brother\nPdf=PDF\n\n"
-                                         "[frm_Main]\nLeft=5\nTop=7\n\n[Ismeretlen]\nX=1\n"
-                                         "[Új szakasz]\nKapcsoló=1\n"));
+    EXPECT_EQ(ini.text(),
+              QStringLiteral("; kézzel írt megjegyzés\n[Printers]\nSzla=Brother\nPdf=PDF\n\n"
+                             "[frm_Main]\nLeft=5\nTop=7\n\n[Ismeretlen]\nX=1\n"
+                             "[Új szakasz]\nKapcsoló=1\n"));
     EXPECT_TRUE(ini.readBool(QStringLiteral("új szakasz"), QStringLiteral("kapcsoló"), false));
 }
 
@@ -60,14 +69,16 @@ TEST(IniFileTest, DeletingKeysAndSections) {
     ini.deleteKey(QStringLiteral("adatbazis"), QStringLiteral("nincs"));
     ini.deleteKey(QStringLiteral("nincs"), QStringLiteral("x"));
     EXPECT_FALSE(ini.valueExists(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")));
-    EXPECT_EQ(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr2"), QString()), QStringLiteral("b"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr2"), QString()),
+              QStringLiteral("b"));
     ini.eraseSection(QStringLiteral("OTHER"));
     EXPECT_EQ(ini.text(), QStringLiteral("[Adatbazis]\nConStr2=b\n"));
 }
 
 TEST(IniFileTest, ALineBreakInAValueCannotAddKeys) {
     IniFile ini(QString{});
-    ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("a\r\n[Adatbazis]\nConStr1=x"));
+    ini.writeString(QStringLiteral("S"), QStringLiteral("k"),
+                    QStringLiteral("a\r\n[Adatbazis]\nConStr1=x"));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("Adatbazis")));
     IniFile again(QString{});
     again.parse(ini.text());
@@ -84,17 +95,23 @@ TEST(IniFileTest, ReadsWindows1250OrUtf8AndWritesUtf8) {
     writeAll(path, cp1250.encode(text));
     {
         IniFile ini(path);
-        EXPECT_EQ(ini.readString(QStringLiteral("defaults"), QStringLiteral("alapvaros"), QString()),
-                  QStringLiteral("Győr-Moson-Sopron €"));
-        ini.writeString(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("/home/Ügyfél"));
+        EXPECT_EQ(
+            ini.readString(QStringLiteral("defaults"), QStringLiteral("alapvaros"), QString()),
+            QStringLiteral("Győr-Moson-Sopron €"));
+        ini.writeString(QStringLiteral("Defaults"), QStringLiteral("Html"),
+                        QStringLiteral("/home/Ügyfél"));
         ASSERT_TRUE(ini.save());
     }
-    EXPECT_EQ(readAll(path), QStringLiteral("[Defaults]\r\nAlapvaros=Győr-Moson-Sopron €\r\nHtml=/home/Ügyfél\r\n").toUtf8());
+    EXPECT_EQ(readAll(path),
+              QStringLiteral("[Defaults]\r\nAlapvaros=Győr-Moson-Sopron €\r\nHtml=/home/Ügyfél\r\n")
+                  .toUtf8());
     IniFile utf8(path);
-    EXPECT_EQ(utf8.readString(QStringLiteral("Defaults"), QStringLiteral("Html"), QString()), QStringLiteral("/home/Ügyfél"));
+    EXPECT_EQ(utf8.readString(QStringLiteral("Defaults"), QStringLiteral("Html"), QString()),
+              QStringLiteral("/home/Ügyfél"));
 
     writeAll(path, QByteArray("\xEF\xBB\xBF[A]\nb=\xC5\x91\n"));
-    EXPECT_EQ(IniFile(path).readString(QStringLiteral("a"), QStringLiteral("B"), QString()), QStringLiteral("ő"));
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("a"), QStringLiteral("B"), QString()),
+              QStringLiteral("ő"));
 }
 
 TEST(IniFileTest, SaveCreatesTheFolderAndReportsFailure) {
@@ -130,12 +147,15 @@ protected:
 };
 
 TEST_F(IniPlacementTest, SingleValues) {
-    EXPECT_EQ(IniReadStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(IniReadStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("d")),
+              QStringLiteral("d"));
     IniWriteStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("/tmp/x y"));
-    EXPECT_EQ(IniReadStr(QStringLiteral("DEFAULTS"), QStringLiteral("html"), QString()), QStringLiteral("/tmp/x y"));
+    EXPECT_EQ(IniReadStr(QStringLiteral("DEFAULTS"), QStringLiteral("html"), QString()),
+              QStringLiteral("/tmp/x y"));
     IniPath = dir.filePath(QStringLiteral("Pennar.ini/blocked"));
     writeAll(dir.filePath(QStringLiteral("Pennar.ini")), "[A]\n");
-    EXPECT_THROW(IniWriteStr(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")), IniWriteError);
+    EXPECT_THROW(IniWriteStr(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")),
+                 IniWriteError);
 }
 
 TEST_F(IniPlacementTest, PositionWithoutASectionIsTenTen) {
@@ -156,12 +176,12 @@ TEST_F(IniPlacementTest, BoundsAreFittedIntoTheWorkArea) {
         int left, top, width, height;
         int eLeft, eTop, eWidth, eHeight;
     } cases[] = {
-        {1800, 10, 300, 200, 0, 10, 300, 200},     // past the right edge
-        {100, 10, 1400, 200, 0, 10, 1280, 200},    // wider than the screen
-        {1100, 10, 400, 200, 880, 10, 400, 200},   // right part off the screen
-        {-50, -30, 400, 200, -50, -30, 400, 200},  // partly left and above: kept
-        {10, 900, 400, 200, 10, 800, 400, 200},    // bottom part off the screen
-        {10, 1200, 400, 1200, 10, 0, 400, 1000},   // below and taller than the screen
+        {1800, 10, 300, 200, 0, 10, 300, 200},    // past the right edge
+        {100, 10, 1400, 200, 0, 10, 1280, 200},   // wider than the screen
+        {1100, 10, 400, 200, 880, 10, 400, 200},  // right part off the screen
+        {-50, -30, 400, 200, -50, -30, 400, 200}, // partly left and above: kept
+        {10, 900, 400, 200, 10, 800, 400, 200},   // bottom part off the screen
+        {10, 1200, 400, 1200, 10, 0, 400, 1000},  // below and taller than the screen
     };
     for (const Case& c : cases) {
         FormBoundsSave(QStringLiteral("frm_X"), c.left, c.top, c.width, c.height);
@@ -188,4 +208,37 @@ TEST_F(IniPlacementTest, BoundsWithoutASectionKeepTheDesignedSize) {
     IniPath = dir.filePath(QStringLiteral("Pennar.ini/blocked"));
     writeAll(dir.filePath(QStringLiteral("Pennar.ini")), "");
     EXPECT_THROW(FormBoundsSave(QStringLiteral("frm_Uj"), 1, 2, 3, 4), IniWriteError);
+}
+
+TEST_F(IniPlacementTest, FormsRestoreWhereTheyWereLeft) {
+    QDialog form;
+    form.setObjectName(QStringLiteral("frm_SorHozzaImport"));
+    form.resize(500, 300);
+    FormBoundsRestore(&form);
+    EXPECT_EQ(form.pos(), QPoint(10, 10));
+    EXPECT_EQ(form.size(), QSize(500, 300));
+
+    form.move(1100, 40);
+    form.resize(400, 250);
+    FormBoundsStore(&form);
+    IniFile ini(IniPath);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("frm_SorHozzaImport"), QStringLiteral("Left"), 0),
+              1100);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("frm_SorHozzaImport"), QStringLiteral("Width"), 0),
+              400);
+
+    QDialog again;
+    again.setObjectName(QStringLiteral("frm_SorHozzaImport"));
+    FormBoundsRestore(&again);
+    EXPECT_EQ(again.pos(), QPoint(880, 40));
+    EXPECT_EQ(again.size(), QSize(400, 250));
+
+    QDialog fixed;
+    FormPosStore(&fixed);
+    EXPECT_EQ(FormSection(&fixed), QStringLiteral("QDialog"));
+    fixed.move(3000, 5);
+    FormPosStore(&fixed);
+    QDialog fixedAgain;
+    FormPosRestore(&fixedAgain);
+    EXPECT_EQ(fixedAgain.pos(), QPoint(3000, 5));
 }

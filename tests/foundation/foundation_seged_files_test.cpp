@@ -3,9 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -53,7 +53,9 @@ public:
         ::close(fd_);
         thread_.join();
     }
-    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
+    QString url(const char* path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+    }
     static QByteArray body() { return QByteArray("Verzió|24.0.1.1400|\xC5\x91\n"); }
 
 private:
@@ -70,9 +72,11 @@ private:
                 resp = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body().size()) +
                        "\r\nConnection: close\r\n\r\n" + body();
             else if (req.startsWith("GET /redirect "))
-                resp = "HTTP/1.1 302 Found\r\nLocation: /ok\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                resp = "HTTP/1.1 302 Found\r\nLocation: /ok\r\nContent-Length: 0\r\nConnection: "
+                       "close\r\n\r\n";
             else
-                resp = "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
+                resp = "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: "
+                       "close\r\n\r\nnot found";
             ::send(c, resp.constData(), size_t(resp.size()), 0);
             ::close(c);
         }
@@ -86,10 +90,14 @@ private:
 } // namespace
 
 TEST(SegedFiles, FileNames) {
-    EXPECT_EQ(ValidFileName(QStringLiteral("a\"b*c/d:e<f>g?h\\i|j.pdf")), QStringLiteral("a-b-c-d-e-f-g-h-i-j.pdf"));
-    EXPECT_EQ(ValidFileName(QStringLiteral("Számla 2024-12.pdf")), QStringLiteral("Számla 2024-12.pdf"));
-    EXPECT_EQ(WebFileName(QStringLiteral("Árlista 2024 #1 (B&C).HTML")), QStringLiteral("_rlista-2024--1-(b-c).html"));
-    EXPECT_EQ(WebFileName(QStringLiteral("a!b%c'd*e+f/g:h?i@j\\k\"l")), QStringLiteral("a-b-c-d-e-f-g-h-i-j-k-l"));
+    EXPECT_EQ(ValidFileName(QStringLiteral("a\"b*c/d:e<f>g?h\\i|j.pdf")),
+              QStringLiteral("a-b-c-d-e-f-g-h-i-j.pdf"));
+    EXPECT_EQ(ValidFileName(QStringLiteral("Számla 2024-12.pdf")),
+              QStringLiteral("Számla 2024-12.pdf"));
+    EXPECT_EQ(WebFileName(QStringLiteral("Árlista 2024 #1 (B&C).HTML")),
+              QStringLiteral("_rlista-2024--1-(b-c).html"));
+    EXPECT_EQ(WebFileName(QStringLiteral("a!b%c'd*e+f/g:h?i@j\\k\"l")),
+              QStringLiteral("a-b-c-d-e-f-g-h-i-j-k-l"));
 }
 
 TEST(SegedFiles, MimeTypes) {
@@ -97,10 +105,19 @@ TEST(SegedFiles, MimeTypes) {
         const char* ext;
         const char* type;
     } cases[] = {
-        {".PDF", "application/pdf"}, {"pdf", "application/pdf"}, {"xlsx", "application/vnd.ms-excel"},
-        {".doc", "application/msword"}, {"jpg", "image/jpeg"}, {"jpeg", ""}, {".7z", "application/7z"},
-        {"mp3", "audio/mpeg"}, {"zip", "application/zip"}, {"rar", "application/rar"},
-        {"exe", "application/octet-stream"}, {"txt", ""}, {"", ""},
+        {".PDF", "application/pdf"},
+        {"pdf", "application/pdf"},
+        {"xlsx", "application/vnd.ms-excel"},
+        {".doc", "application/msword"},
+        {"jpg", "image/jpeg"},
+        {"jpeg", ""},
+        {".7z", "application/7z"},
+        {"mp3", "audio/mpeg"},
+        {"zip", "application/zip"},
+        {"rar", "application/rar"},
+        {"exe", "application/octet-stream"},
+        {"txt", ""},
+        {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MimeType(QString::fromLatin1(c.ext)), QString::fromLatin1(c.type)) << c.ext;
@@ -119,7 +136,8 @@ TEST(SegedFiles, SizesAndLists) {
 
     QStringList list{QStringLiteral("earlier")};
     ListFiles(dir.filePath(QStringLiteral("*.csv")), list);
-    EXPECT_EQ(list, QStringList({QStringLiteral("earlier"), QStringLiteral("A.CSV"), QStringLiteral("b.csv")}));
+    EXPECT_EQ(list, QStringList({QStringLiteral("earlier"), QStringLiteral("A.CSV"),
+                                 QStringLiteral("b.csv")}));
 }
 
 TEST(SegedFiles, UrlEncodeAndClock) {
@@ -171,10 +189,12 @@ TEST(SegedFiles, DownloadRefusesOtherSchemesAndReportsUnreachableHosts) {
         TinyHttpServer probe;
         port = QUrl(probe.url("/")).port();
     }
-    EXPECT_FALSE(DownloadFileWait(QStringLiteral("http://127.0.0.1:%1/ok").arg(port), target, err, false));
+    EXPECT_FALSE(
+        DownloadFileWait(QStringLiteral("http://127.0.0.1:%1/ok").arg(port), target, err, false));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_FALSE(DownloadFile(QStringLiteral("http://127.0.0.1:1/ok"), dir.filePath(QStringLiteral("nincs/x.txt"))));
+    EXPECT_FALSE(DownloadFile(QStringLiteral("http://127.0.0.1:1/ok"),
+                              dir.filePath(QStringLiteral("nincs/x.txt"))));
 }
 
 TEST(SegedGrid, MarkingAColumnOrAField) {

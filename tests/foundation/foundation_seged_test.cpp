@@ -1,6 +1,7 @@
 #include "Seged.h"
 #include "TestMsgSink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,7 +37,8 @@ TEST(SegedMsg, YesNoIsTrueOnlyForYes) {
     sink.answers = {IdYes, IdNo, IdCancel};
     EXPECT_TRUE(MsgYesNo(QStringLiteral("Törli?"), QStringLiteral("Megerősítés")));
     EXPECT_FALSE(MsgYesNo(QStringLiteral("Törli?"), QStringLiteral("Megerősítés")));
-    EXPECT_FALSE(MsgYesNo(QStringLiteral("Baj"), QStringLiteral("Kérdés"), nullptr, MsgIcon::Error));
+    EXPECT_FALSE(
+        MsgYesNo(QStringLiteral("Baj"), QStringLiteral("Kérdés"), nullptr, MsgIcon::Error));
     EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Megerősítés"));
     EXPECT_EQ(sink.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(sink.shown[0].defaultButton, IdYes);
@@ -63,6 +65,8 @@ TEST(SegedConv, NullGivesTheDefaultAndEmptyTextIsAValue) {
     EXPECT_EQ(VarStrDef(QVariant(), QStringLiteral("x")), QStringLiteral("x"));
     EXPECT_EQ(VarStrDef(QVariant(QString()), QStringLiteral("x")), QString());
     EXPECT_EQ(VarStrDef(QVariant(42), QStringLiteral("x")), QStringLiteral("42"));
+    EXPECT_EQ(VarStrDef(QVariant(0.1 + 0.2), QString()), QStringLiteral("0.3"));
+    EXPECT_EQ(VarStrDef(QVariant(1234.5), QString()), QStringLiteral("1234.5"));
     EXPECT_EQ(VarIntDef(kNull, -1), -1);
     EXPECT_EQ(VarIntDef(QVariant(QStringLiteral(" 12 ")), -1), 12);
     EXPECT_EQ(VarIntDef(QVariant(qlonglong(7)), -1), 7);
@@ -82,7 +86,8 @@ TEST(SegedConv, NonNumbersRaiseAnInputError) {
         VarFloatDef(QVariant(QStringLiteral("x")), 0);
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_NE(std::string(e.what()).find("not a valid floating point value"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("not a valid floating point value"),
+                  std::string::npos);
     }
 }
 
@@ -109,15 +114,9 @@ TEST(SegedConv, VarDequote) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"\"abc\"", "abc"},
-        {"'abc'", "abc"},
-        {"\"'abc'\"", "abc"},
-        {"'it''s'", "it's"},
-        {"\"a\"\"b\"", "a\"b"},
-        {"\"abc\" rest", "abc"},
-        {"abc", "abc"},
-        {"\"abc", "\"abc"},
-        {"", ""},
+        {"\"abc\"", "abc"},  {"'abc'", "abc"},       {"\"'abc'\"", "abc"},
+        {"'it''s'", "it's"}, {"\"a\"\"b\"", "a\"b"}, {"\"abc\" rest", "abc"},
+        {"abc", "abc"},      {"\"abc", "\"abc"},     {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VarDequote(QVariant(QString::fromUtf8(c.in))), QString::fromUtf8(c.out)) << c.in;
@@ -139,9 +138,8 @@ TEST(SegedNumbers, TextToFloatDef) {
         const char* in;
         double out;
     } cases[] = {
-        {"12,5", 12.5},   {"12.5", 12.5},     {" -3 ", -3},   {"1 000", 1000},
-        {"", 99},         {"abc", 99},        {"1.234,5", 99}, {"-", 99},
-        {"Ft 7,25", 7.25}, {"1e5", 15},
+        {"12,5", 12.5}, {"12.5", 12.5},  {" -3 ", -3}, {"1 000", 1000},   {"", 99},
+        {"abc", 99},    {"1.234,5", 99}, {"-", 99},    {"Ft 7,25", 7.25}, {"1e5", 15},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(TextToFloatDef(QString::fromUtf8(c.in), 99), c.out) << c.in;
@@ -195,7 +193,8 @@ TEST(SegedDates, CalendarHelpers) {
     EXPECT_EQ(DateWeek(QDate(2024, 12, 30)), 1);
     EXPECT_EQ(DateWeek(QDate(2021, 1, 1)), 53);
     EXPECT_EQ(DateWeek(QDate(2024, 3, 5)), 10);
-    EXPECT_EQ(PeriodText(QDate(2024, 1, 1), QDate(2024, 3, 31)), QStringLiteral("2024.01.01 - 2024.03.31"));
+    EXPECT_EQ(PeriodText(QDate(2024, 1, 1), QDate(2024, 3, 31)),
+              QStringLiteral("2024.01.01 - 2024.03.31"));
 }
 
 // ---- Texts and lists ---------------------------------------------------------------------
@@ -208,7 +207,8 @@ TEST(SegedText, ExtractField) {
     EXPECT_EQ(ExtractField(semi, s, 3), QStringLiteral("c"));
     EXPECT_EQ(ExtractField(semi, s, 4), QString());
     EXPECT_EQ(ExtractField(semi, s, 0), QString());
-    EXPECT_EQ(ExtractField(QStringLiteral(";|\t"), QStringLiteral(" x |y\t z "), 3), QStringLiteral("z"));
+    EXPECT_EQ(ExtractField(QStringLiteral(";|\t"), QStringLiteral(" x |y\t z "), 3),
+              QStringLiteral("z"));
 }
 
 TEST(SegedText, DeleteField) {
@@ -227,7 +227,8 @@ TEST(SegedText, CharacterFilters) {
     EXPECT_EQ(TextAfter(QStringLiteral("#"), QStringLiteral("key=a")), QString());
     EXPECT_EQ(RemoveSpaces(QStringLiteral(" a b  c ")), QStringLiteral("abc"));
     EXPECT_EQ(StripChars(QStringLiteral("-/"), QStringLiteral("12-34/5")), QStringLiteral("12345"));
-    EXPECT_EQ(RemoveChars(QStringLiteral("12-34/5"), QStringLiteral("-/")), QStringLiteral("12345"));
+    EXPECT_EQ(RemoveChars(QStringLiteral("12-34/5"), QStringLiteral("-/")),
+              QStringLiteral("12345"));
     EXPECT_EQ(RemoveChars(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
     EXPECT_EQ(KeepChars(QStringLiteral("ab"), QStringLiteral("abcabc")), QStringLiteral("abab"));
     EXPECT_EQ(PadLeft(QStringLiteral("7"), 3, QLatin1Char('0')), QStringLiteral("007"));
@@ -239,18 +240,21 @@ TEST(SegedText, CharacterFilters) {
 }
 
 TEST(SegedText, JoinCountReplace) {
-    EXPECT_EQ(JoinLines(QStringLiteral("a\r\nb\nc\r\n"), QStringLiteral(",")), QStringLiteral("a,b,c"));
+    EXPECT_EQ(JoinLines(QStringLiteral("a\r\nb\nc\r\n"), QStringLiteral(",")),
+              QStringLiteral("a,b,c"));
     EXPECT_EQ(JoinLines(QStringLiteral("a\r\nb"), QStringLiteral(", ")), QStringLiteral("a, b,"));
     EXPECT_EQ(JoinLines(QString(), QStringLiteral(",")), QString());
     EXPECT_EQ(CountStr(QStringLiteral("aa"), QStringLiteral("aaaaa")), 2);
     EXPECT_EQ(CountStr(QString(), QStringLiteral("aaaaa")), 0);
-    EXPECT_EQ(MultiReplace(QStringLiteral("Kft. BT bt"), QStringLiteral("kft.; bt"), QStringLiteral("KFT;Bt.")),
+    EXPECT_EQ(MultiReplace(QStringLiteral("Kft. BT bt"), QStringLiteral("kft.; bt"),
+                           QStringLiteral("KFT;Bt.")),
               QStringLiteral("KFT Bt. Bt."));
     EXPECT_EQ(MultiReplace(QStringLiteral("abc"), QStringLiteral("a;;c"), QStringLiteral("x;y;z")),
               QStringLiteral("xbc"));
     EXPECT_EQ(ReplaceSpacesUnquoted(QStringLiteral("a b \"c d\" e"), QLatin1Char('_')),
               QStringLiteral("a_b_\"c d\"_e"));
-    EXPECT_EQ(CapitalizeWords(QStringLiteral("kiss ÁRPÁD  és tÁRSA")), QStringLiteral("Kiss Árpád  És Társa"));
+    EXPECT_EQ(CapitalizeWords(QStringLiteral("kiss ÁRPÁD  és tÁRSA")),
+              QStringLiteral("Kiss Árpád  És Társa"));
 }
 
 TEST(SegedText, Lists) {
@@ -288,4 +292,11 @@ TEST(SegedFolders, DataFolderIsTheProgramFolderWhenTheSettingsFileLiesThere) {
     EXPECT_EQ(SpecialFolderPath(35), config.path());
     EXPECT_EQ(SpecialFolderPath(12345), QString());
     qunsetenv("XDG_CONFIG_HOME");
+
+    SegedInit();
+    EXPECT_EQ(ProgDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(GetProgDir(), ProgDir);
+    SegedDone();
+    EXPECT_TRUE(ProgDir.isEmpty());
+    EXPECT_TRUE(IniPath.isEmpty());
 }

@@ -48,13 +48,19 @@ TEST(SqlTextLiterals, DatesAndNumbers) {
         double x;
         const char* out;
     } cases[] = {
-        {".", 1234.5, "1234.5"},  {",", 1234.5, "1234,5"}, {".", 0, "0"},
-        {".", -0.25, "-0.25"},    {".", 1.0 / 3, "0.333333333333333"},
-        {".", 1e20, "1E20"},      {".", 1.5e-6, "1.5E-6"}, {".", 123456789012345.0, "123456789012345"},
+        {".", 1234.5, "1234.5"},
+        {",", 1234.5, "1234,5"},
+        {".", 0, "0"},
+        {".", -0.25, "-0.25"},
+        {".", 1.0 / 3, "0.333333333333333"},
+        {".", 1e20, "1E20"},
+        {".", 1.5e-6, "1.5E-6"},
+        {".", 123456789012345.0, "123456789012345"},
         {".", 100, "100"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FloatToStrSep(QString::fromLatin1(c.sep), c.x), QString::fromLatin1(c.out)) << c.out;
+        EXPECT_EQ(FloatToStrSep(QString::fromLatin1(c.sep), c.x), QString::fromLatin1(c.out))
+            << c.out;
 }
 
 TEST(SqlTextSearch, LikeOverColumns) {
@@ -65,6 +71,8 @@ TEST(SqlTextSearch, LikeOverColumns) {
     EXPECT_EQ(SqlLike(QStringLiteral("a"), QString(), true), QString());
     EXPECT_EQ(SqlLike(QStringLiteral("a"), QStringLiteral("it's"), false),
               QStringLiteral("((a LIKE '%it''s%'))"));
+    EXPECT_EQ(SqlLike(QStringLiteral("a"), QStringLiteral("c:\\d"), false),
+              QStringLiteral("((a LIKE '%c:\\\\\\\\d%'))"));
     // A typed ")(" stays inside the literal.
     EXPECT_EQ(SqlLike(QStringLiteral("a;b"), QStringLiteral(")("), false),
               QStringLiteral("((a LIKE '%)(%') OR (b LIKE '%)(%'))"));
@@ -97,16 +105,18 @@ TEST(SqlTextSearch, LikeWords) {
         {"      x", true, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SqlLikeWords(ab, QString::fromUtf8(c.text), c.withAnd), QString::fromUtf8(c.out)) << c.text;
+        EXPECT_EQ(SqlLikeWords(ab, QString::fromUtf8(c.text), c.withAnd), QString::fromUtf8(c.out))
+            << c.text;
 
-    const QString seven = SqlLikeWords(QStringLiteral("a"), QStringLiteral("w1 w2 w3 w4 w5 w6 w7"), false);
+    const QString seven =
+        SqlLikeWords(QStringLiteral("a"), QStringLiteral("w1 w2 w3 w4 w5 w6 w7"), false);
     EXPECT_TRUE(seven.contains(QStringLiteral("%w6%")));
     EXPECT_FALSE(seven.contains(QStringLiteral("w7")));
 }
 
 TEST(SqlTextClauses, SetWhereMatchesOnlyUnindentedLines) {
-    QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM t"), QStringLiteral("  WHERE a=1"),
-                    QStringLiteral("ORDER BY a;")};
+    QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM t"),
+                    QStringLiteral("  WHERE a=1"), QStringLiteral("ORDER BY a;")};
     EXPECT_EQ(SqlSetWhere(sql, QStringLiteral("b=2"), true), sql.join(QStringLiteral("\r\n")));
     EXPECT_EQ(sql.at(2), QStringLiteral("  WHERE a=1"));
     EXPECT_EQ(SqlGetWhere(sql), QStringLiteral("  WHERE a=1"));
@@ -127,7 +137,8 @@ TEST(SqlTextClauses, AddFromOrder) {
     EXPECT_EQ(sql.at(1), QStringLiteral("FROM u"));
     const QString text = SqlSetOrder(sql, QStringLiteral("y DESC"));
     EXPECT_EQ(sql.at(3), QStringLiteral("ORDER BY y DESC;"));
-    EXPECT_EQ(text, QStringLiteral("SELECT *\r\nFROM u\r\n where (a=1) AND (b=2);\r\nORDER BY y DESC;"));
+    EXPECT_EQ(text,
+              QStringLiteral("SELECT *\r\nFROM u\r\n where (a=1) AND (b=2);\r\nORDER BY y DESC;"));
 
     QStringList none{QStringLiteral("SELECT 1")};
     EXPECT_EQ(SqlAddWhere(none, QStringLiteral("x")), QStringLiteral("SELECT 1"));
@@ -143,6 +154,10 @@ using SqlQuoteDbTest = DbTest;
 
 TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
     QSqlQuery q(MainDb());
+    // The literals rely on backslash escapes being in force.
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT @@sql_mode")));
+    ASSERT_TRUE(q.next());
+    ASSERT_FALSE(q.value(0).toString().contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
     ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE rt (id INT PRIMARY KEY, v TEXT, b BLOB)")))
         << q.lastError().text().toStdString();
     QString allControls;
@@ -166,7 +181,8 @@ TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
         QString(),
     };
     for (int i = 0; i < texts.size(); ++i) {
-        const QString sql = QStringLiteral("INSERT INTO rt (id, v) VALUES (%1, %2)").arg(i).arg(SqlQuote(texts[i]));
+        const QString sql =
+            QStringLiteral("INSERT INTO rt (id, v) VALUES (%1, %2)").arg(i).arg(SqlQuote(texts[i]));
         ASSERT_TRUE(q.exec(sql)) << i << " " << q.lastError().text().toStdString();
     }
     for (int i = 0; i < texts.size(); ++i) {
@@ -174,7 +190,9 @@ TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), texts[i]) << i;
         // The same literal finds the row again in a WHERE clause.
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM rt WHERE v = %1 AND id = %2").arg(SqlQuote(texts[i])).arg(i)));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM rt WHERE v = %1 AND id = %2")
+                               .arg(SqlQuote(texts[i]))
+                               .arg(i)));
         EXPECT_TRUE(q.next()) << i;
     }
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM rt")));
@@ -185,11 +203,15 @@ TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
 TEST_F(SqlQuoteDbTest, SearchConditionsAreValidSql) {
     QSqlQuery q(MainDb());
     ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE s (a VARCHAR(50), b VARCHAR(50))")));
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO s VALUES ('Kovács Árpád', 'Győr'), ('O''Brien', 'Pécs')")));
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("INSERT INTO s VALUES ('Kovács Árpád', 'Győr'), ('O''Brien', 'Pécs'), "
+                       "('C:\\\\dir\\\\', '50%')")));
     const struct {
         const char* text;
         int rows;
-    } cases[] = {{"kovács győr", 1}, {"árpád", 1}, {"o'brien", 1}, {"x'); DROP TABLE s; --", 0}, {"      x", 2}};
+    } cases[] = {{"kovács győr", 1}, {"árpád", 1},   {"o'brien", 1}, {"x'); DROP TABLE s; --", 0},
+                 {"      x", 3},     {"c:\\dir", 1}, {"dir\\", 1},   {"\\", 1},
+                 {"p_cs", 1},        {"%", 3}};
     for (const auto& c : cases) {
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM s WHERE 1=1") +
                             SqlLikeWords(QStringLiteral("a;b"), QString::fromUtf8(c.text), true);

@@ -122,3 +122,38 @@ TEST_F(StartDbTest, StartUpStopsOnAnOtherVersionBeforeTheSettingsAreLoaded) {
     StartFailed = false;
     Beall = TBeall();
 }
+
+TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
+    SqlExec("UPDATE beallit SET vanszb = 'I', belepjelszo = 'N'");
+    const QProcessEnvironment env =
+        envOf({{"PENNAR_DB_HOST", params.host}, {"PENNAR_DB_USER", params.user}});
+    TestMsgSink sink;
+    Beall = TBeall();
+    Tfrm_Main w;
+    // The command line names the database, the environment the server.
+    const bool ok = w.FormCreate({"Pennar", "--db-name=" + params.database}, env);
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(StartFailed);
+    EXPECT_TRUE(Beall.Vanszb);
+    EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
+    EXPECT_EQ(Beall.ConStr.section(';', 0, 0), params.database);
+    EXPECT_EQ(StartDate, ServerDate());
+    Beall = TBeall();
+}
+
+TEST_F(StartDbTest, UpdateStepOpensOnlyAWebDownloadLink) {
+    RecordingLauncher launcher;
+    Tfrm_Main w;
+    SqlExec("UPDATE beallit SET letolteslink = 'https://letoltes.example.org/{EV}/Pennar.zip'");
+    w.FrissitoCsomag();
+    ASSERT_EQ(launcher.plans.size(), 1);
+    EXPECT_EQ(launcher.plans[0].url, QUrl("https://letoltes.example.org/2024/Pennar.zip"));
+
+    // A link that the settings row turned into a program is never run.
+    SqlExec("UPDATE beallit SET letolteslink = '/bin/sh'");
+    w.FrissitoCsomag();
+    SqlExec("UPDATE beallit SET letolteslink = 'file:///bin/sh'");
+    w.FrissitoCsomag();
+    EXPECT_EQ(launcher.plans.size(), 1);
+}

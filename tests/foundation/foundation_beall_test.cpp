@@ -1,0 +1,215 @@
+// The settings record and its loader over table `beallit`.
+#include "AppErr.h"
+#include "Beall.h"
+#include "BeallitBetolt.h"
+#include "Connection.h"
+#include "KozosDB.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+namespace {
+
+class BeallitTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        writeIni("");
+        SegedInitFor(dir.path());
+        Beall = TBeall();
+        StartFailed = false;
+    }
+    void TearDown() override {
+        Beall = TBeall();
+        StartFailed = false;
+        DbTest::TearDown();
+    }
+    void writeIni(const QByteArray& text) {
+        QFile f(dir.filePath("Pennar.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QString log() {
+        QFile f(AppErrLogPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(BeallRecord, StartsEmptyAndWithoutLoginGrantsEveryRight) {
+    TBeall b;
+    EXPECT_FALSE(b.Rendszergazda);
+    EXPECT_EQ(b.FontSize, 0);
+    EXPECT_TRUE(b.Szlabetu.isEmpty());
+    b.Csaksajat = true;
+    BeallNoLogin(b);
+    for (bool right :
+         {b.Rendszergazda, b.Iras, b.Cikkszerkeszt, b.Nyomtathat, b.Visszanezhet, b.Szamlazhat,
+          b.Proformazhat, b.Excelbe, b.Szb, b.Bejovotlathat, b.Globalnezet})
+        EXPECT_TRUE(right);
+    EXPECT_FALSE(b.Csaksajat);
+    EXPECT_EQ(b.Felhasznalo, "rendszergazda");
+    EXPECT_EQ(b.Telephely, 1);
+
+    EXPECT_TRUE(BeallFlag(QVariant("I")));
+    for (const QVariant& v : {QVariant("N"), QVariant(""), QVariant("i"), QVariant(),
+                              QVariant(QMetaType::fromType<QString>())})
+        EXPECT_FALSE(BeallFlag(v));
+    EXPECT_EQ(LetoltesLink("https://x.example.org/{EV}/pennar{ev}.zip?v={Ev}"),
+              "https://x.example.org/2024/pennar2024.zip?v=2024");
+}
+
+TEST_F(BeallitTest, NewDatabaseRowLoads) {
+    TestMsgSink sink;
+    BeallitBetolt();
+    EXPECT_FALSE(StartFailed);
+    EXPECT_TRUE(sink.shown.isEmpty());
+    EXPECT_EQ(Beall.Alapfiztip, 1);
+    EXPECT_EQ(Beall.Alapafakod, 1);
+    EXPECT_EQ(Beall.Afakod_fa, 21);
+    EXPECT_DOUBLE_EQ(Beall.Alapafakulcs, 27);
+    EXPECT_EQ(Beall.Alapvat, "HUF");
+    EXPECT_EQ(Beall.Szlabetu, "SA");
+    EXPECT_EQ(Beall.Formatft, "### ### ##0");
+    EXPECT_EQ(Beall.Adoszammaszk, "99999999-9-99;1;_");
+    EXPECT_EQ(Beall.Faszoveg, "Fordított adózás");
+    EXPECT_EQ(Beall.Amtm, "AM");
+    EXPECT_FALSE(Beall.Mobilbolt);
+    EXPECT_FALSE(Beall.Belepjelszo);
+}
+
+TEST_F(BeallitTest, FlagsAreTrueOnlyForI) {
+    SqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'N', vanfa = '', vangari = 'i', "
+            "teljkiad = 'I', mobilbolt = 'I', adomentes = 'X'");
+    BeallitBetolt();
+    EXPECT_TRUE(Beall.Vanszb);
+    EXPECT_FALSE(Beall.Vancmr);
+    EXPECT_FALSE(Beall.Vanfa);
+    EXPECT_FALSE(Beall.Vangari);
+    EXPECT_TRUE(Beall.Teljkiad);
+    EXPECT_TRUE(Beall.Mobilbolt);
+    EXPECT_FALSE(Beall.Adomentes);
+}
+
+TEST_F(BeallitTest, TextDefaultsForNullAndEmpty) {
+    SqlExec("UPDATE beallit SET alapvat = NULL, garjegystr = NULL, garjegystr2 = NULL, "
+            "szlabetu = '', amtm = '', garimegjegyzes = NULL, "
+            "letolteslink = 'https://x.example.org/{EV}/p'");
+    BeallitBetolt();
+    EXPECT_EQ(Beall.Alapvat, "HUF");
+    EXPECT_EQ(Beall.Garjegystr, "Garanciajegy");
+    EXPECT_EQ(Beall.Garjegystr2, "Gar.jegy");
+    EXPECT_EQ(Beall.Szlabetu, "SA");
+    EXPECT_EQ(Beall.Amtm, "AM");
+    EXPECT_EQ(Beall.Garimegjegyzes, "");
+    EXPECT_EQ(Beall.Letolteslink, "https://x.example.org/2024/p");
+
+    SqlExec("UPDATE beallit SET alapvat = '', garjegystr = ''");
+    BeallitBetolt();
+    EXPECT_EQ(Beall.Alapvat, "");
+    EXPECT_EQ(Beall.Garjegystr, "");
+}
+
+TEST_F(BeallitTest, EmptyTableGivesTheDefaultsWithoutError) {
+    SqlExec("DELETE FROM beallit");
+    Beall.Vanszb = true;
+    Beall.Alapfiztip = 9;
+    Beall.Formatft = "régi";
+    Beall.FontSize = 10; // not a settings-table field
+    TestMsgSink sink;
+    BeallitBetolt();
+    EXPECT_FALSE(StartFailed);
+    EXPECT_TRUE(sink.shown.isEmpty());
+    EXPECT_FALSE(Beall.Vanszb);
+    EXPECT_EQ(Beall.Alapfiztip, 0);
+    EXPECT_EQ(Beall.Formatft, "");
+    EXPECT_EQ(Beall.Alapvat, "HUF");
+    EXPECT_EQ(Beall.Garjegystr, "Garanciajegy");
+    EXPECT_EQ(Beall.Garjegystr2, "Gar.jegy");
+    EXPECT_EQ(Beall.Szlabetu, "SA");
+    EXPECT_EQ(Beall.Amtm, "AM");
+    EXPECT_EQ(Beall.FontSize, 10);
+}
+
+TEST_F(BeallitTest, SpecialItemCodesThatNameNoItemAreEmptied) {
+    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('SZALL', 'Szállítási díj'), "
+            "('URES', '')");
+    SqlExec("UPDATE beallit SET szalldijcikk = 'SZALL', utanvetcikk = 'NINCS', "
+            "kedvcikk = 'URES'");
+    BeallitBetolt();
+    EXPECT_FALSE(StartFailed);
+    EXPECT_EQ(Beall.Szalldijcikk, "SZALL");
+    EXPECT_EQ(Beall.Utanvetcikk, "");
+    EXPECT_EQ(Beall.Kedvcikk, "");
+
+    // A code ending in a backslash does not break the lookup or the start.
+    SqlExec("UPDATE beallit SET szalldijcikk = 'A''B\\\\'");
+    BeallitBetolt();
+    EXPECT_FALSE(StartFailed);
+    EXPECT_EQ(Beall.Szalldijcikk, "");
+}
+
+TEST_F(BeallitTest, MissingMobileShopColumnIsAddedAndReadNextTime) {
+    SqlExec("ALTER TABLE beallit DROP COLUMN mobilbolt");
+    Beall.Mobilbolt = true;
+    BeallitBetolt();
+    EXPECT_FALSE(StartFailed);
+    EXPECT_FALSE(Beall.Mobilbolt);
+    EXPECT_EQ(Beall.Szlabetu, "SA"); // the rest is read in the same run
+    EXPECT_EQ(SqlStr("SELECT mobilbolt FROM beallit", "?"), "N");
+    SqlExec("UPDATE beallit SET mobilbolt = 'I'");
+    BeallitBetolt();
+    EXPECT_TRUE(Beall.Mobilbolt);
+}
+
+TEST_F(BeallitTest, MissingColumnStopsTheStartWithTheLoggedError) {
+    SqlExec("ALTER TABLE beallit DROP COLUMN kedvcikk");
+    SqlExec("UPDATE beallit SET vanszb = 'I', vansuly = 'I'");
+    Beall.Vansuly = false;
+    TestMsgSink sink;
+    BeallitBetolt();
+    EXPECT_TRUE(StartFailed);
+    EXPECT_TRUE(Beall.Vanszb);   // read before the failure
+    EXPECT_FALSE(Beall.Vansuly); // not read any more
+    EXPECT_TRUE(log().contains("kedvcikk"));
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.lastText().contains("kedvcikk"));
+    EXPECT_EQ(sink.shown[0].buttons, MsgButtons::YesNo);
+}
+
+TEST_F(BeallitTest, SettingsFileMayForceTheDefaultPaymentType) {
+    writeIni("[fiztip]\nupdate=1\nfiztip=2\n");
+    BeallitBetolt();
+    EXPECT_EQ(Beall.Alapfiztip, 2);
+    EXPECT_EQ(Beall.Alapfizhat, 8);
+
+    writeIni("[fiztip]\nupdate=0\nfiztip=2\n");
+    BeallitBetolt();
+    EXPECT_EQ(Beall.Alapfiztip, 1);
+}
+
+TEST_F(BeallitTest, MissingLinkedFolderIsReportedAndSwitchedOff) {
+    SqlExec("UPDATE beallit SET vanevado = 'I', evautvonal = " + SqlQuote(dir.filePath("nincs")));
+    TestMsgSink sink;
+    BeallitBetolt();
+    EXPECT_FALSE(StartFailed);
+    EXPECT_FALSE(Beall.Vanevado);
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.lastCaption(), "Hiba");
+    EXPECT_TRUE(sink.lastText().contains(dir.filePath("nincs")));
+
+    SqlExec("UPDATE beallit SET evautvonal = " + SqlQuote(dir.path()));
+    BeallitBetolt();
+    EXPECT_TRUE(Beall.Vanevado);
+    EXPECT_EQ(sink.shown.size(), 1);
+}
