@@ -120,9 +120,8 @@ void CikkKotes::storeItem(MemTable& mem, const Item& it) const {
     case Masked: {
         // A mask that keeps its literals gives them back for an empty field.
         const QString v = EditMaskText(static_cast<QLineEdit*>(it.control), it.format);
-        mem.setValue(it.field, v.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]")))
-                                   ? v
-                                   : QString());
+        mem.setValue(it.field,
+                     v.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))) ? v : QString());
         break;
     }
     }

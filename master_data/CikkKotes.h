@@ -6,8 +6,8 @@
 // columns take no NULL.
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 class MemTable;
 class QWidget;

@@ -1,9 +1,9 @@
 #include "CikkSzerkeszt.h"
 
 #include "Beall.h"
-#include "Connection.h"
 #include "CikkAlap.h"
 #include "CikkArak.h"
+#include "Connection.h"
 #include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
@@ -75,28 +75,59 @@ void addMemFields(MemTable& mem) {
         const char* name;
         MemType type;
     } const fields[] = {
-        {"cikkszam", s},       {"cikkszam_nev", s},     {"cikkszam_nev2", s},
-        {"kategoria", s},      {"szarmazas", s},        {"mert", s},
-        {"megjegyzes", MemType::Memo},                  {"netto", f},
-        {"afa", f},            {"brutto", f},           {"afakulcs", f},
-        {"vtsz", s},           {"torolve", s},          {"eloleg", s},
-        {"ugyfel", i},         {"gariido", s},          {"osszarmegad", s},
-        {"tm", s},             {"netto1", f},           {"afa1", f},
-        {"brutto1", f},        {"netto2", f},           {"afa2", f},
-        {"brutto2", f},        {"netto3", f},           {"afa3", f},
-        {"brutto3", f},        {"netto4", f},           {"afa4", f},
-        {"brutto4", f},        {"termekszam", s},       {"fiktiv", s},
-        {"afakod", i},         {"kozv_szolgaltatas", s}, {"neta", s},
-        {"kulonb_szer_szab", i}, {"csomszer_forg_hoz", s}, {"reszenkent_forg_hoz", s},
-        {"suly", f},           {"jovedeki", s},         {"gariszoveg", s},
-        {"csomagolas", i},     {"kodtipus", s},         {"termdijas", s},
+        {"cikkszam", s},
+        {"cikkszam_nev", s},
+        {"cikkszam_nev2", s},
+        {"kategoria", s},
+        {"szarmazas", s},
+        {"mert", s},
+        {"megjegyzes", MemType::Memo},
+        {"netto", f},
+        {"afa", f},
+        {"brutto", f},
+        {"afakulcs", f},
+        {"vtsz", s},
+        {"torolve", s},
+        {"eloleg", s},
+        {"ugyfel", i},
+        {"gariido", s},
+        {"osszarmegad", s},
+        {"tm", s},
+        {"netto1", f},
+        {"afa1", f},
+        {"brutto1", f},
+        {"netto2", f},
+        {"afa2", f},
+        {"brutto2", f},
+        {"netto3", f},
+        {"afa3", f},
+        {"brutto3", f},
+        {"netto4", f},
+        {"afa4", f},
+        {"brutto4", f},
+        {"termekszam", s},
+        {"fiktiv", s},
+        {"afakod", i},
+        {"kozv_szolgaltatas", s},
+        {"neta", s},
+        {"kulonb_szer_szab", i},
+        {"csomszer_forg_hoz", s},
+        {"reszenkent_forg_hoz", s},
+        {"suly", f},
+        {"jovedeki", s},
+        {"gariszoveg", s},
+        {"csomagolas", i},
+        {"kodtipus", s},
+        {"termdijas", s},
         {"eprdijas", s},
     };
     for (const F& x : fields)
         mem.addField(QString::fromLatin1(x.name), x.type);
 }
 
-QString quoted(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
+QString quoted(const QString& s) {
+    return QStringLiteral("'") + s + QStringLiteral("'");
+}
 
 } // namespace
 
@@ -326,8 +357,8 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     auto* gariszovegLabel = new QLabel(QStringLiteral("Garancia szöveg"), this);
     QLineEdit* gariszoveg = addLine(QStringLiteral("gariszoveg"), 100);
     form2->addRow(gariszovegLabel, gariszoveg);
-    QCheckBox* termdijas = addFlag(QStringLiteral("termdijas"),
-                                   QStringLiteral("Termékdíj fizetési kötelezettség"));
+    QCheckBox* termdijas =
+        addFlag(QStringLiteral("termdijas"), QStringLiteral("Termékdíj fizetési kötelezettség"));
     QCheckBox* eprdijas =
         addFlag(QStringLiteral("eprdijas"), QStringLiteral("EPR fizetési kötelezettség"));
     form2->addRow(termdijas);
@@ -336,8 +367,7 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     sulyLabel->setVisible(Beall.Vansuly);
     suly->setVisible(Beall.Vansuly);
     for (QWidget* w : {static_cast<QWidget*>(gariLabel), static_cast<QWidget*>(gariido),
-                       static_cast<QWidget*>(gariszovegLabel),
-                       static_cast<QWidget*>(gariszoveg)})
+                       static_cast<QWidget*>(gariszovegLabel), static_cast<QWidget*>(gariszoveg)})
         w->setVisible(Beall.Vangari);
     termdijas->setVisible(Beall.Vantermdij);
     eprdijas->setVisible(Beall.Vanepr);
@@ -363,15 +393,16 @@ bool Tfrm_CikkSzerkeszt::load(const QString& code) {
         CikkAlapBeallit(mem_);
         new_ = true;
     }
-    SqlFillDBCombo(szarmazas_, QStringLiteral("SELECT szarmazas FROM szarmazas ORDER BY szarmazas;"),
+    SqlFillDBCombo(szarmazas_,
+                   QStringLiteral("SELECT szarmazas FROM szarmazas ORDER BY szarmazas;"),
                    QString());
-    SqlFillDBCombo(kategoria_, QStringLiteral("SELECT kategoria FROM kategoria ORDER BY kategoria;"),
+    SqlFillDBCombo(kategoria_,
+                   QStringLiteral("SELECT kategoria FROM kategoria ORDER BY kategoria;"),
                    QString());
     SqlFillDBCombo(mert_, QStringLiteral("SELECT mert FROM mert ORDER BY mert;"), QString());
     kotes_.showAll(mem_);
-    afakodNev_->setText(
-        LookupName(VarIntDef(mem_.value(QStringLiteral("afakod")), 0), QStringLiteral("afakod"),
-                   QString()));
+    afakodNev_->setText(LookupName(VarIntDef(mem_.value(QStringLiteral("afakod")), 0),
+                                   QStringLiteral("afakod"), QString()));
     csomagolasNev_->setText(LookupName(VarIntDef(mem_.value(QStringLiteral("csomagolas")), 0),
                                        QStringLiteral("csomagolas"), QString()));
     setDerivedLook();
@@ -459,7 +490,8 @@ QString Tfrm_CikkSzerkeszt::check() {
     if (text("cikkszam").isEmpty())
         return QStringLiteral("Termék cikkszámának megadása kötelező");
     if (text("cikkszam_nev").size() < 3)
-        return QStringLiteral("Termék nevének megadása kötelező, vagy termék neve legalább 3 betűs.");
+        return QStringLiteral(
+            "Termék nevének megadása kötelező, vagy termék neve legalább 3 betűs.");
     if (mem_.value(QStringLiteral("afakulcs")).isNull())
         return QStringLiteral("ÁFA kulcs értékének megadása kötelező");
     if (text("mert").isEmpty())
@@ -491,7 +523,8 @@ bool Tfrm_CikkSzerkeszt::ok() {
         const QString same = SqlStr(
             QStringLiteral("SELECT CONCAT(cikkszam,' : ',cikkszam_nev) FROM cikkszam WHERE "
                            "UPPER(cikkszam_nev)=") +
-                SqlQuote(VarStrDef(mem_.value(QStringLiteral("cikkszam_nev")), QString()).toUpper()) +
+                SqlQuote(
+                    VarStrDef(mem_.value(QStringLiteral("cikkszam_nev")), QString()).toUpper()) +
                 QStringLiteral(" LIMIT 1;"),
             QString());
         if (!same.isEmpty() &&
@@ -523,10 +556,12 @@ bool Tfrm_CikkSzerkeszt::save() {
                      : MemUpdateSql(mem_, QStringLiteral("cikkszam"), QStringLiteral("cikkszam")));
         // Categories used by items become code-table rows named after their
         // code, the new item's own included.
-        SqlExec(QStringLiteral("INSERT IGNORE INTO kategoria (kategoria,kategoria_nev) SELECT "
-                               "DISTINCT kategoria,kategoria FROM cikkszam WHERE kategoria <> '';"));
+        SqlExec(
+            QStringLiteral("INSERT IGNORE INTO kategoria (kategoria,kategoria_nev) SELECT "
+                           "DISTINCT kategoria,kategoria FROM cikkszam WHERE kategoria <> '';"));
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + QString::fromUtf8(e.what()),
+        MsgError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
+                     QString::fromUtf8(e.what()),
                  this);
         return false;
     }

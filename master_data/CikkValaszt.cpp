@@ -1,10 +1,10 @@
 #include "CikkValaszt.h"
 
 #include "Beall.h"
-#include "Connection.h"
 #include "CikkAlap.h"
 #include "CikkLapozo.h"
 #include "CikkSzerkeszt.h"
+#include "Connection.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "Seged.h"
@@ -191,9 +191,8 @@ void Tfrm_CikkValaszt::open(const QString& current) {
 
 void Tfrm_CikkValaszt::reopen(const QString& locateCode) {
     model_->open();
-    int row = locateCode.isEmpty()
-                  ? -1
-                  : model_->locate(QStringLiteral("cikkszam"), locateCode, true);
+    int row =
+        locateCode.isEmpty() ? -1 : model_->locate(QStringLiteral("cikkszam"), locateCode, true);
     setCurrentRow(row >= 0 ? row : 0);
     resizeColumns();
 }
@@ -281,7 +280,8 @@ void Tfrm_CikkValaszt::szerkeszt() {
     QString saved;
     CikkSzerkeszt(code, saved);
     model_->open();
-    const int row = model_->locate(QStringLiteral("cikkszam"), saved.isEmpty() ? code : saved, false);
+    const int row =
+        model_->locate(QStringLiteral("cikkszam"), saved.isEmpty() ? code : saved, false);
     setCurrentRow(row >= 0 ? row : 0);
 }
 
@@ -470,16 +470,11 @@ bool CikkBetolt(const QString& cikkszam, TCikk& item) {
 bool CikkFelvesz(TCikk item) {
     const QString dot = QStringLiteral(".");
     const QStringList values = {
-        SqlQuote(item.Cikkszam),
-        SqlQuote(item.Cikkszam_nev),
-        SqlQuote(item.Cikkszam_nev2),
-        SqlQuote(item.Mert),
-        SqlQuote(item.Kategoria),
-        FloatToStrSep(dot, item.Netto),
-        FloatToStrSep(dot, item.Afakulcs),
-        QString::number(item.Afakod),
-        FloatToStrSep(dot, item.Afa),
-        FloatToStrSep(dot, item.Brutto),
+        SqlQuote(item.Cikkszam),           SqlQuote(item.Cikkszam_nev),
+        SqlQuote(item.Cikkszam_nev2),      SqlQuote(item.Mert),
+        SqlQuote(item.Kategoria),          FloatToStrSep(dot, item.Netto),
+        FloatToStrSep(dot, item.Afakulcs), QString::number(item.Afakod),
+        FloatToStrSep(dot, item.Afa),      FloatToStrSep(dot, item.Brutto),
     };
     try {
         SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, mert, "

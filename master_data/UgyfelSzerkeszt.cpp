@@ -48,7 +48,8 @@ void upperCaseAsTyped(QLineEdit* e) {
 }
 
 bool orszagLetezik(const QString& orszag) {
-    return !orszag.isEmpty() && !LookupNameStr(orszag, QStringLiteral("orszag"), QString()).isEmpty();
+    return !orszag.isEmpty() &&
+           !LookupNameStr(orszag, QStringLiteral("orszag"), QString()).isEmpty();
 }
 
 } // namespace
@@ -61,9 +62,10 @@ Tfrm_UjUgyfel::Tfrm_UjUgyfel(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("Ügyfél típusa"), this);
     auto* gl = new QVBoxLayout(group);
-    const QString captions[3] = {QStringLiteral("Belföldi adóalany (cég, vállalkozó, stb.)"),
-                                 QStringLiteral("Magyar adószámmal nem rendelkező külföldi vásárló"),
-                                 QStringLiteral("Magánszemély")};
+    const QString captions[3] = {
+        QStringLiteral("Belföldi adóalany (cég, vállalkozó, stb.)"),
+        QStringLiteral("Magyar adószámmal nem rendelkező külföldi vásárló"),
+        QStringLiteral("Magánszemély")};
     for (int i = 0; i < 3; ++i) {
         tipusok_[i] = new QRadioButton(captions[i], group);
         tipusok_[i]->installEventFilter(this);
@@ -122,8 +124,12 @@ void Tfrm_UjUgyfel::setTipus(int tipus) {
         tipusok_[tipus]->setChecked(true);
 }
 
-QString Tfrm_UjUgyfel::adoszam() const { return adoszam_->displayText(); }
-QString Tfrm_UjUgyfel::orszag() const { return orszag_->text().trimmed().toUpper(); }
+QString Tfrm_UjUgyfel::adoszam() const {
+    return adoszam_->displayText();
+}
+QString Tfrm_UjUgyfel::orszag() const {
+    return orszag_->text().trimmed().toUpper();
+}
 
 bool Tfrm_UjUgyfel::ok() {
     bool adoszamHiba = false;
@@ -150,8 +156,8 @@ bool Tfrm_UjUgyfel::eventFilter(QObject* obj, QEvent* e) {
     } else if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && (obj == adoszam_ || obj == orszag_ || obj == tipusok_[1] ||
-                      obj == tipusok_[2])) {
+        if (enter &&
+            (obj == adoszam_ || obj == orszag_ || obj == tipusok_[1] || obj == tipusok_[2])) {
             ok();
             return true;
         }
@@ -173,8 +179,8 @@ int UgyfelLetezoAdoszam(const QString& adoszam) {
     // deleted customer's key must not come back as the new customer.
     const QString where = QStringLiteral(" FROM ugyfel WHERE LEFT(adoszam, 8) = ") +
                           SqlQuote(adoszam.left(8)) + QStringLiteral(" AND torolve = 'N'");
-    const QString nev =
-        SqlStr(QStringLiteral("SELECT ugyfel_nev") + where + QStringLiteral(" LIMIT 1;"), QString());
+    const QString nev = SqlStr(
+        QStringLiteral("SELECT ugyfel_nev") + where + QStringLiteral(" LIMIT 1;"), QString());
     if (nev.isEmpty())
         return -1;
     MsgError(QStringLiteral("Már létező ügyfél: ") + nev);
@@ -191,42 +197,70 @@ struct MezoDef {
 };
 
 const MezoDef kMezok[] = {
-    {"ugyfel", MemType::AutoInc},      {"ugyfel_nev", MemType::String},
-    {"kapcsolat", MemType::String},    {"telefon", MemType::String},
-    {"fax", MemType::String},          {"mobil", MemType::String},
-    {"emil", MemType::String},         {"cim_nev", MemType::String},
-    {"cim_orsz", MemType::String},     {"cim_irsz", MemType::String},
-    {"cim_varos", MemType::String},    {"cim_cim", MemType::String},
-    {"szla_orsz", MemType::String},    {"szla_irsz", MemType::String},
-    {"szla_varos", MemType::String},   {"szla_cim", MemType::String},
-    {"adoszam", MemType::String},      {"adoszam2", MemType::String},
-    {"adoszamellenorizve", MemType::Date}, {"bankszamla", MemType::String},
-    {"torolve", MemType::String},      {"kozadoszam", MemType::String},
-    {"fiztip", MemType::Integer},      {"kedvezmeny", MemType::Float},
-    {"arkat", MemType::Integer},       {"engedelyszam", MemType::String},
-    {"ugyfelkod", MemType::Integer},   {"vat", MemType::String},
-    {"afas", MemType::String},         {"nyelv", MemType::Integer},
-    {"szla_kerulet", MemType::String}, {"szla_kozterulet", MemType::String},
-    {"szla_hazszam", MemType::String}, {"szla_epulet", MemType::String},
-    {"szla_lepcsohaz", MemType::String}, {"szla_szint", MemType::String},
-    {"szla_ajto", MemType::String},    {"cim_kerulet", MemType::String},
-    {"cim_kozterulet", MemType::String}, {"cim_hazszam", MemType::String},
-    {"cim_epulet", MemType::String},   {"cim_lepcsohaz", MemType::String},
-    {"cim_szint", MemType::String},    {"cim_ajto", MemType::String},
+    {"ugyfel", MemType::AutoInc},
+    {"ugyfel_nev", MemType::String},
+    {"kapcsolat", MemType::String},
+    {"telefon", MemType::String},
+    {"fax", MemType::String},
+    {"mobil", MemType::String},
+    {"emil", MemType::String},
+    {"cim_nev", MemType::String},
+    {"cim_orsz", MemType::String},
+    {"cim_irsz", MemType::String},
+    {"cim_varos", MemType::String},
+    {"cim_cim", MemType::String},
+    {"szla_orsz", MemType::String},
+    {"szla_irsz", MemType::String},
+    {"szla_varos", MemType::String},
+    {"szla_cim", MemType::String},
+    {"adoszam", MemType::String},
+    {"adoszam2", MemType::String},
+    {"adoszamellenorizve", MemType::Date},
+    {"bankszamla", MemType::String},
+    {"torolve", MemType::String},
+    {"kozadoszam", MemType::String},
+    {"fiztip", MemType::Integer},
+    {"kedvezmeny", MemType::Float},
+    {"arkat", MemType::Integer},
+    {"engedelyszam", MemType::String},
+    {"ugyfelkod", MemType::Integer},
+    {"vat", MemType::String},
+    {"afas", MemType::String},
+    {"nyelv", MemType::Integer},
+    {"szla_kerulet", MemType::String},
+    {"szla_kozterulet", MemType::String},
+    {"szla_hazszam", MemType::String},
+    {"szla_epulet", MemType::String},
+    {"szla_lepcsohaz", MemType::String},
+    {"szla_szint", MemType::String},
+    {"szla_ajto", MemType::String},
+    {"cim_kerulet", MemType::String},
+    {"cim_kozterulet", MemType::String},
+    {"cim_hazszam", MemType::String},
+    {"cim_epulet", MemType::String},
+    {"cim_lepcsohaz", MemType::String},
+    {"cim_szint", MemType::String},
+    {"cim_ajto", MemType::String},
     {"termekdij_szerzes_atvallalas", MemType::String},
-    {"bekezdes_pontja", MemType::String}, {"bekezdes_alpontja", MemType::String},
-    {"szla_hrsz", MemType::String},    {"maganszemely", MemType::String},
-    {"webuser", MemType::String},      {"webpwd", MemType::String},
-    {"kellvestora", MemType::String},  {"csoport", MemType::Integer},
-    {"idegenadoszam", MemType::String}, {"kellszallcim", MemType::String},
-    {"termdijatvallal", MemType::String}, {"kellemil", MemType::String},
+    {"bekezdes_pontja", MemType::String},
+    {"bekezdes_alpontja", MemType::String},
+    {"szla_hrsz", MemType::String},
+    {"maganszemely", MemType::String},
+    {"webuser", MemType::String},
+    {"webpwd", MemType::String},
+    {"kellvestora", MemType::String},
+    {"csoport", MemType::Integer},
+    {"idegenadoszam", MemType::String},
+    {"kellszallcim", MemType::String},
+    {"termdijatvallal", MemType::String},
+    {"kellemil", MemType::String},
     {"kellsms", MemType::String},
 };
 
 // The address parts that exist for both addresses, in the copy order.
-const char* const kCimReszek[] = {"orsz",   "irsz",    "varos",      "cim",   "kerulet",
-                                  "kozterulet", "hazszam", "epulet", "lepcsohaz", "szint",
-                                  "ajto"};
+const char* const kCimReszek[] = {"orsz",      "irsz",       "varos",   "cim",
+                                  "kerulet",   "kozterulet", "hazszam", "epulet",
+                                  "lepcsohaz", "szint",      "ajto"};
 
 } // namespace
 
@@ -351,11 +385,11 @@ void Tfrm_TorzsUgyfel::build() {
     QLineEdit* vat = line(QStringLiteral("vat"), 3);
     vat->setReadOnly(true);
     top->addRow(QStringLiteral("Devizanem"), row(vat, button(QStringLiteral("..."), [this, vat] {
-                                                    const QString code =
-                                                        DevizaValasztKod(vat->text(), true, false);
-                                                    if (!code.isEmpty())
-                                                        vat->setText(code);
-                                                })));
+                                                     const QString code =
+                                                         DevizaValasztKod(vat->text(), true, false);
+                                                     if (!code.isEmpty())
+                                                         vat->setText(code);
+                                                 })));
     auto* nyelv = new QComboBox(this);
     nyelv->setObjectName(QStringLiteral("nyelv"));
     nyelv->addItems({QStringLiteral("Magyar"), QStringLiteral("Angol"), QStringLiteral("Egyéb")});
@@ -401,13 +435,13 @@ void Tfrm_TorzsUgyfel::build() {
         upperCaseAsTyped(orsz);
         QLineEdit* irsz = line(p + QStringLiteral("irsz"), 10);
         f->addRow(QStringLiteral("Ország"), row(orsz, button(QStringLiteral("..."), [orsz, irsz] {
-                                                   const QString code =
-                                                       OrszagValaszt(orsz->text(), true);
-                                                   if (code.isEmpty())
-                                                       return;
-                                                   orsz->setText(code);
-                                                   irsz->setFocus();
-                                               })));
+                                                    const QString code =
+                                                        OrszagValaszt(orsz->text(), true);
+                                                    if (code.isEmpty())
+                                                        return;
+                                                    orsz->setText(code);
+                                                    irsz->setFocus();
+                                                })));
         f->addRow(QStringLiteral("Irsz."), irsz);
         QLineEdit* varos = line(p + QStringLiteral("varos"), 25);
         DBEditKeyCapital(varos);
@@ -435,7 +469,8 @@ void Tfrm_TorzsUgyfel::build() {
     // Product fee and document store.
     auto* other = new QFormLayout;
     auto* atv = new QHBoxLayout;
-    atv->addWidget(flag(QStringLiteral("termekdij_szerzes_atvallalas"), QStringLiteral("Átvállalás")));
+    atv->addWidget(
+        flag(QStringLiteral("termekdij_szerzes_atvallalas"), QStringLiteral("Átvállalás")));
     atv->addWidget(new QLabel(QStringLiteral("Bekezdés pontja"), this));
     atv->addWidget(line(QStringLiteral("bekezdes_pontja"), 10));
     atv->addWidget(new QLabel(QStringLiteral("Bekezdés alpontja"), this));
@@ -443,17 +478,20 @@ void Tfrm_TorzsUgyfel::build() {
     other->addRow(atv);
     termdijNev_ = new QLabel(this);
     other->addRow(QStringLiteral("Átvállalás (Nav online)"),
-                  row(termdijNev_, button(QStringLiteral("..."), [this] {
-                          QString name, key;
-                          TorzsadatStrValaszt(QString(), true, QStringLiteral("termdijatvallal"),
-                                              QStringLiteral("Termékdíj átvállalás"), name, true,
-                                              false, key);
-                          if (key.isEmpty())
-                              return;
-                          kotes_.storeAll(mem_);
-                          mem_.setValue(QStringLiteral("termdijatvallal"), key);
-                          termdijNev_->setText(name);
-                      }),
+                  row(termdijNev_,
+                      button(QStringLiteral("..."),
+                             [this] {
+                                 QString name, key;
+                                 TorzsadatStrValaszt(QString(), true,
+                                                     QStringLiteral("termdijatvallal"),
+                                                     QStringLiteral("Termékdíj átvállalás"), name,
+                                                     true, false, key);
+                                 if (key.isEmpty())
+                                     return;
+                                 kotes_.storeAll(mem_);
+                                 mem_.setValue(QStringLiteral("termdijatvallal"), key);
+                                 termdijNev_->setText(name);
+                             }),
                       button(QStringLiteral("X"), [this] {
                           kotes_.storeAll(mem_);
                           mem_.setValue(QStringLiteral("termdijatvallal"), QString());
@@ -504,7 +542,8 @@ bool Tfrm_TorzsUgyfel::load(int ugyfel, int tipus, const QString& adoszam, const
         new_ = false;
     } else {
         mem_.insert();
-        CikkKotes::fillEmpty(mem_, {QStringLiteral("ugyfel"), QStringLiteral("adoszamellenorizve")});
+        CikkKotes::fillEmpty(mem_,
+                             {QStringLiteral("ugyfel"), QStringLiteral("adoszamellenorizve")});
         if (!UgyfelAlapBeallit(mem_, tipus, adoszam, orszag))
             return false;
         new_ = true;
@@ -520,8 +559,8 @@ void Tfrm_TorzsUgyfel::showNames() {
     fiztipNev_->setText(FiztipNev(VarIntDef(mem_.value(QStringLiteral("fiztip")), 0)));
     csoportNev_->setText(LookupName(VarIntDef(mem_.value(QStringLiteral("csoport")), 0),
                                     QStringLiteral("csoport"), QString()));
-    termdijNev_->setText(LookupNameStr(text("termdijatvallal"), QStringLiteral("termdijatvallal"),
-                                       QString()));
+    termdijNev_->setText(
+        LookupNameStr(text("termdijatvallal"), QStringLiteral("termdijatvallal"), QString()));
 }
 
 void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
@@ -537,11 +576,11 @@ void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
                              SqlQuote(f[4]) + QStringLiteral(";"),
                          Beall.Alapfiztip));
     const char* const rest[] = {
-        "telefon",       "fax",          "mobil",          "emil",         "kapcsolat",
-        "szla_orsz",     "szla_irsz",    "szla_varos",     "szla_kerulet", "szla_cim",
-        "szla_kozterulet", "szla_hazszam", "szla_epulet",  "szla_lepcsohaz", "szla_szint",
-        "szla_ajto",     "adoszam",      "kozadoszam",     "cim_irsz",     "cim_varos",
-        "cim_cim",       "idegenadoszam", "engedelyszam",
+        "telefon",         "fax",           "mobil",        "emil",           "kapcsolat",
+        "szla_orsz",       "szla_irsz",     "szla_varos",   "szla_kerulet",   "szla_cim",
+        "szla_kozterulet", "szla_hazszam",  "szla_epulet",  "szla_lepcsohaz", "szla_szint",
+        "szla_ajto",       "adoszam",       "kozadoszam",   "cim_irsz",       "cim_varos",
+        "cim_cim",         "idegenadoszam", "engedelyszam",
     };
     for (int i = 0; i < int(std::size(rest)); ++i)
         mem_.setValue(QString::fromLatin1(rest[i]), f[5 + i]);
@@ -561,9 +600,9 @@ void Tfrm_TorzsUgyfel::irszElhagyva(bool szamlazasi) {
     const QString varos = VarStrDef(mem_.value(p + QStringLiteral("varos")), QString());
     if (irsz.isEmpty() || !(varos.isEmpty() || varos == Beall.Alapvaros))
         return;
-    const QString found = SqlStr(
-        QStringLiteral("SELECT varos FROM irsz WHERE irsz=") + SqlQuote(irsz) + QStringLiteral(";"),
-        QString());
+    const QString found = SqlStr(QStringLiteral("SELECT varos FROM irsz WHERE irsz=") +
+                                     SqlQuote(irsz) + QStringLiteral(";"),
+                                 QString());
     if (found.isEmpty())
         return;
     mem_.setValue(p + QStringLiteral("varos"), found);
@@ -577,7 +616,8 @@ void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
     TAdoszam a;
     QString uzenet;
     if (!AdoszamLekerdez(text("adoszam"), a, uzenet, this)) {
-        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet, this);
+        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+                 this);
         return;
     }
     MsgInfo(QStringLiteral("Adószám rendben."), this);
@@ -610,8 +650,8 @@ void Tfrm_TorzsUgyfel::jelszoAlaphelyzet() {
     // A customer not saved yet has no row: its record carries the digest.
     if (!mem_.value(QStringLiteral("ugyfel")).isNull()) {
         SqlExec(QStringLiteral("UPDATE ugyfel SET webpwd = ") + SqlQuote(digest) +
-                QStringLiteral(" WHERE ugyfel = ") + VarIntStr(mem_.value(QStringLiteral("ugyfel"))) +
-                QStringLiteral(";"));
+                QStringLiteral(" WHERE ugyfel = ") +
+                VarIntStr(mem_.value(QStringLiteral("ugyfel"))) + QStringLiteral(";"));
     }
     mem_.setValue(QStringLiteral("webpwd"), digest);
     MsgInfo(QStringLiteral("Jelszó: \"") + jelszo + QStringLiteral("\"-ra beállítva."), this);
@@ -650,10 +690,9 @@ QString Tfrm_TorzsUgyfel::check(QString& focus) {
     const int fiztip = VarIntDef(mem_.value(QStringLiteral("fiztip")), 0);
     if (nev.isEmpty())
         return QStringLiteral("Ügyfél nevének megadása kötelező");
-    if (!magan &&
-        SqlStr(QStringLiteral("SELECT csakmaganszemely FROM fiztip WHERE fiztip = ") +
-                   QString::number(fiztip) + QStringLiteral(";"),
-               QString()) == QLatin1String("I"))
+    if (!magan && SqlStr(QStringLiteral("SELECT csakmaganszemely FROM fiztip WHERE fiztip = ") +
+                             QString::number(fiztip) + QStringLiteral(";"),
+                         QString()) == QLatin1String("I"))
         return QStringLiteral("Hibás fizetési mód.");
     if (!orszagLetezik(orsz)) {
         focus = QStringLiteral("szla_orsz");
@@ -693,15 +732,14 @@ bool Tfrm_TorzsUgyfel::ok() {
         word.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
             .replace(QLatin1Char('%'), QLatin1String("\\%"))
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
-        const QString similar = SqlStr(
-            QStringLiteral("SELECT MIN(CONCAT(ugyfel_nev,' ',COALESCE(cim_varos,''),': ',"
-                           "COALESCE(cim_cim,''))) FROM ugyfel WHERE ugyfel_nev LIKE ") +
-                SqlQuote(word + QLatin1Char('%')) + QStringLiteral(";"),
-            QString());
-        if (!similar.isEmpty() &&
-            !MsgYesNo(QStringLiteral("Hasonló név már létezik: \"") + similar +
-                          QStringLiteral("\"\r\nFolytatod?"),
-                      QStringLiteral("Kérdés"), this))
+        const QString similar =
+            SqlStr(QStringLiteral("SELECT MIN(CONCAT(ugyfel_nev,' ',COALESCE(cim_varos,''),': ',"
+                                  "COALESCE(cim_cim,''))) FROM ugyfel WHERE ugyfel_nev LIKE ") +
+                       SqlQuote(word + QLatin1Char('%')) + QStringLiteral(";"),
+                   QString());
+        if (!similar.isEmpty() && !MsgYesNo(QStringLiteral("Hasonló név már létezik: \"") +
+                                                similar + QStringLiteral("\"\r\nFolytatod?"),
+                                            QStringLiteral("Kérdés"), this))
             return false;
     }
     QString focus;
@@ -729,7 +767,8 @@ bool Tfrm_TorzsUgyfel::save() {
             saved_ = VarIntDef(mem_.value(QStringLiteral("ugyfel")), -1);
         }
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + QString::fromUtf8(e.what()),
+        MsgError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
+                     QString::fromUtf8(e.what()),
                  this);
         saved_ = -1;
         return false;

@@ -38,6 +38,20 @@ const QString kSearchFields =
     QStringLiteral("ugyfel_nev;ugyfelkod;csoport_nev;emil;adoszam;mobtel");
 const QString kEmpty = QStringLiteral(" AND (1 = 2)");
 
+// The customer list: customers not marked deleted, with the names of their
+// billing country, payment type and group (empty when the code is unknown,
+// which the accept checks refuse). The server merges it into the outer
+// query, so the name index still orders the pages.
+const QString kVevo = QStringLiteral(
+    "(SELECT u.ugyfel, u.ugyfel_nev, u.kedvezmeny, u.ugyfelkod, u.afas, u.vat, "
+    "CONCAT_WS(' ', NULLIF(u.szla_irsz, ''), NULLIF(u.szla_varos, ''), NULLIF(u.szla_cim, '')) "
+    "AS irszvaroscim, COALESCE(o.orszag_nev, '') AS orszag_nev, "
+    "COALESCE(f.fiztip_nev, '') AS fiztip_nev, u.adoszam, u.maganszemely, u.mobil AS mobtel, "
+    "u.szla_orsz, u.letrehozva, u.emil, COALESCE(cs.csoport_nev, '') AS csoport_nev, "
+    "u.figyelmeztet, u.figy_dat, u.figy_szoveg, u.kapcsolat FROM ugyfel u "
+    "LEFT JOIN orszag o ON o.orszag = u.szla_orsz LEFT JOIN fiztip f ON f.fiztip = u.fiztip "
+    "LEFT JOIN csoport cs ON cs.csoport = u.csoport WHERE u.torolve = 'N') vw_vevo");
+
 bool isSearchKey(const QString& t) {
     if (t.size() != 1)
         return false;
@@ -136,7 +150,7 @@ void Tfrm_UgyfelValaszt::build() {
     connect(edit1_, &QLineEdit::textChanged, this, &Tfrm_UgyfelValaszt::search);
     connect(osszes_, &QCheckBox::toggled, this, &Tfrm_UgyfelValaszt::setOsszes);
 
-    model_->setSource(QStringLiteral("*"), QStringLiteral("vw_vevo"), QStringLiteral("ugyfel"));
+    model_->setSource(QStringLiteral("*"), kVevo, QStringLiteral("ugyfel"));
     model_->setOrder(QStringLiteral("ugyfel_nev"));
     model_->setColumns({
         {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél neve"), 0.25},
@@ -320,11 +334,13 @@ void Tfrm_UgyfelValaszt::adoszam() {
     const int key = currentKey();
     if (key < 0)
         return;
-    const QString szam = VarStrDef(model_->value(currentRow(), QStringLiteral("adoszam")), QString());
+    const QString szam =
+        VarStrDef(model_->value(currentRow(), QStringLiteral("adoszam")), QString());
     TAdoszam a;
     QString uzenet;
     if (!AdoszamLekerdez(szam, a, uzenet, this)) {
-        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet, this);
+        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+                 this);
         return;
     }
     MsgInfo(QStringLiteral("Adószám rendben."), this);

@@ -51,10 +51,10 @@ protected:
 
 MemTable customerMem() {
     MemTable m;
-    for (const char* f : {"webpwd", "torolve", "ugyfel_nev", "cim_varos", "cim_cim", "vat", "afas",
-                          "kellemil", "kellsms", "cim_orsz", "szla_orsz", "kellvestora",
-                          "termekdij_szerzes_atvallalas", "maganszemely", "adoszam", "szla_irsz",
-                          "szla_varos", "szla_ajto"})
+    for (const char* f :
+         {"webpwd", "torolve", "ugyfel_nev", "cim_varos", "cim_cim", "vat", "afas", "kellemil",
+          "kellsms", "cim_orsz", "szla_orsz", "kellvestora", "termekdij_szerzes_atvallalas",
+          "maganszemely", "adoszam", "szla_irsz", "szla_varos", "szla_ajto"})
         m.addField(QString::fromLatin1(f), MemType::String);
     for (const char* f : {"csoport", "ugyfelkod", "fiztip", "arkat", "nyelv"})
         m.addField(QString::fromLatin1(f), MemType::Integer);
@@ -99,7 +99,10 @@ TEST_F(CustomerDb, NewCustomerDefaultsByType) {
         int tipus;
         QString orszag, magan, orszagKi;
     } cases[] = {
-        {-1, "", "I", "HU"}, {1, "DE", "N", "DE"}, {2, "", "I", "HU"}, {2, "AT", "I", "AT"},
+        {-1, "", "I", "HU"},
+        {1, "DE", "N", "DE"},
+        {2, "", "I", "HU"},
+        {2, "AT", "I", "AT"},
     };
     for (const Case& c : cases) {
         MemTable m = customerMem();
@@ -158,7 +161,8 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_EQ(asked, "10773381-2-44");
     EXPECT_EQ(ok.value(QStringLiteral("adoszam")).toString(), "10773381244");
-    EXPECT_EQ(ok.value(QStringLiteral("ugyfel_nev")).toString(), QStringLiteral("Magyar Telekom Nyrt."));
+    EXPECT_EQ(ok.value(QStringLiteral("ugyfel_nev")).toString(),
+              QStringLiteral("Magyar Telekom Nyrt."));
     EXPECT_EQ(ok.value(QStringLiteral("szla_irsz")).toString(), "1097");
     EXPECT_EQ(ok.value(QStringLiteral("maganszemely")).toString(), "N");
 
@@ -190,7 +194,8 @@ TEST_F(CustomerDb, StartDialog) {
     EXPECT_EQ(dlg.orszag(), "HU");
     dlg.setTipus(UgyfelTipusKulfoldi);
     EXPECT_FALSE(dlg.ok());
-    EXPECT_EQ(sink.lastText(), QStringLiteral("Magyar országkód mellett adószám megadása kötelező."));
+    EXPECT_EQ(sink.lastText(),
+              QStringLiteral("Magyar országkód mellett adószám megadása kötelező."));
     dlg.orszagEdit()->setText(QStringLiteral("QQ"));
     EXPECT_FALSE(dlg.ok());
     EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen országkód."));
@@ -289,7 +294,8 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
         sink.answers = {IdNo};
         EXPECT_FALSE(dlg.ok());
         EXPECT_EQ(sink.lastCaption(), QStringLiteral("Kérdés"));
-        EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Hasonló név már létezik: \"Kovács Béla")));
+        EXPECT_TRUE(
+            sink.lastText().startsWith(QStringLiteral("Hasonló név már létezik: \"Kovács Béla")));
         sink.answers = {IdYes};
         ASSERT_TRUE(dlg.ok());
         key = dlg.savedKey();
@@ -321,9 +327,9 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
 TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
     TestMsgSink sink;
     SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfelkod = 0;"));
-    for (const QString& sor : {QStringLiteral("Minta Bt;;;;Átutalás"),
-                               QStringLiteral("Minta Bt||||Átutalás"),
-                               QStringLiteral("Minta Bt\t\t\t\tÁtutalás")}) {
+    for (const QString& sor :
+         {QStringLiteral("Minta Bt;;;;Átutalás"), QStringLiteral("Minta Bt||||Átutalás"),
+          QStringLiteral("Minta Bt\t\t\t\tÁtutalás")}) {
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(-1, UgyfelTipusNincs, QString(), QString(), sor));
         MemTable& m = dlg.mem();
@@ -334,9 +340,34 @@ TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
         EXPECT_EQ(m.value(QStringLiteral("fiztip")).toInt(), 2);
         EXPECT_EQ(m.value(QStringLiteral("szla_orsz")).toString(), "HU");
     }
-    QStringList full = {"Teljes Kft", "77", "EUR", "N", "Nincs ilyen", "1", "2", "3", "a@b.hu",
-                        "Kis Pál", "de", "10115", "Berlin", "", "Haupt", "Straße", "5", "",
-                        "", "", "", "", "de 123.456.789", "9999", "Irsz", "Cím", "DE1", "P-7"};
+    QStringList full = {"Teljes Kft",
+                        "77",
+                        "EUR",
+                        "N",
+                        "Nincs ilyen",
+                        "1",
+                        "2",
+                        "3",
+                        "a@b.hu",
+                        "Kis Pál",
+                        "de",
+                        "10115",
+                        "Berlin",
+                        "",
+                        "Haupt",
+                        "Straße",
+                        "5",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "de 123.456.789",
+                        "9999",
+                        "Irsz",
+                        "Cím",
+                        "DE1",
+                        "P-7"};
     Tfrm_TorzsUgyfel dlg;
     ASSERT_TRUE(dlg.load(-1, UgyfelTipusNincs, QString(), QString(), full.join(QLatin1Char(';'))));
     MemTable& m = dlg.mem();
@@ -371,7 +402,8 @@ TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
     EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
     EXPECT_EQ(dlg.mem().value(QStringLiteral("ugyfel_nev")).toString(),
               QStringLiteral("Magyar Telekom Nyrt."));
-    EXPECT_EQ(dlg.mem().value(QStringLiteral("szla_cim")).toString(), QStringLiteral("Könyves Kálmán"));
+    EXPECT_EQ(dlg.mem().value(QStringLiteral("szla_cim")).toString(),
+              QStringLiteral("Könyves Kálmán"));
     EXPECT_FALSE(dlg.mem().value(QStringLiteral("adoszamellenorizve")).isNull());
 
     Tfrm_TorzsUgyfel group;
@@ -385,9 +417,10 @@ TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
 TEST_F(CustomerDb, PickerChecksAndReturnsTheCustomerWithItsOwnData) {
     TestMsgSink sink;
     const int jo = addCustomer(QStringLiteral("Alfa Kft"), QStringLiteral("10773381-2-44"));
-    const int rosszFiz = addCustomer(QStringLiteral("Béta Kft"), QString(), QStringLiteral("N"), 99);
-    const int rosszOrsz =
-        addCustomer(QStringLiteral("Gamma Kft"), QString(), QStringLiteral("N"), 99, QStringLiteral("QQ"));
+    const int rosszFiz =
+        addCustomer(QStringLiteral("Béta Kft"), QString(), QStringLiteral("N"), 99);
+    const int rosszOrsz = addCustomer(QStringLiteral("Gamma Kft"), QString(), QStringLiteral("N"),
+                                      99, QStringLiteral("QQ"));
     const int torolt = addCustomer(QStringLiteral("Delta Kft"), QString(), QStringLiteral("I"));
 
     Tfrm_UgyfelValaszt frm(true);
@@ -454,10 +487,12 @@ TEST_F(CustomerDb, PickerNewCancelDeleteAndPrivateToggle) {
         Tfrm_UgyfelValaszt frm(true);
         frm.open(b);
         frm.maganszemely();
-        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=%1;").arg(b)), "I");
+        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=%1;").arg(b)),
+                  "I");
         EXPECT_EQ(frm.currentKey(), b);
         frm.maganszemely();
-        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=%1;").arg(b)), "N");
+        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=%1;").arg(b)),
+                  "N");
         sink.answers = {IdYes};
         frm.torol();
         EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM ugyfel WHERE ugyfel=%1;").arg(b)), "I");
@@ -478,10 +513,11 @@ TEST_F(CustomerDb, PickerTaxpayerCheckOverwritesTheBillingAddress) {
     Tfrm_UgyfelValaszt frm(true);
     frm.open(a);
     frm.adoszam();
-    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(szla_orsz,'|',szla_irsz,'|',szla_cim,'|',ugyfel_nev)"
-                                  " FROM ugyfel WHERE ugyfel=%1;")
-                       .arg(a)),
-              QStringLiteral("HU|1097|O'Brien|Alfa Kft"));
+    EXPECT_EQ(
+        cell(QStringLiteral("SELECT CONCAT(szla_orsz,'|',szla_irsz,'|',szla_cim,'|',ugyfel_nev)"
+                            " FROM ugyfel WHERE ugyfel=%1;")
+                 .arg(a)),
+        QStringLiteral("HU|1097|O'Brien|Alfa Kft"));
     frm.open(g);
     frm.adoszam();
     EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));

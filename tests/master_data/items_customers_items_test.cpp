@@ -43,14 +43,16 @@ protected:
                          QString::number(netto * 2), QString::number(netto * 2.54),
                          SqlQuoteText(torolve)));
     }
-    static QString SqlQuoteText(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
+    static QString SqlQuoteText(const QString& s) {
+        return QStringLiteral("'") + s + QStringLiteral("'");
+    }
     static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<none>")); }
 };
 
 MemTable itemMem() {
     MemTable m;
-    for (const char* f : {"cikkszam", "mert", "kategoria", "szarmazas", "vtsz", "torolve", "tm",
-                          "eprdijas"})
+    for (const char* f :
+         {"cikkszam", "mert", "kategoria", "szarmazas", "vtsz", "torolve", "tm", "eprdijas"})
         m.addField(QString::fromLatin1(f), MemType::String);
     m.addField(QStringLiteral("afakod"), MemType::Integer);
     m.addField(QStringLiteral("afakulcs"), MemType::Float);
@@ -255,9 +257,9 @@ TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {
 }
 
 TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
-    SqlExec(QStringLiteral(
-        "INSERT INTO cikkszam (cikkszam, cikkszam_nev) SELECT LPAD(seq, 5, '0'), "
-        "CONCAT('Cikk ', seq) FROM seq_1_to_1000;"));
+    SqlExec(
+        QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev) SELECT LPAD(seq, 5, '0'), "
+                       "CONCAT('Cikk ', seq) FROM seq_1_to_1000;"));
     Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
     QStringList sent;
     frm.model()->onSql = [&sent](const QString& s) { sent << s; };
@@ -315,8 +317,7 @@ TEST_F(ItemDb, EditorRefusesBadInputAndSavesNothing) {
          QStringLiteral("Termék nevének megadása kötelező, vagy termék neve legalább 3 betűs.")},
         {"CS1", "Csavar", "", "", "", QStringLiteral("Mértékegység megadása kötelező")},
         {"CS1", "Csavar", "db", "7318", "", QStringLiteral("Nincs kódtípus kiválasztva.")},
-        {"VAN", "Csavar", "db", "", "",
-         QStringLiteral("Cikkszám már használatban van: 'Meglévő'")},
+        {"VAN", "Csavar", "db", "", "", QStringLiteral("Cikkszám már használatban van: 'Meglévő'")},
         {"URES", "Csavar", "db", "", "", QStringLiteral("Cikkszám már használatban van: ''")},
     };
     for (const Case& c : cases) {
@@ -396,9 +397,10 @@ TEST_F(ItemDb, EditorKeepsGrossTypedAsMasterAndExemptItemsSaveWithoutVat) {
         type(dlg, QStringLiteral("netto1"), QStringLiteral("50"));
         dlg.nettoBol();
         EXPECT_TRUE(dlg.ok());
-        EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(afakulcs,'/',afa,'/',netto,'/',brutto,'/',"
-                                      "afa1,'/',brutto1,'/',tm) FROM cikkszam WHERE cikkszam='E1';")),
-                  "0/0/2000/2000/0/50/I");
+        EXPECT_EQ(
+            cell(QStringLiteral("SELECT CONCAT(afakulcs,'/',afa,'/',netto,'/',brutto,'/',"
+                                "afa1,'/',brutto1,'/',tm) FROM cikkszam WHERE cikkszam='E1';")),
+            "0/0/2000/2000/0/50/I");
     }
     {
         Tfrm_CikkSzerkeszt dlg;
