@@ -204,6 +204,7 @@ void Tfrm_CikkSzerkeszt::buildFields() {
         auto* c = new QComboBox(this);
         c->setObjectName(field);
         c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
         c->lineEdit()->setMaxLength(maxLength);
         c->lineEdit()->installEventFilter(this);
         kotes_.add(field, c, CikkKotes::Text);

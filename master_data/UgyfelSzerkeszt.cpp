@@ -95,6 +95,15 @@ Tfrm_UjUgyfel::Tfrm_UjUgyfel(QWidget* parent) : QDialog(parent) {
     orszagRow->addWidget(pick);
     form->addRow(QStringLiteral("Országkód"), orszagRow);
     layout->addLayout(form);
+    if (!AdoszamLekerdezElerheto()) {
+        auto* note =
+            new QLabel(QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem "
+                                      "érhető el: az ügyfél adatait kézzel kell rögzíteni."),
+                       this);
+        note->setObjectName(QStringLiteral("lblNemElerheto"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
@@ -452,6 +461,7 @@ void Tfrm_TorzsUgyfel::build() {
         auto* kozterulet = new QComboBox(this);
         kozterulet->setObjectName(p + QStringLiteral("kozterulet"));
         kozterulet->setEditable(true);
+        kozterulet->setInsertPolicy(QComboBox::NoInsert);
         kozterulet->addItems(KozteruletLista);
         kotes_.add(p + QStringLiteral("kozterulet"), kozterulet, CikkKotes::Text);
         f->addRow(QStringLiteral("Közterület jellege"), kozterulet);

@@ -210,9 +210,15 @@ TEST_F(CustomerDb, StartDialog) {
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(dlg.adoszam(), "10773381-2-44");
 
+    EXPECT_NE(dlg.findChild<QWidget*>(QStringLiteral("lblNemElerheto")), nullptr);
+
     Tfrm_UjUgyfel magan;
     magan.setTipus(UgyfelTipusMagan);
     EXPECT_TRUE(magan.ok());
+
+    SetAdoszamLekerdez([](const QString&, TAdoszam&, QString&, QWidget*) { return true; });
+    Tfrm_UjUgyfel wired;
+    EXPECT_EQ(wired.findChild<QWidget*>(QStringLiteral("lblNemElerheto")), nullptr);
 }
 
 TEST_F(CustomerDb, ExistingTaxpayerIsReturnedButNeverADeletedOne) {

@@ -179,11 +179,16 @@ TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
     EXPECT_DOUBLE_EQ(c.Brutto, 800 * 2.54 / 400);
     EXPECT_EQ(c.Netto2, 0.0); // only the loader fills the stored levels
 
+    SqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5 WHERE cikkszam = 'A1';"));
     Tfrm_CikkValaszt huf(0, QStringLiteral("HUF"));
     SqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 3 WHERE vat = 'HUF';"));
     huf.open(QString());
     EXPECT_EQ(huf.priceColumns(), "netto / 1 net,afa / 1 af,brutto / 1 brut");
     EXPECT_EQ(huf.currentCode(), "A1");
+    TCikk a;
+    huf.fillRecord(a);
+    EXPECT_EQ(a.Afakulcs, 5.5); // the exact rate, not a whole number
+    EXPECT_EQ(a.Netto, 400.0);
 }
 
 TEST_F(ItemDb, PickerSearchFindsByCodeAndByNameAsTheUserTypes) {
