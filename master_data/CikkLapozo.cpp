@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "Beall.h"
 #include "Connection.h"
+#include "Seged.h"
 #include "SqlText.h"
 
 #include <QSqlError>
@@ -206,8 +207,12 @@ QVariant CikkLapozo::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CikkLapozo::headerData(int section, Qt::Orientation o, int role) const {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
-        return columns_[section].title;
+    if (o == Qt::Horizontal && section < columns_.size()) {
+        if (role == Qt::DisplayRole)
+            return columns_[section].title;
+        if (role == kFieldNameRole)
+            return columns_[section].field;
+    }
     return QAbstractTableModel::headerData(section, o, role);
 }
 

@@ -186,6 +186,7 @@ void Tfrm_CikkValaszt::open(const QString& current) {
                       QStringLiteral("cikkszam"));
     model_->setOrder(orderColumn(sortField_));
     model_->setWhere(kBase + (Beall.Cikktorzslatszik ? QString() : kEmpty));
+    GridMarkField(grid_, sortField_);
     reopen(current);
 }
 
@@ -221,6 +222,7 @@ void Tfrm_CikkValaszt::sortBy(const QString& field) {
     const QString code = currentCode();
     sortField_ = field;
     model_->setOrder(orderColumn(field));
+    GridMarkField(grid_, field);
     reopen(code);
 }
 

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,7 +67,8 @@ class MaganDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        QStyledItemDelegate::paint(p, o, QModelIndex());
+        p->fillRect(o.rect,
+                    GridColumnColor(qobject_cast<const QAbstractItemView*>(o.widget), i.column()));
         const bool magan = i.data(Qt::UserRole).toString() == QLatin1String("I");
         const QIcon icon = QApplication::style()->standardIcon(
             magan ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton);
@@ -195,6 +197,7 @@ void Tfrm_UgyfelValaszt::build() {
 
 void Tfrm_UgyfelValaszt::open(int current) {
     model_->setWhere(kBase + (Beall.Ugyfeltorzslatszik ? QString() : kEmpty));
+    GridMarkColumn(grid_, 0);
     refresh(current);
 }
 
@@ -237,6 +240,7 @@ void Tfrm_UgyfelValaszt::sortBy(const QString& field) {
         return;
     const int key = currentKey();
     model_->setOrder(field);
+    GridMarkField(grid_, field);
     refresh(key);
 }
 

@@ -8,6 +8,7 @@
 #include "CikkSzerkeszt.h"
 #include "CikkValaszt.h"
 #include "KozosDB.h"
+#include "Seged.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
 
@@ -294,6 +295,8 @@ TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
     frm.sortBy(QStringLiteral("cikkszam_nev"));
     EXPECT_EQ(frm.currentCode(), "00750");
     EXPECT_EQ(frm.model()->order(), "cikkszam_nev");
+    EXPECT_EQ(GridColumnColor(frm.grid(), 1), SelColor);
+    EXPECT_NE(GridColumnColor(frm.grid(), 0), SelColor);
 }
 
 // ---- the editor ----
