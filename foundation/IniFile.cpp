@@ -111,8 +111,16 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const {
+    const QString text = readString(section, key, QString());
     bool ok = false;
-    int n = readString(section, key, QString()).toInt(&ok);
+    int n = 0;
+    // Hexadecimal values were written as "$1F" or "0x1F" by some versions.
+    if (text.startsWith(QLatin1Char('$')))
+        n = text.mid(1).toInt(&ok, 16);
+    else if (text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+        n = text.mid(2).toInt(&ok, 16);
+    else
+        n = text.toInt(&ok);
     return ok ? n : def;
 }
 

@@ -7,7 +7,7 @@ PENNAR_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6sql6-mysql libgl-dev
   libmariadb-dev mariadb-server mariadb-client
-  libcurl4-openssl-dev libssl-dev libzip-dev libshp-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libssl-dev libzip-dev libsecret-1-dev libshp-dev libxlsxwriter-dev
   xdg-utils fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libxml2-utils zip unzip
 )
@@ -33,6 +33,9 @@ pennar_install_packages() {
 # pennar_build BUILD_DIR [cmake args...]
 pennar_build() {
   local dir=$1; shift
+  # AUTOMOC keeps a stale list of headers when files come and go between
+  # builds (branch switches, merges); a fresh scan costs a few seconds.
+  rm -rf "$dir"/*_autogen
   cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }

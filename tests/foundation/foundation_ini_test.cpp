@@ -44,6 +44,13 @@ TEST(IniFileTest, ReadsCaseInsensitivelyAndKeepsValuesRaw) {
               QStringList({QStringLiteral("Adatbazis"), QStringLiteral("Defaults")}));
     EXPECT_EQ(ini.keys(QStringLiteral("DEFAULTS")),
               QStringList({QStringLiteral("FontSize"), QStringLiteral("Empty")}));
+    ini.parse(QStringLiteral("[N]\na=$1F\nb=0x10\nc=12abc\nd=-3\n"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("n"), QStringLiteral("a"), 0), 31);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("n"), QStringLiteral("b"), 0), 16);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("n"), QStringLiteral("c"), 7), 7);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("n"), QStringLiteral("d"), 7), -3);
+    EXPECT_FALSE(ini.readBool(QStringLiteral("n"), QStringLiteral("c"), false));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("n"), QStringLiteral("d"), false));
 }
 
 TEST(IniFileTest, WritingKeepsEverythingElse) {
