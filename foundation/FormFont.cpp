@@ -5,7 +5,11 @@
 
 #include <QDialog>
 
-// ApplyFontSize is defined once, with the input dialogs (InpCommon.cpp).
+void ApplyFontSize(QWidget* form) {
+    QFont f = form->font();
+    f.setPointSize(Beall.FontSize > 0 ? Beall.FontSize : BeallDefault::FontSize);
+    form->setFont(f);
+}
 
 int ExecPlaced(QDialog* dlg, bool resizable) {
     ApplyFontSize(dlg);
