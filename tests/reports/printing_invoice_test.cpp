@@ -582,4 +582,27 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
     EXPECT_TRUE(sink_.lastText().contains("PDF mappa"));
 }
 
+TEST_F(PrintingDocs, DocumentWithoutLinesPrintsItsFrame) {
+    const int id = MakeDoc("S", false, 0);
+    auto r = BuildSzlaReport(id, {});
+    const rpt::Document doc = rpt::Layout(*r);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString text = AllText(doc);
+    EXPECT_TRUE(text.contains("Megnevezés"));
+    EXPECT_TRUE(text.contains("Fizetendő"));
+    EXPECT_TRUE(text.contains("Alfa Irodatechnika Kft."));
+}
+
+TEST_F(PrintingDocs, ModifyingDocumentInTheCustomersLanguage) {
+    SqlExec("UPDATE ugyfel SET nyelv = 2 WHERE ugyfel = 1;");
+    SqlExec("INSERT INTO nyelv (nyelv, nyelv2) VALUES ('Helyes adat', 'Richtige Angabe');");
+    const int id = MakeDoc("X", true, 0);
+    auto r = BuildSzlaModositReport(id, 2);
+    const QString text = AllText(rpt::Layout(*r));
+    EXPECT_TRUE(text.contains("Richtige Angabe"));
+    EXPECT_TRUE(text.contains("Okirat kelte")) << "no translation yet: Hungarian";
+    EXPECT_TRUE(text.contains("qrSzlaModosit"));
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Okirat kelte';", 0), 1);
+}
+
 } // namespace
