@@ -605,4 +605,20 @@ TEST_F(PrintingDocs, ModifyingDocumentInTheCustomersLanguage) {
     EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Okirat kelte';", 0), 1);
 }
 
+TEST_F(PrintingDocs, EveryKindMakesItsPdfCopy) {
+    for (const char* kind : {"S", "K", "E", "J", "W", "P", "A", "N", "D", "B", "X"}) {
+        const int id = MakeDoc(kind, true, kind == QString("X") ? 0 : 2);
+        const QString name = SqlStr(
+            QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip='%1';").arg(kind), "");
+        const QString number =
+            SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+        const QString text = PdfOf(id);
+        EXPECT_TRUE(text.contains(name)) << kind;
+        EXPECT_TRUE(text.contains(number)) << kind;
+        if (kind != QString("X")) {
+            EXPECT_TRUE(text.contains("Tétel 2 neve")) << kind;
+        }
+    }
+}
+
 } // namespace
