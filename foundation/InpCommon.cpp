@@ -105,6 +105,10 @@ void DialogPosLoad(QWidget* w, bool withSize) {
     const QString section = w->objectName();
     if (section.isEmpty())
         return;
+    // Without a known work area (tools, tests) the fitting would squeeze the
+    // window to nothing: keep its designed bounds then.
+    if (withSize && WorkArea.isEmpty())
+        return;
     if (withSize) {
         int left = 10, top = 10, width = w->width(), height = w->height();
         FormBoundsLoad(section, left, top, width, height);

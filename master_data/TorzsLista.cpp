@@ -196,6 +196,7 @@ TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent)
     grid_->horizontalHeader()->setSectionsClickable(true);
     grid_->horizontalHeader()->setHighlightSections(false);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid_->viewport()->installEventFilter(this);
     if (tabla_.memoColumn.isEmpty()) {
         layout->addWidget(grid_);
     } else {
@@ -354,7 +355,7 @@ QString TorzsPanel::statusText() const {
 }
 
 void TorzsPanel::resizeColumns() {
-    const int w = grid_->viewport()->width() + grid_->verticalHeader()->width();
+    const int w = grid_->width();
     for (int i = 0; i < tabla_.columns.size(); ++i) {
         const TorzsColumn& c = tabla_.columns[i];
         const int width = c.pixels > 0 ? c.pixels : int((w - tabla_.widthMargin) * c.share);
@@ -365,6 +366,13 @@ void TorzsPanel::resizeColumns() {
 void TorzsPanel::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     resizeColumns();
+}
+
+bool TorzsPanel::eventFilter(QObject* o, QEvent* e) {
+    // The grid's own area settles after the panel's: widths follow it.
+    if (o == grid_->viewport() && e->type() == QEvent::Resize)
+        resizeColumns();
+    return QWidget::eventFilter(o, e);
 }
 
 // ---- window -----------------------------------------------------------------
