@@ -483,7 +483,13 @@ void Tfrm_Mozgas::mutat() {
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(k.w)) {
             p->setPlainText(v.toString());
         } else if (auto* c = qobject_cast<QCheckBox*>(k.w)) {
-            c->setChecked(v.toString() == QLatin1String("I"));
+            // A flag that is neither "I" nor "N" stays undecided until the
+            // user ticks it (the save then decides it from the tax number).
+            const QString t = v.toString();
+            c->setTristate(t != QLatin1String("I") && t != QLatin1String("N"));
+            c->setCheckState(t == QLatin1String("I")   ? Qt::Checked
+                             : t == QLatin1String("N") ? Qt::Unchecked
+                                                       : Qt::PartiallyChecked);
         } else if (auto* cb = qobject_cast<QComboBox*>(k.w)) {
             cb->setCurrentText(v.toString());
         }
@@ -516,6 +522,8 @@ void Tfrm_Mozgas::tarol() {
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(k.w)) {
             v = p->toPlainText();
         } else if (auto* c = qobject_cast<QCheckBox*>(k.w)) {
+            if (c->checkState() == Qt::PartiallyChecked)
+                continue;
             v = BoolToIN(c->isChecked());
         } else if (auto* cb = qobject_cast<QComboBox*>(k.w)) {
             v = cb->currentText();

@@ -37,3 +37,8 @@ struct Forgatokonyv {
 };
 
 } // namespace doctest
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
