@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -461,6 +462,7 @@ void Tfrm_Mozgas::fejBetolt() {
         throw SqlError::fromQt(q.lastError());
     mem_ = MemTable();
     mem_.addFieldsFrom(q.record());
+    hosszakBeallit();
     // Only the columns this window edits are written back: the print count,
     // the booked flag, the numbers, the clauses and the totals belong to
     // other steps, and a stale copy must never overwrite them.
@@ -472,6 +474,35 @@ void Tfrm_Mozgas::fejBetolt() {
     else
         mem_.append();
     mutat();
+}
+
+// Text fields take no more characters than their column holds, and number
+// fields only number characters, so a save never fails on a typed value.
+void Tfrm_Mozgas::hosszakBeallit() {
+    if (hosszakKesz_)
+        return;
+    hosszakKesz_ = true;
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, DATA_TYPE FROM "
+                               "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                               "TABLE_NAME = 'szla'")))
+        throw SqlError::fromQt(q.lastError());
+    while (q.next()) {
+        const QString col = q.value(0).toString();
+        for (const Kotes& k : kotesek_) {
+            if (k.field != col || !k.editable)
+                continue;
+            auto* e = qobject_cast<QLineEdit*>(k.w);
+            if (!e || !e->inputMask().isEmpty())
+                continue;
+            const QString tipus = q.value(2).toString();
+            if (tipus == QLatin1String("double") || tipus == QLatin1String("int"))
+                e->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("-?[0-9 ]*[,.]?[0-9]*")), e));
+            else if (!q.value(1).isNull() && q.value(1).toLongLong() < 65536)
+                e->setMaxLength(q.value(1).toInt());
+        }
+    }
 }
 
 void Tfrm_Mozgas::mutat() {
@@ -708,6 +739,11 @@ void Tfrm_Mozgas::fiztipValaszt() {
         mem_.setValue(QStringLiteral("penzfizetve"), 0.0);
     }
     mem_.setValue(QStringLiteral("dat_fizhat"), ma.addDays(rec.Fizhat));
+    // The paid amount is not a column the header save writes (payments set
+    // it), so the choice of payment type writes it at once.
+    SqlExec(QStringLiteral("UPDATE szla SET penzfizetve = ") +
+            num(VarFloatDef(mem_.value(QStringLiteral("penzfizetve")), 0)) +
+            QStringLiteral(" WHERE szla = ") + QString::number(szla_) + QStringLiteral(";"));
     if (MsgYesNo(QStringLiteral("Módosítsam a számla megjegyzést is?"),
                  QStringLiteral("Megerősítés"), this))
         mem_.setValue(QStringLiteral("megjegyzes"), rec.Megjegyzes);

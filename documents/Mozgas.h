@@ -109,6 +109,7 @@ private:
     void buildActions();
     QLineEdit* addEdit(QWidget* parent, const QString& field, bool readOnly);
     void fejBetolt();
+    void hosszakBeallit();
     void mutat();
     void tarol();
     void onPost();
@@ -129,6 +130,7 @@ private:
     QString allapot_ = QStringLiteral("N");
     QString sorTabla_ = QStringLiteral("szla_sor");
     bool cmrResult_ = false;
+    bool hosszakKesz_ = false;
     MemTable mem_;
 
     struct Kotes {

@@ -145,6 +145,16 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
         types_.insert(col, m.type);
     }
     q.finish();
+    // Text fields hold no more than their columns.
+    if (!q.exec(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
+                               "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                               "TABLE_NAME = 'szla' AND CHARACTER_MAXIMUM_LENGTH < 65536")))
+        throw SqlError::fromQt(q.lastError());
+    while (q.next()) {
+        const QString col = q.value(0).toString();
+        if (types_.value(col) == 's')
+            static_cast<QLineEdit*>(widgets_.value(col))->setMaxLength(q.value(1).toInt());
+    }
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(inner);
     scroll->setWidgetResizable(true);

@@ -576,3 +576,47 @@ TEST(SorDialogok, PriceDialog) {
     EXPECT_DOUBLE_EQ(x.result(), 0);
     Beall.Formatft.clear();
 }
+
+TEST_F(Mozgas, TypedValuesFitTheirColumns) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    const int s = Piszkozat("S", 2, {{"A1", 1, 1000}});
+    Tfrm_Mozgas w("S", s);
+    w.betolt();
+    auto* varos = w.findChild<QLineEdit*>("szla_varos");
+    QTest::keyClicks(varos, QString(60, QLatin1Char('x')));
+    auto* kedv = w.findChild<QLineEdit*>("kedvezmeny");
+    kedv->clear();
+    QTest::keyClicks(kedv, "1x2,5");
+    ASSERT_TRUE(w.FejMent());
+    EXPECT_EQ(Int("SELECT CHAR_LENGTH(szla_varos) FROM szla WHERE szla=" + k(s)), 50);
+    EXPECT_DOUBLE_EQ(Float("SELECT kedvezmeny FROM szla WHERE szla=" + k(s)), 12.5);
+    Tfrm_Zaradek z(s);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("bekezdes_pontja"))->maxLength(), 10);
+}
+
+TEST_F(Mozgas, PaymentTypeChoice) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    // Customer 2 pays cash: the new document is paid at once.
+    const int s = Piszkozat("S", 2, {{"A1", 1, 1000}});
+    EXPECT_EQ(Str("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)), "I|1270");
+    Tfrm_Mozgas w("S", s);
+    w.betolt();
+    Valasztok().fiztip = [](int, bool ceg, bool, TFiztip& rec) {
+        EXPECT_FALSE(ceg);
+        rec.Fiztip = 2;
+        rec.Fiztip_nev = "Átutalás";
+        rec.Fizhat = 8;
+        rec.Megjegyzes = "Utalás 8 napon belül";
+        return 2;
+    };
+    sink.answers = {IdYes};
+    w.fiztipValaszt();
+    EXPECT_EQ(sink.lastText(), "Módosítsam a számla megjegyzést is?");
+    w.bezar();
+    EXPECT_EQ(Str("SELECT CONCAT(fiztip,'|',fiztip_nev,'|',fizetve,'|',penzfizetve,'|',"
+                  "DATEDIFF(dat_fizhat, CURDATE()),'|',megjegyzes) FROM szla WHERE szla=" +
+                  k(s)),
+              "2|Átutalás|N|0|8|Utalás 8 napon belül");
+}
