@@ -216,3 +216,47 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
     }
     return out.join(QStringLiteral("\r\n"));
 }
+
+int SzlaJovairas(int szla, QWidget* owner) {
+    if (szla > 0) {
+        if (szlaStr(szla, "konyvelve") == QLatin1String("N")) {
+            MsgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
+            return -1;
+        }
+        const QString tip = szlaStr(szla, "szlatip");
+        if (tip != QLatin1String("S") && tip != QLatin1String("E") && tip != QLatin1String("K")) {
+            MsgError(
+                QStringLiteral("Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\")."),
+                owner);
+            return -1;
+        }
+        if (!SzlaModositasEll(szla, owner, true))
+            return -1;
+        const int ugyfel =
+            SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ") + key(szla) + ";", 0);
+        // The customer is tested before the copy, so no orphan draft is left.
+        if (ugyfel <= 0)
+            return -1;
+        const int uj = SzlaMasol(szla, QStringLiteral("J"), -1);
+        if (uj <= 0)
+            return -1;
+        return SzlaSzerkeszt(QStringLiteral("J"), uj, ugyfel, false);
+    }
+    QString nev;
+    const int ugyfel = Valasztok().ugyfel(-1, nev);
+    if (ugyfel <= 0)
+        return -1;
+    QString eredeti;
+    if (!Valasztok().szoveg(QStringLiteral("Eredeti számla száma"),
+                            QStringLiteral("Add meg az eredeti számla számát!"), eredeti, true, 15))
+        return -1;
+    bool fa = false;
+    if (!AfaTartalomValaszt(fa, ugyfel))
+        return -1;
+    const int uj = SzlaLetrehoz(QStringLiteral("J"), ugyfel, fa);
+    if (uj > 0)
+        SqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ") +
+                SqlQuote(eredeti.toUpper()) + QStringLiteral(", modositdb = 1 WHERE szla = ") +
+                key(uj) + QStringLiteral(";"));
+    return SzlaSzerkeszt(QStringLiteral("J"), uj, ugyfel, fa);
+}

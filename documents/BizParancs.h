@@ -52,3 +52,12 @@ int SzlaUjMasolat(int szla, QWidget* owner = nullptr);
 // The lines as text for the clipboard: item code, quantity, unit price, VAT
 // code, name, remark, category, tariff number, each followed by Sep.
 QString SzlaSorokSzoveg(int szla, const QString& sep);
+
+// "Jóváíró számla": a modifying invoice ("J"). With a key (the current
+// invoice of the invoice list): it must be booked and of kind "S", "E" or
+// "K"; a second modification asks first; the invoice is copied with negated
+// quantities. With -1 (an invoice that has no history here): the customer
+// picker, the original invoice's number and the VAT-content question come
+// first, then a new header. The editor opens on the new document; returns
+// its key, -1 when nothing was made.
+int SzlaJovairas(int szla, QWidget* owner = nullptr);

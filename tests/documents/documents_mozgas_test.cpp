@@ -620,3 +620,46 @@ TEST_F(Mozgas, PaymentTypeChoice) {
                   k(s)),
               "2|Átutalás|N|0|8|Utalás 8 napon belül");
 }
+
+TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    SetBizExec([](QDialog& d) {
+        auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
+        EXPECT_EQ(m.szlatip(), "J");
+        m.bezar();
+        return m.result();
+    });
+    const int draft = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    EXPECT_EQ(SzlaJovairas(draft), -1);
+    EXPECT_EQ(sink.lastText(), "Könyveletlen számlából nem készíthető jóváírás.");
+    const int p = Piszkozat("P", 1, {{"A1", 1, 1000}});
+    SqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + k(p));
+    EXPECT_EQ(SzlaJovairas(p), -1);
+    EXPECT_EQ(sink.lastText(), "Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\").");
+    SpKonyveles(draft);
+    const int j = SzlaJovairas(draft);
+    ASSERT_GT(j, 0);
+    EXPECT_EQ(Str("SELECT CONCAT(szlatip, eredeti, '|', db) FROM szla JOIN szla_sor1 USING (szla) "
+                  "WHERE szla=" +
+                  k(j)),
+              "J" + k(draft) + "|-1");
+    // A second one asks first; No makes nothing.
+    sink.answers = {IdNo};
+    EXPECT_EQ(SzlaJovairas(draft), -1);
+    EXPECT_EQ(sink.lastCaption(), "Módosítás figyelmeztetés");
+
+    Valasztok().ugyfel = [](int, QString&) { return 1; };
+    Valasztok().szoveg = [](const QString& cap, const QString&, QString& t, bool, int max) {
+        EXPECT_EQ(cap, "Eredeti számla száma");
+        EXPECT_EQ(max, 15);
+        t = "abc-1";
+        return true;
+    };
+    const int n = SzlaJovairas(-1);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(
+        Str("SELECT CONCAT(szlatip, elozmenynelkul, eredetistr, modositdb) FROM szla WHERE szla=" +
+            k(n)),
+        "JIABC-11");
+}
