@@ -18,6 +18,11 @@
 -- settings' series letters, the kind letter (none for invoices), the year,
 -- "/" and six digits: "SA2026/000123", "SAE2026/000007".
 
+-- The editor offers the seller's accounts used so far (SELECT DISTINCT
+-- tbank FROM szla); the index keeps that a short index scan on a large
+-- document table.
+ALTER TABLE szla ADD KEY szla_tbank (tbank);
+
 DELIMITER //
 
 -- Procedures that work inside a caller's transaction have names without
