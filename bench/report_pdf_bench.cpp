@@ -15,21 +15,36 @@ using namespace rpt;
 namespace {
 
 std::shared_ptr<Table> InvoiceLines(int count) {
-    auto t = std::make_shared<Table>(
-        QStringList{"szlastr", "ttulajdonos", "tirszvaroscim", "tadoszam", "ugyfel_nev", "szlacim",
-                    "adoszamstr", "dat_kiadva", "dat_szallhat", "dat_fizhat", "fiztip_nev", "sor",
-                    "cikkszam", "cikkszam_nev", "mert", "db", "egysar", "sornetto", "sorafa",
-                    "sorbrutto", "afakulcsstr", "sormegj", "megjegyzes"});
+    auto t = std::make_shared<Table>(QStringList{
+        "szlastr",    "ttulajdonos",  "tirszvaroscim", "tadoszam",   "ugyfel_nev", "szlacim",
+        "adoszamstr", "dat_kiadva",   "dat_szallhat",  "dat_fizhat", "fiztip_nev", "sor",
+        "cikkszam",   "cikkszam_nev", "mert",          "db",         "egysar",     "sornetto",
+        "sorafa",     "sorbrutto",    "afakulcsstr",   "sormegj",    "megjegyzes"});
     const QDate day(2026, 12, 12);
     for (int i = 1; i <= count; ++i) {
         const double db = i % 7 + 1;
         const double price = 1250.0 + i * 13;
-        t->addRow({"SZ-2026/000123", "Minta Kereskedelmi Kft.", "1111 Budapest, Fő utca 1.",
-                   "12345678-2-42", "Vevő és Társa Bt.", "6720 Szeged, Kárász utca 12.",
-                   "87654321-1-06", day, day, day.addDays(8), "Átutalás", i,
+        t->addRow({"SZ-2026/000123",
+                   "Minta Kereskedelmi Kft.",
+                   "1111 Budapest, Fő utca 1.",
+                   "12345678-2-42",
+                   "Vevő és Társa Bt.",
+                   "6720 Szeged, Kárász utca 12.",
+                   "87654321-1-06",
+                   day,
+                   day,
+                   day.addDays(8),
+                   "Átutalás",
+                   i,
                    QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')),
-                   QStringLiteral("Termék megnevezése %1, hosszabb leírással").arg(i), "db", db,
-                   price, db * price, db * price * 0.27, db * price * 1.27, "27%",
+                   QStringLiteral("Termék megnevezése %1, hosszabb leírással").arg(i),
+                   "db",
+                   db,
+                   price,
+                   db * price,
+                   db * price * 0.27,
+                   db * price * 1.27,
+                   "27%",
                    i % 4 == 0 ? QStringLiteral("Sor megjegyzés %1").arg(i) : QString(),
                    "Köszönjük a vásárlást!"});
     }
@@ -67,8 +82,8 @@ Report InvoiceReport(std::shared_ptr<const DataSource> rows) {
     }
     Band& h = r.columnHeader;
     h.height = 6;
-    const char* heads[] = {"#", "Megnevezés", "M.e.", "Menny.", "Nettó egys.ár", "Nettó",
-                           "Áfa", "Bruttó"};
+    const char* heads[] = {"#",     "Megnevezés", "M.e.",  "Menny.", "Nettó egys.ár",
+                           "Nettó", "Áfa",        "Bruttó"};
     const double xs[] = {0, 8, 80, 92, 110, 135, 155, 172};
     const double ws[] = {8, 72, 12, 18, 25, 20, 17, 18};
     for (int i = 0; i < 8; ++i)
@@ -77,8 +92,8 @@ Report InvoiceReport(std::shared_ptr<const DataSource> rows) {
 
     Band& d = r.detail();
     d.height = 10;
-    const char* fields[] = {"sor", "cikkszam_nev", "mert", "db", "egysar", "sornetto", "sorafa",
-                            "sorbrutto"};
+    const char* fields[] = {"sor",    "cikkszam_nev", "mert",   "db",
+                            "egysar", "sornetto",     "sorafa", "sorbrutto"};
     for (int i = 0; i < 8; ++i) {
         Element& e = d.add(Field(fields[i], {xs[i], 0.5, ws[i], 4.5}));
         if (i >= 3)
@@ -113,9 +128,13 @@ Report InvoiceReport(std::shared_ptr<const DataSource> rows) {
     f.add(Label("F2", "Megfelel a 23/2014. (VI. 30.) NGM rendeletben előírtaknak", {40, 1, 110, 4}))
         .setFont("Arial", 6)
         .setTag(999);
-    f.add(PageField([](const PageInfo& p) {
-        return QStringLiteral("oldal: %1/%2").arg(p.page).arg(p.pageCount);
-    }, {150, 1, 40, 4})).setFont("Arial", 6).align(Qt::AlignRight);
+    f.add(PageField(
+              [](const PageInfo& p) {
+                  return QStringLiteral("oldal: %1/%2").arg(p.page).arg(p.pageCount);
+              },
+              {150, 1, 40, 4}))
+        .setFont("Arial", 6)
+        .align(Qt::AlignRight);
     return r;
 }
 

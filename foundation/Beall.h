@@ -164,10 +164,10 @@ struct TBeall {
     bool Vanafa2 = false;
     QString Amtm;
     QString Bankszamlaszam;
-    int MaxDb = 0;
-    int MaxAr = 0;
-    QString SHAtnevez;
-    QString SMS;
+    double MaxDb = 0;
+    double MaxAr = 0;
+    bool SHAtnevez = false;
+    QString QuickSendSMS;
     int SLeft = 0;
     int STop = 0;
 };
@@ -186,7 +186,9 @@ inline constexpr int ScreenTop = 0;
 inline constexpr int ScreenWidth = 770;
 inline constexpr int ScreenHeight = 550;
 inline constexpr int FontSize = 9;
-inline constexpr int MaxAr = 1000000;
+inline constexpr double MaxDb = 1000000;
+inline constexpr double MaxAr = 1000000;
+inline constexpr char SHMezo[] = "NNNNNNNNN";
 // DataDir: the invoice import folder.
 QString SzlaImpMappa();
 // ProgDir + "/logo.bmp", ProgDir + "/logo2.bmp", ProgDir + "/Html".

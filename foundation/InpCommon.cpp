@@ -93,14 +93,6 @@ DialogKeys* InstallDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMo
     return keys;
 }
 
-void ApplyFontSize(QWidget* w) {
-    if (Beall.FontSize <= 0)
-        return;
-    QFont f = w->font();
-    f.setPointSize(Beall.FontSize);
-    w->setFont(f);
-}
-
 void DialogPosLoad(QWidget* w, bool withSize) {
     const QString section = w->objectName();
     if (section.isEmpty())

@@ -4,6 +4,8 @@
 // editor keeps it as a line break), Ctrl+Enter presses OK, and the field
 // that has the focus is painted sky blue.
 
+#include "FormFont.h"
+
 #include <QColor>
 #include <QObject>
 
@@ -33,8 +35,6 @@ private:
 // Installs DialogKeys on a built dialog and returns it (owned by the dialog).
 DialogKeys* InstallDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus = true);
 
-// Applies the font size of the settings record to a window.
-void ApplyFontSize(QWidget* w);
 // Window position (and size when resizable) kept in the settings-file
 // section named after the window's object name.
 void DialogPosLoad(QWidget* w, bool withSize = false);

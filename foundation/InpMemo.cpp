@@ -2,6 +2,7 @@
 
 #include "InpCommon.h"
 #include "InpEditEx.h"
+#include "MainShared.h"
 #include "Seged.h"
 
 #include <QAction>
@@ -156,6 +157,7 @@ QAction* Tfrm_Memo::addCommand(const QString& name, const QString& caption,
     a->setShortcut(key);
     addAction(a);
     connect(a, &QAction::triggered, this, [this, name] {
+        LastAction = objectName() + QLatin1Char('.') + name;
         if (name == QLatin1String("aMegnyit")) {
             const QString f = QFileDialog::getOpenFileName(
                 this, QString(), QString(),

@@ -484,11 +484,11 @@ void MemCopyRecord(const QSqlRecord& record, MemTable& mem) {
 
 void MemCopyRecord(QSqlQuery& query, MemTable& mem) {
     const bool wasActive = query.isActive();
-    if (!wasActive) {
-        if (!query.exec())
-            throw SqlError::fromQt(query.lastError());
+    if (!wasActive && !query.exec())
+        throw SqlError::fromQt(query.lastError());
+    // A query just run stands before its first row, which is the current one.
+    if (query.at() == QSql::BeforeFirstRow)
         query.next();
-    }
     if (query.isValid())
         MemCopyRecord(query.record(), mem);
     else

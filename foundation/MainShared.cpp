@@ -67,11 +67,16 @@ QStringList allowedPrograms;
 
 class DesktopLauncher : public ExeLauncher {
 public:
+    // The caller is not told about a failed start; the log keeps it.
     void run(const ExePlan& plan) override {
+        bool started = true;
         if (plan.kind == ExePlan::OpenUrl)
-            QDesktopServices::openUrl(plan.url);
+            started = QDesktopServices::openUrl(plan.url);
         else if (plan.kind == ExePlan::StartProgram)
-            QProcess::startDetached(plan.program, plan.args, plan.workDir);
+            started = QProcess::startDetached(plan.program, plan.args, plan.workDir);
+        if (!started)
+            AppErrLogWrite(QStringLiteral("ExeIndit-Nem sikerült elindítani: ") +
+                           (plan.kind == ExePlan::OpenUrl ? plan.url.toString() : plan.program));
     }
 };
 
@@ -134,7 +139,7 @@ ExePlan ExeInditPlan(const QString& path, const QStringList& params) {
         return ExePlan();
     if (p.startsWith(QLatin1Char('/')))
         return planForLocal(p, params);
-    const QUrl url(p, QUrl::StrictMode);
+    const QUrl url(p, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
         scheme == QLatin1String("mailto")) {

@@ -726,7 +726,8 @@ bool Tfrm_TorzsLista::eventFilter(QObject* o, QEvent* e) {
             return false;
         }
     }
-    if ((k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && gridKeyPress(k->text()))
+    if ((k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier &&
+        gridKeyPress(k->text()))
         return true;
     return QDialog::eventFilter(o, e);
 }

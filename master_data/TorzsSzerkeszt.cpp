@@ -314,8 +314,12 @@ QString Tfrm_TorzsSzerkeszt::columnSql(const QString& column, const QVariant& v)
 void Tfrm_TorzsSzerkeszt::save() {
     QStringList cols;
     QStringList vals;
-    QVariant key = widgets_.contains(def_.keyColumn) ? value(def_.keyColumn)
-                                                     : record_.value(def_.keyColumn);
+    // The key is taken from its field only where the user may type it.
+    bool keyTyped = false;
+    for (const TorzsMezo& m : def_.fields)
+        if (m.column == def_.keyColumn)
+            keyTyped = !m.readOnly && m.type != TorzsMezoTipus::ReadOnly;
+    QVariant key = keyTyped ? value(def_.keyColumn) : record_.value(def_.keyColumn);
     if (isNew_ && key.isNull() == false && def_.keyKind == TorzsKey::Integer &&
         key.toLongLong() == 0)
         key = QVariant();

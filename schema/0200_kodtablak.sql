@@ -119,7 +119,8 @@ CREATE TABLE szlatip (
   PRIMARY KEY (szlatip)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
--- Document number counters: one row per kind, series letters and year.
+-- Document number counters: one row per kind, series letters (the
+-- szlabetu the documents carry) and year.
 -- The routine that creates a document locks its row (SELECT ... FOR
 -- UPDATE) and takes utolso + 1, so two workstations never share a number.
 CREATE TABLE szlasorszam (

@@ -106,11 +106,6 @@ INSERT INTO szlatip (szlatip, szlatip_nev, szlatip_nev1, szlatip_nev2, szorzo, o
 ('B', 'Bejövő számla', 'Incoming invoice', 'Eingangsrechnung', 1, 'Fizetendő végösszeg'),
 ('D', 'Számviteli bizonylat', 'Accounting voucher', 'Buchungsbeleg', 1, 'Összesen');
 
--- Number counters of the current year for the kinds numbered here (the
--- creating routine adds the row of a new year itself).
-INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso)
-SELECT szlatip, '', YEAR(CURDATE()), 0 FROM szlatip WHERE szlatip NOT IN ('B', 'K');
-
 -- The data items a data-only modifying document may correct; the program
 -- gives codes 1-8 their meaning.
 INSERT INTO szlamodadat (szlamodadat, szlamodadat_nev) VALUES
@@ -122,12 +117,28 @@ INSERT INTO szlamodadat (szlamodadat, szlamodadat_nev) VALUES
 INSERT INTO munkaszam_statusz (munkaszam_statusz, munkaszam_statusz_nev) VALUES
 (1, 'Nyitott'), (2, 'Folyamatban'), (3, 'Felfüggesztve'), (4, 'Lezárva');
 
+-- Reasons of a product-fee takeover, with the codes the online invoice
+-- data uses (points of section 14 of the product-fee act).
+INSERT INTO termdijatvallal (termdijatvallal, termdijatvallal_nev) VALUES
+('01', 'Ktdt. 14. § (4) bekezdés szerinti átvállalás'),
+('02_aa', 'Ktdt. 14. § (5) aa) pont szerinti átvállalás'),
+('02_ab', 'Ktdt. 14. § (5) ab) pont szerinti átvállalás'),
+('02_b', 'Ktdt. 14. § (5) b) pont szerinti átvállalás'),
+('02_c', 'Ktdt. 14. § (5) c) pont szerinti átvállalás'),
+('02_d', 'Ktdt. 14. § (5) d) pont szerinti átvállalás'),
+('02_ea', 'Ktdt. 14. § (5) ea) pont szerinti átvállalás'),
+('02_eb', 'Ktdt. 14. § (5) eb) pont szerinti átvállalás'),
+('02_fa', 'Ktdt. 14. § (5) fa) pont szerinti átvállalás'),
+('02_fb', 'Ktdt. 14. § (5) fb) pont szerinti átvállalás'),
+('02_ga', 'Ktdt. 14. § (5) ga) pont szerinti átvállalás'),
+('02_gb', 'Ktdt. 14. § (5) gb) pont szerinti átvállalás');
+
 -- Clause texts, keyed by the clause's column in szla.
 INSERT INTO zaradek (zaradek, zaradek_szoveg) VALUES
 ('penzforgelsz', 'Pénzforgalmi elszámolás'),
 ('onszamla', 'Önszámlázás'),
-('termekdij_szlas_atvallalas', 'A termékdíj-kötelezettség a vevőt terheli, a termékdíj összegét a számla tartalmazza (Ktdt. 14. § (5) bekezdés).'),
-('termekdij_szerzes_atvallalas', 'A termékdíj-kötelezettséget szerződés alapján a vevő átvállalta (Ktdt. 14. § (4) bekezdés).'),
+('termekdij_szlas_atvallalas', 'A termékdíj-kötelezettség átvállalása számla alapján.'),
+('termekdij_szerzes_atvallalas', 'A termékdíj-kötelezettség átvállalása szerződés alapján.'),
 ('vissz_igeny', 'A termékdíj visszaigénylésére jogosító adatok.'),
 ('csomszer_forg_hoz', 'A csomagolószer, illetve egyéb kőolajtermék forgalomba hozatalára vonatkozó termékdíj megfizetve.'),
 ('reszenkent_forg_hoz', 'A termék más termék részeként kerül forgalomba.'),
@@ -220,3 +231,10 @@ VALUES (1, 1, 1, 27, 21, 8,
   '99999999-9-99;1;_', '99999999-99999999-99999999;1;_', 'Fordított adózás',
   'Adómentes Közösségen belüli termékértékesítés', 'Garanciajegy', 'Gar.jegy', 'AM', 'db',
   1, 1, 0, '');
+
+-- Number counters of the current year for the kinds numbered here, under
+-- the settings' series letters (the creating routine adds the row of a new
+-- year or series itself).
+INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso)
+SELECT szlatip, (SELECT szlabetu FROM beallit), YEAR(CURDATE()), 0
+FROM szlatip WHERE szlatip NOT IN ('B', 'K');

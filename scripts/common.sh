@@ -7,7 +7,7 @@ PENNAR_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6sql6-mysql libgl-dev
   libmariadb-dev mariadb-server mariadb-client
-  libcurl4-openssl-dev libssl-dev libzip-dev libshp-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libssl-dev libzip-dev libsecret-1-dev libshp-dev libxlsxwriter-dev
   xdg-utils fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libxml2-utils zip unzip
 )
@@ -30,14 +30,14 @@ pennar_install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
-# pennar_build BUILD_DIR [cmake args...]
+# pennar_build BUILD_DIR TARGET [cmake args...]  (TARGET "all" builds everything)
 pennar_build() {
-  local dir=$1; shift
+  local dir=$1 target=$2; shift 2
   # AUTOMOC keeps a stale list of headers when files come and go between
   # builds (branch switches, merges); a fresh scan costs a few seconds.
   rm -rf "$dir"/*_autogen
   cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(nproc)" --target "$target"
 }
 
 # pennar_db_start DIR: starts a private MariaDB whose files live in DIR
@@ -45,7 +45,7 @@ pennar_build() {
 # PENNAR_DB_SOCKET and PENNAR_DB_PORT. Does nothing when it already runs.
 pennar_db_start() {
   local dir=$1
-  mkdir -p "$dir"
+  mkdir -p "$dir/tmp"
   dir=$(cd "$dir" && pwd)
   PENNAR_DB_SOCKET="$dir/mysqld.sock"
   if [ -f "$dir/port" ] && [ -S "$PENNAR_DB_SOCKET" ] &&
@@ -66,7 +66,7 @@ pennar_db_start() {
   rm -f "$PENNAR_DB_SOCKET"
   mariadbd --no-defaults --user="$user" --datadir="$dir/data" \
     --socket="$PENNAR_DB_SOCKET" --port="$port" --bind-address=127.0.0.1 \
-    --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.err" \
+    --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.err" --tmpdir="$dir/tmp" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
     --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
     --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=2 \

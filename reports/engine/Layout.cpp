@@ -83,6 +83,7 @@ private:
 
     bool place(Band& band, LevelState* ls, bool furniture = false);
     BandImage render(Band& band, const Context& ctx);
+    void appendChild(Band& child, LevelState* ls, BandImage& img);
     void renderText(const Element& e, const Context& ctx, BandImage& img, double bandHeight);
     void put(BandImage img, bool atBottom);
     void stamp(const BandImage& img, double top);
@@ -110,7 +111,6 @@ private:
     double x_ = 0; // left of the current column, from the left margin
     int column_ = 0;
     double bodyBottom_ = 0;
-    bool placingFurniture_ = false;
 };
 
 void Layouter::initLevel(LevelState& ls, DataLevel& def, const LevelState* outer) {
@@ -211,21 +211,46 @@ bool Layouter::place(Band& band, LevelState* ls, bool furniture) {
         band.subDetails.empty())
         return false;
     BandImage img = render(band, ctx);
-    if (furniture)
-        {
+    if (band.alignToBottom && !furniture) {
+        // The band and its children sit together at the bottom.
+        for (Band& child : band.children)
+            appendChild(child, ls, img);
+        put(std::move(img), true);
+    } else if (furniture) {
         stamp(img, y_);
         y_ += img.height;
+    } else {
+        put(std::move(img), false);
     }
-    else
-        put(std::move(img), band.alignToBottom);
-    for (Band& child : band.children)
-        place(child, ls, furniture);
+    if (!band.alignToBottom || furniture) {
+        for (Band& child : band.children)
+            place(child, ls, furniture);
+    }
     for (SubDetail& sub : band.subDetails) {
         LevelState inner;
         initLevel(inner, sub, ls);
         runLevel(inner);
     }
     return true;
+}
+
+// Adds a child band (and its own children) below what `img` holds.
+void Layouter::appendChild(Band& child, LevelState* ls, BandImage& img) {
+    if (!child.enabled)
+        return;
+    const Context ctx = context(ls);
+    if (child.beforePrint)
+        child.beforePrint(child, ctx);
+    if (child.printWhen && !child.printWhen(ctx))
+        return;
+    BandImage part = render(child, ctx);
+    for (PageItem& it : part.items) {
+        it.rect.translate(0, img.height);
+        img.items.push_back(std::move(it));
+    }
+    img.height += part.height;
+    for (Band& grandChild : child.children)
+        appendChild(grandChild, ls, img);
 }
 
 BandImage Layouter::render(Band& band, const Context& ctx) {
@@ -266,8 +291,7 @@ BandImage Layouter::render(Band& band, const Context& ctx) {
     return img;
 }
 
-void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img,
-                          double bandHeight) {
+void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img, double bandHeight) {
     const QRectF g = e.geometry;
     const int font = fontIndex(e.font);
     const Qt::Alignment hAlign = e.alignment & Qt::AlignHorizontal_Mask;
@@ -436,8 +460,8 @@ BandImage Layouter::split(BandImage& img, double cut) {
     for (PageItem& it : img.items) {
         const double top = ItemTop(it);
         const double bottom = ItemBottom(it);
-        if (bottom <= cut + kEps || (top <= kEps && it.kind != PageItem::Box &&
-                                      it.kind != PageItem::Line)) {
+        if (bottom <= cut + kEps ||
+            (top <= kEps && it.kind != PageItem::Box && it.kind != PageItem::Line)) {
             keep.push_back(it);
             continue;
         }

@@ -10,12 +10,9 @@ namespace rpt {
 
 QString MapFontFamily(const QString& family) {
     static const std::pair<const char*, const char*> map[] = {
-        {"arial", "Liberation Sans"},
-        {"helvetica", "Liberation Sans"},
-        {"ms sans serif", "Liberation Sans"},
-        {"times new roman", "Liberation Serif"},
-        {"times", "Liberation Serif"},
-        {"courier new", "Liberation Mono"},
+        {"arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"}, {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},        {"courier new", "Liberation Mono"},
         {"courier", "Liberation Mono"},
     };
     const QString lower = family.trimmed().toLower();

@@ -151,8 +151,10 @@ struct Band {
     // Runs before every printing of the band; may change the band itself
     // (height, element visibility, fonts, positions) for this and later rows.
     BeforePrintFn beforePrint;
-    bool alignToBottom = false; // summary: sits at the bottom of the last page
-    std::list<Band> children;   // printed right below, when this band prints
+    // Summary: the band and its children sit together at the bottom of the
+    // last page (its sub-details, if any, follow below them).
+    bool alignToBottom = false;
+    std::list<Band> children;        // printed right below, when this band prints
     std::list<SubDetail> subDetails; // printed after the band and its children
 
     Band() = default;
@@ -209,8 +211,8 @@ struct SubDetail : DataLevel {
 
 class Report {
 public:
-    QString title; // job title and PDF name
-    QSizeF pageSize{210, 297}; // mm, as printed (landscape: wider than high)
+    QString title;                     // job title and PDF name
+    QSizeF pageSize{210, 297};         // mm, as printed (landscape: wider than high)
     QMarginsF margins{10, 10, 10, 10}; // mm
     int copies = 1;
     // Data bands flow down `columns` columns of equal width (elements of

@@ -1,14 +1,14 @@
 #include "engine/ReportPainter.h"
 #include "engine/Units.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -162,8 +162,8 @@ QString WritePdf(const Document& doc, const QString& path) {
     // file system and replaces an older copy in one step. No fsync: a PDF
     // copy can always be made again, and syncing would cost more than the
     // whole rendering.
-    QTemporaryFile tmp(target.absoluteDir().filePath(
-        QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
+    QTemporaryFile tmp(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
     if (!tmp.open())
         return QStringLiteral("A PDF fájl nem hozható létre: %1\n%2").arg(path, tmp.errorString());
     bool painted = false;

@@ -47,17 +47,23 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(EditMaskValue, LiteralsAreStoredOnlyWhenTheMaskSaysSo) {
-    const EditMask keep = EditMaskFromStored(QStringLiteral("99999999-9-99;1;_"));
-    const EditMask drop = EditMaskFromStored(QStringLiteral("99999999-9-99;0;_"));
-    EXPECT_EQ(EditMaskStoreValue(keep, QStringLiteral("12345678-9-12")), "12345678-9-12");
-    EXPECT_EQ(EditMaskStoreValue(drop, QStringLiteral("12345678-9-12")), "12345678912");
-    // Untyped positions are dropped; a field left empty is stored empty.
-    EXPECT_EQ(EditMaskStoreValue(drop, QStringLiteral("1234____-_-__")), "1234");
-    EXPECT_EQ(EditMaskStoreValue(keep, QStringLiteral("________-_-__")), "");
-    EXPECT_EQ(EditMaskDisplayValue(drop, QStringLiteral("12345678912")), "12345678-9-12");
-    EXPECT_EQ(EditMaskDisplayValue(keep, QStringLiteral("12345678-9-12")), "12345678-9-12");
-    // No mask: the text as it is.
-    EXPECT_EQ(EditMaskStoreValue(EditMask{}, QStringLiteral("a-b")), "a-b");
+    const QString keep = QStringLiteral("99999999-9-99;1;_");
+    const QString drop = QStringLiteral("99999999-9-99;0;_");
+    EXPECT_EQ(EditMaskDisplayValue(EditMask::parse(drop), QStringLiteral("12345678912")),
+              "12345678-9-12");
+    EXPECT_EQ(EditMaskDisplayValue(EditMask::parse(keep), QStringLiteral("12345678-9-12")),
+              "12345678-9-12");
+    QLineEdit e;
+    for (const QString& mask : {keep, drop}) {
+        ApplyEditMask(&e, mask);
+        // A field left empty is stored empty, not as its bare separators.
+        e.clear();
+        EXPECT_EQ(EditMaskText(&e, mask), "") << mask.toStdString();
+        EditMaskSetText(&e, mask, mask == keep ? QStringLiteral("12345678-9-12")
+                                               : QStringLiteral("12345678912"));
+        EXPECT_EQ(e.displayText(), "12345678-9-12");
+        EXPECT_EQ(EditMaskText(&e, mask), mask == keep ? "12345678-9-12" : "12345678912");
+    }
 }
 
 TEST(EditMaskValue, LineEditRoundTrip) {

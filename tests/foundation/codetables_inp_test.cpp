@@ -1,13 +1,17 @@
+#include "Beall.h"
+#include "Inp.h"
 #include "InpBizKeres.h"
 #include "InpDatum.h"
 #include "InpIdoszak.h"
 #include "InpMemo.h"
 #include "InpRadio.h"
 #include "InpStr.h"
+#include "MainShared.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
 #include "codetables_modal.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -172,6 +176,88 @@ TEST(TextDialog, KeepsCaseAndCancelLeavesText) {
     EXPECT_EQ(text, "Kis");
 }
 
+// ---- numbers ------------------------------------------------------------------
+
+class NumberDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Beall;
+        Beall.Formatft = QStringLiteral("### ### ##0.00");
+        Beall.Formatdb = QStringLiteral("### ### ##0.000");
+    }
+    void TearDown() override { Beall = saved_; }
+    TestMsgSink sink;
+
+private:
+    TBeall saved_;
+};
+
+TEST_F(NumberDialog, KeyFilterTakesDigitsCommaAndMinus) {
+    for (QChar c : QStringLiteral("0123456789,-"))
+        EXPECT_TRUE(TNumEdit::acceptsChar(c)) << int(c.unicode());
+    for (QChar c : QStringLiteral("a.+ e"))
+        EXPECT_FALSE(TNumEdit::acceptsChar(c)) << int(c.unicode());
+    TNumEdit e;
+    QTest::keyClicks(&e, QStringLiteral("1a2.5,7-"));
+    EXPECT_EQ(e.text(), "125,7-");
+    EXPECT_EQ(e.Alignment(), Qt::AlignLeft);
+}
+
+TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
+    double qty = 1;
+    OnModal<Tfrm_Inp>([this](Tfrm_Inp* f) {
+        EXPECT_EQ(f->field()->text(), "1");
+        f->field()->setText(QStringLiteral("2,5"));
+        f->okClick();
+        EXPECT_EQ(sink.lastText(), "Ehhez a mértékegységhez csak egész szám adható.");
+        EXPECT_TRUE(f->isVisible());
+        f->field()->setText(QStringLiteral("3"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("db:"), qty, true));
+    EXPECT_EQ(qty, 3);
+
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        EXPECT_EQ(f->field()->text(), "3.000");
+        f->field()->setText(QStringLiteral("2,5"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("kg:"), qty, false));
+    EXPECT_EQ(qty, 2.5);
+}
+
+TEST_F(NumberDialog, PresetsReadingAndCancel) {
+    // Confirmed unchanged: the preset as the money format shows it.
+    double money = 1234.567;
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        EXPECT_EQ(f->field()->text(), "1 234.57");
+        f->okClick();
+    });
+    ASSERT_TRUE(InpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), money));
+    EXPECT_DOUBLE_EQ(money, 1234.57);
+
+    int n = 7;
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        f->field()->setText(QStringLiteral("12 000"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpInt(QStringLiteral("Darab"), QString(), n));
+    EXPECT_EQ(n, 12000);
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        f->field()->setText(QStringLiteral("5"));
+        f->reject();
+    });
+    EXPECT_FALSE(InpInt(QStringLiteral("Darab"), QString(), n));
+    EXPECT_EQ(n, 12000);
+    // An unreadable field reads as 0.
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        f->field()->setText(QStringLiteral("-"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpFloat(QStringLiteral("Ár"), QString(), money));
+    EXPECT_EQ(money, 0);
+}
+
 // ---- choice -------------------------------------------------------------------
 
 TEST(ChoiceDialog, ItemsFromTextAndResult) {
@@ -236,10 +322,11 @@ TEST(MemoDialog, RangeGeneratorStatusAndResult) {
 
     OnModal<Tfrm_Memo>([](Tfrm_Memo* m) {
         m->editor()->setPlainText(QStringLiteral("egy\nkettő"));
-        m->accept();
+        m->findChild<QAction*>(QStringLiteral("aRendben"))->trigger();
     });
     ASSERT_TRUE(GetMemoLines(QStringLiteral("Szöveg"), lines));
     EXPECT_EQ(lines, QStringList({"egy", "kettő"}));
+    EXPECT_EQ(LastAction, "frm_Memo.aRendben");
 }
 
 // ---- document search ------------------------------------------------------------
@@ -289,6 +376,9 @@ TEST(InputDialogsRender, EveryFormTypeDrawsOffscreen) {
     s.setup(QStringLiteral("Szöveg"), QStringLiteral("Adja meg:"), QStringLiteral("abc"), true, -1,
             0);
     EXPECT_TRUE(HasContent(RenderForm(&s, QStringLiteral("frm_InpStr"))));
+    Tfrm_Inp n;
+    n.setup(QStringLiteral("Szám"), QStringLiteral("Mennyiség:"), QStringLiteral("12,5"), false);
+    EXPECT_TRUE(HasContent(RenderForm(&n, QStringLiteral("frm_Inp"))));
     Tfrm_Memo m;
     m.setup(QStringLiteral("Memo"), {"egy", "kettő"}, QStringLiteral("Sorok"), true, true);
     EXPECT_TRUE(HasContent(RenderForm(&m, QStringLiteral("frm_Memo"))));

@@ -245,4 +245,17 @@ TEST_F(MemDbTest, CopyAllTakesTheRowsFromTheCurrentOne) {
     m.setCurrent(4);
     EXPECT_TRUE(m.value("nyelv1").isNull());
     EXPECT_TRUE(m.value("nyelv2").isNull());
+
+    // A query that was just run is on its first row; it stays open.
+    QSqlQuery fresh(MainDb());
+    ASSERT_TRUE(fresh.exec("SELECT * FROM pnyelv ORDER BY nyelv DESC"));
+    MemTable one;
+    one.addField("nyelv", MemType::String);
+    MemCopyRecord(fresh, one);
+    EXPECT_EQ(one.value("nyelv").toString(), "c");
+    EXPECT_TRUE(fresh.isActive());
+    ASSERT_TRUE(fresh.next());
+    MemCopyRecord(fresh, one);
+    EXPECT_EQ(one.recordCount(), 2);
+    EXPECT_EQ(one.value("nyelv").toString(), "b");
 }

@@ -1,6 +1,7 @@
 // Single statements, single values and list fillers on the one connection.
 #include "Connection.h"
 #include "KozosDB.h"
+#include "MainShared.h"
 #include "SqlText.h"
 #include "TestDb.h"
 
@@ -160,4 +161,35 @@ TEST_F(KozosDbTest, ListFillersReadTheFirstColumnOfEveryRow) {
     SqlFillDBCombo(&bound, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "");
     EXPECT_EQ(bound.count(), 2);
     EXPECT_EQ(bound.currentText(), "Pécs");
+}
+
+TEST_F(KozosDbTest, ProcedureCallsWithResultSetsLeaveTheConnectionUsable) {
+    exec("CREATE TABLE pkulcs (pkulcs INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(10))");
+    exec("CREATE PROCEDURE p_uj(IN ps VARCHAR(10)) BEGIN "
+         "INSERT INTO pkulcs (s) VALUES (ps); SELECT LAST_INSERT_ID() AS kulcs; END");
+    EXPECT_EQ(SqlInt("CALL p_uj('egy')", 0), 1);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM pkulcs", 0), 1);
+    SqlExec("CALL p_uj('ketto')");
+    EXPECT_EQ(LastInsertId(), 2);
+    EXPECT_EQ(SqlStr("CALL p_uj('harom')", ""), "3");
+    EXPECT_EQ(SqlJoin("SELECT s FROM pkulcs ORDER BY pkulcs", ","), "egy,ketto,harom");
+}
+
+TEST_F(KozosDbTest, SharedQueriesRunOnTheMainConnectionAfterAReopen) {
+    QSqlQuery& direct = QryDirect();
+    EXPECT_TRUE(direct.isForwardOnly());
+    ASSERT_TRUE(direct.exec("SELECT verzio FROM verzio"));
+    ASSERT_TRUE(direct.next());
+    EXPECT_EQ(direct.value(0).toString(), "24.0.1.1388");
+    ASSERT_TRUE(QryTmp().exec("SELECT 2"));
+    ASSERT_TRUE(QryTmp().next());
+    EXPECT_EQ(QryTmp().value(0).toInt(), 2);
+
+    ResetSharedQueries();
+    CloseMainConnection();
+    OpenMainConnection(params);
+    ASSERT_TRUE(QryDirect().exec("SELECT COUNT(*) FROM verzio"));
+    ASSERT_TRUE(QryDirect().next());
+    EXPECT_EQ(QryDirect().value(0).toInt(), 1);
+    ResetSharedQueries();
 }

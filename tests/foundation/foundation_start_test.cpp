@@ -68,6 +68,11 @@ TEST(StartConnParamsTest, UnreachableServerGivesTheOpenMessage) {
     EXPECT_TRUE(sink.lastText().startsWith("Adatbázis megnyitás sikertelen: "))
         << sink.lastText().toStdString();
     EXPECT_TRUE(sink.lastText().contains("(2002)"));
+
+    p.database.clear();
+    EXPECT_FALSE(StartOpenConnection(p));
+    EXPECT_EQ(sink.lastText(), "Adatbázis megnyitás sikertelen: nincs megadva az adatbázis neve "
+                               "(--db-name= vagy PENNAR_DB_NAME).");
 }
 
 using StartDbTest = DbTest;
@@ -125,6 +130,8 @@ TEST_F(StartDbTest, StartUpStopsOnAnOtherVersionBeforeTheSettingsAreLoaded) {
 
 TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
     SqlExec("UPDATE beallit SET vanszb = 'I', belepjelszo = 'N'");
+    SqlExec("INSERT INTO ugyfel (ugyfel_nev, szla_kozterulet) VALUES ('A', 'utca'), "
+            "('B', 'út'), ('C', 'utca')");
     const QProcessEnvironment env =
         envOf({{"PENNAR_DB_HOST", params.host}, {"PENNAR_DB_USER", params.user}});
     TestMsgSink sink;
@@ -139,6 +146,7 @@ TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
     EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
     EXPECT_EQ(Beall.ConStr.section(';', 0, 0), params.database);
     EXPECT_EQ(StartDate, ServerDate());
+    EXPECT_EQ(KozteruletLista, QStringList({"út", "utca"})); // Hungarian order
     Beall = TBeall();
 }
 

@@ -8,6 +8,8 @@
 #include "TestMsgSink.h"
 #include "../foundation/codetables_modal.h"
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class CodeTableTest : public DbTest {
 protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 #include "TorzsMe.h"
 #include "TorzsOrszag.h"
 #include "TorzsVtsz.h"
+#include "MainShared.h"
 #include "codetables_fixture.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using CodeTableList = CodeTableTest;
 
@@ -119,7 +121,7 @@ TEST_F(CodeTableList, RightsAreTestedFirst) {
     f.open();
     const int before = Count(QStringLiteral("SELECT COUNT(*) FROM orszag;"));
     f.panel()->locateKey(QStringLiteral("DE"));
-    sink.answers = {IdYes};
+    sink.defaultAnswer = IdYes;
     for (auto run : {&Tfrm_TorzsLista::aUjExecute, &Tfrm_TorzsLista::aSzerkesztExecute,
                      &Tfrm_TorzsLista::aTorolExecute}) {
         sink.shown.clear();
@@ -271,4 +273,37 @@ TEST_F(CodeTableList, ListAndEditFormsRender) {
     Tfrm_TorzsVtsz v(false);
     v.open();
     EXPECT_TRUE(HasContent(RenderForm(&v, QStringLiteral("frm_TorzsVtsz"))));
+}
+
+TEST_F(CodeTableList, CommandsRecordLastActionWhereTheListDoes) {
+    Tfrm_TorzsMe f(true);
+    f.open();
+    LastAction = QStringLiteral("előző");
+    f.aKeres->trigger();
+    EXPECT_EQ(LastAction, "frm_TorzsMe.aKeres");
+    Tfrm_Torzsadat g(true, QStringLiteral("csoport"), QStringLiteral("Csoport"), -1, QString(),
+                     false, false);
+    g.open();
+    g.aKeres->trigger();
+    EXPECT_EQ(LastAction, "frm_TorzsMe.aKeres");
+}
+
+TEST_F(CodeTableList, KeysOfGridAndSearchBox) {
+    Tfrm_TorzsOrszag f(true);
+    f.open();
+    f.show();
+    QApplication::processEvents();
+    QTableView* grid = f.panel()->grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_M);
+    EXPECT_EQ(f.searchBox()->text(), "m");
+    EXPECT_TRUE(f.searchBox()->hasFocus());
+    EXPECT_EQ(f.panel()->currentKey().toString(), "MD");
+    // Arrows in the search box only move the focus to the grid.
+    QTest::keyClick(f.searchBox(), Qt::Key_Down);
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(f.panel()->currentKey().toString(), "MD");
+    // Enter in the grid accepts in pick mode.
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
 }

@@ -19,6 +19,11 @@
 
 using namespace rpt;
 
+// Readable failure messages for texts.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 // 40 rows in two groups of 20 ("A", "B"); row i has amount i + 1, so the
@@ -45,12 +50,11 @@ Report ListReport(std::shared_ptr<const DataSource> rows) {
     r.title = QStringLiteral("Próbalista");
     r.setData(std::move(rows));
     r.pageHeader.height = 10;
-    r.pageHeader.add(Label("Fejlec", "Próbalista fejléc", {0, 0, 100, 6})).setFont("Arial", 12, true);
+    r.pageHeader.add(Label("Fejlec", "Próbalista fejléc", {0, 0, 100, 6}))
+        .setFont("Arial", 12, true);
     r.columnHeader.height = 6;
     r.columnHeader.add(Label("Oszlop1", "Megnevezés", {0, 0, 60, 5})).setBold();
-    r.columnHeader.add(Label("Oszlop2", "Összeg", {150, 0, 40, 5}))
-        .setBold()
-        .align(Qt::AlignRight);
+    r.columnHeader.add(Label("Oszlop2", "Összeg", {150, 0, 40, 5})).setBold().align(Qt::AlignRight);
 
     Group& g = r.master.addGroupByColumn("csop", "csoport");
     g.header.height = 7;
@@ -110,7 +114,8 @@ QStringList PdfPageSizes(const QString& path) {
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
         const auto m = re.match(line);
         if (m.hasMatch())
-            sizes << QStringLiteral("%1x%2").arg(qRound(m.captured(1).toDouble()))
+            sizes << QStringLiteral("%1x%2")
+                         .arg(qRound(m.captured(1).toDouble()))
                          .arg(qRound(m.captured(2).toDouble()));
     }
     return sizes;
@@ -281,7 +286,8 @@ TEST_F(PrintingEngine, CopiesRepeatEveryPageWithTheirOwnMark) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(pages[i].contains(QString::fromUtf8(marks[i])));
-        EXPECT_FALSE(pages[i].contains(i < 2 ? QStringLiteral("Másolat") : QStringLiteral("Eredeti")));
+        EXPECT_FALSE(
+            pages[i].contains(i < 2 ? QStringLiteral("Másolat") : QStringLiteral("Eredeti")));
         // Page numbers restart with each copy.
         EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/2").arg(i % 2 + 1)));
     }
@@ -292,13 +298,15 @@ TEST_F(PrintingEngine, TitleOnFirstPageOnlySummaryAtBottomFooterOnEveryPage) {
     r.titleBand.height = 15;
     r.titleBand.add(Label("Cim", "SZÁMLA", {0, 0, 190, 12})).setFont("Arial", 20, true);
     r.summary.alignToBottom = true;
+    r.summary.addChild(6).add(Label("Alairas", "átvétel igazolás", {0, 0, 60, 5}));
     Document doc = Layout(r);
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_TRUE(doc.texts(0).contains("SZÁMLA"));
     EXPECT_FALSE(doc.texts(1).contains("SZÁMLA"));
-    // Summary ends where the page footer starts: 297 - 10 margin - 8 footer.
-    const double summaryTop = TopOf(doc, 1, "Mindösszesen");
-    EXPECT_NEAR(summaryTop, 297 - 10 - 8 - 8 + 1, 0.01);
+    // Summary and its child end where the page footer starts: 297 - 10
+    // margin - 8 footer.
+    EXPECT_NEAR(TopOf(doc, 1, "Mindösszesen"), 297 - 10 - 8 - 6 - 8 + 1, 0.01);
+    EXPECT_NEAR(TopOf(doc, 1, "átvétel igazolás"), 297 - 10 - 8 - 6, 0.01);
     // The title pushes the first page's column header down.
     EXPECT_NEAR(TopOf(doc, 0, "Megnevezés"), 10 + 10 + 15, 0.01);
     EXPECT_NEAR(TopOf(doc, 1, "Megnevezés"), 10 + 10, 0.01);
@@ -504,7 +512,7 @@ TEST_F(PrintingEngine, PageSizesOfRollAndLandscapeReportsReachThePdf) {
         QSizeF mm;
         QString pts;
     } cases[] = {
-        {{75, 1000}, "213x2835"},       // receipt roll
+        {{75, 1000}, "213x2835"}, // receipt roll
         {Report::A4Landscape(), "842x595"},
         {Report::A5(), "420x595"},
     };
@@ -598,5 +606,44 @@ TEST_F(PrintingEngine, ReportWithoutDataPrintsItsDetailOnce) {
     EXPECT_EQ(doc.texts(0), (QStringList{"Címzett", "1"}));
 }
 
-} // namespace
+TEST_F(PrintingEngine, NestedGroupsCloseInnerFirstAndResetTheirOwnSums) {
+    // Kind -> currency, as the invoice period summaries group.
+    auto rows = std::make_shared<Table>(QStringList{"szlatip", "vat", "brutto"});
+    const struct {
+        const char* tip;
+        const char* vat;
+        int brutto;
+    } data[] = {{"E", "EUR", 10}, {"E", "EUR", 20}, {"E", "HUF", 5},
+                {"S", "HUF", 7},  {"S", "HUF", 1},  {"S", "USD", 4}};
+    for (const auto& d : data)
+        rows->addRow({d.tip, d.vat, d.brutto});
+    Report r;
+    r.setData(rows);
+    Group& kind = r.master.addGroupByColumn("tip", "szlatip");
+    Group& cur = r.master.addGroupByColumn("vat", "vat");
+    auto footer = [](Band& b, const QString& prefix, const QString& sum) {
+        b.height = 5;
+        const QString column = prefix == "T" ? "szlatip" : "vat";
+        b.add(ValueField(
+            [prefix, column, sum](const Context& c) {
+                return QStringLiteral("%1 %2: %3")
+                    .arg(prefix, c.value(column).toString())
+                    .arg(c.aggregate(sum));
+            },
+            {0, 0, 100, 5}));
+    };
+    footer(kind.footer, "T", "tipSum");
+    footer(cur.footer, "V", "vatSum");
+    r.master.addSum("tipSum", "brutto", Reset::Group, "tip");
+    r.master.addSum("vatSum", "brutto", Reset::Group, "vat");
+    r.master.addAggregate({"atlag", AggKind::Average, "brutto", {}, Reset::Never, {}});
+    r.summary.height = 5;
+    r.summary.add(SumField("atlag", {0, 0, 50, 5})).formatWith([](const QVariant& v) {
+        return QString::number(v.toDouble(), 'f', 2);
+    });
+    Document doc = Layout(r);
+    EXPECT_EQ(doc.texts(0), (QStringList{"V EUR: 30", "V HUF: 5", "T E: 35", "V HUF: 8", "V USD: 4",
+                                         "T S: 12", "7.83"}));
+}
 
+} // namespace

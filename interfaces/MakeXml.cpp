@@ -1,0 +1,120 @@
+#include "MakeXml.h"
+
+#include "Amounts.h"
+#include "XMLFunc.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+QString StripPrefixes(QString xml) {
+    static const QRegularExpression prefixes(QStringLiteral("(ns[2-5]|base):"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return xml.remove(prefixes);
+}
+
+} // namespace
+
+QString TXml::indent() const {
+    return FIndent.repeated(FDepth);
+}
+
+void TXml::appendElement(const QString& name, const QString& text) {
+    FLines.append(indent() + QLatin1Char('<') + name + QLatin1Char('>') + text +
+                  QLatin1String("</") + name + QLatin1Char('>'));
+}
+
+void TXml::AddHeader(const QString& line) {
+    FLines.append(line);
+}
+
+void TXml::AddNode(const QString& name, const QString& attributes) {
+    QString line = indent() + QLatin1Char('<') + name;
+    if (!attributes.isEmpty())
+        line += QLatin1Char(' ') + attributes;
+    FLines.append(line + QLatin1Char('>'));
+    FNodes.prepend(name);
+    ++FDepth;
+}
+
+void TXml::FinishNode() {
+    if (FNodes.isEmpty())
+        return;
+    --FDepth;
+    FLines.append(indent() + QLatin1String("</") + FNodes.takeFirst() + QLatin1Char('>'));
+}
+
+void TXml::AddStr(const QString& name, const QString& value) {
+    if (value.isEmpty())
+        return;
+    appendElement(name, XmlValue(value));
+}
+
+void TXml::AddBool(const QString& name, bool flag) {
+    if (flag)
+        appendElement(name, QStringLiteral("true"));
+}
+
+void TXml::AddInt(const QString& name, qint64 value) {
+    appendElement(name, QString::number(value));
+}
+
+void TXml::AddFloat(const QString& name, const QString& format, double value) {
+    appendElement(name,
+                  FormatFloatDelphi(format, value).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+void TXml::AddDate(const QString& name, const QDate& date) {
+    if (!date.isValid())
+        return;
+    appendElement(name, date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TXml::AddDateTime(const QString& name, const QDateTime& moment) {
+    if (!moment.isValid())
+        return;
+    appendElement(name,
+                  moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z'));
+}
+
+bool TXml::Save(const QString& fileName) const {
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray data;
+    for (const QString& line : FLines)
+        data += line.toUtf8() + "\r\n";
+    return f.write(data) == data.size() && f.flush();
+}
+
+bool TXml::Load(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    FLines = text.split(QLatin1Char('\n'));
+    return true;
+}
+
+QString TXml::GetXml(bool compact) const {
+    QString xml = FLines.join(QLatin1String("\r\n")).trimmed();
+    if (compact) {
+        xml.remove(QLatin1Char('\t')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    }
+    return xml;
+}
+
+bool TXml::ExistsNode(const QString& name, const QString& xml) const {
+    QString text = StripPrefixes(xml);
+    if (text.isEmpty())
+        text = StripPrefixes(GetXml(false));
+    return text.contains(QLatin1Char('<') + name + QLatin1Char('>'));
+}
+
+QString TXml::GetNode(const QString& name, const QString& xml) const {
+    return XmlTagValueNs(name, StripPrefixes(xml.isEmpty() ? GetXml(false) : xml));
+}
