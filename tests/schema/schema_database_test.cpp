@@ -124,7 +124,8 @@ TEST_F(SchemaTest, TablesAreInnoDbUtf8mb4HungarianWithKeys) {
                      "LEFT JOIN information_schema.table_constraints c "
                      "ON c.table_schema = t.table_schema AND c.table_name = t.table_name "
                      "AND c.constraint_type = 'PRIMARY KEY' "
-                     "WHERE t.table_schema = DATABASE() AND c.constraint_name IS NULL"),
+                     "WHERE t.table_schema = DATABASE() AND t.table_type = 'BASE TABLE' "
+                     "AND c.constraint_name IS NULL"),
               QStringList());
 }
 
