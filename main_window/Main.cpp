@@ -1,12 +1,19 @@
 #include "Main.h"
 
+#include "AdatbazisNyit.h"
 #include "AppErr.h"
 #include "Beall.h"
 #include "BeallitBetolt.h"
+#include "ConStr.h"
+#include "Felhasznalo.h"
+#include "IniFile.h"
 #include "KozosDB.h"
+#include "LangLoadMy.h"
+#include "Login.h"
 #include "MainShared.h"
 #include "Seged.h"
 
+#include <QCloseEvent>
 #include <exception>
 
 Tfrm_Main* frm_Main = nullptr;
@@ -105,13 +112,24 @@ bool Tfrm_Main::FormCreate(const QStringList& args, const QProcessEnvironment& e
     StartFailed = false;
     UpdateRequested = false;
     try {
+        IniBeolvas();
         const ConnParams params = StartConnParams(args, env);
-        if (!StartOpenConnection(params)) {
-            StartFailed = true;
-            return false;
+        // A database named on the command line or in the environment (the run
+        // script) wins over the profiles of the settings file.
+        if (params.database.isEmpty()) {
+            if (!openChosenProfile()) {
+                StartFailed = true;
+                return false;
+            }
+        } else {
+            if (!StartOpenConnection(params)) {
+                StartFailed = true;
+                return false;
+            }
+            Beall.ConStr = StartConStr(params);
+            Beall.ConStrIndex = 1;
+            Beall.AdatbazisNev = params.database;
         }
-        Beall.ConStr = StartConStr(params);
-        Beall.AdatbazisNev = params.database;
         if (!StartCheckVersion(&UpdateRequested)) {
             StartFailed = true;
             return false;
@@ -119,8 +137,22 @@ bool Tfrm_Main::FormCreate(const QStringList& args, const QProcessEnvironment& e
         BeallitBetolt();
         if (StartFailed)
             return false;
-        if (!Beall.Belepjelszo)
-            BeallNoLogin(Beall);
+        // A file to import on the command line does not skip the login: it
+        // would give anyone who can start the program every right.
+        if (!Beall.Belepjelszo) {
+            LoginNelkul(Beall);
+        } else {
+            Beall.Telephely = -1;
+            if (!LoginAblak()) {
+                StartFailed = true;
+                return false;
+            }
+        }
+        if (!TelephelyBelepeskor(Beall)) {
+            StartFailed = true;
+            return false;
+        }
+        NyelvTablaBetolt(TblNyelv());
         KozteruletListaFeltolt();
         StartDate = ServerDate();
     } catch (const std::exception& e) {
@@ -139,4 +171,39 @@ void Tfrm_Main::FrissitoCsomag() {
         return;
     }
     ExeIndit(link, true, QStringList());
+}
+
+bool Tfrm_Main::openChosenProfile() {
+    QString profile;
+    int index = 0;
+    // A cancelled choice ends the program without a message.
+    if (!ConStrValaszt(profile, index))
+        return false;
+    Beall.ConStr = profile;
+    Beall.ConStrIndex = index > 0 ? index : 1;
+    Beall.AdatbazisNev = ConStrParse(profile).nev;
+    return ConStrOpenMain(profile);
+}
+
+void Tfrm_Main::IniBeolvas() {
+    const IniFile ini(IniPath);
+    iniCatalog_.beolvas(ini, Beall, SzurMod);
+}
+
+void Tfrm_Main::IniKiir() {
+    IniFile ini(IniPath);
+    iniCatalog_.kiir(ini, Beall, SzurMod, normalGeometry());
+    if (!ini.save())
+        throw IniWriteError(IniPath);
+}
+
+void Tfrm_Main::closeEvent(QCloseEvent* event) {
+    if (!StartFailed) {
+        try {
+            IniKiir();
+        } catch (const std::exception& e) {
+            MainOnException(e);
+        }
+    }
+    QMainWindow::closeEvent(event);
 }

@@ -4,6 +4,7 @@
 // record; the window is shown only when that succeeded.
 
 #include "Connection.h"
+#include "IniCatalog.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -51,6 +52,21 @@ public:
     // Opens the download link of the new version (read from the settings
     // row, as the settings record is not loaded after a failed start).
     void FrissitoCsomag();
+
+    // The settings file: read once at start-up, written when the window
+    // closes after a successful start.
+    void IniBeolvas();
+    void IniKiir();
+    // Search-box modes of the lists, kept in the settings file.
+    TSzurMod SzurMod;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Chooses a profile of the settings file (or the first one) and opens it.
+    bool openChosenProfile();
+    TIniCatalog iniCatalog_;
 };
 
 extern Tfrm_Main* frm_Main;

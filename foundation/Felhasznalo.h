@@ -1,0 +1,99 @@
+#pragma once
+// The user list "Felhasználók adatai" and the user editor, for
+// administrators only.
+
+#include <QDialog>
+#include <QSqlRecord>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+// The site picker lives above the foundation; the master-data subsystem
+// registers it at start-up: (current site or -1, pick mode) -> chosen site
+// or -1 when cancelled.
+using TelephelyValasztFn = std::function<int(int, bool)>;
+void SetTelephelyValaszto(TelephelyValasztFn fn);
+// Runs the registered site picker in pick mode (until one is registered, a
+// plain choice of the active sites); -1 when cancelled.
+int TelephelyValasztas(QWidget* owner = nullptr);
+
+// The check boxes of the editor: column and caption.
+struct FelhasznaloJog {
+    const char* column;
+    const char* caption;
+};
+extern const FelhasznaloJog kFelhasznaloJogok[14];
+
+class Tfrm_FelhasznaloSzerkeszt : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_FelhasznaloSzerkeszt(QWidget* parent = nullptr);
+
+    // The row to edit; Insert says whether saving inserts it.
+    void setRow(const QSqlRecord& row, bool insert);
+    // The row as the fields show it.
+    QSqlRecord row() const;
+
+    QLineEdit* edKod() const { return edKod_; }
+    QLineEdit* edNev() const { return edNev_; }
+    QCheckBox* check(const QString& column) const;
+    QString telephelyText() const;
+
+    // "Jelszó visszaállítás": the default password, saved with the row.
+    void jelszoVisszaallit();
+    // The site picker; a chosen site is stored and its name shown.
+    void telephelyValaszt();
+    void telephelyValasztva(int telephely);
+    // The clear button: no site.
+    void telephelyTorol();
+    // "OK": saves the row; "Hiányos adat megadás" when the table refuses it.
+    bool ment();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void showSite();
+
+    QSqlRecord row_;
+    bool insert_ = false;
+    QString originalKey_;
+    QLineEdit* edKod_;
+    QLineEdit* edNev_;
+    QLabel* lbTelephely_;
+    QList<QCheckBox*> checks_;
+};
+
+class Tfrm_Felhasznalo : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Felhasznalo(QWidget* parent = nullptr);
+
+    void reload();
+    QTableWidget* grid() const { return grid_; }
+    int rowCount() const;
+    // The felhasznalo row under the cursor (empty when none).
+    QSqlRecord currentRow() const;
+    bool locate(const QString& felhasznalo);
+
+    // The row "Új Felhasználó" starts with: default password, every flag
+    // "N" except bejovotlathat, no site.
+    static QSqlRecord ujSor();
+    // "Töröl" after the question "Valóban töröljem a sort?".
+    bool torol();
+
+private:
+    void uj();
+    void szerkeszt();
+
+    QTableWidget* grid_;
+    QList<QSqlRecord> rows_;
+};
+
+// "Felhasználók": opens the user list; administrators only.
+void FelhasznaloLista(QWidget* owner = nullptr);
+// Shows the editor over Row; true when it was saved.
+bool FelhasznaloSzerkeszt(QSqlRecord& row, bool insert, QWidget* owner = nullptr);

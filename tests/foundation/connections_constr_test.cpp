@@ -1,0 +1,220 @@
+// Connection profiles: parsing, the old scrambling, the settings-file keys
+// and where the passwords go.
+#include "ConStr.h"
+#include "IniFile.h"
+#include "Jelszotar.h"
+#include "TestDb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Every test gets its own configuration folder and no session bus, so the
+// passwords go to the private file inside the temporary folder.
+class ProfileStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        oldBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    void TearDown() override {
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        if (!oldBus.isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", oldBus);
+    }
+    QString iniPath() const { return dir.filePath("Pennar.ini"); }
+
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    QByteArray oldBus;
+};
+
+const QString kProfile = QStringLiteral("pennar;db.example.hu;3307;konyvelo;Tit|kos#1;Fő cég");
+
+} // namespace
+
+TEST(ConStrParse, FieldsMissingAndExtra) {
+    struct Case {
+        const char* text;
+        const char* db;
+        const char* host;
+        const char* port;
+        const char* user;
+        const char* pwd;
+        const char* name;
+    } cases[] = {
+        {"a;h;3306;u;p;Név", "a", "h", "3306", "u", "p", "Név"},
+        // the connection list's form: every field followed by ";"
+        {"a;h;3306;u;p;Név;", "a", "h", "3306", "u", "p", "Név"},
+        {" a ; h ;3306; u ; p ; Név ", "a", "h", "3306", "u", "p", "Név"},
+        {"a;h", "a", "h", "", "", "", ""},
+        {"", "", "", "", "", "", ""},
+        {"a;h;3306;u;p;Név;extra;more", "a", "h", "3306", "u", "p", "Név"},
+        {"a;;;;;", "a", "", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const TConStr p = ConStrParse(QString::fromUtf8(c.text));
+        EXPECT_EQ(p.adatbazis, QString::fromUtf8(c.db)) << c.text;
+        EXPECT_EQ(p.kiszolgalo, QString::fromUtf8(c.host)) << c.text;
+        EXPECT_EQ(p.port, QString::fromUtf8(c.port)) << c.text;
+        EXPECT_EQ(p.felhasznalo, QString::fromUtf8(c.user)) << c.text;
+        EXPECT_EQ(p.jelszo, QString::fromUtf8(c.pwd)) << c.text;
+        EXPECT_EQ(p.nev, QString::fromUtf8(c.name)) << c.text;
+    }
+}
+
+TEST(ConStrParse, ParamsOfTcpAndSocketProfiles) {
+    ConnParams tcp = ConStrParams(QStringLiteral("db;srv;3307;u;p;N"));
+    EXPECT_EQ(tcp.database, "db");
+    EXPECT_EQ(tcp.host, "srv");
+    EXPECT_EQ(tcp.port, 3307);
+    EXPECT_EQ(tcp.user, "u");
+    EXPECT_EQ(tcp.password, "p");
+    ConnParams sock = ConStrParams(QStringLiteral("db;/run/mysqld/mysqld.sock;x;u;;N"));
+    EXPECT_EQ(sock.host, "/run/mysqld/mysqld.sock");
+    EXPECT_EQ(sock.port, 0);
+}
+
+TEST(ConStrScrambling, RoundTripAndShape) {
+    for (const QString& s : {kProfile, QStringLiteral("x"), QStringLiteral("árvíztűrő tükörfúrógép;;;")}) {
+        const QString a = ConStrEncode(s);
+        EXPECT_EQ(a.size(), 5 + 2 * s.size());
+        EXPECT_EQ(ConStrDecode(a), s);
+    }
+    EXPECT_FALSE(ConStrEncode(kProfile).contains("Tit|kos#1"));
+    // Two encodings of one text differ (random fillers).
+    bool differ = false;
+    for (int i = 0; i < 5 && !differ; ++i)
+        differ = ConStrEncode(kProfile) != ConStrEncode(kProfile);
+    EXPECT_TRUE(differ);
+    EXPECT_EQ(ConStrDecode(QString()), QString());
+    EXPECT_EQ(ConStrDecode(QStringLiteral("abcde")), QString());
+    EXPECT_EQ(ConStrDecode(QStringLiteral("abc")), QString());
+}
+
+TEST_F(ProfileStore, PasswordNeverInTheSettingsFile) {
+    IniFile ini(iniPath());
+    bool kept = false;
+    EXPECT_EQ(ConStrAddNew(ini, kProfile, &kept), 1);
+    EXPECT_TRUE(kept);
+    ASSERT_TRUE(ini.save());
+    QFile f(iniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_FALSE(text.contains("Tit|kos#1"));
+    EXPECT_TRUE(text.contains("konyvelo"));
+
+    // The private file holds it, readable by the user alone.
+    EXPECT_EQ(JelszotarHely(), JelszoFajl());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(JelszoFajl()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(JelszoFajl()).absolutePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    IniFile again(iniPath());
+    const auto all = ConStrReadAll(again);
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.at(0).n, 1);
+    EXPECT_EQ(all.at(0).profile, kProfile);
+}
+
+TEST_F(ProfileStore, ChooserListsKeysOneAndThree) {
+    IniFile ini(iniPath());
+    ini.writeString("Adatbazis", "ConStr1", ConStrToIni("a;h;3306;u;p1;Első"));
+    ini.writeString("Adatbazis", "ConStr3", ConStrToIni("c;h;3306;u;p3;Harmadik"));
+    // A profile without a display name is listed by the connection list only.
+    ini.writeString("Adatbazis", "ConStr4", ConStrToIni("d;h;3306;u;p4;"));
+    // Keys above 100 are never read.
+    ini.writeString("Adatbazis", "ConStr101", ConStrToIni("e;h;3306;u;p5;Túl"));
+    const auto choosable = ConStrChoosable(ini);
+    ASSERT_EQ(choosable.size(), 2);
+    EXPECT_EQ(choosable.at(1).n, 3);
+    EXPECT_EQ(choosable.at(1).profile, "c;h;3306;u;p3;Harmadik");
+    EXPECT_EQ(ConStrListText(choosable), "1; Első\n3; Harmadik");
+    EXPECT_EQ(ConStrReadAll(ini).size(), 3);
+}
+
+TEST_F(ProfileStore, NewProfileTakesFirstMissingKey) {
+    IniFile ini(iniPath());
+    ini.writeString("Adatbazis", "ConStr1", ConStrToIni("a;h;3306;u;p;A"));
+    // A key that exists with an empty value counts as taken.
+    ini.writeString("Adatbazis", "ConStr2", QString());
+    EXPECT_EQ(ConStrAddNew(ini, "b;h;3306;u;p;B"), 3);
+    for (int n = 4; n <= 100; ++n)
+        ini.writeString("Adatbazis", QStringLiteral("ConStr%1").arg(n), QStringLiteral("!x;h;1;u;;X"));
+    EXPECT_EQ(ConStrAddNew(ini, "c;h;3306;u;p;C"), 0);
+}
+
+TEST_F(ProfileStore, RewriteRenumbersDensely) {
+    IniFile ini(iniPath());
+    ini.writeString("Adatbazis", "ConStr2", ConStrToIni("b;h;1;u;pb;B"));
+    ini.writeString("Adatbazis", "ConStr5", ConStrToIni("c;h;1;u;pc;C"));
+    ini.writeString("Adatbazis", "ConStr9", ConStrToIni("a;h;1;u;pa;A"));
+    ini.writeString("Egyeb", "Kulcs", "marad");
+    QStringList profiles;
+    for (const auto& e : ConStrReadAll(ini))
+        profiles << e.profile;
+    profiles.sort();
+    ASSERT_TRUE(ConStrRewriteAll(ini, profiles));
+    EXPECT_EQ(ini.keys("Adatbazis").size(), 3);
+    const auto all = ConStrReadAll(ini);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all.at(0).n, 1);
+    EXPECT_EQ(all.at(0).profile, "a;h;1;u;pa;A");
+    EXPECT_EQ(all.at(2).n, 3);
+    EXPECT_EQ(all.at(2).profile, "c;h;1;u;pc;C");
+    EXPECT_EQ(ini.readString("Egyeb", "Kulcs", ""), "marad");
+}
+
+TEST_F(ProfileStore, DeletingOneOfSixtyLeavesFiftyNine) {
+    IniFile ini(iniPath());
+    QStringList profiles;
+    for (int n = 1; n <= 60; ++n)
+        profiles << QStringLiteral("db%1;h;1;u%1;p%1;N%1").arg(n);
+    ASSERT_TRUE(ConStrRewriteAll(ini, profiles));
+    profiles.removeAt(59);
+    ASSERT_TRUE(ConStrRewriteAll(ini, profiles));
+    EXPECT_EQ(ConStrReadAll(ini).size(), 59);
+    EXPECT_TRUE(ini.valueExists("Adatbazis", "ConStr59"));
+    EXPECT_FALSE(ini.valueExists("Adatbazis", "ConStr60"));
+    // The removed account's password left the store; the others stay.
+    EXPECT_EQ(JelszoKeres({"h", 1, "u60", "db60"}), QString());
+    EXPECT_EQ(JelszoKeres({"h", 1, "u59", "db59"}), "p59");
+}
+
+TEST_F(ProfileStore, OldScrambledValuesAreReadAndMigrated) {
+    IniFile ini(iniPath());
+    ini.writeString("Adatbazis", "ConStr2", ConStrEncode(kProfile));
+    ini.writeString("Adatbazis", "ConStr3", ConStrToIni("b;h;1;u;p;B"));
+    EXPECT_EQ(ConStrReadAll(ini).at(0).profile, kProfile);
+    EXPECT_EQ(ConStrMigrate(ini), 1);
+    const QString stored = ini.readString("Adatbazis", "ConStr2", "");
+    EXPECT_FALSE(ConStrIsLegacy(stored));
+    EXPECT_FALSE(stored.contains("Tit|kos#1"));
+    EXPECT_EQ(ConStrReadAll(ini).at(0).profile, kProfile);
+    EXPECT_EQ(ConStrMigrate(ini), 0);
+}
+
+using ConStrServerTest = DbTest;
+
+TEST_F(ConStrServerTest, TestConnectionReportsVersionOrDriverError) {
+    const QString good = QStringLiteral("%1;%2;0;root;;Teszt").arg(params.database, params.host);
+    QString version;
+    QString err;
+    EXPECT_TRUE(ConStrTestVersion(good, version, err)) << err.toStdString();
+    EXPECT_EQ(version, "24.0.1.1388");
+    EXPECT_TRUE(ConStrTest(good, err));
+
+    const QString bad = QStringLiteral("nincs_ilyen_db_x;%1;0;root;;Teszt").arg(params.host);
+    EXPECT_FALSE(ConStrTest(bad, err));
+    EXPECT_TRUE(err.contains("nincs_ilyen_db_x")) << err.toStdString();
+    EXPECT_TRUE(MainConnectionOpen());
+}

@@ -1,0 +1,106 @@
+// The first-connection dialog and the connection chooser, driven through
+// their methods against the test server.
+#include "AdatbazisNyit.h"
+#include "ConStr.h"
+#include "IniFile.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class ConnDialogTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    void TearDown() override {
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        DbTest::TearDown();
+    }
+    QString good() const { return QStringLiteral("%1;%2;0;root;;Jó").arg(params.database, params.host); }
+    QString bad() const { return QStringLiteral("nincs_ilyen_x;%1;0;root;;Rossz").arg(params.host); }
+
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    TestMsgSink sink;
+};
+
+} // namespace
+
+TEST_F(ConnDialogTest, FirstConnectionNeedsASuccessfulTest) {
+    Tfrm_Init dlg;
+    EXPECT_EQ(dlg.edPort()->text(), "3306");
+    EXPECT_FALSE(dlg.btRendben()->isEnabled());
+    dlg.edKiszolgalo()->setText(params.host);
+    dlg.edFelhasznalo()->setText("root");
+    dlg.edAdatbazis()->setText(params.database);
+    dlg.edNev()->setText("Cég");
+
+    dlg.edPort()->setText("33a6");
+    EXPECT_FALSE(dlg.teszt());
+    EXPECT_FALSE(dlg.btRendben()->isEnabled());
+    EXPECT_EQ(sink.lastCaption(), "Hiba");
+
+    dlg.edPort()->setText("0");
+    dlg.edAdatbazis()->setText("nincs_ilyen_x");
+    EXPECT_FALSE(dlg.teszt());
+    EXPECT_TRUE(sink.lastText().startsWith("Hiba: ")) << sink.lastText().toStdString();
+    EXPECT_TRUE(sink.lastText().contains("nincs_ilyen_x"));
+    EXPECT_FALSE(dlg.btRendben()->isEnabled());
+
+    dlg.edAdatbazis()->setText(params.database);
+    dlg.edJelszo()->setText("");
+    const int boxes = int(sink.shown.size());
+    EXPECT_TRUE(dlg.teszt());
+    EXPECT_EQ(sink.shown.size(), boxes); // success shows nothing
+    EXPECT_TRUE(dlg.btRendben()->isEnabled());
+    EXPECT_EQ(dlg.profil(), QStringLiteral("%1;%2;0;root;;Cég").arg(params.database, params.host));
+
+    IniFile ini(dir.filePath("Pennar.ini"));
+    ini.writeString("Adatbazis", "ConStr1", "");
+    EXPECT_EQ(dlg.ment(ini), 2);
+    EXPECT_EQ(dlg.stored(), 2);
+    EXPECT_EQ(ConStrReadAll(ini).at(0).profile, dlg.profil());
+}
+
+TEST_F(ConnDialogTest, SingleWorkingProfileIsTakenSilently) {
+    Tfrm_AdatbazisNyit dlg("1; Jó", {good()}, "Pennar program adatbázis választás");
+    EXPECT_TRUE(dlg.egyetlenJo());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_TRUE(sink.shown.isEmpty());
+}
+
+TEST_F(ConnDialogTest, SingleFailingProfileShowsErrorThenTheChooser) {
+    Tfrm_AdatbazisNyit dlg("1; Rossz", {bad()}, "Pennar program adatbázis választás");
+    EXPECT_FALSE(dlg.egyetlenJo());
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.lastText().startsWith("Hiba: "));
+    EXPECT_EQ(dlg.result(), -1);
+}
+
+TEST_F(ConnDialogTest, ChooserOpensOnlyAWorkingEntryAndArrowsWrap) {
+    Tfrm_AdatbazisNyit dlg("1; Rossz\n3; Jó", {bad(), good()}, "Pennar program adatbázis választás");
+    EXPECT_EQ(dlg.windowTitle(), "Pennar program adatbázis választás");
+    ASSERT_EQ(dlg.list()->count(), 2);
+    EXPECT_EQ(dlg.list()->currentRow(), 0);
+    dlg.lep(-1);
+    EXPECT_EQ(dlg.list()->currentRow(), 1);
+    dlg.lep(1);
+    EXPECT_EQ(dlg.list()->currentRow(), 0);
+
+    EXPECT_FALSE(dlg.ok());
+    EXPECT_EQ(dlg.result(), -1);
+    EXPECT_TRUE(sink.lastText().startsWith("Hiba: "));
+    dlg.list()->setCurrentRow(1);
+    EXPECT_TRUE(dlg.ok());
+    EXPECT_EQ(dlg.result(), 1);
+}

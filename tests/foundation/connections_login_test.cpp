@@ -1,0 +1,290 @@
+// Login against the database, the login log, rights in the settings record,
+// password digests and the user list and editor.
+#include "Beall.h"
+#include "Digest.h"
+#include "Felhasznalo.h"
+#include "KozosDB.h"
+#include "Login.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableWidget>
+
+namespace {
+
+const QString kWrong = QStringLiteral("Érvénytelen felhasználó, vagy jelszó");
+
+class LoginTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        Beall = TBeall{};
+    }
+    void TearDown() override {
+        Beall = TBeall{};
+        DbTest::TearDown();
+    }
+    QString digestOf(const QString& user) {
+        return SqlStr("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = '" + user + "'", "");
+    }
+    int logRows(const QString& name, const QString& ok) {
+        return SqlInt("SELECT COUNT(*) FROM naplo WHERE BINARY felhasznalo = '" + name +
+                          "' AND sikeres = '" + ok + "' AND datum = CURDATE()",
+                      -1);
+    }
+    void addUser(const QString& name, const QString& password, const QString& flags) {
+        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " + flags.section('|', 0, 0) +
+                ") VALUES ('" + name + "', '" + JelszoHash(password) + "', 2, " +
+                flags.section('|', 1, 1) + ")");
+    }
+    TestMsgSink sink;
+};
+
+} // namespace
+
+TEST(JelszoDigest, SaltedSlowAndChecked) {
+    const QString a = JelszoHash("Titok 1");
+    const QString b = JelszoHash("Titok 1");
+    EXPECT_TRUE(a.startsWith("$pbkdf2-sha256$600000$")) << a.toStdString();
+    EXPECT_NE(a, b); // salted
+    EXPECT_LE(a.size(), 255);
+    EXPECT_FALSE(a.contains("Titok"));
+    bool upgrade = true;
+    EXPECT_TRUE(JelszoEgyezik("Titok 1", a, &upgrade));
+    EXPECT_FALSE(upgrade);
+    EXPECT_FALSE(JelszoEgyezik("titok 1", a));
+    EXPECT_FALSE(JelszoEgyezik("Titok 1 ", a));
+    EXPECT_FALSE(JelszoEgyezik("", a));
+    // Damaged or foreign digests never match.
+    for (const char* bad : {"", "kulpera", "$pbkdf2-sha256$0$AAAA$BBBB", "$md5$1$x$y",
+                            "$pbkdf2-sha256$600000$$"})
+        EXPECT_FALSE(JelszoEgyezik("kulpera", QString::fromLatin1(bad))) << bad;
+    // An old MD5 digest (either letter case) matches once and asks for an upgrade.
+    const QString md5 = Md5Hex("kulpera");
+    EXPECT_TRUE(JelszoRegiMd5(md5));
+    EXPECT_TRUE(JelszoEgyezik("kulpera", md5.toUpper(), &upgrade));
+    EXPECT_TRUE(upgrade);
+    EXPECT_FALSE(JelszoEgyezik("Kulpera", md5, &upgrade));
+    EXPECT_FALSE(upgrade);
+}
+
+TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
+    ASSERT_TRUE(JelszoRegiMd5(digestOf("rendszergazda")));
+    Tfrm_Login dlg;
+    dlg.edFelhasznalo()->setText("rendszergazda");
+    dlg.edJelszo()->setText("kulpera");
+    EXPECT_TRUE(dlg.ok());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(sink.shown.isEmpty());
+    const QString digest = digestOf("rendszergazda");
+    EXPECT_TRUE(digest.startsWith("$pbkdf2-sha256$")) << digest.toStdString();
+    EXPECT_NE(digest, Md5Hex("kulpera"));
+    // The new digest lets the same password in.
+    EXPECT_TRUE(LoginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_EQ(digestOf("rendszergazda"), digest);
+    EXPECT_EQ(logRows("rendszergazda", "I"), 1);
+    EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
+}
+
+TEST_F(LoginTest, RefusedAttemptsAreLoggedAsTyped) {
+    struct Case {
+        const char* name;
+        const char* password;
+    } cases[] = {
+        {"rendszergazda", "rossz"},   // wrong password
+        {"rendszergazda", "KULPERA"}, // password case matters
+        {"Rendszergazda", "kulpera"}, // name in another letter case
+        {"senki", "kulpera"},         // no such user
+        {"x' OR '1'='1", "kulpera"},  // text stays data
+    };
+    for (const Case& c : cases) {
+        Tfrm_Login dlg;
+        dlg.edFelhasznalo()->setText(QString::fromUtf8(c.name));
+        dlg.edJelszo()->setText(QString::fromUtf8(c.password));
+        sink.shown.clear();
+        EXPECT_FALSE(dlg.ok()) << c.name;
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        ASSERT_EQ(sink.shown.size(), 1) << c.name;
+        EXPECT_EQ(sink.lastText(), kWrong);
+        EXPECT_EQ(sink.lastCaption(), "Hiba");
+    }
+    EXPECT_EQ(logRows("rendszergazda", "N"), 2);
+    EXPECT_EQ(logRows("Rendszergazda", "N"), 1);
+    EXPECT_EQ(logRows("senki", "N"), 1);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM naplo", 0), 5);
+    // A refused attempt leaves the stored digest alone.
+    EXPECT_TRUE(JelszoRegiMd5(digestOf("rendszergazda")));
+}
+
+TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
+    addUser("kata", "k1",
+            "iras, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat, proformazhat, szb, excelbe, "
+            "adoszmodosithat, globalnezet, csaksajat, bejovotlathat"
+            "|'I','N','I','N','I','N','N','I','I','I','I','N'");
+    SqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('11111111-1-11','A','N')");
+    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    EXPECT_FALSE(Beall.Rendszergazda);
+    EXPECT_TRUE(Beall.Iras);
+    EXPECT_FALSE(Beall.Cikkszerkeszt);
+    EXPECT_TRUE(Beall.Nyomtathat);
+    EXPECT_FALSE(Beall.Visszanezhet);
+    EXPECT_TRUE(Beall.Szamlazhat);
+    EXPECT_FALSE(Beall.Proformazhat);
+    EXPECT_FALSE(Beall.Szb);
+    EXPECT_TRUE(Beall.Excelbe);
+    EXPECT_TRUE(Beall.Globalnezet);
+    EXPECT_TRUE(Beall.Csaksajat);
+    EXPECT_FALSE(Beall.Bejovotlathat);
+    EXPECT_EQ(Beall.Telephely, 2);
+    EXPECT_EQ(Beall.Felhasznalo, "kata");
+    // One active tax number: no choice, whatever the flag says.
+    const int active = SqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N'", 0);
+    EXPECT_EQ(Beall.Adoszmodosithat, active > 1);
+    SqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('22222222-2-22','B','N')");
+    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    EXPECT_TRUE(Beall.Adoszmodosithat);
+}
+
+TEST_F(LoginTest, AdministratorHasEveryRightButThreeFlags) {
+    addUser("fonok", "f1", "rendszergazda, bejovotlathat|'I','N'");
+    SqlExec("UPDATE felhasznalo SET telephely = NULL WHERE felhasznalo = 'fonok'");
+    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    for (bool right : {Beall.Rendszergazda, Beall.Iras, Beall.Cikkszerkeszt, Beall.Nyomtathat,
+                       Beall.Visszanezhet, Beall.Szamlazhat, Beall.Proformazhat, Beall.Excelbe,
+                       Beall.Szb, Beall.Bejovotlathat})
+        EXPECT_TRUE(right);
+    EXPECT_FALSE(Beall.Csaksajat);
+    EXPECT_FALSE(Beall.Globalnezet);
+    EXPECT_FALSE(Beall.Adoszmodosithat);
+    EXPECT_EQ(Beall.Telephely, 0); // no site: the start-up asks for one
+}
+
+TEST_F(LoginTest, StartWithoutLogin) {
+    LoginNelkul(Beall);
+    EXPECT_TRUE(Beall.Rendszergazda);
+    EXPECT_TRUE(Beall.Globalnezet);
+    EXPECT_FALSE(Beall.Csaksajat);
+    EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
+    EXPECT_EQ(Beall.Telephely, 1);
+    EXPECT_EQ(Beall.Adoszmodosithat, SqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve='N'", 0) > 1);
+}
+
+TEST_F(LoginTest, OwnPasswordChange) {
+    Tfrm_Login dlg;
+    dlg.edFelhasznalo()->setText("rendszergazda");
+    dlg.edJelszo()->setText("rossz");
+    EXPECT_FALSE(dlg.ujJelszo("uj jelszó", "uj jelszó"));
+    EXPECT_EQ(sink.lastText(), kWrong);
+
+    dlg.edJelszo()->setText("kulpera");
+    EXPECT_FALSE(dlg.ujJelszo("uj jelszó", "uj jelszo"));
+    EXPECT_EQ(sink.lastText(), "A megadott jelszavak nem egyezőek");
+    EXPECT_TRUE(LoginEllenoriz("rendszergazda", "kulpera"));
+
+    EXPECT_TRUE(dlg.ujJelszo("uj jelszó", "uj jelszó"));
+    EXPECT_EQ(sink.lastText(), "Jelszó változtatás kész.");
+    EXPECT_EQ(sink.lastCaption(), "Üzenet");
+    EXPECT_NE(dlg.result(), QDialog::Accepted); // the window stays open
+    EXPECT_TRUE(LoginEllenoriz("rendszergazda", "uj jelszó"));
+    sink.shown.clear();
+    EXPECT_FALSE(LoginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_FALSE(digestOf("rendszergazda").contains("uj"));
+    // No log row for a password change.
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM naplo", 0), 0);
+}
+
+TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
+    EXPECT_EQ(AlapJelszo(), "kulpera");
+    Beall.Rendszergazda = true;
+    QSqlRecord row = Tfrm_Felhasznalo::ujSor();
+    EXPECT_EQ(row.value("bejovotlathat").toString(), "I");
+    EXPECT_EQ(row.value("rendszergazda").toString(), "N");
+    EXPECT_EQ(row.value("szamlazhat").toString(), "N");
+    EXPECT_TRUE(row.isNull("telephely"));
+
+    Tfrm_FelhasznaloSzerkeszt ed;
+    ed.setRow(row, true);
+    EXPECT_EQ(ed.telephelyText(), "Nincs megadva");
+    ed.edKod()->setText("uj");
+    ed.edNev()->setText("Új Ember");
+    ed.check("szamlazhat")->setChecked(true);
+    ASSERT_TRUE(ed.ment());
+    EXPECT_TRUE(LoginEllenoriz("uj", "kulpera"));
+    EXPECT_TRUE(Beall.Szamlazhat);
+    EXPECT_FALSE(Beall.Iras);
+
+    // An installation with its own default password.
+    SqlExec("UPDATE beallit SET alapjelszo = 'Tavasz2024'");
+    EXPECT_EQ(AlapJelszo(), "Tavasz2024");
+    QSqlRecord row2 = Tfrm_Felhasznalo::ujSor();
+    EXPECT_TRUE(JelszoEgyezik("Tavasz2024", row2.value("jelszomd5").toString()));
+}
+
+TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
+    addUser("bela", "b1", "iras|'I'");
+    SqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (7, 'Raktár')");
+    Beall.Rendszergazda = true;
+    Tfrm_Felhasznalo list;
+    ASSERT_TRUE(list.locate("bela"));
+
+    {
+        // A reset followed by "Mégsem" leaves the old password.
+        Tfrm_FelhasznaloSzerkeszt ed;
+        ed.setRow(list.currentRow(), false);
+        ed.jelszoVisszaallit();
+    }
+    EXPECT_TRUE(LoginEllenoriz("bela", "b1"));
+
+    Tfrm_FelhasznaloSzerkeszt ed;
+    ed.setRow(list.currentRow(), false);
+    EXPECT_TRUE(ed.check("iras")->isChecked());
+    ed.telephelyValasztva(7);
+    EXPECT_EQ(ed.telephelyText(), "Raktár");
+    ed.jelszoVisszaallit();
+    ASSERT_TRUE(ed.ment());
+    EXPECT_TRUE(LoginEllenoriz("bela", "kulpera"));
+    EXPECT_EQ(Beall.Telephely, 7);
+
+    ed.telephelyTorol();
+    EXPECT_EQ(ed.telephelyText(), "Nincs megadva");
+    ASSERT_TRUE(ed.ment());
+    EXPECT_EQ(SqlInt("SELECT telephely FROM felhasznalo WHERE felhasznalo='bela'", 0), -1);
+
+    // A login name the table refuses (taken, or empty) keeps the dialog open.
+    ed.edKod()->setText("rendszergazda");
+    EXPECT_FALSE(ed.ment());
+    EXPECT_EQ(sink.lastText(), "Hiányos adat megadás");
+    ed.edKod()->setText("");
+    EXPECT_FALSE(ed.ment());
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM felhasznalo", 0), 2);
+}
+
+TEST_F(LoginTest, UserListDeletesOnlyAfterYes) {
+    addUser("bela", "b1", "iras|'I'");
+    Beall.Rendszergazda = true;
+    Tfrm_Felhasznalo list;
+    EXPECT_EQ(list.windowTitle(), "Felhasználók adatai");
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.grid()->item(0, 0)->text(), "bela");
+    ASSERT_TRUE(list.locate("bela"));
+    sink.answers = {IdNo};
+    EXPECT_FALSE(list.torol());
+    EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
+    EXPECT_EQ(sink.lastCaption(), "Megerősítés");
+    EXPECT_EQ(list.rowCount(), 2);
+    sink.answers = {IdYes};
+    EXPECT_TRUE(list.torol());
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'bela'", -1), 0);
+}
+
+TEST_F(LoginTest, NonAdministratorCannotOpenTheUserList) {
+    Beall.Rendszergazda = false;
+    FelhasznaloLista();
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+    EXPECT_EQ(sink.lastCaption(), "Hiba");
+}

@@ -1,0 +1,124 @@
+// The start-up with the profiles of the settings file, the site after the
+// login, the translation pairs, and the settings file written at close.
+#include "Beall.h"
+#include "ConStr.h"
+#include "Felhasznalo.h"
+#include "IniFile.h"
+#include "KozosDB.h"
+#include "LangLoadMy.h"
+#include "Login.h"
+#include "Main.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class StartupTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        Beall = TBeall{};
+        StartFailed = false;
+    }
+    void TearDown() override {
+        SetTelephelyValaszto(nullptr);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        Beall = TBeall{};
+        StartFailed = false;
+        SegedDone();
+        DbTest::TearDown();
+    }
+    // A program folder whose Pennar.ini holds the given profile under key 2.
+    void programFolderWith(const QString& profile) {
+        const QString prog = dir.filePath("prog");
+        QDir().mkpath(prog);
+        IniFile ini(QDir(prog).filePath("Pennar.ini"));
+        ini.writeString("Adatbazis", "ConStr2", ConStrToIni(profile));
+        ini.writeString("Defaults", "FontSize", "10");
+        ini.writeString("Saját", "Kulcs", "marad");
+        ASSERT_TRUE(ini.save());
+        SegedInitFor(prog);
+    }
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    TestMsgSink sink;
+};
+
+} // namespace
+
+TEST_F(StartupTest, SingleWorkingProfileOpensWithoutAQuestion) {
+    SqlExec("INSERT INTO nyelv (nyelv, nyelv4) VALUES ('Kelt', 'Data')");
+    const QString profile = QStringLiteral("%1;%2;0;root;;Próba Kft").arg(params.database, params.host);
+    programFolderWith(profile);
+    CloseMainConnection();
+
+    Tfrm_Main w;
+    ASSERT_TRUE(w.FormCreate({"Pennar"}, QProcessEnvironment())) << sink.lastText().toStdString();
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    EXPECT_TRUE(MainConnectionOpen());
+    EXPECT_EQ(Beall.ConStr, profile);
+    EXPECT_EQ(Beall.ConStrIndex, 2);
+    EXPECT_EQ(Beall.AdatbazisNev, "Próba Kft");
+    EXPECT_EQ(Beall.FontSize, 10);
+    EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
+    EXPECT_EQ(Beall.Telephely, 1);
+    QString caption;
+    LangTranslateTo(TblNyelv(), "kelt", 4, caption);
+    EXPECT_EQ(caption, "Data");
+
+    // Closing writes the window's keys and keeps every other one.
+    w.setGeometry(30, 40, 900, 600);
+    Beall.KEmil = "vevo@example.hu";
+    w.IniKiir();
+    IniFile after(IniPath);
+    EXPECT_EQ(after.readString("Defaults", "KEmil", ""), "vevo@example.hu");
+    EXPECT_EQ(after.readInteger("Screen", "Width", 0), 900);
+    EXPECT_EQ(after.readString("Saját", "Kulcs", ""), "marad");
+    EXPECT_EQ(ConStrReadAll(after).at(0).profile, profile);
+}
+
+TEST_F(StartupTest, ProfileThatCannotOpenShowsOnlyTheDriverMessage) {
+    const QString bad = QStringLiteral("nincs_ilyen_x;%1;0;root;Titok99;Rossz").arg(params.host);
+    EXPECT_FALSE(ConStrOpenMain(bad));
+    EXPECT_FALSE(MainConnectionOpen());
+    EXPECT_FALSE(sink.lastText().contains("Titok99"));
+    EXPECT_TRUE(sink.lastText().startsWith("Adatbázis megnyitás sikertelen: "));
+    EXPECT_FALSE(sink.lastText().contains("root;;")) << "the profile never reaches a message";
+}
+
+TEST_F(StartupTest, SiteAfterTheLogin) {
+    TBeall b;
+    b.Telephely = 3;
+    EXPECT_TRUE(TelephelyBelepeskor(b));
+    EXPECT_EQ(b.Telephely, 3);
+
+    b.Telephely = 0; // one active site: that one, no question
+    EXPECT_TRUE(TelephelyBelepeskor(b));
+    EXPECT_EQ(b.Telephely, 1);
+
+    SqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (7, 'Raktár')");
+    int asked = 0;
+    SetTelephelyValaszto([&asked](int current, bool pick) {
+        ++asked;
+        EXPECT_EQ(current, -1);
+        EXPECT_TRUE(pick);
+        return 7;
+    });
+    b.Telephely = -1;
+    EXPECT_TRUE(TelephelyBelepeskor(b));
+    EXPECT_EQ(b.Telephely, 7);
+    EXPECT_EQ(asked, 1);
+
+    SetTelephelyValaszto([](int, bool) { return -1; });
+    b.Telephely = 0;
+    EXPECT_FALSE(TelephelyBelepeskor(b));
+}
