@@ -1,0 +1,225 @@
+#include "engine/Report.h"
+#include "engine/Document.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace rpt {
+
+QString MapFontFamily(const QString& family) {
+    static const std::pair<const char*, const char*> map[] = {
+        {"arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"}, {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},        {"courier new", "Liberation Mono"},
+        {"courier", "Liberation Mono"},
+    };
+    const QString lower = family.trimmed().toLower();
+    for (const auto& [from, to] : map) {
+        if (lower == QLatin1String(from))
+            return QString::fromLatin1(to);
+    }
+    return family;
+}
+
+Element& Element::align(Qt::Alignment a) {
+    // A horizontal-only alignment keeps the vertical one and vice versa.
+    Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
+    Qt::Alignment v = a & Qt::AlignVertical_Mask;
+    if (!h)
+        h = alignment & Qt::AlignHorizontal_Mask;
+    if (!v)
+        v = alignment & Qt::AlignVertical_Mask;
+    alignment = h | v;
+    return *this;
+}
+
+static Element MakeElement(ElementKind kind, const QRectF& mm) {
+    Element e;
+    e.kind = kind;
+    e.geometry = mm;
+    return e;
+}
+
+Element Label(const QString& name, const QString& text, const QRectF& mm) {
+    Element e = MakeElement(ElementKind::Label, mm);
+    e.name = name;
+    e.text = text;
+    return e;
+}
+
+Element Field(const QString& column, const QRectF& mm) {
+    Element e = MakeElement(ElementKind::Field, mm);
+    e.name = column;
+    e.column = column;
+    return e;
+}
+
+Element ValueField(ValueFn value, const QRectF& mm) {
+    Element e = MakeElement(ElementKind::Field, mm);
+    e.value = std::move(value);
+    return e;
+}
+
+Element SumField(const QString& aggregate, const QRectF& mm) {
+    Element e = MakeElement(ElementKind::Field, mm);
+    e.name = aggregate;
+    e.aggregate = aggregate;
+    return e;
+}
+
+Element PageField(PageTextFn text, const QRectF& mm) {
+    Element e = MakeElement(ElementKind::Field, mm);
+    e.pageText = std::move(text);
+    return e;
+}
+
+Element Line(double x1, double y1, double x2, double y2, double widthMm) {
+    Element e = MakeElement(ElementKind::Line, QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+    e.frameWidth = widthMm;
+    return e;
+}
+
+Element Box(const QRectF& mm, unsigned sides, double widthMm) {
+    Element e = MakeElement(ElementKind::Box, mm);
+    e.frame = sides;
+    e.frameWidth = widthMm;
+    return e;
+}
+
+Element Picture(const QImage& image, const QRectF& mm, bool keepAspect) {
+    Element e = MakeElement(ElementKind::Image, mm);
+    e.image = image;
+    e.keepAspect = keepAspect;
+    return e;
+}
+
+QString DefaultText(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd. HH:mm"));
+    default:
+        return v.toString();
+    }
+}
+
+SubDetail& Band::addSubDetail(const QString& name) {
+    SubDetail& s = subDetails.emplace_back();
+    s.name = name;
+    return s;
+}
+
+Element* Band::find(const QString& name) {
+    auto it = std::find_if(elements.begin(), elements.end(),
+                           [&](const Element& e) { return e.name == name; });
+    return it == elements.end() ? nullptr : &*it;
+}
+
+Group& DataLevel::addGroup(const QString& name, ValueFn key) {
+    Group& g = groups.emplace_back();
+    g.name = name;
+    g.key = std::move(key);
+    return g;
+}
+
+Group& DataLevel::addGroupByColumn(const QString& name, const QString& column) {
+    return addGroup(name, [column](const Context& c) { return c.value(column); });
+}
+
+Aggregate& DataLevel::addSum(const QString& name, const QString& column, Reset reset,
+                             const QString& group) {
+    Aggregate a;
+    a.name = name;
+    a.column = column;
+    a.reset = reset;
+    a.group = group;
+    return addAggregate(std::move(a));
+}
+
+static void CollectBands(Band& b, std::vector<Band*>& out);
+
+static void CollectLevel(DataLevel& level, std::vector<Band*>& out) {
+    CollectBands(level.header, out);
+    CollectBands(level.detail, out);
+    CollectBands(level.footer, out);
+    for (Group& g : level.groups) {
+        CollectBands(g.header, out);
+        CollectBands(g.footer, out);
+    }
+}
+
+static void CollectBands(Band& b, std::vector<Band*>& out) {
+    out.push_back(&b);
+    for (Band& c : b.children)
+        CollectBands(c, out);
+    for (SubDetail& s : b.subDetails)
+        CollectLevel(s, out);
+}
+
+std::vector<Band*> Report::bands() {
+    std::vector<Band*> out;
+    for (Band* b : {&pageHeader, &titleBand, &columnHeader, &summary, &pageFooter})
+        CollectBands(*b, out);
+    CollectLevel(master, out);
+    return out;
+}
+
+Element* Report::find(const QString& name) {
+    for (Band* b : bands()) {
+        if (Element* e = b->find(name))
+            return e;
+    }
+    return nullptr;
+}
+
+std::vector<Element*> Report::labels() {
+    std::vector<Element*> out;
+    for (Band* b : bands()) {
+        for (Element& e : b->elements) {
+            if (e.kind == ElementKind::Label)
+                out.push_back(&e);
+        }
+    }
+    return out;
+}
+
+void Report::shiftAll(double dxMm, double dyMm) {
+    for (Band* b : bands()) {
+        for (Element& e : b->elements)
+            e.moveBy(dxMm, dyMm);
+    }
+}
+
+QString Document::itemText(const PageItem& item, const PageInfo& info) const {
+    if (item.kind == PageItem::PageText && item.pageText >= 0 &&
+        item.pageText < static_cast<int>(pageTexts.size()))
+        return pageTexts[static_cast<size_t>(item.pageText)](info);
+    return item.text;
+}
+
+QStringList Document::texts(int pageIndex, int copy) const {
+    QStringList out;
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return out;
+    std::vector<const PageItem*> items;
+    for (const PageItem& it : pages[static_cast<size_t>(pageIndex)].items) {
+        if (it.kind == PageItem::Text || it.kind == PageItem::PageText)
+            items.push_back(&it);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const PageItem* a, const PageItem* b) {
+        if (qAbs(a->rect.top() - b->rect.top()) > 0.01)
+            return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    const PageInfo pi = info(pageIndex, copy);
+    for (const PageItem* it : items)
+        out << itemText(*it, pi);
+    return out;
+}
+
+} // namespace rpt

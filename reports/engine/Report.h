@@ -1,0 +1,291 @@
+#pragma once
+// A banded report built in code: page setup, bands of elements placed in
+// millimetres, data levels (master rows and sub-details), groups and running
+// sums. Layout() turns it into a Document of pages; ReportPainter.h paints
+// those on printers, PDF writers and images.
+//
+// Layout pass order on every page: page header, title (first page only),
+// column header, then the data bands; the page footer sits at the bottom.
+// Per data level: header, then per row the group footers of groups that
+// ended, the group headers of groups that start, the detail band with its
+// child bands and sub-details, and after the last row the open group footers
+// and the level footer. The summary follows the master level.
+
+#include "engine/DataSource.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMarginsF>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+
+namespace rpt {
+
+class Context;
+class Document;
+struct Band;
+
+// Page facts known only after the whole report is laid out, and the copy
+// being painted; what a page-time text (page "X/Y", copy mark) can use.
+struct PageInfo {
+    int page = 1; // 1-based
+    int pageCount = 1;
+    int copy = 0; // 0-based
+    int copyCount = 1;
+};
+
+using ValueFn = std::function<QVariant(const Context&)>;
+using Predicate = std::function<bool(const Context&)>;
+using FormatFn = std::function<QString(const QVariant&)>;
+using PageTextFn = std::function<QString(const PageInfo&)>;
+using BeforePrintFn = std::function<void(Band&, const Context&)>;
+using DataFn = std::function<std::shared_ptr<const DataSource>(const Context&)>;
+
+// The layouts name Windows fonts; they are drawn with the metric-compatible
+// Liberation families so that every machine lays out the same.
+struct Font {
+    QString family = QStringLiteral("Arial");
+    double size = 8; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    Font() = default;
+    Font(QString family_, double size_, bool bold_ = false, bool italic_ = false)
+        : family(std::move(family_)), size(size_), bold(bold_), italic(italic_) {}
+    bool operator==(const Font&) const = default;
+};
+
+// "Arial" -> "Liberation Sans" and so on; other names pass unchanged.
+QString MapFontFamily(const QString& family);
+
+enum FrameSide : unsigned {
+    NoFrame = 0,
+    FrameLeft = 1,
+    FrameTop = 2,
+    FrameRight = 4,
+    FrameBottom = 8,
+    FrameAll = 15,
+};
+
+enum class ElementKind { Label, Field, Line, Box, Image };
+
+struct Element {
+    ElementKind kind = ElementKind::Label;
+    QString name; // component name: captions are looked up by it
+    int tag = 0;
+    QRectF geometry; // mm, relative to the band's top left corner
+    Font font;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    QColor color = Qt::black;
+    QColor fill; // invalid: no fill
+    unsigned frame = NoFrame;
+    double frameWidth = 0.2; // mm; also the pen of lines
+    bool wordWrap = false;
+    bool stretch = false; // grows (and grows its band) to hold all its text
+    bool visible = true;
+    Predicate printWhen; // evaluated per band instance; empty: always
+
+    // Content, by kind: a label's text; a field's column, value callback or
+    // aggregate name (first non-empty wins), or a page-time text.
+    QString text;
+    QString column;
+    ValueFn value;
+    QString aggregate;
+    PageTextFn pageText;
+    FormatFn format; // QVariant -> text; empty: DefaultText()
+
+    QImage image;
+    bool keepAspect = false;
+
+    // Chainable setters for layout code.
+    Element& setName(const QString& n) { return name = n, *this; }
+    Element& setTag(int t) { return tag = t, *this; }
+    Element& setFont(const Font& f) { return font = f, *this; }
+    Element& setFont(const QString& family, double size, bool bold = false) {
+        return font = Font(family, size, bold), *this;
+    }
+    Element& setSize(double points) { return font.size = points, *this; }
+    Element& setBold(bool b = true) { return font.bold = b, *this; }
+    Element& align(Qt::Alignment a);
+    Element& setFrame(unsigned sides, double widthMm = 0.2) {
+        return frame = sides, frameWidth = widthMm, *this;
+    }
+    Element& setFill(const QColor& c) { return fill = c, *this; }
+    Element& setColor(const QColor& c) { return color = c, *this; }
+    Element& wrap(bool w = true) { return wordWrap = w, *this; }
+    Element& autoStretch(bool s = true) { return stretch = s, wordWrap = wordWrap || s, *this; }
+    Element& when(Predicate p) { return printWhen = std::move(p), *this; }
+    Element& show(bool v) { return visible = v, *this; }
+    Element& formatWith(FormatFn f) { return format = std::move(f), *this; }
+    Element& moveBy(double dxMm, double dyMm) { return geometry.translate(dxMm, dyMm), *this; }
+};
+
+// Element factories; rectangles are in millimetres (x, y, width, height).
+Element Label(const QString& name, const QString& text, const QRectF& mm);
+Element Field(const QString& column, const QRectF& mm);
+Element ValueField(ValueFn value, const QRectF& mm);
+Element SumField(const QString& aggregate, const QRectF& mm);
+Element PageField(PageTextFn text, const QRectF& mm);
+Element Line(double x1, double y1, double x2, double y2, double widthMm = 0.2);
+Element Box(const QRectF& mm, unsigned sides = FrameAll, double widthMm = 0.2);
+Element Picture(const QImage& image, const QRectF& mm, bool keepAspect = false);
+
+// Text of a value when the element names no format: dates as "yyyy.MM.dd.",
+// null as empty, everything else as QVariant::toString().
+QString DefaultText(const QVariant& v);
+
+struct SubDetail;
+
+struct Band {
+    double height = 0; // mm, the design height; stretching elements grow it
+    std::deque<Element> elements;
+    bool enabled = true;
+    Predicate printWhen;
+    // Runs before every printing of the band; may change the band itself
+    // (height, element visibility, fonts, positions) for this and later rows.
+    BeforePrintFn beforePrint;
+    // Summary: the band and its children sit together at the bottom of the
+    // last page (its sub-details, if any, follow below them).
+    bool alignToBottom = false;
+    std::list<Band> children;        // printed right below, when this band prints
+    std::list<SubDetail> subDetails; // printed after the band and its children
+
+    Band() = default;
+    explicit Band(double heightMm) : height(heightMm) {}
+
+    Element& add(Element e) { return elements.emplace_back(std::move(e)); }
+    Band& addChild(double heightMm) { return children.emplace_back(heightMm); }
+    SubDetail& addSubDetail(const QString& name);
+    Element* find(const QString& name);
+    bool empty() const { return elements.empty() && height <= 0 && children.empty(); }
+};
+
+enum class AggKind { Sum, Count, Average };
+enum class Reset { Never, Page, Group };
+
+struct Aggregate {
+    QString name;
+    AggKind kind = AggKind::Sum;
+    QString column;
+    ValueFn value; // used when column is empty
+    Reset reset = Reset::Never;
+    QString group; // for Reset::Group: the group whose break resets it
+};
+
+struct Group {
+    QString name;
+    ValueFn key;
+    Band header;
+    Band footer;
+    bool enabled = true;
+};
+
+// Rows and the bands that print them. The master level is the report's
+// detail; a sub-detail is a level printed under one band of its parent.
+struct DataLevel {
+    std::shared_ptr<const DataSource> data;
+    DataFn dataFor; // sub-details: rows for the parent's current row
+    Band header;
+    Band detail;
+    Band footer;
+    std::list<Group> groups; // outermost first
+    std::list<Aggregate> aggregates;
+
+    Group& addGroup(const QString& name, ValueFn key);
+    Group& addGroupByColumn(const QString& name, const QString& column);
+    Aggregate& addSum(const QString& name, const QString& column, Reset reset = Reset::Never,
+                      const QString& group = {});
+    Aggregate& addAggregate(Aggregate a) { return aggregates.emplace_back(std::move(a)); }
+};
+
+struct SubDetail : DataLevel {
+    QString name;
+};
+
+class Report {
+public:
+    QString title;                     // job title and PDF name
+    QSizeF pageSize{210, 297};         // mm, as printed (landscape: wider than high)
+    QMarginsF margins{10, 10, 10, 10}; // mm
+    int copies = 1;
+    // Data bands flow down `columns` columns of equal width (elements of
+    // those bands are placed relative to their column); the column header
+    // heads every column; page header, title and page footer span the page.
+    int columns = 1;
+    double columnSpacing = 0; // mm
+    // With no master data the detail prints once (forms such as envelopes);
+    // with an empty data source it does not print at all.
+    bool printIfEmpty = true;
+    bool pageHeaderOnFirstPage = true;
+    bool pageFooterOnLastPage = true;
+
+    Band pageHeader;
+    Band titleBand;
+    Band columnHeader;
+    DataLevel master;
+    Band summary;
+    Band pageFooter;
+
+    static QSizeF A4() { return {210, 297}; }
+    static QSizeF A4Landscape() { return {297, 210}; }
+    static QSizeF A5() { return {148, 210}; }
+
+    Band& detail() { return master.detail; }
+    void setData(std::shared_ptr<const DataSource> rows) { master.data = std::move(rows); }
+    double bodyWidth() const { return pageSize.width() - margins.left() - margins.right(); }
+    double columnWidth() const {
+        const int n = std::max(1, columns);
+        return (bodyWidth() - columnSpacing * (n - 1)) / n;
+    }
+
+    // Every band of the report, nested ones included, in no particular order.
+    std::vector<Band*> bands();
+    // The first element of that name in any band; nullptr when none.
+    Element* find(const QString& name);
+    // Every label element, e.g. for translating captions.
+    std::vector<Element*> labels();
+    // Moves every element of every band (e.g. to centre on an envelope).
+    void shiftAll(double dxMm, double dyMm);
+};
+
+namespace detail {
+struct LevelState;
+class Layouter;
+} // namespace detail
+
+// What callbacks see while a band is laid out: the current row of the data
+// level the band belongs to (and of the levels around it), the running sums
+// and the page being filled.
+class Context {
+public:
+    // The column of the current row; an inner level's column hides an outer
+    // one of the same name. Null when there is no current row.
+    QVariant value(const QString& column) const;
+    // A running sum / count / average by name (inner levels first); 0 when unknown.
+    double aggregate(const QString& name) const;
+    // Current row of the innermost level (-1 when it has no rows) and its row count.
+    int row() const;
+    int rowCount() const;
+    const DataSource* data() const;
+    int page() const; // 1-based page being laid out
+
+private:
+    friend class detail::Layouter;
+    Context(const detail::LevelState* level, const detail::Layouter* layouter)
+        : level_(level), layouter_(layouter) {}
+    const detail::LevelState* level_;
+    const detail::Layouter* layouter_;
+};
+
+// Lays the report out (its beforePrint hooks run here). The returned
+// document no longer refers to the report's data.
+Document Layout(Report& report);
+
+} // namespace rpt
