@@ -1,7 +1,9 @@
 #include "Adatbazis.h"
 
 #include "Beall.h"
+#include "FormFont.h"
 #include "IniFile.h"
+#include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
 
@@ -48,11 +50,15 @@ QString dumpValue(const QSqlField& field, const QVariant& v) {
         return QStringLiteral("NULL");
     switch (field.metaType().id()) {
     case QMetaType::QDate:
-        return v.toDate().isValid() ? QLatin1Char('\'') + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'')
-                                    : QStringLiteral("'0000-00-00'");
+        return v.toDate().isValid()
+                   ? QLatin1Char('\'') + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                         QLatin1Char('\'')
+                   : QStringLiteral("'0000-00-00'");
     case QMetaType::QDateTime:
         return v.toDateTime().isValid()
-                   ? QLatin1Char('\'') + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QLatin1Char('\'')
+                   ? QLatin1Char('\'') +
+                         v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                         QLatin1Char('\'')
                    : QStringLiteral("'0000-00-00 00:00:00'");
     case QMetaType::QTime:
         return SqlQuote(v.toString());
@@ -60,7 +66,8 @@ QString dumpValue(const QSqlField& field, const QVariant& v) {
         const QByteArray b = v.toByteArray();
         // Binary values are written as hexadecimal literals: they restore
         // byte for byte whatever the client's character set.
-        return b.isEmpty() ? QStringLiteral("''") : QStringLiteral("0x") + QString::fromLatin1(b.toHex());
+        return b.isEmpty() ? QStringLiteral("''")
+                           : QStringLiteral("0x") + QString::fromLatin1(b.toHex());
     }
     case QMetaType::QString:
     case QMetaType::QChar:
@@ -71,7 +78,8 @@ QString dumpValue(const QSqlField& field, const QVariant& v) {
 }
 
 // Calls Emit with every line of the table's INSERT statements.
-void tableDumpLines(QSqlDatabase db, const QString& table, const std::function<void(const QString&)>& emitLine) {
+void tableDumpLines(QSqlDatabase db, const QString& table,
+                    const std::function<void(const QString&)>& emitLine) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -181,7 +189,8 @@ bool ZipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
     if (src == nullptr)
         return fail(QString::fromLocal8Bit(zip_strerror(z)));
     const QByteArray member = QFileInfo(file).fileName().toUtf8();
-    const zip_int64_t idx = zip_file_add(z, member.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    const zip_int64_t idx =
+        zip_file_add(z, member.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (idx < 0) {
         zip_source_free(src);
         return fail(QString::fromLocal8Bit(zip_strerror(z)));
@@ -231,7 +240,8 @@ QString optionValue(const QString& s) {
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-bool runDump(const QString& program, const QString& profile, const QString& sqlFile, QString& errMsg) {
+bool runDump(const QString& program, const QString& profile, const QString& sqlFile,
+             QString& errMsg) {
     // QTemporaryFile is created with mode 0600: only the user can read the
     // password, and it is removed when this function returns.
     QTemporaryFile options(QDir::temp().filePath(QStringLiteral("pennar-dump-XXXXXX.cnf")));
@@ -249,10 +259,11 @@ bool runDump(const QString& program, const QString& profile, const QString& sqlF
     QFile::remove(sqlFile);
     QEventLoop loop;
     QObject::connect(&proc, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&proc, &QProcess::errorOccurred, &loop, [&loop, &proc](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart || proc.state() == QProcess::NotRunning)
-            loop.quit();
-    });
+    QObject::connect(&proc, &QProcess::errorOccurred, &loop,
+                     [&loop, &proc](QProcess::ProcessError e) {
+                         if (e == QProcess::FailedToStart || proc.state() == QProcess::NotRunning)
+                             loop.quit();
+                     });
     proc.start(program, args);
     if (proc.state() != QProcess::NotRunning || proc.error() != QProcess::FailedToStart)
         loop.exec();
@@ -274,7 +285,9 @@ bool runDump(const QString& program, const QString& profile, const QString& sqlF
     return true;
 }
 
-bool isZip(const QString& fileName) { return QFileInfo(fileName).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0; }
+bool isZip(const QString& fileName) {
+    return QFileInfo(fileName).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+}
 
 QString sqlNameOf(const QString& fileName) {
     const QFileInfo fi(fileName);
@@ -283,7 +296,8 @@ QString sqlNameOf(const QString& fileName) {
 
 } // namespace
 
-bool TeljesMentes(const QString& program, const QString& profile, const QString& fileName, QString& errMsg) {
+bool TeljesMentes(const QString& program, const QString& profile, const QString& fileName,
+                  QString& errMsg) {
     const QString sqlFile = isZip(fileName) ? sqlNameOf(fileName) : fileName;
     if (!runDump(program, profile, sqlFile, errMsg))
         return false;
@@ -326,7 +340,8 @@ Tfrm_Adatbazis_Szerkeszt::Tfrm_Adatbazis_Szerkeszt(QWidget* parent) : QDialog(pa
     form->addRow(QStringLiteral("Port"), edPort_);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -387,11 +402,18 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortBy(c); });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { sortBy(c); });
     if (mayEdit)
         connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { szerkeszt(); });
 
     auto* bar = new QHBoxLayout;
+    auto logged = [this](const char* action, std::function<void()> body) {
+        return [this, action, body] {
+            LastAction = objectName() + QLatin1Char('.') + QString::fromLatin1(action);
+            body();
+        };
+    };
     auto add = [&](const QString& caption, const QKeySequence& key, std::function<void()> run,
                    bool visible = true) {
         auto* b = new QPushButton(caption, this);
@@ -406,25 +428,32 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
         bar->addWidget(b);
         return b;
     };
-    add(QStringLiteral("Új"), QKeySequence(Qt::Key_Insert), [this] { uj(); });
-    add(QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2), [this] { szerkeszt(); }, mayEdit);
-    add(QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }, mayEdit);
-    add(QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { teszt(); });
+    add(QStringLiteral("Új"), QKeySequence(Qt::Key_Insert), logged("aUj", [this] { uj(); }));
+    add(QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2),
+        logged("aSzerkeszt", [this] { szerkeszt(); }), mayEdit);
+    add(QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        logged("aTorol", [this] { torol(); }), mayEdit);
+    add(QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T),
+        logged("aTeszt", [this] { teszt(); }));
     auto* save = new QToolButton(this);
     save->setText(QStringLiteral("Mentés"));
     save->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(save);
-    QAction* a1 = menu->addAction(QStringLiteral("Biztonsági mentés készítés"), this, [this] { askMentes(); });
+    QAction* a1 = menu->addAction(QStringLiteral("Biztonsági mentés készítés"), this,
+                                  logged("aMentes", [this] { askMentes(); }));
     a1->setShortcut(QKeySequence(Qt::Key_F3));
-    QAction* a2 = menu->addAction(QStringLiteral("Teljes biztonsági mentés készítés"), this,
-                                  [this] { panel_->setVisible(!panel_->isVisible()); });
+    QAction* a2 = menu->addAction(
+        QStringLiteral("Teljes biztonsági mentés készítés"), this,
+        logged("aTeljesMentes", [this] { panel_->setVisible(!panel_->isVisible()); }));
     a2->setShortcut(QKeySequence(Qt::Key_F6));
     addAction(a1);
     addAction(a2);
     save->setMenu(menu);
     bar->addWidget(save);
-    add(QStringLiteral("Választ"), QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { valaszt(); }, mayChoose);
-    add(QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    add(QStringLiteral("Választ"), QKeySequence(Qt::CTRL | Qt::Key_Return),
+        logged("aValaszt", [this] { valaszt(); }), mayChoose);
+    add(QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
+        logged("aBezar", [this] { reject(); }));
     bar->addStretch();
 
     panel_ = new QWidget(this);
@@ -443,8 +472,9 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
     auto* browse = new QToolButton(panel_);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Adatbázis visszaállítás"),
-                                                       QString(), QStringLiteral("mariadb-dump, mysqldump (mariadb-dump mysqldump)"));
+        const QString f = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Adatbázis visszaállítás"), QString(),
+            QStringLiteral("mariadb-dump, mysqldump (mariadb-dump mysqldump)"));
         if (!f.isEmpty())
             edDump_->setText(f);
     });
@@ -482,7 +512,8 @@ void Tfrm_Adatbazis::load(const IniFile& ini) {
         p.port = QString::number(TextToInt(p.port));
         rows_.append({p, QString()});
     }
-    edDump_->setText(ini.readString(QStringLiteral("frm_Adatbazis"), QStringLiteral("MysqlDump"), QString()));
+    edDump_->setText(
+        ini.readString(QStringLiteral("frm_Adatbazis"), QStringLiteral("MysqlDump"), QString()));
     sortColumn_ = 0;
     refresh();
     setCurrent(0);
@@ -497,8 +528,12 @@ void Tfrm_Adatbazis::save(IniFile& ini) const {
         MsgWarning(QStringLiteral("A jelszavakat nem sikerült biztonságosan tárolni."));
 }
 
-QString Tfrm_Adatbazis::dumpPath() const { return edDump_->text(); }
-void Tfrm_Adatbazis::setDumpPath(const QString& path) { edDump_->setText(path); }
+QString Tfrm_Adatbazis::dumpPath() const {
+    return edDump_->text();
+}
+void Tfrm_Adatbazis::setDumpPath(const QString& path) {
+    edDump_->setText(path);
+}
 
 int Tfrm_Adatbazis::current() const {
     const int r = grid_->currentRow();
@@ -512,12 +547,18 @@ void Tfrm_Adatbazis::setCurrent(int row) {
 
 static QString sortKey(const Tfrm_Adatbazis::Row& r, int column) {
     switch (column) {
-    case 1: return r.p.adatbazis;
-    case 2: return r.p.kiszolgalo;
-    case 3: return QStringLiteral("%1").arg(TextToInt(r.p.port), 10, 10, QLatin1Char('0'));
-    case 4: return r.p.felhasznalo;
-    case 5: return r.verzio;
-    default: return r.p.nev;
+    case 1:
+        return r.p.adatbazis;
+    case 2:
+        return r.p.kiszolgalo;
+    case 3:
+        return QStringLiteral("%1").arg(TextToInt(r.p.port), 10, 10, QLatin1Char('0'));
+    case 4:
+        return r.p.felhasznalo;
+    case 5:
+        return r.verzio;
+    default:
+        return r.p.nev;
     }
 }
 
@@ -537,7 +578,8 @@ void Tfrm_Adatbazis::refresh() {
     int newCur = -1;
     for (int i = 0; i < rows_.size(); ++i) {
         const Row& r = rows_.at(i);
-        const QStringList cells{r.p.nev, r.p.adatbazis, r.p.kiszolgalo, r.p.port, r.p.felhasznalo, r.verzio};
+        const QStringList cells{r.p.nev,  r.p.adatbazis,   r.p.kiszolgalo,
+                                r.p.port, r.p.felhasznalo, r.verzio};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
             if (c == 0)
@@ -577,7 +619,8 @@ bool Tfrm_Adatbazis::torol() {
     const int cur = current();
     if (cur < 0)
         return false;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem az adatbázist a listából?"), QStringLiteral("Megerősítés"), this))
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem az adatbázist a listából?"),
+                  QStringLiteral("Megerősítés"), this))
         return false;
     rows_.removeAt(cur);
     refresh();
@@ -610,6 +653,7 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
     const QString profile = rowText(rows_.at(cur).p);
     const QString sqlFile = isZip(fileName) ? sqlNameOf(fileName) : fileName;
     bool ok = false;
+    setEnabled(false); // the dump lets the message loop run between tables
     {
         try {
             QSqlDatabase db = OpenNamedConnection(kListConnection, ConStrParams(profile));
@@ -627,6 +671,7 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
         }
     }
     QSqlDatabase::removeDatabase(kListConnection);
+    setEnabled(true);
     if (!ok || !isZip(fileName))
         return ok;
     QString err;
@@ -643,9 +688,14 @@ bool Tfrm_Adatbazis::teljesMentes(const QString& fileName) {
     if (cur < 0)
         return false;
     QString err;
+    // The message loop runs while the dump program works: the list must not
+    // take other commands meanwhile.
+    setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = TeljesMentes(DumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName, err);
+    const bool ok =
+        TeljesMentes(DumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName, err);
     QApplication::restoreOverrideCursor();
+    setEnabled(true);
     if (!ok)
         MsgError(QStringLiteral("Hiba: ") + err, this);
     return ok;
@@ -664,7 +714,7 @@ void Tfrm_Adatbazis::uj() {
     TConStr p;
     p.port = QStringLiteral("3306");
     dlg.setProfil(p);
-    if (dlg.exec() == QDialog::Accepted)
+    if (ExecPlaced(&dlg, false) == QDialog::Accepted)
         ujSor(dlg.profil());
 }
 
@@ -674,7 +724,7 @@ void Tfrm_Adatbazis::szerkeszt() {
         return;
     Tfrm_Adatbazis_Szerkeszt dlg(this);
     dlg.setProfil(rows_.at(cur).p);
-    if (dlg.exec() == QDialog::Accepted)
+    if (ExecPlaced(&dlg, false) == QDialog::Accepted)
         modosit(dlg.profil());
 }
 
@@ -689,13 +739,15 @@ void Tfrm_Adatbazis::askMentes() {
         return;
     QString filter = QStringLiteral("SQL file (*.sql)");
     const QString f = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Biztonsági mentés készítés"), presetName(rows_.at(cur).p) + QStringLiteral(".sql"),
+        this, QStringLiteral("Biztonsági mentés készítés"),
+        presetName(rows_.at(cur).p) + QStringLiteral(".sql"),
         QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), &filter);
     if (f.isEmpty())
         return;
     QString name = f;
     if (QFileInfo(name).suffix().isEmpty())
-        name += filter.contains(QLatin1String("zip")) ? QStringLiteral(".zip") : QStringLiteral(".sql");
+        name +=
+            filter.contains(QLatin1String("zip")) ? QStringLiteral(".zip") : QStringLiteral(".sql");
     mentes(name);
 }
 
@@ -705,13 +757,15 @@ void Tfrm_Adatbazis::askTeljesMentes() {
         return;
     QString filter = QStringLiteral("SQL file (*.sql)");
     const QString f = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Teljes biztonsági mentés készítés"), presetName(rows_.at(cur).p) + QStringLiteral(".sql"),
+        this, QStringLiteral("Teljes biztonsági mentés készítés"),
+        presetName(rows_.at(cur).p) + QStringLiteral(".sql"),
         QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), &filter);
     if (f.isEmpty())
         return;
     QString name = f;
     if (QFileInfo(name).suffix().isEmpty())
-        name += filter.contains(QLatin1String("zip")) ? QStringLiteral(".zip") : QStringLiteral(".sql");
+        name +=
+            filter.contains(QLatin1String("zip")) ? QStringLiteral(".zip") : QStringLiteral(".sql");
     teljesMentes(name);
 }
 
@@ -726,7 +780,7 @@ void AdatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owne
         IniFile ini(IniPath);
         dlg.load(ini);
     }
-    dlg.exec();
+    ExecPlaced(&dlg, true);
     IniFile ini(IniPath);
     dlg.save(ini);
     if (!ini.save())

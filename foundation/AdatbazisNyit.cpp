@@ -1,6 +1,7 @@
 #include "AdatbazisNyit.h"
 
 #include "ConStr.h"
+#include "FormFont.h"
 #include "IniFile.h"
 #include "Seged.h"
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-QPushButton* button(QDialogButtonBox* box, const QString& caption, QDialogButtonBox::ButtonRole role) {
+QPushButton* button(QDialogButtonBox* box, const QString& caption,
+                    QDialogButtonBox::ButtonRole role) {
     QPushButton* b = box->addButton(caption, role);
     b->setAutoDefault(false);
     return b;
@@ -49,7 +51,8 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Adatbázis megjelenített neve"), edNev_);
     form->addRow(QStringLiteral("Port"), edPort_);
     auto* box = new QDialogButtonBox(this);
-    QPushButton* btTeszt = button(box, QStringLiteral("Kapcsolat tesztelése"), QDialogButtonBox::ActionRole);
+    QPushButton* btTeszt =
+        button(box, QStringLiteral("Kapcsolat tesztelése"), QDialogButtonBox::ActionRole);
     btRendben_ = button(box, QStringLiteral("Rendben"), QDialogButtonBox::AcceptRole);
     QPushButton* btMegsem = button(box, QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     btRendben_->setEnabled(false);
@@ -62,8 +65,8 @@ Tfrm_Init::Tfrm_Init(QWidget* parent) : QDialog(parent) {
 }
 
 QString Tfrm_Init::profil() const {
-    return QStringList{edAdatbazis_->text(), edKiszolgalo_->text(), edPort_->text(),
-                       edFelhasznalo_->text(), edJelszo_->text(), edNev_->text()}
+    return QStringList{edAdatbazis_->text(),   edKiszolgalo_->text(), edPort_->text(),
+                       edFelhasznalo_->text(), edJelszo_->text(),     edNev_->text()}
         .join(QLatin1Char(';'));
 }
 
@@ -115,7 +118,7 @@ void Tfrm_Init::keyPressEvent(QKeyEvent* e) {
 
 bool AdatbazisBeallit(QString& profile, int& index, QWidget* owner) {
     Tfrm_Init dlg(owner);
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
         return false;
     profile = dlg.profil();
     index = dlg.stored();
@@ -147,12 +150,7 @@ Tfrm_AdatbazisNyit::Tfrm_AdatbazisNyit(const QString& listText, const QStringLis
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     layout->addWidget(box);
-    int left = 10;
-    int top = 10;
-    int width = 360;
-    int height = 300;
-    FormBoundsLoad(objectName(), left, top, width, height);
-    resize(width, height);
+    resize(360, 300);
 }
 
 bool Tfrm_AdatbazisNyit::tesztSor(int row) {
@@ -214,16 +212,15 @@ bool Tfrm_AdatbazisNyit::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles, const QString& caption,
-                         QString* newProfile, int* newIndex) {
+int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles,
+                         const QString& caption, QString* newProfile, int* newIndex) {
     Tfrm_AdatbazisNyit dlg(listText, profiles, caption);
     int result = -1;
     if (dlg.egyetlenJo()) {
         result = 0;
     } else {
-        dlg.exec();
+        ExecPlaced(&dlg, true);
         result = dlg.result();
-        FormBoundsSave(dlg.objectName(), dlg.x(), dlg.y(), dlg.width(), dlg.height());
     }
     if (newProfile)
         *newProfile = dlg.ujProfil();

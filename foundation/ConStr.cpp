@@ -21,7 +21,9 @@ constexpr int kShift = 3;
 constexpr char16_t kFillFirst = u'a';
 constexpr char16_t kFillLast = u'z';
 
-QString key(int n) { return QStringLiteral("ConStr%1").arg(n); }
+QString key(int n) {
+    return QStringLiteral("ConStr%1").arg(n);
+}
 
 JelszoKulcs passwordKey(const TConStr& p) {
     return JelszoKulcs{p.kiszolgalo, TextToInt(p.port), p.felhasznalo, p.adatbazis};
@@ -82,7 +84,9 @@ QString ConStrDecode(const QString& s) {
     return out;
 }
 
-bool ConStrIsLegacy(const QString& value) { return !value.isEmpty() && value.at(0) != kNewForm; }
+bool ConStrIsLegacy(const QString& value) {
+    return !value.isEmpty() && value.at(0) != kNewForm;
+}
 
 QString ConStrToIni(const QString& profile, bool* passwordKept) {
     TConStr p = ConStrParse(profile);
@@ -184,7 +188,8 @@ int ConStrMigrate(IniFile& ini) {
 namespace {
 
 // Runs Body on a connection of its own, then closes and forgets it.
-template <typename Body> bool withTestConnection(const QString& profile, QString& errMsg, Body body) {
+template <typename Body>
+bool withTestConnection(const QString& profile, QString& errMsg, Body body) {
     errMsg.clear();
     bool ok = false;
     {

@@ -2,8 +2,10 @@
 
 #include "Beall.h"
 #include "Connection.h"
+#include "FormFont.h"
 #include "KozosDB.h"
 #include "Login.h"
+#include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
 
@@ -75,7 +77,9 @@ bool refuseNonAdmin(QWidget* owner) {
 
 } // namespace
 
-void SetTelephelyValaszto(TelephelyValasztFn fn) { telephelyValaszto = std::move(fn); }
+void SetTelephelyValaszto(TelephelyValasztFn fn) {
+    telephelyValaszto = std::move(fn);
+}
 
 int TelephelyValasztas(QWidget* owner) {
     return telephelyValaszto ? telephelyValaszto(-1, true) : simpleSitePick(owner);
@@ -140,7 +144,8 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(
     }
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* btOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* btCancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    QPushButton* btCancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     btOk->setAutoDefault(false);
     btCancel->setAutoDefault(false);
     connect(btOk, &QPushButton::clicked, this, [this] {
@@ -160,7 +165,9 @@ QCheckBox* Tfrm_FelhasznaloSzerkeszt::check(const QString& column) const {
     return nullptr;
 }
 
-QString Tfrm_FelhasznaloSzerkeszt::telephelyText() const { return lbTelephely_->text(); }
+QString Tfrm_FelhasznaloSzerkeszt::telephelyText() const {
+    return lbTelephely_->text();
+}
 
 void Tfrm_FelhasznaloSzerkeszt::setRow(const QSqlRecord& row, bool insert) {
     row_ = row;
@@ -224,7 +231,8 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
         for (int i = 0; i < cols.size(); ++i)
             sets << cols.at(i) + QLatin1Char('=') + vals.at(i);
         sql = QStringLiteral("UPDATE felhasznalo SET ") + sets.join(QLatin1Char(',')) +
-              QStringLiteral(" WHERE felhasznalo = ") + SqlQuote(originalKey_) + QStringLiteral(";");
+              QStringLiteral(" WHERE felhasznalo = ") + SqlQuote(originalKey_) +
+              QStringLiteral(";");
     }
     const bool emptyKey = r.value(QStringLiteral("felhasznalo")).toString().isEmpty();
     QSqlQuery q(MainDb());
@@ -254,7 +262,7 @@ void Tfrm_FelhasznaloSzerkeszt::keyPressEvent(QKeyEvent* e) {
 bool FelhasznaloSzerkeszt(QSqlRecord& row, bool insert, QWidget* owner) {
     Tfrm_FelhasznaloSzerkeszt dlg(owner);
     dlg.setRow(row, insert);
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
         return false;
     row = dlg.row();
     return true;
@@ -267,12 +275,14 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Felhasználók adatai"));
     grid_ = new QTableWidget(0, 4, this);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Felhasználó"), QStringLiteral("Telephely"),
-                                      QStringLiteral("Törzs.szerkeszt"), QStringLiteral("R.gazda")});
+                                      QStringLiteral("Törzs.szerkeszt"),
+                                      QStringLiteral("R.gazda")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { szerkeszt(); });
+    // A double click and Enter both activate the row.
+    connect(grid_, &QTableWidget::activated, this, [this] { szerkeszt(); });
 
     auto* bar = new QHBoxLayout;
     struct Cmd {
@@ -290,7 +300,11 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
     for (const Cmd& c : cmds) {
         auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
         b->setAutoDefault(false);
-        auto run = c.run;
+        const QString action = QString::fromLatin1(c.action);
+        auto run = [this, action, body = c.run] {
+            LastAction = objectName() + QLatin1Char('.') + action;
+            body();
+        };
         connect(b, &QPushButton::clicked, this, run);
         auto* sc = new QShortcut(c.key, this);
         connect(sc, &QShortcut::activated, this, run);
@@ -338,7 +352,9 @@ void Tfrm_Felhasznalo::reload() {
         grid_->selectRow(0);
 }
 
-int Tfrm_Felhasznalo::rowCount() const { return int(rows_.size()); }
+int Tfrm_Felhasznalo::rowCount() const {
+    return int(rows_.size());
+}
 
 QSqlRecord Tfrm_Felhasznalo::currentRow() const {
     const int r = grid_->currentRow();
@@ -405,5 +421,5 @@ void FelhasznaloLista(QWidget* owner) {
     if (refuseNonAdmin(owner))
         return;
     Tfrm_Felhasznalo dlg(owner);
-    dlg.exec();
+    ExecPlaced(&dlg, true);
 }

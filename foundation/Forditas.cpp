@@ -2,6 +2,7 @@
 
 #include "Beall.h"
 #include "Connection.h"
+#include "FormFont.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "Seged.h"
@@ -57,7 +58,8 @@ Tfrm_Forditas::Tfrm_Forditas(QWidget* parent) : QDialog(parent) {
             nyelvValaszt(lang);
         };
         connect(b, &QPushButton::clicked, this, run);
-        connect(new QShortcut(QKeySequence(Qt::Key_F1 + i), this), &QShortcut::activated, this, run);
+        connect(new QShortcut(QKeySequence(Qt::Key_F1 + i), this), &QShortcut::activated, this,
+                run);
         bar->addWidget(b);
     }
     auto* btImport = new QPushButton(QStringLiteral("Import"), this);
@@ -90,7 +92,8 @@ Tfrm_Forditas::Tfrm_Forditas(QWidget* parent) : QDialog(parent) {
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) { cellChanged(it); });
+    connect(grid_, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* it) { cellChanged(it); });
     status_ = new QLabel(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -122,7 +125,8 @@ void Tfrm_Forditas::reload() {
 void Tfrm_Forditas::fill() {
     filling_ = true;
     const int cur = grid_->currentRow();
-    grid_->setHorizontalHeaderLabels({QStringLiteral("eredeti"), QStringLiteral("nyelv %1.").arg(lang_)});
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("eredeti"), QStringLiteral("nyelv %1.").arg(lang_)});
     grid_->setRowCount(int(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) {
         auto* src = new QTableWidgetItem(rows_.at(i).nyelv);
@@ -159,7 +163,8 @@ void Tfrm_Forditas::forditasBeir(int row, const QString& text) {
     if (row < 0 || row >= rows_.size())
         return;
     SqlExec(QStringLiteral("UPDATE nyelv SET nyelv%1 = ").arg(lang_) + SqlQuote(text) +
-            QStringLiteral(" WHERE ny = ") + QString::number(rows_.at(row).ny) + QStringLiteral(";"));
+            QStringLiteral(" WHERE ny = ") + QString::number(rows_.at(row).ny) +
+            QStringLiteral(";"));
     rows_[row].lang[lang_ - 1] = text;
     if (grid_->item(row, 1) && grid_->item(row, 1)->text() != text) {
         filling_ = true;
@@ -191,8 +196,10 @@ int Tfrm_Forditas::import(const QString& fileName) {
         QStringList values;
         for (int n = 1; n <= 6; ++n)
             values << SqlQuote(ExtractField(delims, line, n));
-        SqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv,nyelv1,nyelv2,nyelv3,nyelv4,nyelv5) VALUES (") +
-                values.join(QLatin1Char(',')) + QStringLiteral(");"));
+        SqlExec(
+            QStringLiteral(
+                "INSERT IGNORE INTO nyelv (nyelv,nyelv1,nyelv2,nyelv3,nyelv4,nyelv5) VALUES (") +
+            values.join(QLatin1Char(',')) + QStringLiteral(");"));
         ++sent;
     }
     reload();
@@ -235,16 +242,5 @@ void ForditasSzerkeszt(QWidget* owner) {
         return;
     }
     Tfrm_Forditas dlg(owner);
-    int left = 10;
-    int top = 10;
-    int width = dlg.width();
-    int height = dlg.height();
-    FormBoundsLoad(dlg.objectName(), left, top, width, height);
-    dlg.setGeometry(left, top, width, height);
-    dlg.exec();
-    try {
-        FormBoundsSave(dlg.objectName(), dlg.x(), dlg.y(), dlg.width(), dlg.height());
-    } catch (const IniWriteError&) {
-        // Placement is a convenience: an unwritable settings file loses nothing else.
-    }
+    ExecPlaced(&dlg, true);
 }

@@ -18,15 +18,21 @@
 namespace {
 
 const SecretSchema* secretSchema() {
-    static const SecretSchema schema = {
-        "hu.pennar.Adatbazis",
-        SECRET_SCHEMA_NONE,
-        {{"host", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {"port", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {"database", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"hu.pennar.Adatbazis",
+                                        SECRET_SCHEMA_NONE,
+                                        {{"host", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"port", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"database", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -55,10 +61,9 @@ bool secretStore(const JelszoKulcs& key, const QString& password) {
         QStringLiteral("Pennar: %1@%2/%3").arg(key.user, key.host, key.database).toUtf8();
     GError* error = nullptr;
     const gboolean ok = secret_password_store_sync(
-        secretSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-        password.toUtf8().constData(), nullptr, &error, "host", a.host.constData(), "port",
-        a.port.constData(), "user", a.user.constData(), "database", a.database.constData(),
-        nullptr);
+        secretSchema(), SECRET_COLLECTION_DEFAULT, label.constData(), password.toUtf8().constData(),
+        nullptr, &error, "host", a.host.constData(), "port", a.port.constData(), "user",
+        a.user.constData(), "database", a.database.constData(), nullptr);
     if (error != nullptr) {
         g_error_free(error);
         secretServiceUsable = false;
@@ -103,8 +108,12 @@ void secretClear(const JelszoKulcs& key) {
 
 // The private file: one line per account, every field Base64 so that tabs and
 // line breaks inside a password cannot break the format.
-QByteArray enc(const QString& s) { return s.toUtf8().toBase64(); }
-QString dec(const QByteArray& b) { return QString::fromUtf8(QByteArray::fromBase64(b)); }
+QByteArray enc(const QString& s) {
+    return s.toUtf8().toBase64();
+}
+QString dec(const QByteArray& b) {
+    return QString::fromUtf8(QByteArray::fromBase64(b));
+}
 
 QByteArray lineKey(const JelszoKulcs& k) {
     return enc(k.host) + '\t' + QByteArray::number(k.port) + '\t' + enc(k.user) + '\t' +
@@ -206,4 +215,6 @@ void JelszoTorol(const JelszoKulcs& key) {
         fileStore(key, QString());
 }
 
-QString JelszotarHely() { return lastPlace; }
+QString JelszotarHely() {
+    return lastPlace;
+}

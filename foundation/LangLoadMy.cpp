@@ -12,7 +12,9 @@ void TNyelvTabla::add(const QString& source, const std::array<QString, 5>& langu
     rows_.insert(key(source), languages);
 }
 
-QString TNyelvTabla::key(const QString& text) { return text.trimmed().toCaseFolded(); }
+QString TNyelvTabla::key(const QString& text) {
+    return text.trimmed().toCaseFolded();
+}
 
 bool TNyelvTabla::find(const QString& text, int lang, QString& translation) const {
     if (lang < 1 || lang > 5)
@@ -71,8 +73,14 @@ bool LangMsgYesNo(const QString& msg, const QString& caption, QWidget* owner) {
     return MsgYesNo(msg, caption, owner, MsgIcon::Question);
 }
 
-void LangMsgError(const QString& msg, QWidget* owner) { MsgError(msg, owner); }
-void LangMsgInfo(const QString& msg, QWidget* owner) { MsgInfo(msg, owner); }
-QString LangTranslate(const QString& text) { return text; }
+void LangMsgError(const QString& msg, QWidget* owner) {
+    MsgError(msg, owner);
+}
+void LangMsgInfo(const QString& msg, QWidget* owner) {
+    MsgInfo(msg, owner);
+}
+QString LangTranslate(const QString& text) {
+    return text;
+}
 void LangTranslateForm(QWidget*) {}
 void LangTranslateReport(QObject*) {}

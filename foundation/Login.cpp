@@ -4,11 +4,11 @@
 #include "Connection.h"
 #include "Digest.h"
 #include "Felhasznalo.h"
+#include "FormFont.h"
 #include "KozosDB.h"
 #include "Seged.h"
 #include "SqlText.h"
 
-#include <QRegularExpression>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QInputDialog>
@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -147,15 +148,17 @@ bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner
     bool upgrade = false;
     // The lookup ignores letter case; the login name must match exactly.
     const bool found = q.next() && q.value(QStringLiteral("felhasznalo")).toString() == name;
-    if (!found || !JelszoEgyezik(password, q.value(QStringLiteral("jelszomd5")).toString(), &upgrade)) {
+    if (!found ||
+        !JelszoEgyezik(password, q.value(QStringLiteral("jelszomd5")).toString(), &upgrade)) {
         MsgError(kWrongLogin, owner);
         return false;
     }
     const QSqlRecord row = q.record();
     q.finish();
     if (upgrade)
-        SqlExec(QStringLiteral("UPDATE felhasznalo SET jelszomd5 = ") + SqlQuote(JelszoHash(password)) +
-                QStringLiteral(" WHERE felhasznalo = ") + SqlQuote(name) + QStringLiteral(";"));
+        SqlExec(QStringLiteral("UPDATE felhasznalo SET jelszomd5 = ") +
+                SqlQuote(JelszoHash(password)) + QStringLiteral(" WHERE felhasznalo = ") +
+                SqlQuote(name) + QStringLiteral(";"));
     Beall.Felhasznalo = name;
     int taxNumbers = 0;
     if (flag(row, "adoszmodosithat"))
@@ -165,9 +168,10 @@ bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner
 }
 
 void LoginNaplo(const QString& name, bool success) {
-    SqlExec(QStringLiteral("INSERT INTO naplo (felhasznalo,datum,sikeres) VALUES (") + SqlQuote(name) +
-            QStringLiteral(",") + DateToSql(false, ServerDate()) + QStringLiteral(",") +
-            (success ? QStringLiteral("'I'") : QStringLiteral("'N'")) + QStringLiteral(");"));
+    SqlExec(QStringLiteral("INSERT INTO naplo (felhasznalo,datum,sikeres) VALUES (") +
+            SqlQuote(name) + QStringLiteral(",") + DateToSql(false, ServerDate()) +
+            QStringLiteral(",") + (success ? QStringLiteral("'I'") : QStringLiteral("'N'")) +
+            QStringLiteral(");"));
 }
 
 bool JelszoCsere(const QString& name, const QString& new1, const QString& new2, QWidget* owner) {
@@ -195,8 +199,10 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* btOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* btCancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    QPushButton* btNew = buttons->addButton(QStringLiteral("Új jelszó"), QDialogButtonBox::ActionRole);
+    QPushButton* btCancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    QPushButton* btNew =
+        buttons->addButton(QStringLiteral("Új jelszó"), QDialogButtonBox::ActionRole);
     btOk->setAutoDefault(false);
     btCancel->setAutoDefault(false);
     btNew->setAutoDefault(false);
@@ -207,11 +213,6 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    if (Beall.FontSize > 0) {
-        QFont f = font();
-        f.setPointSize(Beall.FontSize);
-        setFont(f);
-    }
 }
 
 bool Tfrm_Login::ok() {
@@ -262,5 +263,5 @@ void Tfrm_Login::keyPressEvent(QKeyEvent* e) {
 
 bool LoginAblak() {
     Tfrm_Login dlg;
-    return dlg.exec() == QDialog::Accepted;
+    return ExecPlaced(&dlg, false) == QDialog::Accepted;
 }

@@ -17,14 +17,17 @@ const QString sDefaults = QStringLiteral("Defaults");
 const QString sQuickSend = QStringLiteral("QuickSend");
 const QString sUgyfel = QStringLiteral("tblugyfel");
 const QString sScreen = QStringLiteral("Screen");
-constexpr int kMaxDefault = 1000000;
 
-// A number written by another program may carry a decimal part.
-int readNumber(const IniFile& ini, const QString& section, const QString& key, int def) {
+// A number written on Windows may carry a decimal comma.
+double readNumber(const IniFile& ini, const QString& section, const QString& key, double def) {
     const QString text = ini.readString(section, key, QString()).trimmed();
     bool ok = false;
     const double v = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? int(v) : def;
+    return ok ? v : def;
+}
+
+QString numberText(double v) {
+    return QString::number(v, 'g', 15);
 }
 
 QString existingDir(const QString& path) {
@@ -48,20 +51,22 @@ QString SHMezoPad(const QString& stored) {
 }
 
 void TIniCatalog::beolvas(const IniFile& ini, TBeall& b, TSzurMod& szurMod) {
-    b.BizonylatSzures = ini.readInteger(QStringLiteral("BizonylatSzures"), QStringLiteral("BizonylatSzures"),
-                                        BeallDefault::BizonylatSzures);
+    b.BizonylatSzures =
+        ini.readInteger(QStringLiteral("BizonylatSzures"), QStringLiteral("BizonylatSzures"),
+                        BeallDefault::BizonylatSzures);
     b.PdfDelay = ini.readInteger(sPrinters, QStringLiteral("PdfDelay"), BeallDefault::PdfDelay);
     b.CurlDownload = ini.readBool(sPirel, QStringLiteral("CurlDownload"), false);
     b.KellPirelFigyelo = ini.readBool(sPirel, QStringLiteral("KellPirelFigyelo"), false);
     b.SzlaImpMappa = ini.readString(QStringLiteral("SzlaImpMappa"), QStringLiteral("SzlaImpMappa"),
                                     BeallDefault::SzlaImpMappa());
-    b.AktivFul = ini.readInteger(QStringLiteral("Ful"), QStringLiteral("AktivFul"), BeallDefault::AktivFul);
+    b.AktivFul =
+        ini.readInteger(QStringLiteral("Ful"), QStringLiteral("AktivFul"), BeallDefault::AktivFul);
 
     szurMod.cikk = ini.readBool(sSzurMod, QStringLiteral("SzurMod0"), true);
     szurMod.vevo = ini.readBool(sSzurMod, QStringLiteral("SzurMod2"), true);
     szurMod.szla = ini.readBool(sSzurMod, QStringLiteral("SzurMod3"), true);
 
-    b.MaxDb = readNumber(ini, sMax, QStringLiteral("MaxDb"), kMaxDefault);
+    b.MaxDb = readNumber(ini, sMax, QStringLiteral("MaxDb"), BeallDefault::MaxDb);
     b.MaxAr = readNumber(ini, sMax, QStringLiteral("MaxAr"), BeallDefault::MaxAr);
     b.PrnSzallLev = ini.readString(sPrinters, QStringLiteral("SzallLev"), QString());
     b.PrnPdf = ini.readString(sPrinters, QStringLiteral("Pdf"), QString());
@@ -74,16 +79,16 @@ void TIniCatalog::beolvas(const IniFile& ini, TBeall& b, TSzurMod& szurMod) {
     b.SHMezo = SHMezoPad(ini.readString(sDefaults, QStringLiteral("SHMezo"), QString()));
     b.SHImpRend = ini.readInteger(sDefaults, QStringLiteral("SHImpRend"), BeallDefault::SHImpRend);
     b.SHUjUtvonal = ini.readString(sDefaults, QStringLiteral("SHUjUtvonal"), QString());
-    b.SHAtnevez = ini.readBool(sDefaults, QStringLiteral("SHAtnevez"), false) ? QStringLiteral("1")
-                                                                              : QStringLiteral("0");
+    b.SHAtnevez = ini.readBool(sDefaults, QStringLiteral("SHAtnevez"), false);
     b.QuickSendEmil = ini.readString(sQuickSend, QStringLiteral("Emil"), QString());
-    b.SMS = ini.readString(sQuickSend, QStringLiteral("SMS"), QString());
+    b.QuickSendSMS = ini.readString(sQuickSend, QStringLiteral("SMS"), QString());
     pic1Stored_ = ini.readString(sDefaults, QStringLiteral("Pic1"), BeallDefault::Pic1());
     pic2Stored_ = ini.readString(sDefaults, QStringLiteral("Pic2"), BeallDefault::Pic2());
     b.Html = ini.readString(sDefaults, QStringLiteral("Html"), BeallDefault::Html());
     b.FontSize = ini.readInteger(sDefaults, QStringLiteral("FontSize"), BeallDefault::FontSize);
     b.UgyfelCimDefault = ini.readString(sUgyfel, QStringLiteral("cim_cim.defaultvalue"), QString());
-    b.UgyfelNevDefault = ini.readString(sUgyfel, QStringLiteral("ugyfel_nev.defaultvalue"), QString());
+    b.UgyfelNevDefault =
+        ini.readString(sUgyfel, QStringLiteral("ugyfel_nev.defaultvalue"), QString());
     b.CF_locfile = ini.readString(sDefaults, QStringLiteral("CF_locfile"), QString());
     b.CF_http = ini.readString(sDefaults, QStringLiteral("CF_http"), QString());
     b.CF_local = ini.readString(sDefaults, QStringLiteral("CF_local"), QString());
@@ -99,15 +104,17 @@ void TIniCatalog::beolvas(const IniFile& ini, TBeall& b, TSzurMod& szurMod) {
     b.Pic2 = existingFile(pic2Stored_);
 }
 
-void TIniCatalog::kiir(IniFile& ini, const TBeall& b, const TSzurMod& szurMod, const QRect& bounds) const {
-    ini.writeInteger(QStringLiteral("BizonylatSzures"), QStringLiteral("BizonylatSzures"), b.BizonylatSzures);
+void TIniCatalog::kiir(IniFile& ini, const TBeall& b, const TSzurMod& szurMod,
+                       const QRect& bounds) const {
+    ini.writeInteger(QStringLiteral("BizonylatSzures"), QStringLiteral("BizonylatSzures"),
+                     b.BizonylatSzures);
     ini.writeInteger(sPrinters, QStringLiteral("PdfDelay"), b.PdfDelay);
     ini.writeBool(sPirel, QStringLiteral("CurlDownload"), b.CurlDownload);
     ini.writeBool(sPirel, QStringLiteral("KellPirelFigyelo"), b.KellPirelFigyelo);
     ini.writeString(QStringLiteral("SzlaImpMappa"), QStringLiteral("SzlaImpMappa"), b.SzlaImpMappa);
     ini.writeInteger(QStringLiteral("Ful"), QStringLiteral("AktivFul"), b.AktivFul);
-    ini.writeInteger(sMax, QStringLiteral("MaxDb"), b.MaxDb);
-    ini.writeInteger(sMax, QStringLiteral("MaxAr"), b.MaxAr);
+    ini.writeString(sMax, QStringLiteral("MaxDb"), numberText(b.MaxDb));
+    ini.writeString(sMax, QStringLiteral("MaxAr"), numberText(b.MaxAr));
     ini.writeBool(sSzurMod, QStringLiteral("SzurMod0"), szurMod.cikk);
     ini.writeBool(sSzurMod, QStringLiteral("SzurMod2"), szurMod.vevo);
     ini.writeBool(sSzurMod, QStringLiteral("SzurMod3"), szurMod.szla);
@@ -120,9 +127,9 @@ void TIniCatalog::kiir(IniFile& ini, const TBeall& b, const TSzurMod& szurMod, c
     ini.writeString(sDefaults, QStringLiteral("SHMezo"), b.SHMezo);
     ini.writeInteger(sDefaults, QStringLiteral("SHImpRend"), b.SHImpRend);
     ini.writeString(sDefaults, QStringLiteral("SHUjUtvonal"), b.SHUjUtvonal);
-    ini.writeBool(sDefaults, QStringLiteral("SHAtnevez"), TextToInt(b.SHAtnevez) != 0);
+    ini.writeBool(sDefaults, QStringLiteral("SHAtnevez"), b.SHAtnevez);
     ini.writeString(sQuickSend, QStringLiteral("Emil"), b.QuickSendEmil);
-    ini.writeString(sQuickSend, QStringLiteral("SMS"), b.SMS);
+    ini.writeString(sQuickSend, QStringLiteral("SMS"), b.QuickSendSMS);
     ini.writeString(sDefaults, QStringLiteral("Pic1"), keepStored(b.Pic1, pic1Stored_));
     ini.writeString(sDefaults, QStringLiteral("Pic2"), keepStored(b.Pic2, pic2Stored_));
     ini.writeString(sDefaults, QStringLiteral("Html"), b.Html);

@@ -95,13 +95,15 @@ TEST_F(BackupTest, ValuesOfEveryKind) {
             "'08:30:00', 1234.5678, 0x00FF27, NULL)");
     const QStringList lines = TableDumpSql(MainDb(), "fajta").split("\r\n");
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines.at(0), "INSERT IGNORE INTO fajta (id,szoveg,datum,ido,ora,osszeg,kep,ures) VALUES");
+    EXPECT_EQ(lines.at(0),
+              "INSERT IGNORE INTO fajta (id,szoveg,datum,ido,ora,osszeg,kep,ures) VALUES");
     EXPECT_EQ(lines.at(1), "(1,'a''b\\\\c\\r\\nd','2024-03-05','2024-03-05 10:11:12','08:30:00',"
                            "1234.5678,0x00ff27,NULL);");
 }
 
 TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Számla', 'Invoice'), ('Idéző \"jel\" és \\\\', NULL)");
+    SqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Számla', 'Invoice'), ('Idéző \"jel\" és "
+            "\\\\', NULL)");
     SqlExec("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('a''b', '2024-01-02', 'I')");
     SqlExec("UPDATE tulajdonos SET tulajdonos = 'Árvíztűrő € Kft.\\r\\nmásodik sor'");
     const QString file = dir.filePath("mentes.sql");
@@ -129,8 +131,8 @@ TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
     while (tables.next()) {
         const QString t = tables.value(0).toString();
         QSqlQuery sum(MainDb());
-        ASSERT_TRUE(sum.exec(QStringLiteral("CHECKSUM TABLE `%1`.`%2`, `%3`.`%2`")
-                                 .arg(params.database, t, copy)));
+        ASSERT_TRUE(sum.exec(
+            QStringLiteral("CHECKSUM TABLE `%1`.`%2`, `%3`.`%2`").arg(params.database, t, copy)));
         ASSERT_TRUE(sum.next());
         const QVariant a = sum.value(1);
         ASSERT_TRUE(sum.next());
@@ -161,11 +163,13 @@ TEST_F(BackupTest, ListBackupAsZipLeavesOnlyTheArchive) {
 TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
     const QString user = "d" + params.database.right(12);
     const QString password = "Jel\"sz\\ó #1";
-    testdb::RunScript("mysql", QStringLiteral("DROP USER IF EXISTS '%1'@'localhost';"
-                                              "CREATE USER '%1'@'localhost' IDENTIFIED BY 'Jel\"sz\\\\ó #1';"
-                                              "GRANT ALL ON `%2`.* TO '%1'@'localhost';")
-                                   .arg(user, params.database));
-    const QString prof = QStringLiteral("%1;%2;0;%3;%4;Teszt").arg(params.database, params.host, user, password);
+    testdb::RunScript("mysql",
+                      QStringLiteral("DROP USER IF EXISTS '%1'@'localhost';"
+                                     "CREATE USER '%1'@'localhost' IDENTIFIED BY 'Jel\"sz\\\\ó #1';"
+                                     "GRANT ALL ON `%2`.* TO '%1'@'localhost';")
+                          .arg(user, params.database));
+    const QString prof =
+        QStringLiteral("%1;%2;0;%3;%4;Teszt").arg(params.database, params.host, user, password);
     const QStringList args = TeljesMentesArgs(prof, "x.sql");
     EXPECT_FALSE(args.join(' ').contains("Jel")) << args.join(' ').toStdString();
     EXPECT_TRUE(args.contains("--databases"));
@@ -178,7 +182,8 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
     EXPECT_FALSE(QFile::exists(dir.filePath("teljes.sql")));
 
     // A wrong password is a failure, reported as one.
-    const QString wrong = QStringLiteral("%1;%2;0;%3;rossz;Teszt").arg(params.database, params.host, user);
+    const QString wrong =
+        QStringLiteral("%1;%2;0;%3;rossz;Teszt").arg(params.database, params.host, user);
     EXPECT_FALSE(TeljesMentes(DumpProgram(QString()), wrong, dir.filePath("rossz.sql"), err));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(err.contains("rossz;")) << err.toStdString();
@@ -192,8 +197,10 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
 TEST_F(BackupTest, ListRenumbersTestsAndDeletes) {
     IniFile ini(dir.filePath("Pennar.ini"));
     ini.writeString("Adatbazis", "ConStr2", ConStrToIni("b;h;3306;u;pb;Bravo"));
-    ini.writeString("Adatbazis", "ConStr5", ConStrToIni(profile(params.database).replace("Teszt", "Alfa")));
-    ini.writeString("Adatbazis", "ConStr9", ConStrToIni("nincs_ilyen_x;" + params.host + ";0;root;;Charlie"));
+    ini.writeString("Adatbazis", "ConStr5",
+                    ConStrToIni(profile(params.database).replace("Teszt", "Alfa")));
+    ini.writeString("Adatbazis", "ConStr9",
+                    ConStrToIni("nincs_ilyen_x;" + params.host + ";0;root;;Charlie"));
     ini.writeString("frm_Adatbazis", "MysqlDump", "/usr/bin/mariadb-dump");
     Tfrm_Adatbazis list(true, true);
     list.load(ini);

@@ -83,7 +83,8 @@ TEST(ConStrParse, ParamsOfTcpAndSocketProfiles) {
 }
 
 TEST(ConStrScrambling, RoundTripAndShape) {
-    for (const QString& s : {kProfile, QStringLiteral("x"), QStringLiteral("árvíztűrő tükörfúrógép;;;")}) {
+    for (const QString& s :
+         {kProfile, QStringLiteral("x"), QStringLiteral("árvíztűrő tükörfúrógép;;;")}) {
         const QString a = ConStrEncode(s);
         EXPECT_EQ(a.size(), 5 + 2 * s.size());
         EXPECT_EQ(ConStrDecode(a), s);
@@ -116,7 +117,8 @@ TEST_F(ProfileStore, PasswordNeverInTheSettingsFile) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(JelszoFajl()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(JelszoFajl()).absolutePath()).constData(), &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(JelszoFajl()).absolutePath()).constData(), &st),
+              0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     IniFile again(iniPath());
@@ -149,7 +151,8 @@ TEST_F(ProfileStore, NewProfileTakesFirstMissingKey) {
     ini.writeString("Adatbazis", "ConStr2", QString());
     EXPECT_EQ(ConStrAddNew(ini, "b;h;3306;u;p;B"), 3);
     for (int n = 4; n <= 100; ++n)
-        ini.writeString("Adatbazis", QStringLiteral("ConStr%1").arg(n), QStringLiteral("!x;h;1;u;;X"));
+        ini.writeString("Adatbazis", QStringLiteral("ConStr%1").arg(n),
+                        QStringLiteral("!x;h;1;u;;X"));
     EXPECT_EQ(ConStrAddNew(ini, "c;h;3306;u;p;C"), 0);
 }
 

@@ -26,8 +26,12 @@ protected:
         qputenv("XDG_CONFIG_HOME", oldConfig);
         DbTest::TearDown();
     }
-    QString good() const { return QStringLiteral("%1;%2;0;root;;Jó").arg(params.database, params.host); }
-    QString bad() const { return QStringLiteral("nincs_ilyen_x;%1;0;root;;Rossz").arg(params.host); }
+    QString good() const {
+        return QStringLiteral("%1;%2;0;root;;Jó").arg(params.database, params.host);
+    }
+    QString bad() const {
+        return QStringLiteral("nincs_ilyen_x;%1;0;root;;Rossz").arg(params.host);
+    }
 
     QTemporaryDir dir;
     QByteArray oldConfig;
@@ -88,7 +92,8 @@ TEST_F(ConnDialogTest, SingleFailingProfileShowsErrorThenTheChooser) {
 }
 
 TEST_F(ConnDialogTest, ChooserOpensOnlyAWorkingEntryAndArrowsWrap) {
-    Tfrm_AdatbazisNyit dlg("1; Rossz\n3; Jó", {bad(), good()}, "Pennar program adatbázis választás");
+    Tfrm_AdatbazisNyit dlg("1; Rossz\n3; Jó", {bad(), good()},
+                           "Pennar program adatbázis választás");
     EXPECT_EQ(dlg.windowTitle(), "Pennar program adatbázis választás");
     ASSERT_EQ(dlg.list()->count(), 2);
     EXPECT_EQ(dlg.list()->currentRow(), 0);

@@ -17,7 +17,8 @@ namespace {
 class LangTest : public DbTest {
 protected:
     int rows(const QString& text) {
-        return SqlInt("SELECT COUNT(*) FROM nyelv WHERE BINARY nyelv = " + SqlQuoteForTest(text), -1);
+        return SqlInt("SELECT COUNT(*) FROM nyelv WHERE BINARY nyelv = " + SqlQuoteForTest(text),
+                      -1);
     }
     static QString SqlQuoteForTest(const QString& s) {
         QString q = s;
@@ -92,13 +93,14 @@ TEST_F(LangTest, TranslationFoundIgnoringCaseAndBlanks) {
     EXPECT_EQ(translate("Számla", 1), "Invoice");
     EXPECT_EQ(translate(" számla  ", 2), "Rechnung");
     EXPECT_EQ(translate("SZÁMLA", 5), "Fattura"); // every language, not only the first two
-    EXPECT_EQ(translate("Számla", 3), "Számla");   // not translated yet
+    EXPECT_EQ(translate("Számla", 3), "Számla");  // not translated yet
     EXPECT_EQ(translate("Összesen", 1), "Összesen");
     EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv", 0), 2);
 }
 
 TEST_F(EditorTest, LanguageColumnSearchAndTyping) {
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv3) VALUES ('Kelt', 'Datum'), ('Ár', NULL), ('Bruttó', NULL)");
+    SqlExec("INSERT INTO nyelv (nyelv, nyelv3) VALUES ('Kelt', 'Datum'), ('Ár', NULL), ('Bruttó', "
+            "NULL)");
     Tfrm_Forditas ed;
     EXPECT_EQ(ed.windowTitle(), "Fordítás");
     ASSERT_EQ(ed.rowCount(), 3);
@@ -132,7 +134,8 @@ TEST_F(EditorTest, ImportTreatsEveryTextAsData) {
                             "\r\n";
     EXPECT_EQ(ed.import(file(text)), 4);
     EXPECT_EQ(ed.rowCount(), 4); // "Kelt" was there already
-    EXPECT_EQ(SqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Szállítási cím'", ""), "Delivery address");
+    EXPECT_EQ(SqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Szállítási cím'", ""),
+              "Delivery address");
     EXPECT_EQ(SqlStr("SELECT nyelv2 FROM nyelv WHERE nyelv = 'Szállítási cím'", "x"), "");
     EXPECT_EQ(SqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Kelt'", ""), "Date"); // kept
     EXPECT_EQ(SqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'idebele'", ""), "it's \\ ok");

@@ -36,9 +36,9 @@ protected:
                       -1);
     }
     void addUser(const QString& name, const QString& password, const QString& flags) {
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " + flags.section('|', 0, 0) +
-                ") VALUES ('" + name + "', '" + JelszoHash(password) + "', 2, " +
-                flags.section('|', 1, 1) + ")");
+        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
+                flags.section('|', 0, 0) + ") VALUES ('" + name + "', '" + JelszoHash(password) +
+                "', 2, " + flags.section('|', 1, 1) + ")");
     }
     TestMsgSink sink;
 };
@@ -59,8 +59,8 @@ TEST(JelszoDigest, SaltedSlowAndChecked) {
     EXPECT_FALSE(JelszoEgyezik("Titok 1 ", a));
     EXPECT_FALSE(JelszoEgyezik("", a));
     // Damaged or foreign digests never match.
-    for (const char* bad : {"", "kulpera", "$pbkdf2-sha256$0$AAAA$BBBB", "$md5$1$x$y",
-                            "$pbkdf2-sha256$600000$$"})
+    for (const char* bad :
+         {"", "kulpera", "$pbkdf2-sha256$0$AAAA$BBBB", "$md5$1$x$y", "$pbkdf2-sha256$600000$$"})
         EXPECT_FALSE(JelszoEgyezik("kulpera", QString::fromLatin1(bad))) << bad;
     // An old MD5 digest (either letter case) matches once and asks for an upgrade.
     const QString md5 = Md5Hex("kulpera");
@@ -120,10 +120,11 @@ TEST_F(LoginTest, RefusedAttemptsAreLoggedAsTyped) {
 }
 
 TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
-    addUser("kata", "k1",
-            "iras, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat, proformazhat, szb, excelbe, "
-            "adoszmodosithat, globalnezet, csaksajat, bejovotlathat"
-            "|'I','N','I','N','I','N','N','I','I','I','I','N'");
+    addUser(
+        "kata", "k1",
+        "iras, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat, proformazhat, szb, excelbe, "
+        "adoszmodosithat, globalnezet, csaksajat, bejovotlathat"
+        "|'I','N','I','N','I','N','N','I','I','I','I','N'");
     SqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('11111111-1-11','A','N')");
     ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
     EXPECT_FALSE(Beall.Rendszergazda);
@@ -169,7 +170,8 @@ TEST_F(LoginTest, StartWithoutLogin) {
     EXPECT_FALSE(Beall.Csaksajat);
     EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
     EXPECT_EQ(Beall.Telephely, 1);
-    EXPECT_EQ(Beall.Adoszmodosithat, SqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve='N'", 0) > 1);
+    EXPECT_EQ(Beall.Adoszmodosithat,
+              SqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve='N'", 0) > 1);
 }
 
 TEST_F(LoginTest, OwnPasswordChange) {

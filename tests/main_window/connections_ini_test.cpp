@@ -15,7 +15,8 @@
 namespace {
 
 QString golden(const char* name) {
-    return QStringLiteral(PENNAR_TESTS_DIR "/main_window/connections_golden/") + QString::fromLatin1(name);
+    return QStringLiteral(PENNAR_TESTS_DIR "/main_window/connections_golden/") +
+           QString::fromLatin1(name);
 }
 
 QString readUtf8(const QString& path) {
@@ -84,7 +85,7 @@ TEST_F(IniCatalogTest, GoldenRoundTripKeepsForeignKeys) {
     EXPECT_EQ(b.MaxDb, 5000);
     EXPECT_EQ(b.MaxAr, 1000000); // not a number: the default
     EXPECT_EQ(b.SHMezo, "IINNINNNN");
-    EXPECT_EQ(b.SHAtnevez, "1");
+    EXPECT_TRUE(b.SHAtnevez);
     EXPECT_EQ(b.Pic1, "");
     EXPECT_EQ(b.Pic2, "/bin/sh");
     EXPECT_EQ(b.FontSize, 10);
@@ -92,6 +93,7 @@ TEST_F(IniCatalogTest, GoldenRoundTripKeepsForeignKeys) {
     EXPECT_EQ(b.CF_http, "https://example.hu/cikk.csv?a=1&b=2");
     EXPECT_EQ(b.ScreenWidth, 1000);
     EXPECT_EQ(b.SLeft, 1);
+    EXPECT_EQ(b.QuickSendSMS, "");
 
     // The run switches the invoice list to filter mode and moves the window.
     m.szla = true;
@@ -139,7 +141,8 @@ TEST_F(IniCatalogTest, Windows1250FileIsReadAndWrittenBackAsUtf8) {
     QStringEncoder enc("windows-1250");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(enc(QStringLiteral("[Defaults]\r\nKEmil=Győri Árpád <gyori@example.hu>\r\n[Más]\r\nNév=Tűzoltó\r\n")));
+    f.write(enc(QStringLiteral(
+        "[Defaults]\r\nKEmil=Győri Árpád <gyori@example.hu>\r\n[Más]\r\nNév=Tűzoltó\r\n")));
     f.close();
     IniFile ini(path);
     TBeall b;

@@ -57,7 +57,8 @@ protected:
 
 TEST_F(StartupTest, SingleWorkingProfileOpensWithoutAQuestion) {
     SqlExec("INSERT INTO nyelv (nyelv, nyelv4) VALUES ('Kelt', 'Data')");
-    const QString profile = QStringLiteral("%1;%2;0;root;;Próba Kft").arg(params.database, params.host);
+    const QString profile =
+        QStringLiteral("%1;%2;0;root;;Próba Kft").arg(params.database, params.host);
     programFolderWith(profile);
     CloseMainConnection();
 
