@@ -53,6 +53,16 @@ QString TListDataset::head() const {
     return out.join(QLatin1Char(' '));
 }
 
+QString TListDataset::fromPart() const {
+    const QString h = head();
+    const qsizetype from = h.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
+    return from < 0 ? h : h.mid(from + 1);
+}
+
+QString TListDataset::pageHead() const {
+    return pageSelect_.isEmpty() ? head() : "SELECT " + pageSelect_ + " " + fromPart();
+}
+
 QString TListDataset::whereCond() const {
     const QString w = stripSemicolon(whereLine());
     return w.isEmpty() ? QStringLiteral("1 = 1") : w.mid(5).trimmed();
@@ -86,7 +96,7 @@ int TListDataset::columnOf(const QString& field) const {
 QList<QSqlRecord> TListDataset::fetch(const QString& extra, bool reversed, int limit) const {
     TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
     o.sortCol = QualifyColumn(table_, o.sortCol);
-    QString sql = head() + " WHERE (" + whereCond() + ")";
+    QString sql = pageHead() + " WHERE (" + whereCond() + ")";
     if (!extra.isEmpty())
         sql += " AND " + extra;
     sql += " ORDER BY " + KeysetOrder(o, reversed) + " LIMIT " + QString::number(limit);
@@ -113,9 +123,7 @@ QString TListDataset::condAfter(const QSqlRecord& r, bool before) const {
 }
 
 int TListDataset::boundedCount(const QString& extra) const {
-    const QString h = head();
-    const qsizetype from = h.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
-    QString sql = "SELECT COUNT(*) FROM (SELECT 1" + h.mid(from) + " WHERE (" + whereCond() + ")";
+    QString sql = "SELECT COUNT(*) FROM (SELECT 1 " + fromPart() + " WHERE (" + whereCond() + ")";
     if (!extra.isEmpty())
         sql += " AND " + extra;
     sql += " LIMIT " + QString::number(kCountCap + 1) + ") t";
@@ -131,8 +139,8 @@ int TListDataset::boundedCount(const QString& extra) const {
 QString TListDataset::firstPageSql() const {
     TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
     o.sortCol = QualifyColumn(table_, o.sortCol);
-    return head() + " WHERE (" + whereCond() + ") ORDER BY " + KeysetOrder(o, false) + " LIMIT " +
-           QString::number(pageSize_);
+    return pageHead() + " WHERE (" + whereCond() + ") ORDER BY " + KeysetOrder(o, false) +
+           " LIMIT " + QString::number(pageSize_);
 }
 
 void TListDataset::open() {
@@ -230,7 +238,24 @@ QVariant TListDataset::value(int row, const QString& field) const {
         return QVariant();
     const QSqlRecord& r = rows_[row];
     const int i = r.indexOf(field);
-    return i < 0 ? QVariant() : r.value(i);
+    if (i >= 0)
+        return r.value(i);
+    if (row != current_ || pageSelect_.isEmpty())
+        return QVariant();
+    // A field outside the page's columns: the whole current row, once.
+    const QVariant key = r.value(keyCol_);
+    if (full_.isEmpty() || full_.value(keyCol_) != key) {
+        const QString sql = head() + " WHERE (" + QualifyColumn(table_, keyCol_) + " = " +
+                            SqlValue(key) + ") LIMIT 1";
+        if (onSql)
+            onSql(sql);
+        QSqlQuery q(MainDb());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError(), sql);
+        full_ = q.next() ? q.record() : QSqlRecord();
+    }
+    return full_.value(field);
 }
 
 bool TListDataset::locateKey(const QVariant& key) {

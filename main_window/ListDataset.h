@@ -73,7 +73,7 @@ public:
 
     // Rows of the list, counted by the server up to kCountCap (above it the
     // count reads kCountCap + 1 and the text shows "kCountCap+").
-    static constexpr int kCountCap = 10000;
+    static constexpr int kCountCap = 1000;
     int totalCount() const { return total_; }
     // Position of the first loaded row in the list; -1 when beyond the cap.
     int offset() const { return offset_; }
@@ -93,6 +93,11 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+    // A narrower SELECT list for the pages of a wide table (the grid's and
+    // the colour rules' columns); any other field of the current row is read
+    // with one statement by its key when asked for. Empty: the held SELECT.
+    void setPageSelect(const QString& selectList) { pageSelect_ = selectList; }
+
     // The page statement that the list would send from its start: for tests
     // and benchmarks.
     QString firstPageSql() const;
@@ -107,6 +112,8 @@ signals:
 
 private:
     QString head() const;
+    QString pageHead() const;
+    QString fromPart() const;
     QString whereCond() const;
     QString orderCols() const;
     QList<QSqlRecord> fetch(const QString& extra, bool reversed, int limit) const;
@@ -121,6 +128,8 @@ private:
     QList<TListColumn> cols_;
     int reserved_ = 0;
     QString moneyFormat_;
+    QString pageSelect_;
+    mutable QSqlRecord full_; // the whole current row, read when needed
     QList<QSqlRecord> rows_;
     bool open_ = false;
     bool atEnd_ = true;

@@ -311,6 +311,12 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     if (Beall.Arajanlatlejar > 0)
         AjanlatLejarat(ServerDate().addDays(-Beall.Arajanlatlejar));
     FileMode = CommandLineFileMode(args);
+    if (FileMode)
+        for (int i = 1; i < args.size(); ++i)
+            if (!args[i].startsWith(QLatin1String("--"))) {
+                ImportFile = ExtractField(QStringLiteral("="), args[i], 2).trimmed();
+                break;
+            }
     // A file to import on the command line does not skip the login: it
     // would give anyone who can start the program every right.
     if (!Beall.Belepjelszo) {
@@ -342,8 +348,6 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     SortBy(ViewCikk, QStringLiteral("cikkszam"));
     NyelvTablaBetolt(TblNyelv());
     KozteruletListaFeltolt();
-    for (const QString& sql : DataRepairStatements())
-        SqlExec(sql);
     StartDate = ServerDate();
     if (RegisteredCommand(QStringLiteral("PirelCurlEllenoriz")))
         RegisteredCommand(QStringLiteral("PirelCurlEllenoriz"))();
@@ -481,6 +485,16 @@ void Tfrm_Main::FormShow() {
         if (QAction* a = action(QString::fromLatin1(n)))
             a->setVisible(Beall.Vanmunkaszam);
     FormShown = true;
+    // The data repairs read whole tables; they run once the window and its
+    // first list are up, so that the start does not wait for them.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            for (const QString& sql : DataRepairStatements())
+                SqlExec(sql);
+        } catch (const std::exception& e) {
+            MainOnException(e);
+        }
+    });
     if (!FileMode && !NoSplash) {
         auto* logo = new Tfrm_Logo(QDate::currentDate());
         logo->start();
@@ -611,6 +625,29 @@ void Tfrm_Main::PirelTick() {
         }
     }
     refreshSzlaUnlessBusy();
+}
+
+void Tfrm_Main::ImportTimer() {
+    Timer4->stop();
+    SelectView(ViewSzla);
+    const TCommandFn import = RegisteredCommand(QStringLiteral("SzlaImportFile"));
+    if (!import) {
+        MsgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
+                     ImportFile,
+                 this);
+        return;
+    }
+    const QString newest = QStringLiteral("SELECT MAX(szla) FROM szla WHERE szlatip = 'S';");
+    const int before = SqlInt(newest, 0);
+    import();
+    TblSzla->refresh();
+    // Only an invoice the import created is opened: after a failed import
+    // the newest invoice is somebody else's.
+    const int key = SqlInt(newest, 0);
+    if (key <= before || !TblSzla->locateKey(key))
+        return;
+    if (const TCommandFn edit = RegisteredCommand(QStringLiteral("aSzerkeszt")))
+        edit();
 }
 
 // ---- notices ----

@@ -112,6 +112,11 @@ public:
     void FormClose();
     bool UpdateRequested = false;
     bool FileMode = false;
+    // The file named by "file=" on the command line.
+    QString ImportFile;
+    // The deferred import: imports ImportFile through the registered
+    // "SzlaImportFile" and opens the invoice it created.
+    void ImportTimer();
     int WatcherInstance = 0;
     void FrissitoCsomag();
     void TulajdonosBetolt();

@@ -367,11 +367,7 @@ void Tfrm_Main::buildUi() {
     Timer4 = new QTimer(this);
     Timer4->setSingleShot(true);
     Timer4->setInterval(1000);
-    connect(Timer4, &QTimer::timeout, this, [this] {
-        SelectView(ViewSzla);
-        if (const TCommandFn import = RegisteredCommand(QStringLiteral("SzlaImportFile")))
-            import();
-    });
+    connect(Timer4, &QTimer::timeout, this, &Tfrm_Main::ImportTimer);
 }
 
 QWidget* Tfrm_Main::buildPanel(int view) {
@@ -702,6 +698,25 @@ void Tfrm_Main::applyColumns(int view) {
     TListDataset* d = datasetOf(view);
     if (d == nullptr)
         return;
+    if (d == TblSzla) {
+        // szla is wide: pages carry what the grids, colours and status bar
+        // show; other fields of the current row are read by its key.
+        QStringList fields = {
+            "szla",          "szlastr",    "szlatip",  "vat",        "ugyfel",    "ugyfel_nev",
+            "dat_kiadva",    "dat_fizhat", "fiztip",   "fiztip_nev", "netto",     "brutto",
+            "penzfizetve",   "kellpirel",  "nav1",     "nav2",       "fizetve",   "fa",
+            "figyelmeztet",  "szallev",    "storno",   "konyvelve",  "teljesult", "letrehozva",
+            "dat_konyvelve", "eredetistr", "telephely"};
+        if (!fields.contains(free))
+            fields << free;
+        QStringList select;
+        for (const QString& f : fields)
+            select << "szla." + f;
+        select << "fiztip.pirel pirelfiztip"
+               << "IF((szla.szlatip = 'W') OR (szla.storno = 'I'), 0, szla.brutto - "
+                  "szla.penzfizetve) AS hatralek";
+        d->setPageSelect(select.join(QStringLiteral(", ")));
+    }
     const TGridCols g = gridCols(view, free);
     d->setColumns(g.cols, g.reserved);
     d->setMoneyFormat(QStringLiteral("### ### ##0.00"));
