@@ -176,7 +176,9 @@ void BM_ScrollPage(benchmark::State& state) {
     w->SelectView(ViewSzla);
     TListDataset* d = w->TblSzla;
     for (auto _ : state) {
-        if (!d->canFetchMore({})) {
+        // Five pages down, then from the top again: the same scrolling on
+        // both databases.
+        if (!d->canFetchMore({}) || d->rowCount() >= 5 * d->pageSize()) {
             state.PauseTiming();
             d->open();
             state.ResumeTiming();

@@ -280,6 +280,32 @@ bool TListDataset::locatePrefix(const QString& field, const QString& text) {
     if (!open_ || text.isEmpty())
         return false;
     const QString col = QualifyColumn(table_, field);
+    const QVariant sample = rows_.isEmpty() ? QVariant() : rows_.first().value(keyCol_);
+    const bool numericKey = field == keyCol_ && (sample.typeId() == QMetaType::Int ||
+                                                 sample.typeId() == QMetaType::LongLong ||
+                                                 sample.typeId() == QMetaType::UInt);
+    if (numericKey) {
+        // A number starts with the digits typed exactly when it lies in one
+        // of the ranges t..t, t0..t9, t00..t99 ...: index ranges of the key,
+        // instead of reading every row's number as text.
+        bool digits = !text.isEmpty() && text.size() <= 10;
+        for (QChar c : text)
+            digits = digits && c.isDigit();
+        if (!digits)
+            return false;
+        QStringList ranges;
+        qint64 low = text.toLongLong();
+        qint64 high = low;
+        while (low <= 2147483647) {
+            ranges << "(" + col + " BETWEEN " + QString::number(low) + " AND " +
+                          QString::number(qMin<qint64>(high, 2147483647)) + ")";
+            if (low == 0)
+                break;
+            low *= 10;
+            high = high * 10 + 9;
+        }
+        return locateWhere("(" + ranges.join(QStringLiteral(" OR ")) + ")");
+    }
     const QString cond = "(" + col + " LIKE " +
                          SqlQuote(QString(text)
                                       .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
@@ -287,6 +313,10 @@ bool TListDataset::locatePrefix(const QString& field, const QString& text) {
                                       .replace(QLatin1Char('_'), QStringLiteral("\\_")) +
                                   QLatin1Char('%')) +
                          ")";
+    return locateWhere(cond);
+}
+
+bool TListDataset::locateWhere(const QString& cond) {
     QList<QSqlRecord> found;
     try {
         found = fetch(cond, false, 1);

@@ -120,6 +120,8 @@ private:
     QString condAfter(const QSqlRecord& r, bool before) const;
     int boundedCount(const QString& extra) const;
     void loadAround(const QSqlRecord& anchor);
+    // Makes the first row (in the list's order) meeting Cond current.
+    bool locateWhere(const QString& cond);
 
     QString name_;
     QStringList sql_;

@@ -195,6 +195,16 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     EXPECT_EQ(d->rowCount(), 450);
     EXPECT_FALSE(d->canFetchMore({}));
 
+    // Typing in the search box of a list sorted by its number finds the
+    // first number (in the list's order) that starts with the digits.
+    const int expected = SqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S' AND "
+                                "CAST(szla AS CHAR) LIKE '12%'",
+                                0);
+    ASSERT_TRUE(d->locatePrefix("szla", "12"));
+    EXPECT_EQ(d->currentKey().toInt(), expected);
+    EXPECT_FALSE(d->locatePrefix("szla", "Béta"));
+    EXPECT_EQ(d->currentKey().toInt(), expected);
+
     // A row far down: the list loads the page around it only.
     const int far = SqlInt("SELECT szla FROM szla WHERE szlastr = 'S-0010'", 0);
     d->open();
