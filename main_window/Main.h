@@ -245,6 +245,7 @@ private:
     QHash<QString, std::function<void()>> own_;
     QList<QActionGroup*> groups_;
     bool skipRemember_ = false;
+    bool bejovoMarked_ = false; // the received list marks its column after a click
     bool shownOnce_ = false;
     bool pendingRefresh_ = false;
     int commandDepth_ = 0;

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -39,6 +40,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,7 +77,9 @@ QPixmap listIcon(int list, int index) {
     return pm;
 }
 
+// A delegate of its own class, so the column-mark helpers keep it.
 class TListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
 public:
     TListDelegate(int view, QTableView* grid)
         : QStyledItemDelegate(grid), view_(view), grid_(grid) {}
@@ -543,10 +547,6 @@ void Tfrm_Main::buildMenus() {
           "aToroltCikk", "aAdatbetolt", "aAfakulcs", "aBeallit"});
     menu(QStringLiteral("Ablak"), {"aCikktorzs", "aVevok", "aMozgas", "aProformak", "aSzallitok",
                                    "-", "aKovetkezo", "aElozo"});
-    menu(QStringLiteral("Szűrés"),
-         {"aSzur0", "aSzur1",  "aSzur2",  "aSzur3",  "aSzur4",  "aSzur5",  "aSzur6", "aSzur7",
-          "aSzur8", "-",       "aSzurS",  "aSzurE",  "aSzurJ",  "aSzurW",  "aSzurX", "aSzurMind",
-          "-",      "aSzurB0", "aSzurB1", "aSzurP0", "aSzurP1", "aSzurA0", "aSzurA1"});
     menu(QStringLiteral("Súgó"), {"aSugo", "aFontos", "aLevel", "aHonlap", "aNevjegy"});
     auto* tb = addToolBar(QStringLiteral("Eszközök"));
     tb->setObjectName(QStringLiteral("ToolBarGlobal"));
@@ -554,6 +554,95 @@ void Tfrm_Main::buildMenus() {
          {"aFrissit", "aCikktorzs", "aVevok", "aMozgas", "aBejovok", "aProformak", "aArajanlat",
           "aSzallitok", "aCmr", "aSzB", "aBetekinto", "aOsszesito", "aBezar"})
         tb->addAction(actions_.value(QString::fromLatin1(n)));
+
+    // Each list: its search-mode pair beside the search box, its "Szűrés"
+    // drop-down (document lists) and its pop-up menu.
+    const auto names = [](std::initializer_list<const char*> l) {
+        QStringList out;
+        for (const char* n : l)
+            out << QString::fromUtf8(n);
+        return out;
+    };
+    QStringList filters[ViewCount];
+    filters[ViewSzla] =
+        names({"aSzur0", "aSzur1", "aSzur2", "aSzur3", "aSzur4", "aSzur5", "aSzur6", "aSzur7",
+               "aSzur8", "-", "aSzurS", "aSzurE", "aSzurJ", "aSzurW", "aSzurX", "aSzurMind"});
+    filters[ViewBejovo] = names({"aSzurB0", "aSzurB1"});
+    filters[ViewProforma] = names({"aSzurP0", "aSzurP1"});
+    filters[ViewArajanlat] = names({"aSzurA0", "aSzurA1"});
+    QStringList popups[ViewCount];
+    popups[ViewCikk] = names({"aEbbolEladok", "-", "aUj", "aSzerkeszt", "aTorol", "-", "aNyomtat",
+                              "aNyomtatKep", "aExcelbe", "-", "aCikkKarton"});
+    popups[ViewVevo] = names({"aUj", "aSzerkeszt", "aTorol", "-", "aNyomtat", "aNyomtatKep",
+                              "aExcelbe", "aVevoMasol", "-", "aSzallito", "-", "aVevoFolyo",
+                              "aVevoTortenet", "-", "aAdoszam", "aMaganszemely"});
+    popups[ViewSzla] = names({"aSzallito",
+                              "aUjEloleg",
+                              "aJovair",
+                              "aSzlaModosit",
+                              "-",
+                              "aImport",
+                              "-",
+                              "aSzerkeszt",
+                              "aTorol",
+                              "-",
+                              "aNyomtat",
+                              "aNyomtatKep",
+                              "aExcelbe",
+                              "-",
+                              "aSzlaMell",
+                              "-",
+                              "aKonyvel",
+                              "aKifizet",
+                              "-",
+                              "aUgrik",
+                              "aGari",
+                              "-",
+                              "aPirel",
+                              "aPirelStatusz",
+                              "aPirelEredmeny"});
+    popups[ViewBejovo] = popups[ViewProforma] = names(
+        {"aTeljesult", "aTeljesult2", "-", "aSzurP0", "aSzurP1", "-", "aUj", "aSzerkeszt", "aTorol",
+         "-", "aNyomtat", "aNyomtatKep", "-", "aExcelbe", "aHtml", "-", "aSzallevNyom"});
+    popups[ViewArajanlat] =
+        names({"aTeljesult", "-", "aSzurA0", "aSzurA1", "-", "aUj", "aSzerkeszt", "aTorol", "-",
+               "aNyomtat", "aNyomtatKep", "-", "aExcelbe", "aHtml", "-", "aSzallevNyom"});
+    popups[ViewSzallev] = names({"aUj", "aSzerkeszt", "aTorol", "-", "aNyomtat", "aNyomtatKep"});
+    popups[ViewCmr] = names({"aSzerkeszt", "aTorol", "-", "aNyomtat", "aNyomtatKep", "aExcelbe",
+                             "-", "aUgrik", "aVevoAdatlap", "-", "aKonyvel"});
+    popups[ViewSzB] = names({"aKonyvel", "-", "aUj", "aSzerkeszt", "aTorol", "-", "aNyomtat",
+                             "aNyomtatKep", "-", "aExcelbe", "aHtml"});
+    const auto fill = [this](QMenu* m, const QStringList& list) {
+        for (const QString& n : list) {
+            if (n == QLatin1String("-"))
+                m->addSeparator();
+            else if (QAction* a = actions_.value(n))
+                m->addAction(a);
+        }
+    };
+    for (int v = 0; v < ViewCount; ++v) {
+        auto* top = qobject_cast<QHBoxLayout*>(panels_[v]->layout()->itemAt(0)->layout());
+        auto* bar = new QToolBar(panels_[v]);
+        const int n = searchModeAction(v);
+        bar->addAction(action(QStringLiteral("aSzurMod%1%2").arg(n).arg(1)));
+        bar->addAction(action(QStringLiteral("aSzurMod%1%2").arg(n).arg(2)));
+        if (!filters[v].isEmpty()) {
+            auto* button = new QToolButton(bar);
+            button->setText(QStringLiteral("Szűrés"));
+            button->setPopupMode(QToolButton::InstantPopup);
+            auto* m = new QMenu(button);
+            fill(m, filters[v]);
+            button->setMenu(m);
+            bar->addWidget(button);
+        }
+        top->addWidget(bar);
+        auto* popup = new QMenu(grids_[v]);
+        fill(popup, popups[v]);
+        grids_[v]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grids_[v], &QWidget::customContextMenuRequested, this, [this, v, popup](QPoint p) {
+            popup->popup(grids_[v]->viewport()->mapToGlobal(p));
+        });
+    }
 }
 
 void Tfrm_Main::wireOwnHandlers() {
@@ -841,6 +930,8 @@ void Tfrm_Main::NezetValt(int view) {
     }
     if (!hidden)
         d->open();
+    if (view != ViewBejovo || bejovoMarked_)
+        GridMarkField(grids_[view], ListSortFields[view]);
     if (RelocateOnSwitch && d->isOpen() && RememberedKeys[view].isValid())
         d->locateKey(RememberedKeys[view]);
     if (FormShown && (view == ViewCikk || view == ViewVevo || view == ViewCmr))
@@ -1032,6 +1123,7 @@ void Tfrm_Main::SortBy(int view, const QString& column) {
     d->close();
     d->open();
     ListSortFields[view] = column;
+    bejovoMarked_ = bejovoMarked_ || view == ViewBejovo;
     GridMarkField(grids_[view], column);
     edits_[view]->setFocus();
     if (view != ViewVevo)
@@ -1082,3 +1174,5 @@ void Tfrm_Main::OsszesitoFrissit(int view) {
     q.finish();
     summaryGrid_->setColumnHidden(0, true);
 }
+
+#include "MainLists.moc"

@@ -293,6 +293,8 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
             "(5, 'Első', '/usr/bin/xterm', 'N'), (9, 'Második', 'https://example.hu/a', 'I')");
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
+    // The grid keeps its colouring delegate after its sort column is marked.
+    EXPECT_STREQ(w.grid(ViewSzla)->itemDelegate()->metaObject()->className(), "TListDelegate");
     w.UzenetMutat();
     EXPECT_EQ(w.NoticeId, 5);
     EXPECT_EQ(w.LblUzenet->text(), "Első");
@@ -305,9 +307,13 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     EXPECT_EQ(
         SqlStr("SELECT CONCAT(olvasva, dat_olvasva IS NOT NULL) FROM uzenet WHERE uzenet = 5", ""),
         "N1");
+    // The grid keeps its colouring delegate after its sort column is marked.
+    EXPECT_STREQ(w.grid(ViewSzla)->itemDelegate()->metaObject()->className(), "TListDelegate");
     w.UzenetMutat();
     EXPECT_EQ(w.NoticeId, 5);
     w.UzenetGomb(true);
+    // The grid keeps its colouring delegate after its sort column is marked.
+    EXPECT_STREQ(w.grid(ViewSzla)->itemDelegate()->metaObject()->className(), "TListDelegate");
     w.UzenetMutat();
     EXPECT_EQ(w.NoticeId, 9);
     EXPECT_TRUE(w.BtnUzenet2->isHidden());
@@ -451,6 +457,8 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     w.ToggleOsszesito();
     EXPECT_TRUE(w.LastSummaryCall.startsWith("CALL sp_osszesito2("));
     EXPECT_TRUE(w.LastSummaryCall.endsWith(",'',0);"));
+    // The grid keeps its colouring delegate after its sort column is marked.
+    EXPECT_STREQ(w.grid(ViewSzla)->itemDelegate()->metaObject()->className(), "TListDelegate");
     w.UzenetMutat();
     QApplication::processEvents();
     const QImage shot = w.grab().toImage();
