@@ -2,13 +2,17 @@
 // and run the message loop until the window closes. A failed start-up ends
 // the program without showing the window.
 #include "Main.h"
+#include "Felhasznalo.h"
 #include "MainShared.h"
 #include "Seged.h"
+#include "TorzsTelephely.h"
 
 int main(int argc, char** argv) {
     TPennarApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennar"));
     SegedInit();
+    // The login's site choice uses the master data's site picker.
+    SetTelephelyValaszto([](int current, bool pick) { return TelephelyValasztId(current, pick); });
     frm_Main = new Tfrm_Main;
     int rc = 1;
     if (frm_Main->FormCreate(QApplication::arguments(), QProcessEnvironment::systemEnvironment())) {

@@ -9,8 +9,7 @@ namespace {
 QByteArray DigestBytes(const EVP_MD* md, const QByteArray& data) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &len, md, nullptr) !=
-        1)
+    if (EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &len, md, nullptr) != 1)
         return {};
     return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(len));
 }
@@ -20,8 +19,8 @@ bool IsBase64Blank(char c) {
 }
 
 bool IsBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
 }
 
 } // namespace

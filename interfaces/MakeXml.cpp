@@ -1,32 +1,12 @@
 #include "MakeXml.h"
 
+#include "Amounts.h"
+#include "XMLFunc.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cmath>
-
 namespace {
-
-QString EscapeXmlText(const QString& s) {
-    QString out = s;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    out.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return out;
-}
-
-// The value text of an element: escaped, trimmed, then one trailing point
-// and after that one trailing comma dropped.
-QString CleanValue(const QString& s) {
-    QString out = EscapeXmlText(s).trimmed();
-    if (out.endsWith(QLatin1Char('.')))
-        out.chop(1);
-    if (out.endsWith(QLatin1Char(',')))
-        out.chop(1);
-    return out;
-}
 
 QString StripPrefixes(QString xml) {
     static const QRegularExpression prefixes(QStringLiteral("(ns[2-5]|base):"),
@@ -34,72 +14,7 @@ QString StripPrefixes(QString xml) {
     return xml.remove(prefixes);
 }
 
-// The decimal digits of |value| rounded half away from zero to DECIMALS places,
-// taken from its 15 significant digits (the precision a double is printed
-// with), so 2.675 rounds to 2.68 as it reads, not as it is stored.
-void RoundDecimal(double value, int decimals, QString& intPart, QString& fracPart) {
-    const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
-    QString digits = e.left(1) + e.mid(2, 14);
-    const int exponent = e.mid(e.indexOf(QLatin1Char('e')) + 1).toInt();
-    // digits represent 0.d1d2... * 10^(exponent + 1)
-    int pointPos = exponent + 1;
-    if (pointPos < 0) {
-        digits.prepend(QString(-pointPos, QLatin1Char('0')));
-        pointPos = 0;
-    }
-    const int keep = pointPos + decimals;
-    while (digits.size() < keep + 1)
-        digits.append(QLatin1Char('0'));
-    QString kept = digits.left(keep);
-    if (digits.at(keep) >= QLatin1Char('5')) {
-        int i = kept.size() - 1;
-        while (i >= 0 && kept.at(i) == QLatin1Char('9')) {
-            kept[i] = QLatin1Char('0');
-            --i;
-        }
-        if (i >= 0) {
-            kept[i] = QChar(kept.at(i).unicode() + 1);
-        } else {
-            kept.prepend(QLatin1Char('1'));
-            ++pointPos;
-        }
-    }
-    intPart = kept.left(pointPos);
-    fracPart = kept.mid(pointPos);
-    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0')))
-        intPart.remove(0, 1);
-}
-
 } // namespace
-
-QString FormatFloatPattern(const QString& format, double value) {
-    if (format.isEmpty())
-        return QString::number(value, 'g', 15);
-    const qsizetype dot = format.indexOf(QLatin1Char('.'));
-    const QString intPattern = dot < 0 ? format : format.left(dot);
-    const QString fracPattern = dot < 0 ? QString() : format.mid(dot + 1);
-    const int minInt = static_cast<int>(intPattern.count(QLatin1Char('0')));
-    const int minFrac = static_cast<int>(fracPattern.count(QLatin1Char('0')));
-    const int maxFrac = minFrac + static_cast<int>(fracPattern.count(QLatin1Char('#')));
-
-    QString intPart;
-    QString fracPart;
-    RoundDecimal(value, maxFrac, intPart, fracPart);
-    while (fracPart.size() > minFrac && fracPart.endsWith(QLatin1Char('0')))
-        fracPart.chop(1);
-    if (intPart == QLatin1String("0") && minInt == 0)
-        intPart.clear();
-    while (intPart.size() < minInt)
-        intPart.prepend(QLatin1Char('0'));
-    const bool zero = !intPart.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
-                      !fracPart.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    QString out = intPart;
-    if (!fracPart.isEmpty())
-        out += QLatin1Char('.') + fracPart;
-    if (value < 0 && !zero)
-        out.prepend(QLatin1Char('-'));
-    return out;
-}
 
 QString TXml::indent() const {
     return FIndent.repeated(FDepth);
@@ -133,7 +48,7 @@ void TXml::FinishNode() {
 void TXml::AddStr(const QString& name, const QString& value) {
     if (value.isEmpty())
         return;
-    appendElement(name, CleanValue(value));
+    appendElement(name, XmlValue(value));
 }
 
 void TXml::AddBool(const QString& name, bool flag) {
@@ -146,7 +61,8 @@ void TXml::AddInt(const QString& name, qint64 value) {
 }
 
 void TXml::AddFloat(const QString& name, const QString& format, double value) {
-    appendElement(name, FormatFloatPattern(format, value).replace(QLatin1Char(','), QLatin1Char('.')));
+    appendElement(name,
+                  FormatFloatDelphi(format, value).replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
 void TXml::AddDate(const QString& name, const QDate& date) {
@@ -158,8 +74,8 @@ void TXml::AddDate(const QString& name, const QDate& date) {
 void TXml::AddDateTime(const QString& name, const QDateTime& moment) {
     if (!moment.isValid())
         return;
-    appendElement(name, moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
-                            QLatin1Char('Z'));
+    appendElement(name,
+                  moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z'));
 }
 
 bool TXml::Save(const QString& fileName) const {
@@ -200,12 +116,5 @@ bool TXml::ExistsNode(const QString& name, const QString& xml) const {
 }
 
 QString TXml::GetNode(const QString& name, const QString& xml) const {
-    QString text = StripPrefixes(xml.isEmpty() ? GetXml(false) : xml);
-    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
-    const qsizetype start = text.indexOf(open);
-    if (start < 0)
-        return {};
-    const qsizetype from = start + open.size();
-    const qsizetype end = text.indexOf(QLatin1String("</") + name + QLatin1Char('>'), from);
-    return end < 0 ? QString() : text.mid(from, end - from);
+    return XmlTagValueNs(name, StripPrefixes(xml.isEmpty() ? GetXml(false) : xml));
 }

@@ -62,6 +62,3 @@ private:
     int FDepth = 0;
     QString FIndent = QStringLiteral("\t");
 };
-
-// Number pattern formatting as AddFloat uses it.
-QString FormatFloatPattern(const QString& format, double value);

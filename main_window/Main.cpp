@@ -16,6 +16,7 @@
 #include "Seged.h"
 #include "SegedUtil.h"
 #include "SqlText.h"
+#include "TorzsFiztip.h"
 #include "Verzio.h"
 
 #include <QCloseEvent>
@@ -41,7 +42,9 @@ Tfrm_Main* frm_Main = nullptr;
 
 namespace {
 
-TPickFn fiztipValaszto;
+TPickFn fiztipValaszto = [](int current, bool pick) {
+    return FiztipValasztId(current, pick, false);
+};
 
 // Server errors that mean the connection is gone.
 bool connectionLost(int number) {

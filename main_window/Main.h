@@ -231,6 +231,12 @@ private:
     void refreshSzlaUnlessBusy();
     bool startSteps(const QStringList& args, const QProcessEnvironment& env);
     void askDefaultPaymentType();
+    // Document commands wired to the documents' entry routines.
+    void wireDocumentCommands();
+    void newDocument(const QString& kind, int target, bool clearBefore, int ugyfel);
+    void deleteCurrent();
+    // Re-queries a list and moves to Key (kept where it is for -1 and 0).
+    void relocate(TListDataset* d, const QVariant& key);
 
     TIniCatalog iniCatalog_;
     QStackedWidget* stack_ = nullptr;

@@ -3,6 +3,7 @@
 #include "Actions.h"
 #include "Beall.h"
 #include "Felhasznalo.h"
+#include "InpIdoszak.h"
 #include "KozosDB.h"
 #include "Main.h"
 #include "MainServices.h"
@@ -45,7 +46,9 @@
 
 namespace {
 
-std::function<bool(QDate&, QDate&)> periodDialog;
+std::function<bool(QDate&, QDate&)> periodDialog = [](QDate& from, QDate& to) {
+    return InpPeriod(from, to);
+};
 
 // Small drawn pictures of the three image lists.
 QPixmap listIcon(int list, int index) {
@@ -646,6 +649,7 @@ void Tfrm_Main::buildMenus() {
 }
 
 void Tfrm_Main::wireOwnHandlers() {
+    wireDocumentCommands();
     for (int v = 0; v < ViewCount; ++v)
         own_.insert(QString::fromLatin1(ViewDef(v).action), [this, v] { SelectView(v); });
     own_.insert("aKovetkezo", [this] {

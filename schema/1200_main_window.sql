@@ -10,7 +10,7 @@ FROM cikkszam c;
 
 -- CMR notes with one-line display texts of their boxes.
 CREATE OR REPLACE VIEW vw_cmr AS
-SELECT c.cmr, c.sorszam, CAST(c.sorszam AS CHAR) AS sorszamstr, c.szla, c.ugyfel,
+SELECT c.cmr, c.sorszam, CAST(c.sorszam AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci AS sorszamstr, c.szla, c.ugyfel,
        c.kiallitas_ido_21, c.atvevo_2,
        SUBSTRING_INDEX(COALESCE(c.atvevo_2, ''), '\n', 1) AS atvevo_2str,
        c.aruatvethely_4,
@@ -40,16 +40,6 @@ SELECT s.szla, s.trid
 FROM szla s
 WHERE s.kellpirel = 'I' AND s.nav1 = 'OK' AND s.trid <> ''
   AND COALESCE(s.nav2, '') NOT IN ('DONE', 'ERROR', 'ABORTED');
-
--- Moves a document's draft lines into the booked line table; nothing when it
--- has none. Defined here only when the documents' schema does not define it.
-DELIMITER //
-CREATE PROCEDURE IF NOT EXISTS sp_sor12sor(IN pszla INT)
-BEGIN
-  INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
-  DELETE FROM szla_sor1 WHERE szla = pszla;
-END //
-DELIMITER ;
 
 -- Per item and currency totals of a view's documents in a period: detail
 -- rows 'A' and one total row 'B' per currency.

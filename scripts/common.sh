@@ -30,14 +30,14 @@ pennar_install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
-# pennar_build BUILD_DIR [cmake args...]
+# pennar_build BUILD_DIR TARGET [cmake args...]  (TARGET "all" builds everything)
 pennar_build() {
-  local dir=$1; shift
+  local dir=$1 target=$2; shift 2
   # AUTOMOC keeps a stale list of headers when files come and go between
   # builds (branch switches, merges); a fresh scan costs a few seconds.
   rm -rf "$dir"/*_autogen
   cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(nproc)" --target "$target"
 }
 
 # pennar_db_start DIR: starts a private MariaDB whose files live in DIR

@@ -3,13 +3,18 @@
 #include "AdatbazisNyit.h"
 #include "ConStr.h"
 #include "IniFile.h"
+#include "Seged.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -108,4 +113,43 @@ TEST_F(ConnDialogTest, ChooserOpensOnlyAWorkingEntryAndArrowsWrap) {
     dlg.list()->setCurrentRow(1);
     EXPECT_TRUE(dlg.ok());
     EXPECT_EQ(dlg.result(), 1);
+}
+
+namespace {
+
+// Runs Body on the first-connection dialog once it is shown modally.
+void onFirstConnectionDialog(std::function<void(Tfrm_Init*)> body) {
+    QTimer::singleShot(0, [body] {
+        auto* dlg = qobject_cast<Tfrm_Init*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        body(dlg);
+    });
+}
+
+} // namespace
+
+TEST_F(ConnDialogTest, EmptyProfileListAsksForTheFirstConnection) {
+    SegedInitFor(dir.filePath("prog"));
+    QString profile;
+    int index = -1;
+    // Cancelling gives no profile: the start-up ends.
+    onFirstConnectionDialog([](Tfrm_Init* d) { d->reject(); });
+    EXPECT_FALSE(ConStrValaszt(profile, index));
+    EXPECT_TRUE(ConStrReadAll(IniFile(IniPath)).isEmpty());
+
+    onFirstConnectionDialog([this](Tfrm_Init* d) {
+        d->edKiszolgalo()->setText(params.host);
+        d->edFelhasznalo()->setText("root");
+        d->edAdatbazis()->setText(params.database);
+        d->edNev()->setText("Első");
+        d->edPort()->setText("0");
+        ASSERT_TRUE(d->teszt());
+        d->btRendben()->click();
+    });
+    ASSERT_TRUE(ConStrValaszt(profile, index));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(profile, QStringLiteral("%1;%2;0;root;;Első").arg(params.database, params.host));
+    IniFile ini(IniPath);
+    EXPECT_EQ(ConStrReadAll(ini).at(0).profile, profile);
+    SegedDone();
 }

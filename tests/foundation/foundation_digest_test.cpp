@@ -33,18 +33,22 @@ TEST(Digest, KnownDigests) {
         }
         if (!c.sha2Prefix.isEmpty()) {
             EXPECT_EQ(Sha2Hex(c.input).size(), 128);
-            EXPECT_TRUE(Sha2Hex(c.input).startsWith(c.sha2Prefix)) << Sha2Hex(c.input).toStdString();
+            EXPECT_TRUE(Sha2Hex(c.input).startsWith(c.sha2Prefix))
+                << Sha2Hex(c.input).toStdString();
         }
         if (!c.sha3Prefix.isEmpty()) {
             EXPECT_EQ(Sha3Hex(c.input).size(), 128);
-            EXPECT_TRUE(Sha3Hex(c.input).startsWith(c.sha3Prefix)) << Sha3Hex(c.input).toStdString();
+            EXPECT_TRUE(Sha3Hex(c.input).startsWith(c.sha3Prefix))
+                << Sha3Hex(c.input).toStdString();
         }
     }
     EXPECT_EQ(Sha2Hex("Jelszo-123"),
               "CF4D799AEBA41DF9E53AD9194C61BABF3C0B1C04D1292480C3F41707764B731C27BC50F247D517770E"
               "186755FEFE2B96513854751C55F57073A32C31620A25F4");
     // The signature of the authority's own token exchange sample.
-    EXPECT_EQ(Sha3Hex("RID896801578348" "20190911105531" "ac-ac3a-7f661bff7d342N43CYX4U9FG"),
+    EXPECT_EQ(Sha3Hex("RID896801578348"
+                      "20190911105531"
+                      "ac-ac3a-7f661bff7d342N43CYX4U9FG"),
               "B4B5E0F197BFFD3DF69BCC98D3BE775F65FD5445EEF95C9D6B6C59425F2B81C4F6DA1FD563B0C7E7D9"
               "8AF1E1725E5C63C2803B5D3A93D1C02ED354AC92F2CC94");
 }
@@ -53,8 +57,13 @@ TEST(Digest, Base64EncodeForms) {
     EXPECT_EQ(Base64Encode(QStringLiteral("Példa Kft.")), "UMOpbGRhIEtmdC4=");
     EXPECT_EQ(Base64Encode(QStringLiteral("Példa Kft."), false), "UMOpbGRhIEtmdC4=");
     // "+", "/" and "=" all occur in the standard form.
-    EXPECT_EQ(Base64Encode("<<?" "?>>a"), "PDw/Pz4+YQ==");
-    EXPECT_EQ(Base64Encode("<<?" "?>>a", true, true), "PDw_Pz4-YQ");
+    EXPECT_EQ(Base64Encode("<<?"
+                           "?>>a"),
+              "PDw/Pz4+YQ==");
+    EXPECT_EQ(Base64Encode("<<?"
+                           "?>>a",
+                           true, true),
+              "PDw_Pz4-YQ");
     EXPECT_EQ(Base64Encode(""), "");
     // Long input: no line breaks where the server would put one every 76.
     const QString long_ = Base64Encode(QString(300, QLatin1Char('a')));
@@ -70,10 +79,10 @@ TEST(Digest, Base64DecodeAcceptsWhatTheServerAccepts) {
     };
     // Answers of MariaDB's FROM_BASE64 for the same inputs.
     const Case cases[] = {
-        {"QQ==", true, "A"},      {"Q Q = =", true, "A"}, {"QUJD\nREVG", true, "ABCDEF"},
-        {"", true, ""},           {"QQ", false, {}},      {"QQ=", false, {}},
-        {"QUJ", false, {}},       {"Q===", false, {}},    {"QQ==QQ==", false, {}},
-        {"QUJD=", false, {}},     {"QU*D", false, {}},
+        {"QQ==", true, "A"},  {"Q Q = =", true, "A"}, {"QUJD\nREVG", true, "ABCDEF"},
+        {"", true, ""},       {"QQ", false, {}},      {"QQ=", false, {}},
+        {"QUJ", false, {}},   {"Q===", false, {}},    {"QQ==QQ==", false, {}},
+        {"QUJD=", false, {}}, {"QU*D", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -146,8 +155,11 @@ QVariant ServerValue(QString sql, const QStringList& values) {
 } // namespace
 
 TEST_F(DigestServerTest, AgreesWithTheServer) {
-    const QString inputs[] = {QString(), QStringLiteral("kulpera"), QStringLiteral("Jelszó1"),
-                              QStringLiteral("€ „idézet” – ő ű"), QString(200, QLatin1Char('x')),
+    const QString inputs[] = {QString(),
+                              QStringLiteral("kulpera"),
+                              QStringLiteral("Jelszó1"),
+                              QStringLiteral("€ „idézet” – ő ű"),
+                              QString(200, QLatin1Char('x')),
                               QStringLiteral("a\r\nb\\c'd")};
     for (const QString& s : inputs) {
         SCOPED_TRACE(s.toStdString());
@@ -156,9 +168,9 @@ TEST_F(DigestServerTest, AgreesWithTheServer) {
         QString server = ServerValue("SELECT TO_BASE64(?)", {s}).toString();
         server.remove('\n').remove('\r');
         EXPECT_EQ(Base64Encode(s), server);
-        const QString back = ServerValue("SELECT CONVERT(FROM_BASE64(?) USING utf8mb4)",
-                                         {Base64Encode(s)})
-                                 .toString();
+        const QString back =
+            ServerValue("SELECT CONVERT(FROM_BASE64(?) USING utf8mb4)", {Base64Encode(s)})
+                .toString();
         EXPECT_EQ(Base64Decode(Base64Encode(s)), QString(back).remove('\r').remove('\n'));
     }
 }
@@ -183,6 +195,7 @@ TEST_F(DigestServerTest, AesDecryptAgreesWithTheServer) {
     // A wrong key: the server says NULL, we say empty.
     const QString cipher =
         ServerValue("SELECT TO_BASE64(AES_ENCRYPT('titok', 'kulcs-egy'))", {}).toString();
-    EXPECT_TRUE(ServerValue("SELECT AES_DECRYPT(FROM_BASE64(?), 'kulcs-ketto')", {cipher}).isNull());
+    EXPECT_TRUE(
+        ServerValue("SELECT AES_DECRYPT(FROM_BASE64(?), 'kulcs-ketto')", {cipher}).isNull());
     EXPECT_EQ(AesDecryptB64(cipher, "kulcs-ketto"), "");
 }

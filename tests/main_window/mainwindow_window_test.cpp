@@ -364,19 +364,20 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     // A command of another window: disabled until registered, and honest.
-    EXPECT_FALSE(w.action("aSzallito")->isEnabled());
-    EXPECT_FALSE(w.Execute("aSzallito"));
-    EXPECT_EQ(LastAction, "frm_Main.aSzallito");
+    EXPECT_FALSE(w.action("aKifizet")->isEnabled());
+    EXPECT_FALSE(w.Execute("aKifizet"));
+    EXPECT_EQ(LastAction, "frm_Main.aKifizet");
     Beall.Szamlazhat = false;
     sink.shown.clear();
     int ran = 0;
-    RegisterMainCommand("aSzallito", [&ran] { ++ran; });
-    EXPECT_FALSE(w.Execute("aSzallito"));
+    RegisterMainCommand("aKifizet", [&ran] { ++ran; });
+    EXPECT_FALSE(w.Execute("aKifizet"));
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(ran, 0);
     Beall.Szamlazhat = true;
-    EXPECT_TRUE(w.Execute("aSzallito"));
+    EXPECT_TRUE(w.Execute("aKifizet"));
     EXPECT_EQ(ran, 1);
+    EXPECT_EQ(LastAction, "frm_Main.aKifizet");
     // View switches through the table.
     w.action("aMozgas")->trigger();
     EXPECT_EQ(LastAction, "frm_Main.aMozgas");
@@ -403,15 +404,14 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
     const int confirmed = SqlInt("SELECT MIN(szla) FROM szla", 0);
     ASSERT_TRUE(w.TblSzla->locateKey(confirmed));
     int seen = 0;
-    RegisterMainCommand("aKonyvel", [&] {
+    RegisterMainCommand("aKifizet", [&] {
         // The poll fires while the command's question is open; another
         // workstation has added documents meanwhile.
         insertDoc("S", 0, "R-new");
         w.PirelTick();
         seen = w.TblSzla->currentKey().toInt();
     });
-    w.action("aKonyvel")->setEnabled(true);
-    EXPECT_TRUE(w.Execute("aKonyvel"));
+    EXPECT_TRUE(w.Execute("aKifizet"));
     EXPECT_EQ(seen, confirmed);
     EXPECT_EQ(w.TblSzla->totalCount(), 4);
     EXPECT_EQ(w.TblSzla->currentKey().toInt(), confirmed);
@@ -466,4 +466,32 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     const QString file = QDir(PENNAR_BINARY_DIR).filePath("mainwindow_screenshot.png");
     EXPECT_TRUE(shot.save(file));
     w.hide();
+}
+
+TEST_F(DemoWindowTest, DeleteAsksFirstAndActsOnTheRowShownAtTheStart) {
+    Tfrm_Main w;
+    w.NoSplash = true;
+    ASSERT_TRUE(start(w));
+    w.SelectView(ViewCikk);
+    const QString item = w.TblCikkszam->currentKey().toString();
+    ASSERT_FALSE(item.isEmpty());
+    sink.answers = {IdNo};
+    EXPECT_TRUE(w.Execute("aTorol"));
+    EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
+    EXPECT_EQ(SqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "N");
+    sink.answers = {IdYes};
+    EXPECT_TRUE(w.Execute("aTorol"));
+    EXPECT_EQ(SqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "I");
+    EXPECT_NE(w.TblCikkszam->currentKey().toString(), item);
+    // Without the item right the command is refused before its question.
+    Beall.Cikkszerkeszt = false;
+    sink.shown.clear();
+    EXPECT_FALSE(w.Execute("aTorol"));
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+    // The document commands are wired to the documents' routines.
+    for (const char* name : {"aSzallito", "aProforma", "aKonyvel", "aKonyvelOsszes", "aJovair",
+                             "aUjMasolat", "aSzerkeszt", "aMasol"})
+        EXPECT_TRUE(w.action(name)->isEnabled()) << name;
+    EXPECT_TRUE(w.action("aSzur4")->isEnabled());
 }

@@ -1,0 +1,128 @@
+#include "InpCommon.h"
+
+#include "Beall.h"
+#include "Seged.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+QColor FocusColor() { return QColor(166, 202, 240); }
+
+// The next widget of the dialog in tab order that can take the focus.
+static void focusNext(QWidget* from) {
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(from->window()) &&
+            w->window() == from->window()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+DialogKeys::DialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus)
+    : QObject(dialog), dialog_(dialog), ok_(ok), enterMovesFocus_(enterMovesFocus) {}
+
+static bool isMultiLine(QObject* o) {
+    return qobject_cast<QPlainTextEdit*>(o) != nullptr || qobject_cast<QTextEdit*>(o) != nullptr;
+}
+
+static bool isPaintedField(QObject* o) {
+    return qobject_cast<QLineEdit*>(o) || qobject_cast<QComboBox*>(o) ||
+           qobject_cast<QAbstractSpinBox*>(o) || isMultiLine(o);
+}
+
+void DialogKeys::watchChildren() {
+    dialog_->installEventFilter(this);
+    const auto widgets = dialog_->findChildren<QWidget*>();
+    for (QWidget* w : widgets)
+        w->installEventFilter(this);
+}
+
+static void paintFocus(QWidget* w, bool focused) {
+    QPalette pal = w->palette();
+    const QColor base = focused ? FocusColor() : QApplication::palette(w).color(QPalette::Base);
+    pal.setColor(QPalette::Base, base);
+    w->setPalette(pal);
+}
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        isPaintedField(watched)) {
+        paintFocus(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (key->modifiers() & Qt::ControlModifier) {
+        if (ok_ && ok_->isEnabled()) {
+            ok_->setFocus();
+            ok_->click();
+        } else if (!ok_) {
+            dialog_->accept();
+        }
+        return true;
+    }
+    if (!enterMovesFocus_ || isMultiLine(watched))
+        return false;
+    // Buttons keep Enter as a press; fields pass the focus on.
+    if (qobject_cast<QAbstractButton*>(watched) != nullptr)
+        return false;
+    if (watched == dialog_)
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view()->isVisible())
+        return false;
+    focusNext(static_cast<QWidget*>(watched));
+    return true;
+}
+
+DialogKeys* InstallDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus) {
+    auto* keys = new DialogKeys(dialog, ok, enterMovesFocus);
+    keys->watchChildren();
+    return keys;
+}
+
+void DialogPosLoad(QWidget* w, bool withSize) {
+    const QString section = w->objectName();
+    if (section.isEmpty())
+        return;
+    // Without a known work area (tools, tests) the fitting would squeeze the
+    // window to nothing: keep its designed bounds then.
+    if (withSize && WorkArea.isEmpty())
+        return;
+    if (withSize) {
+        int left = 10, top = 10, width = w->width(), height = w->height();
+        FormBoundsLoad(section, left, top, width, height);
+        w->setGeometry(left, top, width, height);
+        return;
+    }
+    int left = 10, top = 10;
+    FormPosLoad(section, left, top);
+    w->move(left, top);
+}
+
+void DialogPosSave(QWidget* w, bool withSize) {
+    const QString section = w->objectName();
+    if (section.isEmpty() || !w->isVisible())
+        return;
+    if (!withSize) {
+        FormPosSave(section, w->x(), w->y());
+        return;
+    }
+    try {
+        FormBoundsSave(section, w->x(), w->y(), w->width(), w->height());
+    } catch (const IniWriteError&) {
+        // The window closes all the same; its place is simply not remembered.
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// TEditEx: a one-line edit with a text alignment, and TNumEdit, the variant
+// of the number fields that takes only digits, "," and "-" from the keyboard.
+
+#include <QLineEdit>
+
+class TEditEx : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEditEx(QWidget* parent = nullptr);
+    // Left after construction.
+    Qt::Alignment Alignment() const { return alignment() & Qt::AlignHorizontal_Mask; }
+    void setAlignmentEx(Qt::Alignment a);
+};
+
+class TNumEdit : public TEditEx {
+    Q_OBJECT
+public:
+    explicit TNumEdit(QWidget* parent = nullptr);
+    // Whether a typed character may enter the field.
+    static bool acceptsChar(QChar c);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};

@@ -1,0 +1,209 @@
+#include "Pirel.h"
+
+#include "Beall.h"
+#include "Digest.h"
+#include "KozosDB.h"
+#include "PirelHttp.h"
+#include "SqlText.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+std::function<void()>& ListaFrissites() {
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void(int)>& TimerSec() {
+    static std::function<void(int)> f;
+    return f;
+}
+
+void StoreUpload(int szla, const PirelValasz& v) {
+    // A transaction id the service could not have given is no id.
+    static const QRegularExpression id(QStringLiteral("^[+a-zA-Z0-9_]{1,30}$"));
+    QString trid = v.value(QStringLiteral("transactionId")).trimmed();
+    if (!id.match(trid).hasMatch())
+        trid.clear();
+    SqlExec(QStringLiteral("UPDATE szla SET nav1 = ") + SqlQuote(v.funcCode) +
+            QStringLiteral(", trid = ") + SqlQuote(trid) + QStringLiteral(" WHERE szla = ") +
+            QString::number(szla) + QLatin1Char(';'));
+}
+
+void StoreStatus(int szla, const PirelValasz& v) {
+    static const QRegularExpression code(QStringLiteral("^[A-Z_]{1,50}$"));
+    const QString status = PirelStatuszKod(v);
+    if (!code.match(status).hasMatch())
+        return; // nothing processed to report: keep the earlier status
+    SqlExec(QStringLiteral("UPDATE szla SET nav2 = ") + SqlQuote(status) +
+            QStringLiteral(" WHERE szla = ") + QString::number(szla) + QLatin1Char(';'));
+    if (status == QLatin1String("DONE"))
+        SqlExec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
+                               "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = %1);")
+                    .arg(szla));
+}
+
+} // namespace
+
+QString PirelNincsValaszUzenet(int szla) {
+    return QStringLiteral("Hiba: NAV Online szerver nem válaszol (%1)").arg(szla);
+}
+
+QString PirelHibasValaszUzenet(int szla) {
+    return QStringLiteral("Hiba: NAV Online szerver nem értelmezhető választ adott (%1)").arg(szla);
+}
+
+QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
+                         const QStringList& moreSecrets) {
+    static const QRegularExpression secretElements(
+        QStringLiteral("(<(?:[A-Za-z0-9_.-]+:)?(passwordHash|exchangeToken|encodedExchangeToken)"
+                       "(?:\\s[^>]*)?>)[^<]*(</(?:[A-Za-z0-9_.-]+:)?\\2\\s*>)"));
+    QString out = text;
+    out.replace(secretElements, QStringLiteral("\\1***\\3"));
+    QStringList secrets = moreSecrets;
+    secrets << b.password << b.signKey << b.exchangeKey;
+    if (!b.password.isEmpty())
+        secrets << Sha2Hex(b.password);
+    for (const QString& s : secrets) {
+        // A very short value would blank out ordinary words; it is no
+        // credential worth the name anyway.
+        if (s.size() >= 4)
+            out.replace(s, QStringLiteral("***"));
+    }
+    return out;
+}
+
+void PirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas& b) {
+    SqlExec(QStringLiteral("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (") +
+            QString::number(szla) + QLatin1Char(',') + QString::number(tipus) + QLatin1Char(',') +
+            SqlQuote(PirelTitokNelkul(text, b)) + QStringLiteral(");"));
+}
+
+bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
+               const QByteArray& request, QString& reply, PirelEredmeny* eredmeny) {
+    PirelEredmeny local;
+    PirelEredmeny& e = eredmeny ? *eredmeny : local;
+    e = PirelEredmeny();
+    const int timeout =
+        service == QLatin1String(PirelService::ManageInvoice) ? b.uploadTimeoutMs : b.timeoutMs;
+    const PirelHttpValasz http =
+        PirelPost(PirelUrl(b, service), request, b.connectTimeoutMs, timeout);
+    e.httpStatus = http.status;
+    e.timedOut = http.timedOut;
+    e.transportError = http.error;
+    if (!http.complete) {
+        reply = PirelNincsValaszUzenet(szla);
+        return false;
+    }
+    e.answered = true;
+
+    PirelNaploz(szla, tipus, QString::fromUtf8(request), b);
+    PirelNaploz(szla, tipus, PirelValaszSzoveg(http.body), b);
+
+    e.valasz = PirelValaszElemez(http.body);
+    const PirelValasz& v = e.valasz;
+    bool ok = false;
+    const bool serviceAnswer =
+        v.valid && (v.funcCode == QLatin1String("OK") || v.funcCode == QLatin1String("ERROR"));
+    if (!serviceAnswer) {
+        reply = PirelHibasValaszUzenet(szla);
+    } else {
+        reply = v.value(QStringLiteral("encodedExchangeToken")).trimmed();
+        ok = v.ok();
+        if (tipus == PirelFeltoltes)
+            StoreUpload(szla, v);
+        if (tipus == PirelStatusz && ok && szla > 0)
+            StoreStatus(szla, v);
+    }
+    if (ListaFrissites())
+        ListaFrissites()();
+    return ok;
+}
+
+PirelBeallitas PirelBeallitasAkt() {
+    PirelBeallitas b;
+    b.login = Beall.Pirel_login.trimmed();
+    b.password = Beall.Pirel_pwd;
+    b.signKey = Beall.Pirel_xmlsign.trimmed();
+    b.exchangeKey = Beall.Pirel_exchange.trimmed();
+    b.taxNumber8 = Beall.Adoszam8;
+    b.test = Beall.Pirelteszt;
+    b.server = Beall.Pirelserver;
+    b.urlTemplate = PirelUrlSablon(SqlStr(QStringLiteral("SELECT curlindit FROM beallit;"), {}));
+    return b;
+}
+
+bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token) {
+    return PirelKuld(b, PirelToken, szla, QString::fromLatin1(PirelService::TokenExchange),
+                     PirelTokenKeres(b, PirelKozosMost()), token);
+}
+
+bool PirelTokenKer(int szla, QString& token) {
+    return PirelTokenKer(PirelBeallitasAkt(), szla, token);
+}
+
+QString PirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken) {
+    return AesDecryptB64(encodedToken, b.exchangeKey);
+}
+
+bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
+                          QString& msg, bool force) {
+    bool result = true;
+    if (b.server && !force) {
+        msg.clear();
+    } else {
+        SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = %1;").arg(szla));
+        result = PirelKuld(b, PirelStatusz, szla,
+                           QString::fromLatin1(PirelService::QueryTransactionStatus),
+                           PirelStatuszKeres(b, PirelKozosMost(), transactionId), msg);
+    }
+    TimerSecIndit(3);
+    return result;
+}
+
+bool PirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force) {
+    return PirelStatuszLekerdez(PirelBeallitasAkt(), szla, transactionId, msg, force);
+}
+
+bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,
+                        QString& msg) {
+    PirelEredmeny e;
+    QString reply;
+    const bool ok = PirelKuld(b, PirelAdoszam, -1, QString::fromLatin1(PirelService::QueryTaxpayer),
+                              PirelAdoszamKeres(b, PirelKozosMost(), taxNumber8), reply, &e);
+    msg.clear();
+    if (!ok) {
+        msg = reply;
+        return false;
+    }
+    const PirelAdozo found = PirelAdozoAdatok(e.valasz);
+    if (!found.valid)
+        return false;
+    adozo = found;
+    return true;
+}
+
+bool PirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
+                                  const QDateTime& to, PirelTranzakcioLista& lista, QString& msg) {
+    PirelEredmeny e;
+    const bool ok =
+        PirelKuld(b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionList),
+                  PirelTranzakcioListaKeres(b, PirelKozosMost(), page, from, to), msg, &e);
+    if (ok)
+        lista = PirelTranzakciok(e.valasz);
+    return ok;
+}
+
+void PirelSetListaFrissites(std::function<void()> refresh) {
+    ListaFrissites() = std::move(refresh);
+}
+
+void PirelSetTimerSecIndit(std::function<void(int)> start) {
+    TimerSec() = std::move(start);
+}
+
+void TimerSecIndit(int seconds) {
+    if (TimerSec())
+        TimerSec()(seconds);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The online invoice client's exchange with the service: one transport
+// routine that sends a request, keeps request and answer in the exchange log
+// szla_pirel (credentials and tokens blanked out), and stores the status
+// values of uploads and status queries in the document row; and the
+// operations that need no invoice document.
+
+#include "PirelKeres.h"
+#include "PirelValasz.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// Kinds of the exchange log rows.
+enum PirelNaploTipus {
+    PirelSzamlaXml = -1, // the invoice data document as built
+    PirelAdoszam = 0,    // queryTaxpayer
+    PirelToken = 1,      // tokenExchange
+    PirelFeltoltes = 2,  // manageInvoice
+    PirelStatusz = 3,    // queryTransactionStatus
+    PirelSzamlaAdat = 4, // queryInvoiceData, imported invoice XML
+    PirelDigest = 5,     // queryInvoiceDigest
+};
+
+// What PirelKuld learnt beyond its result, for callers that show reasons.
+struct PirelEredmeny {
+    bool answered = false; // a complete answer arrived
+    bool timedOut = false;
+    long httpStatus = 0;
+    QString transportError; // the HTTP client's reason when nothing usable arrived
+    PirelValasz valasz;
+};
+
+// The no-answer message; callers recognise it by "NAV Online szerver nem".
+QString PirelNincsValaszUzenet(int szla);
+// An answer arrived but is no answer of the service (an HTML page, a cut-off
+// document): treated like no answer by the callers.
+QString PirelHibasValaszUzenet(int szla);
+
+// Sends Request to the operation Service and waits for the answer.
+// - No (complete) answer: Reply = the no-answer message, false; nothing is
+//   logged or changed.
+// - An answer: the request and the answer are logged under Tipus and Szla;
+//   Reply = the answer's encodedExchangeToken (empty for other operations);
+//   true exactly when its funcCode is "OK". An answer that is not an XML
+//   document of the service gives false and PirelHibasValaszUzenet.
+// - Tipus 2 with a service answer: szla.nav1 = funcCode, szla.trid =
+//   transactionId.
+// - Tipus 3 with an "OK" answer that holds a processing result: szla.nav2 =
+//   PirelStatuszKod; on "DONE" the customer's tax number is dated confirmed.
+// Then the registered list refresh runs. Database errors raise SqlError.
+bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
+               const QByteArray& request, QString& reply, PirelEredmeny* eredmeny = nullptr);
+
+// One exchange log row. Text passes through PirelTitokNelkul first.
+void PirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas& b);
+
+// The text with the password hash, exchange tokens (plain and encoded) and
+// any literal occurrence of a credential replaced by "***". The request
+// signature stays: it is a one-way digest valid for one request.
+QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
+                         const QStringList& moreSecrets = {});
+
+// The settings of the client now: credentials, tax number, test and server
+// mode from the settings record (read from the owner row and the settings
+// table at start-up); the service address from beallit.curlindit, read at
+// every call so that a changed setting applies at once.
+PirelBeallitas PirelBeallitasAkt();
+
+// The token exchange: Token is the encoded exchange token of the answer.
+bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token);
+bool PirelTokenKer(int szla, QString& token); // with PirelBeallitasAkt()
+// The exchange token in the clear (AES under the exchange key); empty when it
+// cannot be decrypted.
+QString PirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken);
+
+// Status query of an upload. In server mode without Force nothing is sent and
+// the result is true. Stamps szla.pirelido before sending. Afterwards, in
+// every case, the one-shot list refresh is armed for 3 seconds.
+bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
+                          QString& msg, bool force);
+bool PirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force);
+
+// Taxpayer query of an 8-digit tax number base; logged as kind 0, key -1.
+bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, PirelAdozo& adozo,
+                        QString& msg);
+
+// One page of the user's transactions between From and To (UTC); logged as
+// kind 3 with key -1.
+bool PirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
+                                  const QDateTime& to, PirelTranzakcioLista& lista, QString& msg);
+
+// Hooks the main window registers at start-up: the refresh of its document
+// list, and its one-shot refresh timer (seconds).
+void PirelSetListaFrissites(std::function<void()> refresh);
+void PirelSetTimerSecIndit(std::function<void(int)> start);
+void TimerSecIndit(int seconds);

@@ -1,0 +1,58 @@
+#include "PirelAdoszam.h"
+
+#include "Pirel.h"
+#include "Seged.h"
+
+namespace {
+
+const char* const kFormak =
+    "Zártkörűen Működő Részvénytársaság;Korlátolt Felelősségű Társaság;Betéti Társaság;"
+    "Korlátolt Felelösségü Társaság;Szolgáltató És Kereskedelmi ;Kereskedelmi És Szolgáltató ;"
+    " Ipari Szolgáltató";
+const char* const kRovid = "Zrt;Kft;Bt;Kft;;;";
+
+} // namespace
+
+TAdoszam AdoszamRekord(const PirelAdozo& adozo) {
+    TAdoszam a;
+    a.nev = CapitalizeWords(
+        MultiReplace(adozo.name, QString::fromUtf8(kFormak), QString::fromUtf8(kRovid)));
+    const PirelCim* c = adozo.seat();
+    if (!c)
+        return a;
+    a.orszag = c->countryCode;
+    a.irsz = c->postalCode;
+    a.varos = CapitalizeWords(c->city);
+    a.cim = CapitalizeWords(c->streetName);
+    a.kozterulet = c->publicPlaceCategory.toLower();
+    a.hazszam = c->number;
+    a.epulet = c->building.toLower();
+    a.lepcsohaz = CapitalizeWords(c->staircase);
+    a.szint = CapitalizeWords(c->floor);
+    a.ajto = c->door;
+    return a;
+}
+
+bool PirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAdoszam& adoszam,
+                          QString& msg, QWidget* owner) {
+    const QString digits = OnlyDigits(taxNumber);
+    if (digits.size() != 11) {
+        MsgError(QStringLiteral("Hibás adószám formátum."), owner);
+        return false;
+    }
+    PirelAdozo adozo;
+    if (!PirelAdozoLekerdez(b, digits.left(8), adozo, msg))
+        return false;
+    adoszam = AdoszamRekord(adozo);
+    return true;
+}
+
+bool PirelAdoszamLekerdez(const QString& taxNumber, TAdoszam& adoszam, QString& msg,
+                          QWidget* owner) {
+    // The settings are read only for a number worth asking about.
+    if (OnlyDigits(taxNumber).size() != 11) {
+        MsgError(QStringLiteral("Hibás adószám formátum."), owner);
+        return false;
+    }
+    return PirelAdoszamLekerdez(PirelBeallitasAkt(), taxNumber, adoszam, msg, owner);
+}

@@ -1,0 +1,212 @@
+#include "PirelKeres.h"
+
+#include "Digest.h"
+#include "XMLFunc.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <random>
+
+namespace {
+
+const char* const kHead = R"(<?xml version="1.0" encoding="UTF-8"?>
+<%ROOT% xmlns:common="http://schemas.nav.gov.hu/NTCA/1.0/common" xmlns="http://schemas.nav.gov.hu/OSA/3.0/api">
+	<common:header>
+		<common:requestId>%REQUESTID%</common:requestId>
+		<common:timestamp>%TIMESTAMP%</common:timestamp>
+		<common:requestVersion>3.0</common:requestVersion>
+		<common:headerVersion>1.0</common:headerVersion>
+	</common:header>
+	<common:user>
+		<common:login>%LOGIN%</common:login>
+		<common:passwordHash cryptoType="SHA-512">%PASSWORDHASH%</common:passwordHash>
+		<common:taxNumber>%TAXNUMBER%</common:taxNumber>
+		<common:requestSignature cryptoType="SHA3-512">%REQUESTSIGNATURE%</common:requestSignature>
+	</common:user>
+	<software>
+		<softwareId>HUPENNAR-000000001</softwareId>
+		<softwareName>%SWNAME%</softwareName>
+		<softwareOperation>LOCAL_SOFTWARE</softwareOperation>
+		<softwareMainVersion>%SWMAINVERSION%</softwareMainVersion>
+		<softwareDevName>Pennar</softwareDevName>
+		<softwareDevContact>pennar@localhost</softwareDevContact>
+		<softwareDevCountryCode>HU</softwareDevCountryCode>
+	</software>
+)";
+
+struct Body {
+    const char* service;
+    const char* root;
+    const char* body;
+};
+
+const Body kBodies[] = {
+    {PirelService::TokenExchange, "TokenExchangeRequest", ""},
+    {PirelService::ManageInvoice, "ManageInvoiceRequest",
+     R"(	<exchangeToken>%EXCHANGETOKEN%</exchangeToken>
+	<invoiceOperations>
+		<compressedContent>false</compressedContent>
+		<invoiceOperation>
+			<index>1</index>
+			<invoiceOperation>%OPERATION%</invoiceOperation>
+			<invoiceData>%INVOICE%</invoiceData>
+		</invoiceOperation>
+	</invoiceOperations>
+)"},
+    {PirelService::QueryTransactionStatus, "QueryTransactionStatusRequest",
+     R"(	<transactionId>%TRANSACTIONID%</transactionId>
+	<returnOriginalRequest>false</returnOriginalRequest>
+)"},
+    {PirelService::QueryTransactionList, "QueryTransactionListRequest",
+     R"(	<page>%PAGE%</page>
+	<insDate>
+		<dateTimeFrom>%TOL%</dateTimeFrom>
+		<dateTimeTo>%IG%</dateTimeTo>
+	</insDate>
+)"},
+    {PirelService::QueryTaxpayer, "QueryTaxpayerRequest",
+     R"(	<taxNumber>%QRYTAXNUMBER%</taxNumber>
+)"},
+};
+
+QString ReplaceIgnoringCase(QString text, const QString& from, const QString& to) {
+    return text.replace(from, to, Qt::CaseInsensitive);
+}
+
+QByteArray Build(const QString& service, const QHash<QString, QString>& values) {
+    return PirelKitolt(PirelSablon(service), values).toUtf8();
+}
+
+QString UtcStamp(const QDateTime& t) {
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
+} // namespace
+
+QString PirelUrl(const PirelBeallitas& b, const QString& service) {
+    QString url = ReplaceIgnoringCase(b.urlTemplate, QStringLiteral("%API%"),
+                                      b.test ? QStringLiteral("api-test") : QStringLiteral("api"));
+    return ReplaceIgnoringCase(url, QStringLiteral("%SERVICE%"), service);
+}
+
+QString PirelUrlSablon(const QString& commandTemplate) {
+    static const QRegularExpression quoted(QStringLiteral("\"(https?://[^\"\\s]+)\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bare(QStringLiteral("(https?://[^\"\\s]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    auto m = quoted.match(commandTemplate);
+    if (!m.hasMatch())
+        m = bare.match(commandTemplate);
+    return m.hasMatch() ? m.captured(1) : QString::fromLatin1(kPirelDefaultUrl);
+}
+
+PirelKozos PirelKozosMezok(const QDateTime& moment, quint32 random) {
+    const QDateTime& local = moment; // in its own zone: the local wall clock
+    const QDateTime utc = moment.toUTC();
+    PirelKozos k;
+    k.requestId = local.toString(QStringLiteral("yyMMddHHmmss")) +
+                  QString::number(local.time().msec()) + QString::number(random);
+    k.timestamp = UtcStamp(utc);
+    k.tsMask = utc.toString(QStringLiteral("yyyyMMddHHmmss"));
+    return k;
+}
+
+PirelKozos PirelKozosMost() {
+    static thread_local std::mt19937 gen{std::random_device{}()};
+    std::uniform_int_distribution<quint32> dist(0, 2147483646u);
+    return PirelKozosMezok(QDateTime::currentDateTime(), dist(gen));
+}
+
+QString PirelIndexHash(const QString& operation, const QString& invoiceB64) {
+    return Sha3Hex(operation + invoiceB64);
+}
+
+QString PirelAlairas(const QString& requestId, const QString& tsMask, const QString& signKey,
+                     const QStringList& indexHashes) {
+    return Sha3Hex(requestId + tsMask + signKey + indexHashes.join(QString()));
+}
+
+QString PirelSablon(const QString& service) {
+    for (const Body& b : kBodies) {
+        if (service.compare(QLatin1String(b.service), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString root = QString::fromLatin1(b.root);
+        QString head = QString::fromLatin1(kHead);
+        head.replace(QStringLiteral("%ROOT%"), root);
+        return head + QString::fromLatin1(b.body) + QStringLiteral("</") + root +
+               QStringLiteral(">\n");
+    }
+    return {};
+}
+
+QString PirelKitolt(const QString& tmpl, const QHash<QString, QString>& values) {
+    static const QRegularExpression placeholder(QStringLiteral("%([A-Za-z0-9_]+)%"));
+    QString out;
+    out.reserve(tmpl.size());
+    qsizetype pos = 0;
+    auto it = placeholder.globalMatch(tmpl);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const auto found = values.constFind(m.captured(1).toUpper());
+        if (found == values.constEnd())
+            continue;
+        out += QStringView(tmpl).mid(pos, m.capturedStart() - pos);
+        out += XmlEscape(found.value());
+        pos = m.capturedEnd();
+    }
+    out += QStringView(tmpl).mid(pos);
+    return out;
+}
+
+QHash<QString, QString> PirelKozosErtekek(const PirelBeallitas& b, const PirelKozos& k,
+                                          const QStringList& indexHashes) {
+    return {
+        {QStringLiteral("REQUESTID"), k.requestId},
+        {QStringLiteral("TIMESTAMP"), k.timestamp},
+        {QStringLiteral("LOGIN"), b.login},
+        {QStringLiteral("PASSWORDHASH"), Sha2Hex(b.password)},
+        {QStringLiteral("TAXNUMBER"), b.taxNumber8},
+        {QStringLiteral("REQUESTSIGNATURE"),
+         PirelAlairas(k.requestId, k.tsMask, b.signKey, indexHashes)},
+        {QStringLiteral("SWNAME"), QStringLiteral("Pennar")},
+        {QStringLiteral("SWMAINVERSION"), QStringLiteral("24.0.1.1388")},
+    };
+}
+
+QByteArray PirelTokenKeres(const PirelBeallitas& b, const PirelKozos& k) {
+    return Build(QString::fromLatin1(PirelService::TokenExchange), PirelKozosErtekek(b, k));
+}
+
+QByteArray PirelManageInvoiceKeres(const PirelBeallitas& b, const PirelKozos& k,
+                                   const QString& token, const QString& operation,
+                                   const QString& invoiceB64) {
+    auto values = PirelKozosErtekek(b, k, {PirelIndexHash(operation, invoiceB64)});
+    values.insert(QStringLiteral("EXCHANGETOKEN"), token);
+    values.insert(QStringLiteral("OPERATION"), operation);
+    values.insert(QStringLiteral("INVOICE"), invoiceB64);
+    return Build(QString::fromLatin1(PirelService::ManageInvoice), values);
+}
+
+QByteArray PirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
+                             const QString& transactionId) {
+    auto values = PirelKozosErtekek(b, k);
+    values.insert(QStringLiteral("TRANSACTIONID"), transactionId);
+    return Build(QString::fromLatin1(PirelService::QueryTransactionStatus), values);
+}
+
+QByteArray PirelAdoszamKeres(const PirelBeallitas& b, const PirelKozos& k,
+                             const QString& taxNumber8) {
+    auto values = PirelKozosErtekek(b, k);
+    values.insert(QStringLiteral("QRYTAXNUMBER"), taxNumber8);
+    return Build(QString::fromLatin1(PirelService::QueryTaxpayer), values);
+}
+
+QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
+                                     const QDateTime& from, const QDateTime& to) {
+    auto values = PirelKozosErtekek(b, k);
+    values.insert(QStringLiteral("PAGE"), QString::number(page));
+    values.insert(QStringLiteral("TOL"), UtcStamp(from));
+    values.insert(QStringLiteral("IG"), UtcStamp(to));
+    return Build(QString::fromLatin1(PirelService::QueryTransactionList), values);
+}

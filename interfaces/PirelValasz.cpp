@@ -1,0 +1,223 @@
+#include "PirelValasz.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+namespace {
+
+bool ReadElement(QXmlStreamReader& r, PirelElem& e) {
+    e.name = r.name().toString();
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            PirelElem child;
+            if (!ReadElement(r, child))
+                return false;
+            e.children.append(std::move(child));
+        } else if (r.isCharacters()) {
+            e.text += r.text();
+        } else if (r.isEndElement()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Walk(const PirelElem& e, const std::function<bool(const PirelElem&)>& visit) {
+    if (!visit(e))
+        return;
+    for (const PirelElem& c : e.children)
+        Walk(c, visit);
+}
+
+PirelUzenet ReadMessage(const PirelElem& e, bool business) {
+    PirelUzenet u;
+    u.resultCode = e.value(QStringLiteral("validationResultCode")).trimmed();
+    u.errorCode = e.value(QStringLiteral("validationErrorCode")).trimmed();
+    u.message = e.value(QStringLiteral("message")).trimmed();
+    u.business = business;
+    return u;
+}
+
+QString Child(const PirelElem& e, const char* name) {
+    for (const PirelElem& c : e.children)
+        if (c.name == QLatin1String(name))
+            return c.text.trimmed();
+    return {};
+}
+
+bool IsTrue(const QString& s) {
+    return s.trimmed() == QLatin1String("true") || s.trimmed() == QLatin1String("1");
+}
+
+} // namespace
+
+const PirelElem* PirelElem::find(const QString& localName) const {
+    const PirelElem* found = nullptr;
+    Walk(*this, [&](const PirelElem& e) {
+        if (found)
+            return false;
+        if (e.name == localName) {
+            found = &e;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+QList<const PirelElem*> PirelElem::findAll(const QString& localName) const {
+    QList<const PirelElem*> out;
+    Walk(*this, [&](const PirelElem& e) {
+        if (e.name == localName)
+            out.append(&e);
+        return true;
+    });
+    return out;
+}
+
+QString PirelElem::value(const QString& localName) const {
+    const PirelElem* e = find(localName);
+    return e ? e->text : QString();
+}
+
+PirelValasz PirelValaszElemez(const QByteArray& body) {
+    PirelValasz v;
+    QXmlStreamReader r(body);
+    while (!r.atEnd() && !r.isStartElement())
+        r.readNext();
+    if (!r.isStartElement() || !ReadElement(r, v.root)) {
+        v.parseError = r.hasError() ? r.errorString() : QStringLiteral("no document element");
+        v.root = PirelElem();
+        return v;
+    }
+    while (!r.atEnd())
+        r.readNext();
+    if (r.hasError() && r.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+        v.parseError = r.errorString();
+        v.root = PirelElem();
+        return v;
+    }
+    v.valid = true;
+    if (const PirelElem* result = v.root.find(QStringLiteral("result"))) {
+        v.funcCode = Child(*result, "funcCode");
+        v.errorCode = Child(*result, "errorCode");
+        v.message = Child(*result, "message");
+    }
+    return v;
+}
+
+QString PirelValaszSzoveg(const QByteArray& body) {
+    static const QRegularExpression prefixes(QStringLiteral("ns[2-5]:"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return QString::fromUtf8(body).remove(prefixes);
+}
+
+QList<PirelFeldolgozas> PirelFeldolgozasok(const PirelValasz& v) {
+    QList<PirelFeldolgozas> out;
+    for (const PirelElem* pr : v.root.findAll(QStringLiteral("processingResult"))) {
+        PirelFeldolgozas f;
+        f.index = Child(*pr, "index").toInt();
+        f.invoiceStatus = Child(*pr, "invoiceStatus");
+        for (const PirelElem& c : pr->children) {
+            if (c.name == QLatin1String("technicalValidationMessages"))
+                f.messages.append(ReadMessage(c, false));
+            else if (c.name == QLatin1String("businessValidationMessages"))
+                f.messages.append(ReadMessage(c, true));
+        }
+        out.append(f);
+    }
+    return out;
+}
+
+QString PirelStatuszKod(const PirelValasz& v) {
+    const auto results = PirelFeldolgozasok(v);
+    if (results.isEmpty())
+        return {};
+    const PirelFeldolgozas& f = results.first();
+    for (const PirelUzenet& u : f.messages) {
+        if (u.resultCode != QLatin1String("ERROR") && u.resultCode != QLatin1String("CRITICAL"))
+            continue;
+        if (u.resultCode == QLatin1String("ERROR") &&
+            u.errorCode == QLatin1String("INVOICE_NUMBER_NOT_UNIQUE"))
+            return QStringLiteral("DONE");
+        return u.resultCode;
+    }
+    return f.invoiceStatus;
+}
+
+QList<PirelUzenet> PirelHibaUzenetek(const PirelValasz& v) {
+    QList<PirelUzenet> out;
+    for (const PirelElem* e : v.root.findAll(QStringLiteral("technicalValidationMessages")))
+        out.append(ReadMessage(*e, false));
+    return out;
+}
+
+const PirelCim* PirelAdozo::seat() const {
+    for (const PirelCim& c : addresses)
+        if (c.type == QLatin1String("HQ"))
+            return &c;
+    return addresses.isEmpty() ? nullptr : &addresses.first();
+}
+
+PirelAdozo PirelAdozoAdatok(const PirelValasz& v) {
+    PirelAdozo a;
+    a.valid = IsTrue(v.value(QStringLiteral("taxpayerValidity")));
+    const PirelElem* data = v.root.find(QStringLiteral("taxpayerData"));
+    if (!data)
+        return a;
+    a.name = Child(*data, "taxpayerName");
+    a.shortName = Child(*data, "taxpayerShortName");
+    a.incorporation = Child(*data, "incorporation");
+    if (const PirelElem* tn = data->find(QStringLiteral("taxNumberDetail"))) {
+        a.taxpayerId = Child(*tn, "taxpayerId");
+        a.vatCode = Child(*tn, "vatCode");
+        a.countyCode = Child(*tn, "countyCode");
+    }
+    for (const PirelElem* item : data->findAll(QStringLiteral("taxpayerAddressItem"))) {
+        PirelCim c;
+        c.type = Child(*item, "taxpayerAddressType");
+        if (const PirelElem* ad = item->find(QStringLiteral("taxpayerAddress"))) {
+            c.countryCode = Child(*ad, "countryCode");
+            c.region = Child(*ad, "region");
+            c.postalCode = Child(*ad, "postalCode");
+            c.city = Child(*ad, "city");
+            c.streetName = Child(*ad, "streetName");
+            c.publicPlaceCategory = Child(*ad, "publicPlaceCategory");
+            c.number = Child(*ad, "number");
+            c.building = Child(*ad, "building");
+            c.staircase = Child(*ad, "staircase");
+            c.floor = Child(*ad, "floor");
+            c.door = Child(*ad, "door");
+            c.lotNumber = Child(*ad, "lotNumber");
+        }
+        a.addresses.append(c);
+    }
+    return a;
+}
+
+PirelTranzakcioLista PirelTranzakciok(const PirelValasz& v) {
+    PirelTranzakcioLista l;
+    const PirelElem* res = v.root.find(QStringLiteral("transactionListResult"));
+    if (!res)
+        return l;
+    l.currentPage = Child(*res, "currentPage").toInt();
+    l.availablePage = Child(*res, "availablePage").toInt();
+    for (const PirelElem& c : res->children) {
+        if (c.name != QLatin1String("transaction"))
+            continue;
+        PirelTranzakcio t;
+        t.insDate = Child(c, "insDate");
+        t.insCusUser = Child(c, "insCusUser");
+        t.source = Child(c, "source");
+        t.transactionId = Child(c, "transactionId");
+        t.requestStatus = Child(c, "requestStatus");
+        t.technicalAnnulment = IsTrue(Child(c, "technicalAnnulment"));
+        t.originalRequestVersion = Child(c, "originalRequestVersion");
+        t.itemCount = Child(c, "itemCount").toInt();
+        l.items.append(t);
+    }
+    return l;
+}

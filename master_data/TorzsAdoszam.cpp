@@ -1,0 +1,120 @@
+#include "TorzsAdoszam.h"
+
+#include "Beall.h"
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla adoszamTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("adoszam");
+    t.keyColumn = QStringLiteral("adoszam");
+    t.keyKind = TorzsKey::Text;
+    t.baseCondition = QStringLiteral("(torolve = 'N')");
+    t.order = QStringLiteral("adoszam");
+    t.search = TorzsSearch::Locate;
+    t.columns = {{QStringLiteral("adoszam"), QStringLiteral("Adószám"), 0.33},
+                 {QStringLiteral("adoszam_nev"), QStringLiteral("Ország (megnevezés)"), 0.67}};
+    t.hasSearch = true;
+    t.deleteCaption = QStringLiteral("Sor törlése");
+    t.show = TorzsShow::BrowseOnly;
+    t.right = [] { return Beall.Rendszergazda; };
+    t.noRow = TorzsNoRow::Silent;
+    t.acceptNoRow.clear();
+    t.deleteKind = TorzsDelete::Soft;
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        const QString code = AdoszamSzerkeszt(key.toString(), parent);
+        return code.isEmpty() ? QVariant() : QVariant(code);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsAdoszam::Tfrm_TorzsAdoszam(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsAdoszam"), QStringLiteral("Adószámok"),
+                      {adoszamTabla()}, pickMode, parent) {
+    setFocusSearchOnShow(false);
+}
+
+TAdoszamRec Tfrm_TorzsAdoszam::record() const {
+    const TorzsPanel* p = panel();
+    auto v = [p](const char* col) {
+        return VarStrDef(p->currentValue(QString::fromLatin1(col)), QString());
+    };
+    return {v("adoszam"), v("irsz"),   v("varos"), v("kerulet"),   v("cim"),  v("kozterulet"),
+            v("hazszam"), v("epulet"), v("lepcsohaz"), v("szint"), v("ajto"), v("bankszamla")};
+}
+
+TorzsSzerkesztDef AdoszamSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsAdoszam_Szerkeszt");
+    d.caption = QStringLiteral("Adószám szerkesztés");
+    d.table = QStringLiteral("adoszam");
+    d.keyColumn = QStringLiteral("adoszam");
+    d.keyKind = TorzsKey::Text;
+    using T = TorzsMezoTipus;
+    TorzsMezo number{QStringLiteral("adoszam"), QStringLiteral("Adószám"), T::Text, 15};
+    number.maskSetting = Beall.Adoszammaszk;
+    TorzsMezo account{QStringLiteral("bankszamla"), QStringLiteral("Bankszámla"), T::Text, 50};
+    account.maskSetting = Beall.Bankmaszk;
+    account.group = QStringLiteral("Cím adatok");
+    const QString ledger = QStringLiteral("Vevő folyószámla");
+    const QString general = QStringLiteral("Főkönyvi szám");
+    const QString address = QStringLiteral("Cím adatok");
+    d.fields = {
+        number,
+        {QStringLiteral("adoszam_nev"), QStringLiteral("Ország (megnevezés)"), T::Text, 50},
+        {QStringLiteral("foszla_huf_utvet"), QStringLiteral("HUF utánvét"), T::Text, 10, {}, {}, ledger},
+        {QStringLiteral("foszla_huf"), QStringLiteral("HUF"), T::Text, 10, {}, {}, ledger},
+        {QStringLiteral("foszla_nemhuf"), QStringLiteral("Nem HUF"), T::Text, 10, {}, {}, ledger},
+        {QStringLiteral("foszla_kulf_huf"), QStringLiteral("Külföldi HUF"), T::Text, 10, {}, {}, ledger},
+        {QStringLiteral("foszla_kulf_nemhuf"), QStringLiteral("Külföldi nem HUF"), T::Text, 10, {}, {}, ledger},
+        {QStringLiteral("fkszam_utvet"), QStringLiteral("Utánvét"), T::Text, 10, {}, {}, general},
+        {QStringLiteral("fkszam_belf"), QStringLiteral("Belföld"), T::Text, 10, {}, {}, general},
+        {QStringLiteral("fkszam_eu"), QStringLiteral("EU"), T::Text, 10, {}, {}, general},
+        {QStringLiteral("fkszam_nemeu"), QStringLiteral("EU kívül"), T::Text, 10, {}, {}, general},
+        {QStringLiteral("fokszamafa"), QStringLiteral("ÁFA főkönyvi szám"), T::Text, 10, {}, {}, general},
+        account,
+        {QStringLiteral("irsz"), QStringLiteral("Irányítószám"), T::Text, 10, {}, {}, address},
+        {QStringLiteral("varos"), QStringLiteral("Település"), T::Text, 25, {}, {}, address},
+        {QStringLiteral("kerulet"), QStringLiteral("Kerület"), T::Text, 10, {}, {}, address},
+        {QStringLiteral("cim"), QStringLiteral("Cím"), T::Text, 50, {}, {}, address},
+        {QStringLiteral("kozterulet"), QStringLiteral("Közterület jellege"), T::Text, 15, {}, {}, address},
+        {QStringLiteral("hazszam"), QStringLiteral("Házszám"), T::Text, 15, {}, {}, address},
+        {QStringLiteral("epulet"), QStringLiteral("Épület"), T::Text, 15, {}, {}, address},
+        {QStringLiteral("lepcsohaz"), QStringLiteral("Lépcsőház"), T::Text, 15, {}, {}, address},
+        {QStringLiteral("szint"), QStringLiteral("Szint"), T::Text, 15, {}, {}, address},
+        {QStringLiteral("ajto"), QStringLiteral("Ajtó"), T::Text, 15, {}, {}, address},
+    };
+    d.defaults = {{QStringLiteral("torolve"), QStringLiteral("N")}};
+    return d;
+}
+
+QString AdoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec) {
+    Tfrm_TorzsAdoszam f(pickMode);
+    f.open();
+    f.panel()->locatePrefix(QStringLiteral("adoszam"), current);
+    if (f.exec() != QDialog::Accepted)
+        return QString();
+    rec = f.record();
+    return rec.Adoszam;
+}
+
+void AdoszamValaszt(const QString& current, bool pickMode, TAdoszamRec& rec, QString& code) {
+    code = AdoszamValaszt(current, pickMode, rec);
+}
+
+QString AdoszamValasztKod(const QString& current, bool pickMode) {
+    TAdoszamRec rec;
+    return AdoszamValaszt(current, pickMode, rec);
+}
+
+void AdoszamValasztKod(const QString& current, bool pickMode, QString& code) {
+    code = AdoszamValasztKod(current, pickMode);
+}
+
+QString AdoszamSzerkeszt(const QString& code, QWidget* parent) {
+    return KeyToStr(TorzsSzerkeszt(AdoszamSzerkesztDef(),
+                                   code.isEmpty() ? QVariant() : QVariant(code), parent));
+}

@@ -1,0 +1,105 @@
+#include "TorzsAfakod.h"
+
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla afakodTabla(bool pickMode) {
+    TorzsTabla t;
+    t.table = QStringLiteral("afakod");
+    t.keyColumn = QStringLiteral("afakod");
+    t.baseCondition = pickMode ? QStringLiteral("(torolve = 'N') and (valaszthato = 'I')")
+                               : QStringLiteral("(1 = 1)");
+    t.order = QStringLiteral("afakod");
+    t.search = TorzsSearch::Locate;
+    t.columns = {{QStringLiteral("afakod"), QStringLiteral("Áfa kód"), 0.2},
+                 {QStringLiteral("afakod_nev"), QStringLiteral("Név"), 0.6},
+                 {QStringLiteral("afakulcs"), QStringLiteral("Áfa kulcs"), 0.2}};
+    t.hasNew = false;
+    t.hasDelete = false;
+    t.noRow = TorzsNoRow::Silent;
+    t.acceptNoRow.clear();
+    t.beforeEdit = [](const TorzsPanel&, QWidget* parent) {
+        MsgWarning(QStringLiteral("Az áfa kódok módosítása a program hibás működését vonhatja "
+                                  "maga után.\r\nMindenképp kérjen tanácsot attól, akitől a "
+                                  "programot vásárolta."),
+                   parent);
+        return true;
+    };
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        const int code = AfakodSzerkeszt(VarIntDef(key, 0), parent);
+        return code > 0 ? QVariant(code) : QVariant();
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsAfakod::Tfrm_TorzsAfakod(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsAfakod"), QStringLiteral("Áfa kódok"),
+                      {afakodTabla(pickMode)}, pickMode, parent) {
+    setFocusSearchOnShow(false);
+}
+
+TorzsSzerkesztDef AfakodSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsAfakod_Szerkeszt");
+    d.caption = QStringLiteral("Áfa kód szerkesztés");
+    d.table = QStringLiteral("afakod");
+    d.keyColumn = QStringLiteral("afakod");
+    d.rowFilter = QStringLiteral("(torolve = 'N')");
+    using T = TorzsMezoTipus;
+    TorzsMezo tm{QStringLiteral("tm"), QStringLiteral("Adómentes"), T::Check};
+    tm.readOnly = true;
+    TorzsMezo choosable{QStringLiteral("valaszthato"), QStringLiteral("Választható a menüből"),
+                        T::Check};
+    choosable.readOnly = true;
+    d.fields = {{QStringLiteral("afakod"), QStringLiteral("Áfa kód"), T::ReadOnly},
+                {QStringLiteral("afakod_nev"), QStringLiteral("Áfakód neve"), T::ReadOnly},
+                {QStringLiteral("afakulcs"), QStringLiteral("Áfa kulcs %"), T::ReadOnly},
+                tm,
+                choosable,
+                {QStringLiteral("rlb"), QStringLiteral("RLB áfakód"), T::Number},
+                {QStringLiteral("pirel"), QStringLiteral("NAV Online betűjel"), T::Text, 30},
+                {QStringLiteral("pirel_nev"), QStringLiteral("Áfa tv. hivatkozás"), T::Text, 255},
+                {QStringLiteral("pgepafa"), QStringLiteral("Pénztárgép áfa kód"), T::Number},
+                {QStringLiteral("molsoft"), QStringLiteral("MolSoft pénztárgép kód"), T::Text, 1}};
+    d.check = [](Tfrm_TorzsSzerkeszt& f) {
+        MsgWarning(QStringLiteral("Az áfa kódok módosítása a program helytelen működéséhez "
+                                  "vezethet. Egyeztetett a fejlesztővel?"),
+                   &f);
+        return true;
+    };
+    return d;
+}
+
+int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, double& rate) {
+    Tfrm_TorzsAfakod f(pickMode);
+    f.open();
+    f.panel()->locateKey(current);
+    if (f.exec() != QDialog::Accepted)
+        return -1;
+    const TorzsPanel* p = f.panel();
+    tm = VarStrDef(p->currentValue(QStringLiteral("tm")), QString());
+    name = VarStrDef(p->currentValue(QStringLiteral("afakod_nev")), QString());
+    rate = VarFloatDef(p->currentValue(QStringLiteral("afakulcs")), 0);
+    return VarIntDef(p->currentKey(), 0);
+}
+
+int AfakodValasztKod(int current, bool pickMode) {
+    QString tm, name;
+    double rate = 0;
+    return AfakodValaszt(current, pickMode, tm, name, rate);
+}
+
+int AfakodSzerkeszt(int code, QWidget* parent) {
+    Tfrm_TorzsSzerkeszt f(AfakodSzerkesztDef(), parent);
+    // A withdrawn code is not edited: the dialog must never change another row.
+    if (!f.load(code)) {
+        MsgError(QStringLiteral("Visszavont áfa kód nem szerkeszthető."), parent);
+        return -1;
+    }
+    if (f.exec() != QDialog::Accepted)
+        return -1;
+    return KeyToInt(f.savedKey());
+}

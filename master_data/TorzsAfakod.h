@@ -1,0 +1,21 @@
+#pragma once
+// VAT codes: list and picker; the edit dialog changes only the codes that
+// outside parties need.
+
+#include "TorzsLista.h"
+#include "TorzsSzerkeszt.h"
+
+class Tfrm_TorzsAfakod : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsAfakod(bool pickMode, QWidget* parent = nullptr);
+};
+
+TorzsSzerkesztDef AfakodSzerkesztDef();
+
+// The chosen code; on OK also its tax-exempt flag, name and rate. -1 (the
+// three untouched) when closed without a choice.
+int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, double& rate);
+int AfakodValasztKod(int current, bool pickMode);
+// The code after saving, or -1 when cancelled (or when the code is withdrawn).
+int AfakodSzerkeszt(int code, QWidget* parent = nullptr);

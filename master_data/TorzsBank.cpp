@@ -1,0 +1,90 @@
+#include "TorzsBank.h"
+
+#include "Beall.h"
+#include "KozosDB.h"
+#include "Seged.h"
+#include "SqlText.h"
+
+namespace {
+
+TorzsTabla bankTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("bank");
+    t.keyColumn = QStringLiteral("bank");
+    t.baseCondition = QStringLiteral("(1=1)");
+    t.order = QStringLiteral("bank_nev");
+    t.searchColumns = {QStringLiteral("bank_nev"), QStringLiteral("bankszamlaszam"),
+                       QStringLiteral("swift"), QStringLiteral("iban")};
+    t.columns = {{QStringLiteral("bank_nev"), QStringLiteral("Bank"), 0.15},
+                 {QStringLiteral("vat"), QStringLiteral("Devizanem"), 0.09},
+                 {QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámlaszám"), 0.33},
+                 {QStringLiteral("swift"), QStringLiteral("Swift"), 0.10},
+                 {QStringLiteral("iban"), QStringLiteral("IBAN"), 0.33}};
+    t.hasCopy = true;
+    t.noRow = TorzsNoRow::Silent;
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        const int id = BankSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        return id == -1 ? QVariant() : QVariant(id);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsBank::Tfrm_TorzsBank(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsBank"), QStringLiteral("Bankok"), {bankTabla()},
+                      pickMode, parent) {}
+
+TBank Tfrm_TorzsBank::record() const {
+    const TorzsPanel* p = panel();
+    TBank r;
+    r.Bankszamlaszam = VarStrDef(p->currentValue(QStringLiteral("bankszamlaszam")), QString());
+    r.Vat = VarStrDef(p->currentValue(QStringLiteral("vat")), QString());
+    r.Swift = VarStrDef(p->currentValue(QStringLiteral("swift")), QString());
+    r.Iban = VarStrDef(p->currentValue(QStringLiteral("iban")), QString());
+    return r;
+}
+
+TorzsSzerkesztDef BankSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsBank_Szerkeszt");
+    d.caption = QStringLiteral("Bank szerkesztés");
+    d.table = QStringLiteral("bank");
+    d.keyColumn = QStringLiteral("bank");
+    d.autoKey = true;
+    using T = TorzsMezoTipus;
+    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
+                      T::Text, 50};
+    account.maskSetting = Beall.Bankmaszk;
+    d.fields = {{QStringLiteral("bank_nev"), QStringLiteral("Név"), T::Capital, 50},
+                {QStringLiteral("vat"), QStringLiteral("Devizanem"), T::Upper, 3},
+                account,
+                {QStringLiteral("swift"), QStringLiteral("SWIFT"), T::Upper, 50},
+                {QStringLiteral("iban"), QStringLiteral("IBAN"), T::Upper, 50}};
+    d.postError = QStringLiteral("Hiba a mentés közben: ");
+    d.check = [](Tfrm_TorzsSzerkeszt& f) {
+        if (SqlStr(QStringLiteral("SELECT deviza FROM deviza WHERE deviza = ") +
+                       SqlQuote(f.text(QStringLiteral("vat"))) + QLatin1Char(';'),
+                   QString())
+                .isEmpty()) {
+            MsgError(QStringLiteral("Ismeretlen devizakód."), &f);
+            return false;
+        }
+        return true;
+    };
+    return d;
+}
+
+int BankValaszt(bool pickMode, TBank& rec) {
+    Tfrm_TorzsBank f(pickMode);
+    f.open();
+    if (f.exec() != QDialog::Accepted)
+        return -1;
+    rec = f.record();
+    return VarIntDef(f.panel()->currentKey(), 0);
+}
+
+int BankSzerkeszt(int id, QWidget* parent) {
+    return KeyToInt(
+        TorzsSzerkeszt(BankSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
+}

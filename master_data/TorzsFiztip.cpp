@@ -1,0 +1,146 @@
+#include "TorzsFiztip.h"
+
+#include "Beall.h"
+#include "Seged.h"
+
+namespace {
+
+const QStringList kPirel = {QStringLiteral("TRANSFER"), QStringLiteral("CASH"),
+                            QStringLiteral("CARD"), QStringLiteral("VOUCHER"),
+                            QStringLiteral("OTHER")};
+
+TorzsTabla fiztipTabla(bool companyBuyer, bool paidOnly) {
+    TorzsTabla t;
+    t.table = QStringLiteral("fiztip");
+    t.keyColumn = QStringLiteral("fiztip");
+    t.baseCondition = Tfrm_TorzsFiztip::baseCondition(companyBuyer, paidOnly);
+    t.order = QStringLiteral("fiztip_nev");
+    t.search = TorzsSearch::WholeText;
+    t.searchColumns = {QStringLiteral("fiztip_nev")};
+    t.locateColumn = QStringLiteral("fiztip_nev");
+    t.columns = {{QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0.67},
+                 {QStringLiteral("pirel"), QStringLiteral("NAV Online"), 0.33},
+                 {QStringLiteral("fizhat"), QStringLiteral("Fiz.határidő"), 0, 77},
+                 {QStringLiteral("fizetve"), QStringLiteral("Fizetve?"), 0, 77, true},
+                 {QStringLiteral("csekkes"), QStringLiteral("Csekkes?"), 0, 77, true},
+                 {QStringLiteral("kellkerek"), QStringLiteral("Kerekítés?"), 0, 77, true},
+                 {QStringLiteral("vanatvet"), QStringLiteral("Van átvét?"), 0, 77, true},
+                 {QStringLiteral("ezutanvet"), QStringLiteral("Utánvét?"), 0, 77, true}};
+    t.widthMargin = 506;
+    t.memoColumn = QStringLiteral("megjegyzes");
+    t.show = TorzsShow::Writer;
+    t.noRow = TorzsNoRow::Silent;
+    t.deleteKind = TorzsDelete::Soft;
+    t.refuseDelete = [](const TorzsPanel& p) {
+        return p.currentKey().toInt() == Beall.Alapfiztip
+                   ? QStringLiteral("Alapértelmezett fizetési mód nem törölhető")
+                   : QString();
+    };
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        const int id = FiztipSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        return id == -1 ? QVariant() : QVariant(id);
+    };
+    return t;
+}
+
+} // namespace
+
+QString Tfrm_TorzsFiztip::baseCondition(bool companyBuyer, bool paidOnly) {
+    QString cond = QStringLiteral("(torolve = 'N')");
+    if (paidOnly)
+        cond += QStringLiteral(" AND (fizetve = 'I')");
+    if (companyBuyer)
+        cond += QStringLiteral(" AND (csakmaganszemely = 'N')");
+    return cond;
+}
+
+Tfrm_TorzsFiztip::Tfrm_TorzsFiztip(bool pickMode, bool companyBuyer, bool paidOnly,
+                                   QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsFiztip"), QStringLiteral("Fizetési módok"),
+                      {fiztipTabla(companyBuyer, paidOnly)}, pickMode, parent) {}
+
+TFiztip Tfrm_TorzsFiztip::record() const {
+    const TorzsPanel* p = panel();
+    TFiztip r;
+    r.Fiztip = VarIntDef(p->currentKey(), 0);
+    r.Fiztip_nev = VarStrDef(p->currentValue(QStringLiteral("fiztip_nev")), QString());
+    r.Fizhat = VarIntDef(p->currentValue(QStringLiteral("fizhat")), 0);
+    r.Fizetve = p->currentValue(QStringLiteral("fizetve")).toString() == QLatin1String("I");
+    r.Megjegyzes = VarStrDef(p->currentValue(QStringLiteral("megjegyzes")), QString());
+    return r;
+}
+
+TorzsSzerkesztDef FiztipSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsFiztip_Szerkeszt");
+    d.caption = QStringLiteral("Fizetési típus szerkesztése");
+    d.table = QStringLiteral("fiztip");
+    d.keyColumn = QStringLiteral("fiztip");
+    d.autoKey = true;
+    using T = TorzsMezoTipus;
+    d.fields = {
+        {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési típus"), T::Capital, 15},
+        {QStringLiteral("fizhat"), QStringLiteral("Fiz.hat (nap)"), T::Number},
+        {QStringLiteral("fizetve"), QStringLiteral("Azonnali kifizetés"), T::Check},
+        {QStringLiteral("kellkerek"), QStringLiteral("Kell kerekítés 5 Ft-ra"), T::Check},
+        {QStringLiteral("csekkes"), QStringLiteral("Nyomtatás csekkes papírra"), T::Check},
+        {QStringLiteral("ezutanvet"), QStringLiteral("Ez utánvétes?"), T::Check},
+        {QStringLiteral("vanatvet"), QStringLiteral("Átvétel igazolás nyomtatás"), T::Check},
+        {QStringLiteral("ptgszlah"), QStringLiteral("PTGSZLAH nyomtatványon szerepel"), T::Check},
+        {QStringLiteral("csakmaganszemely"),
+         QStringLiteral("Csak magánszemélynek (pl. Erzsébet utalvány)"), T::Check},
+        {QStringLiteral("pirel"), QStringLiteral("Pirel (NAV online) fizetési mód"), T::Combo, 0,
+         kPirel},
+        {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés"), T::Memo},
+    };
+    d.defaults = {{QStringLiteral("fizhat"), 0},
+                  {QStringLiteral("fizetve"), QStringLiteral("N")},
+                  {QStringLiteral("kellkerek"), QStringLiteral("N")},
+                  {QStringLiteral("torolve"), QStringLiteral("N")},
+                  {QStringLiteral("csekkes"), QStringLiteral("N")},
+                  {QStringLiteral("ezutanvet"), QStringLiteral("N")},
+                  {QStringLiteral("vanatvet"), QStringLiteral("N")},
+                  {QStringLiteral("ptgszlah"), QStringLiteral("N")},
+                  {QStringLiteral("csakmaganszemely"), QStringLiteral("N")},
+                  {QStringLiteral("pirel"), QString()}};
+    d.postError = QStringLiteral("Hiba a mentés közben\r\n");
+    d.showKey = true;
+    d.check = [](Tfrm_TorzsSzerkeszt& f) {
+        if (f.text(QStringLiteral("pirel")).trimmed().isEmpty()) {
+            MsgError(QStringLiteral("NAV online mód nincs beállítva."), &f);
+            f.field(QStringLiteral("pirel"))->setFocus();
+            return false;
+        }
+        if (f.text(QStringLiteral("fizetve")) == QLatin1String("I"))
+            f.setValue(QStringLiteral("fizhat"), 0);
+        return true;
+    };
+    return d;
+}
+
+int FiztipValaszt(int current, bool pickMode, bool companyBuyer, TFiztip& rec, bool paidOnly) {
+    Tfrm_TorzsFiztip f(pickMode, companyBuyer, paidOnly);
+    f.open();
+    f.panel()->locateKey(current);
+    if (f.exec() != QDialog::Accepted)
+        return -1;
+    rec = f.record();
+    return rec.Fiztip;
+}
+
+int FiztipValasztId(int current, bool pickMode, bool companyBuyer) {
+    TFiztip rec;
+    return FiztipValaszt(current, pickMode, companyBuyer, rec, false);
+}
+
+int FiztipValasztNev(int current, bool pickMode, bool companyBuyer, QString& name) {
+    TFiztip rec;
+    const int id = FiztipValaszt(current, pickMode, companyBuyer, rec, false);
+    name = rec.Fiztip_nev;
+    return id;
+}
+
+int FiztipSzerkeszt(int id, QWidget* parent) {
+    return KeyToInt(TorzsSzerkeszt(FiztipSzerkesztDef(), id == -1 ? QVariant() : QVariant(id),
+                                   parent));
+}

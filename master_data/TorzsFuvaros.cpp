@@ -1,0 +1,67 @@
+#include "TorzsFuvaros.h"
+
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla fuvarosTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("cmr_fuvaros");
+    t.keyColumn = QStringLiteral("cmr_fuvaros");
+    // The row with key 0 stands for "no carrier" on CMR notes.
+    t.baseCondition = QStringLiteral("(cmr_fuvaros <> 0)");
+    t.order = QStringLiteral("cmr_fuvaros_nev");
+    t.search = TorzsSearch::WholeText;
+    t.searchColumns = {QStringLiteral("cmr_fuvaros_nev"), QStringLiteral("cim"),
+                       QStringLiteral("orszag")};
+    t.columns = {{QStringLiteral("cmr_fuvaros_nev"), QStringLiteral("Fuvarozó"), 0.4},
+                 {QStringLiteral("cim"), QStringLiteral("Cím"), 0.4},
+                 {QStringLiteral("orszag"), QStringLiteral("Ország"), 0.2}};
+    t.show = TorzsShow::Writer;
+    t.noRow = TorzsNoRow::Silent;
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        const int id = FuvarosSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        return id == -1 ? QVariant() : QVariant(id);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsFuvaros::Tfrm_TorzsFuvaros(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsFuvaros"), QStringLiteral("Fuvarozók"),
+                      {fuvarosTabla()}, pickMode, parent) {}
+
+TorzsSzerkesztDef FuvarosSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsFuvaros_Szerkeszt");
+    d.caption = QStringLiteral("Fuvarozó adatai");
+    d.table = QStringLiteral("cmr_fuvaros");
+    d.keyColumn = QStringLiteral("cmr_fuvaros");
+    d.autoKey = true;
+    d.fields = {{QStringLiteral("cmr_fuvaros_nev"), QStringLiteral("Fuvarozó"),
+                 TorzsMezoTipus::Capital, 100},
+                {QStringLiteral("cim"), QStringLiteral("Címe"), TorzsMezoTipus::Capital, 100},
+                {QStringLiteral("orszag"), QStringLiteral("Ország"), TorzsMezoTipus::Capital, 2}};
+    return d;
+}
+
+int FuvarosValaszt(int current, bool pickMode, QString& name) {
+    Tfrm_TorzsFuvaros f(pickMode);
+    f.open();
+    f.panel()->locateKey(current);
+    if (f.exec() != QDialog::Accepted)
+        return -1;
+    name = VarStrDef(f.panel()->currentValue(QStringLiteral("cmr_fuvaros_nev")), QString());
+    return VarIntDef(f.panel()->currentKey(), 0);
+}
+
+int FuvarosValasztId(int current, bool pickMode) {
+    QString name;
+    return FuvarosValaszt(current, pickMode, name);
+}
+
+int FuvarosSzerkeszt(int id, QWidget* parent) {
+    return KeyToInt(TorzsSzerkeszt(FuvarosSzerkesztDef(), id == -1 ? QVariant() : QVariant(id),
+                                   parent));
+}

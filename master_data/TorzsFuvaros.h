@@ -1,0 +1,19 @@
+#pragma once
+// Carriers of the CMR consignment notes.
+
+#include "TorzsLista.h"
+#include "TorzsSzerkeszt.h"
+
+class Tfrm_TorzsFuvaros : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsFuvaros(bool pickMode, QWidget* parent = nullptr);
+};
+
+TorzsSzerkesztDef FuvarosSzerkesztDef();
+
+// The chosen carrier's key and name; -1 when cancelled.
+int FuvarosValaszt(int current, bool pickMode, QString& name);
+int FuvarosValasztId(int current, bool pickMode);
+// The saved key, or -1 when cancelled; -1 as Id: a new carrier.
+int FuvarosSzerkeszt(int id, QWidget* parent = nullptr);

@@ -1,0 +1,72 @@
+#include "TorzsLevelSzoveg.h"
+
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla levelTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("levelszoveg");
+    t.keyColumn = QStringLiteral("levelszoveg");
+    t.baseCondition = QStringLiteral("(1=1)");
+    t.order = QStringLiteral("levelszoveg_nev");
+    t.searchColumns = {QStringLiteral("levelszoveg_nev"), QStringLiteral("targysor"),
+                       QStringLiteral("szoveg")};
+    t.columns = {{QStringLiteral("levelszoveg_nev"), QStringLiteral("Cím"), 0.5},
+                 {QStringLiteral("targysor"), QStringLiteral("Tárgysor"), 0.5}};
+    t.memoColumn = QStringLiteral("szoveg");
+    t.hasSearch = true;
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        const int id = LevelSzovegSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        return id == -1 ? QVariant() : QVariant(id);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsLevelSzoveg::Tfrm_TorzsLevelSzoveg(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsLevelSzoveg"), QStringLiteral("Levélszövegek"),
+                      {levelTabla()}, pickMode, parent) {}
+
+TorzsSzerkesztDef LevelSzovegSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsLevelSzoveg_Szerkeszt");
+    d.caption = QStringLiteral("Levélszöveg szerkesztés");
+    d.table = QStringLiteral("levelszoveg");
+    d.keyColumn = QStringLiteral("levelszoveg");
+    d.autoKey = true;
+    using T = TorzsMezoTipus;
+    d.fields = {{QStringLiteral("levelszoveg_nev"), QStringLiteral("Cím (Ez saját használatra)"),
+                 T::Text, 50},
+                {QStringLiteral("targysor"), QStringLiteral("Tárgysor"), T::Text, 50},
+                {QStringLiteral("ezhtml"), QStringLiteral("Ez HTML szöveg"), T::Check},
+                {QStringLiteral("szoveg"), QString(), T::Html}};
+    d.defaults = {{QStringLiteral("ezhtml"), QStringLiteral("N")}};
+    d.resizable = true;
+    return d;
+}
+
+int LevelSzovegValaszt(int current, bool pickMode, QString& title, QString& subject,
+                       QString& body) {
+    Tfrm_TorzsLevelSzoveg f(pickMode);
+    f.open();
+    f.panel()->locateKey(current);
+    if (f.exec() != QDialog::Accepted)
+        return -1;
+    const TorzsPanel* p = f.panel();
+    title = VarStrDef(p->currentValue(QStringLiteral("levelszoveg_nev")), QString());
+    subject = VarStrDef(p->currentValue(QStringLiteral("targysor")), QString());
+    body = VarStrDef(p->currentValue(QStringLiteral("szoveg")), QString());
+    return VarIntDef(p->currentKey(), 0);
+}
+
+int LevelSzovegValasztId(int current, bool pickMode) {
+    QString title, subject, body;
+    return LevelSzovegValaszt(current, pickMode, title, subject, body);
+}
+
+int LevelSzovegSzerkeszt(int id, QWidget* parent) {
+    return KeyToInt(TorzsSzerkeszt(LevelSzovegSzerkesztDef(),
+                                   id == -1 ? QVariant() : QVariant(id), parent));
+}

@@ -1,0 +1,754 @@
+#include "TorzsLista.h"
+
+#include "Beall.h"
+#include "Connection.h"
+#include "InpCommon.h"
+#include "KozosDB.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SqlText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+bool TorzsIras() { return Beall.Iras; }
+
+// ---- model ----------------------------------------------------------------
+
+TorzsModel::TorzsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TorzsModel::clear() {
+    beginResetModel();
+    rows_.clear();
+    total_ = 0;
+    more_ = false;
+    endResetModel();
+}
+
+void TorzsModel::load(const QString& sql, const QString& countSql) {
+    beginResetModel();
+    rows_.clear();
+    sql_ = sql;
+    more_ = true;
+    QSqlQuery q(MainDb());
+    if (!q.exec(countSql)) {
+        more_ = false;
+        endResetModel();
+        throw SqlError::fromQt(q.lastError());
+    }
+    total_ = q.next() ? q.value(0).toInt() : 0;
+    try {
+        rows_ = fetchPage(0);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+QList<QSqlRecord> TorzsModel::fetchPage(int offset) {
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    const QString text = sql_ + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPage).arg(offset);
+    if (!q.exec(text)) {
+        more_ = false;
+        throw SqlError::fromQt(q.lastError());
+    }
+    QList<QSqlRecord> out;
+    while (q.next())
+        out.append(q.record());
+    more_ = out.size() == kPage;
+    return out;
+}
+
+int TorzsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int TorzsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+static QIcon yesNoIcon(bool yes) {
+    static QIcon icons[2];
+    QIcon& icon = icons[yes ? 1 : 0];
+    if (icon.isNull()) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(yes ? QColor(0, 140, 0) : QColor(190, 0, 0), 2.5));
+        if (yes) {
+            p.drawLine(3, 8, 7, 12);
+            p.drawLine(7, 12, 13, 4);
+        } else {
+            p.drawLine(4, 4, 12, 12);
+            p.drawLine(12, 4, 4, 12);
+        }
+        icon = QIcon(pm);
+    }
+    return icon;
+}
+
+QVariant TorzsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size())
+        return {};
+    const TorzsColumn& col = columns_[index.column()];
+    const QVariant v = rows_[index.row()].value(col.field);
+    if (col.yesNo) {
+        if (role == Qt::DecorationRole)
+            return yesNoIcon(v.toString() == QLatin1String("I"));
+        if (role == Qt::ToolTipRole || role == Qt::UserRole)
+            return v;
+        return {};
+    }
+    if (role == Qt::DisplayRole)
+        return v.isNull() ? QVariant(QString()) : v;
+    if (role == Qt::BackgroundRole && index.column() == marked_)
+        return SelColor.isValid() ? SelColor : QColor(255, 255, 185);
+    if (role == Qt::TextAlignmentRole && (v.typeId() == QMetaType::Int ||
+                                          v.typeId() == QMetaType::Double ||
+                                          v.typeId() == QMetaType::LongLong))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant TorzsModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
+        return columns_[section].title;
+    if (o == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return {};
+}
+
+bool TorzsModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && more_;
+}
+
+void TorzsModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || !more_)
+        return;
+    const QList<QSqlRecord> fresh = fetchPage(int(rows_.size()));
+    if (fresh.isEmpty())
+        return;
+    const int before = int(rows_.size());
+    beginInsertRows(QModelIndex(), before, before + int(fresh.size()) - 1);
+    rows_ += fresh;
+    endInsertRows();
+}
+
+QVariant TorzsModel::value(int row, const QString& field) const {
+    if (row < 0 || row >= rows_.size())
+        return {};
+    return rows_[row].value(field);
+}
+
+int TorzsModel::find(const std::function<bool(const QSqlRecord&)>& match) {
+    for (int i = 0;; ++i) {
+        if (i >= rows_.size()) {
+            if (!more_)
+                return -1;
+            fetchMore(QModelIndex());
+            if (i >= rows_.size())
+                return -1;
+        }
+        if (match(rows_[i]))
+            return i;
+    }
+}
+
+void TorzsModel::setMarkedColumn(int column) {
+    marked_ = column;
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, columnCount() - 1),
+                         {Qt::BackgroundRole});
+}
+
+// ---- panel ------------------------------------------------------------------
+
+TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent)
+    : QWidget(parent), tabla_(tabla) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid_ = new QTableView(this);
+    model_ = new TorzsModel(this);
+    model_->setColumns(tabla_.columns);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->horizontalHeader()->setSectionsClickable(true);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid_->viewport()->installEventFilter(this);
+    if (tabla_.memoColumn.isEmpty()) {
+        layout->addWidget(grid_);
+    } else {
+        auto* split = new QSplitter(Qt::Vertical, this);
+        memo_ = new QPlainTextEdit(split);
+        memo_->setReadOnly(true);
+        split->addWidget(grid_);
+        split->addWidget(memo_);
+        split->setStretchFactor(0, 3);
+        split->setStretchFactor(1, 1);
+        layout->addWidget(split);
+    }
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (memo_)
+            memo_->setPlainText(VarStrDef(currentValue(tabla_.memoColumn), QString()));
+        emit currentChanged();
+    });
+    sortColumn_ = tabla_.order;
+    sql_ = {QStringLiteral("SELECT * FROM ") + tabla_.table,
+            QStringLiteral("WHERE ") + tabla_.baseCondition,
+            QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')};
+}
+
+void TorzsPanel::setBaseCondition(const QString& cond) {
+    tabla_.baseCondition = cond;
+    SqlSetWhere(sql_, cond, true);
+}
+
+void TorzsPanel::runQuery() {
+    QString text = sql_.join(QLatin1Char(' ')).trimmed();
+    if (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    // A tie-break on the key keeps the pages stable under equal sort values.
+    text += QStringLiteral(", ") + tabla_.keyColumn;
+    const QString countSql =
+        QStringLiteral("SELECT COUNT(*) FROM ") + tabla_.table + QLatin1Char(' ') +
+        SqlGetWhere(sql_);
+    model_->load(text, countSql);
+    if (model_->rowCount() > 0)
+        setCurrentRow(0);
+    else
+        emit currentChanged();
+}
+
+void TorzsPanel::open() { runQuery(); }
+
+void TorzsPanel::refresh() {
+    const QVariant key = currentKey();
+    runQuery();
+    if (!key.isNull())
+        locateKey(key);
+}
+
+void TorzsPanel::applySearch(const QString& text) {
+    const bool blank = text.trimmed().isEmpty();
+    if (tabla_.search != TorzsSearch::Locate) {
+        const QString cols = tabla_.searchColumns.join(QLatin1Char(';'));
+        QString filter;
+        if (!blank)
+            filter = tabla_.search == TorzsSearch::Words ? SqlLikeWords(cols, text, true)
+                                                         : SqlLike(cols, text, true);
+        SqlSetWhere(sql_, tabla_.baseCondition + filter, true);
+        runQuery();
+    }
+    if (blank)
+        return;
+    const QString col = tabla_.locateColumn.isEmpty() ? sortColumn_ : tabla_.locateColumn;
+    locatePrefix(col, text);
+}
+
+void TorzsPanel::sortBy(const QString& field) {
+    sortColumn_ = field;
+    SqlSetOrder(sql_, field);
+    const QVariant key = currentKey();
+    runQuery();
+    if (!key.isNull())
+        locateKey(key);
+    for (int i = 0; i < tabla_.columns.size(); ++i)
+        if (tabla_.columns[i].field == field)
+            model_->setMarkedColumn(i);
+}
+
+static bool sameKey(const QVariant& a, const QVariant& b, TorzsKey kind) {
+    if (a.isNull() || b.isNull())
+        return false;
+    if (kind == TorzsKey::Integer)
+        return a.toLongLong() == b.toLongLong();
+    return a.toString() == b.toString();
+}
+
+bool TorzsPanel::locateKey(const QVariant& key) {
+    if (key.isNull() || (tabla_.keyKind == TorzsKey::Text && key.toString().isEmpty()))
+        return false;
+    const int row = model_->find([&](const QSqlRecord& r) {
+        return sameKey(r.value(tabla_.keyColumn), key, tabla_.keyKind);
+    });
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+bool TorzsPanel::locatePrefix(const QString& column, const QString& text) {
+    return locateText(column, text, true);
+}
+
+bool TorzsPanel::locateEqual(const QString& column, const QString& text) {
+    return locateText(column, text, false);
+}
+
+bool TorzsPanel::locateText(const QString& column, const QString& text, bool prefix) {
+    if (column.isEmpty() || text.isEmpty())
+        return false;
+    // A sort given as a column number ("ORDER BY 1") names that column.
+    bool numeric = false;
+    const int n = column.toInt(&numeric);
+    const int row = model_->find([&](const QSqlRecord& r) {
+        const QString v = (numeric ? r.value(n - 1) : r.value(column)).toString();
+        return prefix ? v.startsWith(text, Qt::CaseInsensitive)
+                      : v.compare(text, Qt::CaseInsensitive) == 0;
+    });
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+int TorzsPanel::rowCount() const { return model_->rowCount(); }
+
+int TorzsPanel::currentRow() const {
+    const QModelIndex i = grid_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void TorzsPanel::setCurrentRow(int row) {
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    const QModelIndex idx = model_->index(row, 0);
+    grid_->setCurrentIndex(idx);
+    grid_->selectRow(row);
+    grid_->scrollTo(idx);
+}
+
+bool TorzsPanel::hasCurrent() const {
+    return currentRow() >= 0 && !currentKey().isNull();
+}
+
+QVariant TorzsPanel::currentKey() const { return currentValue(tabla_.keyColumn); }
+
+QVariant TorzsPanel::currentValue(const QString& field) const {
+    return model_->value(currentRow(), field);
+}
+
+QString TorzsPanel::statusText() const {
+    return RecCountText(model_->totalCount(), currentRow() + 1);
+}
+
+void TorzsPanel::resizeColumns() {
+    const int w = grid_->width();
+    for (int i = 0; i < tabla_.columns.size(); ++i) {
+        const TorzsColumn& c = tabla_.columns[i];
+        const int width = c.pixels > 0 ? c.pixels : int((w - tabla_.widthMargin) * c.share);
+        grid_->setColumnWidth(i, qMax(20, width));
+    }
+}
+
+void TorzsPanel::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    resizeColumns();
+}
+
+bool TorzsPanel::eventFilter(QObject* o, QEvent* e) {
+    // The grid's own area settles after the panel's: widths follow it.
+    if (o == grid_->viewport() && e->type() == QEvent::Resize)
+        resizeColumns();
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- window -----------------------------------------------------------------
+
+Tfrm_TorzsLista::Tfrm_TorzsLista(const QString& formName, const QString& caption,
+                                 const QList<TorzsTabla>& tables, bool pickMode, QWidget* parent)
+    : QDialog(parent), pickMode_(pickMode) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setSizeGripEnabled(true);
+    resize(640, 480);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(toolbar_);
+
+    auto* strip = new QWidget(this);
+    auto* sl = new QHBoxLayout(strip);
+    sl->setContentsMargins(4, 4, 4, 4);
+    search_ = new QLineEdit(strip);
+    search_->setObjectName(QStringLiteral("Edit1"));
+    search_->setMaximumWidth(220);
+    title_ = new QLabel(caption + QStringLiteral("  "), strip);
+    QFont tf(QStringLiteral("Arial"));
+    tf.setPixelSize(15);
+    tf.setBold(true);
+    title_->setFont(tf);
+    title_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sl->addWidget(search_);
+    sl->addWidget(title_, 1);
+    layout->addWidget(strip);
+
+    for (const TorzsTabla& t : tables)
+        panels_.append(new TorzsPanel(t, this));
+    if (panels_.size() == 1) {
+        layout->addWidget(panels_[0], 1);
+    } else {
+        tabs_ = new QTabWidget(this);
+        for (TorzsPanel* p : panels_)
+            tabs_->addTab(p, p->tabla().tabCaption);
+        layout->addWidget(tabs_, 1);
+        connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+            updateCommands();
+            updateStatus();
+        });
+    }
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    layout->addWidget(status_);
+
+    aUj = makeAction(QStringLiteral("aUj"), QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert),
+                     &Tfrm_TorzsLista::aUjExecute);
+    aSzerkeszt = makeAction(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"),
+                            QKeySequence(Qt::Key_F2), &Tfrm_TorzsLista::aSzerkesztExecute);
+    aTorol = makeAction(QStringLiteral("aTorol"), tables.value(0).deleteCaption,
+                        QKeySequence(Qt::CTRL | Qt::Key_Delete), &Tfrm_TorzsLista::aTorolExecute);
+    aTorol->setToolTip(QStringLiteral("Sor törlése"));
+    aKeres = makeAction(QStringLiteral("aKeres"), QStringLiteral("Kereső"),
+                        QKeySequence(Qt::CTRL | Qt::Key_F), &Tfrm_TorzsLista::aKeresExecute);
+    aKeres->setToolTip(QStringLiteral("Ugrás a keresőbe"));
+    aMasol = makeAction(QStringLiteral("aMasol"), QStringLiteral("Másol"),
+                        QKeySequence(Qt::CTRL | Qt::Key_C), &Tfrm_TorzsLista::aMasolExecute);
+    aElfogad = makeAction(QStringLiteral("aElfogad"), QStringLiteral("Elfogad"), QKeySequence(),
+                          &Tfrm_TorzsLista::aElfogadExecute);
+    aBezar = makeAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"),
+                        QKeySequence(Qt::Key_Escape), &Tfrm_TorzsLista::aBezarExecute);
+
+    for (TorzsPanel* p : panels_) {
+        QTableView* g = p->grid();
+        g->installEventFilter(this);
+        g->setContextMenuPolicy(Qt::ActionsContextMenu);
+        g->addActions(toolbar_->actions());
+        connect(g, &QTableView::doubleClicked, this, [this] {
+            if (pickMode_)
+                aElfogadExecute();
+            else
+                aSzerkesztExecute();
+        });
+        connect(g, &QTableView::clicked, this,
+                [this](const QModelIndex& i) { cellClicked(i.column()); });
+        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, p](int col) {
+            if (p->tabla().titleSort && col < p->tabla().columns.size())
+                p->sortBy(p->tabla().columns[col].field);
+            search_->setFocus();
+        });
+        connect(p, &TorzsPanel::currentChanged, this, &Tfrm_TorzsLista::updateStatus);
+    }
+    search_->installEventFilter(this);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (TorzsPanel* p = currentPanel())
+            p->applySearch(t);
+        updateStatus();
+    });
+    updateCommands();
+}
+
+QAction* Tfrm_TorzsLista::makeAction(const QString& name, const QString& caption,
+                                     const QKeySequence& key, void (Tfrm_TorzsLista::*slot)()) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, slot, name] {
+        recordAction(name);
+        (this->*slot)();
+    });
+    toolbar_->addAction(a);
+    addAction(a);
+    return a;
+}
+
+void Tfrm_TorzsLista::recordAction(const QString& name) const {
+    const TorzsPanel* p = currentPanel();
+    if (p && !p->tabla().recordsAction)
+        return;
+    LastAction = objectName() + QLatin1Char('.') + name;
+}
+
+TorzsPanel* Tfrm_TorzsLista::currentPanel() const {
+    if (tabs_)
+        return panels_.value(tabs_->currentIndex());
+    return panels_.value(0);
+}
+
+void Tfrm_TorzsLista::setCurrentTab(int i) {
+    if (tabs_)
+        tabs_->setCurrentIndex(i);
+}
+
+int Tfrm_TorzsLista::currentTab() const { return tabs_ ? tabs_->currentIndex() : 0; }
+
+void Tfrm_TorzsLista::open() {
+    for (TorzsPanel* p : panels_)
+        p->open();
+    updateStatus();
+}
+
+void Tfrm_TorzsLista::setSearchText(const QString& text) { search_->setText(text); }
+
+QString Tfrm_TorzsLista::statusText() const { return status_->currentMessage(); }
+
+void Tfrm_TorzsLista::updateStatus() {
+    if (TorzsPanel* p = currentPanel())
+        status_->showMessage(p->statusText());
+}
+
+bool Tfrm_TorzsLista::allowed(const TorzsPanel& p) const {
+    return p.tabla().right ? p.tabla().right() : TorzsIras();
+}
+
+void Tfrm_TorzsLista::updateCommands() {
+    const TorzsPanel* p = currentPanel();
+    if (!p)
+        return;
+    const TorzsTabla& t = p->tabla();
+    bool showChange = true;
+    switch (t.show) {
+    case TorzsShow::Always: showChange = true; break;
+    case TorzsShow::Writer: showChange = Beall.Rendszergazda || Beall.Iras; break;
+    case TorzsShow::Admin: showChange = Beall.Rendszergazda; break;
+    case TorzsShow::BrowseOnly: showChange = !pickMode_; break;
+    case TorzsShow::Never: showChange = false; break;
+    }
+    showChange = showChange && !readOnly_;
+    auto set = [](QAction* a, bool on) {
+        a->setVisible(on);
+        a->setEnabled(on);
+    };
+    set(aUj, showChange && t.hasNew);
+    set(aSzerkeszt, showChange && t.hasEdit);
+    set(aTorol, showChange && t.hasDelete);
+    set(aKeres, t.hasSearch);
+    set(aMasol, t.hasCopy);
+    set(aElfogad, pickMode_);
+}
+
+void Tfrm_TorzsLista::setReadOnly(bool ro) {
+    readOnly_ = ro;
+    updateCommands();
+}
+
+static QString keyLiteral(const TorzsTabla& t, const QVariant& key) {
+    return t.keyKind == TorzsKey::Integer ? VarIntStr(key) : SqlQuote(key);
+}
+
+void Tfrm_TorzsLista::aUjExecute() {
+    TorzsPanel* p = currentPanel();
+    if (!p || !aUj->isEnabled())
+        return;
+    if (!allowed(*p)) {
+        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+        return;
+    }
+    if (!p->tabla().edit)
+        return;
+    const QVariant key = p->tabla().edit(this, QVariant());
+    if (key.isNull())
+        return;
+    p->refresh();
+    p->locateKey(key);
+    updateStatus();
+}
+
+void Tfrm_TorzsLista::aSzerkesztExecute() {
+    TorzsPanel* p = currentPanel();
+    if (!p || !aSzerkeszt->isEnabled())
+        return;
+    const TorzsTabla& t = p->tabla();
+    if (!p->hasCurrent()) {
+        if (t.noRow == TorzsNoRow::Message)
+            MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
+        return;
+    }
+    if (!allowed(*p)) {
+        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+        return;
+    }
+    if (t.refuseEdit) {
+        const QString why = t.refuseEdit(*p);
+        if (!why.isEmpty()) {
+            MsgError(why, this);
+            return;
+        }
+    }
+    if (t.beforeEdit && !t.beforeEdit(*p, this))
+        return;
+    if (!t.edit)
+        return;
+    const QVariant key = t.edit(this, p->currentKey());
+    if (key.isNull())
+        return;
+    p->refresh();
+    p->locateKey(key);
+    updateStatus();
+}
+
+void Tfrm_TorzsLista::aTorolExecute() {
+    TorzsPanel* p = currentPanel();
+    if (!p || !aTorol->isEnabled())
+        return;
+    const TorzsTabla& t = p->tabla();
+    if (!p->hasCurrent()) {
+        if (t.noRow == TorzsNoRow::Message)
+            MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
+        return;
+    }
+    if (!allowed(*p)) {
+        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+        return;
+    }
+    if (t.refuseDelete) {
+        const QString why = t.refuseDelete(*p);
+        if (!why.isEmpty()) {
+            MsgError(why, this);
+            return;
+        }
+    }
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    const QString where =
+        QStringLiteral(" WHERE ") + t.keyColumn + QStringLiteral(" = ") +
+        keyLiteral(t, p->currentKey()) + QLatin1Char(';');
+    if (t.deleteKind == TorzsDelete::Soft)
+        SqlExec(QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET torolve = 'I'") + where);
+    else
+        SqlExec(QStringLiteral("DELETE FROM ") + t.table + where);
+    const int row = p->currentRow();
+    p->refresh();
+    if (p->currentRow() < 0 || p->rowCount() == 0)
+        p->setCurrentRow(qMin(row, p->rowCount() - 1));
+    updateStatus();
+}
+
+void Tfrm_TorzsLista::aKeresExecute() {
+    search_->setFocus();
+    search_->selectAll();
+}
+
+void Tfrm_TorzsLista::aBezarExecute() { reject(); }
+
+void Tfrm_TorzsLista::aElfogadExecute() {
+    TorzsPanel* p = currentPanel();
+    if (!p || !pickMode_)
+        return;
+    if (!p->tabla().acceptNoRow.isEmpty() && !p->hasCurrent()) {
+        MsgError(p->tabla().acceptNoRow, this);
+        return;
+    }
+    accept();
+}
+
+void Tfrm_TorzsLista::cellClicked(int column) {
+    const TorzsPanel* p = currentPanel();
+    if (p && column >= 0 && column < p->tabla().columns.size())
+        copyColumn_ = p->tabla().columns[column].field;
+}
+
+void Tfrm_TorzsLista::aMasolExecute() {
+    TorzsPanel* p = currentPanel();
+    if (!p)
+        return;
+    if (search_->hasFocus()) {
+        QApplication::clipboard()->setText(search_->selectedText());
+        return;
+    }
+    if (copyColumn_.isEmpty())
+        copyColumn_ = p->sortColumn();
+    QApplication::clipboard()->setText(VarStrDef(p->currentValue(copyColumn_), QString()));
+}
+
+bool Tfrm_TorzsLista::gridKeyPress(const QString& text) {
+    if (text.size() != 1)
+        return false;
+    const QChar c = text[0].toLower();
+    static const QString accents = QStringLiteral("áéíóöőúüű");
+    const bool wanted = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                        (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || accents.contains(c);
+    if (!wanted)
+        return false;
+    search_->setFocus();
+    search_->setText(QString(c));
+    search_->setCursorPosition(1);
+    return true;
+}
+
+bool Tfrm_TorzsLista::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && k->modifiers() == Qt::NoModifier) {
+        if (pickMode_)
+            aElfogadExecute();
+        else if (o == search_ && currentPanel())
+            currentPanel()->grid()->setFocus();
+        return true;
+    }
+    if (o == search_) {
+        switch (k->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (TorzsPanel* p = currentPanel())
+                p->grid()->setFocus();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if ((k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier &&
+        gridKeyPress(k->text()))
+        return true;
+    return QDialog::eventFilter(o, e);
+}
+
+void Tfrm_TorzsLista::showEvent(QShowEvent* e) {
+    if (!shown_) {
+        shown_ = true;
+        ApplyFontSize(this);
+        DialogPosLoad(this, true);
+        for (TorzsPanel* p : panels_)
+            p->model()->setMarkedColumn(0);
+        if (focusSearch_)
+            search_->setFocus();
+        else if (currentPanel())
+            currentPanel()->grid()->setFocus();
+    }
+    QDialog::showEvent(e);
+}
+
+void Tfrm_TorzsLista::done(int r) {
+    if (isVisible())
+        DialogPosSave(this, true);
+    QDialog::done(r);
+}

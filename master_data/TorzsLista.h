@@ -1,0 +1,255 @@
+#pragma once
+// The list and picker window that every code table shares. A table's unit
+// only describes its table (query, columns, search, commands, checks, edit
+// routine) in a TorzsTabla and derives a named window from Tfrm_TorzsLista;
+// the mechanics (search, sorting, keys, pick mode, rights, delete, status
+// line, column widths, placement) live here once.
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class TorzsPanel;
+
+enum class TorzsKey { Integer, Text };
+
+// How the search box works: Words re-runs the query with every word of the
+// box required in one of the search columns; WholeText the same with the
+// whole text as one pattern; Locate only moves to the first row whose sort
+// column starts with the text.
+enum class TorzsSearch { Words, WholeText, Locate };
+
+enum class TorzsDelete { Hard, Soft };
+
+// Who sees the new, edit and delete commands.
+enum class TorzsShow { Always, Writer, Admin, BrowseOnly, Never };
+
+// What edit and delete do without a current row.
+enum class TorzsNoRow { Message, Silent };
+
+struct TorzsColumn {
+    TorzsColumn(const QString& field_, const QString& title_, double share_ = 0, int pixels_ = 0,
+                bool yesNo_ = false)
+        : field(field_), title(title_), share(share_), pixels(pixels_), yesNo(yesNo_) {}
+    QString field;
+    QString title;
+    double share = 0; // part of (grid width - margin)
+    int pixels = 0;   // fixed width when above 0
+    bool yesNo = false; // "I"/"N" drawn as a picture
+};
+
+class Tfrm_TorzsLista;
+
+struct TorzsTabla {
+    QString table;
+    QString keyColumn;
+    TorzsKey keyKind = TorzsKey::Integer;
+    QString baseCondition = QStringLiteral("(1 = 1)");
+    QString order; // initial sort column
+    TorzsSearch search = TorzsSearch::Words;
+    QStringList searchColumns;
+    // Column the current row moves to after a search; empty: the sort column.
+    QString locateColumn;
+    bool titleSort = true;
+    QList<TorzsColumn> columns;
+    int widthMargin = 44;
+    QString memoColumn; // read-only memo under the grid
+    QString tabCaption; // when the window shows several tables
+    bool recordsAction = true; // commands are recorded as the last action
+
+    // Commands
+    bool hasNew = true;
+    bool hasEdit = true;
+    bool hasDelete = true;
+    bool hasSearch = false; // "Kereső" (Ctrl+F)
+    bool hasCopy = false;   // "Másol" (Ctrl+C)
+    QString deleteCaption = QStringLiteral("Töröl");
+    TorzsShow show = TorzsShow::Always;
+    // The right that new, edit and delete need (default: the write right).
+    std::function<bool()> right;
+    TorzsNoRow noRow = TorzsNoRow::Message;
+    // Message when accepting without a row; empty: accepting is always allowed.
+    QString acceptNoRow = QStringLiteral("Nincs sor kiválasztva.");
+    TorzsDelete deleteKind = TorzsDelete::Hard;
+    // Checks before edit and delete: a non-empty text refuses with that message.
+    std::function<QString(const TorzsPanel&)> refuseEdit;
+    std::function<QString(const TorzsPanel&)> refuseDelete;
+    // Before the edit dialog (warnings): false stops.
+    std::function<bool(const TorzsPanel&, QWidget*)> beforeEdit;
+    // Opens the edit dialog: key of the row, or a null QVariant for a new
+    // row; returns the saved key, or a null QVariant when cancelled.
+    std::function<QVariant(QWidget*, const QVariant&)> edit;
+};
+
+// The rows of one table for a grid, loaded a page at a time.
+class TorzsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TorzsModel(QObject* parent = nullptr);
+    void setColumns(const QList<TorzsColumn>& columns) { columns_ = columns; }
+    // Runs the statement (without LIMIT) and loads its first page.
+    void load(const QString& sql, const QString& countSql);
+    void clear();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    int totalCount() const { return total_; }
+    QVariant value(int row, const QString& field) const;
+    const QSqlRecord& record(int row) const { return rows_[row]; }
+    // Index of the first row (loading further pages as needed) for which
+    // match is true; -1 when none.
+    int find(const std::function<bool(const QSqlRecord&)>& match);
+    void setMarkedColumn(int column);
+    int markedColumn() const { return marked_; }
+    static constexpr int kPage = 500;
+
+private:
+    QList<QSqlRecord> fetchPage(int offset);
+    QList<TorzsColumn> columns_;
+    QList<QSqlRecord> rows_;
+    QString sql_;
+    int total_ = 0;
+    bool more_ = false;
+    int marked_ = 0;
+};
+
+// One table of a list window: its query, grid, model and optional memo.
+class TorzsPanel : public QWidget {
+    Q_OBJECT
+public:
+    TorzsPanel(const TorzsTabla& tabla, QWidget* parent = nullptr);
+    const TorzsTabla& tabla() const { return tabla_; }
+    TorzsTabla& tabla() { return tabla_; }
+    QTableView* grid() const { return grid_; }
+    TorzsModel* model() const { return model_; }
+
+    // The SQL text lines: SELECT, WHERE, ORDER BY.
+    QStringList sqlLines() const { return sql_; }
+    void open();
+    // Re-runs the query and stays on the row with the same key.
+    void refresh();
+    void applySearch(const QString& text);
+    void sortBy(const QString& field);
+    QString sortColumn() const { return sortColumn_; }
+    void setBaseCondition(const QString& cond);
+
+    // Exact key match; false (first row current) when absent.
+    bool locateKey(const QVariant& key);
+    // First row whose column starts with text, ignoring case.
+    bool locatePrefix(const QString& column, const QString& text);
+    // First row whose column equals text, ignoring case.
+    bool locateEqual(const QString& column, const QString& text);
+
+    int rowCount() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    bool hasCurrent() const;
+    QVariant currentKey() const;
+    QVariant currentValue(const QString& field) const;
+    QString statusText() const;
+    void resizeColumns();
+
+signals:
+    void currentChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void runQuery();
+    bool locateText(const QString& column, const QString& text, bool prefix);
+    TorzsTabla tabla_;
+    QStringList sql_;
+    QString sortColumn_;
+    QTableView* grid_;
+    TorzsModel* model_;
+    QPlainTextEdit* memo_ = nullptr;
+};
+
+class Tfrm_TorzsLista : public QDialog {
+    Q_OBJECT
+public:
+    // One or more tables (several show as tabs).
+    Tfrm_TorzsLista(const QString& formName, const QString& caption,
+                    const QList<TorzsTabla>& tables, bool pickMode, QWidget* parent = nullptr);
+
+    bool pickMode() const { return pickMode_; }
+    TorzsPanel* panel(int i = 0) const { return panels_.value(i); }
+    TorzsPanel* currentPanel() const;
+    void setCurrentTab(int i);
+    int currentTab() const;
+    // Opens every table's query.
+    void open();
+    QLineEdit* searchBox() const { return search_; }
+    void setSearchText(const QString& text);
+    QString statusText() const;
+    // Focus the search box when the window is shown.
+    void setFocusSearchOnShow(bool on) { focusSearch_ = on; }
+
+    QAction* aUj = nullptr;
+    QAction* aSzerkeszt = nullptr;
+    QAction* aTorol = nullptr;
+    QAction* aKeres = nullptr;
+    QAction* aBezar = nullptr;
+    QAction* aElfogad = nullptr;
+    QAction* aMasol = nullptr;
+
+    void aUjExecute();
+    void aSzerkesztExecute();
+    void aTorolExecute();
+    void aKeresExecute();
+    void aBezarExecute();
+    void aElfogadExecute();
+    void aMasolExecute();
+    // Click on a cell: its column becomes the copy column.
+    void cellClicked(int column);
+    // A character typed into the grid: letters and digits go to the search box.
+    bool gridKeyPress(const QString& text);
+    // Hides and disables the change commands (for read-only callers).
+    void setReadOnly(bool ro);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QAction* makeAction(const QString& name, const QString& caption, const QKeySequence& key,
+                        void (Tfrm_TorzsLista::*slot)());
+    void updateCommands();
+    void updateStatus();
+    bool allowed(const TorzsPanel& p) const;
+    void recordAction(const QString& name) const;
+
+    QList<TorzsPanel*> panels_;
+    QTabWidget* tabs_ = nullptr;
+    QLineEdit* search_;
+    QLabel* title_;
+    QToolBar* toolbar_;
+    QStatusBar* status_;
+    bool pickMode_;
+    bool readOnly_ = false;
+    bool focusSearch_ = true;
+    bool shown_ = false;
+    QString copyColumn_;
+};
+
+// Whether the logged-in user may change master data.
+bool TorzsIras();

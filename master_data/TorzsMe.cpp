@@ -1,0 +1,74 @@
+#include "TorzsMe.h"
+
+#include "Seged.h"
+
+QStringList NavMertekegysegek() {
+    return {QStringLiteral("PIECE"),       QStringLiteral("KILOGRAM"),
+            QStringLiteral("TON"),         QStringLiteral("KWH"),
+            QStringLiteral("DAY"),         QStringLiteral("HOUR"),
+            QStringLiteral("MINUTE"),      QStringLiteral("MONTH"),
+            QStringLiteral("LITER"),       QStringLiteral("KILOMETER"),
+            QStringLiteral("CUBIC_METER"), QStringLiteral("METER"),
+            QStringLiteral("LINEAR_METER"), QStringLiteral("CARTON"),
+            QStringLiteral("PACK"),        QStringLiteral("OWN")};
+}
+
+namespace {
+
+TorzsTabla meTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("mert");
+    t.keyColumn = QStringLiteral("mert");
+    t.keyKind = TorzsKey::Text;
+    t.baseCondition = QStringLiteral("(mert <> '')");
+    t.order = QStringLiteral("1");
+    t.searchColumns = {QStringLiteral("mert")};
+    t.locateColumn = QStringLiteral("mert");
+    t.titleSort = false;
+    t.columns = {{QStringLiteral("mert"), QStringLiteral("Mértékegység"), 0.5},
+                 {QStringLiteral("navmert"), QStringLiteral("NAV mért.egys"), 0.5},
+                 {QStringLiteral("csakegesz"), QStringLiteral("Csak egész?"), 0, 77, true}};
+    t.widthMargin = 121;
+    t.hasSearch = true;
+    t.show = TorzsShow::Writer;
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        const QString unit = MeSzerkeszt(key.toString(), parent);
+        return unit.isEmpty() ? QVariant() : QVariant(unit);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsMe::Tfrm_TorzsMe(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsMe"), QStringLiteral("Mértékegységek"),
+                      {meTabla()}, pickMode, parent) {}
+
+TorzsSzerkesztDef MeSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsMe_Szerkeszt");
+    d.caption = QStringLiteral("Mértékegységek");
+    d.table = QStringLiteral("mert");
+    d.keyColumn = QStringLiteral("mert");
+    d.keyKind = TorzsKey::Text;
+    d.fields = {{QStringLiteral("mert"), QStringLiteral("Mértékegység"), TorzsMezoTipus::Text, 25},
+                {QStringLiteral("navmert"), QStringLiteral("NAV mért.egység"),
+                 TorzsMezoTipus::Combo, 0, NavMertekegysegek()},
+                {QStringLiteral("csakegesz"), QStringLiteral("Csak egész?"), TorzsMezoTipus::Check}};
+    d.defaults = {{QStringLiteral("csakegesz"), QStringLiteral("N")},
+                  {QStringLiteral("navmert"), QStringLiteral("OWN")}};
+    return d;
+}
+
+void MeValaszt(const QString& current, bool pickMode, QString& unit) {
+    Tfrm_TorzsMe f(pickMode);
+    f.open();
+    f.panel()->locateKey(current);
+    unit = f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString())
+                                         : QString();
+}
+
+QString MeSzerkeszt(const QString& unit, QWidget* parent) {
+    return KeyToStr(
+        TorzsSzerkeszt(MeSzerkesztDef(), unit.isEmpty() ? QVariant() : QVariant(unit), parent));
+}

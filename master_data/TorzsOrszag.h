@@ -1,0 +1,19 @@
+#pragma once
+// Countries: the list and picker, and the edit dialog. The code "HU" is fixed.
+
+#include "TorzsLista.h"
+#include "TorzsSzerkeszt.h"
+
+class Tfrm_TorzsOrszag : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsOrszag(bool pickMode, QWidget* parent = nullptr);
+};
+
+TorzsSzerkesztDef OrszagSzerkesztDef();
+
+// The chosen code, or the empty text when cancelled. Opens on the first
+// code that begins with Current.
+QString OrszagValaszt(const QString& current, bool pickMode);
+// The saved code, or the empty text when cancelled; empty Code: a new country.
+QString OrszagSzerkeszt(const QString& code, QWidget* parent = nullptr);

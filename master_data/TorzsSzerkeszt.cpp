@@ -1,0 +1,397 @@
+#include "TorzsSzerkeszt.h"
+
+#include "Connection.h"
+#include "EditMask.h"
+#include "InpCommon.h"
+#include "KozosDB.h"
+#include "Seged.h"
+#include "SqlText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSyntaxHighlighter>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// Tags, attributes and entities of an HTML letter body in colour.
+class HtmlHighlighter : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString& text) override {
+        static const QRegularExpression tag(QStringLiteral("</?[A-Za-z][^>]*>"));
+        static const QRegularExpression attr(QStringLiteral("\\b[A-Za-z-]+(?==)"));
+        static const QRegularExpression entity(QStringLiteral("&[A-Za-z#0-9]+;"));
+        QTextCharFormat tagFormat;
+        tagFormat.setForeground(QColor(0, 0, 160));
+        QTextCharFormat attrFormat;
+        attrFormat.setForeground(QColor(160, 0, 0));
+        QTextCharFormat entityFormat;
+        entityFormat.setForeground(QColor(0, 120, 0));
+        for (auto it = tag.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            setFormat(int(m.capturedStart()), int(m.capturedLength()), tagFormat);
+            const QString inner = m.captured();
+            for (auto a = attr.globalMatch(inner); a.hasNext();) {
+                const auto am = a.next();
+                setFormat(int(m.capturedStart() + am.capturedStart()), int(am.capturedLength()),
+                          attrFormat);
+            }
+        }
+        for (auto it = entity.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            setFormat(int(m.capturedStart()), int(m.capturedLength()), entityFormat);
+        }
+    }
+};
+
+bool isNumericType(const QSqlField& f) {
+    switch (f.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntegerType(const QSqlField& f) {
+    const int id = f.metaType().id();
+    return id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong ||
+           id == QMetaType::ULongLong || id == QMetaType::Short || id == QMetaType::UShort;
+}
+
+} // namespace
+
+Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* parent)
+    : QDialog(parent), def_(def) {
+    setObjectName(def_.formName);
+    setWindowTitle(def_.caption);
+    auto* layout = new QVBoxLayout(this);
+    QFormLayout* form = new QFormLayout;
+    layout->addLayout(form);
+    QString group;
+    for (const TorzsMezo& m : def_.fields) {
+        if (m.group != group) {
+            group = m.group;
+            if (group.isEmpty()) {
+                form = new QFormLayout;
+                layout->addLayout(form);
+            } else {
+                auto* box = new QGroupBox(group, this);
+                form = new QFormLayout(box);
+                layout->addWidget(box);
+            }
+        }
+        QWidget* w = makeField(m);
+        widgets_.insert(m.column, w);
+        if (m.type == TorzsMezoTipus::Check)
+            form->addRow(QString(), w);
+        else
+            form->addRow(m.label, w);
+    }
+    auto* box = new QDialogButtonBox(this);
+    ok_ = box->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
+    auto* cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    ok_->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &Tfrm_TorzsSzerkeszt::okClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(box);
+    if (def_.showKey) {
+        keyLabel_ = new QLabel(this);
+        QFont f = keyLabel_->font();
+        f.setPointSizeF(f.pointSizeF() * 0.8);
+        keyLabel_->setFont(f);
+        layout->addWidget(keyLabel_);
+    }
+    if (!def_.resizable)
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    else
+        resize(640, 480);
+    InstallDialogKeys(this, ok_);
+}
+
+QWidget* Tfrm_TorzsSzerkeszt::makeField(const TorzsMezo& m) {
+    const QString column = m.column;
+    switch (m.type) {
+    case TorzsMezoTipus::Memo:
+    case TorzsMezoTipus::Html: {
+        auto* e = new QPlainTextEdit(this);
+        if (m.type == TorzsMezoTipus::Html)
+            new HtmlHighlighter(e->document());
+        e->setTabChangesFocus(true);
+        return e;
+    }
+    case TorzsMezoTipus::Check: {
+        auto* c = new QCheckBox(m.label, this);
+        c->setEnabled(!m.readOnly);
+        return c;
+    }
+    case TorzsMezoTipus::Combo: {
+        auto* c = new QComboBox(this);
+        c->addItems(m.items);
+        return c;
+    }
+    default:
+        break;
+    }
+    auto* e = new QLineEdit(this);
+    if (m.maxLen > 0)
+        e->setMaxLength(m.maxLen);
+    if (m.type == TorzsMezoTipus::Number)
+        e->setAlignment(Qt::AlignRight);
+    if (m.type == TorzsMezoTipus::ReadOnly || m.readOnly)
+        e->setReadOnly(true);
+    if (m.type == TorzsMezoTipus::Capital)
+        DBEditKeyCapital(e);
+    if (m.type == TorzsMezoTipus::Upper) {
+        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+            if (t == t.toUpper())
+                return;
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        });
+    }
+    if (!m.maskSetting.isEmpty())
+        ApplyEditMask(e, m.maskSetting);
+    connect(e, &QLineEdit::editingFinished, this, [this, column] {
+        if (def_.leave)
+            def_.leave(*this, column);
+    });
+    return e;
+}
+
+bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
+    QSqlQuery q(MainDb());
+    isNew_ = key.isNull() || (def_.keyKind == TorzsKey::Text && key.toString().isEmpty());
+    QString sql = QStringLiteral("SELECT * FROM ") + def_.table + QStringLiteral(" WHERE ");
+    if (isNew_) {
+        sql += QStringLiteral("1 = 0;");
+    } else {
+        sql += def_.keyColumn + QStringLiteral(" = ") +
+               (def_.keyKind == TorzsKey::Integer ? VarIntStr(key) : SqlQuote(key));
+        if (!def_.rowFilter.isEmpty())
+            sql += QStringLiteral(" AND ") + def_.rowFilter;
+        sql += QLatin1Char(';');
+    }
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError());
+    record_ = q.record();
+    if (isNew_) {
+        for (int i = 0; i < record_.count(); ++i)
+            record_.setNull(i);
+        for (auto it = def_.defaults.cbegin(); it != def_.defaults.cend(); ++it)
+            record_.setValue(it.key(), it.value());
+    } else {
+        if (!q.next())
+            return false;
+        record_ = q.record();
+        originalKey_ = record_.value(def_.keyColumn);
+    }
+    for (const TorzsMezo& m : def_.fields)
+        setValue(m.column, record_.value(m.column));
+    if (keyLabel_)
+        keyLabel_->setText(isNew_ ? QString() : originalKey_.toString());
+    return true;
+}
+
+QString Tfrm_TorzsSzerkeszt::text(const QString& column) const {
+    QWidget* w = widgets_.value(column);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        for (const TorzsMezo& m : def_.fields)
+            if (m.column == column && !m.maskSetting.isEmpty())
+                return EditMaskText(e, m.maskSetting);
+        return e->text();
+    }
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        return c->isChecked() ? QStringLiteral("I") : QStringLiteral("N");
+    return VarStrDef(record_.value(column), QString());
+}
+
+QVariant Tfrm_TorzsSzerkeszt::value(const QString& column) const {
+    if (!widgets_.contains(column))
+        return record_.value(column);
+    const QString t = text(column);
+    const int i = record_.indexOf(column);
+    if (i >= 0 && isNumericType(record_.field(i))) {
+        const QString clean = RemoveSpaces(t);
+        if (clean.isEmpty())
+            return isIntegerType(record_.field(i)) ? QVariant(qint64(0)) : QVariant(0.0);
+        if (isIntegerType(record_.field(i)))
+            return QVariant(qRound64(TextToFloatDef(clean, 0)));
+        return QVariant(TextToFloatDef(clean, 0));
+    }
+    return t;
+}
+
+void Tfrm_TorzsSzerkeszt::setValue(const QString& column, const QVariant& v) {
+    QWidget* w = widgets_.value(column);
+    if (!w) {
+        record_.setValue(column, v);
+        return;
+    }
+    QString t = VarStrDef(v, QString());
+    if (v.typeId() == QMetaType::Double)
+        t = FloatToStrSep(QStringLiteral(","), v.toDouble());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        for (const TorzsMezo& m : def_.fields)
+            if (m.column == column && !m.maskSetting.isEmpty()) {
+                EditMaskSetText(e, m.maskSetting, t);
+                return;
+            }
+        e->setText(t);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->setPlainText(t);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->findText(t) < 0)
+            c->insertItem(0, t);
+        c->setCurrentIndex(c->findText(t));
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        c->setChecked(t == QLatin1String("I"));
+    }
+}
+
+bool Tfrm_TorzsSzerkeszt::readNumbers() {
+    for (const TorzsMezo& m : def_.fields) {
+        const int i = record_.indexOf(m.column);
+        if (i < 0 || !isNumericType(record_.field(i)) || m.type == TorzsMezoTipus::ReadOnly ||
+            m.readOnly)
+            continue;
+        const QString clean = RemoveSpaces(text(m.column));
+        if (clean.isEmpty())
+            continue;
+        const bool bad = isIntegerType(record_.field(i))
+                             ? !QRegularExpression(QStringLiteral("^-?\\d+$")).match(clean).hasMatch()
+                             : std::isnan(TextToFloatDef(clean, qQNaN()));
+        if (bad) {
+            MsgError(QStringLiteral("Hibás szám: %1").arg(m.label), this);
+            if (QWidget* w = widgets_.value(m.column))
+                w->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+QString Tfrm_TorzsSzerkeszt::columnSql(const QString& column, const QVariant& v) const {
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    const int i = record_.indexOf(column);
+    if (i >= 0 && isNumericType(record_.field(i))) {
+        if (isIntegerType(record_.field(i)))
+            return QString::number(v.toLongLong());
+        return FloatToStrSep(QStringLiteral("."), v.toDouble());
+    }
+    return SqlQuote(v);
+}
+
+void Tfrm_TorzsSzerkeszt::save() {
+    QStringList cols;
+    QStringList vals;
+    // The key is taken from its field only where the user may type it.
+    bool keyTyped = false;
+    for (const TorzsMezo& m : def_.fields)
+        if (m.column == def_.keyColumn)
+            keyTyped = !m.readOnly && m.type != TorzsMezoTipus::ReadOnly;
+    QVariant key = keyTyped ? value(def_.keyColumn) : record_.value(def_.keyColumn);
+    if (isNew_ && key.isNull() == false && def_.keyKind == TorzsKey::Integer &&
+        key.toLongLong() == 0)
+        key = QVariant();
+    if (isNew_ && key.isNull() && def_.newKey)
+        key = def_.newKey();
+    auto add = [&](const QString& column, const QVariant& v) {
+        if (cols.contains(column) || record_.indexOf(column) < 0)
+            return;
+        cols << column;
+        vals << columnSql(column, v);
+    };
+    if (!key.isNull())
+        add(def_.keyColumn, key);
+    for (const TorzsMezo& m : def_.fields)
+        if (m.column != def_.keyColumn && !m.readOnly && m.type != TorzsMezoTipus::ReadOnly)
+            add(m.column, value(m.column));
+    if (isNew_) {
+        for (auto it = def_.defaults.cbegin(); it != def_.defaults.cend(); ++it)
+            add(it.key(), record_.value(it.key()));
+        SqlExec(QStringLiteral("INSERT INTO ") + def_.table + QStringLiteral(" (") +
+                cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                vals.join(QLatin1Char(',')) + QStringLiteral(");"));
+        savedKey_ = key.isNull() ? QVariant(LastInsertId()) : key;
+        return;
+    }
+    QStringList sets;
+    for (int i = 0; i < cols.size(); ++i)
+        sets << cols[i] + QLatin1Char('=') + vals[i];
+    const QString where = def_.keyKind == TorzsKey::Integer ? VarIntStr(originalKey_)
+                                                            : SqlQuote(originalKey_);
+    SqlExec(QStringLiteral("UPDATE ") + def_.table + QStringLiteral(" SET ") +
+            sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + def_.keyColumn +
+            QStringLiteral(" = ") + where + QLatin1Char(';'));
+    savedKey_ = key.isNull() ? originalKey_ : key;
+}
+
+void Tfrm_TorzsSzerkeszt::okClick() {
+    if (!readNumbers())
+        return;
+    if (def_.keyKind == TorzsKey::Text && widgets_.contains(def_.keyColumn) &&
+        text(def_.keyColumn).trimmed().isEmpty()) {
+        MsgError(def_.postError + QStringLiteral("A kód megadása kötelező."), this);
+        widgets_.value(def_.keyColumn)->setFocus();
+        return;
+    }
+    if (def_.check && !def_.check(*this))
+        return;
+    try {
+        save();
+    } catch (const SqlError& e) {
+        MsgError(def_.postError + e.message(), this);
+        return;
+    }
+    accept();
+}
+
+void Tfrm_TorzsSzerkeszt::showEvent(QShowEvent* e) {
+    ApplyFontSize(this);
+    DialogPosLoad(this, def_.resizable);
+    QDialog::showEvent(e);
+}
+
+void Tfrm_TorzsSzerkeszt::done(int r) {
+    DialogPosSave(this, def_.resizable);
+    QDialog::done(r);
+}
+
+QVariant TorzsSzerkeszt(const TorzsSzerkesztDef& def, const QVariant& key, QWidget* parent) {
+    Tfrm_TorzsSzerkeszt f(def, parent);
+    if (!f.load(key))
+        return QVariant();
+    if (f.exec() != QDialog::Accepted)
+        return QVariant();
+    return f.savedKey();
+}

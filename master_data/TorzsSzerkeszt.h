@@ -1,0 +1,122 @@
+#pragma once
+// The edit dialog that every code table shares: one row of one table, its
+// fields described by the table's unit. OK checks the input, writes the row
+// (INSERT for a new one, UPDATE otherwise) and closes; a refused check or a
+// statement the database refuses keeps the dialog open with the input as
+// typed, so nothing is lost.
+
+#include "TorzsLista.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QSqlRecord>
+#include <QVariant>
+#include <functional>
+
+class QPushButton;
+class QLabel;
+
+enum class TorzsMezoTipus {
+    Text,     // one line
+    Upper,    // one line, typed in upper case
+    Capital,  // one line, the first letter typed into an empty field upper-cased
+    Memo,     // several lines; Enter is a line break
+    Html,     // several lines with HTML colouring
+    Check,    // "I" checked, "N" unchecked
+    Combo,    // fixed list of values
+    Number,   // a number ("," or "." as decimal mark)
+    ReadOnly, // shown only
+};
+
+struct TorzsMezo {
+    TorzsMezo(const QString& column_, const QString& label_,
+              TorzsMezoTipus type_ = TorzsMezoTipus::Text, int maxLen_ = 0,
+              const QStringList& items_ = {}, const QString& maskSetting_ = {},
+              const QString& group_ = {})
+        : column(column_), label(label_), type(type_), maxLen(maxLen_), items(items_),
+          maskSetting(maskSetting_), group(group_) {}
+    QString column;
+    QString label;
+    TorzsMezoTipus type = TorzsMezoTipus::Text;
+    int maxLen = 0;
+    QStringList items;  // Combo values
+    QString maskSetting; // an edit mask in the stored notation
+    QString group;       // caption of the group box the field sits in
+    bool readOnly = false; // shown, never written
+};
+
+class Tfrm_TorzsSzerkeszt;
+
+struct TorzsSzerkesztDef {
+    QString formName;
+    QString caption;
+    QString table;
+    QString keyColumn;
+    TorzsKey keyKind = TorzsKey::Integer;
+    bool autoKey = false;             // the database assigns the key of a new row
+    std::function<QVariant()> newKey; // or the program does, at saving
+    QList<TorzsMezo> fields;
+    QMap<QString, QVariant> defaults; // values of a new row
+    QString rowFilter;                // condition the edited row must meet
+    // Wording before the database's message when saving fails.
+    QString postError = QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n");
+    // Checks of OK (after the number fields were read): shows its own
+    // message and returns false to keep the dialog open. May adjust values.
+    std::function<bool(Tfrm_TorzsSzerkeszt&)> check;
+    // Leaving a field.
+    std::function<void(Tfrm_TorzsSzerkeszt&, const QString& column)> leave;
+    bool resizable = false;
+    bool showKey = false; // the key in small print at the bottom
+};
+
+class Tfrm_TorzsSzerkeszt : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* parent = nullptr);
+
+    // Loads the row of KEY, or starts a new row for a null key. False when
+    // the row does not exist (the dialog must not be shown then).
+    bool load(const QVariant& key);
+    bool isNew() const { return isNew_; }
+
+    // The field's current input as the value to store.
+    QVariant value(const QString& column) const;
+    QString text(const QString& column) const;
+    void setValue(const QString& column, const QVariant& v);
+    QWidget* field(const QString& column) const { return widgets_.value(column); }
+    QPushButton* okButton() const { return ok_; }
+    const TorzsSzerkesztDef& def() const { return def_; }
+
+    // The OK button: checks, saves, closes.
+    void okClick();
+    // The key of the saved row (after OK).
+    QVariant savedKey() const { return savedKey_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    QWidget* makeField(const TorzsMezo& m);
+    QString columnSql(const QString& column, const QVariant& v) const;
+    bool readNumbers();
+    void save();
+
+    TorzsSzerkesztDef def_;
+    QMap<QString, QWidget*> widgets_;
+    QSqlRecord record_; // the row as loaded (column types, original values)
+    QVariant originalKey_;
+    bool isNew_ = true;
+    QPushButton* ok_;
+    QLabel* keyLabel_ = nullptr;
+    QVariant savedKey_;
+};
+
+// Entry routine of an edit dialog: the key of the saved row, or a null
+// QVariant when cancelled (or when KEY names no row).
+QVariant TorzsSzerkeszt(const TorzsSzerkesztDef& def, const QVariant& key,
+                        QWidget* parent = nullptr);
+
+// The key a list's edit routine returns as the cancel value of its kind.
+inline int KeyToInt(const QVariant& v) { return v.isNull() ? -1 : v.toInt(); }
+inline QString KeyToStr(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }

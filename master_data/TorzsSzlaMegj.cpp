@@ -1,0 +1,57 @@
+#include "TorzsSzlaMegj.h"
+
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla szlaMegjTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("szlamegj");
+    t.keyColumn = QStringLiteral("szlamegj");
+    t.baseCondition = QStringLiteral("(szlamegj > 0)");
+    t.order = QStringLiteral("rovid");
+    t.searchColumns = {QStringLiteral("rovid"), QStringLiteral("szlamegj_nev")};
+    t.locateColumn = QStringLiteral("rovid");
+    t.titleSort = false;
+    t.columns = {{QStringLiteral("rovid"), QStringLiteral("Rövid"), 1.0}};
+    t.memoColumn = QStringLiteral("szlamegj_nev");
+    t.show = TorzsShow::Writer;
+    t.noRow = TorzsNoRow::Silent;
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        const int id = SzlaMegjSzerkeszt(key.isNull() ? -1 : key.toInt(), parent);
+        return id == -1 ? QVariant() : QVariant(id);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsSzlaMegj::Tfrm_TorzsSzlaMegj(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsSzlaMegj"), QStringLiteral("Számla megjegyzések"),
+                      {szlaMegjTabla()}, pickMode, parent) {}
+
+TorzsSzerkesztDef SzlaMegjSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsSzlaMegj_Szerkeszt");
+    d.caption = QStringLiteral("Számla megjegyzés szerkesztés");
+    d.table = QStringLiteral("szlamegj");
+    d.keyColumn = QStringLiteral("szlamegj");
+    d.autoKey = true;
+    d.fields = {{QStringLiteral("rovid"), QStringLiteral("Rövid"), TorzsMezoTipus::Capital, 50},
+                {QStringLiteral("szlamegj_nev"), QStringLiteral("Számla megjegyzés"),
+                 TorzsMezoTipus::Memo}};
+    return d;
+}
+
+void SzlaMegjValaszt(bool pickMode, QString& text) {
+    Tfrm_TorzsSzlaMegj f(pickMode);
+    f.open();
+    text = f.exec() == QDialog::Accepted
+               ? VarStrDef(f.panel()->currentValue(QStringLiteral("szlamegj_nev")), QString())
+               : QString();
+}
+
+int SzlaMegjSzerkeszt(int id, QWidget* parent) {
+    return KeyToInt(
+        TorzsSzerkeszt(SzlaMegjSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Ready-made invoice remarks.
+
+#include "TorzsLista.h"
+#include "TorzsSzerkeszt.h"
+
+class Tfrm_TorzsSzlaMegj : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsSzlaMegj(bool pickMode, QWidget* parent = nullptr);
+};
+
+TorzsSzerkesztDef SzlaMegjSzerkesztDef();
+
+// Text receives the chosen remark's text (not its key), or the empty text.
+void SzlaMegjValaszt(bool pickMode, QString& text);
+// The saved id, or -1 when cancelled; -1 as Id: a new remark.
+int SzlaMegjSzerkeszt(int id, QWidget* parent = nullptr);

@@ -1,0 +1,61 @@
+#include "TorzsSzlaTip.h"
+
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla szlaTipTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("szlatip");
+    t.keyColumn = QStringLiteral("szlatip");
+    t.keyKind = TorzsKey::Text;
+    t.order = QStringLiteral("szlatip");
+    t.search = TorzsSearch::Locate;
+    t.locateColumn = QStringLiteral("szlatip");
+    t.titleSort = false;
+    t.columns = {{QStringLiteral("szlatip"), QStringLiteral("#"), 0.1},
+                 {QStringLiteral("szlatip_nev"), QStringLiteral("Számlatípus"), 0.3},
+                 {QStringLiteral("szlatip_nev1"), QStringLiteral("Angol"), 0.3},
+                 {QStringLiteral("szlatip_nev2"), QStringLiteral("Más nyelv"), 0.3}};
+    t.widthMargin = 40;
+    t.hasNew = false;
+    t.hasDelete = false;
+    t.noRow = TorzsNoRow::Silent;
+    t.acceptNoRow.clear();
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        return TorzsSzerkeszt(SzlaTipSzerkesztDef(), key, parent);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsSzlaTip::Tfrm_TorzsSzlaTip(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsSzlaTip"), QStringLiteral("Számla típusok"),
+                      {szlaTipTabla()}, pickMode, parent) {
+    setFocusSearchOnShow(false);
+}
+
+TorzsSzerkesztDef SzlaTipSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsSzlaTip_Szerkeszt");
+    d.caption = QStringLiteral("Számlatípus szerkesztés");
+    d.table = QStringLiteral("szlatip");
+    d.keyColumn = QStringLiteral("szlatip");
+    d.keyKind = TorzsKey::Text;
+    d.fields = {{QStringLiteral("szlatip"), QStringLiteral("Betűkód"), TorzsMezoTipus::ReadOnly},
+                {QStringLiteral("szlatip_nev"), QStringLiteral("Számla típus megnevezés"),
+                 TorzsMezoTipus::Text, 30},
+                {QStringLiteral("szlatip_nev1"), QStringLiteral("Angol"), TorzsMezoTipus::Text, 30},
+                {QStringLiteral("szlatip_nev2"), QStringLiteral("Más nyelv"), TorzsMezoTipus::Text,
+                 30}};
+    return d;
+}
+
+void SzlaTipValaszt(const QString& current, bool pickMode, QString& letter) {
+    Tfrm_TorzsSzlaTip f(pickMode);
+    f.open();
+    f.panel()->locatePrefix(QStringLiteral("szlatip"), current);
+    letter = f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString())
+                                           : QString();
+}

@@ -1,0 +1,100 @@
+#include "TorzsTelephely.h"
+
+#include "Beall.h"
+#include "KozosDB.h"
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla telephelyTabla(bool pickMode) {
+    TorzsTabla t;
+    t.table = QStringLiteral("telephely");
+    t.keyColumn = QStringLiteral("telephely");
+    // Deleted sites stay in the list for upkeep but cannot be picked; a user
+    // tied to one site can pick only that one.
+    t.baseCondition = pickMode ? QStringLiteral("(torolve = 'N')") + TelephelySzures()
+                               : QStringLiteral("(1 = 1)");
+    t.order = QStringLiteral("telephely_nev");
+    t.search = TorzsSearch::Locate;
+    t.columns = {{QStringLiteral("telephely_nev"), QStringLiteral("Telephely"), 0.33},
+                 {QStringLiteral("telephely_cim"), QStringLiteral("Cím"), 0.67}};
+    t.deleteCaption = QStringLiteral("Sor törlése");
+    t.show = TorzsShow::Admin;
+    t.noRow = TorzsNoRow::Silent;
+    t.acceptNoRow.clear();
+    t.deleteKind = TorzsDelete::Soft;
+    t.refuseDelete = [](const TorzsPanel& p) {
+        return p.currentKey().toInt() == 1
+                   ? QStringLiteral("Alap telephely nem törölhető, csak átnevezhető.")
+                   : QString();
+    };
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        return TorzsSzerkeszt(TelephelySzerkesztDef(), key, parent);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsTelephely::Tfrm_TorzsTelephely(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsTelephely"), QStringLiteral("Telephelyek"),
+                      {telephelyTabla(pickMode)}, pickMode, parent) {
+    setFocusSearchOnShow(false);
+}
+
+TorzsSzerkesztDef TelephelySzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsTelephely_Szerkeszt");
+    d.caption = QStringLiteral("Telephely szerkesztése");
+    d.table = QStringLiteral("telephely");
+    d.keyColumn = QStringLiteral("telephely");
+    d.autoKey = true;
+    d.fields = {{QStringLiteral("telephely_nev"), QStringLiteral("Telephely neve"),
+                 TorzsMezoTipus::Capital, 50},
+                {QStringLiteral("telephely_cim"), QStringLiteral("Telephely címe"),
+                 TorzsMezoTipus::Text, 100}};
+    d.defaults = {{QStringLiteral("torolve"), QStringLiteral("N")}};
+    return d;
+}
+
+int TelephelyValaszt(int current, bool pickMode, QString& name) {
+    if (pickMode &&
+        SqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) <= 1) {
+        const int id =
+            SqlInt(QStringLiteral("SELECT MIN(telephely) FROM telephely WHERE torolve = 'N';"), 1);
+        name = SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = %1;")
+                          .arg(id),
+                      QStringLiteral("Nincs megadva"));
+        return id;
+    }
+    Tfrm_TorzsTelephely f(pickMode);
+    f.open();
+    f.panel()->locateKey(current);
+    if (f.exec() != QDialog::Accepted)
+        return -1;
+    name = VarStrDef(f.panel()->currentValue(QStringLiteral("telephely_nev")), QString());
+    return VarIntDef(f.panel()->currentKey(), 0);
+}
+
+int TelephelyValasztId(int current, bool pickMode) {
+    QString name;
+    return TelephelyValaszt(current, pickMode, name);
+}
+
+int TelephelyKezdes() {
+    if (Beall.Telephely > 0)
+        return Beall.Telephely;
+    int site = 1;
+    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) >= 2)
+        site = TelephelyValasztId(-1, true);
+    if (site < 0)
+        return -1;
+    Beall.Telephely = site;
+    return site;
+}
+
+QString TelephelySzures(const QString& column) {
+    if (Beall.Globalnezet || Beall.Telephely <= 0)
+        return QString();
+    return QStringLiteral(" AND (%1 = %2)").arg(column).arg(Beall.Telephely);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Sites: the site picker with its one-site shortcut, the list and the edit
+// dialog, and the rules by which the current site narrows what a user sees.
+
+#include "TorzsLista.h"
+#include "TorzsSzerkeszt.h"
+
+class Tfrm_TorzsTelephely : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsTelephely(bool pickMode, QWidget* parent = nullptr);
+};
+
+TorzsSzerkesztDef TelephelySzerkesztDef();
+
+// The chosen site's id and name; -1 (Name untouched) when cancelled. In pick
+// mode with at most one active site no window opens: that site (1 when
+// there is none) is returned at once.
+int TelephelyValaszt(int current, bool pickMode, QString& name);
+int TelephelyValasztId(int current, bool pickMode);
+
+// The site of the start-up: a user without a site of his own gets site 1
+// when fewer than two active sites exist, otherwise the one he picks.
+// Returns the site and stores it in the settings record, or -1 when the
+// pick was cancelled (the start-up stops then).
+int TelephelyKezdes();
+
+// The condition a list adds for a user who does not see every site:
+// " AND (<column> = <site>)"; empty for a user who sees them all.
+QString TelephelySzures(const QString& column = QStringLiteral("telephely"));

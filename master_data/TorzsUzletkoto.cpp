@@ -1,0 +1,60 @@
+#include "TorzsUzletkoto.h"
+
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla uzletkotoTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("uzletkoto");
+    t.keyColumn = QStringLiteral("uzletkoto");
+    t.order = QStringLiteral("uzletkoto_nev");
+    t.search = TorzsSearch::Locate;
+    t.columns = {{QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), 0.67},
+                 {QStringLiteral("jutalek"), QStringLiteral("Jutalék %"), 0.33}};
+    t.hasSearch = true;
+    t.deleteCaption = QStringLiteral("Sor törlése");
+    t.noRow = TorzsNoRow::Silent;
+    t.acceptNoRow.clear();
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        return TorzsSzerkeszt(UzletkotoSzerkesztDef(), key, parent);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsUzletkoto::Tfrm_TorzsUzletkoto(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsUzletkoto"), QStringLiteral("Üzletkötők"),
+                      {uzletkotoTabla()}, pickMode, parent) {}
+
+TorzsSzerkesztDef UzletkotoSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsUzletkoto_Szerkeszt");
+    d.caption = QStringLiteral("Üzletkötő szerkesztés");
+    d.table = QStringLiteral("uzletkoto");
+    d.keyColumn = QStringLiteral("uzletkoto");
+    d.autoKey = true;
+    d.fields = {{QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"),
+                 TorzsMezoTipus::Text, 25},
+                {QStringLiteral("jutalek"), QStringLiteral("Jutalék %"), TorzsMezoTipus::Number}};
+    d.postError = QStringLiteral("Hibás adat megadás:\r\n");
+    return d;
+}
+
+int UzletkotoValaszt(int current, bool pickMode, QString& name) {
+    Tfrm_TorzsUzletkoto f(pickMode);
+    f.open();
+    f.panel()->locateKey(current);
+    if (f.exec() != QDialog::Accepted) {
+        name.clear();
+        return -1;
+    }
+    name = VarStrDef(f.panel()->currentValue(QStringLiteral("uzletkoto_nev")), QString());
+    return VarIntDef(f.panel()->currentKey(), 0);
+}
+
+int UzletkotoValasztId(int current, bool pickMode) {
+    QString name;
+    return UzletkotoValaszt(current, pickMode, name);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Salesmen and their commission.
+
+#include "TorzsLista.h"
+#include "TorzsSzerkeszt.h"
+
+class Tfrm_TorzsUzletkoto : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsUzletkoto(bool pickMode, QWidget* parent = nullptr);
+};
+
+TorzsSzerkesztDef UzletkotoSzerkesztDef();
+
+// The chosen salesman and his name; -1 and the empty name when cancelled.
+int UzletkotoValaszt(int current, bool pickMode, QString& name);
+int UzletkotoValasztId(int current, bool pickMode);

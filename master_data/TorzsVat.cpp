@@ -1,0 +1,132 @@
+#include "TorzsVat.h"
+
+#include "Beall.h"
+#include "KozosDB.h"
+#include "Seged.h"
+#include "SqlText.h"
+
+namespace {
+
+TorzsTabla vatTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("vat");
+    t.keyColumn = QStringLiteral("vat");
+    t.keyKind = TorzsKey::Text;
+    t.baseCondition = QStringLiteral("(1=1)");
+    t.order = QStringLiteral("vat");
+    t.searchColumns = {QStringLiteral("vat"), QStringLiteral("vat_nev"), QStringLiteral("swift"),
+                       QStringLiteral("iban")};
+    t.columns = {{QStringLiteral("vat"), QStringLiteral("Devizanem"), 0.10},
+                 {QStringLiteral("vat_nev"), QStringLiteral("Megnevezés"), 0.15},
+                 {QStringLiteral("jel"), QStringLiteral("Jel"), 0.05},
+                 {QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámlaszám"), 0.25},
+                 {QStringLiteral("swift"), QStringLiteral("SWIFT"), 0.15},
+                 {QStringLiteral("iban"), QStringLiteral("IBAN"), 0.30}};
+    t.hasCopy = true;
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        const QString code = DevizaSzerkeszt(key.toString(), parent);
+        return code.isEmpty() ? QVariant() : QVariant(code);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsVat::Tfrm_TorzsVat(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsVat"), QStringLiteral("Devizanemek"), {vatTabla()},
+                      pickMode, parent) {}
+
+static QString devizaNev(const QString& code) {
+    return SqlStr(QStringLiteral("SELECT deviza_nev FROM deviza WHERE deviza = ") +
+                      SqlQuote(code) + QLatin1Char(';'),
+                  QString());
+}
+
+TorzsSzerkesztDef DevizaSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsVat_Szerkeszt");
+    d.caption = QStringLiteral("Devizanem szerkesztés");
+    d.table = QStringLiteral("vat");
+    d.keyColumn = QStringLiteral("vat");
+    d.keyKind = TorzsKey::Text;
+    using T = TorzsMezoTipus;
+    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
+                      T::Text, 50};
+    account.maskSetting = Beall.Bankmaszk;
+    d.fields = {{QStringLiteral("vat"), QStringLiteral("Devizanem"), T::Upper, 3},
+                {QStringLiteral("vat_nev"), QStringLiteral("Név"), T::Capital, 50},
+                account,
+                {QStringLiteral("swift"), QStringLiteral("SWIFT"), T::Text, 50},
+                {QStringLiteral("iban"), QStringLiteral("IBAN"), T::Text, 50},
+                {QStringLiteral("vatszorzo"), QStringLiteral("Szorzó"), T::Number},
+                {QStringLiteral("jel"), QStringLiteral("Jel"), T::Text, 5},
+                {QStringLiteral("ecovat"), QStringLiteral("P.gép kód"), T::Number},
+                {QStringLiteral("tizedesjegy"), QStringLiteral("Tizedesjegyek száma"), T::Number}};
+    d.defaults = {{QStringLiteral("vatszorzo"), 1.0}};
+    d.postError = QStringLiteral("Hiba a mentés közben: ");
+    d.leave = [](Tfrm_TorzsSzerkeszt& f, const QString& column) {
+        if (column != QLatin1String("vat") || !f.text(QStringLiteral("vat_nev")).isEmpty())
+            return;
+        f.setValue(QStringLiteral("vat_nev"), devizaNev(f.text(QStringLiteral("vat"))));
+    };
+    d.check = [](Tfrm_TorzsSzerkeszt& f) {
+        const QString code = f.text(QStringLiteral("vat"));
+        if (SqlStr(QStringLiteral("SELECT deviza FROM deviza WHERE deviza = ") + SqlQuote(code) +
+                       QLatin1Char(';'),
+                   QString())
+                .isEmpty()) {
+            MsgError(QStringLiteral("Ismeretlen devizakód."), &f);
+            return false;
+        }
+        const int digits = int(OnlyDigits(f.text(QStringLiteral("bankszamlaszam"))).size());
+        if (digits != 16 && digits != 24) {
+            MsgError(QStringLiteral(
+                         "Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."),
+                     &f);
+            return false;
+        }
+        // Prices are divided by the multiplier: a zero or negative one would
+        // turn every price of the currency into nonsense.
+        if (f.value(QStringLiteral("vatszorzo")).toDouble() <= 0) {
+            MsgError(QStringLiteral("A szorzó csak nullánál nagyobb szám lehet."), &f);
+            f.field(QStringLiteral("vatszorzo"))->setFocus();
+            return false;
+        }
+        return true;
+    };
+    return d;
+}
+
+QString DevizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
+                      QString& account, bool readOnly) {
+    Tfrm_TorzsVat f(pickMode);
+    f.setReadOnly(readOnly);
+    f.open();
+    f.panel()->locatePrefix(QStringLiteral("vat"), current);
+    if (f.exec() != QDialog::Accepted)
+        return QString();
+    const TorzsPanel* p = f.panel();
+    swift = VarStrDef(p->currentValue(QStringLiteral("swift")), QString());
+    iban = VarStrDef(p->currentValue(QStringLiteral("iban")), QString());
+    account = VarStrDef(p->currentValue(QStringLiteral("bankszamlaszam")), QString());
+    return VarStrDef(p->currentKey(), QString());
+}
+
+void DevizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
+                   QString& account, bool readOnly, QString& code) {
+    code = DevizaValaszt(current, pickMode, swift, iban, account, readOnly);
+}
+
+QString DevizaValasztKod(const QString& current, bool pickMode, bool readOnly) {
+    QString swift, iban, account;
+    return DevizaValaszt(current, pickMode, swift, iban, account, readOnly);
+}
+
+void DevizaValasztKod(const QString& current, bool pickMode, bool readOnly, QString& code) {
+    code = DevizaValasztKod(current, pickMode, readOnly);
+}
+
+QString DevizaSzerkeszt(const QString& code, QWidget* parent) {
+    return KeyToStr(TorzsSzerkeszt(DevizaSzerkesztDef(),
+                                   code.isEmpty() ? QVariant() : QVariant(code), parent));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Currencies (table vat) with their exchange multipliers and the issuer's
+// account in each currency: the list and picker, and the edit dialog.
+
+#include "TorzsLista.h"
+#include "TorzsSzerkeszt.h"
+
+class Tfrm_TorzsVat : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsVat(bool pickMode, QWidget* parent = nullptr);
+};
+
+TorzsSzerkesztDef DevizaSzerkesztDef();
+
+// The chosen code with its account, SWIFT and IBAN; the empty text (the
+// three left as they were) when cancelled. readOnly hides new, edit, delete.
+QString DevizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
+                      QString& account, bool readOnly = false);
+// The same with the code also put into Code (the empty text when cancelled).
+void DevizaValaszt(const QString& current, bool pickMode, QString& swift, QString& iban,
+                   QString& account, bool readOnly, QString& code);
+QString DevizaValasztKod(const QString& current, bool pickMode, bool readOnly = false);
+void DevizaValasztKod(const QString& current, bool pickMode, bool readOnly, QString& code);
+// The saved code, or the empty text when cancelled; an empty Code opens a new currency.
+QString DevizaSzerkeszt(const QString& code, QWidget* parent = nullptr);

@@ -1,0 +1,87 @@
+#include "TorzsVtsz.h"
+
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla codeTabla(const QString& table, const QString& title, const QString& tab,
+                     std::function<TorzsSzerkesztDef()> def) {
+    TorzsTabla t;
+    t.table = table;
+    t.keyColumn = table;
+    t.keyKind = TorzsKey::Text;
+    t.order = table;
+    t.search = TorzsSearch::Locate;
+    t.columns = {{table, title, 0.33}, {table + QStringLiteral("_nev"), QStringLiteral("Megnevezés"), 0.67}};
+    t.widthMargin = 40;
+    t.tabCaption = tab;
+    t.hasSearch = true;
+    t.deleteCaption = QStringLiteral("Sor törlése");
+    t.show = TorzsShow::Writer;
+    t.noRow = TorzsNoRow::Silent;
+    t.acceptNoRow.clear();
+    t.recordsAction = false;
+    t.edit = [def](QWidget* parent, const QVariant& key) -> QVariant {
+        return TorzsSzerkeszt(def(), key, parent);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsVtsz::Tfrm_TorzsVtsz(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsVtsz"), QStringLiteral("VTSZ - KN / SZJ"),
+                      {codeTabla(QStringLiteral("vtsz"), QStringLiteral("VTSZ / KN"),
+                                 QStringLiteral("Vámtarifaszámok"), VtszSzerkesztDef),
+                       codeTabla(QStringLiteral("szj"), QStringLiteral("SZJ"),
+                                 QStringLiteral("SZJ"), SzjSzerkesztDef)},
+                      pickMode, parent) {}
+
+void Tfrm_TorzsVtsz::locateCode(const QString& code) {
+    if (code.isEmpty())
+        return;
+    if (panel(0)->locateEqual(QStringLiteral("vtsz"), code.left(8)))
+        return;
+    if (panel(1)->locateEqual(QStringLiteral("szj"), code))
+        setCurrentTab(1);
+}
+
+QString Tfrm_TorzsVtsz::chosenCode() const {
+    return VarStrDef(currentPanel()->currentKey(), QString());
+}
+
+TorzsSzerkesztDef VtszSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsVtsz_Szerkeszt");
+    d.caption = QStringLiteral("VTSZ szerkesztés");
+    d.table = QStringLiteral("vtsz");
+    d.keyColumn = QStringLiteral("vtsz");
+    d.keyKind = TorzsKey::Text;
+    d.fields = {{QStringLiteral("vtsz"), QStringLiteral("VTSZ / KN"), TorzsMezoTipus::Upper, 25},
+                {QStringLiteral("vtsz_nev"), QStringLiteral("Név"), TorzsMezoTipus::Capital, 255},
+                {QStringLiteral("vtsz_mert"),
+                 QStringLiteral("Mértékegység (csak INTRASTAT jelentésnél)"), TorzsMezoTipus::Text,
+                 8}};
+    return d;
+}
+
+TorzsSzerkesztDef SzjSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsSzj_Szerkeszt");
+    d.caption = QStringLiteral("SZJ szerkesztés");
+    d.table = QStringLiteral("szj");
+    d.keyColumn = QStringLiteral("szj");
+    d.keyKind = TorzsKey::Text;
+    d.fields = {{QStringLiteral("szj"), QStringLiteral("Szj"), TorzsMezoTipus::Text, 12},
+                {QStringLiteral("szj_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Capital,
+                 255},
+                {QStringLiteral("szj_tipus"), QStringLiteral("Típus"), TorzsMezoTipus::Text, 5}};
+    return d;
+}
+
+void VtszValaszt(const QString& current, bool pickMode, QString& code) {
+    Tfrm_TorzsVtsz f(pickMode);
+    f.open();
+    f.locateCode(current);
+    code = f.exec() == QDialog::Accepted ? f.chosenCode() : QString();
+}

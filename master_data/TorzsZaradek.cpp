@@ -1,0 +1,52 @@
+#include "TorzsZaradek.h"
+
+#include "Seged.h"
+
+namespace {
+
+TorzsTabla zaradekTabla() {
+    TorzsTabla t;
+    t.table = QStringLiteral("zaradek");
+    t.keyColumn = QStringLiteral("zaradek");
+    t.keyKind = TorzsKey::Text;
+    t.order = QStringLiteral("zaradek");
+    t.search = TorzsSearch::Locate;
+    t.columns = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), 1.0}};
+    t.memoColumn = QStringLiteral("zaradek_szoveg");
+    t.deleteCaption = QStringLiteral("Sor törlése");
+    t.noRow = TorzsNoRow::Silent;
+    t.acceptNoRow.clear();
+    t.edit = [](QWidget* parent, const QVariant& key) -> QVariant {
+        return TorzsSzerkeszt(ZaradekSzerkesztDef(), key, parent);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsZaradek::Tfrm_TorzsZaradek(bool pickMode, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsZaradek"), QStringLiteral("Záradékok"),
+                      {zaradekTabla()}, pickMode, parent) {
+    setFocusSearchOnShow(false);
+}
+
+TorzsSzerkesztDef ZaradekSzerkesztDef() {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsZaradek_Szerkeszt");
+    d.caption = QStringLiteral("Záradék szerkesztés");
+    d.table = QStringLiteral("zaradek");
+    d.keyColumn = QStringLiteral("zaradek");
+    d.keyKind = TorzsKey::Text;
+    d.fields = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), TorzsMezoTipus::Capital, 30},
+                {QStringLiteral("zaradek_szoveg"), QStringLiteral("Záradék szövege"),
+                 TorzsMezoTipus::Memo}};
+    return d;
+}
+
+void ZaradekValaszt(const QString& current, bool pickMode, QString& clause) {
+    Tfrm_TorzsZaradek f(pickMode);
+    f.open();
+    f.panel()->locatePrefix(QStringLiteral("zaradek"), current);
+    clause = f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString())
+                                           : QString();
+}

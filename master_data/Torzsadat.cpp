@@ -1,0 +1,171 @@
+#include "Torzsadat.h"
+
+#include "Seged.h"
+
+namespace {
+
+QString captionOf(QWidget* parent, const QString& fallback) {
+    if (!fallback.isEmpty())
+        return fallback;
+    return parent ? parent->window()->windowTitle() : QString();
+}
+
+TorzsTabla strTabla(const QString& table, const QString& caption, bool softDelete) {
+    TorzsTabla t;
+    t.table = table;
+    t.keyColumn = table;
+    t.keyKind = TorzsKey::Text;
+    t.baseCondition = softDelete ? QStringLiteral("(torolve = 'N')") : QStringLiteral("(1 = 1)");
+    t.order = table;
+    t.searchColumns = {table, table + QStringLiteral("_nev")};
+    t.locateColumn = table;
+    t.columns = {{table, QStringLiteral("Kód"), 0.2},
+                 {table + QStringLiteral("_nev"), caption, 0.8}};
+    t.widthMargin = 40;
+    t.hasCopy = true;
+    t.acceptNoRow = QStringLiteral("Nincs kiválasztott sor.");
+    t.deleteKind = softDelete ? TorzsDelete::Soft : TorzsDelete::Hard;
+    t.edit = [table, caption](QWidget* parent, const QVariant& key) -> QVariant {
+        QString result;
+        TorzsadatStrSzerkeszt(key.toString(), table, result, caption, parent);
+        return result.isEmpty() ? QVariant() : QVariant(result);
+    };
+    return t;
+}
+
+TorzsTabla intTabla(const QString& table, const QString& caption, int parentValue,
+                    const QString& parentColumn, bool softDelete) {
+    TorzsTabla t;
+    t.table = table;
+    t.keyColumn = table;
+    t.baseCondition = Tfrm_Torzsadat::baseCondition(parentValue, parentColumn, softDelete);
+    t.order = table + QStringLiteral("_nev");
+    t.searchColumns = {table + QStringLiteral("_nev")};
+    t.locateColumn = table + QStringLiteral("_nev");
+    t.titleSort = false;
+    t.columns = {{table + QStringLiteral("_nev"), caption, 1.0}};
+    t.hasSearch = true;
+    t.acceptNoRow = QStringLiteral("Nincs kiválasztott sor.");
+    t.deleteKind = softDelete ? TorzsDelete::Soft : TorzsDelete::Hard;
+    t.recordsAction = false;
+    t.edit = [table, caption, parentColumn, parentValue](QWidget* parent,
+                                                         const QVariant& key) -> QVariant {
+        const int id = key.isNull()
+                           ? TorzsadatSzerkeszt(-1, table, parentColumn, parentValue, caption, parent)
+                           : TorzsadatSzerkeszt(key.toInt(), table, QString(), -1, caption, parent);
+        return id == -1 ? QVariant() : QVariant(id);
+    };
+    return t;
+}
+
+} // namespace
+
+Tfrm_TorzsadatStr::Tfrm_TorzsadatStr(bool pickMode, const QString& table, const QString& caption,
+                                     bool readOnly, bool softDelete, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsadatStr"), caption,
+                      {strTabla(table, caption, softDelete)}, pickMode, parent) {
+    setReadOnly(readOnly);
+    setFocusSearchOnShow(false);
+}
+
+QString Tfrm_Torzsadat::baseCondition(int parentValue, const QString& parentColumn,
+                                      bool softDelete) {
+    if (!parentColumn.isEmpty()) {
+        QString cond = QStringLiteral("(%1 = %2)").arg(parentColumn).arg(parentValue);
+        if (softDelete)
+            cond += QStringLiteral(" AND (torolve = 'N')");
+        return cond;
+    }
+    return softDelete ? QStringLiteral("(torolve = 'N')") : QStringLiteral("(1 = 1)");
+}
+
+Tfrm_Torzsadat::Tfrm_Torzsadat(bool pickMode, const QString& table, const QString& caption,
+                               int parentValue, const QString& parentColumn, bool softDelete,
+                               bool readOnly, QWidget* parent)
+    : Tfrm_TorzsLista(QStringLiteral("frm_Torzsadat"), caption,
+                      {intTabla(table, caption, parentValue, parentColumn, softDelete)}, pickMode,
+                      parent) {
+    setReadOnly(readOnly);
+    setFocusSearchOnShow(false);
+}
+
+TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& caption) {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_TorzsadatStr_Szerkeszt");
+    d.caption = caption;
+    d.table = table;
+    d.keyColumn = table;
+    d.keyKind = TorzsKey::Text;
+    d.fields = {{table, QStringLiteral("Kód"), TorzsMezoTipus::Text},
+                {table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital}};
+    d.postError = QStringLiteral("Hibás adat megadás: ");
+    return d;
+}
+
+TorzsSzerkesztDef TorzsadatSzerkesztDef(const QString& table, const QString& caption,
+                                        const QString& parentColumn, int parentValue) {
+    TorzsSzerkesztDef d;
+    d.formName = QStringLiteral("frm_Torzsadat_Szerkeszt");
+    d.caption = caption;
+    d.table = table;
+    d.keyColumn = table;
+    d.autoKey = true;
+    d.fields = {{table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital},
+                {table, QStringLiteral("Azonosító"), TorzsMezoTipus::ReadOnly}};
+    if (!parentColumn.isEmpty())
+        d.defaults.insert(parentColumn, parentValue);
+    return d;
+}
+
+void TorzsadatStrValaszt(const QString& current, bool pickMode, const QString& table,
+                         const QString& caption, QString& name, bool readOnly, bool softDelete,
+                         QString& key) {
+    Tfrm_TorzsadatStr f(pickMode, table, caption, readOnly, softDelete);
+    f.open();
+    f.panel()->locateKey(current);
+    if (f.exec() != QDialog::Accepted) {
+        key.clear();
+        return;
+    }
+    key = VarStrDef(f.panel()->currentKey(), QString());
+    name = VarStrDef(f.panel()->currentValue(table + QStringLiteral("_nev")), QString());
+}
+
+void TorzsadatStrValasztKod(const QString& current, bool pickMode, const QString& table,
+                            const QString& caption, const QString& /*unused*/, bool readOnly,
+                            QString& key) {
+    QString name;
+    TorzsadatStrValaszt(current, pickMode, table, caption, name, readOnly, false, key);
+}
+
+int TorzsadatValaszt(int current, bool pickMode, const QString& table, const QString& caption,
+                     QString& name, int parentValue, const QString& parentColumn, bool softDelete,
+                     bool readOnly) {
+    Tfrm_Torzsadat f(pickMode, table, caption, parentValue, parentColumn, softDelete, readOnly);
+    f.open();
+    f.panel()->locateKey(current);
+    if (f.exec() != QDialog::Accepted)
+        return -1;
+    name = VarStrDef(f.panel()->currentValue(table + QStringLiteral("_nev")), QString());
+    return VarIntDef(f.panel()->currentKey(), 0);
+}
+
+int TorzsadatValasztId(int current, bool pickMode, const QString& table, const QString& caption,
+                       int parentValue, const QString& parentColumn, bool readOnly) {
+    QString name;
+    return TorzsadatValaszt(current, pickMode, table, caption, name, parentValue, parentColumn,
+                            false, readOnly);
+}
+
+void TorzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
+                           const QString& caption, QWidget* parent) {
+    result = KeyToStr(TorzsSzerkeszt(TorzsadatStrSzerkesztDef(table, captionOf(parent, caption)),
+                                     key.isEmpty() ? QVariant() : QVariant(key), parent));
+}
+
+int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn,
+                       int parentValue, const QString& caption, QWidget* parent) {
+    return KeyToInt(TorzsSzerkeszt(
+        TorzsadatSzerkesztDef(table, captionOf(parent, caption), parentColumn, parentValue),
+        id == -1 ? QVariant() : QVariant(id), parent));
+}

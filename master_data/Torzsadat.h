@@ -1,0 +1,50 @@
+#pragma once
+// The generic code tables: a key column named like the table and a name
+// column named like the table followed by "_nev". One window serves the
+// text-keyed tables and one the integer-keyed ones; the caller names the
+// table, the caption and the switches.
+
+#include "TorzsLista.h"
+#include "TorzsSzerkeszt.h"
+
+class Tfrm_TorzsadatStr : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    Tfrm_TorzsadatStr(bool pickMode, const QString& table, const QString& caption, bool readOnly,
+                      bool softDelete, QWidget* parent = nullptr);
+};
+
+class Tfrm_Torzsadat : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    Tfrm_Torzsadat(bool pickMode, const QString& table, const QString& caption, int parentValue,
+                   const QString& parentColumn, bool softDelete, bool readOnly,
+                   QWidget* parent = nullptr);
+    static QString baseCondition(int parentValue, const QString& parentColumn, bool softDelete);
+};
+
+TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& caption);
+TorzsSzerkesztDef TorzsadatSzerkesztDef(const QString& table, const QString& caption,
+                                        const QString& parentColumn, int parentValue);
+
+// Text keys. On OK Key receives the chosen key and Name its name; otherwise
+// Key becomes the empty text and Name is left as it was.
+void TorzsadatStrValaszt(const QString& current, bool pickMode, const QString& table,
+                         const QString& caption, QString& name, bool readOnly, bool softDelete,
+                         QString& key);
+void TorzsadatStrValasztKod(const QString& current, bool pickMode, const QString& table,
+                            const QString& caption, const QString& unused, bool readOnly,
+                            QString& key);
+// Integer keys: the chosen id (Name set on OK only), -1 when cancelled.
+int TorzsadatValaszt(int current, bool pickMode, const QString& table, const QString& caption,
+                     QString& name, int parentValue = -1, const QString& parentColumn = QString(),
+                     bool softDelete = false, bool readOnly = false);
+int TorzsadatValasztId(int current, bool pickMode, const QString& table, const QString& caption,
+                       int parentValue = -1, const QString& parentColumn = QString(),
+                       bool readOnly = false);
+// Edit dialogs: the saved key, or the empty text / -1 when cancelled.
+void TorzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
+                           const QString& caption = QString(), QWidget* parent = nullptr);
+int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn,
+                       int parentValue, const QString& caption = QString(),
+                       QWidget* parent = nullptr);

@@ -1,0 +1,394 @@
+#include "Beall.h"
+#include "Inp.h"
+#include "InpBizKeres.h"
+#include "InpDatum.h"
+#include "InpIdoszak.h"
+#include "InpMemo.h"
+#include "InpRadio.h"
+#include "InpStr.h"
+#include "MainShared.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+#include "codetables_modal.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// ---- period arithmetic --------------------------------------------------------
+
+struct PeriodCase {
+    QuickPeriod which;
+    QDate today;
+    QDate from;
+    QDate to;
+};
+
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << int(c.which) << " on " << c.today.toString(Qt::ISODate).toStdString();
+}
+
+class QuickPeriods : public ::testing::TestWithParam<PeriodCase> {};
+
+TEST_P(QuickPeriods, ButtonGivesItsPeriod) {
+    const PeriodCase c = GetParam();
+    const DatePeriod p = QuickPeriodRange(c.which, c.today);
+    EXPECT_EQ(p.from, c.from);
+    EXPECT_EQ(p.to, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuickPeriods,
+    ::testing::Values(
+        PeriodCase{QuickPeriod::Today, {2024, 5, 17}, {2024, 5, 17}, {2024, 5, 17}},
+        // A Monday that opens ISO week 1 of the next year.
+        PeriodCase{QuickPeriod::ThisWeek, {2024, 12, 30}, {2024, 12, 30}, {2025, 1, 5}},
+        // A Friday in ISO week 53 of the previous year.
+        PeriodCase{QuickPeriod::ThisWeek, {2021, 1, 1}, {2020, 12, 28}, {2021, 1, 3}},
+        // Sunday ends its week.
+        PeriodCase{QuickPeriod::ThisWeek, {2024, 3, 10}, {2024, 3, 4}, {2024, 3, 10}},
+        PeriodCase{QuickPeriod::ThisWeek, {2024, 12, 31}, {2024, 12, 30}, {2025, 1, 5}},
+        PeriodCase{QuickPeriod::ThisMonth, {2024, 2, 10}, {2024, 2, 1}, {2024, 2, 29}},
+        PeriodCase{QuickPeriod::ThisMonth, {2023, 12, 31}, {2023, 12, 1}, {2023, 12, 31}},
+        PeriodCase{QuickPeriod::LastMonth, {2024, 3, 31}, {2024, 2, 1}, {2024, 2, 29}},
+        PeriodCase{QuickPeriod::LastMonth, {2023, 3, 31}, {2023, 2, 1}, {2023, 2, 28}},
+        PeriodCase{QuickPeriod::LastMonth, {2024, 1, 15}, {2023, 12, 1}, {2023, 12, 31}},
+        PeriodCase{QuickPeriod::ThisYear, {2024, 7, 1}, {2024, 1, 1}, {2024, 12, 31}},
+        PeriodCase{QuickPeriod::LastYear, {2024, 1, 1}, {2023, 1, 1}, {2023, 12, 31}}),
+    [](const ::testing::TestParamInfo<PeriodCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
+
+TEST(PeriodDialog, QuickButtonsAndBasis) {
+    Tfrm_Idoszak f;
+    for (QuickPeriod q : {QuickPeriod::Today, QuickPeriod::ThisWeek, QuickPeriod::ThisMonth,
+                          QuickPeriod::LastMonth, QuickPeriod::ThisYear, QuickPeriod::LastYear})
+        ASSERT_NE(f.quickButton(q), nullptr);
+    f.quickButton(QuickPeriod::LastYear)->click();
+    const int y = QDate::currentDate().year() - 1;
+    EXPECT_EQ(f.from(), QDate(y, 1, 1));
+    EXPECT_EQ(f.to(), QDate(y, 12, 31));
+
+    Tfrm_IdoszakTelj t;
+    EXPECT_EQ(t.quickButton(QuickPeriod::Today), nullptr);
+    EXPECT_NE(t.quickButton(QuickPeriod::ThisWeek), nullptr);
+    EXPECT_TRUE(t.byIssueDate());
+    // A lower bound after the upper one is returned as given.
+    t.setPeriod({2024, 5, 31}, {2024, 5, 1});
+    EXPECT_EQ(t.from(), QDate(2024, 5, 31));
+    EXPECT_EQ(t.to(), QDate(2024, 5, 1));
+}
+
+TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
+    QDate from(2024, 1, 1), to(2024, 1, 31);
+    OnModal<Tfrm_Idoszak>([](Tfrm_Idoszak* f) {
+        f->applyQuick(QuickPeriod::ThisMonth, {2024, 2, 14});
+        f->okButton()->click();
+    });
+    ASSERT_TRUE(InpPeriod(from, to, QStringLiteral("Lista időszaka")));
+    EXPECT_EQ(from, QDate(2024, 2, 1));
+    EXPECT_EQ(to, QDate(2024, 2, 29));
+
+    OnModal<Tfrm_Idoszak>([](Tfrm_Idoszak* f) {
+        f->applyQuick(QuickPeriod::LastYear);
+        f->reject();
+    });
+    EXPECT_FALSE(InpPeriod(from, to));
+    EXPECT_EQ(from, QDate(2024, 2, 1));
+    EXPECT_EQ(to, QDate(2024, 2, 29));
+
+    bool byIssue = true;
+    OnModal<Tfrm_IdoszakTelj>([](Tfrm_IdoszakTelj* f) {
+        EXPECT_EQ(f->windowTitle(), "Időszak megadása");
+        f->setByIssueDate(false);
+        f->okButton()->click();
+    });
+    ASSERT_TRUE(InpPeriodTelj(from, to, byIssue));
+    EXPECT_FALSE(byIssue);
+}
+
+// ---- date ---------------------------------------------------------------------
+
+TEST(DateDialog, OkReturnsDateAndTimeCancelKeepsThem) {
+    QDate d(2024, 3, 5);
+    OnModal<Tfrm_Datumbe>([](Tfrm_Datumbe* f) {
+        EXPECT_FALSE(f->timeShown());
+        EXPECT_EQ(f->windowTitle(), "Dátum megadása");
+        EXPECT_EQ(f->date(), QDate(2024, 3, 5));
+        f->setDate({2024, 4, 6});
+        f->reject();
+    });
+    EXPECT_FALSE(InpDate(d));
+    EXPECT_EQ(d, QDate(2024, 3, 5));
+
+    QTime t(10, 30);
+    OnModal<Tfrm_Datumbe>([](Tfrm_Datumbe* f) {
+        EXPECT_TRUE(f->timeShown());
+        EXPECT_EQ(f->windowTitle(), "Kezdés");
+        f->setDate({2024, 4, 6});
+        f->setTime({14, 15});
+        f->okButton()->click();
+    });
+    ASSERT_TRUE(InpDateTime(d, t, QStringLiteral("Kezdés")));
+    EXPECT_EQ(d, QDate(2024, 4, 6));
+    EXPECT_EQ(t, QTime(14, 15));
+}
+
+// ---- text ---------------------------------------------------------------------
+
+TEST(TextDialog, UpperCasesTypingAndRefusesShortText) {
+    TestMsgSink sink;
+    QString text = QStringLiteral("régi");
+    OnModal<Tfrm_InpStr>([&sink](Tfrm_InpStr* f) {
+        EXPECT_EQ(f->height(), 297);
+        f->field()->clear();
+        QTest::keyClicks(f->field(), QStringLiteral("ab"));
+        EXPECT_EQ(f->text(), "AB");
+        f->okClick();
+        EXPECT_EQ(sink.lastText(), "Túl rövid. Legalább 3 karakter kell.");
+        EXPECT_EQ(sink.lastCaption(), "Hiba");
+        EXPECT_TRUE(f->isVisible());
+        QTest::keyClicks(f->field(), QStringLiteral("c"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpString(QStringLiteral("Kód"), QStringLiteral("Új kód:"), text, false, 10, 3));
+    EXPECT_EQ(text, "ABC");
+}
+
+TEST(TextDialog, KeepsCaseAndCancelLeavesText) {
+    QString text = QStringLiteral("eredeti");
+    OnModal<Tfrm_InpStr>([](Tfrm_InpStr* f) {
+        EXPECT_EQ(f->field()->maxLength(), 5);
+        f->field()->setText(QStringLiteral("más"));
+        f->reject();
+    });
+    EXPECT_FALSE(InpString(QStringLiteral("Név"), QString(), text, true, 5, 0));
+    EXPECT_EQ(text, "eredeti");
+
+    OnModal<Tfrm_InpStr>([](Tfrm_InpStr* f) {
+        f->field()->clear();
+        QTest::keyClicks(f->field(), QStringLiteral("Kis"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpString(QStringLiteral("Név"), QString(), text, true));
+    EXPECT_EQ(text, "Kis");
+}
+
+// ---- numbers ------------------------------------------------------------------
+
+class NumberDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Beall;
+        Beall.Formatft = QStringLiteral("### ### ##0.00");
+        Beall.Formatdb = QStringLiteral("### ### ##0.000");
+    }
+    void TearDown() override { Beall = saved_; }
+    TestMsgSink sink;
+
+private:
+    TBeall saved_;
+};
+
+TEST_F(NumberDialog, KeyFilterTakesDigitsCommaAndMinus) {
+    for (QChar c : QStringLiteral("0123456789,-"))
+        EXPECT_TRUE(TNumEdit::acceptsChar(c)) << int(c.unicode());
+    for (QChar c : QStringLiteral("a.+ e"))
+        EXPECT_FALSE(TNumEdit::acceptsChar(c)) << int(c.unicode());
+    TNumEdit e;
+    QTest::keyClicks(&e, QStringLiteral("1a2.5,7-"));
+    EXPECT_EQ(e.text(), "125,7-");
+    EXPECT_EQ(e.Alignment(), Qt::AlignLeft);
+}
+
+TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
+    double qty = 1;
+    OnModal<Tfrm_Inp>([this](Tfrm_Inp* f) {
+        EXPECT_EQ(f->field()->text(), "1");
+        f->field()->setText(QStringLiteral("2,5"));
+        f->okClick();
+        EXPECT_EQ(sink.lastText(), "Ehhez a mértékegységhez csak egész szám adható.");
+        EXPECT_TRUE(f->isVisible());
+        f->field()->setText(QStringLiteral("3"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("db:"), qty, true));
+    EXPECT_EQ(qty, 3);
+
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        EXPECT_EQ(f->field()->text(), "3.000");
+        f->field()->setText(QStringLiteral("2,5"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("kg:"), qty, false));
+    EXPECT_EQ(qty, 2.5);
+}
+
+TEST_F(NumberDialog, PresetsReadingAndCancel) {
+    // Confirmed unchanged: the preset as the money format shows it.
+    double money = 1234.567;
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        EXPECT_EQ(f->field()->text(), "1 234.57");
+        f->okClick();
+    });
+    ASSERT_TRUE(InpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), money));
+    EXPECT_DOUBLE_EQ(money, 1234.57);
+
+    int n = 7;
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        f->field()->setText(QStringLiteral("12 000"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpInt(QStringLiteral("Darab"), QString(), n));
+    EXPECT_EQ(n, 12000);
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        f->field()->setText(QStringLiteral("5"));
+        f->reject();
+    });
+    EXPECT_FALSE(InpInt(QStringLiteral("Darab"), QString(), n));
+    EXPECT_EQ(n, 12000);
+    // An unreadable field reads as 0.
+    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+        f->field()->setText(QStringLiteral("-"));
+        f->okClick();
+    });
+    ASSERT_TRUE(InpFloat(QStringLiteral("Ár"), QString(), money));
+    EXPECT_EQ(money, 0);
+}
+
+// ---- choice -------------------------------------------------------------------
+
+TEST(ChoiceDialog, ItemsFromTextAndResult) {
+    EXPECT_EQ(Tfrm_Radio::splitItems(QStringLiteral("A;B;;C")),
+              QStringList({"A", "B", "C"}));
+    EXPECT_EQ(Tfrm_Radio::splitItems(QStringLiteral(" Egy , Kettő;Három ")),
+              QStringList({"Egy", "Kettő", "Három"}));
+    // At most twenty fields are read.
+    QStringList many;
+    for (int i = 1; i <= 25; ++i)
+        many << QString::number(i);
+    EXPECT_EQ(Tfrm_Radio::splitItems(many.join(QLatin1Char(';'))).size(), 20);
+
+    QString chosen = QStringLiteral("változatlan");
+    OnModal<Tfrm_Radio>([](Tfrm_Radio* f) {
+        EXPECT_EQ(f->items().size(), 3);
+        EXPECT_EQ(f->chosen(), 0);
+        EXPECT_EQ(f->designHeight(), 3 / 1 * 48 + 120);
+        f->setChosen(2);
+        f->okButton()->click();
+    });
+    EXPECT_EQ(InpRadioText(0, QStringLiteral("A;B;;C"), QStringLiteral("Válasszon"), chosen), 2);
+    EXPECT_EQ(chosen, "C");
+
+    OnModal<Tfrm_Radio>([](Tfrm_Radio* f) {
+        EXPECT_EQ(f->chosen(), 1);
+        EXPECT_EQ(f->designHeight(), 4 / 2 * 48 + 120);
+        f->setChosen(3);
+        f->reject();
+    });
+    EXPECT_EQ(InpRadioListText(1, {"a", "b", "c", "d"}, QStringLiteral("Lista"), chosen, 2), -1);
+    EXPECT_EQ(chosen, "C");
+}
+
+// ---- memo ---------------------------------------------------------------------
+
+TEST(MemoDialog, RangeGeneratorStatusAndResult) {
+    Tfrm_Memo f;
+    f.setup(QStringLiteral("Sorszámok"), {"első"}, QString(), true, true);
+    EXPECT_FALSE(f.promptShown());
+    EXPECT_TRUE(f.rangeShown());
+    f.generateRange(QStringLiteral("5"), QStringLiteral("7"));
+    EXPECT_EQ(f.lines(), QStringList({"első", "5", "6", "7"}));
+    // A range that runs backwards adds nothing; unreadable bounds read as 0.
+    f.generateRange(QStringLiteral("9"), QStringLiteral("8"));
+    f.generateRange(QStringLiteral("x"), QStringLiteral("0"));
+    EXPECT_EQ(f.lines(), QStringList({"első", "5", "6", "7", "0"}));
+    EXPECT_EQ(f.lengthText(), "12 karakter");
+    QTextCursor c = f.editor()->textCursor();
+    c.setPosition(6);
+    f.editor()->setTextCursor(c);
+    EXPECT_EQ(f.positionText(), "2:2");
+
+    QStringList lines = {"marad"};
+    OnModal<Tfrm_Memo>([](Tfrm_Memo* m) {
+        EXPECT_TRUE(m->promptShown());
+        m->editor()->setPlainText(QStringLiteral("más"));
+        m->reject();
+    });
+    EXPECT_FALSE(GetMemoLines(QStringLiteral("Szöveg"), lines, QStringLiteral("Írja be:")));
+    EXPECT_EQ(lines, QStringList({"marad"}));
+
+    OnModal<Tfrm_Memo>([](Tfrm_Memo* m) {
+        m->editor()->setPlainText(QStringLiteral("egy\nkettő"));
+        m->findChild<QAction*>(QStringLiteral("aRendben"))->trigger();
+    });
+    ASSERT_TRUE(GetMemoLines(QStringLiteral("Szöveg"), lines));
+    EXPECT_EQ(lines, QStringList({"egy", "kettő"}));
+    EXPECT_EQ(LastAction, "frm_Memo.aRendben");
+}
+
+// ---- document search ------------------------------------------------------------
+
+using DocSearchDialog = DbTest;
+
+TEST_F(DocSearchDialog, TypesFromTableAndNumberRules) {
+    const QStringList items = Tfrm_BizKeres::loadItems();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_TRUE(items.contains(QStringLiteral("S:Számla")));
+
+    Tfrm_BizKeres f(items);
+    EXPECT_EQ(f.docType(), items.first().section(QLatin1Char(':'), 0, 0));
+    f.setChosen(int(items.indexOf(QStringLiteral("S:Számla"))));
+    EXPECT_EQ(f.docType(), "S");
+    struct {
+        const char* typed;
+        int number;
+    } cases[] = {{"", -1}, {"0", -1}, {"abc", -1}, {"1234", 1234}, {" 12 ", 12}};
+    for (const auto& c : cases) {
+        f.setNumberText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(f.number(), c.number) << c.typed;
+    }
+
+    QString type = QStringLiteral("P");
+    OnModal<Tfrm_BizKeres>([](Tfrm_BizKeres* d) {
+        d->setChosen(1);
+        d->reject();
+    });
+    EXPECT_EQ(BizKeresValaszt(type), -1);
+    EXPECT_EQ(type, "P");
+
+    // An empty number still sets the type.
+    OnModal<Tfrm_BizKeres>([](Tfrm_BizKeres* d) {
+        d->setChosen(0);
+        d->setNumberText(QString());
+        d->okButton()->click();
+    });
+    EXPECT_EQ(BizKeresValaszt(type), -1);
+    EXPECT_EQ(type, items.first().section(QLatin1Char(':'), 0, 0));
+}
+
+// ---- rendering ------------------------------------------------------------------
+
+TEST(InputDialogsRender, EveryFormTypeDrawsOffscreen) {
+    Tfrm_InpStr s;
+    s.setup(QStringLiteral("Szöveg"), QStringLiteral("Adja meg:"), QStringLiteral("abc"), true, -1,
+            0);
+    EXPECT_TRUE(HasContent(RenderForm(&s, QStringLiteral("frm_InpStr"))));
+    Tfrm_Inp n;
+    n.setup(QStringLiteral("Szám"), QStringLiteral("Mennyiség:"), QStringLiteral("12,5"), false);
+    EXPECT_TRUE(HasContent(RenderForm(&n, QStringLiteral("frm_Inp"))));
+    Tfrm_Memo m;
+    m.setup(QStringLiteral("Memo"), {"egy", "kettő"}, QStringLiteral("Sorok"), true, true);
+    EXPECT_TRUE(HasContent(RenderForm(&m, QStringLiteral("frm_Memo"))));
+    Tfrm_Radio r;
+    r.setup(0, {"Egy", "Kettő", "Három"}, QStringLiteral("Választás"), 1);
+    EXPECT_TRUE(HasContent(RenderForm(&r, QStringLiteral("frm_Radio"))));
+    Tfrm_Datumbe d(true);
+    EXPECT_TRUE(HasContent(RenderForm(&d, QStringLiteral("frm_Datumbe"))));
+    Tfrm_IdoszakTelj p;
+    EXPECT_TRUE(HasContent(RenderForm(&p, QStringLiteral("frm_IdoszakTelj"))));
+    Tfrm_BizKeres b({"S:Számla", "P:Díjbekérő"});
+    EXPECT_TRUE(HasContent(RenderForm(&b, QStringLiteral("frm_BizKeres"))));
+}

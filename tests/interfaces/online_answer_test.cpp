@@ -1,0 +1,226 @@
+#include "NavDouble.h"
+#include "PirelHttp.h"
+#include "PirelKeres.h"
+#include "PirelValasz.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
+
+QByteArray StatusAnswer(const QString& results) {
+    return "<QueryTransactionStatusResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\" "
+           "xmlns:ns2=\"http://schemas.nav.gov.hu/NTCA/1.0/common\">"
+           "<ns2:result><ns2:funcCode>OK</ns2:funcCode></ns2:result><processingResults>" +
+           results.toUtf8() + "</processingResults></QueryTransactionStatusResponse>";
+}
+
+QString Result(const QString& status, const QString& messages) {
+    return "<processingResult><index>1</index><invoiceStatus>" + status + "</invoiceStatus>" +
+           messages +
+           "<compressedContentIndicator>false</compressedContentIndicator></processingResult>";
+}
+
+QString Technical(const QString& result, const QString& code) {
+    return "<technicalValidationMessages><ns2:validationResultCode>" + result +
+           "</ns2:validationResultCode><ns2:validationErrorCode>" + code +
+           "</ns2:validationErrorCode></technicalValidationMessages>";
+}
+
+QString Business(const QString& result, const QString& code) {
+    return "<businessValidationMessages><validationResultCode>" + result +
+           "</validationResultCode><validationErrorCode>" + code +
+           "</validationErrorCode></businessValidationMessages>";
+}
+
+} // namespace
+
+TEST(OnlineAnswer, StatusKeptForAStatusAnswer) {
+    struct Case {
+        const char* what;
+        QString results;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"processing", Result("PROCESSING", ""), "PROCESSING"},
+        {"done", Result("DONE", ""), "DONE"},
+        {"done with warning", Result("DONE", Business("WARN", "X") + Business("INFO", "Y")),
+         "DONE"},
+        {"technical error", Result("ABORTED", Technical("ERROR", "SCHEMA_VIOLATION")), "ERROR"},
+        {"critical", Result("ABORTED", Technical("CRITICAL", "X")), "CRITICAL"},
+        {"business error", Result("ABORTED", Business("WARN", "W") + Business("ERROR", "B")),
+         "ERROR"},
+        {"number already stored", Result("ABORTED", Business("ERROR", "INVOICE_NUMBER_NOT_UNIQUE")),
+         "DONE"},
+        // The first processing result decides, as the service lists one per invoice.
+        {"first result", Result("DONE", "") + Result("ABORTED", Technical("ERROR", "X")), "DONE"},
+        {"no result", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PirelValasz v = PirelValaszElemez(StatusAnswer(c.results));
+        ASSERT_TRUE(v.valid) << Str(v.parseError);
+        EXPECT_TRUE(v.ok());
+        EXPECT_EQ(Str(PirelStatuszKod(v)), c.status);
+    }
+}
+
+TEST(OnlineAnswer, ValuesAreFoundWhateverThePrefix) {
+    struct Case {
+        const char* what;
+        QByteArray xml;
+    };
+    const Case cases[] = {
+        {"ns2 and ns3",
+         R"(<R xmlns:ns2="urn:c" xmlns:ns3="urn:b"><ns2:result><ns2:funcCode>ERROR</ns2:funcCode><ns2:errorCode>INVALID_SECURITY_USER</ns2:errorCode><ns2:message>Hibás &amp; rossz</ns2:message></ns2:result><ns3:city>Győr</ns3:city></R>)"},
+        {"common and base",
+         R"(<R xmlns:common="urn:c" xmlns:base="urn:b"><common:result><common:funcCode>ERROR</common:funcCode><common:errorCode>INVALID_SECURITY_USER</common:errorCode><common:message>Hibás &amp; rossz</common:message></common:result><base:city>Győr</base:city></R>)"},
+        {"default namespace",
+         R"(<R xmlns="urn:a"><result><funcCode>ERROR</funcCode><errorCode>INVALID_SECURITY_USER</errorCode><message>Hibás &amp; rossz</message></result><city>Győr</city></R>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PirelValasz v = PirelValaszElemez(c.xml);
+        ASSERT_TRUE(v.valid);
+        EXPECT_FALSE(v.ok());
+        EXPECT_EQ(Str(v.funcCode), "ERROR");
+        EXPECT_EQ(Str(v.errorCode), "INVALID_SECURITY_USER");
+        EXPECT_EQ(Str(v.message), "Hibás & rossz");
+        EXPECT_EQ(Str(v.value("city")), "Győr");
+    }
+}
+
+TEST(OnlineAnswer, BrokenAnswersAreNotAnswers) {
+    const QByteArray whole =
+        R"(<R xmlns:ns2="urn:c"><ns2:result><ns2:funcCode>OK</ns2:funcCode></ns2:result><transactionId>T1</transactionId></R>)";
+    EXPECT_TRUE(PirelValaszElemez(whole).valid);
+    // Cut after the function code: it must not count as an OK answer.
+    for (qsizetype cut : {qsizetype(10), whole.indexOf("</ns2:result>"), whole.size() - 3}) {
+        SCOPED_TRACE(cut);
+        const PirelValasz v = PirelValaszElemez(whole.left(cut));
+        EXPECT_FALSE(v.valid);
+        EXPECT_FALSE(v.ok());
+    }
+    EXPECT_FALSE(PirelValaszElemez("<html><body>503</body>").valid);
+    EXPECT_FALSE(PirelValaszElemez("").valid);
+    EXPECT_FALSE(PirelValaszElemez("Service Unavailable").valid);
+}
+
+TEST(OnlineAnswer, LoggedTextLosesOnlyTheServicePrefixes) {
+    EXPECT_EQ(Str(PirelValaszSzoveg("<ns2:a><NS3:b/><ns4:c/><ns5:d/><ns6:e/><base:f/></ns2:a>")),
+              "<a><b/><c/><d/><ns6:e/><base:f/></a>");
+}
+
+TEST(OnlineAnswer, ErrorAnswerMessages) {
+    const QByteArray xml =
+        R"(<GeneralErrorResponse xmlns="http://schemas.nav.gov.hu/OSA/3.0/api" xmlns:ns2="http://schemas.nav.gov.hu/NTCA/1.0/common"><ns2:result><ns2:funcCode>ERROR</ns2:funcCode><ns2:errorCode>INVALID_REQUEST</ns2:errorCode></ns2:result><technicalValidationMessages><ns2:validationResultCode>ERROR</ns2:validationResultCode><ns2:validationErrorCode>SCHEMA_VIOLATION</ns2:validationErrorCode><ns2:message>taxNumber</ns2:message></technicalValidationMessages></GeneralErrorResponse>)";
+    const PirelValasz v = PirelValaszElemez(xml);
+    const auto messages = PirelHibaUzenetek(v);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(Str(messages[0].resultCode), "ERROR");
+    EXPECT_EQ(Str(messages[0].errorCode), "SCHEMA_VIOLATION");
+    EXPECT_EQ(Str(messages[0].message), "taxNumber");
+    // An error answer holds no processing result: no status to keep.
+    EXPECT_EQ(PirelStatuszKod(v), "");
+}
+
+TEST(OnlineAnswer, TaxpayerSeatIsTheHeadquarters) {
+    PirelAdozo a;
+    EXPECT_EQ(a.seat(), nullptr);
+    PirelCim site;
+    site.type = "SITE";
+    site.city = "Győr";
+    a.addresses = {site};
+    ASSERT_NE(a.seat(), nullptr);
+    EXPECT_EQ(a.seat()->city, "Győr"); // no seat listed: the first address
+    PirelCim hq;
+    hq.type = "HQ";
+    hq.city = "Budapest";
+    a.addresses.append(hq);
+    EXPECT_EQ(a.seat()->city, "Budapest");
+}
+
+// The double must answer as the service does, or the tests above prove
+// nothing: its answers validate against the published schema, and it refuses
+// what the service refuses.
+TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
+    const QString dir = NavSchemasDir();
+    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
+    NavDouble nav;
+    nav.addUser({"pennarteszt1", "jelszo12", "ab-cd12-3456789ef0gh1ABCDEFGHIJK", "abcdef0123456789",
+                 "12345678"});
+    NavDouble::Taxpayer t;
+    t.name = "Példa Kft";
+    NavDouble::Address a;
+    a.postalCode = "1051";
+    a.city = "Budapest";
+    a.streetName = "Nádor";
+    a.publicPlaceCategory = "utca";
+    a.number = "7";
+    t.addresses = {a};
+    nav.addTaxpayer("87654321", t);
+    nav.setOutcome(NavDouble::Outcome::DoneWithWarning);
+    PirelBeallitas b;
+    b.login = "pennarteszt1";
+    b.password = "jelszo12";
+    b.signKey = "ab-cd12-3456789ef0gh1ABCDEFGHIJK";
+    b.exchangeKey = "abcdef0123456789";
+    b.taxNumber8 = "12345678";
+    b.urlTemplate = nav.urlTemplate();
+    auto post = [&](const char* service, const QByteArray& body) {
+        return PirelPost(PirelUrl(b, service), body, 5000, 20000);
+    };
+
+    const auto token = post("tokenExchange", PirelTokenKeres(b, PirelKozosMost()));
+    ASSERT_TRUE(token.complete);
+    const QString plain = nav.issuedTokens().value(0);
+    const auto upload = post("manageInvoice",
+                             PirelManageInvoiceKeres(b, PirelKozosMost(), plain, "CREATE", "QQ=="));
+    const QString trid = PirelValaszElemez(upload.body).value("transactionId");
+    ASSERT_FALSE(trid.isEmpty());
+    post("queryTransactionStatus", PirelStatuszKeres(b, PirelKozosMost(), trid));
+    nav.setOutcome(NavDouble::Outcome::NumberNotUnique);
+    const auto second = post("manageInvoice",
+                             PirelManageInvoiceKeres(b, PirelKozosMost(), plain, "CREATE", "QQ=="));
+    post("queryTransactionStatus",
+         PirelStatuszKeres(b, PirelKozosMost(),
+                           PirelValaszElemez(second.body).value("transactionId")));
+    post("queryTaxpayer", PirelAdoszamKeres(b, PirelKozosMost(), "87654321"));
+    post("queryTaxpayer", PirelAdoszamKeres(b, PirelKozosMost(), "11111111"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    post("queryTransactionList",
+         PirelTranzakcioListaKeres(b, PirelKozosMost(), 1, now.addSecs(-60), now.addSecs(60)));
+
+    // Refusals, each for its own reason.
+    QByteArray wrongRoot = PirelTokenKeres(b, PirelKozosMost());
+    const auto r1 = post("queryTaxpayer", wrongRoot);
+    QByteArray badCrypto = PirelTokenKeres(b, PirelKozosMost());
+    badCrypto.replace("cryptoType=\"SHA-512\"", "cryptoType=\"MD5\"");
+    const auto r2 = post("tokenExchange", badCrypto);
+    QByteArray invalid = PirelTokenKeres(b, PirelKozosMost());
+    invalid.replace("<common:taxNumber>12345678", "<common:taxNumber>1234567X");
+    const auto r3 = post("tokenExchange", invalid);
+    const auto r4 =
+        PirelPost(QString("http://127.0.0.1:%1/invoiceService/v2/tokenExchange").arg(nav.port()),
+                  PirelTokenKeres(b, PirelKozosMost()), 5000, 20000);
+    EXPECT_EQ(r1.status, 400);
+    EXPECT_EQ(r2.status, 400);
+    EXPECT_EQ(r3.status, 400);
+    EXPECT_EQ(r4.status, 404);
+    EXPECT_EQ(Str(PirelValaszElemez(r1.body).errorCode), "INVALID_REQUEST");
+    EXPECT_EQ(Str(PirelValaszElemez(r2.body).errorCode), "INVALID_PASSWORD_HASH_CRYPTO");
+    EXPECT_EQ(Str(PirelHibaUzenetek(PirelValaszElemez(r3.body)).value(0).errorCode),
+              "SCHEMA_VIOLATION");
+
+    const auto exchanges = nav.exchanges();
+    ASSERT_EQ(exchanges.size(), 12);
+    for (const auto& ex : exchanges) {
+        SCOPED_TRACE(Str(ex.service + " " + ex.errorCode));
+        if (ex.httpStatus == 404)
+            continue;
+        EXPECT_EQ(Str(NavXsdErrors(ex.answer, dir + "/invoiceApi.xsd")), "");
+    }
+}

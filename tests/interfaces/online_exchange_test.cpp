@@ -1,0 +1,452 @@
+#include "Beall.h"
+#include "Digest.h"
+#include "KozosDB.h"
+#include "NavDouble.h"
+#include "Pirel.h"
+#include "SqlText.h"
+#include "TestDb.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
+
+const NavDouble::User kUser{"pennarteszt1", QStringLiteral("Jelszó-123"),
+                            "ab-cd12-3456789ef0gh1ABCDEFGHIJK", "abcdef0123456789", "12345678"};
+
+struct LogRow {
+    int szla;
+    int tipus;
+    QString text;
+};
+
+} // namespace
+
+class OnlineExchangeTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        nav.addUser(kUser);
+        b.login = kUser.login;
+        b.password = kUser.password;
+        b.signKey = kUser.signKey;
+        b.exchangeKey = kUser.exchangeKey;
+        b.taxNumber8 = kUser.taxNumber;
+        b.urlTemplate = nav.urlTemplate();
+        b.timeoutMs = 20000;
+        b.uploadTimeoutMs = 20000;
+        SqlExec("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Vevő Kft')");
+        ugyfel = LastInsertId();
+        SqlExec("INSERT INTO szla (szlatip, ugyfel, szlastr) VALUES ('S', " +
+                QString::number(ugyfel) + ", 'SZ-2024/0001')");
+        szla = LastInsertId();
+        PirelSetTimerSecIndit([this](int s) { timerSeconds.append(s); });
+        PirelSetListaFrissites([this] { ++refreshes; });
+    }
+    void TearDown() override {
+        PirelSetTimerSecIndit(nullptr);
+        PirelSetListaFrissites(nullptr);
+        DbTest::TearDown();
+    }
+
+    QList<LogRow> Log() {
+        QList<LogRow> rows;
+        QSqlQuery q(MainDb());
+        EXPECT_TRUE(q.exec("SELECT szla, tipus, xmltext FROM szla_pirel ORDER BY szla_pirel"));
+        while (q.next())
+            rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()});
+        return rows;
+    }
+    QString Column(const QString& column) {
+        return SqlStr("SELECT " + column + " FROM szla WHERE szla = " + QString::number(szla), "?");
+    }
+
+    // Token exchange and upload of a small invoice; the transaction id.
+    QString Upload(bool* ok = nullptr) {
+        QString encoded;
+        EXPECT_TRUE(PirelTokenKer(b, szla, encoded));
+        const QString token = PirelTokenVisszafejt(b, encoded);
+        const QString invoice = Base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"));
+        QString reply;
+        const bool sent = PirelKuld(
+            b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+            PirelManageInvoiceKeres(b, PirelKozosMost(), token, "CREATE", invoice), reply);
+        if (ok)
+            *ok = sent;
+        return Column("trid");
+    }
+
+    NavDouble nav;
+    PirelBeallitas b;
+    int ugyfel = 0;
+    int szla = 0;
+    QList<int> timerSeconds;
+    int refreshes = 0;
+};
+
+TEST_F(OnlineExchangeTest, TokenExchangeGivesATokenTheExchangeKeyOpens) {
+    QString encoded;
+    ASSERT_TRUE(PirelTokenKer(b, szla, encoded));
+    ASSERT_FALSE(encoded.isEmpty());
+    const QString token = PirelTokenVisszafejt(b, encoded);
+    EXPECT_EQ(nav.issuedTokens(), QStringList{token});
+    // Request and answer are logged under the document with kind 1.
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].szla, szla);
+    EXPECT_EQ(log[0].tipus, 1);
+    EXPECT_TRUE(log[0].text.contains("<TokenExchangeRequest"));
+    EXPECT_TRUE(log[1].text.contains("<TokenExchangeResponse"));
+    EXPECT_TRUE(log[1].text.contains("<funcCode>OK</funcCode>")) << Str(log[1].text);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(nav.exchanges().value(0).errorCode, "");
+}
+
+TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
+    nav.setOutcome(NavDouble::Outcome::Done, 1);
+    bool ok = false;
+    const QString trid = Upload(&ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(nav.transactions().size(), 1);
+    EXPECT_EQ(trid, nav.transactions().first().id);
+    EXPECT_EQ(Column("nav1"), "OK");
+    EXPECT_EQ(nav.transactions().first().invoiceData,
+              QByteArray("<InvoiceData>Példa</InvoiceData>"));
+
+    QString msg = "x";
+    EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, false));
+    EXPECT_EQ(msg, "");
+    EXPECT_EQ(Column("nav2"), "PROCESSING");
+    EXPECT_NE(Column("pirelido"), "");
+    EXPECT_TRUE(
+        SqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
+               "?")
+            .isEmpty());
+    EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+    EXPECT_EQ(Column("nav2"), "DONE");
+    EXPECT_EQ(
+        SqlDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
+                {}),
+        ServerDate());
+    EXPECT_EQ(timerSeconds, QList<int>({3, 3}));
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 8); // token, upload, two status queries: request and answer each
+    EXPECT_EQ(log[2].tipus, 2);
+    EXPECT_EQ(log[7].tipus, 3);
+}
+
+TEST_F(OnlineExchangeTest, StatusKeptInTheDocumentPerOutcome) {
+    struct Case {
+        NavDouble::Outcome outcome;
+        const char* nav2;
+    };
+    const Case cases[] = {
+        {NavDouble::Outcome::Done, "DONE"},
+        // Accepted with a warning is done, not "WARN" polled for ever.
+        {NavDouble::Outcome::DoneWithWarning, "DONE"},
+        {NavDouble::Outcome::Aborted, "ERROR"},
+        // The number is already stored: the invoice is there.
+        {NavDouble::Outcome::NumberNotUnique, "DONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nav2);
+        nav.setOutcome(c.outcome);
+        const QString trid = Upload();
+        QString msg;
+        EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+        EXPECT_EQ(Str(Column("nav2")), c.nav2);
+    }
+}
+
+TEST_F(OnlineExchangeTest, ExchangeLogHoldsNoCredentialOrToken) {
+    const QString trid = Upload();
+    QString msg;
+    PirelStatuszLekerdez(b, szla, trid, msg, true);
+    const QStringList secrets = {b.password, Sha2Hex(b.password), b.signKey, b.exchangeKey,
+                                 nav.issuedTokens().value(0)};
+    QString encodedToken;
+    for (const auto& ex : nav.exchanges())
+        if (ex.service == "tokenExchange")
+            encodedToken = PirelValaszElemez(ex.answer).value("encodedExchangeToken");
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 6);
+    for (const LogRow& row : log) {
+        for (const QString& s : secrets + QStringList{encodedToken}) {
+            ASSERT_FALSE(s.isEmpty());
+            EXPECT_FALSE(row.text.contains(s)) << Str(row.text);
+        }
+    }
+    // What is logged is still the exchange: the upload request with its
+    // invoice, its blanked token and hash, and the answer with the id.
+    EXPECT_TRUE(log[2].text.contains("<exchangeToken>***</exchangeToken>"));
+    EXPECT_TRUE(log[2].text.contains(">***</common:passwordHash>"));
+    EXPECT_TRUE(
+        log[2].text.contains(Base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"))));
+    EXPECT_TRUE(log[3].text.contains("<transactionId>" + trid + "</transactionId>"));
+    EXPECT_TRUE(log[1].text.contains("<encodedExchangeToken>***</encodedExchangeToken>"));
+}
+
+TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
+    struct Case {
+        const char* what;
+        std::function<void(NavDouble&, PirelBeallitas&)> arrange;
+        const char* errorCode;
+        long httpStatus;
+    };
+    const Case cases[] = {
+        {"wrong password", [](NavDouble&, PirelBeallitas& x) { x.password = "rossz"; },
+         "INVALID_SECURITY_USER", 401},
+        {"wrong signing key", [](NavDouble&, PirelBeallitas& x) { x.signKey = "rossz-kulcs"; },
+         "INVALID_REQUEST_SIGNATURE", 400},
+        {"other tax number", [](NavDouble&, PirelBeallitas& x) { x.taxNumber8 = "87654321"; },
+         "INVALID_USER_RELATION", 500},
+        {"clock two days off",
+         [](NavDouble& n, PirelBeallitas&) { n.setClockOffsetSecs(2 * 86400); },
+         "INVALID_TIMESTAMP", 400},
+        {"service fault",
+         [](NavDouble& n, PirelBeallitas&) {
+             n.setFault(NavDouble::Fault::ErrorCode, 0, 500, "OPERATION_FAILED");
+         },
+         "OPERATION_FAILED", 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavDouble double_;
+        double_.addUser(kUser);
+        PirelBeallitas x = b;
+        x.urlTemplate = double_.urlTemplate();
+        c.arrange(double_, x);
+        QString reply = "x";
+        PirelEredmeny e;
+        const bool ok = PirelKuld(
+            x, PirelFeltoltes, szla, PirelService::ManageInvoice,
+            PirelManageInvoiceKeres(x, PirelKozosMost(), "token", "CREATE", "QQ=="), reply, &e);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(e.answered);
+        EXPECT_EQ(e.httpStatus, c.httpStatus);
+        EXPECT_EQ(Str(e.valasz.funcCode), "ERROR");
+        EXPECT_EQ(Str(e.valasz.errorCode), c.errorCode);
+        EXPECT_EQ(reply, "");
+        EXPECT_EQ(Column("nav1"), "ERROR");
+        EXPECT_EQ(Column("trid"), "");
+    }
+}
+
+TEST_F(OnlineExchangeTest, TokenAndRequestIdRules) {
+    QString encoded;
+    ASSERT_TRUE(PirelTokenKer(b, szla, encoded));
+    nav.expireTokens();
+    PirelEredmeny e;
+    QString reply;
+    EXPECT_FALSE(
+        PirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                  PirelManageInvoiceKeres(b, PirelKozosMost(), PirelTokenVisszafejt(b, encoded),
+                                          "CREATE", "QQ=="),
+                  reply, &e));
+    EXPECT_EQ(Str(e.valasz.errorCode), "INVALID_EXCHANGE_TOKEN");
+
+    const QByteArray again = PirelTokenKeres(b, PirelKozosMost());
+    EXPECT_TRUE(PirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply));
+    EXPECT_FALSE(PirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply, &e));
+    EXPECT_EQ(Str(e.valasz.errorCode), "REQUEST_ID_NOT_UNIQUE");
+}
+
+TEST_F(OnlineExchangeTest, RefusedStatusQueryKeepsTheStatus) {
+    const QString trid = Upload();
+    QString msg;
+    ASSERT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+    ASSERT_EQ(Column("nav2"), "DONE");
+    nav.setFault(NavDouble::Fault::ErrorCode, 0, 400, "INVALID_REQUEST");
+    EXPECT_FALSE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+    EXPECT_EQ(Column("nav2"), "DONE");
+}
+
+TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
+    const QString trid = Upload();
+    ASSERT_EQ(Column("nav1"), "OK");
+    const qsizetype logged = Log().size();
+    struct Case {
+        NavDouble::Fault fault;
+        QString reply;
+        bool logged;
+    };
+    const Case cases[] = {
+        {NavDouble::Fault::Late, PirelNincsValaszUzenet(szla), false},
+        {NavDouble::Fault::CutConnection, PirelNincsValaszUzenet(szla), false},
+        {NavDouble::Fault::CutXml, PirelHibasValaszUzenet(szla), true},
+        {NavDouble::Fault::Html503, PirelHibasValaszUzenet(szla), true},
+    };
+    qsizetype expectedRows = logged;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Str(c.reply));
+        NavDouble double_;
+        double_.addUser(kUser);
+        double_.setFault(c.fault, 3000);
+        PirelBeallitas x = b;
+        x.urlTemplate = double_.urlTemplate();
+        // Short only where the answer is late: the double's schema check
+        // may take a while on a busy machine.
+        x.timeoutMs = x.uploadTimeoutMs = c.fault == NavDouble::Fault::Late ? 700 : 20000;
+        QString reply;
+        PirelEredmeny e;
+        EXPECT_FALSE(PirelKuld(x, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                               PirelManageInvoiceKeres(x, PirelKozosMost(), "t", "CREATE", "QQ=="),
+                               reply, &e));
+        EXPECT_EQ(reply, c.reply);
+        EXPECT_TRUE(reply.contains("NAV Online szerver nem"));
+        EXPECT_EQ(e.timedOut, c.fault == NavDouble::Fault::Late);
+        expectedRows += c.logged ? 2 : 0;
+        EXPECT_EQ(Log().size(), expectedRows);
+        // The earlier accepted upload is not wiped by what was no answer.
+        EXPECT_EQ(Column("nav1"), "OK");
+        EXPECT_EQ(Column("trid"), trid);
+    }
+    // Nobody listening at all.
+    quint16 closedPort;
+    {
+        NavDouble gone;
+        closedPort = gone.port();
+    }
+    PirelBeallitas x = b;
+    x.urlTemplate = QString("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(closedPort);
+    QString reply;
+    EXPECT_FALSE(PirelTokenKer(x, 77, reply));
+    EXPECT_EQ(Str(reply), "Hiba: NAV Online szerver nem válaszol (77)");
+}
+
+TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
+    NavDouble::Taxpayer t;
+    t.name = "PÉLDA KERESKEDELMI KORLÁTOLT FELELŐSSÉGŰ TÁRSASÁG";
+    NavDouble::Address site;
+    site.type = "SITE";
+    site.postalCode = "9021";
+    site.city = "GYŐR";
+    site.streetName = "ARADI VÉRTANÚK";
+    site.publicPlaceCategory = "ÚTJA";
+    site.number = "3";
+    NavDouble::Address hq = site;
+    hq.type = "HQ";
+    hq.postalCode = "1051";
+    hq.city = "BUDAPEST";
+    hq.streetName = "NÁDOR";
+    hq.publicPlaceCategory = "UTCA";
+    hq.number = "7";
+    hq.floor = "2";
+    t.addresses = {site, hq};
+    nav.addTaxpayer("87654321", t);
+
+    PirelAdozo a;
+    QString msg = "x";
+    ASSERT_TRUE(PirelAdozoLekerdez(b, "87654321", a, msg));
+    EXPECT_EQ(msg, "");
+    EXPECT_EQ(a.name, t.name);
+    EXPECT_EQ(a.taxpayerId, "87654321");
+    EXPECT_EQ(a.vatCode, "2");
+    ASSERT_EQ(a.addresses.size(), 2);
+    ASSERT_NE(a.seat(), nullptr);
+    EXPECT_EQ(a.seat()->city, "BUDAPEST");
+    EXPECT_EQ(a.seat()->floor, "2");
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[1].szla, -1);
+    EXPECT_EQ(log[1].tipus, 0);
+
+    PirelAdozo unknown;
+    unknown.name = "marad";
+    EXPECT_FALSE(PirelAdozoLekerdez(b, "11111111", unknown, msg));
+    EXPECT_EQ(msg, "");
+    EXPECT_EQ(unknown.name, "marad");
+}
+
+TEST_F(OnlineExchangeTest, TransactionListFindsTheUpload) {
+    const QString trid = Upload();
+    PirelTranzakcioLista list;
+    QString msg;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(PirelTranzakcioListaLekerdez(b, 1, now.addSecs(-3600), now.addSecs(60), list, msg));
+    EXPECT_EQ(list.availablePage, 1);
+    ASSERT_EQ(list.items.size(), 1);
+    EXPECT_EQ(list.items.first().transactionId, trid);
+    EXPECT_EQ(list.items.first().requestStatus, "FINISHED");
+}
+
+TEST_F(OnlineExchangeTest, ServerModeAsksNothingUnlessForced) {
+    b.server = true;
+    QString msg = "x";
+    EXPECT_TRUE(PirelStatuszLekerdez(b, szla, "TRID", msg, false));
+    EXPECT_EQ(msg, "");
+    EXPECT_TRUE(nav.exchanges().isEmpty());
+    EXPECT_EQ(Column("pirelido"), "");
+    EXPECT_EQ(timerSeconds, QList<int>{3});
+}
+
+TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
+    const TBeall saved = Beall;
+    Beall.Pirel_login = " pennarteszt1 ";
+    Beall.Pirel_pwd = "Jelszó-123";
+    Beall.Pirel_xmlsign = kUser.signKey;
+    Beall.Pirel_exchange = kUser.exchangeKey;
+    Beall.Adoszam8 = "12345678";
+    Beall.Pirelteszt = true;
+    SqlExec("UPDATE beallit SET curlindit = ''");
+    PirelBeallitas s = PirelBeallitasAkt();
+    EXPECT_EQ(s.login, "pennarteszt1");
+    EXPECT_TRUE(s.test);
+    EXPECT_EQ(s.urlTemplate, kPirelDefaultUrl);
+    SqlExec("UPDATE beallit SET curlindit = " +
+            SqlQuote("curl -d @x \"" + nav.urlTemplate() + "\" -o y"));
+    s = PirelBeallitasAkt();
+    EXPECT_EQ(s.urlTemplate, nav.urlTemplate());
+    // The calls without settings take them from the same place.
+    QString token;
+    EXPECT_TRUE(PirelTokenKer(szla, token));
+    EXPECT_EQ(nav.issuedTokens(), QStringList{PirelTokenVisszafejt(s, token)});
+    QString msg;
+    EXPECT_TRUE(PirelStatuszLekerdez(szla, "NINCS", msg, true));
+    EXPECT_EQ(nav.exchanges().size(), 2);
+    Beall = saved;
+}
+
+TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
+    const QString trid = Upload();
+    QString msg;
+    ASSERT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
+    ASSERT_EQ(Column("nav2"), "DONE");
+    struct Case {
+        const char* what;
+        QByteArray body;
+        bool hibas;
+    };
+    const QByteArray head = "<R xmlns:ns2=\"urn:c\"><ns2:result><ns2:funcCode>";
+    const Case cases[] = {
+        {"unknown function code", head + "MAYBE</ns2:funcCode></ns2:result></R>", true},
+        {"overlong status",
+         head + "OK</ns2:funcCode></ns2:result><processingResult><invoiceStatus>" +
+             QByteArray(80, 'X') + "</invoiceStatus></processingResult></R>",
+         false},
+        {"status with markup",
+         head + "OK</ns2:funcCode></ns2:result><processingResult><invoiceStatus>DONE'; --"
+                "</invoiceStatus></processingResult></R>",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nav.setCustomAnswer(c.body);
+        EXPECT_NO_THROW(PirelStatuszLekerdez(b, szla, trid, msg, true));
+        EXPECT_EQ(msg, c.hibas ? PirelHibasValaszUzenet(szla) : QString());
+        EXPECT_EQ(Column("nav2"), "DONE");
+    }
+    // An upload answer with an impossible transaction id stores none.
+    nav.setCustomAnswer(head +
+                        "OK</ns2:funcCode></ns2:result><transactionId>a b'c</transactionId></R>");
+    QString reply;
+    EXPECT_TRUE(PirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
+                          PirelManageInvoiceKeres(b, PirelKozosMost(), "t", "CREATE", "QQ=="),
+                          reply));
+    EXPECT_EQ(Column("nav1"), "OK");
+    EXPECT_EQ(Column("trid"), "");
+}

@@ -1,0 +1,210 @@
+#include "NavDouble.h"
+#include "PirelKeres.h"
+#include "PirelValasz.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PirelBeallitas Credentials() {
+    PirelBeallitas b;
+    b.login = "pennarteszt1";
+    b.password = "Jelszo-123";
+    b.signKey = "ab-cd12-3456789ef0gh1ABCDEFGHIJK";
+    b.exchangeKey = "abcdef0123456789";
+    b.taxNumber8 = "12345678";
+    return b;
+}
+
+PirelKozos Example() {
+    // 2024-05-01 10:15:30.042 in Budapest (summer time), random part 21234567.
+    return PirelKozosMezok(
+        QDateTime(QDate(2024, 5, 1), QTime(10, 15, 30, 42), QTimeZone("Europe/Budapest")),
+        21234567);
+}
+
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
+
+} // namespace
+
+TEST(OnlineRequest, CommonFieldsFromOneInstant) {
+    const PirelKozos k = Example();
+    EXPECT_EQ(Str(k.requestId), "2405011015304221234567");
+    EXPECT_EQ(Str(k.timestamp), "2024-05-01T08:15:30.042Z");
+    EXPECT_EQ(Str(k.tsMask), "20240501081530");
+    // Milliseconds without leading zeros; the id stays within the service's
+    // pattern and length even with the largest random part.
+    const PirelKozos k2 =
+        PirelKozosMezok(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 5), Qt::UTC), 2147483646);
+    EXPECT_EQ(Str(k2.requestId), "24123123595952147483646");
+    EXPECT_EQ(Str(k2.timestamp), "2024-12-31T23:59:59.005Z");
+    const PirelKozos now = PirelKozosMost();
+    EXPECT_TRUE(QRegularExpression("^[0-9]{13,25}$").match(now.requestId).hasMatch())
+        << Str(now.requestId);
+    EXPECT_NE(PirelKozosMost().requestId, PirelKozosMost().requestId);
+}
+
+TEST(OnlineRequest, SignatureKnownAnswers) {
+    const PirelKozos k = Example();
+    const PirelBeallitas b = Credentials();
+    EXPECT_EQ(Str(PirelKozosErtekek(b, k).value("PASSWORDHASH")),
+              "CF4D799AEBA41DF9E53AD9194C61BABF3C0B1C04D1292480C3F41707764B731C27BC50F247D517770E1"
+              "86755FEFE2B96513854751C55F57073A32C31620A25F4");
+    EXPECT_EQ(Str(PirelAlairas(k.requestId, k.tsMask, b.signKey)),
+              "2D332AD3BAB50BAE8EB3ECB61EF0B9A3DC01211493F331746F86D55262D15BFD6025B18B9925F5B8E2"
+              "9111CB37245BD7CA2C110549675ACCD349EA87923E156E");
+
+    const QString invoiceB64 =
+        "PD94bWwgdmVyc2lvbj0iMS4wIiBlbmNvZGluZz0iVVRGLTgiPz48SW52b2ljZURhdGE+PGludm9pY2VOdW1iZXI+U1"
+        "otMjAyNC8wMDAxPC9pbnZvaWNlTnVtYmVyPjxzdXBwbGllck5hbWU+UMOpbGRhIEtmdDwvc3VwcGxpZXJOYW1lPjwv"
+        "SW52b2ljZURhdGE+";
+    const QString index = PirelIndexHash("CREATE", invoiceB64);
+    EXPECT_EQ(Str(index),
+              "E22E4BBC2D6E02F4E8DBD47B59E855F2DE5FCB0478B917A32BD5A3D6E958EC9F2BC31B13FD1B84BBE62"
+              "0013EF4D269ED533AC6B3C7E9530B919C22E2932EAEDA");
+    EXPECT_EQ(Str(PirelAlairas(k.requestId, k.tsMask, b.signKey, {index})),
+              "D8F99F557A67F7E0BDC8CADF0132CF3C905D1C954E091AC64140D1EAB7D0B34379D280F67C9AB7031DE"
+              "E6F8EA271588FF1F09DA478F940C47BC530C9CE70B666");
+    // One changed byte of the invoice or another operation changes the signature.
+    QString changed = invoiceB64;
+    changed[10] = 'A';
+    EXPECT_NE(PirelIndexHash("CREATE", changed), index);
+    EXPECT_NE(PirelIndexHash("MODIFY", invoiceB64), index);
+}
+
+TEST(OnlineRequest, WorkedExampleOfTheServiceDocumentation) {
+    // Two invoices in one upload, signed as the service's interface
+    // description shows it.
+    const QString first = PirelIndexHash("CREATE", "QWJjZDEyMzQ=");
+    const QString second = PirelIndexHash("MODIFY", "RGNiYTQzMjE=");
+    EXPECT_EQ(Str(first),
+              "4317798460962869BC67F07C48EA7E4A3AFA301513CEB87B8EB94ECF92BC220A89C480F87F0860E85E2"
+              "9A3B6C0463D4F29712C5AD48104A6486CE839DC2F24CB");
+    EXPECT_EQ(Str(second),
+              "A881218238933F6FFB9E167445CB4DAA9749BCF484FDE48AB7649FD25E8B634A4736A65A7C4A8E28311"
+              "19F739837E006566F97370415AAD55E268605206F2A6C");
+    EXPECT_EQ(Str(PirelAlairas("TSTKFT1222564", "20171230182545",
+                               "ce-8f5e-215119fa7dd621DLMRHRLH2S", {first, second})),
+              "60BC80609EE3B8F42FE904200A49A1921A1DADA08D55319ACD40C59F626514B74EEA49011D372600A10"
+              "DBCF8199D590DA9C2841D987308F2D83DAE17C2470C42");
+    EXPECT_EQ(
+        Str(PirelAlairas("TSTKFT1222564", "20171230182545", "ce-8f5e-215119fa7dd621DLMRHRLH2S")),
+        "0493F2F0247A2DF076775631FFDFA8B6D39D051F4928D26426CD29895EEDB24960A23E4C6443A54806E"
+        "A8B0E126A7B97940169FEADE6EE42FC99E3BE6F74AB04");
+}
+
+TEST(OnlineRequest, SignaturesOfThePublishedSamples) {
+    const QString dir = NavSchemasDir();
+    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
+    const QString signKey = "ac-ac3a-7f661bff7d342N43CYX4U9FG";
+    const QStringList samples = {"tokenExchange.xml", "queryTaxpayer.xml",
+                                 "queryTransactionStatus.xml", "queryTransactionList.xml",
+                                 "manageInvoice.xml"};
+    for (const QString& name : samples) {
+        SCOPED_TRACE(Str(name));
+        QFile f(dir + "/api-samples/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const PirelValasz v = PirelValaszElemez(f.readAll());
+        ASSERT_TRUE(v.valid);
+        const QString ts = v.value("timestamp");
+        const QString mask =
+            QDateTime::fromString(ts, Qt::ISODateWithMs).toUTC().toString("yyyyMMddHHmmss");
+        QStringList indexHashes;
+        for (const PirelElem* op : v.root.findAll("invoiceOperation")) {
+            if (op->children.isEmpty())
+                continue; // the operation code inside the operation element
+            QString code;
+            for (const PirelElem& c : op->children)
+                if (c.name == "invoiceOperation")
+                    code = c.text.trimmed();
+            indexHashes << PirelIndexHash(code, op->value("invoiceData").trimmed());
+        }
+        EXPECT_EQ(indexHashes.size(), name == "manageInvoice.xml" ? 3 : 0);
+        EXPECT_EQ(PirelAlairas(v.value("requestId"), mask, signKey, indexHashes),
+                  v.value("requestSignature").trimmed());
+    }
+}
+
+TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
+    const QString dir = NavSchemasDir();
+    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
+    const QString xsd = dir + "/invoiceApi.xsd";
+    const PirelBeallitas b = Credentials();
+    const PirelKozos k = Example();
+    struct Case {
+        const char* name;
+        QByteArray xml;
+    };
+    const Case cases[] = {
+        {"token", PirelTokenKeres(b, k)},
+        {"upload", PirelManageInvoiceKeres(b, k, "b1aca173-d9e8-4561-9237-0511eed99eaa2P0ZHLXBRI2U",
+                                           "CREATE", "QWJjZDEyMzQ=")},
+        {"status", PirelStatuszKeres(b, k, "4ABCDEFGH12345")},
+        {"taxpayer", PirelAdoszamKeres(b, k, "87654321")},
+        {"list",
+         PirelTranzakcioListaKeres(b, k, 1, QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC),
+                                   QDateTime(QDate(2024, 5, 2), QTime(0, 0), Qt::UTC))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Str(NavXsdErrors(c.xml, xsd)), "");
+        EXPECT_FALSE(c.xml.contains('%')) << c.xml.toStdString();
+        EXPECT_FALSE(c.xml.contains(b.password.toUtf8()));
+        EXPECT_FALSE(c.xml.contains(b.signKey.toUtf8()));
+        EXPECT_FALSE(c.xml.contains(b.exchangeKey.toUtf8()));
+    }
+    // A request the schema refuses is noticed (the check can fail).
+    PirelBeallitas bad = b;
+    bad.taxNumber8 = "1234";
+    EXPECT_NE(NavXsdErrors(PirelTokenKeres(bad, k), xsd), "");
+
+    const PirelValasz upload = PirelValaszElemez(cases[1].xml);
+    EXPECT_EQ(Str(upload.value("requestSignature")),
+              Str(PirelAlairas(k.requestId, k.tsMask, b.signKey,
+                               {PirelIndexHash("CREATE", "QWJjZDEyMzQ=")})));
+    EXPECT_EQ(Str(upload.value("passwordHash")),
+              Str(PirelKozosErtekek(b, k).value("PASSWORDHASH")));
+    EXPECT_EQ(Str(upload.value("softwareName")), "Pennar");
+    EXPECT_EQ(Str(upload.value("softwareMainVersion")), "24.0.1.1388");
+}
+
+TEST(OnlineRequest, FillingIsOnePassIgnoringCaseAndEscapes) {
+    const QHash<QString, QString> values = {{"LOGIN", "a<b&%TAXNUMBER%"}, {"TAXNUMBER", "1"}};
+    EXPECT_EQ(Str(PirelKitolt("<l>%login%</l><t>%TaxNumber%</t><u>%UNKNOWN%</u>", values)),
+              "<l>a&lt;b&amp;%TAXNUMBER%</l><t>1</t><u>%UNKNOWN%</u>");
+    EXPECT_TRUE(PirelSablon("queryInvoiceData").isEmpty());
+    EXPECT_TRUE(PirelSablon("TOKENEXCHANGE").contains("TokenExchangeRequest"));
+}
+
+TEST(OnlineRequest, AddressOfTheService) {
+    PirelBeallitas b;
+    EXPECT_EQ(Str(PirelUrl(b, "tokenExchange")),
+              "https://api.onlineszamla.nav.gov.hu/invoiceService/v3/tokenExchange");
+    b.test = true;
+    EXPECT_EQ(Str(PirelUrl(b, "manageInvoice")),
+              "https://api-test.onlineszamla.nav.gov.hu/invoiceService/v3/manageInvoice");
+    struct Case {
+        QString command;
+        QString url;
+    };
+    const Case cases[] = {
+        {"", kPirelDefaultUrl},
+        {"%CURLEXE% -X POST --tlsv1.2 -d @In\\%INPUTXML% -o \"Out\\%OUTPUTXML%\" "
+         "\"https://%API%.example.hu/invoiceService/v3/%service%\"",
+         "https://%API%.example.hu/invoiceService/v3/%service%"},
+        {"curl http://127.0.0.1:8080/invoiceService/v3/%SERVICE% -o x",
+         "http://127.0.0.1:8080/invoiceService/v3/%SERVICE%"},
+        {"curl.exe -d @x", kPirelDefaultUrl},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Str(PirelUrlSablon(c.command)), Str(c.url));
+    b.urlTemplate = PirelUrlSablon(cases[1].command);
+    EXPECT_EQ(Str(PirelUrl(b, "queryTaxpayer")),
+              "https://api-test.example.hu/invoiceService/v3/queryTaxpayer");
+}

@@ -1,0 +1,153 @@
+#include "KozosDB.h"
+#include "NavDouble.h"
+#include "Pirel.h"
+#include "PirelAdoszam.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
+
+const NavDouble::User kUser{"pennarteszt1", "Jelszo-123", "ab-cd12-3456789ef0gh1ABCDEFGHIJK",
+                            "abcdef0123456789", "11111111"};
+
+} // namespace
+
+class OnlineTaxpayerTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        nav.addUser(kUser);
+        b.login = kUser.login;
+        b.password = kUser.password;
+        b.signKey = kUser.signKey;
+        b.exchangeKey = kUser.exchangeKey;
+        b.taxNumber8 = kUser.taxNumber;
+        b.urlTemplate = nav.urlTemplate();
+    }
+    QStringList AskedNumbers() {
+        QStringList out;
+        for (const auto& ex : nav.exchanges())
+            out << PirelValaszElemez(ex.request).root.children.last().text;
+        return out;
+    }
+    NavDouble nav;
+    PirelBeallitas b;
+    TestMsgSink sink;
+};
+
+TEST_F(OnlineTaxpayerTest, OnlyElevenDigitsAreAsked) {
+    struct Case {
+        const char* input;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"12345678-2-41", true},
+        {"12 345 678 2 41", true},
+        {"12345678241", true},
+        {"12345678", false},
+        {"HU12345678", false},
+        {"123456782412", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const int boxes = sink.shown.size();
+        const int asked = AskedNumbers().size();
+        TAdoszam a;
+        QString msg = "marad";
+        EXPECT_FALSE(PirelAdoszamLekerdez(b, c.input, a, msg, nullptr)); // nobody is registered
+        EXPECT_EQ(AskedNumbers().size(), asked + (c.asked ? 1 : 0));
+        if (c.asked) {
+            EXPECT_EQ(Str(AskedNumbers().last()), "12345678");
+            EXPECT_EQ(msg, "");
+            EXPECT_EQ(sink.shown.size(), boxes);
+        } else {
+            EXPECT_EQ(msg, "marad");
+            ASSERT_EQ(sink.shown.size(), boxes + 1);
+            EXPECT_EQ(Str(sink.lastText()), "Hibás adószám formátum.");
+            EXPECT_EQ(sink.shown.last().icon, MsgIcon::Error);
+        }
+    }
+}
+
+TEST_F(OnlineTaxpayerTest, RecordShapedForTheCustomer) {
+    struct Case {
+        QString name;
+        QString shaped;
+    };
+    const Case cases[] = {
+        {"PÉLDA KORLÁTOLT FELELŐSSÉGŰ TÁRSASÁG", "Példa Kft"},
+        {"MINTA ÉS TÁRSA BETÉTI TÁRSASÁG", "Minta És Társa Bt"},
+        {"NAGY ZÁRTKÖRŰEN MŰKÖDŐ RÉSZVÉNYTÁRSASÁG", "Nagy Zrt"},
+        {"A & B KORLÁTOLT FELELŐSSÉGŰ TÁRSASÁG", "A & B Kft"},
+    };
+    NavDouble::Address site;
+    site.type = "SITE";
+    site.postalCode = "9021";
+    site.city = "GYŐR";
+    site.streetName = "ARADI VÉRTANÚK";
+    site.publicPlaceCategory = "ÚTJA";
+    NavDouble::Address hq;
+    hq.postalCode = "1051";
+    hq.city = "BUDAPEST V. KERÜLET";
+    hq.streetName = "NÁDOR";
+    hq.publicPlaceCategory = "UTCA";
+    hq.number = "7/A";
+    hq.building = "B";
+    hq.staircase = "II";
+    hq.floor = "FSZ";
+    hq.door = "3/a";
+    int number = 10000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Str(c.name));
+        NavDouble::Taxpayer t;
+        t.name = c.name;
+        t.addresses = {site, hq};
+        const QString base = QString::number(++number);
+        nav.addTaxpayer(base, t);
+        TAdoszam a;
+        QString msg = "x";
+        ASSERT_TRUE(PirelAdoszamLekerdez(b, base + "-2-41", a, msg, nullptr));
+        EXPECT_EQ(msg, "");
+        EXPECT_EQ(Str(a.nev), Str(c.shaped));
+        EXPECT_EQ(Str(a.orszag), "HU");
+        EXPECT_EQ(Str(a.irsz), "1051");
+        EXPECT_EQ(Str(a.varos), "Budapest V. Kerület");
+        EXPECT_EQ(Str(a.cim), "Nádor");
+        EXPECT_EQ(Str(a.kozterulet), "utca");
+        EXPECT_EQ(Str(a.hazszam), "7/A");
+        EXPECT_EQ(Str(a.epulet), "b");
+        EXPECT_EQ(Str(a.lepcsohaz), "Ii");
+        EXPECT_EQ(Str(a.szint), "Fsz");
+        EXPECT_EQ(Str(a.ajto), "3/a");
+    }
+}
+
+TEST_F(OnlineTaxpayerTest, FailuresLeaveTheRecord) {
+    TAdoszam a;
+    a.nev = "Eredeti";
+    QString msg = "x";
+    // Not valid at the service: false, empty message.
+    EXPECT_FALSE(PirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
+    EXPECT_EQ(msg, "");
+    EXPECT_EQ(a.nev, "Eredeti");
+    // Refused request (wrong password): false, empty message.
+    PirelBeallitas wrong = b;
+    wrong.password = "rossz";
+    msg = "x";
+    EXPECT_FALSE(PirelAdoszamLekerdez(wrong, "99999999-1-11", a, msg, nullptr));
+    EXPECT_EQ(msg, "");
+    // No answer: the transport's message, which callers recognise.
+    nav.setFault(NavDouble::Fault::Late, 3000);
+    b.timeoutMs = 500;
+    EXPECT_FALSE(PirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
+    EXPECT_EQ(Str(msg), "Hiba: NAV Online szerver nem válaszol (-1)");
+    EXPECT_EQ(a.nev, "Eredeti");
+    EXPECT_TRUE(sink.shown.isEmpty());
+}

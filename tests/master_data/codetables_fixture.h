@@ -1,0 +1,34 @@
+#pragma once
+// Fixture of the code-table tests: a fresh database, a recording message
+// sink and a settings record with the write and administrator rights.
+
+#include "Beall.h"
+#include "KozosDB.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+#include "../foundation/codetables_modal.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class CodeTableTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        saved_ = Beall;
+        Beall = TBeall();
+        Beall.Iras = true;
+        Beall.Rendszergazda = true;
+        Beall.Alapfiztip = 1;
+        Beall.Globalnezet = true;
+        Beall.Telephely = 1;
+    }
+    void TearDown() override {
+        Beall = saved_;
+        DbTest::TearDown();
+    }
+    static int Count(const QString& sql) { return SqlInt(sql, -1); }
+    TestMsgSink sink;
+
+private:
+    TBeall saved_;
+};

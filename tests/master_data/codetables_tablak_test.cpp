@@ -1,0 +1,741 @@
+// The particular rules of each code table.
+#include "TorzsAdoszam.h"
+#include "TorzsAfakod.h"
+#include "TorzsBank.h"
+#include "Torzsadat.h"
+#include "TorzsFiztip.h"
+#include "TorzsFuvaros.h"
+#include "TorzsLevelSzoveg.h"
+#include "TorzsMe.h"
+#include "TorzsOrszag.h"
+#include "TorzsSzlaMegj.h"
+#include "TorzsSzlaTip.h"
+#include "TorzsTelephely.h"
+#include "TorzsUzletkoto.h"
+#include "TorzsVat.h"
+#include "TorzsVtsz.h"
+#include "TorzsZaradek.h"
+#include "codetables_fixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+using CodeTables = CodeTableTest;
+
+// ---- payment types --------------------------------------------------------------
+
+TEST_F(CodeTables, PaymentTypeFiltersCombineWithSearch) {
+    SqlExec(QStringLiteral("INSERT INTO fiztip (fiztip_nev, fizetve, csakmaganszemely, pirel) "
+                           "VALUES ('Erzsébet utalvány', 'I', 'I', 'VOUCHER'),"
+                           "('Régi csekk', 'N', 'N', 'OTHER');"));
+    SqlExec(QStringLiteral("UPDATE fiztip SET torolve = 'I' WHERE fiztip_nev = 'Régi csekk';"));
+    struct {
+        bool companyBuyer, paidOnly;
+        int rows;
+    } cases[] = {{false, false, 5}, {false, true, 3}, {true, false, 4}, {true, true, 2}};
+    for (const auto& c : cases) {
+        Tfrm_TorzsFiztip f(true, c.companyBuyer, c.paidOnly);
+        f.open();
+        EXPECT_EQ(f.panel()->rowCount(), c.rows) << c.companyBuyer << c.paidOnly;
+        f.setSearchText(QStringLiteral("kár"));
+        EXPECT_EQ(f.panel()->rowCount(), 1) << c.companyBuyer << c.paidOnly;
+        EXPECT_EQ(f.panel()->currentValue("fiztip_nev").toString(), "Bankkártya");
+        // A quote is searched for, "%" is a wildcard.
+        f.setSearchText(QStringLiteral("k'p"));
+        EXPECT_EQ(f.panel()->rowCount(), 0);
+        f.setSearchText(QStringLiteral("k%p"));
+        EXPECT_EQ(f.panel()->rowCount(), 1);
+    }
+}
+
+TEST_F(CodeTables, PaymentTypePickFillsRecordCancelKeepsIt) {
+    TFiztip rec;
+    rec.Fiztip_nev = QStringLiteral("előző");
+    OnModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) {
+        EXPECT_EQ(f->panel()->currentKey().toInt(), 2);
+        f->aElfogadExecute();
+    });
+    EXPECT_EQ(FiztipValaszt(2, true, false, rec), 2);
+    EXPECT_EQ(rec.Fiztip_nev, "Átutalás");
+    EXPECT_EQ(rec.Fizhat, 8);
+    EXPECT_FALSE(rec.Fizetve);
+
+    OnModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) { f->reject(); });
+    EXPECT_EQ(FiztipValaszt(1, true, false, rec), -1);
+    EXPECT_EQ(rec.Fiztip_nev, "Átutalás");
+
+    QString name = QStringLiteral("előző");
+    OnModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) { f->reject(); });
+    EXPECT_EQ(FiztipValasztNev(1, true, false, name), -1);
+    EXPECT_EQ(name, "");
+}
+
+TEST_F(CodeTables, PaymentTypeDialogChecks) {
+    Tfrm_TorzsSzerkeszt d(FiztipSzerkesztDef());
+    ASSERT_TRUE(d.load(QVariant()));
+    d.setValue("fiztip_nev", QStringLiteral("Csekk"));
+    d.setValue("fizetve", QStringLiteral("I"));
+    d.setValue("fizhat", 30);
+    d.okClick();
+    EXPECT_EQ(sink.lastText(), "NAV online mód nincs beállítva.");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip_nev = 'Csekk';")), 0);
+    d.setValue("pirel", QStringLiteral("OTHER"));
+    d.okClick();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    const int id = d.savedKey().toInt();
+    EXPECT_EQ(Count(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = %1;").arg(id)), 0);
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(fizetve, torolve, csekkes, pirel) FROM fiztip "
+                                    "WHERE fiztip = %1;")
+                         .arg(id),
+                     {}),
+              "INNOTHER");
+    // A day count that is not a number is refused.
+    Tfrm_TorzsSzerkeszt e(FiztipSzerkesztDef());
+    ASSERT_TRUE(e.load(2));
+    e.setValue("fizhat", QStringLiteral("nyolc"));
+    e.okClick();
+    EXPECT_EQ(sink.lastText(), "Hibás szám: Fiz.hat (nap)");
+    EXPECT_EQ(Count(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = 2;")), 8);
+}
+
+TEST_F(CodeTables, PaymentTypeDeleteMarksExceptDefault) {
+    Tfrm_TorzsFiztip f(false, false, false);
+    f.open();
+    f.panel()->locateKey(1);
+    sink.defaultAnswer = IdYes;
+    f.aTorolExecute();
+    EXPECT_EQ(sink.lastText(), "Alapértelmezett fizetési mód nem törölhető");
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM fiztip WHERE fiztip = 1;"), {}), "N");
+    f.panel()->locateKey(3);
+    f.aTorolExecute();
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM fiztip WHERE fiztip = 3;"), {}), "I");
+    EXPECT_FALSE(f.panel()->locateKey(3));
+}
+
+// ---- currencies -------------------------------------------------------------------
+
+TEST_F(CodeTables, CurrencyDialogRefusals) {
+    struct {
+        const char* code;
+        const char* account;
+        const char* multiplier;
+        const char* message;
+    } cases[] = {
+        {"XYZ", "1177301611111111", "400", "Ismeretlen devizakód."},
+        {"CHF", "11773016", "400", "Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."},
+        {"CHF", "11773016111111112222", "400",
+         "Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."},
+        {"CHF", "", "400", "Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."},
+        {"CHF", "1177301611111111", "0", "A szorzó csak nullánál nagyobb szám lehet."},
+        {"CHF", "1177301611111111", "-2", "A szorzó csak nullánál nagyobb szám lehet."},
+        {"CHF", "1177301611111111", "", "A szorzó csak nullánál nagyobb szám lehet."},
+        {"CHF", "1177301611111111", "négy", "Hibás szám: Szorzó"},
+    };
+    for (const auto& c : cases) {
+        Tfrm_TorzsSzerkeszt d(DevizaSzerkesztDef());
+        ASSERT_TRUE(d.load(QVariant()));
+        d.setValue("vat", QString::fromUtf8(c.code));
+        d.setValue("bankszamlaszam", QString::fromUtf8(c.account));
+        d.setValue("vatszorzo", QString::fromUtf8(c.multiplier));
+        d.okClick();
+        EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.message)) << c.code << c.account;
+        EXPECT_NE(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM vat;")), 3);
+}
+
+TEST_F(CodeTables, CurrencySavedWithNameFromReferenceList) {
+    Tfrm_TorzsSzerkeszt d(DevizaSzerkesztDef());
+    ASSERT_TRUE(d.load(QVariant()));
+    auto* code = qobject_cast<QLineEdit*>(d.field("vat"));
+    code->setText(QStringLiteral("chf"));
+    emit code->textEdited(code->text());
+    emit code->editingFinished();
+    EXPECT_EQ(d.text("vat"), "CHF");
+    EXPECT_EQ(d.text("vat_nev"), "Svájci frank");
+    d.setValue("bankszamlaszam", QStringLiteral("11773016-11111111-22222222"));
+    d.setValue("vatszorzo", QStringLiteral("410,5"));
+    d.okClick();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.savedKey().toString(), "CHF");
+    EXPECT_EQ(SqlFloat(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = 'CHF';"), 0), 410.5);
+}
+
+TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
+    SqlExec(QStringLiteral("UPDATE vat SET bankszamlaszam = '1177301622222222', swift = 'OTPVHUHB', "
+                           "iban = 'HU42117730162222222200000000' WHERE vat = 'EUR';"));
+    QString swift = QStringLiteral("s"), iban = QStringLiteral("i"), account = QStringLiteral("a");
+    OnModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) { f->reject(); });
+    EXPECT_EQ(DevizaValaszt(QStringLiteral("EUR"), true, swift, iban, account), "");
+    EXPECT_EQ(swift + iban + account, "sia");
+    QString code;
+    OnModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) {
+        EXPECT_TRUE(f->aUj->isVisible());
+        f->aElfogadExecute();
+    });
+    DevizaValaszt(QStringLiteral("eu"), true, swift, iban, account, false, code);
+    EXPECT_EQ(code, "EUR");
+    EXPECT_EQ(swift, "OTPVHUHB");
+    EXPECT_EQ(account, "1177301622222222");
+    OnModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) {
+        EXPECT_FALSE(f->aUj->isVisible());
+        f->aElfogadExecute();
+    });
+    EXPECT_EQ(DevizaValasztKod(QStringLiteral("USD"), true, true), "USD");
+}
+
+// ---- sites ------------------------------------------------------------------------
+
+TEST_F(CodeTables, SitePickShortcut) {
+    QString name;
+    // One active site: no window, that site.
+    EXPECT_EQ(TelephelyValaszt(7, true, name), 1);
+    EXPECT_EQ(name, "Központ");
+    // No active site: 1 and "Nincs megadva".
+    SqlExec(QStringLiteral("UPDATE telephely SET torolve = 'I';"));
+    SqlExec(QStringLiteral("DELETE FROM telephely;"));
+    EXPECT_EQ(TelephelyValaszt(-1, true, name), 1);
+    EXPECT_EQ(name, "Nincs megadva");
+    // Two active sites: the window opens.
+    SqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
+                           "(1, 'Központ'), (2, 'Debrecen');"));
+    OnModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) {
+        EXPECT_EQ(f->panel()->currentKey().toInt(), 2);
+        f->aElfogadExecute();
+    });
+    EXPECT_EQ(TelephelyValaszt(2, true, name), 2);
+    EXPECT_EQ(name, "Debrecen");
+    OnModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) { f->reject(); });
+    EXPECT_EQ(TelephelyValaszt(2, true, name), -1);
+    EXPECT_EQ(name, "Debrecen");
+}
+
+TEST_F(CodeTables, SiteDeleteAndPickOfDeletedSites) {
+    SqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
+                           "(2, 'Debrecen'), (3, 'Pécs');"));
+    Tfrm_TorzsTelephely f(false);
+    f.open();
+    sink.defaultAnswer = IdYes;
+    f.panel()->locateKey(1);
+    f.aTorolExecute();
+    EXPECT_EQ(sink.lastText(), "Alap telephely nem törölhető, csak átnevezhető.");
+    f.panel()->locateKey(3);
+    f.aTorolExecute();
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM telephely WHERE telephely = 3;"), {}), "I");
+    // Browsing still lists it; picking does not offer it.
+    EXPECT_TRUE(f.panel()->locateKey(3));
+    Tfrm_TorzsTelephely pick(true);
+    pick.open();
+    EXPECT_EQ(pick.panel()->rowCount(), 2);
+    EXPECT_FALSE(pick.panel()->locateKey(3));
+    // Only administrators see the change commands.
+    Beall.Rendszergazda = false;
+    Tfrm_TorzsTelephely user(false);
+    EXPECT_FALSE(user.aUj->isVisible());
+    EXPECT_FALSE(user.aTorol->isVisible());
+}
+
+TEST_F(CodeTables, SiteOfStartAndUserTiedToSite) {
+    SqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
+                           "(2, 'Debrecen'), (3, 'Pécs');"));
+    // A user with a site keeps it; one without picks.
+    Beall.Telephely = 3;
+    EXPECT_EQ(TelephelyKezdes(), 3);
+    Beall.Telephely = 0;
+    OnModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) {
+        f->panel()->locateKey(2);
+        f->aElfogadExecute();
+    });
+    EXPECT_EQ(TelephelyKezdes(), 2);
+    EXPECT_EQ(Beall.Telephely, 2);
+    Beall.Telephely = 0;
+    OnModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) { f->reject(); });
+    EXPECT_EQ(TelephelyKezdes(), -1);
+    EXPECT_EQ(Beall.Telephely, 0);
+
+    // A user tied to a site: lists get his site's condition and the picker
+    // offers only his site.
+    Beall.Telephely = 3;
+    Beall.Globalnezet = false;
+    EXPECT_EQ(TelephelySzures(), " AND (telephely = 3)");
+    EXPECT_EQ(TelephelySzures(QStringLiteral("szla.telephely")), " AND (szla.telephely = 3)");
+    Tfrm_TorzsTelephely pick(true);
+    pick.open();
+    EXPECT_EQ(pick.panel()->rowCount(), 1);
+    EXPECT_EQ(pick.panel()->currentKey().toInt(), 3);
+    Beall.Globalnezet = true;
+    EXPECT_EQ(TelephelySzures(), "");
+}
+
+// ---- VAT codes ----------------------------------------------------------------------
+
+TEST_F(CodeTables, VatCodePickerOffersOnlyChoosableCodes) {
+    SqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
+    Tfrm_TorzsAfakod pick(true);
+    pick.open();
+    EXPECT_FALSE(pick.panel()->locateKey(0)); // not choosable
+    EXPECT_FALSE(pick.panel()->locateKey(2)); // withdrawn
+    EXPECT_FALSE(pick.aUj->isVisible());
+    EXPECT_FALSE(pick.aTorol->isVisible());
+    Tfrm_TorzsAfakod browse(false);
+    browse.open();
+    EXPECT_TRUE(browse.panel()->locateKey(2));
+
+    QString tm = QStringLiteral("x"), name;
+    double rate = -1;
+    OnModal<Tfrm_TorzsAfakod>([](Tfrm_TorzsAfakod* f) {
+        // The caller's code is withdrawn: the list opens on its first row.
+        EXPECT_EQ(f->panel()->currentKey().toInt(), 1);
+        f->panel()->locateKey(3);
+        f->aElfogadExecute();
+    });
+    EXPECT_EQ(AfakodValaszt(2, true, tm, name, rate), 3);
+    EXPECT_EQ(tm, "N");
+    EXPECT_EQ(name, "5%");
+    EXPECT_EQ(rate, 5);
+}
+
+TEST_F(CodeTables, VatCodeEditWarnsAndChangesOnlyOutsideCodes) {
+    Tfrm_TorzsAfakod f(false);
+    f.open();
+    f.panel()->locateKey(3);
+    OnModal<Tfrm_TorzsSzerkeszt>([this](Tfrm_TorzsSzerkeszt* d) {
+        EXPECT_TRUE(sink.lastText().startsWith("Az áfa kódok módosítása a program hibás"));
+        d->setValue("rlb", QStringLiteral("hét"));
+        d->okClick();
+        EXPECT_EQ(sink.lastText(), "Hibás szám: RLB áfakód");
+        d->setValue("rlb", 7);
+        d->setValue("afakulcs", 99);
+        d->okClick();
+        EXPECT_EQ(sink.lastText(), "Az áfa kódok módosítása a program helytelen működéséhez "
+                                   "vezethet. Egyeztetett a fejlesztővel?");
+    });
+    f.aSzerkesztExecute();
+    EXPECT_EQ(Count(QStringLiteral("SELECT rlb FROM afakod WHERE afakod = 3;")), 7);
+    EXPECT_EQ(SqlFloat(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = 3;"), 0), 5);
+
+    // A withdrawn code is not opened for editing.
+    SqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
+    EXPECT_EQ(AfakodSzerkeszt(2), -1);
+    EXPECT_EQ(sink.lastText(), "Visszavont áfa kód nem szerkeszthető.");
+}
+
+// ---- countries, letter texts, carriers ------------------------------------------------
+
+TEST_F(CodeTables, HungaryIsNeitherEditedNorDeleted) {
+    Tfrm_TorzsOrszag f(false);
+    f.open();
+    f.panel()->locateKey(QStringLiteral("HU"));
+    sink.defaultAnswer = IdYes;
+    f.aSzerkesztExecute();
+    EXPECT_EQ(sink.lastText(), "Ez az országkód nem szerkeszthető.");
+    f.aTorolExecute();
+    EXPECT_EQ(sink.lastText(), "Ez az országkód nem szerkeszthető.");
+    EXPECT_EQ(sink.shown.size(), 2); // refused before the question
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM orszag WHERE orszag = 'HU';")), 1);
+}
+
+TEST_F(CodeTables, LetterTextNewAndPick) {
+    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+        EXPECT_EQ(d->text("ezhtml"), "N");
+        d->setValue("levelszoveg_nev", QStringLiteral("Számla küldés"));
+        d->setValue("targysor", QStringLiteral("Számlája elkészült"));
+        d->setValue("szoveg", QStringLiteral("<p>Tisztelt Partnerünk!</p>"));
+        d->okClick();
+    });
+    const int id = LevelSzovegSzerkeszt(-1);
+    ASSERT_GT(id, 0);
+    QString title, subject, body = QStringLiteral("marad");
+    OnModal<Tfrm_TorzsLevelSzoveg>([](Tfrm_TorzsLevelSzoveg* f) { f->reject(); });
+    EXPECT_EQ(LevelSzovegValaszt(id, true, title, subject, body), -1);
+    EXPECT_EQ(body, "marad");
+    OnModal<Tfrm_TorzsLevelSzoveg>([](Tfrm_TorzsLevelSzoveg* f) {
+        f->setSearchText(QStringLiteral("tisztelt"));
+        EXPECT_EQ(f->panel()->rowCount(), 1);
+        f->aElfogadExecute();
+    });
+    EXPECT_EQ(LevelSzovegValaszt(-1, true, title, subject, body), id);
+    EXPECT_EQ(title, "Számla küldés");
+    EXPECT_EQ(subject, "Számlája elkészült");
+    EXPECT_EQ(body, "<p>Tisztelt Partnerünk!</p>");
+}
+
+TEST_F(CodeTables, CarrierSearchTakesWholeTextAndEditKeepsKey) {
+    SqlExec(QStringLiteral("INSERT INTO cmr_fuvaros (cmr_fuvaros_nev, cim, orszag) VALUES "
+                           "('Alfa Trans', 'Győr, Fő út 1', 'HU'), ('Trans Alfa', 'Wien', 'AT'),"
+                           "('Gyors Kft', 'Pécs', 'HU');"));
+    Tfrm_TorzsFuvaros f(true);
+    f.open();
+    EXPECT_EQ(f.panel()->rowCount(), 3);
+    f.setSearchText(QStringLiteral("hu"));
+    EXPECT_EQ(f.panel()->rowCount(), 2);
+    // Two words are one text: only the row holding them side by side.
+    f.setSearchText(QStringLiteral("alfa trans"));
+    EXPECT_EQ(f.panel()->rowCount(), 1);
+    const int key = f.panel()->currentKey().toInt();
+    EXPECT_EQ(FuvarosSzerkeszt(9999), -1); // no such carrier: nothing opens
+    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+        d->setValue("cim", QStringLiteral("Sopron"));
+        d->okClick();
+    });
+    EXPECT_EQ(FuvarosSzerkeszt(key), key);
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT cim FROM cmr_fuvaros WHERE cmr_fuvaros = %1;").arg(key),
+                     {}),
+              "Sopron");
+}
+
+// ---- units, VTSZ / SZJ ------------------------------------------------------------------
+
+TEST_F(CodeTables, NewUnitDefaultsAndPick) {
+    Tfrm_TorzsSzerkeszt d(MeSzerkesztDef());
+    ASSERT_TRUE(d.load(QVariant()));
+    d.setValue("mert", QStringLiteral("tekercs"));
+    d.okClick();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(csakegesz, navmert) FROM mert WHERE "
+                                    "mert = 'tekercs';"),
+                     {}),
+              "NOWN");
+    SqlExec(QStringLiteral("INSERT INTO mert (mert) VALUES ('');"));
+    QString unit = QStringLiteral("x");
+    const int withE =
+        Count(QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert LIKE '%e%' AND mert <> '';"));
+    OnModal<Tfrm_TorzsMe>([withE](Tfrm_TorzsMe* f) {
+        // The empty unit is never listed, not even while searching.
+        EXPECT_EQ(f->panel()->model()->totalCount(),
+                  Count(QStringLiteral("SELECT COUNT(*) FROM mert;")) - 1);
+        EXPECT_EQ(f->panel()->currentKey().toString(), "kg");
+        f->setSearchText(QStringLiteral("e"));
+        EXPECT_EQ(f->panel()->rowCount(), withE);
+        f->setSearchText(QString());
+        f->panel()->locateKey(QStringLiteral("kg"));
+        f->aElfogadExecute();
+    });
+    MeValaszt(QStringLiteral("kg"), true, unit);
+    EXPECT_EQ(unit, "kg");
+    OnModal<Tfrm_TorzsMe>([](Tfrm_TorzsMe* f) { f->reject(); });
+    MeValaszt(QStringLiteral("kg"), true, unit);
+    EXPECT_EQ(unit, "");
+}
+
+TEST_F(CodeTables, VtszAndSzjLocateRules) {
+    SqlExec(QStringLiteral("INSERT INTO vtsz (vtsz, vtsz_nev) VALUES ('12345678', 'Áru'), "
+                           "('87654321', 'Másik');"));
+    SqlExec(QStringLiteral("INSERT INTO szj (szj, szj_nev) VALUES ('71.12.1', 'Mérnöki'), "
+                           "('62.02', 'Tanácsadás');"));
+    struct {
+        const char* code;
+        int tab;
+        const char* current;
+    } cases[] = {{"1234567890", 0, "12345678"}, {"62.02", 1, "62.02"}, {"999", 0, "12345678"}};
+    for (const auto& c : cases) {
+        Tfrm_TorzsVtsz f(true);
+        f.open();
+        f.locateCode(QString::fromUtf8(c.code));
+        EXPECT_EQ(f.currentTab(), c.tab) << c.code;
+        EXPECT_EQ(f.chosenCode(), QString::fromUtf8(c.current)) << c.code;
+    }
+    // Accepting on the SZJ tab returns the SZJ code even when opened on a VTSZ row.
+    QString code;
+    OnModal<Tfrm_TorzsVtsz>([](Tfrm_TorzsVtsz* f) {
+        EXPECT_EQ(f->currentTab(), 0);
+        f->setCurrentTab(1);
+        f->panel(1)->locateKey(QStringLiteral("71.12.1"));
+        f->aElfogadExecute();
+    });
+    VtszValaszt(QStringLiteral("12345678"), true, code);
+    EXPECT_EQ(code, "71.12.1");
+}
+
+// ---- remarks, clauses, document kinds, salesmen ----------------------------------------
+
+TEST_F(CodeTables, RemarkPickerReturnsText) {
+    SqlExec(QStringLiteral("INSERT INTO szlamegj (rovid, szlamegj_nev) VALUES "
+                           "('Fizetés', 'Kérjük, a számlaszámot tüntesse fel.'), "
+                           "('Szállítás', 'Az áru a fuvarozónak átadva.');"));
+    QString text = QStringLiteral("x");
+    OnModal<Tfrm_TorzsSzlaMegj>([](Tfrm_TorzsSzlaMegj* f) {
+        // A word only in the text finds the remark.
+        f->setSearchText(QStringLiteral("fuvarozónak"));
+        EXPECT_EQ(f->panel()->rowCount(), 1);
+        f->aElfogadExecute();
+    });
+    SzlaMegjValaszt(true, text);
+    EXPECT_EQ(text, "Az áru a fuvarozónak átadva.");
+    OnModal<Tfrm_TorzsSzlaMegj>([](Tfrm_TorzsSzlaMegj* f) { f->reject(); });
+    SzlaMegjValaszt(true, text);
+    EXPECT_EQ(text, "");
+
+    // Edit and delete on an empty list are silent; accept says why it refuses.
+    SqlExec(QStringLiteral("DELETE FROM szlamegj;"));
+    Tfrm_TorzsSzlaMegj f(true);
+    f.open();
+    sink.shown.clear();
+    f.aSzerkesztExecute();
+    f.aTorolExecute();
+    EXPECT_TRUE(sink.shown.isEmpty());
+    f.aElfogadExecute();
+    EXPECT_EQ(sink.lastText(), "Nincs sor kiválasztva.");
+}
+
+TEST_F(CodeTables, ClausePickAndDocumentKinds) {
+    QString clause;
+    OnModal<Tfrm_TorzsZaradek>([](Tfrm_TorzsZaradek* f) {
+        EXPECT_EQ(f->panel()->currentKey().toString(), "penzforgelsz");
+        f->aElfogadExecute();
+    });
+    ZaradekValaszt(QStringLiteral("PENZ"), true, clause);
+    EXPECT_EQ(clause, "penzforgelsz");
+
+    Tfrm_TorzsSzlaTip kinds(true);
+    kinds.open();
+    EXPECT_FALSE(kinds.aUj->isVisible());
+    EXPECT_FALSE(kinds.aTorol->isVisible());
+    EXPECT_TRUE(kinds.aSzerkeszt->isVisible());
+    // The dialog changes the names, never the letter.
+    Tfrm_TorzsSzerkeszt d(SzlaTipSzerkesztDef());
+    ASSERT_TRUE(d.load(QStringLiteral("A")));
+    d.setValue("szlatip", QStringLiteral("Q"));
+    d.setValue("szlatip_nev1", QStringLiteral("Offer"));
+    d.okClick();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT szlatip_nev1 FROM szlatip WHERE szlatip = 'A';"), {}),
+              "Offer");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM szlatip WHERE szlatip = 'Q';")), 0);
+    QString letter = QStringLiteral("x");
+    OnModal<Tfrm_TorzsSzlaTip>([](Tfrm_TorzsSzlaTip* f) {
+        f->setSearchText(QStringLiteral("p"));
+        f->aElfogadExecute();
+    });
+    SzlaTipValaszt(QString(), true, letter);
+    EXPECT_EQ(letter, "P");
+}
+
+TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
+    QString name = QStringLiteral("x");
+    OnModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
+    EXPECT_EQ(UzletkotoValaszt(-1, true, name), 0); // empty list: no row, not -1
+    EXPECT_EQ(name, "");
+
+    Tfrm_TorzsSzerkeszt d(UzletkotoSzerkesztDef());
+    ASSERT_TRUE(d.load(QVariant()));
+    d.setValue("uzletkoto_nev", QStringLiteral("Kiss Péter"));
+    d.setValue("jutalek", QStringLiteral("öt"));
+    d.okClick();
+    EXPECT_EQ(sink.lastText(), "Hibás szám: Jutalék %");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM uzletkoto;")), 0);
+    d.setValue("jutalek", QStringLiteral("2,5"));
+    d.okClick();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    const int id = d.savedKey().toInt();
+    EXPECT_GT(id, 0);
+    OnModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
+    EXPECT_EQ(UzletkotoValaszt(id, true, name), id);
+    EXPECT_EQ(name, "Kiss Péter");
+    EXPECT_EQ(SqlFloat(QStringLiteral("SELECT jutalek FROM uzletkoto;"), 0), 2.5);
+    OnModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->reject(); });
+    EXPECT_EQ(UzletkotoValaszt(id, true, name), -1);
+    EXPECT_EQ(name, "");
+}
+
+// ---- generic tables ---------------------------------------------------------------------
+
+TEST_F(CodeTables, TextKeyedGenericTable) {
+    SqlExec(QStringLiteral("INSERT INTO kategoria (kategoria, kategoria_nev) VALUES "
+                           "('ELEK', 'Elektronika'), ('BUT', 'Bútor');"));
+    Tfrm_TorzsadatStr ro(true, QStringLiteral("termdijatvallal"),
+                         QStringLiteral("Termékdíj átvállalás"), true, false);
+    EXPECT_FALSE(ro.aUj->isVisible());
+    EXPECT_FALSE(ro.aSzerkeszt->isVisible());
+    EXPECT_TRUE(ro.aElfogad->isVisible());
+
+    // Changing the code of a row changes its key.
+    Tfrm_TorzsadatStr f(false, QStringLiteral("kategoria"), QStringLiteral("Termék kategória"),
+                        false, false);
+    f.open();
+    f.panel()->locateKey(QStringLiteral("BUT"));
+    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+        EXPECT_EQ(d->windowTitle(), "Termék kategória");
+        d->setValue("kategoria", QStringLiteral("BUTOR"));
+        d->okClick();
+    });
+    f.aSzerkesztExecute();
+    EXPECT_EQ(f.panel()->currentKey().toString(), "BUTOR");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM kategoria WHERE kategoria = 'BUT';")), 0);
+    // A duplicate code keeps the dialog open with the database's reason.
+    Tfrm_TorzsSzerkeszt d(TorzsadatStrSzerkesztDef(QStringLiteral("kategoria"),
+                                                   QStringLiteral("Termék kategória")));
+    ASSERT_TRUE(d.load(QVariant()));
+    d.setValue("kategoria", QStringLiteral("ELEK"));
+    d.okClick();
+    EXPECT_TRUE(sink.lastText().startsWith("Hibás adat megadás: "));
+    EXPECT_NE(d.result(), QDialog::Accepted);
+
+    QString key, name = QStringLiteral("marad");
+    OnModal<Tfrm_TorzsadatStr>([](Tfrm_TorzsadatStr* f) {
+        f->setSearchText(QStringLiteral("elektr"));
+        f->aElfogadExecute();
+    });
+    TorzsadatStrValaszt(QString(), true, QStringLiteral("kategoria"),
+                        QStringLiteral("Termék kategória"), name, false, false, key);
+    EXPECT_EQ(key, "ELEK");
+    EXPECT_EQ(name, "Elektronika");
+    OnModal<Tfrm_TorzsadatStr>([](Tfrm_TorzsadatStr* f) { f->reject(); });
+    TorzsadatStrValaszt(QStringLiteral("ELEK"), true, QStringLiteral("kategoria"),
+                        QStringLiteral("Termék kategória"), name, false, false, key);
+    EXPECT_EQ(key, "");
+    EXPECT_EQ(name, "Elektronika");
+}
+
+TEST_F(CodeTables, IntegerKeyedGenericTable) {
+    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(-1, QString(), false), "(1 = 1)");
+    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(-1, QString(), true), "(torolve = 'N')");
+    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(5, QStringLiteral("szulo"), true),
+              "(szulo = 5) AND (torolve = 'N')");
+
+    Tfrm_Torzsadat f(true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"), -1,
+                     QString(), false, false);
+    f.open();
+    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+        d->setValue("csomagolas_nev", QStringLiteral("Raklap"));
+        d->okClick();
+    });
+    f.aUjExecute();
+    const int id = f.panel()->currentKey().toInt();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(f.panel()->currentValue("csomagolas_nev").toString(), "Raklap");
+
+    QString name;
+    OnModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* g) { g->aElfogadExecute(); });
+    EXPECT_EQ(TorzsadatValaszt(id, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"),
+                               name),
+              id);
+    EXPECT_EQ(name, "Raklap");
+    OnModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* g) { g->reject(); });
+    EXPECT_EQ(TorzsadatValasztId(id, true, QStringLiteral("csomagolas"),
+                                 QStringLiteral("Csomagolás")),
+              -1);
+}
+
+// ---- issuer tax numbers and bank accounts -------------------------------------------------
+
+TEST_F(CodeTables, TaxNumbersAdminOnlySoftDeleteAndRecord) {
+    SqlExec(QStringLiteral("INSERT INTO adoszam (adoszam, adoszam_nev, irsz, varos, bankszamla) "
+                           "VALUES ('12345678-2-42', 'Magyar cég', '1134', 'Budapest', "
+                           "'1177301611111111'), ('87654321-1-13', 'Másik', '', '', '');"));
+    Tfrm_TorzsAdoszam pick(true);
+    EXPECT_FALSE(pick.aUj->isVisible());
+    EXPECT_FALSE(pick.aTorol->isVisible());
+
+    Beall.Rendszergazda = false;
+    Tfrm_TorzsAdoszam browse(false);
+    browse.open();
+    browse.panel()->locateKey(QStringLiteral("87654321-1-13"));
+    sink.defaultAnswer = IdYes;
+    browse.aTorolExecute();
+    EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+    Beall.Rendszergazda = true;
+    browse.aTorolExecute();
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM adoszam WHERE adoszam_nev = 'Másik';"),
+                     {}),
+              "I");
+    EXPECT_EQ(browse.panel()->rowCount(), 1);
+
+    TAdoszamRec rec;
+    OnModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->aElfogadExecute(); });
+    EXPECT_EQ(AdoszamValaszt(QStringLiteral("1234"), true, rec), "12345678-2-42");
+    EXPECT_EQ(rec.Varos, "Budapest");
+    EXPECT_EQ(rec.Irsz, "1134");
+    EXPECT_EQ(rec.Bankszamla, "1177301611111111");
+    QString code = QStringLiteral("x");
+    OnModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->reject(); });
+    AdoszamValasztKod(QString(), true, code);
+    EXPECT_EQ(code, "");
+
+    // Accepting from an empty list gives empty texts.
+    SqlExec(QStringLiteral("DELETE FROM adoszam;"));
+    OnModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->aElfogadExecute(); });
+    EXPECT_EQ(AdoszamValaszt(QString(), true, rec), "");
+    EXPECT_EQ(rec.Varos, "");
+}
+
+TEST_F(CodeTables, TaxNumberThroughMaskWithoutLiterals) {
+    Beall.Adoszammaszk = QStringLiteral("99999999-9-99;0;_");
+    Tfrm_TorzsSzerkeszt d(AdoszamSzerkesztDef());
+    ASSERT_TRUE(d.load(QVariant()));
+    auto* e = qobject_cast<QLineEdit*>(d.field("adoszam"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->inputMask(), "00000000-0-00;_");
+    d.setValue("adoszam", QStringLiteral("11223344122"));
+    EXPECT_EQ(e->displayText(), "11223344-1-22");
+    d.okClick();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE adoszam = '11223344122' "
+                                   "AND torolve = 'N';")),
+              1);
+}
+
+TEST_F(CodeTables, BankAccountsCurrencyCheckAndRecord) {
+    Tfrm_TorzsSzerkeszt d(BankSzerkesztDef());
+    ASSERT_TRUE(d.load(QVariant()));
+    d.setValue("bank_nev", QStringLiteral("OTP"));
+    d.setValue("vat", QStringLiteral("QQQ"));
+    d.okClick();
+    EXPECT_EQ(sink.lastText(), "Ismeretlen devizakód.");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM bank;")), 0);
+    d.setValue("vat", QStringLiteral("EUR"));
+    d.setValue("bankszamlaszam", QStringLiteral("123")); // any length is accepted here
+    d.setValue("iban", QStringLiteral("HU42117730162222222200000000"));
+    d.okClick();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+
+    TBank rec;
+    rec.Swift = QStringLiteral("marad");
+    OnModal<Tfrm_TorzsBank>([](Tfrm_TorzsBank* f) { f->reject(); });
+    EXPECT_EQ(BankValaszt(true, rec), -1);
+    EXPECT_EQ(rec.Swift, "marad");
+    OnModal<Tfrm_TorzsBank>([](Tfrm_TorzsBank* f) { f->aElfogadExecute(); });
+    EXPECT_EQ(BankValaszt(true, rec), d.savedKey().toInt());
+    EXPECT_EQ(rec.Vat, "EUR");
+    EXPECT_EQ(rec.Bankszamlaszam, "123");
+    EXPECT_EQ(rec.Iban, "HU42117730162222222200000000");
+}
+
+// ---- every list and edit form renders --------------------------------------------------------
+
+TEST_F(CodeTables, EveryTableFormRenders) {
+    std::vector<std::unique_ptr<Tfrm_TorzsLista>> lists;
+    lists.emplace_back(new Tfrm_TorzsFiztip(true, false, false));
+    lists.emplace_back(new Tfrm_TorzsVat(true));
+    lists.emplace_back(new Tfrm_TorzsTelephely(false));
+    lists.emplace_back(new Tfrm_TorzsAfakod(false));
+    lists.emplace_back(new Tfrm_TorzsMe(true));
+    lists.emplace_back(new Tfrm_TorzsSzlaMegj(true));
+    lists.emplace_back(new Tfrm_TorzsZaradek(true));
+    lists.emplace_back(new Tfrm_TorzsSzlaTip(true));
+    lists.emplace_back(new Tfrm_TorzsUzletkoto(true));
+    lists.emplace_back(new Tfrm_TorzsLevelSzoveg(true));
+    lists.emplace_back(new Tfrm_TorzsAdoszam(false));
+    lists.emplace_back(new Tfrm_TorzsBank(true));
+    lists.emplace_back(new Tfrm_TorzsFuvaros(true));
+    lists.emplace_back(new Tfrm_Torzsadat(true, QStringLiteral("szlamodadat"),
+                                          QStringLiteral("Módosítandó adat"), -1, QString(), false,
+                                          true));
+    for (auto& l : lists) {
+        l->open();
+        EXPECT_TRUE(HasContent(RenderForm(l.get(), l->objectName()))) << l->objectName().toStdString();
+    }
+    const TorzsSzerkesztDef defs[] = {FiztipSzerkesztDef(),       DevizaSzerkesztDef(),
+                                      TelephelySzerkesztDef(),    AfakodSzerkesztDef(),
+                                      MeSzerkesztDef(),           SzlaMegjSzerkesztDef(),
+                                      ZaradekSzerkesztDef(),      SzlaTipSzerkesztDef(),
+                                      UzletkotoSzerkesztDef(),    LevelSzovegSzerkesztDef(),
+                                      AdoszamSzerkesztDef(),      BankSzerkesztDef(),
+                                      FuvarosSzerkesztDef(),      VtszSzerkesztDef(),
+                                      SzjSzerkesztDef()};
+    for (const auto& def : defs) {
+        Tfrm_TorzsSzerkeszt d(def);
+        ASSERT_TRUE(d.load(QVariant()));
+        EXPECT_TRUE(HasContent(RenderForm(&d, def.formName))) << def.formName.toStdString();
+    }
+}

@@ -1,0 +1,632 @@
+#include "NavDouble.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryFile>
+#include <QUuid>
+#include <QXmlStreamReader>
+
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <future>
+
+namespace {
+
+const char* const kApiNs = "http://schemas.nav.gov.hu/OSA/3.0/api";
+const char* const kCommonNs = "http://schemas.nav.gov.hu/NTCA/1.0/common";
+const char* const kBaseNs = "http://schemas.nav.gov.hu/OSA/3.0/base";
+
+// ---- request reading ------------------------------------------------------
+
+struct Node {
+    QString name;
+    QString parent;
+    QString ns;
+    QString text;
+    QMap<QString, QString> attrs;
+};
+
+bool ParseNodes(const QByteArray& xml, QList<Node>& nodes, QString& error) {
+    QXmlStreamReader r(xml);
+    QList<int> open;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            Node n;
+            n.name = r.name().toString();
+            n.ns = r.namespaceUri().toString();
+            n.parent = open.isEmpty() ? QString() : nodes.at(open.last()).name;
+            for (const auto& a : r.attributes())
+                n.attrs.insert(a.name().toString(), a.value().toString());
+            nodes.append(n);
+            open.append(static_cast<int>(nodes.size() - 1));
+        } else if (r.isCharacters() && !open.isEmpty()) {
+            nodes[open.last()].text += r.text();
+        } else if (r.isEndElement()) {
+            open.removeLast();
+        }
+    }
+    if (r.hasError()) {
+        error = r.errorString();
+        return false;
+    }
+    return !nodes.isEmpty();
+}
+
+const Node* FirstNode(const QList<Node>& nodes, const QString& name, const QString& parent = {}) {
+    for (const Node& n : nodes)
+        if (n.name == name && (parent.isEmpty() || n.parent == parent))
+            return &n;
+    return nullptr;
+}
+
+QString First(const QList<Node>& nodes, const QString& name, const QString& parent = {}) {
+    const Node* n = FirstNode(nodes, name, parent);
+    return n ? n->text.trimmed() : QString();
+}
+
+// ---- crypto (independent of the program's own routines) --------------------
+
+QString Sha512Upper(const QString& s) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha512).toHex().toUpper());
+}
+
+QString Sha3Upper(const QString& s) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha3_512).toHex().toUpper());
+}
+
+QByteArray AesEncryptB64(const QByteArray& plain, const QByteArray& key) {
+    unsigned char k[16] = {0};
+    for (qsizetype i = 0; i < key.size(); ++i)
+        k[i % 16] ^= static_cast<unsigned char>(key.at(i));
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    QByteArray out(plain.size() + 32, '\0');
+    int l1 = 0;
+    int l2 = 0;
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, k, nullptr);
+    EVP_EncryptUpdate(ctx, o, &l1, reinterpret_cast<const unsigned char*>(plain.constData()),
+                      static_cast<int>(plain.size()));
+    EVP_EncryptFinal_ex(ctx, o + l1, &l2);
+    EVP_CIPHER_CTX_free(ctx);
+    out.truncate(l1 + l2);
+    return out.toBase64();
+}
+
+// ---- answers ------------------------------------------------------------------
+
+QString Esc(const QString& s) {
+    QString o = s;
+    o.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    o.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    o.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return o;
+}
+
+QString El(const QString& name, const QString& text) {
+    return QStringLiteral("<%1>%2</%1>").arg(name, Esc(text));
+}
+
+QString Stamp(const QDateTime& t) {
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
+QString SoftwareEcho(const QList<Node>& req) {
+    static const char* const fields[] = {
+        "softwareId",      "softwareName",       "softwareOperation",      "softwareMainVersion",
+        "softwareDevName", "softwareDevContact", "softwareDevCountryCode", "softwareDevTaxNumber"};
+    QString out = QStringLiteral("<software>");
+    if (!FirstNode(req, QStringLiteral("software"))) {
+        out += El("softwareId", "HU00000000DOUBLE-1") + El("softwareName", "double") +
+               El("softwareOperation", "ONLINE_SERVICE") + El("softwareMainVersion", "1") +
+               El("softwareDevName", "double") + El("softwareDevContact", "double");
+    } else {
+        for (const char* f : fields) {
+            const Node* n = FirstNode(req, QString::fromLatin1(f), QStringLiteral("software"));
+            if (n)
+                out += El(QString::fromLatin1(f), n->text.trimmed());
+        }
+    }
+    return out + QStringLiteral("</software>");
+}
+
+QString Answer(const QString& root, const QList<Node>& req, const QDateTime& now,
+               const QString& funcCode, const QString& errorCode, const QString& message,
+               const QString& body) {
+    QString requestId = First(req, QStringLiteral("requestId"));
+    static const QRegularExpression idPattern(QStringLiteral("^[+a-zA-Z0-9_]{1,30}$"));
+    if (!idPattern.match(requestId).hasMatch())
+        requestId = QStringLiteral("UNKNOWN");
+    QString out =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                       "<%1 xmlns=\"%2\" xmlns:ns2=\"%3\" xmlns:ns3=\"%4\">")
+            .arg(root, QLatin1String(kApiNs), QLatin1String(kCommonNs), QLatin1String(kBaseNs));
+    out += QStringLiteral("<ns2:header>") + El("ns2:requestId", requestId) +
+           El("ns2:timestamp", Stamp(now)) + El("ns2:requestVersion", "3.0") +
+           El("ns2:headerVersion", "1.0") + QStringLiteral("</ns2:header>");
+    out += QStringLiteral("<ns2:result>") + El("ns2:funcCode", funcCode);
+    if (!errorCode.isEmpty())
+        out += El("ns2:errorCode", errorCode);
+    if (!message.isEmpty())
+        out += El("ns2:message", message);
+    out += QStringLiteral("</ns2:result>");
+    out += SoftwareEcho(req) + body + QStringLiteral("</%1>").arg(root);
+    return out;
+}
+
+QString TechnicalMessage(const QString& result, const QString& code, const QString& message) {
+    return QStringLiteral("<technicalValidationMessages>") +
+           El("ns2:validationResultCode", result) + El("ns2:validationErrorCode", code) +
+           El("ns2:message", message.simplified().left(1000)) +
+           QStringLiteral("</technicalValidationMessages>");
+}
+
+QString BusinessMessage(const QString& result, const QString& code, const QString& message) {
+    return QStringLiteral("<businessValidationMessages>") + El("validationResultCode", result) +
+           El("validationErrorCode", code) + El("message", message) +
+           QStringLiteral("</businessValidationMessages>");
+}
+
+const QMap<QString, QString>& Roots() {
+    static const QMap<QString, QString> roots = {
+        {QStringLiteral("tokenExchange"), QStringLiteral("TokenExchange")},
+        {QStringLiteral("manageInvoice"), QStringLiteral("ManageInvoice")},
+        {QStringLiteral("queryTransactionStatus"), QStringLiteral("QueryTransactionStatus")},
+        {QStringLiteral("queryTransactionList"), QStringLiteral("QueryTransactionList")},
+        {QStringLiteral("queryTaxpayer"), QStringLiteral("QueryTaxpayer")},
+    };
+    return roots;
+}
+
+} // namespace
+
+// ---- schema helpers -------------------------------------------------------------
+
+QString NavSchemasDir() {
+    QStringList candidates;
+    candidates << QStringLiteral(PENNAR_SOURCE_DIR "/../shared/online-invoice-schemas");
+    const QString env = qEnvironmentVariable("PENNAR_SCHEMAS_DIR");
+    if (!env.isEmpty())
+        candidates << env;
+    candidates << QStringLiteral(PENNAR_SOURCE_DIR "/../../shared/online-invoice-schemas");
+    for (const QString& c : candidates)
+        if (QFileInfo::exists(c + QStringLiteral("/invoiceApi.xsd")))
+            return QDir::cleanPath(c);
+    return {};
+}
+
+QString NavXsdErrors(const QByteArray& xml, const QString& xsdFile) {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/navdouble-XXXXXX.xml"));
+    if (!file.open())
+        return QStringLiteral("cannot write a temporary file");
+    file.write(xml);
+    file.flush();
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                        QStringLiteral("--schema"), xsdFile, file.fileName()});
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("xmllint did not finish");
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return {};
+    QString err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    err.replace(file.fileName(), QStringLiteral("request"));
+    return err.isEmpty() ? QStringLiteral("xmllint failed") : err;
+}
+
+// ---- the server -----------------------------------------------------------------
+
+NavDouble::NavDouble() {
+    auto portOut = std::make_shared<std::atomic<quint16>>(0);
+    auto ready = std::make_shared<std::promise<void>>();
+    std::future<void> started = ready->get_future();
+    thread_ = std::thread([this, portOut, ready] {
+        QTcpServer server;
+        if (server.listen(QHostAddress::LocalHost, 0))
+            portOut->store(server.serverPort());
+        ready->set_value();
+        if (!server.isListening())
+            return;
+        while (!stop_) {
+            if (!server.waitForNewConnection(20))
+                continue;
+            std::unique_ptr<QTcpSocket> s(server.nextPendingConnection());
+            if (!s)
+                continue;
+            QByteArray buf;
+            while (!buf.contains("\r\n\r\n") && s->waitForReadyRead(5000))
+                buf += s->readAll();
+            const qsizetype headEnd = buf.indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                continue;
+            const QList<QByteArray> lines = buf.left(headEnd).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            qsizetype length = 0;
+            for (const QByteArray& l : lines)
+                if (l.toLower().startsWith("content-length:"))
+                    length = l.mid(15).trimmed().toLongLong();
+            QByteArray body = buf.mid(headEnd + 4);
+            while (body.size() < length && s->waitForReadyRead(5000))
+                body += s->readAll();
+
+            Exchange ex;
+            Response r = handle(first.value(0), QString::fromUtf8(first.value(1)), body, ex);
+            Fault fault;
+            int delay;
+            {
+                QMutexLocker lock(&mutex_);
+                fault = fault_;
+                delay = delayMs_;
+                if (fault == Fault::Custom) {
+                    r.status = 200;
+                    r.body = customAnswer_;
+                }
+            }
+            if (fault == Fault::Html503) {
+                r.status = 503;
+                r.contentType = "text/html";
+                r.body = "<html><body><h1>503 Service Unavailable</h1></body></html>";
+            }
+            if (fault == Fault::Late) {
+                const auto until =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+                while (!stop_ && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            // Recorded before the answer goes out: the client may look at
+            // the record as soon as it has read the answer.
+            ex.answer = r.body;
+            ex.httpStatus = r.status;
+            {
+                QMutexLocker lock(&mutex_);
+                exchanges_.append(ex);
+            }
+            QByteArray payload = r.body;
+            qsizetype announced = payload.size();
+            if (fault == Fault::CutConnection)
+                payload = payload.left(payload.size() / 2);
+            if (fault == Fault::CutXml) {
+                payload = payload.left(payload.size() / 2);
+                announced = payload.size();
+            }
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\n" +
+                              "Content-Type: " + r.contentType + "\r\n" +
+                              "Content-Length: " + QByteArray::number(announced) + "\r\n" +
+                              "Connection: close\r\n\r\n";
+            s->write(head + payload);
+            s->waitForBytesWritten(5000);
+            s->disconnectFromHost();
+            if (s->state() != QAbstractSocket::UnconnectedState)
+                s->waitForDisconnected(1000);
+        }
+    });
+    started.wait();
+    port_ = portOut->load();
+}
+
+NavDouble::~NavDouble() {
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+QString NavDouble::urlTemplate() const {
+    return QStringLiteral("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(port_);
+}
+
+void NavDouble::addUser(const User& user) {
+    QMutexLocker lock(&mutex_);
+    users_.insert(user.login, user);
+}
+
+void NavDouble::addTaxpayer(const QString& taxNumber8, const Taxpayer& taxpayer) {
+    QMutexLocker lock(&mutex_);
+    taxpayers_.insert(taxNumber8, taxpayer);
+}
+
+void NavDouble::setOutcome(Outcome outcome, int processingQueries) {
+    QMutexLocker lock(&mutex_);
+    outcome_ = outcome;
+    processingQueries_ = processingQueries;
+}
+
+void NavDouble::setFault(Fault fault, int delayMs, int httpStatus, const QString& errorCode) {
+    QMutexLocker lock(&mutex_);
+    fault_ = fault;
+    delayMs_ = delayMs;
+    faultStatus_ = httpStatus;
+    faultCode_ = errorCode;
+}
+
+void NavDouble::setCustomAnswer(const QByteArray& body) {
+    QMutexLocker lock(&mutex_);
+    fault_ = Fault::Custom;
+    customAnswer_ = body;
+}
+
+void NavDouble::expireTokens() {
+    QMutexLocker lock(&mutex_);
+    for (Token& t : tokens_)
+        t.validTo = QDateTime::currentDateTimeUtc().addSecs(-1);
+}
+
+void NavDouble::setClockOffsetSecs(qint64 secs) {
+    QMutexLocker lock(&mutex_);
+    clockOffset_ = secs;
+}
+
+QList<NavDouble::Exchange> NavDouble::exchanges() const {
+    QMutexLocker lock(&mutex_);
+    return exchanges_;
+}
+
+QList<NavDouble::Transaction> NavDouble::transactions() const {
+    QMutexLocker lock(&mutex_);
+    return transactions_;
+}
+
+QStringList NavDouble::issuedTokens() const {
+    QMutexLocker lock(&mutex_);
+    QStringList out;
+    for (const Token& t : tokens_)
+        out << t.value;
+    return out;
+}
+
+NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& path,
+                                      const QByteArray& body, Exchange& ex) {
+    QMutexLocker lock(&mutex_);
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(clockOffset_);
+    ex.request = body;
+    Response r;
+    static const QRegularExpression pathPattern(QStringLiteral("^/invoiceService/v3/(\\w+)$"));
+    const auto pm = pathPattern.match(path);
+    ex.service = pm.hasMatch() ? pm.captured(1) : QString();
+    if (!pm.hasMatch() || !Roots().contains(ex.service)) {
+        r.status = 404;
+        r.contentType = "text/plain";
+        r.body = "not found";
+        ex.errorCode = QStringLiteral("NOT_FOUND");
+        return r;
+    }
+    if (method != "POST") {
+        r.status = 405;
+        r.contentType = "text/plain";
+        r.body = "method not allowed";
+        ex.errorCode = QStringLiteral("METHOD_NOT_ALLOWED");
+        return r;
+    }
+    QList<Node> req;
+    auto fail = [&](int status, const QString& code, const QString& message,
+                    const QString& technical = {}) {
+        ex.errorCode = code;
+        ex.message = message;
+        r.status = status;
+        r.body = Answer(QStringLiteral("GeneralErrorResponse"), req, now, QStringLiteral("ERROR"),
+                        code, message, technical)
+                     .toUtf8();
+        return r;
+    };
+
+    if (body.size() > 10 * 1024 * 1024)
+        return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("request too large"));
+    QString parseError;
+    if (!ParseNodes(body, req, parseError)) {
+        req.clear();
+        return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("not well-formed"),
+                    TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
+                                     parseError));
+    }
+    const QString root = Roots().value(ex.service) + QStringLiteral("Request");
+    if (req.first().name != root || req.first().ns != QLatin1String(kApiNs))
+        return fail(400, QStringLiteral("INVALID_REQUEST"),
+                    QStringLiteral("root element %1 expected").arg(root),
+                    TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
+                                     req.first().name));
+    const QString schemas = NavSchemasDir();
+    const QString xsdErrors = schemas.isEmpty()
+                                  ? QStringLiteral("schemas not found")
+                                  : NavXsdErrors(body, schemas + QStringLiteral("/invoiceApi.xsd"));
+    if (!xsdErrors.isEmpty())
+        return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("schema violation"),
+                    TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
+                                     xsdErrors));
+    if (First(req, QStringLiteral("requestVersion")) != QLatin1String("3.0"))
+        return fail(400, QStringLiteral("INVALID_REQUEST_VERSION"), QStringLiteral("3.0 expected"));
+    const Node* headerVersion = FirstNode(req, QStringLiteral("headerVersion"));
+    if (headerVersion && headerVersion->text.trimmed() != QLatin1String("1.0"))
+        return fail(400, QStringLiteral("INVALID_HEADER_VERSION"), QStringLiteral("1.0 expected"));
+    const Node* pwd = FirstNode(req, QStringLiteral("passwordHash"));
+    const Node* sig = FirstNode(req, QStringLiteral("requestSignature"));
+    if (pwd->attrs.value(QStringLiteral("cryptoType")) != QLatin1String("SHA-512"))
+        return fail(400, QStringLiteral("INVALID_PASSWORD_HASH_CRYPTO"), QStringLiteral("SHA-512"));
+    if (sig->attrs.value(QStringLiteral("cryptoType")) != QLatin1String("SHA3-512"))
+        return fail(400, QStringLiteral("INVALID_REQUEST_SIGNATURE_HASH_CRYPTO"),
+                    QStringLiteral("SHA3-512"));
+    const QString timestamp = First(req, QStringLiteral("timestamp"));
+    const QDateTime ts = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
+    if (!ts.isValid() || qAbs(ts.secsTo(now)) > 24 * 3600)
+        return fail(400, QStringLiteral("INVALID_TIMESTAMP"), timestamp);
+    const QString login = First(req, QStringLiteral("login"));
+    const auto user = users_.constFind(login);
+    if (user == users_.constEnd() || pwd->text.trimmed() != Sha512Upper(user->password))
+        return fail(401, QStringLiteral("INVALID_SECURITY_USER"), QStringLiteral("login"));
+    const QString taxNumber = First(req, QStringLiteral("taxNumber"), QStringLiteral("user"));
+    if (taxNumber != user->taxNumber)
+        return fail(500, QStringLiteral("INVALID_USER_RELATION"), taxNumber);
+    const QString requestId = First(req, QStringLiteral("requestId"));
+    if (requestIds_.value(taxNumber).contains(requestId))
+        return fail(400, QStringLiteral("REQUEST_ID_NOT_UNIQUE"), requestId);
+    requestIds_[taxNumber].append(requestId);
+
+    // Operations of an upload, in document order.
+    struct Op {
+        int index;
+        QString operation;
+        QString data;
+    };
+    QList<Op> ops;
+    for (qsizetype i = 0; i < req.size(); ++i) {
+        if (req[i].name != QLatin1String("invoiceOperation") ||
+            req[i].parent != QLatin1String("invoiceOperations"))
+            continue;
+        Op op{0, {}, {}};
+        for (qsizetype j = i + 1;
+             j < req.size() && req[j].parent != QLatin1String("invoiceOperations"); ++j) {
+            if (req[j].parent != QLatin1String("invoiceOperation"))
+                continue;
+            if (req[j].name == QLatin1String("index"))
+                op.index = req[j].text.trimmed().toInt();
+            else if (req[j].name == QLatin1String("invoiceOperation"))
+                op.operation = req[j].text.trimmed();
+            else if (req[j].name == QLatin1String("invoiceData"))
+                op.data = req[j].text.trimmed();
+        }
+        ops.append(op);
+    }
+    QString signed_ =
+        requestId + ts.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")) + user->signKey;
+    for (const Op& op : ops)
+        signed_ += Sha3Upper(op.operation + op.data);
+    if (sig->text.trimmed() != Sha3Upper(signed_))
+        return fail(400, QStringLiteral("INVALID_REQUEST_SIGNATURE"), QStringLiteral("signature"));
+
+    if (fault_ == Fault::ErrorCode)
+        return fail(faultStatus_, faultCode_, QStringLiteral("injected"));
+
+    const QString service = ex.service;
+    const QString answerRoot = Roots().value(service) + QStringLiteral("Response");
+    auto ok = [&](const QString& content) {
+        r.status = 200;
+        r.body = Answer(answerRoot, req, now, QStringLiteral("OK"), {}, {}, content).toUtf8();
+        return r;
+    };
+
+    if (service == QLatin1String("tokenExchange")) {
+        Token t{QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("TOK"),
+                taxNumber, now.addSecs(300)};
+        tokens_.append(t);
+        return ok(El("encodedExchangeToken", QString::fromLatin1(AesEncryptB64(
+                                                 t.value.toUtf8(), user->exchangeKey.toUtf8()))) +
+                  El("tokenValidityFrom", Stamp(now)) + El("tokenValidityTo", Stamp(t.validTo)));
+    }
+    if (service == QLatin1String("manageInvoice")) {
+        const QString token = First(req, QStringLiteral("exchangeToken"));
+        bool valid = false;
+        for (const Token& t : tokens_)
+            if (t.value == token && t.taxNumber == taxNumber && t.validTo > now)
+                valid = true;
+        if (!valid)
+            return fail(400, QStringLiteral("INVALID_EXCHANGE_TOKEN"), QStringLiteral("token"));
+        for (qsizetype i = 0; i < ops.size(); ++i)
+            if (ops[i].index != i + 1)
+                return fail(400, QStringLiteral("INDEX_NOT_SEQUENTIAL"), QStringLiteral("index"));
+        Transaction tr;
+        tr.id = QStringLiteral("DBL%1X%2")
+                    .arg(nextTransaction_++, 6, 10, QLatin1Char('0'))
+                    .arg(now.toMSecsSinceEpoch());
+        tr.operation = ops.value(0).operation;
+        tr.invoiceData = QByteArray::fromBase64(ops.value(0).data.toLatin1());
+        tr.outcome = outcome_;
+        tr.insDate = now;
+        transactions_.append(tr);
+        return ok(El("transactionId", tr.id));
+    }
+    if (service == QLatin1String("queryTransactionStatus")) {
+        const QString id = First(req, QStringLiteral("transactionId"));
+        for (Transaction& tr : transactions_) {
+            if (tr.id != id)
+                continue;
+            ++tr.queries;
+            QString status;
+            QString messages;
+            if (tr.queries <= processingQueries_) {
+                status = QStringLiteral("PROCESSING");
+            } else if (tr.outcome == Outcome::Done) {
+                status = QStringLiteral("DONE");
+            } else if (tr.outcome == Outcome::DoneWithWarning) {
+                status = QStringLiteral("DONE");
+                messages =
+                    BusinessMessage(QStringLiteral("WARN"), QStringLiteral("INCORRECT_COUNTY_CODE"),
+                                    QStringLiteral("warning"));
+            } else if (tr.outcome == Outcome::Aborted) {
+                status = QStringLiteral("ABORTED");
+                messages =
+                    TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
+                                     QStringLiteral("invoice data"));
+            } else {
+                status = QStringLiteral("ABORTED");
+                messages = BusinessMessage(QStringLiteral("ERROR"),
+                                           QStringLiteral("INVOICE_NUMBER_NOT_UNIQUE"),
+                                           QStringLiteral("stored already"));
+            }
+            return ok(QStringLiteral("<processingResults><processingResult>") + El("index", "1") +
+                      El("invoiceStatus", status) + messages +
+                      El("compressedContentIndicator", "false") +
+                      QStringLiteral("</processingResult>") + El("originalRequestVersion", "3.0") +
+                      QStringLiteral("</processingResults>"));
+        }
+        return ok({});
+    }
+    if (service == QLatin1String("queryTaxpayer")) {
+        const QString wanted = First(req, QStringLiteral("taxNumber"), root);
+        const auto tp = taxpayers_.constFind(wanted);
+        QString content = El("infoDate", Stamp(now));
+        if (tp == taxpayers_.constEnd() || !tp->valid)
+            return ok(content + El("taxpayerValidity", "false"));
+        content += El("taxpayerValidity", "true") + QStringLiteral("<taxpayerData>") +
+                   El("taxpayerName", tp->name) + QStringLiteral("<taxNumberDetail>") +
+                   El("ns3:taxpayerId", wanted) + El("ns3:vatCode", tp->vatCode) +
+                   El("ns3:countyCode", tp->countyCode) + QStringLiteral("</taxNumberDetail>") +
+                   El("incorporation", "ORGANIZATION");
+        if (!tp->addresses.isEmpty()) {
+            content += QStringLiteral("<taxpayerAddressList>");
+            for (const Address& a : tp->addresses) {
+                content += QStringLiteral("<taxpayerAddressItem>") +
+                           El("taxpayerAddressType", a.type) + QStringLiteral("<taxpayerAddress>") +
+                           El("ns3:countryCode", a.countryCode) +
+                           El("ns3:postalCode", a.postalCode) + El("ns3:city", a.city) +
+                           El("ns3:streetName", a.streetName) +
+                           El("ns3:publicPlaceCategory", a.publicPlaceCategory);
+                const QList<QPair<const char*, QString>> optional = {{"ns3:number", a.number},
+                                                                     {"ns3:building", a.building},
+                                                                     {"ns3:staircase", a.staircase},
+                                                                     {"ns3:floor", a.floor},
+                                                                     {"ns3:door", a.door}};
+                for (const auto& [name, value] : optional)
+                    if (!value.isEmpty())
+                        content += El(QString::fromLatin1(name), value);
+                content += QStringLiteral("</taxpayerAddress></taxpayerAddressItem>");
+            }
+            content += QStringLiteral("</taxpayerAddressList>");
+        }
+        return ok(content + QStringLiteral("</taxpayerData>"));
+    }
+    // queryTransactionList
+    const QDateTime from =
+        QDateTime::fromString(First(req, QStringLiteral("dateTimeFrom")), Qt::ISODateWithMs);
+    const QDateTime to =
+        QDateTime::fromString(First(req, QStringLiteral("dateTimeTo")), Qt::ISODateWithMs);
+    if (!from.isValid() || !to.isValid() || from > to)
+        return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("interval"));
+    QString items;
+    for (const Transaction& tr : transactions_) {
+        if (tr.insDate < from || tr.insDate > to)
+            continue;
+        items += QStringLiteral("<transaction>") + El("insDate", Stamp(tr.insDate)) +
+                 El("insCusUser", login) + El("source", "XML") + El("transactionId", tr.id) +
+                 El("requestStatus", "FINISHED") + El("technicalAnnulment", "false") +
+                 El("originalRequestVersion", "3.0") + El("itemCount", "1") +
+                 QStringLiteral("</transaction>");
+    }
+    return ok(QStringLiteral("<transactionListResult>") + El("currentPage", "1") +
+              El("availablePage", "1") + items + QStringLiteral("</transactionListResult>"));
+}

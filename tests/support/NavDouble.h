@@ -1,0 +1,143 @@
+#pragma once
+// A stand-in for the tax authority's online invoice service: a small HTTP
+// server on 127.0.0.1 (a free port) in its own thread. It checks requests the
+// way the service does -- schema (xmllint against the published schemas),
+// crypto types, timestamp window, user and password hash, unique request id,
+// request signature, exchange token -- and answers as the service answers,
+// with namespace prefixes ns2: (common) and ns3: (base). Its digests and
+// cipher are computed independently of the program's own code (Qt's hashes,
+// OpenSSL's encrypt direction), so it is an oracle, not a mirror.
+//
+// Faults can be injected for the following requests: a late answer, a cut
+// connection, a cut XML document, an HTML error page, or any error code.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+// The folder of the published schemas: PENNAR_SOURCE_DIR/../shared/...,
+// else $PENNAR_SCHEMAS_DIR, else the worktree layout two levels up. Empty
+// when none holds invoiceApi.xsd.
+QString NavSchemasDir();
+// Runs xmllint --noout --schema XSD on the bytes; empty when valid, else
+// xmllint's complaint.
+QString NavXsdErrors(const QByteArray& xml, const QString& xsdFile);
+
+class NavDouble {
+public:
+    struct User {
+        QString login;
+        QString password;
+        QString signKey;
+        QString exchangeKey;
+        QString taxNumber; // 8 digits
+    };
+    struct Address {
+        QString type = QStringLiteral("HQ");
+        QString countryCode = QStringLiteral("HU");
+        QString postalCode, city, streetName, publicPlaceCategory, number, building, staircase,
+            floor, door;
+    };
+    struct Taxpayer {
+        bool valid = true;
+        QString name;
+        QString vatCode = QStringLiteral("2");
+        QString countyCode = QStringLiteral("41");
+        QList<Address> addresses;
+    };
+    enum class Outcome { Done, DoneWithWarning, Aborted, NumberNotUnique };
+    enum class Fault { None, Late, CutConnection, CutXml, Html503, ErrorCode, Custom };
+
+    struct Exchange {
+        QString service;
+        QByteArray request;
+        int httpStatus = 0;
+        QString errorCode; // empty when the request was accepted
+        QString message;
+        QByteArray answer;
+    };
+    struct Transaction {
+        QString id;
+        QString operation;
+        QByteArray invoiceData; // decoded
+        Outcome outcome = Outcome::Done;
+        int queries = 0;
+        QDateTime insDate;
+    };
+
+    NavDouble();
+    ~NavDouble();
+    NavDouble(const NavDouble&) = delete;
+    NavDouble& operator=(const NavDouble&) = delete;
+
+    quint16 port() const { return port_; }
+    // "http://127.0.0.1:<port>/invoiceService/v3/%SERVICE%"
+    QString urlTemplate() const;
+
+    void addUser(const User& user);
+    void addTaxpayer(const QString& taxNumber8, const Taxpayer& taxpayer);
+    // Outcome of the transactions created from now on, and how many status
+    // queries answer PROCESSING before it shows.
+    void setOutcome(Outcome outcome, int processingQueries = 0);
+    // The fault applies to every following request until reset to None.
+    // Late: answers after delayMs. ErrorCode: GeneralErrorResponse with
+    // httpStatus and code.
+    void setFault(Fault fault, int delayMs = 0, int httpStatus = 400,
+                  const QString& errorCode = {});
+    // Fault Custom: every request is answered with these bytes (HTTP 200).
+    void setCustomAnswer(const QByteArray& body);
+    // Makes every issued exchange token expired.
+    void expireTokens();
+    // Moves the double's clock (for the timestamp window).
+    void setClockOffsetSecs(qint64 secs);
+
+    QList<Exchange> exchanges() const;
+    QList<Transaction> transactions() const;
+    // Plain exchange tokens issued so far.
+    QStringList issuedTokens() const;
+
+private:
+    struct Token {
+        QString value;
+        QString taxNumber;
+        QDateTime validTo;
+    };
+    struct Response {
+        int status = 200;
+        QByteArray contentType = "application/xml;charset=UTF-8";
+        QByteArray body;
+    };
+
+    void run(std::shared_ptr<std::atomic<quint16>> portOut);
+    Response handle(const QByteArray& method, const QString& path, const QByteArray& body,
+                    Exchange& ex);
+
+    mutable QMutex mutex_;
+    QMap<QString, User> users_; // by login
+    QMap<QString, Taxpayer> taxpayers_;
+    QList<Token> tokens_;
+    QList<Transaction> transactions_;
+    QList<Exchange> exchanges_;
+    QMap<QString, QStringList> requestIds_; // per tax number
+    Outcome outcome_ = Outcome::Done;
+    int processingQueries_ = 0;
+    Fault fault_ = Fault::None;
+    int delayMs_ = 0;
+    int faultStatus_ = 400;
+    QString faultCode_;
+    QByteArray customAnswer_;
+    qint64 clockOffset_ = 0;
+    int nextTransaction_ = 1;
+
+    std::atomic<bool> stop_{false};
+    quint16 port_ = 0;
+    std::thread thread_;
+};
