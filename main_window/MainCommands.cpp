@@ -1,0 +1,200 @@
+// The document commands of the main window: each reads the current row's key
+// before any question, calls the documents' entry routine, then re-queries
+// the list and moves to the key it returned.
+#include "Beall.h"
+#include "BizParancs.h"
+#include "KozosDB.h"
+#include "Main.h"
+#include "Mozgas.h"
+#include "Seged.h"
+#include "SegedUtil.h"
+#include "SqlText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTabBar>
+
+namespace {
+
+const QString kNotHere = QStringLiteral("Ez a parancs ebben a listában még nem érhető el.");
+
+} // namespace
+
+void Tfrm_Main::relocate(TListDataset* d, const QVariant& key) {
+    if (!d->isOpen())
+        return;
+    d->refresh();
+    if (key.isValid() && !key.isNull() && key.toString() != QLatin1String("0") && key.toInt() != -1)
+        d->locateKey(key);
+}
+
+void Tfrm_Main::newDocument(const QString& kind, int target, bool clearBefore, int ugyfel) {
+    RelocateOnSwitch = false;
+    if (clearBefore)
+        edits_[target]->clear();
+    SelectView(target);
+    const int key = UjBizonylat(kind, ugyfel, this);
+    if (!clearBefore)
+        edits_[target]->clear();
+    relocate(TblSzla, key);
+}
+
+void Tfrm_Main::wireDocumentCommands() {
+    struct NewDoc {
+        const char* action;
+        const char* kind;
+        int target;
+        bool clearBefore;
+    };
+    const QList<NewDoc> kinds = {
+        {"aSzallito", "S", ViewSzla, false},        {"aProforma", "P", ViewProforma, true},
+        {"aArajanlatUj", "A", ViewArajanlat, true}, {"aSzallitoUj", "N", ViewSzallev, true},
+        {"aBejovo", "B", ViewBejovo, true},         {"aSzBUj", "D", ViewSzB, true}};
+    for (const NewDoc& n : kinds) {
+        own_.insert(QString::fromLatin1(n.action), [this, n] {
+            // The customer list's row, or the picker everywhere else.
+            int ugyfel = -1;
+            if (currentView() == ViewVevo) {
+                ugyfel = CurrentKey(ViewVevo).toInt();
+                if (ugyfel <= 0)
+                    return;
+            }
+            newDocument(QString::fromLatin1(n.kind), n.target, n.clearBefore, ugyfel);
+        });
+    }
+    own_.insert(QStringLiteral("aUjEloleg"), [this] {
+        const int v = currentView();
+        if (v != ViewCikk && v != ViewVevo && v != ViewSzla)
+            return;
+        const int ugyfel = v == ViewVevo ? CurrentKey(ViewVevo).toInt() : -1;
+        if (v == ViewVevo && ugyfel <= 0)
+            return;
+        newDocument(QStringLiteral("E"), ViewSzla, false, ugyfel);
+    });
+    own_.insert(QStringLiteral("aJovair"), [this] {
+        const int key = currentView() == ViewSzla ? CurrentKey(ViewSzla).toInt() : -1;
+        RelocateOnSwitch = false;
+        SelectView(ViewSzla);
+        relocate(TblSzla, SzlaJovairas(key > 0 ? key : -1, this));
+    });
+    own_.insert(QStringLiteral("aUjMasolat"), [this] {
+        if (currentView() != ViewSzla)
+            return;
+        const int key = CurrentKey(ViewSzla).toInt();
+        if (key <= 0)
+            return;
+        const int made = SzlaUjMasolat(key, this);
+        edits_[ViewSzla]->clear();
+        relocate(TblSzla, made);
+    });
+    own_.insert(QStringLiteral("aSzerkeszt"), [this] {
+        const int v = currentView();
+        if (!IsDocView(v)) {
+            MsgInfo(kNotHere, this);
+            return;
+        }
+        const int key = CurrentKey(v).toInt();
+        if (key <= 0)
+            return;
+        const QString kind = TblSzla->value(QStringLiteral("szlatip")).toString();
+        const bool fa = TblSzla->value(QStringLiteral("fa")).toString() == QLatin1String("I");
+        const int ugyfel = TblSzla->value(QStringLiteral("ugyfel")).toInt();
+        relocate(TblSzla, SzlaSzerkeszt(kind, key, ugyfel, fa));
+    });
+    own_.insert(QStringLiteral("aKonyvel"), [this] {
+        const int v = currentView();
+        if (v == ViewCmr) {
+            const int key = CurrentKey(ViewCmr).toInt();
+            if (key <= 0)
+                return;
+            if (TblCmr->value(QStringLiteral("konyvelve")).toString() != QLatin1String("N")) {
+                MsgError(QStringLiteral("Már könyvelve lett."), this);
+                return;
+            }
+            SqlExec("UPDATE cmr SET konyvelve = 'I' WHERE cmr = " + QString::number(key) + ";");
+            relocate(TblCmr, key);
+            return;
+        }
+        if (v != ViewSzla && v != ViewSzallev && v != ViewSzB)
+            return;
+        const int key = CurrentKey(v).toInt();
+        if (key <= 0)
+            return;
+        action(QStringLiteral("aKonyvel"))->setEnabled(false);
+        try {
+            BizKonyvel(key, v, this);
+        } catch (...) {
+            action(QStringLiteral("aKonyvel"))->setEnabled(true);
+            throw;
+        }
+        action(QStringLiteral("aKonyvel"))->setEnabled(true);
+        relocate(TblSzla, key);
+    });
+    own_.insert(QStringLiteral("aKonyvelOsszes"), [this] {
+        if (!IsDocView(currentView()) || !TblSzla->isOpen())
+            return;
+        if (!MsgYesNo(QStringLiteral("Valóban könyveled az összes számlát?"),
+                      QStringLiteral("Megerősítés"), this))
+            return;
+        // The drafts of the list as it stands now: a refresh during the walk
+        // cannot make it skip or repeat a document.
+        QString where = TblSzla->whereLine().trimmed();
+        where = where.mid(5).trimmed();
+        QStringList keys;
+        SqlFillList(keys, "SELECT szla.szla FROM szla WHERE (" + where +
+                              ") AND (szla.konyvelve = 'N') ORDER BY szla.szla DESC;");
+        QList<int> list;
+        for (const QString& k : keys)
+            list << k.toInt();
+        BizKonyvelOsszes(list, this);
+        TblSzla->open();
+    });
+    own_.insert(QStringLiteral("aTorol"), [this] { deleteCurrent(); });
+    own_.insert(QStringLiteral("aMasol"), [this] {
+        if (!IsDocView(currentView()))
+            return;
+        const int key = CurrentKey(currentView()).toInt();
+        if (key > 0)
+            QGuiApplication::clipboard()->setText(
+                SzlaSorokSzoveg(key, IniReadStr(QStringLiteral("frm_Main"),
+                                                QStringLiteral("Hatarolo"), QStringLiteral(";"))));
+    });
+}
+
+void Tfrm_Main::deleteCurrent() {
+    const int v = currentView();
+    const QVariant key = CurrentKey(v);
+    if (v == ViewCikk ? key.toString().isEmpty() : key.toInt() <= 0)
+        return;
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    const QString k = key.toString();
+    switch (v) {
+    case ViewCikk:
+        SqlExec("UPDATE cikkszam SET torolve='I' WHERE cikkszam=" + SqlQuote(k) + ";");
+        TblCikkszam->open();
+        return;
+    case ViewVevo:
+        SqlExec("UPDATE ugyfel SET torolve='I' WHERE ugyfel=" + QString::number(key.toInt()) + ";");
+        TblVevo->open();
+        return;
+    case ViewCmr:
+        if (TblCmr->value(QStringLiteral("storno")).toString() == QLatin1String("I")) {
+            MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), this);
+            return;
+        }
+        SqlExec("UPDATE cmr SET storno='I',konyvelve='I' WHERE cmr=" +
+                QString::number(key.toInt()) + ";");
+        relocate(TblCmr, key);
+        return;
+    case ViewSzla: {
+        const int made = SzlaSztornoz(key.toInt(), this);
+        relocate(TblSzla, made > 0 ? QVariant(made) : key);
+        return;
+    }
+    default:
+        BizSztornoz(key.toInt(), v == ViewSzallev, this);
+        relocate(TblSzla, key);
+    }
+}
