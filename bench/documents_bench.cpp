@@ -1,0 +1,146 @@
+// Creating and booking documents: a header, 10 lines and the booking, as
+// the editor sends them, from 1 and from 4 connections at once (several
+// workstations). "items_per_second" is documents per second; "konyveles_ms"
+// is the mean time of one booking call.
+//
+// The server is the one of PENNAR_DB_SOCKET (or PENNAR_DB_HOST and
+// PENNAR_DB_PORT, user PENNAR_DB_USER, root by default). The database is
+// PENNAR_BENCH_DB when set (a database made by the data generator); without
+// it a fresh "pennar_bench_docs" is made from schema/ with 2 000 customers
+// and 20 000 items.
+#include "Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <mutex>
+
+namespace {
+
+ConnParams serverParams() {
+    ConnParams p;
+    const QString socket = qEnvironmentVariable("PENNAR_DB_SOCKET");
+    if (!socket.isEmpty()) {
+        p.host = socket;
+    } else {
+        p.host = qEnvironmentVariable("PENNAR_DB_HOST", QStringLiteral("127.0.0.1"));
+        p.port = qEnvironmentVariableIntValue("PENNAR_DB_PORT");
+        if (p.port == 0)
+            p.port = 3306;
+    }
+    p.user = qEnvironmentVariable("PENNAR_DB_USER", QStringLiteral("root"));
+    p.password = qEnvironmentVariable("PENNAR_DB_PASSWORD");
+    return p;
+}
+
+bool runClient(const QStringList& args, const QByteArray& input) {
+    QProcess proc;
+    QStringList all{QStringLiteral("--no-defaults"), QStringLiteral("-u") + serverParams().user};
+    const QString socket = qEnvironmentVariable("PENNAR_DB_SOCKET");
+    if (!socket.isEmpty())
+        all << QStringLiteral("--socket=") + socket;
+    else
+        all << QStringLiteral("-h") << serverParams().host << QStringLiteral("-P")
+            << QString::number(serverParams().port);
+    proc.start(QStringLiteral("mariadb"), all + args);
+    if (!proc.waitForStarted())
+        return false;
+    proc.write(input);
+    proc.closeWriteChannel();
+    proc.waitForFinished(-1);
+    return proc.exitCode() == 0;
+}
+
+// The bench database: the generator's, or a fresh one with its own data.
+ConnParams benchDb() {
+    static ConnParams params;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        params = serverParams();
+        params.database = qEnvironmentVariable("PENNAR_BENCH_DB");
+        if (!params.database.isEmpty())
+            return;
+        params.database = QStringLiteral("pennar_bench_docs");
+        QByteArray sql = "DROP DATABASE IF EXISTS pennar_bench_docs;\nCREATE DATABASE "
+                         "pennar_bench_docs CHARACTER SET utf8mb4 COLLATE "
+                         "utf8mb4_hungarian_ci;\nUSE pennar_bench_docs;\n";
+        QDir dir(QStringLiteral(PENNAR_SOURCE_DIR "/schema"));
+        for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(f));
+            if (file.open(QIODevice::ReadOnly))
+                sql += file.readAll() + "\n";
+        }
+        sql += "INSERT INTO ugyfel (ugyfel_nev, szla_varos, adoszam, fiztip) "
+               "SELECT CONCAT('Vevő ', seq), 'Budapest', CONCAT(10000000 + seq, '-2-41'), 2 "
+               "FROM seq_1_to_2000;\n"
+               "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
+               "SELECT CONCAT('C', LPAD(seq, 6, '0')), CONCAT('Termék ', seq), 1, 27, "
+               "100 + MOD(seq, 900) FROM seq_1_to_20000;\n";
+        if (!runClient({}, sql))
+            qFatal("cannot make the bench database");
+    });
+    return params;
+}
+
+// One document as the editor makes it: header, 10 lines, header save's
+// recomputation, booking. Returns the booking's time in nanoseconds.
+qint64 oneDocument(QSqlQuery& q, QRandomGenerator& rnd) {
+    const int ugyfel = int(rnd.bounded(1, 2001));
+    if (!q.exec(QStringLiteral("CALL sp_szlafej(%1,'S','N','N','bench',1)").arg(ugyfel)) ||
+        !q.next())
+        qFatal("sp_szlafej: %s", qPrintable(q.lastError().text()));
+    const int szla = q.value(0).toInt();
+    q.finish();
+    for (int i = 0; i < 10; ++i) {
+        const int cikk = int(rnd.bounded(1, 20001));
+        if (!q.exec(QStringLiteral("CALL sp_sorhozza2(%1,'C%2','','',%3,%4,'N',1)")
+                        .arg(szla)
+                        .arg(cikk, 6, 10, QLatin1Char('0'))
+                        .arg(i + 1)
+                        .arg(100 + i * 10)))
+            qFatal("sp_sorhozza2: %s", qPrintable(q.lastError().text()));
+    }
+    if (!q.exec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(szla)))
+        qFatal("sp_szlaosszar: %s", qPrintable(q.lastError().text()));
+    QElapsedTimer t;
+    t.start();
+    if (!q.exec(QStringLiteral("CALL sp_konyveles(%1)").arg(szla)) || !q.next() ||
+        q.value(0).toInt() != 1)
+        qFatal("sp_konyveles: %s", qPrintable(q.lastError().text()));
+    const qint64 ns = t.nsecsElapsed();
+    q.finish();
+    return ns;
+}
+
+void BM_CreateAndBook(benchmark::State& state) {
+    const ConnParams params = benchDb();
+    const QString name = QStringLiteral("bench%1").arg(state.thread_index());
+    qint64 bookingNs = 0;
+    int64_t docs = 0;
+    {
+        QSqlDatabase db = OpenNamedConnection(name, params);
+        QSqlQuery q(db);
+        QRandomGenerator rnd(uint(state.thread_index() + 1));
+        for (auto _ : state) {
+            bookingNs += oneDocument(q, rnd);
+            ++docs;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    state.SetItemsProcessed(docs);
+    state.counters["konyveles_ms"] = benchmark::Counter(
+        docs ? double(bookingNs) / 1e6 / double(docs) : 0, benchmark::Counter::kAvgThreads);
+}
+
+} // namespace
+
+BENCHMARK(BM_CreateAndBook)->Threads(1)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_CreateAndBook)->Threads(4)->UseRealTime()->MinTime(3);

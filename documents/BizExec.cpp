@@ -1,0 +1,18 @@
+#include "BizExec.h"
+
+namespace {
+BizExecFn& runner() {
+    static BizExecFn fn;
+    return fn;
+}
+} // namespace
+
+int BizExec(QDialog& dialog) {
+    if (runner())
+        return runner()(dialog);
+    return dialog.exec();
+}
+
+void SetBizExec(BizExecFn fn) {
+    runner() = std::move(fn);
+}

@@ -1,0 +1,262 @@
+#include "BizParancs.h"
+
+#include "Beall.h"
+#include "BizValaszto.h"
+#include "Connection.h"
+#include "InpSzamSzoveg.h"
+#include "Kozos.h"
+#include "KozosDB.h"
+#include "Mozgas.h"
+#include "Seged.h"
+#include "SqlText.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString key(int k) {
+    return QString::number(k);
+}
+
+QString szlaStr(int szla, const char* column) {
+    return SqlStr(QStringLiteral("SELECT ") + QString::fromLatin1(column) +
+                      QStringLiteral(" FROM szla WHERE szla = ") + key(szla) + QStringLiteral(";"),
+                  QString());
+}
+
+} // namespace
+
+int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
+    Q_UNUSED(owner);
+    if (ugyfel <= 0) {
+        QString nev;
+        ugyfel = Valasztok().ugyfel(-1, nev);
+    }
+    if (ugyfel <= 0)
+        return -1;
+    bool fa = false;
+    if (szlatip != QLatin1String("D") && !AfaTartalomValaszt(fa, ugyfel))
+        return -1;
+    return SzlaSzerkeszt(szlatip, -1, ugyfel, fa);
+}
+
+int SzlaMasol(int szla, const QString& szlatip, int n) {
+    return SqlInt(QStringLiteral("CALL sp_szlamasol(") + key(szla) + QLatin1Char(',') +
+                      SqlQuote(szlatip) + QLatin1Char(',') + key(n) + QLatin1Char(',') +
+                      SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
+                  0);
+}
+
+int SzlaSztornoz(int szla, QWidget* owner) {
+    if (szlaStr(szla, "storno") == QLatin1String("I")) {
+        MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
+        return -1;
+    }
+    const QDate kiadva = SqlDate(
+        QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = ") + key(szla) + ";", QDate());
+    if (!Beall.Rendszergazda && Beall.Sztornocsakma && kiadva.isValid() && kiadva < ServerDate()) {
+        MsgError(QStringLiteral("Csak aznapi bizonylat sztornózható."), owner);
+        return -1;
+    }
+    if (szlaStr(szla, "konyvelve") == QLatin1String("N")) {
+        MsgError(QStringLiteral("A bizonylat még nem lett lezárva, nem sztornózható!"), owner);
+        return -1;
+    }
+    const QString tip = szlaStr(szla, "szlatip");
+    if (tip != QLatin1String("E") && tip != QLatin1String("K") && tip != QLatin1String("S")) {
+        MsgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
+        return -1;
+    }
+    if (SqlInt(QStringLiteral("SELECT MAX(eredeti) FROM szla WHERE eredeti = ") + key(szla) + ";",
+               0) >= 1) {
+        MsgError(QStringLiteral("Ebből a számlából már módosítás készült, nem sztornózható."),
+                 owner);
+        return -1;
+    }
+    // Marking the invoice and making its cancelling document is one
+    // transaction on the server: a failure leaves neither half behind.
+    int uj = 0;
+    try {
+        uj = SqlInt(QStringLiteral("CALL sp_szlasztorno(") + key(szla) + QLatin1Char(',') +
+                        SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
+                    0);
+    } catch (const SqlError& e) {
+        MsgError(e.message(), owner);
+        return -1;
+    }
+    if (uj <= 0)
+        return -1;
+    QString uzenet;
+    if (PirelEllenoriz(uj, uzenet) >= 0) {
+        MsgError(uzenet, owner);
+        return uj;
+    }
+    SzlaKonyvel(uj, false, owner);
+    SzlaSzerkeszt(QStringLiteral("W"), uj, -1, false);
+    return uj;
+}
+
+bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
+    if (csakSzallitolevel && szlaStr(szla, "szlatip") != QLatin1String("N")) {
+        MsgError(QStringLiteral("Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz "
+                                "válassza ki a számlát."),
+                 owner);
+        return false;
+    }
+    if (szlaStr(szla, "storno") == QLatin1String("I")) {
+        MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
+        return false;
+    }
+    try {
+        SqlExec(QStringLiteral("CALL sp_bizsztorno(") + key(szla) + QStringLiteral(");"));
+    } catch (const SqlError& e) {
+        MsgError(e.message(), owner);
+        return false;
+    }
+    return true;
+}
+
+bool BizKonyvel(int szla, int nezet, QWidget* owner) {
+    const QString tip = szlaStr(szla, "szlatip");
+    if (nezet == 2) {
+        QString uzenet;
+        if (PirelEllenoriz(szla, uzenet) >= 0) {
+            MsgError(uzenet, owner);
+            return false;
+        }
+        return SzlaKonyvel(szla, false, owner);
+    }
+    if (nezet == 6) {
+        if (tip != QLatin1String("N")) {
+            MsgError(QStringLiteral("Nyisd meg az eredeti számlát, csak azzal együtt "
+                                    "könyvelhető."),
+                     owner);
+            return false;
+        }
+        return SzlaKonyvel(szla, false, owner);
+    }
+    if (nezet == 8 && tip == QLatin1String("D"))
+        return SzlaKonyvel(szla, false, owner);
+    return false;
+}
+
+int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
+    int db = 0;
+    for (int szla : szlak) {
+        if (szlaStr(szla, "konyvelve") != QLatin1String("N"))
+            continue;
+        QString uzenet;
+        if (PirelEllenoriz(szla, uzenet) >= 0) {
+            MsgError(uzenet, owner);
+            break;
+        }
+        if (SzlaKonyvel(szla, false, owner))
+            ++db;
+    }
+    return db;
+}
+
+int SzlaUjMasolat(int szla, QWidget* owner) {
+    if (szlaStr(szla, "szlatip") == QLatin1String("W")) {
+        MsgError(QStringLiteral("Érvénytelenítő okirat nem másolható, használd az eredetit."),
+                 owner);
+        return -1;
+    }
+    if (!MsgYesNo(QStringLiteral("Biztosan elkészítsem az új számlát az aktuális alapján?"),
+                  QStringLiteral("Megerősítés"), owner))
+        return -1;
+    const int ugyfel =
+        SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ") + key(szla) + ";", 0);
+    // The question comes before the copy, so a cancel leaves no orphan draft.
+    bool fa = false;
+    if (!AfaTartalomValaszt(fa, ugyfel))
+        return -1;
+    const int uj = SzlaMasol(szla, QStringLiteral("S"), 1);
+    if (uj <= 0)
+        return -1;
+    if (fa) {
+        SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N' WHERE szla = ") + key(uj) +
+                ";");
+        SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") +
+                key(Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21) +
+                QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + key(uj) +
+                ";");
+        SqlExec(QStringLiteral("CALL sp_szlaosszar(") + key(uj) + QStringLiteral(");"));
+    }
+    return SzlaSzerkeszt(QStringLiteral("S"), uj, ugyfel, fa);
+}
+
+QString SzlaSorokSzoveg(int szla, const QString& sep) {
+    const QString tabla = szlaStr(szla, "konyvelve") == QLatin1String("N")
+                              ? QStringLiteral("szla_sor1")
+                              : QStringLiteral("szla_sor");
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ") + tabla + QStringLiteral(".*,cikkszam.kategoria FROM ") +
+                tabla + QStringLiteral(" LEFT JOIN cikkszam ON (") + tabla +
+                QStringLiteral(".cikkszam = cikkszam.cikkszam) WHERE szla=") + key(szla) +
+                QStringLiteral(" ORDER BY 1,2;")))
+        throw SqlError::fromQt(q.lastError());
+    QStringList out;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        auto txt = [&r](const char* f) {
+            return VarStrDef(r.value(QString::fromLatin1(f)), QString());
+        };
+        out << txt("cikkszam") + sep +
+                   FloatToStrSep(QStringLiteral("."), r.value(QStringLiteral("db")).toDouble()) +
+                   sep +
+                   FloatToStrSep(QStringLiteral("."),
+                                 r.value(QStringLiteral("egysar")).toDouble()) +
+                   sep + QString::number(r.value(QStringLiteral("afakod")).toInt()) + sep +
+                   txt("cikkszam_nev") + sep + txt("megjegyzes") + sep + txt("kategoria") + sep +
+                   txt("vtsz") + sep;
+    }
+    return out.join(QStringLiteral("\r\n"));
+}
+
+int SzlaJovairas(int szla, QWidget* owner) {
+    if (szla > 0) {
+        if (szlaStr(szla, "konyvelve") == QLatin1String("N")) {
+            MsgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
+            return -1;
+        }
+        const QString tip = szlaStr(szla, "szlatip");
+        if (tip != QLatin1String("S") && tip != QLatin1String("E") && tip != QLatin1String("K")) {
+            MsgError(
+                QStringLiteral("Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\")."),
+                owner);
+            return -1;
+        }
+        if (!SzlaModositasEll(szla, owner, true))
+            return -1;
+        const int ugyfel =
+            SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ") + key(szla) + ";", 0);
+        // The customer is tested before the copy, so no orphan draft is left.
+        if (ugyfel <= 0)
+            return -1;
+        const int uj = SzlaMasol(szla, QStringLiteral("J"), -1);
+        if (uj <= 0)
+            return -1;
+        return SzlaSzerkeszt(QStringLiteral("J"), uj, ugyfel, false);
+    }
+    QString nev;
+    const int ugyfel = Valasztok().ugyfel(-1, nev);
+    if (ugyfel <= 0)
+        return -1;
+    QString eredeti;
+    if (!Valasztok().szoveg(QStringLiteral("Eredeti számla száma"),
+                            QStringLiteral("Add meg az eredeti számla számát!"), eredeti, true, 15))
+        return -1;
+    bool fa = false;
+    if (!AfaTartalomValaszt(fa, ugyfel))
+        return -1;
+    const int uj = SzlaLetrehoz(QStringLiteral("J"), ugyfel, fa);
+    if (uj > 0)
+        SqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ") +
+                SqlQuote(eredeti.toUpper()) + QStringLiteral(", modositdb = 1 WHERE szla = ") +
+                key(uj) + QStringLiteral(";"));
+    return SzlaSzerkeszt(QStringLiteral("J"), uj, ugyfel, fa);
+}

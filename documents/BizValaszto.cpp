@@ -1,0 +1,75 @@
+#include "BizValaszto.h"
+
+#include "BizExec.h"
+#include "InpStr.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "TorzsFiztip.h"
+#include "TorzsSzlaMegj.h"
+#include "TorzsVat.h"
+
+#include <QInputDialog>
+
+namespace {
+
+// The number dialog of the document windows: "," or "." as the decimal mark.
+bool szamBeker(const QString& caption, const QString& prompt, double& value) {
+    QInputDialog d;
+    d.setWindowTitle(caption);
+    d.setLabelText(prompt);
+    d.setInputMode(QInputDialog::TextInput);
+    d.setTextValue(FloatToStrSep(QStringLiteral(","), value));
+    if (BizExec(d) != QDialog::Accepted)
+        return false;
+    value = TextToFloatDef(RemoveSpaces(d.textValue()), 0);
+    return true;
+}
+
+bool szovegBeker(const QString& caption, const QString& prompt, QString& text, bool caseSensitive,
+                 int maxLen) {
+    Tfrm_InpStr d;
+    d.setup(caption, prompt, text, caseSensitive, maxLen, 0);
+    if (BizExec(d) != QDialog::Accepted)
+        return false;
+    text = d.text();
+    return true;
+}
+
+BizValasztok alap() {
+    BizValasztok v;
+    v.cikk = [](const QString& current, TCikk& item, int level, const QString& vat,
+                QString& chosen) { return CikkValasztas(current, item, level, vat, chosen); };
+    v.ugyfel = [](int, QString&) {
+        MsgError(QStringLiteral("Az ügyfélválasztó nem érhető el."));
+        return -1;
+    };
+    v.fiztip = [](int current, bool companyBuyer, bool paidOnly, TFiztip& rec) {
+        return FiztipValaszt(current, true, companyBuyer, rec, paidOnly);
+    };
+    v.deviza = [](const QString& current, QString& swift, QString& iban, QString& account) {
+        return DevizaValaszt(current, true, swift, iban, account);
+    };
+    v.szlaMegj = [] {
+        QString text;
+        SzlaMegjValaszt(true, text);
+        return text;
+    };
+    v.adoszam = [](const QString& current, TAdoszamRec& rec) {
+        return AdoszamValaszt(current, true, rec);
+    };
+    v.bank = [](TBank& rec) { return BankValaszt(true, rec); };
+    v.szam = szamBeker;
+    v.szoveg = szovegBeker;
+    return v;
+}
+
+} // namespace
+
+BizValasztok& Valasztok() {
+    static BizValasztok v = alap();
+    return v;
+}
+
+void ValasztokAlap() {
+    Valasztok() = alap();
+}

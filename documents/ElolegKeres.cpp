@@ -1,0 +1,151 @@
+#include "ElolegKeres.h"
+
+#include "BizExec.h"
+#include "Connection.h"
+#include "KozosDB.h"
+#include "Seged.h"
+#include "SqlText.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
+    setObjectName(QStringLiteral("frm_ElolegKeres"));
+    setWindowTitle(QStringLiteral("Eredeti előlegszámla kiválasztás"));
+    auto* lay = new QVBoxLayout(this);
+    auto* box = new QGroupBox(QStringLiteral("Előleg sor"), this);
+    auto* boxLay = new QVBoxLayout(box);
+    line_ = new QLabel(box);
+    boxLay->addWidget(line_);
+    lay->addWidget(box);
+    search_ = new QLineEdit(this);
+    lay->addWidget(search_);
+    grid_ = new QTableView(this);
+    model_ = new QSqlQueryModel(this);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lay->addWidget(grid_);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("Rendben"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Mégsem"), this);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    lay->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { rendben(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { rendben(); });
+    connect(search_, &QLineEdit::textChanged, this, &Tfrm_ElolegKeres::search);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int col) { sortBy(model_->record().fieldName(col)); });
+
+    QSqlQuery q(MainDb());
+    q.prepare(QStringLiteral("SELECT * FROM vw_pireleloleg WHERE szla = :pszla ORDER BY 1;"));
+    q.bindValue(QStringLiteral(":pszla"), szla_);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError());
+    if (q.next()) {
+        sor_ = q.value(QStringLiteral("sor")).toInt();
+        ugyfel_ = q.value(QStringLiteral("ugyfel")).toInt();
+        line_->setText(QStringLiteral("Sor: %1   Megnevezés: %2   Mennyiség: %3   Egységár: %4")
+                           .arg(sor_)
+                           .arg(q.value(QStringLiteral("cikkszam_nev")).toString())
+                           .arg(q.value(QStringLiteral("db")).toDouble())
+                           .arg(q.value(QStringLiteral("egysar")).toDouble()));
+    }
+    sql_ = {QStringLiteral("SELECT szla, ugyfel, szlastr, dat_kiadva, sor, eloleg, cikkszam_nev, "
+                           "db, egysar FROM vw_pirelelolegkeres"),
+            QStringLiteral("WHERE (1=1)"), QStringLiteral("ORDER BY 1, 2;")};
+    SqlSetWhere(sql_, QStringLiteral("(ugyfel = ") + QString::number(ugyfel_) + QLatin1Char(')'),
+                true);
+    reopen();
+}
+
+void Tfrm_ElolegKeres::reopen() {
+    model_->setQuery(sql_.join(QLatin1Char('\n')), MainDb());
+    if (model_->lastError().isValid())
+        throw SqlError::fromQt(model_->lastError());
+    static const char* captions[] = {"", "",       "Számlaszám", "Dátum",   "Sor",
+                                     "", "Előleg", "Mennyiség",  "Egységár"};
+    for (int i = 0; i < 9; ++i)
+        model_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
+    grid_->setColumnHidden(0, true);
+    grid_->setColumnHidden(1, true);
+    grid_->setColumnHidden(5, true);
+    if (model_->rowCount() > 0)
+        setCurrentRow(0);
+}
+
+void Tfrm_ElolegKeres::search(const QString& text) {
+    SqlSetWhere(sql_,
+                QStringLiteral("(ugyfel = ") + QString::number(ugyfel_) + QLatin1Char(')') +
+                    SqlLikeWords(QStringLiteral("szlastr;cikkszam_nev"), text, true),
+                true);
+    reopen();
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        if (model_->record(r).value(sortField_).toString().startsWith(text, Qt::CaseInsensitive)) {
+            setCurrentRow(r);
+            break;
+        }
+    }
+}
+
+void Tfrm_ElolegKeres::sortBy(const QString& field) {
+    if (field.isEmpty())
+        return;
+    sortField_ = field;
+    SqlSetOrder(sql_, field);
+    reopen();
+}
+
+int Tfrm_ElolegKeres::rowCount() const {
+    return model_->rowCount();
+}
+
+void Tfrm_ElolegKeres::setCurrentRow(int row) {
+    grid_->setCurrentIndex(model_->index(row, 2));
+}
+
+int Tfrm_ElolegKeres::currentSzla() const {
+    const int row = grid_->currentIndex().row();
+    if (row < 0)
+        return 0;
+    return model_->record(row).value(QStringLiteral("szla")).toInt();
+}
+
+bool Tfrm_ElolegKeres::rendben() {
+    if (currentSzla() == 0)
+        return false;
+    accept();
+    return true;
+}
+
+QString Tfrm_ElolegKeres::lineText() const {
+    return line_->text();
+}
+
+bool ElolegSzlaValaszt(int szla) {
+    const QString k = QString::number(szla);
+    const int n =
+        SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = ") + k + ";", 0);
+    for (int i = 0; i < n; ++i) {
+        Tfrm_ElolegKeres w(szla);
+        if (BizExec(w) != QDialog::Accepted)
+            return false;
+        SqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = ") +
+                QString::number(w.currentSzla()) + QStringLiteral(" WHERE (szla = ") + k +
+                QStringLiteral(") AND (sor = ") + QString::number(w.sor()) + QStringLiteral(");"));
+    }
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The advance invoice link: for every advance-deduction line of a draft the
+// user chooses the advance invoice it settles.
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QSqlQueryModel;
+class QTableView;
+
+class Tfrm_ElolegKeres : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_ElolegKeres(int szla, QWidget* parent = nullptr);
+
+    // The deduction line handled by this window (the view's first row).
+    int sor() const { return sor_; }
+    int ugyfel() const { return ugyfel_; }
+    // The search box changed: word filter behind the customer condition.
+    void search(const QString& text);
+    // Sorts by a column of the choice list.
+    void sortBy(const QString& field);
+    int rowCount() const;
+    void setCurrentRow(int row);
+    // Key of the advance invoice of the current row; 0 without one.
+    int currentSzla() const;
+    // "Rendben": closes with OK when the current row has an advance invoice.
+    bool rendben();
+    QString lineText() const;
+    QSqlQueryModel* model() const { return model_; }
+
+private:
+    void reopen();
+
+    int szla_;
+    int sor_ = 0;
+    int ugyfel_ = 0;
+    QStringList sql_;
+    QString sortField_ = QStringLiteral("szlastr");
+    QLabel* line_;
+    QLineEdit* search_;
+    QTableView* grid_;
+    QSqlQueryModel* model_;
+};
+
+// True when every deduction line got its advance invoice (or there was
+// none); false when the user cancelled (earlier links stay).
+bool ElolegSzlaValaszt(int szla);

@@ -1,0 +1,117 @@
+#pragma once
+// Line entry dialogs: the quantity with the line's name and remark, the
+// unit price entered net or gross, and the VAT-content choice of a new
+// invoice for a Hungarian company.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+
+class Tfrm_InpSzamSzoveg : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_InpSzamSzoveg(QWidget* parent = nullptr);
+    void setup(const QString& caption, const QString& prompt, double qty, const QString& name,
+               const QString& remark, const QString& nameLabel, const QString& remarkLabel);
+    // "OK": refuses a quantity that the locale cannot read, with the message.
+    bool elfogad();
+    // Ctrl+Enter: closes with OK without the check.
+    void elfogadAzonnal();
+    double qty() const;
+    QString name() const;
+    QString remark() const;
+    QLineEdit* qtyField() const { return qty_; }
+    QLineEdit* nameField() const { return name_; }
+    QLineEdit* remarkField() const { return remark_; }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+private:
+    QLabel* prompt_;
+    QLineEdit* qty_;
+    QLabel* nameLabel_;
+    QLineEdit* name_;
+    QLabel* remarkLabel_;
+    QLineEdit* remark_;
+};
+
+bool InpSzamSzovegAblak(const QString& caption, const QString& prompt, double& qty, QString& name,
+                        QString& remark, const QString& nameLabel, const QString& remarkLabel);
+
+class Tfrm_InpBrutNet : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_InpBrutNet(QWidget* parent = nullptr);
+    // Second: the InpBrutNetAr2 form (prompts with the caller's text, no
+    // special case of a zero rate).
+    void setup(const QString& caption, const QString& prompt, double price, double rate,
+               bool netEntry, bool second);
+    // The user typed into the net or the gross field.
+    void netTyped(const QString& text);
+    void grossTyped(const QString& text);
+    // "- %" on the tab shown.
+    void minusPercent();
+    // The user chose a tab (0 net, 1 gross).
+    void tabChosen(int index);
+    // The price on OK: the net field's value, or the gross one turned net.
+    double result() const;
+    bool netEntry() const { return netEntry_; }
+    bool grossOnly() const { return grossOnly_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QLineEdit* netField() const { return net_; }
+    QLineEdit* grossField() const { return gross_; }
+    QLineEdit* netPercent() const { return netPct_; }
+    QLineEdit* grossPercent() const { return grossPct_; }
+    QLabel* grossLineOfNet() const { return netGrossLine_; }
+    QLabel* netLineOfGross() const { return grossNetLine_; }
+
+private:
+    QString fmt(double x) const;
+    void refreshFromNet(double n);
+    void refreshFromGross(double g);
+
+    double rate_ = 0;
+    double price_ = 0;
+    bool netEntry_ = true;
+    bool grossOnly_ = false;
+    bool filling_ = false;
+    QTabWidget* tabs_;
+    QLabel* netPrompt_;
+    QLabel* grossPrompt_;
+    QLineEdit* net_;
+    QLineEdit* gross_;
+    QLineEdit* netPct_;
+    QLineEdit* grossPct_;
+    QLabel* netGrossLine_;
+    QLabel* netOrig_;
+    QLabel* netDisc_;
+    QLabel* grossNetLine_;
+    QLabel* grossOrig_;
+    QLabel* grossDisc_;
+};
+
+bool InpBrutNetAr(const QString& caption, double& price, bool& netEntry, double rate);
+bool InpBrutNetAr2(const QString& caption, const QString& prompt, double& price, double rate,
+                   bool& netEntry);
+
+class Tfrm_Afa : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Afa(QWidget* parent = nullptr);
+    QRadioButton* normal() const { return normal_; }
+    QRadioButton* reverse() const { return reverse_; }
+
+private:
+    QRadioButton* normal_;
+    QRadioButton* reverse_;
+};
+
+// Whether the customer gets the question: reverse charge is on in the
+// settings and the customer is a Hungarian company ("HUN").
+bool AfaTartalomKerdes(int ugyfel);
+// False only when the user cancelled; Fa true when reverse charge was chosen.
+bool AfaTartalomValaszt(bool& fa, int ugyfel);

@@ -1,0 +1,420 @@
+#include "Kozos.h"
+
+#include "Beall.h"
+#include "Connection.h"
+#include "ElolegKeres.h"
+#include "KozosDB.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "TorzsSzlaTip.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString key(int k) {
+    return QString::number(k);
+}
+
+QString num(double x) {
+    return FloatToStrSep(QStringLiteral("."), x);
+}
+
+PirelKellFn& pirelKellFn() {
+    static PirelKellFn fn;
+    return fn;
+}
+PirelFeltoltFn& pirelFeltoltFn() {
+    static PirelFeltoltFn fn;
+    return fn;
+}
+PirelEllenorizFn& pirelEllenorizFn() {
+    static PirelEllenorizFn fn;
+    return fn;
+}
+SzlaPdfMentFn& szlaPdfMentFn() {
+    static SzlaPdfMentFn fn;
+    return fn;
+}
+
+// The first column of the first row of a CALL that returns one row.
+int callInt(const QString& sql) {
+    return SqlInt(sql, 0);
+}
+
+} // namespace
+
+// ---- creation and lines ----
+
+int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
+    const int elozo = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla;"), 0);
+    const int uj = callInt(QStringLiteral("CALL sp_szlafej(") + key(ugyfel) + QLatin1Char(',') +
+                           SqlQuote(szlatip) + QLatin1Char(',') + SqlQuote(BoolToIN(fa)) +
+                           QLatin1Char(',') + SqlQuote(BoolToIN(Beall.Vantermdij)) +
+                           QLatin1Char(',') + SqlQuote(Beall.Felhasznalo) + QLatin1Char(',') +
+                           key(Beall.Telephely) + QStringLiteral(");"));
+    return uj > elozo ? uj : -1;
+}
+
+int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
+                 const QString& /*tm*/, double db, double ar, int /*forrasSor*/,
+                 const QString& megj) {
+    SqlExec(QStringLiteral("CALL sp_sorhozza3(") + key(szla) + QLatin1Char(',') +
+            SqlQuote(cikkszam) + QLatin1Char(',') + SqlQuote(nev) + QLatin1Char(',') + num(db) +
+            QLatin1Char(',') + num(ar) + QStringLiteral(",'I',") + key(afakod) + QLatin1Char(',') +
+            SqlQuote(megj) + QStringLiteral(");"));
+    SqlExec(QStringLiteral("CALL sp_szlaosszbeall(") + key(szla) + QStringLiteral(");"));
+    return SqlInt(QStringLiteral("SELECT MAX(sor) FROM szla_sor1 WHERE szla=") + key(szla) +
+                      QStringLiteral(";"),
+                  0);
+}
+
+void SzlaSorTorol(int szla, int sor) {
+    SqlExec(QStringLiteral("CALL sp_sortorol(") + key(szla) + QStringLiteral(", ") + key(sor) +
+            QStringLiteral(");"));
+}
+
+void SzlaSorCsere(int szla, int sor1, int sor2) {
+    SqlExec(QStringLiteral("CALL sp_sorcsere(") + key(szla) + QLatin1Char(',') + key(sor1) +
+            QLatin1Char(',') + key(sor2) + QStringLiteral(");"));
+}
+
+void SzlaCsomBeallit(int szla) {
+    SqlExec(QStringLiteral("CALL sp_szlasetcsom(") + key(szla) + QStringLiteral(");"));
+}
+
+int SzallevUjSzam() {
+    return callInt(QStringLiteral("CALL sp_szallevujszam();"));
+}
+
+void SzlaTipBeker(QString& szlatip) {
+    QString valasztott;
+    SzlaTipValaszt(QString(), true, valasztott);
+    if (!valasztott.isEmpty())
+        szlatip = valasztott;
+}
+
+void SzlaPdfNev(int szla, bool nameOnly, QString& fileName) {
+    QString nev = SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=") + key(szla) +
+                             QStringLiteral(";"),
+                         QString());
+    nev.replace(QLatin1Char('/'), QLatin1Char('-'));
+    fileName = nameOnly ? nev : Beall.PdfPath + QLatin1Char('/') + nev + QStringLiteral(".pdf");
+}
+
+QString SzlaPdfNev(int szla, bool nameOnly) {
+    QString s;
+    SzlaPdfNev(szla, nameOnly, s);
+    return s;
+}
+
+void SzlaAdatBetolt(int szla, TSzla& rec) {
+    QSqlQuery& q = QryTmp();
+    const QString sql =
+        QStringLiteral("SELECT sz.szla,sz.szlatip,sz.vat,sz.fa,sz.afas,sz.szla_orsz,u.nyelv,"
+                       "sz.storno,sz.nemkellafaterhat FROM szla sz JOIN ugyfel u ON (sz.ugyfel = "
+                       "u.ugyfel) WHERE sz.szla = ") +
+        key(szla) + QStringLiteral(";");
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError());
+    if (q.next()) {
+        const QSqlRecord r = q.record();
+        auto flag = [&r](const char* f) {
+            return r.value(QString::fromLatin1(f)).toString() == "I";
+        };
+        rec.szla = VarIntDef(r.value(QStringLiteral("szla")), 0);
+        rec.szlatip = VarStrDef(r.value(QStringLiteral("szlatip")), QString());
+        rec.vat = VarStrDef(r.value(QStringLiteral("vat")), QString());
+        rec.szla_orsz = VarStrDef(r.value(QStringLiteral("szla_orsz")), QString());
+        rec.nyelv = VarIntDef(r.value(QStringLiteral("nyelv")), 0);
+        rec.fa = flag("fa");
+        rec.afas = flag("afas");
+        rec.storno = flag("storno");
+        rec.nemkellafaterhat = flag("nemkellafaterhat");
+    }
+    q.finish();
+}
+
+void FiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
+    QSqlQuery q(MainDb());
+    q.prepare(QStringLiteral("SELECT * FROM fiztip WHERE fiztip=:pfiztip;"));
+    q.bindValue(QStringLiteral(":pfiztip"), fiztip);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError());
+    rec = TFiztip();
+    rec.Fiztip = fiztip;
+    name.clear();
+    if (!q.next())
+        return;
+    const QSqlRecord r = q.record();
+    rec.Fiztip_nev = VarStrDef(r.value(QStringLiteral("fiztip_nev")), QString());
+    rec.Fizhat = VarIntDef(r.value(QStringLiteral("fizhat")), 0);
+    rec.Fizetve = r.value(QStringLiteral("fizetve")).toString() == QLatin1String("I");
+    rec.Megjegyzes = VarStrDef(r.value(QStringLiteral("megjegyzes")), QString());
+    name = rec.Fiztip_nev;
+}
+
+// ---- lookups ----
+
+QString UgyfelEmil(int ugyfel) {
+    return SqlStr(QStringLiteral("SELECT emil FROM ugyfel WHERE ugyfel=") + key(ugyfel) +
+                      QStringLiteral(";"),
+                  QString());
+}
+
+QString SzlaTipNev(const QString& szlatip) {
+    return SqlStr(QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip=") +
+                      SqlQuote(szlatip) + QStringLiteral(";"),
+                  QString());
+}
+
+int UgyfelNyelv(int ugyfel) {
+    return SqlInt(QStringLiteral("SELECT nyelv FROM ugyfel WHERE ugyfel=") + key(ugyfel) +
+                      QStringLiteral(";"),
+                  0);
+}
+
+QString UgyfelNev(int ugyfel) {
+    return SqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel=") + key(ugyfel) +
+                      QStringLiteral(";"),
+                  QString());
+}
+
+int UgyfelKeresKod(int ugyfelkod) {
+    const int k = SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod=") +
+                             key(ugyfelkod) + QStringLiteral(";"),
+                         -1);
+    return k == 0 ? -1 : k;
+}
+
+int SzlaFiztip(int szla) {
+    return SqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla=") + key(szla) +
+                      QStringLiteral(";"),
+                  -1);
+}
+
+QString CikkNev(const QString& cikkszam) {
+    return SqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam=") +
+                      SqlQuote(cikkszam) + QStringLiteral(";"),
+                  QString());
+}
+
+bool SzlaLetezik(int szla) {
+    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla=") + key(szla) +
+                      QStringLiteral(";"),
+                  0) > 0;
+}
+
+double UgyfelCikkAr(int ugyfel, const QString& cikkszam) {
+    return SqlFloat(QStringLiteral("SELECT netto FROM vw_getar WHERE (ugyfel=") + key(ugyfel) +
+                        QStringLiteral(") AND (cikkszam=") + SqlQuote(cikkszam) +
+                        QStringLiteral(");"),
+                    0);
+}
+
+QString SzlaSzamSzoveg(int szla) {
+    return SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ") + key(szla) +
+                      QStringLiteral(";"),
+                  QString());
+}
+
+double AfakodKulcs(int afakod) {
+    return SqlFloat(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = ") + key(afakod) +
+                        QStringLiteral(";"),
+                    0);
+}
+
+int AfakulcsKod(double afakulcs) {
+    return SqlInt(QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakulcs = ") +
+                      num(afakulcs) + QStringLiteral(";"),
+                  0);
+}
+
+bool SzlaKonyvelt(int szla) {
+    return SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") + key(szla) +
+                      QStringLiteral(";"),
+                  QString()) == QLatin1String("I");
+}
+
+// ---- booking ----
+
+bool SpKonyveles(int szla) {
+    return callInt(QStringLiteral("CALL sp_konyveles(") + key(szla) + QStringLiteral(");")) == 1;
+}
+
+namespace {
+
+bool reportable(const QString& tip) {
+    return tip == "E" || tip == "J" || tip == "S" || tip == "W" || tip == "X";
+}
+
+// The voucher rules: only lines of VAT code 7, paid by transfer or cash.
+bool voucherOk(int szla, QWidget* owner) {
+    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE (szla = ") + key(szla) +
+                   QStringLiteral(") AND (afakod <> 7);"),
+               0) > 0) {
+        MsgError(QStringLiteral("Számviteli bizonylaton csak ATK áfa kódos termék "
+                                "szerepeltethető."),
+                 owner);
+        return false;
+    }
+    const QString pirel =
+        SqlStr(QStringLiteral("SELECT fiztip.pirel FROM szla JOIN fiztip ON (szla.fiztip = "
+                              "fiztip.fiztip) WHERE szla.szla = ") +
+                   key(szla) + QStringLiteral(";"),
+               QString());
+    if (pirel != QLatin1String("TRANSFER") && pirel != QLatin1String("CASH")) {
+        MsgError(QStringLiteral("Számviteli bizonylat csak KP, vagy Utalásos fizetési mód "
+                                "lehetséges."),
+                 owner);
+        return false;
+    }
+    return true;
+}
+
+// A reportable document of a Hungarian issuer: the document it modifies is
+// reported first when it never was; then this one is booked and reported.
+// Only the workstation whose call booked the document uploads it, so a
+// document booked twice at once is reported once.
+bool bookReportable(int szla, bool kellPirel, QWidget* owner) {
+    if (!kellPirel && !PirelKell(szla)) {
+        SpKonyveles(szla);
+        return true;
+    }
+    const int modositott = SqlInt(QStringLiteral("SELECT eredeti FROM szla WHERE szla = ") +
+                                      key(szla) + QStringLiteral(";"),
+                                  0);
+    if (modositott > 0 && SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ") +
+                                     key(modositott) + QStringLiteral(";"),
+                                 QString()) != QLatin1String("OK")) {
+        SqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = ") + key(modositott) +
+                QStringLiteral(";"));
+        QString uzenet;
+        if (!PirelSzlaFeltolt(modositott, uzenet)) {
+            SqlExec(QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ") + key(modositott) +
+                    QStringLiteral(";"));
+            MsgError(QStringLiteral("Hiba a feltöltés közben, a számla nincs feltöltve:\r\n") +
+                         uzenet,
+                     owner);
+            return false;
+        }
+    }
+    if (!SpKonyveles(szla))
+        return SzlaKonyvelt(szla);
+    QString uzenet;
+    if (!PirelSzlaFeltolt(szla, uzenet)) {
+        // Booked but not reported: marked for the next upload.
+        SqlExec(QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ") + key(szla) +
+                QStringLiteral(";"));
+        MsgError(QStringLiteral("Hiba a feltöltés közben: ") + uzenet, owner);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
+    if (!SzlaLetezik(szla)) {
+        MsgError(QStringLiteral("A bizonylat nem létezik."), owner);
+        return false;
+    }
+    if (SzlaKonyvelt(szla)) {
+        MsgError(QStringLiteral("A bizonylat már könyvelve lett."), owner);
+        return false;
+    }
+    if (Beall.Csaksajat && SqlStr(QStringLiteral("SELECT felhasznalo FROM szla WHERE szla=") +
+                                      key(szla) + QStringLiteral(";"),
+                                  QString()) != Beall.Felhasznalo) {
+        MsgError(QStringLiteral("Másik felhasználó bizonylata."), owner);
+        return false;
+    }
+    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ") + key(szla) +
+                   QStringLiteral(";"),
+               0) == 0 &&
+        !MsgYesNo(QStringLiteral("Számlának nincsenek tételei. Folytatod?"), QStringLiteral("Hiba"),
+                  owner))
+        return false;
+    if (SqlInt(QStringLiteral("SELECT ABS(DATEDIFF(dat_kiadva,dat_szallhat)) FROM szla WHERE "
+                              "szla = ") +
+                   key(szla) + QStringLiteral(";"),
+               0) > 15 &&
+        !MsgYesNo(QStringLiteral("Teljesítés dátuma 15 napnál többel eltér a kiadás dátumától. "
+                                 "Folytatod?"),
+                  QStringLiteral("Szabálytalan számla"), owner))
+        return false;
+    SqlExec(QStringLiteral("UPDATE szla SET dat_konyvelve_utc = UTC_TIMESTAMP() WHERE szla = ") +
+            key(szla) + QStringLiteral(";"));
+    const QString tip = SqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ") +
+                                   key(szla) + QStringLiteral(";"),
+                               QString());
+    if (tip == QLatin1String("D")) {
+        if (!voucherOk(szla, owner))
+            return false;
+        SpKonyveles(szla);
+    } else if (Beall.OrszagHU && reportable(tip)) {
+        if (!bookReportable(szla, kellPirel, owner))
+            return false;
+    } else {
+        // Every other kind is booked here too: a routine that answers "booked"
+        // must leave the document booked.
+        SpKonyveles(szla);
+    }
+    if (!SzlaKonyvelt(szla))
+        return false;
+    if (Beall.Pdfszla)
+        SzlaPdfMent(szla);
+    return true;
+}
+
+bool SzlaModositasEll(int szla, QWidget* owner, bool ask) {
+    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ") + key(szla) +
+                   QStringLiteral(";"),
+               0) <= 0)
+        return true;
+    if (!ask)
+        return false;
+    return MsgYesNo(QStringLiteral("Erről a számláról már készült módosítás. Folytatod?"),
+                    QStringLiteral("Módosítás figyelmeztetés"), owner);
+}
+
+// ---- registered services ----
+
+void SetPirelKell(PirelKellFn fn) {
+    pirelKellFn() = std::move(fn);
+}
+void SetPirelSzlaFeltolt(PirelFeltoltFn fn) {
+    pirelFeltoltFn() = std::move(fn);
+}
+void SetPirelEllenoriz(PirelEllenorizFn fn) {
+    pirelEllenorizFn() = std::move(fn);
+}
+void SetSzlaPdfMent(SzlaPdfMentFn fn) {
+    szlaPdfMentFn() = std::move(fn);
+}
+
+bool PirelKell(int szla) {
+    return pirelKellFn() ? pirelKellFn()(szla) : false;
+}
+
+bool PirelSzlaFeltolt(int szla, QString& uzenet) {
+    // Reporting switched off: nothing to upload.
+    return pirelFeltoltFn() ? pirelFeltoltFn()(szla, uzenet) : true;
+}
+
+int PirelEllenoriz(int szla, QString& uzenet) {
+    if (pirelEllenorizFn())
+        return pirelEllenorizFn()(szla, uzenet);
+    if (ElolegSzlaValaszt(szla))
+        return -1;
+    uzenet = SqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 26;"),
+                    QString());
+    return 26;
+}
+
+bool SzlaPdfMent(int szla) {
+    return szlaPdfMentFn() ? szlaPdfMentFn()(szla) : false;
+}

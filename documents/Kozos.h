@@ -1,0 +1,96 @@
+#pragma once
+// The invoice routines: document headers and draft lines through the
+// server's procedures, booking with its checks, the small lookups every
+// document form uses and the print context of the invoice layouts.
+//
+// The online invoice client, the PDF copy and the main window's CMR and
+// print commands live in libraries linked after this one; they register
+// their functions here at start-up. Until they do, booking runs with online
+// reporting switched off and without PDF copies.
+
+#include "Tipusok.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// ---- creation and lines ----
+
+// A new draft header through sp_szlafej. The key is the one the procedure
+// created and returned; -1 when it returned none (or one not above the
+// highest key read before the call).
+int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa);
+// Appends a draft line (sp_sorhozza3), recomputes the totals and returns
+// the highest line number of the document. Tm and forrasSor are not used.
+int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
+                 const QString& tm, double db, double ar, int forrasSor, const QString& megj);
+// Deletes a draft line; later lines and their serial numbers move up.
+void SzlaSorTorol(int szla, int sor);
+// Swaps two draft lines together with their serial numbers.
+void SzlaSorCsere(int szla, int sor1, int sor2);
+void SzlaCsomBeallit(int szla);
+// The next delivery-note number (shared by all documents, unique across
+// workstations).
+int SzallevUjSzam();
+// The document-kind picker; Szlatip unchanged when cancelled.
+void SzlaTipBeker(QString& szlatip);
+// PDF file name of a document: its number with "/" as "-"; the full path in
+// the PDF folder unless nameOnly.
+void SzlaPdfNev(int szla, bool nameOnly, QString& fileName);
+QString SzlaPdfNev(int szla, bool nameOnly = false);
+// The print context; left at its defaults when the document or its customer
+// is missing.
+void SzlaAdatBetolt(int szla, TSzla& rec);
+// The payment type; Name receives its name.
+void FiztipBetolt(int fiztip, TFiztip& rec, QString& name);
+
+// ---- lookups ----
+
+QString UgyfelEmil(int ugyfel);
+QString SzlaTipNev(const QString& szlatip);
+int UgyfelNyelv(int ugyfel);
+QString UgyfelNev(int ugyfel);
+int UgyfelKeresKod(int ugyfelkod);
+int SzlaFiztip(int szla);
+QString CikkNev(const QString& cikkszam);
+bool SzlaLetezik(int szla);
+double UgyfelCikkAr(int ugyfel, const QString& cikkszam);
+QString SzlaSzamSzoveg(int szla);
+double AfakodKulcs(int afakod);
+int AfakulcsKod(double afakulcs);
+bool SzlaKonyvelt(int szla);
+
+// ---- booking ----
+
+// Books a document after the checks, in order, with their messages;
+// true when it ended booked (and reported where required).
+bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner = nullptr);
+// True when no other document modifies this one; otherwise, with Ask, the
+// answer to the warning question.
+bool SzlaModositasEll(int szla, QWidget* owner, bool ask);
+// Calls sp_konyveles; true when this call booked the document (false when
+// it was booked already).
+bool SpKonyveles(int szla);
+
+// ---- services registered by later libraries ----
+
+// Whether the document must be reported online (default: reporting off).
+using PirelKellFn = std::function<bool(int szla)>;
+// Uploads a document; false with the reason in Uzenet.
+using PirelFeltoltFn = std::function<bool(int szla, QString& uzenet)>;
+// The pre-send check: below 0 when the document may be booked, else the
+// error code with its text in Uzenet.
+using PirelEllenorizFn = std::function<int(int szla, QString& uzenet)>;
+// Stores the PDF copy of a booked document.
+using SzlaPdfMentFn = std::function<bool(int szla)>;
+void SetPirelKell(PirelKellFn fn);
+void SetPirelSzlaFeltolt(PirelFeltoltFn fn);
+void SetPirelEllenoriz(PirelEllenorizFn fn);
+void SetSzlaPdfMent(SzlaPdfMentFn fn);
+bool PirelKell(int szla);
+bool PirelSzlaFeltolt(int szla, QString& uzenet);
+// Without a registered check: the advance-invoice links are asked
+// (ElolegSzlaValaszt); a cancel gives the link error of table pirelhiba.
+int PirelEllenoriz(int szla, QString& uzenet);
+bool SzlaPdfMent(int szla);

@@ -1,0 +1,1502 @@
+#include "Mozgas.h"
+
+#include "Amounts.h"
+#include "Beall.h"
+#include "BizExec.h"
+#include "BizValaszto.h"
+#include "Connection.h"
+#include "InpCommon.h"
+#include "InpSzamSzoveg.h"
+#include "Kozos.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "UgyfelAlap.h"
+#include "Zaradek.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+SzlaNyomtatFn& nyomtatFn() {
+    static SzlaNyomtatFn fn;
+    return fn;
+}
+SzlaNyomtatFn& szallevFn() {
+    static SzlaNyomtatFn fn;
+    return fn;
+}
+SzlaCmrKeszitFn& cmrFn() {
+    static SzlaCmrKeszitFn fn;
+    return fn;
+}
+ZaradekSzerkesztFn& zaradekFn() {
+    static ZaradekSzerkesztFn fn;
+    return fn;
+}
+
+QString num(double x) {
+    return FloatToStrSep(QStringLiteral("."), x);
+}
+
+bool isIn(const QString& s, std::initializer_list<const char*> list) {
+    for (const char* c : list)
+        if (s == QLatin1String(c))
+            return true;
+    return false;
+}
+
+// Columns of the lines the grid shows first (line number, name, VAT rate,
+// unit price, quantity, net total, gross total), then the ones commands read.
+QString sorSql(const QString& tabla, bool brutto, int szla) {
+    return QStringLiteral("SELECT l.sor, l.cikkszam_nev, l.afakulcs, ") +
+           (brutto ? QStringLiteral("l.egysar * (1 + l.afakulcs / 100) AS egysar_mutat")
+                   : QStringLiteral("l.egysar AS egysar_mutat")) +
+           QStringLiteral(", l.db, l.db * l.egysar AS ossz_netto, "
+                          "l.db * l.egysar * (1 + l.afakulcs / 100) AS ossz_brutto, "
+                          "l.megjegyzes, l.szla, l.cikkszam, l.egysar, l.afakod, c.kategoria, "
+                          "l.vtsz, l.adattorlokod, l.egysar * (1 + l.afakulcs / 100) AS "
+                          "brutegysar, l.db * l.egysar * (l.afakulcs / 100) AS ossz_afa "
+                          "FROM ") +
+           tabla +
+           QStringLiteral(" l LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) WHERE l.szla = ") +
+           QString::number(szla) + QStringLiteral(" ORDER BY l.szla, l.sor");
+}
+
+} // namespace
+
+QStringList Tfrm_Mozgas::sajatMezok() {
+    return {QStringLiteral("ugyfel"),
+            QStringLiteral("ugyfel_nev"),
+            QStringLiteral("szla_orsz"),
+            QStringLiteral("szla_irsz"),
+            QStringLiteral("szla_varos"),
+            QStringLiteral("szla_kerulet"),
+            QStringLiteral("szla_cim"),
+            QStringLiteral("szla_kozterulet"),
+            QStringLiteral("szla_hazszam"),
+            QStringLiteral("szla_epulet"),
+            QStringLiteral("szla_lepcsohaz"),
+            QStringLiteral("szla_szint"),
+            QStringLiteral("szla_ajto"),
+            QStringLiteral("adoszam"),
+            QStringLiteral("adoszam2"),
+            QStringLiteral("kozadoszam"),
+            QStringLiteral("bankszamla"),
+            QStringLiteral("kedvezmeny"),
+            QStringLiteral("arkat"),
+            QStringLiteral("maganszemely"),
+            QStringLiteral("fiztip"),
+            QStringLiteral("fiztip_nev"),
+            QStringLiteral("fizetve"),
+            QStringLiteral("dat_fizetve"),
+            QStringLiteral("dat_fizhat"),
+            QStringLiteral("dat_szallhat"),
+            QStringLiteral("dat_eloleg"),
+            QStringLiteral("megjegyzes"),
+            QStringLiteral("mozgaz"),
+            QStringLiteral("hmegj"),
+            QStringLiteral("szallev"),
+            QStringLiteral("vat"),
+            QStringLiteral("vatszorzo"),
+            QStringLiteral("tbank"),
+            QStringLiteral("swift"),
+            QStringLiteral("iban"),
+            QStringLiteral("tadoszam"),
+            QStringLiteral("tirsz"),
+            QStringLiteral("tvaros"),
+            QStringLiteral("tkerulet"),
+            QStringLiteral("tcim"),
+            QStringLiteral("tkozterulet"),
+            QStringLiteral("thazszam"),
+            QStringLiteral("tepulet"),
+            QStringLiteral("tlepcsohaz"),
+            QStringLiteral("tszint"),
+            QStringLiteral("tajto"),
+            QStringLiteral("fizbiz"),
+            QStringLiteral("eredetistr"),
+            QStringLiteral("idoszak_tol"),
+            QStringLiteral("idoszak_ig"),
+            QStringLiteral("honap"),
+            QStringLiteral("rendelesszam"),
+            QStringLiteral("szerzodesszam"),
+            QStringLiteral("idoszakoselszamolas"),
+            QStringLiteral("vanfizetendo")};
+}
+
+Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
+    : QDialog(parent), szlatip_(szlatip), szla_(szla) {
+    setObjectName(QStringLiteral("frm_Mozgas"));
+    setWindowTitle(QStringLiteral("Számla készítés"));
+    build();
+    buildActions();
+}
+
+// ---- building ----
+
+QLineEdit* Tfrm_Mozgas::addEdit(QWidget* parent, const QString& field, bool readOnly) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(field);
+    e->setReadOnly(readOnly);
+    kotesek_.push_back({e, field, !readOnly});
+    if (!readOnly)
+        tagged_ << e;
+    return e;
+}
+
+void Tfrm_Mozgas::build() {
+    auto* lay = new QVBoxLayout(this);
+    auto* upper = new QWidget(this);
+    auto* ug = new QGridLayout(upper);
+    szlastr_ = new QLabel(upper);
+    QFont big = szlastr_->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 6);
+    szlastr_->setFont(big);
+    tipNev_ = new QLabel(upper);
+    vatMode_ = new QLabel(upper);
+    ug->addWidget(szlastr_, 0, 0);
+    ug->addWidget(tipNev_, 0, 1);
+    ug->addWidget(vatMode_, 1, 1);
+    auto* boxes = new QHBoxLayout;
+    konyvelve_ = new QCheckBox(QStringLiteral("Könyvelve"), upper);
+    fizetve_ = new QCheckBox(QStringLiteral("Fizetve"), upper);
+    afasBox_ = new QCheckBox(QStringLiteral("ÁFÁ-s"), upper);
+    storno_ = new QCheckBox(QStringLiteral("Sztornó"), upper);
+    maganszemely_ = new QCheckBox(QStringLiteral("Magánszemély"), upper);
+    for (QCheckBox* c : {konyvelve_, fizetve_, afasBox_, storno_}) {
+        c->setAttribute(Qt::WA_TransparentForMouseEvents);
+        c->setFocusPolicy(Qt::NoFocus);
+        boxes->addWidget(c);
+    }
+    boxes->addWidget(maganszemely_);
+    tagged_ << maganszemely_;
+    ug->addLayout(boxes, 2, 0, 1, 2);
+
+    auto* form = new QFormLayout;
+    auto* ugyfelRow = new QHBoxLayout;
+    ugyfelRow->addWidget(addEdit(upper, QStringLiteral("ugyfel_nev"), true));
+    ugyfelGomb_ = new QPushButton(QStringLiteral("..."), upper);
+    ugyfelRow->addWidget(ugyfelGomb_);
+    form->addRow(QStringLiteral("Ügyfél"), ugyfelRow);
+    form->addRow(QStringLiteral("Kiadva"), addEdit(upper, QStringLiteral("dat_kiadva"), true));
+    teljPicker_ = new QDateEdit(upper);
+    teljPicker_->setCalendarPopup(true);
+    teljPicker_->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    form->addRow(QStringLiteral("Teljesülés"), teljPicker_);
+    auto* fizRow = new QHBoxLayout;
+    fizRow->addWidget(addEdit(upper, QStringLiteral("fiztip_nev"), true));
+    fiztipGomb_ = new QPushButton(QStringLiteral("..."), upper);
+    fizRow->addWidget(fiztipGomb_);
+    form->addRow(QStringLiteral("Fizetés módja"), fizRow);
+    hataridoPicker_ = new QDateEdit(upper);
+    hataridoPicker_->setCalendarPopup(true);
+    hataridoPicker_->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    form->addRow(QStringLiteral("Fizetési határidő"), hataridoPicker_);
+    netto_ = new QLabel(upper);
+    brutto_ = new QLabel(upper);
+    brutto_->setFont(big);
+    form->addRow(QStringLiteral("Nettó"), netto_);
+    form->addRow(QStringLiteral("Bruttó"), brutto_);
+    ug->addLayout(form, 3, 0, 1, 2);
+    auto* more = new QPushButton(QStringLiteral("..."), upper);
+    ug->addWidget(more, 4, 1, Qt::AlignRight);
+    lay->addWidget(upper);
+
+    // Detail panel, hidden at start.
+    detail_ = new QWidget(this);
+    auto* df = new QFormLayout(detail_);
+    df->addRow(QStringLiteral("Kedv.%"), addEdit(detail_, QStringLiteral("kedvezmeny"), false));
+    auto* devRow = new QHBoxLayout;
+    devRow->addWidget(addEdit(detail_, QStringLiteral("vat"), true));
+    devizaGomb_ = new QPushButton(QStringLiteral("..."), detail_);
+    devRow->addWidget(devizaGomb_);
+    df->addRow(QStringLiteral("Devizanem"), devRow);
+    df->addRow(QStringLiteral("Árfolyam"), addEdit(detail_, QStringLiteral("vatszorzo"), false));
+    auto* szlRow = new QHBoxLayout;
+    szlRow->addWidget(addEdit(detail_, QStringLiteral("szallev"), true));
+    auto* szallevGomb = new QPushButton(QStringLiteral("..."), detail_);
+    szallevGomb->setToolTip(QStringLiteral("Szállítólevél szám generálás"));
+    szlRow->addWidget(szallevGomb);
+    df->addRow(QStringLiteral("Száll.lev."), szlRow);
+    df->addRow(QStringLiteral("Fiz.dátuma"), addEdit(detail_, QStringLiteral("dat_fizetve"), true));
+    df->addRow(QStringLiteral("Befizetés bizonylat"),
+               addEdit(detail_, QStringLiteral("fizbiz"), false));
+    df->addRow(QStringLiteral("Eredeti bizonylat"),
+               addEdit(detail_, QStringLiteral("eredetistr"), false));
+    df->addRow(QStringLiteral("Alkalmazott"),
+               addEdit(detail_, QStringLiteral("alkalmazott"), true));
+    auto* honapRow = new QHBoxLayout;
+    QLineEdit* tol = addEdit(detail_, QStringLiteral("idoszak_tol"), false);
+    QLineEdit* ig = addEdit(detail_, QStringLiteral("idoszak_ig"), false);
+    tol->setInputMask(QStringLiteral("9999.99.99;_"));
+    ig->setInputMask(QStringLiteral("9999.99.99;_"));
+    honapRow->addWidget(tol);
+    honapRow->addWidget(ig);
+    df->addRow(QStringLiteral("Hónap (fizetési időszak)"), honapRow);
+    const std::pair<const char*, const char*> cim[] = {{"Irsz.", "szla_irsz"},
+                                                       {"Város", "szla_varos"},
+                                                       {"Kerület", "szla_kerulet"},
+                                                       {"Közterület", "szla_cim"},
+                                                       {"Közter.jellege", "szla_kozterulet"},
+                                                       {"Házszám", "szla_hazszam"},
+                                                       {"Épület", "szla_epulet"},
+                                                       {"Lépcsőház", "szla_lepcsohaz"},
+                                                       {"Szint", "szla_szint"},
+                                                       {"Ajtó", "szla_ajto"}};
+    for (const auto& [cap, field] : cim)
+        df->addRow(QString::fromUtf8(cap), addEdit(detail_, QString::fromLatin1(field), false));
+    auto* adoRow = new QHBoxLayout;
+    adoRow->addWidget(addEdit(detail_, QStringLiteral("adoszam"), false));
+    adoszamGomb_ = new QPushButton(QStringLiteral("..."), detail_);
+    adoRow->addWidget(adoszamGomb_);
+    df->addRow(QStringLiteral("Adószám - vagy csoport tag (4)"), adoRow);
+    df->addRow(QStringLiteral("Csoport azonosító (5)"),
+               addEdit(detail_, QStringLiteral("adoszam2"), false));
+    df->addRow(QStringLiteral("Közösségi adószám"),
+               addEdit(detail_, QStringLiteral("kozadoszam"), false));
+    df->addRow(QStringLiteral("Bankszámla"), addEdit(detail_, QStringLiteral("bankszamla"), false));
+    df->addRow(QStringLiteral("Rendelésszám"),
+               addEdit(detail_, QStringLiteral("rendelesszam"), false));
+    df->addRow(QStringLiteral("Szerződésszám"),
+               addEdit(detail_, QStringLiteral("szerzodesszam"), false));
+    auto* bankRow = new QHBoxLayout;
+    tbank_ = new QComboBox(detail_);
+    tbank_->setEditable(true);
+    kotesek_.push_back({tbank_, QStringLiteral("tbank"), true});
+    tagged_ << tbank_;
+    bankRow->addWidget(tbank_);
+    auto* bankGomb = new QPushButton(QStringLiteral("..."), detail_);
+    bankRow->addWidget(bankGomb);
+    df->addRow(QStringLiteral("Saját bankszámla"), bankRow);
+    df->addRow(QStringLiteral("SWIFT"), addEdit(detail_, QStringLiteral("swift"), false));
+    df->addRow(QStringLiteral("IBAN"), addEdit(detail_, QStringLiteral("iban"), false));
+    auto* tadoRow = new QHBoxLayout;
+    tadoRow->addWidget(addEdit(detail_, QStringLiteral("tadoszam"), true));
+    sajatAdoszamGomb_ = new QPushButton(QStringLiteral("..."), detail_);
+    tadoRow->addWidget(sajatAdoszamGomb_);
+    df->addRow(QStringLiteral("Saját adószám"), tadoRow);
+    auto* megj = new QPlainTextEdit(detail_);
+    megj->setObjectName(QStringLiteral("megjegyzes"));
+    kotesek_.push_back({megj, QStringLiteral("megjegyzes"), true});
+    tagged_ << megj;
+    auto* megjRow = new QHBoxLayout;
+    megjRow->addWidget(megj);
+    auto* megjGomb = new QPushButton(QStringLiteral("..."), detail_);
+    megjRow->addWidget(megjGomb);
+    df->addRow(QStringLiteral("Megjegyzés"), megjRow);
+    auto* mozgaz = new QPlainTextEdit(detail_);
+    mozgaz->setObjectName(QStringLiteral("mozgaz"));
+    kotesek_.push_back({mozgaz, QStringLiteral("mozgaz"), true});
+    tagged_ << mozgaz;
+    df->addRow(QStringLiteral("Hivatkozás (max három sor)"), mozgaz);
+    const std::pair<const char*, const char*> checks[] = {
+        {"Időszakos elszámolás", "idoszakoselszamolas"},
+        {"Fizetendő felirat", "vanfizetendo"},
+        {"Posta cím?", "kellszallcim"}};
+    for (const auto& [cap, field] : checks) {
+        auto* c = new QCheckBox(QString::fromUtf8(cap), detail_);
+        const bool editable = QLatin1String(field) != QLatin1String("kellszallcim");
+        kotesek_.push_back({c, QString::fromLatin1(field), editable});
+        if (editable)
+            tagged_ << c;
+        else
+            c->setAttribute(Qt::WA_TransparentForMouseEvents);
+        df->addRow(QString(), c);
+    }
+    kotesek_.push_back({maganszemely_, QStringLiteral("maganszemely"), true});
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(detail_);
+    scroll->setWidgetResizable(true);
+    scroll->setVisible(false);
+    lay->addWidget(scroll);
+    connect(more, &QPushButton::clicked, this,
+            [scroll] { scroll->setVisible(!scroll->isVisible()); });
+
+    buttons_ = {ugyfelGomb_,  fiztipGomb_, devizaGomb_,       szallevGomb,
+                adoszamGomb_, bankGomb,    sajatAdoszamGomb_, megjGomb};
+    connect(ugyfelGomb_, &QPushButton::clicked, this, &Tfrm_Mozgas::ugyfelValaszt);
+    connect(fiztipGomb_, &QPushButton::clicked, this, &Tfrm_Mozgas::fiztipValaszt);
+    connect(devizaGomb_, &QPushButton::clicked, this, &Tfrm_Mozgas::devizaValaszt);
+    connect(szallevGomb, &QPushButton::clicked, this, &Tfrm_Mozgas::szallevGeneral);
+    connect(adoszamGomb_, &QPushButton::clicked, this, &Tfrm_Mozgas::adoszamEllenoriz);
+    connect(bankGomb, &QPushButton::clicked, this, &Tfrm_Mozgas::bankValaszt);
+    connect(sajatAdoszamGomb_, &QPushButton::clicked, this, &Tfrm_Mozgas::sajatAdoszam);
+    connect(megjGomb, &QPushButton::clicked, this, &Tfrm_Mozgas::megjegyzesValaszt);
+
+    grid_ = new QTableView(this);
+    lines_ = new QSqlQueryModel(this);
+    grid_->setModel(lines_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->verticalHeader()->setVisible(false);
+    status_ = new QLabel(this);
+    lay->addWidget(grid_, 1);
+    lay->addWidget(status_);
+    connect(grid_, &QTableView::clicked, this, [this] {
+        status_->setText(
+            RecCountText(sorCount(), currentSor()) + QStringLiteral("  ") +
+            sorValue(grid_->currentIndex().row(), QStringLiteral("megjegyzes")).toString());
+    });
+}
+
+void Tfrm_Mozgas::buildActions() {
+    struct Def {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+        void (Tfrm_Mozgas::*slot)();
+    };
+    const Def defs[] = {
+        {"aZaradek", "Záradékok", QKeySequence(Qt::Key_F6), &Tfrm_Mozgas::zaradek},
+        {"aKonyvel", "Könyvel", QKeySequence(Qt::Key_F8), &Tfrm_Mozgas::konyvel},
+        {"aNyomtat", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P), nullptr},
+        {"aNyomtatKep", "Nyom.kép", QKeySequence(Qt::CTRL | Qt::Key_K), nullptr},
+        {"aSzallevNyom", "Szállítólevél", QKeySequence(Qt::SHIFT | Qt::Key_F6),
+         &Tfrm_Mozgas::szallevNyom},
+        {"aCMR", "CMR", QKeySequence(), &Tfrm_Mozgas::cmr},
+        {"aFa", "Ez FA", QKeySequence(), &Tfrm_Mozgas::ezFa},
+        {"aMent", "Mentés", QKeySequence(Qt::CTRL | Qt::Key_S), &Tfrm_Mozgas::ment},
+        {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), &Tfrm_Mozgas::bezar},
+        {"aUj", "Új sor", QKeySequence(Qt::Key_Insert), &Tfrm_Mozgas::ujSorok},
+        {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), &Tfrm_Mozgas::torol},
+        {"aNev", "Név átírás", QKeySequence(Qt::Key_F2), &Tfrm_Mozgas::nevAtiras},
+        {"aAr", "Új ár", QKeySequence(Qt::SHIFT | Qt::Key_F2), &Tfrm_Mozgas::ujAr},
+        {"aDb", "Új mennyiség", QKeySequence(Qt::CTRL | Qt::Key_F2), &Tfrm_Mozgas::ujMennyiseg},
+        {"aMegjegyzes", "Megjegyzés", QKeySequence(Qt::Key_F4), &Tfrm_Mozgas::megjegyzes},
+        {"aMasol", "Vágólapra", QKeySequence(Qt::Key_F3), &Tfrm_Mozgas::masol},
+        {"aKedv1", "Kedvezmény %", QKeySequence(), &Tfrm_Mozgas::kedvSzazalek},
+        {"aKedv2", "Kedvezmény összeg", QKeySequence(), &Tfrm_Mozgas::kedvOsszeg},
+        {"aSzalldij", "Szállítási díj", QKeySequence(), &Tfrm_Mozgas::szalldij},
+        {"aUtanvet", "Utánvét díj", QKeySequence(), &Tfrm_Mozgas::utanvet},
+        {"aAdattorloKod", "Adattörlő kód", QKeySequence(), &Tfrm_Mozgas::adattorloKod},
+        {"aFel", "Fel", QKeySequence(Qt::CTRL | Qt::Key_Up), &Tfrm_Mozgas::fel},
+        {"aLe", "Le", QKeySequence(Qt::CTRL | Qt::Key_Down), &Tfrm_Mozgas::le},
+    };
+    auto* upperBar = new QToolBar(this);
+    auto* lineBar = new QToolBar(this);
+    int i = 0;
+    for (const Def& d : defs) {
+        auto* a = new QAction(QString::fromUtf8(d.caption), this);
+        a->setObjectName(QString::fromLatin1(d.name));
+        a->setShortcut(d.key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        const QString name = a->objectName();
+        auto slot = d.slot;
+        connect(a, &QAction::triggered, this, [this, name, slot] {
+            LastAction = objectName() + QLatin1Char('.') + name;
+            if (slot)
+                (this->*slot)();
+        });
+        actions_.insert(name, a);
+        (i < 9 ? upperBar : lineBar)->addAction(a);
+        ++i;
+    }
+    connect(actions_.value(QStringLiteral("aNyomtat")), &QAction::triggered, this,
+            [this] { nyomtat(true); });
+    connect(actions_.value(QStringLiteral("aNyomtatKep")), &QAction::triggered, this,
+            [this] { nyomtat(false); });
+    auto* lay = static_cast<QVBoxLayout*>(layout());
+    lay->insertWidget(0, upperBar);
+    lay->insertWidget(3, lineBar);
+}
+
+// ---- opening ----
+
+void Tfrm_Mozgas::betolt() {
+    fejBetolt();
+    actions_.value(QStringLiteral("aMent"))->setVisible(szlatip_ == QLatin1String("K"));
+    actions_.value(QStringLiteral("aMent"))->setEnabled(szlatip_ == QLatin1String("K"));
+    const QString konyv = VarStrDef(mem_.value(QStringLiteral("konyvelve")), QStringLiteral("N"));
+    if (konyv == QLatin1String("N"))
+        sorTablaValt();
+    sorokNyit(0);
+    fa_ = mem_.value(QStringLiteral("fa")).toString() == QLatin1String("I");
+    afas_ = mem_.value(QStringLiteral("afas")).toString() == QLatin1String("I") && !fa_;
+    ugyfel_ = VarIntDef(mem_.value(QStringLiteral("ugyfel")), 0);
+    vatMode_->setText(fa_ ? QStringLiteral("Fordított (FA)") : QStringLiteral("Normál ÁFÁ-s"));
+    AllapotBeallit(konyv == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("N"));
+    const QDate ma = ServerDate();
+    const QDate telj = mem_.value(QStringLiteral("dat_szallhat")).toDate();
+    const QDate hat = mem_.value(QStringLiteral("dat_fizhat")).toDate();
+    teljPicker_->setDate(telj.isValid() ? telj : ma);
+    hataridoPicker_->setDate(hat.isValid() ? hat : ma);
+    QString nev;
+    FiztipBetolt(VarIntDef(mem_.value(QStringLiteral("fiztip")), 0), fiztip_, nev);
+    SqlFillDBCombo(tbank_, QStringLiteral("SELECT DISTINCT tbank FROM szla ORDER BY 1;"),
+                   QString());
+    tbank_->setCurrentText(mem_.value(QStringLiteral("tbank")).toString());
+    tipNev_->setText(SzlaTipNev(szlatip_));
+}
+
+void Tfrm_Mozgas::fejBetolt() {
+    QSqlQuery q(MainDb());
+    q.prepare(QStringLiteral("SELECT szla.*, fiztip.pirel AS pirelfiztip FROM szla LEFT JOIN "
+                             "fiztip ON (szla.fiztip = fiztip.fiztip) WHERE szla.szla = :pszla"));
+    q.bindValue(QStringLiteral(":pszla"), szla_);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError());
+    mem_ = MemTable();
+    mem_.addFieldsFrom(q.record());
+    hosszakBeallit();
+    // Only the columns this window edits are written back: the print count,
+    // the booked flag, the numbers, the clauses and the totals belong to
+    // other steps, and a stale copy must never overwrite them.
+    const QStringList own = sajatMezok();
+    for (int i = 0; i < mem_.fieldCount(); ++i)
+        mem_.field(i).tag = own.contains(mem_.field(i).name) ? 0 : 1;
+    if (q.next())
+        MemCopyRecord(q.record(), mem_);
+    else
+        mem_.append();
+    mutat();
+}
+
+// Text fields take no more characters than their column holds, and number
+// fields only number characters, so a save never fails on a typed value.
+void Tfrm_Mozgas::hosszakBeallit() {
+    if (hosszakKesz_)
+        return;
+    hosszakKesz_ = true;
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, DATA_TYPE FROM "
+                               "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                               "TABLE_NAME = 'szla'")))
+        throw SqlError::fromQt(q.lastError());
+    while (q.next()) {
+        const QString col = q.value(0).toString();
+        for (const Kotes& k : kotesek_) {
+            if (k.field != col || !k.editable)
+                continue;
+            auto* e = qobject_cast<QLineEdit*>(k.w);
+            if (!e || !e->inputMask().isEmpty())
+                continue;
+            const QString tipus = q.value(2).toString();
+            if (tipus == QLatin1String("double") || tipus == QLatin1String("int"))
+                e->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("-?[0-9 ]*[,.]?[0-9]*")), e));
+            else if (!q.value(1).isNull() && q.value(1).toLongLong() < 65536)
+                e->setMaxLength(q.value(1).toInt());
+        }
+    }
+}
+
+void Tfrm_Mozgas::mutat() {
+    for (const Kotes& k : kotesek_) {
+        const QVariant v = mem_.value(k.field);
+        if (auto* e = qobject_cast<QLineEdit*>(k.w)) {
+            const int i = mem_.indexOf(k.field);
+            e->setText(i >= 0 ? mem_.displayText(i) : QString());
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(k.w)) {
+            p->setPlainText(v.toString());
+        } else if (auto* c = qobject_cast<QCheckBox*>(k.w)) {
+            // A flag that is neither "I" nor "N" stays undecided until the
+            // user ticks it (the save then decides it from the tax number).
+            const QString t = v.toString();
+            c->setTristate(t != QLatin1String("I") && t != QLatin1String("N"));
+            c->setCheckState(t == QLatin1String("I")   ? Qt::Checked
+                             : t == QLatin1String("N") ? Qt::Unchecked
+                                                       : Qt::PartiallyChecked);
+        } else if (auto* cb = qobject_cast<QComboBox*>(k.w)) {
+            cb->setCurrentText(v.toString());
+        }
+    }
+    szlastr_->setText(mem_.value(QStringLiteral("szlastr")).toString());
+    konyvelve_->setChecked(mem_.value(QStringLiteral("konyvelve")).toString() == "I");
+    fizetve_->setChecked(mem_.value(QStringLiteral("fizetve")).toString() == "I");
+    afasBox_->setChecked(mem_.value(QStringLiteral("afas")).toString() == "I");
+    storno_->setChecked(mem_.value(QStringLiteral("storno")).toString() == "I");
+    netto_->setText(nettoText());
+    brutto_->setText(bruttoText());
+}
+
+void Tfrm_Mozgas::tarol() {
+    for (const Kotes& k : kotesek_) {
+        if (!k.editable)
+            continue;
+        QVariant v;
+        if (auto* e = qobject_cast<QLineEdit*>(k.w)) {
+            const int i = mem_.indexOf(k.field);
+            if (i < 0)
+                continue;
+            const MemType t = mem_.field(i).type;
+            if (t == MemType::Float || t == MemType::Currency || t == MemType::Bcd)
+                v = TextToFloatDef(RemoveSpaces(e->text()), 0);
+            else if (t == MemType::Integer || t == MemType::SmallInt || t == MemType::LargeInt)
+                v = TextToInt(e->text());
+            else
+                v = e->text();
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(k.w)) {
+            v = p->toPlainText();
+        } else if (auto* c = qobject_cast<QCheckBox*>(k.w)) {
+            if (c->checkState() == Qt::PartiallyChecked)
+                continue;
+            v = BoolToIN(c->isChecked());
+        } else if (auto* cb = qobject_cast<QComboBox*>(k.w)) {
+            v = cb->currentText();
+        }
+        if (mem_.indexOf(k.field) >= 0)
+            mem_.setValue(k.field, v);
+    }
+    mem_.setValue(QStringLiteral("dat_szallhat"), teljPicker_->date());
+    mem_.setValue(QStringLiteral("dat_fizhat"), hataridoPicker_->date());
+}
+
+void Tfrm_Mozgas::setFej(const QString& field, const QVariant& v) {
+    mem_.setValue(field, v);
+    mutat();
+}
+
+// The copy's own rules when it is posted.
+void Tfrm_Mozgas::onPost() {
+    const QString tol = mem_.value(QStringLiteral("idoszak_tol")).toString();
+    const QString ig = mem_.value(QStringLiteral("idoszak_ig")).toString();
+    const auto ures = [](const QString& s) {
+        return KeepChars(QStringLiteral("0123456789"), s).isEmpty();
+    };
+    mem_.setValue(QStringLiteral("honap"),
+                  ures(ig) ? (ures(tol) ? QString() : tol) : tol + QStringLiteral(" - ") + ig);
+    const QString alap = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
+    if (mem_.value(QStringLiteral("vat")).toString().isEmpty())
+        mem_.setValue(QStringLiteral("vat"), alap);
+    const bool hazai = mem_.value(QStringLiteral("vat")).toString() == alap;
+    if (hazai)
+        mem_.setValue(QStringLiteral("vatszorzo"), 1.0);
+    if (mem_.value(QStringLiteral("fa")).toString() == QLatin1String("I"))
+        mem_.setValue(QStringLiteral("afas"), QStringLiteral("N"));
+    const double afa = VarFloatDef(mem_.value(QStringLiteral("afa")), 0);
+    mem_.setValue(QStringLiteral("afaft"),
+                  hazai ? afa : afa * VarFloatDef(mem_.value(QStringLiteral("vatszorzo")), 1));
+}
+
+bool Tfrm_Mozgas::konyveltDb() const {
+    return SzlaKonyvelt(szla_);
+}
+
+bool Tfrm_Mozgas::FejMent() {
+    if (konyveltDb()) {
+        if (szlatip_ == QLatin1String("K")) {
+            tarol();
+            onPost();
+            SqlExec(MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla")));
+        }
+        return false;
+    }
+    tarol();
+    if (mem_.value(QStringLiteral("ugyfel_nev")).toString().isEmpty()) {
+        MsgError(QStringLiteral("Ügyfél megadása kötelező"), this);
+        return false;
+    }
+    const QString mag = mem_.value(QStringLiteral("maganszemely")).toString();
+    if (mag != QLatin1String("I") && mag != QLatin1String("N"))
+        mem_.setValue(QStringLiteral("maganszemely"),
+                      mem_.value(QStringLiteral("adoszam")).toString().size() < 6
+                          ? QStringLiteral("I")
+                          : QStringLiteral("N"));
+    onPost();
+    SqlExec(MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla")));
+    SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) + QStringLiteral(");"));
+    mutat();
+    return true;
+}
+
+void Tfrm_Mozgas::setActionState(const QString& name, bool on) {
+    if (QAction* a = actions_.value(name)) {
+        a->setEnabled(on);
+        a->setVisible(on);
+    }
+}
+
+void Tfrm_Mozgas::AllapotBeallit(const QString& allapot) {
+    allapot_ = allapot;
+    const bool n = allapot == QLatin1String("N");
+    if (szlatip_ != QLatin1String("K")) {
+        for (QWidget* w : tagged_) {
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->setReadOnly(!n);
+            else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+                p->setReadOnly(!n);
+            else
+                w->setEnabled(n);
+        }
+        for (QPushButton* b : buttons_) {
+            b->setEnabled(n);
+            b->setVisible(n);
+        }
+        teljPicker_->setEnabled(n);
+        hataridoPicker_->setEnabled(n);
+    }
+    if (szlatip_ == QLatin1String("Y"))
+        ugyfelGomb_->setEnabled(false);
+    if (!Beall.Adoszmodosithat) {
+        sajatAdoszamGomb_->setEnabled(false);
+        sajatAdoszamGomb_->setVisible(false);
+    }
+    setActionState(QStringLiteral("aFa"),
+                   Beall.Vanfa && mem_.value(QStringLiteral("fa")).toString() == "N" && n);
+    const bool ajanlat = isIn(szlatip_, {"A", "P"});
+    setActionState(QStringLiteral("aKonyvel"), n && !ajanlat);
+    setActionState(QStringLiteral("aZaradek"), n && !ajanlat);
+    setActionState(QStringLiteral("aSzallevNyom"), !n || isIn(szlatip_, {"A", "P", "N", "B"}));
+    for (const char* a : {"aUj", "aTorol", "aFel", "aLe", "aMegjegyzes", "aNev", "aAr", "aDb"})
+        setActionState(QString::fromLatin1(a), n);
+    adoszamGomb_->setEnabled(n);
+    setActionState(QStringLiteral("aCMR"), !n && szlatip_ == QLatin1String("N"));
+    setActionState(QStringLiteral("aKedv1"), n && !Beall.Kedvcikk.isEmpty());
+    setActionState(QStringLiteral("aKedv2"), n && !Beall.Kedvcikk.isEmpty());
+    setActionState(QStringLiteral("aSzalldij"), n && !Beall.Szalldijcikk.isEmpty());
+    setActionState(QStringLiteral("aUtanvet"), n && !Beall.Utanvetcikk.isEmpty());
+    setActionState(QStringLiteral("aAdattorloKod"), Beall.Mobilbolt);
+}
+
+// A header command on a document booked meanwhile only shows it read-only.
+void Tfrm_Mozgas::foglaltLett() {
+    fejBetolt();
+    AllapotBeallit(QStringLiteral("I"));
+}
+
+// ---- header commands ----
+
+void Tfrm_Mozgas::ugyfelValaszt() {
+    if (konyveltDb()) {
+        foglaltLett();
+        return;
+    }
+    QString nev;
+    const int uj = Valasztok().ugyfel(ugyfel_, nev);
+    if (uj <= 0)
+        return;
+    tarol();
+    SqlExec(QStringLiteral("CALL sp_setugyfel(") + QString::number(szla_) + QLatin1Char(',') +
+            QString::number(uj) + QStringLiteral(");"));
+    QSqlQuery& q = QryTmp();
+    if (!q.exec(QStringLiteral("SELECT * FROM ugyfel WHERE ugyfel = ") + QString::number(uj) +
+                QStringLiteral(";")))
+        throw SqlError::fromQt(q.lastError());
+    if (q.next()) {
+        for (const char* f :
+             {"ugyfel",         "ugyfel_nev", "szla_orsz",       "szla_irsz",    "szla_varos",
+              "szla_kerulet",   "szla_cim",   "szla_kozterulet", "szla_hazszam", "szla_epulet",
+              "szla_lepcsohaz", "szla_szint", "szla_ajto",       "adoszam",      "adoszam2",
+              "kozadoszam",     "bankszamla", "kedvezmeny",      "arkat",        "maganszemely"}) {
+            const QString name = QString::fromLatin1(f);
+            mem_.setValue(name, q.value(name));
+        }
+    }
+    q.finish();
+    ugyfel_ = uj;
+    mutat();
+    fiztipGomb_->setFocus();
+}
+
+void Tfrm_Mozgas::fiztipValaszt() {
+    if (konyveltDb()) {
+        foglaltLett();
+        return;
+    }
+    TFiztip rec;
+    const bool ceg = mem_.value(QStringLiteral("maganszemely")).toString() == QLatin1String("N");
+    const int k = Valasztok().fiztip(VarIntDef(mem_.value(QStringLiteral("fiztip")), 0), ceg,
+                                     szlatip_ == QLatin1String("Y"), rec);
+    if (k < 0)
+        return;
+    tarol();
+    fiztip_ = rec;
+    const QDate ma = ServerDate();
+    mem_.setValue(QStringLiteral("fiztip"), k);
+    mem_.setValue(QStringLiteral("fiztip_nev"), rec.Fiztip_nev);
+    if (rec.Fizetve) {
+        mem_.setValue(QStringLiteral("fizetve"), QStringLiteral("I"));
+        mem_.setValue(QStringLiteral("dat_fizetve"), ma);
+        mem_.setValue(QStringLiteral("penzfizetve"), mem_.value(QStringLiteral("brutto")));
+    } else {
+        mem_.setValue(QStringLiteral("fizetve"), QStringLiteral("N"));
+        mem_.setValue(QStringLiteral("dat_fizetve"), QVariant());
+        mem_.setValue(QStringLiteral("penzfizetve"), 0.0);
+    }
+    mem_.setValue(QStringLiteral("dat_fizhat"), ma.addDays(rec.Fizhat));
+    // The paid amount is not a column the header save writes (payments set
+    // it), so the choice of payment type writes it at once.
+    SqlExec(QStringLiteral("UPDATE szla SET penzfizetve = ") +
+            num(VarFloatDef(mem_.value(QStringLiteral("penzfizetve")), 0)) +
+            QStringLiteral(" WHERE szla = ") + QString::number(szla_) + QStringLiteral(";"));
+    if (MsgYesNo(QStringLiteral("Módosítsam a számla megjegyzést is?"),
+                 QStringLiteral("Megerősítés"), this))
+        mem_.setValue(QStringLiteral("megjegyzes"), rec.Megjegyzes);
+    mem_.setValue(QStringLiteral("dat_szallhat"), Beall.Teljkiad ? ma : ma.addDays(rec.Fizhat));
+    teljPicker_->setDate(mem_.value(QStringLiteral("dat_szallhat")).toDate());
+    hataridoPicker_->setDate(mem_.value(QStringLiteral("dat_fizhat")).toDate());
+    mutat();
+}
+
+void Tfrm_Mozgas::szallevGeneral() {
+    if (VarIntDef(mem_.value(QStringLiteral("szallev")), 0) != 0)
+        return;
+    tarol();
+    mem_.setValue(QStringLiteral("szallev"), SzallevUjSzam());
+    mutat();
+}
+
+void Tfrm_Mozgas::megjegyzesValaszt() {
+    if (konyveltDb()) {
+        foglaltLett();
+        return;
+    }
+    const QString szoveg = Valasztok().szlaMegj();
+    if (szoveg.isEmpty())
+        return;
+    tarol();
+    mem_.setValue(QStringLiteral("megjegyzes"), MemFillTemplate(mem_, szoveg));
+    mutat();
+}
+
+void Tfrm_Mozgas::sajatAdoszam() {
+    if (konyveltDb()) {
+        foglaltLett();
+        return;
+    }
+    TAdoszamRec rec;
+    const QString sz = Valasztok().adoszam(mem_.value(QStringLiteral("tadoszam")).toString(), rec);
+    if (sz.isEmpty())
+        return;
+    tarol();
+    mem_.setValue(QStringLiteral("tadoszam"), sz);
+    const std::pair<const char*, QString> mezok[] = {
+        {"tirsz", rec.Irsz},     {"tvaros", rec.Varos},           {"tkerulet", rec.Kerulet},
+        {"tcim", rec.Cim},       {"tkozterulet", rec.Kozterulet}, {"thazszam", rec.Hazszam},
+        {"tepulet", rec.Epulet}, {"tlepcsohaz", rec.Lepcsohaz},   {"tszint", rec.Szint},
+        {"tajto", rec.Ajto},     {"tbank", rec.Bankszamla}};
+    for (const auto& [f, v] : mezok)
+        mem_.setValue(QString::fromLatin1(f), v);
+    mutat();
+}
+
+void Tfrm_Mozgas::devizaValaszt() {
+    if (konyveltDb()) {
+        foglaltLett();
+        return;
+    }
+    QString swift, iban, szamla;
+    const QString kod =
+        Valasztok().deviza(mem_.value(QStringLiteral("vat")).toString(), swift, iban, szamla);
+    if (kod.isEmpty())
+        return;
+    const double szorzo = SqlFloat(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = ") +
+                                       SqlQuote(kod) + QStringLiteral(";"),
+                                   0);
+    const QString alap = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
+    if (szorzo <= 0 && kod != alap) {
+        // A zero multiplier would make the home-currency VAT of the document 0.
+        MsgError(QStringLiteral("A devizanemnek nincs érvényes árfolyama: ") + kod, this);
+        return;
+    }
+    tarol();
+    SqlExec(QStringLiteral("CALL sp_setvat (") + QString::number(szla_) + QStringLiteral(", ") +
+            SqlQuote(kod) + QStringLiteral(", ") + num(szorzo > 0 ? szorzo : 1) +
+            QStringLiteral(")"));
+    mem_.setValue(QStringLiteral("vat"), kod);
+    mem_.setValue(QStringLiteral("vatszorzo"), szorzo > 0 ? szorzo : 1.0);
+    mem_.setValue(QStringLiteral("tbank"), szamla);
+    mutat();
+}
+
+void Tfrm_Mozgas::bankValaszt() {
+    if (konyveltDb()) {
+        foglaltLett();
+        return;
+    }
+    TBank rec;
+    if (Valasztok().bank(rec) < 0)
+        return;
+    tarol();
+    mem_.setValue(QStringLiteral("tbank"), rec.Bankszamlaszam);
+    mem_.setValue(QStringLiteral("swift"), rec.Swift);
+    mem_.setValue(QStringLiteral("iban"), rec.Iban);
+    mutat();
+}
+
+void Tfrm_Mozgas::adoszamEllenoriz() {
+    tarol();
+    TAdoszam a;
+    QString uzenet;
+    const QString adoszam = mem_.value(QStringLiteral("adoszam")).toString();
+    if (!AdoszamLekerdez(adoszam, a, uzenet, this)) {
+        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+                 this);
+        return;
+    }
+    MsgInfo(QStringLiteral("Adószám rendben."), this);
+    if (OnlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
+        return;
+    if (mem_.value(QStringLiteral("ugyfel_nev")).toString().isEmpty())
+        mem_.setValue(QStringLiteral("ugyfel_nev"), a.Nev);
+    const std::pair<const char*, QString> mezok[] = {
+        {"szla_orsz", a.Orszag},           {"szla_irsz", a.Irsz},
+        {"szla_varos", a.Varos},           {"szla_cim", a.Cim},
+        {"szla_kozterulet", a.Kozterulet}, {"szla_hazszam", a.Hazszam},
+        {"szla_epulet", a.Epulet},         {"szla_lepcsohaz", a.Lepcsohaz},
+        {"szla_szint", a.Szint},           {"szla_ajto", a.Ajto}};
+    for (const auto& [f, v] : mezok)
+        mem_.setValue(QString::fromLatin1(f), v);
+    mutat();
+    // The customer row takes the answer only when the document carries the
+    // customer's own tax number; another firm's number must not rewrite it.
+    const QString ugyfelAdoszam =
+        SqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ") +
+                   QString::number(ugyfel_) + QStringLiteral(";"),
+               QString());
+    if (OnlyDigits(ugyfelAdoszam) != OnlyDigits(adoszam))
+        return;
+    QString sql = QStringLiteral("UPDATE ugyfel SET ");
+    for (const auto& [f, v] : mezok)
+        if (QLatin1String(f) != QLatin1String("szla_orsz"))
+            sql += QString::fromLatin1(f) + QLatin1Char('=') + SqlQuote(v) + QLatin1Char(',');
+    sql += QStringLiteral("adoszamellenorizve = CURDATE() WHERE ugyfel = ") +
+           QString::number(ugyfel_) + QLatin1Char(';');
+    SqlExec(sql);
+}
+
+void Tfrm_Mozgas::ezFa() {
+    if (konyveltDb()) {
+        foglaltLett();
+        return;
+    }
+    if (!MsgYesNo(QStringLiteral("Ez valóban FA számla?"), QStringLiteral("Megerősítés"), this))
+        return;
+    const QString k = QString::number(szla_);
+    tarol();
+    SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', brutto = netto, afa = 0 WHERE "
+                           "szla = ") +
+            k + QStringLiteral(";"));
+    mem_.setValue(QStringLiteral("fa"), QStringLiteral("I"));
+    mem_.setValue(QStringLiteral("brutto"), mem_.value(QStringLiteral("netto")));
+    mem_.setValue(QStringLiteral("afa"), 0.0);
+    mem_.setValue(QStringLiteral("afas"), QStringLiteral("N"));
+    const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
+    SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") + QString::number(kod) +
+            QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + k +
+            QStringLiteral(";"));
+    SqlExec(QStringLiteral("CALL sp_szlaosszar(") + k + QStringLiteral(");"));
+    fa_ = true;
+    afas_ = false;
+    vatMode_->setText(QStringLiteral("Fordított (FA)"));
+    sorokNyit(currentSor());
+    AllapotBeallit(allapot_);
+    mutat();
+}
+
+void Tfrm_Mozgas::zaradek() {
+    if (!FejMent()) {
+        AllapotBeallit(QStringLiteral("I"));
+        return;
+    }
+    QString szoveg;
+    if (zaradekFn())
+        zaradekFn()(szla_, szoveg);
+    else
+        ZaradekSzerkeszt(szla_, szoveg);
+    // The clause window writes its columns itself; the copy reads them back
+    // so that nothing stale of them stays in memory.
+    const QString megj = mem_.value(QStringLiteral("megjegyzes")).toString();
+    fejBetolt();
+    mem_.setValue(QStringLiteral("megjegyzes"), szoveg.isEmpty() ? megj : szoveg);
+    mutat();
+}
+
+void Tfrm_Mozgas::ment() {
+    FejMent();
+}
+
+// ---- lines ----
+
+void Tfrm_Mozgas::sorTablaValt() {
+    sorTabla_ = QStringLiteral("szla_sor1");
+}
+
+void Tfrm_Mozgas::sorokNyit(int locateSor) {
+    lines_->setQuery(sorSql(sorTabla_, !Beall.Alapnetto, szla_), MainDb());
+    if (lines_->lastError().isValid())
+        throw SqlError::fromQt(lines_->lastError());
+    while (lines_->canFetchMore())
+        lines_->fetchMore();
+    static const char* captions[] = {"Sor",       "Megnevezés", "Áfakulcs", "Egységár",
+                                     "Mennyiség", "Nettó",      "Bruttó"};
+    for (int i = 0; i < 7; ++i)
+        lines_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
+    for (int i = 7; i < lines_->columnCount(); ++i)
+        grid_->setColumnHidden(i, true);
+    if (locateSor > 0)
+        setCurrentSor(locateSor);
+    else if (sorCount() > 0)
+        grid_->setCurrentIndex(lines_->index(0, 1));
+    resizeColumns();
+}
+
+int Tfrm_Mozgas::sorCount() const {
+    return lines_->rowCount();
+}
+
+int Tfrm_Mozgas::currentSor() const {
+    const int row = grid_->currentIndex().row();
+    if (row < 0 || row >= sorCount())
+        return 0;
+    return lines_->record(row).value(QStringLiteral("sor")).toInt();
+}
+
+void Tfrm_Mozgas::setCurrentSor(int sor) {
+    for (int r = 0; r < sorCount(); ++r) {
+        if (lines_->record(r).value(QStringLiteral("sor")).toInt() == sor) {
+            grid_->setCurrentIndex(lines_->index(r, 1));
+            return;
+        }
+    }
+}
+
+QVariant Tfrm_Mozgas::sorValue(int row, const QString& field) const {
+    if (row < 0 || row >= sorCount())
+        return QVariant();
+    return lines_->record(row).value(field);
+}
+
+void Tfrm_Mozgas::OsszegFrissit() {
+    QSqlQuery q(MainDb());
+    const QString sql = QStringLiteral("SELECT szla, SUM(netto * db) AS netto, SUM(afa * db) AS "
+                                       "afa, SUM(brutto * db) AS brutto FROM ") +
+                        sorTabla_ + QStringLiteral(" WHERE szla = ") + QString::number(szla_) +
+                        QStringLiteral(" GROUP BY szla");
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError());
+    const bool van = q.next();
+    for (const char* f : {"netto", "afa", "brutto"}) {
+        const QString name = QString::fromLatin1(f);
+        mem_.setValue(name, van ? VarFloatDef(q.value(name), 0) : 0.0);
+    }
+    netto_->setText(nettoText());
+    brutto_->setText(bruttoText());
+}
+
+QString Tfrm_Mozgas::nettoText() const {
+    return FormatFloatDelphi(Beall.Formatft, VarFloatDef(mem_.value(QStringLiteral("netto")), 0));
+}
+
+QString Tfrm_Mozgas::bruttoText() const {
+    return FormatFloatDelphi(Beall.Formatft, VarFloatDef(mem_.value(QStringLiteral("brutto")), 0));
+}
+
+QString Tfrm_Mozgas::vatLabel() const {
+    return vatMode_->text();
+}
+
+bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, const QString& megjIn,
+                             double db, double ar, bool afakodKell, int afakod,
+                             const QString& vtszIn, const QString& kategoriaIn,
+                             const QString& gariidoIn) {
+    const QString cikkszam = cikkszamIn.left(15);
+    const QString nev = nevIn.left(50);
+    const QString megj = megjIn.left(255);
+    const QString vtsz = vtszIn.left(25);
+    const QString kategoria = kategoriaIn.left(10);
+    const QString gariido = gariidoIn.left(50);
+    // Codes compare by the column's collation (letter case ignored), so the
+    // code the server holds is the one the line gets.
+    QString talalt = SqlStr(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE (cikkszam=") +
+                                SqlQuote(cikkszam) + QStringLiteral(") AND (torolve = 'N');"),
+                            QString());
+    if (talalt.isEmpty()) {
+        const double kulcs = AfakodKulcs(afakod);
+        SqlExec(QStringLiteral("INSERT IGNORE INTO cikkszam (cikkszam,cikkszam_nev,cikkszam_nev2,"
+                               "netto,afa,brutto,afakod,afakulcs,mert,vtsz,kategoria) VALUES (") +
+                SqlQuote(cikkszam) + QLatin1Char(',') + SqlQuote(nev) + QLatin1Char(',') +
+                SqlQuote(megj) + QLatin1Char(',') + num(ar) + QLatin1Char(',') +
+                num(kulcs / 100 * ar) + QLatin1Char(',') + num((kulcs / 100 + 1) * ar) +
+                QLatin1Char(',') + QString::number(afakod) + QLatin1Char(',') + num(kulcs) +
+                QLatin1Char(',') + SqlQuote(Beall.Alapmert) + QLatin1Char(',') + SqlQuote(vtsz) +
+                QLatin1Char(',') + SqlQuote(kategoria) + QStringLiteral(");"));
+        talalt = SqlStr(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam=") +
+                            SqlQuote(cikkszam) + QStringLiteral(";"),
+                        QString());
+    }
+    if (talalt.isEmpty() || talalt.compare(cikkszam.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (!gariido.isEmpty())
+        SqlExec(QStringLiteral("UPDATE cikkszam SET gariido = ") + SqlQuote(gariido) +
+                QStringLiteral(" WHERE cikkszam = ") + SqlQuote(talalt) + QStringLiteral(";"));
+    int kod = afakod;
+    if (mem_.value(QStringLiteral("fa")).toString() == QLatin1String("I"))
+        kod = Beall.Afakod_fa;
+    if (mem_.value(QStringLiteral("afas")).toString() == QLatin1String("N") &&
+        mem_.value(QStringLiteral("szla_orsz")).toString() != QLatin1String("HU"))
+        kod = Beall.Afakod_eu;
+    SqlExec(QStringLiteral("CALL sp_sorhozza2(") + QString::number(szla_) + QLatin1Char(',') +
+            SqlQuote(talalt) + QLatin1Char(',') + SqlQuote(nev) + QLatin1Char(',') +
+            SqlQuote(megj) + QLatin1Char(',') + num(db) + QLatin1Char(',') + num(ar) +
+            (afakodKell ? QStringLiteral(",'I',") : QStringLiteral(",'N',")) +
+            QString::number(kod) + QStringLiteral(");"));
+    return true;
+}
+
+bool Tfrm_Mozgas::UjSor() {
+    QString vat = mem_.value(QStringLiteral("vat")).toString();
+    if (vat.isEmpty())
+        vat = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
+    const int szint = VarIntDef(mem_.value(QStringLiteral("arkat")), 0);
+    TCikk cikk;
+    QString kod;
+    Valasztok().cikk(QString(), cikk, szint, vat, kod);
+    double kedv = SqlFloat(QStringLiteral("SELECT kedvezmeny FROM szla WHERE szla=") +
+                               QString::number(szla_) + QStringLiteral(";"),
+                           0);
+    double kulcs = cikk.Afakulcs;
+    if (!afas_ || cikk.Tm || szlatip_ == QLatin1String("M"))
+        kulcs = 0;
+    const bool negativ = isIn(szlatip_, {"J", "W"});
+    if (negativ)
+        kedv = 0;
+    if (kod.isEmpty())
+        return false;
+    double db = 1;
+    QString nev = cikk.Cikkszam_nev;
+    QString megj;
+    double ar = 0;
+    bool arKesz = false;
+    if (negativ) {
+        db = -1;
+        if (!Valasztok().szam(QStringLiteral("Mennyiség"),
+                              QStringLiteral("Add meg a mennyiséget (NEGATÍV)"), db))
+            return false;
+    } else if (cikk.Osszarmegad) {
+        double ossz = 0;
+        if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
+                              ossz))
+            return false;
+        if (cikk.Netto == 0) {
+            MsgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), this);
+            return false;
+        }
+        if (!Beall.Alapnetto)
+            ossz = ossz / (1 + kulcs / 100);
+        db = ossz / cikk.Netto;
+        ar = cikk.Netto;
+        arKesz = true;
+    } else {
+        if (szlatip_ == QLatin1String("E"))
+            nev += QStringLiteral(" előleg");
+        megj = cikk.Cikkszam_nev2;
+        if (!InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
+                                QStringLiteral("Add meg a mennyiséget!"), db, nev, megj,
+                                QStringLiteral("Termék neve"), QStringLiteral("Megjegyzés")))
+            return false;
+    }
+    if (!arKesz) {
+        ar = cikk.Netto - cikk.Netto * kedv / 100;
+        if (Beall.Alaparmodosit) {
+            bool netEntry = Beall.Alapnetto;
+            if (!InpBrutNetAr(QStringLiteral("Ár"), ar, netEntry, kulcs))
+                return false;
+        }
+    }
+    if (!SorFelvesz(kod, nev, megj, db, ar, false, cikk.Afakod, QString(), QString(), QString()))
+        return false;
+    sorokNyit(0);
+    if (sorCount() > 0)
+        setCurrentSor(lines_->record(sorCount() - 1).value(QStringLiteral("sor")).toInt());
+    OsszegFrissit();
+    return true;
+}
+
+bool Tfrm_Mozgas::mentElotte() {
+    if (FejMent())
+        return true;
+    AllapotBeallit(QStringLiteral("I"));
+    return false;
+}
+
+void Tfrm_Mozgas::ujSorok() {
+    if (!mentElotte())
+        return;
+    while (UjSor()) {
+    }
+    if (mem_.value(QStringLiteral("szla_orsz")).toString() == QLatin1String("HU"))
+        SzlaCsomBeallit(szla_);
+}
+
+void Tfrm_Mozgas::torol() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    SzlaSorTorol(szla_, sor);
+    sorokNyit(qMin(sor, sorCount() - 1));
+    OsszegFrissit();
+}
+
+void Tfrm_Mozgas::megjegyzes() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("megjegyzes")).toString();
+    if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"),
+                            t, true, -1))
+        return;
+    SqlExec(QStringLiteral("UPDATE szla_sor1 SET megjegyzes=") + SqlQuote(t.left(255)) +
+            QStringLiteral(" WHERE (szla=") + QString::number(szla_) +
+            QStringLiteral(") AND (sor=") + QString::number(sor) + QStringLiteral(");"));
+    sorokNyit(sor);
+}
+
+void Tfrm_Mozgas::nevAtiras() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("cikkszam_nev")).toString();
+    if (!Valasztok().szoveg(QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"),
+                            t, true, -1))
+        return;
+    SqlExec(QStringLiteral("UPDATE szla_sor1 SET cikkszam_nev=") + SqlQuote(t.left(50)) +
+            QStringLiteral(" WHERE (szla=") + QString::number(szla_) +
+            QStringLiteral(") AND (sor=") + QString::number(sor) + QStringLiteral(");"));
+    sorokNyit(sor);
+}
+
+void Tfrm_Mozgas::ujAr() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    const int row = grid_->currentIndex().row();
+    double p = sorValue(row, QStringLiteral("egysar")).toDouble();
+    const double r = sorValue(row, QStringLiteral("afakulcs")).toDouble();
+    bool netEntry = Beall.Alapnetto;
+    if (!InpBrutNetAr2(QStringLiteral("Ár megadás"), QStringLiteral("Add meg az árat!"), p, r,
+                       netEntry))
+        return;
+    SqlExec(QStringLiteral("UPDATE szla_sor1 SET egysar=") + num(p) + QStringLiteral(",netto=") +
+            num(p) + QStringLiteral(",afa=") + num(r / 100 * p) + QStringLiteral(",brutto=") +
+            num((r / 100 + 1) * p) + QStringLiteral(" WHERE (szla=") + QString::number(szla_) +
+            QStringLiteral(") AND (sor=") + QString::number(sor) + QStringLiteral(");"));
+    sorokNyit(sor);
+    OsszegFrissit();
+}
+
+void Tfrm_Mozgas::ujMennyiseg() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    double db = sorValue(grid_->currentIndex().row(), QStringLiteral("db")).toDouble();
+    if (!Valasztok().szam(QStringLiteral("Mennyiség megadás"),
+                          QStringLiteral("Add meg a mennyiséget!"), db))
+        return;
+    SqlExec(QStringLiteral("UPDATE szla_sor1 SET db=") + num(db) + QStringLiteral(" WHERE (szla=") +
+            QString::number(szla_) + QStringLiteral(") AND (sor=") + QString::number(sor) +
+            QStringLiteral(");"));
+    sorokNyit(sor);
+    OsszegFrissit();
+}
+
+void Tfrm_Mozgas::fel() {
+    if (!mentElotte())
+        return;
+    const int n = currentSor();
+    if (n <= 1)
+        return;
+    SzlaSorCsere(szla_, n - 1, n);
+    sorokNyit(n - 1);
+}
+
+void Tfrm_Mozgas::le() {
+    if (!mentElotte())
+        return;
+    const int n = currentSor();
+    if (n <= 0 || n >= sorCount())
+        return;
+    SzlaSorCsere(szla_, n, n + 1);
+    sorokNyit(n + 1);
+}
+
+namespace {
+
+// Adds a line of a fee item named by a setting; nothing when it does not load.
+bool dijSor(Tfrm_Mozgas* w, const QString& kod, double db, double ar, bool sajatAr) {
+    TCikk c;
+    if (kod.isEmpty() || !CikkBetolt(kod, c))
+        return false;
+    return w->SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, db, sajatAr ? ar : c.Netto,
+                         false, c.Afakod, QString(), QString(), QString());
+}
+
+} // namespace
+
+void Tfrm_Mozgas::szalldij() {
+    if (!mentElotte())
+        return;
+    if (dijSor(this, Beall.Szalldijcikk, 1, 0, false)) {
+        sorokNyit(sorCount() + 1);
+        setCurrentSor(sorCount());
+        OsszegFrissit();
+    }
+}
+
+void Tfrm_Mozgas::utanvet() {
+    if (!mentElotte())
+        return;
+    if (dijSor(this, Beall.Utanvetcikk, 1, 0, false)) {
+        sorokNyit(sorCount() + 1);
+        setCurrentSor(sorCount());
+        OsszegFrissit();
+    }
+}
+
+void Tfrm_Mozgas::kedvSzazalek() {
+    if (!mentElotte())
+        return;
+    TCikk c;
+    if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
+        return;
+    double p = 0;
+    if (!Valasztok().szam(QStringLiteral("Kedvezmény %"),
+                          QStringLiteral("Add meg a kedvezmény %-ot"), p))
+        return;
+    OsszegFrissit();
+    const double ar = VarFloatDef(mem_.value(QStringLiteral("netto")), 0) * p / 100;
+    if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
+                   QString(), QString())) {
+        sorokNyit(0);
+        setCurrentSor(sorCount());
+        OsszegFrissit();
+    }
+}
+
+void Tfrm_Mozgas::kedvOsszeg() {
+    if (!mentElotte())
+        return;
+    TCikk c;
+    if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
+        return;
+    double ar = 0;
+    bool netEntry = Beall.Alapnetto;
+    if (!InpBrutNetAr2(QStringLiteral("Kedvezmény"),
+                       QStringLiteral("Add meg a kedvezmény összegét"), ar, c.Afakulcs, netEntry))
+        return;
+    if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
+                   QString(), QString())) {
+        sorokNyit(0);
+        setCurrentSor(sorCount());
+        OsszegFrissit();
+    }
+}
+
+void Tfrm_Mozgas::adattorloKod() {
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("adattorlokod")).toString();
+    if (!Valasztok().szoveg(QStringLiteral("Adattörlő kód"),
+                            QStringLiteral("Add meg a készülék adattörlő kódját!"), t, false, 25))
+        return;
+    SqlExec(QStringLiteral("UPDATE szla_sor1 SET adattorlokod = ") +
+            SqlQuote(t.toUpper().left(25)) + QStringLiteral(" WHERE (szla = ") +
+            QString::number(szla_) + QStringLiteral(") AND (sor = ") + QString::number(sor) +
+            QStringLiteral(");"));
+    sorokNyit(sor);
+}
+
+QString Tfrm_Mozgas::vagolapSzoveg() const {
+    QStringList out;
+    const QString f = QStringLiteral("###########0.00000");
+    for (int r = 0; r < sorCount(); ++r) {
+        const QSqlRecord rec = lines_->record(r);
+        out << rec.value(QStringLiteral("cikkszam")).toString() + QLatin1Char('|') +
+                   FormatFloatDelphi(f, rec.value(QStringLiteral("db")).toDouble()) +
+                   QLatin1Char('|') +
+                   FormatFloatDelphi(f, rec.value(QStringLiteral("egysar")).toDouble()) +
+                   QLatin1Char('|') + rec.value(QStringLiteral("afakod")).toString() +
+                   QLatin1Char('|') + rec.value(QStringLiteral("cikkszam_nev")).toString() +
+                   QLatin1Char('|') + rec.value(QStringLiteral("megjegyzes")).toString() +
+                   QLatin1Char('|') + rec.value(QStringLiteral("kategoria")).toString() +
+                   QLatin1Char('|') + rec.value(QStringLiteral("vtsz")).toString() +
+                   QLatin1Char('|');
+    }
+    return out.join(QStringLiteral("\r\n"));
+}
+
+void Tfrm_Mozgas::masol() {
+    QApplication::clipboard()->setText(vagolapSzoveg());
+}
+
+// ---- booking, printing, closing ----
+
+void Tfrm_Mozgas::konyvel() {
+    if (!Beall.Rendszergazda && SqlStr(QStringLiteral("SELECT felhasznalo FROM szla WHERE szla=") +
+                                           QString::number(szla_) + QStringLiteral(";"),
+                                       QString()) != Beall.Felhasznalo) {
+        MsgError(QStringLiteral("Másik felhasználó bizonylata."), this);
+        return;
+    }
+    if (!mentElotte())
+        return;
+    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ") +
+                   QString::number(szla_) + QStringLiteral(";"),
+               0) == 0) {
+        MsgError(QStringLiteral("Számlának nincsenek tételei."), this);
+        return;
+    }
+    if (!mentElotte())
+        return;
+    bool kesz;
+    if (isIn(szlatip_, {"E", "J", "S", "V", "W", "X", "D", "K"})) {
+        if (!isIn(szlatip_, {"D", "K"})) {
+            QString uzenet;
+            if (PirelEllenoriz(szla_, uzenet) >= 0) {
+                MsgError(uzenet, this);
+                return;
+            }
+        }
+        // Vouchers and editable invoices go through the booking checks too.
+        kesz = SzlaKonyvel(szla_, mem_.value(QStringLiteral("kellpirel")).toString() == "I", this);
+    } else {
+        SpKonyveles(szla_);
+        kesz = true;
+    }
+    if (kesz || konyveltDb()) {
+        fejBetolt();
+        AllapotBeallit(QStringLiteral("I"));
+    }
+}
+
+void Tfrm_Mozgas::nyomtat(bool print) {
+    FejMent();
+    if (szlatip_ == QLatin1String("N")) {
+        if (szallevFn())
+            szallevFn()(szla_, print);
+    } else if (nyomtatFn()) {
+        nyomtatFn()(szla_, print);
+    }
+    // The print count and the other columns a print sets come back fresh.
+    const bool booked = konyveltDb();
+    fejBetolt();
+    if (booked)
+        AllapotBeallit(QStringLiteral("I"));
+}
+
+void Tfrm_Mozgas::szallevNyom() {
+    int szam = VarIntDef(mem_.value(QStringLiteral("szallev")), 0);
+    if (szam == 0) {
+        szam = SzallevUjSzam();
+        mem_.setValue(QStringLiteral("szallev"), szam);
+        mutat();
+    }
+    if (!FejMent())
+        SqlExec(QStringLiteral("UPDATE szla SET szallev = ") + QString::number(szam) +
+                QStringLiteral(" WHERE szla = ") + QString::number(szla_) + QStringLiteral(";"));
+    if (szallevFn())
+        szallevFn()(szla_, true);
+}
+
+void Tfrm_Mozgas::cmr() {
+    cmrResult_ = true;
+    done(QDialog::Accepted);
+}
+
+void Tfrm_Mozgas::bezar() {
+    FejMent();
+    done(QDialog::Rejected);
+}
+
+void Tfrm_Mozgas::closeEvent(QCloseEvent* e) {
+    // The title-bar button closes the way "Bezár" does, so typed header data
+    // is not lost silently.
+    if (result() == 0 && !cmrResult_ && allapot_ == QLatin1String("N"))
+        FejMent();
+    QDialog::closeEvent(e);
+}
+
+void Tfrm_Mozgas::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    resizeColumns();
+}
+
+void Tfrm_Mozgas::resizeColumns() {
+    const double f[] = {0.05, 0.3, 0.05, 0.15, 0.15, 0.15, 0.15};
+    const int w = grid_->width() - 44;
+    for (int i = 0; i < 7 && i < lines_->columnCount(); ++i)
+        grid_->setColumnWidth(i, int(w * f[i]));
+}
+
+// ---- entry ----
+
+int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
+    QString bejovo;
+    if (szlatip == QLatin1String("B") && szla <= 0) {
+        if (!Valasztok().szoveg(QStringLiteral("Bejövő számlaszám"),
+                                QStringLiteral("Add meg a bejövő számlaszámot!"), bejovo, false,
+                                30))
+            return 0;
+        bejovo = bejovo.toUpper();
+    }
+    if (szla == -1) {
+        szla = SzlaLetrehoz(szlatip, ugyfel, fa);
+        if (szla == -1) {
+            MsgError(QStringLiteral("Hiba a számla létrehozása közben."));
+            return -1;
+        }
+    }
+    if (szlatip == QLatin1String("B") && !bejovo.isEmpty())
+        SqlExec(QStringLiteral("UPDATE szla SET szlastr = ") + SqlQuote(bejovo) +
+                QStringLiteral(" WHERE (szla = ") + QString::number(szla) + QStringLiteral(");"));
+    Tfrm_Mozgas w(szlatip, szla);
+    w.betolt();
+    ApplyFontSize(&w);
+    DialogPosLoad(&w, true);
+    BizExec(w);
+    DialogPosSave(&w, true);
+    if (w.cmrResult() && cmrFn())
+        cmrFn()(szla);
+    return szla;
+}
+
+void SetSzlaNyomtat(SzlaNyomtatFn fn) {
+    nyomtatFn() = std::move(fn);
+}
+void SetSzallevNyomtat(SzlaNyomtatFn fn) {
+    szallevFn() = std::move(fn);
+}
+void SetSzlaCmrKeszit(SzlaCmrKeszitFn fn) {
+    cmrFn() = std::move(fn);
+}
+void SetZaradekSzerkesztFn(ZaradekSzerkesztFn fn) {
+    zaradekFn() = std::move(fn);
+}

@@ -1,0 +1,184 @@
+#pragma once
+// The document editor: the header of one document in an in-memory copy of
+// its row, its lines written to the database command by command, and the
+// commands that book, print and close it.
+
+#include "KozosDB.h"
+#include "Tipusok.h"
+
+#include <QDialog>
+#include <QMap>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+class QWidget;
+
+class Tfrm_Mozgas : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent = nullptr);
+
+    // Reads the header into the copy and the lines; applies the state rules.
+    void betolt();
+
+    // ---- header ----
+    bool FejMent();
+    void AllapotBeallit(const QString& allapot);
+    QString allapot() const { return allapot_; }
+    void ugyfelValaszt();
+    void fiztipValaszt();
+    void szallevGeneral();
+    void megjegyzesValaszt();
+    void sajatAdoszam();
+    void devizaValaszt();
+    void bankValaszt();
+    void adoszamEllenoriz();
+    void ezFa();
+    void zaradek();
+    void ment();
+
+    // ---- lines ----
+    bool SorFelvesz(const QString& cikkszam, const QString& nev, const QString& megj, double db,
+                    double ar, bool afakodKell, int afakod, const QString& vtsz,
+                    const QString& kategoria, const QString& gariido);
+    bool UjSor();
+    void OsszegFrissit();
+    void ujSorok();
+    void torol();
+    void megjegyzes();
+    void nevAtiras();
+    void ujAr();
+    void ujMennyiseg();
+    void fel();
+    void le();
+    void szalldij();
+    void utanvet();
+    void kedvSzazalek();
+    void kedvOsszeg();
+    void adattorloKod();
+    QString vagolapSzoveg() const;
+    void masol();
+
+    // ---- booking, printing, closing ----
+    void konyvel();
+    void nyomtat(bool print);
+    void szallevNyom();
+    void cmr();
+    void bezar();
+
+    // ---- state for callers and tests ----
+    int szla() const { return szla_; }
+    QString szlatip() const { return szlatip_; }
+    MemTable& copy() { return mem_; }
+    QVariant fej(const QString& field) const { return mem_.value(field); }
+    void setFej(const QString& field, const QVariant& v);
+    int sorCount() const;
+    // Current line's number (0 without one); moving to a line by its number.
+    int currentSor() const;
+    void setCurrentSor(int sor);
+    QVariant sorValue(int row, const QString& field) const;
+    QSqlQueryModel* lines() const { return lines_; }
+    QTableView* grid() const { return grid_; }
+    QAction* action(const QString& name) const { return actions_.value(name); }
+    QDateEdit* teljesites() const { return teljPicker_; }
+    QDateEdit* hatarido() const { return hataridoPicker_; }
+    QString vatLabel() const;
+    bool cmrResult() const { return cmrResult_; }
+    // Texts shown for the totals ("Nettó", "Bruttó").
+    QString nettoText() const;
+    QString bruttoText() const;
+
+    // The header query and the columns the editor writes back.
+    static QStringList sajatMezok();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void buildActions();
+    QLineEdit* addEdit(QWidget* parent, const QString& field, bool readOnly);
+    void fejBetolt();
+    void hosszakBeallit();
+    void mutat();
+    void tarol();
+    void onPost();
+    void sorokNyit(int locateSor);
+    void sorTablaValt();
+    bool mentElotte();
+    void foglaltLett();
+    bool konyveltDb() const;
+    void setActionState(const QString& name, bool on);
+    void resizeColumns();
+
+    QString szlatip_;
+    int szla_;
+    int ugyfel_ = 0;
+    bool fa_ = false;
+    bool afas_ = true;
+    TFiztip fiztip_;
+    QString allapot_ = QStringLiteral("N");
+    QString sorTabla_ = QStringLiteral("szla_sor");
+    bool cmrResult_ = false;
+    bool hosszakKesz_ = false;
+    MemTable mem_;
+
+    struct Kotes {
+        QWidget* w;
+        QString field;
+        bool editable;
+    };
+    std::vector<Kotes> kotesek_;
+    QMap<QString, QAction*> actions_;
+    QList<QWidget*> tagged_;
+    QList<QPushButton*> buttons_;
+
+    QLabel* szlastr_;
+    QLabel* tipNev_;
+    QLabel* vatMode_;
+    QLabel* netto_;
+    QLabel* brutto_;
+    QLabel* status_;
+    QCheckBox* konyvelve_;
+    QCheckBox* fizetve_;
+    QCheckBox* afasBox_;
+    QCheckBox* storno_;
+    QCheckBox* maganszemely_;
+    QDateEdit* teljPicker_;
+    QDateEdit* hataridoPicker_;
+    QComboBox* tbank_;
+    QPushButton* ugyfelGomb_;
+    QPushButton* fiztipGomb_;
+    QPushButton* devizaGomb_;
+    QPushButton* adoszamGomb_;
+    QPushButton* sajatAdoszamGomb_;
+    QWidget* detail_;
+    QTableView* grid_;
+    QSqlQueryModel* lines_;
+};
+
+// Opens the editor on a document, or on a new one made for the customer
+// when Szla is -1. Returns the document's key; -1 when the header could not
+// be made; 0 when a new received invoice's supplier number was not given.
+int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa);
+
+// Printing of documents and delivery notes and the CMR note: registered by
+// the libraries that own them. Print true prints, false previews.
+using SzlaNyomtatFn = std::function<void(int szla, bool print)>;
+void SetSzlaNyomtat(SzlaNyomtatFn fn);
+void SetSzallevNyomtat(SzlaNyomtatFn fn);
+using SzlaCmrKeszitFn = std::function<void(int szla)>;
+void SetSzlaCmrKeszit(SzlaCmrKeszitFn fn);
+// The clause editor's entry, replaceable for tests.
+using ZaradekSzerkesztFn = std::function<void(int szla, QString& text)>;
+void SetZaradekSzerkesztFn(ZaradekSzerkesztFn fn);

@@ -1,0 +1,241 @@
+#include "Zaradek.h"
+
+#include "BizExec.h"
+#include "Connection.h"
+#include "InpCommon.h"
+#include "KozosDB.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "TorzsZaradek.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace {
+
+// Caption, column, type: c check box (I/N), s text, d date, f number,
+// r shown only.
+struct Mezo {
+    const char* caption;
+    const char* column;
+    char type;
+};
+
+const Mezo kMezok[] = {
+    {"Pénzforgalmi elszámolás", "penzforgelsz", 'c'},
+    {"Önszámla", "onszamla", 'c'},
+    {"Termékdíj számlás átvállalás", "termekdij_szlas_atvallalasin", 'c'},
+    {"", "termekdij_szlas_atvallalas", 'f'},
+    {"Termékdíj szerződéses átvállalás", "termekdij_szerzes_atvallalas", 'c'},
+    {"Visszaigénylés igény", "vissz_igeny", 'c'},
+    {"Csom.szer, műsz.cikk forgalomba hozás", "csomszer_forg_hoz", 'c'},
+    {"Részeként forgalomba hozott", "reszenkent_forg_hoz", 'c'},
+    {"Vevő nyilatkozat", "vevo_nyilatkozat", 'c'},
+    {"Vevő nem fizet", "vevo_nem_fizet", 'c'},
+    {"Reklám papír", "reklam_papirin", 'c'},
+    {"", "reklam_papir", 'f'},
+    {"Jövedéki vámtarifa", "jovedeki_vamtarifa", 'c'},
+    {"Jövedéki engedélyes kereskedő", "jov_eng_ker", 'c'},
+    {"Jövedéki termék értékesítés", "jov_eng_keresk_jov_ert", 'c'},
+    {"Energia adó", "energia_adoin", 'c'},
+    {"", "energia_ado", 'f'},
+    {"Csomagküldő: jövedéki termék", "csomagk_jovedeki_adoin", 'c'},
+    {"", "csomagk_jovedeki_ado", 'f'},
+    {"Jövedéki termék vételárban felsz. adó", "eng_import_adoin", 'c'},
+    {"", "eng_import_ado", 'f'},
+    {"Nem jövedéki engedélyes kereskedő érték felett", "nem_jov_eng_keresk_szla", 'c'},
+    {"Import vámtarifa", "import_vamtarifa", 'c'},
+    {"Fordított adózás (előre beállított)", "fa", 'r'},
+    {"NETA", "neta", 'c'},
+    {"Adómentesség hivatkozás", "adoment_hiv", 'c'},
+    {"Jövedéki termék szárm. ig. nem alkalmas", "jov_eng_keresk_szla", 'c'},
+    {"Bekezdés pontja", "bekezdes_pontja", 's'},
+    {"Bekezdés alpontja", "bekezdes_alpontja", 's'},
+    {"kötelezett számla", "kot_szla", 's'},
+    {"számla kelte", "kot_szla_kelte", 'd'},
+    {"kötelezett neve", "kotelezett_neve", 's'},
+    {"kötelezett adószáma", "kotelezett_adoszama", 's'},
+    {"termékdíj", "termek_dij", 'f'},
+    {"Iktatott időszak", "iktatott_idoszak", 's'},
+    {"Engedélyszám", "eng_szam", 's'},
+    {"Vevő szám (Őstermelő ig. szám)", "vevo_szam", 's'},
+    {"irsz.", "kt_irsz", 's'},
+    {"település", "kt_varos", 's'},
+    {"kerület", "kt_kerulet", 's'},
+    {"közterület", "kt_cim", 's'},
+    {"közterület jellege", "kt_kozterulet", 's'},
+    {"házszám", "kt_hazszam", 's'},
+    {"épület", "kt_epulet", 's'},
+    {"lépcsőház", "kt_lepcsohaz", 's'},
+    {"szint", "kt_szint", 's'},
+    {"ajtó", "kt_ajto", 's'},
+};
+
+} // namespace
+
+QString Tfrm_Zaradek::kulcs(const QString& column) {
+    return column.endsWith(QLatin1String("in")) ? column.left(column.size() - 2) : column;
+}
+
+Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
+    setObjectName(QStringLiteral("frm_Zaradek"));
+    setWindowTitle(QStringLiteral("Záradék szerkesztő"));
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("SELECT * FROM szla WHERE szla = ") + QString::number(szla) +
+                QStringLiteral(";")))
+        throw SqlError::fromQt(q.lastError());
+    const bool van = q.next();
+    szerkesztheto_ = van && q.value(QStringLiteral("konyvelve")).toString() == QLatin1String("N");
+
+    auto* lay = new QVBoxLayout(this);
+    auto* inner = new QWidget(this);
+    auto* form = new QFormLayout(inner);
+    for (const Mezo& m : kMezok) {
+        const QString col = QString::fromLatin1(m.column);
+        const QVariant v = van ? q.value(col) : QVariant();
+        QWidget* w = nullptr;
+        if (m.type == 'c' || m.type == 'r') {
+            auto* c = new QCheckBox(QString::fromUtf8(m.caption), inner);
+            c->setChecked(v.toString() == QLatin1String("I"));
+            c->setEnabled(m.type == 'c' && szerkesztheto_);
+            w = c;
+            form->addRow(QString(), c);
+        } else if (m.type == 'd') {
+            auto* d = new QDateEdit(inner);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+            d->setSpecialValueText(QStringLiteral(" "));
+            d->setMinimumDate(QDate(1900, 1, 1));
+            d->setDate(v.toDate().isValid() ? v.toDate() : d->minimumDate());
+            d->setEnabled(szerkesztheto_);
+            w = d;
+            form->addRow(QString::fromUtf8(m.caption), d);
+        } else {
+            auto* e = new QLineEdit(inner);
+            e->setText(m.type == 'f' ? FloatToStrSep(QStringLiteral(","), v.toDouble())
+                                     : v.toString());
+            e->setReadOnly(!szerkesztheto_);
+            w = e;
+            form->addRow(QString::fromUtf8(m.caption), e);
+        }
+        w->setObjectName(col);
+        w->setToolTip(QLatin1Char('<') + col + QLatin1Char('>'));
+        w->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* a = new QAction(QStringLiteral("Záradék szöveg"), w);
+        connect(a, &QAction::triggered, this, [this, col] {
+            setAktualis(col);
+            zaradekSzoveg();
+        });
+        w->addAction(a);
+        w->installEventFilter(this);
+        widgets_.insert(col, w);
+        types_.insert(col, m.type);
+    }
+    q.finish();
+    // Text fields hold no more than their columns.
+    if (!q.exec(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
+                               "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                               "TABLE_NAME = 'szla' AND CHARACTER_MAXIMUM_LENGTH < 65536")))
+        throw SqlError::fromQt(q.lastError());
+    while (q.next()) {
+        const QString col = q.value(0).toString();
+        if (types_.value(col) == 's')
+            static_cast<QLineEdit*>(widgets_.value(col))->setMaxLength(q.value(1).toInt());
+    }
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(inner);
+    scroll->setWidgetResizable(true);
+    lay->addWidget(scroll);
+    lay->addWidget(new QLabel(QStringLiteral("Záradék szöveg szerkesztéséhez kattintson jobb egér "
+                                             "gombbal a kiválasztott mezőre, vagy nyomja meg az F2 "
+                                             "gombot"),
+                              this));
+    auto* row = new QHBoxLayout;
+    kesz_ = new QPushButton(QStringLiteral("Kész, megjegyzés beszúr"), this);
+    kesz_->setVisible(szerkesztheto_);
+    auto* megsem = new QPushButton(QStringLiteral("Mégsem"), this);
+    row->addStretch();
+    row->addWidget(kesz_);
+    row->addWidget(megsem);
+    lay->addLayout(row);
+    connect(kesz_, &QPushButton::clicked, this, [this] { kesz(); });
+    connect(megsem, &QPushButton::clicked, this, &QDialog::reject);
+    auto* f2 = new QAction(this);
+    f2->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(f2, &QAction::triggered, this, &Tfrm_Zaradek::zaradekSzoveg);
+    addAction(f2);
+}
+
+bool Tfrm_Zaradek::eventFilter(QObject* obj, QEvent* e) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)
+        setAktualis(obj->objectName());
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            if ((k->modifiers() & Qt::ControlModifier) && kesz_->isVisible())
+                kesz();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
+void Tfrm_Zaradek::zaradekSzoveg() {
+    QString valasztott;
+    ZaradekValaszt(aktualis_, false, valasztott);
+}
+
+bool Tfrm_Zaradek::kesz() {
+    if (!szerkesztheto_)
+        return false;
+    QStringList sets;
+    for (auto it = widgets_.constBegin(); it != widgets_.constEnd(); ++it) {
+        const char t = types_.value(it.key());
+        QString v;
+        if (t == 'r')
+            continue;
+        if (t == 'c')
+            v = SqlQuote(BoolToIN(static_cast<QCheckBox*>(it.value())->isChecked()));
+        else if (t == 'd') {
+            auto* d = static_cast<QDateEdit*>(it.value());
+            v = d->date() == d->minimumDate() ? QStringLiteral("NULL")
+                                              : DateToSql(false, d->date());
+        } else if (t == 'f')
+            v = FloatToStrSep(QStringLiteral("."),
+                              TextToFloatDef(static_cast<QLineEdit*>(it.value())->text(), 0));
+        else
+            v = SqlQuote(static_cast<QLineEdit*>(it.value())->text());
+        sets << it.key() + QLatin1Char('=') + v;
+    }
+    // Only a draft takes the change, also when it was booked meanwhile.
+    SqlExec(QStringLiteral("UPDATE szla SET ") + sets.join(QLatin1Char(',')) +
+            QStringLiteral(" WHERE szla = ") + QString::number(szla_) +
+            QStringLiteral(" AND konyvelve = 'N';"));
+    accept();
+    return true;
+}
+
+void ZaradekSzerkeszt(int szla, QString& text) {
+    Tfrm_Zaradek w(szla);
+    DialogPosLoad(&w);
+    ApplyFontSize(&w);
+    const int r = BizExec(w);
+    DialogPosSave(&w);
+    if (r != QDialog::Accepted)
+        text.clear();
+}

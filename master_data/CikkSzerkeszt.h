@@ -1,0 +1,81 @@
+#pragma once
+// The item editor: one row of the item table in an in-memory record,
+// written back with one generated UPDATE or INSERT when the user confirms.
+
+#include "CikkKotes.h"
+#include "KozosDB.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+
+class Tfrm_CikkSzerkeszt : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_CikkSzerkeszt(QWidget* parent = nullptr);
+
+    // Loads the item with this code; an empty code starts a new item with
+    // the defaults of the settings. False when the code names no item.
+    bool load(const QString& code);
+    bool isNew() const { return new_; }
+    MemTable& mem() { return mem_; }
+    const CikkKotes& kotes() const { return kotes_; }
+    QLineEdit* edit(const QString& field) const;
+
+    // The price fields' leave events.
+    void nettoBol();
+    void bruttoBol();
+    // The VAT code picker returned a code.
+    void afakodValasztva(int afakod, const QString& tm, const QString& nev, double kulcs);
+    // The packaging picker returned a kind.
+    void csomagolasValasztva(int csomagolas, const QString& nev);
+
+    // The OK button: checks, saves and closes; false (with the message, the
+    // dialog open and nothing saved) when a check or the save fails.
+    bool ok();
+    QString savedCode() const { return saved_; }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void build();
+    void buildFields();
+    QLineEdit* addLine(const QString& field, int maxLength);
+    QLineEdit* addMoney(const QString& field);
+    QCheckBox* addFlag(const QString& field, const QString& caption);
+    void recompute(bool fromNet);
+    void showPrices();
+    void setDerivedLook();
+    QString check();
+    bool save();
+
+    MemTable mem_;
+    CikkKotes kotes_;
+    bool new_ = true;
+    QString saved_;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* page1_ = nullptr;
+    QWidget* page2_ = nullptr;
+    QLabel* afakodNev_ = nullptr;
+    QLabel* csomagolasNev_ = nullptr;
+    QComboBox* kategoria_ = nullptr;
+    QComboBox* szarmazas_ = nullptr;
+    QComboBox* mert_ = nullptr;
+    QComboBox* kodtipus_ = nullptr;
+    QComboBox* kulonb_ = nullptr;
+    QPlainTextEdit* megjegyzes_ = nullptr;
+};
+
+// Opens the editor on the item with this code (empty: a new item). On OK
+// the row is written and Saved holds its code (result true); on cancel Saved
+// is emptied (result false).
+bool CikkSzerkeszt(const QString& code, QString& saved);

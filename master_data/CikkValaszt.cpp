@@ -1,0 +1,492 @@
+#include "CikkValaszt.h"
+
+#include "Beall.h"
+#include "Connection.h"
+#include "CikkAlap.h"
+#include "CikkLapozo.h"
+#include "CikkSzerkeszt.h"
+#include "KozosDB.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SqlText.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const QString kFormName = QStringLiteral("frm_CikkValaszt");
+const QString kBase = QStringLiteral("(torolve = 'N')");
+const QString kSearchFields = QStringLiteral("cikkszam;cikkszam_nev;cikkszam_nev2;termekszam");
+const QString kEmpty = QStringLiteral(" AND (1 = 2)");
+
+QString str(const QSqlRecord& r, const char* f) {
+    return VarStrDef(r.value(QString::fromLatin1(f)), QString());
+}
+double num(const QSqlRecord& r, const char* f) {
+    return VarFloatDef(r.value(QString::fromLatin1(f)), 0);
+}
+
+bool isSearchKey(const QString& t) {
+    if (t.size() != 1)
+        return false;
+    const QChar c = t.at(0).toLower();
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           QStringLiteral("áéíóöőúüű").contains(c);
+}
+
+} // namespace
+
+Tfrm_CikkValaszt::Tfrm_CikkValaszt(int level, const QString& vat, QWidget* parent)
+    : QDialog(parent), level_(level < 0 || level > 4 ? 0 : level), vat_(vat) {
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral("Cikkszám választás"));
+    szorzo_ = DevizaSzorzo(vat_);
+    model_ = new CikkLapozo(this);
+    build();
+}
+
+void Tfrm_CikkValaszt::build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QLabel(QStringLiteral("Termékek - szolgáltatások  "), this);
+    QFont f = header->font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    header->setFont(f);
+    layout->addWidget(header);
+
+    auto* bar = new QToolBar(this);
+    struct Cmd {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+        void (Tfrm_CikkValaszt::*slot)();
+    } cmds[] = {
+        {"aUj", "Új sor", QKeySequence(Qt::Key_Insert), &Tfrm_CikkValaszt::uj},
+        {"aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2), &Tfrm_CikkValaszt::szerkeszt},
+        {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), &Tfrm_CikkValaszt::torol},
+    };
+    for (const Cmd& c : cmds) {
+        auto* a = new QAction(QString::fromUtf8(c.caption), this);
+        a->setObjectName(QString::fromLatin1(c.name));
+        a->setShortcut(c.key);
+        auto slot = c.slot;
+        const QString name = QString::fromLatin1(c.name);
+        connect(a, &QAction::triggered, this, [this, slot, name] {
+            LastAction = kFormName + QStringLiteral(".") + name;
+            (this->*slot)();
+        });
+        bar->addAction(a);
+        addAction(a);
+    }
+    auto* accept = new QAction(QStringLiteral("Elfogad"), this);
+    accept->setObjectName(QStringLiteral("aElfogad"));
+    connect(accept, &QAction::triggered, this, [this] {
+        LastAction = kFormName + QStringLiteral(".aElfogad");
+        if (elfogad())
+            QDialog::accept();
+    });
+    bar->addAction(accept);
+    auto* close = new QAction(QStringLiteral("Mégsem"), this);
+    close->setObjectName(QStringLiteral("aBezar"));
+    connect(close, &QAction::triggered, this, &QDialog::reject);
+    bar->addAction(close);
+    layout->addWidget(bar);
+
+    auto* searchRow = new QHBoxLayout;
+    edit1_ = new QLineEdit(this);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->installEventFilter(this);
+    searchRow->addWidget(edit1_, 1);
+    osszes_ = new QCheckBox(QStringLiteral("Összes látszik"), this);
+    osszes_->setVisible(!Beall.Cikktorzslatszik);
+    searchRow->addWidget(osszes_);
+    layout->addLayout(searchRow);
+    connect(edit1_, &QLineEdit::textChanged, this, &Tfrm_CikkValaszt::search);
+    connect(osszes_, &QCheckBox::toggled, this, &Tfrm_CikkValaszt::setOsszes);
+
+    model_->setColumns({
+        {QStringLiteral("cikkszam"), QStringLiteral("Cikkszám"), 0.15},
+        {QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 0.30},
+        {QStringLiteral("kategoria"), QStringLiteral("Kategória"), 0.15},
+        {QStringLiteral("mert"), QStringLiteral("Mért.egys."), 0.10},
+        {QStringLiteral("net"), QStringLiteral("Nettó"), 0.15, 0, true},
+        {QStringLiteral("brut"), QStringLiteral("Bruttó"), 0.15, 0, true},
+    });
+    grid_ = new QTableView(this);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableView::doubleClicked, this, [this] {
+        if (elfogad())
+            QDialog::accept();
+    });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        sortBy(model_->columns().value(section).field);
+        edit1_->setFocus();
+        edit1_->selectAll();
+    });
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v != grid_->verticalScrollBar()->minimum() || !model_->hasEarlier())
+            return;
+        const int added = model_->fetchEarlier();
+        if (added > 0)
+            grid_->scrollTo(model_->index(added, 0), QAbstractItemView::PositionAtTop);
+    });
+    layout->addWidget(grid_, 1);
+    status_ = new QLabel(this);
+    layout->addWidget(status_);
+    resize(760, 480);
+}
+
+QString Tfrm_CikkValaszt::priceColumns() const {
+    const QString m = FloatToStrSep(QStringLiteral("."), szorzo_);
+    const QString n = level_ == 0 ? QString() : QString::number(level_);
+    return QStringLiteral("netto%1 / %2 net,afa%1 / %2 af,brutto%1 / %2 brut").arg(n, m);
+}
+
+QString Tfrm_CikkValaszt::orderColumn(const QString& field) const {
+    // The converted prices sort like the stored ones (the multiplier is
+    // positive), and the stored column can use the table's order.
+    const QString n = level_ == 0 ? QString() : QString::number(level_);
+    if (field == QLatin1String("net"))
+        return QStringLiteral("netto") + n;
+    if (field == QLatin1String("brut"))
+        return QStringLiteral("brutto") + n;
+    return field;
+}
+
+void Tfrm_CikkValaszt::applyWhere(const QString& text) {
+    QString where = kBase;
+    if (Beall.Cikktorzslatszik || osszes_->isChecked() || text.size() >= 3)
+        where += SqlLikeWords(kSearchFields, text, true);
+    else
+        where += kEmpty;
+    model_->setWhere(where);
+}
+
+void Tfrm_CikkValaszt::open(const QString& current) {
+    model_->setSource(QStringLiteral("cikkszam.*,") + priceColumns(), QStringLiteral("cikkszam"),
+                      QStringLiteral("cikkszam"));
+    model_->setOrder(orderColumn(sortField_));
+    model_->setWhere(kBase + (Beall.Cikktorzslatszik ? QString() : kEmpty));
+    reopen(current);
+}
+
+void Tfrm_CikkValaszt::reopen(const QString& locateCode) {
+    model_->open();
+    int row = locateCode.isEmpty()
+                  ? -1
+                  : model_->locate(QStringLiteral("cikkszam"), locateCode, true);
+    setCurrentRow(row >= 0 ? row : 0);
+    resizeColumns();
+}
+
+void Tfrm_CikkValaszt::search(const QString& text) {
+    applyWhere(text);
+    model_->open();
+    int row = -1;
+    if (!text.isEmpty())
+        row = model_->locate(model_->order(), text, true);
+    setCurrentRow(row >= 0 ? row : 0);
+}
+
+void Tfrm_CikkValaszt::setOsszes(bool on) {
+    if (osszes_->isChecked() != on)
+        osszes_->setChecked(on); // comes back here through the signal
+    const QSignalBlocker block(edit1_);
+    edit1_->clear();
+    search(QString());
+    edit1_->setFocus();
+}
+
+void Tfrm_CikkValaszt::sortBy(const QString& field) {
+    if (field.isEmpty())
+        return;
+    const QString code = currentCode();
+    sortField_ = field;
+    model_->setOrder(orderColumn(field));
+    reopen(code);
+}
+
+int Tfrm_CikkValaszt::currentRow() const {
+    const QModelIndex i = grid_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void Tfrm_CikkValaszt::setCurrentRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) {
+        grid_->setCurrentIndex(QModelIndex());
+        status_->setText(statusText());
+        return;
+    }
+    grid_->setCurrentIndex(model_->index(row, 0));
+    grid_->scrollTo(model_->index(row, 0));
+    status_->setText(statusText());
+}
+
+QString Tfrm_CikkValaszt::currentCode() const {
+    return VarStrDef(model_->value(currentRow(), QStringLiteral("cikkszam")), QString());
+}
+
+QString Tfrm_CikkValaszt::statusText() const {
+    const int row = currentRow();
+    return RecCountText(model_->totalCount(), row < 0 ? 0 : model_->offset() + row + 1);
+}
+
+bool Tfrm_CikkValaszt::elfogad() {
+    if (model_->value(currentRow(), QStringLiteral("cikkszam")).isNull()) {
+        MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
+        return false;
+    }
+    return true;
+}
+
+void Tfrm_CikkValaszt::uj() {
+    QString saved;
+    CikkSzerkeszt(QString(), saved);
+    if (!saved.isEmpty())
+        ujUtan(saved);
+}
+
+void Tfrm_CikkValaszt::ujUtan(const QString& saved) {
+    created_ = saved;
+    // Listed whatever the search shows, so the new item is the current row.
+    model_->setWhere(QStringLiteral("(cikkszam = ") + SqlQuote(saved) + QStringLiteral(")"));
+    model_->open();
+    setCurrentRow(0);
+    QDialog::accept();
+}
+
+void Tfrm_CikkValaszt::szerkeszt() {
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    QString saved;
+    CikkSzerkeszt(code, saved);
+    model_->open();
+    const int row = model_->locate(QStringLiteral("cikkszam"), saved.isEmpty() ? code : saved, false);
+    setCurrentRow(row >= 0 ? row : 0);
+}
+
+void Tfrm_CikkValaszt::torol() {
+    const QString code = currentCode();
+    if (currentRow() < 0 || model_->value(currentRow(), QStringLiteral("cikkszam")).isNull())
+        return;
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    SqlExec(QStringLiteral("UPDATE cikkszam SET torolve='I' WHERE cikkszam=") + SqlQuote(code) +
+            QStringLiteral(";"));
+    const int row = currentRow();
+    model_->open();
+    setCurrentRow(std::min(row, model_->rowCount() - 1));
+}
+
+void Tfrm_CikkValaszt::fillFrom(const QSqlRecord& r, TCikk& item) const {
+    item.Netto = num(r, "net");
+    item.Eredetinetto = item.Netto;
+    item.Afa = num(r, "af");
+    item.Brutto = num(r, "brut");
+    // Kept exact: a rate such as 5.5 must reach the document lines as it is.
+    item.Afakulcs = num(r, "afakulcs");
+    item.Cikkszam_nev = str(r, "cikkszam_nev");
+    item.Cikkszam_nev2 = str(r, "cikkszam_nev2");
+    item.Mert = str(r, "mert");
+    item.Vtsz = str(r, "vtsz");
+    item.Cikkszam = str(r, "cikkszam");
+    item.Tm = str(r, "tm") == QLatin1String("I");
+    item.Osszarmegad = str(r, "osszarmegad") == QLatin1String("I");
+    item.Afakod = VarIntDef(r.value(QStringLiteral("afakod")), 0);
+    item.Kategoria = str(r, "kategoria");
+}
+
+void Tfrm_CikkValaszt::fillRecord(TCikk& item) const {
+    const int row = currentRow();
+    fillFrom(row >= 0 ? model_->record(row) : QSqlRecord(), item);
+}
+
+bool Tfrm_CikkValaszt::eventFilter(QObject* obj, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(obj, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (obj == edit1_) {
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            grid_->setFocus();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (elfogad())
+                QDialog::accept();
+            return true;
+        default:
+            break;
+        }
+    } else if (obj == grid_) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (elfogad())
+                QDialog::accept();
+            return true;
+        }
+        if (isSearchKey(k->text())) {
+            edit1_->setFocus();
+            edit1_->setText(k->text().toLower());
+            edit1_->setCursorPosition(int(edit1_->text().size()));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
+void Tfrm_CikkValaszt::showEvent(QShowEvent* e) {
+    int left = x(), top = y(), w = width(), h = height();
+    FormBoundsLoad(kFormName, left, top, w, h);
+    setGeometry(left, top, w, h);
+    if (Beall.FontSize > 0) {
+        QFont f = font();
+        f.setPointSize(Beall.FontSize);
+        setFont(f);
+    }
+    QDialog::showEvent(e);
+    edit1_->setFocus();
+}
+
+void Tfrm_CikkValaszt::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    resizeColumns();
+}
+
+void Tfrm_CikkValaszt::resizeColumns() {
+    const int w = grid_->width() - 40;
+    const auto& cols = model_->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        grid_->setColumnWidth(i, int(std::lround(w * cols[i].share)));
+}
+
+void Tfrm_CikkValaszt::done(int r) {
+    if (r == QDialog::Accepted)
+        chosen_ = created_.isEmpty() ? currentCode() : created_;
+    else
+        chosen_.clear();
+    if (isVisible())
+        FormBoundsSave(kFormName, x(), y(), width(), height());
+    QDialog::done(r);
+}
+
+// ---- entry routines ----
+
+int CikkValasztas(const QString& current, TCikk& item, int level, const QString& vat,
+                  QString& chosen) {
+    Tfrm_CikkValaszt frm(level, vat);
+    frm.open(current);
+    frm.exec();
+    chosen = frm.chosenCode();
+    frm.fillRecord(item);
+    return chosen.isEmpty() ? -1 : 1;
+}
+
+int CikkValasztHuf(const QString& current, TCikk& item, int, const QString&, QString& chosen) {
+    return CikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
+}
+
+int CikkValasztHuf(const QString& current, TCikk& item, bool, QString& chosen) {
+    return CikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
+}
+
+int CikkValasztHuf2(const QString& current, int, TCikk& item, double, int, QString& chosen) {
+    return CikkValasztas(current, item, 0, QStringLiteral("HUF"), chosen);
+}
+
+int CikkValasztKod(const QString& current, int level, const QString& vat, QString& chosen) {
+    TCikk own;
+    return CikkValasztas(current, own, level, vat, chosen);
+}
+
+int CikkValasztNev(const QString& current, QString& name, int level, const QString& vat,
+                   QString& chosen) {
+    TCikk own;
+    const int result = CikkValasztas(current, own, level, vat, chosen);
+    name = own.Cikkszam_nev;
+    return result;
+}
+
+bool CikkBetolt(const QString& cikkszam, TCikk& item) {
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM cikkszam WHERE cikkszam = ") + SqlQuote(cikkszam) +
+                QStringLiteral(";")))
+        throw SqlError::fromQt(q.lastError());
+    if (!q.next())
+        return false;
+    const QSqlRecord r = q.record();
+    item.Mert = str(r, "mert");
+    item.Vtsz = str(r, "vtsz");
+    item.Netto = num(r, "netto");
+    item.Eredetinetto = item.Netto;
+    item.Afa = num(r, "afa");
+    item.Brutto = num(r, "brutto");
+    item.Afakulcs = num(r, "afakulcs");
+    item.Cikkszam = str(r, "cikkszam");
+    item.Cikkszam_nev = str(r, "cikkszam_nev");
+    item.Cikkszam_nev2 = str(r, "cikkszam_nev2");
+    item.Tm = str(r, "tm") == QLatin1String("I");
+    item.Osszarmegad = str(r, "osszarmegad") == QLatin1String("I");
+    item.Netto1 = num(r, "netto1");
+    item.Afa1 = num(r, "afa1");
+    item.Brutto1 = num(r, "brutto1");
+    item.Netto2 = num(r, "netto2");
+    item.Afa2 = num(r, "afa2");
+    item.Brutto2 = num(r, "brutto2");
+    item.Netto3 = num(r, "netto3");
+    item.Afa3 = num(r, "afa3");
+    item.Brutto3 = num(r, "brutto3");
+    item.Netto4 = num(r, "netto4");
+    item.Afa4 = num(r, "afa4");
+    item.Brutto4 = num(r, "brutto4");
+    item.Afakod = VarIntDef(r.value(QStringLiteral("afakod")), 0);
+    item.Kategoria = str(r, "kategoria");
+    return true;
+}
+
+bool CikkFelvesz(TCikk item) {
+    const QString dot = QStringLiteral(".");
+    const QStringList values = {
+        SqlQuote(item.Cikkszam),
+        SqlQuote(item.Cikkszam_nev),
+        SqlQuote(item.Cikkszam_nev2),
+        SqlQuote(item.Mert),
+        SqlQuote(item.Kategoria),
+        FloatToStrSep(dot, item.Netto),
+        FloatToStrSep(dot, item.Afakulcs),
+        QString::number(item.Afakod),
+        FloatToStrSep(dot, item.Afa),
+        FloatToStrSep(dot, item.Brutto),
+    };
+    try {
+        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, mert, "
+                               "kategoria, netto, afakulcs, afakod, afa, brutto) VALUES (") +
+                values.join(QLatin1Char(',')) + QStringLiteral(");"));
+    } catch (const SqlError&) {
+        return false;
+    }
+    return true;
+}

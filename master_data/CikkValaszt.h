@@ -1,0 +1,130 @@
+#pragma once
+// The item picker, the item record it hands back, and the two routines that
+// load an item into the record by its code and insert a new item from one.
+
+#include <QDialog>
+#include <QString>
+
+class CikkLapozo;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QSqlRecord;
+class QTableView;
+
+// The chosen item. Netto, Afa and Brutto are the chosen price level in the
+// chosen currency; Netto1..Brutto4 are the stored levels (home currency),
+// filled only by CikkBetolt.
+struct TCikk {
+    QString Mert;
+    QString Vtsz;
+    double Netto = 0;
+    double Afa = 0;
+    double Brutto = 0;
+    double Afakulcs = 0;
+    double Netto1 = 0, Afa1 = 0, Brutto1 = 0;
+    double Netto2 = 0, Afa2 = 0, Brutto2 = 0;
+    double Netto3 = 0, Afa3 = 0, Brutto3 = 0;
+    double Netto4 = 0, Afa4 = 0, Brutto4 = 0;
+    QString Cikkszam;
+    QString Cikkszam_nev;
+    QString Cikkszam_nev2;
+    bool Tm = false;
+    bool Osszarmegad = false;
+    qint32 Afakod = 0;
+    QString Kategoria;
+    double Eredetinetto = 0;
+};
+
+class Tfrm_CikkValaszt : public QDialog {
+    Q_OBJECT
+public:
+    // Level: price level 0..4; Vat: currency the prices are shown in.
+    Tfrm_CikkValaszt(int level, const QString& vat, QWidget* parent = nullptr);
+
+    // Builds the query and opens the list on the current code.
+    void open(const QString& current);
+    // The search box's text changed.
+    void search(const QString& text);
+    // "Összes látszik" ticked or cleared.
+    void setOsszes(bool on);
+    // Sorts by the field of a grid column.
+    void sortBy(const QString& field);
+
+    // Commands. Elfogad: false (with the message) when no row is current.
+    bool elfogad();
+    void uj();
+    void szerkeszt();
+    void torol();
+    // After the item editor created an item: it becomes the choice and the
+    // picker closes with OK.
+    void ujUtan(const QString& saved);
+
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // Code of the current row (empty without one) and the choice after OK.
+    QString currentCode() const;
+    QString chosenCode() const { return chosen_; }
+    // The record of the current row (or of the item made with "Új sor").
+    void fillRecord(TCikk& item) const;
+
+    CikkLapozo* model() const { return model_; }
+    QTableView* grid() const { return grid_; }
+    QLineEdit* searchBox() const { return edit1_; }
+    QString statusText() const;
+    QString priceColumns() const;
+    double szorzo() const { return szorzo_; }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void done(int r) override;
+
+private:
+    void build();
+    void applyWhere(const QString& text);
+    void reopen(const QString& locateCode);
+    void resizeColumns();
+    QString orderColumn(const QString& field) const;
+    void fillFrom(const QSqlRecord& r, TCikk& item) const;
+
+    int level_;
+    QString vat_;
+    double szorzo_ = 1;
+    QString sortField_ = QStringLiteral("cikkszam");
+    QString chosen_;
+    QString created_; // code of an item made in the picker
+    CikkLapozo* model_;
+    QTableView* grid_;
+    QLineEdit* edit1_;
+    QCheckBox* osszes_;
+    QLabel* status_;
+};
+
+// Entry routines. Chosen is the accepted item's code, empty when cancelled;
+// the record holds the row under the cursor in either case. The result is 1
+// when an item was chosen, -1 when cancelled.
+int CikkValasztas(const QString& current, TCikk& item, int level, const QString& vat,
+                  QString& chosen);
+// Level 0 in "HUF" whatever Level and Vat say.
+int CikkValasztHuf(const QString& current, TCikk& item, int level, const QString& vat,
+                   QString& chosen);
+// The same for callers that pass a flag in place of level and currency.
+int CikkValasztHuf(const QString& current, TCikk& item, bool unused, QString& chosen);
+// The same; the numbers are not used.
+int CikkValasztHuf2(const QString& current, int unused1, TCikk& item, double unused2, int unused3,
+                    QString& chosen);
+// Only the code comes back.
+int CikkValasztKod(const QString& current, int level, const QString& vat, QString& chosen);
+// The code, and the name of the row under the cursor (also after a cancel).
+int CikkValasztNev(const QString& current, QString& name, int level, const QString& vat,
+                   QString& chosen);
+
+// Reads the item with this code (deleted or not) into Item, prices as
+// stored; false, Item untouched, when there is none.
+bool CikkBetolt(const QString& cikkszam, TCikk& item);
+// Inserts a new item from the record; false (no message) when the insert is
+// refused, for example because the code exists.
+bool CikkFelvesz(TCikk item);

@@ -1,0 +1,362 @@
+// The server's document routines: headers, lines, totals, booking,
+// copying, cancelling, and numbers and keys under several workstations.
+
+#include "BizParancs.h"
+#include "Connection.h"
+#include "Kozos.h"
+#include "documents_seged.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <set>
+
+using namespace doctest;
+
+class Eljarasok : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        Alapadatok();
+    }
+};
+
+TEST_F(Eljarasok, NewHeaderCarriesCustomerSellerAndItsOwnKey) {
+    SqlExec(QStringLiteral("UPDATE tulajdonos SET adoszam = '11111111-2-42', varos = 'Győr';"));
+    // A header made on another connection between the read of the maximum
+    // and the call must not be taken for ours.
+    const int k1 = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    const int k2 = SzlaLetrehoz(QStringLiteral("S"), 3, false);
+    ASSERT_GT(k1, 0);
+    EXPECT_EQ(k2, k1 + 1);
+    EXPECT_EQ(Str(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',adoszam,'|',"
+                                 "tvaros,'|',tadoszam,'|',konyvelve,'|',felhasznalo,'|',"
+                                 "fiztip_nev,'|',vat) FROM szla WHERE szla=%1")
+                      .arg(k1)),
+              QStringLiteral("Alfa Kft|Budapest|12345678-2-41|Győr|11111111-2-42|N|teszt|"
+                             "Átutalás|HUF"));
+    // Transfer: due in 8 days, not paid.
+    EXPECT_EQ(Int(QStringLiteral("SELECT DATEDIFF(dat_fizhat, dat_kiadva) FROM szla WHERE szla=%1")
+                      .arg(k1)),
+              8);
+    EXPECT_EQ(Str(QStringLiteral("SELECT fizetve FROM szla WHERE szla=%1").arg(k1)), "N");
+    // Reverse charge makes the document not VAT-liable.
+    const int fa = SzlaLetrehoz(QStringLiteral("S"), 1, true);
+    EXPECT_EQ(Str(QStringLiteral("SELECT CONCAT(fa, afas) FROM szla WHERE szla=%1").arg(fa)), "IN");
+}
+
+TEST_F(Eljarasok, NumbersComeAtBookingForInvoicesAndAtCreationForOffers) {
+    const int s = Piszkozat(QStringLiteral("S"), 1, {{"A1", 1, 1000}});
+    const int p = Piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
+    const int p2 = Piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
+    const QString ev = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(SzlaSzamSzoveg(s), QString());
+    EXPECT_EQ(SzlaSzamSzoveg(p), "SAP" + ev + "/000001");
+    EXPECT_EQ(SzlaSzamSzoveg(p2), "SAP" + ev + "/000002");
+    EXPECT_TRUE(SpKonyveles(s));
+    EXPECT_EQ(SzlaSzamSzoveg(s), "SA" + ev + "/000001");
+    EXPECT_EQ(SzlaPdfNev(s, true), "SA" + ev + "-000001");
+    // A second booking call changes nothing and says so.
+    EXPECT_FALSE(SpKonyveles(s));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(s)), 1);
+}
+
+TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
+    const int k = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    // Name with a quote and a backslash arrives unchanged.
+    EXPECT_EQ(SzlaSorHozza(k, 1, "A1", "O'Neil \\ alma", "N", 2, 1000, 0, "m"), 1);
+    EXPECT_EQ(SzlaSorHozza(k, 3, "B2", "", "N", 3, 200, 0, ""), 2);
+    EXPECT_EQ(SzlaSorHozza(k, 0, "A1", "", "N", 0.5, 100, 0, ""), 3);
+    EXPECT_EQ(
+        Str("SELECT cikkszam_nev FROM szla_sor1 WHERE szla=" + QString::number(k) + " AND sor=1"),
+        "O'Neil \\ alma");
+    // Empty name: the item's; code 0: the item's code and rate.
+    EXPECT_EQ(Str("SELECT CONCAT(cikkszam_nev,'|',afakod,'|',afakulcs) FROM szla_sor1 WHERE szla=" +
+                  QString::number(k) + " AND sor=2"),
+              "Könyv|3|5");
+    // Per unit: afa = price * rate / 100; header totals = sum of qty * unit amounts.
+    EXPECT_DOUBLE_EQ(
+        Float("SELECT afa FROM szla_sor1 WHERE szla=" + QString::number(k) + " AND sor=2"), 10);
+    EXPECT_DOUBLE_EQ(Float("SELECT netto FROM szla WHERE szla=" + QString::number(k)),
+                     2000 + 600 + 50);
+    EXPECT_DOUBLE_EQ(Float("SELECT brutto FROM szla WHERE szla=" + QString::number(k)),
+                     2540 + 630 + 63.5);
+    EXPECT_DOUBLE_EQ(Float("SELECT afaft FROM szla WHERE szla=" + QString::number(k)),
+                     540 + 30 + 13.5);
+}
+
+TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
+    const int k = Piszkozat("S", 1, {{"A1", 1, 1}, {"B2", 1, 2}, {"A1", 1, 3}, {"B2", 1, 4}});
+    const QString ks = QString::number(k);
+    SqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + ks + ",2,'G2')," + "(" +
+            ks + ",3,'G3'),(" + ks + ",4,'G4');");
+    SzlaSorTorol(k, 2);
+    EXPECT_EQ(
+        Str("SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
+            ks),
+        "1:1,2:3,3:4");
+    EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
+                  "WHERE szla=" +
+                  ks),
+              "2:G3,3:G4");
+    SzlaSorCsere(k, 2, 3);
+    EXPECT_EQ(
+        Str("SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
+            ks),
+        "1:1,2:4,3:3");
+    EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
+                  "WHERE szla=" +
+                  ks),
+              "2:G4,3:G3");
+    // A missing line changes nothing.
+    SzlaSorTorol(k, 9);
+    SzlaSorCsere(k, 1, 9);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + ks), 3);
+}
+
+TEST_F(Eljarasok, CopyAndCancel) {
+    const int s = Piszkozat("S", 1, {{"A1", 2, 1000}, {"B2", 1, 200}});
+    ASSERT_TRUE(SpKonyveles(s));
+    SqlExec("UPDATE szla SET nyomtatva = 3, nav1 = 'OK' WHERE szla = " + QString::number(s));
+    const int copy = SzlaMasol(s, "S", 1);
+    ASSERT_GT(copy, s);
+    EXPECT_EQ(
+        Str(QStringLiteral("SELECT CONCAT(konyvelve,nyomtatva,'|',nav1,'|',eredeti,'|',szlastr) "
+                           "FROM szla WHERE szla=%1")
+                .arg(copy)),
+        "N0||0|");
+    EXPECT_EQ(
+        Str(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor1 WHERE szla=%1")
+                .arg(copy)),
+        "2,1");
+
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    QStringList opened;
+    SetBizExec([&opened](QDialog& d) {
+        opened << d.objectName();
+        return int(QDialog::Rejected);
+    });
+    const int w = SzlaSztornoz(s);
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(opened, QStringList{"frm_Mozgas"});
+    EXPECT_EQ(Str(QStringLiteral(
+                      "SELECT CONCAT(storno,konyvelve,teljesult,fizetve) FROM szla WHERE szla=%1")
+                      .arg(s)),
+              "IIII");
+    EXPECT_EQ(
+        Str(QStringLiteral(
+                "SELECT CONCAT(szlatip,konyvelve,fizetve,'|',eredeti) FROM szla WHERE szla=%1")
+                .arg(w)),
+        "WII|" + QString::number(s));
+    EXPECT_EQ(Str(QStringLiteral("SELECT eredetistr FROM szla WHERE szla=%1").arg(w)),
+              SzlaSzamSzoveg(s));
+    EXPECT_EQ(Str(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor WHERE szla=%1")
+                      .arg(w)),
+              "-2,-1");
+    EXPECT_DOUBLE_EQ(Float(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(w)),
+                     -Float(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(s)));
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+}
+
+TEST_F(Eljarasok, CancelChecksInOrder) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    SetBizExec([](QDialog&) { return int(QDialog::Rejected); });
+    const int draft = Piszkozat("S", 1, {{"A1", 1, 1}});
+    const int p = Piszkozat("P", 1, {{"A1", 1, 1}});
+    SqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + QString::number(p));
+    const int regi = Piszkozat("S", 1, {{"A1", 1, 1}});
+    SpKonyveles(regi);
+    SqlExec("UPDATE szla SET dat_kiadva = CURDATE() - INTERVAL 1 DAY WHERE szla=" +
+            QString::number(regi));
+    const int modositott = Piszkozat("S", 1, {{"A1", 1, 1}});
+    SpKonyveles(modositott);
+    SzlaMasol(modositott, "J", -1);
+    const int kesz = Piszkozat("S", 1, {{"A1", 1, 1}});
+    SpKonyveles(kesz);
+    SqlExec("UPDATE szla SET storno='I' WHERE szla=" + QString::number(kesz));
+
+    struct Eset {
+        int szla;
+        bool rendszergazda;
+        const char* uzenet;
+    };
+    const Eset esetek[] = {
+        {kesz, true, "A bizonylat már sztornózva lett!"},
+        {regi, false, "Csak aznapi bizonylat sztornózható."},
+        {draft, true, "A bizonylat még nem lett lezárva, nem sztornózható!"},
+        {p, true, "Csak eredeti számla sztornózható!"},
+        {modositott, true, "Ebből a számlából már módosítás készült, nem sztornózható."},
+    };
+    Beall.Sztornocsakma = true;
+    for (const Eset& e : esetek) {
+        Beall.Rendszergazda = e.rendszergazda;
+        const int elotte = Int("SELECT COUNT(*) FROM szla");
+        EXPECT_EQ(SzlaSztornoz(e.szla), -1);
+        EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.uzenet));
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM szla"), elotte);
+    }
+    // An administrator may cancel yesterday's invoice.
+    Beall.Rendszergazda = true;
+    EXPECT_GT(SzlaSztornoz(regi), 0);
+}
+
+TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
+    const int s = Piszkozat("S", 1, {{"A1", 2, 1000}, {"B2", 1, 200}});
+    ASSERT_TRUE(SpKonyveles(s));
+    // The copy's second line fails: by then the invoice is marked and the
+    // cancelling header and first line exist inside the transaction.
+    SqlExec(QStringLiteral("CREATE TRIGGER hiba_teszt BEFORE INSERT ON szla_sor1 FOR EACH ROW "
+                           "BEGIN IF NEW.db < 0 AND NEW.sor = 2 THEN SIGNAL SQLSTATE '45000' SET "
+                           "MESSAGE_TEXT = 'tesztelt hiba'; END IF; END"));
+    const QString elotte =
+        Str("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla");
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    SetBizExec([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_EQ(SzlaSztornoz(s), -1);
+    EXPECT_TRUE(sink.lastText().contains("tesztelt hiba"));
+    EXPECT_EQ(Str("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla"),
+              elotte);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1"), 0);
+    EXPECT_EQ(
+        Str("SELECT CONCAT(storno, fizetve, teljesult) FROM szla WHERE szla=" + QString::number(s)),
+        "NNN");
+    // Without the fault the same cancellation goes through.
+    SqlExec(QStringLiteral("DROP TRIGGER hiba_teszt"));
+    EXPECT_GT(SzlaSztornoz(s), 0);
+}
+
+TEST_F(Eljarasok, OtherKindsAreCancelledWithTheirLines) {
+    TestMsgSink sink;
+    const int p = Piszkozat("P", 1, {{"A1", 1, 1}});
+    EXPECT_TRUE(BizSztornoz(p, false));
+    EXPECT_EQ(Str("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla=" + QString::number(p)),
+              "II");
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(p)), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + QString::number(p)), 0);
+    EXPECT_FALSE(BizSztornoz(p, false));
+    EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
+    const int s = Piszkozat("S", 1, {{"A1", 1, 1}});
+    EXPECT_FALSE(BizSztornoz(s, true));
+    EXPECT_EQ(sink.lastText(),
+              "Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz válassza ki a számlát.");
+}
+
+TEST_F(Eljarasok, CurrencyMultiplierMustBePositive) {
+    const int k = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    EXPECT_THROW(SqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 0)"), SqlError);
+    SqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 400)");
+    EXPECT_DOUBLE_EQ(Float("SELECT afaft FROM szla WHERE szla=" + QString::number(k)), 270 * 400);
+}
+
+TEST_F(Eljarasok, DeliveryNoteNumbersAreSharedAndNeverReused) {
+    EXPECT_EQ(SzallevUjSzam(), 1);
+    SqlExec("UPDATE szla SET szallev = 0");
+    const int k = Piszkozat("N", 1, {});
+    SqlExec("UPDATE szla SET szallev = 41 WHERE szla=" + QString::number(k));
+    EXPECT_EQ(SzallevUjSzam(), 42);
+    EXPECT_EQ(SzallevUjSzam(), 43);
+}
+
+// Four workstations create and book 50 invoices each at the same time.
+TEST_F(Eljarasok, FourWorkstationsGetUniqueGaplessNumbers) {
+    constexpr int kGepek = 4;
+    constexpr int kSzamlak = 50;
+    constexpr int kSorok = 3;
+    std::atomic<int> hibak{0};
+    std::vector<QThread*> szalak;
+    std::vector<QString> hibaszoveg(kGepek);
+    for (int g = 0; g < kGepek; ++g) {
+        szalak.push_back(QThread::create([this, g, &hibak, &hibaszoveg] {
+            const QString nev = QStringLiteral("gep%1").arg(g);
+            {
+                QSqlDatabase db = OpenNamedConnection(nev, params);
+                QSqlQuery q(db);
+                for (int i = 0; i < kSzamlak; ++i) {
+                    if (!q.exec(
+                            QStringLiteral("CALL sp_szlafej(1,'S','N','N','gep%1',1)").arg(g)) ||
+                        !q.next()) {
+                        hibaszoveg[g] = q.lastError().text();
+                        ++hibak;
+                        return;
+                    }
+                    const int k = q.value(0).toInt();
+                    q.finish();
+                    for (int s = 0; s < kSorok; ++s) {
+                        if (!q.exec(QStringLiteral("CALL sp_sorhozza2(%1,'A1','','',%2,100,'N',1)")
+                                        .arg(k)
+                                        .arg(s + 1))) {
+                            hibaszoveg[g] = q.lastError().text();
+                            ++hibak;
+                            return;
+                        }
+                    }
+                    if (!q.exec(QStringLiteral("CALL sp_konyveles(%1)").arg(k)) || !q.next() ||
+                        q.value(0).toInt() != 1) {
+                        hibaszoveg[g] = q.lastError().text();
+                        ++hibak;
+                        return;
+                    }
+                    q.finish();
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nev);
+        }));
+    }
+    for (QThread* t : szalak)
+        t->start();
+    for (QThread* t : szalak) {
+        t->wait();
+        delete t;
+    }
+    for (const QString& h : hibaszoveg)
+        EXPECT_TRUE(h.isEmpty()) << h.toStdString();
+    ASSERT_EQ(hibak.load(), 0);
+    const int n = kGepek * kSzamlak;
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla WHERE konyvelve='I'"), n);
+    EXPECT_EQ(Int("SELECT COUNT(DISTINCT szlaszam) FROM szla"), n);
+    EXPECT_EQ(Int("SELECT MIN(szlaszam) FROM szla"), 1);
+    EXPECT_EQ(Int("SELECT MAX(szlaszam) FROM szla"), n);
+    EXPECT_EQ(Int("SELECT COUNT(DISTINCT szlastr) FROM szla"), n);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor"), n * kSorok);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1"), 0);
+    // Every document's lines are its own, numbered 1..3.
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM (SELECT szla FROM szla_sor GROUP BY szla HAVING "
+                  "COUNT(*) = 3 AND MIN(sor) = 1 AND MAX(sor) = 3 AND SUM(db) = 6) x"),
+              n);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla WHERE ABS(brutto - 600 * 1.27) > 0.001"), 0);
+}
+
+// Two workstations book the same draft at once: it is booked once.
+TEST_F(Eljarasok, BookingTheSameDocumentTwiceBooksItOnce) {
+    const int k = Piszkozat("S", 1, {{"A1", 1, 1000}, {"B2", 2, 200}});
+    std::atomic<int> konyvelt{0};
+    std::vector<QThread*> szalak;
+    for (int g = 0; g < 4; ++g) {
+        szalak.push_back(QThread::create([this, g, k, &konyvelt] {
+            const QString nev = QStringLiteral("kgep%1").arg(g);
+            {
+                QSqlDatabase db = OpenNamedConnection(nev, params);
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("CALL sp_konyveles(%1)").arg(k)) && q.next())
+                    konyvelt += q.value(0).toInt();
+                q.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nev);
+        }));
+    }
+    for (QThread* t : szalak)
+        t->start();
+    for (QThread* t : szalak) {
+        t->wait();
+        delete t;
+    }
+    EXPECT_EQ(konyvelt.load(), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(k)), 2);
+    EXPECT_EQ(Int("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA'"), 1);
+}

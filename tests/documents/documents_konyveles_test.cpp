@@ -1,0 +1,277 @@
+// Booking a document: every check and message in its order, the voucher
+// rules, the online report order with a stand-in reporter, and the lookups.
+
+#include "BizParancs.h"
+#include "ElolegKeres.h"
+#include "Kozos.h"
+#include "documents_seged.h"
+
+using namespace doctest;
+
+class Konyveles : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        Alapadatok();
+    }
+    void TearDown() override {
+        SetPirelKell(nullptr);
+        SetPirelSzlaFeltolt(nullptr);
+        SetPirelEllenoriz(nullptr);
+        SetSzlaPdfMent(nullptr);
+        DbTest::TearDown();
+    }
+    static QString k(int n) { return QString::number(n); }
+    static bool booked(int szla) { return SzlaKonyvelt(szla); }
+};
+
+TEST_F(Konyveles, RefusalsStopBeforeAnyWrite) {
+    TestMsgSink sink;
+    const int kesz = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    SpKonyveles(kesz);
+    EXPECT_FALSE(SzlaKonyvel(kesz, false));
+    EXPECT_EQ(sink.lastText(), "A bizonylat már könyvelve lett.");
+
+    EXPECT_FALSE(SzlaKonyvel(9999, false));
+    EXPECT_EQ(sink.lastText(), "A bizonylat nem létezik.");
+
+    const int masik = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    SqlExec("UPDATE szla SET felhasznalo='masik' WHERE szla=" + k(masik));
+    Beall.Csaksajat = true;
+    EXPECT_FALSE(SzlaKonyvel(masik, false));
+    EXPECT_EQ(sink.lastText(), "Másik felhasználó bizonylata.");
+    EXPECT_FALSE(booked(masik));
+    EXPECT_EQ(Str("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(masik)), "");
+    Beall.Csaksajat = false;
+    EXPECT_TRUE(SzlaKonyvel(masik, false));
+}
+
+TEST_F(Konyveles, EmptyDocumentAsksOnce) {
+    TestMsgSink sink;
+    const int ures = Piszkozat("S", 1, {});
+    sink.answers = {IdNo};
+    EXPECT_FALSE(SzlaKonyvel(ures, false));
+    EXPECT_EQ(sink.lastText(), "Számlának nincsenek tételei. Folytatod?");
+    EXPECT_EQ(sink.lastCaption(), "Hiba");
+    EXPECT_FALSE(booked(ures));
+    sink.answers = {IdYes};
+    EXPECT_TRUE(SzlaKonyvel(ures, false));
+    EXPECT_EQ(sink.shown.size(), 2);
+    EXPECT_TRUE(booked(ures));
+}
+
+TEST_F(Konyveles, FulfilmentMoreThanFifteenDaysFromIssueAsks) {
+    struct Eset {
+        int napok;
+        bool kerdez;
+    };
+    for (const Eset e : {Eset{15, false}, Eset{-15, false}, Eset{16, true}, Eset{-16, true}}) {
+        TestMsgSink sink;
+        sink.answers = {IdNo};
+        const int d = Piszkozat("S", 1, {{"A1", 1, 1000}});
+        SqlExec("UPDATE szla SET dat_szallhat = dat_kiadva + INTERVAL " + k(e.napok) +
+                " DAY WHERE szla=" + k(d));
+        EXPECT_EQ(SzlaKonyvel(d, false), !e.kerdez) << e.napok;
+        EXPECT_EQ(booked(d), !e.kerdez);
+        if (e.kerdez) {
+            EXPECT_EQ(sink.lastText(), "Teljesítés dátuma 15 napnál többel eltér a kiadás "
+                                       "dátumától. Folytatod?");
+            EXPECT_EQ(sink.lastCaption(), "Szabálytalan számla");
+            // The booking time is stamped only after every check passed.
+            EXPECT_EQ(Str("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(d)),
+                      "");
+        } else {
+            EXPECT_TRUE(sink.shown.isEmpty());
+            EXPECT_NE(Str("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(d)),
+                      "");
+        }
+    }
+}
+
+TEST_F(Konyveles, VoucherRules) {
+    TestMsgSink sink;
+    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod) VALUES ('ATK', 'Díj', 7);");
+    const int rossz = Piszkozat("D", 1, {{"ATK", 1, 100}, {"B2", 1, 100}});
+    EXPECT_FALSE(SzlaKonyvel(rossz, false));
+    EXPECT_EQ(sink.lastText(), "Számviteli bizonylaton csak ATK áfa kódos termék szerepeltethető.");
+    const int kartya = Piszkozat("D", 1, {{"ATK", 1, 100}});
+    SqlExec("UPDATE szla SET fiztip = 3 WHERE szla=" + k(kartya));
+    EXPECT_FALSE(SzlaKonyvel(kartya, false));
+    EXPECT_EQ(sink.lastText(),
+              "Számviteli bizonylat csak KP, vagy Utalásos fizetési mód lehetséges.");
+    EXPECT_FALSE(booked(kartya));
+    const int jo = Piszkozat("D", 1, {{"ATK", 1, 100}});
+    EXPECT_TRUE(SzlaKonyvel(jo, false));
+    EXPECT_TRUE(booked(jo));
+    // The main window's voucher view books it the same way.
+    const int jo2 = Piszkozat("D", 1, {{"ATK", 1, 100}});
+    EXPECT_TRUE(BizKonyvel(jo2, 8));
+}
+
+TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
+    TestMsgSink sink;
+    QStringList feltoltve;
+    bool eredetiHibas = true;
+    SetPirelKell([](int) { return true; });
+    SetPirelSzlaFeltolt([&](int szla, QString& uzenet) {
+        feltoltve << QString::number(szla);
+        if (eredetiHibas && Str("SELECT szlatip FROM szla WHERE szla=" + k(szla)) == "S") {
+            uzenet = "nincs kapcsolat";
+            return false;
+        }
+        SqlExec("UPDATE szla SET nav1='OK' WHERE szla=" + k(szla));
+        return true;
+    });
+    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    SpKonyveles(s); // booked earlier, never reported
+    const int j = SzlaMasol(s, "J", -1);
+    // The modified invoice fails: nothing is booked, it is marked for retry.
+    EXPECT_FALSE(SzlaKonyvel(j, false));
+    EXPECT_EQ(sink.lastText(),
+              "Hiba a feltöltés közben, a számla nincs feltöltve:\r\nnincs kapcsolat");
+    EXPECT_EQ(feltoltve, QStringList{k(s)});
+    EXPECT_FALSE(booked(j));
+    EXPECT_EQ(Str("SELECT CONCAT(kellpirel, kesz) FROM szla WHERE szla=" + k(s)), "IN");
+    // Once it gets through, it goes first, then the modifying one.
+    eredetiHibas = false;
+    feltoltve.clear();
+    EXPECT_TRUE(SzlaKonyvel(j, false));
+    EXPECT_EQ(feltoltve, (QStringList{k(s), k(j)}));
+    EXPECT_TRUE(booked(j));
+}
+
+TEST_F(Konyveles, OwnUploadFailureLeavesItBookedAndMarked) {
+    TestMsgSink sink;
+    SetPirelSzlaFeltolt([](int, QString& uzenet) {
+        uzenet = "elutasítva";
+        return false;
+    });
+    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    EXPECT_FALSE(SzlaKonyvel(s, true));
+    EXPECT_EQ(sink.lastText(), "Hiba a feltöltés közben: elutasítva");
+    EXPECT_TRUE(booked(s));
+    EXPECT_EQ(Str("SELECT kesz FROM szla WHERE szla=" + k(s)), "N");
+}
+
+TEST_F(Konyveles, ReportableKindNeedingNoReportIsStillBooked) {
+    TestMsgSink sink;
+    int pdf = 0;
+    SetSzlaPdfMent([&pdf](int) {
+        ++pdf;
+        return true;
+    });
+    Beall.Pdfszla = true;
+    const int e = Piszkozat("E", 1, {{"A1", 1, 1000}});
+    EXPECT_TRUE(SzlaKonyvel(e, false));
+    EXPECT_TRUE(booked(e));
+    EXPECT_EQ(pdf, 1);
+    // A failed check stores no PDF.
+    EXPECT_FALSE(SzlaKonyvel(e, false));
+    EXPECT_EQ(pdf, 1);
+    // An issuer outside Hungary books every kind.
+    Beall.OrszagHU = false;
+    const int b = Piszkozat("B", 1, {{"A1", 1, 1000}});
+    EXPECT_TRUE(SzlaKonyvel(b, false));
+    EXPECT_TRUE(booked(b));
+}
+
+TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    // An advance invoice of customer 1 and a final invoice deducting it.
+    const int e = Piszkozat("E", 1, {{"EL", 1, 5000}});
+    SpKonyveles(e);
+    const int s = Piszkozat("S", 1, {{"A1", 10, 1000}, {"EL", -1, 5000}});
+    QStringList ablakok;
+    SetBizExec([&](QDialog& d) {
+        ablakok << d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    QString uzenet;
+    EXPECT_EQ(PirelEllenoriz(s, uzenet), 26);
+    EXPECT_EQ(uzenet, "Az előlegszámla hozzárendelése megszakadt, a bizonylat nem küldhető be.");
+    EXPECT_EQ(ablakok, QStringList{"Eredeti előlegszámla kiválasztás"});
+    EXPECT_FALSE(BizKonyvel(s, 2));
+    EXPECT_FALSE(booked(s));
+    SetBizExec([](QDialog& d) {
+        auto& w = dynamic_cast<Tfrm_ElolegKeres&>(d);
+        EXPECT_EQ(w.rowCount(), 1);
+        EXPECT_TRUE(w.rendben());
+        return int(QDialog::Accepted);
+    });
+    EXPECT_LT(PirelEllenoriz(s, uzenet), 0);
+    EXPECT_EQ(Int("SELECT elolegszla FROM szla_sor1 WHERE szla=" + k(s) + " AND sor=2"), e);
+    // Linked lines leave the view: no further window.
+    SetBizExec([](QDialog&) -> int {
+        ADD_FAILURE() << "no window expected";
+        return QDialog::Rejected;
+    });
+    EXPECT_LT(PirelEllenoriz(s, uzenet), 0);
+}
+
+TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {
+    TestMsgSink sink;
+    const int a = Piszkozat("S", 1, {{"A1", 1, 1}});
+    const int b = Piszkozat("S", 1, {{"A1", 1, 1}});
+    const int c = Piszkozat("S", 1, {{"A1", 1, 1}});
+    SetPirelEllenoriz([b](int szla, QString& uzenet) {
+        if (szla == b) {
+            uzenet = "Hiányzó adat";
+            return 3;
+        }
+        return -1;
+    });
+    EXPECT_EQ(BizKonyvelOsszes({a, b, c}), 1);
+    EXPECT_EQ(sink.lastText(), "Hiányzó adat");
+    EXPECT_TRUE(booked(a));
+    EXPECT_FALSE(booked(b));
+    EXPECT_FALSE(booked(c));
+}
+
+TEST_F(Konyveles, ModificationWarning) {
+    TestMsgSink sink;
+    const int s = Piszkozat("S", 1, {{"A1", 1, 1}});
+    EXPECT_TRUE(SzlaModositasEll(s, nullptr, true));
+    EXPECT_TRUE(sink.shown.isEmpty());
+    SzlaMasol(s, "J", -1);
+    EXPECT_FALSE(SzlaModositasEll(s, nullptr, false));
+    sink.answers = {IdYes};
+    EXPECT_TRUE(SzlaModositasEll(s, nullptr, true));
+    EXPECT_EQ(sink.lastCaption(), "Módosítás figyelmeztetés");
+}
+
+TEST_F(Konyveles, Lookups) {
+    SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs) VALUES (40, 'x', 27);");
+    EXPECT_EQ(AfakulcsKod(27), 1);
+    EXPECT_DOUBLE_EQ(AfakodKulcs(3), 5);
+    EXPECT_EQ(SzlaTipNev("W"), "Sztornó számla");
+    EXPECT_EQ(UgyfelNev(3), "Beta GmbH");
+    SqlExec("UPDATE ugyfel SET ugyfelkod = 77 WHERE ugyfel = 2");
+    EXPECT_EQ(UgyfelKeresKod(77), 2);
+    EXPECT_EQ(UgyfelKeresKod(78), -1);
+    EXPECT_FALSE(SzlaKonyvelt(4242));
+    EXPECT_FALSE(SzlaLetezik(4242));
+    EXPECT_EQ(SzlaFiztip(4242), -1);
+    SqlExec("UPDATE cikkszam SET netto2 = 900 WHERE cikkszam = 'A1'");
+    SqlExec("UPDATE ugyfel SET arkat = 2 WHERE ugyfel = 1");
+    EXPECT_DOUBLE_EQ(UgyfelCikkAr(1, "A1"), 900);
+    EXPECT_DOUBLE_EQ(UgyfelCikkAr(2, "A1"), 1000);
+    TSzla t;
+    SzlaAdatBetolt(Piszkozat("S", 3, {}), t);
+    EXPECT_EQ(t.szlatip, "S");
+    EXPECT_EQ(t.szla_orsz, "DE");
+    EXPECT_TRUE(t.afas);
+    TSzla ures;
+    SzlaAdatBetolt(4242, ures);
+    EXPECT_EQ(ures.szla, 0);
+    TFiztip f;
+    QString nev;
+    FiztipBetolt(2, f, nev);
+    EXPECT_EQ(nev, "Átutalás");
+    EXPECT_EQ(f.Fizhat, 8);
+    EXPECT_FALSE(f.Fizetve);
+    Beall.PdfPath = "/tmp/pdf";
+    const int p = Piszkozat("P", 1, {});
+    EXPECT_EQ(SzlaPdfNev(p, false),
+              "/tmp/pdf/SAP" + QString::number(QDate::currentDate().year()) + "-000001.pdf");
+}

@@ -1,0 +1,665 @@
+// The document editor and the new-document commands: the path of a new
+// document for every kind, lines through the item picker and the line
+// commands, the header save, the state rules and booking from the editor.
+
+#include "BizParancs.h"
+#include "InpSzamSzoveg.h"
+#include "Kozos.h"
+#include "Mozgas.h"
+#include "Zaradek.h"
+#include "documents_seged.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest/QTest>
+
+using namespace doctest;
+
+class Mozgas : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        Alapadatok();
+    }
+    void TearDown() override {
+        SetSzlaNyomtat(nullptr);
+        SetZaradekSzerkesztFn(nullptr);
+        DbTest::TearDown();
+    }
+    static QString k(int n) { return QString::number(n); }
+
+    // An item picker that hands out the given codes in turn, then cancels.
+    static void cikkek(QStringList kodok) {
+        Valasztok().cikk = [kodok](const QString&, TCikk& c, int, const QString&,
+                                   QString& chosen) mutable {
+            if (kodok.isEmpty()) {
+                chosen.clear();
+                return -1;
+            }
+            chosen = kodok.takeFirst();
+            CikkBetolt(chosen, c);
+            return 1;
+        };
+    }
+};
+
+// Every kind of the new-document commands, with and without the VAT-content
+// question, through the editor closed with "Bezár".
+TEST_F(Mozgas, NewDocumentOfEveryKind) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    Beall.Vanfa = true;
+    struct Eset {
+        const char* tip;
+        int ugyfel;
+        bool kerdes; // the VAT-content dialog appears
+        bool fordított;
+    };
+    const Eset esetek[] = {
+        {"S", 1, true, false}, {"S", 1, true, true},   {"E", 1, true, false},
+        {"P", 1, true, false}, {"A", 2, false, false}, {"N", 3, false, false},
+        {"B", 1, true, false}, {"D", 1, false, false},
+    };
+    for (const Eset& e : esetek) {
+        QStringList ablakok;
+        Valasztok().ugyfel = [&e](int, QString& nev) {
+            nev = UgyfelNev(e.ugyfel);
+            return e.ugyfel;
+        };
+        Valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
+            t = "ab-123/2026";
+            return true;
+        };
+        SetBizExec([&](QDialog& d) {
+            ablakok << d.objectName();
+            if (auto* a = dynamic_cast<Tfrm_Afa*>(&d)) {
+                a->reverse()->setChecked(e.fordított);
+                return int(QDialog::Accepted);
+            }
+            auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
+            EXPECT_EQ(m.szlatip(), QString::fromLatin1(e.tip));
+            EXPECT_EQ(m.fej("ugyfel").toInt(), e.ugyfel);
+            m.bezar();
+            return m.result();
+        });
+        const int kulcs = UjBizonylat(QString::fromLatin1(e.tip), -1);
+        ASSERT_GT(kulcs, 0) << e.tip;
+        const QStringList vart =
+            e.kerdes ? QStringList{"frm_Afa", "frm_Mozgas"} : QStringList{"frm_Mozgas"};
+        EXPECT_EQ(ablakok, vart) << e.tip;
+        EXPECT_EQ(Str("SELECT CONCAT(szlatip, fa, konyvelve) FROM szla WHERE szla=" + k(kulcs)),
+                  QString::fromLatin1(e.tip) + (e.fordított ? "I" : "N") + "N");
+        if (QLatin1String(e.tip) == QLatin1String("B")) {
+            EXPECT_EQ(SzlaSzamSzoveg(kulcs), "AB-123/2026");
+        }
+    }
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    // A cancelled VAT-content question makes nothing.
+    const int elotte = Int("SELECT COUNT(*) FROM szla");
+    SetBizExec([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_EQ(UjBizonylat("S", 1), -1);
+    // A cancelled received-invoice number makes nothing and returns 0.
+    Valasztok().szoveg = [](const QString&, const QString&, QString&, bool, int) { return false; };
+    EXPECT_EQ(UjBizonylat("B", 2), 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla"), elotte);
+}
+
+TEST_F(Mozgas, VatContentQuestionOnlyForHungarianCompanies) {
+    Forgatokonyv fk;
+    SetBizExec([](QDialog&) -> int {
+        ADD_FAILURE() << "no dialog expected";
+        return QDialog::Rejected;
+    });
+    bool fa = true;
+    Beall.Vanfa = false;
+    EXPECT_TRUE(AfaTartalomValaszt(fa, 1));
+    EXPECT_FALSE(fa);
+    Beall.Vanfa = true;
+    for (int u : {2, 3, 999}) {
+        fa = true;
+        EXPECT_TRUE(AfaTartalomValaszt(fa, u));
+        EXPECT_FALSE(fa);
+    }
+    EXPECT_TRUE(AfaTartalomKerdes(1));
+}
+
+TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    const int szla = SzlaLetrehoz("S", 1, false);
+    Tfrm_Mozgas w("S", szla);
+    w.betolt();
+    cikkek({"A1", "B2"});
+    SetBizExec([](QDialog& d) {
+        auto& q = dynamic_cast<Tfrm_InpSzamSzoveg&>(d);
+        EXPECT_EQ(q.windowTitle(), "Mennyiség");
+        q.qtyField()->setText("3");
+        q.nameField()->setText(q.nameField()->text() + " x");
+        EXPECT_TRUE(q.elfogad());
+        return int(QDialog::Accepted);
+    });
+    w.ujSorok();
+    ASSERT_EQ(w.sorCount(), 2);
+    EXPECT_EQ(w.sorValue(0, "cikkszam_nev").toString(), "Alma x");
+    EXPECT_EQ(w.sorValue(0, "megjegyzes").toString(), "piros");
+    EXPECT_DOUBLE_EQ(w.sorValue(1, "db").toDouble(), 3);
+    // Totals shown follow the lines; the server's totals match.
+    EXPECT_DOUBLE_EQ(w.fej("netto").toDouble(), 3600);
+    EXPECT_DOUBLE_EQ(w.fej("brutto").toDouble(), 3 * 1270 + 3 * 210);
+    EXPECT_EQ(w.bruttoText(), "4 440");
+    w.FejMent();
+    EXPECT_DOUBLE_EQ(Float("SELECT brutto FROM szla WHERE szla=" + k(szla)), 4440);
+
+    // Quantity, price, name and remark of the current line.
+    w.setCurrentSor(2);
+    Valasztok().szam = [](const QString& cap, const QString&, double& v) {
+        EXPECT_EQ(cap, "Mennyiség megadás");
+        v = 5;
+        return true;
+    };
+    w.ujMennyiseg();
+    SetBizExec([](QDialog& d) {
+        auto& p = dynamic_cast<Tfrm_InpBrutNet&>(d);
+        p.netField()->setText("300");
+        p.netTyped("300");
+        return int(QDialog::Accepted);
+    });
+    w.ujAr();
+    Valasztok().szoveg = [](const QString&, const QString&, QString& t, bool, int) {
+        t = "Rövid 'név' \\";
+        return true;
+    };
+    w.nevAtiras();
+    EXPECT_EQ(
+        Str("SELECT CONCAT(db,'|',egysar,'|',afa,'|',cikkszam_nev) FROM szla_sor1 WHERE szla=" +
+            k(szla) + " AND sor=2"),
+        "5|300|15|Rövid 'név' \\");
+    EXPECT_DOUBLE_EQ(w.fej("netto").toDouble(), 3000 + 1500);
+
+    // Moving line 2 up: the line and its serial number go together.
+    SqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + k(szla) + ", 2, 'SN2')");
+    w.setCurrentSor(2);
+    w.fel();
+    EXPECT_EQ(w.currentSor(), 1);
+    EXPECT_EQ(w.sorValue(0, "cikkszam").toString(), "B2");
+    EXPECT_EQ(Int("SELECT sor FROM szla_sor_gyszam WHERE gyszam='SN2'"), 1);
+    w.setCurrentSor(1);
+    w.fel(); // first line: nothing
+    EXPECT_EQ(w.sorValue(0, "cikkszam").toString(), "B2");
+    w.setCurrentSor(2);
+    w.le(); // last line: nothing
+    EXPECT_EQ(w.sorValue(1, "cikkszam").toString(), "A1");
+
+    // Deleting asks first.
+    sink.answers = {IdNo, IdYes};
+    w.setCurrentSor(1);
+    w.torol();
+    EXPECT_EQ(w.sorCount(), 2);
+    w.torol();
+    EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
+    ASSERT_EQ(w.sorCount(), 1);
+    EXPECT_EQ(w.sorValue(0, "sor").toInt(), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor_gyszam"), 0);
+    EXPECT_DOUBLE_EQ(w.fej("netto").toDouble(), 3000);
+    EXPECT_EQ(w.vagolapSzoveg(), "A1|3.00000|1000.00000|1|Alma x|piros|||");
+}
+
+TEST_F(Mozgas, KindRulesForNewLines) {
+    Forgatokonyv fk;
+    TestMsgSink sink;
+    // Credit note: quantity asked negative, no discount.
+    const int j = SzlaLetrehoz("J", 3, false);
+    {
+        Tfrm_Mozgas w("J", j);
+        w.betolt();
+        cikkek({"A1"});
+        Valasztok().szam = [](const QString&, const QString& prompt, double& v) {
+            EXPECT_EQ(prompt, "Add meg a mennyiséget (NEGATÍV)");
+            EXPECT_DOUBLE_EQ(v, -1);
+            v = -2;
+            return true;
+        };
+        w.ujSorok();
+        // Customer 3 is foreign and VAT-liable: the item's own VAT code.
+        EXPECT_EQ(Str("SELECT CONCAT(db,'|',egysar,'|',afakod) FROM szla_sor1 WHERE szla=" + k(j)),
+                  "-2|1000|1");
+    }
+    // Advance invoice: " előleg" after the name; the customer's discount.
+    const int e = SzlaLetrehoz("E", 3, false);
+    {
+        Tfrm_Mozgas w("E", e);
+        w.betolt();
+        cikkek({"A1"});
+        SetBizExec([](QDialog& d) {
+            auto& q = dynamic_cast<Tfrm_InpSzamSzoveg&>(d);
+            EXPECT_EQ(q.nameField()->text(), "Alma előleg");
+            q.elfogadAzonnal();
+            return int(QDialog::Accepted);
+        });
+        w.ujSorok();
+        EXPECT_EQ(Str("SELECT CONCAT(cikkszam_nev,'|',egysar) FROM szla_sor1 WHERE szla=" + k(e)),
+                  "Alma előleg|900");
+    }
+    // Sold by total: 500 gross at 25 % with a net price of 200 gives 2 pieces.
+    Beall.Alapnetto = false;
+    const int t = SzlaLetrehoz("S", 1, false);
+    {
+        Tfrm_Mozgas w("S", t);
+        w.betolt();
+        cikkek({"T1"});
+        Valasztok().szam = [](const QString&, const QString& prompt, double& v) {
+            EXPECT_EQ(prompt, "Add meg a teljes árat");
+            v = 500;
+            return true;
+        };
+        w.ujSorok();
+        EXPECT_EQ(Str("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=" + k(t)), "2|200");
+    }
+    // Reverse charge and a non-VAT-liable foreign document force their codes.
+    const int fa = SzlaLetrehoz("S", 1, true);
+    const int eu = SzlaLetrehoz("S", 3, false);
+    SqlExec("UPDATE szla SET afas = 'N' WHERE szla = " + k(eu));
+    for (int szla : {fa, eu}) {
+        Tfrm_Mozgas w("S", szla);
+        w.betolt();
+        EXPECT_TRUE(w.SorFelvesz("A1", "Alma", "", 1, 100, false, 1, "", "", ""));
+    }
+    EXPECT_EQ(Int("SELECT afakod FROM szla_sor1 WHERE szla=" + k(fa)), 21);
+    EXPECT_EQ(Int("SELECT afakod FROM szla_sor1 WHERE szla=" + k(eu)), 8);
+}
+
+TEST_F(Mozgas, UnknownItemIsCreatedAndCaseDoesNotMatter) {
+    const int szla = SzlaLetrehoz("S", 1, false);
+    Tfrm_Mozgas w("S", szla);
+    w.betolt();
+    EXPECT_TRUE(
+        w.SorFelvesz("UJ-1", "Új termék", "hosszú", 2, 100, false, 3, "8471", "KAT", "1 év"));
+    EXPECT_EQ(Str("SELECT CONCAT(cikkszam_nev,'|',afakulcs,'|',mert,'|',vtsz,'|',gariido) FROM "
+                  "cikkszam WHERE cikkszam='UJ-1'"),
+              "Új termék|5|db|8471|1 év");
+    EXPECT_TRUE(w.SorFelvesz("a1", "alma", "", 1, 100, false, 1, "", "", ""));
+    EXPECT_EQ(Str("SELECT cikkszam FROM szla_sor1 WHERE szla=" + k(szla) + " AND sor=2"), "A1");
+}
+
+TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
+    TestMsgSink sink;
+    const int szla = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    Tfrm_Mozgas w("S", szla);
+    w.betolt();
+    // Another step prints the document and sets clauses meanwhile.
+    SqlExec("UPDATE szla SET nyomtatva = 2, penzforgelsz = 'I', onszamla = 'I' WHERE szla=" +
+            k(szla));
+    w.teljesites()->setDate(QDate::currentDate().addDays(3));
+    w.findChild<QLineEdit*>("szla_varos")->setText("Szeged");
+    w.findChild<QLineEdit*>("idoszak_tol")->setText("2026.01.01");
+    ASSERT_TRUE(w.FejMent());
+    EXPECT_EQ(
+        Str("SELECT CONCAT(nyomtatva, penzforgelsz, onszamla, konyvelve) FROM szla WHERE szla=" +
+            k(szla)),
+        "2IIN");
+    EXPECT_EQ(Str("SELECT CONCAT(szla_varos,'|',honap,'|',DATEDIFF(dat_szallhat, CURDATE())) FROM "
+                  "szla WHERE szla=" +
+                  k(szla)),
+              "Szeged|2026.01.01|3");
+    // A long value of a column survives unchanged.
+    SqlExec("UPDATE szla SET fiztip_nev = 'Átutalás harminc nappal' WHERE szla=" + k(szla));
+    Tfrm_Mozgas w2("S", szla);
+    w2.betolt();
+    ASSERT_TRUE(w2.FejMent());
+    EXPECT_EQ(Str("SELECT fiztip_nev FROM szla WHERE szla=" + k(szla)), "Átutalás harminc nappal");
+    // Booked by another workstation meanwhile: nothing written, read-only.
+    SpKonyveles(szla);
+    w2.findChild<QLineEdit*>("szla_varos")->setText("Eger");
+    EXPECT_FALSE(w2.FejMent());
+    EXPECT_EQ(Str("SELECT szla_varos FROM szla WHERE szla=" + k(szla)), "Szeged");
+    w2.torol();
+    EXPECT_EQ(w2.allapot(), "I");
+    // A header without a customer name is refused.
+    const int ures = Piszkozat("S", 1, {});
+    Tfrm_Mozgas w3("S", ures);
+    w3.betolt();
+    w3.findChild<QLineEdit*>("ugyfel_nev")->setText("");
+    w3.setFej("ugyfel_nev", "");
+    EXPECT_FALSE(w3.FejMent());
+    EXPECT_EQ(sink.lastText(), "Ügyfél megadása kötelező");
+}
+
+TEST_F(Mozgas, PostRulesOfTheCopy) {
+    const int szla = Piszkozat("S", 2, {{"A1", 1, 1000}});
+    SqlExec("UPDATE szla SET maganszemely = '', vat = 'HUF', vatszorzo = 7 WHERE szla=" + k(szla));
+    SqlExec("UPDATE szla SET adoszam = '12345' WHERE szla=" + k(szla));
+    Tfrm_Mozgas w("S", szla);
+    w.betolt();
+    w.findChild<QLineEdit*>("idoszak_tol")->setText("2026.01.01");
+    w.findChild<QLineEdit*>("idoszak_ig")->setText("2026.01.31");
+    ASSERT_TRUE(w.FejMent());
+    EXPECT_EQ(
+        Str("SELECT CONCAT(maganszemely,'|',honap,'|',vatszorzo) FROM szla WHERE szla=" + k(szla)),
+        "I|2026.01.01 - 2026.01.31|1");
+}
+
+TEST_F(Mozgas, StateRulesByKindAndBooking) {
+    Beall.Kedvcikk = "KEDV";
+    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    SpKonyveles(s);
+    Tfrm_Mozgas booked("S", s);
+    booked.betolt();
+    EXPECT_EQ(booked.allapot(), "I");
+    for (const char* a : {"aUj", "aTorol", "aKonyvel", "aZaradek", "aKedv1", "aFel"})
+        EXPECT_FALSE(booked.action(a)->isEnabled()) << a;
+    EXPECT_TRUE(booked.action("aSzallevNyom")->isEnabled());
+    EXPECT_FALSE(booked.teljesites()->isEnabled());
+    EXPECT_TRUE(booked.findChild<QLineEdit*>("szla_varos")->isReadOnly());
+    EXPECT_FALSE(booked.action("aMent")->isVisible());
+
+    const int kk = Piszkozat("K", 1, {{"A1", 1, 1000}});
+    SpKonyveles(kk);
+    Tfrm_Mozgas editable("K", kk);
+    editable.betolt();
+    EXPECT_TRUE(editable.action("aMent")->isEnabled());
+    EXPECT_TRUE(editable.teljesites()->isEnabled());
+    editable.teljesites()->setDate(QDate::currentDate().addDays(-2));
+    editable.ment();
+    EXPECT_EQ(Int("SELECT DATEDIFF(dat_szallhat, CURDATE()) FROM szla WHERE szla=" + k(kk)), -2);
+    EXPECT_EQ(Str("SELECT konyvelve FROM szla WHERE szla=" + k(kk)), "I");
+
+    const int p = Piszkozat("P", 1, {});
+    Tfrm_Mozgas proforma("P", p);
+    proforma.betolt();
+    EXPECT_FALSE(proforma.action("aKonyvel")->isVisible());
+    EXPECT_FALSE(proforma.action("aZaradek")->isVisible());
+    EXPECT_TRUE(proforma.action("aSzallevNyom")->isVisible());
+    EXPECT_TRUE(proforma.action("aKedv1")->isVisible());
+    EXPECT_FALSE(proforma.action("aSzalldij")->isVisible());
+
+    const int n = Piszkozat("N", 1, {{"A1", 1, 1}});
+    SpKonyveles(n);
+    Tfrm_Mozgas szall("N", n);
+    szall.betolt();
+    EXPECT_TRUE(szall.action("aCMR")->isVisible());
+}
+
+TEST_F(Mozgas, BookingFromTheEditor) {
+    TestMsgSink sink;
+    const int ures = Piszkozat("S", 1, {});
+    Tfrm_Mozgas w("S", ures);
+    w.betolt();
+    w.konyvel();
+    EXPECT_EQ(sink.lastText(), "Számlának nincsenek tételei.");
+    EXPECT_EQ(w.allapot(), "N");
+
+    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    SqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=" + k(s));
+    Beall.Rendszergazda = false;
+    Tfrm_Mozgas m("S", s);
+    m.betolt();
+    m.konyvel();
+    EXPECT_EQ(sink.lastText(), "Másik felhasználó bizonylata.");
+    EXPECT_FALSE(SzlaKonyvelt(s));
+    Beall.Rendszergazda = true;
+    m.konyvel();
+    EXPECT_TRUE(SzlaKonyvelt(s));
+    EXPECT_EQ(m.allapot(), "I");
+    EXPECT_FALSE(m.fej("szlastr").toString().isEmpty());
+
+    // A voucher from the editor goes through the voucher rules.
+    const int d = Piszkozat("D", 1, {{"A1", 1, 1000}});
+    Tfrm_Mozgas v("D", d);
+    v.betolt();
+    v.konyvel();
+    EXPECT_EQ(sink.lastText(), "Számviteli bizonylaton csak ATK áfa kódos termék szerepeltethető.");
+    EXPECT_FALSE(SzlaKonyvelt(d));
+}
+
+TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
+    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    SetSzlaNyomtat([](int szla, bool) {
+        SqlExec("UPDATE szla SET nyomtatva = nyomtatva + 1 WHERE szla=" + QString::number(szla));
+    });
+    Tfrm_Mozgas w("S", s);
+    w.betolt();
+    w.nyomtat(true);
+    w.nyomtat(true);
+    w.bezar();
+    EXPECT_EQ(Int("SELECT nyomtatva FROM szla WHERE szla=" + k(s)), 2);
+}
+
+TEST_F(Mozgas, ClausesSurviveTheNextSave) {
+    Forgatokonyv fk;
+    const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    Tfrm_Mozgas w("S", s);
+    w.betolt();
+    SetBizExec([](QDialog& d) {
+        auto& z = dynamic_cast<Tfrm_Zaradek&>(d);
+        EXPECT_TRUE(z.szerkesztheto());
+        qobject_cast<QAbstractButton*>(z.mezo("penzforgelsz"))->setChecked(true);
+        qobject_cast<QLineEdit*>(z.mezo("reklam_papir"))->setText("12,5");
+        z.setAktualis("reklam_papirin");
+        EXPECT_EQ(z.aktualisKulcs(), "reklam_papir");
+        EXPECT_TRUE(z.kesz());
+        return int(QDialog::Accepted);
+    });
+    w.zaradek();
+    w.bezar();
+    EXPECT_EQ(Str("SELECT CONCAT(penzforgelsz,'|',reklam_papir) FROM szla WHERE szla=" + k(s)),
+              "I|12.5");
+    // A booked document's clauses cannot be saved.
+    SpKonyveles(s);
+    Tfrm_Zaradek z(s);
+    EXPECT_FALSE(z.szerkesztheto());
+    EXPECT_FALSE(z.keszGomb()->isVisibleTo(&z));
+    EXPECT_FALSE(z.kesz());
+    EXPECT_FALSE(z.mezo("fa")->isEnabled());
+}
+
+TEST_F(Mozgas, CopyOfTheCurrentInvoice) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    const int s = Piszkozat("S", 1, {{"A1", 2, 1000}});
+    SpKonyveles(s);
+    sink.answers = {IdYes};
+    SetBizExec([](QDialog& d) {
+        auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
+        m.bezar();
+        return m.result();
+    });
+    const int uj = SzlaUjMasolat(s);
+    ASSERT_GT(uj, s);
+    EXPECT_EQ(Str("SELECT CONCAT(szlatip, konyvelve, eredeti) FROM szla WHERE szla=" + k(uj)),
+              "SN0");
+    EXPECT_EQ(Str("SELECT db FROM szla_sor1 WHERE szla=" + k(uj)), "2");
+    const int w = SzlaMasol(s, "W", -1);
+    EXPECT_EQ(SzlaUjMasolat(w), -1);
+    EXPECT_EQ(sink.lastText(), "Érvénytelenítő okirat nem másolható, használd az eredetit.");
+    EXPECT_EQ(SzlaSorokSzoveg(s, ";"), "A1;2;1000;1;Alma;;;;");
+}
+
+TEST_F(Mozgas, FiveHundredLinesOpenAndSaveQuickly) {
+    const int s = SzlaLetrehoz("S", 1, false);
+    QString sql =
+        "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
+        "brutto, afakod, afakulcs) VALUES ";
+    for (int i = 1; i <= 500; ++i)
+        sql += QStringLiteral("(%1,%2,'A1','Alma %2',1,100,100,27,127,1,27)%3")
+                   .arg(s)
+                   .arg(i)
+                   .arg(i < 500 ? "," : ";");
+    SqlExec(sql);
+    QElapsedTimer t;
+    t.start();
+    Tfrm_Mozgas w("S", s);
+    w.betolt();
+    w.resize(1000, 700);
+    w.OsszegFrissit();
+    ASSERT_TRUE(w.FejMent());
+    const qint64 ms = t.elapsed();
+    EXPECT_EQ(w.sorCount(), 500);
+    EXPECT_DOUBLE_EQ(Float("SELECT brutto FROM szla WHERE szla=" + k(s)), 500 * 127);
+    EXPECT_LT(ms, 1000) << "open and save took " << ms << " ms";
+}
+
+// Quantity dialog: the locale's decimal mark only on OK; Ctrl+Enter takes
+// anything; cancel changes nothing.
+TEST(SorDialogok, QuantityDialog) {
+    TestMsgSink sink;
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    Tfrm_InpSzamSzoveg d;
+    d.setup("Mennyiség", "Add meg a mennyiséget!", 1, "n", "m", "Termék neve", "Megjegyzés");
+    EXPECT_EQ(d.qtyField()->text(), "1");
+    d.qtyField()->setText("1.5");
+    EXPECT_FALSE(d.elfogad());
+    EXPECT_EQ(sink.lastText(), "Nem megfelelő érték.");
+    d.qtyField()->setText("1,5");
+    EXPECT_TRUE(d.elfogad());
+    EXPECT_DOUBLE_EQ(d.qty(), 1.5);
+    d.qtyField()->setText("1.5");
+    d.elfogadAzonnal();
+    EXPECT_DOUBLE_EQ(d.qty(), 1.5);
+    // Letters never get in.
+    d.qtyField()->clear();
+    QTest::keyClicks(d.qtyField(), "2a,5x");
+    EXPECT_EQ(d.qtyField()->text(), "2,5");
+    QLocale::setDefault(QLocale::c());
+
+    Forgatokonyv fk;
+    SetBizExec([](QDialog& dlg) {
+        static_cast<Tfrm_InpSzamSzoveg&>(dlg).qtyField()->setText("9");
+        return int(QDialog::Rejected);
+    });
+    double q = 4;
+    QString n = "x", m = "y";
+    EXPECT_FALSE(InpSzamSzovegAblak("c", "p", q, n, m, "a", "b"));
+    EXPECT_DOUBLE_EQ(q, 4);
+    EXPECT_EQ(n, "x");
+}
+
+TEST(SorDialogok, PriceDialog) {
+    Beall.Formatft = "### ### ##0.00";
+    Tfrm_InpBrutNet d;
+    d.setup("Ár", QString(), 1000, 27, true, false);
+    EXPECT_EQ(d.grossField()->text(), "1 270.00");
+    d.tabChosen(1);
+    d.grossField()->setText("1270");
+    d.grossTyped("1270");
+    EXPECT_EQ(d.netField()->text(), "1000.00000");
+    EXPECT_DOUBLE_EQ(d.result(), 1000);
+    EXPECT_FALSE(d.netEntry());
+    // Twice 10 % off the net price: 810, gross 1 028.70.
+    Tfrm_InpBrutNet k;
+    k.setup("Ár", QString(), 1000, 27, true, false);
+    k.netPercent()->setText("10");
+    EXPECT_EQ(k.grossPercent()->text(), "10");
+    k.minusPercent();
+    k.minusPercent();
+    EXPECT_EQ(k.netField()->text(), "810.00");
+    EXPECT_EQ(k.grossLineOfNet()->text(), "Bruttó áron: 1 028.70");
+    EXPECT_DOUBLE_EQ(k.result(), 810);
+    // Rate 0: gross tab only; the typed amount as it is; flag as passed.
+    Tfrm_InpBrutNet z;
+    z.setup("Ár", QString(), 500, 0, true, false);
+    EXPECT_TRUE(z.grossOnly());
+    EXPECT_EQ(z.tabs()->currentIndex(), 1);
+    z.grossField()->setText("650");
+    EXPECT_DOUBLE_EQ(z.result(), 650);
+    // Text that is no number counts as 0.
+    Tfrm_InpBrutNet x;
+    x.setup("Ár megadás", "Add meg az árat!", 100, 0, true, true);
+    EXPECT_FALSE(x.grossOnly());
+    x.netField()->setText("abc");
+    EXPECT_DOUBLE_EQ(x.result(), 0);
+    Beall.Formatft.clear();
+}
+
+TEST_F(Mozgas, TypedValuesFitTheirColumns) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    const int s = Piszkozat("S", 2, {{"A1", 1, 1000}});
+    Tfrm_Mozgas w("S", s);
+    w.betolt();
+    auto* varos = w.findChild<QLineEdit*>("szla_varos");
+    QTest::keyClicks(varos, QString(60, QLatin1Char('x')));
+    auto* kedv = w.findChild<QLineEdit*>("kedvezmeny");
+    kedv->clear();
+    QTest::keyClicks(kedv, "1x2,5");
+    ASSERT_TRUE(w.FejMent());
+    EXPECT_EQ(Int("SELECT CHAR_LENGTH(szla_varos) FROM szla WHERE szla=" + k(s)), 50);
+    EXPECT_DOUBLE_EQ(Float("SELECT kedvezmeny FROM szla WHERE szla=" + k(s)), 12.5);
+    Tfrm_Zaradek z(s);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("bekezdes_pontja"))->maxLength(), 10);
+}
+
+TEST_F(Mozgas, PaymentTypeChoice) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    // Customer 2 pays cash: the new document is paid at once.
+    const int s = Piszkozat("S", 2, {{"A1", 1, 1000}});
+    EXPECT_EQ(Str("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)), "I|1270");
+    Tfrm_Mozgas w("S", s);
+    w.betolt();
+    Valasztok().fiztip = [](int, bool ceg, bool, TFiztip& rec) {
+        EXPECT_FALSE(ceg);
+        rec.Fiztip = 2;
+        rec.Fiztip_nev = "Átutalás";
+        rec.Fizhat = 8;
+        rec.Megjegyzes = "Utalás 8 napon belül";
+        return 2;
+    };
+    sink.answers = {IdYes};
+    w.fiztipValaszt();
+    EXPECT_EQ(sink.lastText(), "Módosítsam a számla megjegyzést is?");
+    w.bezar();
+    EXPECT_EQ(Str("SELECT CONCAT(fiztip,'|',fiztip_nev,'|',fizetve,'|',penzfizetve,'|',"
+                  "DATEDIFF(dat_fizhat, CURDATE()),'|',megjegyzes) FROM szla WHERE szla=" +
+                  k(s)),
+              "2|Átutalás|N|0|8|Utalás 8 napon belül");
+}
+
+TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
+    TestMsgSink sink;
+    Forgatokonyv fk;
+    SetBizExec([](QDialog& d) {
+        auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
+        EXPECT_EQ(m.szlatip(), "J");
+        m.bezar();
+        return m.result();
+    });
+    const int draft = Piszkozat("S", 1, {{"A1", 1, 1000}});
+    EXPECT_EQ(SzlaJovairas(draft), -1);
+    EXPECT_EQ(sink.lastText(), "Könyveletlen számlából nem készíthető jóváírás.");
+    const int p = Piszkozat("P", 1, {{"A1", 1, 1000}});
+    SqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + k(p));
+    EXPECT_EQ(SzlaJovairas(p), -1);
+    EXPECT_EQ(sink.lastText(), "Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\").");
+    SpKonyveles(draft);
+    const int j = SzlaJovairas(draft);
+    ASSERT_GT(j, 0);
+    EXPECT_EQ(Str("SELECT CONCAT(szlatip, eredeti, '|', db) FROM szla JOIN szla_sor1 USING (szla) "
+                  "WHERE szla=" +
+                  k(j)),
+              "J" + k(draft) + "|-1");
+    // A second one asks first; No makes nothing.
+    sink.answers = {IdNo};
+    EXPECT_EQ(SzlaJovairas(draft), -1);
+    EXPECT_EQ(sink.lastCaption(), "Módosítás figyelmeztetés");
+
+    Valasztok().ugyfel = [](int, QString&) { return 1; };
+    Valasztok().szoveg = [](const QString& cap, const QString&, QString& t, bool, int max) {
+        EXPECT_EQ(cap, "Eredeti számla száma");
+        EXPECT_EQ(max, 15);
+        t = "abc-1";
+        return true;
+    };
+    const int n = SzlaJovairas(-1);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(
+        Str("SELECT CONCAT(szlatip, elozmenynelkul, eredetistr, modositdb) FROM szla WHERE szla=" +
+            k(n)),
+        "JIABC-11");
+}

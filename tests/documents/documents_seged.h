@@ -1,0 +1,44 @@
+#pragma once
+// Shared set-up of the document tests: settings, a customer and items, and
+// scripted pickers and dialogs.
+
+#include "Beall.h"
+#include "BizExec.h"
+#include "BizValaszto.h"
+#include "KozosDB.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QString>
+#include <functional>
+
+namespace doctest {
+
+// Settings of a Hungarian issuer with reporting off, logged in as "teszt"
+// (administrator), plus customers 1 (Hungarian company), 2 (private person),
+// 3 (German company) and items A1 (27 %), B2 (5 %), T1 (sold by total, 200
+// net, 25 %... code 1 rate is 27, so T1 uses a 25 % code made here).
+void Alapadatok();
+
+// A draft of the kind with lines (code, quantity, price); returns its key.
+int Piszkozat(const QString& tip, int ugyfel,
+              const std::vector<std::tuple<QString, double, double>>& sorok);
+
+int Int(const QString& sql);
+QString Str(const QString& sql);
+double Float(const QString& sql);
+
+// Restores the real pickers and the modal runner when it goes out of scope.
+struct Forgatokonyv {
+    Forgatokonyv();
+    ~Forgatokonyv();
+    Forgatokonyv(const Forgatokonyv&) = delete;
+    Forgatokonyv& operator=(const Forgatokonyv&) = delete;
+};
+
+} // namespace doctest
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

@@ -1,0 +1,410 @@
+// Items against a real database: defaults of new items, the loaders, the
+// picker and the editor's checks.
+
+#include "Beall.h"
+#include "BeallitBetolt.h"
+#include "CikkAlap.h"
+#include "CikkLapozo.h"
+#include "CikkSzerkeszt.h"
+#include "CikkValaszt.h"
+#include "KozosDB.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ItemDb : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFailure())
+            return;
+        Beall = TBeall();
+        BeallitBetolt();
+        Beall.Cikktorzslatszik = true;
+    }
+    void TearDown() override {
+        Beall = TBeall();
+        DbTest::TearDown();
+    }
+    static void addItem(const QString& code, const QString& name, double netto,
+                        const QString& torolve = QStringLiteral("N")) {
+        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, afa, brutto, "
+                               "netto2, brutto2, afakulcs, afakod, torolve, kategoria, mert) "
+                               "VALUES (%1, %2, %3, %4, %5, %6, %7, 27, 1, %8, 'K1', 'db');")
+                    .arg(SqlQuoteText(code), SqlQuoteText(name), QString::number(netto),
+                         QString::number(netto * 0.27), QString::number(netto * 1.27),
+                         QString::number(netto * 2), QString::number(netto * 2.54),
+                         SqlQuoteText(torolve)));
+    }
+    static QString SqlQuoteText(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
+    static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<none>")); }
+};
+
+MemTable itemMem() {
+    MemTable m;
+    for (const char* f : {"cikkszam", "mert", "kategoria", "szarmazas", "vtsz", "torolve", "tm",
+                          "eprdijas"})
+        m.addField(QString::fromLatin1(f), MemType::String);
+    m.addField(QStringLiteral("afakod"), MemType::Integer);
+    m.addField(QStringLiteral("afakulcs"), MemType::Float);
+    m.addField(QStringLiteral("netto3"), MemType::Float);
+    m.addField(QStringLiteral("kulonb_szer_szab"), MemType::Integer);
+    m.insert();
+    return m;
+}
+
+} // namespace
+
+TEST_F(ItemDb, NewItemDefaultsFromTheSettings) {
+    Beall.Autocikkszam = false;
+    Beall.Alapafakod = 3;
+    Beall.Alapmert = QStringLiteral("kg");
+    Beall.Alapkategoria = QStringLiteral("ÉLEL");
+    Beall.Alapszarmazas = QStringLiteral("HU");
+    Beall.Alapvtsz = QStringLiteral("0401");
+    MemTable m = itemMem();
+    m.setValue(QStringLiteral("netto3"), 55.0);
+    CikkAlapBeallit(m);
+    EXPECT_TRUE(m.value(QStringLiteral("cikkszam")).isNull());
+    EXPECT_EQ(m.value(QStringLiteral("afakod")).toInt(), 3);
+    EXPECT_EQ(m.value(QStringLiteral("afakulcs")).toDouble(), 5.0);
+    EXPECT_EQ(m.value(QStringLiteral("mert")).toString(), "kg");
+    EXPECT_EQ(m.value(QStringLiteral("kategoria")).toString(), QStringLiteral("ÉLEL"));
+    EXPECT_EQ(m.value(QStringLiteral("szarmazas")).toString(), "HU");
+    EXPECT_EQ(m.value(QStringLiteral("vtsz")).toString(), "0401");
+    EXPECT_EQ(m.value(QStringLiteral("torolve")).toString(), "N");
+    EXPECT_EQ(m.value(QStringLiteral("tm")).toString(), "N");
+    EXPECT_EQ(m.value(QStringLiteral("eprdijas")).toString(), "N");
+    EXPECT_EQ(m.value(QStringLiteral("netto3")).toDouble(), 0.0);
+    EXPECT_EQ(m.value(QStringLiteral("kulonb_szer_szab")).toInt(), 0);
+
+    Beall.Alapafakod = 99; // no such code: rate 0
+    CikkAlapBeallit(m);
+    EXPECT_EQ(m.value(QStringLiteral("afakulcs")).toDouble(), 0.0);
+}
+
+TEST_F(ItemDb, AutomaticCodesCountOnlyNumericCodesOfTheSetLength) {
+    TestMsgSink sink;
+    Beall.Autocikkszam = true;
+    Beall.Autocikkszamhossz = 6;
+    EXPECT_EQ(AutoCikkszam(), "000001");
+    addItem(QStringLiteral("000123"), QStringLiteral("Első"), 1);
+    addItem(QStringLiteral("ABCDEF"), QStringLiteral("Betűs"), 1);
+    addItem(QStringLiteral("9999999"), QStringLiteral("Hosszabb"), 1);
+    addItem(QStringLiteral("99"), QStringLiteral("Rövidebb"), 1);
+    MemTable m = itemMem();
+    CikkAlapBeallit(m);
+    EXPECT_EQ(m.value(QStringLiteral("cikkszam")).toString(), "000124");
+    EXPECT_TRUE(sink.shown.isEmpty());
+
+    addItem(QStringLiteral("999999"), QStringLiteral("Utolsó"), 1);
+    EXPECT_EQ(AutoCikkszam(), "");
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.lastText().contains(QStringLiteral("automatikus cikkszám")));
+}
+
+TEST_F(ItemDb, CurrencyMultiplierAndPaymentTypeName) {
+    SqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 2 WHERE vat = 'HUF';"));
+    SqlExec(QStringLiteral("INSERT INTO vat (vat, vatszorzo) VALUES ('CHF', 0);"));
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("HUF")), 1.0);
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("EUR")), 400.0);
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("huf")), 2.0); // only "HUF" itself is fixed
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("XYZ")), 1.0);
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("CHF")), 1.0);
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("x' OR '1'='1")), 1.0);
+    EXPECT_EQ(FiztipNev(2), QStringLiteral("Átutalás"));
+    EXPECT_EQ(FiztipNev(77), QString());
+}
+
+TEST_F(ItemDb, LoadAndInsertItems) {
+    addItem(QStringLiteral("T1"), QStringLiteral("Törölt cikk"), 100, QStringLiteral("I"));
+    SqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5, tm = 'I', netto4 = 9 WHERE "
+                           "cikkszam = 'T1';"));
+    TCikk c;
+    c.Cikkszam_nev = QStringLiteral("marad");
+    EXPECT_FALSE(CikkBetolt(QStringLiteral("NINCS"), c));
+    EXPECT_EQ(c.Cikkszam_nev, "marad");
+    ASSERT_TRUE(CikkBetolt(QStringLiteral("t1"), c));
+    EXPECT_EQ(c.Cikkszam, "T1");
+    EXPECT_EQ(c.Cikkszam_nev, QStringLiteral("Törölt cikk"));
+    EXPECT_EQ(c.Netto, 100.0);
+    EXPECT_EQ(c.Eredetinetto, 100.0);
+    EXPECT_EQ(c.Afakulcs, 5.5);
+    EXPECT_TRUE(c.Tm);
+    EXPECT_EQ(c.Netto2, 200.0);
+    EXPECT_EQ(c.Netto4, 9.0);
+    EXPECT_EQ(c.Afakod, 1);
+
+    TCikk n;
+    n.Cikkszam = QStringLiteral("N'1");
+    n.Cikkszam_nev = QStringLiteral("Új \\ cikk");
+    n.Mert = QStringLiteral("db");
+    n.Netto = 10.5;
+    n.Afakulcs = 27;
+    n.Afakod = 1;
+    n.Afa = 2.835;
+    n.Brutto = 13.335;
+    TestMsgSink sink;
+    EXPECT_TRUE(CikkFelvesz(n));
+    EXPECT_EQ(cell(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'N''1';")),
+              QStringLiteral("Új \\ cikk"));
+    EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM cikkszam WHERE cikkszam = 'N''1';")), "N");
+    EXPECT_EQ(cell(QStringLiteral("SELECT brutto FROM cikkszam WHERE cikkszam = 'N''1';")),
+              "13.335");
+    EXPECT_FALSE(CikkFelvesz(n));
+    EXPECT_TRUE(sink.shown.isEmpty());
+}
+
+TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
+    addItem(QStringLiteral("A1"), QStringLiteral("Alma"), 400);
+    addItem(QStringLiteral("B1"), QStringLiteral("Banán"), 800);
+    addItem(QStringLiteral("C1"), QStringLiteral("Citrom"), 1200, QStringLiteral("I"));
+    Tfrm_CikkValaszt frm(2, QStringLiteral("EUR"));
+    frm.open(QStringLiteral("b"));
+    EXPECT_EQ(frm.priceColumns(), "netto2 / 400 net,afa2 / 400 af,brutto2 / 400 brut");
+    ASSERT_EQ(frm.model()->rowCount(), 2);
+    EXPECT_EQ(frm.currentCode(), "B1");
+    TCikk c;
+    frm.fillRecord(c);
+    EXPECT_DOUBLE_EQ(c.Netto, 4.0);
+    EXPECT_DOUBLE_EQ(c.Brutto, 800 * 2.54 / 400);
+    EXPECT_EQ(c.Netto2, 0.0); // only the loader fills the stored levels
+
+    Tfrm_CikkValaszt huf(0, QStringLiteral("HUF"));
+    SqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 3 WHERE vat = 'HUF';"));
+    huf.open(QString());
+    EXPECT_EQ(huf.priceColumns(), "netto / 1 net,afa / 1 af,brutto / 1 brut");
+    EXPECT_EQ(huf.currentCode(), "A1");
+}
+
+TEST_F(ItemDb, PickerSearchFindsByCodeAndByNameAsTheUserTypes) {
+    Beall.Cikktorzslatszik = false;
+    addItem(QStringLiteral("KAL-10"), QStringLiteral("Kalapács 10 dkg"), 100);
+    addItem(QStringLiteral("FUR-2"), QStringLiteral("Fúrógép"), 200);
+    addItem(QStringLiteral("FUR-9"), QStringLiteral("Fúrószár 9mm"), 300);
+    Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
+    frm.open(QString());
+    EXPECT_EQ(frm.model()->rowCount(), 0);
+    frm.search(QStringLiteral("fú"));
+    EXPECT_EQ(frm.model()->rowCount(), 0);
+    frm.search(QStringLiteral("fúr"));
+    EXPECT_EQ(frm.model()->rowCount(), 2);
+    frm.search(QStringLiteral("fúró 9mm"));
+    ASSERT_EQ(frm.model()->rowCount(), 1);
+    EXPECT_EQ(frm.currentCode(), "FUR-9");
+    frm.search(QStringLiteral("kal-"));
+    ASSERT_EQ(frm.model()->rowCount(), 1);
+    EXPECT_EQ(frm.currentCode(), "KAL-10");
+    frm.search(QStringLiteral("it's 100%"));
+    EXPECT_EQ(frm.model()->rowCount(), 0);
+    frm.setOsszes(true);
+    EXPECT_EQ(frm.model()->rowCount(), 3);
+    EXPECT_EQ(frm.searchBox()->text(), "");
+}
+
+TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {
+    TestMsgSink sink;
+    addItem(QStringLiteral("A1"), QStringLiteral("Alma"), 10);
+    addItem(QStringLiteral("B1"), QStringLiteral("Banán"), 20);
+    {
+        Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
+        frm.open(QStringLiteral("B1"));
+        EXPECT_TRUE(frm.elfogad());
+        frm.reject();
+        EXPECT_EQ(frm.chosenCode(), "");
+        TCikk c;
+        frm.fillRecord(c); // the row under the cursor, also after a cancel
+        EXPECT_EQ(c.Cikkszam, "B1");
+    }
+    {
+        Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
+        frm.open(QString());
+        frm.search(QStringLiteral("nincs ilyen"));
+        EXPECT_FALSE(frm.elfogad());
+        EXPECT_EQ(sink.lastText(), QStringLiteral("Nincs sor kiválasztva."));
+        // An item made with "Új sor" is the choice although the search hides it.
+        addItem(QStringLiteral("UJ1"), QStringLiteral("Új cikk"), 30);
+        frm.ujUtan(QStringLiteral("UJ1"));
+        EXPECT_EQ(frm.result(), int(QDialog::Accepted));
+        EXPECT_EQ(frm.chosenCode(), "UJ1");
+        TCikk c;
+        frm.fillRecord(c);
+        EXPECT_EQ(c.Cikkszam_nev, QStringLiteral("Új cikk"));
+        EXPECT_EQ(c.Netto, 30.0);
+    }
+    {
+        Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
+        frm.open(QStringLiteral("A1"));
+        sink.answers = {IdNo};
+        frm.torol();
+        EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM cikkszam WHERE cikkszam='A1';")), "N");
+        sink.answers = {IdYes};
+        frm.torol();
+        EXPECT_EQ(sink.lastCaption(), QStringLiteral("Megerősítés"));
+        EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM cikkszam WHERE cikkszam='A1';")), "I");
+        EXPECT_EQ(frm.model()->rowOfKey(QStringLiteral("A1")), -1);
+        EXPECT_EQ(frm.model()->rowCount(), 2);
+    }
+}
+
+TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
+    SqlExec(QStringLiteral(
+        "INSERT INTO cikkszam (cikkszam, cikkszam_nev) SELECT LPAD(seq, 5, '0'), "
+        "CONCAT('Cikk ', seq) FROM seq_1_to_1000;"));
+    Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
+    QStringList sent;
+    frm.model()->onSql = [&sent](const QString& s) { sent << s; };
+    frm.open(QStringLiteral("00750"));
+    EXPECT_EQ(frm.currentCode(), "00750");
+    EXPECT_LT(frm.model()->rowCount(), 400);
+    EXPECT_EQ(frm.model()->totalCount(), 1000);
+    EXPECT_EQ(frm.model()->offset() + frm.currentRow() + 1, 750);
+    for (const QString& s : sent) {
+        if (s.startsWith(QLatin1String("SELECT cikkszam.*"))) {
+            EXPECT_TRUE(s.contains(QLatin1String(" LIMIT "))) << s.toStdString();
+        }
+    }
+    // Scrolling both ways continues where the loaded rows end.
+    const int before = frm.model()->rowCount();
+    frm.model()->fetchMore(QModelIndex());
+    EXPECT_GT(frm.model()->rowCount(), before);
+    while (frm.model()->hasEarlier())
+        frm.model()->fetchEarlier();
+    EXPECT_EQ(frm.model()->value(0, QStringLiteral("cikkszam")).toString(), "00001");
+    EXPECT_EQ(frm.model()->offset(), 0);
+    while (frm.model()->canFetchMore(QModelIndex()))
+        frm.model()->fetchMore(QModelIndex());
+    EXPECT_EQ(frm.model()->rowCount(), 1000);
+
+    // A new order keeps the current item.
+    frm.sortBy(QStringLiteral("cikkszam_nev"));
+    EXPECT_EQ(frm.currentCode(), "00750");
+    EXPECT_EQ(frm.model()->order(), "cikkszam_nev");
+}
+
+// ---- the editor ----
+
+namespace {
+
+void type(Tfrm_CikkSzerkeszt& dlg, const QString& field, const QString& text) {
+    QWidget* w = dlg.kotes().control(field);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentText(text);
+}
+
+} // namespace
+
+TEST_F(ItemDb, EditorRefusesBadInputAndSavesNothing) {
+    TestMsgSink sink;
+    addItem(QStringLiteral("VAN"), QStringLiteral("Meglévő"), 10);
+    SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('URES', '');"));
+    struct Case {
+        QString code, name, mert, vtsz, kodtipus, message;
+    } cases[] = {
+        {"", "Csavar", "db", "", "", QStringLiteral("Termék cikkszámának megadása kötelező")},
+        {"CS1", "Cs", "db", "", "",
+         QStringLiteral("Termék nevének megadása kötelező, vagy termék neve legalább 3 betűs.")},
+        {"CS1", "Csavar", "", "", "", QStringLiteral("Mértékegység megadása kötelező")},
+        {"CS1", "Csavar", "db", "7318", "", QStringLiteral("Nincs kódtípus kiválasztva.")},
+        {"VAN", "Csavar", "db", "", "",
+         QStringLiteral("Cikkszám már használatban van: 'Meglévő'")},
+        {"URES", "Csavar", "db", "", "", QStringLiteral("Cikkszám már használatban van: ''")},
+    };
+    for (const Case& c : cases) {
+        Tfrm_CikkSzerkeszt dlg;
+        ASSERT_TRUE(dlg.load(QString()));
+        type(dlg, QStringLiteral("cikkszam"), c.code);
+        type(dlg, QStringLiteral("cikkszam_nev"), c.name);
+        type(dlg, QStringLiteral("mert"), c.mert);
+        type(dlg, QStringLiteral("vtsz"), c.vtsz);
+        type(dlg, QStringLiteral("kodtipus"), c.kodtipus);
+        sink.shown.clear();
+        EXPECT_FALSE(dlg.ok()) << c.message.toStdString();
+        EXPECT_EQ(sink.lastText(), c.message);
+        EXPECT_EQ(sink.lastCaption(), QStringLiteral("Hiba"));
+        EXPECT_TRUE(dlg.savedCode().isEmpty());
+    }
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam;"), -1), 2);
+}
+
+TEST_F(ItemDb, EditorSameNameQuestionAndNewItemSave) {
+    TestMsgSink sink;
+    Beall.Alapnetto = true;
+    addItem(QStringLiteral("VAN"), QStringLiteral("CSAVAR M6"), 10);
+    Tfrm_CikkSzerkeszt dlg;
+    ASSERT_TRUE(dlg.load(QString()));
+    type(dlg, QStringLiteral("cikkszam"), QStringLiteral("CS1"));
+    type(dlg, QStringLiteral("cikkszam_nev"), QStringLiteral("Csavar m6"));
+    type(dlg, QStringLiteral("vtsz"), QStringLiteral("7318"));
+    type(dlg, QStringLiteral("kodtipus"), QStringLiteral("VTSZ"));
+    type(dlg, QStringLiteral("kategoria"), QStringLiteral("VAS"));
+    type(dlg, QStringLiteral("netto"), QStringLiteral("1000"));
+    type(dlg, QStringLiteral("netto3"), QStringLiteral("10,5"));
+    sink.answers = {IdNo};
+    EXPECT_FALSE(dlg.ok());
+    EXPECT_EQ(sink.lastText(),
+              QStringLiteral("Ilyen nevű cikk már van a rendszerben:\r\nVAN : CSAVAR "
+                             "M6\r\nFolytatod?"));
+    EXPECT_EQ(sink.lastCaption(), QStringLiteral("Kérdés"));
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam;"), -1), 1);
+
+    sink.answers = {IdYes};
+    EXPECT_TRUE(dlg.ok());
+    EXPECT_EQ(dlg.savedCode(), "CS1");
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(netto,'/',afa,'/',brutto) FROM cikkszam WHERE "
+                                  "cikkszam='CS1';")),
+              "1000/270/1270");
+    EXPECT_EQ(cell(QStringLiteral("SELECT ROUND(brutto3, 6) FROM cikkszam WHERE cikkszam='CS1';")),
+              "13.335");
+    EXPECT_EQ(cell(QStringLiteral("SELECT kategoria_nev FROM kategoria WHERE kategoria='VAS';")),
+              "VAS");
+}
+
+TEST_F(ItemDb, EditorKeepsGrossTypedAsMasterAndExemptItemsSaveWithoutVat) {
+    TestMsgSink sink;
+    Beall.Alapnetto = false;
+    addItem(QStringLiteral("E1"), QStringLiteral("Egyes"), 100);
+    {
+        Tfrm_CikkSzerkeszt dlg;
+        ASSERT_TRUE(dlg.load(QStringLiteral("E1")));
+        EXPECT_FALSE(dlg.isNew());
+        EXPECT_TRUE(dlg.edit(QStringLiteral("cikkszam"))->isReadOnly());
+        type(dlg, QStringLiteral("brutto"), QStringLiteral("2540"));
+        type(dlg, QStringLiteral("cikkszam_nev"), QStringLiteral("Alma")); // no same-name question
+        EXPECT_TRUE(dlg.ok());
+        EXPECT_TRUE(sink.shown.isEmpty());
+        EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(netto,'/',afa) FROM cikkszam WHERE "
+                                      "cikkszam='E1';")),
+                  "2000/540");
+    }
+    {
+        Tfrm_CikkSzerkeszt dlg;
+        ASSERT_TRUE(dlg.load(QStringLiteral("E1")));
+        dlg.afakodValasztva(18, QStringLiteral("N"), QStringLiteral("Különbözeti"), 0);
+        EXPECT_EQ(dlg.mem().value(QStringLiteral("kulonb_szer_szab")).toInt(), 2);
+        dlg.afakodValasztva(5, QStringLiteral("I"), QStringLiteral("TAM"), 0);
+        EXPECT_EQ(dlg.mem().value(QStringLiteral("kulonb_szer_szab")).toInt(), 2);
+        type(dlg, QStringLiteral("netto1"), QStringLiteral("50"));
+        dlg.nettoBol();
+        EXPECT_TRUE(dlg.ok());
+        EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(afakulcs,'/',afa,'/',netto,'/',brutto,'/',"
+                                      "afa1,'/',brutto1,'/',tm) FROM cikkszam WHERE cikkszam='E1';")),
+                  "0/0/2000/2000/0/50/I");
+    }
+    {
+        Tfrm_CikkSzerkeszt dlg;
+        ASSERT_TRUE(dlg.load(QStringLiteral("E1")));
+        dlg.reject();
+        EXPECT_TRUE(dlg.savedCode().isEmpty());
+        EXPECT_FALSE(dlg.load(QStringLiteral("NINCS")));
+    }
+}

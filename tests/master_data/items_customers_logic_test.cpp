@@ -1,0 +1,193 @@
+// Price levels, automatic item codes and the customer checks that need no
+// database.
+
+#include "CikkArak.h"
+#include "UgyfelEll.h"
+
+#include <gtest/gtest.h>
+
+TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOnEveryLevel) {
+    struct Case {
+        double netto, kulcs, afa, brutto;
+    } cases[] = {
+        {1000, 27, 270, 1270}, {100, 5, 5, 105},     {200, 18, 36, 236},
+        {0, 27, 0, 0},         {99.5, 0, 0, 99.5},   {-400, 27, -108, -508},
+        {10, 12.5, 1.25, 11.25},
+    };
+    for (const Case& c : cases) {
+        CikkArak arak;
+        for (int i = 0; i < 5; ++i)
+            arak[i].Netto = c.netto * (i + 1);
+        NettoBol(arak, c.kulcs);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_NEAR(arak[i].Afa, c.afa * (i + 1), 1e-9) << c.netto << " level " << i;
+            EXPECT_NEAR(arak[i].Brutto, c.brutto * (i + 1), 1e-9) << c.netto << " level " << i;
+            EXPECT_NEAR(arak[i].Netto, c.netto * (i + 1), 1e-12);
+        }
+    }
+}
+
+TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOnEveryLevel) {
+    struct Case {
+        double brutto, kulcs, netto, afa;
+    } cases[] = {
+        {1270, 27, 1000, 270}, {105, 5, 100, 5},  {236, 18, 200, 36},
+        {1000, 27, 787.4015748031496, 212.5984251968504},
+        {50, 0, 50, 0},        {0, 27, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CikkArak arak;
+        for (int i = 0; i < 5; ++i)
+            arak[i].Brutto = c.brutto * (i + 1);
+        BruttoBol(arak, c.kulcs);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_NEAR(arak[i].Netto, c.netto * (i + 1), 1e-9) << c.brutto << " level " << i;
+            EXPECT_NEAR(arak[i].Afa, c.afa * (i + 1), 1e-9) << c.brutto << " level " << i;
+            EXPECT_NEAR(arak[i].Netto + arak[i].Afa, arak[i].Brutto, 1e-9);
+        }
+    }
+}
+
+TEST(ItemPriceLevels, LevelsAreIndependent) {
+    CikkArak arak;
+    arak[0].Netto = 100;
+    arak[3].Netto = 40;
+    NettoBol(arak, 27);
+    EXPECT_NEAR(arak[3].Brutto, 50.8, 1e-9);
+    EXPECT_EQ(arak[1].Brutto, 0);
+    EXPECT_NEAR(arak[0].Brutto, 127, 1e-9);
+}
+
+TEST(ItemPriceLevels, ColumnNames) {
+    EXPECT_EQ(CikkNettoMezo(0), "netto");
+    EXPECT_EQ(CikkAfaMezo(0), "afa");
+    EXPECT_EQ(CikkBruttoMezo(0), "brutto");
+    EXPECT_EQ(CikkNettoMezo(4), "netto4");
+    EXPECT_EQ(CikkAfaMezo(2), "afa2");
+    EXPECT_EQ(CikkBruttoMezo(1), "brutto1");
+}
+
+TEST(ItemAutomaticCode, PaddingAndOverflow) {
+    struct Case {
+        qint64 max;
+        int length;
+        bool ok;
+        const char* code;
+    } cases[] = {
+        {123, 6, true, "000124"},   {0, 6, true, "000001"},    {999998, 6, true, "999999"},
+        {999999, 6, false, ""},     {9, 1, false, ""},         {8, 1, true, "9"},
+        {41, 3, true, "042"},       {99, 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        QString code = QStringLiteral("unchanged");
+        EXPECT_EQ(KovetkezoCikkszam(c.max, c.length, code), c.ok) << c.max << "/" << c.length;
+        if (c.ok)
+            EXPECT_EQ(code, QString::fromLatin1(c.code));
+        else
+            EXPECT_EQ(code, "unchanged");
+    }
+}
+
+TEST(CustomerTaxNumber, CheckDigit) {
+    struct Case {
+        const char* number;
+        bool ok;
+    } cases[] = {
+        {"10773381-2-44", true},  {"10625790-4-44", true}, {"10537914-4-44", true},
+        {"10773381244", true},    {"12345676-1-42", true}, {"00000000-0-00", true},
+        {"10773382-2-44", false}, {"10625791-4-44", false}, {"12345678-1-42", false},
+        {"1077338", false},       {"", false},             {"01773381-2-44", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AdoszamCdvOk(QString::fromUtf8(c.number)), c.ok) << c.number;
+}
+
+TEST(CustomerTaxNumber, GroupIdentifierIsTheNinthDigitFive) {
+    EXPECT_TRUE(AdoszamCsoportAzonosito("17781774-5-44"));
+    EXPECT_TRUE(AdoszamCsoportAzonosito("177817745"));
+    EXPECT_FALSE(AdoszamCsoportAzonosito("10773381-2-44"));
+    EXPECT_FALSE(AdoszamCsoportAzonosito("12345"));
+    EXPECT_FALSE(AdoszamCsoportAzonosito(""));
+}
+
+TEST(CustomerEuVatNumber, Shape) {
+    struct Case {
+        const char* number;
+        bool ok;
+    } cases[] = {
+        {"", true},           {"HU10773381", true},      {"DE123456789", true},
+        {"ATU12345678", true}, {"FRXX999999999", true},   {"NL123456789B01", true},
+        {"HU1", false},       {"H10773381", false},      {"hu10773381", false},
+        {"HU 10773381", false}, {"12345678", false},     {"DE12345678901234", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KozadoszamAlakOk(QString::fromUtf8(c.number)), c.ok) << c.number;
+}
+
+TEST(CustomerStartDialog, RulesInOrder) {
+    const QString kotelezo = QStringLiteral("Magyar országkód mellett adószám megadása kötelező.");
+    struct Case {
+        int tipus;
+        const char* adoszam;
+        const char* orszag;
+        bool letezik;
+        QString hiba;
+        bool adoszamHiba;
+    } cases[] = {
+        {UgyfelTipusKulfoldi, "", "HU", true, kotelezo, false},
+        {UgyfelTipusBelfoldi, "10773381-2-44", "DE", true, kotelezo, false},
+        {UgyfelTipusKulfoldi, "", "XX", false, QStringLiteral("Érvénytelen országkód."), false},
+        {UgyfelTipusMagan, "", "XX", false, QStringLiteral("Érvénytelen országkód."), false},
+        {UgyfelTipusBelfoldi, "10773381-2-4_", "HU", true, QStringLiteral("Érvénytelen adószám."), true},
+        {UgyfelTipusBelfoldi, "________-_-__", "HU", true, QStringLiteral("Érvénytelen adószám."), true},
+        {UgyfelTipusBelfoldi, "10773382-2-44", "HU", true, QStringLiteral("Érvénytelen adószám."), true},
+        {UgyfelTipusBelfoldi, "10773381-2-44", "HU", true, QString(), false},
+        {UgyfelTipusKulfoldi, "", "DE", true, QString(), false},
+        {UgyfelTipusMagan, "", "HU", true, QString(), false},
+        {UgyfelTipusMagan, "", "AT", true, QString(), false},
+    };
+    for (const Case& c : cases) {
+        bool adoszamHiba = !c.adoszamHiba;
+        EXPECT_EQ(UjUgyfelHiba(c.tipus, QString::fromUtf8(c.adoszam), QString::fromUtf8(c.orszag),
+                               c.letezik, &adoszamHiba),
+                  c.hiba)
+            << c.tipus << " " << c.adoszam << " " << c.orszag;
+        EXPECT_EQ(adoszamHiba, c.adoszamHiba) << c.adoszam;
+    }
+}
+
+TEST(CustomerClipboardLine, SplitsAtEveryDelimiterIntoTwentyEightTrimmedFields) {
+    const QStringList semi = UgyfelSorMezok(QStringLiteral(" Kovács Kft ;12;EUR; ;Átutalás"));
+    ASSERT_EQ(semi.size(), UgyfelSorMezoSzam);
+    EXPECT_EQ(semi[0], QStringLiteral("Kovács Kft"));
+    EXPECT_EQ(semi[1], "12");
+    EXPECT_EQ(semi[2], "EUR");
+    EXPECT_EQ(semi[3], "");
+    EXPECT_EQ(semi[4], QStringLiteral("Átutalás"));
+    for (int i = 5; i < UgyfelSorMezoSzam; ++i)
+        EXPECT_TRUE(semi[i].isEmpty()) << i;
+
+    EXPECT_EQ(UgyfelSorMezok(QStringLiteral(" Kovács Kft |12|EUR| |Átutalás")), semi);
+    EXPECT_EQ(UgyfelSorMezok(QStringLiteral(" Kovács Kft \t12\tEUR\t \tÁtutalás")), semi);
+    EXPECT_EQ(UgyfelSorMezok(QStringLiteral(" Kovács Kft ;12|EUR\t |Átutalás")), semi);
+}
+
+TEST(CustomerClipboardLine, EmptyFieldsExtraFieldsAndLineBreaks) {
+    QStringList full;
+    for (int i = 1; i <= 30; ++i)
+        full << QString::number(i);
+    const QStringList f = UgyfelSorMezok(full.join(QLatin1Char(';')));
+    ASSERT_EQ(f.size(), UgyfelSorMezoSzam);
+    EXPECT_EQ(f[27], "28");
+
+    const QStringList gaps = UgyfelSorMezok(QStringLiteral("Név;;;;;tel"));
+    EXPECT_EQ(gaps[0], QStringLiteral("Név"));
+    EXPECT_EQ(gaps[1], "");
+    EXPECT_EQ(gaps[5], "tel");
+
+    const QStringList lines = UgyfelSorMezok(QStringLiteral("Első\r\nMásodik;kód"));
+    EXPECT_EQ(lines[0], QStringLiteral("Első\r\nMásodik"));
+    EXPECT_EQ(lines[1], QStringLiteral("kód"));
+
+    EXPECT_EQ(UgyfelSorMezok(QString()).size(), UgyfelSorMezoSzam);
+}
