@@ -14,9 +14,18 @@ void setIfPresent(MemTable& mem, const QString& name, const QVariant& value) {
 }
 
 const char* const kItemFlags[] = {
-    "torolve",  "eloleg",   "tm",      "osszarmegad",         "fiktiv",
-    "neta",     "jovedeki", "kozv_szolgaltatas", "csomszer_forg_hoz", "reszenkent_forg_hoz",
-    "termdijas", "eprdijas",
+    "torolve",
+    "eloleg",
+    "tm",
+    "osszarmegad",
+    "fiktiv",
+    "neta",
+    "jovedeki",
+    "kozv_szolgaltatas",
+    "csomszer_forg_hoz",
+    "reszenkent_forg_hoz",
+    "termdijas",
+    "eprdijas",
 };
 
 } // namespace
@@ -67,9 +76,9 @@ void CikkAlapBeallit(MemTable& mem) {
 double DevizaSzorzo(const QString& vat) {
     if (vat == QLatin1String("HUF"))
         return 1;
-    const double m = SqlFloat(
-        QStringLiteral("SELECT vatszorzo FROM vat WHERE vat=") + SqlQuote(vat) + QStringLiteral(";"),
-        1);
+    const double m = SqlFloat(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat=") +
+                                  SqlQuote(vat) + QStringLiteral(";"),
+                              1);
     // A zero multiplier would turn every converted price into nothing.
     return m > 0 ? m : 1;
 }

@@ -3,12 +3,20 @@
 #include "Amounts.h"
 
 namespace {
-QString levelSuffix(int level) { return level == 0 ? QString() : QString::number(level); }
+QString levelSuffix(int level) {
+    return level == 0 ? QString() : QString::number(level);
+}
 } // namespace
 
-QString CikkNettoMezo(int level) { return QStringLiteral("netto") + levelSuffix(level); }
-QString CikkAfaMezo(int level) { return QStringLiteral("afa") + levelSuffix(level); }
-QString CikkBruttoMezo(int level) { return QStringLiteral("brutto") + levelSuffix(level); }
+QString CikkNettoMezo(int level) {
+    return QStringLiteral("netto") + levelSuffix(level);
+}
+QString CikkAfaMezo(int level) {
+    return QStringLiteral("afa") + levelSuffix(level);
+}
+QString CikkBruttoMezo(int level) {
+    return QStringLiteral("brutto") + levelSuffix(level);
+}
 
 void NettoBol(CikkArak& arak, double kulcs) {
     for (CikkArSzint& a : arak) {

@@ -1,6 +1,7 @@
 #include "CikkKotes.h"
 
 #include "Amounts.h"
+#include "EditMask.h"
 #include "KozosDB.h"
 #include "Seged.h"
 
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 void CikkKotes::add(const QString& field, QWidget* control, Kind kind, const QString& format) {
     items_.append({field, control, kind, format});
@@ -71,6 +73,9 @@ void CikkKotes::showItem(const MemTable& mem, const Item& it) const {
     case Index:
         static_cast<QComboBox*>(it.control)->setCurrentIndex(v.isNull() ? 0 : v.toInt());
         break;
+    case Masked:
+        EditMaskSetText(static_cast<QLineEdit*>(it.control), it.format, text);
+        break;
     case Choice: {
         auto* c = static_cast<QComboBox*>(it.control);
         const int i = c->findText(text);
@@ -112,6 +117,13 @@ void CikkKotes::storeItem(MemTable& mem, const Item& it) const {
     case Choice:
         mem.setValue(it.field, static_cast<QComboBox*>(it.control)->currentText());
         break;
+    case Masked: {
+        // A mask that keeps its literals gives them back for an empty field.
+        const QString v = EditMaskText(static_cast<QLineEdit*>(it.control), it.format);
+        mem.setValue(it.field,
+                     v.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))) ? v : QString());
+        break;
+    }
     }
 }
 

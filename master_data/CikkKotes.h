@@ -6,8 +6,8 @@
 // columns take no NULL.
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 class MemTable;
 class QWidget;
@@ -21,6 +21,7 @@ public:
         Flag,    // QCheckBox: "I" when ticked, else "N"
         Index,   // QComboBox: the item index is the value
         Choice,  // QComboBox: the item text is the value
+        Masked,  // QLineEdit with a stored edit mask (format): the value as the mask stores it
     };
     void add(const QString& field, QWidget* control, Kind kind, const QString& format = QString());
     QWidget* control(const QString& field) const;

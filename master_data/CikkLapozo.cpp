@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "Beall.h"
 #include "Connection.h"
+#include "Seged.h"
 #include "SqlText.h"
 
 #include <QSqlError>
@@ -35,8 +36,12 @@ void CikkLapozo::setColumns(const QList<LapozoOszlop>& columns) {
     endResetModel();
 }
 
-QString CikkLapozo::sortField() const { return bareField(order_); }
-QString CikkLapozo::keyField() const { return bareField(key_); }
+QString CikkLapozo::sortField() const {
+    return bareField(order_);
+}
+QString CikkLapozo::keyField() const {
+    return bareField(key_);
+}
 
 QString CikkLapozo::literal(const QVariant& v) const {
     switch (v.typeId()) {
@@ -165,7 +170,8 @@ int CikkLapozo::locate(const QString& column, const QVariant& value, bool prefix
     // the list is loaded from its start, so the first match is the first.
     for (int i = 0; !earlier_ && i < rows_.size(); ++i) {
         const QString v = rows_[i].value(bareField(column)).toString();
-        if (prefix ? v.startsWith(text, Qt::CaseInsensitive) : rows_[i].value(bareField(column)) == value)
+        if (prefix ? v.startsWith(text, Qt::CaseInsensitive)
+                   : rows_[i].value(bareField(column)) == value)
             return i;
     }
     const QList<QSqlRecord> hit = fetch(cond, false, 1);
@@ -201,8 +207,12 @@ QVariant CikkLapozo::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CikkLapozo::headerData(int section, Qt::Orientation o, int role) const {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
-        return columns_[section].title;
+    if (o == Qt::Horizontal && section < columns_.size()) {
+        if (role == Qt::DisplayRole)
+            return columns_[section].title;
+        if (role == kFieldNameRole)
+            return columns_[section].field;
+    }
     return QAbstractTableModel::headerData(section, o, role);
 }
 
@@ -242,6 +252,10 @@ int CikkLapozo::fetchEarlier() {
 }
 
 int CikkLapozo::totalCount() {
+    // With every row loaded the count needs no statement: a narrow search
+    // would otherwise scan the table once more on every keystroke.
+    if (total_ < 0 && !more_ && !earlier_)
+        total_ = int(rows_.size());
     if (total_ < 0) {
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + from_ +
                             QStringLiteral(" WHERE ") + where_ + QStringLiteral(";");

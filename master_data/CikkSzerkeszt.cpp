@@ -1,12 +1,16 @@
 #include "CikkSzerkeszt.h"
 
 #include "Beall.h"
-#include "Connection.h"
 #include "CikkAlap.h"
 #include "CikkArak.h"
+#include "Connection.h"
 #include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
+#include "TorzsAfakod.h"
+#include "TorzsMe.h"
+#include "TorzsVtsz.h"
+#include "Torzsadat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,91 +30,41 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#if __has_include("TorzsAfakod.h")
-#include "TorzsAfakod.h"
-#include "TorzsMe.h"
-#include "TorzsVtsz.h"
-#include "Torzsadat.h"
-#define PENNAR_CODE_PICKERS 1
-#endif
-
 namespace {
 
 const QString kFormName = QStringLiteral("frm_CikkSzerkeszt");
-const QColor kFocusColor(166, 202, 240);
-
-const char* const kStringFields[] = {
-    "cikkszam", "cikkszam_nev", "cikkszam_nev2", "kategoria", "szarmazas", "mert", "megjegyzes",
-};
 
 // The code-table pickers beside the fields. Each gives true and its value
 // only when the user chose one.
 bool valasztSzarmazas(const QString& current, QString& key) {
-#ifdef PENNAR_CODE_PICKERS
     TorzsadatStrValasztKod(current, true, QStringLiteral("szarmazas"), QStringLiteral("Származás"),
                            QString(), false, key);
     return !key.isEmpty();
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(key);
-    return false;
-#endif
 }
 
 bool valasztKategoria(const QString& current, QString& key) {
-#ifdef PENNAR_CODE_PICKERS
     TorzsadatStrValasztKod(current, true, QStringLiteral("kategoria"),
                            QStringLiteral("Termék kategória"), QString(), false, key);
     return !key.isEmpty();
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(key);
-    return false;
-#endif
 }
 
 bool valasztMert(const QString& current, QString& unit) {
-#ifdef PENNAR_CODE_PICKERS
     MeValaszt(current, true, unit);
     return !unit.isEmpty();
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(unit);
-    return false;
-#endif
 }
 
 bool valasztVtsz(const QString& current, QString& code) {
-#ifdef PENNAR_CODE_PICKERS
     VtszValaszt(current, true, code);
     return !code.isEmpty();
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(code);
-    return false;
-#endif
 }
 
 int valasztAfakod(int current, QString& tm, QString& name, double& rate) {
-#ifdef PENNAR_CODE_PICKERS
     return AfakodValaszt(current, true, tm, name, rate);
-#else
-    Q_UNUSED(current);
-    Q_UNUSED(tm);
-    Q_UNUSED(name);
-    Q_UNUSED(rate);
-    return -1;
-#endif
 }
 
 int valasztCsomagolas(QString& name) {
-#ifdef PENNAR_CODE_PICKERS
     return TorzsadatValaszt(-1, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"),
                             name, -1, QString(), false, false);
-#else
-    Q_UNUSED(name);
-    return -1;
-#endif
 }
 
 void addMemFields(MemTable& mem) {
@@ -121,28 +75,59 @@ void addMemFields(MemTable& mem) {
         const char* name;
         MemType type;
     } const fields[] = {
-        {"cikkszam", s},       {"cikkszam_nev", s},     {"cikkszam_nev2", s},
-        {"kategoria", s},      {"szarmazas", s},        {"mert", s},
-        {"megjegyzes", MemType::Memo},                  {"netto", f},
-        {"afa", f},            {"brutto", f},           {"afakulcs", f},
-        {"vtsz", s},           {"torolve", s},          {"eloleg", s},
-        {"ugyfel", i},         {"gariido", s},          {"osszarmegad", s},
-        {"tm", s},             {"netto1", f},           {"afa1", f},
-        {"brutto1", f},        {"netto2", f},           {"afa2", f},
-        {"brutto2", f},        {"netto3", f},           {"afa3", f},
-        {"brutto3", f},        {"netto4", f},           {"afa4", f},
-        {"brutto4", f},        {"termekszam", s},       {"fiktiv", s},
-        {"afakod", i},         {"kozv_szolgaltatas", s}, {"neta", s},
-        {"kulonb_szer_szab", i}, {"csomszer_forg_hoz", s}, {"reszenkent_forg_hoz", s},
-        {"suly", f},           {"jovedeki", s},         {"gariszoveg", s},
-        {"csomagolas", i},     {"kodtipus", s},         {"termdijas", s},
+        {"cikkszam", s},
+        {"cikkszam_nev", s},
+        {"cikkszam_nev2", s},
+        {"kategoria", s},
+        {"szarmazas", s},
+        {"mert", s},
+        {"megjegyzes", MemType::Memo},
+        {"netto", f},
+        {"afa", f},
+        {"brutto", f},
+        {"afakulcs", f},
+        {"vtsz", s},
+        {"torolve", s},
+        {"eloleg", s},
+        {"ugyfel", i},
+        {"gariido", s},
+        {"osszarmegad", s},
+        {"tm", s},
+        {"netto1", f},
+        {"afa1", f},
+        {"brutto1", f},
+        {"netto2", f},
+        {"afa2", f},
+        {"brutto2", f},
+        {"netto3", f},
+        {"afa3", f},
+        {"brutto3", f},
+        {"netto4", f},
+        {"afa4", f},
+        {"brutto4", f},
+        {"termekszam", s},
+        {"fiktiv", s},
+        {"afakod", i},
+        {"kozv_szolgaltatas", s},
+        {"neta", s},
+        {"kulonb_szer_szab", i},
+        {"csomszer_forg_hoz", s},
+        {"reszenkent_forg_hoz", s},
+        {"suly", f},
+        {"jovedeki", s},
+        {"gariszoveg", s},
+        {"csomagolas", i},
+        {"kodtipus", s},
+        {"termdijas", s},
         {"eprdijas", s},
     };
     for (const F& x : fields)
         mem.addField(QString::fromLatin1(x.name), x.type);
 }
 
-QString quoted(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
+QString quoted(const QString& s) {
+    return QStringLiteral("'") + s + QStringLiteral("'");
+}
 
 } // namespace
 
@@ -219,6 +204,7 @@ void Tfrm_CikkSzerkeszt::buildFields() {
         auto* c = new QComboBox(this);
         c->setObjectName(field);
         c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
         c->lineEdit()->setMaxLength(maxLength);
         c->lineEdit()->installEventFilter(this);
         kotes_.add(field, c, CikkKotes::Text);
@@ -372,8 +358,8 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     auto* gariszovegLabel = new QLabel(QStringLiteral("Garancia szöveg"), this);
     QLineEdit* gariszoveg = addLine(QStringLiteral("gariszoveg"), 100);
     form2->addRow(gariszovegLabel, gariszoveg);
-    QCheckBox* termdijas = addFlag(QStringLiteral("termdijas"),
-                                   QStringLiteral("Termékdíj fizetési kötelezettség"));
+    QCheckBox* termdijas =
+        addFlag(QStringLiteral("termdijas"), QStringLiteral("Termékdíj fizetési kötelezettség"));
     QCheckBox* eprdijas =
         addFlag(QStringLiteral("eprdijas"), QStringLiteral("EPR fizetési kötelezettség"));
     form2->addRow(termdijas);
@@ -382,8 +368,7 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     sulyLabel->setVisible(Beall.Vansuly);
     suly->setVisible(Beall.Vansuly);
     for (QWidget* w : {static_cast<QWidget*>(gariLabel), static_cast<QWidget*>(gariido),
-                       static_cast<QWidget*>(gariszovegLabel),
-                       static_cast<QWidget*>(gariszoveg)})
+                       static_cast<QWidget*>(gariszovegLabel), static_cast<QWidget*>(gariszoveg)})
         w->setVisible(Beall.Vangari);
     termdijas->setVisible(Beall.Vantermdij);
     eprdijas->setVisible(Beall.Vanepr);
@@ -409,15 +394,16 @@ bool Tfrm_CikkSzerkeszt::load(const QString& code) {
         CikkAlapBeallit(mem_);
         new_ = true;
     }
-    SqlFillDBCombo(szarmazas_, QStringLiteral("SELECT szarmazas FROM szarmazas ORDER BY szarmazas;"),
+    SqlFillDBCombo(szarmazas_,
+                   QStringLiteral("SELECT szarmazas FROM szarmazas ORDER BY szarmazas;"),
                    QString());
-    SqlFillDBCombo(kategoria_, QStringLiteral("SELECT kategoria FROM kategoria ORDER BY kategoria;"),
+    SqlFillDBCombo(kategoria_,
+                   QStringLiteral("SELECT kategoria FROM kategoria ORDER BY kategoria;"),
                    QString());
     SqlFillDBCombo(mert_, QStringLiteral("SELECT mert FROM mert ORDER BY mert;"), QString());
     kotes_.showAll(mem_);
-    afakodNev_->setText(
-        LookupName(VarIntDef(mem_.value(QStringLiteral("afakod")), 0), QStringLiteral("afakod"),
-                   QString()));
+    afakodNev_->setText(LookupName(VarIntDef(mem_.value(QStringLiteral("afakod")), 0),
+                                   QStringLiteral("afakod"), QString()));
     csomagolasNev_->setText(LookupName(VarIntDef(mem_.value(QStringLiteral("csomagolas")), 0),
                                        QStringLiteral("csomagolas"), QString()));
     setDerivedLook();
@@ -505,7 +491,8 @@ QString Tfrm_CikkSzerkeszt::check() {
     if (text("cikkszam").isEmpty())
         return QStringLiteral("Termék cikkszámának megadása kötelező");
     if (text("cikkszam_nev").size() < 3)
-        return QStringLiteral("Termék nevének megadása kötelező, vagy termék neve legalább 3 betűs.");
+        return QStringLiteral(
+            "Termék nevének megadása kötelező, vagy termék neve legalább 3 betűs.");
     if (mem_.value(QStringLiteral("afakulcs")).isNull())
         return QStringLiteral("ÁFA kulcs értékének megadása kötelező");
     if (text("mert").isEmpty())
@@ -537,7 +524,8 @@ bool Tfrm_CikkSzerkeszt::ok() {
         const QString same = SqlStr(
             QStringLiteral("SELECT CONCAT(cikkszam,' : ',cikkszam_nev) FROM cikkszam WHERE "
                            "UPPER(cikkszam_nev)=") +
-                SqlQuote(VarStrDef(mem_.value(QStringLiteral("cikkszam_nev")), QString()).toUpper()) +
+                SqlQuote(
+                    VarStrDef(mem_.value(QStringLiteral("cikkszam_nev")), QString()).toUpper()) +
                 QStringLiteral(" LIMIT 1;"),
             QString());
         if (!same.isEmpty() &&
@@ -569,10 +557,12 @@ bool Tfrm_CikkSzerkeszt::save() {
                      : MemUpdateSql(mem_, QStringLiteral("cikkszam"), QStringLiteral("cikkszam")));
         // Categories used by items become code-table rows named after their
         // code, the new item's own included.
-        SqlExec(QStringLiteral("INSERT IGNORE INTO kategoria (kategoria,kategoria_nev) SELECT "
-                               "DISTINCT kategoria,kategoria FROM cikkszam WHERE kategoria <> '';"));
+        SqlExec(
+            QStringLiteral("INSERT IGNORE INTO kategoria (kategoria,kategoria_nev) SELECT "
+                           "DISTINCT kategoria,kategoria FROM cikkszam WHERE kategoria <> '';"));
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + QString::fromUtf8(e.what()),
+        MsgError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
+                     QString::fromUtf8(e.what()),
                  this);
         return false;
     }

@@ -1,10 +1,10 @@
 #include "CikkValaszt.h"
 
 #include "Beall.h"
-#include "Connection.h"
 #include "CikkAlap.h"
 #include "CikkLapozo.h"
 #include "CikkSzerkeszt.h"
+#include "Connection.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "Seged.h"
@@ -186,14 +186,14 @@ void Tfrm_CikkValaszt::open(const QString& current) {
                       QStringLiteral("cikkszam"));
     model_->setOrder(orderColumn(sortField_));
     model_->setWhere(kBase + (Beall.Cikktorzslatszik ? QString() : kEmpty));
+    GridMarkField(grid_, sortField_);
     reopen(current);
 }
 
 void Tfrm_CikkValaszt::reopen(const QString& locateCode) {
     model_->open();
-    int row = locateCode.isEmpty()
-                  ? -1
-                  : model_->locate(QStringLiteral("cikkszam"), locateCode, true);
+    int row =
+        locateCode.isEmpty() ? -1 : model_->locate(QStringLiteral("cikkszam"), locateCode, true);
     setCurrentRow(row >= 0 ? row : 0);
     resizeColumns();
 }
@@ -222,6 +222,7 @@ void Tfrm_CikkValaszt::sortBy(const QString& field) {
     const QString code = currentCode();
     sortField_ = field;
     model_->setOrder(orderColumn(field));
+    GridMarkField(grid_, field);
     reopen(code);
 }
 
@@ -281,7 +282,8 @@ void Tfrm_CikkValaszt::szerkeszt() {
     QString saved;
     CikkSzerkeszt(code, saved);
     model_->open();
-    const int row = model_->locate(QStringLiteral("cikkszam"), saved.isEmpty() ? code : saved, false);
+    const int row =
+        model_->locate(QStringLiteral("cikkszam"), saved.isEmpty() ? code : saved, false);
     setCurrentRow(row >= 0 ? row : 0);
 }
 
@@ -470,16 +472,11 @@ bool CikkBetolt(const QString& cikkszam, TCikk& item) {
 bool CikkFelvesz(TCikk item) {
     const QString dot = QStringLiteral(".");
     const QStringList values = {
-        SqlQuote(item.Cikkszam),
-        SqlQuote(item.Cikkszam_nev),
-        SqlQuote(item.Cikkszam_nev2),
-        SqlQuote(item.Mert),
-        SqlQuote(item.Kategoria),
-        FloatToStrSep(dot, item.Netto),
-        FloatToStrSep(dot, item.Afakulcs),
-        QString::number(item.Afakod),
-        FloatToStrSep(dot, item.Afa),
-        FloatToStrSep(dot, item.Brutto),
+        SqlQuote(item.Cikkszam),           SqlQuote(item.Cikkszam_nev),
+        SqlQuote(item.Cikkszam_nev2),      SqlQuote(item.Mert),
+        SqlQuote(item.Kategoria),          FloatToStrSep(dot, item.Netto),
+        FloatToStrSep(dot, item.Afakulcs), QString::number(item.Afakod),
+        FloatToStrSep(dot, item.Afa),      FloatToStrSep(dot, item.Brutto),
     };
     try {
         SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, mert, "

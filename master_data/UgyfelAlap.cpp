@@ -22,9 +22,13 @@ const QString kNemValaszol = QStringLiteral("NAV Online szerver nem");
 
 } // namespace
 
-void SetAdoszamLekerdez(AdoszamLekerdezFn fn) { registeredQuery() = std::move(fn); }
+void SetAdoszamLekerdez(AdoszamLekerdezFn fn) {
+    registeredQuery() = std::move(fn);
+}
 
-bool AdoszamLekerdezElerheto() { return bool(registeredQuery()); }
+bool AdoszamLekerdezElerheto() {
+    return bool(registeredQuery());
+}
 
 bool AdoszamLekerdez(const QString& adoszam, TAdoszam& adozo, QString& uzenet, QWidget* owner) {
     if (!registeredQuery()) {

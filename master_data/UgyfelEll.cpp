@@ -28,8 +28,8 @@ bool KozadoszamAlakOk(const QString& kozadoszam) {
     return shape.match(kozadoszam).hasMatch();
 }
 
-QString UjUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag,
-                     bool orszagLetezik, bool* adoszamHiba) {
+QString UjUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag, bool orszagLetezik,
+                     bool* adoszamHiba) {
     if (adoszamHiba)
         *adoszamHiba = false;
     const bool hu = orszag == QLatin1String("HU");

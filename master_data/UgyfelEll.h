@@ -29,8 +29,8 @@ bool KozadoszamAlakOk(const QString& kozadoszam);
 
 // The start dialog's OK rules, in order; an empty text when they pass.
 // AdoszamHiba is set when the tax number field should take the focus.
-QString UjUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag,
-                     bool orszagLetezik, bool* adoszamHiba = nullptr);
+QString UjUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag, bool orszagLetezik,
+                     bool* adoszamHiba = nullptr);
 
 // Number of fields of a customer line.
 inline constexpr int UgyfelSorMezoSzam = 28;

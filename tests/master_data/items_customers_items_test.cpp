@@ -8,6 +8,7 @@
 #include "CikkSzerkeszt.h"
 #include "CikkValaszt.h"
 #include "KozosDB.h"
+#include "Seged.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
 
@@ -43,14 +44,16 @@ protected:
                          QString::number(netto * 2), QString::number(netto * 2.54),
                          SqlQuoteText(torolve)));
     }
-    static QString SqlQuoteText(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
+    static QString SqlQuoteText(const QString& s) {
+        return QStringLiteral("'") + s + QStringLiteral("'");
+    }
     static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<none>")); }
 };
 
 MemTable itemMem() {
     MemTable m;
-    for (const char* f : {"cikkszam", "mert", "kategoria", "szarmazas", "vtsz", "torolve", "tm",
-                          "eprdijas"})
+    for (const char* f :
+         {"cikkszam", "mert", "kategoria", "szarmazas", "vtsz", "torolve", "tm", "eprdijas"})
         m.addField(QString::fromLatin1(f), MemType::String);
     m.addField(QStringLiteral("afakod"), MemType::Integer);
     m.addField(QStringLiteral("afakulcs"), MemType::Float);
@@ -177,11 +180,16 @@ TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
     EXPECT_DOUBLE_EQ(c.Brutto, 800 * 2.54 / 400);
     EXPECT_EQ(c.Netto2, 0.0); // only the loader fills the stored levels
 
+    SqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5 WHERE cikkszam = 'A1';"));
     Tfrm_CikkValaszt huf(0, QStringLiteral("HUF"));
     SqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 3 WHERE vat = 'HUF';"));
     huf.open(QString());
     EXPECT_EQ(huf.priceColumns(), "netto / 1 net,afa / 1 af,brutto / 1 brut");
     EXPECT_EQ(huf.currentCode(), "A1");
+    TCikk a;
+    huf.fillRecord(a);
+    EXPECT_EQ(a.Afakulcs, 5.5); // the exact rate, not a whole number
+    EXPECT_EQ(a.Netto, 400.0);
 }
 
 TEST_F(ItemDb, PickerSearchFindsByCodeAndByNameAsTheUserTypes) {
@@ -255,9 +263,9 @@ TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {
 }
 
 TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
-    SqlExec(QStringLiteral(
-        "INSERT INTO cikkszam (cikkszam, cikkszam_nev) SELECT LPAD(seq, 5, '0'), "
-        "CONCAT('Cikk ', seq) FROM seq_1_to_1000;"));
+    SqlExec(
+        QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev) SELECT LPAD(seq, 5, '0'), "
+                       "CONCAT('Cikk ', seq) FROM seq_1_to_1000;"));
     Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
     QStringList sent;
     frm.model()->onSql = [&sent](const QString& s) { sent << s; };
@@ -287,6 +295,8 @@ TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
     frm.sortBy(QStringLiteral("cikkszam_nev"));
     EXPECT_EQ(frm.currentCode(), "00750");
     EXPECT_EQ(frm.model()->order(), "cikkszam_nev");
+    EXPECT_EQ(GridColumnColor(frm.grid(), 1), SelColor);
+    EXPECT_NE(GridColumnColor(frm.grid(), 0), SelColor);
 }
 
 // ---- the editor ----
@@ -315,8 +325,7 @@ TEST_F(ItemDb, EditorRefusesBadInputAndSavesNothing) {
          QStringLiteral("Termék nevének megadása kötelező, vagy termék neve legalább 3 betűs.")},
         {"CS1", "Csavar", "", "", "", QStringLiteral("Mértékegység megadása kötelező")},
         {"CS1", "Csavar", "db", "7318", "", QStringLiteral("Nincs kódtípus kiválasztva.")},
-        {"VAN", "Csavar", "db", "", "",
-         QStringLiteral("Cikkszám már használatban van: 'Meglévő'")},
+        {"VAN", "Csavar", "db", "", "", QStringLiteral("Cikkszám már használatban van: 'Meglévő'")},
         {"URES", "Csavar", "db", "", "", QStringLiteral("Cikkszám már használatban van: ''")},
     };
     for (const Case& c : cases) {
@@ -396,9 +405,10 @@ TEST_F(ItemDb, EditorKeepsGrossTypedAsMasterAndExemptItemsSaveWithoutVat) {
         type(dlg, QStringLiteral("netto1"), QStringLiteral("50"));
         dlg.nettoBol();
         EXPECT_TRUE(dlg.ok());
-        EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(afakulcs,'/',afa,'/',netto,'/',brutto,'/',"
-                                      "afa1,'/',brutto1,'/',tm) FROM cikkszam WHERE cikkszam='E1';")),
-                  "0/0/2000/2000/0/50/I");
+        EXPECT_EQ(
+            cell(QStringLiteral("SELECT CONCAT(afakulcs,'/',afa,'/',netto,'/',brutto,'/',"
+                                "afa1,'/',brutto1,'/',tm) FROM cikkszam WHERE cikkszam='E1';")),
+            "0/0/2000/2000/0/50/I");
     }
     {
         Tfrm_CikkSzerkeszt dlg;

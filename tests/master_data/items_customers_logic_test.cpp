@@ -10,9 +10,8 @@ TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOnEveryLevel) {
     struct Case {
         double netto, kulcs, afa, brutto;
     } cases[] = {
-        {1000, 27, 270, 1270}, {100, 5, 5, 105},     {200, 18, 36, 236},
-        {0, 27, 0, 0},         {99.5, 0, 0, 99.5},   {-400, 27, -108, -508},
-        {10, 12.5, 1.25, 11.25},
+        {1000, 27, 270, 1270}, {100, 5, 5, 105},       {200, 18, 36, 236},      {0, 27, 0, 0},
+        {99.5, 0, 0, 99.5},    {-400, 27, -108, -508}, {10, 12.5, 1.25, 11.25},
     };
     for (const Case& c : cases) {
         CikkArak arak;
@@ -31,8 +30,8 @@ TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOnEveryLevel) {
     struct Case {
         double brutto, kulcs, netto, afa;
     } cases[] = {
-        {1270, 27, 1000, 270}, {105, 5, 100, 5},  {236, 18, 200, 36},
-        {1000, 27, 787.4015748031496, 212.5984251968504},
+        {1270, 27, 1000, 270}, {105, 5, 100, 5},
+        {236, 18, 200, 36},    {1000, 27, 787.4015748031496, 212.5984251968504},
         {50, 0, 50, 0},        {0, 27, 0, 0},
     };
     for (const Case& c : cases) {
@@ -74,9 +73,9 @@ TEST(ItemAutomaticCode, PaddingAndOverflow) {
         bool ok;
         const char* code;
     } cases[] = {
-        {123, 6, true, "000124"},   {0, 6, true, "000001"},    {999998, 6, true, "999999"},
-        {999999, 6, false, ""},     {9, 1, false, ""},         {8, 1, true, "9"},
-        {41, 3, true, "042"},       {99, 2, false, ""},
+        {123, 6, true, "000124"}, {0, 6, true, "000001"}, {999998, 6, true, "999999"},
+        {999999, 6, false, ""},   {9, 1, false, ""},      {8, 1, true, "9"},
+        {41, 3, true, "042"},     {99, 2, false, ""},
     };
     for (const Case& c : cases) {
         QString code = QStringLiteral("unchanged");
@@ -93,10 +92,18 @@ TEST(CustomerTaxNumber, CheckDigit) {
         const char* number;
         bool ok;
     } cases[] = {
-        {"10773381-2-44", true},  {"10625790-4-44", true}, {"10537914-4-44", true},
-        {"10773381244", true},    {"12345676-1-42", true}, {"00000000-0-00", true},
-        {"10773382-2-44", false}, {"10625791-4-44", false}, {"12345678-1-42", false},
-        {"1077338", false},       {"", false},             {"01773381-2-44", false},
+        {"10773381-2-44", true},
+        {"10625790-4-44", true},
+        {"10537914-4-44", true},
+        {"10773381244", true},
+        {"12345676-1-42", true},
+        {"00000000-0-00", true},
+        {"10773382-2-44", false},
+        {"10625791-4-44", false},
+        {"12345678-1-42", false},
+        {"1077338", false},
+        {"", false},
+        {"01773381-2-44", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AdoszamCdvOk(QString::fromUtf8(c.number)), c.ok) << c.number;
@@ -115,10 +122,18 @@ TEST(CustomerEuVatNumber, Shape) {
         const char* number;
         bool ok;
     } cases[] = {
-        {"", true},           {"HU10773381", true},      {"DE123456789", true},
-        {"ATU12345678", true}, {"FRXX999999999", true},   {"NL123456789B01", true},
-        {"HU1", false},       {"H10773381", false},      {"hu10773381", false},
-        {"HU 10773381", false}, {"12345678", false},     {"DE12345678901234", false},
+        {"", true},
+        {"HU10773381", true},
+        {"DE123456789", true},
+        {"ATU12345678", true},
+        {"FRXX999999999", true},
+        {"NL123456789B01", true},
+        {"HU1", false},
+        {"H10773381", false},
+        {"hu10773381", false},
+        {"HU 10773381", false},
+        {"12345678", false},
+        {"DE12345678901234", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KozadoszamAlakOk(QString::fromUtf8(c.number)), c.ok) << c.number;
@@ -138,9 +153,12 @@ TEST(CustomerStartDialog, RulesInOrder) {
         {UgyfelTipusBelfoldi, "10773381-2-44", "DE", true, kotelezo, false},
         {UgyfelTipusKulfoldi, "", "XX", false, QStringLiteral("Érvénytelen országkód."), false},
         {UgyfelTipusMagan, "", "XX", false, QStringLiteral("Érvénytelen országkód."), false},
-        {UgyfelTipusBelfoldi, "10773381-2-4_", "HU", true, QStringLiteral("Érvénytelen adószám."), true},
-        {UgyfelTipusBelfoldi, "________-_-__", "HU", true, QStringLiteral("Érvénytelen adószám."), true},
-        {UgyfelTipusBelfoldi, "10773382-2-44", "HU", true, QStringLiteral("Érvénytelen adószám."), true},
+        {UgyfelTipusBelfoldi, "10773381-2-4_", "HU", true, QStringLiteral("Érvénytelen adószám."),
+         true},
+        {UgyfelTipusBelfoldi, "________-_-__", "HU", true, QStringLiteral("Érvénytelen adószám."),
+         true},
+        {UgyfelTipusBelfoldi, "10773382-2-44", "HU", true, QStringLiteral("Érvénytelen adószám."),
+         true},
         {UgyfelTipusBelfoldi, "10773381-2-44", "HU", true, QString(), false},
         {UgyfelTipusKulfoldi, "", "DE", true, QString(), false},
         {UgyfelTipusMagan, "", "HU", true, QString(), false},

@@ -1,0 +1,848 @@
+#include "UgyfelSzerkeszt.h"
+
+#include "Beall.h"
+#include "CikkAlap.h"
+#include "Connection.h"
+#include "EditMask.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "TorzsFiztip.h"
+#include "TorzsOrszag.h"
+#include "TorzsVat.h"
+#include "Torzsadat.h"
+#include "UgyfelAlap.h"
+#include "UgyfelEll.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStartName = QStringLiteral("frm_UjUgyfel");
+const QString kFormName = QStringLiteral("frm_TorzsUgyfel");
+const QString kAdoszamMaszk = QStringLiteral("99999999-9-99;1;_");
+const QString kKozadoszamMaszk = QStringLiteral(">llaaaaaaaaaaaaa;0;_");
+
+void upperCaseAsTyped(QLineEdit* e) {
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const int pos = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(pos);
+    });
+}
+
+bool orszagLetezik(const QString& orszag) {
+    return !orszag.isEmpty() &&
+           !LookupNameStr(orszag, QStringLiteral("orszag"), QString()).isEmpty();
+}
+
+} // namespace
+
+// ---- start dialog ----
+
+Tfrm_UjUgyfel::Tfrm_UjUgyfel(QWidget* parent) : QDialog(parent) {
+    setObjectName(kStartName);
+    setWindowTitle(QStringLiteral("Új ügyfél"));
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(QStringLiteral("Ügyfél típusa"), this);
+    auto* gl = new QVBoxLayout(group);
+    const QString captions[3] = {
+        QStringLiteral("Belföldi adóalany (cég, vállalkozó, stb.)"),
+        QStringLiteral("Magyar adószámmal nem rendelkező külföldi vásárló"),
+        QStringLiteral("Magánszemély")};
+    for (int i = 0; i < 3; ++i) {
+        tipusok_[i] = new QRadioButton(captions[i], group);
+        tipusok_[i]->installEventFilter(this);
+        gl->addWidget(tipusok_[i]);
+    }
+    tipusok_[0]->setChecked(true);
+    layout->addWidget(group);
+    auto* form = new QFormLayout;
+    adoszam_ = new QLineEdit(this);
+    adoszam_->setObjectName(QStringLiteral("adoszam"));
+    ApplyEditMask(adoszam_, kAdoszamMaszk);
+    adoszam_->installEventFilter(this);
+    connect(adoszam_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+            orszag_->setText(QStringLiteral("HU"));
+    });
+    form->addRow(QStringLiteral("Adószám"), adoszam_);
+    orszag_ = new QLineEdit(QStringLiteral("HU"), this);
+    orszag_->setObjectName(QStringLiteral("orszag"));
+    orszag_->setMaxLength(3);
+    upperCaseAsTyped(orszag_);
+    orszag_->installEventFilter(this);
+    auto* orszagRow = new QHBoxLayout;
+    orszagRow->addWidget(orszag_);
+    auto* pick = new QToolButton(this);
+    pick->setText(QStringLiteral("..."));
+    orszagRow->addWidget(pick);
+    form->addRow(QStringLiteral("Országkód"), orszagRow);
+    layout->addLayout(form);
+    if (!AdoszamLekerdezElerheto()) {
+        auto* note =
+            new QLabel(QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem "
+                                      "érhető el: az ügyfél adatait kézzel kell rögzíteni."),
+                       this);
+        note->setObjectName(QStringLiteral("lblNemElerheto"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    connect(pick, &QToolButton::clicked, this, [this, okButton] {
+        setTipus(UgyfelTipusKulfoldi);
+        const QString code = OrszagValaszt(orszag_->text(), true);
+        if (code.isEmpty())
+            return;
+        orszag_->setText(code);
+        okButton->setFocus();
+    });
+}
+
+int Tfrm_UjUgyfel::tipus() const {
+    for (int i = 0; i < 3; ++i) {
+        if (tipusok_[i]->isChecked())
+            return i;
+    }
+    return 0;
+}
+
+void Tfrm_UjUgyfel::setTipus(int tipus) {
+    if (tipus >= 0 && tipus < 3)
+        tipusok_[tipus]->setChecked(true);
+}
+
+QString Tfrm_UjUgyfel::adoszam() const {
+    return adoszam_->displayText();
+}
+QString Tfrm_UjUgyfel::orszag() const {
+    return orszag_->text().trimmed().toUpper();
+}
+
+bool Tfrm_UjUgyfel::ok() {
+    bool adoszamHiba = false;
+    const QString hiba =
+        UjUgyfelHiba(tipus(), adoszam(), orszag(), orszagLetezik(orszag()), &adoszamHiba);
+    if (!hiba.isEmpty()) {
+        MsgError(hiba, this);
+        if (adoszamHiba)
+            adoszam_->setFocus();
+        return false;
+    }
+    if (tipus() == UgyfelTipusBelfoldi)
+        orszag_->setText(QStringLiteral("HU"));
+    accept();
+    return true;
+}
+
+bool Tfrm_UjUgyfel::eventFilter(QObject* obj, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        if (obj == adoszam_)
+            setTipus(UgyfelTipusBelfoldi);
+        else if (obj == orszag_)
+            setTipus(UgyfelTipusKulfoldi);
+    } else if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter &&
+            (obj == adoszam_ || obj == orszag_ || obj == tipusok_[1] || obj == tipusok_[2])) {
+            ok();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
+bool UjUgyfelTipus(int& tipus, QString& adoszam, QString& orszag) {
+    Tfrm_UjUgyfel dlg;
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    tipus = dlg.tipus();
+    adoszam = dlg.adoszam();
+    orszag = dlg.orszag();
+    return ok;
+}
+
+int UgyfelLetezoAdoszam(const QString& adoszam) {
+    // Deleted customers are left out: the picker cannot show them, and a
+    // deleted customer's key must not come back as the new customer.
+    const QString where = QStringLiteral(" FROM ugyfel WHERE LEFT(adoszam, 8) = ") +
+                          SqlQuote(adoszam.left(8)) + QStringLiteral(" AND torolve = 'N'");
+    const QString nev = SqlStr(
+        QStringLiteral("SELECT ugyfel_nev") + where + QStringLiteral(" LIMIT 1;"), QString());
+    if (nev.isEmpty())
+        return -1;
+    MsgError(QStringLiteral("Már létező ügyfél: ") + nev);
+    return SqlInt(QStringLiteral("SELECT ugyfel") + where + QStringLiteral(" LIMIT 1;"), 0);
+}
+
+// ---- the editor ----
+
+namespace {
+
+struct MezoDef {
+    const char* name;
+    MemType type;
+};
+
+const MezoDef kMezok[] = {
+    {"ugyfel", MemType::AutoInc},
+    {"ugyfel_nev", MemType::String},
+    {"kapcsolat", MemType::String},
+    {"telefon", MemType::String},
+    {"fax", MemType::String},
+    {"mobil", MemType::String},
+    {"emil", MemType::String},
+    {"cim_nev", MemType::String},
+    {"cim_orsz", MemType::String},
+    {"cim_irsz", MemType::String},
+    {"cim_varos", MemType::String},
+    {"cim_cim", MemType::String},
+    {"szla_orsz", MemType::String},
+    {"szla_irsz", MemType::String},
+    {"szla_varos", MemType::String},
+    {"szla_cim", MemType::String},
+    {"adoszam", MemType::String},
+    {"adoszam2", MemType::String},
+    {"adoszamellenorizve", MemType::Date},
+    {"bankszamla", MemType::String},
+    {"torolve", MemType::String},
+    {"kozadoszam", MemType::String},
+    {"fiztip", MemType::Integer},
+    {"kedvezmeny", MemType::Float},
+    {"arkat", MemType::Integer},
+    {"engedelyszam", MemType::String},
+    {"ugyfelkod", MemType::Integer},
+    {"vat", MemType::String},
+    {"afas", MemType::String},
+    {"nyelv", MemType::Integer},
+    {"szla_kerulet", MemType::String},
+    {"szla_kozterulet", MemType::String},
+    {"szla_hazszam", MemType::String},
+    {"szla_epulet", MemType::String},
+    {"szla_lepcsohaz", MemType::String},
+    {"szla_szint", MemType::String},
+    {"szla_ajto", MemType::String},
+    {"cim_kerulet", MemType::String},
+    {"cim_kozterulet", MemType::String},
+    {"cim_hazszam", MemType::String},
+    {"cim_epulet", MemType::String},
+    {"cim_lepcsohaz", MemType::String},
+    {"cim_szint", MemType::String},
+    {"cim_ajto", MemType::String},
+    {"termekdij_szerzes_atvallalas", MemType::String},
+    {"bekezdes_pontja", MemType::String},
+    {"bekezdes_alpontja", MemType::String},
+    {"szla_hrsz", MemType::String},
+    {"maganszemely", MemType::String},
+    {"webuser", MemType::String},
+    {"webpwd", MemType::String},
+    {"kellvestora", MemType::String},
+    {"csoport", MemType::Integer},
+    {"idegenadoszam", MemType::String},
+    {"kellszallcim", MemType::String},
+    {"termdijatvallal", MemType::String},
+    {"kellemil", MemType::String},
+    {"kellsms", MemType::String},
+};
+
+// The address parts that exist for both addresses, in the copy order.
+const char* const kCimReszek[] = {"orsz",      "irsz",       "varos",   "cim",
+                                  "kerulet",   "kozterulet", "hazszam", "epulet",
+                                  "lepcsohaz", "szint",      "ajto"};
+
+} // namespace
+
+Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(QWidget* parent) : QDialog(parent) {
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral("Ügyfél adatok szerkesztése"));
+    for (const MezoDef& m : kMezok)
+        mem_.addField(QString::fromLatin1(m.name), m.type);
+    build();
+}
+
+QLineEdit* Tfrm_TorzsUgyfel::edit(const QString& field) const {
+    return qobject_cast<QLineEdit*>(kotes_.control(field));
+}
+
+QString Tfrm_TorzsUgyfel::text(const char* field) const {
+    return VarStrDef(mem_.value(QString::fromLatin1(field)), QString());
+}
+
+void Tfrm_TorzsUgyfel::build() {
+    auto* layout = new QVBoxLayout(this);
+    auto line = [this](const QString& field, int maxLength) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(field);
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        e->installEventFilter(this);
+        kotes_.add(field, e, CikkKotes::Text);
+        return e;
+    };
+    auto masked = [this](const QString& field, const QString& mask) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(field);
+        ApplyEditMask(e, mask);
+        e->installEventFilter(this);
+        kotes_.add(field, e, CikkKotes::Masked, mask);
+        return e;
+    };
+    auto button = [this](const QString& caption, const std::function<void()>& f) {
+        auto* b = new QToolButton(this);
+        b->setText(caption);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, f);
+        return b;
+    };
+    auto row = [](QWidget* a, QWidget* b, QWidget* c = nullptr) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a, 1);
+        if (b)
+            h->addWidget(b);
+        if (c)
+            h->addWidget(c);
+        return h;
+    };
+    auto flag = [this](const QString& field, const QString& caption) {
+        auto* c = new QCheckBox(caption, this);
+        c->setObjectName(field);
+        kotes_.add(field, c, CikkKotes::Flag);
+        return c;
+    };
+
+    auto* top = new QFormLayout;
+    auto* key = new QLineEdit(this);
+    key->setObjectName(QStringLiteral("ugyfel"));
+    key->setReadOnly(true);
+    key->setFocusPolicy(Qt::NoFocus);
+    kotes_.add(QStringLiteral("ugyfel"), key, CikkKotes::Integer);
+    top->addRow(QStringLiteral("Azonosító"), key);
+    QLineEdit* nev = line(QStringLiteral("ugyfel_nev"), 100);
+    DBEditKeyCapitalWords(nev);
+    top->addRow(QStringLiteral("Ügyfél"), nev);
+    QLineEdit* kapcsolat = line(QStringLiteral("kapcsolat"), 30);
+    DBEditKeyCapitalWords(kapcsolat);
+    top->addRow(QStringLiteral("Kapcsolattartó"),
+                row(kapcsolat, button(QStringLiteral("<"), [this] { nevKapcsolatba(); })));
+    top->addRow(QStringLiteral("Telefon"), line(QStringLiteral("telefon"), 25));
+    QLineEdit* fax = line(QStringLiteral("fax"), 25);
+    fax->setVisible(false);
+    top->addRow(QStringLiteral("Mobil"), line(QStringLiteral("mobil"), 25));
+    top->addRow(QStringLiteral("Email"), line(QStringLiteral("emil"), 100));
+
+    QLineEdit* adoszam = masked(QStringLiteral("adoszam"), Beall.Adoszammaszk);
+    top->addRow(QStringLiteral("Adószám vagy csop.tag (4)"),
+                row(adoszam, button(QStringLiteral("NAV"), [this] { adoszamLekerdezes(); })));
+    top->addRow(QStringLiteral("Csoport azonosító (5)"), line(QStringLiteral("adoszam2"), 20));
+    QLineEdit* kozadoszam = masked(QStringLiteral("kozadoszam"), kKozadoszamMaszk);
+    top->addRow(QStringLiteral("Közösségi adószám"), kozadoszam);
+    top->addRow(QStringLiteral("Saját ország adószám"), line(QStringLiteral("idegenadoszam"), 30));
+    QLineEdit* bank = masked(QStringLiteral("bankszamla"), Beall.Bankmaszk);
+    top->addRow(QStringLiteral("Bankszámlaszám"), bank);
+    top->addRow(QStringLiteral("Engedélyszám"), line(QStringLiteral("engedelyszam"), 50));
+
+    fiztipNev_ = new QLabel(this);
+    top->addRow(QStringLiteral("Fizetési mód"),
+                row(fiztipNev_, button(QStringLiteral("..."), [this, kapcsolat] {
+                        kotes_.storeAll(mem_);
+                        QString name;
+                        const int id = FiztipValasztNev(
+                            VarIntDef(mem_.value(QStringLiteral("fiztip")), -1), true,
+                            text("maganszemely") != QLatin1String("I"), name);
+                        if (id == -1)
+                            return;
+                        mem_.setValue(QStringLiteral("fiztip"), id);
+                        fiztipNev_->setText(name);
+                        kapcsolat->setFocus();
+                    })));
+    auto* kedv = new QLineEdit(this);
+    kedv->setObjectName(QStringLiteral("kedvezmeny"));
+    kotes_.add(QStringLiteral("kedvezmeny"), kedv, CikkKotes::Number, QStringLiteral("0.##"));
+    top->addRow(QStringLiteral("Kedv. %"), kedv);
+    auto* arkat = new QComboBox(this);
+    arkat->setObjectName(QStringLiteral("arkat"));
+    arkat->addItem(QStringLiteral("Normál"));
+    for (int i = 1; i <= 19; ++i)
+        arkat->addItem(QString::number(i) + QStringLiteral("."));
+    kotes_.add(QStringLiteral("arkat"), arkat, CikkKotes::Index);
+    top->addRow(QStringLiteral("Árkategória"), arkat);
+    auto* kod = new QLineEdit(this);
+    kod->setObjectName(QStringLiteral("ugyfelkod"));
+    kotes_.add(QStringLiteral("ugyfelkod"), kod, CikkKotes::Integer);
+    top->addRow(QStringLiteral("Ügyfélkód"), kod);
+    QLineEdit* vat = line(QStringLiteral("vat"), 3);
+    vat->setReadOnly(true);
+    top->addRow(QStringLiteral("Devizanem"), row(vat, button(QStringLiteral("..."), [this, vat] {
+                                                     const QString code =
+                                                         DevizaValasztKod(vat->text(), true, false);
+                                                     if (!code.isEmpty())
+                                                         vat->setText(code);
+                                                 })));
+    auto* nyelv = new QComboBox(this);
+    nyelv->setObjectName(QStringLiteral("nyelv"));
+    nyelv->addItems({QStringLiteral("Magyar"), QStringLiteral("Angol"), QStringLiteral("Egyéb")});
+    kotes_.add(QStringLiteral("nyelv"), nyelv, CikkKotes::Index);
+    top->addRow(QStringLiteral("Nyelv"), nyelv);
+    csoportNev_ = new QLabel(this);
+    top->addRow(QStringLiteral("Vevő csoport"),
+                row(csoportNev_, button(QStringLiteral("..."), [this] {
+                        QString name;
+                        const int id = TorzsadatValaszt(
+                            VarIntDef(mem_.value(QStringLiteral("csoport")), -1), true,
+                            QStringLiteral("csoport"), QStringLiteral("Csoport"), name, -1,
+                            QString(), false, false);
+                        if (id == -1)
+                            return;
+                        kotes_.storeAll(mem_);
+                        mem_.setValue(QStringLiteral("csoport"), id);
+                        csoportNev_->setText(name);
+                    })));
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(flag(QStringLiteral("afas"), QStringLiteral("ÁFÁ-s")));
+    flags->addWidget(flag(QStringLiteral("maganszemely"), QStringLiteral("Magánszemély?")));
+    flags->addWidget(flag(QStringLiteral("kellemil"), QStringLiteral("E-Mail küldés")));
+    flags->addWidget(flag(QStringLiteral("kellsms"), QStringLiteral("SMS küldés")));
+    flags->addWidget(flag(QStringLiteral("kellszallcim"), QStringLiteral("Posta cím")));
+    top->addRow(flags);
+    layout->addLayout(top);
+
+    // Addresses.
+    tabs_ = new QTabWidget(this);
+    for (const bool szla : {true, false}) {
+        auto* page = new QWidget(tabs_);
+        auto* f = new QFormLayout(page);
+        const QString p = szla ? QStringLiteral("szla_") : QStringLiteral("cim_");
+        if (!szla) {
+            QLineEdit* cimNev = line(QStringLiteral("cim_nev"), 50);
+            DBEditKeyCapitalWords(cimNev);
+            f->addRow(QStringLiteral("Szállítási név"),
+                      row(cimNev, button(QStringLiteral("<"), [this] { nevSzallitasiba(); }),
+                          button(QStringLiteral("Számlázási cím"), [this] { cimMasol(); })));
+        }
+        QLineEdit* orsz = line(p + QStringLiteral("orsz"), 5);
+        upperCaseAsTyped(orsz);
+        QLineEdit* irsz = line(p + QStringLiteral("irsz"), 10);
+        f->addRow(QStringLiteral("Ország"), row(orsz, button(QStringLiteral("..."), [orsz, irsz] {
+                                                    const QString code =
+                                                        OrszagValaszt(orsz->text(), true);
+                                                    if (code.isEmpty())
+                                                        return;
+                                                    orsz->setText(code);
+                                                    irsz->setFocus();
+                                                })));
+        f->addRow(QStringLiteral("Irsz."), irsz);
+        QLineEdit* varos = line(p + QStringLiteral("varos"), 25);
+        DBEditKeyCapital(varos);
+        f->addRow(QStringLiteral("Település"), varos);
+        QLineEdit* cim = line(p + QStringLiteral("cim"), 50);
+        DBEditKeyCapital(cim);
+        f->addRow(QStringLiteral("Közterület"), cim);
+        auto* kozterulet = new QComboBox(this);
+        kozterulet->setObjectName(p + QStringLiteral("kozterulet"));
+        kozterulet->setEditable(true);
+        kozterulet->setInsertPolicy(QComboBox::NoInsert);
+        kozterulet->addItems(KozteruletLista);
+        kotes_.add(p + QStringLiteral("kozterulet"), kozterulet, CikkKotes::Text);
+        f->addRow(QStringLiteral("Közterület jellege"), kozterulet);
+        f->addRow(QStringLiteral("Házszám"), line(p + QStringLiteral("hazszam"), 50));
+        f->addRow(QStringLiteral("Épület"), line(p + QStringLiteral("epulet"), 50));
+        f->addRow(QStringLiteral("Lépcsőház"), line(p + QStringLiteral("lepcsohaz"), 50));
+        f->addRow(QStringLiteral("Szint"), line(p + QStringLiteral("szint"), 50));
+        f->addRow(QStringLiteral("Ajtó"), line(p + QStringLiteral("ajto"), 50));
+        if (szla)
+            f->addRow(QStringLiteral("Hrsz"), line(QStringLiteral("szla_hrsz"), 25));
+        tabs_->addTab(page, szla ? QStringLiteral("Számlázási cím") : QStringLiteral("Postacím"));
+    }
+    layout->addWidget(tabs_);
+
+    // Product fee and document store.
+    auto* other = new QFormLayout;
+    auto* atv = new QHBoxLayout;
+    atv->addWidget(
+        flag(QStringLiteral("termekdij_szerzes_atvallalas"), QStringLiteral("Átvállalás")));
+    atv->addWidget(new QLabel(QStringLiteral("Bekezdés pontja"), this));
+    atv->addWidget(line(QStringLiteral("bekezdes_pontja"), 10));
+    atv->addWidget(new QLabel(QStringLiteral("Bekezdés alpontja"), this));
+    atv->addWidget(line(QStringLiteral("bekezdes_alpontja"), 10));
+    other->addRow(atv);
+    termdijNev_ = new QLabel(this);
+    other->addRow(QStringLiteral("Átvállalás (Nav online)"),
+                  row(termdijNev_,
+                      button(QStringLiteral("..."),
+                             [this] {
+                                 QString name, key;
+                                 TorzsadatStrValaszt(QString(), true,
+                                                     QStringLiteral("termdijatvallal"),
+                                                     QStringLiteral("Termékdíj átvállalás"), name,
+                                                     true, false, key);
+                                 if (key.isEmpty())
+                                     return;
+                                 kotes_.storeAll(mem_);
+                                 mem_.setValue(QStringLiteral("termdijatvallal"), key);
+                                 termdijNev_->setText(name);
+                             }),
+                      button(QStringLiteral("X"), [this] {
+                          kotes_.storeAll(mem_);
+                          mem_.setValue(QStringLiteral("termdijatvallal"), QString());
+                          termdijNev_->clear();
+                      })));
+    QCheckBox* vestora = flag(QStringLiteral("kellvestora"), QStringLiteral("Van Vestora"));
+    QLineEdit* webuser = line(QStringLiteral("webuser"), 50);
+    DBEditKeyCapitalWords(webuser);
+    auto* reset = new QPushButton(QStringLiteral("Jelszó alaphelyzetbe"), this);
+    reset->setAutoDefault(false);
+    connect(reset, &QPushButton::clicked, this, [this] { jelszoAlaphelyzet(); });
+    auto* vestoraLabel = new QLabel(QStringLiteral("Vestora felhasználó"), this);
+    auto* vrow = new QHBoxLayout;
+    vrow->addWidget(vestora);
+    vrow->addWidget(vestoraLabel);
+    vrow->addWidget(webuser, 1);
+    vrow->addWidget(reset);
+    for (QWidget* w : {static_cast<QWidget*>(vestora), static_cast<QWidget*>(vestoraLabel),
+                       static_cast<QWidget*>(webuser), static_cast<QWidget*>(reset)})
+        w->setVisible(Beall.Vanvestora);
+    other->addRow(vrow);
+    layout->addLayout(other);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    okButton->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+bool Tfrm_TorzsUgyfel::load(int ugyfel, int tipus, const QString& adoszam, const QString& orszag,
+                            const QString& elotoltSor) {
+    mem_.clear();
+    if (ugyfel >= 0) {
+        QSqlQuery q(MainDb());
+        q.setForwardOnly(true);
+        QStringList sql = {QStringLiteral("SELECT * FROM ugyfel"), QStringLiteral("WHERE 1=1")};
+        SqlSetWhere(sql, QStringLiteral("ugyfel = ") + QString::number(ugyfel), true);
+        if (!q.exec(sql.join(QLatin1Char(' '))))
+            throw SqlError::fromQt(q.lastError());
+        if (!q.next())
+            return false;
+        MemCopyRecord(q.record(), mem_);
+        new_ = false;
+    } else {
+        mem_.insert();
+        CikkKotes::fillEmpty(mem_,
+                             {QStringLiteral("ugyfel"), QStringLiteral("adoszamellenorizve")});
+        if (!UgyfelAlapBeallit(mem_, tipus, adoszam, orszag))
+            return false;
+        new_ = true;
+        if (!elotoltSor.isEmpty())
+            elotolt(elotoltSor);
+    }
+    kotes_.showAll(mem_);
+    showNames();
+    return true;
+}
+
+void Tfrm_TorzsUgyfel::showNames() {
+    fiztipNev_->setText(FiztipNev(VarIntDef(mem_.value(QStringLiteral("fiztip")), 0)));
+    csoportNev_->setText(LookupName(VarIntDef(mem_.value(QStringLiteral("csoport")), 0),
+                                    QStringLiteral("csoport"), QString()));
+    termdijNev_->setText(
+        LookupNameStr(text("termdijatvallal"), QStringLiteral("termdijatvallal"), QString()));
+}
+
+void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
+    const QStringList f = UgyfelSorMezok(sor);
+    const int kod = TextToInt(f[1]);
+    mem_.setValue(QStringLiteral("ugyfel_nev"), f[0]);
+    mem_.setValue(QStringLiteral("ugyfelkod"),
+                  kod != 0 ? kod : NextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel")));
+    mem_.setValue(QStringLiteral("vat"), f[2].isEmpty() ? Beall.Alapvat : f[2]);
+    mem_.setValue(QStringLiteral("afas"), f[3].isEmpty() ? QStringLiteral("I") : f[3]);
+    mem_.setValue(QStringLiteral("fiztip"),
+                  SqlInt(QStringLiteral("SELECT fiztip FROM fiztip WHERE fiztip_nev = ") +
+                             SqlQuote(f[4]) + QStringLiteral(";"),
+                         Beall.Alapfiztip));
+    const char* const rest[] = {
+        "telefon",         "fax",           "mobil",        "emil",           "kapcsolat",
+        "szla_orsz",       "szla_irsz",     "szla_varos",   "szla_kerulet",   "szla_cim",
+        "szla_kozterulet", "szla_hazszam",  "szla_epulet",  "szla_lepcsohaz", "szla_szint",
+        "szla_ajto",       "adoszam",       "kozadoszam",   "cim_irsz",       "cim_varos",
+        "cim_cim",         "idegenadoszam", "engedelyszam",
+    };
+    for (int i = 0; i < int(std::size(rest)); ++i)
+        mem_.setValue(QString::fromLatin1(rest[i]), f[5 + i]);
+    const QString orsz = f[10].toUpper();
+    mem_.setValue(QStringLiteral("szla_orsz"), orsz.isEmpty() ? QStringLiteral("HU") : orsz);
+    // Pasted EU VAT numbers often carry blanks or dots the field's mask
+    // would not take.
+    mem_.setValue(QStringLiteral("kozadoszam"), OnlyDigitsUpper(f[22].toUpper()));
+    kotes_.showAll(mem_);
+    showNames();
+}
+
+void Tfrm_TorzsUgyfel::irszElhagyva(bool szamlazasi) {
+    const QString p = szamlazasi ? QStringLiteral("szla_") : QStringLiteral("cim_");
+    kotes_.storeAll(mem_);
+    const QString irsz = VarStrDef(mem_.value(p + QStringLiteral("irsz")), QString()).trimmed();
+    const QString varos = VarStrDef(mem_.value(p + QStringLiteral("varos")), QString());
+    if (irsz.isEmpty() || !(varos.isEmpty() || varos == Beall.Alapvaros))
+        return;
+    const QString found = SqlStr(QStringLiteral("SELECT varos FROM irsz WHERE irsz=") +
+                                     SqlQuote(irsz) + QStringLiteral(";"),
+                                 QString());
+    if (found.isEmpty())
+        return;
+    mem_.setValue(p + QStringLiteral("varos"), found);
+    if (irsz.startsWith(QLatin1Char('1')))
+        mem_.setValue(p + QStringLiteral("kerulet"), irsz.mid(1, 2));
+    kotes_.show(mem_, p + QStringLiteral("varos"));
+}
+
+void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
+    kotes_.storeAll(mem_);
+    TAdoszam a;
+    QString uzenet;
+    if (!AdoszamLekerdez(text("adoszam"), a, uzenet, this)) {
+        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+                 this);
+        return;
+    }
+    MsgInfo(QStringLiteral("Adószám rendben."), this);
+    if (AdoszamCsoportAzonosito(text("adoszam")))
+        return;
+    if (text("ugyfel_nev").isEmpty())
+        mem_.setValue(QStringLiteral("ugyfel_nev"), a.Nev);
+    mem_.setValue(QStringLiteral("szla_orsz"), a.Orszag);
+    mem_.setValue(QStringLiteral("szla_irsz"), a.Irsz);
+    mem_.setValue(QStringLiteral("szla_varos"), a.Varos);
+    mem_.setValue(QStringLiteral("szla_cim"), a.Cim);
+    mem_.setValue(QStringLiteral("szla_kozterulet"), a.Kozterulet);
+    mem_.setValue(QStringLiteral("szla_hazszam"), a.Hazszam);
+    mem_.setValue(QStringLiteral("szla_epulet"), a.Epulet);
+    mem_.setValue(QStringLiteral("szla_lepcsohaz"), a.Lepcsohaz);
+    mem_.setValue(QStringLiteral("szla_szint"), a.Szint);
+    mem_.setValue(QStringLiteral("szla_ajto"), a.Ajto);
+    mem_.setValue(QStringLiteral("adoszamellenorizve"), ServerDate());
+    kotes_.showAll(mem_);
+}
+
+void Tfrm_TorzsUgyfel::jelszoAlaphelyzet() {
+    const QString jelszo = UgyfelWebJelszoAlap();
+    if (jelszo.isEmpty()) {
+        MsgError(QStringLiteral("Nincs megadva a Vestora alapjelszó a beállításokban."), this);
+        return;
+    }
+    kotes_.storeAll(mem_);
+    const QString digest = UgyfelWebJelszoDigest(jelszo);
+    // A customer not saved yet has no row: its record carries the digest.
+    if (!mem_.value(QStringLiteral("ugyfel")).isNull()) {
+        SqlExec(QStringLiteral("UPDATE ugyfel SET webpwd = ") + SqlQuote(digest) +
+                QStringLiteral(" WHERE ugyfel = ") +
+                VarIntStr(mem_.value(QStringLiteral("ugyfel"))) + QStringLiteral(";"));
+    }
+    mem_.setValue(QStringLiteral("webpwd"), digest);
+    MsgInfo(QStringLiteral("Jelszó: \"") + jelszo + QStringLiteral("\"-ra beállítva."), this);
+}
+
+void Tfrm_TorzsUgyfel::cimMasol() {
+    kotes_.storeAll(mem_);
+    for (const char* r : kCimReszek) {
+        const QString part = QString::fromLatin1(r);
+        mem_.setValue(QStringLiteral("cim_") + part, mem_.value(QStringLiteral("szla_") + part));
+    }
+    mem_.setValue(QStringLiteral("cim_nev"), mem_.value(QStringLiteral("ugyfel_nev")));
+    kotes_.showAll(mem_);
+    if (QWidget* w = kotes_.control(QStringLiteral("cim_nev")))
+        w->setFocus();
+}
+
+void Tfrm_TorzsUgyfel::nevKapcsolatba() {
+    kotes_.storeAll(mem_);
+    mem_.setValue(QStringLiteral("kapcsolat"), text("ugyfel_nev").left(30));
+    kotes_.show(mem_, QStringLiteral("kapcsolat"));
+}
+
+void Tfrm_TorzsUgyfel::nevSzallitasiba() {
+    kotes_.storeAll(mem_);
+    mem_.setValue(QStringLiteral("cim_nev"), text("ugyfel_nev").left(50));
+    kotes_.show(mem_, QStringLiteral("cim_nev"));
+}
+
+QString Tfrm_TorzsUgyfel::check(QString& focus) {
+    focus.clear();
+    const QString nev = text("ugyfel_nev");
+    const QString orsz = text("szla_orsz");
+    const bool vanAdoszam = !OnlyDigits(text("adoszam")).isEmpty();
+    const bool magan = text("maganszemely") == QLatin1String("I");
+    const int fiztip = VarIntDef(mem_.value(QStringLiteral("fiztip")), 0);
+    if (nev.isEmpty())
+        return QStringLiteral("Ügyfél nevének megadása kötelező");
+    if (!magan && SqlStr(QStringLiteral("SELECT csakmaganszemely FROM fiztip WHERE fiztip = ") +
+                             QString::number(fiztip) + QStringLiteral(";"),
+                         QString()) == QLatin1String("I"))
+        return QStringLiteral("Hibás fizetési mód.");
+    if (!orszagLetezik(orsz)) {
+        focus = QStringLiteral("szla_orsz");
+        return QStringLiteral("Hiányos, vagy érvénytelen országkód megadás");
+    }
+    if (orsz != QLatin1String("HU") && vanAdoszam) {
+        focus = QStringLiteral("szla_orsz");
+        return QStringLiteral("Magyar adószám megadásakor az országkód kötelezően \"HU\"");
+    }
+    if (text("szla_irsz").isEmpty())
+        return QStringLiteral("Irányítószám megadása kötelező");
+    if (text("szla_varos").isEmpty())
+        return QStringLiteral("Település megadása kötelező");
+    if (!vanAdoszam && !magan && orsz == QLatin1String("HU"))
+        return QStringLiteral("Adószám megadása kötelező");
+    if (text("vat").isEmpty())
+        return QStringLiteral("Devizanem megadása kötelező");
+    if (LookupName(fiztip, QStringLiteral("fiztip"), QString()).isEmpty())
+        return QStringLiteral("Fizetési mód megadása kötelező");
+    if (orsz == QLatin1String("HU") && text("afas") == QLatin1String("N"))
+        return QStringLiteral("Belföldi ügyfél nem lehet áfa mentes.");
+    if (magan && vanAdoszam)
+        return QStringLiteral("Ha adószámot ad meg, akkor a vevő adóalany, nem lehet a "
+                              "\"Magánszemély\" jelölőt használni.");
+    if (!KozadoszamAlakOk(text("kozadoszam"))) {
+        focus = QStringLiteral("kozadoszam");
+        return QStringLiteral("Érvénytelen közösségi adószám.");
+    }
+    return QString();
+}
+
+bool Tfrm_TorzsUgyfel::ok() {
+    kotes_.storeAll(mem_);
+    const QString nev = text("ugyfel_nev");
+    if (new_ && nev.contains(QLatin1Char(' '))) {
+        QString word = nev.section(QLatin1Char(' '), 0, 0);
+        word.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('%'), QLatin1String("\\%"))
+            .replace(QLatin1Char('_'), QLatin1String("\\_"));
+        const QString similar =
+            SqlStr(QStringLiteral("SELECT MIN(CONCAT(ugyfel_nev,' ',COALESCE(cim_varos,''),': ',"
+                                  "COALESCE(cim_cim,''))) FROM ugyfel WHERE ugyfel_nev LIKE ") +
+                       SqlQuote(word + QLatin1Char('%')) + QStringLiteral(";"),
+                   QString());
+        if (!similar.isEmpty() && !MsgYesNo(QStringLiteral("Hasonló név már létezik: \"") +
+                                                similar + QStringLiteral("\"\r\nFolytatod?"),
+                                            QStringLiteral("Kérdés"), this))
+            return false;
+    }
+    QString focus;
+    if (const QString hiba = check(focus); !hiba.isEmpty()) {
+        MsgError(hiba, this);
+        if (QWidget* w = kotes_.control(focus))
+            w->setFocus();
+        return false;
+    }
+    if (!save())
+        return false;
+    QDialog::accept();
+    return true;
+}
+
+bool Tfrm_TorzsUgyfel::save() {
+    try {
+        if (new_) {
+            SqlExec(MemInsertSql(mem_, QStringLiteral("ugyfel")));
+            // The row this statement made, not the highest key: another
+            // workstation may have added one meanwhile.
+            saved_ = LastInsertId();
+        } else {
+            SqlExec(MemUpdateSql(mem_, QStringLiteral("ugyfel"), QStringLiteral("ugyfel")));
+            saved_ = VarIntDef(mem_.value(QStringLiteral("ugyfel")), -1);
+        }
+    } catch (const std::exception& e) {
+        MsgError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
+                     QString::fromUtf8(e.what()),
+                 this);
+        saved_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool Tfrm_TorzsUgyfel::eventFilter(QObject* obj, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (w && e->type() == QEvent::FocusIn) {
+        w->setStyleSheet(QStringLiteral("background: rgb(166,202,240);"));
+    } else if (w && e->type() == QEvent::FocusOut) {
+        w->setStyleSheet(QString());
+        if (w->objectName() == QLatin1String("szla_irsz"))
+            irszElhagyva(true);
+        else if (w->objectName() == QLatin1String("cim_irsz"))
+            irszElhagyva(false);
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
+void Tfrm_TorzsUgyfel::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & Qt::ControlModifier)) {
+        ok();
+        return;
+    }
+    if (enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Tfrm_TorzsUgyfel::showEvent(QShowEvent* e) {
+    int left = 10, top = 10;
+    FormPosLoad(kFormName, left, top);
+    move(left, top);
+    if (Beall.FontSize > 0) {
+        QFont f = font();
+        f.setPointSize(Beall.FontSize);
+        setFont(f);
+    }
+    QDialog::showEvent(e);
+    if (QWidget* w = kotes_.control(QStringLiteral("ugyfel_nev")))
+        w->setFocus();
+}
+
+int UgyfelSzerkeszt(int ugyfel, const QString& elotoltSor) {
+    int tipus = UgyfelTipusNincs;
+    QString adoszam, orszag;
+    if (ugyfel < 0 && elotoltSor.isEmpty()) {
+        if (!UjUgyfelTipus(tipus, adoszam, orszag))
+            return -1;
+        if (tipus == UgyfelTipusBelfoldi && !OnlyDigits(adoszam).isEmpty()) {
+            const int letezo = UgyfelLetezoAdoszam(adoszam);
+            if (letezo != -1)
+                return letezo;
+        }
+    }
+    Tfrm_TorzsUgyfel dlg;
+    if (!dlg.load(ugyfel, tipus, adoszam, orszag, elotoltSor))
+        return -1;
+    const int r = dlg.exec();
+    FormPosSave(kFormName, dlg.x(), dlg.y());
+    return r == QDialog::Accepted ? dlg.savedKey() : -1;
+}

@@ -1,0 +1,502 @@
+#include "UgyfelValaszt.h"
+
+#include "Beall.h"
+#include "CikkLapozo.h"
+#include "Connection.h"
+#include "KozosDB.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "UgyfelAlap.h"
+#include "UgyfelEll.h"
+#include "UgyfelSzerkeszt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const QString kFormName = QStringLiteral("frm_UgyfelValaszt");
+const QString kBase = QStringLiteral("(1=1)");
+const QString kSearchFields =
+    QStringLiteral("ugyfel_nev;ugyfelkod;csoport_nev;emil;adoszam;mobtel");
+const QString kEmpty = QStringLiteral(" AND (1 = 2)");
+
+// The customer list: customers not marked deleted, with the names of their
+// billing country, payment type and group (empty when the code is unknown,
+// which the accept checks refuse). The server merges it into the outer
+// query, so the name index still orders the pages.
+const QString kVevo = QStringLiteral(
+    "(SELECT u.ugyfel, u.ugyfel_nev, u.kedvezmeny, u.ugyfelkod, u.afas, u.vat, "
+    "CONCAT_WS(' ', NULLIF(u.szla_irsz, ''), NULLIF(u.szla_varos, ''), NULLIF(u.szla_cim, '')) "
+    "AS irszvaroscim, COALESCE(o.orszag_nev, '') AS orszag_nev, "
+    "COALESCE(f.fiztip_nev, '') AS fiztip_nev, u.adoszam, u.maganszemely, u.mobil AS mobtel, "
+    "u.szla_orsz, u.letrehozva, u.emil, COALESCE(cs.csoport_nev, '') AS csoport_nev, "
+    "u.figyelmeztet, u.figy_dat, u.figy_szoveg, u.kapcsolat FROM ugyfel u "
+    "LEFT JOIN orszag o ON o.orszag = u.szla_orsz LEFT JOIN fiztip f ON f.fiztip = u.fiztip "
+    "LEFT JOIN csoport cs ON cs.csoport = u.csoport WHERE u.torolve = 'N') vw_vevo");
+
+bool isSearchKey(const QString& t) {
+    if (t.size() != 1)
+        return false;
+    const QChar c = t.at(0).toLower();
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           QStringLiteral("áéíóöőúüű").contains(c);
+}
+
+// The private-person column: a picture centred in the cell.
+class MaganDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        p->fillRect(o.rect,
+                    GridColumnColor(qobject_cast<const QAbstractItemView*>(o.widget), i.column()));
+        const bool magan = i.data(Qt::UserRole).toString() == QLatin1String("I");
+        const QIcon icon = QApplication::style()->standardIcon(
+            magan ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton);
+        const int size = std::min(16, o.rect.height());
+        icon.paint(p, QRect(o.rect.center().x() - 8, o.rect.top(), size, size));
+    }
+};
+
+} // namespace
+
+Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(bool pickMode, QWidget* parent)
+    : QDialog(parent), pickMode_(pickMode) {
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral("Ügyfél választása"));
+    model_ = new CikkLapozo(this);
+    build();
+}
+
+void Tfrm_UgyfelValaszt::build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QLabel(QStringLiteral("Vevők  "), this);
+    QFont f = header->font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    header->setFont(f);
+    layout->addWidget(header);
+
+    auto* bar = new QToolBar(this);
+    struct Cmd {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+        void (Tfrm_UgyfelValaszt::*slot)();
+    } cmds[] = {
+        {"aUj", "Új", QKeySequence(Qt::Key_Insert), &Tfrm_UgyfelValaszt::uj},
+        {"aVagolap", "Új ügyfél a vágólapon", QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+         &Tfrm_UgyfelValaszt::vagolap},
+        {"aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2), &Tfrm_UgyfelValaszt::szerkeszt},
+        {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), &Tfrm_UgyfelValaszt::torol},
+        {"aAdoszam", "Adószám", QKeySequence(), &Tfrm_UgyfelValaszt::adoszam},
+        {"aMaganszemely", "Magánszemély", QKeySequence(), &Tfrm_UgyfelValaszt::maganszemely},
+    };
+    for (const Cmd& c : cmds) {
+        auto* a = new QAction(QString::fromUtf8(c.caption), this);
+        a->setObjectName(QString::fromLatin1(c.name));
+        a->setShortcut(c.key);
+        auto slot = c.slot;
+        const QString name = QString::fromLatin1(c.name);
+        connect(a, &QAction::triggered, this, [this, slot, name] {
+            LastAction = kFormName + QStringLiteral(".") + name;
+            (this->*slot)();
+        });
+        bar->addAction(a);
+        addAction(a);
+    }
+    auto* accept = new QAction(QStringLiteral("Elfogad"), this);
+    accept->setObjectName(QStringLiteral("aElfogad"));
+    accept->setVisible(pickMode_);
+    accept->setEnabled(pickMode_);
+    connect(accept, &QAction::triggered, this, [this] {
+        LastAction = kFormName + QStringLiteral(".aElfogad");
+        if (elfogad())
+            QDialog::accept();
+    });
+    bar->addAction(accept);
+    auto* close = new QAction(QStringLiteral("Bezár"), this);
+    close->setObjectName(QStringLiteral("aBezar"));
+    connect(close, &QAction::triggered, this, &QDialog::reject);
+    bar->addAction(close);
+    layout->addWidget(bar);
+
+    auto* searchRow = new QHBoxLayout;
+    edit1_ = new QLineEdit(this);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->installEventFilter(this);
+    searchRow->addWidget(edit1_, 1);
+    osszes_ = new QCheckBox(QStringLiteral("Összes látszik"), this);
+    osszes_->setVisible(!Beall.Ugyfeltorzslatszik);
+    searchRow->addWidget(osszes_);
+    layout->addLayout(searchRow);
+    connect(edit1_, &QLineEdit::textChanged, this, &Tfrm_UgyfelValaszt::search);
+    connect(osszes_, &QCheckBox::toggled, this, &Tfrm_UgyfelValaszt::setOsszes);
+
+    model_->setSource(QStringLiteral("*"), kVevo, QStringLiteral("ugyfel"));
+    model_->setOrder(QStringLiteral("ugyfel_nev"));
+    model_->setColumns({
+        {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél neve"), 0.25},
+        {QStringLiteral("kedvezmeny"), QStringLiteral("Kedv%"), 0.07},
+        {QStringLiteral("ugyfelkod"), QStringLiteral("Ügyfélkód"), 0.08},
+        {QStringLiteral("irszvaroscim"), QStringLiteral("Cím"), 0.33},
+        {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0.15},
+        {QStringLiteral("adoszam"), QStringLiteral("Adószám"), 0.12},
+        {QStringLiteral("maganszemely"), QStringLiteral("Magán?"), 0, 48, false, true},
+    });
+    grid_ = new QTableView(this);
+    grid_->setModel(model_);
+    grid_->setItemDelegateForColumn(6, new MaganDelegate(grid_));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableView::doubleClicked, this, [this] {
+        if (!pickMode_) {
+            szerkeszt();
+            return;
+        }
+        if (elfogad())
+            QDialog::accept();
+    });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        sortBy(model_->columns().value(section).field);
+        edit1_->setFocus();
+    });
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v != grid_->verticalScrollBar()->minimum() || !model_->hasEarlier())
+            return;
+        const int added = model_->fetchEarlier();
+        if (added > 0)
+            grid_->scrollTo(model_->index(added, 0), QAbstractItemView::PositionAtTop);
+    });
+    layout->addWidget(grid_, 1);
+    status_ = new QLabel(this);
+    layout->addWidget(status_);
+    resize(800, 500);
+}
+
+void Tfrm_UgyfelValaszt::open(int current) {
+    model_->setWhere(kBase + (Beall.Ugyfeltorzslatszik ? QString() : kEmpty));
+    GridMarkColumn(grid_, 0);
+    refresh(current);
+}
+
+void Tfrm_UgyfelValaszt::refresh(int locateKey) {
+    model_->open();
+    int row = -1;
+    if (locateKey >= 0) {
+        // Found by key, then opened at its place in the list's order.
+        row = model_->locate(QStringLiteral("ugyfel"), locateKey, false);
+    }
+    setCurrentRow(row >= 0 ? row : 0);
+    resizeColumns();
+}
+
+void Tfrm_UgyfelValaszt::search(const QString& text) {
+    QString where = kBase;
+    if (Beall.Ugyfeltorzslatszik || osszes_->isChecked() || text.size() >= 3)
+        where += SqlLikeWords(kSearchFields, text, true);
+    else
+        where += kEmpty;
+    model_->setWhere(where);
+    model_->open();
+    int row = -1;
+    if (!text.isEmpty())
+        row = model_->locate(QStringLiteral("ugyfel_nev"), text, true);
+    setCurrentRow(row >= 0 ? row : 0);
+}
+
+void Tfrm_UgyfelValaszt::setOsszes(bool on) {
+    if (osszes_->isChecked() != on)
+        osszes_->setChecked(on);
+    const QSignalBlocker block(edit1_);
+    edit1_->clear();
+    search(QString());
+    edit1_->setFocus();
+}
+
+void Tfrm_UgyfelValaszt::sortBy(const QString& field) {
+    if (field.isEmpty())
+        return;
+    const int key = currentKey();
+    model_->setOrder(field);
+    GridMarkField(grid_, field);
+    refresh(key);
+}
+
+int Tfrm_UgyfelValaszt::currentRow() const {
+    const QModelIndex i = grid_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void Tfrm_UgyfelValaszt::setCurrentRow(int row) {
+    if (row < 0 || row >= model_->rowCount())
+        grid_->setCurrentIndex(QModelIndex());
+    else
+        grid_->setCurrentIndex(model_->index(row, 0));
+    status_->setText(statusText());
+}
+
+int Tfrm_UgyfelValaszt::currentKey() const {
+    const QVariant v = model_->value(currentRow(), QStringLiteral("ugyfel"));
+    return v.isNull() ? -1 : v.toInt();
+}
+
+QString Tfrm_UgyfelValaszt::statusText() const {
+    const int row = currentRow();
+    return RecCountText(model_->totalCount(), row < 0 ? 0 : model_->offset() + row + 1);
+}
+
+bool Tfrm_UgyfelValaszt::elfogad() {
+    const int row = currentRow();
+    if (model_->value(row, QStringLiteral("ugyfel")).isNull()) {
+        MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
+        return false;
+    }
+    if (VarStrDef(model_->value(row, QStringLiteral("fiztip_nev")), QString()).isEmpty()) {
+        MsgError(QStringLiteral("Érvénytelen fizetési mód."), this);
+        return false;
+    }
+    if (VarStrDef(model_->value(row, QStringLiteral("orszag_nev")), QString()).isEmpty()) {
+        MsgError(QStringLiteral("Érvénytelen ország kód."), this);
+        return false;
+    }
+    return true;
+}
+
+void Tfrm_UgyfelValaszt::uj() {
+    const int key = UgyfelSzerkeszt(-1);
+    if (key != -1)
+        ujUtan(key);
+}
+
+void Tfrm_UgyfelValaszt::vagolap() {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    const int key = UgyfelSzerkeszt(-1, text);
+    if (key != -1)
+        ujUtan(key);
+}
+
+void Tfrm_UgyfelValaszt::ujUtan(int ugyfel) {
+    // The editor may hand back an existing customer; one marked deleted
+    // is not offered (it is not in the list either).
+    UgyfelValasztott adatok;
+    if (!UgyfelValasztottAdatok(ugyfel, adatok))
+        return;
+    created_ = ugyfel;
+    model_->setWhere(QStringLiteral("(ugyfel = ") + QString::number(ugyfel) + QStringLiteral(")"));
+    model_->open();
+    setCurrentRow(0);
+    QDialog::accept();
+}
+
+void Tfrm_UgyfelValaszt::szerkeszt() {
+    const int key = currentKey();
+    if (key < 0)
+        return;
+    const int saved = UgyfelSzerkeszt(key);
+    if (saved != -1)
+        refresh(saved);
+}
+
+void Tfrm_UgyfelValaszt::torol() {
+    const int key = currentKey();
+    if (key < 0)
+        return;
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    SqlExec(QStringLiteral("UPDATE ugyfel SET torolve='I' WHERE ugyfel=") + QString::number(key) +
+            QStringLiteral(";"));
+    const int row = currentRow();
+    model_->open();
+    setCurrentRow(std::min(row, model_->rowCount() - 1));
+}
+
+void Tfrm_UgyfelValaszt::adoszam() {
+    const int key = currentKey();
+    if (key < 0)
+        return;
+    const QString szam =
+        VarStrDef(model_->value(currentRow(), QStringLiteral("adoszam")), QString());
+    TAdoszam a;
+    QString uzenet;
+    if (!AdoszamLekerdez(szam, a, uzenet, this)) {
+        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+                 this);
+        return;
+    }
+    MsgInfo(QStringLiteral("Adószám rendben."), this);
+    if (AdoszamCsoportAzonosito(szam))
+        return;
+    SqlExec(QStringLiteral("UPDATE ugyfel SET szla_orsz = %1, szla_irsz = %2, szla_varos = %3, "
+                           "szla_kozterulet = %4, szla_hazszam = %5, szla_cim = %6, "
+                           "szla_epulet = %7, szla_lepcsohaz = %8, szla_szint = %9, "
+                           "szla_ajto = %10 WHERE ugyfel = %11;")
+                .arg(SqlQuote(a.Orszag.toUpper()), SqlQuote(a.Irsz), SqlQuote(a.Varos),
+                     SqlQuote(a.Kozterulet), SqlQuote(a.Hazszam), SqlQuote(a.Cim),
+                     SqlQuote(a.Epulet), SqlQuote(a.Lepcsohaz), SqlQuote(a.Szint))
+                .arg(SqlQuote(a.Ajto), QString::number(key)));
+    refresh(key);
+}
+
+void Tfrm_UgyfelValaszt::maganszemely() {
+    const int key = currentKey();
+    if (key < 0)
+        return;
+    const bool magan = VarStrDef(model_->value(currentRow(), QStringLiteral("maganszemely")),
+                                 QString()) == QLatin1String("I");
+    SqlExec(QStringLiteral("UPDATE ugyfel SET maganszemely = ") +
+            SqlQuote(magan ? QStringLiteral("N") : QStringLiteral("I")) +
+            QStringLiteral(" WHERE ugyfel = ") + QString::number(key) + QStringLiteral(";"));
+    refresh(key);
+}
+
+bool Tfrm_UgyfelValaszt::eventFilter(QObject* obj, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(obj, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (obj == edit1_) {
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            grid_->setFocus();
+            return true;
+        default:
+            break;
+        }
+    }
+    if ((obj == edit1_ || obj == grid_) && enter) {
+        if (pickMode_ && elfogad())
+            QDialog::accept();
+        return true;
+    }
+    if (obj == grid_ && isSearchKey(k->text())) {
+        edit1_->setFocus();
+        edit1_->setText(k->text().toLower());
+        edit1_->setCursorPosition(int(edit1_->text().size()));
+        return true;
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
+void Tfrm_UgyfelValaszt::showEvent(QShowEvent* e) {
+    int left = x(), top = y(), w = width(), h = height();
+    FormBoundsLoad(kFormName, left, top, w, h);
+    setGeometry(left, top, w, h);
+    if (Beall.FontSize > 0) {
+        QFont f = font();
+        f.setPointSize(Beall.FontSize);
+        setFont(f);
+    }
+    QDialog::showEvent(e);
+    edit1_->setFocus();
+}
+
+void Tfrm_UgyfelValaszt::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    resizeColumns();
+}
+
+void Tfrm_UgyfelValaszt::resizeColumns() {
+    const int w = grid_->width() - 92;
+    const auto& cols = model_->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        grid_->setColumnWidth(i, cols[i].pixels > 0 ? cols[i].pixels
+                                                    : int(std::lround(w * cols[i].share)));
+}
+
+void Tfrm_UgyfelValaszt::done(int r) {
+    chosen_ = r == QDialog::Accepted ? (created_ != -1 ? created_ : currentKey()) : -1;
+    if (isVisible())
+        FormBoundsSave(kFormName, x(), y(), width(), height());
+    QDialog::done(r);
+}
+
+// ---- entry routines ----
+
+bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok) {
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ugyfel_nev, afas, vat, kedvezmeny, torolve FROM ugyfel "
+                               "WHERE ugyfel = ") +
+                QString::number(ugyfel) + QStringLiteral(";")))
+        throw SqlError::fromQt(q.lastError());
+    if (!q.next() || q.value(4).toString() == QLatin1String("I")) {
+        MsgError(QStringLiteral("Törölt ügyfél nem választható."));
+        return false;
+    }
+    adatok.nev = VarStrDef(q.value(0), QString());
+    adatok.afas = VarStrDef(q.value(1), QString());
+    adatok.vat = VarStrDef(q.value(2), QString());
+    adatok.kedvezmeny = VarFloatDef(q.value(3), 0);
+    return true;
+}
+
+namespace {
+
+// Runs the picker; on OK the key and the values read by that key (so the
+// values always belong to the returned customer).
+int runPicker(int current, bool pickMode, UgyfelValasztott& adatok) {
+    Tfrm_UgyfelValaszt frm(pickMode);
+    frm.open(current);
+    if (frm.exec() != QDialog::Accepted)
+        return -1;
+    const int key = frm.chosenKey();
+    if (key < 0 || !UgyfelValasztottAdatok(key, adatok))
+        return -1;
+    return key;
+}
+
+} // namespace
+
+int UgyfelValasztNev(int current, bool pickMode, QString& nev) {
+    UgyfelValasztott a;
+    const int key = runPicker(current, pickMode, a);
+    if (key != -1)
+        nev = a.nev;
+    return key;
+}
+
+int UgyfelValasztSzla(int current, QString& nev, QString& afas, QString& vat) {
+    UgyfelValasztott a;
+    const int key = runPicker(current, true, a);
+    if (key != -1) {
+        nev = a.nev;
+        afas = a.afas;
+        vat = a.vat;
+    }
+    return key;
+}
+
+int UgyfelValasztKedvezmeny(int current, double& kedvezmeny) {
+    UgyfelValasztott a;
+    const int key = runPicker(current, true, a);
+    if (key != -1)
+        kedvezmeny = a.kedvezmeny;
+    return key;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The customer picker over the customers not marked deleted.
+
+#include <QDialog>
+#include <QString>
+
+class CikkLapozo;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+class Tfrm_UgyfelValaszt : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_UgyfelValaszt(bool pickMode, QWidget* parent = nullptr);
+
+    void open(int current);
+    void search(const QString& text);
+    void setOsszes(bool on);
+    void sortBy(const QString& field);
+
+    // Commands. Elfogad: the accept checks; false (with the message) keeps
+    // the picker open.
+    bool elfogad();
+    void uj();
+    void vagolap();
+    void szerkeszt();
+    void torol();
+    void adoszam();
+    void maganszemely();
+    // After the editor returned a key from "Új" or the clipboard: that
+    // customer is the choice and the picker closes with OK.
+    void ujUtan(int ugyfel);
+
+    int currentRow() const;
+    void setCurrentRow(int row);
+    int currentKey() const; // -1 without a row
+    // The key chosen on OK (the created customer's, else the current row's).
+    int chosenKey() const { return chosen_; }
+    bool pickMode() const { return pickMode_; }
+
+    CikkLapozo* model() const { return model_; }
+    QLineEdit* searchBox() const { return edit1_; }
+    QTableView* grid() const { return grid_; }
+    QString statusText() const;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void done(int r) override;
+
+private:
+    void build();
+    void refresh(int locateKey);
+    void resizeColumns();
+
+    bool pickMode_;
+    int created_ = -1;
+    int chosen_ = -1;
+    CikkLapozo* model_;
+    QTableView* grid_;
+    QLineEdit* edit1_;
+    QCheckBox* osszes_;
+    QLabel* status_;
+};
+
+// What the picker hands back of the chosen customer, read by its key.
+struct UgyfelValasztott {
+    QString nev;
+    QString afas;
+    QString vat;
+    double kedvezmeny = 0;
+};
+// Reads those values of a customer not marked deleted; false (with an error
+// box) for a deleted or missing customer.
+bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok);
+
+// Entry routines: the chosen customer's key, -1 when cancelled. On OK the
+// extra values are those of the returned customer; on cancel they keep
+// their values.
+int UgyfelValasztNev(int current, bool pickMode, QString& nev);
+int UgyfelValasztSzla(int current, QString& nev, QString& afas, QString& vat);
+int UgyfelValasztKedvezmeny(int current, double& kedvezmeny);

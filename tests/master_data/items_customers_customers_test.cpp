@@ -1,0 +1,531 @@
+// Customers against a real database: defaults of new customers, the start
+// dialog, the editor's checks and prefill, and the picker.
+
+#include "Beall.h"
+#include "BeallitBetolt.h"
+#include "CikkLapozo.h"
+#include "KozosDB.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+#include "UgyfelAlap.h"
+#include "UgyfelEll.h"
+#include "UgyfelSzerkeszt.h"
+#include "UgyfelValaszt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CustomerDb : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFailure())
+            return;
+        Beall = TBeall();
+        BeallitBetolt();
+        Beall.Ugyfeltorzslatszik = true;
+        SetAdoszamLekerdez(nullptr);
+    }
+    void TearDown() override {
+        SetAdoszamLekerdez(nullptr);
+        Beall = TBeall();
+        DbTest::TearDown();
+    }
+    static int addCustomer(const QString& nev, const QString& adoszam = QString(),
+                           const QString& torolve = QStringLiteral("N"), int fiztip = 1,
+                           const QString& orszag = QStringLiteral("HU")) {
+        SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, adoszam, torolve, fiztip, "
+                               "szla_orsz, vat, afas, kedvezmeny) VALUES (%1, %2, %3, %4, %5, "
+                               "'EUR', 'I', 7.5);")
+                    .arg(q(nev), q(adoszam), q(torolve), QString::number(fiztip), q(orszag)));
+        return LastInsertId();
+    }
+    static QString q(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
+    static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<none>")); }
+};
+
+MemTable customerMem() {
+    MemTable m;
+    for (const char* f :
+         {"webpwd", "torolve", "ugyfel_nev", "cim_varos", "cim_cim", "vat", "afas", "kellemil",
+          "kellsms", "cim_orsz", "szla_orsz", "kellvestora", "termekdij_szerzes_atvallalas",
+          "maganszemely", "adoszam", "szla_irsz", "szla_varos", "szla_ajto"})
+        m.addField(QString::fromLatin1(f), MemType::String);
+    for (const char* f : {"csoport", "ugyfelkod", "fiztip", "arkat", "nyelv"})
+        m.addField(QString::fromLatin1(f), MemType::Integer);
+    m.addField(QStringLiteral("kedvezmeny"), MemType::Float);
+    m.insert();
+    return m;
+}
+
+void type(const CikkKotes& k, const QString& field, const QString& text) {
+    QWidget* w = k.control(field);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentText(text);
+    else if (auto* c = qobject_cast<QCheckBox*>(w))
+        c->setChecked(text == QLatin1String("I"));
+}
+
+TAdoszam telekom() {
+    TAdoszam a;
+    a.Nev = QStringLiteral("Magyar Telekom Nyrt.");
+    a.Orszag = QStringLiteral("HU");
+    a.Irsz = QStringLiteral("1097");
+    a.Varos = QStringLiteral("Budapest");
+    a.Cim = QStringLiteral("Könyves Kálmán");
+    a.Kozterulet = QStringLiteral("körút");
+    a.Hazszam = QStringLiteral("36");
+    return a;
+}
+
+} // namespace
+
+TEST_F(CustomerDb, NewCustomerDefaultsByType) {
+    TestMsgSink sink;
+    Beall.Alapvaros = QStringLiteral("Eger");
+    Beall.Alapfiztip = 2;
+    Beall.Alapvat = QStringLiteral("HUF");
+    Beall.Def_maganszemely = QStringLiteral("I");
+    addCustomer(QStringLiteral("Első"));
+    SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfelkod = 41;"));
+    struct Case {
+        int tipus;
+        QString orszag, magan, orszagKi;
+    } cases[] = {
+        {-1, "", "I", "HU"},
+        {1, "DE", "N", "DE"},
+        {2, "", "I", "HU"},
+        {2, "AT", "I", "AT"},
+    };
+    for (const Case& c : cases) {
+        MemTable m = customerMem();
+        ASSERT_TRUE(UgyfelAlapBeallit(m, c.tipus, QString(), c.orszag));
+        EXPECT_EQ(m.value(QStringLiteral("maganszemely")).toString(), c.magan) << c.tipus;
+        EXPECT_EQ(m.value(QStringLiteral("szla_orsz")).toString(), c.orszagKi);
+        EXPECT_EQ(m.value(QStringLiteral("cim_orsz")).toString(), c.orszagKi);
+        EXPECT_EQ(m.value(QStringLiteral("ugyfelkod")).toInt(), 42);
+        EXPECT_EQ(m.value(QStringLiteral("fiztip")).toInt(), 2);
+        EXPECT_EQ(m.value(QStringLiteral("cim_varos")).toString(), "Eger");
+        EXPECT_EQ(m.value(QStringLiteral("afas")).toString(), "I");
+        EXPECT_EQ(m.value(QStringLiteral("kellemil")).toString(), "I");
+        EXPECT_EQ(m.value(QStringLiteral("kellsms")).toString(), "I");
+        EXPECT_EQ(m.value(QStringLiteral("kellvestora")).toString(), "N");
+        EXPECT_EQ(m.value(QStringLiteral("torolve")).toString(), "N");
+        EXPECT_TRUE(m.value(QStringLiteral("adoszam")).isNull());
+    }
+    EXPECT_TRUE(sink.shown.isEmpty());
+}
+
+TEST_F(CustomerDb, WebPasswordComesFromTheSettingAsItsDigest) {
+    MemTable m = customerMem();
+    ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
+    EXPECT_EQ(m.value(QStringLiteral("webpwd")).toString(),
+              cell(QStringLiteral("SELECT MD5('kulpera');")));
+    SqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = 'M4sik!';"));
+    ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
+    EXPECT_EQ(m.value(QStringLiteral("webpwd")).toString(),
+              cell(QStringLiteral("SELECT MD5('M4sik!');")));
+    SqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = '';"));
+    ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
+    EXPECT_EQ(m.value(QStringLiteral("webpwd")).toString(), "");
+}
+
+TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
+    TestMsgSink sink;
+    // Without the online client the user is told and types the data.
+    MemTable m = customerMem();
+    ASSERT_TRUE(UgyfelAlapBeallit(m, 0, QStringLiteral("10773381-2-44"), QStringLiteral("HU")));
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.lastText().contains(QStringLiteral("nem érhető el")));
+    EXPECT_EQ(m.value(QStringLiteral("adoszam")).toString(), "10773381-2-44");
+    EXPECT_EQ(m.value(QStringLiteral("szla_orsz")).toString(), "HU");
+    EXPECT_EQ(m.value(QStringLiteral("ugyfel_nev")).toString(), "");
+
+    QString asked;
+    SetAdoszamLekerdez([&asked](const QString& n, TAdoszam& a, QString&, QWidget*) {
+        asked = n;
+        a = telekom();
+        return true;
+    });
+    Beall.Adoszammaszk = QStringLiteral("99999999-9-99;0;_");
+    sink.shown.clear();
+    MemTable ok = customerMem();
+    ASSERT_TRUE(UgyfelAlapBeallit(ok, 0, QStringLiteral("10773381-2-44"), QStringLiteral("HU")));
+    EXPECT_TRUE(sink.shown.isEmpty());
+    EXPECT_EQ(asked, "10773381-2-44");
+    EXPECT_EQ(ok.value(QStringLiteral("adoszam")).toString(), "10773381244");
+    EXPECT_EQ(ok.value(QStringLiteral("ugyfel_nev")).toString(),
+              QStringLiteral("Magyar Telekom Nyrt."));
+    EXPECT_EQ(ok.value(QStringLiteral("szla_irsz")).toString(), "1097");
+    EXPECT_EQ(ok.value(QStringLiteral("maganszemely")).toString(), "N");
+
+    SetAdoszamLekerdez([](const QString&, TAdoszam&, QString& msg, QWidget*) {
+        msg = QStringLiteral("NAV Online szerver nem válaszolt (időtúllépés)");
+        return false;
+    });
+    MemTable silent = customerMem();
+    ASSERT_TRUE(UgyfelAlapBeallit(silent, 0, QStringLiteral("10773381-2-44"), QString()));
+    EXPECT_EQ(sink.lastText(), QStringLiteral("NAV Online szerver nem válaszol, adatlekérés "
+                                              "sikertelen.\r\nRögzítsd az ügyfél adatait."));
+    EXPECT_EQ(sink.lastCaption(), QStringLiteral("Figyelmeztetés"));
+
+    SetAdoszamLekerdez([](const QString&, TAdoszam&, QString& msg, QWidget*) {
+        msg = QStringLiteral("Érvénytelen adószám");
+        return false;
+    });
+    MemTable bad = customerMem();
+    EXPECT_FALSE(UgyfelAlapBeallit(bad, 0, QStringLiteral("10773381-2-44"), QString()));
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Hibás adószám, vagy hiba a lekérdezés "
+                                              "közben.\r\nÉrvénytelen adószám"));
+    EXPECT_TRUE(bad.value(QStringLiteral("afas")).isNull());
+}
+
+TEST_F(CustomerDb, StartDialog) {
+    TestMsgSink sink;
+    Tfrm_UjUgyfel dlg;
+    EXPECT_EQ(dlg.tipus(), 0);
+    EXPECT_EQ(dlg.orszag(), "HU");
+    dlg.setTipus(UgyfelTipusKulfoldi);
+    EXPECT_FALSE(dlg.ok());
+    EXPECT_EQ(sink.lastText(),
+              QStringLiteral("Magyar országkód mellett adószám megadása kötelező."));
+    dlg.orszagEdit()->setText(QStringLiteral("QQ"));
+    EXPECT_FALSE(dlg.ok());
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen országkód."));
+    dlg.setTipus(UgyfelTipusBelfoldi);
+    dlg.orszagEdit()->setText(QStringLiteral("HU"));
+    dlg.adoszamEdit()->setText(QStringLiteral("1077338124"));
+    EXPECT_EQ(dlg.adoszam(), "10773381-2-4_");
+    EXPECT_FALSE(dlg.ok());
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen adószám."));
+    dlg.adoszamEdit()->setText(QStringLiteral("10773381244"));
+    EXPECT_TRUE(dlg.ok());
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.adoszam(), "10773381-2-44");
+
+    EXPECT_NE(dlg.findChild<QWidget*>(QStringLiteral("lblNemElerheto")), nullptr);
+
+    Tfrm_UjUgyfel magan;
+    magan.setTipus(UgyfelTipusMagan);
+    EXPECT_TRUE(magan.ok());
+
+    SetAdoszamLekerdez([](const QString&, TAdoszam&, QString&, QWidget*) { return true; });
+    Tfrm_UjUgyfel wired;
+    EXPECT_EQ(wired.findChild<QWidget*>(QStringLiteral("lblNemElerheto")), nullptr);
+}
+
+TEST_F(CustomerDb, ExistingTaxpayerIsReturnedButNeverADeletedOne) {
+    TestMsgSink sink;
+    addCustomer(QStringLiteral("Törölt Kft"), QStringLiteral("10773381-2-44"), QStringLiteral("I"));
+    EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), -1);
+    EXPECT_TRUE(sink.shown.isEmpty());
+    const int live = addCustomer(QStringLiteral("Élő Kft"), QStringLiteral("10773381-2-41"));
+    EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), live);
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Már létező ügyfél: Élő Kft"));
+    EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("1' OR '1'='1")), -1);
+}
+
+TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
+    TestMsgSink sink;
+    SqlExec(QStringLiteral("UPDATE fiztip SET csakmaganszemely = 'I' WHERE fiztip = 4;"));
+    struct Case {
+        QMap<QString, QString> values;
+        QString message;
+    } cases[] = {
+        {{{"ugyfel_nev", ""}}, QStringLiteral("Ügyfél nevének megadása kötelező")},
+        {{{"fiztip", "4"}}, QStringLiteral("Hibás fizetési mód.")},
+        {{{"szla_orsz", "QQ"}}, QStringLiteral("Hiányos, vagy érvénytelen országkód megadás")},
+        {{{"szla_orsz", "DE"}},
+         QStringLiteral("Magyar adószám megadásakor az országkód kötelezően \"HU\"")},
+        {{{"szla_irsz", ""}}, QStringLiteral("Irányítószám megadása kötelező")},
+        {{{"szla_varos", ""}}, QStringLiteral("Település megadása kötelező")},
+        {{{"adoszam", ""}}, QStringLiteral("Adószám megadása kötelező")},
+        {{{"vat", ""}}, QStringLiteral("Devizanem megadása kötelező")},
+        {{{"fiztip", "99"}}, QStringLiteral("Fizetési mód megadása kötelező")},
+        {{{"afas", "N"}}, QStringLiteral("Belföldi ügyfél nem lehet áfa mentes.")},
+        {{{"maganszemely", "I"}},
+         QStringLiteral("Ha adószámot ad meg, akkor a vevő adóalany, nem lehet a "
+                        "\"Magánszemély\" jelölőt használni.")},
+        {{{"kozadoszam", "H1"}}, QStringLiteral("Érvénytelen közösségi adószám.")},
+    };
+    for (const Case& c : cases) {
+        Tfrm_TorzsUgyfel dlg;
+        ASSERT_TRUE(dlg.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
+        type(dlg.kotes(), QStringLiteral("ugyfel_nev"), QStringLiteral("Proba"));
+        type(dlg.kotes(), QStringLiteral("adoszam"), QStringLiteral("10773381244"));
+        type(dlg.kotes(), QStringLiteral("szla_irsz"), QStringLiteral("3300"));
+        type(dlg.kotes(), QStringLiteral("szla_varos"), QStringLiteral("Eger"));
+        for (auto it = c.values.begin(); it != c.values.end(); ++it) {
+            if (it.key() == QLatin1String("fiztip")) {
+                dlg.kotes().storeAll(dlg.mem());
+                dlg.mem().setValue(it.key(), it.value().toInt());
+                dlg.kotes().showAll(dlg.mem());
+            } else {
+                type(dlg.kotes(), it.key(), it.value());
+            }
+        }
+        sink.shown.clear();
+        EXPECT_FALSE(dlg.ok()) << c.message.toStdString();
+        EXPECT_EQ(sink.lastText(), c.message);
+        EXPECT_EQ(dlg.savedKey(), -1);
+    }
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1), 0);
+}
+
+TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
+    TestMsgSink sink;
+    const int other = addCustomer(QStringLiteral("Kovács Béla"), QStringLiteral("12345676-1-42"));
+    int key = -1;
+    {
+        Tfrm_TorzsUgyfel dlg;
+        ASSERT_TRUE(dlg.load(-1, UgyfelTipusMagan, QString(), QString()));
+        type(dlg.kotes(), QStringLiteral("ugyfel_nev"), QStringLiteral("Kovács Anna"));
+        type(dlg.kotes(), QStringLiteral("szla_irsz"), QStringLiteral("1134"));
+        dlg.irszElhagyva(true);
+        EXPECT_EQ(dlg.mem().value(QStringLiteral("szla_varos")).toString(), "Budapest");
+        EXPECT_EQ(dlg.mem().value(QStringLiteral("szla_kerulet")).toString(), "13");
+        type(dlg.kotes(), QStringLiteral("cim_varos"), QStringLiteral("Vác"));
+        type(dlg.kotes(), QStringLiteral("cim_irsz"), QStringLiteral("1011"));
+        dlg.irszElhagyva(false);
+        EXPECT_EQ(dlg.mem().value(QStringLiteral("cim_varos")).toString(), QStringLiteral("Vác"));
+        dlg.jelszoAlaphelyzet(); // not saved yet: only the record changes
+        EXPECT_EQ(sink.lastText(), QStringLiteral("Jelszó: \"kulpera\"-ra beállítva."));
+        sink.answers = {IdNo};
+        EXPECT_FALSE(dlg.ok());
+        EXPECT_EQ(sink.lastCaption(), QStringLiteral("Kérdés"));
+        EXPECT_TRUE(
+            sink.lastText().startsWith(QStringLiteral("Hasonló név már létezik: \"Kovács Béla")));
+        sink.answers = {IdYes};
+        ASSERT_TRUE(dlg.ok());
+        key = dlg.savedKey();
+        EXPECT_GT(key, other);
+    }
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',maganszemely,'|',"
+                                  "webpwd = MD5('kulpera'),'|',kellemil) FROM ugyfel WHERE "
+                                  "ugyfel = %1;")
+                       .arg(key)),
+              QStringLiteral("Kovács Anna|Budapest|I|1|I"));
+    {
+        Tfrm_TorzsUgyfel dlg;
+        ASSERT_TRUE(dlg.load(key));
+        EXPECT_FALSE(dlg.isNew());
+        type(dlg.kotes(), QStringLiteral("ugyfel_nev"), QStringLiteral("Kovács Anna Mária"));
+        type(dlg.kotes(), QStringLiteral("emil"), QStringLiteral("anna@example.hu"));
+        sink.shown.clear();
+        ASSERT_TRUE(dlg.ok());
+        EXPECT_TRUE(sink.shown.isEmpty()); // no similar-name question when editing
+        EXPECT_EQ(dlg.savedKey(), key);
+    }
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',emil) FROM ugyfel WHERE ugyfel = "
+                                  "%1;")
+                       .arg(key)),
+              QStringLiteral("Kovács Anna Mária|anna@example.hu"));
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1), 2);
+}
+
+TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
+    TestMsgSink sink;
+    SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfelkod = 0;"));
+    for (const QString& sor :
+         {QStringLiteral("Minta Bt;;;;Átutalás"), QStringLiteral("Minta Bt||||Átutalás"),
+          QStringLiteral("Minta Bt\t\t\t\tÁtutalás")}) {
+        Tfrm_TorzsUgyfel dlg;
+        ASSERT_TRUE(dlg.load(-1, UgyfelTipusNincs, QString(), QString(), sor));
+        MemTable& m = dlg.mem();
+        EXPECT_EQ(m.value(QStringLiteral("ugyfel_nev")).toString(), "Minta Bt");
+        EXPECT_EQ(m.value(QStringLiteral("ugyfelkod")).toInt(), 1);
+        EXPECT_EQ(m.value(QStringLiteral("vat")).toString(), "HUF");
+        EXPECT_EQ(m.value(QStringLiteral("afas")).toString(), "I");
+        EXPECT_EQ(m.value(QStringLiteral("fiztip")).toInt(), 2);
+        EXPECT_EQ(m.value(QStringLiteral("szla_orsz")).toString(), "HU");
+    }
+    QStringList full = {"Teljes Kft",
+                        "77",
+                        "EUR",
+                        "N",
+                        "Nincs ilyen",
+                        "1",
+                        "2",
+                        "3",
+                        "a@b.hu",
+                        "Kis Pál",
+                        "de",
+                        "10115",
+                        "Berlin",
+                        "",
+                        "Haupt",
+                        "Straße",
+                        "5",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "de 123.456.789",
+                        "9999",
+                        "Irsz",
+                        "Cím",
+                        "DE1",
+                        "P-7"};
+    Tfrm_TorzsUgyfel dlg;
+    ASSERT_TRUE(dlg.load(-1, UgyfelTipusNincs, QString(), QString(), full.join(QLatin1Char(';'))));
+    MemTable& m = dlg.mem();
+    EXPECT_EQ(m.value(QStringLiteral("ugyfelkod")).toInt(), 77);
+    EXPECT_EQ(m.value(QStringLiteral("vat")).toString(), "EUR");
+    EXPECT_EQ(m.value(QStringLiteral("afas")).toString(), "N");
+    EXPECT_EQ(m.value(QStringLiteral("fiztip")).toInt(), Beall.Alapfiztip);
+    EXPECT_EQ(m.value(QStringLiteral("emil")).toString(), "a@b.hu");
+    EXPECT_EQ(m.value(QStringLiteral("kapcsolat")).toString(), QStringLiteral("Kis Pál"));
+    EXPECT_EQ(m.value(QStringLiteral("szla_orsz")).toString(), "DE");
+    EXPECT_EQ(m.value(QStringLiteral("szla_kozterulet")).toString(), QStringLiteral("Straße"));
+    EXPECT_EQ(m.value(QStringLiteral("kozadoszam")).toString(), "DE123456789");
+    EXPECT_EQ(m.value(QStringLiteral("cim_cim")).toString(), QStringLiteral("Cím"));
+    EXPECT_EQ(m.value(QStringLiteral("idegenadoszam")).toString(), "DE1");
+    EXPECT_EQ(m.value(QStringLiteral("engedelyszam")).toString(), "P-7");
+    // A foreign company without a Hungarian tax number is accepted.
+    ASSERT_TRUE(dlg.ok());
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',kozadoszam) FROM ugyfel;")),
+              "Teljes Kft|DE123456789");
+}
+
+TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
+    TestMsgSink sink;
+    SetAdoszamLekerdez([](const QString&, TAdoszam& a, QString&, QWidget*) {
+        a = telekom();
+        return true;
+    });
+    Tfrm_TorzsUgyfel dlg;
+    ASSERT_TRUE(dlg.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
+    type(dlg.kotes(), QStringLiteral("adoszam"), QStringLiteral("10773381244"));
+    dlg.adoszamLekerdezes();
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
+    EXPECT_EQ(dlg.mem().value(QStringLiteral("ugyfel_nev")).toString(),
+              QStringLiteral("Magyar Telekom Nyrt."));
+    EXPECT_EQ(dlg.mem().value(QStringLiteral("szla_cim")).toString(),
+              QStringLiteral("Könyves Kálmán"));
+    EXPECT_FALSE(dlg.mem().value(QStringLiteral("adoszamellenorizve")).isNull());
+
+    Tfrm_TorzsUgyfel group;
+    ASSERT_TRUE(group.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
+    type(group.kotes(), QStringLiteral("adoszam"), QStringLiteral("17781774544"));
+    group.adoszamLekerdezes();
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
+    EXPECT_EQ(group.mem().value(QStringLiteral("szla_cim")).toString(), "");
+}
+
+TEST_F(CustomerDb, PickerChecksAndReturnsTheCustomerWithItsOwnData) {
+    TestMsgSink sink;
+    const int jo = addCustomer(QStringLiteral("Alfa Kft"), QStringLiteral("10773381-2-44"));
+    const int rosszFiz =
+        addCustomer(QStringLiteral("Béta Kft"), QString(), QStringLiteral("N"), 99);
+    const int rosszOrsz = addCustomer(QStringLiteral("Gamma Kft"), QString(), QStringLiteral("N"),
+                                      99, QStringLiteral("QQ"));
+    const int torolt = addCustomer(QStringLiteral("Delta Kft"), QString(), QStringLiteral("I"));
+
+    Tfrm_UgyfelValaszt frm(true);
+    frm.open(rosszOrsz);
+    EXPECT_EQ(frm.model()->rowCount(), 3);
+    EXPECT_EQ(frm.model()->rowOfKey(torolt), -1);
+    EXPECT_EQ(frm.currentKey(), rosszOrsz);
+    EXPECT_FALSE(frm.elfogad());
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen fizetési mód."));
+    SqlExec(QStringLiteral("UPDATE ugyfel SET fiztip = 1;"));
+    frm.open(rosszOrsz);
+    EXPECT_FALSE(frm.elfogad());
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen ország kód."));
+    frm.open(rosszFiz);
+    EXPECT_TRUE(frm.elfogad());
+    frm.search(QStringLiteral("alfa"));
+    EXPECT_EQ(frm.currentKey(), jo);
+    frm.search(QStringLiteral("nincs ilyen"));
+    EXPECT_FALSE(frm.elfogad());
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Nincs sor kiválasztva."));
+
+    UgyfelValasztott a;
+    ASSERT_TRUE(UgyfelValasztottAdatok(jo, a));
+    EXPECT_EQ(a.nev, "Alfa Kft");
+    EXPECT_EQ(a.vat, "EUR");
+    EXPECT_EQ(a.afas, "I");
+    EXPECT_EQ(a.kedvezmeny, 7.5);
+    EXPECT_FALSE(UgyfelValasztottAdatok(torolt, a));
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Törölt ügyfél nem választható."));
+}
+
+TEST_F(CustomerDb, PickerNewCancelDeleteAndPrivateToggle) {
+    TestMsgSink sink;
+    const int a = addCustomer(QStringLiteral("Alfa Kft"));
+    const int b = addCustomer(QStringLiteral("Béta Kft"));
+    {
+        Tfrm_UgyfelValaszt frm(false);
+        frm.open(a);
+        frm.search(QStringLiteral("béta"));
+        frm.reject();
+        EXPECT_EQ(frm.chosenKey(), -1);
+    }
+    {
+        // A customer made inside the picker is chosen even in browse mode and
+        // when the search does not show it.
+        Tfrm_UgyfelValaszt frm(false);
+        frm.open(-1);
+        frm.search(QStringLiteral("zzz"));
+        const int c = addCustomer(QStringLiteral("Új Ügyfél"));
+        frm.ujUtan(c);
+        EXPECT_EQ(frm.result(), int(QDialog::Accepted));
+        EXPECT_EQ(frm.chosenKey(), c);
+    }
+    {
+        // A deleted customer handed back by the editor is refused.
+        const int d = addCustomer(QStringLiteral("Törölt"), QString(), QStringLiteral("I"));
+        Tfrm_UgyfelValaszt frm(true);
+        frm.open(a);
+        frm.ujUtan(d);
+        EXPECT_NE(frm.result(), int(QDialog::Accepted));
+        EXPECT_EQ(sink.lastText(), QStringLiteral("Törölt ügyfél nem választható."));
+    }
+    {
+        Tfrm_UgyfelValaszt frm(true);
+        frm.open(b);
+        frm.maganszemely();
+        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=%1;").arg(b)),
+                  "I");
+        EXPECT_EQ(frm.currentKey(), b);
+        frm.maganszemely();
+        EXPECT_EQ(cell(QStringLiteral("SELECT maganszemely FROM ugyfel WHERE ugyfel=%1;").arg(b)),
+                  "N");
+        sink.answers = {IdYes};
+        frm.torol();
+        EXPECT_EQ(cell(QStringLiteral("SELECT torolve FROM ugyfel WHERE ugyfel=%1;").arg(b)), "I");
+        EXPECT_EQ(frm.model()->rowOfKey(b), -1);
+    }
+}
+
+TEST_F(CustomerDb, PickerTaxpayerCheckOverwritesTheBillingAddress) {
+    TestMsgSink sink;
+    const int a = addCustomer(QStringLiteral("Alfa Kft"), QStringLiteral("10773381-2-44"));
+    const int g = addCustomer(QStringLiteral("Csoport Kft"), QStringLiteral("17781774-5-44"));
+    SetAdoszamLekerdez([](const QString&, TAdoszam& x, QString&, QWidget*) {
+        x = telekom();
+        x.Orszag = QStringLiteral("hu");
+        x.Cim = QStringLiteral("O'Brien");
+        return true;
+    });
+    Tfrm_UgyfelValaszt frm(true);
+    frm.open(a);
+    frm.adoszam();
+    EXPECT_EQ(
+        cell(QStringLiteral("SELECT CONCAT(szla_orsz,'|',szla_irsz,'|',szla_cim,'|',ugyfel_nev)"
+                            " FROM ugyfel WHERE ugyfel=%1;")
+                 .arg(a)),
+        QStringLiteral("HU|1097|O'Brien|Alfa Kft"));
+    frm.open(g);
+    frm.adoszam();
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
+    EXPECT_EQ(cell(QStringLiteral("SELECT szla_irsz FROM ugyfel WHERE ugyfel=%1;").arg(g)), "");
+}
