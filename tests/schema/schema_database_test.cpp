@@ -113,7 +113,8 @@ TEST_F(SchemaTest, HoldsEveryTableAndColumnOfTheCatalogue) {
 
 TEST_F(SchemaTest, TablesAreInnoDbUtf8mb4HungarianWithKeys) {
     EXPECT_EQ(column("SELECT table_name FROM information_schema.tables "
-                     "WHERE table_schema = DATABASE() AND (engine <> 'InnoDB' "
+                     "WHERE table_schema = DATABASE() AND table_type = 'BASE TABLE' "
+                     "AND (engine <> 'InnoDB' "
                      "OR table_collation <> 'utf8mb4_hungarian_ci')"),
               QStringList());
     EXPECT_EQ(column("SELECT CONCAT(table_name, '.', column_name) FROM information_schema.columns "
@@ -124,7 +125,8 @@ TEST_F(SchemaTest, TablesAreInnoDbUtf8mb4HungarianWithKeys) {
                      "LEFT JOIN information_schema.table_constraints c "
                      "ON c.table_schema = t.table_schema AND c.table_name = t.table_name "
                      "AND c.constraint_type = 'PRIMARY KEY' "
-                     "WHERE t.table_schema = DATABASE() AND c.constraint_name IS NULL"),
+                     "WHERE t.table_schema = DATABASE() AND t.table_type = 'BASE TABLE' "
+                     "AND c.constraint_name IS NULL"),
               QStringList());
 }
 
@@ -156,7 +158,9 @@ TEST_F(SchemaTest, FlagsDefaultToYesOrNoAndDeletedFlagsToNo) {
                                   "csk1.csk1",    "csomanyag.csk1",  "mozgas.prntip"};
     QSqlQuery q = run("SELECT CONCAT(table_name, '.', column_name), column_default, is_nullable "
                       "FROM information_schema.columns WHERE table_schema = DATABASE() "
-                      "AND column_type = 'char(1)'");
+                      "AND column_type = 'char(1)' AND table_name IN (SELECT table_name FROM "
+                      "information_schema.tables WHERE table_schema = DATABASE() "
+                      "AND table_type = 'BASE TABLE')");
     while (q.next()) {
         const QString col = q.value(0).toString();
         if (notFlags.contains(col))

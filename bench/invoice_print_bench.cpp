@@ -1,0 +1,122 @@
+// Speed of the default A4 invoice: a 10-line and a 200-line invoice built,
+// laid out and written to PDF, as a PDF copy is made at booking.
+// "items_per_second" is invoices per second.
+#include "Beall.h"
+#include "engine/ReportPainter.h"
+#include "rptSzla.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace rpt;
+
+namespace {
+
+SzlaPrintData Invoice(int lines) {
+    SzlaPrintData d;
+    d.rows = std::make_shared<Table>(
+        QStringList{"szla",        "szlatip",       "szlastr",      "szlatip_nev",   "konyvelve",
+                    "ttulajdonos", "tirszvaroscim", "tadoszam",     "tulbankszamla", "ugyfel_nev",
+                    "szlacim",     "adoszamstr",    "fiztip_nev",   "dat_kiadva",    "dat_szallhat",
+                    "dat_fizhat",  "vat",           "kellkerek",    "vanatvet",      "megjegyzes",
+                    "sor",         "cikkszam",      "cikkszam_nev", "mert",          "db",
+                    "egysar",      "sornetto",      "sorafa",       "sorbrutto",     "afakulcsstr",
+                    "vtsz",        "sormegj",       "suly"});
+    const QDate day(2026, 12, 12);
+    double gross = 0;
+    for (int i = 1; i <= lines; ++i) {
+        const double db = i % 7 + 1;
+        const double price = 1250.0 + i * 13;
+        gross += db * price * 1.27;
+        d.rows->addRow({1,
+                        "S",
+                        "SA-2026/000123",
+                        "Számla",
+                        "I",
+                        "Minta Kereskedelmi Kft.",
+                        "1111 Budapest, Fő utca 1.",
+                        "12345678-2-42",
+                        "11700000-12345678",
+                        "Vevő és Társa Bt.",
+                        "6720 Szeged, Kárász utca 12.",
+                        "87654321-1-06",
+                        "Készpénz",
+                        day,
+                        day,
+                        day.addDays(8),
+                        "HUF",
+                        "I",
+                        "I",
+                        "Köszönjük a vásárlást!",
+                        i,
+                        QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')),
+                        QStringLiteral("Termék megnevezése %1, hosszabb leírással").arg(i),
+                        "db",
+                        db,
+                        price,
+                        db * price,
+                        db * price * 0.27,
+                        db * price * 1.27,
+                        "27%",
+                        "48025620",
+                        i % 4 == 0 ? QStringLiteral("Sor megjegyzés %1").arg(i) : QString(),
+                        0.5 * db});
+    }
+    d.afa.push_back({"27%", gross / 1.27, gross - gross / 1.27, gross});
+    d.szlaBrutto = gross;
+    d.ctx.szla = 1;
+    d.ctx.szlatip = "S";
+    d.ctx.vat = "HUF";
+    d.ctx.szla_orsz = "HU";
+    d.ctx.afas = true;
+    return d;
+}
+
+void BM_InvoicePdf(benchmark::State& state) {
+    Beall.Formatft = QStringLiteral("### ### ##0");
+    Beall.Formatdb = QStringLiteral("### ### ##0.##");
+    const SzlaPrintData data = Invoice(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SA-2026-000123.pdf"));
+    SzlaPrintOptions o;
+    o.copies = 1;
+    for (auto _ : state) {
+        auto report = BuildSzlaReport(data, o);
+        const Document doc = Layout(*report);
+        const QString err = WritePdf(doc, path);
+        if (!err.isEmpty()) {
+            state.SkipWithError(err.toStdString().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_InvoicePdf)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The three steps of one 10-line invoice apart: building the report (0),
+// laying it out (1), writing the PDF (2).
+void BM_InvoiceSteps(benchmark::State& state) {
+    const SzlaPrintData data = Invoice(10);
+    const SzlaPrintOptions o;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SA-2026-000123.pdf"));
+    auto report = BuildSzlaReport(data, o);
+    const Document doc = Layout(*report);
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            benchmark::DoNotOptimize(BuildSzlaReport(data, o));
+        else if (state.range(0) == 1)
+            benchmark::DoNotOptimize(Layout(*report));
+        else
+            benchmark::DoNotOptimize(WritePdf(doc, path));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_InvoiceSteps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

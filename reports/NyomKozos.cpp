@@ -1,0 +1,196 @@
+#include "NyomKozos.h"
+
+#include "Amounts.h"
+#include "Beall.h"
+#include "Connection.h"
+#include "IniFile.h"
+#include "LangLoadMy.h"
+#include "Seged.h"
+#include "engine/DataSource.h"
+#include "engine/ReportPainter.h"
+
+#include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace rpt;
+
+// ---- printers ---------------------------------------------------------------
+
+QStringList InstalledPrinters() {
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString NyomtatoKeres(const QString& name, const QStringList& installed) {
+    if (name.trimmed().isEmpty())
+        return {};
+    for (const QString& p : installed)
+        if (p.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return p;
+    return {};
+}
+
+QString NyomtatoKeres(const QString& name) {
+    return NyomtatoKeres(name, InstalledPrinters());
+}
+
+namespace {
+
+void ChoosePrinter(QPrinter& printer, const QString& name) {
+    const QString found = NyomtatoKeres(name);
+    if (!found.isEmpty())
+        printer.setPrinterName(found);
+}
+
+class DesktopOutput : public PrintOutput {
+public:
+    void preview(const Document& doc, const QString& printerName) override {
+        QPrinter printer(QPrinter::HighResolution);
+        ChoosePrinter(printer, printerName);
+        QPrintPreviewDialog dlg(&printer);
+        dlg.setWindowTitle(doc.title);
+        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested,
+                         [&doc](QPrinter* p) { Paint(doc, *p); });
+        dlg.exec();
+    }
+    bool print(const Document& doc, const QString& printerName) override {
+        QPrinter printer(QPrinter::HighResolution);
+        ChoosePrinter(printer, printerName);
+        return Paint(doc, printer);
+    }
+};
+
+PrintOutput* g_output = nullptr;
+
+} // namespace
+
+PrintOutput& CurrentPrintOutput() {
+    static DesktopOutput desktop;
+    return g_output ? *g_output : desktop;
+}
+
+void SetPrintOutput(PrintOutput* output) {
+    g_output = output;
+}
+
+// ---- PDF copies ---------------------------------------------------------------
+
+QString PdfMappaHianyzik() {
+    return QStringLiteral("Nincs beállítva a PDF mappa (a PDF másolatok helye a beállításokban).");
+}
+
+QString PdfMappa(QString& msg) {
+    msg.clear();
+    const QString path = Beall.PdfPath.trimmed();
+    if (path.isEmpty()) {
+        msg = PdfMappaHianyzik();
+        return {};
+    }
+    if (!QDir().mkpath(path)) {
+        msg = QStringLiteral("A PDF mappa nem hozható létre: %1").arg(path);
+        return {};
+    }
+    return QDir(path).absolutePath();
+}
+
+bool ReportOutput(Report& report, bool printDirectly, bool pdf, const QString& printerName,
+                  const QString& pdfFile) {
+    const Document doc = Layout(report);
+    if (printDirectly && pdf) {
+        const QString err = WritePdf(doc, pdfFile);
+        if (!err.isEmpty()) {
+            MsgError(err);
+            return false;
+        }
+        return true;
+    }
+    if (!printDirectly) {
+        CurrentPrintOutput().preview(doc, printerName);
+        return true;
+    }
+    if (!CurrentPrintOutput().print(doc, printerName)) {
+        MsgError(QStringLiteral("A nyomtatás nem sikerült."));
+        return false;
+    }
+    return true;
+}
+
+// ---- texts --------------------------------------------------------------------
+
+QString FormatAmount(double value, int decimals) {
+    return FormatFloatDelphi(NumDisplayFormat(decimals), value);
+}
+
+QString FormatWith(const QString& pattern, const QString& fallback, double value) {
+    return FormatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
+}
+
+QString FormatFt(double value) {
+    return FormatWith(Beall.Formatft, QStringLiteral("### ### ##0.##"), value);
+}
+
+QString FormatDb(double value) {
+    return FormatWith(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
+}
+
+QString TranslateText(const QString& text, int lang) {
+    if (lang <= 0)
+        return text;
+    TNyelvTabla table;
+    NyelvTablaBetolt(table);
+    QString out;
+    LangTranslateTo(table, text, lang, out);
+    return out;
+}
+
+void TranslateReport(Report& report, int lang) {
+    if (lang <= 0)
+        return;
+    // Read once per print: the table is small, and captions added by another
+    // workstation since the start then translate too.
+    TNyelvTabla table;
+    NyelvTablaBetolt(table);
+    // The title is the document's number or the report's name: data, which
+    // would only fill the translation table with numbers.
+    QString out;
+    for (Element* e : report.labels()) {
+        if (e->tag == 999 || e->text.trimmed().isEmpty())
+            continue;
+        LangTranslateTo(table, e->text, lang, out);
+        e->text = out;
+    }
+}
+
+QString CaptionFilePath(int lang) {
+    return QDir(DataDir).filePath(QStringLiteral("lang0%1.ini").arg(lang));
+}
+
+void LoadCaptionFile(Report& report, int lang) {
+    if (lang == 0)
+        return;
+    const IniFile ini(CaptionFilePath(lang));
+    for (Element* e : report.labels()) {
+        if (e->tag == 999 || e->name.isEmpty())
+            continue;
+        e->text = ini.readString(QStringLiteral("lang"), e->name, e->text);
+    }
+}
+
+Element Text(const QString& text, const QRectF& mm) {
+    return ValueField([text](const Context&) { return QVariant(text); }, mm);
+}
+
+// ---- data ---------------------------------------------------------------------
+
+std::shared_ptr<Table> ReadTable(const QString& sql) {
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), sql);
+    auto t = std::make_shared<Table>(Table::fromQuery(q));
+    q.finish();
+    return t;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// What every document print and list report shares: finding a printer by
+// name, sending a laid-out report to the preview, a printer or a PDF file,
+// the PDF folder, amount formats, caption translation and caption files,
+// and the page furniture of the reports.
+
+#include "engine/Document.h"
+#include "engine/Report.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace rpt {
+class Table;
+}
+class QSqlQuery;
+
+// ---- printers ---------------------------------------------------------------
+
+// Names of the installed printers, in the system's order.
+QStringList InstalledPrinters();
+// The installed printer whose name equals Name ignoring letter case; empty
+// (the system's default printer) when Name is empty or not installed.
+QString NyomtatoKeres(const QString& name);
+QString NyomtatoKeres(const QString& name, const QStringList& installed);
+
+// Where laid-out reports go. The desktop output shows Qt's preview dialog
+// and prints through QPrinter; tests install one that records.
+class PrintOutput {
+public:
+    virtual ~PrintOutput() = default;
+    virtual void preview(const rpt::Document& doc, const QString& printer) = 0;
+    // False when the job could not be sent.
+    virtual bool print(const rpt::Document& doc, const QString& printer) = 0;
+};
+PrintOutput& CurrentPrintOutput();
+// nullptr restores the desktop output. The caller keeps ownership.
+void SetPrintOutput(PrintOutput* output);
+
+// ---- PDF copies ---------------------------------------------------------------
+
+// The PDF folder of the settings (Beall.PdfPath), created when missing.
+// Empty, with Msg set, when it is not set or cannot be made.
+QString PdfMappa(QString& msg);
+// "Nincs beállítva a PDF mappa..." — the message of a missing PDF folder.
+QString PdfMappaHianyzik();
+
+// Lays the report out and sends it: to the PDF file PdfFile (with pdf and
+// printDirectly), to the printer (printDirectly), or to the preview. A
+// failure is shown as an error box; false then.
+bool ReportOutput(rpt::Report& report, bool printDirectly, bool pdf, const QString& printerName,
+                  const QString& pdfFile = QString());
+
+// ---- texts --------------------------------------------------------------------
+
+// Amount with the money pattern of Decimals decimals ("### ### ### ##0.00").
+QString FormatAmount(double value, int decimals);
+// With a pattern of the settings; Fallback when the setting is empty.
+QString FormatWith(const QString& pattern, const QString& fallback, double value);
+// The settings' money and quantity formats, with sensible defaults.
+QString FormatFt(double value);
+QString FormatDb(double value);
+
+// Replaces the caption of every label whose tag is not 999 by its
+// translation into language Lang (table nyelv). Lang 0 changes
+// nothing and reads nothing.
+void TranslateReport(rpt::Report& report, int lang);
+// Translation of one text (Lang 0: the text).
+QString TranslateText(const QString& text, int lang);
+
+// Caption file of language Lang: DataDir/lang0<Lang>.ini, section "lang",
+// keyed by label name; labels tagged 999 are skipped, a label without a key
+// keeps its caption, an empty value gives an empty caption. Lang 0 opens
+// nothing.
+QString CaptionFilePath(int lang);
+void LoadCaptionFile(rpt::Report& report, int lang);
+
+// Fixed texts of the page footers.
+inline constexpr char kProductName[] = "Pennar";
+inline constexpr char kCreditLine[] = "Pennar számlázó és készletkezelő program";
+inline constexpr char kWebAddress[] = "www.pennar.hu";
+inline constexpr char kRegulation[] = "Megfelel a 23/2014. (VI. 30.) NGM rendeletben előírtaknak";
+
+// A value shown as it is (fields that the layout fills from data it read
+// before, so that translation never touches them).
+rpt::Element Text(const QString& text, const QRectF& mm);
+
+// ---- data ---------------------------------------------------------------------
+
+// Runs SQL and reads every row; a server error is thrown as SqlError.
+std::shared_ptr<rpt::Table> ReadTable(const QString& sql);

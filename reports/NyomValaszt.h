@@ -1,0 +1,67 @@
+#pragma once
+// The print-type dialog (preview, print on a chosen printer, export of the
+// report's rows) and the run of a list report around it, with the page
+// furniture every list report carries.
+
+#include "engine/DataSource.h"
+#include "engine/Report.h"
+
+#include <QDialog>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+class Tfrm_NyomValaszt : public QDialog {
+    Q_OBJECT
+public:
+    // Printers: the installed printers in the system's order.
+    Tfrm_NyomValaszt(const QStringList& printers, bool offerHtml, QWidget* parent = nullptr);
+
+    // 0 preview, 1 print, 2 CSV export, 3 HTML export.
+    int choice() const;
+    void setChoice(int item);
+    QString printerName() const;
+    void setPrinterName(const QString& name);
+    bool printerEnabled() const;
+    int itemCount() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    void choiceChanged();
+    QButtonGroup* group_;
+    QLabel* printerLabel_;
+    QComboBox* printers_;
+};
+
+// Shows the dialog; -1 when it was not closed with OK, else the chosen item.
+// An empty PrinterName becomes the first printer's name on entry; on OK it
+// receives the list's text as typed.
+int NyomValasztAblak(QString& printerName, bool offerHtml);
+
+// Tests replace the dialog: the function gets the proposed printer name and
+// returns the choice (and may change the name).
+using NyomValasztFn = std::function<int(QString& printerName, bool offerHtml)>;
+void SetNyomValasztAblak(NyomValasztFn fn);
+
+// The delimited-text export of a report's rows (the export dialog of the
+// foundation registers itself here); without one the choice does nothing.
+using ListExportFn = std::function<void(const rpt::Table& rows)>;
+void SetListExport(ListExportFn fn);
+
+// Page header (title, issuer's name, address and telephone) and page footer
+// ("Pennar", print time, title, "oldal: ", web address, the report's name)
+// of a list report; the header band keeps the given height for the column
+// captions below them (from 16 mm).
+void ListReportFurniture(rpt::Report& report, const QString& title, const QString& name,
+                         double headerHeight = 20);
+
+// Runs a list report: the print-type choice on the list printer of the
+// settings (Beall.PrnEgyeb, proposed only), then preview, print or export of
+// Rows.
+void RunListReport(rpt::Report& report, const rpt::Table& rows);

@@ -1,0 +1,180 @@
+#include "SzlaNyomtat.h"
+
+#include "Beall.h"
+#include "Connection.h"
+#include "KozosDB.h"
+#include "MainShared.h"
+#include "NyomKozos.h"
+#include "PrintHooks.h"
+#include "Seged.h"
+#include "rptBejovo.h"
+#include "rptGari.h"
+#include "rptSzla.h"
+
+#include <QFile>
+#include <QInputDialog>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+QString Id(int v) {
+    return QString::number(v);
+}
+
+// One stored copy per document: the newest replaces the older one.
+void StorePdf(int szla, const QByteArray& pdf) {
+    QSqlDatabase db = MainDb();
+    const bool exists = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ") +
+                                   Id(szla) + QStringLiteral(";"),
+                               0) > 0;
+    QSqlQuery q(db);
+    q.prepare(exists
+                  ? QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?")
+                  : QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"));
+    q.addBindValue(pdf);
+    q.addBindValue(szla);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError(), QStringLiteral("szla_pdf"));
+}
+
+} // namespace
+
+void SzlaNyomtat(int szla, bool printDirectly, bool pdf) {
+    SzlaFormaNyomtat(szla, printDirectly, pdf);
+    if (!printDirectly || !Beall.Autogarjegy)
+        return;
+    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = ") + Id(szla) +
+                   QStringLiteral(";"),
+               0) > 0)
+        GarijegyNyomtat(szla, true);
+}
+
+QString SzlaPdfKeszit(int szla) {
+    QString msg;
+    const QString path = SzlaPdfUtvonal(szla, msg);
+    if (path.isEmpty()) {
+        MsgError(msg);
+        return {};
+    }
+    // A file left by an earlier print must not pass for this one.
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        MsgError(QStringLiteral("A régi PDF fájl nem törölhető: %1").arg(path));
+        return {};
+    }
+    SzlaNyomtat(szla, true, true);
+    return QFile::exists(path) ? path : QString();
+}
+
+bool SzlaPdfMent(int szla) {
+    if (!Beall.Pdfszla)
+        return false;
+    const QString path = SzlaPdfKeszit(szla);
+    if (path.isEmpty())
+        return true;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgError(QStringLiteral("A PDF fájl nem olvasható: %1").arg(path));
+        return true;
+    }
+    StorePdf(szla, f.readAll());
+    return true;
+}
+
+void NyomtatoValaszt(QString& name) {
+    const QStringList printers = InstalledPrinters();
+    if (printers.isEmpty())
+        return;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(nullptr, QStringLiteral("Nyomtató választás"),
+                                                 QString(), printers, 0, false, &ok);
+    if (ok)
+        name = chosen;
+}
+
+QString SzlaUgyfelEmil(int szla) {
+    return SqlStr(QStringLiteral("SELECT ugyfel.emil FROM szla JOIN ugyfel ON (szla.ugyfel = "
+                                 "ugyfel.ugyfel) WHERE szla.szla = ") +
+                      Id(szla) + QStringLiteral(";"),
+                  QString());
+}
+
+bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
+                      int lang) {
+    Q_UNUSED(storno);
+    Q_UNUSED(lang);
+    bool ok = false;
+    QString msg;
+    if (PdfMappa(msg).isEmpty()) {
+        MsgError(msg);
+    } else if (nezet == kSzamlaNezet && konyvelve == QStringLiteral("N")) {
+        MsgError(QStringLiteral("Bizonylat még nincs könyvelve"));
+    } else if (szla >= 1) {
+        ok = !SzlaPdfKeszit(szla).isEmpty();
+    }
+    if (!ok)
+        MsgError(QStringLiteral("Hiba a PDF file létrehozásakor."));
+    return ok;
+}
+
+QStringList MailComposerArgs(const QString& address, const QString& subject, const QString& body,
+                             const QString& file) {
+    // The address goes in as a mailto: address, so a value from the data can
+    // never be taken for an option of the composer.
+    const QString to = QStringLiteral("mailto:") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(address.trimmed(), "@"));
+    return {QStringLiteral("--utf8"),
+            QStringLiteral("--subject"),
+            subject,
+            QStringLiteral("--body"),
+            body,
+            QStringLiteral("--attach"),
+            file,
+            to};
+}
+
+bool MailSendAttachment(const QString& address, const QString& subject, const QString& body,
+                        const QString& file) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) {
+        MsgError(QStringLiteral("A levelezőprogram nem indítható: az xdg-email (xdg-utils) "
+                                "nincs telepítve."));
+        return false;
+    }
+    ExeAllowProgram(program);
+    ExeIndit(program, true, MailComposerArgs(address, subject, body, file));
+    return true;
+}
+
+bool PdfMasolatKuld(int szla) {
+    const int ugyfel = SqlInt(
+        QStringLiteral("SELECT ugyfel FROM szla WHERE szla=") + Id(szla) + QStringLiteral(";"), 0);
+    const QString address = SqlStr(QStringLiteral("SELECT emil FROM ugyfel WHERE ugyfel=") +
+                                       Id(ugyfel) + QStringLiteral(";"),
+                                   QString())
+                                .trimmed();
+    if (address.isEmpty())
+        return false;
+    QString msg;
+    const QString path = SzlaPdfUtvonal(szla, msg);
+    if (path.isEmpty() || !QFile::exists(path)) {
+        MsgError(QStringLiteral("PDF file nem található: \r\n") + path);
+        return false;
+    }
+    const QString text = QStringLiteral("Elektronikus másolat küldés");
+    if (!MailSendAttachment(address, text, text, path))
+        return false;
+    SqlExec(QStringLiteral("UPDATE szla SET kuldve='I' WHERE szla=") + Id(szla) +
+            QStringLiteral(";"));
+    return true;
+}
+
+void RegisterPrintHooks() {
+    PrintHookTable& h = PrintHooks();
+    h.SzlaNyomtat = SzlaNyomtat;
+    h.SzlaPdfMent = SzlaPdfMent;
+    h.SzlaModositNyomtat = SzlaModositNyomtat;
+    h.GarijegyNyomtat = GarijegyNyomtat;
+}

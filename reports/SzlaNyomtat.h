@@ -1,0 +1,59 @@
+#pragma once
+// Printing, PDF copy and mailing of one document: the routines between the
+// document commands and the invoice layouts, and the start-up registration
+// that lets the lower subsystems reach them (foundation/PrintHooks.h).
+
+#include <QString>
+#include <QStringList>
+
+// Prints a document through the invoice dispatcher and, with a direct
+// print (PDF included) when Beall.Autogarjegy is on and the document has
+// serial numbers, its warranty card too.
+void SzlaNyomtat(int szla, bool printDirectly, bool pdf);
+
+// Writes the document's PDF copy into the PDF folder and stores it in
+// szla_pdf (one row per document: a new copy replaces the stored one).
+// False only when PDF copies are off (Beall.Pdfszla); a copy that could not
+// be made is reported to the user and stores nothing.
+bool SzlaPdfMent(int szla);
+
+// Writes the PDF copy (under the name SzlaPdfNev gives, in the PDF folder)
+// and returns its path; empty when it could not be made, after telling the
+// user why. An older file of that name never stands in for the new copy.
+QString SzlaPdfKeszit(int szla);
+
+// The printer choice dialog over the installed printers; Name gets the
+// chosen one (unchanged when cancelled).
+void NyomtatoValaszt(QString& name);
+
+// E-mail address of the document's customer; empty when none.
+QString SzlaUgyfelEmil(int szla);
+
+// ---- the main window's single-document mail command ------------------------------
+
+// The main window's invoice view (only booked documents are mailed from it).
+inline constexpr int kSzamlaNezet = 2;
+
+// First step of the PDF-copy mail: the PDF copy of the document, made now.
+// Refuses a draft in the invoice view ("Bizonylat még nincs könyvelve") and
+// a missing PDF folder; shows "Hiba a PDF file létrehozásakor." when no copy
+// was made. Storno and Lang are accepted for the caller's convenience.
+bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
+                      int lang);
+// Second step: hands the copy to the user's mail program addressed to the
+// customer and marks the document sent. True when it was marked (the caller
+// then re-reads its list); false when the customer has no address or the
+// file is missing ("PDF file nem található: ...").
+bool PdfMasolatKuld(int szla);
+
+// Opens the desktop's mail composer (xdg-email) with the file attached.
+// False, after a message, when no composer can be started.
+bool MailSendAttachment(const QString& address, const QString& subject, const QString& body,
+                        const QString& file);
+// The argument list given to xdg-email.
+QStringList MailComposerArgs(const QString& address, const QString& subject, const QString& body,
+                             const QString& file);
+
+// Fills the table of foundation/PrintHooks.h; the program calls it once at
+// start-up.
+void RegisterPrintHooks();

@@ -1,0 +1,180 @@
+#include "rptBejovo.h"
+
+#include "Beall.h"
+#include "KozosDB.h"
+#include "NyomKozos.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "engine/DataSource.h"
+#include "rptSzla.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+
+using namespace rpt;
+
+namespace {
+
+constexpr double kWidth = 190;
+const QString kArial = QStringLiteral("Arial");
+
+QString Where(int szla) {
+    return QStringLiteral(" FROM szla WHERE szla=") + QString::number(szla) + QStringLiteral(";");
+}
+
+// The PDF path, or empty after telling the user why there is none.
+bool PdfTarget(int szla, bool print, bool pdf, QString& file) {
+    if (!(print && pdf))
+        return true;
+    QString msg;
+    file = SzlaPdfUtvonal(szla, msg);
+    if (file.isEmpty()) {
+        MsgError(msg);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void BejovoNyomtat(int szla, bool print, bool pdf) {
+    const QString storno = SqlStr(QStringLiteral("SELECT storno") + Where(szla), QString());
+    const bool booked =
+        SqlStr(QStringLiteral("SELECT konyvelve") + Where(szla), QString()) == QStringLiteral("I");
+    // The header totals follow the lines of a draft; a booked document keeps
+    // what was booked.
+    if (!booked)
+        SqlExec(QStringLiteral("CALL sp_szlaosszbeall(") + QString::number(szla) +
+                QStringLiteral(");"));
+    QString pdfFile;
+    if (!PdfTarget(szla, print, pdf, pdfFile))
+        return;
+    SzlaPrintOptions o;
+    o.storno = storno == QStringLiteral("I");
+    o.bejovo = true;
+    auto report = BuildSzlaReport(szla, o);
+    const QString kind = SqlStr(QStringLiteral("SELECT szlatip") + Where(szla), QString());
+    ReportOutput(*report, print, pdf, SzlaNyomtatoNev(kind, pdf), pdfFile);
+}
+
+std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
+    auto rows = ReadTable(QStringLiteral("SELECT * FROM vw_szlamodosit\nWHERE szla = ") +
+                          QString::number(szla) + QStringLiteral(";"));
+    auto r = std::make_unique<Report>();
+    r->pageSize = Report::A4();
+    r->margins = QMarginsF(10, 10, 10, 10);
+    r->title = rows->rowCount() ? rows->value(0, QStringLiteral("szlastr")).toString() : QString();
+    r->setData(rows);
+    Band& d = r->detail();
+    if (!Beall.Pic1.isEmpty() && QFile::exists(Beall.Pic1)) {
+        const QImage logo(Beall.Pic1);
+        if (!logo.isNull())
+            d.add(Picture(logo, {0, 0, 60, 18}, true));
+    }
+    d.add(Field(QStringLiteral("szlatip_nev"), {70, 0, kWidth - 70, 10}))
+        .setFont(kArial, 16, true)
+        .align(Qt::AlignRight | Qt::AlignVCenter)
+        .wrap();
+    struct RowDef {
+        const char* name;
+        const char* caption;
+        const char* column;
+    };
+    const RowDef defs[] = {
+        {"QRLabel1", "Okirat kelte", "dat_kiadva"},
+        {"QRLabel2", "Okirat sorszáma", "szlastr"},
+        {"QRLabel3", "Módosított számla száma", "eredetistr"},
+        {"QRLabel4", "Okirat kibocsátó neve", "ttulajdonos"},
+        {"QRLabel5", "Kibocsátó székhelye", "tcimstr"},
+        {"QRLabel6", "Kibocsátó adószáma", "tadoszam"},
+        {"QRLabel7", "Vevő neve", "ugyfel_nev"},
+        {"QRLabel8", "Vevő székhelye", "cimstr"},
+        {"QRLabel9", "Vevő adószáma", "adoszam"},
+        {"QRLabel10", "Módosított adat", "szlamodadat_nev"},
+    };
+    double y = 24;
+    const double capW = 60, h = 7;
+    for (const RowDef& def : defs) {
+        d.add(Box({0, y, capW, h}));
+        d.add(Box({capW, y, kWidth - capW, h}));
+        d.add(Label(QString::fromLatin1(def.name), QString::fromUtf8(def.caption),
+                    {1.5, y, capW - 3, h}))
+            .setFont(kArial, 9, true)
+            .align(Qt::AlignLeft | Qt::AlignVCenter);
+        d.add(Field(QString::fromLatin1(def.column), {capW + 1.5, y, kWidth - capW - 3, h}))
+            .setFont(kArial, 9)
+            .align(Qt::AlignLeft | Qt::AlignVCenter);
+        y += h;
+    }
+    // The correct value may run to several lines: its cell grows.
+    d.add(Label(QStringLiteral("QRLabel11"), QStringLiteral("Helyes adat"),
+                {1.5, y + 1, capW - 3, 5}))
+        .setFont(kArial, 9, true);
+    d.add(Field(QStringLiteral("helyesertek"), {capW + 1.5, y + 1, kWidth - capW - 3, 5}))
+        .setFont(kArial, 9)
+        .formatWith([](const QVariant& v) { return SqlUnescape(v); })
+        .autoStretch();
+    d.add(Line(0, y, kWidth, y));
+    d.height = y + 8;
+
+    Band& s = r->summary;
+    s.alignToBottom = true;
+    s.height = 30;
+    s.add(Field(QStringLiteral("megjegyzes"), {0, 0, kWidth, 4}))
+        .setFont(kArial, 8)
+        .formatWith([](const QVariant& v) { return SqlUnescape(v); })
+        .autoStretch();
+    s.add(Line(10, 24, 70, 24));
+    s.add(Label(QStringLiteral("QRLabel31"), QStringLiteral("Kibocsátó (ph)"), {10, 24.5, 60, 4}))
+        .setFont(kArial, 8)
+        .align(Qt::AlignHCenter);
+
+    Band& f = r->pageFooter;
+    f.height = 8;
+    f.add(Line(0, 0.3, kWidth, 0.3));
+    auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
+                   Qt::Alignment a) -> Element& {
+        return f.add(Label(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
+    };
+    lbl(QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
+    lbl(QStringLiteral("F2"), QString::fromUtf8(kCreditLine), {40, 1, 110, 3}, Qt::AlignHCenter);
+    lbl(QStringLiteral("F3"),
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")), {150, 1, 40, 3},
+        Qt::AlignRight);
+    f.add(PageField(
+              [](const PageInfo& i) {
+                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.pageCount);
+              },
+              {0, 4, 40, 3}))
+        .setFont(kArial, 6)
+        .setTag(999);
+    lbl(QStringLiteral("F4"), QString::fromUtf8(kRegulation), {40, 4, 110, 3}, Qt::AlignHCenter);
+    lbl(QStringLiteral("F5"), r->title, {150, 4, 40, 3}, Qt::AlignRight);
+    lbl(QStringLiteral("F6"), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft);
+    lbl(QStringLiteral("F7"), QStringLiteral("qrSzlaModosit"), {150, 6.8, 40, 3}, Qt::AlignRight);
+    TranslateReport(*r, lang);
+    return r;
+}
+
+void SzlaModositNyomtat(int szla, bool print, bool pdf) {
+    QString pdfFile;
+    if (!PdfTarget(szla, print, pdf, pdfFile))
+        return;
+    const int lang = SqlInt(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON "
+                                           "(szla.ugyfel = ugyfel.ugyfel) WHERE szla.szla = ") +
+                                QString::number(szla) + QStringLiteral(";"),
+                            0);
+    auto report = BuildSzlaModositReport(szla, lang);
+    const bool paper = print && !pdf;
+    // Every paper print of this document makes the settings' number of
+    // copies, each counted.
+    const int copies = paper ? Beall.Alappld : 1;
+    if (copies <= 0)
+        return;
+    report->copies = copies;
+    if (!ReportOutput(*report, print, pdf, pdf ? Beall.PrnPdf : Beall.PrnSzla, pdfFile))
+        return;
+    if (paper)
+        SzlaNyomtatvaNovel(szla, copies);
+}

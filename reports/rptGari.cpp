@@ -1,0 +1,169 @@
+#include "rptGari.h"
+
+#include "Beall.h"
+#include "KozosDB.h"
+#include "NyomKozos.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "SzlaOsszeg.h"
+#include "engine/DataSource.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+
+using namespace rpt;
+
+namespace {
+
+constexpr double kWidth = 190;
+const QString kArial = QStringLiteral("Arial");
+
+QString Id(int v) {
+    return QString::number(v);
+}
+
+} // namespace
+
+std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
+    const bool draft = SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") +
+                                  Id(szla) + QStringLiteral(";"),
+                              QString()) == QStringLiteral("N");
+    QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM vw_rptgari"),
+                    QStringLiteral("WHERE szla = 0"), QStringLiteral("ORDER BY szla, sor;")};
+    if (draft)
+        SqlSetFrom(sql, QStringLiteral("vw_rptgari1"));
+    SqlSetWhere(sql, QStringLiteral("szla = ") + Id(szla), true);
+    auto rows = ReadTable(sql.join(QLatin1Char('\n')));
+    const auto owner = ReadTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
+    auto ov = [&](const char* c) {
+        return owner->rowCount() ? owner->value(0, QString::fromLatin1(c)).toString() : QString();
+    };
+    // Serial numbers of every line at once, joined as the card prints them.
+    QHash<int, QStringList> serials;
+    {
+        const auto g = ReadTable(QStringLiteral("SELECT sor, gyszam FROM szla_sor_gyszam WHERE "
+                                                "szla = ") +
+                                 Id(szla) + QStringLiteral(" ORDER BY sor, szla_sor_gyszam;"));
+        for (int i = 0; i < g->rowCount(); ++i)
+            serials[g->value(i, QStringLiteral("sor")).toInt()]
+                << g->value(i, QStringLiteral("gyszam")).toString();
+    }
+
+    auto r = std::make_unique<Report>();
+    r->pageSize = Report::A4();
+    r->margins = QMarginsF(10, 10, 10, 10);
+    r->title = QStringLiteral("Gar") + Id(szla);
+    r->setData(rows);
+    auto first = [&](const char* c) {
+        return rows->rowCount() ? rows->value(0, QString::fromLatin1(c)).toString() : QString();
+    };
+
+    Band& p = r->pageHeader;
+    p.height = 52;
+    if (!Beall.Pic1.isEmpty() && QFile::exists(Beall.Pic1)) {
+        const QImage logo(Beall.Pic1);
+        if (!logo.isNull())
+            p.add(Picture(logo, {0, 0, 60, 18}, true));
+    }
+    const QString cardName =
+        rows->rowCount()
+            ? first("garjegystr")
+            : (Beall.Garjegystr.isEmpty() ? QStringLiteral("Garanciajegy") : Beall.Garjegystr);
+    p.add(Text(cardName, {70, 0, kWidth - 70, 10}))
+        .setFont(kArial, 18, true)
+        .align(Qt::AlignRight | Qt::AlignVCenter);
+    auto cap = [&](const QString& name, const QString& text, const QRectF& rc) -> Element& {
+        return p.add(Label(name, text, rc)).setFont(kArial, 7);
+    };
+    auto val = [&](const QString& text, const QRectF& rc, bool bold = false) -> Element& {
+        return p.add(Text(text, rc)).setFont(kArial, 8, bold);
+    };
+    cap(QStringLiteral("QRLabel1"), QStringLiteral("Kiállító adatai"), {0, 20, 92, 3.5});
+    val(ov("tulajdonos"), {0, 23.5, 92, 4}, true);
+    val(ov("irszvaroscim"), {0, 27.5, 92, 3.5});
+    cap(QStringLiteral("QRLabel2"), QStringLiteral("Adószám"), {0, 31, 18, 3.5});
+    val(MaskDisplay(Beall.Adoszammaszk, ov("adoszam")), {18, 31, 74, 3.5});
+    cap(QStringLiteral("QRLabel3"), QStringLiteral("Telefon"), {0, 34.5, 18, 3.5});
+    val(ov("telefon"), {18, 34.5, 74, 3.5});
+    cap(QStringLiteral("QRLabel4"), QStringLiteral("Ügyfél adatai"), {98, 20, 92, 3.5});
+    val(first("ugyfel_nev"), {98, 23.5, 92, 4}, true);
+    val(first("ugyfelcim"), {98, 27.5, 92, 7}).wrap();
+    cap(QStringLiteral("QRLabel5"), QStringLiteral("Számla"), {98, 35, 22, 3.5});
+    val(first("szlastr"), {120, 35, 70, 3.5}, true);
+    cap(QStringLiteral("QRLabel6"), QStringLiteral("Kiadás dátuma"), {98, 38.5, 22, 3.5});
+    val(rows->rowCount() ? DefaultText(rows->value(0, QStringLiteral("dat_kiadva"))) : QString(),
+        {120, 38.5, 70, 3.5});
+    const struct {
+        const char* name;
+        const char* caption;
+        double x, w;
+    } cols[] = {{"QRLabel7", "Cikkszám", 0, 30},
+                {"QRLabel8", "Megnevezés", 30, 95},
+                {"QRLabel9", "Garancia / Jótállás", 125, 40},
+                {"QRLabel10", "Menny.", 165, 25}};
+    for (const auto& c : cols)
+        p.add(Label(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), {c.x, 46, c.w, 4}))
+            .setFont(kArial, 8, true);
+    p.add(Line(0, 50.5, kWidth, 50.5, 0.3));
+
+    Band& d = r->detail();
+    d.height = 12;
+    d.add(Field(QStringLiteral("cikkszam"), {0, 0.5, 30, 4})).setFont(kArial, 8);
+    d.add(Field(QStringLiteral("cikkszam_nev"), {30, 0.5, 95, 4})).setFont(kArial, 8);
+    d.add(Field(QStringLiteral("gariido"), {125, 0.5, 40, 4})).setFont(kArial, 8);
+    d.add(Field(QStringLiteral("db"), {165, 0.5, 25, 4}))
+        .setFont(kArial, 8)
+        .formatWith([](const QVariant& v) { return FormatDb(v.toDouble()); });
+    d.add(Label(QStringLiteral("QRLabel11"), QStringLiteral("Gyártási számok"), {30, 5, 30, 3.5}))
+        .setFont(kArial, 7);
+    d.add(Box({60, 5, kWidth - 60, 5}));
+    d.add(ValueField(
+              [serials](const Context& c) {
+                  return QVariant(serials.value(c.value(QStringLiteral("sor")).toInt())
+                                      .join(QStringLiteral(", ")));
+              },
+              {61, 5.5, kWidth - 62, 4}))
+        .setFont(kArial, 8)
+        .autoStretch();
+
+    Band& s = r->summary;
+    s.height = 6;
+    s.add(Text(SqlUnescape(Beall.Garimegjegyzes), {0, 2, kWidth, 4}))
+        .setFont(kArial, 8)
+        .autoStretch();
+
+    Band& f = r->pageFooter;
+    f.height = 8;
+    f.add(Line(0, 0.3, kWidth, 0.3));
+    auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
+                   Qt::Alignment a) -> Element& {
+        return f.add(Label(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
+    };
+    lbl(QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
+    lbl(QStringLiteral("F2"),
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")), {150, 1, 40, 3},
+        Qt::AlignRight);
+    f.add(PageField(
+              [](const PageInfo& i) {
+                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.pageCount);
+              },
+              {0, 4, 40, 3}))
+        .setFont(kArial, 6)
+        .setTag(999);
+    lbl(QStringLiteral("F3"), QString::fromUtf8(kWebAddress), {40, 4, 110, 3}, Qt::AlignHCenter);
+    lbl(QStringLiteral("F4"), QStringLiteral("qrGari"), {150, 4, 40, 3}, Qt::AlignRight);
+    TranslateReport(*r, lang);
+    return r;
+}
+
+void GarijegyNyomtat(int szla, bool print) {
+    const int ugyfel = SqlInt(
+        QStringLiteral("SELECT ugyfel FROM szla WHERE szla=") + Id(szla) + QStringLiteral(";"), 0);
+    const int lang = SqlInt(QStringLiteral("SELECT nyelv FROM ugyfel WHERE ugyfel=") + Id(ugyfel) +
+                                QStringLiteral(";"),
+                            0);
+    auto report = BuildGariReport(szla, lang);
+    ReportOutput(*report, print, false, Beall.PrnEgyeb);
+}

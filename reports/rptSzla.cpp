@@ -1,0 +1,755 @@
+#include "rptSzla.h"
+
+#include "Amounts.h"
+#include "Beall.h"
+#include "KozosDB.h"
+#include "NyomKozos.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "engine/DataSource.h"
+#include "rptBejovo.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <cmath>
+
+using namespace rpt;
+
+namespace {
+
+QString IdText(int id) {
+    return QString::number(id);
+}
+
+QHash<QString, SzlaLayoutFn>& Layouts() {
+    static QHash<QString, SzlaLayoutFn> layouts;
+    return layouts;
+}
+
+} // namespace
+
+// ---- shared steps ---------------------------------------------------------------
+
+int SzlaNyomtatva(int id) {
+    return SqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla=") + IdText(id) +
+                      QStringLiteral(";"),
+                  0);
+}
+
+int SzlaPeldany(int id, bool pdf) {
+    if (pdf || SzlaNyomtatva(id) > 0)
+        return 1;
+    return std::max(1, Beall.Alappld);
+}
+
+void SzlaNyomtatvaNovel(int id, int copies) {
+    SqlExec(QStringLiteral("UPDATE szla SET nyomtatva=COALESCE(nyomtatva,0)+%1 WHERE szla=%2;")
+                .arg(std::max(1, copies))
+                .arg(id));
+}
+
+QString SzlaNyomtatoNev(const QString& kind, bool pdf) {
+    if (pdf)
+        return Beall.PrnPdf;
+    if (kind.startsWith(QLatin1Char('A')) || kind.startsWith(QLatin1Char('N')) ||
+        kind.startsWith(QLatin1Char('P')))
+        return Beall.PrnProforma;
+    return Beall.PrnSzla;
+}
+
+QString SzlaPdfNevCim(int id) {
+    return SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=") + IdText(id) +
+                      QStringLiteral(";"),
+                  QString())
+        .replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+QString SzlaPdfUtvonal(int id, QString& msg) {
+    const QString folder = PdfMappa(msg);
+    if (folder.isEmpty())
+        return {};
+    QString name = SzlaPdfNevCim(id);
+    // A number is never a path: other separators cannot take the file
+    // elsewhere either.
+    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
+        msg = QStringLiteral("A bizonylatnak nincs száma, PDF másolat nem készíthető.");
+        return {};
+    }
+    return folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+}
+
+TSzla SzlaPrintContext(int id) {
+    TSzla s;
+    const auto t = ReadTable(
+        QStringLiteral("SELECT sz.szla,sz.szlatip,sz.vat,sz.fa,sz.afas,sz.szla_orsz,u.nyelv,"
+                       "sz.storno,sz.nemkellafaterhat FROM szla sz JOIN ugyfel u ON "
+                       "(sz.ugyfel = u.ugyfel) WHERE sz.szla = ") +
+        IdText(id) + QStringLiteral(";"));
+    if (t->rowCount() == 0)
+        return s;
+    auto str = [&](const char* c) { return t->value(0, QString::fromLatin1(c)).toString(); };
+    s.szla = t->value(0, QStringLiteral("szla")).toInt();
+    s.szlatip = str("szlatip");
+    s.vat = str("vat");
+    s.fa = str("fa") == QStringLiteral("I");
+    s.afas = str("afas") == QStringLiteral("I");
+    s.szla_orsz = str("szla_orsz");
+    s.nyelv = t->value(0, QStringLiteral("nyelv")).toInt();
+    s.storno = str("storno") == QStringLiteral("I");
+    s.nemkellafaterhat = str("nemkellafaterhat") == QStringLiteral("I");
+    return s;
+}
+
+// ---- dispatcher -------------------------------------------------------------------
+
+QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma) {
+    if (kind == QStringLiteral("X"))
+        return QStringLiteral("X");
+    if (kind == QStringLiteral("B"))
+        return QStringLiteral("B");
+    if (!pdf && csekkes)
+        return QStringLiteral("csekk");
+    if (szlaforma == 2 && pdf)
+        return QStringLiteral("0");
+    if (szlaforma >= 1 && szlaforma <= 7)
+        return QString::number(szlaforma);
+    return QStringLiteral("0");
+}
+
+void SetSzlaLayout(const QString& layout, SzlaLayoutFn fn) {
+    if (fn)
+        Layouts().insert(layout, std::move(fn));
+    else
+        Layouts().remove(layout);
+}
+
+namespace {
+
+void DefaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang);
+
+} // namespace
+
+void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
+    const QString where =
+        QStringLiteral(" FROM szla WHERE szla = ") + IdText(id) + QStringLiteral(";");
+    const QString kind = SqlStr(QStringLiteral("SELECT szlatip") + where, QString());
+    const int fiztip = SqlInt(QStringLiteral("SELECT fiztip") + where, -1);
+    const bool csekkes = SqlStr(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip=") +
+                                    IdText(fiztip) + QStringLiteral(";"),
+                                QStringLiteral("N")) == QStringLiteral("I");
+    const QString layout = SzlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
+    if (layout == QStringLiteral("X")) {
+        SzlaModositNyomtat(id, printDirectly, pdf);
+        return;
+    }
+    if (layout == QStringLiteral("B")) {
+        BejovoNyomtat(id, printDirectly, pdf);
+        return;
+    }
+    const QString storno = SqlStr(QStringLiteral("SELECT storno") + where, QString());
+    const int lang = SqlInt(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON "
+                                           "(szla.ugyfel = ugyfel.ugyfel) WHERE szla.szla = ") +
+                                IdText(id) + QStringLiteral(";"),
+                            0);
+    const auto it = Layouts().constFind(layout);
+    if (it != Layouts().constEnd()) {
+        (*it)(id, storno, printDirectly, pdf, lang);
+        return;
+    }
+    DefaultLayoutPrint(id, storno, printDirectly, pdf, lang);
+}
+
+// ---- the default layout -------------------------------------------------------------
+
+namespace {
+
+constexpr double kWidth = 190; // A4 less 10 mm on both sides
+
+const QString kArial = QStringLiteral("Arial");
+
+struct Header {
+    std::shared_ptr<Table> rows;
+    QVariant v(const char* column) const {
+        return rows->rowCount() ? rows->value(0, QString::fromLatin1(column)) : QVariant();
+    }
+    QString s(const char* column) const { return v(column).toString(); }
+    bool flag(const char* column) const { return s(column) == QStringLiteral("I"); }
+};
+
+Element& Cap(Band& b, const QString& name, const QString& text, const QRectF& r, double size = 7) {
+    return b.add(Label(name, text, r)).setFont(kArial, size);
+}
+
+Element& Val(Band& b, const QString& text, const QRectF& r, double size = 8, bool bold = false) {
+    return b.add(Text(text, r)).setFont(kArial, size, bold);
+}
+
+QString Money(double v, int decimals) {
+    return SzlaOsszegText(v, decimals);
+}
+
+QString RemarkPlain(const QString& s) {
+    return SqlUnescape(s);
+}
+
+// A received invoice: the supplier issued it (the document's customer) and
+// the own firm is its buyer.
+void BuildReceivedParties(Band& t, const Header& h) {
+    Cap(t, QStringLiteral("QRLabel2"), QStringLiteral("Számlakibocsátó"), {0, 20, 92, 3.5});
+    Val(t, h.s("ugyfel_nev"), {0, 23.5, 92, 8}, 9, true).wrap();
+    Val(t, h.s("szlacim"), {0, 31.5, 92, 7}).wrap();
+    Cap(t, QStringLiteral("QRLabel25"), QStringLiteral("Adószám"), {0, 39, 22, 3.5});
+    Val(t, MaskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")), {22, 39, 70, 3.5});
+    Cap(t, QStringLiteral("QRLabel3"), QStringLiteral("Vevő"), {98, 20, 50, 3.5});
+    Val(t, h.s("ttulajdonos"), {98, 23.5, 92, 4.5}, 9, true);
+    Val(t, h.s("tirszvaroscim"), {98, 28, 92, 3.5});
+    Cap(t, QStringLiteral("QRLabel28"), QStringLiteral("Adószám"), {98, 39, 22, 3.5});
+    Val(t, MaskDisplay(Beall.Adoszammaszk, h.s("tadoszam")), {120, 39, 70, 3.5});
+}
+
+void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QString& engSzam) {
+    Band& t = r.titleBand;
+    t.height = 80;
+    if (!Beall.Pic1.isEmpty() && QFile::exists(Beall.Pic1)) {
+        const QImage logo(Beall.Pic1);
+        if (!logo.isNull())
+            t.add(Picture(logo, {0, 0, 60, 18}, true)).setName(QStringLiteral("Logo"));
+    }
+    const QString kind = h.s("szlatip");
+    QString title = h.s("szlatip_nev");
+    if (o.lang == 1)
+        title = h.s("szlatip_nev1");
+    else if (o.lang == 2)
+        title = h.s("szlatip_nev2");
+    const bool small = o.bejovo ? kind != QStringLiteral("S") : kind == QStringLiteral("S");
+    Val(t, title, {80, 0, kWidth - 80, 9}, small ? 14 : 20, true)
+        .align(Qt::AlignRight | Qt::AlignVCenter)
+        .setName(QStringLiteral("qrdbTitle"));
+
+    QString mark;
+    if (h.s("konyvelve") == QStringLiteral("N") && kind != QStringLiteral("A") &&
+        kind != QStringLiteral("P"))
+        mark = QStringLiteral("Könyveletlen bizonylat");
+    else if (o.storno)
+        mark = QStringLiteral("Sztornózott bizonylat");
+    if (!mark.isEmpty())
+        Cap(t, QStringLiteral("Storno"), mark, {40, 10, 110, 6}, 14)
+            .setBold()
+            .align(Qt::AlignHCenter | Qt::AlignVCenter);
+
+    if (o.bejovo) {
+        BuildReceivedParties(t, h);
+    } else {
+        // Issuer
+        Cap(t, QStringLiteral("QRLabel2"), QStringLiteral("Számlakibocsátó"), {0, 20, 92, 3.5});
+        Val(t, h.s("ttulajdonos"), {0, 23.5, 92, 4.5}, 9, true);
+        double y = 39;
+        Val(t, h.s("tirszvaroscim"), {0, 28, 92, 3.5});
+        Val(t, h.s("telephely1"), {0, 31.5, 92, 3.5}, 7);
+        Val(t, h.s("telephely2"), {0, 35, 92, 3.5}, 7);
+        auto issuerRow = [&](const QString& name, const QString& caption, const QString& value) {
+            Cap(t, name, caption, {0, y, 22, 3.5});
+            Val(t, value, {22, y, 70, 3.5});
+            y += 3.5;
+        };
+        QString tadoszam = MaskDisplay(Beall.Adoszammaszk, h.s("tadoszam"));
+        if (!h.s("tkozadoszam").isEmpty())
+            tadoszam += QStringLiteral(", ") + h.s("tkozadoszam");
+        issuerRow(QStringLiteral("QRLabel28"), QStringLiteral("Adószám/EUVAT"), tadoszam);
+        issuerRow(QStringLiteral("QRLabel30"), QStringLiteral("Bankszámla"),
+                  MaskDisplay(Beall.Bankmaszk, h.s("tulbankszamla")));
+        issuerRow(QStringLiteral("QRLabel34"), QStringLiteral("SWIFT"), h.s("swift"));
+        issuerRow(QStringLiteral("QRLabel38"), QStringLiteral("IBAN"), h.s("iban"));
+        issuerRow(QStringLiteral("QRLabel19"), QStringLiteral("Eng. szám"), engSzam);
+        if (h.flag("tegyeni") || Beall.Vallig2cegjegyzek) {
+            const QString cap = Beall.Vallig2cegjegyzek
+                                    ? TranslateText(QStringLiteral("Cégjegyzékszám"), o.lang)
+                                    : QStringLiteral("Nyilv.sz");
+            // Tag 999: the caption is already in the customer's language.
+            issuerRow(QStringLiteral("QRLabel33"), cap, h.s("tvallig"));
+            t.elements[t.elements.size() - 2].setTag(999);
+        }
+        if (h.flag("tkata"))
+            Cap(t, QStringLiteral("Kisadozo"), QStringLiteral("*** Kisadózó ***"), {0, y, 92, 3.5},
+                8)
+                .setBold();
+
+        // Buyer
+        Cap(t, QStringLiteral("QRLabel3"), QStringLiteral("Vevő"), {98, 20, 50, 3.5});
+        if (std::round(h.v("kedvezmeny").toDouble()) != 0) {
+            Cap(t, QStringLiteral("k1"), QStringLiteral("Kedv.%"), {160, 20, 15, 3.5});
+            Val(t, FormatFloatDelphi(QStringLiteral("##0.##"), h.v("kedvezmeny").toDouble()),
+                {175, 20, 15, 3.5})
+                .align(Qt::AlignRight);
+        }
+        Val(t, h.s("ugyfel_nev"), {98, 23.5, 92, 8}, 9, true).wrap();
+        Val(t, h.s("szlacim"), {98, 31.5, 92, 7}).wrap();
+        const QString kellSzall = h.s("kellszallcim");
+        y = 39;
+        if ((kellSzall == QStringLiteral("I") || kellSzall.isEmpty()) &&
+            !h.s("ugyfcim").isEmpty()) {
+            Cap(t, QStringLiteral("QRLabel29"), QStringLiteral("Szállítás"), {98, y, 22, 3.5});
+            Val(t, h.s("ugyfcimnev"), {120, y, 70, 3.5});
+            Val(t, h.s("ugyfcim"), {120, y + 3.5, 70, 3.5});
+        }
+        y = 46.5;
+        auto buyerRow = [&](const QString& name, const QString& caption, const QString& value) {
+            Cap(t, name, caption, {98, y, 22, 3.5});
+            Val(t, value, {120, y, 70, 3.5});
+            y += 3.5;
+        };
+        buyerRow(QStringLiteral("QRLabel25"), QStringLiteral("Adószám"),
+                 MaskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")));
+        if (!h.s("idegenadoszam").isEmpty())
+            buyerRow(QStringLiteral("QRLabel43"), QStringLiteral("Külf.adószám"),
+                     h.s("idegenadoszam"));
+        if (!Beall.Vallig2cegjegyzek || !h.s("engedelyszam").isEmpty()) {
+            const QString cap = Beall.Vallig2cegjegyzek
+                                    ? TranslateText(QStringLiteral("Eng. szám"), o.lang)
+                                    : QStringLiteral("Eng. szám");
+            buyerRow(QStringLiteral("QRLabel44"), cap, h.s("engedelyszam"));
+            if (Beall.Vallig2cegjegyzek)
+                t.elements[t.elements.size() - 2].setTag(999);
+        }
+        buyerRow(QStringLiteral("QRLabel24"), QStringLiteral("Hivatkozás"),
+                 RemarkPlain(h.s("mozgaz")).simplified());
+    }
+
+    // Period, currency, rate
+    double y = 62;
+    if (Beall.Vanhonap) {
+        Cap(t, QStringLiteral("h1"), QStringLiteral("Időszak"), {0, y, 18, 3.5});
+        Val(t, h.s("honap2"), {18, y, 60, 3.5});
+    }
+    Cap(t, QStringLiteral("QRLabel37"), QStringLiteral("Devizanem"), {98, y, 22, 3.5});
+    Val(t, h.s("vat"), {120, y, 15, 3.5});
+    if (Beall.Kellarfolyam || o.bejovo) {
+        Cap(t, QStringLiteral("Arf1"), QStringLiteral("Árfolyam"), {140, y, 20, 3.5});
+        Val(t, FormatFloatDelphi(QStringLiteral("####0.00"), h.v("vatszorzo").toDouble()),
+            {160, y, 30, 3.5});
+    }
+
+    // The six boxes
+    const bool longNumber = h.s("szlastr").size() > 15;
+    struct BoxDef {
+        const char* name;
+        const char* caption;
+        QString value;
+        bool shrink;
+    };
+    const BoxDef boxes[] = {
+        {"QRLabel5", "Bizonylatszám", h.s("szlastr"), longNumber},
+        {"QRLabel22", "Fiz.mód.", h.s("fiztip_nev"), longNumber},
+        {"QRLabel39", "Eredeti bizonylat", h.s("eredetistr"), longNumber},
+        {"QRLabel20", "Teljesítés", DefaultText(h.v("dat_szallhat")), false},
+        {"QRLabel1", "Kiadva", DefaultText(h.v("dat_kiadva")), false},
+        {"QRLabel21", "Fiz.hat.", DefaultText(h.v("dat_fizhat")), false},
+    };
+    const double bw = kWidth / 6;
+    for (int i = 0; i < 6; ++i) {
+        const QRectF box(i * bw, 67, bw, 11);
+        t.add(Box(box));
+        Cap(t, QString::fromLatin1(boxes[i].name), QString::fromUtf8(boxes[i].caption),
+            box.adjusted(1, 0.5, -1, -7), 6);
+        Val(t, boxes[i].value, box.adjusted(1, 4.5, -1, -1), boxes[i].shrink ? 7 : 9,
+            !boxes[i].shrink)
+            .align(Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+}
+
+struct Col {
+    const char* name;
+    const char* caption;
+    double x, w;
+    bool right;
+};
+const Col kCols[] = {
+    {"QRLabel6", "#", 0, 8, false},
+    {"QRLabel8", "Megnevezés", 8, 64, false},
+    {"QRLabel7", "M.e.", 72, 14, false},
+    {"QRLabel9", "Menny.", 86, 18, true},
+    {"QRLabel10", "Nettó egys.ár", 104, 22, true},
+    {"QRLabel11", "Nettó", 126, 21, true},
+    {"QRLabel13", "Áfa / Áfa%", 147, 21, true},
+    {"QRLabel14", "Bruttó", 168, 22, true},
+};
+
+QRectF ColRect(int i, double y, double h) {
+    return {kCols[i].x, y, kCols[i].w, h};
+}
+
+Qt::Alignment ColAlign(int i) {
+    return kCols[i].right ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+void BuildColumnHeader(Report& r) {
+    Band& c = r.columnHeader;
+    c.height = 6;
+    for (int i = 0; i < 8; ++i)
+        Cap(c, QString::fromLatin1(kCols[i].name), QString::fromUtf8(kCols[i].caption),
+            ColRect(i, 1, 4), 7)
+            .setBold()
+            .align(ColAlign(i));
+    c.add(Line(0, 5.6, kWidth, 5.6, 0.3));
+}
+
+void BuildDetail(Report& r, bool reverseCharge) {
+    Band& d = r.detail();
+    d.height = 8;
+    d.printWhen = [](const Context& c) { return !c.value(QStringLiteral("sor")).isNull(); };
+    auto money = [](const QVariant& v) { return FormatFt(v.toDouble()); };
+    auto qty = [](const QVariant& v) { return FormatDb(v.toDouble()); };
+    d.add(Field(QStringLiteral("sor"), ColRect(0, 0, 4)));
+    d.add(Field(QStringLiteral("cikkszam_nev"), ColRect(1, 0, 4)));
+    d.add(Field(QStringLiteral("mert"), ColRect(2, 0, 4)));
+    d.add(Field(QStringLiteral("db"), ColRect(3, 0, 4))).align(Qt::AlignRight).formatWith(qty);
+    d.add(Field(QStringLiteral("egysar"), ColRect(4, 0, 4)))
+        .align(Qt::AlignRight)
+        .formatWith(money);
+    d.add(Field(QStringLiteral("sornetto"), ColRect(5, 0, 4)))
+        .align(Qt::AlignRight)
+        .formatWith(money);
+    if (!reverseCharge)
+        d.add(Field(QStringLiteral("sorafa"), ColRect(6, 0, 4)))
+            .align(Qt::AlignRight)
+            .formatWith(money);
+    d.add(Field(QStringLiteral("sorbrutto"), ColRect(7, 0, 4)))
+        .align(Qt::AlignRight)
+        .formatWith(money);
+    const double y2 = 4;
+    if (Beall.Vanszlacikkszam)
+        d.add(Field(QStringLiteral("cikkszam"), {8, y2, 30, 3.5})).setSize(7);
+    d.add(Field(QStringLiteral("kodtipus"), {38, y2, 14, 3.5})).setSize(7);
+    d.add(Field(QStringLiteral("vtsz"), {52, y2, 30, 3.5})).setSize(7);
+    d.add(Field(QStringLiteral("afakulcsstr"), ColRect(6, y2, 3.5)))
+        .setSize(7)
+        .align(Qt::AlignRight);
+    if (Beall.Vansuly) {
+        auto heavy = [](const Context& c) {
+            return std::round(c.value(QStringLiteral("suly")).toDouble()) != 0;
+        };
+        d.add(Label(QStringLiteral("Suly1"), QStringLiteral("Súly"), {104, y2, 10, 3.5}))
+            .setSize(7)
+            .when(heavy);
+        d.add(Field(QStringLiteral("suly"), {114, y2, 33, 3.5}))
+            .setSize(7)
+            .formatWith([](const QVariant& v) { return FormatDb(v.toDouble()) + " kg"; })
+            .when(heavy);
+    }
+    d.add(Field(QStringLiteral("sormegj"), {8, 7.5, kWidth - 8, 3.5}))
+        .setSize(7)
+        .autoStretch()
+        .setName(QStringLiteral("sormegj"));
+    d.beforePrint = [](Band& b, const Context& c) {
+        const bool remark = !c.value(QStringLiteral("sormegj")).toString().trimmed().isEmpty();
+        b.height = remark ? 12 : 8;
+        if (Element* e = b.find(QStringLiteral("sormegj")))
+            e->visible = remark;
+    };
+}
+
+double RemarkFontSize(int length) {
+    if (length > 700)
+        return 6;
+    if (length > 500)
+        return 8;
+    return 7;
+}
+
+void BuildArrears(Band& s, const SzlaPrintData& data, double& y) {
+    if (!data.hatralek || data.hatralek->rowCount() != 2)
+        return;
+    const auto& q = data.hatralek;
+    const QString list = q->value(0, QStringLiteral("szlastr")).toString();
+    const double listSize = list.size() > 50 ? 6 : list.size() > 30 ? 7 : 8;
+    auto amount = [&](int row) {
+        return FormatFloatDelphi(QStringLiteral("### ### ##0"),
+                                 std::round(q->value(row, QStringLiteral("hatralek")).toDouble()));
+    };
+    Cap(s, QStringLiteral("Hatralek1"), QStringLiteral("Hátralék"), {0, y, 20, 3.5}, 8).setBold();
+    Val(s, list, {20, y, 55, 3.5}, listSize).wrap();
+    Val(s, amount(0), {75, y, 20, 3.5}).align(Qt::AlignRight);
+    y += 4;
+    Cap(s, QStringLiteral("Hatralek2"), QStringLiteral("Összesen"), {0, y, 20, 3.5}, 8).setBold();
+    Val(s, amount(1), {75, y, 20, 3.5}, 8, true).align(Qt::AlignRight);
+    y += 4;
+}
+
+void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bejovo) {
+    const TSzla& ctx = tot.ctx;
+    Band& s = r.summary;
+    s.alignToBottom = true;
+    const bool huf = ctx.vat.compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
+    const SzlaVegosszeg v =
+        SzlaVegosszegSzamol(tot.afa, tot.szlaBrutto, ctx.vat, h.flag("kellkerek"));
+    double y = 0;
+    const QString termdij = RemarkPlain(h.s("termdijszoveg")).trimmed();
+    if (!termdij.isEmpty()) {
+        Val(s, termdij, {0, y, kWidth, 3.5}, 7).autoStretch();
+        y += 4;
+    }
+    const double top = y;
+    const QString remark = RemarkPlain(h.s("megjegyzes")).trimmed();
+    if (!remark.isEmpty())
+        Val(s, remark, {0, top, 95, 3.5}, RemarkFontSize(remark.size())).autoStretch();
+
+    // VAT table on the right: caption, net, VAT, gross.
+    const double xc = 98, xn = 130, xa = 150, xb = 170, w = 20;
+    Cap(s, QStringLiteral("QRLabel26"), QStringLiteral("Nettó"), {xn, y, w, 3.5})
+        .align(Qt::AlignRight);
+    Cap(s, QStringLiteral("QRLabel27"), QStringLiteral("áthárított ÁFA"), {xa, y, w, 3.5})
+        .align(Qt::AlignRight);
+    Cap(s, QStringLiteral("QRLabel40"), QStringLiteral("Bruttó"), {xb, y, w, 3.5})
+        .align(Qt::AlignRight);
+    y += 4;
+    const int dec = v.decimals;
+    const QString am = h.s("am");
+    for (size_t i = 0; i < tot.afa.size(); ++i) {
+        const SzlaAfaSor& row = tot.afa[i];
+        const QString n = QString::number(i);
+        QString caption = row.nev;
+        if (i == 0 && am == QStringLiteral("I"))
+            caption = QStringLiteral("AM");
+        // Tag 999: a code name is data, not a design caption.
+        Cap(s, QStringLiteral("lblAfa") + n, caption, {xc, y, 32, 3.5}, 8).setTag(999);
+        Val(s, Money(row.netto, dec), {xn, y, w, 3.5}).align(Qt::AlignRight);
+        Val(s, i == 0 && ctx.fa ? QStringLiteral("FA") : Money(row.afa, dec), {xa, y, w, 3.5})
+            .align(Qt::AlignRight);
+        Val(s, Money(row.brutto, dec), {xb, y, w, 3.5}).align(Qt::AlignRight);
+        y += 3.5;
+    }
+    s.add(Line(xc, y + 0.3, kWidth, y + 0.3));
+    y += 0.6;
+    Cap(s, QStringLiteral("QRLabel23"), QStringLiteral("Összesen"), {xc, y, 32, 4}, 8).setBold();
+    Val(s, Money(v.netto, dec), {xn, y, w, 4}, 8, true).align(Qt::AlignRight);
+    Val(s, ctx.fa ? QStringLiteral("FA") : Money(v.afa, dec), {xa, y, w, 4}, 8, true)
+        .align(Qt::AlignRight);
+    Val(s, Money(v.brutto, dec), {xb, y, w, 4}, 8, true).align(Qt::AlignRight);
+    y += 4.5;
+
+    // Forint VAT, VAT text abroad, reverse-charge text.
+    const bool fxRow = !huf && ctx.afas && !ctx.nemkellafaterhat;
+    const bool abroadText =
+        !ctx.afas && !ctx.fa && ctx.szla_orsz != QStringLiteral("HU") && !ctx.nemkellafaterhat;
+    if (fxRow || abroadText || ctx.fa) {
+        QString caption = QStringLiteral("Áthárított ÁFA Forintban");
+        double size = 7;
+        if (abroadText) {
+            caption = RemarkPlain(h.s("vateuszoveg"));
+            size = 6;
+        }
+        if (ctx.fa) {
+            caption = Beall.Faszoveg;
+            size = 6;
+        }
+        Cap(s, QStringLiteral("Afa1"), caption, {xc, y, 52, 3.5}, size).wrap();
+        if (fxRow) {
+            Val(s,
+                QStringLiteral("(") +
+                    FormatFloatDelphi(QStringLiteral("####0.00"), h.v("vatszorzo").toDouble()) +
+                    QStringLiteral(")"),
+                {xa, y, w, 3.5})
+                .align(Qt::AlignRight);
+            Val(s, Money(tot.afaft, 0), {xb, y, w, 3.5}).align(Qt::AlignRight);
+        }
+        y += 4;
+    }
+    if (ctx.fa)
+        Cap(s, QStringLiteral("FALabel"), QStringLiteral("FA"), {xc - 20, top, 18, 8}, 18)
+            .setBold();
+
+    const bool payable = h.s("vanfizetendo") != QStringLiteral("N");
+    if (payable && v.kerekit) {
+        Cap(s, QStringLiteral("Kerek1"), QStringLiteral("Kerekítés"), {xc, y, 52, 3.5}, 8);
+        Val(s, v.kerekitesText, {xb - 10, y, w + 10, 3.5}).align(Qt::AlignRight);
+        y += 4;
+    }
+    if (payable) {
+        Cap(s, QStringLiteral("KerekCimke"), QStringLiteral("Fizetendő"), {xc, y, 40, 5}, 10)
+            .setBold();
+        Val(s, v.fizetendoText, {xc + 40, y, kWidth - xc - 40, 5}, 10, true).align(Qt::AlignRight);
+        y += 5.5;
+        if (!v.betuvel.isEmpty()) {
+            Val(s, v.betuvel, {xc, y, kWidth - xc, 3.5}, 7).wrap().align(Qt::AlignRight);
+            y += 4;
+        }
+    }
+    if (Beall.Vansuly) {
+        double weight = 0;
+        for (int i = 0; i < h.rows->rowCount(); ++i)
+            weight += h.rows->value(i, QStringLiteral("suly")).toDouble();
+        Cap(s, QStringLiteral("Suly3"), QStringLiteral("Összes súly:"), {xc, y, 30, 3.5});
+        Val(s, FormatDb(weight) + QStringLiteral(" kg"), {xb - 20, y, w + 20, 3.5})
+            .align(Qt::AlignRight);
+        y += 4;
+    }
+    double yl = std::max(y, top + 12);
+    if (!bejovo)
+        BuildArrears(s, tot, yl);
+    y = std::max(y, yl);
+    if (h.flag("vanatvet")) {
+        y += 8;
+        s.add(Line(5, y, 60, y));
+        s.add(Line(130, y, 185, y));
+        Cap(s, QStringLiteral("QRLabel31"), QStringLiteral("Kibocsátó (ph)"), {5, y, 55, 3.5})
+            .align(Qt::AlignHCenter);
+        Cap(s, QStringLiteral("QRLabel32"), QStringLiteral("átvétel igazolás"), {130, y, 55, 3.5})
+            .align(Qt::AlignHCenter);
+        y += 4;
+    }
+    s.height = y + 1;
+}
+
+void BuildPageHeader(Report& r, const SzlaPrintOptions& o) {
+    Band& p = r.pageHeader;
+    p.height = 4;
+    const QString original = TranslateText(QStringLiteral("Eredeti példány"), o.lang);
+    const QString copy = TranslateText(QStringLiteral("Másolat"), o.lang);
+    const bool first = o.firstPrint;
+    p.add(PageField([=](const PageInfo& i) { return first && i.copy == 0 ? original : copy; },
+                    {kWidth - 60, 0, 60, 3.5}))
+        .setFont(kArial, 7)
+        .align(Qt::AlignRight)
+        .setName(QStringLiteral("Peldany"));
+}
+
+void BuildFooter(Report& r, const QString& layoutName) {
+    Band& f = r.pageFooter;
+    f.height = 8;
+    const QString printed =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm"));
+    f.add(Line(0, 0.3, kWidth, 0.3));
+    auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
+                   Qt::Alignment a) -> Element& {
+        return f.add(Label(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
+    };
+    lbl(QStringLiteral("QRLabel4"), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
+    lbl(QStringLiteral("qrlVer"), QString::fromUtf8(kCreditLine), {40, 1, 110, 3},
+        Qt::AlignHCenter);
+    lbl(QStringLiteral("QRLabel45"), printed, {150, 1, 40, 3}, Qt::AlignRight);
+    f.add(PageField(
+              [](const PageInfo& i) {
+                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.pageCount);
+              },
+              {0, 4, 40, 3}))
+        .setFont(kArial, 6)
+        .setTag(999);
+    lbl(QStringLiteral("QRLabel36"), QString::fromUtf8(kRegulation), {40, 4, 110, 3},
+        Qt::AlignHCenter);
+    lbl(QStringLiteral("QRLabel46"), r.title, {150, 4, 40, 3}, Qt::AlignRight);
+    lbl(QStringLiteral("QRLabel18"), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft)
+        .setSize(5);
+    lbl(QStringLiteral("QRLabel17"), layoutName, {150, 6.8, 40, 3}, Qt::AlignRight).setSize(5);
+}
+
+void DefaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {
+    const bool draft = !SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=") +
+                                   IdText(id) + QStringLiteral(";"),
+                               QString())
+                            .startsWith(QLatin1Char('I'));
+    const int printed = SzlaNyomtatva(id);
+    // Fresh stored totals before a first print, but never on a booked
+    // document: printing must not change what was booked.
+    if (printed == 0 && draft)
+        SqlExec(QStringLiteral("CALL sp_szlaosszar (") + IdText(id) + QStringLiteral(");"));
+    QString pdfFile;
+    if (printDirectly && pdf) {
+        QString msg;
+        pdfFile = SzlaPdfUtvonal(id, msg);
+        if (pdfFile.isEmpty()) {
+            MsgError(msg);
+            return;
+        }
+    }
+    SzlaPrintOptions o;
+    o.lang = lang;
+    o.storno = storno == QStringLiteral("I");
+    o.copies = SzlaPeldany(id, pdf);
+    o.firstPrint = printed == 0 && !pdf;
+    auto report = BuildSzlaReport(id, o);
+    const QString kind = SqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla=") +
+                                    IdText(id) + QStringLiteral(";"),
+                                QString());
+    const QString printer = SzlaNyomtatoNev(kind, pdf);
+    const bool paper = printDirectly && !pdf;
+    if (!ReportOutput(*report, printDirectly, pdf, printer, pdfFile))
+        return;
+    // Counted once the job was handed over: a failed print is no print.
+    if (paper)
+        SzlaNyomtatvaNovel(id, 1);
+}
+
+} // namespace
+
+SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
+    SzlaPrintData d;
+    if (bejovo) {
+        const bool booked = SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=") +
+                                       IdText(id) + QStringLiteral(";"),
+                                   QString()) == QStringLiteral("I");
+        QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM vw_szlaprint"),
+                        QStringLiteral("WHERE szla=") + IdText(id),
+                        QStringLiteral("ORDER BY sor;")};
+        if (!booked)
+            SqlSetFrom(sql, QStringLiteral("vw_szlaprint1"));
+        d.rows = ReadTable(sql.join(QLatin1Char('\n')));
+    } else {
+        d.rows = ReadTable(QStringLiteral("CALL sp_rpt_szla(") + IdText(id) + QStringLiteral(");"));
+    }
+    d.ctx = SzlaPrintContext(id);
+    const auto q =
+        ReadTable(QStringLiteral("CALL sp_szlaossz(") + IdText(id) + QStringLiteral(");"));
+    for (int i = 0; i < q->rowCount(); ++i) {
+        d.afa.push_back({q->value(i, QStringLiteral("afakod_nev")).toString(),
+                         q->value(i, QStringLiteral("netto")).toDouble(),
+                         q->value(i, QStringLiteral("afa")).toDouble(),
+                         q->value(i, QStringLiteral("brutto")).toDouble()});
+        d.szlaBrutto = q->value(i, QStringLiteral("szlabrutto")).toDouble();
+        d.afaft = q->value(i, QStringLiteral("afaft")).toDouble();
+    }
+    d.engedelyszam =
+        SqlStr(QStringLiteral("SELECT engedelyszam FROM tulajdonos LIMIT 1;"), QString());
+    if (!bejovo && Beall.Hatralekaszamlan) {
+        auto h = ReadTable(QStringLiteral("CALL sp_hatralek(") + IdText(id) + QStringLiteral(");"));
+        // Only on the customer's newest document.
+        if (h->rowCount() == 2 &&
+            SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ") +
+                       IdText(h->value(0, QStringLiteral("ugyfel")).toInt()) + QStringLiteral(";"),
+                   0) == id)
+            d.hatralek = h;
+    }
+    return d;
+}
+
+std::unique_ptr<Report> BuildSzlaReport(const SzlaPrintData& data, const SzlaPrintOptions& o) {
+    Header h;
+    h.rows = data.rows;
+    auto r = std::make_unique<Report>();
+    r->title = h.s("szlastr").replace(QLatin1Char('/'), QLatin1Char('-'));
+    r->pageSize = Report::A4();
+    r->margins = QMarginsF(10, 10, 10, 10);
+    r->copies = std::max(1, o.copies);
+    r->setData(h.rows);
+    if (!o.bejovo)
+        BuildPageHeader(*r, o);
+    BuildTitle(*r, h, o, data.engedelyszam);
+    if (o.bejovo) {
+        // A received invoice carries its parties on every page.
+        r->pageHeader = r->titleBand;
+        r->titleBand = Band();
+    }
+    BuildColumnHeader(*r);
+    BuildDetail(*r, data.ctx.fa);
+    BuildSummary(*r, h, data, o.bejovo);
+    BuildFooter(*r, o.bejovo ? QStringLiteral("qrBejovo") : QStringLiteral("qrSzla"));
+    // Design captions only: the values filled in above are data.
+    TranslateReport(*r, o.lang);
+    return r;
+}
+
+std::unique_ptr<Report> BuildSzlaReport(int id, const SzlaPrintOptions& o) {
+    return BuildSzlaReport(ReadSzlaPrintData(id, o.bejovo), o);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The invoice print dispatcher and the default A4 invoice layout (TqrSzla),
+// with the run-routine steps that every invoice layout shares: copies and
+// the print count, the draft switch, the printer of a document kind, the
+// report title and the PDF file.
+
+#include "SzlaOsszeg.h"
+#include "Tipusok.h"
+#include "engine/DataSource.h"
+#include "engine/Report.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// The one entry through which a document is printed in its invoice layout:
+// preview (printDirectly false), paper, or its PDF copy (printDirectly and
+// pdf), in the layout its kind, payment type and Beall.Szlaforma choose.
+void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf);
+
+// The layout SzlaFormaNyomtat would use, for a given kind, the payment
+// type's postal-cheque mark and Szlaforma: "X" modifying document, "B"
+// received invoice, "csekk", a Szlaforma number 1..7, or "0" for the default.
+QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma);
+
+// Run routines of the further invoice layouts (document id, cancelled mark,
+// print directly, pdf, customer language). A layout that is not registered
+// prints in the default layout.
+using SzlaLayoutFn =
+    std::function<void(int id, const QString& storno, bool printDirectly, bool pdf, int lang)>;
+void SetSzlaLayout(const QString& layout, SzlaLayoutFn fn);
+
+// ---- shared steps of the invoice layouts ------------------------------------------
+
+// Times printed on paper (NULL as 0).
+int SzlaNyomtatva(int id);
+// 1 when the document was printed before or for a PDF, else Beall.Alappld
+// (at least 1).
+int SzlaPeldany(int id, bool pdf);
+// Raises the print count by Copies in one statement.
+void SzlaNyomtatvaNovel(int id, int copies = 1);
+// The printer setting of a print: PDF, proforma kinds ("A", "N", "P") or
+// invoices.
+QString SzlaNyomtatoNev(const QString& kind, bool pdf);
+// Document number with every "/" replaced by "-": the report title and the
+// name of the PDF copy.
+QString SzlaPdfNevCim(int id);
+// Full path of the PDF copy in the PDF folder; empty, with Msg set, when the
+// folder is not set.
+QString SzlaPdfUtvonal(int id, QString& msg);
+// The print context of a document (kind, country, currency, flags,
+// language); all defaults when the document or its customer is missing.
+TSzla SzlaPrintContext(int id);
+
+// ---- the default layout --------------------------------------------------------
+
+struct SzlaPrintOptions {
+    int lang = 0;            // customer language (0 Hungarian)
+    bool storno = false;     // cancelled mark
+    int copies = 1;          // copies of the job
+    bool firstPrint = false; // the first copy is the original
+    // The received-invoice print: the header on every page, no copy mark,
+    // no arrears.
+    bool bejovo = false;
+};
+
+// Everything the default layout prints of a document.
+struct SzlaPrintData {
+    std::shared_ptr<rpt::Table> rows; // one per line, header columns repeated
+    std::vector<SzlaAfaSor> afa;      // VAT breakdown, every code of the document
+    double szlaBrutto = 0;
+    double afaft = 0; // the document's VAT in forints
+    TSzla ctx;
+    QString engedelyszam;                 // the issuer's licence number
+    std::shared_ptr<rpt::Table> hatralek; // the two arrears rows, or null
+};
+SzlaPrintData ReadSzlaPrintData(int id, bool bejovo);
+
+// Builds the default layout (reads nothing from the database unless the
+// language is not Hungarian); the caller lays it out and sends it.
+std::unique_ptr<rpt::Report> BuildSzlaReport(const SzlaPrintData& data,
+                                             const SzlaPrintOptions& options);
+// The same over the document's data read now.
+std::unique_ptr<rpt::Report> BuildSzlaReport(int id, const SzlaPrintOptions& options);

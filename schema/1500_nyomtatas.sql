@@ -1,0 +1,295 @@
+-- Printing: address helpers, the invoice print views (pairs: booked lines
+-- and, with the suffix 1, draft lines), the print procedures of the invoice
+-- layouts, the data-modifying document and the warranty card, and the
+-- issuer view of the list and document prints.
+--
+-- The address helpers may already exist (other subsystems use them too);
+-- the first definition stays.
+
+DELIMITER //
+
+-- "postcode city[, district]".
+CREATE FUNCTION IF NOT EXISTS fn_varosstr(pirsz VARCHAR(10), pvaros VARCHAR(50),
+                                          pkerulet VARCHAR(64))
+  RETURNS VARCHAR(255) DETERMINISTIC
+BEGIN
+  RETURN TRIM(CONCAT_WS(', ',
+    NULLIF(TRIM(CONCAT_WS(' ', NULLIF(TRIM(pirsz), ''), NULLIF(TRIM(pvaros), ''))), ''),
+    NULLIF(TRIM(pkerulet), '')));
+END //
+
+-- Street part: "name kind number building staircase floor door", or the
+-- lot number ("hrsz. ...") when there is no street.
+CREATE FUNCTION IF NOT EXISTS fn_csakcimstr(pcim VARCHAR(100), pkozterulet VARCHAR(64),
+    phazszam VARCHAR(64), pepulet VARCHAR(64), plepcsohaz VARCHAR(64), pszint VARCHAR(64),
+    pajto VARCHAR(64), phrsz VARCHAR(25))
+  RETURNS VARCHAR(255) DETERMINISTIC
+BEGIN
+  DECLARE s VARCHAR(255);
+  SET s = TRIM(CONCAT_WS(' ', NULLIF(TRIM(pcim), ''), NULLIF(TRIM(pkozterulet), ''),
+    NULLIF(TRIM(phazszam), ''), NULLIF(TRIM(pepulet), ''), NULLIF(TRIM(plepcsohaz), ''),
+    NULLIF(TRIM(pszint), ''), NULLIF(TRIM(pajto), '')));
+  IF s = '' AND TRIM(COALESCE(phrsz, '')) <> '' THEN
+    SET s = CONCAT('hrsz. ', TRIM(phrsz));
+  END IF;
+  RETURN s;
+END //
+
+-- The whole address on one line: "postcode city, street part".
+CREATE FUNCTION IF NOT EXISTS fn_cimstr(pirsz VARCHAR(10), pvaros VARCHAR(50),
+    pkerulet VARCHAR(64), pcim VARCHAR(100), pkozterulet VARCHAR(64), phazszam VARCHAR(64),
+    pepulet VARCHAR(64), plepcsohaz VARCHAR(64), pszint VARCHAR(64), pajto VARCHAR(64),
+    phrsz VARCHAR(25))
+  RETURNS VARCHAR(255) DETERMINISTIC
+BEGIN
+  RETURN TRIM(CONCAT_WS(', ', NULLIF(fn_varosstr(pirsz, pvaros, pkerulet), ''),
+    NULLIF(fn_csakcimstr(pcim, pkozterulet, phazszam, pepulet, plepcsohaz, pszint, pajto,
+                         phrsz), '')));
+END //
+
+DELIMITER ;
+
+-- One row per line of a booked document (a document without lines gives
+-- one row with empty line columns), the header repeated, with the texts
+-- the invoice layouts print. Line amounts are per unit in the line table;
+-- the line totals are unit amount x quantity.
+CREATE OR REPLACE VIEW vw_szlaprint AS
+SELECT szla.*,
+  CONCAT(COALESCE(szla.adoszam, ''),
+         IF(COALESCE(szla.adoszam2, '') <> '', CONCAT(', ', szla.adoszam2), '')) AS adoszamstr,
+  CONCAT(COALESCE(szla.idoszak_tol, ''),
+         IF(COALESCE(szla.idoszak_ig, '') <> '', CONCAT(' - ', szla.idoszak_ig), '')) AS honap2,
+  IF(COALESCE(szla.eredetistr, '') = '', NULL,
+     CONCAT('Eredeti bizonylat: ', szla.eredetistr)) AS eredetistr2,
+  fn_varosstr(szla.tirsz, szla.tvaros, szla.tkerulet) AS tirszvaros,
+  fn_cimstr(szla.tirsz, szla.tvaros, szla.tkerulet, szla.tcim, szla.tkozterulet, szla.thazszam,
+            szla.tepulet, szla.tlepcsohaz, szla.tszint, szla.tajto, szla.thrsz) AS tirszvaroscim,
+  szlatip.szlatip_nev, szlatip.szlatip_nev1, szlatip.szlatip_nev2, szlatip.osszegszoveg,
+  szla.tbank AS tulbankszamla,
+  fiztip.kellkerek, fiztip.vanatvet,
+  fn_cimstr(szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, szla.szla_cim,
+            szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet, szla.szla_lepcsohaz,
+            szla.szla_szint, szla.szla_ajto, szla.szla_hrsz) AS irszvaroscim,
+  fn_csakcimstr(szla.szla_cim, szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet,
+                szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto, szla.szla_hrsz) AS csakcim,
+  CONCAT(IF(szla.szla_orsz <> 'HU' AND COALESCE(orszag.orszag_nev, '') <> '',
+            CONCAT(orszag.orszag_nev, ' '), ''),
+         fn_cimstr(szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, szla.szla_cim,
+                   szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet,
+                   szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto,
+                   szla.szla_hrsz)) AS szlacim,
+  s.sor, s.cikkszam, s.cikkszam_nev, s.vtsz, s.megj2, s.mert, s.db,
+  COALESCE(s.ajanlottar, 0) AS ajanlottar, s.afakulcs, s.kodtipus,
+  s.suly * s.db AS suly,
+  s.netto AS egysar, s.netto * s.db AS sornetto, s.afa * s.db AS sorafa,
+  s.brutto * s.db AS sorbrutto,
+  LEFT(IF(COALESCE(s.adattorlokod, '') <> '',
+          CONCAT('ATK: ', s.adattorlokod, ' ', COALESCE(s.megjegyzes, '')),
+          COALESCE(s.megjegyzes, '')), 512) AS sormegj,
+  IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
+     IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
+        FORMAT(s.afakulcs, 2, 'en_US'))), '%')))) AS afakulcsstr
+FROM szla
+  LEFT JOIN szla_sor s ON (s.szla = szla.szla)
+  LEFT JOIN szlatip ON (szlatip.szlatip = szla.szlatip)
+  LEFT JOIN fiztip ON (fiztip.fiztip = szla.fiztip)
+  LEFT JOIN orszag ON (orszag.orszag = szla.szla_orsz);
+
+-- The same over the draft lines.
+CREATE OR REPLACE VIEW vw_szlaprint1 AS
+SELECT szla.*,
+  CONCAT(COALESCE(szla.adoszam, ''),
+         IF(COALESCE(szla.adoszam2, '') <> '', CONCAT(', ', szla.adoszam2), '')) AS adoszamstr,
+  CONCAT(COALESCE(szla.idoszak_tol, ''),
+         IF(COALESCE(szla.idoszak_ig, '') <> '', CONCAT(' - ', szla.idoszak_ig), '')) AS honap2,
+  IF(COALESCE(szla.eredetistr, '') = '', NULL,
+     CONCAT('Eredeti bizonylat: ', szla.eredetistr)) AS eredetistr2,
+  fn_varosstr(szla.tirsz, szla.tvaros, szla.tkerulet) AS tirszvaros,
+  fn_cimstr(szla.tirsz, szla.tvaros, szla.tkerulet, szla.tcim, szla.tkozterulet, szla.thazszam,
+            szla.tepulet, szla.tlepcsohaz, szla.tszint, szla.tajto, szla.thrsz) AS tirszvaroscim,
+  szlatip.szlatip_nev, szlatip.szlatip_nev1, szlatip.szlatip_nev2, szlatip.osszegszoveg,
+  szla.tbank AS tulbankszamla,
+  fiztip.kellkerek, fiztip.vanatvet,
+  fn_cimstr(szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, szla.szla_cim,
+            szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet, szla.szla_lepcsohaz,
+            szla.szla_szint, szla.szla_ajto, szla.szla_hrsz) AS irszvaroscim,
+  fn_csakcimstr(szla.szla_cim, szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet,
+                szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto, szla.szla_hrsz) AS csakcim,
+  CONCAT(IF(szla.szla_orsz <> 'HU' AND COALESCE(orszag.orszag_nev, '') <> '',
+            CONCAT(orszag.orszag_nev, ' '), ''),
+         fn_cimstr(szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, szla.szla_cim,
+                   szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet,
+                   szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto,
+                   szla.szla_hrsz)) AS szlacim,
+  s.sor, s.cikkszam, s.cikkszam_nev, s.vtsz, s.megj2, s.mert, s.db,
+  COALESCE(s.ajanlottar, 0) AS ajanlottar, s.afakulcs, s.kodtipus,
+  s.suly * s.db AS suly,
+  s.netto AS egysar, s.netto * s.db AS sornetto, s.afa * s.db AS sorafa,
+  s.brutto * s.db AS sorbrutto,
+  LEFT(IF(COALESCE(s.adattorlokod, '') <> '',
+          CONCAT('ATK: ', s.adattorlokod, ' ', COALESCE(s.megjegyzes, '')),
+          COALESCE(s.megjegyzes, '')), 512) AS sormegj,
+  IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
+     IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
+        FORMAT(s.afakulcs, 2, 'en_US'))), '%')))) AS afakulcsstr
+FROM szla
+  LEFT JOIN szla_sor1 s ON (s.szla = szla.szla)
+  LEFT JOIN szlatip ON (szlatip.szlatip = szla.szlatip)
+  LEFT JOIN fiztip ON (fiztip.fiztip = szla.fiztip)
+  LEFT JOIN orszag ON (orszag.orszag = szla.szla_orsz);
+
+-- The issuer's row with its address on one line.
+CREATE OR REPLACE VIEW vw_tulajdonos AS
+SELECT tulajdonos.*,
+  fn_varosstr(irsz, varos, kerulet) AS irszvaros,
+  fn_cimstr(irsz, varos, kerulet, cim, kozterulet, hazszam, epulet, lepcsohaz, szint, ajto,
+            hrsz) AS irszvaroscim,
+  fn_cimstr(irsz, varos, kerulet, cim, kozterulet, hazszam, epulet, lepcsohaz, szint, ajto,
+            hrsz) AS tcimstr
+FROM tulajdonos;
+
+-- Data-only modifying document: one row per document.
+CREATE OR REPLACE VIEW vw_szlamodosit AS
+SELECT szla.szla, szlatip.szlatip_nev, szla.dat_kiadva, szla.szlastr, szla.eredetistr,
+  szla.ttulajdonos,
+  fn_cimstr(szla.tirsz, szla.tvaros, szla.tkerulet, szla.tcim, szla.tkozterulet, szla.thazszam,
+            szla.tepulet, szla.tlepcsohaz, szla.tszint, szla.tajto, szla.thrsz) AS tcimstr,
+  szla.tadoszam, szla.ugyfel_nev,
+  fn_cimstr(szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, szla.szla_cim,
+            szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet, szla.szla_lepcsohaz,
+            szla.szla_szint, szla.szla_ajto, szla.szla_hrsz) AS cimstr,
+  szla.adoszam, szla.szlamodadat_nev, szla.helyesertek, szla.megjegyzes
+FROM szla
+  LEFT JOIN szlatip ON (szlatip.szlatip = szla.szlatip);
+
+-- Warranty card: one row per line with the item's warranty period and the
+-- card's name from the settings.
+CREATE OR REPLACE VIEW vw_rptgari AS
+SELECT szla.szla, szla.dat_kiadva, LEFT(szla.szlastr, 50) AS szlastr,
+  LEFT(szla.ugyfel_nev, 100) AS ugyfel_nev,
+  LEFT(fn_cimstr(szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, szla.szla_cim,
+                 szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet,
+                 szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto, szla.szla_hrsz),
+       255) AS ugyfelcim,
+  s.sor, s.cikkszam, s.cikkszam_nev,
+  LEFT(COALESCE(c.gariido, ''), 10) AS gariido, s.db,
+  LEFT(COALESCE(NULLIF((SELECT garjegystr FROM beallit LIMIT 1), ''), 'Garanciajegy'),
+       50) AS garjegystr
+FROM szla
+  JOIN szla_sor s ON (s.szla = szla.szla)
+  LEFT JOIN cikkszam c ON (c.cikkszam = s.cikkszam);
+
+CREATE OR REPLACE VIEW vw_rptgari1 AS
+SELECT szla.szla, szla.dat_kiadva, LEFT(szla.szlastr, 50) AS szlastr,
+  LEFT(szla.ugyfel_nev, 100) AS ugyfel_nev,
+  LEFT(fn_cimstr(szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, szla.szla_cim,
+                 szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet,
+                 szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto, szla.szla_hrsz),
+       255) AS ugyfelcim,
+  s.sor, s.cikkszam, s.cikkszam_nev,
+  LEFT(COALESCE(c.gariido, ''), 10) AS gariido, s.db,
+  LEFT(COALESCE(NULLIF((SELECT garjegystr FROM beallit LIMIT 1), ''), 'Garanciajegy'),
+       50) AS garjegystr
+FROM szla
+  JOIN szla_sor1 s ON (s.szla = szla.szla)
+  LEFT JOIN cikkszam c ON (c.cikkszam = s.cikkszam);
+
+DELIMITER //
+
+-- The default invoice layout's rows: the print view of the document's
+-- state (draft lines until it is booked), in line order.
+CREATE OR REPLACE PROCEDURE sp_rpt_szla(IN pszla INT)
+BEGIN
+  IF (SELECT konyvelve FROM szla WHERE szla = pszla) = 'I' THEN
+    SELECT * FROM vw_szlaprint WHERE szla = pszla ORDER BY sor;
+  ELSE
+    SELECT * FROM vw_szlaprint1 WHERE szla = pszla ORDER BY sor;
+  END IF;
+END //
+
+-- VAT breakdown of a document: one row per VAT code with the code's sums
+-- and, on every row, the document totals and its VAT in forints. Highest
+-- rate first, so the first row is the main rate.
+CREATE OR REPLACE PROCEDURE sp_szlaossz(IN pszla INT)
+BEGIN
+  DECLARE vkonyvelve CHAR(1);
+  DECLARE vszorzo DOUBLE;
+  SELECT konyvelve, vatszorzo INTO vkonyvelve, vszorzo FROM szla WHERE szla = pszla;
+  DROP TEMPORARY TABLE IF EXISTS tmp_szlaossz;
+  CREATE TEMPORARY TABLE tmp_szlaossz (
+    afakod INT, afakulcs DOUBLE, netto DOUBLE, afa DOUBLE, brutto DOUBLE);
+  IF vkonyvelve = 'I' THEN
+    INSERT INTO tmp_szlaossz
+      SELECT afakod, MAX(afakulcs), SUM(netto * db), SUM(afa * db), SUM(brutto * db)
+      FROM szla_sor WHERE szla = pszla GROUP BY afakod;
+  ELSE
+    INSERT INTO tmp_szlaossz
+      SELECT afakod, MAX(afakulcs), SUM(netto * db), SUM(afa * db), SUM(brutto * db)
+      FROM szla_sor1 WHERE szla = pszla GROUP BY afakod;
+  END IF;
+  SELECT t.afakod, t.afakulcs, COALESCE(NULLIF(a.afakod_nev, ''), CONCAT(t.afakulcs, '%'))
+           AS afakod_nev,
+         t.netto, t.afa, t.brutto,
+         tot.szlanetto, tot.szlaafa, tot.szlabrutto,
+         ROUND(tot.szlaafa * COALESCE(vszorzo, 1)) AS afaft
+  FROM tmp_szlaossz t
+    LEFT JOIN afakod a ON (a.afakod = t.afakod)
+    CROSS JOIN (SELECT SUM(netto) AS szlanetto, SUM(afa) AS szlaafa, SUM(brutto) AS szlabrutto
+                FROM tmp_szlaossz) tot
+  ORDER BY t.afakulcs DESC, t.afakod;
+  DROP TEMPORARY TABLE IF EXISTS tmp_szlaossz;
+END //
+
+-- Arrears of the document's customer: two rows when the customer has
+-- other booked, unpaid invoices: first the list of their numbers and what
+-- is still due on them, then the total including this document. No row
+-- otherwise.
+CREATE OR REPLACE PROCEDURE sp_hatralek(IN pszla INT)
+BEGIN
+  DECLARE vugyfel INT;
+  DECLARE vdarab INT;
+  SELECT ugyfel INTO vugyfel FROM szla WHERE szla = pszla;
+  SELECT COUNT(*) INTO vdarab FROM szla
+  WHERE ugyfel = vugyfel AND szla <> pszla AND konyvelve = 'I' AND storno = 'N'
+    AND fizetve = 'N' AND szlatip IN ('S', 'E', 'J', 'K')
+    AND ROUND(brutto - penzfizetve) > 0;
+  IF vdarab > 0 THEN
+    SELECT vugyfel AS ugyfel,
+      LEFT(GROUP_CONCAT(szlastr ORDER BY szla SEPARATOR ', '), 255) AS szlastr,
+      SUM(brutto - penzfizetve) AS hatralek
+    FROM szla
+    WHERE ugyfel = vugyfel AND szla <> pszla AND konyvelve = 'I' AND storno = 'N'
+      AND fizetve = 'N' AND szlatip IN ('S', 'E', 'J', 'K')
+      AND ROUND(brutto - penzfizetve) > 0
+    UNION ALL
+    SELECT vugyfel, 'Összesen',
+      SUM(brutto - penzfizetve)
+    FROM szla
+    WHERE ugyfel = vugyfel AND konyvelve = 'I' AND storno = 'N' AND fizetve = 'N'
+      AND szlatip IN ('S', 'E', 'J', 'K')
+      AND (szla = pszla OR ROUND(brutto - penzfizetve) > 0);
+  END IF;
+END //
+
+DELIMITER ;
+
+-- Header totals from the lines, before a draft is printed. The document
+-- routines keep these procedures; the definitions here serve only until
+-- they exist, and neither ever touches a booked document.
+DELIMITER //
+
+CREATE PROCEDURE IF NOT EXISTS sp_szlaosszar(IN pszla INT)
+BEGIN
+  UPDATE szla SET
+    netto = (SELECT COALESCE(SUM(netto * db), 0) FROM szla_sor1 WHERE szla = pszla),
+    afa = (SELECT COALESCE(SUM(afa * db), 0) FROM szla_sor1 WHERE szla = pszla),
+    brutto = (SELECT COALESCE(SUM(brutto * db), 0) FROM szla_sor1 WHERE szla = pszla)
+  WHERE szla = pszla AND konyvelve <> 'I';
+END //
+
+CREATE PROCEDURE IF NOT EXISTS sp_szlaosszbeall(IN pszla INT)
+BEGIN
+  CALL sp_szlaosszar(pszla);
+END //
+
+DELIMITER ;

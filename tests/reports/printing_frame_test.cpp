@@ -1,0 +1,88 @@
+// The print-type dialog and the run of a list report around it.
+#include "Beall.h"
+#include "NyomKozos.h"
+#include "NyomValaszt.h"
+#include "TestDb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PrintingDialog, PrinterListOnlyForPrintingAndNameAsTyped) {
+    Tfrm_NyomValaszt dlg({"Irodai HP", "Címke"}, false);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Nyomtatás típusa"));
+    EXPECT_EQ(dlg.itemCount(), 3);
+    EXPECT_EQ(dlg.choice(), 0);
+    EXPECT_FALSE(dlg.printerEnabled());
+    dlg.setChoice(1);
+    EXPECT_TRUE(dlg.printerEnabled());
+    dlg.setPrinterName("kézzel írt");
+    dlg.setChoice(2);
+    EXPECT_FALSE(dlg.printerEnabled());
+    EXPECT_EQ(dlg.printerName(), QStringLiteral("kézzel írt"));
+    EXPECT_EQ(Tfrm_NyomValaszt({}, true).itemCount(), 4);
+}
+
+class RecordingOutput : public PrintOutput {
+public:
+    RecordingOutput() { SetPrintOutput(this); }
+    ~RecordingOutput() override { SetPrintOutput(nullptr); }
+    void preview(const rpt::Document& doc, const QString& p) override {
+        docs.push_back(doc);
+        printers << QStringLiteral("preview:") + p;
+    }
+    bool print(const rpt::Document& doc, const QString& p) override {
+        docs.push_back(doc);
+        printers << QStringLiteral("print:") + p;
+        return true;
+    }
+    std::vector<rpt::Document> docs;
+    QStringList printers;
+};
+
+class PrintingListRun : public DemoDbTest {};
+
+TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
+    RecordingOutput out;
+    Beall.PrnEgyeb = "Lista nyomtató";
+    int answer = 1;
+    QStringList proposed;
+    SetNyomValasztAblak([&](QString& name, bool html) {
+        EXPECT_FALSE(html);
+        proposed << name;
+        name = "Másik";
+        return answer;
+    });
+    int exported = -1;
+    SetListExport([&](const rpt::Table& rows) { exported = rows.rowCount(); });
+
+    rpt::Table rows(QStringList{"nev"});
+    rows.addRow({"Első"});
+    rpt::Report r;
+    ListReportFurniture(r, "Próba lista", "qrProba");
+    r.setData(std::make_shared<rpt::Table>(rows));
+    r.detail().height = 5;
+    r.detail().add(rpt::Field("nev", {0, 0, 50, 4}));
+
+    RunListReport(r, rows);
+    answer = 0;
+    RunListReport(r, rows);
+    answer = 2;
+    RunListReport(r, rows);
+    answer = -1;
+    RunListReport(r, rows);
+
+    EXPECT_EQ(proposed, QStringList({"Lista nyomtató", "Lista nyomtató", "Lista nyomtató",
+                                     "Lista nyomtató"}));
+    EXPECT_EQ(out.printers, QStringList({"print:Másik", "preview:Másik"}));
+    EXPECT_EQ(exported, 1);
+    EXPECT_EQ(Beall.PrnEgyeb, QStringLiteral("Lista nyomtató"));
+    const QString text = out.docs[0].texts(0).join('\n');
+    for (const char* s :
+         {"Próba lista", "Példa Kereskedelmi Kft.", "Első", "Pennar", "oldal: 1", "qrProba"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    SetNyomValasztAblak(nullptr);
+    SetListExport(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,514 @@
+// Invoice prints: the totals rules, the layout choice, and documents of each
+// kind rendered to PDF and read back with pdftotext.
+#include "Beall.h"
+#include "KozosDB.h"
+#include "MainShared.h"
+#include "NyomKozos.h"
+#include "PrintHooks.h"
+#include "Seged.h"
+#include "SzlaNyomtat.h"
+#include "SzlaOsszeg.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+#include "engine/ReportPainter.h"
+#include "rptBejovo.h"
+#include "rptGari.h"
+#include "rptSzla.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---- pure rules --------------------------------------------------------------
+
+struct PayCase {
+    double gross;
+    const char* vat;
+    bool rounding;
+    const char* kerekites; // empty: no rounding row
+    const char* fizetendo;
+};
+
+TEST(PrintingTotals, PayableAmountAndCashRounding) {
+    const PayCase cases[] = {
+        {1002, "HUF", true, "-2.-", "1 000.-"},        {-1002, "HUF", true, "2.-", "-1 000.-"},
+        {1003, "HUF", true, "2.-", "1 005.-"},         {1005, "HUF", true, "0.-", "1 005.-"},
+        {1004, "HUF", true, "1.-", "1 005.-"},         {12340.4, "HUF", false, "", "12 340.-"},
+        {1234.567, "EUR", true, "", "1 234.57.- EUR"},
+    };
+    for (const PayCase& c : cases) {
+        const SzlaVegosszeg v =
+            SzlaVegosszegSzamol({{"27%", c.gross / 1.27, c.gross - c.gross / 1.27, c.gross}},
+                                c.gross, c.vat, c.rounding);
+        EXPECT_EQ(v.kerekit, QString(c.kerekites) != "") << c.gross;
+        EXPECT_EQ(v.kerekitesText, QString::fromUtf8(c.kerekites)) << c.gross;
+        EXPECT_EQ(v.fizetendoText, QString::fromUtf8(c.fizetendo)) << c.gross;
+    }
+}
+
+TEST(PrintingTotals, WordsFollowThePrintedFigureAndOnlyForForints) {
+    EXPECT_EQ(SzlaVegosszegSzamol({{"27%", 0, 0, 1002}}, 1002, "HUF", true).betuvel,
+              QStringLiteral("azaz egyezer forint"));
+    // 12 340.6 prints as 12 341: the words say the same amount.
+    const SzlaVegosszeg v = SzlaVegosszegSzamol({{"27%", 0, 0, 12340.6}}, 12340.6, "HUF", false);
+    EXPECT_EQ(v.fizetendoText, QStringLiteral("12 341.-"));
+    EXPECT_TRUE(v.betuvel.contains(QStringLiteral("negyvenegy"))) << v.betuvel.toStdString();
+    EXPECT_TRUE(SzlaVegosszegSzamol({{"27%", 0, 0, 100}}, 100, "EUR", false).betuvel.isEmpty());
+}
+
+TEST(PrintingTotals, TotalsSumEveryVatRow) {
+    std::vector<SzlaAfaSor> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({QString::number(i), 100.0 * (i + 1), 10.0 * (i + 1), 110.0 * (i + 1)});
+    const SzlaVegosszeg v = SzlaVegosszegSzamol(rows, 2310, "HUF", false);
+    EXPECT_DOUBLE_EQ(v.netto, 2100);
+    EXPECT_DOUBLE_EQ(v.afa, 210);
+    EXPECT_DOUBLE_EQ(v.brutto, 2310);
+}
+
+TEST(PrintingLayoutChoice, KindChequeAndSetting) {
+    struct Case {
+        const char* kind;
+        bool csekk, pdf;
+        int forma;
+        const char* layout;
+    } cases[] = {
+        {"X", true, false, 3, "X"},  {"B", true, false, 1, "B"},  {"S", true, false, 1, "csekk"},
+        {"S", true, true, 1, "1"},   {"S", false, false, 2, "2"}, {"S", false, true, 2, "0"},
+        {"S", false, false, 7, "7"}, {"S", false, false, 8, "0"}, {"S", false, false, -1, "0"},
+        {"P", false, false, 0, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SzlaLayoutValaszt(c.kind, c.csekk, c.pdf, c.forma), QString(c.layout))
+            << c.kind << " " << c.forma;
+}
+
+TEST(PrintingPrinters, LookupIgnoresCaseAndFallsBackToDefault) {
+    const QStringList installed{"Irodai HP", "PDF"};
+    EXPECT_EQ(NyomtatoKeres("irodai hp", installed), QStringLiteral("Irodai HP"));
+    EXPECT_EQ(NyomtatoKeres("Irodai", installed), QString());
+    EXPECT_EQ(NyomtatoKeres("", installed), QString());
+}
+
+TEST(PrintingMasks, DisplayMaskAddsLiteralsOnlyToBareValues) {
+    EXPECT_EQ(MaskDisplay("00000000-0-00;0;_", "12345678242"), QStringLiteral("12345678-2-42"));
+    EXPECT_EQ(MaskDisplay("00000000-0-00;0;_", "12345678-2-42"), QStringLiteral("12345678-2-42"));
+    EXPECT_EQ(MaskDisplay("", "1234"), QStringLiteral("1234"));
+}
+
+TEST(PrintingMail, ComposerArgumentsKeepTheAddressFromBeingAnOption) {
+    const QStringList args =
+        MailComposerArgs("--attach=/etc/passwd", "Tárgy", "Szöveg", "/tmp/a b.pdf");
+    ASSERT_FALSE(args.isEmpty());
+    EXPECT_TRUE(args.last().startsWith(QStringLiteral("mailto:"))) << args.last().toStdString();
+    EXPECT_TRUE(args.contains(QStringLiteral("/tmp/a b.pdf")));
+    EXPECT_EQ(MailComposerArgs("vevo@pelda.hu", "s", "b", "f").last(),
+              QStringLiteral("mailto:vevo@pelda.hu"));
+}
+
+// ---- documents -----------------------------------------------------------------
+
+QStringList PdfPages(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Keeps what would go to the preview or the printer.
+class RecordingOutput : public PrintOutput {
+public:
+    RecordingOutput() { SetPrintOutput(this); }
+    ~RecordingOutput() override { SetPrintOutput(nullptr); }
+    void preview(const rpt::Document& doc, const QString& printer) override {
+        previews.push_back(doc);
+        printers << printer;
+    }
+    bool print(const rpt::Document& doc, const QString& printer) override {
+        prints.push_back(doc);
+        printers << printer;
+        return true;
+    }
+    std::vector<rpt::Document> previews, prints;
+    QStringList printers;
+};
+
+class RecordingLauncher : public ExeLauncher {
+public:
+    RecordingLauncher() { SetExeLauncher(this); }
+    ~RecordingLauncher() override { SetExeLauncher(nullptr); }
+    void run(const ExePlan& plan) override { plans.push_back(plan); }
+    std::vector<ExePlan> plans;
+};
+
+QString AllText(const rpt::Document& doc, int copy = 0) {
+    QStringList out;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        out << doc.texts(p, copy).join('\n');
+    return out.join('\f');
+}
+
+class PrintingDocs : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        saved_ = Beall;
+        Beall.PdfPath = dir_.path();
+        Beall.Formatft = QStringLiteral("### ### ##0");
+        Beall.Formatdb = QStringLiteral("### ### ##0.##");
+        Beall.Alappld = 2;
+        Beall.Szlaforma = 0;
+        Beall.Pdfszla = true;
+    }
+    void TearDown() override {
+        Beall = saved_;
+        DemoDbTest::TearDown();
+    }
+
+    // A document of customer 1 with Lines lines (VAT codes cycling through
+    // Codes), booked or draft.
+    int MakeDoc(const QString& kind, bool booked, int lines, const QList<int>& codes = {1},
+                int fiztip = 2, const QString& vat = "HUF", double price = 1000) {
+        SqlExec(QStringLiteral(
+                    "INSERT INTO szla (szlatip, szlaszam, szlastr, ugyfel, konyvelve, vat, fiztip, "
+                    "fiztip_nev, dat_kiadva, dat_szallhat, dat_fizhat, ugyfel_nev, szla_irsz, "
+                    "szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam, ttulajdonos, "
+                    "tirsz, tvaros, tcim, tadoszam, vanfizetendo, megjegyzes) "
+                    "SELECT '%1', 900 + COUNT(*), CONCAT('TS-2026/', 900 + COUNT(*)), 1, '%2', "
+                    "'%3', %4, 'Fizmód', '2026-12-01', '2026-12-01', '2026-12-09', "
+                    "'Alfa Irodatechnika Kft.', '1051', 'Budapest', 'Nádor', 'utca', '21.', "
+                    "'23456787-2-41', 'Példa Kereskedelmi Kft.', '1111', 'Budapest', 'Fő utca 1.', "
+                    "'12345678-2-42', 'I', 'Köszönjük a vásárlást!' FROM szla;")
+                    .arg(kind, booked ? "I" : "N", vat)
+                    .arg(fiztip));
+        const int id = SqlInt("SELECT MAX(szla) FROM szla;", 0);
+        const QString table = booked ? "szla_sor" : "szla_sor1";
+        for (int i = 1; i <= lines; ++i) {
+            const int code = codes[(i - 1) % codes.size()];
+            const double rate = SqlFloat(
+                QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod=%1;").arg(code), 0);
+            SqlExec(
+                QStringLiteral("INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                               "netto, afa, brutto, afakod, afakulcs, mert) VALUES "
+                               "(%2, %3, 'C%3', 'Tétel %3 neve', 1, %4, %4, %5, %6, %7, %8, 'db');")
+                    .arg(table)
+                    .arg(id)
+                    .arg(i)
+                    .arg(price)
+                    .arg(price * rate / 100)
+                    .arg(price * (1 + rate / 100))
+                    .arg(code)
+                    .arg(rate));
+        }
+        SqlExec(QStringLiteral("UPDATE szla s SET brutto = (SELECT COALESCE(SUM(brutto*db),0) FROM "
+                               "%1 WHERE szla = s.szla), netto = (SELECT COALESCE(SUM(netto*db),0) "
+                               "FROM %1 WHERE szla = s.szla) WHERE szla = %2;")
+                    .arg(table)
+                    .arg(id));
+        return id;
+    }
+
+    QString PdfOf(int id) {
+        const QString path = SzlaPdfKeszit(id);
+        EXPECT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
+        const QStringList pages = PdfPages(path);
+        EXPECT_FALSE(pages.isEmpty()) << "pdftotext missing or PDF unreadable";
+        return pages.join('\f');
+    }
+
+    TestMsgSink sink_;
+    QTemporaryDir dir_;
+    TBeall saved_;
+};
+
+TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) {
+    const int id = MakeDoc("S", true, 3, {1, 2, 3}, 1);
+    const QString text = PdfOf(id);
+    for (const char* s :
+         {"Példa Kereskedelmi Kft.", "12345678-2-42", "Alfa Irodatechnika Kft.",
+          "1051 Budapest, Nádor utca 21.", "Tétel 1 neve", "Tétel 3 neve", "27%", "18%", "5%",
+          "Összesen", "3 000", "3 500", "Kerekítés", "Fizetendő", "3 500.-",
+          "azaz háromezer ötszáz forint", "Másolat", "oldal: 1/1", "TS-2026/"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // The PDF copy is named after the number, "/" as "-".
+    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
+    EXPECT_TRUE(SzlaPdfNevCim(id).startsWith("TS-2026-"));
+    // A PDF is not a paper print.
+    EXPECT_EQ(SzlaNyomtatva(id), 0);
+}
+
+TEST_F(PrintingDocs, EveryVatRateGetsItsRow) {
+    for (int code : {4, 5, 6})
+        SqlExec(QStringLiteral("INSERT IGNORE INTO afakod (afakod, afakod_nev, afakulcs) VALUES "
+                               "(%1, 'Kulcs%1', %1);")
+                    .arg(code + 40));
+    const int id = MakeDoc("S", true, 6, {1, 2, 3, 44, 45, 46});
+    auto r = BuildSzlaReport(id, {});
+    const QString text = AllText(rpt::Layout(*r));
+    for (const char* s : {"27%", "18%", "5%", "Kulcs44", "Kulcs45", "Kulcs46"})
+        EXPECT_TRUE(text.contains(s)) << s;
+}
+
+TEST_F(PrintingDocs, LongInvoiceBreaksWithHeadersRepeatedAndPageNumbers) {
+    const int id = MakeDoc("S", true, 40);
+    const QStringList pages = PdfOf(id).split('\f');
+    ASSERT_EQ(pages.size(), 2);
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains("Megnevezés"));
+        EXPECT_TRUE(page.contains("Nettó egys.ár"));
+    }
+    EXPECT_TRUE(pages[0].contains("oldal: 1/2"));
+    EXPECT_TRUE(pages[1].contains("oldal: 2/2"));
+    EXPECT_TRUE(pages[1].contains("Tétel 40 neve"));
+    EXPECT_TRUE(pages[1].contains("Fizetendő"));
+    EXPECT_FALSE(pages[0].contains("Fizetendő"));
+
+    // One page of the default invoice kept for review.
+    auto r = BuildSzlaReport(id, {});
+    const QImage png = rpt::RenderPage(rpt::Layout(*r), 0, 100);
+    EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
+}
+
+TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
+    RecordingOutput out;
+    Beall.PrnSzla = "nincs ilyen nyomtató";
+    const int id = MakeDoc("S", true, 2);
+    SzlaFormaNyomtat(id, true, false);
+    ASSERT_EQ(out.prints.size(), 1u);
+    EXPECT_EQ(out.prints[0].copies, 2);
+    EXPECT_TRUE(AllText(out.prints[0], 0).contains("Eredeti példány"));
+    EXPECT_TRUE(AllText(out.prints[0], 1).contains("Másolat"));
+    EXPECT_EQ(out.printers[0], Beall.PrnSzla);
+    EXPECT_EQ(SzlaNyomtatva(id), 1);
+
+    SzlaFormaNyomtat(id, true, false);
+    ASSERT_EQ(out.prints.size(), 2u);
+    EXPECT_EQ(out.prints[1].copies, 1);
+    EXPECT_FALSE(AllText(out.prints[1], 0).contains("Eredeti példány"));
+    EXPECT_EQ(SzlaNyomtatva(id), 2);
+
+    SzlaFormaNyomtat(id, false, false);
+    EXPECT_EQ(out.previews.size(), 1u);
+    EXPECT_EQ(SzlaNyomtatva(id), 2);
+}
+
+TEST_F(PrintingDocs, MarksAndProformaPrinter) {
+    RecordingOutput out;
+    Beall.PrnProforma = "proforma";
+    const int draft = MakeDoc("S", false, 1);
+    const int offer = MakeDoc("A", false, 1);
+    const int cancelled = MakeDoc("S", true, 1);
+    SqlExec(QStringLiteral("UPDATE szla SET storno='I' WHERE szla=%1;").arg(cancelled));
+    for (int id : {draft, offer, cancelled})
+        SzlaFormaNyomtat(id, false, false);
+    ASSERT_EQ(out.previews.size(), 3u);
+    EXPECT_TRUE(AllText(out.previews[0]).contains("Könyveletlen bizonylat"));
+    EXPECT_TRUE(AllText(out.previews[0]).contains("Tétel 1 neve")) << "draft lines";
+    EXPECT_FALSE(AllText(out.previews[1]).contains("Könyveletlen"));
+    EXPECT_EQ(out.printers[1], QStringLiteral("proforma"));
+    EXPECT_TRUE(AllText(out.previews[2]).contains("Sztornózott bizonylat"));
+}
+
+TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
+    const int id = MakeDoc("S", true, 2);
+    SqlExec(QStringLiteral("UPDATE szla SET brutto = 99999 WHERE szla=%1;").arg(id));
+    RecordingOutput out;
+    SzlaFormaNyomtat(id, true, false);
+    EXPECT_DOUBLE_EQ(SqlFloat(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
+                     99999);
+}
+
+TEST_F(PrintingDocs, ReverseChargeAndEuro) {
+    const int fa = MakeDoc("S", true, 2);
+    SqlExec(QStringLiteral("UPDATE szla SET fa='I' WHERE szla=%1;").arg(fa));
+    Beall.Faszoveg = "Fordított adózás";
+    auto r1 = BuildSzlaReport(fa, {});
+    const QString t1 = AllText(rpt::Layout(*r1));
+    EXPECT_TRUE(t1.contains("Fordított adózás"));
+    EXPECT_GE(t1.count("FA"), 3);
+    EXPECT_FALSE(t1.contains("\n270\n")) << "line VAT hidden";
+
+    const int eur = MakeDoc("S", true, 1, {1}, 2, "EUR", 100.5);
+    SqlExec(QStringLiteral("UPDATE szla SET vatszorzo=400 WHERE szla=%1;").arg(eur));
+    auto r2 = BuildSzlaReport(eur, {});
+    const QString t2 = AllText(rpt::Layout(*r2));
+    EXPECT_TRUE(t2.contains("127.64.- EUR")) << t2.toStdString();
+    EXPECT_TRUE(t2.contains("Áthárított ÁFA Forintban"));
+    EXPECT_TRUE(t2.contains("(400.00)"));
+    EXPECT_FALSE(t2.contains("azaz"));
+}
+
+TEST_F(PrintingDocs, CaptionsInTheCustomersLanguage) {
+    SqlExec("UPDATE ugyfel SET nyelv = 1 WHERE ugyfel = 1;");
+    SqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Megnevezés', 'Description'), "
+            "('Vevő', 'Customer');");
+    const int id = MakeDoc("S", true, 1);
+    const QString text = PdfOf(id);
+    EXPECT_TRUE(text.contains("Description"));
+    EXPECT_TRUE(text.contains("Customer"));
+    EXPECT_TRUE(text.contains("Invoice")) << "title in language 1";
+    EXPECT_FALSE(text.contains("Megnevezés"));
+    // Footer lines stay Hungarian, untranslated captions are registered for
+    // the translators, data is not.
+    EXPECT_TRUE(text.contains("Megfelel a 23/2014."));
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Fizetendő';", 0), 1);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv LIKE 'TS-2026%';", 0), 0);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv LIKE 'Tétel%';", 0), 0);
+}
+
+TEST_F(PrintingDocs, CaptionFileOverridesLabelsByName) {
+    DataDir = dir_.path();
+    QFile f(CaptionFilePath(2));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[lang]\nQRLabel8=Bezeichnung\nQRLabel9=\nQRLabel36=nem\n");
+    f.close();
+    const int id = MakeDoc("S", true, 1);
+    auto r = BuildSzlaReport(id, {});
+    LoadCaptionFile(*r, 2);
+    EXPECT_EQ(r->find("QRLabel8")->text, QStringLiteral("Bezeichnung"));
+    EXPECT_EQ(r->find("QRLabel9")->text, QString());
+    EXPECT_EQ(r->find("QRLabel36")->text.left(8), QStringLiteral("Megfelel")) << "tag 999";
+    EXPECT_EQ(r->find("QRLabel11")->text, QStringLiteral("Nettó"));
+}
+
+TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
+    const int id = MakeDoc("S", true, 1);
+    const QString path = dir_.filePath(SzlaPdfNevCim(id) + ".pdf");
+    {
+        QFile stale(path);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("régi");
+    }
+    EXPECT_TRUE(SzlaPdfMent(id));
+    EXPECT_TRUE(SzlaPdfMent(id));
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=%1;").arg(id), 0), 1);
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=%1;").arg(id), ""),
+        QStringLiteral("%PDF"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(4) == "%PDF");
+
+    Beall.Pdfszla = false;
+    EXPECT_FALSE(SzlaPdfMent(id));
+}
+
+TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
+    Beall.PdfPath.clear();
+    const int id = MakeDoc("S", true, 1);
+    EXPECT_TRUE(SzlaPdfKeszit(id).isEmpty());
+    EXPECT_TRUE(sink_.lastText().contains("PDF mappa")) << sink_.lastText().toStdString();
+    sink_.shown.clear();
+    EXPECT_FALSE(PdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
+    EXPECT_EQ(sink_.texts().last(), QStringLiteral("Hiba a PDF file létrehozásakor."));
+}
+
+TEST_F(PrintingDocs, PdfCopyByMail) {
+    RecordingLauncher launcher;
+    const int draft = MakeDoc("S", false, 1);
+    EXPECT_FALSE(PdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0));
+    EXPECT_TRUE(sink_.texts().contains("Bizonylat még nincs könyvelve"));
+
+    const int id = MakeDoc("S", true, 1);
+    ASSERT_TRUE(PdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
+    if (QStandardPaths::findExecutable("xdg-email").isEmpty())
+        GTEST_SKIP() << "xdg-email is not installed";
+    ASSERT_TRUE(PdfMasolatKuld(id));
+    ASSERT_EQ(launcher.plans.size(), 1u);
+    const QStringList args = launcher.plans[0].args;
+    EXPECT_TRUE(args.contains(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
+    EXPECT_TRUE(args.contains("Elektronikus másolat küldés"));
+    EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu");
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=%1;").arg(id), ""), "I");
+
+    SqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");
+    EXPECT_FALSE(PdfMasolatKuld(id));
+    EXPECT_EQ(launcher.plans.size(), 1u);
+}
+
+TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
+    RecordingOutput out;
+    const int id = MakeDoc("B", false, 2, {1}, 1);
+    SzlaFormaNyomtat(id, false, false);
+    ASSERT_EQ(out.previews.size(), 1u);
+    const rpt::Document& doc = out.previews[0];
+    const QStringList lines = doc.texts(0);
+    const int issuer = lines.indexOf("Számlakibocsátó");
+    ASSERT_GE(issuer, 0);
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(text.contains("Könyveletlen bizonylat"));
+    EXPECT_TRUE(text.contains("qrBejovo"));
+    EXPECT_TRUE(text.contains("Kerekítés"));
+    EXPECT_LT(text.indexOf("Alfa Irodatechnika Kft."), text.indexOf("Példa Kereskedelmi Kft."));
+}
+
+TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
+    RecordingOutput out;
+    const int id = MakeDoc("X", true, 0);
+    SqlExec(QStringLiteral("UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
+                           "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=%1;")
+                .arg(id));
+    HookSzlaModositNyomtat(id, true, false);
+    EXPECT_TRUE(out.prints.empty()) << "hooks are empty until registered";
+    RegisterPrintHooks();
+    HookSzlaModositNyomtat(id, true, false);
+    ASSERT_EQ(out.prints.size(), 1u);
+    EXPECT_EQ(out.prints[0].copies, 2);
+    EXPECT_EQ(SzlaNyomtatva(id), 2);
+    const QString text = AllText(out.prints[0]);
+    for (const char* s : {"Okirat kelte", "Módosított számla száma", "TS-2026/1", "Vevő címe",
+                          "Nádor utca 23.", "Helyes adat", "qrSzlaModosit"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    SzlaFormaNyomtat(id, true, true);
+    EXPECT_EQ(SzlaNyomtatva(id), 2) << "a PDF is no paper print";
+    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
+}
+
+TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
+    RecordingOutput out;
+    const int id = MakeDoc("S", true, 2);
+    SqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
+                           "(%1, 1, 'GY-001'), (%1, 1, 'GY-002');")
+                .arg(id));
+    auto r = BuildGariReport(id, 0);
+    EXPECT_EQ(r->title, QStringLiteral("Gar%1").arg(id));
+    const QString text = AllText(rpt::Layout(*r));
+    EXPECT_TRUE(text.contains("GY-001, GY-002"));
+    EXPECT_EQ(text.count("Gyártási számok"), 2) << "also the line without numbers";
+    EXPECT_TRUE(text.contains("Garancia / Jótállás"));
+
+    Beall.Autogarjegy = true;
+    SzlaNyomtat(id, false, false);
+    EXPECT_TRUE(out.prints.empty()) << "a preview prints no card";
+    SzlaNyomtat(id, true, false);
+    ASSERT_EQ(out.prints.size(), 2u);
+    EXPECT_EQ(out.prints[1].title, QStringLiteral("Gar%1").arg(id));
+}
+
+TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
+    Beall.Hatralekaszamlan = true;
+    const int older = MakeDoc("S", true, 1);
+    const int newest = MakeDoc("S", true, 2);
+    const QString olderNumber =
+        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(older), "");
+    auto r = BuildSzlaReport(newest, {});
+    const QString text = AllText(rpt::Layout(*r));
+    EXPECT_TRUE(text.contains("Hátralék"));
+    EXPECT_TRUE(text.contains(olderNumber)) << text.toStdString();
+    auto r2 = BuildSzlaReport(older, {});
+    EXPECT_FALSE(AllText(rpt::Layout(*r2)).contains("Hátralék"));
+    Beall.Hatralekaszamlan = false;
+    auto r3 = BuildSzlaReport(newest, {});
+    EXPECT_FALSE(AllText(rpt::Layout(*r3)).contains("Hátralék"));
+}
+
+} // namespace
