@@ -26,6 +26,16 @@ void StoreUpload(int szla, const PirelValasz& v) {
     QString trid = v.value(QStringLiteral("transactionId")).trimmed();
     if (!id.match(trid).hasMatch())
         trid.clear();
+    if (!v.ok()) {
+        // The service failed while handling the request: it may still have
+        // taken the invoice, so the document stays "sent, answer unknown".
+        if (v.errorCode == QLatin1String("OPERATION_FAILED"))
+            return;
+        // A refused repeat leaves the report the service accepted before.
+        if (SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = %1;").arg(szla), {}) ==
+            QLatin1String("OK"))
+            return;
+    }
     SqlExec(QStringLiteral("UPDATE szla SET nav1 = ") + SqlQuote(v.funcCode) +
             QStringLiteral(", trid = ") + SqlQuote(trid) + QStringLiteral(" WHERE szla = ") +
             QString::number(szla) + QLatin1Char(';'));
