@@ -157,6 +157,10 @@ bool Writer::run() {
                        "xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\" "
                        "xmlns:base=\"http://schemas.nav.gov.hu/OSA/3.0/base\"")
             .arg(QLatin1String(kDataNs)));
+    // A draft gets its number at booking; without one there is nothing the
+    // service could file the data under.
+    if (Str(h, "invoiceNumber").trimmed().isEmpty())
+        fail(QStringLiteral("Hiányzó számlaszám"));
     x_.AddStr(QStringLiteral("invoiceNumber"), Str(h, "invoiceNumber"));
     x_.AddDate(QStringLiteral("invoiceIssueDate"), Date(h, "invoiceIssueDate"));
     x_.AddStr(QStringLiteral("completenessIndicator"), QStringLiteral("false"));
@@ -472,7 +476,7 @@ QString BankszamlaFormaz(const QString& account) {
 
 void TermekkodTisztit(QString& category, QString& value) {
     category = AsciiAlnum(category).toUpper().trimmed();
-    value = OnlyDigitsUpper(value).trimmed();
+    value = OnlyDigitsUpper(value.toUpper()).trimmed();
     static const QString names = QStringLiteral(";VTSZ;SZJ;KN;AHK;CSK;KT;EJ;TESZOR;OWN;OTHER;");
     const bool known = !category.isEmpty() && names.contains(QLatin1Char(';') + category +
                                                              QLatin1Char(';'));
