@@ -4,6 +4,7 @@
 #include "CikkAlap.h"
 #include "CikkArak.h"
 #include "Connection.h"
+#include "FormFont.h"
 #include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
@@ -605,14 +606,6 @@ void Tfrm_CikkSzerkeszt::keyPressEvent(QKeyEvent* e) {
 }
 
 void Tfrm_CikkSzerkeszt::showEvent(QShowEvent* e) {
-    int left = 10, top = 10;
-    FormPosLoad(kFormName, left, top);
-    move(left, top);
-    if (Beall.FontSize > 0) {
-        QFont f = font();
-        f.setPointSize(Beall.FontSize);
-        setFont(f);
-    }
     QDialog::showEvent(e);
     QLineEdit* code = edit(QStringLiteral("cikkszam"));
     if (!code->isReadOnly())
@@ -624,9 +617,7 @@ bool CikkSzerkeszt(const QString& code, QString& saved) {
     saved.clear();
     if (!dlg.load(code))
         return false;
-    const int r = dlg.exec();
-    FormPosSave(kFormName, dlg.x(), dlg.y());
-    if (r != QDialog::Accepted)
+    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
         return false;
     saved = dlg.savedCode();
     return true;

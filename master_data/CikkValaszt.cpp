@@ -5,6 +5,7 @@
 #include "CikkLapozo.h"
 #include "CikkSzerkeszt.h"
 #include "Connection.h"
+#include "FormFont.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "Seged.h"
@@ -360,14 +361,6 @@ bool Tfrm_CikkValaszt::eventFilter(QObject* obj, QEvent* e) {
 }
 
 void Tfrm_CikkValaszt::showEvent(QShowEvent* e) {
-    int left = x(), top = y(), w = width(), h = height();
-    FormBoundsLoad(kFormName, left, top, w, h);
-    setGeometry(left, top, w, h);
-    if (Beall.FontSize > 0) {
-        QFont f = font();
-        f.setPointSize(Beall.FontSize);
-        setFont(f);
-    }
     QDialog::showEvent(e);
     edit1_->setFocus();
 }
@@ -389,8 +382,6 @@ void Tfrm_CikkValaszt::done(int r) {
         chosen_ = created_.isEmpty() ? currentCode() : created_;
     else
         chosen_.clear();
-    if (isVisible())
-        FormBoundsSave(kFormName, x(), y(), width(), height());
     QDialog::done(r);
 }
 
@@ -400,7 +391,7 @@ int CikkValasztas(const QString& current, TCikk& item, int level, const QString&
                   QString& chosen) {
     Tfrm_CikkValaszt frm(level, vat);
     frm.open(current);
-    frm.exec();
+    ExecPlaced(&frm, true);
     chosen = frm.chosenCode();
     frm.fillRecord(item);
     return chosen.isEmpty() ? -1 : 1;

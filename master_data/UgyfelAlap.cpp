@@ -1,10 +1,9 @@
 #include "UgyfelAlap.h"
 
 #include "Beall.h"
+#include "Digest.h"
 #include "KozosDB.h"
 #include "Seged.h"
-
-#include <QCryptographicHash>
 
 namespace {
 
@@ -30,7 +29,7 @@ bool AdoszamLekerdezElerheto() {
     return bool(registeredQuery());
 }
 
-bool AdoszamLekerdez(const QString& adoszam, TAdoszam& adozo, QString& uzenet, QWidget* owner) {
+bool AdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner) {
     if (!registeredQuery()) {
         uzenet = QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető el.");
         return false;
@@ -51,13 +50,12 @@ QString UgyfelWebJelszoAlap() {
 QString UgyfelWebJelszoDigest(const QString& jelszo) {
     if (jelszo.isEmpty())
         return QString();
-    return QString::fromLatin1(
-        QCryptographicHash::hash(jelszo.toUtf8(), QCryptographicHash::Md5).toHex());
+    return Md5Hex(jelszo);
 }
 
 bool UgyfelAlapBeallit(MemTable& mem, int tipus, const QString& adoszam, const QString& orszag) {
     const int kod = NextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
-    TAdoszam adozo;
+    UgyfelAdozo adozo;
     if (tipus == 0) {
         QString uzenet;
         if (!AdoszamLekerdezElerheto()) {
@@ -71,7 +69,7 @@ bool UgyfelAlapBeallit(MemTable& mem, int tipus, const QString& adoszam, const Q
             }
             MsgWarning(QStringLiteral("NAV Online szerver nem válaszol, adatlekérés "
                                       "sikertelen.\r\nRögzítsd az ügyfél adatait."));
-            adozo = TAdoszam();
+            adozo = UgyfelAdozo();
         }
     }
     const QString orsz = orszag.isEmpty() ? QStringLiteral("HU") : orszag;

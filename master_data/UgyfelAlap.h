@@ -10,8 +10,9 @@
 class MemTable;
 class QWidget;
 
-// Answer of the online taxpayer query.
-struct TAdoszam {
+// Answer of the online taxpayer query as the customer forms copy it (the
+// online client's own record is converted into this one when it registers).
+struct UgyfelAdozo {
     QString Nev;
     QString Orszag;
     QString Irsz;
@@ -29,12 +30,12 @@ struct TAdoszam {
 // (it lives in a library linked after this one). The query returns true for
 // a valid taxpayer and fills the record; false with the reason in Uzenet.
 using AdoszamLekerdezFn =
-    std::function<bool(const QString& adoszam, TAdoszam& adozo, QString& uzenet, QWidget* owner)>;
+    std::function<bool(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner)>;
 void SetAdoszamLekerdez(AdoszamLekerdezFn fn);
 bool AdoszamLekerdezElerheto();
 // Runs the registered query; without one: false with a message that names
 // the query as not available.
-bool AdoszamLekerdez(const QString& adoszam, TAdoszam& adozo, QString& uzenet, QWidget* owner);
+bool AdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner);
 
 // The tax number as the settings' mask stores it: digits only when the
 // mask's second ";" field is "0", else unchanged.

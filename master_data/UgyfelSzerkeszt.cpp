@@ -4,6 +4,7 @@
 #include "CikkAlap.h"
 #include "Connection.h"
 #include "EditMask.h"
+#include "FormFont.h"
 #include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
@@ -176,7 +177,7 @@ bool Tfrm_UjUgyfel::eventFilter(QObject* obj, QEvent* e) {
 
 bool UjUgyfelTipus(int& tipus, QString& adoszam, QString& orszag) {
     Tfrm_UjUgyfel dlg;
-    const bool ok = dlg.exec() == QDialog::Accepted;
+    const bool ok = ExecPlaced(&dlg, false) == QDialog::Accepted;
     tipus = dlg.tipus();
     adoszam = dlg.adoszam();
     orszag = dlg.orszag();
@@ -623,7 +624,7 @@ void Tfrm_TorzsUgyfel::irszElhagyva(bool szamlazasi) {
 
 void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
     kotes_.storeAll(mem_);
-    TAdoszam a;
+    UgyfelAdozo a;
     QString uzenet;
     if (!AdoszamLekerdez(text("adoszam"), a, uzenet, this)) {
         MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
@@ -814,14 +815,6 @@ void Tfrm_TorzsUgyfel::keyPressEvent(QKeyEvent* e) {
 }
 
 void Tfrm_TorzsUgyfel::showEvent(QShowEvent* e) {
-    int left = 10, top = 10;
-    FormPosLoad(kFormName, left, top);
-    move(left, top);
-    if (Beall.FontSize > 0) {
-        QFont f = font();
-        f.setPointSize(Beall.FontSize);
-        setFont(f);
-    }
     QDialog::showEvent(e);
     if (QWidget* w = kotes_.control(QStringLiteral("ugyfel_nev")))
         w->setFocus();
@@ -842,7 +835,5 @@ int UgyfelSzerkeszt(int ugyfel, const QString& elotoltSor) {
     Tfrm_TorzsUgyfel dlg;
     if (!dlg.load(ugyfel, tipus, adoszam, orszag, elotoltSor))
         return -1;
-    const int r = dlg.exec();
-    FormPosSave(kFormName, dlg.x(), dlg.y());
-    return r == QDialog::Accepted ? dlg.savedKey() : -1;
+    return ExecPlaced(&dlg, false) == QDialog::Accepted ? dlg.savedKey() : -1;
 }

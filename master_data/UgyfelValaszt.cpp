@@ -3,6 +3,7 @@
 #include "Beall.h"
 #include "CikkLapozo.h"
 #include "Connection.h"
+#include "FormFont.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "Seged.h"
@@ -340,7 +341,7 @@ void Tfrm_UgyfelValaszt::adoszam() {
         return;
     const QString szam =
         VarStrDef(model_->value(currentRow(), QStringLiteral("adoszam")), QString());
-    TAdoszam a;
+    UgyfelAdozo a;
     QString uzenet;
     if (!AdoszamLekerdez(szam, a, uzenet, this)) {
         MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
@@ -405,14 +406,6 @@ bool Tfrm_UgyfelValaszt::eventFilter(QObject* obj, QEvent* e) {
 }
 
 void Tfrm_UgyfelValaszt::showEvent(QShowEvent* e) {
-    int left = x(), top = y(), w = width(), h = height();
-    FormBoundsLoad(kFormName, left, top, w, h);
-    setGeometry(left, top, w, h);
-    if (Beall.FontSize > 0) {
-        QFont f = font();
-        f.setPointSize(Beall.FontSize);
-        setFont(f);
-    }
     QDialog::showEvent(e);
     edit1_->setFocus();
 }
@@ -432,8 +425,6 @@ void Tfrm_UgyfelValaszt::resizeColumns() {
 
 void Tfrm_UgyfelValaszt::done(int r) {
     chosen_ = r == QDialog::Accepted ? (created_ != -1 ? created_ : currentKey()) : -1;
-    if (isVisible())
-        FormBoundsSave(kFormName, x(), y(), width(), height());
     QDialog::done(r);
 }
 
@@ -464,7 +455,7 @@ namespace {
 int runPicker(int current, bool pickMode, UgyfelValasztott& adatok) {
     Tfrm_UgyfelValaszt frm(pickMode);
     frm.open(current);
-    if (frm.exec() != QDialog::Accepted)
+    if (ExecPlaced(&frm, true) != QDialog::Accepted)
         return -1;
     const int key = frm.chosenKey();
     if (key < 0 || !UgyfelValasztottAdatok(key, adatok))

@@ -73,8 +73,8 @@ void type(const CikkKotes& k, const QString& field, const QString& text) {
         c->setChecked(text == QLatin1String("I"));
 }
 
-TAdoszam telekom() {
-    TAdoszam a;
+UgyfelAdozo telekom() {
+    UgyfelAdozo a;
     a.Nev = QStringLiteral("Magyar Telekom Nyrt.");
     a.Orszag = QStringLiteral("HU");
     a.Irsz = QStringLiteral("1097");
@@ -149,7 +149,7 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     EXPECT_EQ(m.value(QStringLiteral("ugyfel_nev")).toString(), "");
 
     QString asked;
-    SetAdoszamLekerdez([&asked](const QString& n, TAdoszam& a, QString&, QWidget*) {
+    SetAdoszamLekerdez([&asked](const QString& n, UgyfelAdozo& a, QString&, QWidget*) {
         asked = n;
         a = telekom();
         return true;
@@ -166,7 +166,7 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     EXPECT_EQ(ok.value(QStringLiteral("szla_irsz")).toString(), "1097");
     EXPECT_EQ(ok.value(QStringLiteral("maganszemely")).toString(), "N");
 
-    SetAdoszamLekerdez([](const QString&, TAdoszam&, QString& msg, QWidget*) {
+    SetAdoszamLekerdez([](const QString&, UgyfelAdozo&, QString& msg, QWidget*) {
         msg = QStringLiteral("NAV Online szerver nem válaszolt (időtúllépés)");
         return false;
     });
@@ -176,7 +176,7 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
                                               "sikertelen.\r\nRögzítsd az ügyfél adatait."));
     EXPECT_EQ(sink.lastCaption(), QStringLiteral("Figyelmeztetés"));
 
-    SetAdoszamLekerdez([](const QString&, TAdoszam&, QString& msg, QWidget*) {
+    SetAdoszamLekerdez([](const QString&, UgyfelAdozo&, QString& msg, QWidget*) {
         msg = QStringLiteral("Érvénytelen adószám");
         return false;
     });
@@ -216,7 +216,7 @@ TEST_F(CustomerDb, StartDialog) {
     magan.setTipus(UgyfelTipusMagan);
     EXPECT_TRUE(magan.ok());
 
-    SetAdoszamLekerdez([](const QString&, TAdoszam&, QString&, QWidget*) { return true; });
+    SetAdoszamLekerdez([](const QString&, UgyfelAdozo&, QString&, QWidget*) { return true; });
     Tfrm_UjUgyfel wired;
     EXPECT_EQ(wired.findChild<QWidget*>(QStringLiteral("lblNemElerheto")), nullptr);
 }
@@ -397,7 +397,7 @@ TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
 
 TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
     TestMsgSink sink;
-    SetAdoszamLekerdez([](const QString&, TAdoszam& a, QString&, QWidget*) {
+    SetAdoszamLekerdez([](const QString&, UgyfelAdozo& a, QString&, QWidget*) {
         a = telekom();
         return true;
     });
@@ -510,7 +510,7 @@ TEST_F(CustomerDb, PickerTaxpayerCheckOverwritesTheBillingAddress) {
     TestMsgSink sink;
     const int a = addCustomer(QStringLiteral("Alfa Kft"), QStringLiteral("10773381-2-44"));
     const int g = addCustomer(QStringLiteral("Csoport Kft"), QStringLiteral("17781774-5-44"));
-    SetAdoszamLekerdez([](const QString&, TAdoszam& x, QString&, QWidget*) {
+    SetAdoszamLekerdez([](const QString&, UgyfelAdozo& x, QString&, QWidget*) {
         x = telekom();
         x.Orszag = QStringLiteral("hu");
         x.Cim = QStringLiteral("O'Brien");

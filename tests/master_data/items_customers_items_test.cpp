@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -417,4 +418,21 @@ TEST_F(ItemDb, EditorKeepsGrossTypedAsMasterAndExemptItemsSaveWithoutVat) {
         EXPECT_TRUE(dlg.savedCode().isEmpty());
         EXPECT_FALSE(dlg.load(QStringLiteral("NINCS")));
     }
+}
+
+TEST_F(ItemDb, EditorWithNetMasterKeepsTheNetDerivedFromATypedGross) {
+    TestMsgSink sink;
+    Beall.Alapnetto = true;
+    Tfrm_CikkSzerkeszt dlg;
+    ASSERT_TRUE(dlg.load(QString()));
+    QTest::keyClicks(dlg.edit(QStringLiteral("cikkszam")), QStringLiteral("abc"));
+    EXPECT_EQ(dlg.edit(QStringLiteral("cikkszam"))->text(), "ABC");
+    type(dlg, QStringLiteral("cikkszam_nev"), QStringLiteral("Abc")); // three letters pass
+    type(dlg, QStringLiteral("brutto2"), QStringLiteral("127"));
+    dlg.bruttoBol(); // leaving the gross field
+    EXPECT_EQ(dlg.edit(QStringLiteral("netto2"))->text(), "100");
+    ASSERT_TRUE(dlg.ok());
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(netto2,'/',afa2,'/',brutto2) FROM cikkszam WHERE "
+                                  "cikkszam='ABC';")),
+              "100/27/127");
 }

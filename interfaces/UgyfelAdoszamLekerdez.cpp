@@ -1,0 +1,25 @@
+#include "UgyfelAdoszamLekerdez.h"
+
+#include "PirelAdoszam.h"
+#include "UgyfelAlap.h"
+
+void UgyfelAdoszamLekerdezBekot() {
+    SetAdoszamLekerdez(
+        [](const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner) {
+            TAdoszam a;
+            if (!PirelAdoszamLekerdez(adoszam, a, uzenet, owner))
+                return false;
+            adozo.Nev = a.nev;
+            adozo.Orszag = a.orszag;
+            adozo.Irsz = a.irsz;
+            adozo.Varos = a.varos;
+            adozo.Cim = a.cim;
+            adozo.Kozterulet = a.kozterulet;
+            adozo.Hazszam = a.hazszam;
+            adozo.Epulet = a.epulet;
+            adozo.Lepcsohaz = a.lepcsohaz;
+            adozo.Szint = a.szint;
+            adozo.Ajto = a.ajto;
+            return true;
+        });
+}

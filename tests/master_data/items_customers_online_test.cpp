@@ -1,0 +1,25 @@
+// The customer forms reach the online taxpayer query once it is connected.
+
+#include "TestMsgSink.h"
+#include "UgyfelAdoszamLekerdez.h"
+#include "UgyfelAlap.h"
+
+#include <gtest/gtest.h>
+
+TEST(CustomerTaxpayerQuery, ConnectedQueryChecksTheNumberBeforeSending) {
+    SetAdoszamLekerdez(nullptr);
+    ASSERT_FALSE(AdoszamLekerdezElerheto());
+    UgyfelAdozo a;
+    QString msg;
+    EXPECT_FALSE(AdoszamLekerdez(QStringLiteral("10773381-2-44"), a, msg, nullptr));
+    EXPECT_TRUE(msg.contains(QStringLiteral("nem érhető el")));
+
+    UgyfelAdoszamLekerdezBekot();
+    EXPECT_TRUE(AdoszamLekerdezElerheto());
+    TestMsgSink sink;
+    msg.clear();
+    EXPECT_FALSE(AdoszamLekerdez(QStringLiteral("1077338-2-44"), a, msg, nullptr));
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Hibás adószám formátum."));
+    EXPECT_TRUE(a.Nev.isEmpty());
+    SetAdoszamLekerdez(nullptr);
+}
