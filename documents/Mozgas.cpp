@@ -841,7 +841,7 @@ void Tfrm_Mozgas::bankValaszt() {
 
 void Tfrm_Mozgas::adoszamEllenoriz() {
     tarol();
-    TAdoszam a;
+    UgyfelAdozo a;
     QString uzenet;
     const QString adoszam = mem_.value(QStringLiteral("adoszam")).toString();
     if (!AdoszamLekerdez(adoszam, a, uzenet, this)) {

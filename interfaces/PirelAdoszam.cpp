@@ -15,21 +15,21 @@ const char* const kRovid = "Zrt;Kft;Bt;Kft;;;";
 
 TAdoszam AdoszamRekord(const PirelAdozo& adozo) {
     TAdoszam a;
-    a.Nev = CapitalizeWords(
+    a.nev = CapitalizeWords(
         MultiReplace(adozo.name, QString::fromUtf8(kFormak), QString::fromUtf8(kRovid)));
     const PirelCim* c = adozo.seat();
     if (!c)
         return a;
-    a.Orszag = c->countryCode;
-    a.Irsz = c->postalCode;
-    a.Varos = CapitalizeWords(c->city);
-    a.Cim = CapitalizeWords(c->streetName);
-    a.Kozterulet = c->publicPlaceCategory.toLower();
-    a.Hazszam = c->number;
-    a.Epulet = c->building.toLower();
-    a.Lepcsohaz = CapitalizeWords(c->staircase);
-    a.Szint = CapitalizeWords(c->floor);
-    a.Ajto = c->door;
+    a.orszag = c->countryCode;
+    a.irsz = c->postalCode;
+    a.varos = CapitalizeWords(c->city);
+    a.cim = CapitalizeWords(c->streetName);
+    a.kozterulet = c->publicPlaceCategory.toLower();
+    a.hazszam = c->number;
+    a.epulet = c->building.toLower();
+    a.lepcsohaz = CapitalizeWords(c->staircase);
+    a.szint = CapitalizeWords(c->floor);
+    a.ajto = c->door;
     return a;
 }
 

@@ -4,17 +4,30 @@
 // record.
 
 #include "PirelKeres.h"
-#include "UgyfelAlap.h"
 
 #include <QString>
 
 class QWidget;
 
-// The record (TAdoszam) is the customer routines' own: name, country code,
-// postal code, city, street name, public-place kind, house number, building,
-// staircase, floor, door, the order in which callers copy them into
-// ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet,
-// szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint, szla_ajto.
+// Name, country code, postal code, city, street name, public-place kind,
+// house number, building, staircase, floor, door: the order in which callers
+// copy them into ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim,
+// szla_kozterulet, szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint,
+// szla_ajto.
+struct TAdoszam {
+    QString nev;
+    QString orszag;
+    QString irsz;
+    QString varos;
+    QString cim;
+    QString kozterulet;
+    QString hazszam;
+    QString epulet;
+    QString lepcsohaz;
+    QString szint;
+    QString ajto;
+};
+
 struct PirelAdozo;
 
 // The record made of a taxpayer answer: company forms shortened and words

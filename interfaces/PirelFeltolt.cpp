@@ -14,7 +14,7 @@
 #include "Seged.h"
 #include "SegedUtil.h"
 #include "SqlText.h"
-#include "UgyfelAlap.h"
+#include "UgyfelAdoszamLekerdez.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -252,7 +252,5 @@ void PirelBejegyez() {
     SetPirelSzlaFeltolt([](int szla, QString& msg) {
         return PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg);
     });
-    SetAdoszamLekerdez([](const QString& adoszam, TAdoszam& adozo, QString& msg, QWidget* owner) {
-        return PirelAdoszamLekerdez(adoszam, adozo, msg, owner);
-    });
+    UgyfelAdoszamLekerdezBekot();
 }

@@ -64,6 +64,19 @@ void PirelStatuszParancs(int szla, QWidget* owner) {
     PirelStatuszLekerdez(szla, SzlaStr(szla, "trid"), msg, true);
 }
 
+void PirelStatuszEgy() {
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("SELECT szla, trid FROM vw_pirelstatusz ORDER BY RAND() LIMIT 1;")) ||
+        !q.next())
+        return;
+    const int szla = q.value(0).toInt();
+    const QString trid = q.value(1).toString();
+    q.finish();
+    QString msg;
+    if (szla > 0)
+        PirelStatuszLekerdez(szla, trid, msg, false);
+}
+
 int PirelTimerTick(int currentMs) {
     if (Beall.Pirelserver)
         return currentMs;
@@ -71,17 +84,7 @@ int PirelTimerTick(int currentMs) {
     if (count <= 0)
         return currentMs;
     try {
-        QSqlQuery q(MainDb());
-        if (q.exec(QStringLiteral("SELECT szla, trid FROM vw_pirelstatusz ORDER BY RAND() "
-                                  "LIMIT 1;")) &&
-            q.next()) {
-            const int szla = q.value(0).toInt();
-            const QString trid = q.value(1).toString();
-            q.finish();
-            QString msg;
-            if (szla > 0)
-                PirelStatuszLekerdez(szla, trid, msg, false);
-        }
+        PirelStatuszEgy();
     } catch (...) {
         // The next tick tries again; a poll never bothers the user.
     }
@@ -101,14 +104,14 @@ bool PirelAdoszamParancs(int ugyfel, QWidget* owner) {
     MsgInfo(QStringLiteral("Adószám rendben."), owner);
     if (OnlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return false;
-    SqlExec(QStringLiteral("UPDATE ugyfel SET  szla_orsz = ") + SqlQuote(a.Orszag) +
-            QStringLiteral(", szla_irsz = ") + SqlQuote(a.Irsz) + QStringLiteral(", szla_varos = ") +
-            SqlQuote(a.Varos) + QStringLiteral(", szla_kozterulet = ") + SqlQuote(a.Kozterulet) +
-            QStringLiteral(", szla_hazszam = ") + SqlQuote(a.Hazszam) +
-            QStringLiteral(", szla_cim = ") + SqlQuote(a.Cim) + QStringLiteral(", szla_epulet = ") +
-            SqlQuote(a.Epulet) + QStringLiteral(", szla_lepcsohaz = ") + SqlQuote(a.Lepcsohaz) +
-            QStringLiteral(", szla_szint = ") + SqlQuote(a.Szint) + QStringLiteral(", szla_ajto = ") +
-            SqlQuote(a.Ajto) + QStringLiteral(", adoszamellenorizve = CURDATE() WHERE ugyfel = ") +
+    SqlExec(QStringLiteral("UPDATE ugyfel SET  szla_orsz = ") + SqlQuote(a.orszag) +
+            QStringLiteral(", szla_irsz = ") + SqlQuote(a.irsz) + QStringLiteral(", szla_varos = ") +
+            SqlQuote(a.varos) + QStringLiteral(", szla_kozterulet = ") + SqlQuote(a.kozterulet) +
+            QStringLiteral(", szla_hazszam = ") + SqlQuote(a.hazszam) +
+            QStringLiteral(", szla_cim = ") + SqlQuote(a.cim) + QStringLiteral(", szla_epulet = ") +
+            SqlQuote(a.epulet) + QStringLiteral(", szla_lepcsohaz = ") + SqlQuote(a.lepcsohaz) +
+            QStringLiteral(", szla_szint = ") + SqlQuote(a.szint) + QStringLiteral(", szla_ajto = ") +
+            SqlQuote(a.ajto) + QStringLiteral(", adoszamellenorizve = CURDATE() WHERE ugyfel = ") +
             Key(ugyfel) + QLatin1Char(';'));
     return true;
 }

@@ -13,6 +13,10 @@ void PirelFeltoltParancs(int szla, QWidget* owner);
 // "Státusz lekérés": asks the status of the document's report (forced).
 void PirelStatuszParancs(int szla, QWidget* owner);
 
+// One status question of the poll: a report still waiting, chosen at
+// random, is asked about (not forced). Errors reach the caller.
+void PirelStatuszEgy();
+
 // One tick of the status poll: asks the status of one waiting report, chosen
 // at random, and returns the timer's next interval in milliseconds (60000
 // for one waiting report, 5000 for more, CurrentMs when none waits). In

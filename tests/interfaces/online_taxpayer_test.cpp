@@ -115,28 +115,28 @@ TEST_F(OnlineTaxpayerTest, RecordShapedForTheCustomer) {
         QString msg = "x";
         ASSERT_TRUE(PirelAdoszamLekerdez(b, base + "-2-41", a, msg, nullptr));
         EXPECT_EQ(msg, "");
-        EXPECT_EQ(Str(a.Nev), Str(c.shaped));
-        EXPECT_EQ(Str(a.Orszag), "HU");
-        EXPECT_EQ(Str(a.Irsz), "1051");
-        EXPECT_EQ(Str(a.Varos), "Budapest V. Kerület");
-        EXPECT_EQ(Str(a.Cim), "Nádor");
-        EXPECT_EQ(Str(a.Kozterulet), "utca");
-        EXPECT_EQ(Str(a.Hazszam), "7/A");
-        EXPECT_EQ(Str(a.Epulet), "b");
-        EXPECT_EQ(Str(a.Lepcsohaz), "Ii");
-        EXPECT_EQ(Str(a.Szint), "Fsz");
-        EXPECT_EQ(Str(a.Ajto), "3/a");
+        EXPECT_EQ(Str(a.nev), Str(c.shaped));
+        EXPECT_EQ(Str(a.orszag), "HU");
+        EXPECT_EQ(Str(a.irsz), "1051");
+        EXPECT_EQ(Str(a.varos), "Budapest V. Kerület");
+        EXPECT_EQ(Str(a.cim), "Nádor");
+        EXPECT_EQ(Str(a.kozterulet), "utca");
+        EXPECT_EQ(Str(a.hazszam), "7/A");
+        EXPECT_EQ(Str(a.epulet), "b");
+        EXPECT_EQ(Str(a.lepcsohaz), "Ii");
+        EXPECT_EQ(Str(a.szint), "Fsz");
+        EXPECT_EQ(Str(a.ajto), "3/a");
     }
 }
 
 TEST_F(OnlineTaxpayerTest, FailuresLeaveTheRecord) {
     TAdoszam a;
-    a.Nev = "Eredeti";
+    a.nev = "Eredeti";
     QString msg = "x";
     // Not valid at the service: false, empty message.
     EXPECT_FALSE(PirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
     EXPECT_EQ(msg, "");
-    EXPECT_EQ(a.Nev, "Eredeti");
+    EXPECT_EQ(a.nev, "Eredeti");
     // Refused request (wrong password): false, empty message.
     PirelBeallitas wrong = b;
     wrong.password = "rossz";
@@ -148,6 +148,6 @@ TEST_F(OnlineTaxpayerTest, FailuresLeaveTheRecord) {
     b.timeoutMs = 500;
     EXPECT_FALSE(PirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
     EXPECT_EQ(Str(msg), "Hiba: NAV Online szerver nem válaszol (-1)");
-    EXPECT_EQ(a.Nev, "Eredeti");
+    EXPECT_EQ(a.nev, "Eredeti");
     EXPECT_TRUE(sink.shown.isEmpty());
 }
