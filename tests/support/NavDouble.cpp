@@ -408,6 +408,14 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(clockOffset_);
     ex.request = body;
     Response r;
+    if (path.startsWith(QLatin1String("/manageinvoice.php?"))) {
+        // The maker's reporting script of the server mode.
+        ex.service = QStringLiteral("manageinvoice.php");
+        ex.request = path.toUtf8();
+        r.contentType = "text/plain";
+        r.body = "OK";
+        return r;
+    }
     static const QRegularExpression pathPattern(QStringLiteral("^/invoiceService/v3/(\\w+)$"));
     const auto pm = pathPattern.match(path);
     ex.service = pm.hasMatch() ? pm.captured(1) : QString();
