@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "Actions.h"
 #include "AdatbazisNyit.h"
 #include "AppErr.h"
 #include "Beall.h"
@@ -10,18 +11,61 @@
 #include "KozosDB.h"
 #include "LangLoadMy.h"
 #include "Login.h"
+#include "MainServices.h"
 #include "MainShared.h"
 #include "Seged.h"
+#include "SegedUtil.h"
+#include "SqlText.h"
+#include "Verzio.h"
 
 #include <QCloseEvent>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabBar>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
 #include <exception>
 
 Tfrm_Main* frm_Main = nullptr;
+
+namespace {
+
+TPickFn fiztipValaszto;
+
+// Server errors that mean the connection is gone.
+bool connectionLost(int number) {
+    return number == 2006 || number == 2013 || number == 2055;
+}
+
+} // namespace
+
+void SetFiztipValaszto(TPickFn fn) {
+    fiztipValaszto = std::move(fn);
+}
 
 TPennarApp::TPennarApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TPennarApp::notify(QObject* receiver, QEvent* event) {
     try {
+        if (event->type() == QEvent::Wheel && !WheelOff) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            const int key = wheel->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QWidget* target = QApplication::focusWidget();
+            if (target != nullptr)
+                return QApplication::notify(target, &press);
+        }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         MainOnException(e);
@@ -30,6 +74,8 @@ bool TPennarApp::notify(QObject* receiver, QEvent* event) {
     }
     return false;
 }
+
+// ---- start-up helpers ----
 
 namespace {
 
@@ -100,10 +146,119 @@ bool StartCheckVersion(bool* updateRequested) {
     return false;
 }
 
+int AjanlatLejarat(const QDate& cutoff) {
+    QStringList keys;
+    SqlFillList(keys, "SELECT szla FROM szla WHERE (szlatip IN ('A','P')) AND (konyvelve = 'N') "
+                      "AND (dat_kiadva < " +
+                          DateToSql(false, cutoff) + ");");
+    int done = 0;
+    for (const QString& k : keys) {
+        const int key = TextToInt(k);
+        if (key <= 0)
+            continue;
+        SqlExec("CALL sp_sor12sor(" + QString::number(key) + ");");
+        SqlExec("UPDATE szla SET storno='I',konyvelve='I' WHERE szla=" + QString::number(key) +
+                ";");
+        ++done;
+    }
+    return done;
+}
+
+bool CommandLineFileMode(const QStringList& args) {
+    // args[0] is the program; options of the connection are not parameters.
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i].startsWith(QLatin1String("--")))
+            continue;
+        return ExtractField(QStringLiteral("="), args[i], 1).trimmed() == QLatin1String("file");
+    }
+    return false;
+}
+
+int FontSizeUp(int size) {
+    return size > 9 ? 10 : size + 1;
+}
+int FontSizeDown(int size) {
+    return size < 9 ? 8 : size - 1;
+}
+
+int PollInterval(int pending, int current) {
+    if (pending <= 0)
+        return current;
+    return pending == 1 ? 60000 : 5000;
+}
+
+QString ClockSql() {
+    return QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y.%m.%d %H:%i');");
+}
+
+int StartTabView(int aktivFul) {
+    static const int map[] = {ViewCikk,     ViewVevo,      ViewSzla,
+                              ViewProforma, ViewArajanlat, ViewSzallev};
+    return aktivFul >= 0 && aktivFul <= 5 ? map[aktivFul] : ViewCikk;
+}
+
+QStringList TabCaptions(bool vancmr, bool vanszb) {
+    QStringList tabs;
+    for (int v = ViewCikk; v <= ViewSzallev; ++v)
+        tabs << QString::fromUtf8(ViewDef(v).tabCaption);
+    if (vancmr || vanszb)
+        tabs << QStringLiteral("CMR");
+    if (vanszb)
+        tabs << QStringLiteral("Sz.B");
+    return tabs;
+}
+
+bool OpenWebLink(const QString& link) {
+    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        AppErrLogWrite(QStringLiteral("Nem webcím, nem nyitom meg: ") + link);
+        return false;
+    }
+    ExeIndit(url.toString(), true, QString());
+    return true;
+}
+
+QStringList DataRepairStatements() {
+    return {
+        QStringLiteral("UPDATE ugyfel SET szla_orsz = 'HU' WHERE (szla_orsz NOT IN (SELECT orszag "
+                       "FROM orszag)) OR (szla_orsz IS NULL);"),
+        QStringLiteral("UPDATE ugyfel SET vat = 'HUF' WHERE (vat NOT IN (SELECT vat FROM vat)) OR "
+                       "(vat IS NULL);"),
+        QStringLiteral("UPDATE ugyfel SET arkat = 0 WHERE arkat IS NULL;"),
+        // Only forint rounding remainders of documents that received a
+        // payment: an unpaid small document is not paid by a repair.
+        QStringLiteral("UPDATE szla SET penzfizetve = brutto WHERE (ABS(brutto - penzfizetve) > 0) "
+                       "AND (ABS(brutto - penzfizetve) < 1) AND (penzfizetve <> 0) AND (vat = "
+                       "'HUF') AND (konyvelve = 'I');"),
+    };
+}
+
+// ---- the window ----
+
 Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Pennar"));
     resize(1024, 700);
+    for (bool& f : FilterMode)
+        f = true;
+    FilterMode[ViewCmr] = false;
+    ListSortFields[ViewCikk] = QStringLiteral("cikkszam");
+    ListSortFields[ViewVevo] = QStringLiteral("ugyfel_nev");
+    for (int v = ViewSzla; v < ViewCount; ++v)
+        ListSortFields[v] = KeyColumn(v);
+    buildUi();
+    buildActions();
+    buildMenus();
+    wireOwnHandlers();
+    installHooks();
+}
+
+Tfrm_Main::~Tfrm_Main() {
+    MainHooks() = TMainHooks{};
+    if (frm_Main == this)
+        frm_Main = nullptr;
 }
 
 bool Tfrm_Main::FormCreate(const QStringList& args, const QProcessEnvironment& env) {
@@ -112,54 +267,136 @@ bool Tfrm_Main::FormCreate(const QStringList& args, const QProcessEnvironment& e
     StartFailed = false;
     UpdateRequested = false;
     try {
-        IniBeolvas();
-        const ConnParams params = StartConnParams(args, env);
-        // A database named on the command line or in the environment (the run
-        // script) wins over the profiles of the settings file.
-        if (params.database.isEmpty()) {
-            if (!openChosenProfile()) {
-                StartFailed = true;
-                return false;
-            }
-        } else {
-            if (!StartOpenConnection(params)) {
-                StartFailed = true;
-                return false;
-            }
-            Beall.ConStr = StartConStr(params);
-            Beall.ConStrIndex = 1;
-            Beall.AdatbazisNev = params.database;
-        }
-        if (!StartCheckVersion(&UpdateRequested)) {
+        if (!startSteps(args, env))
             StartFailed = true;
-            return false;
-        }
-        BeallitBetolt();
-        if (StartFailed)
-            return false;
-        // A file to import on the command line does not skip the login: it
-        // would give anyone who can start the program every right.
-        if (!Beall.Belepjelszo) {
-            LoginNelkul(Beall);
-        } else {
-            Beall.Telephely = -1;
-            if (!LoginAblak()) {
-                StartFailed = true;
-                return false;
-            }
-        }
-        if (!TelephelyBelepeskor(Beall)) {
-            StartFailed = true;
-            return false;
-        }
-        NyelvTablaBetolt(TblNyelv());
-        KozteruletListaFeltolt();
-        StartDate = ServerDate();
     } catch (const std::exception& e) {
         StartFailed = true;
         MainOnException(e);
     }
     return !StartFailed;
+}
+
+bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& env) {
+    IniBeolvas();
+    whereCtx.invoiceFilter =
+        Beall.BizonylatSzures == 0 ? DocFilter::MaiNap : DocFilter::UtolsoHonap;
+    FilterMode[ViewCikk] = SzurMod.cikk;
+    FilterMode[ViewVevo] = SzurMod.vevo;
+    FilterMode[ViewSzla] = SzurMod.szla;
+    for (int v : {ViewCikk, ViewVevo, ViewSzla})
+        if (!FilterMode[v])
+            SetSearchMode(v, false);
+    const ConnParams params = StartConnParams(args, env);
+    // A database named on the command line or in the environment (the run
+    // script) wins over the profiles of the settings file.
+    if (params.database.isEmpty()) {
+        if (!openChosenProfile())
+            return false;
+    } else {
+        if (!StartOpenConnection(params))
+            return false;
+        Beall.ConStr = StartConStr(params);
+        Beall.ConStrIndex = 1;
+        Beall.AdatbazisNev = params.database;
+    }
+    if (!StartCheckVersion(&UpdateRequested))
+        return false;
+    QApplication::setApplicationDisplayName(QString());
+    setWindowTitle(QStringLiteral("Pennar: ") + Beall.AdatbazisNev);
+    BeallitBetolt();
+    if (StartFailed)
+        return false;
+    applySettingsVisibility();
+    askDefaultPaymentType();
+    if (Beall.Arajanlatlejar > 0)
+        AjanlatLejarat(ServerDate().addDays(-Beall.Arajanlatlejar));
+    FileMode = CommandLineFileMode(args);
+    if (FileMode)
+        for (int i = 1; i < args.size(); ++i)
+            if (!args[i].startsWith(QLatin1String("--"))) {
+                ImportFile = ExtractField(QStringLiteral("="), args[i], 2).trimmed();
+                break;
+            }
+    // A file to import on the command line does not skip the login: it
+    // would give anyone who can start the program every right.
+    if (!Beall.Belepjelszo) {
+        LoginNelkul(Beall);
+    } else {
+        Beall.Telephely = -1;
+        if (!LoginAblak())
+            return false;
+    }
+    if (QAction* a = action(QStringLiteral("aSzur2"))) {
+        a->setEnabled(Beall.Visszanezhet);
+        a->setVisible(Beall.Visszanezhet);
+    }
+    whereCtx.globalView = Beall.Globalnezet;
+    if (!TelephelyBelepeskor(Beall))
+        return false;
+    whereCtx.userSite = Beall.Telephely;
+    TulajdonosBetolt();
+    // Tabs and first view.
+    RelocateOnSwitch = false;
+    while (TabControl1->count() > 0)
+        TabControl1->removeTab(0);
+    for (const QString& t : TabCaptions(Beall.Vancmr, Beall.Vanszb))
+        TabControl1->addTab(t);
+    whereCtx.serverDate = ServerDate();
+    TabControl1->setCurrentIndex(0);
+    NezetValt(ViewCikk);
+    BetumeretBeallit();
+    SortBy(ViewCikk, QStringLiteral("cikkszam"));
+    NyelvTablaBetolt(TblNyelv());
+    KozteruletListaFeltolt();
+    StartDate = ServerDate();
+    if (RegisteredCommand(QStringLiteral("PirelCurlEllenoriz")))
+        RegisteredCommand(QStringLiteral("PirelCurlEllenoriz"))();
+    if (FileMode)
+        Timer4->start();
+    return true;
+}
+
+void Tfrm_Main::askDefaultPaymentType() {
+    const QString none = QStringLiteral("\x01");
+    const QString name = SqlStr(
+        "SELECT fiztip_nev FROM fiztip WHERE fiztip = " + QString::number(Beall.Alapfiztip) + ";",
+        none);
+    if (name != none)
+        return;
+    MsgWarning(QStringLiteral("Alap fizetési mód nincs beállítva. Állítsd be!"), this);
+    const int picked = fiztipValaszto ? fiztipValaszto(-1, true) : -1;
+    // A cancelled picker leaves the setting as it was: every workstation's
+    // new documents would otherwise get an invalid payment type.
+    if (picked <= 0)
+        return;
+    Beall.Alapfiztip = picked;
+    SqlExec("UPDATE beallit SET alapfiztip = " + QString::number(picked) + ";");
+}
+
+void Tfrm_Main::TulajdonosBetolt() {
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("SELECT * FROM tulajdonos")))
+        throw SqlError::fromQt(q.lastError(), QStringLiteral("SELECT * FROM tulajdonos"));
+    if (!q.next()) {
+        AblakCim(QString());
+        return;
+    }
+    const QSqlRecord r = q.record();
+    Beall.Bankszamlaszam = r.value(QStringLiteral("bankszamlaszam")).toString();
+    Beall.Pirel_login = r.value(QStringLiteral("pirel_login")).toString();
+    Beall.Pirel_pwd = r.value(QStringLiteral("pirel_pwd")).toString();
+    Beall.Pirel_xmlsign = r.value(QStringLiteral("pirel_xmlsign")).toString();
+    Beall.Pirel_exchange = r.value(QStringLiteral("pirel_exchange")).toString();
+    Beall.Adoszam8 = r.value(QStringLiteral("adoszam")).toString().left(8);
+    Beall.OrszagHU = r.value(QStringLiteral("orszag")).toString() == QLatin1String("HU");
+    AblakCim(r.value(QStringLiteral("tulajdonos")).toString());
+}
+
+void Tfrm_Main::AblakCim(const QString& ownerName) {
+    setWindowTitle(QStringLiteral("Pennar: [") + ownerName + QStringLiteral("] - [") +
+                   Beall.AdatbazisNev + QLatin1Char(']'));
+    QApplication::setApplicationDisplayName(QString());
+    Beall.Tulajdonos = ownerName;
 }
 
 void Tfrm_Main::FrissitoCsomag() {
@@ -170,7 +407,8 @@ void Tfrm_Main::FrissitoCsomag() {
         MainOnException(e);
         return;
     }
-    ExeIndit(link, true, QStringList());
+    if (!link.isEmpty())
+        OpenWebLink(link);
 }
 
 bool Tfrm_Main::openChosenProfile() {
@@ -191,19 +429,278 @@ void Tfrm_Main::IniBeolvas() {
 }
 
 void Tfrm_Main::IniKiir() {
+    SzurMod.cikk = FilterMode[ViewCikk];
+    SzurMod.vevo = FilterMode[ViewVevo];
+    SzurMod.szla = FilterMode[ViewSzla];
     IniFile ini(IniPath);
     iniCatalog_.kiir(ini, Beall, SzurMod, normalGeometry());
     if (!ini.save())
         throw IniWriteError(IniPath);
 }
 
-void Tfrm_Main::closeEvent(QCloseEvent* event) {
-    if (!StartFailed) {
+void Tfrm_Main::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void Tfrm_Main::FormShow() {
+    if (StartFailed)
+        return;
+    if (Beall.Teljeskep) {
+        if (const QScreen* s = screen())
+            setGeometry(s->availableGeometry());
+    } else if (Beall.ScreenWidth > 0 && Beall.ScreenHeight > 0) {
+        setGeometry(Beall.ScreenLeft, Beall.ScreenTop, Beall.ScreenWidth, Beall.ScreenHeight);
+    }
+    Timer2->start();
+    ClockTick();
+    const QDate today = ServerDate();
+    const bool periodFree = Beall.Nyomtathat || Beall.Rendszergazda;
+    DateTimePicker1->setDate(periodFree ? MonthFirstDay(today) : today);
+    DateTimePicker2->setDate(periodFree ? MonthLastDay(today) : today);
+    DateTimePicker1->setEnabled(periodFree);
+    DateTimePicker2->setEnabled(periodFree);
+    SelectView(StartTabView(Beall.AktivFul));
+    if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
+        WatcherInstance = int(QRandomGenerator::global()->bounded(2147483647));
+        ExeIndit(QDir(GetProgDir()).filePath(QStringLiteral("PirelFigyelo")), true,
+                 QStringList{QString::number(Beall.ConStrIndex) + QLatin1Char('-') +
+                             QString::number(WatcherInstance)});
+    }
+    if (Beall.Autochat) {
+        if (Beall.Belepjelszo)
+            ExeIndit(QDir(GetProgDir()).filePath(QStringLiteral("PennarChat")), true,
+                     QStringList{QStringLiteral("con=") + QString::number(Beall.ConStrIndex),
+                                 QStringLiteral("felh=") + Beall.Felhasznalo});
+        else
+            MsgError(QStringLiteral("Chat program csak felhasználó belépéssel indítható."), this);
+    }
+    UzenetMutat();
+    TimerVerzio->start();
+    TimerHirek->start();
+    for (const char* n : {"aMunkaszam", "aKontir"})
+        if (QAction* a = action(QString::fromLatin1(n)))
+            a->setVisible(Beall.Vanmunkaszam);
+    FormShown = true;
+    // The data repairs read whole tables; they run once the window and its
+    // first list are up, so that the start does not wait for them.
+    QTimer::singleShot(0, this, [this] {
         try {
-            IniKiir();
+            for (const QString& sql : DataRepairStatements())
+                SqlExec(sql);
         } catch (const std::exception& e) {
             MainOnException(e);
         }
+    });
+    if (!FileMode && !NoSplash) {
+        auto* logo = new Tfrm_Logo(QDate::currentDate());
+        logo->start();
+    }
+}
+
+bool Tfrm_Main::FormCloseQuery() {
+    if (StartFailed)
+        return true;
+    bool may = true;
+    if (Beall.Vankilepkerdezszla &&
+        SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (konyvelve = 'N') AND "
+                              "(DATEDIFF(CURDATE(), dat_kiadva) < 30) AND (szlatip IN "
+                              "('E','J','S','W'));"),
+               0) > 0)
+        may = MsgYesNo(QStringLiteral("Van még könyveletlen számla. Mégis kilépsz?\r\nA kiadott "
+                                      "bizonylatot mindig aznap kell lezárni."),
+                       QStringLiteral("Megerősítés"), this);
+    int unreported = 0;
+    if (!Beall.Pirelserver)
+        unreported = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (kellpirel = 'I') AND "
+                                           "(konyvelve = 'I') AND (COALESCE(nav1, '') <> 'OK');"),
+                            0);
+    if (unreported > 0 &&
+        !MsgYesNo(QStringLiteral("FONTOS: Van még fel nem töltött számla a rendszerben, melyet fel "
+                                 "KELLETT volna tölteni. Biztosan kilépsz?"),
+                  QStringLiteral("Megerősítés"), this, MsgIcon::Question)) {
+        SelectView(ViewSzla);
+        return false;
+    }
+    return may;
+}
+
+void Tfrm_Main::FormClose() {
+    if (StartFailed)
+        return;
+    for (QTimer* t : {Timer2, PirelTimer, TimerSec, TimerVerzio, TimerHirek, Timer4})
+        t->stop();
+    for (TListDataset* d : {TblCikkszam, TblVevo, TblSzla, TblCmr, QryBetekinto})
+        d->close();
+    try {
+        ResetSharedQueries();
+        CloseMainConnection();
+    } catch (const std::exception&) {
+        // The settings file is written all the same.
+    }
+    try {
+        IniKiir();
+    } catch (const std::exception& e) {
+        MainOnException(e);
+    }
+    if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
+        QFile stop(QDir(DataDir).filePath(QString::number(WatcherInstance) + ".txt"));
+        if (stop.open(QIODevice::WriteOnly))
+            stop.write("\r\n");
+    }
+}
+
+void Tfrm_Main::closeEvent(QCloseEvent* event) {
+    if (!StartFailed) {
+        bool may = true;
+        try {
+            may = FormCloseQuery();
+        } catch (const std::exception& e) {
+            MainOnException(e);
+        }
+        if (!may) {
+            event->ignore();
+            return;
+        }
+        FormClose();
     }
     QMainWindow::closeEvent(event);
+}
+
+// ---- timers ----
+
+void Tfrm_Main::ClockTick() {
+    try {
+        StatusPanel[1]->setText(SqlStr(ClockSql(), StatusPanel[1]->text()));
+    } catch (const SqlError& e) {
+        if (connectionLost(e.number()) && Reconnect())
+            return;
+        MainOnException(e);
+    }
+}
+
+bool Tfrm_Main::Reconnect() {
+    try {
+        const ConnParams p = Beall.ConStr.isEmpty() ? ConnParams{} : ConStrParams(Beall.ConStr);
+        ResetSharedQueries();
+        OpenMainConnection(p);
+        SqlExec(SetNamesStatement());
+        StatusPanel[1]->setText(SqlStr(ClockSql(), QString()));
+        refreshSzlaUnlessBusy();
+        return true;
+    } catch (const std::exception& e) {
+        MainOnException(e);
+        return false;
+    }
+}
+
+void Tfrm_Main::refreshSzlaUnlessBusy() {
+    if (CommandRunning()) {
+        pendingRefresh_ = true;
+        return;
+    }
+    if (TblSzla->isOpen())
+        TblSzla->refresh();
+}
+
+void Tfrm_Main::PirelTick() {
+    if (StartFailed)
+        return;
+    if (!Beall.Pirelserver) {
+        const int n = SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz"), 0);
+        if (n > 0) {
+            PirelTimer->stop();
+            PirelTimer->setInterval(PollInterval(n, PirelTimer->interval()));
+            try {
+                const TCommandFn ask = RegisteredCommand(QStringLiteral("PirelStatuszLekerdez"));
+                if (ask)
+                    ask();
+            } catch (const std::exception&) {
+                // A failed status question is asked again at the next tick.
+            }
+            PirelTimer->start();
+        }
+    }
+    refreshSzlaUnlessBusy();
+}
+
+void Tfrm_Main::ImportTimer() {
+    Timer4->stop();
+    SelectView(ViewSzla);
+    const TCommandFn import = RegisteredCommand(QStringLiteral("SzlaImportFile"));
+    if (!import) {
+        MsgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
+                     ImportFile,
+                 this);
+        return;
+    }
+    const QString newest = QStringLiteral("SELECT MAX(szla) FROM szla WHERE szlatip = 'S';");
+    const int before = SqlInt(newest, 0);
+    import();
+    TblSzla->refresh();
+    // Only an invoice the import created is opened: after a failed import
+    // the newest invoice is somebody else's.
+    const int key = SqlInt(newest, 0);
+    if (key <= before || !TblSzla->locateKey(key))
+        return;
+    if (const TCommandFn edit = RegisteredCommand(QStringLiteral("aSzerkeszt")))
+        edit();
+}
+
+// ---- notices ----
+
+void Tfrm_Main::UzenetMutat() {
+    QSqlQuery q(MainDb());
+    const QString sql = QStringLiteral("SELECT * FROM uzenet WHERE olvasva = 'N' ORDER BY 1;");
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), sql);
+    if (!q.next())
+        return;
+    const QSqlRecord r = q.record();
+    const bool once = r.value(QStringLiteral("csakegyszer")).toString() != QLatin1String("N");
+    const QColor fill = once ? QColor(255, 128, 128) : QColor(0, 128, 192);
+    pUzenet->setStyleSheet(
+        QStringLiteral("QFrame#pUzenet { background: %1; border: 3px solid white; }")
+            .arg(fill.name()));
+    pUzenet->setProperty("fill", fill);
+    BtnUzenet2->setVisible(!once);
+    LblUzenet->setText(r.value(QStringLiteral("szoveg")).toString());
+    NoticeLink = r.value(QStringLiteral("link")).toString();
+    LblUzLink->setText(NoticeLink);
+    LblUzLink->setVisible(!NoticeLink.isEmpty());
+    NoticeId = r.value(QStringLiteral("uzenet")).toInt();
+    pUzenet->setVisible(true);
+    placeNotice();
+}
+
+void Tfrm_Main::UzenetGomb(bool forGood) {
+    pUzenet->setVisible(false);
+    const QString id = QString::number(NoticeId);
+    if (forGood)
+        SqlExec("UPDATE uzenet SET olvasva = 'I', dat_olvasva = NOW() WHERE uzenet = " + id + ";");
+    else
+        SqlExec("UPDATE uzenet SET dat_olvasva = NOW() WHERE uzenet = " + id + ";");
+}
+
+void Tfrm_Main::BetumeretBeallit() {
+    QFont f = font();
+    if (Beall.FontSize > 0)
+        f.setPointSize(Beall.FontSize);
+    setFont(f);
+}
+
+void Tfrm_Main::installHooks() {
+    TMainHooks& h = MainHooks();
+    h.nezetValt = [this](int v) { SelectView(v); };
+    h.currentView = [this] { return currentView(); };
+    h.szlaOpen = [this] { return TblSzla->isOpen(); };
+    h.szlaRefresh = [this] { TblSzla->refresh(); };
+    h.szlaLocate = [this](int k) { return TblSzla->locateKey(k); };
+    h.szlaValue = [this](const QString& f) { return TblSzla->value(f); };
+    h.timerSecStart = [this](int ms) { TimerSec->start(ms); };
+    h.pirelTimerEnable = [this](bool on) { on ? PirelTimer->start() : PirelTimer->stop(); };
+    h.clearRelocate = [this] { RelocateOnSwitch = false; };
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The command table of the main window: every action with its caption,
+// shortcut and the right it tests. Commands of other windows register their
+// entry here; an action without a handler stays disabled.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct TBeall;
+
+// The right an action tests. Record: the new/edit/delete commands, whose
+// right depends on the view; Konyvel: booking (vouchers need their own).
+enum class TRight { None, Admin, Print, Iras, Szamla, Proforma, Excel, Record, Konyvel };
+
+struct TActionDef {
+    const char* name;
+    const char* caption;
+    const char* shortcut; // QKeySequence text, empty for none
+    TRight right;
+};
+
+// The 207 actions in design order.
+const std::vector<TActionDef>& ActionTable();
+const TActionDef* FindAction(const QString& name);
+
+// Whether the logged-in user may run an action requiring Right in View.
+// Record and Konyvel test nothing in the views that have no such right.
+bool RightGranted(const TBeall& b, TRight right, int view);
+
+// "frm_Main." + the action's name: the last action an execution records.
+QString LastActionText(const QString& actionName);
+
+inline const QString kNoRightText = QStringLiteral("Nincs jogosultság a művelethez.");
+
+// Handlers of commands implemented by other subsystems (document editor,
+// prints, master data, interfaces): they register at start-up. A registered
+// handler replaces none of the main window's own.
+using TCommandFn = std::function<void()>;
+void RegisterMainCommand(const QString& name, TCommandFn fn);
+TCommandFn RegisteredCommand(const QString& name);
+void ClearRegisteredCommands();

@@ -1,0 +1,422 @@
+#include "ListDataset.h"
+
+#include "Amounts.h"
+#include "Connection.h"
+#include "ListSql.h"
+#include "SqlText.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace {
+
+bool startsWithWord(const QString& line, const char* word) {
+    return line.trimmed().startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+QString stripSemicolon(QString s) {
+    s = s.trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s.chop(1);
+    return s.trimmed();
+}
+
+} // namespace
+
+TListDataset::TListDataset(const QString& name, const QStringList& sql, const QString& keyCol,
+                           const QString& table, QObject* parent)
+    : QAbstractTableModel(parent), name_(name), sql_(sql), keyCol_(keyCol), table_(table) {}
+
+QString TListDataset::whereLine() const {
+    for (const QString& l : sql_)
+        if (startsWithWord(l, "WHERE"))
+            return l;
+    return QString();
+}
+
+QString TListDataset::orderLine() const {
+    for (const QString& l : sql_)
+        if (startsWithWord(l, "ORDER"))
+            return l;
+    return QString();
+}
+
+QString TListDataset::head() const {
+    QStringList out;
+    for (const QString& l : sql_) {
+        if (startsWithWord(l, "WHERE") || startsWithWord(l, "ORDER"))
+            break;
+        out << l;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+QString TListDataset::fromPart() const {
+    const QString h = head();
+    const qsizetype from = h.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
+    return from < 0 ? h : h.mid(from + 1);
+}
+
+QString TListDataset::pageHead() const {
+    return pageSelect_.isEmpty() ? head() : "SELECT " + pageSelect_ + " " + fromPart();
+}
+
+QString TListDataset::whereCond() const {
+    const QString w = stripSemicolon(whereLine());
+    return w.isEmpty() ? QStringLiteral("1 = 1") : w.mid(5).trimmed();
+}
+
+QString TListDataset::orderCols() const {
+    const QString o = stripSemicolon(orderLine());
+    return o.isEmpty()
+               ? keyCol_
+               : o.mid(o.indexOf(QStringLiteral("BY"), 0, Qt::CaseInsensitive) + 2).trimmed();
+}
+
+void TListDataset::setColumns(const QList<TListColumn>& cols, int reserved) {
+    beginResetModel();
+    cols_ = cols;
+    reserved_ = reserved;
+    endResetModel();
+}
+
+QString TListDataset::columnField(int column) const {
+    return column >= 0 && column < cols_.size() ? cols_[column].field : QString();
+}
+
+int TListDataset::columnOf(const QString& field) const {
+    for (int i = 0; i < cols_.size(); ++i)
+        if (cols_[i].field == field)
+            return i;
+    return -1;
+}
+
+QList<QSqlRecord> TListDataset::fetch(const QString& extra, bool reversed, int limit) const {
+    TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
+    o.sortCol = QualifyColumn(table_, o.sortCol);
+    QString sql = pageHead() + " WHERE (" + whereCond() + ")";
+    if (!extra.isEmpty())
+        sql += " AND " + extra;
+    sql += " ORDER BY " + KeysetOrder(o, reversed) + " LIMIT " + QString::number(limit);
+    if (onSql)
+        onSql(sql);
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), sql);
+    QList<QSqlRecord> out;
+    while (q.next())
+        out << q.record();
+    if (reversed)
+        std::reverse(out.begin(), out.end());
+    return out;
+}
+
+QString TListDataset::condAfter(const QSqlRecord& r, bool before) const {
+    TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
+    const QString sortField = o.sortCol.section(QLatin1Char('.'), -1);
+    o.sortCol = QualifyColumn(table_, o.sortCol);
+    const QVariant sv = o.sortCol.isEmpty() ? QVariant() : r.value(sortField);
+    return KeysetCond(o, sv, r.value(keyCol_), before);
+}
+
+int TListDataset::boundedCount(const QString& extra) const {
+    QString sql = "SELECT COUNT(*) FROM (SELECT 1 " + fromPart() + " WHERE (" + whereCond() + ")";
+    if (!extra.isEmpty())
+        sql += " AND " + extra;
+    sql += " LIMIT " + QString::number(kCountCap + 1) + ") t";
+    if (onSql)
+        onSql(sql);
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), sql);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QString TListDataset::firstPageSql() const {
+    TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
+    o.sortCol = QualifyColumn(table_, o.sortCol);
+    return pageHead() + " WHERE (" + whereCond() + ") ORDER BY " + KeysetOrder(o, false) +
+           " LIMIT " + QString::number(pageSize_);
+}
+
+void TListDataset::open() {
+    beginResetModel();
+    rows_.clear();
+    open_ = false;
+    current_ = -1;
+    try {
+        rows_ = fetch(QString(), false, pageSize_);
+        total_ = boundedCount(QString());
+    } catch (...) {
+        atEnd_ = true;
+        earlier_ = false;
+        endResetModel();
+        throw;
+    }
+    open_ = true;
+    atEnd_ = rows_.size() < pageSize_;
+    earlier_ = false;
+    offset_ = 0;
+    current_ = rows_.isEmpty() ? -1 : 0;
+    endResetModel();
+    emit opened();
+    emit currentChanged(current_);
+}
+
+void TListDataset::close() {
+    beginResetModel();
+    rows_.clear();
+    open_ = false;
+    atEnd_ = true;
+    earlier_ = false;
+    current_ = -1;
+    total_ = 0;
+    offset_ = 0;
+    endResetModel();
+}
+
+void TListDataset::loadAround(const QSqlRecord& anchor) {
+    const int half = qMax(1, pageSize_ / 2);
+    QList<QSqlRecord> before = fetch(condAfter(anchor, true), true, half);
+    QList<QSqlRecord> after = fetch(condAfter(anchor, false), false, pageSize_);
+    const int total = boundedCount(QString());
+    const int rowsBefore = boundedCount(condAfter(anchor, true));
+    beginResetModel();
+    rows_ = before;
+    rows_ << anchor;
+    rows_ << after;
+    open_ = true;
+    earlier_ = rowsBefore > before.size();
+    atEnd_ = after.size() < pageSize_;
+    total_ = total;
+    offset_ = rowsBefore > kCountCap ? -1 : rowsBefore - int(before.size());
+    current_ = int(before.size());
+    endResetModel();
+    emit opened();
+    emit currentChanged(current_);
+}
+
+void TListDataset::refresh() {
+    if (!open_)
+        return;
+    const QVariant key = currentKey();
+    if (!key.isValid() || key.isNull()) {
+        open();
+        return;
+    }
+    const QList<QSqlRecord> found =
+        fetch("(" + QualifyColumn(table_, keyCol_) + " = " + SqlValue(key) + ")", false, 1);
+    if (found.isEmpty())
+        open();
+    else
+        loadAround(found.first());
+}
+
+void TListDataset::setCurrent(int row) {
+    if (row < -1 || row >= rows_.size() || row == current_)
+        return;
+    current_ = row;
+    emit currentChanged(current_);
+}
+
+QVariant TListDataset::currentKey() const {
+    if (current_ < 0 || current_ >= rows_.size())
+        return QVariant();
+    return rows_[current_].value(keyCol_);
+}
+
+QVariant TListDataset::value(const QString& field) const {
+    return value(current_, field);
+}
+
+QVariant TListDataset::value(int row, const QString& field) const {
+    if (row < 0 || row >= rows_.size())
+        return QVariant();
+    const QSqlRecord& r = rows_[row];
+    const int i = r.indexOf(field);
+    if (i >= 0)
+        return r.value(i);
+    if (row != current_ || pageSelect_.isEmpty())
+        return QVariant();
+    // A field outside the page's columns: the whole current row, once.
+    const QVariant key = r.value(keyCol_);
+    if (full_.isEmpty() || full_.value(keyCol_) != key) {
+        const QString sql = head() + " WHERE (" + QualifyColumn(table_, keyCol_) + " = " +
+                            SqlValue(key) + ") LIMIT 1";
+        if (onSql)
+            onSql(sql);
+        QSqlQuery q(MainDb());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError(), sql);
+        full_ = q.next() ? q.record() : QSqlRecord();
+    }
+    return full_.value(field);
+}
+
+bool TListDataset::locateKey(const QVariant& key) {
+    if (!open_ || !key.isValid() || key.isNull())
+        return false;
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].value(keyCol_) == key ||
+            rows_[i].value(keyCol_).toString() == key.toString()) {
+            setCurrent(i);
+            return true;
+        }
+    }
+    const QString cond = "(" + QualifyColumn(table_, keyCol_) + " = " + SqlValue(key) + ")";
+    const QList<QSqlRecord> found = fetch(cond, false, 1);
+    if (found.isEmpty())
+        return false;
+    loadAround(found.first());
+    return true;
+}
+
+bool TListDataset::locatePrefix(const QString& field, const QString& text) {
+    if (!open_ || text.isEmpty())
+        return false;
+    const QString col = QualifyColumn(table_, field);
+    const QVariant sample = rows_.isEmpty() ? QVariant() : rows_.first().value(keyCol_);
+    const bool numericKey = field == keyCol_ && (sample.typeId() == QMetaType::Int ||
+                                                 sample.typeId() == QMetaType::LongLong ||
+                                                 sample.typeId() == QMetaType::UInt);
+    if (numericKey) {
+        // A number starts with the digits typed exactly when it lies in one
+        // of the ranges t..t, t0..t9, t00..t99 ...: index ranges of the key,
+        // instead of reading every row's number as text.
+        bool digits = !text.isEmpty() && text.size() <= 10;
+        for (QChar c : text)
+            digits = digits && c.isDigit();
+        if (!digits)
+            return false;
+        QStringList ranges;
+        qint64 low = text.toLongLong();
+        qint64 high = low;
+        while (low <= 2147483647) {
+            ranges << "(" + col + " BETWEEN " + QString::number(low) + " AND " +
+                          QString::number(qMin<qint64>(high, 2147483647)) + ")";
+            if (low == 0)
+                break;
+            low *= 10;
+            high = high * 10 + 9;
+        }
+        return locateWhere("(" + ranges.join(QStringLiteral(" OR ")) + ")");
+    }
+    const QString cond = "(" + col + " LIKE " +
+                         SqlQuote(QString(text)
+                                      .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                      .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+                                      .replace(QLatin1Char('_'), QStringLiteral("\\_")) +
+                                  QLatin1Char('%')) +
+                         ")";
+    return locateWhere(cond);
+}
+
+bool TListDataset::locateWhere(const QString& cond) {
+    QList<QSqlRecord> found;
+    try {
+        found = fetch(cond, false, 1);
+    } catch (const SqlError&) {
+        return false;
+    }
+    if (found.isEmpty())
+        return false;
+    const QVariant key = found.first().value(keyCol_);
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i].value(keyCol_) == key) {
+            setCurrent(i);
+            return true;
+        }
+    loadAround(found.first());
+    return true;
+}
+
+QString TListDataset::countText() const {
+    const QString count = total_ > kCountCap ? QString::number(kCountCap) + QLatin1Char('+')
+                                             : QString::number(total_);
+    QString cur = QStringLiteral("0");
+    if (current_ >= 0)
+        cur = offset_ < 0 ? QStringLiteral("?") : QString::number(offset_ + current_ + 1);
+    return count + QStringLiteral(": ") + cur;
+}
+
+int TListDataset::fetchEarlier() {
+    if (!open_ || !earlier_ || rows_.isEmpty())
+        return 0;
+    const QList<QSqlRecord> before = fetch(condAfter(rows_.first(), true), true, pageSize_);
+    earlier_ = before.size() == pageSize_;
+    if (before.isEmpty())
+        return 0;
+    beginInsertRows(QModelIndex(), 0, int(before.size()) - 1);
+    rows_ = before + rows_;
+    if (current_ >= 0)
+        current_ += int(before.size());
+    if (offset_ > 0)
+        offset_ = qMax(0, offset_ - int(before.size()));
+    endInsertRows();
+    return int(before.size());
+}
+
+int TListDataset::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int TListDataset::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(cols_.size());
+}
+
+QVariant TListDataset::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size())
+        return QVariant();
+    if (roleHook) {
+        const QVariant v = roleHook(*this, index.row(), index.column(), role);
+        if (v.isValid())
+            return v;
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole)
+        return QVariant();
+    const QVariant v = value(index.row(), columnField(index.column()));
+    const int type = v.typeId();
+    const bool real = type == QMetaType::Double || type == QMetaType::Float;
+    if (role == Qt::TextAlignmentRole)
+        return real || type == QMetaType::Int || type == QMetaType::LongLong
+                   ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                   : QVariant();
+    if (role == Qt::EditRole || v.isNull())
+        return role == Qt::EditRole ? v : QVariant();
+    if (real && !moneyFormat_.isEmpty())
+        return FormatFloatDelphi(moneyFormat_, v.toDouble());
+    if (type == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+    if (type == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss"));
+    return v.toString();
+}
+
+QVariant TListDataset::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section < 0 || section >= cols_.size())
+        return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole || role == Qt::UserRole + 100)
+        return cols_[section].field;
+    return QVariant();
+}
+
+bool TListDataset::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && open_ && !atEnd_;
+}
+
+void TListDataset::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent) || rows_.isEmpty())
+        return;
+    const QList<QSqlRecord> more = fetch(condAfter(rows_.last(), false), false, pageSize_);
+    atEnd_ = more.size() < pageSize_;
+    if (more.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(rows_.size()), int(rows_.size() + more.size()) - 1);
+    rows_ << more;
+    endInsertRows();
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The SQL of the main window's nine lists: the views, the datasets' SQL lines,
+// the WHERE builder of the document views, the search-box conditions, the
+// title-click ORDER BY lines, and the keyset page statements that the grids
+// fetch as the user scrolls. Everything here is text in, text out.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// View index = tab index.
+enum MainView {
+    ViewCikk = 0,
+    ViewVevo = 1,
+    ViewSzla = 2,
+    ViewBejovo = 3,
+    ViewProforma = 4,
+    ViewArajanlat = 5,
+    ViewSzallev = 6,
+    ViewCmr = 7,
+    ViewSzB = 8,
+    ViewCount = 9
+};
+
+struct TViewDef {
+    int view;
+    const char* tabCaption;
+    const char* action; // view command
+    const char* actionCaption;
+    const char* shortcut;
+    const char* kindWhere; // DocBaseWhere of the document views
+};
+const TViewDef& ViewDef(int view);
+bool IsDocView(int view);
+
+// The filter choices of the document views (one exclusive group per view).
+enum class DocFilter {
+    MaiNap,       // aSzur0
+    UtolsoHonap,  // aSzur1
+    Osszes,       // aSzur2
+    NemTeljElo,   // aSzur3
+    Idoszak,      // aSzur4
+    Konyveletlen, // aSzur5
+    IdoszakTelep, // aSzur6: period of one site
+    Kifizetetlen, // aSzur7
+    Lejart,       // aSzur8
+    BUtolsoHonap, // aSzurB0
+    BOsszes,      // aSzurB1
+    PNemTelj,     // aSzurP0
+    POsszes,      // aSzurP1
+    ANemTelj,     // aSzurA0
+    AOsszes,      // aSzurA1
+};
+
+// Everything the WHERE builder reads.
+struct TSzlaWhereCtx {
+    DocFilter invoiceFilter = DocFilter::UtolsoHonap;
+    DocFilter receivedFilter = DocFilter::BUtolsoHonap;
+    DocFilter proformaFilter = DocFilter::PNemTelj;
+    DocFilter offerFilter = DocFilter::ANemTelj;
+    QString kindFilter;         // "" or one kind letter
+    QDate periodFrom, periodTo; // LastPeriodFrom/To
+    int periodSite = 0;         // site of the period-and-site filter
+    QDate serverDate;
+    bool globalView = true; // Beall.Globalnezet
+    int userSite = 1;       // Beall.Telephely
+};
+
+// ServerDate less one calendar month, the day clamped to the month's end.
+QDate MonthBack(const QDate& d);
+
+// The WHERE condition (without "WHERE") of a document view.
+QString SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx);
+
+// Base SQL lines of the datasets.
+QStringList CikkSqlLines();
+QStringList VevoSqlLines();
+QStringList SzlaSqlLines();
+QStringList CmrSqlLines();
+QStringList BetekintoSqlLines();
+
+inline const QString kItemBaseWhere = QStringLiteral("(torolve='N')");
+inline const QString kCustomerBaseWhere = QStringLiteral("(ugyfel>0)");
+inline const QString kCmrBaseWhere = QStringLiteral("(cmr>0)");
+
+inline const QString kItemSearchCols =
+    QStringLiteral("cikkszam;cikkszam_nev;cikkszam_nev2;termekszam");
+inline const QString kCustomerSearchCols =
+    QStringLiteral("ugyfel_nev;ugyfelkod;csoport_nev;emil;adoszam;mobtel;irszvaroscim;fiztip_nev");
+inline const QString kCmrSearchCols = QStringLiteral(
+    "CONVERT(sorszamstr USING utf8mb4);jarmu_251;rendszam_251;atvevo_2;aruatvethely_4;"
+    "fuvaros1_16");
+
+// Search box of the item or customer list: the condition after the base
+// condition, given the list-whole setting, the "Összes látszik" box and the
+// search mode. Returns false (nothing to re-query) in search mode while the
+// whole list is shown.
+bool MasterSearchWhere(const QString& baseWhere, const QString& cols, const QString& text,
+                       bool wholeListSetting, bool showAllTicked, bool filterMode, QString* where);
+// Search box of a document view in filter mode.
+QString DocSearchWhere(int view, const QString& szlaWhere, const QString& text);
+// Search box of the CMR list in filter mode.
+QString CmrSearchWhere(const QString& text);
+
+// Title-click ORDER BY column list (without "ORDER BY" and ";").
+QString OrderCols(int view, const QString& column);
+
+// The key column of a view's dataset.
+QString KeyColumn(int view);
+
+// A keyset position in an ordered list: the sort column (empty when the list
+// is ordered by its key alone), whether it runs descending, the key column.
+struct TKeyOrder {
+    QString sortCol;
+    bool descending = false;
+    QString keyCol;
+};
+// Reads "a,key" / "key DESC" / "a" (the key added as the tie breaker).
+TKeyOrder ParseOrder(const QString& orderCols, const QString& keyCol);
+// The condition of the rows after (or, with Before, before) the row whose
+// sort value and key are given, in the order's direction. Values are written
+// through the quoting routine.
+QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before);
+// The ORDER BY column list that keyset pages use (reversed for Before).
+QString KeysetOrder(const TKeyOrder& o, bool reversed);
+// A SQL literal of a value: numbers as numbers, dates and texts quoted.
+QString SqlValue(const QVariant& v);
+// Column names of a joined list qualified with the main table ("szla."), so
+// a keyset condition never names an ambiguous column; expressions as given.
+QString QualifyColumn(const QString& table, const QString& col);

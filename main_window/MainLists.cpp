@@ -1,0 +1,1084 @@
+// The main window's lists, filters, search, sorting, summary panel and the
+// command table's wiring.
+#include "Actions.h"
+#include "Beall.h"
+#include "Felhasznalo.h"
+#include "KozosDB.h"
+#include "Main.h"
+#include "MainServices.h"
+#include "MainShared.h"
+#include "RowColors.h"
+#include "Seged.h"
+#include "SegedUtil.h"
+#include "SqlText.h"
+#include "Verzio.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<bool(QDate&, QDate&)> periodDialog;
+
+// Small drawn pictures of the three image lists.
+QPixmap listIcon(int list, int index) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (list == 3 && index == 2) { // warning sign
+        p.setBrush(QColor(255, 200, 0));
+        p.setPen(Qt::black);
+        p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 14), QPoint(1, 14)}));
+        p.drawText(QRect(0, 3, 16, 12), Qt::AlignCenter, QStringLiteral("!"));
+    } else if (list == 2 && index == 1) { // paid
+        p.setPen(QPen(QColor(0, 128, 0), 2));
+        p.drawPolyline(QPolygon({QPoint(3, 8), QPoint(7, 12), QPoint(13, 3)}));
+    } else if (list == 2 && index == 2) { // reverse charge
+        p.setPen(QColor(0, 0, 160));
+        p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("FA"));
+    } else if (list == 1 && index == 65) { // to be reported
+        p.setBrush(QColor(200, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(3, 3, 10, 10);
+    } else if (list == 1 && index == 77) { // private person
+        p.setBrush(QColor(90, 90, 90));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(5, 1, 6, 6);
+        p.drawRect(3, 8, 10, 7);
+    }
+    return pm;
+}
+
+class TListDelegate : public QStyledItemDelegate {
+public:
+    TListDelegate(int view, QTableView* grid)
+        : QStyledItemDelegate(grid), view_(view), grid_(grid) {}
+
+    static TRowValue rowOf(const QAbstractItemModel* m, int row) {
+        const auto* ds = qobject_cast<const TListDataset*>(m);
+        if (ds != nullptr)
+            return [ds, row](const QString& f) { return ds->value(row, f); };
+        const auto* sm = qobject_cast<const QStandardItemModel*>(m);
+        return [sm, row](const QString& f) {
+            if (sm == nullptr)
+                return QVariant();
+            for (int c = 0; c < sm->columnCount(); ++c)
+                if (sm->headerData(c, Qt::Horizontal, kFieldNameRole).toString() == f)
+                    return sm->data(sm->index(row, c), Qt::EditRole);
+            return QVariant();
+        };
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(opt, index);
+        const bool selected = grid_->selectionModel() != nullptr &&
+                              grid_->selectionModel()->isRowSelected(index.row(), QModelIndex());
+        const QColor mark = GridColumnColor(grid_, index.column());
+        const bool marked = mark.isValid() && mark == SelColor;
+        if (marked && !selected)
+            opt->backgroundBrush = mark;
+        const TCellColor c =
+            CellColor(view_, rowOf(index.model(), index.row()), selected, marked, StartDate);
+        if (c.font.isValid()) {
+            opt->palette.setColor(QPalette::Text, c.font);
+            opt->palette.setColor(QPalette::HighlightedText, c.font);
+        }
+        if (c.back.isValid())
+            opt->backgroundBrush = c.back;
+        if (c.bold)
+            opt->font.setBold(true);
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto* ds = qobject_cast<const TListDataset*>(index.model());
+        const QString field = ds ? ds->columnField(index.column()) : QString();
+        const TCellIcon icon =
+            field.isEmpty() ? TCellIcon{} : CellIcon(view_, field, rowOf(ds, index.row()));
+        if (icon.list == 0) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        // An icon cell shows only the row's background and the picture.
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.state & QStyle::State_Selected)
+            p->fillRect(option.rect, opt.palette.brush(QPalette::Highlight));
+        else if (opt.backgroundBrush.style() != Qt::NoBrush)
+            p->fillRect(option.rect, opt.backgroundBrush);
+        p->drawPixmap(IconX(option.rect.left(), option.rect.width()), option.rect.top(),
+                      listIcon(icon.list, icon.index));
+    }
+
+private:
+    int view_;
+    QTableView* grid_;
+};
+
+QList<TListColumn> cols(const QStringList& fields, const QList<double>& widths) {
+    QList<TListColumn> out;
+    for (int i = 0; i < fields.size(); ++i) {
+        TListColumn c;
+        c.field = fields[i];
+        const double w = i < widths.size() ? widths[i] : 0.1;
+        if (w >= 1)
+            c.pixels = int(w);
+        else
+            c.share = w;
+        out << c;
+    }
+    return out;
+}
+
+struct TGridCols {
+    QList<TListColumn> cols;
+    int reserved;
+};
+
+TGridCols gridCols(int view, const QString& freeField) {
+    switch (view) {
+    case ViewCikk:
+        return {cols({"cikkszam", "cikkszam_nev", "kategoria", "mert", "afakulcs", "netto",
+                      "brutto", "figyelmeztet"},
+                     {0.2, 0.3, 0.1, 0.1, 0.1, 0.1, 0.1, 48}),
+                92};
+    case ViewVevo:
+        return {cols({"ugyfel_nev", "ugyfelkod", "mobtel", "fiztip_nev", "szla_orsz",
+                      "irszvaroscim", "csoport_nev", "adoszam", "maganszemely", "figyelmeztet"},
+                     {0.22, 0.05, 0.15, 0.1, 0.05, 0.23, 0.1, 0.1, 48, 48}),
+                140};
+    case ViewSzla:
+        return {cols({"szla", "szlastr", "vat", "ugyfel_nev", "dat_kiadva", "fiztip_nev", freeField,
+                      "netto", "brutto", "penzfizetve", "kellpirel", "nav1", "nav2", "fizetve",
+                      "fa", "figyelmeztet"},
+                     {0.05, 0.1, 0.04, 0.2, 0.09, 0.09, 0.09, 0.08, 0.08, 0.08, 32, 0.05, 0.05, 32,
+                      32, 32}),
+                175};
+    case ViewSzallev:
+        return {cols({"szla", "szlastr", "szallev", "ugyfel_nev", "dat_kiadva", "netto", "brutto",
+                      "figyelmeztet"},
+                     {0.1, 0.15, 0.1, 0.3, 0.15, 0.1, 0.1, 48}),
+                92};
+    case ViewCmr:
+        return {cols({"cmr", "sorszamstr", "kiallitas_ido_21", "atvevo_2str", "aruatvethely_4str",
+                      "fuvaros1_16str", "jarmu_251", "rendszam_251", "raksuly_251"},
+                     {0.05, 0.1, 0.1, 0.2, 0.16, 0.2, 0.07, 0.07, 0.05}),
+                44};
+    case ViewArajanlat:
+        return {cols({"szla", "szlastr", "vat", "ugyfel_nev", "fiztip_nev", "dat_kiadva", "netto",
+                      "brutto", "fa", "figyelmeztet"},
+                     {0.05, 0.1, 0.1, 0.3, 0.15, 0.1, 0.1, 0.1, 48, 48}),
+                140};
+    default:
+        return {cols({"szla", "szlastr", "vat", "ugyfel_nev", "fiztip_nev", "dat_kiadva", "netto",
+                      "brutto", "fa", "figyelmeztet"},
+                     {0.05, 0.1, 0.1, 0.3, 0.15, 0.1, 0.1, 0.1, 32, 32}),
+                108};
+    }
+}
+
+bool plainIdentifier(const QString& s) {
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
+            return false;
+    return true;
+}
+
+int searchModeAction(int view) {
+    // Action name suffix of each list's "Keresés"/"Szűrés" pair.
+    static const int n[] = {1, 2, 3, 9, 4, 6, 5, 8, 10};
+    return n[view];
+}
+
+} // namespace
+
+void SetPeriodDialog(std::function<bool(QDate&, QDate&)> fn) {
+    periodDialog = std::move(fn);
+}
+
+// ---- building ----
+
+void Tfrm_Main::buildUi() {
+    auto* central = new QWidget(this);
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(0, 0, 0, 0);
+    TabControl1 = new QTabBar(central);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    lay->addWidget(TabControl1);
+    auto* split = new QSplitter(Qt::Vertical, central);
+    stack_ = new QStackedWidget(split);
+    split->addWidget(stack_);
+
+    TblCikkszam = new TListDataset(QStringLiteral("TblCikkszam"), CikkSqlLines(),
+                                   QStringLiteral("cikkszam"), QString(), this);
+    TblVevo = new TListDataset(QStringLiteral("TblVevo"), VevoSqlLines(), QStringLiteral("ugyfel"),
+                               QString(), this);
+    TblSzla = new TListDataset(QStringLiteral("TblSzla"), SzlaSqlLines(), QStringLiteral("szla"),
+                               QStringLiteral("szla"), this);
+    TblCmr = new TListDataset(QStringLiteral("TblCmr"), CmrSqlLines(), QStringLiteral("cmr"),
+                              QString(), this);
+    QryBetekinto = new TListDataset(QStringLiteral("QryBetekinto"), BetekintoSqlLines(),
+                                    QStringLiteral("sor"), QString(), this);
+    QryBetekinto->setColumns(cols({"sor", "cikkszam", "cikkszam_nev", "egysar", "brutegysar", "db",
+                                   "netto", "brutto", "megjegyzes"},
+                                  {0.05, 0.1, 0.25, 0.08, 0.08, 0.08, 0.08, 0.08, 0.2}),
+                             44);
+    for (int v = 0; v < ViewCount; ++v) {
+        panels_[v] = buildPanel(v);
+        stack_->addWidget(panels_[v]);
+    }
+    applyColumns(ViewCikk);
+    applyColumns(ViewVevo);
+    applyColumns(ViewCmr);
+
+    pBetekinto = new QFrame(split);
+    auto* bl = new QVBoxLayout(pBetekinto);
+    bl->addWidget(new QLabel(QStringLiteral("Betekintő"), pBetekinto));
+    previewGrid_ = new QTableView(pBetekinto);
+    previewGrid_->setModel(QryBetekinto);
+    bl->addWidget(previewGrid_);
+    pBetekinto->hide();
+    split->addWidget(pBetekinto);
+
+    pOsszesito = new QFrame(split);
+    pOsszesito->setObjectName(QStringLiteral("pOsszesito"));
+    auto* ol = new QVBoxLayout(pOsszesito);
+    ol->addWidget(new QLabel(QStringLiteral("Összesítő"), pOsszesito));
+    auto* bar = new QHBoxLayout;
+    DateTimePicker1 = new QDateEdit(pOsszesito);
+    DateTimePicker2 = new QDateEdit(pOsszesito);
+    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+        bar->addWidget(d);
+    }
+    auto* ujIdoszak = new QPushButton(QStringLiteral("Új időszak"), pOsszesito);
+    connect(ujIdoszak, &QPushButton::clicked, this,
+            [this] { Execute(QStringLiteral("aUjIdoszak")); });
+    bar->addWidget(ujIdoszak);
+    bar->addStretch();
+    ol->addLayout(bar);
+    QryOsszesito = new QStandardItemModel(this);
+    summaryGrid_ = new QTableView(pOsszesito);
+    summaryGrid_->setModel(QryOsszesito);
+    summaryGrid_->setItemDelegate(new TListDelegate(kSummaryGrid, summaryGrid_));
+    ol->addWidget(summaryGrid_);
+    pOsszesito->hide();
+    split->addWidget(pOsszesito);
+    lay->addWidget(split, 1);
+
+    pUzenet = new QFrame(central);
+    pUzenet->setObjectName(QStringLiteral("pUzenet"));
+    pUzenet->setFixedSize(393, 257);
+    auto* ul = new QVBoxLayout(pUzenet);
+    LblUzenet = new QLabel(pUzenet);
+    LblUzenet->setWordWrap(true);
+    LblUzenet->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    LblUzenet->setFixedWidth(393 - 48);
+    ul->addWidget(LblUzenet, 1);
+    LblUzLink = new QLabel(pUzenet);
+    LblUzLink->setTextFormat(Qt::PlainText);
+    LblUzLink->setStyleSheet(QStringLiteral("color: white; text-decoration: underline;"));
+    LblUzLink->setCursor(Qt::PointingHandCursor);
+    LblUzLink->installEventFilter(this);
+    ul->addWidget(LblUzLink);
+    BtnUzenet1 = new QPushButton(QStringLiteral("Rendben"), pUzenet);
+    BtnUzenet2 = new QPushButton(QStringLiteral("Rendben\ntöbbet ne figyelmeztessen"), pUzenet);
+    ul->addWidget(BtnUzenet1);
+    ul->addWidget(BtnUzenet2);
+    connect(BtnUzenet1, &QPushButton::clicked, this, [this] { UzenetGomb(false); });
+    connect(BtnUzenet2, &QPushButton::clicked, this, [this] { UzenetGomb(true); });
+    pUzenet->hide();
+    setCentralWidget(central);
+
+    static const int widths[4] = {77, 225, 333, 50};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanel[i] = new QLabel(this);
+        StatusPanel[i]->setMinimumWidth(widths[i]);
+        if (i == 0 || i == 2)
+            StatusPanel[i]->setAlignment(Qt::AlignCenter);
+        statusBar()->addWidget(StatusPanel[i]);
+    }
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->hide();
+    statusBar()->addPermanentWidget(ProgressBar1);
+    MainHooks().progressShow = [this](int max) {
+        ProgressBar1->setMaximum(max);
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+    };
+    MainHooks().progressPosition = [this](int pos) { ProgressBar1->setValue(pos); };
+    MainHooks().progressHide = [this] { ProgressBar1->hide(); };
+
+    connect(TabControl1, &QTabBar::currentChanged, this, [this](int i) {
+        if (i >= 0 && i != lastView_ && TabControl1->property("quiet").toBool() == false)
+            NezetValt(i);
+    });
+    for (TListDataset* d : {TblCikkszam, TblVevo, TblSzla, TblCmr})
+        connect(d, &TListDataset::currentChanged, this,
+                [this] { onCurrentChanged(currentView()); });
+
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(10000);
+    connect(Timer2, &QTimer::timeout, this, &Tfrm_Main::ClockTick);
+    PirelTimer = new QTimer(this);
+    PirelTimer->setInterval(120000);
+    connect(PirelTimer, &QTimer::timeout, this, &Tfrm_Main::PirelTick);
+    TimerSec = new QTimer(this);
+    TimerSec->setSingleShot(true);
+    TimerSec->setInterval(1000);
+    connect(TimerSec, &QTimer::timeout, this, &Tfrm_Main::refreshSzlaUnlessBusy);
+    TimerVerzio = new QTimer(this);
+    TimerVerzio->setSingleShot(true);
+    TimerVerzio->setInterval(2000);
+    connect(TimerVerzio, &QTimer::timeout, this, [] { VerzioKovet(); });
+    TimerHirek = new QTimer(this);
+    TimerHirek->setSingleShot(true);
+    TimerHirek->setInterval(10000);
+    connect(TimerHirek, &QTimer::timeout, this, [] { HirfolyamMutat(); });
+    Timer4 = new QTimer(this);
+    Timer4->setSingleShot(true);
+    Timer4->setInterval(1000);
+    connect(Timer4, &QTimer::timeout, this, &Tfrm_Main::ImportTimer);
+}
+
+QWidget* Tfrm_Main::buildPanel(int view) {
+    auto* panel = new QWidget(stack_);
+    auto* lay = new QVBoxLayout(panel);
+    lay->setContentsMargins(2, 2, 2, 2);
+    auto* top = new QHBoxLayout;
+    edits_[view] = new QLineEdit(panel);
+    edits_[view]->setObjectName(QStringLiteral("Edit%1").arg(view + 1));
+    edits_[view]->installEventFilter(this);
+    top->addWidget(edits_[view], 1);
+    if (view == ViewCikk || view == ViewVevo) {
+        showAll_[view] = new QCheckBox(QStringLiteral("Összes látszik"), panel);
+        showAll_[view]->hide();
+        connect(showAll_[view], &QCheckBox::toggled, this, [this, view](bool on) {
+            (view == ViewCikk ? ShowAllItems : ShowAllCustomers) = on;
+            edits_[view]->clear();
+            SearchChanged(view, QString());
+            edits_[view]->setFocus();
+        });
+        top->addWidget(showAll_[view]);
+    }
+    lay->addLayout(top);
+    auto* grid = new QTableView(panel);
+    grid->setObjectName(QStringLiteral("DBGrid%1").arg(view + 1));
+    grid->setModel(datasetOf(view));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->setItemDelegate(new TListDelegate(view, grid));
+    grid->installEventFilter(this);
+    grids_[view] = grid;
+    lay->addWidget(grid, 1);
+    connect(edits_[view], &QLineEdit::textChanged, this,
+            [this, view](const QString& t) { SearchChanged(view, t); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, view](int c) {
+        if (const TListDataset* d = datasetOf(view))
+            SortBy(view, d->columnField(c));
+    });
+    connect(grid, &QTableView::doubleClicked, this, [this] {
+        if (const TCommandFn edit = RegisteredCommand(QStringLiteral("aSzerkeszt")))
+            edit();
+    });
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view, grid](int v) {
+        TListDataset* d = datasetOf(view);
+        if (v == grid->verticalScrollBar()->minimum() && d && d->hasEarlier()) {
+            const int added = d->fetchEarlier();
+            grid->verticalScrollBar()->setValue(added);
+        }
+    });
+    return panel;
+}
+
+void Tfrm_Main::buildActions() {
+    for (const TActionDef& def : ActionTable()) {
+        auto* a = new QAction(QString::fromUtf8(def.caption), this);
+        a->setObjectName(QString::fromLatin1(def.name));
+        if (def.shortcut[0] != '\0') {
+            a->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        const QString name = QString::fromLatin1(def.name);
+        connect(a, &QAction::triggered, this, [this, name] { Execute(name); });
+        actions_.insert(name, a);
+        addAction(a);
+    }
+    const auto group = [this](const QStringList& names) {
+        auto* g = new QActionGroup(this);
+        g->setExclusive(true);
+        for (const QString& n : names) {
+            actions_[n]->setCheckable(true);
+            g->addAction(actions_[n]);
+        }
+        actions_[names.first()]->setChecked(true);
+        groups_ << g;
+    };
+    group({"aCikktorzs", "aVevok", "aMozgas", "aBejovok", "aProformak", "aArajanlat", "aSzallitok",
+           "aCmr", "aSzB"});
+    group(
+        {"aSzur1", "aSzur0", "aSzur2", "aSzur3", "aSzur4", "aSzur5", "aSzur6", "aSzur7", "aSzur8"});
+    group({"aSzurMind", "aSzurS", "aSzurE", "aSzurJ", "aSzurW", "aSzurX"});
+    group({"aSzurB0", "aSzurB1"});
+    group({"aSzurP0", "aSzurP1"});
+    group({"aSzurA0", "aSzurA1"});
+    for (int v = 0; v < ViewCount; ++v) {
+        const int n = searchModeAction(v);
+        group({QStringLiteral("aSzurMod%1%2").arg(n).arg(2),
+               QStringLiteral("aSzurMod%1%2").arg(n).arg(1)});
+    }
+}
+
+void Tfrm_Main::buildMenus() {
+    const auto menu = [this](const QString& title, const QStringList& names) {
+        QMenu* m = menuBar()->addMenu(title);
+        for (const QString& n : names) {
+            if (n == QLatin1String("-"))
+                m->addSeparator();
+            else if (QAction* a = actions_.value(n))
+                m->addAction(a);
+        }
+    };
+    menu(QStringLiteral("Rekordok"),
+         {"aUj", "aSzerkeszt", "aTorol", "-", "aNyomtatKep", "aNyomtat", "aExcelbe", "aHtml", "-",
+          "aCikktorzsFrissit", "aUgyfelFrissit", "-", "aBezar"});
+    menu(QStringLiteral("Törzsadattárak"),
+         {"aMe", "aTorzsVtsz", "aValuta", "aTorzsBank", "aOrszag", "aAfakod", "aFuvaros",
+          "aCsoportok", "aLevelSzoveg", "aSzarmazas", "aKategoria", "aFiztip", "aSzamlaMinta",
+          "aSzlaTip"});
+    menu(QStringLiteral("Cikktörzs"), {"aCikktorzsFrissit", "aCikkJavit", "aCsomAnyag",
+                                       "aCsomanyagCikk", "aEPR", "aEPRCikkhez", "aEPRKimutatas"});
+    menu(QStringLiteral("Számlázás"), {"aSzallito",
+                                       "aUjEloleg",
+                                       "aJovair",
+                                       "aSzlaMinta",
+                                       "aSzlaModosit",
+                                       "-",
+                                       "aProforma",
+                                       "aArajanlatUj",
+                                       "aRendszeres",
+                                       "-",
+                                       "aKonyvel",
+                                       "aKonyvelOsszes",
+                                       "-",
+                                       "aGari",
+                                       "aBoritekNyom",
+                                       "aAjanlott",
+                                       "aQuickSend",
+                                       "aImport",
+                                       "-",
+                                       "aPirel",
+                                       "aPirelStatusz",
+                                       "aPirelEredmeny"});
+    menu(QStringLiteral("Folyószámla"),
+         {"aKifizet", "aKifizet3", "aKifizet2", "aOTP", "aFolyoszamla"});
+    menu(QStringLiteral("Munkaszám"), {"aMunkaszam", "aKontir"});
+    menu(QStringLiteral("Nyomtatások"), {"aSzla1",
+                                         "aJov",
+                                         "aSzla2",
+                                         "aProform",
+                                         "aErvenytelen",
+                                         "aOsszes",
+                                         "-",
+                                         "aAfa",
+                                         "aFolyoszamla",
+                                         "aSzlaAfaTipus1",
+                                         "aSzlaAfaTipus2",
+                                         "aSzlaAfaTipus3",
+                                         "aSzlaAfaTipus4",
+                                         "aSzlaFizmod",
+                                         "aSzlaFizmod2",
+                                         "aNyomFA",
+                                         "-",
+                                         "aCikkNyom",
+                                         "aNyomArlista",
+                                         "aVevoLista",
+                                         "aFizHajl",
+                                         "aDokuNez",
+                                         "aCikkKarton",
+                                         "aVevoTortenet",
+                                         "aErtBong",
+                                         "aChMegoszlas",
+                                         "aChArbev1",
+                                         "aChArbev2",
+                                         "aCsopNyom",
+                                         "aCsv"});
+    menu(QStringLiteral("NAV"), {"aNav1", "aNav2", "aZaradekok", "aPtgSzlaH"});
+    menu(QStringLiteral("Interface"), {"aKulcs", "aNovitax", "aRLB60", "aAS400", "aUnas", "aOpti",
+                                       "aVestora", "aVestoraOsszes", "aDokuNez", "aKuldesek"});
+    menu(QStringLiteral("Web"), {"aOnline1", "aOnline2"});
+    menu(QStringLiteral("Rendszer"),
+         {"aReg", "aTelephely", "aAdoszamok", "aFelhasznalo", "aSQL", "aAdatbazis", "aNyelv",
+          "aToroltCikk", "aAdatbetolt", "aAfakulcs", "aBeallit"});
+    menu(QStringLiteral("Ablak"), {"aCikktorzs", "aVevok", "aMozgas", "aProformak", "aSzallitok",
+                                   "-", "aKovetkezo", "aElozo"});
+    menu(QStringLiteral("Szűrés"),
+         {"aSzur0", "aSzur1",  "aSzur2",  "aSzur3",  "aSzur4",  "aSzur5",  "aSzur6", "aSzur7",
+          "aSzur8", "-",       "aSzurS",  "aSzurE",  "aSzurJ",  "aSzurW",  "aSzurX", "aSzurMind",
+          "-",      "aSzurB0", "aSzurB1", "aSzurP0", "aSzurP1", "aSzurA0", "aSzurA1"});
+    menu(QStringLiteral("Súgó"), {"aSugo", "aFontos", "aLevel", "aHonlap", "aNevjegy"});
+    auto* tb = addToolBar(QStringLiteral("Eszközök"));
+    tb->setObjectName(QStringLiteral("ToolBarGlobal"));
+    for (const char* n :
+         {"aFrissit", "aCikktorzs", "aVevok", "aMozgas", "aBejovok", "aProformak", "aArajanlat",
+          "aSzallitok", "aCmr", "aSzB", "aBetekinto", "aOsszesito", "aBezar"})
+        tb->addAction(actions_.value(QString::fromLatin1(n)));
+}
+
+void Tfrm_Main::wireOwnHandlers() {
+    for (int v = 0; v < ViewCount; ++v)
+        own_.insert(QString::fromLatin1(ViewDef(v).action), [this, v] { SelectView(v); });
+    own_.insert("aKovetkezo", [this] {
+        const int n = TabControl1->count();
+        if (n > 0)
+            SelectView((currentView() + 1) % n);
+    });
+    own_.insert("aElozo", [this] {
+        const int n = TabControl1->count();
+        if (n > 0)
+            SelectView((currentView() - 1 + n) % n);
+    });
+    own_.insert("aFrissit", [this] { Frissit(); });
+    own_.insert("aUgrik", [this] { Ugrik(); });
+    own_.insert("aBezar", [this] { close(); });
+    own_.insert("aBetuNovel", [this] {
+        Beall.FontSize = FontSizeUp(Beall.FontSize);
+        BetumeretBeallit();
+    });
+    own_.insert("aBetuCsokkent", [this] {
+        Beall.FontSize = FontSizeDown(Beall.FontSize);
+        BetumeretBeallit();
+    });
+    own_.insert("aOsszesito", [this] { ToggleOsszesito(); });
+    own_.insert("aUjIdoszak", [this] { OsszesitoFrissit(currentView()); });
+    own_.insert("aBetekinto", [this] {
+        pBetekinto->setVisible(!pBetekinto->isVisible());
+        onCurrentChanged(currentView());
+    });
+    own_.insert("aNevjegy", [this] { Tfrm_Nevjegy(this).exec(); });
+    const QList<QPair<const char*, DocFilter>> filters = {
+        {"aSzur0", DocFilter::MaiNap},       {"aSzur1", DocFilter::UtolsoHonap},
+        {"aSzur2", DocFilter::Osszes},       {"aSzur3", DocFilter::NemTeljElo},
+        {"aSzur5", DocFilter::Konyveletlen}, {"aSzur7", DocFilter::Kifizetetlen},
+        {"aSzur8", DocFilter::Lejart}};
+    for (const auto& f : filters)
+        own_.insert(QString::fromLatin1(f.first), [this, f] { SetDocFilter(ViewSzla, f.second); });
+    own_.insert("aSzurB0", [this] { SetDocFilter(ViewBejovo, DocFilter::BUtolsoHonap); });
+    own_.insert("aSzurB1", [this] { SetDocFilter(ViewBejovo, DocFilter::BOsszes); });
+    own_.insert("aSzurP0", [this] { SetDocFilter(ViewProforma, DocFilter::PNemTelj); });
+    own_.insert("aSzurP1", [this] { SetDocFilter(ViewProforma, DocFilter::POsszes); });
+    own_.insert("aSzurA0", [this] { SetDocFilter(ViewArajanlat, DocFilter::ANemTelj); });
+    own_.insert("aSzurA1", [this] { SetDocFilter(ViewArajanlat, DocFilter::AOsszes); });
+    for (const char* k : {"S", "E", "J", "W", "X"})
+        own_.insert(QStringLiteral("aSzur") + QLatin1String(k),
+                    [this, k] { SetKindFilter(QString::fromLatin1(k)); });
+    own_.insert("aSzurMind", [this] { SetKindFilter(QString()); });
+    own_.insert("aSzur4", [this] {
+        if (!periodDialog)
+            return;
+        QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
+        if (periodDialog(from, to))
+            SetPeriod(from, to);
+        else
+            action(whereCtx.invoiceFilter == DocFilter::Idoszak ? "aSzur4" : "aSzur1")
+                ->setChecked(true);
+    });
+    own_.insert("aSzur6", [this] {
+        if (!Beall.Globalnezet) {
+            MsgError(kNoRightText, this);
+            return;
+        }
+        const int site = TelephelyValasztas(this);
+        if (site < 0 || !periodDialog)
+            return;
+        QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
+        if (periodDialog(from, to))
+            SetPeriodSite(from, to, site);
+    });
+    for (int v = 0; v < ViewCount; ++v) {
+        const int n = searchModeAction(v);
+        own_.insert(QStringLiteral("aSzurMod%1%2").arg(n).arg(1),
+                    [this, v] { SetSearchMode(v, false); });
+        own_.insert(QStringLiteral("aSzurMod%1%2").arg(n).arg(2),
+                    [this, v] { SetSearchMode(v, true); });
+    }
+    // Commands whose window belongs to another subsystem stay disabled until
+    // that subsystem registers its entry.
+    for (auto it = actions_.begin(); it != actions_.end(); ++it)
+        it.value()->setEnabled(own_.contains(it.key()) || RegisteredCommand(it.key()));
+    if (!periodDialog) {
+        action("aSzur4")->setEnabled(false);
+        action("aSzur6")->setEnabled(false);
+    }
+}
+
+bool Tfrm_Main::Execute(const QString& name) {
+    LastAction = LastActionText(name);
+    const TActionDef* def = FindAction(name);
+    if (def == nullptr)
+        return false;
+    const int view = currentView();
+    if (!RightGranted(Beall, def->right, view)) {
+        MsgError(kNoRightText, this);
+        return false;
+    }
+    std::function<void()> handler = own_.value(name);
+    if (!handler)
+        handler = RegisteredCommand(name);
+    if (!handler)
+        return false;
+    ++commandDepth_;
+    try {
+        handler();
+    } catch (...) {
+        --commandDepth_;
+        throw;
+    }
+    --commandDepth_;
+    if (commandDepth_ == 0 && pendingRefresh_) {
+        pendingRefresh_ = false;
+        refreshSzlaUnlessBusy();
+    }
+    return true;
+}
+
+void Tfrm_Main::applySettingsVisibility() {
+    for (const char* n : {"aVestora", "aVestoraOsszes", "aDokuNez", "aKuldesek"})
+        action(n)->setVisible(Beall.Vanvestora);
+    if (!Beall.Cikktorzslatszik)
+        SqlAddWhere(TblCikkszam->sql(), QStringLiteral(" AND (1 = 2)"));
+    if (!Beall.Ugyfeltorzslatszik)
+        SqlAddWhere(TblVevo->sql(), QStringLiteral(" AND (1 = 2)"));
+    showAll_[ViewCikk]->setVisible(!Beall.Cikktorzslatszik);
+    showAll_[ViewVevo]->setVisible(!Beall.Ugyfeltorzslatszik);
+    action("aMunkaszam")->setVisible(Beall.Vanmunkaszam);
+    action("aGari")->setText(Beall.Garjegystr2);
+    action("aGariKeres")->setText(Beall.Garjegystr + QStringLiteral(" keresés"));
+    for (const char* n : {"aGari", "aGariKeres"})
+        action(n)->setVisible(Beall.Vangari);
+    for (const char* n : {"aCmr", "aCmrCsinal"})
+        action(n)->setVisible(Beall.Vancmr);
+    applyColumns(ViewSzla);
+}
+
+void Tfrm_Main::applyColumns(int view) {
+    const QString free = plainIdentifier(Beall.Szlaszabadmezo) ? Beall.Szlaszabadmezo
+                                                               : QStringLiteral("dat_szallhat");
+    TListDataset* d = datasetOf(view);
+    if (d == nullptr)
+        return;
+    if (d == TblSzla) {
+        // szla is wide: pages carry what the grids, colours and status bar
+        // show; other fields of the current row are read by its key.
+        QStringList fields = {
+            "szla",          "szlastr",    "szlatip",  "vat",        "ugyfel",    "ugyfel_nev",
+            "dat_kiadva",    "dat_fizhat", "fiztip",   "fiztip_nev", "netto",     "brutto",
+            "penzfizetve",   "kellpirel",  "nav1",     "nav2",       "fizetve",   "fa",
+            "figyelmeztet",  "szallev",    "storno",   "konyvelve",  "teljesult", "letrehozva",
+            "dat_konyvelve", "eredetistr", "telephely"};
+        if (!fields.contains(free))
+            fields << free;
+        QStringList select;
+        for (const QString& f : fields)
+            select << "szla." + f;
+        select << "fiztip.pirel pirelfiztip"
+               << "IF((szla.szlatip = 'W') OR (szla.storno = 'I'), 0, szla.brutto - "
+                  "szla.penzfizetve) AS hatralek";
+        d->setPageSelect(select.join(QStringLiteral(", ")));
+    }
+    const TGridCols g = gridCols(view, free);
+    d->setColumns(g.cols, g.reserved);
+    d->setMoneyFormat(QStringLiteral("### ### ##0.00"));
+    OszlopSzelesseg();
+}
+
+void Tfrm_Main::OszlopSzelesseg() {
+    const int v = currentView();
+    QTableView* g = grids_[qBound(0, v, ViewCount - 1)];
+    const TListDataset* d = datasetOf(v);
+    if (g == nullptr || d == nullptr)
+        return;
+    const int w = g->viewport()->width() + 40;
+    for (int c = 0; c < d->columns().size(); ++c) {
+        const TListColumn& col = d->columns()[c];
+        g->setColumnWidth(c, col.pixels > 0 ? col.pixels : int((w - d->reserved()) * col.share));
+    }
+}
+
+void Tfrm_Main::placeNotice() {
+    // The notice lies over the lists at the bottom of the window.
+    const QWidget* c = centralWidget();
+    pUzenet->move((c->width() - pUzenet->width()) / 2, c->height() - pUzenet->height());
+    pUzenet->raise();
+}
+
+void Tfrm_Main::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeNotice();
+    if (!StartFailed)
+        OszlopSzelesseg();
+}
+
+bool Tfrm_Main::eventFilter(QObject* obj, QEvent* event) {
+    if (obj == LblUzLink && event->type() == QEvent::MouseButtonRelease) {
+        OpenWebLink(NoticeLink);
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(obj, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    for (int v = 0; v < ViewCount; ++v) {
+        if (obj == edits_[v]) {
+            const int k = key->key();
+            if (k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Up ||
+                k == Qt::Key_Down)
+                grids_[v]->setFocus();
+            return false;
+        }
+        if (obj == grids_[v]) {
+            const QString t = key->text().toLower();
+            if (t.size() != 1)
+                return false;
+            const QChar c = t.at(0);
+            const bool typeAhead = c.isDigit() ||
+                                   (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                                   QStringLiteral("áéíóöőúüű").contains(c);
+            if (!typeAhead)
+                return false;
+            edits_[v]->setFocus();
+            edits_[v]->setText(QString(c));
+            edits_[v]->setCursorPosition(1);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(obj, event);
+}
+
+// ---- views ----
+
+TListDataset* Tfrm_Main::datasetOf(int view) const {
+    switch (view) {
+    case ViewCikk:
+        return TblCikkszam;
+    case ViewVevo:
+        return TblVevo;
+    case ViewCmr:
+        return TblCmr;
+    default:
+        return view >= 0 && view < ViewCount ? TblSzla : nullptr;
+    }
+}
+
+int Tfrm_Main::currentView() const {
+    return lastView_;
+}
+
+QString Tfrm_Main::SzlaWhereOf(int view, int site) const {
+    return SzlaWhere(view, site, whereCtx);
+}
+
+void Tfrm_Main::SelectView(int view) {
+    if (view < 0 || view >= TabControl1->count()) {
+        NezetValt(currentView());
+        return;
+    }
+    TabControl1->setProperty("quiet", true);
+    TabControl1->setCurrentIndex(view);
+    TabControl1->setProperty("quiet", false);
+    NezetValt(view);
+}
+
+void Tfrm_Main::NezetValt(int view) {
+    skipRemember_ = true;
+    for (TListDataset* d : {TblCikkszam, TblVevo, TblSzla, TblCmr})
+        d->close();
+    if (view == ViewCikk || view == ViewVevo) {
+        pBetekinto->hide();
+        QryBetekinto->close();
+    }
+    lastView_ = view;
+    if (whereCtx.serverDate.isNull() && MainConnectionOpen())
+        whereCtx.serverDate = ServerDate();
+    TListDataset* d = datasetOf(view);
+    stack_->setCurrentIndex(view);
+    if (QAction* a = action(QString::fromLatin1(ViewDef(view).action)))
+        a->setChecked(true);
+    const bool hidden = view == ViewBejovo && !Beall.Bejovotlathat;
+    if (IsDocView(view) && !hidden) {
+        applyColumns(view);
+        SqlSetWhere(TblSzla->sql(), SzlaWhereOf(view), true);
+    }
+    if (!hidden)
+        d->open();
+    if (RelocateOnSwitch && d->isOpen() && RememberedKeys[view].isValid())
+        d->locateKey(RememberedKeys[view]);
+    if (FormShown && (view == ViewCikk || view == ViewVevo || view == ViewCmr))
+        edits_[view]->setFocus();
+    else if (FormShown)
+        grids_[view]->setFocus();
+    if (pOsszesito->isVisible())
+        OsszesitoFrissit(view);
+    OszlopSzelesseg();
+    RelocateOnSwitch = true;
+    StatuszFrissit(view);
+}
+
+void Tfrm_Main::StatuszFrissit(int view) {
+    const TListDataset* d = datasetOf(view);
+    if (d == nullptr || !d->isOpen())
+        return;
+    StatusPanel[0]->setText(d->countText());
+    QString stamp;
+    const auto text = [d](const char* f) {
+        const QVariant v = d->value(QString::fromLatin1(f));
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss"));
+        return v.toString();
+    };
+    switch (view) {
+    case ViewCikk:
+    case ViewVevo:
+    case ViewSzB:
+        stamp = text("letrehozva");
+        break;
+    case ViewCmr:
+        stamp = text("rogzitve");
+        break;
+    default:
+        stamp = text("letrehozva") + QStringLiteral(" / ") + text("dat_konyvelve");
+        if (view == ViewSzla && !text("eredetistr").isEmpty())
+            stamp += QStringLiteral(" - ") + text("eredetistr");
+    }
+    StatusPanel[2]->setText(stamp);
+    if (skipRemember_) {
+        skipRemember_ = false;
+        return;
+    }
+    const QVariant key = d->currentKey();
+    RememberedKeys[view] = key.isNull() ? QVariant() : key;
+}
+
+void Tfrm_Main::onCurrentChanged(int view) {
+    TListDataset* d = datasetOf(view);
+    if (d == nullptr || !d->isOpen())
+        return;
+    if (QTableView* g = grids_[view];
+        g && d->current() >= 0 && g->currentIndex().row() != d->current())
+        g->selectRow(d->current());
+    StatuszFrissit(view);
+    if ((view == ViewCikk || view == ViewVevo) && pOsszesito->isVisible())
+        OsszesitoFrissit(view);
+    if (d == TblSzla || d == TblCmr) {
+        action("aCmrCsinal")
+            ->setVisible(Beall.Vancmr &&
+                         d->value(QStringLiteral("konyvelve")).toString() == QLatin1String("I"));
+        if (pBetekinto->isVisible() && d == TblSzla) {
+            SqlSetWhere(QryBetekinto->sql(), QStringLiteral("szla = ") + VarIntStr(d->currentKey()),
+                        true);
+            QryBetekinto->open();
+        }
+    }
+}
+
+QVariant Tfrm_Main::CurrentKey(int view) const {
+    const TListDataset* d = datasetOf(view);
+    const QVariant k = d && d->isOpen() ? d->currentKey() : QVariant();
+    if (k.isValid() && !k.isNull())
+        return k;
+    return view == ViewCikk ? QVariant(QString()) : QVariant(0);
+}
+
+void Tfrm_Main::Frissit() {
+    if (TListDataset* d = datasetOf(currentView()); d && d->isOpen())
+        d->refresh();
+}
+
+void Tfrm_Main::Ugrik() {
+    const int v = currentView();
+    if (v < ViewSzla || v > ViewCmr)
+        return;
+    const int key = TblSzla->isOpen() ? TblSzla->value(QStringLiteral("ugyfel")).toInt()
+                                      : TblCmr->value(QStringLiteral("ugyfel")).toInt();
+    if (key == 0)
+        return;
+    RelocateOnSwitch = false;
+    SelectView(ViewVevo);
+    TblVevo->locateKey(key);
+}
+
+// ---- filters, search, sorting ----
+
+void Tfrm_Main::SetDocFilter(int view, DocFilter f) {
+    switch (view) {
+    case ViewSzla:
+        whereCtx.invoiceFilter = f;
+        break;
+    case ViewBejovo:
+        whereCtx.receivedFilter = f;
+        break;
+    case ViewProforma:
+        whereCtx.proformaFilter = f;
+        break;
+    case ViewArajanlat:
+        whereCtx.offerFilter = f;
+        break;
+    default:
+        return;
+    }
+    const int shown = currentView();
+    if (!IsDocView(shown))
+        return;
+    TblSzla->close();
+    SqlSetWhere(TblSzla->sql(), SzlaWhereOf(shown), true);
+    TblSzla->open();
+}
+
+void Tfrm_Main::SetKindFilter(const QString& kind) {
+    whereCtx.kindFilter = kind;
+    SetDocFilter(ViewSzla, whereCtx.invoiceFilter);
+}
+
+void Tfrm_Main::SetPeriod(const QDate& from, const QDate& to) {
+    whereCtx.periodFrom = from;
+    whereCtx.periodTo = to;
+    action("aSzur4")->setChecked(true);
+    SetDocFilter(ViewSzla, DocFilter::Idoszak);
+}
+
+void Tfrm_Main::SetPeriodSite(const QDate& from, const QDate& to, int site) {
+    whereCtx.periodFrom = from;
+    whereCtx.periodTo = to;
+    whereCtx.periodSite = site;
+    action("aSzur6")->setChecked(true);
+    SetDocFilter(ViewSzla, DocFilter::IdoszakTelep);
+}
+
+void Tfrm_Main::SetSearchMode(int view, bool filter) {
+    FilterMode[view] = filter;
+    const int n = searchModeAction(view);
+    action(QStringLiteral("aSzurMod%1%2").arg(n).arg(filter ? 2 : 1))->setChecked(true);
+    edits_[view]->clear();
+    edits_[view]->setFocus();
+}
+
+void Tfrm_Main::SearchChanged(int view, const QString& text) {
+    if (view != currentView())
+        return;
+    TListDataset* d = datasetOf(view);
+    if (view == ViewCikk || view == ViewVevo) {
+        const bool items = view == ViewCikk;
+        QString where;
+        if (MasterSearchWhere(items ? kItemBaseWhere : kCustomerBaseWhere,
+                              items ? kItemSearchCols : kCustomerSearchCols, text,
+                              items ? Beall.Cikktorzslatszik : Beall.Ugyfeltorzslatszik,
+                              items ? ShowAllItems : ShowAllCustomers, FilterMode[view], &where)) {
+            d->close();
+            SqlSetWhere(d->sql(), where, true);
+            d->open();
+        }
+    } else if (view == ViewCmr) {
+        if (FilterMode[view]) {
+            d->close();
+            SqlSetWhere(d->sql(), CmrSearchWhere(text), true);
+            d->open();
+        }
+    } else if (FilterMode[view]) {
+        if (view == ViewBejovo && !Beall.Bejovotlathat)
+            return;
+        d->close();
+        SqlSetWhere(d->sql(), DocSearchWhere(view, SzlaWhereOf(view), text), true);
+        d->open();
+    }
+    if (d->isOpen())
+        d->locatePrefix(ListSortFields[view], text);
+}
+
+void Tfrm_Main::SortBy(int view, const QString& column) {
+    TListDataset* d = datasetOf(view);
+    if (d == nullptr || !plainIdentifier(column))
+        return;
+    SqlSetOrder(d->sql(), OrderCols(view, column));
+    d->close();
+    d->open();
+    ListSortFields[view] = column;
+    GridMarkField(grids_[view], column);
+    edits_[view]->setFocus();
+    if (view != ViewVevo)
+        edits_[view]->selectAll();
+}
+
+// ---- summary ----
+
+void Tfrm_Main::ToggleOsszesito() {
+    QryOsszesito->clear();
+    pOsszesito->setVisible(!pOsszesito->isVisible());
+    if (pOsszesito->isVisible())
+        OsszesitoFrissit(currentView());
+    OszlopSzelesseg();
+}
+
+void Tfrm_Main::OsszesitoFrissit(int view) {
+    QryOsszesito->clear();
+    const QString item = TblCikkszam->isOpen()
+                             ? TblCikkszam->value(QStringLiteral("cikkszam")).toString()
+                             : QString();
+    const int customer = TblVevo->isOpen() ? TblVevo->value(QStringLiteral("ugyfel")).toInt() : 0;
+    LastSummaryCall = "CALL sp_osszesito" + QString::number(view) + "(" +
+                      DateToSql(false, DateTimePicker1->date()) + "," +
+                      DateToSql(false, DateTimePicker2->date()) + "," + SqlQuote(item) + "," +
+                      QString::number(customer) + ");";
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    if (!q.exec(LastSummaryCall))
+        throw SqlError::fromQt(q.lastError(), LastSummaryCall);
+    const QStringList fields = {"sor", "cikkszam", "cikkszam_nev", "db", "netto", "brutto", "vat"};
+    const QStringList captions = {"",      "Azonosító", "Megnevezés", "Mennyiség",
+                                  "Nettó", "Bruttó",    "Devizanem"};
+    QryOsszesito->setColumnCount(fields.size());
+    for (int c = 0; c < fields.size(); ++c) {
+        QryOsszesito->setHeaderData(c, Qt::Horizontal, captions[c]);
+        QryOsszesito->setHeaderData(c, Qt::Horizontal, fields[c], kFieldNameRole);
+    }
+    while (q.next()) {
+        QList<QStandardItem*> row;
+        for (const QString& f : fields) {
+            auto* it = new QStandardItem;
+            it->setData(q.record().value(f), Qt::EditRole);
+            row << it;
+        }
+        QryOsszesito->appendRow(row);
+    }
+    q.finish();
+    summaryGrid_->setColumnHidden(0, true);
+}

@@ -1,0 +1,252 @@
+#include "Verzio.h"
+
+#include "AppErr.h"
+#include "KozosDB.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SegedUtil.h"
+#include "SqlText.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kProgramId = 26;
+
+QString field(const QString& s, int n) {
+    return ExtractField(QStringLiteral("|"), s, n).trimmed();
+}
+
+// Downloads an endpoint into a file of the data folder and reads it back;
+// empty on any failure.
+QString fetchAnswer(const QString& path, const QString& fileName) {
+    const QString url = MakerUrl(MakerHost(), path);
+    if (url.isEmpty())
+        return QString();
+    const QString file = QDir(DataDir).filePath(fileName);
+    QFile::remove(file);
+    if (!DownloadFile(url, file))
+        return QString();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+QPixmap logoPixmap(bool seasonal, QSize size) {
+    QPixmap pm(size);
+    pm.fill(seasonal ? QColor(20, 90, 40) : QColor(0, 84, 147));
+    QPainter p(&pm);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPointSize(28);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter,
+               QStringLiteral("Pennar\nV") + QString::fromLatin1(kProgramVersion));
+    return pm;
+}
+
+} // namespace
+
+QString MakerUrl(const QString& host, const QString& path) {
+    const QString h = host.trimmed();
+    if (h.isEmpty())
+        return QString();
+    QString base = h.startsWith(QLatin1String("http://")) || h.startsWith(QLatin1String("https://"))
+                       ? h
+                       : QStringLiteral("https://") + h;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base + path;
+}
+
+int BuildNumber(const QString& version) {
+    return TextToInt(ExtractField(QStringLiteral("."), version, 4));
+}
+
+bool VerzioUjabb(const QString& offered, const QString& accepted, const QString& program) {
+    const int c = BuildNumber(offered);
+    return c > BuildNumber(accepted) && c > BuildNumber(program);
+}
+
+THirValasz HirValaszParse(const QString& answer) {
+    THirValasz h;
+    const QString id = field(answer, 1);
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return h;
+    h.id = TextToInt(id);
+    h.title = field(answer, 2);
+    h.body = field(answer, 3);
+    return h;
+}
+
+void VerzioKovet() {
+    const QString answer =
+        fetchAnswer(QStringLiteral("verziokovetes.php?prg=") + QString::number(kProgramId),
+                    QStringLiteral("Verkov.txt"));
+    if (answer.isEmpty())
+        return;
+    const QString offered = field(answer, 1);
+    const QString program = QString::fromLatin1(kProgramVersion);
+    QString accepted;
+    try {
+        accepted = SqlStr(QStringLiteral("SELECT verzioelfogadva FROM beallit;"), program);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!VerzioUjabb(offered, accepted, program))
+        return;
+    Tfrm_Verziokovetes dlg(offered, field(answer, 2));
+    if (dlg.exec() == QDialog::Accepted)
+        dlg.ok();
+}
+
+void HirfolyamMutat() {
+    int accepted = 0;
+    try {
+        accepted = SqlInt(QStringLiteral("SELECT hirelfogadva FROM beallit;"), 0);
+    } catch (const std::exception&) {
+        return;
+    }
+    const QString answer =
+        fetchAnswer(QStringLiteral("hirfolyam.php?prg=%1&hir=%2").arg(kProgramId).arg(accepted),
+                    QStringLiteral("hirkov.txt"));
+    const THirValasz hir = HirValaszParse(answer);
+    if (hir.id <= 0)
+        return;
+    const QString link =
+        MakerUrl(MakerHost(), QStringLiteral("hirek.php?hir=") + QString::number(hir.id));
+    auto* dlg = new Tfrm_Hirfolyam(hir, link);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->show();
+}
+
+Tfrm_Verziokovetes::Tfrm_Verziokovetes(const QString& offered, const QString& details,
+                                       QWidget* parent)
+    : QDialog(parent), offered_(offered) {
+    setObjectName(QStringLiteral("frm_Verziokovetes"));
+    setWindowTitle(QStringLiteral("Verziókövetés: ") + offered);
+    auto* lay = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Új verzió megjelenés"), this);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    lay->addWidget(title);
+    auto* text = new QLabel(details, this);
+    text->setWordWrap(true);
+    lay->addWidget(text);
+    noMore = new QCheckBox(QStringLiteral("Többet ne figyelmeztessen"), this);
+    lay->addWidget(noMore);
+    auto* btn = new QPushButton(QStringLiteral("OK"), this);
+    connect(btn, &QPushButton::clicked, this, &QDialog::accept);
+    lay->addWidget(btn);
+}
+
+void Tfrm_Verziokovetes::ok() {
+    if (noMore->isChecked())
+        SqlExec(QStringLiteral("UPDATE beallit SET verzioelfogadva = ") + SqlQuote(offered_) +
+                QLatin1Char(';'));
+}
+
+Tfrm_Hirfolyam::Tfrm_Hirfolyam(const THirValasz& hir, const QString& link, QWidget* parent)
+    : QDialog(parent), id_(hir.id) {
+    setObjectName(QStringLiteral("frm_Hirfolyam"));
+    setWindowTitle(QStringLiteral("Hírek"));
+    auto* lay = new QVBoxLayout(this);
+    auto* title = new QLabel(hir.title, this);
+    title->setAlignment(Qt::AlignCenter);
+    lay->addWidget(title);
+    auto* body = new QLabel(hir.body, this);
+    body->setWordWrap(true);
+    lay->addWidget(body);
+    auto* more = new QLabel(this);
+    more->setTextFormat(Qt::PlainText);
+    more->setText(QStringLiteral("Részletek: ") + link);
+    more->setCursor(Qt::PointingHandCursor);
+    lay->addWidget(more);
+    auto* open = new QPushButton(QStringLiteral("Megnyitás"), this);
+    connect(open, &QPushButton::clicked, this, [link] { ExeIndit(link, true, QString()); });
+    lay->addWidget(open);
+    noMore = new QCheckBox(QStringLiteral("Többet ne mutassa"), this);
+    lay->addWidget(noMore);
+    auto* btn = new QPushButton(QStringLiteral("OK"), this);
+    connect(btn, &QPushButton::clicked, this, [this] {
+        try {
+            ok();
+        } catch (const std::exception& e) {
+            MainOnException(e);
+        }
+        close();
+    });
+    lay->addWidget(btn);
+}
+
+void Tfrm_Hirfolyam::ok() {
+    if (!noMore->isChecked())
+        return;
+    const QString id = QString::number(id_);
+    SqlExec("UPDATE beallit SET hirelfogadva = " + id + " WHERE hirelfogadva < " + id + ";");
+}
+
+bool LogoSeasonal(const QDate& d) {
+    return d.month() == 12 && d.day() >= 15;
+}
+
+Tfrm_Logo::Tfrm_Logo(const QDate& today, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen),
+      seasonal_(LogoSeasonal(today)) {
+    setObjectName(QStringLiteral("frm_Logo"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QSize size = seasonal_ ? QSize(300, 300) : QSize(400, 250);
+    setFixedSize(size);
+    auto* lbl = new QLabel(this);
+    lbl->setPixmap(logoPixmap(seasonal_, size));
+    lbl->setGeometry(rect());
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    setWindowOpacity(1.0);
+}
+
+void Tfrm_Logo::start() {
+    show();
+    fade_ = new QTimer(this);
+    fade_->setInterval(21);
+    connect(fade_, &QTimer::timeout, this, [this] {
+        const int alpha = int(windowOpacity() * 255) - 10;
+        if (alpha <= 33) {
+            fade_->stop();
+            close();
+            return;
+        }
+        setWindowOpacity(alpha / 255.0);
+    });
+    QTimer::singleShot(1000, fade_, [this] { fade_->start(); });
+}
+
+Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_Nevjegy"));
+    setWindowTitle(QStringLiteral("Névjegy"));
+    auto* lay = new QVBoxLayout(this);
+    auto* name =
+        new QLabel(QStringLiteral("Pennar\nV") + QString::fromLatin1(kProgramVersion), this);
+    name->setAlignment(Qt::AlignCenter);
+    lay->addWidget(name);
+    lay->addWidget(new QLabel(QStringLiteral("Számlázó rendszer"), this));
+    lay->addWidget(new QLabel(QStringLiteral("Szabad szoftver: GPL-3.0-or-later"), this));
+    auto* pic = new QLabel(this);
+    pic->setPixmap(logoPixmap(false, QSize(200, 120)));
+    lay->addWidget(pic);
+    auto* close = new QPushButton(QStringLiteral("Bezár"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    lay->addWidget(close);
+}

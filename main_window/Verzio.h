@@ -1,0 +1,81 @@
+#pragma once
+// Version notice, news notice, splash and about box: the small windows
+// around the start of the program. Both notices fetch a short text from the
+// maker's web host ([Web] Host of the settings file) and end silently when
+// the host is not set, unreachable or answers nonsense.
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QTimer;
+
+// The maker's address of an endpoint path ("verziokovetes.php?prg=26"); a
+// host given with its scheme keeps it, a bare host gets https. Empty when
+// no host is set.
+QString MakerUrl(const QString& host, const QString& path);
+
+// The fourth dot-separated part of a version (its build number), 0 when it
+// is no number.
+int BuildNumber(const QString& version);
+// Whether an offered version is newer than both the accepted one and the
+// program's own.
+bool VerzioUjabb(const QString& offered, const QString& accepted, const QString& program);
+
+struct THirValasz {
+    int id = 0; // 0: no news
+    QString title;
+    QString body;
+};
+THirValasz HirValaszParse(const QString& answer);
+
+// Fetches the version answer and shows the notice modally when a newer
+// build is offered.
+void VerzioKovet();
+// Fetches the next news item and shows it without blocking.
+void HirfolyamMutat();
+
+class Tfrm_Verziokovetes : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_Verziokovetes(const QString& offered, const QString& details, QWidget* parent = nullptr);
+    QCheckBox* noMore = nullptr;
+    // "OK": stores the offered version when the box is ticked.
+    void ok();
+
+private:
+    QString offered_;
+};
+
+class Tfrm_Hirfolyam : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_Hirfolyam(const THirValasz& hir, const QString& link, QWidget* parent = nullptr);
+    QCheckBox* noMore = nullptr;
+    void ok();
+
+private:
+    int id_;
+};
+
+// The splash: the program's picture (a seasonal one from 15 to 31 December),
+// fading out after a second.
+class Tfrm_Logo : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfrm_Logo(const QDate& today, QWidget* parent = nullptr);
+    bool seasonal() const { return seasonal_; }
+    void start();
+
+private:
+    bool seasonal_ = false;
+    QTimer* fade_ = nullptr;
+};
+bool LogoSeasonal(const QDate& d);
+
+class Tfrm_Nevjegy : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Nevjegy(QWidget* parent = nullptr);
+};

@@ -1,0 +1,138 @@
+-- The main window's lists: items, CMR notes, the lines of a document, the
+-- reports awaiting their result, and the per-item summaries of each view.
+
+-- Items of the item list; the list itself filters torolve.
+CREATE OR REPLACE VIEW vw_cikkszam AS
+SELECT c.cikkszam, c.cikkszam_nev, c.cikkszam_nev2, c.termekszam, c.kategoria, c.mert,
+       c.afakod, c.afakulcs, c.netto, c.brutto, c.tm, c.eloleg, c.osszarmegad,
+       c.figyelmeztet, c.figy_szoveg, c.torolve, c.letrehozva
+FROM cikkszam c;
+
+-- CMR notes with one-line display texts of their boxes.
+CREATE OR REPLACE VIEW vw_cmr AS
+SELECT c.cmr, c.sorszam, CAST(c.sorszam AS CHAR) AS sorszamstr, c.szla, c.ugyfel,
+       c.kiallitas_ido_21, c.atvevo_2,
+       SUBSTRING_INDEX(COALESCE(c.atvevo_2, ''), '\n', 1) AS atvevo_2str,
+       c.aruatvethely_4,
+       SUBSTRING_INDEX(COALESCE(c.aruatvethely_4, ''), '\n', 1) AS aruatvethely_4str,
+       c.fuvaros1_16,
+       SUBSTRING_INDEX(COALESCE(c.fuvaros1_16, ''), '\n', 1) AS fuvaros1_16str,
+       c.jarmu_251, c.rendszam_251, c.raksuly_251, c.storno, c.konyvelve, c.rogzitve
+FROM cmr c;
+
+-- Lines of drafts and of booked documents alike.
+CREATE OR REPLACE VIEW vw_betekinto AS
+SELECT s.szla, s.sor, s.cikkszam, s.cikkszam_nev, s.egysar,
+       ROUND(s.egysar * (1 + s.afakulcs / 100), 2) AS brutegysar, s.db, s.netto, s.brutto,
+       s.megjegyzes
+FROM szla_sor1 s
+UNION ALL
+SELECT s.szla, s.sor, s.cikkszam, s.cikkszam_nev, s.egysar,
+       ROUND(s.egysar * (1 + s.afakulcs / 100), 2) AS brutegysar, s.db, s.netto, s.brutto,
+       s.megjegyzes
+FROM szla_sor s;
+
+-- Uploaded reports whose processing result is not known yet. Answers that
+-- are final (done, or refused) leave the view, so the poll does not ask
+-- about them for ever.
+CREATE OR REPLACE VIEW vw_pirelstatusz AS
+SELECT s.szla, s.trid
+FROM szla s
+WHERE s.kellpirel = 'I' AND s.nav1 = 'OK' AND s.trid <> ''
+  AND COALESCE(s.nav2, '') NOT IN ('DONE', 'ERROR', 'ABORTED');
+
+-- Moves a document's draft lines into the booked line table; nothing when it
+-- has none. Defined here only when the documents' schema does not define it.
+DELIMITER //
+CREATE PROCEDURE IF NOT EXISTS sp_sor12sor(IN pszla INT)
+BEGIN
+  INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
+  DELETE FROM szla_sor1 WHERE szla = pszla;
+END //
+DELIMITER ;
+
+-- Per item and currency totals of a view's documents in a period: detail
+-- rows 'A' and one total row 'B' per currency.
+DELIMITER //
+CREATE OR REPLACE PROCEDURE sp_osszesito_kozos(IN pd1 DATE, IN pd2 DATE, IN pfeltetel INT,
+                                               IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN
+  SELECT x.sor, x.cikkszam, x.cikkszam_nev, x.db, x.netto, x.brutto, x.vat
+  FROM (
+    SELECT 'A' AS sor, l.cikkszam, MAX(l.cikkszam_nev) AS cikkszam_nev, SUM(l.db) AS db,
+           SUM(l.netto) AS netto, SUM(l.brutto) AS brutto, h.vat, 0 AS rend
+    FROM szla h JOIN szla_sor l ON l.szla = h.szla
+    WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.storno = 'N'
+      AND (pcikkszam = '' OR l.cikkszam = pcikkszam)
+      AND (pugyfel = 0 OR h.ugyfel = pugyfel)
+      AND CASE pfeltetel
+            WHEN 2 THEN h.szlatip IN ('S', 'W', 'J', 'E', 'X', 'K')
+            WHEN 3 THEN h.szlatip = 'B'
+            WHEN 4 THEN h.szlatip = 'P'
+            WHEN 5 THEN h.szlatip = 'A'
+            WHEN 6 THEN h.szallev > 0
+            WHEN 8 THEN h.szlatip = 'D'
+            ELSE h.szlatip IN ('S', 'W', 'J', 'E', 'K')
+          END
+    GROUP BY l.cikkszam, h.vat
+    UNION ALL
+    SELECT 'B', '', 'Összesen', SUM(l.db), SUM(l.netto), SUM(l.brutto), h.vat, 1
+    FROM szla h JOIN szla_sor l ON l.szla = h.szla
+    WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.storno = 'N'
+      AND (pcikkszam = '' OR l.cikkszam = pcikkszam)
+      AND (pugyfel = 0 OR h.ugyfel = pugyfel)
+      AND CASE pfeltetel
+            WHEN 2 THEN h.szlatip IN ('S', 'W', 'J', 'E', 'X', 'K')
+            WHEN 3 THEN h.szlatip = 'B'
+            WHEN 4 THEN h.szlatip = 'P'
+            WHEN 5 THEN h.szlatip = 'A'
+            WHEN 6 THEN h.szallev > 0
+            WHEN 8 THEN h.szlatip = 'D'
+            ELSE h.szlatip IN ('S', 'W', 'J', 'E', 'K')
+          END
+    GROUP BY h.vat
+  ) x
+  ORDER BY x.vat, x.rend, x.cikkszam;
+END //
+CREATE OR REPLACE PROCEDURE sp_osszesito0(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN CALL sp_osszesito_kozos(pd1, pd2, 0, pcikkszam, 0); END //
+CREATE OR REPLACE PROCEDURE sp_osszesito1(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN CALL sp_osszesito_kozos(pd1, pd2, 1, '', pugyfel); END //
+CREATE OR REPLACE PROCEDURE sp_osszesito2(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN CALL sp_osszesito_kozos(pd1, pd2, 2, '', 0); END //
+CREATE OR REPLACE PROCEDURE sp_osszesito3(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN CALL sp_osszesito_kozos(pd1, pd2, 3, '', 0); END //
+CREATE OR REPLACE PROCEDURE sp_osszesito4(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN CALL sp_osszesito_kozos(pd1, pd2, 4, '', 0); END //
+CREATE OR REPLACE PROCEDURE sp_osszesito5(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN CALL sp_osszesito_kozos(pd1, pd2, 5, '', 0); END //
+CREATE OR REPLACE PROCEDURE sp_osszesito6(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN CALL sp_osszesito_kozos(pd1, pd2, 6, '', 0); END //
+CREATE OR REPLACE PROCEDURE sp_osszesito7(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN CALL sp_osszesito_kozos(pd1, pd2, 7, '', 0); END //
+CREATE OR REPLACE PROCEDURE sp_osszesito8(IN pd1 DATE, IN pd2 DATE, IN pcikkszam VARCHAR(15), IN pugyfel INT)
+BEGIN CALL sp_osszesito_kozos(pd1, pd2, 8, '', 0); END //
+DELIMITER ;
+
+-- Customers of the customer list (the items' schema may define it first
+-- with the same columns).
+CREATE VIEW IF NOT EXISTS vw_vevo AS
+SELECT u.ugyfel, u.ugyfel_nev, u.kedvezmeny, u.ugyfelkod, u.afas, u.vat,
+       CONCAT_WS(' ', NULLIF(u.szla_irsz, ''), NULLIF(u.szla_varos, ''),
+                 NULLIF(u.szla_cim, '')) AS irszvaroscim,
+       COALESCE(o.orszag_nev, '') AS orszag_nev,
+       COALESCE(f.fiztip_nev, '') AS fiztip_nev,
+       u.adoszam, u.maganszemely, u.mobil AS mobtel, u.szla_orsz, u.letrehozva, u.emil,
+       COALESCE(cs.csoport_nev, '') AS csoport_nev,
+       u.figyelmeztet, u.figy_dat, u.figy_szoveg, u.kapcsolat
+FROM ugyfel u
+LEFT JOIN orszag o ON o.orszag = u.szla_orsz
+LEFT JOIN fiztip f ON f.fiztip = u.fiztip
+LEFT JOIN csoport cs ON cs.csoport = u.csoport
+WHERE u.torolve = 'N';
+
+-- The lists page through their rows in the order of these indexes: the
+-- proformas and offers not yet fulfilled, newest first, and the distinct
+-- public-place kinds read at every start.
+ALTER TABLE szla ADD INDEX IF NOT EXISTS szla_tip_teljesult (szlatip, teljesult);
+ALTER TABLE ugyfel ADD INDEX IF NOT EXISTS ugyfel_kozterulet (szla_kozterulet);

@@ -1,0 +1,139 @@
+// Version and news notices, splash and the deferred file import.
+#include "Actions.h"
+#include "Beall.h"
+#include "KozosDB.h"
+#include "Main.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SegedUtil.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+#include "Verzio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+TEST(MainWindowNotice, VersionAndNewsAnswers) {
+    struct Case {
+        const char* offered;
+        const char* accepted;
+        bool show;
+    };
+    for (const Case& c : QList<Case>{{"24.0.1.1388", "24.0.1.1388", false},
+                                     {"24.0.1.1390", "24.0.1.1388", true},
+                                     {"24.0.1.1390", "24.0.1.1400", false},
+                                     {"24.0.1.1390", "24.0.1.1000", true},
+                                     {"24.0.1.1380", "24.0.1.1000", false},
+                                     {"valami", "24.0.1.1000", false}})
+        EXPECT_EQ(VerzioUjabb(c.offered, c.accepted, "24.0.1.1388"), c.show) << c.offered;
+    EXPECT_EQ(BuildNumber("24.0.1.1388"), 1388);
+
+    EXPECT_EQ(HirValaszParse("0").id, 0);
+    EXPECT_EQ(HirValaszParse("").id, 0);
+    const THirValasz h = HirValaszParse(" 12 | Új funkció |Részletes leírás ");
+    EXPECT_EQ(h.id, 12);
+    EXPECT_EQ(h.title, "Új funkció");
+    EXPECT_EQ(h.body, "Részletes leírás");
+
+    EXPECT_EQ(MakerUrl("", "hirek.php?hir=3"), "");
+    EXPECT_EQ(MakerUrl("pennar.example.hu", "hirek.php?hir=3"),
+              "https://pennar.example.hu/hirek.php?hir=3");
+    EXPECT_EQ(MakerUrl("http://127.0.0.1:8080/", "a.php"), "http://127.0.0.1:8080/a.php");
+
+    EXPECT_TRUE(LogoSeasonal(QDate(2024, 12, 15)));
+    EXPECT_FALSE(LogoSeasonal(QDate(2024, 12, 14)));
+    Tfrm_Logo seasonal(QDate(2024, 12, 31));
+    EXPECT_TRUE(seasonal.seasonal());
+    EXPECT_EQ(seasonal.size(), QSize(300, 300));
+}
+
+class NoticeDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        SegedInitFor(dir.filePath("prog"));
+        Beall = TBeall{};
+        StartFailed = false;
+    }
+    void TearDown() override {
+        ClearRegisteredCommands();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        Beall = TBeall{};
+        SegedDone();
+        DbTest::TearDown();
+    }
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    TestMsgSink sink;
+};
+
+TEST_F(NoticeDbTest, AcceptingANoticeStoresItsValue) {
+    Tfrm_Verziokovetes v("24.0.1.1400", "Javítások");
+    EXPECT_EQ(v.windowTitle(), "Verziókövetés: 24.0.1.1400");
+    v.ok();
+    EXPECT_EQ(SqlStr("SELECT verzioelfogadva FROM beallit", ""), "24.0.1.1388");
+    v.noMore->setChecked(true);
+    v.ok();
+    EXPECT_EQ(SqlStr("SELECT verzioelfogadva FROM beallit", ""), "24.0.1.1400");
+
+    SqlExec("UPDATE beallit SET hirelfogadva = 20");
+    Tfrm_Hirfolyam older({12, "Régi", "Szöveg"}, "https://x/hirek.php?hir=12");
+    older.noMore->setChecked(true);
+    older.ok();
+    EXPECT_EQ(SqlInt("SELECT hirelfogadva FROM beallit", 0), 20);
+    Tfrm_Hirfolyam newer({25, "Új", "Szöveg"}, "https://x/hirek.php?hir=25");
+    newer.noMore->setChecked(true);
+    newer.ok();
+    EXPECT_EQ(SqlInt("SELECT hirelfogadva FROM beallit", 0), 25);
+}
+
+TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
+    // No host set: nothing is fetched.
+    VerzioKovet();
+    HirfolyamMutat();
+    // A host that does not answer.
+    IniWriteStr("Web", "Host", "http://127.0.0.1:9");
+    VerzioKovet();
+    HirfolyamMutat();
+    EXPECT_TRUE(sink.shown.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName().startsWith("frm_"))
+            << w->objectName().toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(DataDir).filePath("Verkov.txt")));
+}
+
+TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
+    Tfrm_Main w;
+    ASSERT_TRUE(w.FormCreate({"Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
+                              "--db-port=" + QString::number(params.port),
+                              "--db-user=" + params.user, "file=/tmp/be.szla"},
+                             QProcessEnvironment()));
+    EXPECT_TRUE(w.FileMode);
+    EXPECT_EQ(w.ImportFile, "/tmp/be.szla");
+    EXPECT_TRUE(w.Timer4->isActive());
+    w.Timer4->stop();
+    SqlExec("INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-1', CURDATE())");
+    QVariant edited;
+    RegisterMainCommand("aSzerkeszt", [&] { edited = w.TblSzla->currentKey(); });
+    bool fail = true;
+    RegisterMainCommand("SzlaImportFile", [&] {
+        if (!fail)
+            SqlExec(
+                "INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-2', CURDATE())");
+    });
+    w.ImportTimer();
+    EXPECT_FALSE(edited.isValid());
+    EXPECT_EQ(w.TabControl1->currentIndex(), ViewSzla);
+    fail = false;
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.ImportTimer();
+    EXPECT_EQ(edited.toInt(), SqlInt("SELECT szla FROM szla WHERE szlastr = 'R-2'", 0));
+}

@@ -1,0 +1,461 @@
+// The main window against a real database: start-up steps, lists, paging,
+// view switch, timers, notices, reconnect and the command table.
+#include "Actions.h"
+#include "Beall.h"
+#include "KozosDB.h"
+#include "Main.h"
+#include "MainServices.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+class RecordingLauncher : public ExeLauncher {
+public:
+    void run(const ExePlan& plan) override { plans.append(plan); }
+    QList<ExePlan> plans;
+};
+
+template <class Base> class WindowTestT : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        SegedInitFor(dir.filePath("prog"));
+        Beall = TBeall{};
+        StartFailed = false;
+        SetExeLauncher(&launcher);
+    }
+    void TearDown() override {
+        SetExeLauncher(nullptr);
+        SetFiztipValaszto(nullptr);
+        ClearRegisteredCommands();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        Beall = TBeall{};
+        StartFailed = false;
+        LastAction.clear();
+        SegedDone();
+        Base::TearDown();
+    }
+    QStringList args() const {
+        return {"Pennar", "--db-name=" + this->params.database, "--db-host=" + this->params.host,
+                "--db-port=" + QString::number(this->params.port),
+                "--db-user=" + this->params.user};
+    }
+    QProcessEnvironment env() const {
+        QProcessEnvironment e;
+        if (!this->params.password.isEmpty())
+            e.insert("PENNAR_DB_PASSWORD", this->params.password);
+        return e;
+    }
+    bool start(Tfrm_Main& w) { return w.FormCreate(args(), env()); }
+
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    TestMsgSink sink;
+    RecordingLauncher launcher;
+};
+
+using WindowTest = WindowTestT<DbTest>;
+using DemoWindowTest = WindowTestT<DemoDbTest>;
+
+void insertDoc(const QString& kind, int daysAgo, const QString& number,
+               const QString& booked = "N") {
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES ('" +
+            kind + "', '" + booked + "', CURDATE() - INTERVAL " + QString::number(daysAgo) +
+            " DAY, '" + number + "', 'Vevő " + number + "')");
+}
+
+} // namespace
+
+TEST_F(WindowTest, VersionMismatchStopsWithTheMessageAndTheUpdateQuestion) {
+    SqlExec("UPDATE verzio SET verzio = '24.0.1.1000'");
+    sink.answers = {IdOk, IdYes};
+    Tfrm_Main w;
+    EXPECT_FALSE(start(w));
+    EXPECT_TRUE(StartFailed);
+    ASSERT_EQ(sink.shown.size(), 2);
+    EXPECT_EQ(sink.shown[0].text, "Eltérő verziók, hiba lehetséges, frissítse programját, "
+                                  "adatbázisát\r\nadatbázis : 24.0.1.1000\r\nprogram: 24.0.1.1388");
+    EXPECT_EQ(sink.shown[1].caption, "Kérdés");
+    EXPECT_TRUE(w.UpdateRequested);
+}
+
+TEST_F(WindowTest, MissingDefaultPaymentTypeIsAskedAndACancelStoresNothing) {
+    SqlExec("UPDATE beallit SET alapfiztip = 999");
+    SetFiztipValaszto([](int, bool) { return -1; });
+    {
+        Tfrm_Main w;
+        ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
+    }
+    EXPECT_TRUE(sink.texts().contains("Alap fizetési mód nincs beállítva. Állítsd be!"));
+    EXPECT_EQ(SqlInt("SELECT alapfiztip FROM beallit", 0), 999);
+
+    const int existing = SqlInt("SELECT MIN(fiztip) FROM fiztip", 0);
+    ASSERT_GT(existing, 0);
+    SetFiztipValaszto([existing](int current, bool pick) {
+        EXPECT_EQ(current, -1);
+        EXPECT_TRUE(pick);
+        return existing;
+    });
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    EXPECT_EQ(SqlInt("SELECT alapfiztip FROM beallit", 0), existing);
+    EXPECT_EQ(Beall.Alapfiztip, existing);
+}
+
+TEST_F(WindowTest, StaleOffersAndProformasAreCancelledAfterTheLimit) {
+    SqlExec("UPDATE beallit SET arajanlatlejar = 30");
+    insertDoc("A", 31, "A-31");
+    insertDoc("A", 30, "A-30");
+    insertDoc("P", 45, "P-45");
+    insertDoc("S", 45, "S-45");
+    const int old = SqlInt("SELECT szla FROM szla WHERE szlastr = 'A-31'", 0);
+    SqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db) VALUES (" + QString::number(old) +
+            ", 1, 'X', 2)");
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
+    EXPECT_EQ(SqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'A-31'", ""),
+              "II");
+    EXPECT_EQ(SqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'P-45'", ""),
+              "II");
+    EXPECT_EQ(SqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'A-30'", ""),
+              "NN");
+    EXPECT_EQ(SqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'S-45'", ""),
+              "NN");
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + QString::number(old), 0), 1);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + QString::number(old), 0), 0);
+}
+
+TEST_F(WindowTest, TabSetFollowsTheSettings) {
+    EXPECT_EQ(TabCaptions(false, false).size(), 7);
+    EXPECT_EQ(TabCaptions(true, false).last(), "CMR");
+    SqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'N'");
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    QStringList tabs;
+    for (int i = 0; i < w.TabControl1->count(); ++i)
+        tabs << w.TabControl1->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"Termékek", "Vevők", "Számlák", "Bejövő", "Proformák",
+                                 "Árajánlatok", "Szállítók", "CMR", "Sz.B"}));
+    EXPECT_EQ(w.windowTitle().left(8), "Pennar: ");
+}
+
+TEST_F(WindowTest, StartingWithAFileDoesNotSkipTheLogin) {
+    SqlExec("UPDATE beallit SET belepjelszo = 'I'");
+    sink.defaultAnswer = IdCancel;
+    QStringList a = args();
+    a << "file=/tmp/import.szla";
+    EXPECT_TRUE(CommandLineFileMode(a));
+    // The login window cannot be answered here: closing it at once stands
+    // for a cancel, which must stop the start without granting anything.
+    QTimer::singleShot(200, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isModal())
+                top->close();
+    });
+    Tfrm_Main w;
+    EXPECT_FALSE(w.FormCreate(a, env()));
+    EXPECT_FALSE(Beall.Rendszergazda);
+    EXPECT_NE(Beall.Felhasznalo, "rendszergazda");
+}
+
+TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
+    for (int i = 0; i < 450; ++i)
+        insertDoc("S", i % 20, QString("S-%1").arg(i, 4, 10, QChar('0')));
+    for (int i = 0; i < 5; ++i)
+        insertDoc("P", 1, QString("P-%1").arg(i));
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SelectView(ViewSzla);
+    TListDataset* d = w.TblSzla;
+    ASSERT_TRUE(d->isOpen());
+    EXPECT_EQ(d->rowCount(), 200);
+    EXPECT_EQ(d->totalCount(), 450);
+    EXPECT_EQ(d->countText(), "450: 1");
+    d->fetchMore({});
+    EXPECT_EQ(d->rowCount(), 400);
+    d->fetchMore({});
+    EXPECT_EQ(d->rowCount(), 450);
+    EXPECT_FALSE(d->canFetchMore({}));
+
+    // Typing in the search box of a list sorted by its number finds the
+    // first number (in the list's order) that starts with the digits.
+    const int expected = SqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S' AND "
+                                "CAST(szla AS CHAR) LIKE '12%'",
+                                0);
+    ASSERT_TRUE(d->locatePrefix("szla", "12"));
+    EXPECT_EQ(d->currentKey().toInt(), expected);
+    EXPECT_FALSE(d->locatePrefix("szla", "Béta"));
+    EXPECT_EQ(d->currentKey().toInt(), expected);
+
+    // A row far down: the list loads the page around it only.
+    const int far = SqlInt("SELECT szla FROM szla WHERE szlastr = 'S-0010'", 0);
+    d->open();
+    ASSERT_TRUE(d->locateKey(far));
+    EXPECT_EQ(d->currentKey().toInt(), far);
+    EXPECT_LE(d->rowCount(), 301);
+    EXPECT_TRUE(d->hasEarlier());
+    EXPECT_EQ(d->countText(), "450: 440");
+    w.StatuszFrissit(ViewSzla);
+
+    w.SelectView(ViewProforma);
+    EXPECT_EQ(d->totalCount(), 5);
+    w.SelectView(ViewVevo);
+    w.SelectView(ViewSzla);
+    EXPECT_EQ(d->currentKey().toInt(), far);
+
+    // Sorting by a column keeps pages in that order, the key breaking ties.
+    w.SortBy(ViewSzla, "szlastr");
+    EXPECT_EQ(d->orderLine(), "ORDER BY szlastr,szla;");
+    EXPECT_EQ(d->value(0, "szlastr").toString(), "S-0000");
+    d->fetchMore({});
+    EXPECT_EQ(d->value(399, "szlastr").toString(), "S-0399");
+    EXPECT_EQ(w.ListSortFields[ViewSzla], "szlastr");
+
+    // Search box in filter mode: typed text bound as a literal.
+    w.searchBox(ViewSzla)->setText("S-04");
+    EXPECT_EQ(d->totalCount(), 50);
+    w.searchBox(ViewSzla)->setText("x') OR (1=1");
+    EXPECT_EQ(d->totalCount(), 0);
+}
+
+TEST_F(WindowTest, PollTimingAndClock) {
+    struct Case {
+        int pending, current, next;
+    };
+    for (const Case& c : QList<Case>{{0, 120000, 120000},
+                                     {1, 120000, 60000},
+                                     {2, 60000, 5000},
+                                     {5, 5000, 5000},
+                                     {0, 60000, 60000},
+                                     {0, 5000, 5000}})
+        EXPECT_EQ(PollInterval(c.pending, c.current), c.next);
+    EXPECT_EQ(SqlStr(ClockSql(), ""), SqlStr("SELECT DATE_FORMAT(NOW(), '%Y.%m.%d %H:%i')", "-"));
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    SqlExec("UPDATE szla SET kellpirel = 'N'");
+    insertDoc("S", 0, "N-1", "I");
+    insertDoc("S", 0, "N-2", "I");
+    SqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', trid = 'T1', nav2 = '' WHERE szlastr "
+            "LIKE 'N-%'");
+    int asked = 0;
+    RegisterMainCommand("PirelStatuszLekerdez", [&asked] { ++asked; });
+    Beall.Pirelserver = false;
+    w.PirelTimer->setInterval(120000);
+    w.PirelTick();
+    EXPECT_EQ(w.PirelTimer->interval(), 5000);
+    EXPECT_EQ(asked, 1);
+    SqlExec("UPDATE szla SET nav2 = 'DONE' WHERE szlastr = 'N-1'");
+    w.PirelTick();
+    EXPECT_EQ(w.PirelTimer->interval(), 60000);
+    SqlExec("UPDATE szla SET nav2 = 'DONE'");
+    w.PirelTick();
+    EXPECT_EQ(w.PirelTimer->interval(), 60000);
+    w.PirelTimer->stop();
+}
+
+TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    const int id = SqlInt("SELECT CONNECTION_ID()", 0);
+    {
+        QSqlDatabase other = OpenNamedConnection("killer", params);
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec("KILL " + QString::number(id)));
+    }
+    QSqlDatabase::removeDatabase("killer");
+    w.ClockTick();
+    EXPECT_NE(SqlInt("SELECT CONNECTION_ID()", 0), id);
+    EXPECT_EQ(SqlStr("SELECT @@collation_connection", ""), "utf8mb4_hungarian_ci");
+    EXPECT_FALSE(w.StatusPanel[1]->text().isEmpty());
+    EXPECT_EQ(SetNamesStatement(), "SET NAMES 'utf8mb4' COLLATE 'utf8mb4_hungarian_ci'");
+}
+
+TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
+    SqlExec("INSERT INTO uzenet (uzenet, szoveg, link, csakegyszer) VALUES "
+            "(5, 'Első', '/usr/bin/xterm', 'N'), (9, 'Második', 'https://example.hu/a', 'I')");
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    w.UzenetMutat();
+    EXPECT_EQ(w.NoticeId, 5);
+    EXPECT_EQ(w.LblUzenet->text(), "Első");
+    EXPECT_FALSE(w.BtnUzenet2->isHidden());
+    EXPECT_EQ(w.pUzenet->property("fill").value<QColor>(), QColor(0, 128, 192));
+    // A notice link that is no web address is never started.
+    EXPECT_FALSE(OpenWebLink(w.NoticeLink));
+    EXPECT_TRUE(launcher.plans.isEmpty());
+    w.UzenetGomb(false);
+    EXPECT_EQ(
+        SqlStr("SELECT CONCAT(olvasva, dat_olvasva IS NOT NULL) FROM uzenet WHERE uzenet = 5", ""),
+        "N1");
+    w.UzenetMutat();
+    EXPECT_EQ(w.NoticeId, 5);
+    w.UzenetGomb(true);
+    w.UzenetMutat();
+    EXPECT_EQ(w.NoticeId, 9);
+    EXPECT_TRUE(w.BtnUzenet2->isHidden());
+    EXPECT_EQ(w.pUzenet->property("fill").value<QColor>(), QColor(255, 128, 128));
+    EXPECT_TRUE(OpenWebLink(w.NoticeLink));
+    ASSERT_EQ(launcher.plans.size(), 1);
+    EXPECT_EQ(launcher.plans[0].url.toString(), "https://example.hu/a");
+}
+
+TEST_F(WindowTest, CommandTableRightsAndLastAction) {
+    const auto& table = ActionTable();
+    ASSERT_EQ(table.size(), 207u);
+    EXPECT_STREQ(table.front().name, "aUj");
+    EXPECT_STREQ(table.back().name, "aEPRKimutatas");
+    QSet<QString> names;
+    for (const TActionDef& a : table)
+        names.insert(a.name);
+    EXPECT_EQ(names.size(), 207);
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        TRight right;
+    };
+    for (const Row& r : QList<Row>{{"aSzallito", "Új számla", "F6", TRight::Szamla},
+                                   {"aBeallit", "Beállítások", "Alt+Enter", TRight::Admin},
+                                   {"aUj", "Új sor", "Ins", TRight::Record},
+                                   {"aArajanlat", "Árajánlatok", "Alt+7", TRight::None},
+                                   {"aSzallitok", "Szállítólevelek", "Alt+6", TRight::None},
+                                   {"aExcelbe", "Excelbe", "Ctrl+E", TRight::Excel},
+                                   {"aCsv", "Adat export", "", TRight::Print},
+                                   {"aTeljesult", "Teljesült", "Ctrl+Enter", TRight::Szamla}}) {
+        const TActionDef* a = FindAction(r.name);
+        ASSERT_NE(a, nullptr) << r.name;
+        EXPECT_STREQ(a->caption, r.caption);
+        EXPECT_STREQ(a->shortcut, r.shortcut);
+        EXPECT_EQ(a->right, r.right) << r.name;
+    }
+    TBeall b;
+    b.Szb = true;
+    EXPECT_TRUE(RightGranted(b, TRight::Konyvel, ViewSzB));
+    EXPECT_FALSE(RightGranted(b, TRight::Konyvel, ViewSzla));
+    EXPECT_FALSE(RightGranted(b, TRight::Record, ViewCikk));
+    EXPECT_TRUE(RightGranted(b, TRight::Record, ViewVevo));
+    b.Rendszergazda = true;
+    EXPECT_TRUE(RightGranted(b, TRight::Print, ViewSzla));
+
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    // A command of another window: disabled until registered, and honest.
+    EXPECT_FALSE(w.action("aSzallito")->isEnabled());
+    EXPECT_FALSE(w.Execute("aSzallito"));
+    EXPECT_EQ(LastAction, "frm_Main.aSzallito");
+    Beall.Szamlazhat = false;
+    sink.shown.clear();
+    int ran = 0;
+    RegisterMainCommand("aSzallito", [&ran] { ++ran; });
+    EXPECT_FALSE(w.Execute("aSzallito"));
+    EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+    EXPECT_EQ(ran, 0);
+    Beall.Szamlazhat = true;
+    EXPECT_TRUE(w.Execute("aSzallito"));
+    EXPECT_EQ(ran, 1);
+    // View switches through the table.
+    w.action("aMozgas")->trigger();
+    EXPECT_EQ(LastAction, "frm_Main.aMozgas");
+    EXPECT_EQ(w.TabControl1->currentIndex(), ViewSzla);
+    w.action("aElozo")->trigger();
+    EXPECT_EQ(w.TabControl1->currentIndex(), ViewVevo);
+    w.SelectView(w.TabControl1->count() - 1);
+    w.action("aKovetkezo")->trigger();
+    EXPECT_EQ(w.TabControl1->currentIndex(), ViewCikk);
+    // The period-and-site filter without the right.
+    Beall.Globalnezet = false;
+    w.action("aSzur6")->setEnabled(true);
+    w.Execute("aSzur6");
+    EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+}
+
+TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
+    for (int i = 0; i < 3; ++i)
+        insertDoc("S", 0, QString("R-%1").arg(i));
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SelectView(ViewSzla);
+    const int confirmed = SqlInt("SELECT MIN(szla) FROM szla", 0);
+    ASSERT_TRUE(w.TblSzla->locateKey(confirmed));
+    int seen = 0;
+    RegisterMainCommand("aKonyvel", [&] {
+        // The poll fires while the command's question is open; another
+        // workstation has added documents meanwhile.
+        insertDoc("S", 0, "R-new");
+        w.PirelTick();
+        seen = w.TblSzla->currentKey().toInt();
+    });
+    w.action("aKonyvel")->setEnabled(true);
+    EXPECT_TRUE(w.Execute("aKonyvel"));
+    EXPECT_EQ(seen, confirmed);
+    EXPECT_EQ(w.TblSzla->totalCount(), 4);
+    EXPECT_EQ(w.TblSzla->currentKey().toInt(), confirmed);
+    w.PirelTimer->stop();
+}
+
+TEST_F(WindowTest, StartupHelpers) {
+    for (auto [in, out] :
+         QList<QPair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 5}, {5, 6}, {6, 0}, {-1, 0}})
+        EXPECT_EQ(StartTabView(in), out);
+    for (auto [in, up, down] :
+         QList<std::tuple<int, int, int>>{{10, 10, 9}, {8, 9, 8}, {12, 10, 11}, {9, 10, 8}}) {
+        EXPECT_EQ(FontSizeUp(in), up);
+        EXPECT_EQ(FontSizeDown(in), down);
+    }
+    EXPECT_FALSE(CommandLineFileMode({"Pennar", "--db-name=x"}));
+    EXPECT_TRUE(CommandLineFileMode({"Pennar", " file = /a/b.szla"}));
+    // The payment repair leaves unpaid small documents alone.
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, brutto, penzfizetve, vat, szlastr) VALUES "
+            "('S', 'I', 0.5, 0, 'HUF', 'K1'), ('S', 'I', 1000.4, 1000, 'HUF', 'K2'), "
+            "('S', 'I', 10.5, 10, 'EUR', 'K3')");
+    for (const QString& sql : DataRepairStatements())
+        SqlExec(sql);
+    EXPECT_DOUBLE_EQ(SqlFloat("SELECT penzfizetve FROM szla WHERE szlastr = 'K1'", -1), 0);
+    EXPECT_DOUBLE_EQ(SqlFloat("SELECT penzfizetve FROM szla WHERE szlastr = 'K2'", -1), 1000.4);
+    EXPECT_DOUBLE_EQ(SqlFloat("SELECT penzfizetve FROM szla WHERE szlastr = 'K3'", -1), 10);
+}
+
+TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
+    Tfrm_Main w;
+    w.NoSplash = true;
+    ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
+    w.show();
+    w.resize(1200, 700);
+    for (int v = 0; v < w.TabControl1->count(); ++v) {
+        w.SelectView(v);
+        EXPECT_TRUE(w.datasetOf(v)->isOpen()) << v;
+        EXPECT_FALSE(w.StatusPanel[0]->text().isEmpty());
+    }
+    w.SelectView(ViewSzla);
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    EXPECT_GT(w.TblSzla->rowCount(), 0);
+    w.ToggleOsszesito();
+    EXPECT_TRUE(w.LastSummaryCall.startsWith("CALL sp_osszesito2("));
+    EXPECT_TRUE(w.LastSummaryCall.endsWith(",'',0);"));
+    w.UzenetMutat();
+    QApplication::processEvents();
+    const QImage shot = w.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString file = QDir(PENNAR_BINARY_DIR).filePath("mainwindow_screenshot.png");
+    EXPECT_TRUE(shot.save(file));
+    w.hide();
+}
