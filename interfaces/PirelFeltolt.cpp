@@ -6,6 +6,7 @@
 #include "ElolegKeres.h"
 #include "Kozos.h"
 #include "KozosDB.h"
+#include "MainServices.h"
 #include "MakeXml.h"
 #include "Pirel.h"
 #include "PirelAdoszam.h"
@@ -243,6 +244,7 @@ bool PirelCurlEllenoriz() {
         MsgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
         return false;
     }
+    MainPirelTimerEnable(true);
     return true;
 }
 

@@ -57,6 +57,6 @@ PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
 // The start-up check of the client's settings: the working folder must be
 // set (else "Érvénytelen Curl útvonal beállítás, ..."), and its "Tmp"
 // subfolder, which keeps a copy of every reported invoice, must exist or be
-// made (else "Érvénytelen Curl export beállítás, ..."). True when the status
-// timer may start.
+// made (else "Érvénytelen Curl export beállítás, ..."). Then the main
+// window's status poll is switched on and the result is true.
 bool PirelCurlEllenoriz();

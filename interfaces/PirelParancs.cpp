@@ -65,6 +65,8 @@ void PirelStatuszParancs(int szla, QWidget* owner) {
 }
 
 void PirelStatuszEgy() {
+    if (PirelKuldFolyamatban())
+        return;
     QSqlQuery q(MainDb());
     if (!q.exec(QStringLiteral("SELECT szla, trid FROM vw_pirelstatusz ORDER BY RAND() LIMIT 1;")) ||
         !q.next())

@@ -3,6 +3,10 @@
 -- schema, values already in its codes), the reports awaiting a status, and
 -- the checks and counts the client asks the server for.
 
+-- Literal columns of the views take the connection's collation: the same
+-- Hungarian one as every text column.
+SET NAMES utf8mb4 COLLATE utf8mb4_hungarian_ci;
+
 -- Digits of a tax number ('12345678-2-41' -> '12345678241').
 DELIMITER //
 CREATE OR REPLACE FUNCTION fn_pirel_szamjegy(p VARCHAR(100)) RETURNS VARCHAR(100)

@@ -12,6 +12,7 @@
 #include "TestMsgSink.h"
 
 #include <QSqlQuery>
+#include <QTimer>
 
 using namespace onlinetest;
 
@@ -355,4 +356,29 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
     EXPECT_FALSE(PirelAdoszamParancs(1, nullptr));
     EXPECT_TRUE(sink.lastText().startsWith("Hibás adószám, vagy hiba a lekérdezés közben."));
     EXPECT_EQ(col("szla_irsz"), "9999");
+}
+
+// A slow service does not freeze the program: its timers run meanwhile, and
+// the status poll waits for its next tick instead of starting a second
+// exchange.
+TEST_F(OnlineFeltoltTest, TheProgramKeepsRunningDuringAnExchange) {
+    nav.setOutcome(NavDouble::Outcome::Done, 100);
+    const int k = KonyveltNemJelentett();
+    QString msg;
+    ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << S(msg);
+    const qsizetype before = nav.exchanges().size();
+    nav.setFault(NavDouble::Fault::Late, 800, 400, {}, "tokenExchange", 1);
+    bool ran = false;
+    bool busy = false;
+    QTimer::singleShot(100, [&] {
+        ran = true;
+        busy = PirelKuldFolyamatban();
+        PirelStatuszEgy();
+    });
+    QString token;
+    EXPECT_TRUE(PirelTokenKer(Beallitas(), -1, token));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(PirelKuldFolyamatban());
+    EXPECT_EQ(nav.exchanges().size(), before + 1); // the token exchange only
 }
