@@ -91,8 +91,7 @@ PirelKorabbi Helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
     if (!since.isValid())
         since = QDateTime::currentDateTime().addDays(-1);
     QString trid;
-    const PirelKorabbi found =
-        PirelKorabbiFeltoltes(b, SzlaStr(szla, "szlastr"), since, trid, msg);
+    const PirelKorabbi found = PirelKorabbiFeltoltes(b, SzlaStr(szla, "szlastr"), since, trid, msg);
     if (found == PirelKorabbi::Megvan) {
         SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK', trid = ") + SqlQuote(trid) +
                 QStringLiteral(" WHERE szla = ") + Key(szla) + QLatin1Char(';'));
@@ -141,13 +140,12 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
             SqlQuote(QString::fromLatin1(kPirelBizonytalan)) + QStringLiteral(") WHERE szla = ") +
             Key(szla) + QLatin1Char(';'));
     PirelEredmeny e;
-    const bool ok = PirelKuld(b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
-                              PirelManageInvoiceKeres(b, PirelKozosMost(), token, operation, invoice),
-                              msg, &e);
+    const bool ok =
+        PirelKuld(b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
+                  PirelManageInvoiceKeres(b, PirelKozosMost(), token, operation, invoice), msg, &e);
     if (!ok && e.answered && e.valasz.funcCode == QLatin1String("ERROR"))
-        msg = e.valasz.errorCode + (e.valasz.message.isEmpty()
-                                        ? QString()
-                                        : QStringLiteral(": ") + e.valasz.message);
+        msg = e.valasz.errorCode +
+              (e.valasz.message.isEmpty() ? QString() : QStringLiteral(": ") + e.valasz.message);
     SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = ") + Key(szla) +
             QLatin1Char(';'));
     return ok;
@@ -193,8 +191,7 @@ bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* 
 }
 
 PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
-                                   const QDateTime& since, QString& transactionId,
-                                   QString& msg) {
+                                   const QDateTime& since, QString& transactionId, QString& msg) {
     // Clocks of workstation, database and service differ a little.
     const QDateTime from = since.toUTC().addSecs(-3600);
     const QDateTime to = QDateTime::currentDateTimeUtc().addSecs(600);
@@ -211,10 +208,9 @@ PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
                 continue;
             PirelEredmeny e;
             QString reply;
-            if (!PirelKuld(b, PirelStatusz, -1,
-                           QString::fromLatin1(PirelService::QueryTransactionStatus),
-                           PirelStatuszKeres(b, PirelKozosMost(), it->transactionId, true), reply,
-                           &e)) {
+            if (!PirelKuld(
+                    b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionStatus),
+                    PirelStatuszKeres(b, PirelKozosMost(), it->transactionId, true), reply, &e)) {
                 msg = reply.isEmpty() ? PirelNincsValaszUzenet(-1) : reply;
                 return PirelKorabbi::Ismeretlen;
             }
@@ -251,8 +247,7 @@ bool PirelCurlEllenoriz() {
 void PirelBejegyez() {
     SetPirelKell([](int szla) { return PirelKellSzerver(szla); });
     SetPirelEllenoriz([](int szla, QString& msg) { return PirelEllenorizSzerver(szla, msg); });
-    SetPirelSzlaFeltolt([](int szla, QString& msg) {
-        return PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg);
-    });
+    SetPirelSzlaFeltolt(
+        [](int szla, QString& msg) { return PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg); });
     UgyfelAdoszamLekerdezBekot();
 }

@@ -68,7 +68,8 @@ void PirelStatuszEgy() {
     if (PirelKuldFolyamatban())
         return;
     QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("SELECT szla, trid FROM vw_pirelstatusz ORDER BY RAND() LIMIT 1;")) ||
+    if (!q.exec(
+            QStringLiteral("SELECT szla, trid FROM vw_pirelstatusz ORDER BY RAND() LIMIT 1;")) ||
         !q.next())
         return;
     const int szla = q.value(0).toInt();
@@ -106,14 +107,15 @@ bool PirelAdoszamParancs(int ugyfel, QWidget* owner) {
     MsgInfo(QStringLiteral("Adószám rendben."), owner);
     if (OnlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return false;
-    SqlExec(QStringLiteral("UPDATE ugyfel SET  szla_orsz = ") + SqlQuote(a.orszag) +
-            QStringLiteral(", szla_irsz = ") + SqlQuote(a.irsz) + QStringLiteral(", szla_varos = ") +
-            SqlQuote(a.varos) + QStringLiteral(", szla_kozterulet = ") + SqlQuote(a.kozterulet) +
-            QStringLiteral(", szla_hazszam = ") + SqlQuote(a.hazszam) +
-            QStringLiteral(", szla_cim = ") + SqlQuote(a.cim) + QStringLiteral(", szla_epulet = ") +
-            SqlQuote(a.epulet) + QStringLiteral(", szla_lepcsohaz = ") + SqlQuote(a.lepcsohaz) +
-            QStringLiteral(", szla_szint = ") + SqlQuote(a.szint) + QStringLiteral(", szla_ajto = ") +
-            SqlQuote(a.ajto) + QStringLiteral(", adoszamellenorizve = CURDATE() WHERE ugyfel = ") +
-            Key(ugyfel) + QLatin1Char(';'));
+    SqlExec(
+        QStringLiteral("UPDATE ugyfel SET  szla_orsz = ") + SqlQuote(a.orszag) +
+        QStringLiteral(", szla_irsz = ") + SqlQuote(a.irsz) + QStringLiteral(", szla_varos = ") +
+        SqlQuote(a.varos) + QStringLiteral(", szla_kozterulet = ") + SqlQuote(a.kozterulet) +
+        QStringLiteral(", szla_hazszam = ") + SqlQuote(a.hazszam) +
+        QStringLiteral(", szla_cim = ") + SqlQuote(a.cim) + QStringLiteral(", szla_epulet = ") +
+        SqlQuote(a.epulet) + QStringLiteral(", szla_lepcsohaz = ") + SqlQuote(a.lepcsohaz) +
+        QStringLiteral(", szla_szint = ") + SqlQuote(a.szint) + QStringLiteral(", szla_ajto = ") +
+        SqlQuote(a.ajto) + QStringLiteral(", adoszamellenorizve = CURDATE() WHERE ugyfel = ") +
+        Key(ugyfel) + QLatin1Char(';'));
     return true;
 }

@@ -240,8 +240,7 @@ void Writer::customer() {
                 taxNumber(QStringLiteral("groupMemberTaxNumber"), Str(h, "vtaxpayerId"),
                           Str(h, "vvatCode"), Str(h, "vcountyCode"));
                 x_.FinishNode();
-                checkTaxNumber(Str(h, "vtaxpayerId2"), Str(h, "vvatCode2"),
-                               Str(h, "vcountyCode2"));
+                checkTaxNumber(Str(h, "vtaxpayerId2"), Str(h, "vvatCode2"), Str(h, "vcountyCode2"));
             }
         } else {
             taxNumber(QStringLiteral("customerTaxNumber"), Str(h, "vtaxpayerId"),
@@ -296,7 +295,8 @@ void Writer::detail() {
         x_.AddNode(QStringLiteral("additionalInvoiceData"));
         x_.AddStr(QStringLiteral("dataName"), Str(h, "dataName"));
         x_.AddStr(QStringLiteral("dataDescription"), Str(h, "dataDescription"));
-        x_.AddStr(QStringLiteral("dataValue"), JoinLines(Str(h, "dataValue"), QStringLiteral(" ")).left(450));
+        x_.AddStr(QStringLiteral("dataValue"),
+                  JoinLines(Str(h, "dataValue"), QStringLiteral(" ")).left(450));
         x_.FinishNode();
     }
     x_.FinishNode();
@@ -350,8 +350,8 @@ void Writer::line(const QSqlRecord& l, int number) {
         x_.FinishNode();
     }
     x_.AddStr(QStringLiteral("lineExpressionIndicator"), Str(l, "lineExpressionIndicator").isEmpty()
-                                                              ? QStringLiteral("false")
-                                                              : QStringLiteral("true"));
+                                                             ? QStringLiteral("false")
+                                                             : QStringLiteral("true"));
     x_.AddStr(QStringLiteral("lineDescription"), OneLine(Str(l, "lineDescription")).left(512));
     x_.AddFloat(QStringLiteral("quantity"), kFmtQty, Flt(l, "quantity"));
     QString unit = Str(l, "unitOfMeasure");
@@ -445,7 +445,8 @@ bool PirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat) {
     if (head.isEmpty())
         return false;
     adat.head = head.first();
-    adat.lines = Rows(QStringLiteral("vw_pirel2") + n, szla, QStringLiteral(" ORDER BY lineNumber"));
+    adat.lines =
+        Rows(QStringLiteral("vw_pirel2") + n, szla, QStringLiteral(" ORDER BY lineNumber"));
     adat.rates = Rows(QStringLiteral("vw_pirel3") + n, szla, QStringLiteral(" ORDER BY afakod"));
     const auto totals = Rows(QStringLiteral("vw_pirel4") + n, szla, {});
     adat.totals = totals.isEmpty() ? QSqlRecord() : totals.first();
@@ -478,8 +479,8 @@ void TermekkodTisztit(QString& category, QString& value) {
     category = AsciiAlnum(category).toUpper().trimmed();
     value = OnlyDigitsUpper(value.toUpper()).trimmed();
     static const QString names = QStringLiteral(";VTSZ;SZJ;KN;AHK;CSK;KT;EJ;TESZOR;OWN;OTHER;");
-    const bool known = !category.isEmpty() && names.contains(QLatin1Char(';') + category +
-                                                             QLatin1Char(';'));
+    const bool known =
+        !category.isEmpty() && names.contains(QLatin1Char(';') + category + QLatin1Char(';'));
     // The service takes codes of 2 to 30 characters.
     if (!known || value.size() < 2 || value.size() > 30) {
         category.clear();

@@ -148,8 +148,8 @@ TEST_F(OnlineFeltoltTest, LostAnswerIsRecoveredWithoutSendingAgain) {
 
 TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
     const int k = KonyveltNemJelentett();
-    SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1")
-                .arg(k));
+    SqlExec(
+        QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
     QString msg;
     EXPECT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << S(msg);
     EXPECT_EQ(Uploads(), 1);
@@ -158,8 +158,8 @@ TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
 
 TEST_F(OnlineFeltoltTest, LostAnswerAndAServiceThatCannotTellSendsNothing) {
     const int k = KonyveltNemJelentett();
-    SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1")
-                .arg(k));
+    SqlExec(
+        QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
     nav.setFault(NavDouble::Fault::Html503, 0, 503, {}, "queryTransactionList");
     QString msg;
     EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));

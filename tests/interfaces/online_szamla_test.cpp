@@ -77,11 +77,16 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
          },
          {"<invoiceNetAmount>2490.00</invoiceNetAmount>"}},
         {"EU buyer, intra-community supply",
-         [&] { return Konyvelt("S", 11, {{"A4-80", 100, 5, 8}}); },
+         [&] {
+             return Konyvelt("S", 11, {{"A4-80", 100, 5, 8}});
+         },
          {"<customerVatStatus>OTHER</customerVatStatus>",
           "<communityVatNumber>DE123456789</communityVatNumber>", "<case>KBAET</case>",
           "<currencyCode>EUR</currencyCode>"}},
-        {"non-EU buyer, export", [&] { return Konyvelt("S", 12, {{"A3-80", 10, 12.5, 10}}); },
+        {"non-EU buyer, export",
+         [&] {
+             return Konyvelt("S", 12, {{"A3-80", 10, 12.5, 10}});
+         },
          {"<vatExemption>", "<case>EAM</case>", "<base:countryCode>CH</base:countryCode>"}},
         {"foreign currency",
          [&] {
@@ -94,13 +99,24 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
          {"<exchangeRate>395.500</exchangeRate>", "<lineNetAmount>13.50</lineNetAmount>",
           "<lineNetAmountHUF>5339.25</lineNetAmountHUF>"}},
         {"domestic reverse charge",
-         [&] { return Konyvelt("S", 1, {{"A4-80", 5, 1890, 21}}, true); },
+         [&] {
+             return Konyvelt("S", 1, {{"A4-80", 5, 1890, 21}}, true);
+         },
          {"<vatDomesticReverseCharge>true</vatDomesticReverseCharge>"}},
-        {"out of the VAT act's scope", [&] { return Konyvelt("S", 1, {{"TOLL-KEK", 1, 100, 7}}); },
+        {"out of the VAT act's scope",
+         [&] {
+             return Konyvelt("S", 1, {{"TOLL-KEK", 1, 100, 7}});
+         },
          {"<vatOutOfScope>", "<case>ATK</case>"}},
-        {"private person", [&] { return Konyvelt("S", 9, {{"TOLL-KEK", 1, 120, 0}}); },
+        {"private person",
+         [&] {
+             return Konyvelt("S", 9, {{"TOLL-KEK", 1, 120, 0}});
+         },
          {"<customerVatStatus>PRIVATE_PERSON</customerVatStatus>"}},
-        {"advance invoice", [&] { return Konyvelt("E", 1, {{"ELOLEG", 1, 100000, 0}}); },
+        {"advance invoice",
+         [&] {
+             return Konyvelt("E", 1, {{"ELOLEG", 1, 100000, 0}});
+         },
          {"<advanceIndicator>true</advanceIndicator>"}},
         {"final invoice",
          [&] {
@@ -166,8 +182,9 @@ TEST_F(OnlineSzamlaTest, FieldChecksShowTheirMessages) {
          "Nem megfelelő országkód a címben"},
         {"buyer city", "UPDATE szla SET szla_varos = ' ' WHERE szla = %1",
          "Nem megfelelő település a címben"},
-        {"buyer street", "UPDATE szla SET szla_cim = '', szla_kozterulet = '', szla_hazszam = '' "
-                         "WHERE szla = %1",
+        {"buyer street",
+         "UPDATE szla SET szla_cim = '', szla_kozterulet = '', szla_hazszam = '' "
+         "WHERE szla = %1",
          "Nem megfelelő vevő cím"},
         {"buyer postal code", "UPDATE szla SET szla_irsz = '' WHERE szla = %1",
          "Nem megfelelő irányítószám a címben"},
@@ -216,12 +233,12 @@ TEST(OnlineSzamlaSeged, ProductCodeCleaning) {
     const Case cases[] = {
         {"vtsz", "4802 56.20", "VTSZ", "48025620"},
         {" Teszor ", "17.23.13", "TESZOR", "172313"},
-        {"SZ", "1234", "", ""},        // part of a name only
-        {"VTSZX", "1234", "", ""},     // a name with extra letters
-        {"VTSZ", "", "", ""},          // no value
-        {"", "1234", "", ""},          // no category
-        {"OWN", "a-1", "OWN", "A1"},   // own code, cleaned
-        {"KN", "7", "", ""},           // shorter than the service takes
+        {"SZ", "1234", "", ""},      // part of a name only
+        {"VTSZX", "1234", "", ""},   // a name with extra letters
+        {"VTSZ", "", "", ""},        // no value
+        {"", "1234", "", ""},        // no category
+        {"OWN", "a-1", "OWN", "A1"}, // own code, cleaned
+        {"KN", "7", "", ""},         // shorter than the service takes
     };
     for (const Case& c : cases) {
         QString cat = QString::fromUtf8(c.cat);

@@ -571,11 +571,10 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
             if (ParseNodes(tr.invoiceData, inv, invError))
                 tr.invoiceNumber = First(inv, QStringLiteral("invoiceNumber"));
             if (invoiceDataChecks_)
-                tr.schemaErrors =
-                    schemas.isEmpty()
-                    ? QStringLiteral("schemas not found")
-                        : NavXsdErrors(tr.invoiceData,
-                                       schemas + QStringLiteral("/invoiceData.xsd"));
+                tr.schemaErrors = schemas.isEmpty()
+                                      ? QStringLiteral("schemas not found")
+                                      : NavXsdErrors(tr.invoiceData,
+                                                     schemas + QStringLiteral("/invoiceData.xsd"));
             // A number the supplier already reported (and that was not
             // refused) is a duplicate.
             for (const Transaction& earlier : transactions_)

@@ -94,8 +94,8 @@ public:
     // without end). Late: answers after delayMs. ErrorCode:
     // GeneralErrorResponse with httpStatus and code. CutConnection after a
     // manageInvoice: the invoice is received, only its answer is lost.
-    void setFault(Fault fault, int delayMs = 0, int httpStatus = 400,
-                  const QString& errorCode = {}, const QString& service = {}, int times = -1);
+    void setFault(Fault fault, int delayMs = 0, int httpStatus = 400, const QString& errorCode = {},
+                  const QString& service = {}, int times = -1);
     // Fault Custom: every request is answered with these bytes (HTTP 200).
     void setCustomAnswer(const QByteArray& body);
     // Whether uploaded invoice data documents are checked against the
