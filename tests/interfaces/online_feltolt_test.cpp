@@ -10,6 +10,7 @@
 #include "PirelParancs.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
+#include "UgyfelAlap.h"
 
 #include <QSqlQuery>
 #include <QTimer>
@@ -381,4 +382,43 @@ TEST_F(OnlineFeltoltTest, TheProgramKeepsRunningDuringAnExchange) {
     EXPECT_TRUE(busy);
     EXPECT_FALSE(PirelKuldFolyamatban());
     EXPECT_EQ(nav.exchanges().size(), before + 1); // the token exchange only
+}
+
+// A new domestic customer is prefilled from the taxpayer query; a service
+// that does not answer leaves the data to type, with the warning.
+TEST_F(OnlineFeltoltTest, NewCustomerTakesTheTaxpayerData) {
+    NavDouble::Taxpayer tp;
+    tp.name = "PÉLDA BETÉTI TÁRSASÁG";
+    NavDouble::Address hq;
+    hq.postalCode = "6720";
+    hq.city = "SZEGED";
+    hq.streetName = "KÁRÁSZ";
+    hq.publicPlaceCategory = "UTCA";
+    hq.number = "9";
+    tp.addresses = {hq};
+    nav.addTaxpayer("24680132", tp);
+    const auto mem = [] {
+        MemTable m;
+        for (const char* f : {"ugyfel_nev", "adoszam", "szla_orsz", "cim_orsz", "szla_irsz",
+                              "szla_varos", "szla_cim", "szla_kozterulet", "szla_hazszam"})
+            m.addField(QString::fromLatin1(f), MemType::String);
+        m.insert();
+        return m;
+    };
+    MemTable m = mem();
+    ASSERT_TRUE(UgyfelAlapBeallit(m, 0, "24680132-1-06", "HU"));
+    EXPECT_EQ(m.value("ugyfel_nev").toString(), "Példa Bt");
+    EXPECT_EQ(m.value("szla_irsz").toString(), "6720");
+    EXPECT_EQ(m.value("szla_varos").toString(), "Szeged");
+    EXPECT_EQ(m.value("szla_kozterulet").toString(), "utca");
+
+    nav.setFault(NavDouble::Fault::CutConnection, 0, 400, {}, "queryTaxpayer");
+    MemTable n = mem();
+    sink.shown.clear();
+    ASSERT_TRUE(UgyfelAlapBeallit(n, 0, "24680132-1-06", "HU"));
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.lastText().startsWith("NAV Online szerver nem válaszol"))
+        << S(sink.lastText());
+    EXPECT_EQ(n.value("adoszam").toString(), "24680132-1-06");
+    EXPECT_EQ(n.value("szla_irsz").toString(), "");
 }
