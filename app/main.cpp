@@ -4,11 +4,13 @@
 #include "Main.h"
 #include "MainShared.h"
 #include "Seged.h"
+#include "Szolgaltatasok.h"
 
 int main(int argc, char** argv) {
     TPennarApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennar"));
     SegedInit();
+    SzolgaltatasokRegisztral();
     frm_Main = new Tfrm_Main;
     int rc = 1;
     if (frm_Main->FormCreate(QApplication::arguments(), QProcessEnvironment::systemEnvironment())) {

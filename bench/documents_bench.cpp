@@ -89,22 +89,55 @@ ConnParams benchDb() {
     return params;
 }
 
+// Customer keys and item codes to pick from, read once.
+struct Valaszthato {
+    std::vector<int> ugyfelek;
+    QStringList cikkek;
+};
+
+const Valaszthato& valaszthato() {
+    static Valaszthato v;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString name = QStringLiteral("bench_setup");
+        {
+            QSqlDatabase db = OpenNamedConnection(name, benchDb());
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel > 0 AND torolve = 'N' "
+                                  "ORDER BY ugyfel LIMIT 20000"));
+            while (q.next())
+                v.ugyfelek.push_back(q.value(0).toInt());
+            q.exec(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE torolve = 'N' ORDER BY "
+                                  "cikkszam LIMIT 50000"));
+            while (q.next())
+                v.cikkek << q.value(0).toString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (v.ugyfelek.empty() || v.cikkek.isEmpty())
+            qFatal("the bench database has no customers or items");
+    });
+    return v;
+}
+
 // One document as the editor makes it: header, 10 lines, header save's
 // recomputation, booking. Returns the booking's time in nanoseconds.
 qint64 oneDocument(QSqlQuery& q, QRandomGenerator& rnd) {
-    const int ugyfel = int(rnd.bounded(1, 2001));
+    const Valaszthato& v = valaszthato();
+    const int ugyfel = v.ugyfelek[size_t(rnd.bounded(int(v.ugyfelek.size())))];
     if (!q.exec(QStringLiteral("CALL sp_szlafej(%1,'S','N','N','bench',1)").arg(ugyfel)) ||
         !q.next())
         qFatal("sp_szlafej: %s", qPrintable(q.lastError().text()));
     const int szla = q.value(0).toInt();
     q.finish();
     for (int i = 0; i < 10; ++i) {
-        const int cikk = int(rnd.bounded(1, 20001));
-        if (!q.exec(QStringLiteral("CALL sp_sorhozza2(%1,'C%2','','',%3,%4,'N',1)")
-                        .arg(szla)
-                        .arg(cikk, 6, 10, QLatin1Char('0'))
-                        .arg(i + 1)
-                        .arg(100 + i * 10)))
+        // The code goes as a bound value: it comes from the data.
+        q.prepare(QStringLiteral("CALL sp_sorhozza2(?, ?, '', '', ?, ?, 'N', 0)"));
+        q.addBindValue(szla);
+        q.addBindValue(v.cikkek[rnd.bounded(int(v.cikkek.size()))]);
+        q.addBindValue(i + 1);
+        q.addBindValue(100 + i * 10);
+        if (!q.exec())
             qFatal("sp_sorhozza2: %s", qPrintable(q.lastError().text()));
     }
     if (!q.exec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(szla)))

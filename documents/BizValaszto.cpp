@@ -7,6 +7,7 @@
 #include "TorzsFiztip.h"
 #include "TorzsSzlaMegj.h"
 #include "TorzsVat.h"
+#include "UgyfelValaszt.h"
 
 #include <QInputDialog>
 
@@ -39,9 +40,9 @@ BizValasztok alap() {
     BizValasztok v;
     v.cikk = [](const QString& current, TCikk& item, int level, const QString& vat,
                 QString& chosen) { return CikkValasztas(current, item, level, vat, chosen); };
-    v.ugyfel = [](int, QString&) {
-        MsgError(QStringLiteral("Az ügyfélválasztó nem érhető el."));
-        return -1;
+    v.ugyfel = [](int current, QString& nev) {
+        QString afas, vat;
+        return UgyfelValasztSzla(current, nev, afas, vat);
     };
     v.fiztip = [](int current, bool companyBuyer, bool paidOnly, TFiztip& rec) {
         return FiztipValaszt(current, true, companyBuyer, rec, paidOnly);

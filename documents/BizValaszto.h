@@ -1,8 +1,6 @@
 #pragma once
 // The pickers and input dialogs that the document windows open, in one
-// replaceable table: the real ones by default, scripted ones in tests. The
-// customer picker lives in a library that registers it at start-up; until
-// it does, choosing a customer reports that the picker is missing.
+// replaceable table: the real ones by default, scripted ones in tests.
 
 #include "CikkValaszt.h"
 #include "Tipusok.h"

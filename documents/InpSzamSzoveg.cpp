@@ -46,6 +46,9 @@ QFont bigFont(QWidget* w) {
 
 Tfrm_InpSzamSzoveg::Tfrm_InpSzamSzoveg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_InpSzamSzoveg"));
+    setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
+                                 "QDateEdit:focus { background-color: %1; }")
+                      .arg(FocusColor().name()));
     auto* lay = new QVBoxLayout(this);
     prompt_ = new QLabel(this);
     qty_ = new QLineEdit(this);
@@ -138,6 +141,9 @@ bool InpSzamSzovegAblak(const QString& caption, const QString& prompt, double& q
 
 Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_InpBrutNet"));
+    setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
+                                 "QDateEdit:focus { background-color: %1; }")
+                      .arg(FocusColor().name()));
     auto* lay = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     lay->addWidget(tabs_);

@@ -151,6 +151,9 @@ Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
     : QDialog(parent), szlatip_(szlatip), szla_(szla) {
     setObjectName(QStringLiteral("frm_Mozgas"));
     setWindowTitle(QStringLiteral("Számla készítés"));
+    setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
+                                 "QDateEdit:focus { background-color: %1; }")
+                      .arg(FocusColor().name()));
     build();
     buildActions();
 }

@@ -93,6 +93,9 @@ QString Tfrm_Zaradek::kulcs(const QString& column) {
 Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
     setObjectName(QStringLiteral("frm_Zaradek"));
     setWindowTitle(QStringLiteral("Záradék szerkesztő"));
+    setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
+                                 "QDateEdit:focus { background-color: %1; }")
+                      .arg(FocusColor().name()));
     QSqlQuery q(MainDb());
     if (!q.exec(QStringLiteral("SELECT * FROM szla WHERE szla = ") + QString::number(szla) +
                 QStringLiteral(";")))

@@ -1,11 +1,11 @@
 #include "XMLFunc.h"
 
+#include "Seged.h"
+
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringList>
 #include <algorithm>
-#include <charconv>
-#include <string>
 
 namespace {
 
@@ -32,54 +32,6 @@ QString trimControls(const QString& s) {
 
 bool isAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Digits, a leading "-" and the first decimal mark.
-QString cleanNumber(const QString& s) {
-    const QString t = trimControls(s);
-    QString out;
-    bool markSeen = false;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (isAsciiDigit(c) || (c == QLatin1Char('-') && i == 0)) {
-            out += c;
-        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !markSeen) {
-            markSeen = true;
-            out += c;
-        }
-    }
-    return out;
-}
-
-int textToInt(const QString& s) {
-    bool ok = false;
-    const int value = cleanNumber(s).toInt(&ok);
-    return ok ? value : 0;
-}
-
-// Lenient reading of a typed or received number: either "," or "." is the
-// decimal mark; anything that is not a plain number gives the default.
-double textToFloatDef(const QString& s, double def) {
-    const QString t = trimControls(s);
-    if (t.isEmpty()) {
-        return def;
-    }
-    std::string kept;
-    for (const QChar c : t) {
-        if (isAsciiDigit(c) || c == QLatin1Char('-') || c == QLatin1Char('.')) {
-            kept += static_cast<char>(c.unicode());
-        } else if (c == QLatin1Char(',')) {
-            kept += '.';
-        }
-    }
-    double value = 0;
-    const char* first = kept.data();
-    const char* last = first + kept.size();
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (kept.empty() || ec != std::errc() || end != last) {
-        return def;
-    }
-    return value;
 }
 
 QString withoutPrefixes(QString xml, int lastPrefix) {
@@ -138,8 +90,8 @@ QDate XmlTagDate(const QString& Tag, const QString& Xml) {
     if (fields.size() < 3) {
         return QDate();
     }
-    const int year = textToInt(fields.at(0));
-    const QDate date(year, textToInt(fields.at(1)), textToInt(fields.at(2)));
+    const int year = TextToInt(fields.at(0));
+    const QDate date(year, TextToInt(fields.at(1)), TextToInt(fields.at(2)));
     if (year < 1 || year > 9999 || !date.isValid()) {
         return QDate();
     }
@@ -148,11 +100,11 @@ QDate XmlTagDate(const QString& Tag, const QString& Xml) {
 
 double XmlTagFloat(const QString& Tag, const QString& Xml) {
     const QString value = XmlTagValue(Tag, Xml);
-    return value.isEmpty() ? 0.0 : textToFloatDef(value, 0.0);
+    return value.isEmpty() ? 0.0 : TextToFloatDef(value, 0.0);
 }
 
 int XmlTagInt(const QString& Tag, const QString& Xml) {
-    return textToInt(XmlTagValue(Tag, Xml));
+    return TextToInt(XmlTagValue(Tag, Xml));
 }
 
 bool XmlTagBool(const QString& Tag, const QString& Xml) {

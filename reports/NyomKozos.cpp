@@ -136,32 +136,63 @@ QString FormatDb(double value) {
     return FormatWith(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
 }
 
+namespace {
+
+const TNyelvTabla* g_scopeTable = nullptr;
+
+} // namespace
+
+NyelvScope::NyelvScope(int lang) {
+    if (lang <= 0 || g_scopeTable)
+        return;
+    table_ = std::make_unique<TNyelvTabla>();
+    NyelvTablaBetolt(*table_);
+    g_scopeTable = table_.get();
+}
+
+NyelvScope::~NyelvScope() {
+    if (table_)
+        g_scopeTable = nullptr;
+}
+
+namespace {
+
+// The table of the enclosing scope, or one read now: read at each print,
+// so captions that another workstation translated meanwhile apply too.
+template <typename Fn> void WithTable(Fn fn) {
+    if (g_scopeTable) {
+        fn(*g_scopeTable);
+        return;
+    }
+    TNyelvTabla table;
+    NyelvTablaBetolt(table);
+    fn(table);
+}
+
+} // namespace
+
 QString TranslateText(const QString& text, int lang) {
     if (lang <= 0)
         return text;
-    TNyelvTabla table;
-    NyelvTablaBetolt(table);
     QString out;
-    LangTranslateTo(table, text, lang, out);
+    WithTable([&](const TNyelvTabla& t) { LangTranslateTo(t, text, lang, out); });
     return out;
 }
 
 void TranslateReport(Report& report, int lang) {
     if (lang <= 0)
         return;
-    // Read once per print: the table is small, and captions added by another
-    // workstation since the start then translate too.
-    TNyelvTabla table;
-    NyelvTablaBetolt(table);
     // The title is the document's number or the report's name: data, which
     // would only fill the translation table with numbers.
-    QString out;
-    for (Element* e : report.labels()) {
-        if (e->tag == 999 || e->text.trimmed().isEmpty())
-            continue;
-        LangTranslateTo(table, e->text, lang, out);
-        e->text = out;
-    }
+    WithTable([&](const TNyelvTabla& t) {
+        QString out;
+        for (Element* e : report.labels()) {
+            if (e->tag == 999 || e->text.trimmed().isEmpty())
+                continue;
+            LangTranslateTo(t, e->text, lang, out);
+            e->text = out;
+        }
+    });
 }
 
 QString CaptionFilePath(int lang) {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace rpt {
 class Table;
 }
@@ -67,6 +69,19 @@ QString FormatDb(double value);
 void TranslateReport(rpt::Report& report, int lang);
 // Translation of one text (Lang 0: the text).
 QString TranslateText(const QString& text, int lang);
+// While one lives, the translations above read the table nyelv once (the
+// building of one report).
+class TNyelvTabla;
+class NyelvScope {
+public:
+    explicit NyelvScope(int lang);
+    ~NyelvScope();
+    NyelvScope(const NyelvScope&) = delete;
+    NyelvScope& operator=(const NyelvScope&) = delete;
+
+private:
+    std::unique_ptr<TNyelvTabla> table_;
+};
 
 // Caption file of language Lang: DataDir/lang0<Lang>.ini, section "lang",
 // keyed by label name; labels tagged 999 are skipped, a label without a key

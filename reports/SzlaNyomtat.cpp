@@ -11,8 +11,10 @@
 #include "rptGari.h"
 #include "rptSzla.h"
 
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -68,7 +70,7 @@ QString SzlaPdfKeszit(int szla) {
     return QFile::exists(path) ? path : QString();
 }
 
-bool SzlaPdfMent(int szla) {
+bool SzlaPdfMasolatTarol(int szla) {
     if (!Beall.Pdfszla)
         return false;
     const QString path = SzlaPdfKeszit(szla);
@@ -171,10 +173,46 @@ bool PdfMasolatKuld(int szla) {
     return true;
 }
 
+QStringList QuickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr) {
+    const QString text = QStringLiteral("Elektronikus számlamásolat küldés");
+    return {QStringLiteral("#email=") + email,
+            QStringLiteral("#subject=") + text,
+            QStringLiteral("#attachment=") + pdfPath,
+            QStringLiteral("#body"),
+            text,
+            QStringLiteral("Bizonylatszám: ") + szlastr};
+}
+
+void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
+    QString msg;
+    const QString pdf = SzlaPdfUtvonal(szla, msg);
+    if (pdf.isEmpty()) {
+        MsgError(msg);
+        return;
+    }
+    // A line break in a value would add a line of its own to the job.
+    auto oneLine = [](QString v) {
+        return v.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    QString name = szlastr;
+    // The number names the file inside the folder, never a folder.
+    name.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const QString path =
+        QDir(Beall.QuickSendEmil).filePath(QStringLiteral("S") + name + QStringLiteral(".txt"));
+    QByteArray bytes;
+    for (const QString& line : QuickSendLines(oneLine(email), pdf, oneLine(szlastr)))
+        bytes += ToCp1250(line) + "\r\n";
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error(
+            QStringLiteral("A levélfájl nem írható: %1").arg(path).toUtf8().toStdString());
+}
+
 void RegisterPrintHooks() {
     PrintHookTable& h = PrintHooks();
     h.SzlaNyomtat = SzlaNyomtat;
-    h.SzlaPdfMent = SzlaPdfMent;
+    h.SzlaPdfMent = SzlaPdfMasolatTarol;
     h.SzlaModositNyomtat = SzlaModositNyomtat;
     h.GarijegyNyomtat = GarijegyNyomtat;
 }

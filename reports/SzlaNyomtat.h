@@ -11,11 +11,12 @@
 // serial numbers, its warranty card too.
 void SzlaNyomtat(int szla, bool printDirectly, bool pdf);
 
-// Writes the document's PDF copy into the PDF folder and stores it in
+// What the document routines' SzlaPdfMent runs (through the registration
+// below): writes the document's PDF copy into the PDF folder and stores it in
 // szla_pdf (one row per document: a new copy replaces the stored one).
 // False only when PDF copies are off (Beall.Pdfszla); a copy that could not
 // be made is reported to the user and stores nothing.
-bool SzlaPdfMent(int szla);
+bool SzlaPdfMasolatTarol(int szla);
 
 // Writes the PDF copy (under the name SzlaPdfNev gives, in the PDF folder)
 // and returns its path; empty when it could not be made, after telling the
@@ -45,6 +46,16 @@ bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QStri
 // then re-reads its list); false when the customer has no address or the
 // file is missing ("PDF file nem található: ...").
 bool PdfMasolatKuld(int szla);
+
+// The QuickSend mail job of a document: a Windows-1250 file of six CR LF
+// lines ("#email=", "#subject=", "#attachment=" the PDF copy's path,
+// "#body", the text, "Bizonylatszám: " + number) named "S" + number + ".txt"
+// in the mail-job folder (Beall.QuickSendEmil), overwriting one of the same
+// name. Refused with the PDF folder's message when that is not set. The
+// outside sender expects the PDF copy to be there; it is not made here.
+void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr);
+// The six lines of that file, without line ends.
+QStringList QuickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr);
 
 // Opens the desktop's mail composer (xdg-email) with the file attached.
 // False, after a message, when no composer can be started.

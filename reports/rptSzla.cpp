@@ -103,6 +103,53 @@ TSzla SzlaPrintContext(int id) {
     return s;
 }
 
+bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
+                      const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build) {
+    SzlaLayoutRun run;
+    run.id = id;
+    run.printDirectly = printDirectly;
+    run.pdf = pdf;
+    run.lang = lang;
+    run.storno = storno == QStringLiteral("I");
+    const QString where =
+        QStringLiteral(" FROM szla WHERE szla=") + IdText(id) + QStringLiteral(";");
+    run.draft =
+        SqlStr(QStringLiteral("SELECT konyvelve") + where, QString()) != QStringLiteral("I");
+    run.kind = SqlStr(QStringLiteral("SELECT szlatip") + where, QString());
+    run.printed = SzlaNyomtatva(id);
+    // Fresh stored totals before a first print, but never on a booked
+    // document: printing must not change what was booked.
+    if (frame.freshTotals && run.printed == 0 && run.draft)
+        SqlExec(QStringLiteral("CALL sp_szlaosszar (") + IdText(id) + QStringLiteral(");"));
+    if (printDirectly && pdf) {
+        QString msg;
+        run.pdfFile = SzlaPdfUtvonal(id, msg);
+        if (run.pdfFile.isEmpty()) {
+            MsgError(msg);
+            return false;
+        }
+    }
+    run.copies = SzlaPeldany(id, pdf);
+    run.printer = frame.chequePrinter && !pdf ? Beall.PrnSzla : SzlaNyomtatoNev(run.kind, pdf);
+    auto report = build(run);
+    if (!report)
+        return false;
+    if (!frame.separateCopies)
+        report->copies = run.copies;
+    const bool paper = printDirectly && !pdf;
+    const int jobs = frame.separateCopies ? run.copies : 1;
+    for (int job = 0; job < jobs; ++job) {
+        if (!ReportOutput(*report, printDirectly, pdf, run.printer, run.pdfFile))
+            return false;
+        // Counted once the job was handed over: a failed print is no print.
+        if (paper)
+            SzlaNyomtatvaNovel(id, 1);
+        if (!printDirectly || pdf)
+            break;
+    }
+    return true;
+}
+
 // ---- dispatcher -------------------------------------------------------------------
 
 QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma) {
@@ -646,40 +693,16 @@ void BuildFooter(Report& r, const QString& layoutName) {
 }
 
 void DefaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {
-    const bool draft = !SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=") +
-                                   IdText(id) + QStringLiteral(";"),
-                               QString())
-                            .startsWith(QLatin1Char('I'));
-    const int printed = SzlaNyomtatva(id);
-    // Fresh stored totals before a first print, but never on a booked
-    // document: printing must not change what was booked.
-    if (printed == 0 && draft)
-        SqlExec(QStringLiteral("CALL sp_szlaosszar (") + IdText(id) + QStringLiteral(");"));
-    QString pdfFile;
-    if (printDirectly && pdf) {
-        QString msg;
-        pdfFile = SzlaPdfUtvonal(id, msg);
-        if (pdfFile.isEmpty()) {
-            MsgError(msg);
-            return;
-        }
-    }
-    SzlaPrintOptions o;
-    o.lang = lang;
-    o.storno = storno == QStringLiteral("I");
-    o.copies = SzlaPeldany(id, pdf);
-    o.firstPrint = printed == 0 && !pdf;
-    auto report = BuildSzlaReport(id, o);
-    const QString kind = SqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla=") +
-                                    IdText(id) + QStringLiteral(";"),
-                                QString());
-    const QString printer = SzlaNyomtatoNev(kind, pdf);
-    const bool paper = printDirectly && !pdf;
-    if (!ReportOutput(*report, printDirectly, pdf, printer, pdfFile))
-        return;
-    // Counted once the job was handed over: a failed print is no print.
-    if (paper)
-        SzlaNyomtatvaNovel(id, 1);
+    SzlaLayoutFrame frame;
+    frame.freshTotals = true;
+    SzlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [](const SzlaLayoutRun& run) {
+        SzlaPrintOptions o;
+        o.lang = run.lang;
+        o.storno = run.storno;
+        o.copies = run.copies;
+        o.firstPrint = run.printed == 0 && !run.pdf;
+        return BuildSzlaReport(run.id, o);
+    });
 }
 
 } // namespace
@@ -725,6 +748,7 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
 }
 
 std::unique_ptr<Report> BuildSzlaReport(const SzlaPrintData& data, const SzlaPrintOptions& o) {
+    const NyelvScope nyelv(o.lang);
     Header h;
     h.rows = data.rows;
     auto r = std::make_unique<Report>();

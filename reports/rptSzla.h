@@ -52,6 +52,33 @@ QString SzlaPdfUtvonal(int id, QString& msg);
 // language); all defaults when the document or its customer is missing.
 TSzla SzlaPrintContext(int id);
 
+// The run of an invoice layout: what the shared steps decided.
+struct SzlaLayoutRun {
+    int id = 0;
+    bool printDirectly = false;
+    bool pdf = false;
+    int lang = 0;
+    bool storno = false;
+    bool draft = false; // lines still in szla_sor1
+    QString kind;
+    int printed = 0; // paper prints before this one
+    int copies = 1;  // 1, or Beall.Alappld for a first paper print
+    QString printer; // the printer setting of the kind
+    QString pdfFile; // the PDF copy's path (PDF prints)
+};
+// How a layout differs in the shared steps.
+struct SzlaLayoutFrame {
+    bool freshTotals = false;    // sp_szlaosszar before a draft's first print
+    bool separateCopies = false; // one job per copy (roll printers)
+    bool chequePrinter = false;  // always the invoice printer
+};
+using SzlaLayoutBuildFn = std::function<std::unique_ptr<rpt::Report>(const SzlaLayoutRun&)>;
+// Runs a layout through the shared steps: draft state, print count and
+// copies, fresh totals, PDF path, printer, output, and the print count
+// raised after each paper job. False when nothing was printed.
+bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
+                      const SzlaLayoutFrame& frame, const SzlaLayoutBuildFn& build);
+
 // ---- the default layout --------------------------------------------------------
 
 struct SzlaPrintOptions {

@@ -125,7 +125,7 @@ CREATE TABLE szla (
   idoszak_tol VARCHAR(15) NOT NULL DEFAULT '',
   idoszak_ig VARCHAR(15) NOT NULL DEFAULT '',
   honap VARCHAR(25) NOT NULL DEFAULT '',
-  vanfizetendo CHAR(1) NOT NULL DEFAULT 'N',
+  vanfizetendo CHAR(1) NOT NULL DEFAULT 'I',
   afatipus INT NOT NULL DEFAULT 0,
   rendelesszam VARCHAR(25) NOT NULL DEFAULT '',
   szerzodesszam VARCHAR(25) NOT NULL DEFAULT '',

@@ -14,9 +14,14 @@
 -- documents of a series carry consecutive numbers without gaps even when
 -- a draft is abandoned. Proformas, offers and delivery notes are printed
 -- and sent while they are drafts, so they are numbered when created.
--- Received invoices carry their supplier's number. A number has the
--- settings' series letters, the kind letter (none for invoices), the year,
--- "/" and six digits: "SA2026/000123", "SAE2026/000007".
+-- Received invoices carry their supplier's number. Every kind has its own
+-- series per year; a number is the settings' series letters, "-", the
+-- year, "/" and six digits: "SA-2026/000123".
+
+-- The editor offers the seller's accounts used so far (SELECT DISTINCT
+-- tbank FROM szla); the index keeps that a short index scan on a large
+-- document table.
+ALTER TABLE szla ADD KEY szla_tbank (tbank);
 
 DELIMITER //
 
@@ -75,7 +80,7 @@ BEGIN
     UPDATE szlasorszam SET utolso = v_szam
       WHERE szlatip = v_tip AND szlabetu = v_betu AND ev = v_ev;
     UPDATE szla SET szlaszam = v_szam, szlabetu = v_betu,
-        szlastr = CONCAT(v_betu, IF(v_tip = 'S', '', v_tip), v_ev, '/', LPAD(v_szam, 6, '0'))
+        szlastr = CONCAT(v_betu, '-', v_ev, '/', LPAD(v_szam, 6, '0'))
       WHERE szla = pszla;
   END IF;
 END //

@@ -52,11 +52,11 @@ TEST_F(Eljarasok, NumbersComeAtBookingForInvoicesAndAtCreationForOffers) {
     const int p2 = Piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
     const QString ev = QString::number(QDate::currentDate().year());
     EXPECT_EQ(SzlaSzamSzoveg(s), QString());
-    EXPECT_EQ(SzlaSzamSzoveg(p), "SAP" + ev + "/000001");
-    EXPECT_EQ(SzlaSzamSzoveg(p2), "SAP" + ev + "/000002");
+    EXPECT_EQ(SzlaSzamSzoveg(p), "SA-" + ev + "/000001");
+    EXPECT_EQ(SzlaSzamSzoveg(p2), "SA-" + ev + "/000002");
     EXPECT_TRUE(SpKonyveles(s));
-    EXPECT_EQ(SzlaSzamSzoveg(s), "SA" + ev + "/000001");
-    EXPECT_EQ(SzlaPdfNev(s, true), "SA" + ev + "-000001");
+    EXPECT_EQ(SzlaSzamSzoveg(s), "SA-" + ev + "/000001");
+    EXPECT_EQ(SzlaPdfNev(s, true), "SA-" + ev + "-000001");
     // A second booking call changes nothing and says so.
     EXPECT_FALSE(SpKonyveles(s));
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(s)), 1);
@@ -359,4 +359,21 @@ TEST_F(Eljarasok, BookingTheSameDocumentTwiceBooksItOnce) {
     EXPECT_EQ(konyvelt.load(), 1);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(k)), 2);
     EXPECT_EQ(Int("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA'"), 1);
+}
+
+// On the demo company the numbers continue after the documents already there.
+class EljarasokDemo : public DemoDbTest {};
+
+TEST_F(EljarasokDemo, NumbersContinueTheSeries) {
+    AlapBeallitasok();
+    const QString ev = QString::number(QDate::currentDate().year());
+    const int elozo = SqlInt("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA' "
+                             "AND ev=" +
+                                 ev,
+                             0);
+    const int s = Piszkozat("S", 1, {{"A4-80", 1, 1000}});
+    ASSERT_TRUE(SpKonyveles(s));
+    EXPECT_EQ(Int("SELECT szlaszam FROM szla WHERE szla=" + QString::number(s)), elozo + 1);
+    EXPECT_EQ(SzlaSzamSzoveg(s),
+              "SA-" + ev + "/" + QString::number(elozo + 1).rightJustified(6, '0'));
 }

@@ -4,7 +4,7 @@
 
 namespace doctest {
 
-void Alapadatok() {
+void AlapBeallitasok() {
     Beall = TBeall();
     BeallNoLogin(Beall);
     Beall.Felhasznalo = QStringLiteral("teszt");
@@ -17,6 +17,10 @@ void Alapadatok() {
     Beall.Afakod_eu = 8;
     Beall.Alapmert = QStringLiteral("db");
     Beall.Telephely = 1;
+}
+
+void Alapadatok() {
+    AlapBeallitasok();
     SqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, maganszemely, "
         "fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', '12345678-2-41', 'N', 2, 0),"

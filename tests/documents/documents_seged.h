@@ -19,6 +19,8 @@ namespace doctest {
 // 3 (German company) and items A1 (27 %), B2 (5 %), T1 (sold by total, 200
 // net, 25 %... code 1 rate is 27, so T1 uses a 25 % code made here).
 void Alapadatok();
+// Only the settings (for a database that has its own data).
+void AlapBeallitasok();
 
 // A draft of the kind with lines (code, quantity, price); returns its key.
 int Piszkozat(const QString& tip, int ugyfel,

@@ -232,18 +232,41 @@ protected:
 
 TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) {
     const int id = MakeDoc("S", true, 3, {1, 2, 3}, 1);
+    SqlExec(QStringLiteral("UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = %1 AND "
+                           "sor = 2;")
+                .arg(id));
     const QString text = PdfOf(id);
-    for (const char* s :
-         {"Példa Kereskedelmi Kft.", "12345678-2-42", "Alfa Irodatechnika Kft.",
-          "1051 Budapest, Nádor utca 21.", "Tétel 1 neve", "Tétel 3 neve", "27%", "18%", "5%",
-          "Összesen", "3 000", "3 500", "Kerekítés", "Fizetendő", "3 500.-",
-          "azaz háromezer ötszáz forint", "Másolat", "oldal: 1/1", "TS-2026/"})
+    for (const char* s : {"Példa Kereskedelmi Kft.",
+                          "12345678-2-42",
+                          "Alfa Irodatechnika Kft.",
+                          "1051 Budapest, Nádor utca 21.",
+                          "Tétel 1 neve",
+                          "Tétel 3 neve",
+                          "27%",
+                          "18%",
+                          "5%",
+                          "Összesen",
+                          "3 000",
+                          "3 500",
+                          "Kerekítés",
+                          "Fizetendő",
+                          "3 500.-",
+                          "azaz háromezer ötszáz forint",
+                          "Másolat",
+                          "oldal: 1/1",
+                          "TS-2026/",
+                          "Sor megjegyzés"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // The PDF copy is named after the number, "/" as "-".
     EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
     EXPECT_TRUE(SzlaPdfNevCim(id).startsWith("TS-2026-"));
     // A PDF is not a paper print.
     EXPECT_EQ(SzlaNyomtatva(id), 0);
+
+    // The page kept for review.
+    auto r = BuildSzlaReport(id, {});
+    const QImage png = rpt::RenderPage(rpt::Layout(*r), 0, 100);
+    EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
 }
 
 TEST_F(PrintingDocs, EveryVatRateGetsItsRow) {
@@ -271,11 +294,6 @@ TEST_F(PrintingDocs, LongInvoiceBreaksWithHeadersRepeatedAndPageNumbers) {
     EXPECT_TRUE(pages[1].contains("Tétel 40 neve"));
     EXPECT_TRUE(pages[1].contains("Fizetendő"));
     EXPECT_FALSE(pages[0].contains("Fizetendő"));
-
-    // One page of the default invoice kept for review.
-    auto r = BuildSzlaReport(id, {});
-    const QImage png = rpt::RenderPage(rpt::Layout(*r), 0, 100);
-    EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
 }
 
 TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
@@ -388,8 +406,8 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("régi");
     }
-    EXPECT_TRUE(SzlaPdfMent(id));
-    EXPECT_TRUE(SzlaPdfMent(id));
+    EXPECT_TRUE(SzlaPdfMasolatTarol(id));
+    EXPECT_TRUE(SzlaPdfMasolatTarol(id));
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=%1;").arg(id), 0), 1);
     EXPECT_EQ(
         SqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=%1;").arg(id), ""),
@@ -399,7 +417,7 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     EXPECT_TRUE(f.read(4) == "%PDF");
 
     Beall.Pdfszla = false;
-    EXPECT_FALSE(SzlaPdfMent(id));
+    EXPECT_FALSE(SzlaPdfMasolatTarol(id));
 }
 
 TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
@@ -509,6 +527,98 @@ TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
     Beall.Hatralekaszamlan = false;
     auto r3 = BuildSzlaReport(newest, {});
     EXPECT_FALSE(AllText(rpt::Layout(*r3)).contains("Hátralék"));
+}
+
+TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
+    RecordingOutput out;
+    QList<SzlaLayoutRun> runs;
+    SetSzlaLayout("2", [&](int id, const QString& storno, bool direct, bool pdf, int lang) {
+        SzlaLayoutFrame frame;
+        frame.separateCopies = true;
+        SzlaLayoutFuttat(id, storno, direct, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
+            runs << run;
+            return BuildSzlaReport(run.id, {});
+        });
+    });
+    Beall.Szlaforma = 2;
+    const int id = MakeDoc("S", false, 1);
+    SzlaFormaNyomtat(id, true, false);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_TRUE(runs[0].draft);
+    EXPECT_EQ(runs[0].copies, 2);
+    EXPECT_EQ(out.prints.size(), 2u) << "one job per copy";
+    EXPECT_EQ(out.prints[0].copies, 1);
+    EXPECT_EQ(SzlaNyomtatva(id), 2);
+    // A PDF of setting 2 goes to the default layout.
+    SzlaFormaNyomtat(id, true, true);
+    EXPECT_EQ(runs.size(), 1);
+    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
+    SetSzlaLayout("2", nullptr);
+}
+
+TEST_F(PrintingDocs, QuickSendMailJobFile) {
+    QTemporaryDir jobs;
+    Beall.QuickSendEmil = jobs.path();
+    const int id = MakeDoc("S", true, 1);
+    const QString number =
+        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+    QuickSendSzlaKuld(id, "vevo@pelda.hu", number);
+    QString name = number;
+    name.replace('/', '-');
+    QFile f(jobs.filePath("S" + name + ".txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the number names a file, not a folder";
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList lines = QString::fromLatin1(bytes).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "#email=vevo@pelda.hu");
+    EXPECT_EQ(lines[2], "#attachment=" + dir_.filePath(name + ".pdf"));
+    EXPECT_EQ(lines[5], "Bizonylatszám: " + number);
+    EXPECT_TRUE(bytes.contains("sz\xe1mlam\xe1solat")) << "Windows-1250";
+
+    Beall.PdfPath.clear();
+    QuickSendSzlaKuld(id, "vevo@pelda.hu", "00012");
+    EXPECT_FALSE(QFile::exists(jobs.filePath("S00012.txt")));
+    EXPECT_TRUE(sink_.lastText().contains("PDF mappa"));
+}
+
+TEST_F(PrintingDocs, DocumentWithoutLinesPrintsItsFrame) {
+    const int id = MakeDoc("S", false, 0);
+    auto r = BuildSzlaReport(id, {});
+    const rpt::Document doc = rpt::Layout(*r);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString text = AllText(doc);
+    EXPECT_TRUE(text.contains("Megnevezés"));
+    EXPECT_TRUE(text.contains("Fizetendő"));
+    EXPECT_TRUE(text.contains("Alfa Irodatechnika Kft."));
+}
+
+TEST_F(PrintingDocs, ModifyingDocumentInTheCustomersLanguage) {
+    SqlExec("UPDATE ugyfel SET nyelv = 2 WHERE ugyfel = 1;");
+    SqlExec("INSERT INTO nyelv (nyelv, nyelv2) VALUES ('Helyes adat', 'Richtige Angabe');");
+    const int id = MakeDoc("X", true, 0);
+    auto r = BuildSzlaModositReport(id, 2);
+    const QString text = AllText(rpt::Layout(*r));
+    EXPECT_TRUE(text.contains("Richtige Angabe"));
+    EXPECT_TRUE(text.contains("Okirat kelte")) << "no translation yet: Hungarian";
+    EXPECT_TRUE(text.contains("qrSzlaModosit"));
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Okirat kelte';", 0), 1);
+}
+
+TEST_F(PrintingDocs, EveryKindMakesItsPdfCopy) {
+    for (const char* kind : {"S", "K", "E", "J", "W", "P", "A", "N", "D", "B", "X"}) {
+        const int id = MakeDoc(kind, true, kind == QString("X") ? 0 : 2);
+        const QString name = SqlStr(
+            QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip='%1';").arg(kind), "");
+        const QString number =
+            SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+        const QString text = PdfOf(id);
+        EXPECT_TRUE(text.contains(name)) << kind;
+        EXPECT_TRUE(text.contains(number)) << kind;
+        if (kind != QString("X")) {
+            EXPECT_TRUE(text.contains("Tétel 2 neve")) << kind;
+        }
+    }
 }
 
 } // namespace
