@@ -1,7 +1,7 @@
 // The main road, headless: the program starts on the demo database, a new
 // invoice for a demo customer gets two lines from the item picker, the
-// editor books it (which reports it to the service double), and the main
-// window's status poll follows the report to DONE.
+// editor books it (which stores its PDF copy and reports it to the service
+// double), and the main window's status poll follows the report to DONE.
 
 #include "online_seged.h"
 
@@ -21,9 +21,12 @@
 #include "PirelParancs.h"
 #include "Seged.h"
 #include "SqlText.h"
+#include "Szolgaltatasok.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
+#include "rptSzla.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -50,6 +53,8 @@ protected:
         SetPirelSzlaFeltolt(nullptr);
         PirelSetTimerSecIndit(nullptr);
         ClearRegisteredCommands();
+        SetSzlaPdfMent(nullptr);
+        SetSzlaNyomtat(nullptr);
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -73,7 +78,7 @@ protected:
     NavDouble nav;
 };
 
-TEST_F(OnlineE2eTest, NewInvoiceIsBookedReportedAndDone) {
+TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     // The owner's online invoice credentials as the start-up reads them.
     const NavDouble::User u = Felhasznalo();
     nav.addUser(u);
@@ -84,6 +89,7 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedReportedAndDone) {
     SqlExec("UPDATE beallit SET curlindit = " + SqlQuote(nav.urlTemplate()));
 
     // What the program registers at start-up.
+    SzolgaltatasokRegisztral();
     PirelBejegyez();
     RegisterMainCommand("PirelStatuszLekerdez", [] { PirelStatuszEgy(); });
 
@@ -91,6 +97,8 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedReportedAndDone) {
     ASSERT_TRUE(w.FormCreate(args(), env())) << sink.texts().join(" | ").toStdString();
     ASSERT_EQ(Beall.Pirel_login, u.login);
     Beall.Rendszergazda = true;
+    Beall.Pdfszla = true;
+    Beall.PdfPath = dir.filePath("pdf");
     Beall.Pirelutvonal = dir.filePath("pirel");
     Beall.Pirelserver = false;
     Beall.Adoszam8 = OnlyDigits(SqlStr("SELECT adoszam FROM tulajdonos", "")).left(8);
@@ -130,6 +138,12 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedReportedAndDone) {
     ASSERT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(nav.transactions().first().schemaErrors, "");
     EXPECT_EQ(nav.transactions().first().invoiceNumber, SzlaOszlop(szla, "szlastr"));
+
+    // The PDF copy of the booked invoice.
+    QString msg;
+    const QString pdf = SzlaPdfUtvonal(szla, msg);
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << " " << msg.toStdString();
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = " + QString::number(szla), -1), 1);
 
     // The main window's poll asks until the service has finished.
     w.PirelTimer->setInterval(120000);
