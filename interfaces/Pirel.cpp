@@ -3,10 +3,18 @@
 #include "Beall.h"
 #include "Digest.h"
 #include "KozosDB.h"
+#include "MainServices.h"
 #include "PirelHttp.h"
 #include "SqlText.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -26,6 +34,16 @@ void StoreUpload(int szla, const PirelValasz& v) {
     QString trid = v.value(QStringLiteral("transactionId")).trimmed();
     if (!id.match(trid).hasMatch())
         trid.clear();
+    if (!v.ok()) {
+        // The service failed while handling the request: it may still have
+        // taken the invoice, so the document stays "sent, answer unknown".
+        if (v.errorCode == QLatin1String("OPERATION_FAILED"))
+            return;
+        // A refused repeat leaves the report the service accepted before.
+        if (SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = %1;").arg(szla), {}) ==
+            QLatin1String("OK"))
+            return;
+    }
     SqlExec(QStringLiteral("UPDATE szla SET nav1 = ") + SqlQuote(v.funcCode) +
             QStringLiteral(", trid = ") + SqlQuote(trid) + QStringLiteral(" WHERE szla = ") +
             QString::number(szla) + QLatin1Char(';'));
@@ -44,7 +62,50 @@ void StoreStatus(int szla, const PirelValasz& v) {
                     .arg(szla));
 }
 
+int& ExchangeDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// The HTTP exchange runs in a worker thread while the window keeps painting
+// (user input is held back), so a slow service never freezes the program.
+PirelHttpValasz PostWaiting(const QString& url, const QByteArray& body, int connectMs,
+                            int timeoutMs) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return PirelPost(url, body, connectMs, timeoutMs);
+    std::atomic<bool> done{false};
+    PirelHttpValasz result;
+    std::thread worker([&] {
+        result = PirelPost(url, body, connectMs, timeoutMs);
+        done = true;
+    });
+    const bool gui = qobject_cast<QApplication*>(app) != nullptr;
+    if (gui)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    ++ExchangeDepth();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    poll.start();
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    --ExchangeDepth();
+    if (gui)
+        QApplication::restoreOverrideCursor();
+    return result;
+}
+
 } // namespace
+
+bool PirelKuldFolyamatban() {
+    return ExchangeDepth() > 0;
+}
 
 QString PirelNincsValaszUzenet(int szla) {
     return QStringLiteral("Hiba: NAV Online szerver nem válaszol (%1)").arg(szla);
@@ -88,7 +149,7 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     const int timeout =
         service == QLatin1String(PirelService::ManageInvoice) ? b.uploadTimeoutMs : b.timeoutMs;
     const PirelHttpValasz http =
-        PirelPost(PirelUrl(b, service), request, b.connectTimeoutMs, timeout);
+        PostWaiting(PirelUrl(b, service), request, b.connectTimeoutMs, timeout);
     e.httpStatus = http.status;
     e.timedOut = http.timedOut;
     e.transportError = http.error;
@@ -118,6 +179,8 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     }
     if (ListaFrissites())
         ListaFrissites()();
+    else if (MainSzlaOpen())
+        MainSzlaRefresh();
     return ok;
 }
 
@@ -206,4 +269,6 @@ void PirelSetTimerSecIndit(std::function<void(int)> start) {
 void TimerSecIndit(int seconds) {
     if (TimerSec())
         TimerSec()(seconds);
+    else
+        MainTimerSecStart(seconds * 1000);
 }

@@ -39,6 +39,11 @@ QString PirelNincsValaszUzenet(int szla);
 // document): treated like no answer by the callers.
 QString PirelHibasValaszUzenet(int szla);
 
+// True while an exchange waits for the service. The window keeps painting
+// and its timers run meanwhile (user input is held back); a timer's own
+// exchange (the status poll) waits for its next tick instead.
+bool PirelKuldFolyamatban();
+
 // Sends Request to the operation Service and waits for the answer.
 // - No (complete) answer: Reply = the no-answer message, false; nothing is
 //   logged or changed.
@@ -92,8 +97,8 @@ bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, Pire
 bool PirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
                                   const QDateTime& to, PirelTranzakcioLista& lista, QString& msg);
 
-// Hooks the main window registers at start-up: the refresh of its document
-// list, and its one-shot refresh timer (seconds).
+// The refresh of the document list and the one-shot refresh timer
+// (seconds): the main window's hooks, unless a caller sets its own.
 void PirelSetListaFrissites(std::function<void()> refresh);
 void PirelSetTimerSecIndit(std::function<void(int)> start);
 void TimerSecIndit(int seconds);

@@ -27,8 +27,10 @@ void GlobalInit() {
 
 } // namespace
 
-PirelHttpValasz PirelPost(const QString& url, const QByteArray& body, int connectTimeoutMs,
-                          int timeoutMs) {
+namespace {
+
+PirelHttpValasz Perform(const QString& url, const QByteArray* body, int connectTimeoutMs,
+                        int timeoutMs) {
     GlobalInit();
     PirelHttpValasz result;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -50,10 +52,14 @@ PirelHttpValasz PirelPost(const QString& url, const QByteArray& body, int connec
     curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    if (body) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body->constData());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    } else {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
@@ -74,4 +80,15 @@ PirelHttpValasz PirelPost(const QString& url, const QByteArray& body, int connec
     }
     result.complete = true;
     return result;
+}
+
+} // namespace
+
+PirelHttpValasz PirelPost(const QString& url, const QByteArray& body, int connectTimeoutMs,
+                          int timeoutMs) {
+    return Perform(url, &body, connectTimeoutMs, timeoutMs);
+}
+
+PirelHttpValasz PirelGet(const QString& url, int connectTimeoutMs, int timeoutMs) {
+    return Perform(url, nullptr, connectTimeoutMs, timeoutMs);
 }

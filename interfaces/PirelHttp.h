@@ -20,3 +20,7 @@ struct PirelHttpValasz {
 
 PirelHttpValasz PirelPost(const QString& url, const QByteArray& body, int connectTimeoutMs,
                           int timeoutMs);
+
+// A plain GET (the maker's reporting script of the server mode). Complete
+// only with the whole body; Status tells whether the script succeeded.
+PirelHttpValasz PirelGet(const QString& url, int connectTimeoutMs, int timeoutMs);

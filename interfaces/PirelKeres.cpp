@@ -56,7 +56,7 @@ const Body kBodies[] = {
 )"},
     {PirelService::QueryTransactionStatus, "QueryTransactionStatusRequest",
      R"(	<transactionId>%TRANSACTIONID%</transactionId>
-	<returnOriginalRequest>false</returnOriginalRequest>
+	<returnOriginalRequest>%RETURNORIGINAL%</returnOriginalRequest>
 )"},
     {PirelService::QueryTransactionList, "QueryTransactionListRequest",
      R"(	<page>%PAGE%</page>
@@ -189,9 +189,11 @@ QByteArray PirelManageInvoiceKeres(const PirelBeallitas& b, const PirelKozos& k,
 }
 
 QByteArray PirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
-                             const QString& transactionId) {
+                             const QString& transactionId, bool originalRequest) {
     auto values = PirelKozosErtekek(b, k);
     values.insert(QStringLiteral("TRANSACTIONID"), transactionId);
+    values.insert(QStringLiteral("RETURNORIGINAL"),
+                  originalRequest ? QStringLiteral("true") : QStringLiteral("false"));
     return Build(QString::fromLatin1(PirelService::QueryTransactionStatus), values);
 }
 

@@ -83,8 +83,10 @@ QByteArray PirelTokenKeres(const PirelBeallitas& b, const PirelKozos& k);
 QByteArray PirelManageInvoiceKeres(const PirelBeallitas& b, const PirelKozos& k,
                                    const QString& token, const QString& operation,
                                    const QString& invoiceB64);
+// OriginalRequest asks the service to send back the invoice data documents
+// of the transaction.
 QByteArray PirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
-                             const QString& transactionId);
+                             const QString& transactionId, bool originalRequest = false);
 QByteArray PirelAdoszamKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& taxNumber8);
 // Transactions of the user within [From, To] (UTC), one page.

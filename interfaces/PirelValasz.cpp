@@ -121,6 +121,7 @@ QList<PirelFeldolgozas> PirelFeldolgozasok(const PirelValasz& v) {
         PirelFeldolgozas f;
         f.index = Child(*pr, "index").toInt();
         f.invoiceStatus = Child(*pr, "invoiceStatus");
+        f.originalRequest = Child(*pr, "originalRequest");
         for (const PirelElem& c : pr->children) {
             if (c.name == QLatin1String("technicalValidationMessages"))
                 f.messages.append(ReadMessage(c, false));

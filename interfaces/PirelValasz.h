@@ -51,6 +51,7 @@ struct PirelFeldolgozas {
     int index = 0;
     QString invoiceStatus; // RECEIVED, PROCESSING, SAVED, DONE, ABORTED
     QList<PirelUzenet> messages;
+    QString originalRequest; // Base64 invoice data, when it was asked for
 };
 
 // processingResult items of a status answer, in order.

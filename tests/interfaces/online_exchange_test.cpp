@@ -31,6 +31,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         nav.addUser(kUser);
+        // These tests exchange a stub invoice; the invoice data documents
+        // themselves are checked where they are built.
+        nav.setInvoiceDataChecks(false);
         b.login = kUser.login;
         b.password = kUser.password;
         b.signKey = kUser.signKey;
@@ -220,6 +223,7 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
         PirelBeallitas x = b;
         x.urlTemplate = double_.urlTemplate();
         c.arrange(double_, x);
+        SqlExec("UPDATE szla SET nav1 = '', trid = '' WHERE szla = " + QString::number(szla));
         QString reply = "x";
         PirelEredmeny e;
         const bool ok = PirelKuld(
@@ -231,7 +235,10 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
         EXPECT_EQ(Str(e.valasz.funcCode), "ERROR");
         EXPECT_EQ(Str(e.valasz.errorCode), c.errorCode);
         EXPECT_EQ(reply, "");
-        EXPECT_EQ(Column("nav1"), "ERROR");
+        // A service that failed while handling the upload may hold the
+        // invoice: the document is not marked refused.
+        EXPECT_EQ(Str(Column("nav1")),
+                  std::string(c.errorCode) == "OPERATION_FAILED" ? "" : "ERROR");
         EXPECT_EQ(Column("trid"), "");
     }
 }

@@ -263,7 +263,8 @@ NavDouble::NavDouble() {
             int delay;
             {
                 QMutexLocker lock(&mutex_);
-                fault = fault_;
+                // An error code is answered by handle() itself.
+                fault = fault_ == Fault::ErrorCode ? Fault::None : takeFault(ex.service);
                 delay = delayMs_;
                 if (fault == Fault::Custom) {
                     r.status = 200;
@@ -338,18 +339,38 @@ void NavDouble::setOutcome(Outcome outcome, int processingQueries) {
     processingQueries_ = processingQueries;
 }
 
-void NavDouble::setFault(Fault fault, int delayMs, int httpStatus, const QString& errorCode) {
+void NavDouble::setFault(Fault fault, int delayMs, int httpStatus, const QString& errorCode,
+                         const QString& service, int times) {
     QMutexLocker lock(&mutex_);
     fault_ = fault;
     delayMs_ = delayMs;
     faultStatus_ = httpStatus;
     faultCode_ = errorCode;
+    faultService_ = service;
+    faultTimes_ = times;
+}
+
+NavDouble::Fault NavDouble::takeFault(const QString& service) {
+    if (fault_ == Fault::None || faultTimes_ == 0)
+        return Fault::None;
+    if (!faultService_.isEmpty() && faultService_ != service)
+        return Fault::None;
+    if (faultTimes_ > 0)
+        --faultTimes_;
+    return fault_;
 }
 
 void NavDouble::setCustomAnswer(const QByteArray& body) {
     QMutexLocker lock(&mutex_);
     fault_ = Fault::Custom;
+    faultService_.clear();
+    faultTimes_ = -1;
     customAnswer_ = body;
+}
+
+void NavDouble::setInvoiceDataChecks(bool on) {
+    QMutexLocker lock(&mutex_);
+    invoiceDataChecks_ = on;
 }
 
 void NavDouble::expireTokens() {
@@ -387,6 +408,14 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(clockOffset_);
     ex.request = body;
     Response r;
+    if (path.startsWith(QLatin1String("/manageinvoice.php?"))) {
+        // The maker's reporting script of the server mode.
+        ex.service = QStringLiteral("manageinvoice.php");
+        ex.request = path.toUtf8();
+        r.contentType = "text/plain";
+        r.body = "OK";
+        return r;
+    }
     static const QRegularExpression pathPattern(QStringLiteral("^/invoiceService/v3/(\\w+)$"));
     const auto pm = pathPattern.match(path);
     ex.service = pm.hasMatch() ? pm.captured(1) : QString();
@@ -499,7 +528,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     if (sig->text.trimmed() != Sha3Upper(signed_))
         return fail(400, QStringLiteral("INVALID_REQUEST_SIGNATURE"), QStringLiteral("signature"));
 
-    if (fault_ == Fault::ErrorCode)
+    if (fault_ == Fault::ErrorCode && takeFault(ex.service) == Fault::ErrorCode)
         return fail(faultStatus_, faultCode_, QStringLiteral("injected"));
 
     const QString service = ex.service;
@@ -536,6 +565,24 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         tr.operation = ops.value(0).operation;
         tr.invoiceData = QByteArray::fromBase64(ops.value(0).data.toLatin1());
         tr.outcome = outcome_;
+        {
+            QList<Node> inv;
+            QString invError;
+            if (ParseNodes(tr.invoiceData, inv, invError))
+                tr.invoiceNumber = First(inv, QStringLiteral("invoiceNumber"));
+            if (invoiceDataChecks_)
+                tr.schemaErrors = schemas.isEmpty()
+                                      ? QStringLiteral("schemas not found")
+                                      : NavXsdErrors(tr.invoiceData,
+                                                     schemas + QStringLiteral("/invoiceData.xsd"));
+            // A number the supplier already reported (and that was not
+            // refused) is a duplicate.
+            for (const Transaction& earlier : transactions_)
+                if (!tr.invoiceNumber.isEmpty() && earlier.invoiceNumber == tr.invoiceNumber &&
+                    earlier.schemaErrors.isEmpty() && earlier.outcome != Outcome::Aborted &&
+                    tr.operation == QLatin1String("CREATE"))
+                    tr.outcome = Outcome::NumberNotUnique;
+        }
         tr.insDate = now;
         transactions_.append(tr);
         return ok(El("transactionId", tr.id));
@@ -550,6 +597,10 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
             QString messages;
             if (tr.queries <= processingQueries_) {
                 status = QStringLiteral("PROCESSING");
+            } else if (!tr.schemaErrors.isEmpty()) {
+                status = QStringLiteral("ABORTED");
+                messages = TechnicalMessage(QStringLiteral("ERROR"),
+                                            QStringLiteral("SCHEMA_VIOLATION"), tr.schemaErrors);
             } else if (tr.outcome == Outcome::Done) {
                 status = QStringLiteral("DONE");
             } else if (tr.outcome == Outcome::DoneWithWarning) {
@@ -571,6 +622,9 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
             return ok(QStringLiteral("<processingResults><processingResult>") + El("index", "1") +
                       El("invoiceStatus", status) + messages +
                       El("compressedContentIndicator", "false") +
+                      (First(req, QStringLiteral("returnOriginalRequest")) == QLatin1String("true")
+                           ? El("originalRequest", QString::fromLatin1(tr.invoiceData.toBase64()))
+                           : QString()) +
                       QStringLiteral("</processingResult>") + El("originalRequestVersion", "3.0") +
                       QStringLiteral("</processingResults>"));
         }

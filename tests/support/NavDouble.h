@@ -68,6 +68,8 @@ public:
         QString id;
         QString operation;
         QByteArray invoiceData; // decoded
+        QString invoiceNumber;
+        QString schemaErrors; // of the invoice data; the transaction ends ABORTED
         Outcome outcome = Outcome::Done;
         int queries = 0;
         QDateTime insDate;
@@ -87,13 +89,19 @@ public:
     // Outcome of the transactions created from now on, and how many status
     // queries answer PROCESSING before it shows.
     void setOutcome(Outcome outcome, int processingQueries = 0);
-    // The fault applies to every following request until reset to None.
-    // Late: answers after delayMs. ErrorCode: GeneralErrorResponse with
-    // httpStatus and code.
-    void setFault(Fault fault, int delayMs = 0, int httpStatus = 400,
-                  const QString& errorCode = {});
+    // The fault applies to the following requests until reset to None: to
+    // every operation, or only to Service when given, and Times times (-1:
+    // without end). Late: answers after delayMs. ErrorCode:
+    // GeneralErrorResponse with httpStatus and code. CutConnection after a
+    // manageInvoice: the invoice is received, only its answer is lost.
+    void setFault(Fault fault, int delayMs = 0, int httpStatus = 400, const QString& errorCode = {},
+                  const QString& service = {}, int times = -1);
     // Fault Custom: every request is answered with these bytes (HTTP 200).
     void setCustomAnswer(const QByteArray& body);
+    // Whether uploaded invoice data documents are checked against the
+    // invoice data schema (on by default; a failure ends the transaction
+    // ABORTED with a technical error).
+    void setInvoiceDataChecks(bool on);
     // Makes every issued exchange token expired.
     void expireTokens();
     // Moves the double's clock (for the timestamp window).
@@ -117,6 +125,9 @@ private:
     };
 
     void run(std::shared_ptr<std::atomic<quint16>> portOut);
+    // The injected fault for a request to Service (counted); None when none
+    // applies. The caller holds the mutex.
+    Fault takeFault(const QString& service);
     Response handle(const QByteArray& method, const QString& path, const QByteArray& body,
                     Exchange& ex);
 
@@ -133,6 +144,9 @@ private:
     int delayMs_ = 0;
     int faultStatus_ = 400;
     QString faultCode_;
+    QString faultService_;
+    int faultTimes_ = -1;
+    bool invoiceDataChecks_ = true;
     QByteArray customAnswer_;
     qint64 clockOffset_ = 0;
     int nextTransaction_ = 1;

@@ -1,0 +1,253 @@
+#include "PirelFeltolt.h"
+
+#include "Beall.h"
+#include "Connection.h"
+#include "Digest.h"
+#include "ElolegKeres.h"
+#include "Kozos.h"
+#include "KozosDB.h"
+#include "MainServices.h"
+#include "MakeXml.h"
+#include "Pirel.h"
+#include "PirelAdoszam.h"
+#include "PirelHttp.h"
+#include "PirelSzlaXml.h"
+#include "Seged.h"
+#include "SegedUtil.h"
+#include "SqlText.h"
+#include "UgyfelAdoszamLekerdez.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString Key(int k) {
+    return QString::number(k);
+}
+
+QString SzlaStr(int szla, const char* column) {
+    return SqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
+                      QStringLiteral(" FROM szla WHERE szla = ") + Key(szla) + QLatin1Char(';'),
+                  QString());
+}
+
+// The invoice number of an invoice data document; empty when it is none.
+QString InvoiceNumberOf(const QByteArray& xml) {
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("invoiceNumber"))
+            return r.readElementText().trimmed();
+    }
+    return {};
+}
+
+QString TmpFolder() {
+    const QString dir = Beall.Pirelutvonal.trimmed();
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("Tmp"));
+}
+
+// Server mode: the maker's reporting script reports the invoice.
+bool FeltoltSzerver(int szla, const QString& tip, QString& msg) {
+    const QString dir = TmpFolder();
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QFile::remove(QDir(dir).filePath(ValidFileName(SzlaStr(szla, "szlastr")) + ".xml"));
+    }
+    QUrl url(Beall.Pirelserver_lnk.trimmed() + QStringLiteral("/manageinvoice.php"));
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("szla"), Key(szla));
+    q.addQueryItem(QStringLiteral("id"), Beall.Pirelserver_id);
+    q.addQueryItem(QStringLiteral("timestamp"),
+                   QTime::currentTime().toString(QStringLiteral("HHmmss")));
+    if (tip == QLatin1String("W"))
+        q.addQueryItem(QStringLiteral("sleep"), QStringLiteral("99"));
+    url.setQuery(q);
+    const PirelHttpValasz http = PirelGet(url.toString(QUrl::FullyEncoded), 10000, 60000);
+    // Only a script that answered with success has taken the report; an
+    // error page is no report.
+    if (http.complete && http.status >= 200 && http.status < 300)
+        return true;
+    msg = http.complete ? QStringLiteral("Hiba a feltöltés közben (HTTP %1).").arg(http.status)
+                        : PirelNincsValaszUzenet(szla) + QStringLiteral(" ") + http.error;
+    return false;
+}
+
+// After a lost answer: the document takes the service's transaction when
+// the service has the invoice. Nincs: nothing there, the invoice may be sent.
+PirelKorabbi Helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
+    QDateTime since = QDateTime::fromString(
+        SqlStr(QStringLiteral("SELECT DATE_FORMAT(pirelido, '%Y-%m-%dT%H:%i:%s') FROM szla "
+                              "WHERE szla = ") +
+                   Key(szla) + QLatin1Char(';'),
+               QString()),
+        Qt::ISODate);
+    if (!since.isValid())
+        since = QDateTime::currentDateTime().addDays(-1);
+    QString trid;
+    const PirelKorabbi found = PirelKorabbiFeltoltes(b, SzlaStr(szla, "szlastr"), since, trid, msg);
+    if (found == PirelKorabbi::Megvan) {
+        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK', trid = ") + SqlQuote(trid) +
+                QStringLiteral(" WHERE szla = ") + Key(szla) + QLatin1Char(';'));
+        QString statusMsg;
+        PirelStatuszLekerdez(b, szla, trid, statusMsg, true);
+    }
+    return found;
+}
+
+bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner) {
+    if (SzlaStr(szla, "nav1") == QLatin1String(kPirelBizonytalan)) {
+        switch (Helyreallit(b, szla, msg)) {
+        case PirelKorabbi::Megvan:
+            msg.clear();
+            return true;
+        case PirelKorabbi::Ismeretlen:
+            return false;
+        case PirelKorabbi::Nincs:
+            break;
+        }
+    }
+    PirelSzlaAdat adat;
+    if (!PirelSzlaAdatBetolt(szla, SzlaKonyvelt(szla), adat))
+        return false;
+    const QString operation = adat.head.value(QStringLiteral("operation")).toString();
+    TXml xml;
+    if (!PirelSzlaXml(adat, xml, owner))
+        return false;
+    PirelNaploz(szla, PirelSzamlaXml, xml.GetXml(false), b);
+    const QString dir = TmpFolder();
+    if (!dir.isEmpty() && QDir().mkpath(dir))
+        xml.Save(QDir(dir).filePath(ValidFileName(SzlaStr(szla, "szlastr")) + ".xml"));
+
+    QString encoded;
+    const QString token =
+        PirelTokenKer(b, szla, encoded) ? PirelTokenVisszafejt(b, encoded) : QString();
+    if (token.isEmpty()) {
+        msg = QStringLiteral("Hiba a token lekérés közben. (%1)").arg(szla);
+        return false;
+    }
+    const QString invoice = Base64Encode(xml.GetXml(true));
+    // From here on the service may receive the invoice: until its answer is
+    // read the document is marked sent-without-answer (a document already
+    // accepted keeps its report).
+    SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW(), nav1 = IF(nav1 = 'OK', nav1, ") +
+            SqlQuote(QString::fromLatin1(kPirelBizonytalan)) + QStringLiteral(") WHERE szla = ") +
+            Key(szla) + QLatin1Char(';'));
+    PirelEredmeny e;
+    const bool ok =
+        PirelKuld(b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
+                  PirelManageInvoiceKeres(b, PirelKozosMost(), token, operation, invoice), msg, &e);
+    if (!ok && e.answered && e.valasz.funcCode == QLatin1String("ERROR"))
+        msg = e.valasz.errorCode +
+              (e.valasz.message.isEmpty() ? QString() : QStringLiteral(": ") + e.valasz.message);
+    SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = ") + Key(szla) +
+            QLatin1Char(';'));
+    return ok;
+}
+
+} // namespace
+
+int PirelEllenorizSzerver(int szla, QString& msg) {
+    if (!ElolegSzlaValaszt(szla)) {
+        msg = SqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 26;"),
+                     QString());
+        return 26;
+    }
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("CALL sp_pirelell(") + Key(szla) + QStringLiteral(");")))
+        throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirelell"));
+    int code = 0;
+    msg.clear();
+    if (q.next()) {
+        code = q.value(0).isNull() ? 0 : q.value(0).toInt();
+        msg = q.value(1).isNull() ? QString() : q.value(1).toString();
+    }
+    return code;
+}
+
+bool PirelKellSzerver(int szla) {
+    return SqlStr(QStringLiteral("SELECT fn_kellpirel(") + Key(szla) + QStringLiteral(");"),
+                  QString()) == QLatin1String("I");
+}
+
+int PirelVanMeg() {
+    return SqlInt(QStringLiteral("SELECT fn_vanmegpirel();"), 0);
+}
+
+bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner) {
+    const QString tip = SzlaStr(szla, "szlatip");
+    if (tip.isEmpty() || tip == QLatin1String("A") || tip == QLatin1String("B") ||
+        tip == QLatin1String("P"))
+        return false;
+    if (b.server)
+        return FeltoltSzerver(szla, tip, msg);
+    return FeltoltHelyi(b, szla, msg, owner);
+}
+
+PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
+                                   const QDateTime& since, QString& transactionId, QString& msg) {
+    // Clocks of workstation, database and service differ a little.
+    const QDateTime from = since.toUTC().addSecs(-3600);
+    const QDateTime to = QDateTime::currentDateTimeUtc().addSecs(600);
+    for (int page = 1;; ++page) {
+        PirelTranzakcioLista lista;
+        if (!PirelTranzakcioListaLekerdez(b, page, from, to, lista, msg)) {
+            if (msg.isEmpty())
+                msg = PirelNincsValaszUzenet(-1);
+            return PirelKorabbi::Ismeretlen;
+        }
+        // Newest first: the lost upload is the latest one.
+        for (auto it = lista.items.crbegin(); it != lista.items.crend(); ++it) {
+            if (it->technicalAnnulment)
+                continue;
+            PirelEredmeny e;
+            QString reply;
+            if (!PirelKuld(
+                    b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionStatus),
+                    PirelStatuszKeres(b, PirelKozosMost(), it->transactionId, true), reply, &e)) {
+                msg = reply.isEmpty() ? PirelNincsValaszUzenet(-1) : reply;
+                return PirelKorabbi::Ismeretlen;
+            }
+            for (const PirelFeldolgozas& f : PirelFeldolgozasok(e.valasz)) {
+                QByteArray data;
+                if (!Base64DecodeBytes(f.originalRequest, data))
+                    continue;
+                if (InvoiceNumberOf(data) == invoiceNumber) {
+                    transactionId = it->transactionId;
+                    return PirelKorabbi::Megvan;
+                }
+            }
+        }
+        if (page >= lista.availablePage)
+            return PirelKorabbi::Nincs;
+    }
+}
+
+bool PirelCurlEllenoriz() {
+    const QString kovetkezmeny =
+        QStringLiteral(", a helyes beállításig ne használja számla kiadásra a programot!");
+    if (Beall.Pirelutvonal.trimmed().isEmpty()) {
+        MsgError(QStringLiteral("Érvénytelen Curl útvonal beállítás") + kovetkezmeny);
+        return false;
+    }
+    if (!QDir().mkpath(TmpFolder())) {
+        MsgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
+        return false;
+    }
+    MainPirelTimerEnable(true);
+    return true;
+}
+
+void PirelBejegyez() {
+    SetPirelKell([](int szla) { return PirelKellSzerver(szla); });
+    SetPirelEllenoriz([](int szla, QString& msg) { return PirelEllenorizSzerver(szla, msg); });
+    SetPirelSzlaFeltolt(
+        [](int szla, QString& msg) { return PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg); });
+    UgyfelAdoszamLekerdezBekot();
+}

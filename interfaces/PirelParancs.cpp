@@ -1,0 +1,121 @@
+#include "PirelParancs.h"
+
+#include "Beall.h"
+#include "Connection.h"
+#include "Kozos.h"
+#include "KozosDB.h"
+#include "Pirel.h"
+#include "PirelAdoszam.h"
+#include "PirelFeltolt.h"
+#include "Seged.h"
+#include "SqlText.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString Key(int k) {
+    return QString::number(k);
+}
+
+QString SzlaStr(int szla, const char* column) {
+    return SqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
+                      QStringLiteral(" FROM szla WHERE szla = ") + Key(szla) + QLatin1Char(';'),
+                  QString());
+}
+
+} // namespace
+
+void PirelFeltoltParancs(int szla, QWidget* owner) {
+    if (!Beall.Rendszergazda) {
+        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
+        return;
+    }
+    if (SzlaStr(szla, "nav1") == QLatin1String("OK")) {
+        if (SzlaStr(szla, "nav2") == QLatin1String("DONE")) {
+            MsgError(QStringLiteral("A számla már fel lett töltve, be lett fogadva."), owner);
+            return;
+        }
+        if (!MsgYesNo(QStringLiteral("A számla egyszer már küldve lett. Megpróbálod újraküldeni?"),
+                      QStringLiteral("Megerősítés"), owner))
+            return;
+    }
+    if (SzlaStr(szla, "konyvelve") != QLatin1String("N")) {
+        QString msg;
+        if (!PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg, owner))
+            MsgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + msg, owner);
+        return;
+    }
+    if (MsgYesNo(QStringLiteral("A feltöltéskor a számla zárása is megtörténik. Folytatod?"),
+                 QStringLiteral("Megerősítés"), owner))
+        SzlaKonyvel(szla, true, owner);
+}
+
+void PirelStatuszParancs(int szla, QWidget* owner) {
+    if (SzlaStr(szla, "nav1") != QLatin1String("OK")) {
+        MsgError(QStringLiteral("Ez a számla még nincs feltöltve."), owner);
+        return;
+    }
+    if (SzlaStr(szla, "nav2") == QLatin1String("DONE")) {
+        MsgError(QStringLiteral("Ez a számla már fel lett dolgozva."), owner);
+        return;
+    }
+    QString msg;
+    PirelStatuszLekerdez(szla, SzlaStr(szla, "trid"), msg, true);
+}
+
+void PirelStatuszEgy() {
+    if (PirelKuldFolyamatban())
+        return;
+    QSqlQuery q(MainDb());
+    if (!q.exec(
+            QStringLiteral("SELECT szla, trid FROM vw_pirelstatusz ORDER BY RAND() LIMIT 1;")) ||
+        !q.next())
+        return;
+    const int szla = q.value(0).toInt();
+    const QString trid = q.value(1).toString();
+    q.finish();
+    QString msg;
+    if (szla > 0)
+        PirelStatuszLekerdez(szla, trid, msg, false);
+}
+
+int PirelTimerTick(int currentMs) {
+    if (Beall.Pirelserver)
+        return currentMs;
+    const int count = SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz"), 0);
+    if (count <= 0)
+        return currentMs;
+    try {
+        PirelStatuszEgy();
+    } catch (...) {
+        // The next tick tries again; a poll never bothers the user.
+    }
+    return count == 1 ? 60000 : 5000;
+}
+
+bool PirelAdoszamParancs(int ugyfel, QWidget* owner) {
+    const QString adoszam =
+        SqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ") + Key(ugyfel) + ";",
+               QString());
+    TAdoszam a;
+    QString msg;
+    if (!PirelAdoszamLekerdez(adoszam, a, msg, owner)) {
+        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + msg, owner);
+        return false;
+    }
+    MsgInfo(QStringLiteral("Adószám rendben."), owner);
+    if (OnlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
+        return false;
+    SqlExec(
+        QStringLiteral("UPDATE ugyfel SET  szla_orsz = ") + SqlQuote(a.orszag) +
+        QStringLiteral(", szla_irsz = ") + SqlQuote(a.irsz) + QStringLiteral(", szla_varos = ") +
+        SqlQuote(a.varos) + QStringLiteral(", szla_kozterulet = ") + SqlQuote(a.kozterulet) +
+        QStringLiteral(", szla_hazszam = ") + SqlQuote(a.hazszam) +
+        QStringLiteral(", szla_cim = ") + SqlQuote(a.cim) + QStringLiteral(", szla_epulet = ") +
+        SqlQuote(a.epulet) + QStringLiteral(", szla_lepcsohaz = ") + SqlQuote(a.lepcsohaz) +
+        QStringLiteral(", szla_szint = ") + SqlQuote(a.szint) + QStringLiteral(", szla_ajto = ") +
+        SqlQuote(a.ajto) + QStringLiteral(", adoszamellenorizve = CURDATE() WHERE ugyfel = ") +
+        Key(ugyfel) + QLatin1Char(';'));
+    return true;
+}

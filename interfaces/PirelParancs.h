@@ -1,0 +1,29 @@
+#pragma once
+// The main window's online invoice commands and its status poll, kept here so
+// that they run (and are tested) without the window. The window wires its
+// actions and its PirelTimer to these and re-queries its lists afterwards.
+
+class QWidget;
+
+// "NAV Online feltöltés": reports the document (a draft is booked and
+// reported after a question). Needs the administrator right ("Nincs
+// jogosultság a művelethez." otherwise).
+void PirelFeltoltParancs(int szla, QWidget* owner);
+
+// "Státusz lekérés": asks the status of the document's report (forced).
+void PirelStatuszParancs(int szla, QWidget* owner);
+
+// One status question of the poll: a report still waiting, chosen at
+// random, is asked about (not forced). Errors reach the caller.
+void PirelStatuszEgy();
+
+// One tick of the status poll: asks the status of one waiting report, chosen
+// at random, and returns the timer's next interval in milliseconds (60000
+// for one waiting report, 5000 for more, CurrentMs when none waits). In
+// server mode nothing is asked. A failing query is swallowed.
+int PirelTimerTick(int currentMs);
+
+// "Adószám": checks the customer's tax number with the service; a valid one
+// is confirmed and, unless the ninth digit is 5, its registered address
+// replaces the billing address. True when the customer row changed.
+bool PirelAdoszamParancs(int ugyfel, QWidget* owner);

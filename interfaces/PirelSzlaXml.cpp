@@ -1,0 +1,508 @@
+#include "PirelSzlaXml.h"
+
+#include "Connection.h"
+#include "Seged.h"
+#include "SegedUtil.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+const char* const kDataNs = "http://schemas.nav.gov.hu/OSA/3.0/data";
+
+const QString kFmtRate = QStringLiteral("#########0.000");
+const QString kFmtQty = QStringLiteral("#########0.0000");
+const QString kFmtPrice = QStringLiteral("#########0.0000000");
+const QString kFmtAmount = QStringLiteral("##########0.00");
+
+QString Str(const QSqlRecord& r, const char* name) {
+    const QVariant v = r.value(QLatin1String(name));
+    return v.isNull() ? QString() : v.toString();
+}
+double Flt(const QSqlRecord& r, const char* name) {
+    return r.value(QLatin1String(name)).toDouble();
+}
+int Int(const QSqlRecord& r, const char* name) {
+    return r.value(QLatin1String(name)).toInt();
+}
+QDate Date(const QSqlRecord& r, const char* name) {
+    return r.value(QLatin1String(name)).toDate();
+}
+bool Yes(const QSqlRecord& r, const char* name) {
+    return Str(r, name) == QLatin1String("I");
+}
+
+bool Matches(const QString& pattern, const QString& s) {
+    const QRegularExpression re(QStringLiteral("^(?:") + pattern + QStringLiteral(")$"));
+    return re.match(s).hasMatch();
+}
+
+// The lines of a multi-line text joined with single blanks.
+QString OneLine(const QString& s) {
+    return JoinLines(s, QStringLiteral(" ")).trimmed();
+}
+
+class Writer {
+public:
+    Writer(const PirelSzlaAdat& a, TXml& x, QWidget* owner) : a_(a), x_(x), owner_(owner) {}
+
+    bool run();
+
+private:
+    void fail(const QString& msg) {
+        MsgError(msg, owner_);
+        ok_ = false;
+    }
+    void taxNumber(const QString& node, const QString& id, const QString& vat,
+                   const QString& county) {
+        x_.AddNode(node);
+        x_.AddStr(QStringLiteral("base:taxpayerId"), id);
+        x_.AddStr(QStringLiteral("base:vatCode"), vat);
+        x_.AddStr(QStringLiteral("base:countyCode"), county);
+        x_.FinishNode();
+    }
+    void address(const QString& node, const QString& country, const QString& postal,
+                 const QString& city, const QString& street) {
+        x_.AddNode(node);
+        x_.AddNode(QStringLiteral("base:simpleAddress"));
+        x_.AddStr(QStringLiteral("base:countryCode"), country);
+        x_.AddStr(QStringLiteral("base:postalCode"), postal);
+        x_.AddStr(QStringLiteral("base:city"), city);
+        x_.AddStr(QStringLiteral("base:additionalAddressDetail"), street);
+        x_.FinishNode();
+        x_.FinishNode();
+    }
+    void checkTaxNumber(const QString& id, const QString& vat, const QString& county) {
+        if (OnlyDigits(id).trimmed().size() != 8 || !Matches(QStringLiteral("[1-5]"), vat) ||
+            !Matches(QStringLiteral("[0-9]{2}"), county))
+            fail(QStringLiteral("Nem megfelelő adószám"));
+    }
+    void checkAddress(const QString& country, const QString& postal, const QString& city,
+                      const QString& street) {
+        if (!Matches(QStringLiteral("[A-Z]{2}"), country))
+            fail(QStringLiteral("Nem megfelelő országkód a címben"));
+        if (!Matches(QStringLiteral("[A-Z0-9][A-Z0-9\\s\\-]{1,8}[A-Z0-9]"), postal))
+            fail(QStringLiteral("Nem megfelelő irányítószám a címben"));
+        if (city.trimmed().isEmpty())
+            fail(QStringLiteral("Nem megfelelő település a címben"));
+        if (street.trimmed().isEmpty())
+            fail(QStringLiteral("Nem megfelelő vevő cím"));
+    }
+    void amount(const QString& name, double v) { x_.AddFloat(name, kFmtAmount, v); }
+    void vatRate(const QSqlRecord& r, bool alwaysPercentage);
+    void head();
+    void supplier();
+    void customer();
+    void detail();
+    void lines();
+    void line(const QSqlRecord& l, int number);
+    void summary();
+
+    const PirelSzlaAdat& a_;
+    TXml& x_;
+    QWidget* owner_;
+    bool ok_ = true;
+    bool modification_ = false;
+    bool dataOnly_ = false;
+};
+
+void Writer::vatRate(const QSqlRecord& r, bool alwaysPercentage) {
+    const double pct = Flt(r, "vatPercentage");
+    if (alwaysPercentage || pct > 0) {
+        x_.AddFloat(QStringLiteral("vatPercentage"), kFmtAmount, pct);
+        return;
+    }
+    const QString eset = Str(r, "vatExemption").trimmed();
+    switch (PirelAfaModja(Int(r, "afakod"), eset)) {
+    case PirelAfaMod::Mentes:
+    case PirelAfaMod::HatalyonKivul: {
+        const bool mentes = PirelAfaModja(Int(r, "afakod"), eset) == PirelAfaMod::Mentes;
+        x_.AddNode(mentes ? QStringLiteral("vatExemption") : QStringLiteral("vatOutOfScope"));
+        x_.AddStr(QStringLiteral("case"), eset);
+        x_.AddStr(QStringLiteral("reason"), Str(r, "vatExemption_reason").left(200));
+        x_.FinishNode();
+        return;
+    }
+    case PirelAfaMod::Kulonbozeti:
+        x_.AddStr(QStringLiteral("marginSchemeIndicator"), Str(r, "marginSchemeIndicator"));
+        return;
+    case PirelAfaMod::Forditott:
+        x_.AddBool(QStringLiteral("vatDomesticReverseCharge"), true);
+        return;
+    case PirelAfaMod::Szazalek:
+        // A 0 % rate without a case is a rate of 0 %: the element must
+        // never stay empty.
+        x_.AddFloat(QStringLiteral("vatPercentage"), kFmtAmount, pct);
+        return;
+    }
+}
+
+bool Writer::run() {
+    const QSqlRecord& h = a_.head;
+    const QString tip = Str(h, "szlatip");
+    modification_ = tip.isEmpty() || !QStringLiteral("SE").contains(tip);
+    dataOnly_ = tip == QLatin1String("X");
+
+    x_.AddHeader(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    x_.AddNode(
+        QStringLiteral("InvoiceData"),
+        QStringLiteral("xmlns=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                       "xsi:schemaLocation=\"%1 invoiceData.xsd\" "
+                       "xmlns:common=\"http://schemas.nav.gov.hu/NTCA/1.0/common\" "
+                       "xmlns:base=\"http://schemas.nav.gov.hu/OSA/3.0/base\"")
+            .arg(QLatin1String(kDataNs)));
+    // A draft gets its number at booking; without one there is nothing the
+    // service could file the data under.
+    if (Str(h, "invoiceNumber").trimmed().isEmpty())
+        fail(QStringLiteral("Hiányzó számlaszám"));
+    x_.AddStr(QStringLiteral("invoiceNumber"), Str(h, "invoiceNumber"));
+    x_.AddDate(QStringLiteral("invoiceIssueDate"), Date(h, "invoiceIssueDate"));
+    x_.AddStr(QStringLiteral("completenessIndicator"), QStringLiteral("false"));
+    x_.AddNode(QStringLiteral("invoiceMain"));
+    x_.AddNode(QStringLiteral("invoice"));
+    if (modification_) {
+        const QString original = Str(h, "originalInvoiceNumber");
+        x_.AddNode(QStringLiteral("invoiceReference"));
+        x_.AddStr(QStringLiteral("originalInvoiceNumber"), original);
+        x_.AddStr(QStringLiteral("modifyWithoutMaster"),
+                  original.isEmpty() || Yes(h, "modifyWithoutMaster") ? QStringLiteral("true")
+                                                                      : QStringLiteral("false"));
+        x_.AddInt(QStringLiteral("modificationIndex"), Int(h, "modificationIndex"));
+        x_.FinishNode();
+    }
+    head();
+    if (!dataOnly_)
+        lines();
+    summary();
+    x_.FinishNode(); // invoice
+    x_.FinishNode(); // invoiceMain
+    x_.FinishNode(); // InvoiceData
+    return ok_;
+}
+
+void Writer::head() {
+    x_.AddNode(QStringLiteral("invoiceHead"));
+    supplier();
+    customer();
+    detail();
+    x_.FinishNode();
+}
+
+void Writer::supplier() {
+    const QSqlRecord& h = a_.head;
+    x_.AddNode(QStringLiteral("supplierInfo"));
+    taxNumber(QStringLiteral("supplierTaxNumber"), Str(h, "taxpayerId"), Str(h, "vatCode"),
+              Str(h, "countyCode"));
+    checkTaxNumber(Str(h, "taxpayerId"), Str(h, "vatCode"), Str(h, "countyCode"));
+    x_.AddStr(QStringLiteral("supplierName"), Str(h, "supplierName"));
+    address(QStringLiteral("supplierAddress"), Str(h, "countryCode"), Str(h, "postalCode"),
+            Str(h, "city"), Str(h, "tstreetName"));
+    checkAddress(Str(h, "countryCode"), Str(h, "postalCode"), Str(h, "city"),
+                 Str(h, "tstreetName"));
+    const QString bank = BankszamlaFormaz(Str(h, "supplierBankAccountNumber"));
+    if (!bank.isEmpty() &&
+        !Matches(QStringLiteral("[0-9]{8}[-][0-9]{8}[-][0-9]{8}|[0-9]{8}[-][0-9]{8}|"
+                                "[A-Z]{2}[0-9]{2}[0-9A-Za-z]{11,30}"),
+                 bank))
+        fail(QStringLiteral("Nem megfelelő bankszámlaszám"));
+    x_.AddStr(QStringLiteral("supplierBankAccountNumber"), bank);
+    x_.FinishNode();
+}
+
+void Writer::customer() {
+    const QSqlRecord& h = a_.head;
+    const QString status = Str(h, "customerVatStatus");
+    x_.AddNode(QStringLiteral("customerInfo"));
+    x_.AddStr(QStringLiteral("customerVatStatus"), status);
+    if (status == QLatin1String("OTHER") && Yes(h, "unios") &&
+        !Str(h, "communityVatNumber").isEmpty()) {
+        x_.AddNode(QStringLiteral("customerVatData"));
+        x_.AddStr(QStringLiteral("communityVatNumber"), Str(h, "communityVatNumber"));
+        x_.FinishNode();
+    } else if (status == QLatin1String("DOMESTIC")) {
+        x_.AddNode(QStringLiteral("customerVatData"));
+        if (Int(h, "vvatCode") == 4) {
+            // A VAT group member is reported under the group's number; a
+            // member without it would leave the tax number out.
+            if (Str(h, "vtaxpayerId2").isEmpty()) {
+                fail(QStringLiteral("Nem megfelelő adószám"));
+            } else {
+                x_.AddNode(QStringLiteral("customerTaxNumber"));
+                x_.AddStr(QStringLiteral("base:taxpayerId"), Str(h, "vtaxpayerId2"));
+                x_.AddStr(QStringLiteral("base:vatCode"), Str(h, "vvatCode2"));
+                x_.AddStr(QStringLiteral("base:countyCode"), Str(h, "vcountyCode2"));
+                taxNumber(QStringLiteral("groupMemberTaxNumber"), Str(h, "vtaxpayerId"),
+                          Str(h, "vvatCode"), Str(h, "vcountyCode"));
+                x_.FinishNode();
+                checkTaxNumber(Str(h, "vtaxpayerId2"), Str(h, "vvatCode2"), Str(h, "vcountyCode2"));
+            }
+        } else {
+            taxNumber(QStringLiteral("customerTaxNumber"), Str(h, "vtaxpayerId"),
+                      Str(h, "vvatCode"), Str(h, "vcountyCode"));
+            checkTaxNumber(Str(h, "vtaxpayerId"), Str(h, "vvatCode"), Str(h, "vcountyCode"));
+        }
+        x_.FinishNode();
+    }
+    if (status != QLatin1String("PRIVATE_PERSON")) {
+        x_.AddStr(QStringLiteral("customerName"), Str(h, "customerName"));
+        address(QStringLiteral("customerAddress"), Str(h, "vcountryCode"), Str(h, "vpostalCode"),
+                Str(h, "vcity"), Str(h, "vstreetName"));
+        checkAddress(Str(h, "vcountryCode"), Str(h, "vpostalCode"), Str(h, "vcity"),
+                     Str(h, "vstreetName"));
+    }
+    x_.FinishNode();
+}
+
+void Writer::detail() {
+    const QSqlRecord& h = a_.head;
+    x_.AddNode(QStringLiteral("invoiceDetail"));
+    x_.AddStr(QStringLiteral("invoiceCategory"), Str(h, "invoiceCategory"));
+    x_.AddDate(QStringLiteral("invoiceDeliveryDate"), Date(h, "invoiceDeliveryDate"));
+    x_.AddStr(QStringLiteral("invoiceDeliveryPeriodStart"), Str(h, "invoiceDeliveryPeriodStart"));
+    x_.AddStr(QStringLiteral("invoiceDeliveryPeriodEnd"), Str(h, "invoiceDeliveryPeriodEnd"));
+    x_.AddDate(QStringLiteral("invoiceAccountingDeliveryDate"),
+               Date(h, "invoiceAccountingDeliveryDate"));
+    x_.AddBool(QStringLiteral("periodicalSettlement"), Yes(h, "periodicalSettlement"));
+    x_.AddBool(QStringLiteral("smallBusinessIndicator"), Yes(h, "smallBusinessIndicator"));
+    x_.AddStr(QStringLiteral("currencyCode"), Str(h, "currencyCode"));
+    x_.AddFloat(QStringLiteral("exchangeRate"), kFmtRate, Flt(h, "exchangeRate"));
+    x_.AddStr(QStringLiteral("paymentMethod"), Str(h, "paymentMethod"));
+    x_.AddDate(QStringLiteral("paymentDate"), Date(h, "paymentDate"));
+    x_.AddBool(QStringLiteral("cashAccountingIndicator"), Yes(h, "cashAccountingIndicator"));
+    x_.AddStr(QStringLiteral("invoiceAppearance"), Str(h, "invoiceAppearance"));
+    if (Int(h, "vankiegadat") == 1) {
+        x_.AddNode(QStringLiteral("conventionalInvoiceInfo"));
+        const char* const groups[][2] = {{"orderNumbers", "orderNumber"},
+                                         {"contractNumbers", "contractNumber"},
+                                         {"ekaerIds", "ekaerId"}};
+        for (const auto& g : groups) {
+            const QString v = Str(h, g[1]);
+            if (v.isEmpty())
+                continue;
+            x_.AddNode(QLatin1String(g[0]));
+            x_.AddStr(QLatin1String(g[1]), v);
+            x_.FinishNode();
+        }
+        x_.FinishNode();
+    }
+    if (!Str(h, "dataValue").trimmed().isEmpty()) {
+        x_.AddNode(QStringLiteral("additionalInvoiceData"));
+        x_.AddStr(QStringLiteral("dataName"), Str(h, "dataName"));
+        x_.AddStr(QStringLiteral("dataDescription"), Str(h, "dataDescription"));
+        x_.AddStr(QStringLiteral("dataValue"),
+                  JoinLines(Str(h, "dataValue"), QStringLiteral(" ")).left(450));
+        x_.FinishNode();
+    }
+    x_.FinishNode();
+}
+
+void Writer::lines() {
+    x_.AddNode(QStringLiteral("invoiceLines"));
+    x_.AddStr(QStringLiteral("mergedItemIndicator"), QStringLiteral("false"));
+    int n = 0;
+    for (const QSqlRecord& l : a_.lines)
+        line(l, ++n);
+    x_.FinishNode();
+}
+
+void Writer::line(const QSqlRecord& l, int number) {
+    x_.AddNode(QStringLiteral("line"));
+    x_.AddInt(QStringLiteral("lineNumber"), number);
+    if (modification_) {
+        x_.AddNode(QStringLiteral("lineModificationReference"));
+        x_.AddInt(QStringLiteral("lineNumberReference"), Int(l, "lineNumber"));
+        x_.AddStr(QStringLiteral("lineOperation"), QStringLiteral("CREATE"));
+        x_.FinishNode();
+    }
+    if (Yes(l, "advanceIndicator")) {
+        x_.AddNode(QStringLiteral("advanceData"));
+        x_.AddBool(QStringLiteral("advanceIndicator"), true);
+        if (!Str(l, "advanceOriginalInvoice").isEmpty()) {
+            x_.AddNode(QStringLiteral("advancePaymentData"));
+            x_.AddStr(QStringLiteral("advanceOriginalInvoice"), Str(l, "advanceOriginalInvoice"));
+            x_.AddDate(QStringLiteral("advancePaymentDate"), Date(l, "advancePaymentDate"));
+            // The service takes at most six decimals.
+            x_.AddFloat(QStringLiteral("advanceExchangeRate"), QString(),
+                        std::round(Flt(l, "advanceExchangeRate") * 1e6) / 1e6);
+            x_.FinishNode();
+        }
+        x_.FinishNode();
+    }
+    QString category = Str(l, "productCodeCategory");
+    QString value = Str(l, "productCodeValue");
+    TermekkodTisztit(category, value);
+    if (!category.isEmpty()) {
+        x_.AddNode(QStringLiteral("productCodes"));
+        x_.AddNode(QStringLiteral("productCode"));
+        x_.AddStr(QStringLiteral("productCodeCategory"), category);
+        // An own code goes in its own element; the others follow the
+        // service's code pattern.
+        x_.AddStr(category == QLatin1String("OWN") ? QStringLiteral("productCodeOwnValue")
+                                                   : QStringLiteral("productCodeValue"),
+                  value);
+        x_.FinishNode();
+        x_.FinishNode();
+    }
+    x_.AddStr(QStringLiteral("lineExpressionIndicator"), Str(l, "lineExpressionIndicator").isEmpty()
+                                                             ? QStringLiteral("false")
+                                                             : QStringLiteral("true"));
+    x_.AddStr(QStringLiteral("lineDescription"), OneLine(Str(l, "lineDescription")).left(512));
+    x_.AddFloat(QStringLiteral("quantity"), kFmtQty, Flt(l, "quantity"));
+    QString unit = Str(l, "unitOfMeasure");
+    if (unit.isEmpty())
+        unit = QStringLiteral("OWN");
+    x_.AddStr(QStringLiteral("unitOfMeasure"), unit);
+    if (unit == QLatin1String("OWN"))
+        x_.AddStr(QStringLiteral("unitOfMeasureOwn"), Str(l, "unitOfMeasureOwn").left(50));
+    x_.AddFloat(QStringLiteral("unitPrice"), kFmtPrice, Flt(l, "unitPrice"));
+    x_.AddFloat(QStringLiteral("unitPriceHUF"), kFmtPrice, Flt(l, "unitPriceHUF"));
+    x_.AddNode(QStringLiteral("lineAmountsNormal"));
+    x_.AddNode(QStringLiteral("lineNetAmountData"));
+    amount(QStringLiteral("lineNetAmount"), Flt(l, "lineNetAmount"));
+    amount(QStringLiteral("lineNetAmountHUF"), Flt(l, "lineNetAmountHUF"));
+    x_.FinishNode();
+    x_.AddNode(QStringLiteral("lineVatRate"));
+    vatRate(l, false);
+    x_.FinishNode();
+    x_.AddNode(QStringLiteral("lineVatData"));
+    amount(QStringLiteral("lineVatAmount"), Flt(l, "lineVatAmount"));
+    amount(QStringLiteral("lineVatAmountHUF"), Flt(l, "lineVatAmountHUF"));
+    x_.FinishNode();
+    x_.AddNode(QStringLiteral("lineGrossAmountData"));
+    amount(QStringLiteral("lineGrossAmountNormal"), Flt(l, "lineGrossAmountNormal"));
+    amount(QStringLiteral("lineGrossAmountNormalHUF"), Flt(l, "lineGrossAmountNormalHUF"));
+    x_.FinishNode();
+    x_.FinishNode(); // lineAmountsNormal
+    x_.AddBool(QStringLiteral("intermediatedService"), Yes(l, "intermediatedService"));
+    x_.AddBool(QStringLiteral("depositIndicator"), Yes(l, "depositIndicator"));
+    x_.AddBool(QStringLiteral("netaDeclaration"), Yes(l, "netaDeclaration"));
+    if (l.indexOf(QStringLiteral("adattorlokod")) >= 0 && Str(l, "adattorlokod").size() > 5) {
+        x_.AddNode(QStringLiteral("additionalLineData"));
+        x_.AddStr(QStringLiteral("dataName"), QStringLiteral("A10000_VEGLEGES_ADATTORLO_KOD"));
+        x_.AddStr(QStringLiteral("dataDescription"), QStringLiteral("Adattorlo kod"));
+        x_.AddStr(QStringLiteral("dataValue"), Str(l, "adattorlokod"));
+        x_.FinishNode();
+    }
+    x_.FinishNode();
+}
+
+void Writer::summary() {
+    const QSqlRecord& t = a_.totals;
+    x_.AddNode(QStringLiteral("invoiceSummary"));
+    x_.AddNode(QStringLiteral("summaryNormal"));
+    for (const QSqlRecord& r : a_.rates) {
+        x_.AddNode(QStringLiteral("summaryByVatRate"));
+        x_.AddNode(QStringLiteral("vatRate"));
+        vatRate(r, Str(r, "szlatip") == QLatin1String("X"));
+        x_.FinishNode();
+        const char* const groups[][3] = {
+            {"vatRateNetData", "vatRateNetAmount", "vatRateNetAmountHUF"},
+            {"vatRateVatData", "vatRateVatAmount", "vatRateVatAmountHUF"},
+            {"vatRateGrossData", "vatRateGrossAmount", "vatRateGrossAmountHUF"}};
+        for (const auto& g : groups) {
+            x_.AddNode(QLatin1String(g[0]));
+            amount(QLatin1String(g[1]), Flt(r, g[1]));
+            amount(QLatin1String(g[2]), Flt(r, g[2]));
+            x_.FinishNode();
+        }
+        x_.FinishNode();
+    }
+    amount(QStringLiteral("invoiceNetAmount"), Flt(t, "invoiceNetAmount"));
+    amount(QStringLiteral("invoiceNetAmountHUF"), Flt(t, "invoiceNetAmountHUF"));
+    amount(QStringLiteral("invoiceVatAmount"), Flt(t, "invoiceVatAmount"));
+    amount(QStringLiteral("invoiceVatAmountHUF"), Flt(t, "invoiceVatAmountHUF"));
+    x_.FinishNode();
+    x_.AddNode(QStringLiteral("summaryGrossData"));
+    amount(QStringLiteral("invoiceGrossAmount"), Flt(t, "invoiceGrossAmount"));
+    amount(QStringLiteral("invoiceGrossAmountHUF"), Flt(t, "invoiceGrossAmountHUF"));
+    x_.FinishNode();
+    x_.FinishNode();
+}
+
+QList<QSqlRecord> Rows(const QString& view, int szla, const QString& order) {
+    QList<QSqlRecord> out;
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM ") + view + QStringLiteral(" WHERE szla = ") +
+                QString::number(szla) + order + QLatin1Char(';')))
+        throw SqlError::fromQt(q.lastError(), view);
+    while (q.next())
+        out.append(q.record());
+    return out;
+}
+
+} // namespace
+
+bool PirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat) {
+    const QString n = booked ? QStringLiteral("1") : QString();
+    const auto head = Rows(QStringLiteral("vw_pirel1"), szla, {});
+    if (head.isEmpty())
+        return false;
+    adat.head = head.first();
+    adat.lines =
+        Rows(QStringLiteral("vw_pirel2") + n, szla, QStringLiteral(" ORDER BY lineNumber"));
+    adat.rates = Rows(QStringLiteral("vw_pirel3") + n, szla, QStringLiteral(" ORDER BY afakod"));
+    const auto totals = Rows(QStringLiteral("vw_pirel4") + n, szla, {});
+    adat.totals = totals.isEmpty() ? QSqlRecord() : totals.first();
+    return true;
+}
+
+bool PirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner) {
+    return Writer(adat, xml, owner).run();
+}
+
+QString BankszamlaFormaz(const QString& account) {
+    const QString t = account.trimmed();
+    if (t.isEmpty())
+        return {};
+    const QChar c = t.at(0);
+    if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+        (c >= QLatin1Char('a') && c <= QLatin1Char('z'))) {
+        // The service's IBAN pattern has no blanks and an upper-case country.
+        QString iban = t;
+        iban.remove(QRegularExpression(QStringLiteral("[\\s-]")));
+        return iban.toUpper();
+    }
+    const QString d = OnlyDigits(t);
+    if (d.size() == 16)
+        return d.left(8) + QLatin1Char('-') + d.mid(8, 8);
+    return d.left(8) + QLatin1Char('-') + d.mid(8, 8) + QLatin1Char('-') + d.mid(16, 8);
+}
+
+void TermekkodTisztit(QString& category, QString& value) {
+    category = AsciiAlnum(category).toUpper().trimmed();
+    value = OnlyDigitsUpper(value.toUpper()).trimmed();
+    static const QString names = QStringLiteral(";VTSZ;SZJ;KN;AHK;CSK;KT;EJ;TESZOR;OWN;OTHER;");
+    const bool known =
+        !category.isEmpty() && names.contains(QLatin1Char(';') + category + QLatin1Char(';'));
+    // The service takes codes of 2 to 30 characters.
+    if (!known || value.size() < 2 || value.size() > 30) {
+        category.clear();
+        value.clear();
+    }
+}
+
+PirelAfaMod PirelAfaModja(int afakod, const QString& eset) {
+    static const QStringList margin = {QStringLiteral("TRAVEL_AGENCY"),
+                                       QStringLiteral("SECOND_HAND"), QStringLiteral("ARTWORK"),
+                                       QStringLiteral("ANTIQUES")};
+    static const QStringList outOfScope = {QStringLiteral("ATK"), QStringLiteral("EUFAD37"),
+                                           QStringLiteral("EUFADE"), QStringLiteral("EUE"),
+                                           QStringLiteral("HO")};
+    const QString e = eset.trimmed().toUpper();
+    if (e == QLatin1String("DOMESTIC_REVERSE_CHARGE") || (e.isEmpty() && afakod == 21))
+        return PirelAfaMod::Forditott;
+    if (margin.contains(e))
+        return PirelAfaMod::Kulonbozeti;
+    if (outOfScope.contains(e))
+        return PirelAfaMod::HatalyonKivul;
+    if (!e.isEmpty())
+        return PirelAfaMod::Mentes;
+    return PirelAfaMod::Szazalek;
+}

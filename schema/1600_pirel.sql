@@ -1,0 +1,341 @@
+-- Online invoice reporting: the views the invoice data document is written
+-- from (column names are the element names of the service's invoice data
+-- schema, values already in its codes), the reports awaiting a status, and
+-- the checks and counts the client asks the server for.
+
+-- Literal columns of the views take the connection's collation: the same
+-- Hungarian one as every text column.
+SET NAMES utf8mb4 COLLATE utf8mb4_hungarian_ci;
+
+-- Digits of a tax number ('12345678-2-41' -> '12345678241').
+DELIMITER //
+CREATE OR REPLACE FUNCTION fn_pirel_szamjegy(p VARCHAR(100)) RETURNS VARCHAR(100)
+  DETERMINISTIC
+BEGIN
+  RETURN REGEXP_REPLACE(COALESCE(p, ''), '[^0-9]', '');
+END //
+
+-- Street part of an address: the non-empty parts joined with blanks.
+CREATE OR REPLACE FUNCTION fn_pirel_utca(pcim VARCHAR(255), pkozterulet VARCHAR(64),
+    phazszam VARCHAR(64), pepulet VARCHAR(64), plepcsohaz VARCHAR(64), pszint VARCHAR(64),
+    pajto VARCHAR(64)) RETURNS VARCHAR(255)
+  DETERMINISTIC
+BEGIN
+  RETURN TRIM(CONCAT_WS(' ', NULLIF(TRIM(pcim), ''), NULLIF(TRIM(pkozterulet), ''),
+    NULLIF(TRIM(phazszam), ''), NULLIF(TRIM(pepulet), ''), NULLIF(TRIM(plepcsohaz), ''),
+    NULLIF(TRIM(pszint), ''), NULLIF(TRIM(pajto), '')));
+END //
+
+-- A period bound typed as yyyy.mm.dd, yyyy-mm-dd or yyyymmdd as the
+-- service's date text; empty when it is no such date.
+CREATE OR REPLACE FUNCTION fn_pirel_datumszoveg(p VARCHAR(30)) RETURNS VARCHAR(10)
+  DETERMINISTIC
+BEGIN
+  DECLARE v VARCHAR(30) DEFAULT REGEXP_REPLACE(COALESCE(p, ''), '[^0-9]', '');
+  IF LENGTH(v) <> 8 OR STR_TO_DATE(v, '%Y%m%d') IS NULL THEN
+    RETURN '';
+  END IF;
+  RETURN DATE_FORMAT(STR_TO_DATE(v, '%Y%m%d'), '%Y-%m-%d');
+END //
+DELIMITER ;
+
+-- The document head: one row per document.
+CREATE OR REPLACE VIEW vw_pirel1 AS
+SELECT s.szla, s.szlatip,
+  CASE WHEN s.szlatip = 'W' THEN 'STORNO'
+       WHEN s.szlatip IN ('J', 'X') THEN 'MODIFY'
+       ELSE 'CREATE' END AS operation,
+  s.szlastr AS invoiceNumber,
+  s.dat_kiadva AS invoiceIssueDate,
+  COALESCE(NULLIF(e.szlastr, ''), s.eredetistr) AS originalInvoiceNumber,
+  IF(s.elozmenynelkul = 'I', 'I', 'N') AS modifyWithoutMaster,
+  IF(s.eredeti > 0,
+     (SELECT COUNT(*) FROM szla m WHERE m.eredeti = s.eredeti AND m.szla <= s.szla
+        AND m.szlatip IN ('J', 'W', 'X')),
+     GREATEST(s.modositdb, 1)) AS modificationIndex,
+  LEFT(fn_pirel_szamjegy(s.tadoszam), 8) AS taxpayerId,
+  SUBSTRING(fn_pirel_szamjegy(s.tadoszam), 9, 1) AS vatCode,
+  SUBSTRING(fn_pirel_szamjegy(s.tadoszam), 10, 2) AS countyCode,
+  s.ttulajdonos AS supplierName,
+  UPPER(TRIM(t.orszag)) AS countryCode,
+  TRIM(s.tirsz) AS postalCode,
+  TRIM(s.tvaros) AS city,
+  fn_pirel_utca(s.tcim, s.tkozterulet, s.thazszam, s.tepulet, s.tlepcsohaz, s.tszint, s.tajto)
+    AS tstreetName,
+  IF(s.vat <> 'HUF' AND COALESCE(v.bankszamlaszam, '') <> '', v.bankszamlaszam, s.tbank)
+    AS supplierBankAccountNumber,
+  CASE WHEN s.maganszemely = 'I' THEN 'PRIVATE_PERSON'
+       WHEN UPPER(TRIM(s.szla_orsz)) IN ('HU', '') AND LENGTH(fn_pirel_szamjegy(s.adoszam)) >= 8
+         THEN 'DOMESTIC'
+       ELSE 'OTHER' END AS customerVatStatus,
+  IF(UPPER(TRIM(s.szla_orsz)) NOT IN ('HU', '') AND COALESCE(o.unios, 'N') = 'I', 'I', 'N')
+    AS unios,
+  UPPER(REGEXP_REPLACE(s.kozadoszam, '[^0-9A-Za-z]', '')) AS communityVatNumber,
+  LEFT(fn_pirel_szamjegy(s.adoszam), 8) AS vtaxpayerId,
+  SUBSTRING(fn_pirel_szamjegy(s.adoszam), 9, 1) AS vvatCode,
+  SUBSTRING(fn_pirel_szamjegy(s.adoszam), 10, 2) AS vcountyCode,
+  LEFT(fn_pirel_szamjegy(s.adoszam2), 8) AS vtaxpayerId2,
+  SUBSTRING(fn_pirel_szamjegy(s.adoszam2), 9, 1) AS vvatCode2,
+  SUBSTRING(fn_pirel_szamjegy(s.adoszam2), 10, 2) AS vcountyCode2,
+  s.ugyfel_nev AS customerName,
+  UPPER(TRIM(s.szla_orsz)) AS vcountryCode,
+  TRIM(s.szla_irsz) AS vpostalCode,
+  TRIM(s.szla_varos) AS vcity,
+  fn_pirel_utca(s.szla_cim, s.szla_kozterulet, s.szla_hazszam, s.szla_epulet, s.szla_lepcsohaz,
+    s.szla_szint, s.szla_ajto) AS vstreetName,
+  'NORMAL' AS invoiceCategory,
+  s.dat_szallhat AS invoiceDeliveryDate,
+  IF(s.idoszakoselszamolas = 'I', fn_pirel_datumszoveg(s.idoszak_tol), '')
+    AS invoiceDeliveryPeriodStart,
+  IF(s.idoszakoselszamolas = 'I', fn_pirel_datumszoveg(s.idoszak_ig), '')
+    AS invoiceDeliveryPeriodEnd,
+  CAST(NULL AS DATE) AS invoiceAccountingDeliveryDate,
+  IF(s.idoszakoselszamolas = 'I', 'I', 'N') AS periodicalSettlement,
+  IF(s.tkata = 'I', 'I', 'N') AS smallBusinessIndicator,
+  IF(s.penzforgelsz = 'I', 'I', 'N') AS cashAccountingIndicator,
+  s.vat AS currencyCode,
+  IF(s.vat = 'HUF' OR s.vatszorzo <= 0, 1, s.vatszorzo) AS exchangeRate,
+  COALESCE(NULLIF(f.pirel, ''), 'OTHER') AS paymentMethod,
+  s.dat_fizhat AS paymentDate,
+  'PAPER' AS invoiceAppearance,
+  IF(TRIM(s.rendelesszam) <> '' OR TRIM(s.szerzodesszam) <> '', 1, 0) AS vankiegadat,
+  TRIM(s.rendelesszam) AS orderNumber,
+  TRIM(s.szerzodesszam) AS contractNumber,
+  '' AS ekaerId,
+  'A00001_MEGJEGYZES' AS dataName,
+  'Megjegyzés' AS dataDescription,
+  COALESCE(s.megjegyzes, '') AS dataValue
+FROM szla s
+  JOIN (SELECT orszag FROM tulajdonos LIMIT 1) t
+  LEFT JOIN szla e ON (e.szla = s.eredeti AND s.eredeti > 0)
+  LEFT JOIN fiztip f ON (f.fiztip = s.fiztip)
+  LEFT JOIN orszag o ON (o.orszag = s.szla_orsz)
+  LEFT JOIN vat v ON (v.vat = s.vat);
+
+-- Lines: vw_pirel2 of a draft (szla_sor1), vw_pirel21 of a booked document
+-- (szla_sor). Line amounts are per unit in the document's currency.
+CREATE OR REPLACE VIEW vw_pirel2 AS
+SELECT l.szla, l.sor AS lineNumber,
+  IF(l.eloleg = 'I', 'I', 'N') AS advanceIndicator,
+  COALESCE(el.szlastr, '') AS advanceOriginalInvoice,
+  el.dat_kiadva AS advancePaymentDate,
+  IF(el.vat = 'HUF' OR el.vatszorzo <= 0, 1, el.vatszorzo) AS advanceExchangeRate,
+  COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
+  l.vtsz AS productCodeValue,
+  'I' AS lineExpressionIndicator,
+  TRIM(CONCAT_WS(' ', NULLIF(TRIM(l.cikkszam_nev), ''), NULLIF(TRIM(l.megjegyzes), '')))
+    AS lineDescription,
+  l.db AS quantity,
+  m.navmert AS unitOfMeasure,
+  COALESCE(NULLIF(TRIM(l.mert), ''), 'db') AS unitOfMeasureOwn,
+  l.netto AS unitPrice,
+  l.netto * r.arfolyam AS unitPriceHUF,
+  ROUND(l.netto * l.db, 2) AS lineNetAmount,
+  ROUND(l.netto * l.db * r.arfolyam, 2) AS lineNetAmountHUF,
+  l.afakulcs / 100 AS vatPercentage,
+  l.afakod,
+  COALESCE(a.pirel, '') AS vatExemption,
+  COALESCE(a.pirel_nev, '') AS vatExemption_reason,
+  COALESCE(a.pirel, '') AS marginSchemeIndicator,
+  ROUND(l.afa * l.db, 2) AS lineVatAmount,
+  ROUND(l.afa * l.db * r.arfolyam, 2) AS lineVatAmountHUF,
+  ROUND(l.brutto * l.db, 2) AS lineGrossAmountNormal,
+  ROUND(l.brutto * l.db * r.arfolyam, 2) AS lineGrossAmountNormalHUF,
+  'N' AS intermediatedService,
+  'N' AS depositIndicator,
+  'N' AS netaDeclaration,
+  l.adattorlokod
+FROM szla_sor1 l
+  JOIN (SELECT szla, IF(vat = 'HUF' OR vatszorzo <= 0, 1, vatszorzo) AS arfolyam FROM szla) r
+    ON (r.szla = l.szla)
+  LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
+  LEFT JOIN mert m ON (m.mert = l.mert)
+  LEFT JOIN afakod a ON (a.afakod = l.afakod);
+
+CREATE OR REPLACE VIEW vw_pirel21 AS
+SELECT l.szla, l.sor AS lineNumber,
+  IF(l.eloleg = 'I', 'I', 'N') AS advanceIndicator,
+  COALESCE(el.szlastr, '') AS advanceOriginalInvoice,
+  el.dat_kiadva AS advancePaymentDate,
+  IF(el.vat = 'HUF' OR el.vatszorzo <= 0, 1, el.vatszorzo) AS advanceExchangeRate,
+  COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
+  l.vtsz AS productCodeValue,
+  'I' AS lineExpressionIndicator,
+  TRIM(CONCAT_WS(' ', NULLIF(TRIM(l.cikkszam_nev), ''), NULLIF(TRIM(l.megjegyzes), '')))
+    AS lineDescription,
+  l.db AS quantity,
+  m.navmert AS unitOfMeasure,
+  COALESCE(NULLIF(TRIM(l.mert), ''), 'db') AS unitOfMeasureOwn,
+  l.netto AS unitPrice,
+  l.netto * r.arfolyam AS unitPriceHUF,
+  ROUND(l.netto * l.db, 2) AS lineNetAmount,
+  ROUND(l.netto * l.db * r.arfolyam, 2) AS lineNetAmountHUF,
+  l.afakulcs / 100 AS vatPercentage,
+  l.afakod,
+  COALESCE(a.pirel, '') AS vatExemption,
+  COALESCE(a.pirel_nev, '') AS vatExemption_reason,
+  COALESCE(a.pirel, '') AS marginSchemeIndicator,
+  ROUND(l.afa * l.db, 2) AS lineVatAmount,
+  ROUND(l.afa * l.db * r.arfolyam, 2) AS lineVatAmountHUF,
+  ROUND(l.brutto * l.db, 2) AS lineGrossAmountNormal,
+  ROUND(l.brutto * l.db * r.arfolyam, 2) AS lineGrossAmountNormalHUF,
+  'N' AS intermediatedService,
+  'N' AS depositIndicator,
+  'N' AS netaDeclaration,
+  l.adattorlokod
+FROM szla_sor l
+  JOIN (SELECT szla, IF(vat = 'HUF' OR vatszorzo <= 0, 1, vatszorzo) AS arfolyam FROM szla) r
+    ON (r.szla = l.szla)
+  LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
+  LEFT JOIN mert m ON (m.mert = l.mert)
+  LEFT JOIN afakod a ON (a.afakod = l.afakod);
+
+-- One row per VAT code of a document: the sums of its lines.
+CREATE OR REPLACE VIEW vw_pirel3 AS
+SELECT p.szla, s.szlatip, MAX(p.vatPercentage) AS vatPercentage, p.afakod,
+  MAX(p.vatExemption) AS vatExemption, MAX(p.vatExemption_reason) AS vatExemption_reason,
+  MAX(p.marginSchemeIndicator) AS marginSchemeIndicator,
+  SUM(p.lineNetAmount) AS vatRateNetAmount, SUM(p.lineNetAmountHUF) AS vatRateNetAmountHUF,
+  SUM(p.lineVatAmount) AS vatRateVatAmount, SUM(p.lineVatAmountHUF) AS vatRateVatAmountHUF,
+  SUM(p.lineGrossAmountNormal) AS vatRateGrossAmount,
+  SUM(p.lineGrossAmountNormalHUF) AS vatRateGrossAmountHUF
+FROM vw_pirel2 p JOIN szla s ON (s.szla = p.szla)
+GROUP BY p.szla, s.szlatip, p.afakod;
+
+CREATE OR REPLACE VIEW vw_pirel31 AS
+SELECT p.szla, s.szlatip, MAX(p.vatPercentage) AS vatPercentage, p.afakod,
+  MAX(p.vatExemption) AS vatExemption, MAX(p.vatExemption_reason) AS vatExemption_reason,
+  MAX(p.marginSchemeIndicator) AS marginSchemeIndicator,
+  SUM(p.lineNetAmount) AS vatRateNetAmount, SUM(p.lineNetAmountHUF) AS vatRateNetAmountHUF,
+  SUM(p.lineVatAmount) AS vatRateVatAmount, SUM(p.lineVatAmountHUF) AS vatRateVatAmountHUF,
+  SUM(p.lineGrossAmountNormal) AS vatRateGrossAmount,
+  SUM(p.lineGrossAmountNormalHUF) AS vatRateGrossAmountHUF
+FROM vw_pirel21 p JOIN szla s ON (s.szla = p.szla)
+GROUP BY p.szla, s.szlatip, p.afakod;
+
+-- The invoice totals: the sums of the rate rows, so the summary adds up.
+CREATE OR REPLACE VIEW vw_pirel4 AS
+SELECT szla, SUM(lineNetAmount) AS invoiceNetAmount, SUM(lineNetAmountHUF) AS invoiceNetAmountHUF,
+  SUM(lineVatAmount) AS invoiceVatAmount, SUM(lineVatAmountHUF) AS invoiceVatAmountHUF,
+  SUM(lineGrossAmountNormal) AS invoiceGrossAmount,
+  SUM(lineGrossAmountNormalHUF) AS invoiceGrossAmountHUF
+FROM vw_pirel2 GROUP BY szla;
+
+CREATE OR REPLACE VIEW vw_pirel41 AS
+SELECT szla, SUM(lineNetAmount) AS invoiceNetAmount, SUM(lineNetAmountHUF) AS invoiceNetAmountHUF,
+  SUM(lineVatAmount) AS invoiceVatAmount, SUM(lineVatAmountHUF) AS invoiceVatAmountHUF,
+  SUM(lineGrossAmountNormal) AS invoiceGrossAmount,
+  SUM(lineGrossAmountNormalHUF) AS invoiceGrossAmountHUF
+FROM vw_pirel21 GROUP BY szla;
+
+-- Reports accepted by the service whose processing has not ended yet.
+CREATE OR REPLACE VIEW vw_pirelstatusz AS
+SELECT szla, trid FROM szla
+WHERE nav1 = 'OK' AND trid <> '' AND nav2 IN ('', 'RECEIVED', 'PROCESSING', 'SAVED');
+
+DELIMITER //
+
+-- 'I' when the document must be reported: a reportable kind of a
+-- Hungarian issuer, and at least the settings' minimum VAT (none set: all).
+CREATE OR REPLACE FUNCTION fn_kellpirel(pszla INT) RETURNS CHAR(1)
+  READS SQL DATA
+BEGIN
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  DECLARE v_afa DOUBLE DEFAULT 0;
+  DECLARE v_min DOUBLE DEFAULT 0;
+  SELECT szlatip, ABS(afaft) INTO v_tip, v_afa FROM szla WHERE szla = pszla;
+  IF v_tip IS NULL OR fn_kellpirel_tip(v_tip) <> 'I' THEN
+    RETURN 'N';
+  END IF;
+  SELECT COALESCE(pirelminafa, 0) INTO v_min FROM beallit LIMIT 1;
+  RETURN IF(v_min <= 0 OR v_afa >= v_min, 'I', 'N');
+END //
+
+-- Booked documents that must be reported and were not accepted yet.
+CREATE OR REPLACE FUNCTION fn_vanmegpirel() RETURNS INT
+  READS SQL DATA
+BEGIN
+  RETURN (SELECT COUNT(*) FROM szla
+          WHERE kellpirel = 'I' AND nav1 <> 'OK' AND konyvelve = 'I'
+            AND szlatip IN ('S', 'E', 'J', 'W', 'X'));
+END //
+
+-- The pre-send check of a draft: one row, the first failing code of table
+-- pirelhiba and its text, or -1 when the document may be sent.
+CREATE OR REPLACE PROCEDURE sp_pirelell(IN pszla INT)
+BEGIN
+  DECLARE v_kod INT DEFAULT -1;
+  DECLARE v_tip CHAR(1);
+  DECLARE v_magan CHAR(1);
+  DECLARE v_orsz VARCHAR(5);
+  DECLARE v_adoszam VARCHAR(100);
+  DECLARE v_irsz VARCHAR(10);
+  DECLARE v_varos VARCHAR(50);
+  DECLARE v_cim VARCHAR(255);
+  DECLARE v_vat CHAR(3);
+  DECLARE v_szorzo DOUBLE;
+  DECLARE v_eredeti INT;
+  DECLARE v_eredetistr VARCHAR(50);
+  DECLARE v_elozmeny CHAR(1);
+  DECLARE v_szallhat DATE;
+  DECLARE v_fizhat DATE;
+  DECLARE v_tadoszam VARCHAR(100);
+  DECLARE v_tirsz VARCHAR(10);
+  DECLARE v_tvaros VARCHAR(50);
+  DECLARE v_tcim VARCHAR(100);
+  DECLARE v_fiztip INT;
+  DECLARE v_sorok INT DEFAULT 0;
+  SELECT szlatip, maganszemely, UPPER(TRIM(szla_orsz)), fn_pirel_szamjegy(adoszam),
+      TRIM(szla_irsz), TRIM(szla_varos), TRIM(szla_cim), vat, vatszorzo, eredeti, eredetistr,
+      elozmenynelkul, dat_szallhat, dat_fizhat, fn_pirel_szamjegy(tadoszam), TRIM(tirsz),
+      TRIM(tvaros), TRIM(tcim), fiztip
+    INTO v_tip, v_magan, v_orsz, v_adoszam, v_irsz, v_varos, v_cim, v_vat, v_szorzo, v_eredeti,
+      v_eredetistr, v_elozmeny, v_szallhat, v_fizhat, v_tadoszam, v_tirsz, v_tvaros, v_tcim,
+      v_fiztip
+    FROM szla WHERE szla = pszla;
+  SELECT COUNT(*) INTO v_sorok FROM szla_sor1 WHERE szla = pszla;
+  IF v_tip IS NULL THEN
+    SET v_kod = 8;
+  ELSEIF LENGTH(v_tadoszam) <> 11 THEN
+    SET v_kod = 15;
+  ELSEIF v_tirsz = '' OR v_tvaros = '' OR v_tcim = '' THEN
+    SET v_kod = 16;
+  ELSEIF v_magan <> 'I' AND v_orsz IN ('HU', '') AND LENGTH(v_adoszam) NOT IN (0, 11) THEN
+    SET v_kod = 1;
+  ELSEIF v_magan <> 'I' AND NOT (v_orsz REGEXP '^[A-Z]{2}$') THEN
+    SET v_kod = 5;
+  ELSEIF v_magan <> 'I' AND v_irsz = '' THEN
+    SET v_kod = 2;
+  ELSEIF v_magan <> 'I' AND v_varos = '' THEN
+    SET v_kod = 3;
+  ELSEIF v_magan <> 'I' AND v_cim = '' THEN
+    SET v_kod = 4;
+  ELSEIF v_sorok = 0 AND v_tip <> 'X' THEN
+    SET v_kod = 6;
+  ELSEIF v_vat <> 'HUF' AND COALESCE(v_szorzo, 0) <= 0 THEN
+    SET v_kod = 7;
+  ELSEIF v_tip IN ('J', 'W', 'X') AND v_eredeti <= 0 AND v_elozmeny <> 'I'
+      AND TRIM(v_eredetistr) = '' THEN
+    SET v_kod = 8;
+  ELSEIF v_tip IN ('J', 'W', 'X') AND v_eredeti > 0
+      AND (SELECT COUNT(*) FROM szla WHERE szla = v_eredeti) = 0 THEN
+    SET v_kod = 8;
+  ELSEIF v_szallhat IS NULL THEN
+    SET v_kod = 10;
+  ELSEIF v_fizhat IS NULL THEN
+    SET v_kod = 11;
+  ELSEIF (SELECT COUNT(*) FROM fiztip WHERE fiztip = v_fiztip) = 0 THEN
+    SET v_kod = 17;
+  ELSEIF (SELECT COUNT(*) FROM szla_sor1 l LEFT JOIN afakod a ON (a.afakod = l.afakod)
+          WHERE l.szla = pszla AND (a.afakod IS NULL OR a.afakod = 0)) > 0 THEN
+    SET v_kod = 13;
+  ELSEIF (SELECT COUNT(*) FROM szla_sor1 WHERE szla = pszla AND TRIM(cikkszam_nev) = '') > 0 THEN
+    SET v_kod = 24;
+  ELSEIF (SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = pszla) > 0 THEN
+    SET v_kod = 25;
+  END IF;
+  SELECT v_kod AS pirelhiba,
+    COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = v_kod), '') AS pirelhiba_nev;
+END //
+
+DELIMITER ;

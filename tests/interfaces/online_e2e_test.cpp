@@ -1,0 +1,156 @@
+// The main road, headless: the program starts on the demo database, a new
+// invoice for a demo customer gets two lines from the item picker, the
+// editor books it (which stores its PDF copy and reports it to the service
+// double), and the main window's status poll follows the report to DONE.
+
+#include "online_seged.h"
+
+#include "Actions.h"
+#include "Beall.h"
+#include "BizExec.h"
+#include "BizValaszto.h"
+#include "InpSzamSzoveg.h"
+#include "Kozos.h"
+#include "KozosDB.h"
+#include "Main.h"
+#include "MainShared.h"
+#include "Mozgas.h"
+#include "NavDouble.h"
+#include "Pirel.h"
+#include "PirelFeltolt.h"
+#include "PirelParancs.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "Szolgaltatasok.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+#include "rptSzla.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace onlinetest;
+
+class OnlineE2eTest : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        SegedInitFor(dir.filePath("prog"));
+        Beall = TBeall{};
+        StartFailed = false;
+    }
+    void TearDown() override {
+        SetBizExec(nullptr);
+        ValasztokAlap();
+        SetPirelKell(nullptr);
+        SetPirelEllenoriz(nullptr);
+        SetPirelSzlaFeltolt(nullptr);
+        PirelSetTimerSecIndit(nullptr);
+        ClearRegisteredCommands();
+        SetSzlaPdfMent(nullptr);
+        SetSzlaNyomtat(nullptr);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        Beall = TBeall{};
+        StartFailed = false;
+        SegedDone();
+        DemoDbTest::TearDown();
+    }
+    QStringList args() const {
+        return {"Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
+                "--db-port=" + QString::number(params.port), "--db-user=" + params.user};
+    }
+    QProcessEnvironment env() const {
+        QProcessEnvironment e;
+        if (!params.password.isEmpty())
+            e.insert("PENNAR_DB_PASSWORD", params.password);
+        return e;
+    }
+
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    TestMsgSink sink;
+    NavDouble nav;
+};
+
+TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
+    // The owner's online invoice credentials as the start-up reads them.
+    const NavDouble::User u = Felhasznalo();
+    nav.addUser(u);
+    nav.setOutcome(NavDouble::Outcome::Done, 1);
+    SqlExec("UPDATE tulajdonos SET pirel_login = " + SqlQuote(u.login) +
+            ", pirel_pwd = " + SqlQuote(u.password) + ", pirel_xmlsign = " + SqlQuote(u.signKey) +
+            ", pirel_exchange = " + SqlQuote(u.exchangeKey));
+    SqlExec("UPDATE beallit SET curlindit = " + SqlQuote(nav.urlTemplate()));
+
+    // What the program registers at start-up.
+    SzolgaltatasokRegisztral();
+    PirelBejegyez();
+    RegisterMainCommand("PirelStatuszLekerdez", [] { PirelStatuszEgy(); });
+
+    Tfrm_Main w;
+    ASSERT_TRUE(w.FormCreate(args(), env())) << sink.texts().join(" | ").toStdString();
+    ASSERT_EQ(Beall.Pirel_login, u.login);
+    Beall.Rendszergazda = true;
+    Beall.Pdfszla = true;
+    Beall.PdfPath = dir.filePath("pdf");
+    Beall.Pirelutvonal = dir.filePath("pirel");
+    Beall.Pirelserver = false;
+    Beall.Adoszam8 = OnlyDigits(SqlStr("SELECT adoszam FROM tulajdonos", "")).left(8);
+    ASSERT_EQ(Beall.Adoszam8, u.taxNumber);
+    ASSERT_TRUE(PirelCurlEllenoriz());
+
+    // A new invoice for demo customer 1, two lines from the item picker.
+    const int szla = SzlaLetrehoz("S", 1, false);
+    ASSERT_GT(szla, 0);
+    Tfrm_Mozgas ed("S", szla);
+    ed.betolt();
+    QStringList codes = {"A4-80", "TOLL-KEK"};
+    Valasztok().cikk = [&codes](const QString&, TCikk& c, int, const QString&, QString& chosen) {
+        if (codes.isEmpty()) {
+            chosen.clear();
+            return -1;
+        }
+        chosen = codes.takeFirst();
+        CikkBetolt(chosen, c);
+        return 1;
+    };
+    SetBizExec([](QDialog& d) {
+        auto* q = dynamic_cast<Tfrm_InpSzamSzoveg*>(&d);
+        if (!q)
+            return int(QDialog::Rejected);
+        q->qtyField()->setText("2");
+        return q->elfogad() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    ed.ujSorok();
+    ASSERT_EQ(ed.sorCount(), 2);
+    ASSERT_TRUE(ed.FejMent());
+
+    // Booking from the editor: the pre-send check, the booking, the report.
+    ed.konyvel();
+    EXPECT_EQ(ed.allapot(), "I") << sink.texts().join(" | ").toStdString();
+    EXPECT_EQ(SzlaOszlop(szla, "nav1"), "OK");
+    ASSERT_EQ(nav.transactions().size(), 1);
+    EXPECT_EQ(nav.transactions().first().schemaErrors, "");
+    EXPECT_EQ(nav.transactions().first().invoiceNumber, SzlaOszlop(szla, "szlastr"));
+
+    // The PDF copy of the booked invoice.
+    QString msg;
+    const QString pdf = SzlaPdfUtvonal(szla, msg);
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << " " << msg.toStdString();
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = " + QString::number(szla), -1), 1);
+
+    // The main window's poll asks until the service has finished.
+    w.PirelTimer->setInterval(120000);
+    w.PirelTick();
+    EXPECT_EQ(SzlaOszlop(szla, "nav2"), "PROCESSING");
+    w.PirelTick();
+    EXPECT_EQ(SzlaOszlop(szla, "nav2"), "DONE");
+    w.PirelTimer->stop();
+    EXPECT_EQ(nav.transactions().size(), 1);
+}

@@ -1,0 +1,424 @@
+#include "online_seged.h"
+
+#include "Beall.h"
+#include "BizParancs.h"
+#include "Kozos.h"
+#include "KozosDB.h"
+#include "NavDouble.h"
+#include "Pirel.h"
+#include "PirelFeltolt.h"
+#include "PirelParancs.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+#include "UgyfelAlap.h"
+
+#include <QSqlQuery>
+#include <QTimer>
+
+using namespace onlinetest;
+
+namespace {
+
+std::string S(const QString& s) {
+    return s.toStdString();
+}
+
+} // namespace
+
+class OnlineFeltoltTest : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        Alapadatok(nav);
+        PirelBejegyez();
+        PirelSetTimerSecIndit([](int) {});
+    }
+    void TearDown() override {
+        SetPirelKell(nullptr);
+        SetPirelEllenoriz(nullptr);
+        SetPirelSzlaFeltolt(nullptr);
+        PirelSetTimerSecIndit(nullptr);
+        DemoDbTest::TearDown();
+    }
+    QString Col(int szla, const char* column) { return SzlaOszlop(szla, column); }
+    int Uploads() {
+        int n = 0;
+        for (const auto& ex : nav.exchanges())
+            if (ex.service == "manageInvoice")
+                ++n;
+        return n;
+    }
+    int LogRows(int szla, int tipus) {
+        return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
+                                     "tipus = %2")
+                          .arg(szla)
+                          .arg(tipus),
+                      -1);
+    }
+    // A booked invoice that was not reported.
+    int KonyveltNemJelentett() {
+        const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
+        EXPECT_TRUE(SpKonyveles(k));
+        return k;
+    }
+
+    NavDouble nav;
+    TestMsgSink sink;
+};
+
+// The main road: the pre-send check passes, booking reports the invoice,
+// the poll follows it until the service has finished with it.
+TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
+    nav.setOutcome(NavDouble::Outcome::Done, 1);
+    const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}, {"TOLL-KEK", 10, 120, 0}});
+    QString msg;
+    EXPECT_LT(PirelEllenoriz(k, msg), 0) << S(msg);
+    ASSERT_TRUE(SzlaKonyvel(k, false)) << S(sink.texts().join(" | "));
+    EXPECT_EQ(Col(k, "konyvelve"), "I");
+    EXPECT_EQ(Col(k, "nav1"), "OK");
+    ASSERT_EQ(nav.transactions().size(), 1);
+    EXPECT_EQ(Col(k, "trid"), nav.transactions().first().id);
+    EXPECT_EQ(S(nav.transactions().first().schemaErrors), "");
+    EXPECT_EQ(nav.transactions().first().invoiceNumber, Col(k, "szlastr"));
+    EXPECT_EQ(LogRows(k, -1), 1);
+    EXPECT_NE(Col(k, "pirelido"), "");
+    EXPECT_EQ(PirelVanMeg(), SqlInt("SELECT fn_vanmegpirel()", -1));
+
+    // One waiting report: the poll asks every minute.
+    EXPECT_EQ(PirelTimerTick(120000), 60000);
+    EXPECT_EQ(Col(k, "nav2"), "PROCESSING");
+    EXPECT_EQ(PirelTimerTick(60000), 60000);
+    EXPECT_EQ(Col(k, "nav2"), "DONE");
+    // None waits any more: the interval stays as it was.
+    EXPECT_EQ(PirelTimerTick(60000), 60000);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM vw_pirelstatusz", -1), 0);
+    EXPECT_EQ(Uploads(), 1);
+}
+
+TEST_F(OnlineFeltoltTest, PollIntervalFollowsTheWaitingReports) {
+    nav.setOutcome(NavDouble::Outcome::Done, 100);
+    for (int i = 0; i < 3; ++i) {
+        const int k = KonyveltNemJelentett();
+        QString msg;
+        ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << S(msg);
+    }
+    EXPECT_EQ(PirelTimerTick(120000), 5000);
+    // In server mode nothing is asked.
+    const int asked = nav.exchanges().size();
+    Beall.Pirelserver = true;
+    EXPECT_EQ(PirelTimerTick(5000), 5000);
+    EXPECT_EQ(nav.exchanges().size(), asked);
+}
+
+// A document that modifies an unreported one reports that one first.
+TEST_F(OnlineFeltoltTest, ModifiedDocumentIsReportedFirst) {
+    const int s = KonyveltNemJelentett();
+    const int w = SzlaMasol(s, "W", -1);
+    ASSERT_GT(w, 0);
+    ASSERT_TRUE(SzlaKonyvel(w, false)) << S(sink.texts().join(" | "));
+    const auto tr = nav.transactions();
+    ASSERT_EQ(tr.size(), 2);
+    EXPECT_EQ(tr[0].invoiceNumber, Col(s, "szlastr"));
+    EXPECT_EQ(S(tr[0].operation), "CREATE");
+    EXPECT_EQ(tr[1].invoiceNumber, Col(w, "szlastr"));
+    EXPECT_EQ(S(tr[1].operation), "STORNO");
+    EXPECT_EQ(S(tr[1].schemaErrors), "");
+    EXPECT_EQ(Col(s, "nav1"), "OK");
+    EXPECT_EQ(Col(w, "nav1"), "OK");
+}
+
+// The service takes the upload but its answer is lost: the invoice is not
+// sent again, the document takes the service's transaction and ends DONE.
+TEST_F(OnlineFeltoltTest, LostAnswerIsRecoveredWithoutSendingAgain) {
+    nav.setFault(NavDouble::Fault::CutConnection, 0, 400, {}, "manageInvoice", 1);
+    const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
+    EXPECT_FALSE(SzlaKonyvel(k, false));
+    EXPECT_TRUE(sink.lastText().contains("NAV Online szerver nem")) << S(sink.lastText());
+    EXPECT_EQ(Col(k, "konyvelve"), "I");
+    EXPECT_EQ(Col(k, "nav1"), kPirelBizonytalan);
+    ASSERT_EQ(nav.transactions().size(), 1);
+
+    // The user repeats the report.
+    PirelFeltoltParancs(k, nullptr);
+    EXPECT_EQ(Uploads(), 1);
+    EXPECT_EQ(nav.transactions().size(), 1);
+    EXPECT_EQ(Col(k, "nav1"), "OK");
+    EXPECT_EQ(Col(k, "trid"), nav.transactions().first().id);
+    EXPECT_EQ(Col(k, "nav2"), "DONE");
+}
+
+TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
+    const int k = KonyveltNemJelentett();
+    SqlExec(
+        QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
+    QString msg;
+    EXPECT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << S(msg);
+    EXPECT_EQ(Uploads(), 1);
+    EXPECT_EQ(Col(k, "nav1"), "OK");
+}
+
+TEST_F(OnlineFeltoltTest, LostAnswerAndAServiceThatCannotTellSendsNothing) {
+    const int k = KonyveltNemJelentett();
+    SqlExec(
+        QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
+    nav.setFault(NavDouble::Fault::Html503, 0, 503, {}, "queryTransactionList");
+    QString msg;
+    EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+    EXPECT_FALSE(msg.isEmpty());
+    EXPECT_EQ(Uploads(), 0);
+    EXPECT_EQ(Col(k, "nav1"), kPirelBizonytalan);
+}
+
+// Each way an upload can fail, and what the document keeps.
+TEST_F(OnlineFeltoltTest, UploadFailures) {
+    struct Case {
+        const char* what;
+        std::function<void(NavDouble&)> arrange;
+        const char* msgContains;
+        const char* nav1;
+    };
+    const Case cases[] = {
+        {"token refused",
+         [](NavDouble& n) {
+             n.setFault(NavDouble::Fault::ErrorCode, 0, 401, "INVALID_SECURITY_USER",
+                        "tokenExchange");
+         },
+         "Hiba a token lekérés közben.", ""},
+        {"token exchange without answer",
+         [](NavDouble& n) {
+             n.setFault(NavDouble::Fault::CutConnection, 0, 400, {}, "tokenExchange");
+         },
+         "Hiba a token lekérés közben.", ""},
+        {"upload refused",
+         [](NavDouble& n) {
+             n.setFault(NavDouble::Fault::ErrorCode, 0, 400, "INVALID_REQUEST", "manageInvoice");
+         },
+         "INVALID_REQUEST", "ERROR"},
+        {"expired token",
+         [](NavDouble& n) {
+             n.setFault(NavDouble::Fault::ErrorCode, 0, 400, "INVALID_EXCHANGE_TOKEN",
+                        "manageInvoice");
+         },
+         "INVALID_EXCHANGE_TOKEN", "ERROR"},
+        {"service failed while taking it",
+         [](NavDouble& n) {
+             n.setFault(NavDouble::Fault::ErrorCode, 0, 500, "OPERATION_FAILED", "manageInvoice");
+         },
+         "OPERATION_FAILED", kPirelBizonytalan},
+        {"an error page instead of an answer",
+         [](NavDouble& n) { n.setFault(NavDouble::Fault::Html503, 0, 503, {}, "manageInvoice"); },
+         "nem értelmezhető", kPirelBizonytalan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int k = KonyveltNemJelentett();
+        c.arrange(nav);
+        QString msg;
+        EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.msgContains))) << S(msg);
+        EXPECT_EQ(S(Col(k, "nav1")), c.nav1);
+        EXPECT_EQ(Col(k, "trid"), "");
+        nav.setFault(NavDouble::Fault::None);
+    }
+}
+
+TEST_F(OnlineFeltoltTest, KindsNeverReportedAndAFailedCheckSendNothing) {
+    for (const char* tip : {"A", "P"}) {
+        SCOPED_TRACE(tip);
+        const int k = Piszkozat(tip, 1, {{"A4-80", 1, 1890, 0}});
+        QString msg = "marad";
+        EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+        EXPECT_EQ(msg, "marad");
+    }
+    const int k = KonyveltNemJelentett();
+    SqlExec(QStringLiteral("UPDATE szla SET szla_varos = '' WHERE szla = %1").arg(k));
+    QString msg = "marad";
+    EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+    EXPECT_EQ(msg, "marad");
+    EXPECT_EQ(sink.lastText(), "Nem megfelelő település a címben");
+    EXPECT_TRUE(nav.exchanges().isEmpty());
+    EXPECT_EQ(LogRows(k, -1), 0);
+}
+
+TEST_F(OnlineFeltoltTest, ServerModeAsksTheReportingScript) {
+    Beall.Pirelserver = true;
+    Beall.Pirelserver_lnk = QStringLiteral("http://127.0.0.1:%1").arg(nav.port());
+    Beall.Pirelserver_id = QStringLiteral("ceg 1&2");
+    const int s = KonyveltNemJelentett();
+    const int w = SzlaMasol(s, "W", -1);
+    SpKonyveles(w);
+    QString msg;
+    ASSERT_TRUE(PirelSzlaFeltolt(PirelBeallitasAkt(), w, msg)) << S(msg);
+    const QString path = QString::fromUtf8(nav.exchanges().last().request);
+    EXPECT_TRUE(path.startsWith(QStringLiteral("/manageinvoice.php?szla=%1&id=ceg%201%262&"
+                                               "timestamp=")
+                                    .arg(w)))
+        << S(path);
+    EXPECT_TRUE(path.endsWith("&sleep=99")) << S(path);
+    EXPECT_EQ(Col(w, "nav1"), ""); // the reporting service keeps the columns
+
+    // An error page of the script is no report.
+    Beall.Pirelserver_lnk += QStringLiteral("/nincs");
+    EXPECT_FALSE(PirelSzlaFeltolt(PirelBeallitasAkt(), s, msg));
+    EXPECT_FALSE(msg.isEmpty());
+    // The status query is skipped unless forced.
+    EXPECT_TRUE(PirelStatuszLekerdez(PirelBeallitasAkt(), s, "X", msg, false));
+}
+
+TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        int code;
+    };
+    const Case cases[] = {
+        {"sound", "UPDATE szla SET megjegyzes = '' WHERE szla = %1", -1},
+        {"buyer city missing", "UPDATE szla SET szla_varos = '' WHERE szla = %1", 3},
+        {"buyer tax number cut", "UPDATE szla SET adoszam = '2345678' WHERE szla = %1", 1},
+        {"issuer tax number missing", "UPDATE szla SET tadoszam = '' WHERE szla = %1", 15},
+        {"foreign currency without rate",
+         "UPDATE szla SET vat = 'EUR', vatszorzo = 0 WHERE szla = %1", 7},
+        {"no lines", "DELETE FROM szla_sor1 WHERE szla = %1", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int k = Piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
+        SqlExec(QString::fromUtf8(c.sql).arg(k));
+        QString msg;
+        EXPECT_EQ(PirelEllenoriz(k, msg), c.code);
+        EXPECT_EQ(msg, SqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE "
+                                             "pirelhiba = %1")
+                                  .arg(c.code),
+                              "?"));
+    }
+}
+
+TEST_F(OnlineFeltoltTest, ReportCommandRules) {
+    nav.setOutcome(NavDouble::Outcome::Done);
+    const int k = KonyveltNemJelentett();
+    PirelFeltoltParancs(k, nullptr);
+    EXPECT_EQ(Col(k, "nav1"), "OK");
+    // Accepted, not processed yet: a repeat is asked first; No sends nothing.
+    PirelFeltoltParancs(k, nullptr);
+    EXPECT_EQ(sink.lastText(), "A számla egyszer már küldve lett. Megpróbálod újraküldeni?");
+    EXPECT_EQ(Uploads(), 1);
+    PirelStatuszParancs(k, nullptr);
+    EXPECT_EQ(Col(k, "nav2"), "DONE");
+    PirelFeltoltParancs(k, nullptr);
+    EXPECT_EQ(sink.lastText(), "A számla már fel lett töltve, be lett fogadva.");
+    PirelStatuszParancs(k, nullptr);
+    EXPECT_EQ(sink.lastText(), "Ez a számla már fel lett dolgozva.");
+
+    const int draft = Piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
+    PirelStatuszParancs(draft, nullptr);
+    EXPECT_EQ(sink.lastText(), "Ez a számla még nincs feltöltve.");
+    sink.answers = {IdYes};
+    PirelFeltoltParancs(draft, nullptr);
+    EXPECT_EQ(Col(draft, "konyvelve"), "I");
+    EXPECT_EQ(Col(draft, "nav1"), "OK");
+
+    Beall.Rendszergazda = false;
+    PirelFeltoltParancs(k, nullptr);
+    EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+    EXPECT_EQ(Uploads(), 2);
+}
+
+TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
+    NavDouble::Taxpayer tp;
+    tp.name = "ALFA IRODATECHNIKA KORLÁTOLT FELELŐSSÉGŰ TÁRSASÁG";
+    NavDouble::Address hq;
+    hq.postalCode = "1052";
+    hq.city = "BUDAPEST";
+    hq.streetName = "VÁCI";
+    hq.publicPlaceCategory = "UTCA";
+    hq.number = "10";
+    tp.addresses = {hq};
+    nav.addTaxpayer("23456787", tp);
+    ASSERT_TRUE(PirelAdoszamParancs(1, nullptr));
+    EXPECT_EQ(sink.lastText(), "Adószám rendben.");
+    const auto col = [](const char* c) {
+        return SqlStr(QStringLiteral("SELECT %1 FROM ugyfel WHERE ugyfel = 1").arg(c), "?");
+    };
+    EXPECT_EQ(col("szla_irsz"), "1052");
+    EXPECT_EQ(col("szla_varos"), "Budapest");
+    EXPECT_EQ(col("szla_cim"), "Váci");
+    EXPECT_EQ(col("szla_kozterulet"), "utca");
+    EXPECT_EQ(col("ugyfel_nev"), "Alfa Irodatechnika Kft."); // the name is not written
+    EXPECT_EQ(SqlDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = 1", {}), ServerDate());
+
+    // A group member (ninth digit 5) is confirmed, its address kept.
+    SqlExec("UPDATE ugyfel SET adoszam = '23456787-5-41', szla_irsz = '9999' WHERE ugyfel = 1");
+    EXPECT_FALSE(PirelAdoszamParancs(1, nullptr));
+    EXPECT_EQ(sink.lastText(), "Adószám rendben.");
+    EXPECT_EQ(col("szla_irsz"), "9999");
+
+    // An unknown number changes nothing.
+    SqlExec("UPDATE ugyfel SET adoszam = '11111111-2-41' WHERE ugyfel = 1");
+    EXPECT_FALSE(PirelAdoszamParancs(1, nullptr));
+    EXPECT_TRUE(sink.lastText().startsWith("Hibás adószám, vagy hiba a lekérdezés közben."));
+    EXPECT_EQ(col("szla_irsz"), "9999");
+}
+
+// A slow service does not freeze the program: its timers run meanwhile, and
+// the status poll waits for its next tick instead of starting a second
+// exchange.
+TEST_F(OnlineFeltoltTest, TheProgramKeepsRunningDuringAnExchange) {
+    nav.setOutcome(NavDouble::Outcome::Done, 100);
+    const int k = KonyveltNemJelentett();
+    QString msg;
+    ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << S(msg);
+    const qsizetype before = nav.exchanges().size();
+    nav.setFault(NavDouble::Fault::Late, 800, 400, {}, "tokenExchange", 1);
+    bool ran = false;
+    bool busy = false;
+    QTimer::singleShot(100, [&] {
+        ran = true;
+        busy = PirelKuldFolyamatban();
+        PirelStatuszEgy();
+    });
+    QString token;
+    EXPECT_TRUE(PirelTokenKer(Beallitas(), -1, token));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(PirelKuldFolyamatban());
+    EXPECT_EQ(nav.exchanges().size(), before + 1); // the token exchange only
+}
+
+// A new domestic customer is prefilled from the taxpayer query; a service
+// that does not answer leaves the data to type, with the warning.
+TEST_F(OnlineFeltoltTest, NewCustomerTakesTheTaxpayerData) {
+    NavDouble::Taxpayer tp;
+    tp.name = "PÉLDA BETÉTI TÁRSASÁG";
+    NavDouble::Address hq;
+    hq.postalCode = "6720";
+    hq.city = "SZEGED";
+    hq.streetName = "KÁRÁSZ";
+    hq.publicPlaceCategory = "UTCA";
+    hq.number = "9";
+    tp.addresses = {hq};
+    nav.addTaxpayer("24680132", tp);
+    const auto mem = [] {
+        MemTable m;
+        for (const char* f : {"ugyfel_nev", "adoszam", "szla_orsz", "cim_orsz", "szla_irsz",
+                              "szla_varos", "szla_cim", "szla_kozterulet", "szla_hazszam"})
+            m.addField(QString::fromLatin1(f), MemType::String);
+        m.insert();
+        return m;
+    };
+    MemTable m = mem();
+    ASSERT_TRUE(UgyfelAlapBeallit(m, 0, "24680132-1-06", "HU"));
+    EXPECT_EQ(m.value("ugyfel_nev").toString(), "Példa Bt");
+    EXPECT_EQ(m.value("szla_irsz").toString(), "6720");
+    EXPECT_EQ(m.value("szla_varos").toString(), "Szeged");
+    EXPECT_EQ(m.value("szla_kozterulet").toString(), "utca");
+
+    nav.setFault(NavDouble::Fault::CutConnection, 0, 400, {}, "queryTaxpayer");
+    MemTable n = mem();
+    sink.shown.clear();
+    ASSERT_TRUE(UgyfelAlapBeallit(n, 0, "24680132-1-06", "HU"));
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.lastText().startsWith("NAV Online szerver nem válaszol"))
+        << S(sink.lastText());
+    EXPECT_EQ(n.value("adoszam").toString(), "24680132-1-06");
+    EXPECT_EQ(n.value("szla_irsz").toString(), "");
+}
