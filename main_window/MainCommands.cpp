@@ -9,6 +9,7 @@
 #include "Seged.h"
 #include "SegedUtil.h"
 #include "SqlText.h"
+#include "SzlaNyomtat.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -151,6 +152,37 @@ void Tfrm_Main::wireDocumentCommands() {
         TblSzla->open();
     });
     own_.insert(QStringLiteral("aTorol"), [this] { deleteCurrent(); });
+    // Preview and print of the current document through its layout; the
+    // item, customer, delivery-note and CMR lists have their own prints.
+    auto printDocument = [this](bool print) {
+        const int v = currentView();
+        if (v != ViewSzla && v != ViewBejovo && v != ViewProforma && v != ViewArajanlat &&
+            v != ViewSzB) {
+            MsgInfo(kNotHere, this);
+            return;
+        }
+        const int key = CurrentKey(v).toInt();
+        if (key <= 0)
+            return;
+        SzlaNyomtat(key, print, false);
+        relocate(TblSzla, key);
+    };
+    own_.insert(QStringLiteral("aNyomtatKep"), [printDocument] { printDocument(false); });
+    own_.insert(QStringLiteral("aNyomtat"), [printDocument] { printDocument(true); });
+    own_.insert(QStringLiteral("aKuldes"), [this] {
+        const int v = currentView();
+        if (!IsDocView(v))
+            return;
+        const int key = CurrentKey(v).toInt();
+        if (key <= 0)
+            return;
+        const QString konyvelve = TblSzla->value(QStringLiteral("konyvelve")).toString();
+        const QString storno = TblSzla->value(QStringLiteral("storno")).toString();
+        if (!PdfMasolatKeszit(key, v, konyvelve, storno, 0))
+            return;
+        if (PdfMasolatKuld(key))
+            relocate(TblSzla, key);
+    });
     own_.insert(QStringLiteral("aMasol"), [this] {
         if (!IsDocView(currentView()))
             return;

@@ -88,7 +88,7 @@ SELECT szla.*,
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,
   IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
      IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
-        FORMAT(s.afakulcs, 2, 'en_US'))), '%')))) AS afakulcsstr
+        CONVERT(FORMAT(s.afakulcs, 2, 'en_US') USING utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr
 FROM szla
   LEFT JOIN szla_sor s ON (s.szla = szla.szla)
   LEFT JOIN szlatip ON (szlatip.szlatip = szla.szlatip)
@@ -131,7 +131,7 @@ SELECT szla.*,
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,
   IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
      IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
-        FORMAT(s.afakulcs, 2, 'en_US'))), '%')))) AS afakulcsstr
+        CONVERT(FORMAT(s.afakulcs, 2, 'en_US') USING utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr
 FROM szla
   LEFT JOIN szla_sor1 s ON (s.szla = szla.szla)
   LEFT JOIN szlatip ON (szlatip.szlatip = szla.szlatip)
