@@ -579,27 +579,37 @@ void Tfrm_TorzsLista::aUjExecute() {
     updateStatus();
 }
 
-void Tfrm_TorzsLista::aSzerkesztExecute() {
+TorzsPanel* Tfrm_TorzsLista::rowCommandPanel(
+    const QAction* action, const std::function<QString(const TorzsPanel&)>& refuse) {
     TorzsPanel* p = currentPanel();
-    if (!p || !aSzerkeszt->isEnabled())
-        return;
-    const TorzsTabla& t = p->tabla();
+    if (!p || !action->isEnabled())
+        return nullptr;
     if (!p->hasCurrent()) {
-        if (t.noRow == TorzsNoRow::Message)
+        if (p->tabla().noRow == TorzsNoRow::Message)
             MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
-        return;
+        return nullptr;
     }
     if (!allowed(*p)) {
         MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
-        return;
+        return nullptr;
     }
-    if (t.refuseEdit) {
-        const QString why = t.refuseEdit(*p);
+    if (refuse) {
+        const QString why = refuse(*p);
         if (!why.isEmpty()) {
             MsgError(why, this);
-            return;
+            return nullptr;
         }
     }
+    return p;
+}
+
+void Tfrm_TorzsLista::aSzerkesztExecute() {
+    TorzsPanel* current = currentPanel();
+    TorzsPanel* p =
+        current ? rowCommandPanel(aSzerkeszt, current->tabla().refuseEdit) : nullptr;
+    if (!p)
+        return;
+    const TorzsTabla& t = p->tabla();
     if (t.beforeEdit && !t.beforeEdit(*p, this))
         return;
     if (!t.edit)
@@ -613,26 +623,12 @@ void Tfrm_TorzsLista::aSzerkesztExecute() {
 }
 
 void Tfrm_TorzsLista::aTorolExecute() {
-    TorzsPanel* p = currentPanel();
-    if (!p || !aTorol->isEnabled())
+    TorzsPanel* current = currentPanel();
+    TorzsPanel* p =
+        current ? rowCommandPanel(aTorol, current->tabla().refuseDelete) : nullptr;
+    if (!p)
         return;
     const TorzsTabla& t = p->tabla();
-    if (!p->hasCurrent()) {
-        if (t.noRow == TorzsNoRow::Message)
-            MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
-        return;
-    }
-    if (!allowed(*p)) {
-        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
-        return;
-    }
-    if (t.refuseDelete) {
-        const QString why = t.refuseDelete(*p);
-        if (!why.isEmpty()) {
-            MsgError(why, this);
-            return;
-        }
-    }
     if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
     const QString where =

@@ -236,6 +236,10 @@ private:
     void updateCommands();
     void updateStatus();
     bool allowed(const TorzsPanel& p) const;
+    // The checks every row command makes first (a row, the right, the table's
+    // own refusal), each with its message; the panel, or null to stop.
+    TorzsPanel* rowCommandPanel(const QAction* action,
+                                const std::function<QString(const TorzsPanel&)>& refuse);
     void recordAction(const QString& name) const;
 
     QList<TorzsPanel*> panels_;
