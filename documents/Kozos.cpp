@@ -101,7 +101,8 @@ void SzlaPdfNev(int szla, bool nameOnly, QString& fileName) {
     QString nev = SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=") + key(szla) +
                              QStringLiteral(";"),
                          QString());
-    nev.replace(QLatin1Char('/'), QLatin1Char('-'));
+    // A number is never a path: neither separator may take the file elsewhere.
+    nev.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     fileName = nameOnly ? nev : Beall.PdfPath + QLatin1Char('/') + nev + QStringLiteral(".pdf");
 }
 

@@ -1,5 +1,7 @@
 #include "rptSzla.h"
 
+#include "Kozos.h"
+
 #include "Amounts.h"
 #include "Beall.h"
 #include "KozosDB.h"
@@ -59,48 +61,16 @@ QString SzlaNyomtatoNev(const QString& kind, bool pdf) {
     return Beall.PrnSzla;
 }
 
-QString SzlaPdfNevCim(int id) {
-    return SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=") + IdText(id) +
-                      QStringLiteral(";"),
-                  QString())
-        .replace(QLatin1Char('/'), QLatin1Char('-'));
-}
-
 QString SzlaPdfUtvonal(int id, QString& msg) {
     const QString folder = PdfMappa(msg);
     if (folder.isEmpty())
         return {};
-    QString name = SzlaPdfNevCim(id);
-    // A number is never a path: other separators cannot take the file
-    // elsewhere either.
-    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const QString name = SzlaPdfNev(id, true);
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
         msg = QStringLiteral("A bizonylatnak nincs száma, PDF másolat nem készíthető.");
         return {};
     }
     return folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
-}
-
-TSzla SzlaPrintContext(int id) {
-    TSzla s;
-    const auto t = ReadTable(
-        QStringLiteral("SELECT sz.szla,sz.szlatip,sz.vat,sz.fa,sz.afas,sz.szla_orsz,u.nyelv,"
-                       "sz.storno,sz.nemkellafaterhat FROM szla sz JOIN ugyfel u ON "
-                       "(sz.ugyfel = u.ugyfel) WHERE sz.szla = ") +
-        IdText(id) + QStringLiteral(";"));
-    if (t->rowCount() == 0)
-        return s;
-    auto str = [&](const char* c) { return t->value(0, QString::fromLatin1(c)).toString(); };
-    s.szla = t->value(0, QStringLiteral("szla")).toInt();
-    s.szlatip = str("szlatip");
-    s.vat = str("vat");
-    s.fa = str("fa") == QStringLiteral("I");
-    s.afas = str("afas") == QStringLiteral("I");
-    s.szla_orsz = str("szla_orsz");
-    s.nyelv = t->value(0, QStringLiteral("nyelv")).toInt();
-    s.storno = str("storno") == QStringLiteral("I");
-    s.nemkellafaterhat = str("nemkellafaterhat") == QStringLiteral("I");
-    return s;
 }
 
 bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pdf, int lang,
@@ -722,7 +692,7 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
     } else {
         d.rows = ReadTable(QStringLiteral("CALL sp_rpt_szla(") + IdText(id) + QStringLiteral(");"));
     }
-    d.ctx = SzlaPrintContext(id);
+    SzlaAdatBetolt(id, d.ctx);
     const auto q =
         ReadTable(QStringLiteral("CALL sp_szlaossz(") + IdText(id) + QStringLiteral(");"));
     for (int i = 0; i < q->rowCount(); ++i) {

@@ -42,15 +42,9 @@ void SzlaNyomtatvaNovel(int id, int copies = 1);
 // The printer setting of a print: PDF, proforma kinds ("A", "N", "P") or
 // invoices.
 QString SzlaNyomtatoNev(const QString& kind, bool pdf);
-// Document number with every "/" replaced by "-": the report title and the
-// name of the PDF copy.
-QString SzlaPdfNevCim(int id);
 // Full path of the PDF copy in the PDF folder; empty, with Msg set, when the
 // folder is not set.
 QString SzlaPdfUtvonal(int id, QString& msg);
-// The print context of a document (kind, country, currency, flags,
-// language); all defaults when the document or its customer is missing.
-TSzla SzlaPrintContext(int id);
 
 // The run of an invoice layout: what the shared steps decided.
 struct SzlaLayoutRun {

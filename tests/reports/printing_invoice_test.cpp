@@ -1,5 +1,6 @@
 // Invoice prints: the totals rules, the layout choice, and documents of each
 // kind rendered to PDF and read back with pdftotext.
+#include "Kozos.h"
 #include "Beall.h"
 #include "KozosDB.h"
 #include "MainShared.h"
@@ -258,8 +259,8 @@ TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) 
                           "Sor megjegyzés"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // The PDF copy is named after the number, "/" as "-".
-    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
-    EXPECT_TRUE(SzlaPdfNevCim(id).startsWith("TS-2026-"));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
+    EXPECT_TRUE(SzlaPdfNev(id, true).startsWith("TS-2026-"));
     // A PDF is not a paper print.
     EXPECT_EQ(SzlaNyomtatva(id), 0);
 
@@ -400,7 +401,7 @@ TEST_F(PrintingDocs, CaptionFileOverridesLabelsByName) {
 
 TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     const int id = MakeDoc("S", true, 1);
-    const QString path = dir_.filePath(SzlaPdfNevCim(id) + ".pdf");
+    const QString path = dir_.filePath(SzlaPdfNev(id, true) + ".pdf");
     {
         QFile stale(path);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -443,7 +444,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
     ASSERT_TRUE(PdfMasolatKuld(id));
     ASSERT_EQ(launcher.plans.size(), 1u);
     const QStringList args = launcher.plans[0].args;
-    EXPECT_TRUE(args.contains(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
+    EXPECT_TRUE(args.contains(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
     EXPECT_TRUE(args.contains("Elektronikus másolat küldés"));
     EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu");
     EXPECT_EQ(SqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=%1;").arg(id), ""), "I");
@@ -488,7 +489,7 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     SzlaFormaNyomtat(id, true, true);
     EXPECT_EQ(SzlaNyomtatva(id), 2) << "a PDF is no paper print";
-    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
 }
 
 TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
@@ -552,7 +553,7 @@ TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
     // A PDF of setting 2 goes to the default layout.
     SzlaFormaNyomtat(id, true, true);
     EXPECT_EQ(runs.size(), 1);
-    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNevCim(id) + ".pdf")));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
     SetSzlaLayout("2", nullptr);
 }
 
