@@ -5,6 +5,7 @@
 #include "ElolegKeres.h"
 #include "KozosDB.h"
 #include "MainShared.h"
+#include "PrintHooks.h"
 #include "Seged.h"
 #include "SqlText.h"
 #include "TorzsSzlaTip.h"
@@ -33,10 +34,6 @@ PirelFeltoltFn& pirelFeltoltFn() {
 }
 PirelEllenorizFn& pirelEllenorizFn() {
     static PirelEllenorizFn fn;
-    return fn;
-}
-SzlaPdfMentFn& szlaPdfMentFn() {
-    static SzlaPdfMentFn fn;
     return fn;
 }
 
@@ -393,8 +390,9 @@ void SetPirelSzlaFeltolt(PirelFeltoltFn fn) {
 void SetPirelEllenoriz(PirelEllenorizFn fn) {
     pirelEllenorizFn() = std::move(fn);
 }
+// The printing library's table holds the one PDF routine.
 void SetSzlaPdfMent(SzlaPdfMentFn fn) {
-    szlaPdfMentFn() = std::move(fn);
+    PrintHooks().SzlaPdfMent = std::move(fn);
 }
 
 bool PirelKell(int szla) {
@@ -417,5 +415,5 @@ int PirelEllenoriz(int szla, QString& uzenet) {
 }
 
 bool SzlaPdfMent(int szla) {
-    return szlaPdfMentFn() ? szlaPdfMentFn()(szla) : false;
+    return HookSzlaPdfMent(szla);
 }

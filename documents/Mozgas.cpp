@@ -9,6 +9,7 @@
 #include "InpSzamSzoveg.h"
 #include "Kozos.h"
 #include "MainShared.h"
+#include "PrintHooks.h"
 #include "Seged.h"
 #include "SqlText.h"
 #include "UgyfelAlap.h"
@@ -41,10 +42,6 @@
 
 namespace {
 
-SzlaNyomtatFn& nyomtatFn() {
-    static SzlaNyomtatFn fn;
-    return fn;
-}
 SzlaNyomtatFn& szallevFn() {
     static SzlaNyomtatFn fn;
     return fn;
@@ -1405,8 +1402,8 @@ void Tfrm_Mozgas::nyomtat(bool print) {
     if (szlatip_ == QLatin1String("N")) {
         if (szallevFn())
             szallevFn()(szla_, print);
-    } else if (nyomtatFn()) {
-        nyomtatFn()(szla_, print);
+    } else if (PrintHooks().SzlaNyomtat) {
+        PrintHooks().SzlaNyomtat(szla_, print, false);
     }
     // The print count and the other columns a print sets come back fresh.
     const bool booked = konyveltDb();
@@ -1492,7 +1489,11 @@ int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
 }
 
 void SetSzlaNyomtat(SzlaNyomtatFn fn) {
-    nyomtatFn() = std::move(fn);
+    // The printing library's table holds the one document print.
+    if (fn)
+        PrintHooks().SzlaNyomtat = [fn](int szla, bool print, bool) { fn(szla, print); };
+    else
+        PrintHooks().SzlaNyomtat = nullptr;
 }
 void SetSzallevNyomtat(SzlaNyomtatFn fn) {
     szallevFn() = std::move(fn);

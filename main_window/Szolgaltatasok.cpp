@@ -2,10 +2,8 @@
 
 #include "Actions.h"
 #include "Felhasznalo.h"
-#include "Kozos.h"
 #include "ListSql.h"
 #include "Main.h"
-#include "Mozgas.h"
 #include "PirelFeltolt.h"
 #include "PirelParancs.h"
 #include "SzlaNyomtat.h"
@@ -42,8 +40,6 @@ void registerOnlineCommands() {
 
 void SzolgaltatasokRegisztral() {
     RegisterPrintHooks();
-    SetSzlaNyomtat([](int szla, bool print) { SzlaNyomtat(szla, print, false); });
-    SetSzlaPdfMent(SzlaPdfMasolatTarol);
     SetTelephelyValaszto(TelephelyValasztId);
     // Booking's online steps and the customer forms' taxpayer query.
     PirelBejegyez();
