@@ -94,34 +94,26 @@ DialogKeys* InstallDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMo
 }
 
 void DialogPosLoad(QWidget* w, bool withSize) {
-    const QString section = w->objectName();
-    if (section.isEmpty())
+    if (w->objectName().isEmpty())
         return;
     // Without a known work area (tools, tests) the fitting would squeeze the
     // window to nothing: keep its designed bounds then.
     if (withSize && WorkArea.isEmpty())
         return;
-    if (withSize) {
-        int left = 10, top = 10, width = w->width(), height = w->height();
-        FormBoundsLoad(section, left, top, width, height);
-        w->setGeometry(left, top, width, height);
-        return;
-    }
-    int left = 10, top = 10;
-    FormPosLoad(section, left, top);
-    w->move(left, top);
+    if (withSize)
+        FormBoundsRestore(w);
+    else
+        FormPosRestore(w);
 }
 
 void DialogPosSave(QWidget* w, bool withSize) {
-    const QString section = w->objectName();
-    if (section.isEmpty() || !w->isVisible())
+    if (w->objectName().isEmpty() || !w->isVisible())
         return;
-    if (!withSize) {
-        FormPosSave(section, w->x(), w->y());
-        return;
-    }
     try {
-        FormBoundsSave(section, w->x(), w->y(), w->width(), w->height());
+        if (withSize)
+            FormBoundsStore(w);
+        else
+            FormPosStore(w);
     } catch (const IniWriteError&) {
         // The window closes all the same; its place is simply not remembered.
     }

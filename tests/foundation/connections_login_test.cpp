@@ -193,7 +193,8 @@ TEST_F(LoginTest, OwnPasswordChange) {
     EXPECT_TRUE(LoginEllenoriz("rendszergazda", "uj jelszó"));
     sink.shown.clear();
     EXPECT_FALSE(LoginEllenoriz("rendszergazda", "kulpera"));
-    EXPECT_FALSE(digestOf("rendszergazda").contains("uj"));
+    // The whole password, not two letters a random salt may happen to hold.
+    EXPECT_FALSE(digestOf("rendszergazda").contains("uj jelszó"));
     // No log row for a password change.
     EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM naplo", 0), 0);
 }
