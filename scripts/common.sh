@@ -3,6 +3,9 @@
 
 PENNAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# Several checkouts of the tree share one compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PENNAR_ROOT}" CCACHE_NOHASHDIR=1
+
 PENNAR_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6sql6-mysql libgl-dev
