@@ -1,5 +1,7 @@
 #include "Mozgas.h"
 
+#include "foundation/money/Decimal.h"
+
 #include "Amounts.h"
 #include "Beall.h"
 #include "BizExec.h"
@@ -68,18 +70,21 @@ bool isIn(const QString& s, std::initializer_list<const char*> list) {
 
 // Columns of the lines the grid shows first (line number, name, VAT rate,
 // unit price, quantity, net total, gross total), then the ones commands read.
+// The line totals are the money views' (the server's one rule).
 QString sorSql(const QString& tabla, bool brutto, int szla) {
+    const QString osszeg = tabla == QLatin1String("szla_sor") ? QStringLiteral("vw_sorosszeg")
+                                                              : QStringLiteral("vw_sorosszeg1");
     return QStringLiteral("SELECT l.sor, l.cikkszam_nev, l.afakulcs, ") +
            (brutto ? QStringLiteral("l.egysar * (1 + l.afakulcs / 100) AS egysar_mutat")
                    : QStringLiteral("l.egysar AS egysar_mutat")) +
-           QStringLiteral(", l.db, l.db * l.egysar AS ossz_netto, "
-                          "l.db * l.egysar * (1 + l.afakulcs / 100) AS ossz_brutto, "
+           QStringLiteral(", l.db, o.sornetto AS ossz_netto, o.sorbrutto AS ossz_brutto, "
                           "l.megjegyzes, l.szla, l.cikkszam, l.egysar, l.afakod, c.kategoria, "
                           "l.vtsz, l.adattorlokod, l.egysar * (1 + l.afakulcs / 100) AS "
-                          "brutegysar, l.db * l.egysar * (l.afakulcs / 100) AS ossz_afa "
+                          "brutegysar, o.sorafa AS ossz_afa "
                           "FROM ") +
-           tabla +
-           QStringLiteral(" l LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) WHERE l.szla = ") +
+           tabla + QStringLiteral(" l JOIN ") + osszeg +
+           QStringLiteral(" o ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c ON "
+                          "(c.cikkszam = l.cikkszam) WHERE l.szla = ") +
            QString::number(szla) + QStringLiteral(" ORDER BY l.szla, l.sor");
 }
 
@@ -588,9 +593,8 @@ void Tfrm_Mozgas::onPost() {
         mem_.setValue(QStringLiteral("vatszorzo"), 1.0);
     if (mem_.value(QStringLiteral("fa")).toString() == QLatin1String("I"))
         mem_.setValue(QStringLiteral("afas"), QStringLiteral("N"));
-    const double afa = VarFloatDef(mem_.value(QStringLiteral("afa")), 0);
-    mem_.setValue(QStringLiteral("afaft"),
-                  hazai ? afa : afa * VarFloatDef(mem_.value(QStringLiteral("vatszorzo")), 1));
+    // afaft (the VAT in forints) is the server's: the save recomputes the
+    // totals from the lines.
 }
 
 bool Tfrm_Mozgas::konyveltDb() const {
@@ -984,27 +988,32 @@ QVariant Tfrm_Mozgas::sorValue(int row, const QString& field) const {
 
 void Tfrm_Mozgas::OsszegFrissit() {
     QSqlQuery q(MainDb());
-    const QString sql = QStringLiteral("SELECT szla, SUM(netto * db) AS netto, SUM(afa * db) AS "
-                                       "afa, SUM(brutto * db) AS brutto FROM ") +
-                        sorTabla_ + QStringLiteral(" WHERE szla = ") + QString::number(szla_) +
-                        QStringLiteral(" GROUP BY szla");
+    // The document's totals from the money views, as exact decimal text.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const QString sql =
+        QStringLiteral("SELECT szla, netto, afa, brutto, afaft FROM ") +
+        (sorTabla_ == QLatin1String("szla_sor") ? QStringLiteral("vw_szlaosszeg")
+                                                : QStringLiteral("vw_szlaosszeg1")) +
+        QStringLiteral(" WHERE szla = ") + QString::number(szla_);
     if (!q.exec(sql))
         throw SqlError::fromQt(q.lastError());
     const bool van = q.next();
-    for (const char* f : {"netto", "afa", "brutto"}) {
+    for (const char* f : {"netto", "afa", "brutto", "afaft"}) {
         const QString name = QString::fromLatin1(f);
-        mem_.setValue(name, van ? VarFloatDef(q.value(name), 0) : 0.0);
+        mem_.setValue(name, (van ? Decimal::FromVariant(q.value(name)) : Decimal()).ToString());
     }
     netto_->setText(nettoText());
     brutto_->setText(bruttoText());
 }
 
 QString Tfrm_Mozgas::nettoText() const {
-    return FormatFloatDelphi(Beall.Formatft, VarFloatDef(mem_.value(QStringLiteral("netto")), 0));
+    return FormatFloatDelphi(Beall.Formatft,
+                             Decimal::FromVariant(mem_.value(QStringLiteral("netto"))));
 }
 
 QString Tfrm_Mozgas::bruttoText() const {
-    return FormatFloatDelphi(Beall.Formatft, VarFloatDef(mem_.value(QStringLiteral("brutto")), 0));
+    return FormatFloatDelphi(Beall.Formatft,
+                             Decimal::FromVariant(mem_.value(QStringLiteral("brutto"))));
 }
 
 QString Tfrm_Mozgas::vatLabel() const {

@@ -1,5 +1,7 @@
 #include "KozosDB.h"
 
+#include "foundation/money/Decimal.h"
+
 #include "Amounts.h"
 #include "Beall.h"
 #include "Connection.h"
@@ -417,8 +419,12 @@ QString MemTable::displayText(int field) const {
     case MemType::Float:
     case MemType::Currency:
     case MemType::Bcd:
-        if (!f.displayFormat.isEmpty())
-            return FormatFloatDelphi(f.displayFormat, v.toDouble());
+        if (!f.displayFormat.isEmpty()) {
+            bool exact = false;
+            const Decimal d = Decimal::FromVariant(v, &exact);
+            return exact ? FormatFloatDelphi(f.displayFormat, d)
+                         : FormatFloatDelphi(f.displayFormat, v.toDouble());
+        }
         return FloatToStrSep(QStringLiteral(","), v.toDouble());
     case MemType::Date:
         return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
@@ -454,8 +460,13 @@ QString MemSqlValue(const MemField& field, const QVariant& value) {
         return QString::number(value.toLongLong());
     case MemType::Float:
     case MemType::Currency:
-    case MemType::Bcd:
-        return FloatToStrSep(QStringLiteral("."), value.toDouble());
+    case MemType::Bcd: {
+        // A DECIMAL read from the server goes back as the digits it came
+        // with; only a value computed here in floating point is printed.
+        bool ok = false;
+        const Decimal d = Decimal::FromVariant(value, &ok);
+        return ok ? d.ToString() : FloatToStrSep(QStringLiteral("."), value.toDouble());
+    }
     case MemType::Date:
         return DateToSql(false, value.toDate());
     case MemType::DateTime:

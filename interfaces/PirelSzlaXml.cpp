@@ -3,14 +3,14 @@
 #include "Connection.h"
 #include "Seged.h"
 #include "SegedUtil.h"
+#include "foundation/Amounts.h"
+#include "foundation/money/Decimal.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
-#include <cmath>
 
 namespace {
 
@@ -25,8 +25,11 @@ QString Str(const QSqlRecord& r, const char* name) {
     const QVariant v = r.value(QLatin1String(name));
     return v.isNull() ? QString() : v.toString();
 }
-double Flt(const QSqlRecord& r, const char* name) {
-    return r.value(QLatin1String(name)).toDouble();
+// Amounts, quantities, prices and rates are read as the exact decimals the
+// views give and written with the pattern's decimals, rounded half away
+// from zero: the document carries the very figures the database holds.
+Decimal Dec(const QSqlRecord& r, const char* name) {
+    return Decimal::FromVariant(r.value(QLatin1String(name)));
 }
 int Int(const QSqlRecord& r, const char* name) {
     return r.value(QLatin1String(name)).toInt();
@@ -94,7 +97,10 @@ private:
         if (street.trimmed().isEmpty())
             fail(QStringLiteral("Nem megfelelő vevő cím"));
     }
-    void amount(const QString& name, double v) { x_.AddFloat(name, kFmtAmount, v); }
+    void number(const QString& name, const QString& format, const Decimal& v) {
+        x_.AddStr(name, FormatFloatDelphi(format, v));
+    }
+    void amount(const QString& name, const Decimal& v) { number(name, kFmtAmount, v); }
     void vatRate(const QSqlRecord& r, bool alwaysPercentage);
     void head();
     void supplier();
@@ -113,9 +119,9 @@ private:
 };
 
 void Writer::vatRate(const QSqlRecord& r, bool alwaysPercentage) {
-    const double pct = Flt(r, "vatPercentage");
-    if (alwaysPercentage || pct > 0) {
-        x_.AddFloat(QStringLiteral("vatPercentage"), kFmtAmount, pct);
+    const Decimal pct = Dec(r, "vatPercentage");
+    if (alwaysPercentage || pct > Decimal()) {
+        amount(QStringLiteral("vatPercentage"), pct);
         return;
     }
     const QString eset = Str(r, "vatExemption").trimmed();
@@ -138,7 +144,7 @@ void Writer::vatRate(const QSqlRecord& r, bool alwaysPercentage) {
     case PirelAfaMod::Szazalek:
         // A 0 % rate without a case is a rate of 0 %: the element must
         // never stay empty.
-        x_.AddFloat(QStringLiteral("vatPercentage"), kFmtAmount, pct);
+        amount(QStringLiteral("vatPercentage"), pct);
         return;
     }
 }
@@ -271,7 +277,7 @@ void Writer::detail() {
     x_.AddBool(QStringLiteral("periodicalSettlement"), Yes(h, "periodicalSettlement"));
     x_.AddBool(QStringLiteral("smallBusinessIndicator"), Yes(h, "smallBusinessIndicator"));
     x_.AddStr(QStringLiteral("currencyCode"), Str(h, "currencyCode"));
-    x_.AddFloat(QStringLiteral("exchangeRate"), kFmtRate, Flt(h, "exchangeRate"));
+    number(QStringLiteral("exchangeRate"), kFmtRate, Dec(h, "exchangeRate"));
     x_.AddStr(QStringLiteral("paymentMethod"), Str(h, "paymentMethod"));
     x_.AddDate(QStringLiteral("paymentDate"), Date(h, "paymentDate"));
     x_.AddBool(QStringLiteral("cashAccountingIndicator"), Yes(h, "cashAccountingIndicator"));
@@ -328,8 +334,8 @@ void Writer::line(const QSqlRecord& l, int number) {
             x_.AddStr(QStringLiteral("advanceOriginalInvoice"), Str(l, "advanceOriginalInvoice"));
             x_.AddDate(QStringLiteral("advancePaymentDate"), Date(l, "advancePaymentDate"));
             // The service takes at most six decimals.
-            x_.AddFloat(QStringLiteral("advanceExchangeRate"), QString(),
-                        std::round(Flt(l, "advanceExchangeRate") * 1e6) / 1e6);
+            number(QStringLiteral("advanceExchangeRate"), QString(),
+                   Dec(l, "advanceExchangeRate").Rounded(6));
             x_.FinishNode();
         }
         x_.FinishNode();
@@ -353,30 +359,30 @@ void Writer::line(const QSqlRecord& l, int number) {
                                                              ? QStringLiteral("false")
                                                              : QStringLiteral("true"));
     x_.AddStr(QStringLiteral("lineDescription"), OneLine(Str(l, "lineDescription")).left(512));
-    x_.AddFloat(QStringLiteral("quantity"), kFmtQty, Flt(l, "quantity"));
+    number(QStringLiteral("quantity"), kFmtQty, Dec(l, "quantity"));
     QString unit = Str(l, "unitOfMeasure");
     if (unit.isEmpty())
         unit = QStringLiteral("OWN");
     x_.AddStr(QStringLiteral("unitOfMeasure"), unit);
     if (unit == QLatin1String("OWN"))
         x_.AddStr(QStringLiteral("unitOfMeasureOwn"), Str(l, "unitOfMeasureOwn").left(50));
-    x_.AddFloat(QStringLiteral("unitPrice"), kFmtPrice, Flt(l, "unitPrice"));
-    x_.AddFloat(QStringLiteral("unitPriceHUF"), kFmtPrice, Flt(l, "unitPriceHUF"));
+    number(QStringLiteral("unitPrice"), kFmtPrice, Dec(l, "unitPrice"));
+    number(QStringLiteral("unitPriceHUF"), kFmtPrice, Dec(l, "unitPriceHUF"));
     x_.AddNode(QStringLiteral("lineAmountsNormal"));
     x_.AddNode(QStringLiteral("lineNetAmountData"));
-    amount(QStringLiteral("lineNetAmount"), Flt(l, "lineNetAmount"));
-    amount(QStringLiteral("lineNetAmountHUF"), Flt(l, "lineNetAmountHUF"));
+    amount(QStringLiteral("lineNetAmount"), Dec(l, "lineNetAmount"));
+    amount(QStringLiteral("lineNetAmountHUF"), Dec(l, "lineNetAmountHUF"));
     x_.FinishNode();
     x_.AddNode(QStringLiteral("lineVatRate"));
     vatRate(l, false);
     x_.FinishNode();
     x_.AddNode(QStringLiteral("lineVatData"));
-    amount(QStringLiteral("lineVatAmount"), Flt(l, "lineVatAmount"));
-    amount(QStringLiteral("lineVatAmountHUF"), Flt(l, "lineVatAmountHUF"));
+    amount(QStringLiteral("lineVatAmount"), Dec(l, "lineVatAmount"));
+    amount(QStringLiteral("lineVatAmountHUF"), Dec(l, "lineVatAmountHUF"));
     x_.FinishNode();
     x_.AddNode(QStringLiteral("lineGrossAmountData"));
-    amount(QStringLiteral("lineGrossAmountNormal"), Flt(l, "lineGrossAmountNormal"));
-    amount(QStringLiteral("lineGrossAmountNormalHUF"), Flt(l, "lineGrossAmountNormalHUF"));
+    amount(QStringLiteral("lineGrossAmountNormal"), Dec(l, "lineGrossAmountNormal"));
+    amount(QStringLiteral("lineGrossAmountNormalHUF"), Dec(l, "lineGrossAmountNormalHUF"));
     x_.FinishNode();
     x_.FinishNode(); // lineAmountsNormal
     x_.AddBool(QStringLiteral("intermediatedService"), Yes(l, "intermediatedService"));
@@ -407,20 +413,20 @@ void Writer::summary() {
             {"vatRateGrossData", "vatRateGrossAmount", "vatRateGrossAmountHUF"}};
         for (const auto& g : groups) {
             x_.AddNode(QLatin1String(g[0]));
-            amount(QLatin1String(g[1]), Flt(r, g[1]));
-            amount(QLatin1String(g[2]), Flt(r, g[2]));
+            amount(QLatin1String(g[1]), Dec(r, g[1]));
+            amount(QLatin1String(g[2]), Dec(r, g[2]));
             x_.FinishNode();
         }
         x_.FinishNode();
     }
-    amount(QStringLiteral("invoiceNetAmount"), Flt(t, "invoiceNetAmount"));
-    amount(QStringLiteral("invoiceNetAmountHUF"), Flt(t, "invoiceNetAmountHUF"));
-    amount(QStringLiteral("invoiceVatAmount"), Flt(t, "invoiceVatAmount"));
-    amount(QStringLiteral("invoiceVatAmountHUF"), Flt(t, "invoiceVatAmountHUF"));
+    amount(QStringLiteral("invoiceNetAmount"), Dec(t, "invoiceNetAmount"));
+    amount(QStringLiteral("invoiceNetAmountHUF"), Dec(t, "invoiceNetAmountHUF"));
+    amount(QStringLiteral("invoiceVatAmount"), Dec(t, "invoiceVatAmount"));
+    amount(QStringLiteral("invoiceVatAmountHUF"), Dec(t, "invoiceVatAmountHUF"));
     x_.FinishNode();
     x_.AddNode(QStringLiteral("summaryGrossData"));
-    amount(QStringLiteral("invoiceGrossAmount"), Flt(t, "invoiceGrossAmount"));
-    amount(QStringLiteral("invoiceGrossAmountHUF"), Flt(t, "invoiceGrossAmountHUF"));
+    amount(QStringLiteral("invoiceGrossAmount"), Dec(t, "invoiceGrossAmount"));
+    amount(QStringLiteral("invoiceGrossAmountHUF"), Dec(t, "invoiceGrossAmountHUF"));
     x_.FinishNode();
     x_.FinishNode();
 }
@@ -429,6 +435,8 @@ QList<QSqlRecord> Rows(const QString& view, int szla, const QString& order) {
     QList<QSqlRecord> out;
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
+    // DECIMAL columns as their text, never through a double.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(QStringLiteral("SELECT * FROM ") + view + QStringLiteral(" WHERE szla = ") +
                 QString::number(szla) + order + QLatin1Char(';')))
         throw SqlError::fromQt(q.lastError(), view);

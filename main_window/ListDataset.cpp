@@ -1,5 +1,7 @@
 #include "ListDataset.h"
 
+#include "foundation/money/Decimal.h"
+
 #include "Amounts.h"
 #include "Connection.h"
 #include "ListSql.h"
@@ -388,8 +390,13 @@ QVariant TListDataset::data(const QModelIndex& index, int role) const {
                    : QVariant();
     if (role == Qt::EditRole || v.isNull())
         return role == Qt::EditRole ? v : QVariant();
-    if (real && !moneyFormat_.isEmpty())
-        return FormatFloatDelphi(moneyFormat_, v.toDouble());
+    if (real && !moneyFormat_.isEmpty()) {
+        // The DECIMAL's digits, not a binary approximation of them.
+        bool exact = false;
+        const Decimal d = Decimal::FromVariant(v, &exact);
+        return exact ? FormatFloatDelphi(moneyFormat_, d)
+                     : FormatFloatDelphi(moneyFormat_, v.toDouble());
+    }
     if (type == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
     if (type == QMetaType::QDateTime)

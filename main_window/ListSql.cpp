@@ -1,4 +1,5 @@
 #include "ListSql.h"
+#include "foundation/money/Decimal.h"
 
 #include "Seged.h"
 #include "SqlText.h"
@@ -239,8 +240,13 @@ QString SqlValue(const QVariant& v) {
     case QMetaType::ULongLong:
         return QString::number(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::Float: {
+        // A DECIMAL goes back with the digits it came with: 17 binary digits
+        // of 0.1 compare above the stored 0.10 and a page would skip rows.
+        bool exact = false;
+        const Decimal d = Decimal::FromVariant(v, &exact);
+        return exact ? d.ToString() : QString::number(v.toDouble(), 'g', 17);
+    }
     case QMetaType::QDate:
         return SqlQuote(v.toDate().toString(Qt::ISODate));
     case QMetaType::QDateTime:

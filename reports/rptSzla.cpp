@@ -4,17 +4,21 @@
 
 #include "Amounts.h"
 #include "Beall.h"
+#include "Connection.h"
 #include "KozosDB.h"
 #include "NyomKozos.h"
 #include "Seged.h"
 #include "SqlText.h"
 #include "engine/DataSource.h"
+#include "foundation/money/Decimal.h"
 #include "rptBejovo.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cmath>
 
 using namespace rpt;
@@ -204,8 +208,12 @@ Element& Val(Band& b, const QString& text, const QRectF& r, double size = 8, boo
     return b.add(Text(text, r)).setFont(kArial, size, bold);
 }
 
-QString Money(double v, int decimals) {
+QString Money(const Decimal& v, int decimals) {
     return SzlaOsszegText(v, decimals);
+}
+
+Decimal Dec(const QVariant& v) {
+    return Decimal::FromVariant(v);
 }
 
 QString RemarkPlain(const QString& s) {
@@ -417,8 +425,8 @@ void BuildDetail(Report& r, bool reverseCharge) {
     Band& d = r.detail();
     d.height = 8;
     d.printWhen = [](const Context& c) { return !c.value(QStringLiteral("sor")).isNull(); };
-    auto money = [](const QVariant& v) { return FormatFt(v.toDouble()); };
-    auto qty = [](const QVariant& v) { return FormatDb(v.toDouble()); };
+    auto money = [](const QVariant& v) { return FormatFt(Dec(v)); };
+    auto qty = [](const QVariant& v) { return FormatDb(Dec(v)); };
     d.add(Field(QStringLiteral("sor"), ColRect(0, 0, 4)));
     d.add(Field(QStringLiteral("cikkszam_nev"), ColRect(1, 0, 4)));
     d.add(Field(QStringLiteral("mert"), ColRect(2, 0, 4)));
@@ -566,7 +574,7 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         if (fxRow) {
             Val(s,
                 QStringLiteral("(") +
-                    FormatFloatDelphi(QStringLiteral("####0.00"), h.v("vatszorzo").toDouble()) +
+                    FormatFloatDelphi(QStringLiteral("####0.00"), Dec(h.v("vatszorzo"))) +
                     QStringLiteral(")"),
                 {xa, y, w, 3.5})
                 .align(Qt::AlignRight);
@@ -693,15 +701,23 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
         d.rows = ReadTable(QStringLiteral("CALL sp_rpt_szla(") + IdText(id) + QStringLiteral(");"));
     }
     SzlaAdatBetolt(id, d.ctx);
-    const auto q =
-        ReadTable(QStringLiteral("CALL sp_szlaossz(") + IdText(id) + QStringLiteral(");"));
-    for (int i = 0; i < q->rowCount(); ++i) {
-        d.afa.push_back({q->value(i, QStringLiteral("afakod_nev")).toString(),
-                         q->value(i, QStringLiteral("netto")).toDouble(),
-                         q->value(i, QStringLiteral("afa")).toDouble(),
-                         q->value(i, QStringLiteral("brutto")).toDouble()});
-        d.szlaBrutto = q->value(i, QStringLiteral("szlabrutto")).toDouble();
-        d.afaft = q->value(i, QStringLiteral("afaft")).toDouble();
+    {
+        // The totals as the exact decimals the server computed.
+        QSqlQuery q(MainDb());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        const QString sql = QStringLiteral("CALL sp_szlaossz(") + IdText(id) + QStringLiteral(");");
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError(), sql);
+        while (q.next()) {
+            d.afa.push_back({q.value(QStringLiteral("afakod_nev")).toString(),
+                             Dec(q.value(QStringLiteral("netto"))),
+                             Dec(q.value(QStringLiteral("afa"))),
+                             Dec(q.value(QStringLiteral("brutto")))});
+            d.szlaBrutto = Dec(q.value(QStringLiteral("szlabrutto")));
+            d.afaft = Dec(q.value(QStringLiteral("afaft")));
+        }
+        q.finish();
     }
     d.engedelyszam =
         SqlStr(QStringLiteral("SELECT engedelyszam FROM tulajdonos LIMIT 1;"), QString());

@@ -85,32 +85,34 @@ BEGIN
   END IF;
 END //
 
--- Stored totals of a header from its lines (draft or booked by its state).
--- Line amounts are per unit; a line's totals are its quantity times them.
--- afaft is the VAT in the home currency. A paid-at-once document keeps
--- its paid amount equal to the total; cash payments that are rounded to
--- five forints carry the rounding correction in kerek.
+-- Stored totals of a header from its lines (draft or booked by its state),
+-- as the money views compute them: the sums of the VAT rows, gross = net +
+-- VAT, afaft the VAT in forints. A paid-at-once document keeps its paid
+-- amount equal to the total; cash payments that are rounded to five
+-- forints carry the rounding correction in kerek.
 CREATE OR REPLACE PROCEDURE szla_osszesit(IN pszla INT)
 BEGIN
   DECLARE v_konyvelve CHAR(1);
-  DECLARE v_netto DOUBLE DEFAULT 0;
-  DECLARE v_afa DOUBLE DEFAULT 0;
-  DECLARE v_brutto DOUBLE DEFAULT 0;
+  DECLARE v_netto DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
   DECLARE v_r BIGINT;
   DECLARE v_m INT;
   SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla;
   IF v_konyvelve = 'I' THEN
-    SELECT COALESCE(SUM(netto * db), 0), COALESCE(SUM(afa * db), 0), COALESCE(SUM(brutto * db), 0)
-      INTO v_netto, v_afa, v_brutto FROM szla_sor WHERE szla = pszla;
+    SELECT COALESCE(SUM(netto), 0), COALESCE(SUM(afa), 0), COALESCE(SUM(brutto), 0),
+        COALESCE(SUM(afaft), 0)
+      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_szlaosszeg WHERE szla = pszla;
   ELSE
-    SELECT COALESCE(SUM(netto * db), 0), COALESCE(SUM(afa * db), 0), COALESCE(SUM(brutto * db), 0)
-      INTO v_netto, v_afa, v_brutto FROM szla_sor1 WHERE szla = pszla;
+    SELECT COALESCE(SUM(netto), 0), COALESCE(SUM(afa), 0), COALESCE(SUM(brutto), 0),
+        COALESCE(SUM(afaft), 0)
+      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_szlaosszeg1 WHERE szla = pszla;
   END IF;
-  SET v_r = ROUND(v_brutto + SIGN(v_brutto) * 0.001);
+  SET v_r = ROUND(v_brutto);
   SET v_m = MOD(v_r, 5);
   UPDATE szla s LEFT JOIN fiztip f ON (s.fiztip = f.fiztip)
-    SET s.netto = v_netto, s.afa = v_afa, s.brutto = v_brutto,
-        s.afaft = IF(s.vat = fn_alapvat(), v_afa, v_afa * s.vatszorzo),
+    SET s.netto = v_netto, s.afa = v_afa, s.brutto = v_brutto, s.afaft = v_afaft,
         s.penzfizetve = IF(s.fizetve = 'I' AND f.fizetve = 'I', v_brutto, s.penzfizetve),
         s.kerek = IF(f.kellkerek = 'I' AND s.vat = 'HUF',
                      CASE v_m WHEN 1 THEN -1 WHEN -4 THEN -1 WHEN 2 THEN -2 WHEN -3 THEN -2
@@ -210,28 +212,30 @@ BEGIN
 END //
 
 -- Currency and multiplier of a document; a multiplier that is not
--- positive is refused, since the home-currency VAT would become 0.
-CREATE OR REPLACE PROCEDURE sp_setvat(IN pszla INT, IN pvat VARCHAR(3), IN pszorzo DOUBLE)
+-- positive is refused, since the home-currency VAT would become 0. The
+-- totals follow (the amounts' decimals and forint figures depend on both).
+CREATE OR REPLACE PROCEDURE sp_setvat(IN pszla INT, IN pvat VARCHAR(3), IN pszorzo DECIMAL(12,6))
 BEGIN
   IF pszorzo IS NULL OR pszorzo <= 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Az árfolyam nem lehet nulla vagy negatív.';
   END IF;
-  UPDATE szla SET vat = pvat, vatszorzo = IF(pvat = fn_alapvat(), 1, pszorzo),
-      afaft = IF(pvat = fn_alapvat(), afa, afa * pszorzo)
+  UPDATE szla SET vat = pvat, vatszorzo = IF(pvat = fn_alapvat(), 1, pszorzo)
     WHERE szla = pszla;
+  CALL szla_osszesit(pszla);
 END //
 
 -- Appends one draft line after the document's last one. The header row is
 -- locked while the line number is chosen, so two workstations adding lines
 -- to one document never pick the same number. Per unit: netto = egysar,
--- afa = egysar * rate / 100, brutto = egysar * (1 + rate / 100). An empty
+-- afa = egysar * rate / 100, brutto = egysar * (1 + rate / 100); the line's
+-- amounts are the money views' (1100_penz.sql). An empty
 -- name takes the item's name; VAT code 0 takes the item's code.
 CREATE OR REPLACE PROCEDURE szla_sor_hozzaad(IN pszla INT, IN pcikkszam VARCHAR(15),
-    IN pnev VARCHAR(50), IN pmegj VARCHAR(255), IN pdb DOUBLE, IN par DOUBLE, IN pafakod INT)
+    IN pnev VARCHAR(50), IN pmegj VARCHAR(255), IN pdb DECIMAL(15,3), IN par DECIMAL(18,6), IN pafakod INT)
 BEGIN
   DECLARE v_sor INT;
   DECLARE v_afakod INT DEFAULT pafakod;
-  DECLARE v_kulcs DOUBLE DEFAULT 0;
+  DECLARE v_kulcs DECIMAL(5,2) DEFAULT 0;
   DECLARE v_fej INT DEFAULT NULL;
   SELECT szla INTO v_fej FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_fej IS NULL THEN
@@ -258,7 +262,7 @@ END //
 -- The editor's line: code, name, remark, quantity, net unit price, whether
 -- the VAT code is imposed ('I': imported or forced) and the VAT code.
 CREATE OR REPLACE PROCEDURE sp_sorhozza2(IN pszla INT, IN pcikkszam VARCHAR(15),
-    IN pnev VARCHAR(50), IN pmegj VARCHAR(255), IN pdb DOUBLE, IN par DOUBLE,
+    IN pnev VARCHAR(50), IN pmegj VARCHAR(255), IN pdb DECIMAL(15,3), IN par DECIMAL(18,6),
     IN pafakodkell CHAR(1), IN pafakod INT)
 BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
@@ -270,7 +274,7 @@ END //
 -- The routines' line: code, name, quantity, net unit price, flag, VAT
 -- code, remark.
 CREATE OR REPLACE PROCEDURE sp_sorhozza3(IN pszla INT, IN pcikkszam VARCHAR(15),
-    IN pnev VARCHAR(50), IN pdb DOUBLE, IN par DOUBLE, IN pflag CHAR(1), IN pafakod INT,
+    IN pnev VARCHAR(50), IN pdb DECIMAL(15,3), IN par DECIMAL(18,6), IN pflag CHAR(1), IN pafakod INT,
     IN pmegj VARCHAR(255))
 BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
@@ -281,8 +285,8 @@ END //
 
 -- The quick lines' line: code, quantity, the given net unit price, flag,
 -- VAT code; the name is the item's.
-CREATE OR REPLACE PROCEDURE sp_sorhozza(IN pszla INT, IN pcikkszam VARCHAR(15), IN pdb DOUBLE,
-    IN par DOUBLE, IN pflag CHAR(1), IN pafakod INT)
+CREATE OR REPLACE PROCEDURE sp_sorhozza(IN pszla INT, IN pcikkszam VARCHAR(15), IN pdb DECIMAL(15,3),
+    IN par DECIMAL(18,6), IN pflag CHAR(1), IN pafakod INT)
 BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   START TRANSACTION;

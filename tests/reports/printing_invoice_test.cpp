@@ -1,7 +1,7 @@
 // Invoice prints: the totals rules, the layout choice, and documents of each
 // kind rendered to PDF and read back with pdftotext.
-#include "Kozos.h"
 #include "Beall.h"
+#include "Kozos.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "NyomKozos.h"
@@ -12,6 +12,7 @@
 #include "TestDb.h"
 #include "TestMsgSink.h"
 #include "engine/ReportPainter.h"
+#include "foundation/money/Decimal.h"
 #include "rptBejovo.h"
 #include "rptGari.h"
 #include "rptSzla.h"
@@ -27,8 +28,12 @@ namespace {
 
 // ---- pure rules --------------------------------------------------------------
 
+Decimal D(const char* text) {
+    return *Decimal::Parse(QString::fromLatin1(text));
+}
+
 struct PayCase {
-    double gross;
+    const char* gross;
     const char* vat;
     bool rounding;
     const char* kerekites; // empty: no rounding row
@@ -37,15 +42,14 @@ struct PayCase {
 
 TEST(PrintingTotals, PayableAmountAndCashRounding) {
     const PayCase cases[] = {
-        {1002, "HUF", true, "-2.-", "1 000.-"},        {-1002, "HUF", true, "2.-", "-1 000.-"},
-        {1003, "HUF", true, "2.-", "1 005.-"},         {1005, "HUF", true, "0.-", "1 005.-"},
-        {1004, "HUF", true, "1.-", "1 005.-"},         {12340.4, "HUF", false, "", "12 340.-"},
-        {1234.567, "EUR", true, "", "1 234.57.- EUR"},
+        {"1002", "HUF", true, "-2.-", "1 000.-"},        {"-1002", "HUF", true, "2.-", "-1 000.-"},
+        {"1003", "HUF", true, "2.-", "1 005.-"},         {"1005", "HUF", true, "0.-", "1 005.-"},
+        {"1004", "HUF", true, "1.-", "1 005.-"},         {"12340.4", "HUF", false, "", "12 340.-"},
+        {"1234.567", "EUR", true, "", "1 234.57.- EUR"},
     };
     for (const PayCase& c : cases) {
-        const SzlaVegosszeg v =
-            SzlaVegosszegSzamol({{"27%", c.gross / 1.27, c.gross - c.gross / 1.27, c.gross}},
-                                c.gross, c.vat, c.rounding);
+        const SzlaVegosszeg v = SzlaVegosszegSzamol({{"27%", Decimal(), Decimal(), D(c.gross)}},
+                                                    D(c.gross), c.vat, c.rounding);
         EXPECT_EQ(v.kerekit, QString(c.kerekites) != "") << c.gross;
         EXPECT_EQ(v.kerekitesText, QString::fromUtf8(c.kerekites)) << c.gross;
         EXPECT_EQ(v.fizetendoText, QString::fromUtf8(c.fizetendo)) << c.gross;
@@ -56,7 +60,8 @@ TEST(PrintingTotals, WordsFollowThePrintedFigureAndOnlyForForints) {
     EXPECT_EQ(SzlaVegosszegSzamol({{"27%", 0, 0, 1002}}, 1002, "HUF", true).betuvel,
               QStringLiteral("azaz egyezer forint"));
     // 12 340.6 prints as 12 341: the words say the same amount.
-    const SzlaVegosszeg v = SzlaVegosszegSzamol({{"27%", 0, 0, 12340.6}}, 12340.6, "HUF", false);
+    const SzlaVegosszeg v =
+        SzlaVegosszegSzamol({{"27%", 0, 0, D("12340.6")}}, D("12340.6"), "HUF", false);
     EXPECT_EQ(v.fizetendoText, QStringLiteral("12 341.-"));
     EXPECT_TRUE(v.betuvel.contains(QStringLiteral("negyvenegy"))) << v.betuvel.toStdString();
     EXPECT_TRUE(SzlaVegosszegSzamol({{"27%", 0, 0, 100}}, 100, "EUR", false).betuvel.isEmpty());
@@ -65,11 +70,11 @@ TEST(PrintingTotals, WordsFollowThePrintedFigureAndOnlyForForints) {
 TEST(PrintingTotals, TotalsSumEveryVatRow) {
     std::vector<SzlaAfaSor> rows;
     for (int i = 0; i < 6; ++i)
-        rows.push_back({QString::number(i), 100.0 * (i + 1), 10.0 * (i + 1), 110.0 * (i + 1)});
+        rows.push_back({QString::number(i), 100 * (i + 1), 10 * (i + 1), 110 * (i + 1)});
     const SzlaVegosszeg v = SzlaVegosszegSzamol(rows, 2310, "HUF", false);
-    EXPECT_DOUBLE_EQ(v.netto, 2100);
-    EXPECT_DOUBLE_EQ(v.afa, 210);
-    EXPECT_DOUBLE_EQ(v.brutto, 2310);
+    EXPECT_EQ(v.netto, Decimal(2100));
+    EXPECT_EQ(v.afa, Decimal(210));
+    EXPECT_EQ(v.brutto, Decimal(2310));
 }
 
 TEST(PrintingLayoutChoice, KindChequeAndSetting) {

@@ -1,0 +1,124 @@
+-- Money: the one place where the amounts of document lines, VAT rows and
+-- document totals are computed. The stored totals of the headers, the
+-- editor, the prints, the lists, the summaries and the online invoice data
+-- all read these functions and views, so every figure of a document agrees
+-- with every other to the last unit.
+--
+-- The rule (the program's foundation/money/SorOsszeg follows it):
+--   line net   = quantity x net unit price, rounded to the currency's decimals
+--   line VAT   = line net x rate / 100, rounded to the currency's decimals
+--   line gross = line net + line VAT
+--   VAT row    = the sums of its lines; document total = the sums of its rows
+-- Roundings are halves away from zero (ROUND on DECIMAL). Forint documents
+-- count in whole forints, other currencies in two decimals.
+--
+-- Forint amounts of a foreign-currency document: each line's net and VAT
+-- are multiplied by the exchange rate and rounded to the fillér, the line's
+-- forint gross is their sum, and the forint VAT rows and totals are sums of
+-- the lines' forint amounts. A forint document's forint amounts are its
+-- amounts.
+--
+-- The per-unit netto, afa and brutto of the line tables describe a unit's
+-- price; they are never multiplied and summed.
+
+DELIMITER //
+
+-- Decimals of amounts in a currency.
+CREATE OR REPLACE FUNCTION fn_penz_tizedes(pvat VARCHAR(3)) RETURNS INT
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(COALESCE(TRIM(pvat), '') IN ('', 'HUF'), 0, 2);
+END //
+
+-- The exchange rate that converts a document's amounts to forints (1 for a
+-- forint document, and for a rate that was never set).
+CREATE OR REPLACE FUNCTION fn_arfolyam(pvat VARCHAR(3), pszorzo DECIMAL(12,6))
+  RETURNS DECIMAL(12,6)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(COALESCE(TRIM(pvat), '') IN ('', 'HUF') OR COALESCE(pszorzo, 0) <= 0, 1, pszorzo);
+END //
+
+CREATE OR REPLACE FUNCTION fn_sor_netto(pdb DECIMAL(15,3), pegysar DECIMAL(18,6), ptizedes INT)
+  RETURNS DECIMAL(18,2)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN ROUND(pdb * pegysar, ptizedes);
+END //
+
+CREATE OR REPLACE FUNCTION fn_sor_afa(pdb DECIMAL(15,3), pegysar DECIMAL(18,6),
+    pkulcs DECIMAL(5,2), ptizedes INT) RETURNS DECIMAL(18,2)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN ROUND(fn_sor_netto(pdb, pegysar, ptizedes) * pkulcs / 100, ptizedes);
+END //
+
+-- An amount of the document's currency in forints, to the fillér.
+CREATE OR REPLACE FUNCTION fn_ft(posszeg DECIMAL(18,2), parfolyam DECIMAL(12,6))
+  RETURNS DECIMAL(18,2)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN ROUND(posszeg * parfolyam, 2);
+END //
+
+DELIMITER ;
+
+-- Line amounts: vw_sorosszeg of booked lines (szla_sor), vw_sorosszeg1 of
+-- draft lines (szla_sor1).
+CREATE OR REPLACE VIEW vw_sorosszeg AS
+SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar, h.vat,
+  fn_penz_tizedes(h.vat) AS tizedes,
+  fn_arfolyam(h.vat, h.vatszorzo) AS arfolyam,
+  fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)) AS sornetto,
+  fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)) AS sorafa,
+  fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat))
+    + fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)) AS sorbrutto,
+  fn_ft(fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)), fn_arfolyam(h.vat, h.vatszorzo))
+    AS sornettoft,
+  fn_ft(fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)),
+        fn_arfolyam(h.vat, h.vatszorzo)) AS sorafaft,
+  fn_ft(fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)), fn_arfolyam(h.vat, h.vatszorzo))
+    + fn_ft(fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)),
+            fn_arfolyam(h.vat, h.vatszorzo)) AS sorbruttoft
+FROM szla_sor l JOIN szla h ON (h.szla = l.szla);
+
+CREATE OR REPLACE VIEW vw_sorosszeg1 AS
+SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar, h.vat,
+  fn_penz_tizedes(h.vat) AS tizedes,
+  fn_arfolyam(h.vat, h.vatszorzo) AS arfolyam,
+  fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)) AS sornetto,
+  fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)) AS sorafa,
+  fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat))
+    + fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)) AS sorbrutto,
+  fn_ft(fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)), fn_arfolyam(h.vat, h.vatszorzo))
+    AS sornettoft,
+  fn_ft(fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)),
+        fn_arfolyam(h.vat, h.vatszorzo)) AS sorafaft,
+  fn_ft(fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)), fn_arfolyam(h.vat, h.vatszorzo))
+    + fn_ft(fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)),
+            fn_arfolyam(h.vat, h.vatszorzo)) AS sorbruttoft
+FROM szla_sor1 l JOIN szla h ON (h.szla = l.szla);
+
+-- VAT rows: one per VAT code of a document, the sums of its lines.
+CREATE OR REPLACE VIEW vw_afasor AS
+SELECT szla, afakod, MAX(afakulcs) AS afakulcs,
+  SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
+  SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
+FROM vw_sorosszeg GROUP BY szla, afakod;
+
+CREATE OR REPLACE VIEW vw_afasor1 AS
+SELECT szla, afakod, MAX(afakulcs) AS afakulcs,
+  SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
+  SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
+FROM vw_sorosszeg1 GROUP BY szla, afakod;
+
+-- Document totals: the sums of the VAT rows (which are sums of lines).
+CREATE OR REPLACE VIEW vw_szlaosszeg AS
+SELECT szla, SUM(netto) AS netto, SUM(afa) AS afa, SUM(brutto) AS brutto,
+  SUM(nettoft) AS nettoft, SUM(afaft) AS afaft, SUM(bruttoft) AS bruttoft
+FROM vw_afasor GROUP BY szla;
+
+CREATE OR REPLACE VIEW vw_szlaosszeg1 AS
+SELECT szla, SUM(netto) AS netto, SUM(afa) AS afa, SUM(brutto) AS brutto,
+  SUM(nettoft) AS nettoft, SUM(afaft) AS afaft, SUM(bruttoft) AS bruttoft
+FROM vw_afasor1 GROUP BY szla;
