@@ -5,9 +5,11 @@
 #include "Beall.h"
 #include "Connection.h"
 #include "KozosDB.h"
+#include "Mozgas.h"
 #include "PirelSzlaXml.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
+#include "engine/Document.h"
 #include "engine/Report.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/money/SorOsszeg.h"
@@ -81,6 +83,8 @@ struct Eset {
     Harmas osszes;
     Harmas osszesFt;
     std::vector<const char*> nyomtatas; // figures the printed invoice shows
+    const char* szerkNetto;             // the editor's totals
+    const char* szerkBrutto;
 };
 
 const std::vector<Eset>& Esetek() {
@@ -94,7 +98,9 @@ const std::vector<Eset>& Esetek() {
          {{"105.00", "28.00", "133.00"}},
          {"105.00", "28.00", "133.00"},
          {"105.00", "28.00", "133.00"},
-         {"101", "128", "105", "133"}},
+         {"101", "128", "105", "133"},
+         "105",
+         "133"},
         {"negative line and quantity 2",
          "HUF",
          "1",
@@ -104,7 +110,9 @@ const std::vector<Eset>& Esetek() {
          {{"119699.00", "32319.00", "152018.00"}},
          {"119699.00", "32319.00", "152018.00"},
          {"119699.00", "32319.00", "152018.00"},
-         {"-128", "119 800", "32 346", "152 146", "119 699", "32 319", "152 018"}},
+         {"-128", "119 800", "32 346", "152 146", "119 699", "32 319", "152 018"},
+         "119 699",
+         "152 018"},
         {"x.xx5 halves in euro, a line and its negative",
          "EUR",
          "400",
@@ -116,7 +124,9 @@ const std::vector<Eset>& Esetek() {
          {{"10.01", "2.70", "12.71"}, {"0.00", "0.00", "0.00"}},
          {"10.01", "2.70", "12.71"},
          {"4004.00", "1080.00", "5084.00"},
-         {"-1.06", "12.71.- EUR", "1 080"}},
+         {"-1.06", "12.71.- EUR", "1 080"},
+         "10.01",
+         "12.71"},
         {"many small lines: the row is the sum of its lines",
          "EUR",
          "1",
@@ -126,7 +136,9 @@ const std::vector<Eset>& Esetek() {
          {{"0.07", "0.00", "0.07"}},
          {"0.07", "0.00", "0.07"},
          {"0.07", "0.00", "0.07"},
-         {"0.07.- EUR"}},
+         {"0.07.- EUR"},
+         "0.07",
+         "0.07"},
         {"foreign currency at a six-decimal rate",
          "EUR",
          "392.123456",
@@ -138,8 +150,9 @@ const std::vector<Eset>& Esetek() {
          {{"12.34", "3.34", "15.68"}, {"11.00", "1.98", "12.98"}},
          {"23.34", "5.32", "28.66"},
          {"9152.17", "2086.09", "11238.26"},
-         {"31.36", "-15.68", "12.34", "15.68", "23.34", "5.32", "28.66.- EUR", "(392.12)",
-          "2 086"}},
+         {"31.36", "-15.68", "12.34", "15.68", "23.34", "5.32", "28.66.- EUR", "(392.12)", "2 086"},
+         "23.34",
+         "28.66"},
     };
     return esetek;
 }
@@ -159,9 +172,14 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         saved_ = Beall;
+        BeallNoLogin(Beall);
+        Beall.Felhasznalo = QStringLiteral("teszt");
+        Beall.OrszagHU = true;
+        Beall.Alapvat = QStringLiteral("HUF");
+        Beall.Alapnetto = true;
+        Beall.Telephely = 1;
         Beall.Formatft = QStringLiteral("### ### ##0.##");
         Beall.Formatdb = QStringLiteral("### ### ##0.###");
-        Beall.Kellarfolyam = true;
     }
     void TearDown() override {
         Beall = saved_;
@@ -182,10 +200,27 @@ TEST_F(MainroadMoneyTest, AwkwardDocumentsAddUpEverywhere) {
         for (const Sor& s : e.sorok)
             SorHozza(k, s);
         SqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+        {
+            // The editor shows the same line and document totals.
+            Tfrm_Mozgas w(QStringLiteral("S"), k);
+            w.betolt();
+            EXPECT_EQ(w.nettoText(), QString::fromUtf8(e.szerkNetto));
+            EXPECT_EQ(w.bruttoText(), QString::fromUtf8(e.szerkBrutto));
+            ASSERT_EQ(w.sorCount(), int(e.sorok.size()));
+            for (int i = 0; i < w.sorCount(); ++i) {
+                EXPECT_EQ(Decimal::FromVariant(w.sorValue(i, QStringLiteral("ossz_netto"))),
+                          *Decimal::Parse(QLatin1String(e.sorOsszeg[size_t(i)].netto)));
+                EXPECT_EQ(Decimal::FromVariant(w.sorValue(i, QStringLiteral("ossz_brutto"))),
+                          *Decimal::Parse(QLatin1String(e.sorOsszeg[size_t(i)].brutto)));
+            }
+        }
         for (const bool konyvelt : {false, true}) {
             if (konyvelt)
                 SqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+            // Print and money views: "1" marks the draft ones; the online
+            // invoice views: "1" marks the booked ones.
             const QString n = konyvelt ? QString() : QStringLiteral("1");
+            const QString p = konyvelt ? QStringLiteral("1") : QString();
             const std::string all = konyvelt ? "booked" : "draft";
             const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
 
@@ -195,7 +230,7 @@ TEST_F(MainroadMoneyTest, AwkwardDocumentsAddUpEverywhere) {
             const auto nyomtat = Sorok(QStringLiteral("SELECT * FROM vw_szlaprint") + n + w +
                                        QStringLiteral(" ORDER BY sor"));
             ASSERT_EQ(nyomtat.size(), sorok.size()) << all;
-            const auto pirel = Sorok(QStringLiteral("SELECT * FROM vw_pirel2") + n + w +
+            const auto pirel = Sorok(QStringLiteral("SELECT * FROM vw_pirel2") + p + w +
                                      QStringLiteral(" ORDER BY lineNumber"));
             ASSERT_EQ(pirel.size(), sorok.size()) << all;
             for (qsizetype i = 0; i < sorok.size(); ++i) {
@@ -224,13 +259,13 @@ TEST_F(MainroadMoneyTest, AwkwardDocumentsAddUpEverywhere) {
             HarmasEll(fej[0], "netto", "afa", "brutto", e.osszes, all + " stored header");
             EXPECT_EQ(Ertek(fej[0], "afaft"), QString::fromLatin1(e.osszesFt.afa)) << all;
 
-            const auto ossz = Sorok(QStringLiteral("SELECT * FROM vw_pirel4") + n + w);
+            const auto ossz = Sorok(QStringLiteral("SELECT * FROM vw_pirel4") + p + w);
             ASSERT_EQ(ossz.size(), 1);
             HarmasEll(ossz[0], "invoiceNetAmount", "invoiceVatAmount", "invoiceGrossAmount",
                       e.osszes, all + " online totals");
             HarmasEll(ossz[0], "invoiceNetAmountHUF", "invoiceVatAmountHUF",
                       "invoiceGrossAmountHUF", e.osszesFt, all + " online totals");
-            const auto rata = Sorok(QStringLiteral("SELECT * FROM vw_pirel3") + n + w +
+            const auto rata = Sorok(QStringLiteral("SELECT * FROM vw_pirel3") + p + w +
                                     QStringLiteral(" ORDER BY vatPercentage DESC"));
             ASSERT_EQ(rata.size(), qsizetype(e.afaSor.size()));
             for (qsizetype i = 0; i < rata.size(); ++i)
@@ -241,8 +276,8 @@ TEST_F(MainroadMoneyTest, AwkwardDocumentsAddUpEverywhere) {
             auto report = BuildSzlaReport(k, {});
             const rpt::Document doc = rpt::Layout(*report);
             QStringList szoveg;
-            for (int p = 0; p < doc.pageCount(); ++p)
-                szoveg << doc.texts(p);
+            for (int lap = 0; lap < doc.pageCount(); ++lap)
+                szoveg << doc.texts(lap);
             for (const char* t : e.nyomtatas)
                 EXPECT_TRUE(szoveg.contains(QString::fromUtf8(t)))
                     << all << " print lacks " << t << "\n"
