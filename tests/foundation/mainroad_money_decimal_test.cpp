@@ -2,6 +2,7 @@
 #include "Amounts.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/money/SorOsszeg.h"
+#include "ListSql.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,13 @@ TEST(MainroadMoneyDecimal, LineRule) {
     }
     EXPECT_EQ(PenzTizedes(QStringLiteral("HUF")), 0);
     EXPECT_EQ(PenzTizedes(QStringLiteral("EUR")), 2);
+}
+
+// A list pages on by the values of its last row: a DECIMAL key goes back as
+// its digits (17 binary digits of 0.1 compare above the stored 0.10, and
+// the rows at the page boundary would be skipped).
+TEST(MainroadMoneyDecimal, ListPageKeysKeepTheDecimalsDigits) {
+    EXPECT_EQ(SqlValue(QVariant(0.1)), QStringLiteral("0.1"));
+    EXPECT_EQ(SqlValue(QVariant(152146.37)), QStringLiteral("152146.37"));
+    EXPECT_EQ(SqlValue(QVariant(-1234.5)), QStringLiteral("-1234.5"));
 }
