@@ -324,14 +324,14 @@ FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 12;
 INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (12, 1, 'TANACSADAS', 'Szaktanácsadás', 8, 50, 50, 0, 50, 15, 0, '', 'óra', CURDATE() - INTERVAL 3 DAY, 0);
 
--- Header totals from the lines, as the server's recomputation keeps them.
+-- Header totals from the lines, as the server's recomputation keeps them
+-- (the money views of 1100_penz.sql).
 UPDATE szla s JOIN (
-  SELECT szla, SUM(netto * db) n, SUM(afa * db) a, SUM(brutto * db) b FROM szla_sor GROUP BY szla
+  SELECT szla, netto, afa, brutto, afaft FROM vw_szlaosszeg
   UNION ALL
-  SELECT szla, SUM(netto * db), SUM(afa * db), SUM(brutto * db) FROM szla_sor1 GROUP BY szla
+  SELECT szla, netto, afa, brutto, afaft FROM vw_szlaosszeg1
 ) t ON t.szla = s.szla
-SET s.netto = ROUND(t.n, 2), s.afa = ROUND(t.a, 2), s.brutto = ROUND(t.b, 2),
-    s.afaft = ROUND(t.a * s.vatszorzo, 0);
+SET s.netto = t.netto, s.afa = t.afa, s.brutto = t.brutto, s.afaft = t.afaft;
 
 UPDATE szla SET fizetve = 'I', penzfizetve = brutto, dat_fizetve = dat_kiadva WHERE szla IN (1, 3);
 INSERT INTO kifizetes (szla, osszeg, datum, bizonylat, felhasznalo)
