@@ -97,10 +97,10 @@ private:
         if (street.trimmed().isEmpty())
             fail(QStringLiteral("Nem megfelelő vevő cím"));
     }
-    void number(const QString& name, const QString& format, const Decimal& v) {
+    void exact(const QString& name, const QString& format, const Decimal& v) {
         x_.AddStr(name, FormatFloatDelphi(format, v));
     }
-    void amount(const QString& name, const Decimal& v) { number(name, kFmtAmount, v); }
+    void amount(const QString& name, const Decimal& v) { exact(name, kFmtAmount, v); }
     void vatRate(const QSqlRecord& r, bool alwaysPercentage);
     void head();
     void supplier();
@@ -277,7 +277,7 @@ void Writer::detail() {
     x_.AddBool(QStringLiteral("periodicalSettlement"), Yes(h, "periodicalSettlement"));
     x_.AddBool(QStringLiteral("smallBusinessIndicator"), Yes(h, "smallBusinessIndicator"));
     x_.AddStr(QStringLiteral("currencyCode"), Str(h, "currencyCode"));
-    number(QStringLiteral("exchangeRate"), kFmtRate, Dec(h, "exchangeRate"));
+    exact(QStringLiteral("exchangeRate"), kFmtRate, Dec(h, "exchangeRate"));
     x_.AddStr(QStringLiteral("paymentMethod"), Str(h, "paymentMethod"));
     x_.AddDate(QStringLiteral("paymentDate"), Date(h, "paymentDate"));
     x_.AddBool(QStringLiteral("cashAccountingIndicator"), Yes(h, "cashAccountingIndicator"));
@@ -334,7 +334,7 @@ void Writer::line(const QSqlRecord& l, int number) {
             x_.AddStr(QStringLiteral("advanceOriginalInvoice"), Str(l, "advanceOriginalInvoice"));
             x_.AddDate(QStringLiteral("advancePaymentDate"), Date(l, "advancePaymentDate"));
             // The service takes at most six decimals.
-            number(QStringLiteral("advanceExchangeRate"), QString(),
+            exact(QStringLiteral("advanceExchangeRate"), QString(),
                    Dec(l, "advanceExchangeRate").Rounded(6));
             x_.FinishNode();
         }
@@ -359,15 +359,15 @@ void Writer::line(const QSqlRecord& l, int number) {
                                                              ? QStringLiteral("false")
                                                              : QStringLiteral("true"));
     x_.AddStr(QStringLiteral("lineDescription"), OneLine(Str(l, "lineDescription")).left(512));
-    number(QStringLiteral("quantity"), kFmtQty, Dec(l, "quantity"));
+    exact(QStringLiteral("quantity"), kFmtQty, Dec(l, "quantity"));
     QString unit = Str(l, "unitOfMeasure");
     if (unit.isEmpty())
         unit = QStringLiteral("OWN");
     x_.AddStr(QStringLiteral("unitOfMeasure"), unit);
     if (unit == QLatin1String("OWN"))
         x_.AddStr(QStringLiteral("unitOfMeasureOwn"), Str(l, "unitOfMeasureOwn").left(50));
-    number(QStringLiteral("unitPrice"), kFmtPrice, Dec(l, "unitPrice"));
-    number(QStringLiteral("unitPriceHUF"), kFmtPrice, Dec(l, "unitPriceHUF"));
+    exact(QStringLiteral("unitPrice"), kFmtPrice, Dec(l, "unitPrice"));
+    exact(QStringLiteral("unitPriceHUF"), kFmtPrice, Dec(l, "unitPriceHUF"));
     x_.AddNode(QStringLiteral("lineAmountsNormal"));
     x_.AddNode(QStringLiteral("lineNetAmountData"));
     amount(QStringLiteral("lineNetAmount"), Dec(l, "lineNetAmount"));

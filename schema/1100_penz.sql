@@ -1,7 +1,7 @@
 -- Money: the one place where the amounts of document lines, VAT rows and
 -- document totals are computed. The stored totals of the headers, the
 -- editor, the prints, the lists, the summaries and the online invoice data
--- all read these functions and views, so every figure of a document agrees
+-- all read these views, so every figure of a document agrees
 -- with every other to the last unit.
 --
 -- The rule (the program's foundation/money/SorOsszeg follows it):
@@ -23,81 +23,61 @@
 
 DELIMITER //
 
--- Decimals of amounts in a currency.
-CREATE OR REPLACE FUNCTION fn_penz_tizedes(pvat VARCHAR(3)) RETURNS INT
-  DETERMINISTIC NO SQL
-BEGIN
-  RETURN IF(COALESCE(TRIM(pvat), '') IN ('', 'HUF'), 0, 2);
-END //
-
 -- The exchange rate that converts a document's amounts to forints (1 for a
 -- forint document, and for a rate that was never set).
 CREATE OR REPLACE FUNCTION fn_arfolyam(pvat VARCHAR(3), pszorzo DECIMAL(12,6))
   RETURNS DECIMAL(12,6)
   DETERMINISTIC NO SQL
 BEGIN
-  RETURN IF(COALESCE(TRIM(pvat), '') IN ('', 'HUF') OR COALESCE(pszorzo, 0) <= 0, 1, pszorzo);
-END //
-
-CREATE OR REPLACE FUNCTION fn_sor_netto(pdb DECIMAL(15,3), pegysar DECIMAL(18,6), ptizedes INT)
-  RETURNS DECIMAL(18,2)
-  DETERMINISTIC NO SQL
-BEGIN
-  RETURN ROUND(pdb * pegysar, ptizedes);
-END //
-
-CREATE OR REPLACE FUNCTION fn_sor_afa(pdb DECIMAL(15,3), pegysar DECIMAL(18,6),
-    pkulcs DECIMAL(5,2), ptizedes INT) RETURNS DECIMAL(18,2)
-  DETERMINISTIC NO SQL
-BEGIN
-  RETURN ROUND(fn_sor_netto(pdb, pegysar, ptizedes) * pkulcs / 100, ptizedes);
-END //
-
--- An amount of the document's currency in forints, to the fillér.
-CREATE OR REPLACE FUNCTION fn_ft(posszeg DECIMAL(18,2), parfolyam DECIMAL(12,6))
-  RETURNS DECIMAL(18,2)
-  DETERMINISTIC NO SQL
-BEGIN
-  RETURN ROUND(posszeg * parfolyam, 2);
+  RETURN IF(COALESCE(pvat, '') IN ('', 'HUF') OR COALESCE(pszorzo, 0) <= 0, 1, pszorzo);
 END //
 
 DELIMITER ;
 
 -- Line amounts: vw_sorosszeg of booked lines (szla_sor), vw_sorosszeg1 of
--- draft lines (szla_sor1).
+-- draft lines (szla_sor1). The two are the same text over the two tables;
+-- the rule is written in plain expressions (no routine call per line), so
+-- summaries over many documents stay fast. tizedes: decimals of the
+-- currency; arfolyam: the rate to forints.
 CREATE OR REPLACE VIEW vw_sorosszeg AS
-SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar, h.vat,
-  fn_penz_tizedes(h.vat) AS tizedes,
-  fn_arfolyam(h.vat, h.vatszorzo) AS arfolyam,
-  fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)) AS sornetto,
-  fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)) AS sorafa,
-  fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat))
-    + fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)) AS sorbrutto,
-  fn_ft(fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)), fn_arfolyam(h.vat, h.vatszorzo))
-    AS sornettoft,
-  fn_ft(fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)),
-        fn_arfolyam(h.vat, h.vatszorzo)) AS sorafaft,
-  fn_ft(fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)), fn_arfolyam(h.vat, h.vatszorzo))
-    + fn_ft(fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)),
-            fn_arfolyam(h.vat, h.vatszorzo)) AS sorbruttoft
-FROM szla_sor l JOIN szla h ON (h.szla = l.szla);
+SELECT n.szla, n.sor, n.cikkszam, n.cikkszam_nev, n.afakod, n.afakulcs, n.db, n.egysar, n.vat,
+  n.tizedes, n.arfolyam, n.sornetto, n.sorafa,
+  CAST(n.sornetto + n.sorafa AS DECIMAL(18,2)) AS sorbrutto,
+  CAST(ROUND(n.sornetto * n.arfolyam, 2) AS DECIMAL(18,2)) AS sornettoft,
+  CAST(ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2)) AS sorafaft,
+  CAST(ROUND(n.sornetto * n.arfolyam, 2) + ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2))
+    AS sorbruttoft
+FROM (
+  SELECT m.*, CAST(ROUND(m.sornetto * m.afakulcs / 100, m.tizedes) AS DECIMAL(18,2)) AS sorafa
+  FROM (
+    SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
+      h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
+      CAST(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS DECIMAL(12,6))
+        AS arfolyam,
+      CAST(ROUND(l.db * l.egysar, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS sornetto
+    FROM szla_sor l JOIN szla h ON (h.szla = l.szla)
+  ) m
+) n;
 
 CREATE OR REPLACE VIEW vw_sorosszeg1 AS
-SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar, h.vat,
-  fn_penz_tizedes(h.vat) AS tizedes,
-  fn_arfolyam(h.vat, h.vatszorzo) AS arfolyam,
-  fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)) AS sornetto,
-  fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)) AS sorafa,
-  fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat))
-    + fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)) AS sorbrutto,
-  fn_ft(fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)), fn_arfolyam(h.vat, h.vatszorzo))
-    AS sornettoft,
-  fn_ft(fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)),
-        fn_arfolyam(h.vat, h.vatszorzo)) AS sorafaft,
-  fn_ft(fn_sor_netto(l.db, l.egysar, fn_penz_tizedes(h.vat)), fn_arfolyam(h.vat, h.vatszorzo))
-    + fn_ft(fn_sor_afa(l.db, l.egysar, l.afakulcs, fn_penz_tizedes(h.vat)),
-            fn_arfolyam(h.vat, h.vatszorzo)) AS sorbruttoft
-FROM szla_sor1 l JOIN szla h ON (h.szla = l.szla);
+SELECT n.szla, n.sor, n.cikkszam, n.cikkszam_nev, n.afakod, n.afakulcs, n.db, n.egysar, n.vat,
+  n.tizedes, n.arfolyam, n.sornetto, n.sorafa,
+  CAST(n.sornetto + n.sorafa AS DECIMAL(18,2)) AS sorbrutto,
+  CAST(ROUND(n.sornetto * n.arfolyam, 2) AS DECIMAL(18,2)) AS sornettoft,
+  CAST(ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2)) AS sorafaft,
+  CAST(ROUND(n.sornetto * n.arfolyam, 2) + ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2))
+    AS sorbruttoft
+FROM (
+  SELECT m.*, CAST(ROUND(m.sornetto * m.afakulcs / 100, m.tizedes) AS DECIMAL(18,2)) AS sorafa
+  FROM (
+    SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
+      h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
+      CAST(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS DECIMAL(12,6))
+        AS arfolyam,
+      CAST(ROUND(l.db * l.egysar, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS sornetto
+    FROM szla_sor1 l JOIN szla h ON (h.szla = l.szla)
+  ) m
+) n;
 
 -- VAT rows: one per VAT code of a document, the sums of its lines.
 CREATE OR REPLACE VIEW vw_afasor AS

@@ -1,7 +1,7 @@
 #pragma once
 // The amounts of a document line, the same rule as the database's money
-// functions (fn_sor_netto, fn_sor_afa, fn_ft in the schema): the editor shows
-// what the server will store, print and report.
+// views (vw_sorosszeg in schema/1100_penz.sql): what the program computes
+// is what the server stores, prints and reports.
 //
 //   net   = quantity x net unit price, rounded to the currency's decimals
 //   VAT   = net x rate / 100, rounded to the currency's decimals
