@@ -1,6 +1,7 @@
 // The main window's lists, filters, search, sorting, summary panel and the
 // command table's wiring.
 #include "Actions.h"
+#include "Amounts.h"
 #include "Beall.h"
 #include "Felhasznalo.h"
 #include "InpIdoszak.h"
@@ -13,6 +14,7 @@
 #include "SegedUtil.h"
 #include "SqlText.h"
 #include "Verzio.h"
+#include "foundation/money/Decimal.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -1156,6 +1158,8 @@ void Tfrm_Main::OsszesitoFrissit(int view) {
                       QString::number(customer) + ");";
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
+    // Quantities and amounts as the server's exact decimals.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(LastSummaryCall))
         throw SqlError::fromQt(q.lastError(), LastSummaryCall);
     const QStringList fields = {"sor", "cikkszam", "cikkszam_nev", "db", "netto", "brutto", "vat"};
@@ -1170,7 +1174,16 @@ void Tfrm_Main::OsszesitoFrissit(int view) {
         QList<QStandardItem*> row;
         for (const QString& f : fields) {
             auto* it = new QStandardItem;
-            it->setData(q.record().value(f), Qt::EditRole);
+            const QVariant v = q.record().value(f);
+            const bool qty = f == QLatin1String("db");
+            if (qty || f == QLatin1String("netto") || f == QLatin1String("brutto")) {
+                it->setData(FormatFloatDelphi(qty ? Beall.Formatdb : Beall.Formatft,
+                                              Decimal::FromVariant(v)),
+                            Qt::DisplayRole);
+                it->setData(int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+            } else {
+                it->setData(v, Qt::EditRole);
+            }
             row << it;
         }
         QryOsszesito->appendRow(row);
