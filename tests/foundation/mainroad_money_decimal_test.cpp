@@ -1,10 +1,16 @@
 // The exact decimal type, the line amount rule and the exact number patterns.
 #include "Amounts.h"
+#include "ListSql.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/money/SorOsszeg.h"
-#include "ListSql.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 

@@ -16,6 +16,12 @@
 #include <QDateEdit>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <ostream>
+
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
