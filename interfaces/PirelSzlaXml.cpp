@@ -5,8 +5,10 @@
 #include "SegedUtil.h"
 #include "foundation/Amounts.h"
 #include "foundation/money/Decimal.h"
+#include "foundation/money/SorOsszeg.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -109,6 +111,7 @@ private:
     void lines();
     void line(const QSqlRecord& l, int number);
     void summary();
+    void checkAmounts();
 
     const PirelSzlaAdat& a_;
     TXml& x_;
@@ -186,6 +189,7 @@ bool Writer::run() {
     if (!dataOnly_)
         lines();
     summary();
+    checkAmounts();
     x_.FinishNode(); // invoice
     x_.FinishNode(); // invoiceMain
     x_.FinishNode(); // InvoiceData
@@ -335,7 +339,7 @@ void Writer::line(const QSqlRecord& l, int number) {
             x_.AddDate(QStringLiteral("advancePaymentDate"), Date(l, "advancePaymentDate"));
             // The service takes at most six decimals.
             exact(QStringLiteral("advanceExchangeRate"), QString(),
-                   Dec(l, "advanceExchangeRate").Rounded(6));
+                  Dec(l, "advanceExchangeRate").Rounded(6));
             x_.FinishNode();
         }
         x_.FinishNode();
@@ -429,6 +433,65 @@ void Writer::summary() {
     amount(QStringLiteral("invoiceGrossAmountHUF"), Dec(t, "invoiceGrossAmountHUF"));
     x_.FinishNode();
     x_.FinishNode();
+}
+
+// The figures sent must be the ones the line rule gives, and add up: every
+// line's amounts follow from its quantity, unit price and rate, gross = net
+// + VAT, the rate rows are the sums of their lines and the totals the sums
+// of the rows, in the currency and in forints. A database whose routines
+// compute otherwise (an older schema) must not report.
+void Writer::checkAmounts() {
+    const QSqlRecord& h = a_.head;
+    const int tizedes = PenzTizedes(Str(h, "currencyCode"));
+    const Decimal arfolyam = Dec(h, "exchangeRate");
+    struct Sum {
+        SorOsszeg a, ft;
+        static void plus(SorOsszeg& to, const SorOsszeg& x) {
+            to.netto += x.netto;
+            to.afa += x.afa;
+            to.brutto += x.brutto;
+        }
+        void add(const SorOsszeg& x, const SorOsszeg& y) {
+            plus(a, x);
+            plus(ft, y);
+        }
+    };
+    auto read = [](const QSqlRecord& r, const char* n, const char* a, const char* b) {
+        return SorOsszeg{Dec(r, n), Dec(r, a), Dec(r, b)};
+    };
+    auto same = [](const SorOsszeg& x, const SorOsszeg& y) {
+        return x.netto == y.netto && x.afa == y.afa && x.brutto == y.brutto &&
+               y.brutto == y.netto + y.afa;
+    };
+    QHash<int, Sum> byCode;
+    Sum all;
+    int n = 0;
+    for (const QSqlRecord& l : a_.lines) {
+        ++n;
+        const SorOsszeg rule = SorOsszegSzamol(Dec(l, "quantity"), Dec(l, "unitPrice"),
+                                               Dec(l, "vatPercentage") * Decimal(100), tizedes);
+        const SorOsszeg ruleFt = SorForintban(rule, arfolyam);
+        if (!same(rule, read(l, "lineNetAmount", "lineVatAmount", "lineGrossAmountNormal")) ||
+            !same(ruleFt,
+                  read(l, "lineNetAmountHUF", "lineVatAmountHUF", "lineGrossAmountNormalHUF")))
+            fail(QStringLiteral("Hibás összeg a számla %1. sorában.").arg(n));
+        byCode[Int(l, "afakod")].add(rule, ruleFt);
+        all.add(rule, ruleFt);
+    }
+    if (dataOnly_)
+        return;
+    for (const QSqlRecord& r : a_.rates) {
+        const Sum& sum = byCode[Int(r, "afakod")];
+        if (!same(sum.a, read(r, "vatRateNetAmount", "vatRateVatAmount", "vatRateGrossAmount")) ||
+            !same(sum.ft,
+                  read(r, "vatRateNetAmountHUF", "vatRateVatAmountHUF", "vatRateGrossAmountHUF")))
+            fail(QStringLiteral("Hibás áfaösszesítő sor a számlán."));
+    }
+    const QSqlRecord& t = a_.totals;
+    if (!same(all.a, read(t, "invoiceNetAmount", "invoiceVatAmount", "invoiceGrossAmount")) ||
+        !same(all.ft,
+              read(t, "invoiceNetAmountHUF", "invoiceVatAmountHUF", "invoiceGrossAmountHUF")))
+        fail(QStringLiteral("Hibás végösszeg a számlán."));
 }
 
 QList<QSqlRecord> Rows(const QString& view, int szla, const QString& order) {

@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -293,7 +294,11 @@ TEST_F(MainroadMoneyTest, AwkwardDocumentsAddUpEverywhere) {
             PirelSzlaAdat adat;
             ASSERT_TRUE(PirelSzlaAdatBetolt(k, konyvelt, adat));
             TXml xml;
+            sink.shown.clear();
             PirelSzlaXml(adat, xml, nullptr);
+            for (const QString& t : sink.texts())
+                EXPECT_FALSE(t.startsWith(QStringLiteral("Hibás")))
+                    << all << ": " << t.toStdString();
             const QString x = xml.GetXml(false);
             for (const auto& [elem, ertek] : {std::pair{"invoiceNetAmount", e.osszes.netto},
                                               {"invoiceVatAmount", e.osszes.afa},
@@ -396,5 +401,53 @@ TEST_F(MainroadMoneyTest, ProgramLineRuleEqualsTheServers) {
             EXPECT_EQ(f.afa, Dec(r, "sorafaft")) << hol;
             EXPECT_EQ(f.brutto, Dec(r, "sorbruttoft")) << hol;
         }
+    }
+}
+
+// The invoice data is not sent with figures that break the rule or do not
+// add up: a line, a rate row or a total changed by one cent is refused.
+TEST_F(MainroadMoneyTest, InvoiceDataWithFiguresThatDoNotAddUpIsRefused) {
+    const int k = UjSzla(QStringLiteral("EUR"), QStringLiteral("392.123456"));
+    SorHozza(k, {"2", "12.345", 1});
+    SorHozza(k, {"1.5", "7.333333", 2});
+    SqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+    struct Eset {
+        const char* nev;
+        std::function<void(PirelSzlaAdat&)> ront;
+        const char* uzenet; // nullptr: no amount message
+    };
+    const auto cent = [](QSqlRecord& r, const char* mezo) {
+        r.setValue(QLatin1String(mezo),
+                   (Decimal::FromVariant(r.value(QLatin1String(mezo))) + *Decimal::Parse("0.01"))
+                       .ToString());
+    };
+    const std::vector<Eset> esetek = {
+        {"untouched", [](PirelSzlaAdat&) {}, nullptr},
+        {"line VAT", [&](PirelSzlaAdat& a) { cent(a.lines[1], "lineVatAmount"); },
+         "Hibás összeg a számla 2. sorában."},
+        {"line forint gross",
+         [&](PirelSzlaAdat& a) { cent(a.lines[0], "lineGrossAmountNormalHUF"); },
+         "Hibás összeg a számla 1. sorában."},
+        {"rate row net", [&](PirelSzlaAdat& a) { cent(a.rates[0], "vatRateNetAmount"); },
+         "Hibás áfaösszesítő sor a számlán."},
+        {"total forint VAT", [&](PirelSzlaAdat& a) { cent(a.totals, "invoiceVatAmountHUF"); },
+         "Hibás végösszeg a számlán."},
+    };
+    for (const Eset& e : esetek) {
+        PirelSzlaAdat adat;
+        ASSERT_TRUE(PirelSzlaAdatBetolt(k, true, adat));
+        ASSERT_EQ(adat.lines.size(), 2);
+        e.ront(adat);
+        sink.shown.clear();
+        TXml xml;
+        PirelSzlaXml(adat, xml, nullptr);
+        QStringList hibak;
+        for (const QString& t : sink.texts())
+            if (t.startsWith(QStringLiteral("Hibás")))
+                hibak << t;
+        if (e.uzenet)
+            EXPECT_EQ(hibak, QStringList{QString::fromUtf8(e.uzenet)}) << e.nev;
+        else
+            EXPECT_TRUE(hibak.isEmpty()) << e.nev << ": " << hibak.join('|').toStdString();
     }
 }

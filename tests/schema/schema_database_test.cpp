@@ -458,13 +458,11 @@ TEST_F(SchemaDemoTest, DemoDataIsASmallConsistentCompany) {
             .toInt(),
         0);
     // Header totals are the sums of the lines; every document has its customer.
-    EXPECT_EQ(
-        scalar(
-            "SELECT COUNT(*) FROM szla s JOIN (SELECT szla, SUM(brutto * db) b FROM szla_sor "
-            "GROUP BY szla UNION ALL SELECT szla, SUM(brutto * db) FROM szla_sor1 GROUP BY szla) t "
-            "ON t.szla = s.szla WHERE ABS(s.brutto - t.b) > 0.01")
-            .toInt(),
-        0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s JOIN (SELECT szla, brutto b FROM vw_szlaosszeg "
+                     "UNION ALL SELECT szla, brutto FROM vw_szlaosszeg1) t "
+                     "ON t.szla = s.szla WHERE s.brutto <> t.b")
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s LEFT JOIN ugyfel u ON u.ugyfel = s.ugyfel "
                      "WHERE u.ugyfel IS NULL OR u.ugyfel_nev <> s.ugyfel_nev")
                   .toInt(),

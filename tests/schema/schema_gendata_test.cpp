@@ -89,13 +89,11 @@ TEST_F(SchemaGenDataTest, SmallRunGivesConsistentRowsAndCanBeRepeated) {
         0);
     EXPECT_GT(scalar("SELECT COUNT(*) FROM szla WHERE konyvelve = 'N'").toInt(), 0);
     // Totals are the sums of the lines; dates lie within the two years.
-    EXPECT_EQ(
-        scalar(
-            "SELECT COUNT(*) FROM szla s JOIN (SELECT szla, SUM(brutto * db) b FROM szla_sor "
-            "GROUP BY szla UNION ALL SELECT szla, SUM(brutto * db) FROM szla_sor1 GROUP BY szla) t "
-            "ON t.szla = s.szla WHERE ABS(s.brutto - t.b) > 0.01")
-            .toInt(),
-        0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s JOIN (SELECT szla, brutto b FROM vw_szlaosszeg "
+                     "UNION ALL SELECT szla, brutto FROM vw_szlaosszeg1) t "
+                     "ON t.szla = s.szla WHERE s.brutto <> t.b")
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE dat_kiadva < CURDATE() - INTERVAL 2 YEAR "
                      "OR dat_kiadva > CURDATE() OR dat_kiadva IS NULL")
                   .toInt(),
