@@ -99,9 +99,11 @@ BEGIN
   IF v_tip IN ('J', 'W', 'X') THEN
     IF v_eredeti > 0 THEN
       SELECT szla INTO v_zar FROM szla WHERE szla = v_eredeti FOR UPDATE;
+      -- A locking read of the booked modifications only, through their
+      -- unique key: it sees the latest ones and never waits for a draft
+      -- that another booking holds.
       SELECT COALESCE(MAX(modositdb), 0) + 1 INTO v_idx FROM szla
-        WHERE eredeti = v_eredeti AND konyvelve = 'I' AND szlatip IN ('J', 'W', 'X')
-          AND szla <> pszla
+        WHERE modositas_egyedi = CONCAT('#', v_eredeti)
         LOCK IN SHARE MODE;
     ELSEIF v_str <> '' THEN
       INSERT INTO szla_modszamlalo (eredetistr, utolso) VALUES (v_str, 1)

@@ -31,10 +31,6 @@ const char* const kDbVar = "PENNAR_ONLINE_MUNKA_DB";
 const char* const kSzlaVar = "PENNAR_ONLINE_MUNKA_SZLAK";
 const char* const kEgyszerVar = "PENNAR_ONLINE_MUNKA_EGYSZER";
 
-std::string S(const QString& s) {
-    return s.toStdString();
-}
-
 QList<int> Kulcsok(const QByteArray& text) {
     QList<int> out;
     for (const QByteArray& k : text.split(','))
