@@ -379,6 +379,27 @@ BEGIN
             AND szlatip IN ('S', 'E', 'J', 'W', 'X'));
 END //
 
+-- 'I' when a modifying draft would take an item of its chain (the original
+-- and its booked modifications) below zero in value: it credits more than
+-- the invoice still holds. Advance deductions are negative by nature and
+-- left out.
+CREATE OR REPLACE FUNCTION fn_pirel_lanc_alatt(pszla INT, peredeti INT) RETURNS CHAR(1)
+  READS SQL DATA
+BEGIN
+  RETURN IF(EXISTS (
+    SELECT 1 FROM (
+      SELECT l.cikkszam, l.db * l.netto AS ertek FROM szla_sor l
+        WHERE l.eloleg <> 'I'
+          AND (l.szla = peredeti
+               OR l.szla IN (SELECT m.szla FROM szla m
+                             WHERE m.eredeti = peredeti AND m.konyvelve = 'I'
+                               AND m.szlatip IN ('J', 'W')))
+      UNION ALL
+      SELECT l.cikkszam, l.db * l.netto FROM szla_sor1 l
+        WHERE l.szla = pszla AND l.eloleg <> 'I') x
+    GROUP BY x.cikkszam HAVING SUM(x.ertek) < -0.005), 'I', 'N');
+END //
+
 -- The pre-send check of a draft: one row, the first failing code of table
 -- pirelhiba and its text, or -1 when the document may be sent.
 CREATE OR REPLACE PROCEDURE sp_pirelell(IN pszla INT)
@@ -452,6 +473,8 @@ BEGIN
     SET v_kod = 24;
   ELSEIF (SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = pszla) > 0 THEN
     SET v_kod = 25;
+  ELSEIF v_tip IN ('J', 'W') AND v_eredeti > 0 AND fn_pirel_lanc_alatt(pszla, v_eredeti) = 'I' THEN
+    SET v_kod = 28;
   END IF;
   SELECT v_kod AS pirelhiba,
     COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = v_kod), '') AS pirelhiba_nev;

@@ -1,5 +1,6 @@
 -- Modification indexes that stay unique per original, claims of the online
--- report, and the counter of modifications of invoices kept elsewhere.
+-- report, the counter of modifications of invoices kept elsewhere, and the
+-- pre-send check's text for a modification that credits too much.
 -- Booked modifications get the index that was reported for them (the count
 -- of the original's modifications up to them, as the views gave it); only a
 -- repeated index of modifications without an original in this database is
@@ -48,3 +49,6 @@ INSERT IGNORE INTO szla_modszamlalo (eredetistr, utolso)
   SELECT eredetistr, MAX(modositdb) FROM szla
   WHERE eredeti <= 0 AND konyvelve = 'I' AND szlatip IN ('J', 'W', 'X') AND eredetistr <> ''
   GROUP BY eredetistr;
+
+INSERT IGNORE INTO pirelhiba (pirelhiba, pirelhiba_nev) VALUES
+(28, 'A módosítás többet ír jóvá, mint amennyi a számlán és korábbi módosításain maradt.');

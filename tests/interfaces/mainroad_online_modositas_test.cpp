@@ -95,6 +95,13 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
                      -1),
               0);
 
+    // A third one starts from nothing left and may not credit more.
+    const int j3 = SzlaMasol(s, "J", -1);
+    EXPECT_EQ(Mennyisegek(j3).size(), 8);
+    EXPECT_LT(SqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 0);
+    SqlExec(QStringLiteral("UPDATE szla_sor1 SET db = db - 1 WHERE szla = %1 AND sor = 1").arg(j3));
+    EXPECT_EQ(SqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 28);
+
     const int s2 = Konyvelt("S", 2, {{"A4-80", 1, 1890, 1}, {"TOLL-KEK", 3, 120, 1}});
     const int w = SzlaMasol(s2, "W", -1);
     ASSERT_TRUE(SpKonyveles(w));
