@@ -222,3 +222,46 @@ TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
             ++queries;
     EXPECT_EQ(queries, 1);
 }
+
+// A report whose answer was lost is not sent again while the service holds
+// another invoice under the number, or cannot be asked.
+TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) {
+    struct Case {
+        const char* what;
+        bool masikSzamla;
+        bool nincsValasz;
+        const char* nav1;
+        int elteres; // log rows naming what differs
+    };
+    const Case cases[] = {
+        {"another invoice holds the number", true, false, "ERROR", 1},
+        {"the service cannot be asked", false, true, kPirelBizonytalan, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1")
+                    .arg(k));
+        if (c.masikSzamla)
+            nav.addHeldInvoice(QStringLiteral("<InvoiceData xmlns=\"http://schemas.nav.gov.hu/OSA/"
+                                              "3.0/data\"><invoiceNumber>%1</invoiceNumber>"
+                                              "<invoiceIssueDate>2020-01-01</invoiceIssueDate>"
+                                              "</InvoiceData>")
+                                   .arg(Oszlop(k, "szlastr"))
+                                   .toUtf8());
+        nav.setFault(c.nincsValasz ? NavDouble::Fault::Html503 : NavDouble::Fault::None, 0, 503, {},
+                     "queryInvoiceData");
+        QString msg;
+        EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+        EXPECT_FALSE(msg.isEmpty());
+        EXPECT_EQ(Feltoltesek(), 0);
+        EXPECT_EQ(Oszlop(k, "nav1"), c.nav1);
+        EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
+                                        "tipus = %2")
+                             .arg(k)
+                             .arg(PirelElteres),
+                         -1),
+                  c.elteres);
+        EXPECT_EQ(Foglalasok(), 0);
+    }
+}
