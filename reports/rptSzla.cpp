@@ -120,6 +120,19 @@ bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     return true;
 }
 
+QStringList SzlaZaradekSorok(const QStringList& zaradek, const QString& printed) {
+    QStringList out;
+    const QString already = printed.simplified();
+    for (const QString& z : zaradek) {
+        const QString text = z.simplified();
+        if (text.isEmpty() || text.compare(already, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!out.contains(text, Qt::CaseInsensitive))
+            out << text;
+    }
+    return out;
+}
+
 // ---- dispatcher -------------------------------------------------------------------
 
 QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma) {
@@ -230,6 +243,8 @@ void BuildReceivedParties(Band& t, const Header& h) {
 void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QString& engSzam) {
     Band& t = r.titleBand;
     t.height = 80;
+    // How far the buyer's rows push the period row and the boxes down.
+    double extra = 0;
     if (!Beall.Pic1.isEmpty() && QFile::exists(Beall.Pic1)) {
         const QImage logo(Beall.Pic1);
         if (!logo.isNull())
@@ -273,8 +288,10 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
             y += 3.5;
         };
         QString tadoszam = MaskDisplay(Beall.Adoszammaszk, h.s("tadoszam"));
-        if (!h.s("tkozadoszam").isEmpty())
-            tadoszam += QStringLiteral(", ") + h.s("tkozadoszam");
+        // On an intra-community supply the view falls back to the issuer's
+        // community VAT number when the header has none.
+        if (!h.s("tkozadoszamstr").isEmpty())
+            tadoszam += QStringLiteral(", ") + h.s("tkozadoszamstr");
         issuerRow(QStringLiteral("QRLabel28"), QStringLiteral("Adószám/EUVAT"), tadoszam);
         issuerRow(QStringLiteral("QRLabel30"), QStringLiteral("Bankszámla"),
                   MaskDisplay(Beall.Bankmaszk, h.s("tulbankszamla")));
@@ -320,6 +337,11 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         };
         buyerRow(QStringLiteral("QRLabel25"), QStringLiteral("Adószám"),
                  MaskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")));
+        // A buyer in another member state is identified by it; printed as
+        // stored, never through the Hungarian tax-number mask.
+        if (!h.s("kozadoszam").trimmed().isEmpty())
+            buyerRow(QStringLiteral("KozAdoszam"), QStringLiteral("Közösségi adószám"),
+                     h.s("kozadoszam").trimmed());
         if (!h.s("idegenadoszam").isEmpty())
             buyerRow(QStringLiteral("QRLabel43"), QStringLiteral("Külf.adószám"),
                      h.s("idegenadoszam"));
@@ -333,10 +355,12 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         }
         buyerRow(QStringLiteral("QRLabel24"), QStringLiteral("Hivatkozás"),
                  RemarkPlain(h.s("mozgaz")).simplified());
+        extra = std::max(0.0, y - 62);
+        t.height += extra;
     }
 
     // Period, currency, rate
-    double y = 62;
+    double y = 62 + extra;
     if (Beall.Vanhonap) {
         Cap(t, QStringLiteral("h1"), QStringLiteral("Időszak"), {0, y, 18, 3.5});
         Val(t, h.s("honap2"), {18, y, 60, 3.5});
@@ -367,7 +391,7 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     };
     const double bw = kWidth / 6;
     for (int i = 0; i < 6; ++i) {
-        const QRectF box(i * bw, 67, bw, 11);
+        const QRectF box(i * bw, 67 + extra, bw, 11);
         t.add(Box(box));
         Cap(t, QString::fromLatin1(boxes[i].name), QString::fromUtf8(boxes[i].caption),
             box.adjusted(1, 0.5, -1, -7), 6);
@@ -441,9 +465,17 @@ void BuildDetail(Report& r, bool reverseCharge) {
         d.add(Field(QStringLiteral("cikkszam"), {8, y2, 30, 3.5})).setSize(7);
     d.add(Field(QStringLiteral("kodtipus"), {38, y2, 14, 3.5})).setSize(7);
     d.add(Field(QStringLiteral("vtsz"), {52, y2, 30, 3.5})).setSize(7);
-    d.add(Field(QStringLiteral("afakulcsstr"), ColRect(6, y2, 3.5)))
+    // An exempt or out-of-scope 0 % line shows its case ("AAM", "KBAET"),
+    // not a rate of 0 %.
+    d.add(ValueField(
+              [](const Context& c) {
+                  const QVariant eset = c.value(QStringLiteral("afaeset"));
+                  return eset.toString().isEmpty() ? c.value(QStringLiteral("afakulcsstr")) : eset;
+              },
+              ColRect(6, y2, 3.5)))
         .setSize(7)
-        .align(Qt::AlignRight);
+        .align(Qt::AlignRight)
+        .setName(QStringLiteral("afakulcsstr"));
     if (Beall.Vansuly) {
         auto heavy = [](const Context& c) {
             return std::round(c.value(QStringLiteral("suly")).toDouble()) != 0;
@@ -574,6 +606,10 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         }
         y += 4;
     }
+    // The statement the forint VAT caption already carries.
+    const QString totalsText = ctx.fa       ? Beall.Faszoveg
+                               : abroadText ? RemarkPlain(h.s("vateuszoveg"))
+                                            : QString();
     if (ctx.fa)
         Cap(s, QStringLiteral("FALabel"), QStringLiteral("FA"), {xc - 20, top, 18, 8}, 18)
             .setBold();
@@ -618,6 +654,16 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         y += 4;
     }
     s.height = y + 1;
+    // The statements of the VAT cases, in Hungarian whatever the customer's
+    // language (their wording is the law's), under the whole block.
+    const QStringList zaradek = SzlaZaradekSorok(tot.zaradek, totalsText);
+    if (!zaradek.isEmpty()) {
+        const double hz = 3.5 * zaradek.size();
+        Band& z = s.addChild(hz + 1.5);
+        Val(z, zaradek.join(QLatin1Char('\n')), {0, 1, kWidth, hz}, 7, true)
+            .autoStretch()
+            .setName(QStringLiteral("Zaradek"));
+    }
 }
 
 void BuildPageHeader(Report& r, const SzlaPrintOptions& o) {
@@ -705,6 +751,12 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
     }
     d.engedelyszam =
         SqlStr(QStringLiteral("SELECT engedelyszam FROM tulajdonos LIMIT 1;"), QString());
+    if (!bejovo) {
+        const auto z =
+            ReadTable(QStringLiteral("CALL sp_szlazaradek(") + IdText(id) + QStringLiteral(");"));
+        for (int i = 0; i < z->rowCount(); ++i)
+            d.zaradek << z->value(i, QStringLiteral("szoveg")).toString();
+    }
     if (!bejovo && Beall.Hatralekaszamlan) {
         auto h = ReadTable(QStringLiteral("CALL sp_hatralek(") + IdText(id) + QStringLiteral(");"));
         // Only on the customer's newest document.

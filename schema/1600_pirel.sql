@@ -329,13 +329,17 @@ BEGIN
   ELSEIF (SELECT COUNT(*) FROM szla_sor1 l LEFT JOIN afakod a ON (a.afakod = l.afakod)
           WHERE l.szla = pszla AND (a.afakod IS NULL OR a.afakod = 0)) > 0 THEN
     SET v_kod = 13;
+  ELSEIF fn_afakod_esetnelkul(pszla) <> '' THEN
+    SET v_kod = 28;
   ELSEIF (SELECT COUNT(*) FROM szla_sor1 WHERE szla = pszla AND TRIM(cikkszam_nev) = '') > 0 THEN
     SET v_kod = 24;
   ELSEIF (SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = pszla) > 0 THEN
     SET v_kod = 25;
   END IF;
+  -- Code 28 names the VAT code in its text.
   SELECT v_kod AS pirelhiba,
-    COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = v_kod), '') AS pirelhiba_nev;
+    REPLACE(COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = v_kod), ''), '%1',
+            IF(v_kod = 28, fn_afakod_esetnelkul(pszla), '%1')) AS pirelhiba_nev;
 END //
 
 DELIMITER ;
