@@ -9,10 +9,12 @@
 #include "Seged.h"
 #include "SqlText.h"
 #include "engine/DataSource.h"
+#include "engine/Units.h"
 #include "rptBejovo.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <cmath>
@@ -217,6 +219,19 @@ Element& Val(Band& b, const QString& text, const QRectF& r, double size = 8, boo
     return b.add(Text(text, r)).setFont(kArial, size, bold);
 }
 
+// Width of a text in Arial of Size points, as the layout measures it.
+double TextWidthMm(const QString& text, double size) {
+    return QFontMetricsF(MakeQFont(Font(kArial, size))).horizontalAdvance(text) / kUnitsPerMm;
+}
+
+// The largest size from Size down to MinSize (half points) at which the
+// text fits WidthMm; MinSize when none does.
+double FittingSize(const QString& text, double widthMm, double size, double minSize) {
+    while (size > minSize && TextWidthMm(text, size) > widthMm)
+        size -= 0.5;
+    return size;
+}
+
 QString Money(double v, int decimals) {
     return SzlaOsszegText(v, decimals);
 }
@@ -339,9 +354,13 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
                  MaskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")));
         // A buyer in another member state is identified by it; printed as
         // stored, never through the Hungarian tax-number mask.
-        if (!h.s("kozadoszam").trimmed().isEmpty())
-            buyerRow(QStringLiteral("KozAdoszam"), QStringLiteral("Közösségi adószám"),
-                     h.s("kozadoszam").trimmed());
+        if (!h.s("kozadoszam").trimmed().isEmpty()) {
+            // The caption is wider than the others.
+            Cap(t, QStringLiteral("KozAdoszam"), QStringLiteral("Közösségi adószám"),
+                {98, y, 25, 3.5});
+            Val(t, h.s("kozadoszam").trimmed(), {123, y, 67, 3.5});
+            y += 3.5;
+        }
         if (!h.s("idegenadoszam").isEmpty())
             buyerRow(QStringLiteral("QRLabel43"), QStringLiteral("Külf.adószám"),
                      h.s("idegenadoszam"));
@@ -562,13 +581,20 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         QString caption = row.nev;
         if (i == 0 && am == QStringLiteral("I"))
             caption = QStringLiteral("AM");
+        // A long code name ("EU-n belüli termékértékesítés (KBAET)") shrinks,
+        // and wraps when that is not enough, instead of running into the
+        // amounts.
+        const double capSize = FittingSize(caption, 32, 8, 6);
+        const double rowH = TextWidthMm(caption, capSize) > 32 ? 5.5 : 3.5;
         // Tag 999: a code name is data, not a design caption.
-        Cap(s, QStringLiteral("lblAfa") + n, caption, {xc, y, 32, 3.5}, 8).setTag(999);
+        Cap(s, QStringLiteral("lblAfa") + n, caption, {xc, y, 32, rowH}, capSize)
+            .setTag(999)
+            .wrap(rowH > 3.5);
         Val(s, Money(row.netto, dec), {xn, y, w, 3.5}).align(Qt::AlignRight);
         Val(s, i == 0 && ctx.fa ? QStringLiteral("FA") : Money(row.afa, dec), {xa, y, w, 3.5})
             .align(Qt::AlignRight);
         Val(s, Money(row.brutto, dec), {xb, y, w, 3.5}).align(Qt::AlignRight);
-        y += 3.5;
+        y += rowH;
     }
     s.add(Line(xc, y + 0.3, kWidth, y + 0.3));
     y += 0.6;
