@@ -251,6 +251,38 @@ TEST_F(MainroadPrints, SeededZeroRateCodesCarryTheirCases) {
         << "the bare 0 % code is withdrawn";
 }
 
+TEST_F(MainroadPrints, OlderDatabaseWithdrawsBareZeroRateCodesAndKeepsEditedReferences) {
+    // The VAT codes and check texts as an older database holds them.
+    SqlExec("UPDATE afakod SET torolve = 'N', valaszthato = 'I' WHERE afakod = 4;");
+    SqlExec("UPDATE afakod SET pirel_nev = 'Alanyi adómentes' WHERE afakod = 6;");
+    SqlExec("UPDATE afakod SET pirel_nev = 'Saját hivatkozás' WHERE afakod = 8;");
+    SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
+            "(42, '0% saját', 0, ''), (43, '10%', 10, '');");
+    SqlExec("DELETE FROM pirelhiba WHERE pirelhiba = 28;");
+    QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0500_afakod_esetek.sql"));
+    ASSERT_TRUE(step.open(QIODevice::ReadOnly));
+    testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
+
+    struct Case {
+        int afakod;
+        const char* state; // torolve + valaszthato
+    } cases[] = {{4, "IN"}, {42, "IN"}, {41, "NI"}, {43, "NI"}, {0, "NN"}, {5, "NI"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(torolve, valaszthato) FROM afakod WHERE "
+                                        "afakod = %1;")
+                             .arg(c.afakod),
+                         ""),
+                  QString::fromLatin1(c.state))
+            << c.afakod;
+    EXPECT_EQ(SqlStr("SELECT pirel_nev FROM afakod WHERE afakod = 6;", ""),
+              QStringLiteral("Alanyi adómentes az Áfa tv. XIII. fejezete alapján"));
+    EXPECT_EQ(SqlStr("SELECT pirel_nev FROM afakod WHERE afakod = 8;", ""),
+              QStringLiteral("Saját hivatkozás"))
+        << "a reference the user wrote stays";
+    EXPECT_TRUE(SqlStr("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 28;", "")
+                    .contains(QStringLiteral("%1 áfakód")));
+}
+
 TEST_F(MainroadPrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCode) {
     SetPirelEllenoriz([](int szla, QString& msg) { return PirelEllenorizSzerver(szla, msg); });
     SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
