@@ -193,7 +193,8 @@ INSERT INTO pirelhiba (pirelhiba, pirelhiba_nev) VALUES
 (25, 'Az előleg levonását tartalmazó tétel nincs előlegszámlához rendelve.'),
 (26, 'Az előlegszámla hozzárendelése megszakadt, a bizonylat nem küldhető be.'),
 (27, 'A bizonylat már be van küldve.'),
-(28, 'A(z) %1 áfakód 0%-os, de nincs online esete (mentesség vagy hatályon kívüli ügylet), a bizonylat nem küldhető be. Adja meg az áfakód „NAV Online betűjel” mezőjét, vagy válasszon másik áfakódot.');
+(28, 'A módosítás többet ír jóvá, mint amennyi a számlán és korábbi módosításain maradt.'),
+(29, 'A(z) %1 áfakód 0%-os, de nincs online esete (mentesség vagy hatályon kívüli ügylet), a bizonylat nem küldhető be. Adja meg az áfakód „NAV Online betűjel” mezőjét, vagy válasszon másik áfakódot.');
 
 -- Carrier 0 means "none"; the zero key must be stored as given.
 SET @pennar_mode = @@SESSION.sql_mode;

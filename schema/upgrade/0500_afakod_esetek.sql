@@ -25,4 +25,4 @@ WHERE pirel IN ('AAM', 'KBAET', 'KBAUK', 'EAM', 'TRAVEL_AGENCY', 'ARTWORK', 'SEC
                 'ANTIQUES');
 
 INSERT IGNORE INTO pirelhiba (pirelhiba, pirelhiba_nev) VALUES
-(28, 'A(z) %1 áfakód 0%-os, de nincs online esete (mentesség vagy hatályon kívüli ügylet), a bizonylat nem küldhető be. Adja meg az áfakód „NAV Online betűjel” mezőjét, vagy válasszon másik áfakódot.');
+(29, 'A(z) %1 áfakód 0%-os, de nincs online esete (mentesség vagy hatályon kívüli ügylet), a bizonylat nem küldhető be. Adja meg az áfakód „NAV Online betűjel” mezőjét, vagy válasszon másik áfakódot.');

@@ -258,7 +258,7 @@ TEST_F(MainroadPrints, OlderDatabaseWithdrawsBareZeroRateCodesAndKeepsEditedRefe
     SqlExec("UPDATE afakod SET pirel_nev = 'Saját hivatkozás' WHERE afakod = 8;");
     SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
             "(42, '0% saját', 0, ''), (43, '10%', 10, '');");
-    SqlExec("DELETE FROM pirelhiba WHERE pirelhiba = 28;");
+    SqlExec("DELETE FROM pirelhiba WHERE pirelhiba = 29;");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0500_afakod_esetek.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
@@ -279,7 +279,7 @@ TEST_F(MainroadPrints, OlderDatabaseWithdrawsBareZeroRateCodesAndKeepsEditedRefe
     EXPECT_EQ(SqlStr("SELECT pirel_nev FROM afakod WHERE afakod = 8;", ""),
               QStringLiteral("Saját hivatkozás"))
         << "a reference the user wrote stays";
-    EXPECT_TRUE(SqlStr("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 28;", "")
+    EXPECT_TRUE(SqlStr("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 29;", "")
                     .contains(QStringLiteral("%1 áfakód")));
 }
 
@@ -307,7 +307,7 @@ TEST_F(MainroadPrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCod
         QString msg;
         const int code = PirelEllenoriz(k, msg);
         if (c.refused) {
-            EXPECT_EQ(code, 28);
+            EXPECT_EQ(code, 29);
             EXPECT_TRUE(
                 msg.contains(QStringLiteral("A(z) %1 áfakód").arg(QString::fromUtf8(c.named))))
                 << msg.toStdString();
