@@ -469,7 +469,10 @@ BEGIN
   ELSEIF (SELECT COUNT(*) FROM szla_sor1 l LEFT JOIN afakod a ON (a.afakod = l.afakod)
           WHERE l.szla = pszla AND (a.afakod IS NULL OR a.afakod = 0)) > 0 THEN
     SET v_kod = 13;
-  ELSEIF fn_afakod_esetnelkul(pszla) <> '' THEN
+  -- A cancelling document repeats the lines of the booked original, whose
+  -- VAT codes it cannot change; every other document must name the case
+  -- of each 0 % line.
+  ELSEIF v_tip <> 'W' AND fn_afakod_esetnelkul(pszla) <> '' THEN
     SET v_kod = 29;
   ELSEIF (SELECT COUNT(*) FROM szla_sor1 WHERE szla = pszla AND TRIM(cikkszam_nev) = '') > 0 THEN
     SET v_kod = 24;

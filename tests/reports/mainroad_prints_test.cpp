@@ -75,8 +75,9 @@ protected:
 
     // A draft of the customer made by the document routines (the header
     // copies the customer's and the issuer's data), with the lines given.
-    int Draft(int ugyfel, bool fa, const std::vector<PrintsLine>& lines) {
-        const int k = SzlaLetrehoz(QStringLiteral("S"), ugyfel, fa);
+    int Draft(int ugyfel, bool fa, const std::vector<PrintsLine>& lines,
+              const QString& kind = QStringLiteral("S")) {
+        const int k = SzlaLetrehoz(kind, ugyfel, fa);
         EXPECT_GT(k, 0);
         for (const PrintsLine& l : lines)
             SqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A4-80', '%2', %3, %4, 'I', %5, '');")
@@ -288,22 +289,34 @@ TEST_F(MainroadPrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCod
     SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
             "(40, '0% egyéb', 0, '');");
     struct Case {
+        const char* kind;
         int afakod;
         const char* eset; // the case given to the code first, or nullptr
         bool refused;
         const char* named;
     } cases[] = {
-        {4, nullptr, true, "4 \"0%\""}, {40, nullptr, true, "40 \"0% egyéb\""},
-        {40, "AAM", false, ""},         {5, nullptr, false, ""},
-        {1, nullptr, false, ""},
+        {"S", 4, nullptr, true, "4 \"0%\""},
+        {"J", 4, nullptr, true, "4 \"0%\""},
+        // Cancelling repeats the original's lines: it is not held up.
+        {"W", 4, nullptr, false, ""},
+        {"S", 40, nullptr, true, "40 \"0% egyéb\""},
+        {"S", 40, "AAM", false, ""},
+        {"S", 5, nullptr, false, ""},
+        {"S", 1, nullptr, false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.afakod);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.kind).arg(c.afakod).toStdString());
         if (c.eset)
             SqlExec(QStringLiteral("UPDATE afakod SET pirel = '%1' WHERE afakod = %2;")
                         .arg(c.eset)
                         .arg(c.afakod));
-        const int k = Draft(1, false, {{1, "Jegyzet", 1, 1000}, {c.afakod, "Tétel", 2, 500}});
+        const int k = Draft(1, false, {{1, "Jegyzet", 1, 1000}, {c.afakod, "Tétel", 2, 500}},
+                            QString::fromLatin1(c.kind));
+        // A modification without its original in this database names it.
+        if (QLatin1String(c.kind) != QLatin1String("S"))
+            SqlExec(QStringLiteral("UPDATE szla SET eredetistr = 'SA-2020/000001', "
+                                   "elozmenynelkul = 'I' WHERE szla = %1;")
+                        .arg(k));
         QString msg;
         const int code = PirelEllenoriz(k, msg);
         if (c.refused) {
