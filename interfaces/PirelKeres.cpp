@@ -97,8 +97,7 @@ bool PirelCimErvenyes(const QString& urlTemplate) {
         return false;
     PirelBeallitas b;
     b.urlTemplate = urlTemplate;
-    const QUrl url(PirelUrl(b, QString::fromLatin1(PirelService::TokenExchange)),
-                   QUrl::StrictMode);
+    const QUrl url(PirelUrl(b, QString::fromLatin1(PirelService::TokenExchange)), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();

@@ -3,6 +3,7 @@
 // socket-only administration, the program's own account, a quiet first
 // start of the program on it, and the takeover of a database made by the
 // earlier run command. Backups are written readable by the user only.
+#include "Actions.h"
 #include "Adatbazis.h"
 #include "Beall.h"
 #include "ConStr.h"
@@ -25,6 +26,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -32,16 +34,23 @@
 
 namespace {
 
-struct Run {
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
+std::string Str(const QStringList& l) {
+    return l.join(QStringLiteral(" | ")).toStdString();
+}
+
+struct Futas {
     int code = -1;
     QString out;
     QString err;
 };
 
-Run run(const QString& program, const QStringList& args, int timeoutMs = 280000) {
+Futas run(const QString& program, const QStringList& args, int timeoutMs = 280000) {
     QProcess p;
     p.start(program, args);
-    Run r;
+    Futas r;
     if (!p.waitForStarted(10000) || !p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished(5000);
@@ -69,8 +78,8 @@ public:
             return;
         }
         name_ = QStringLiteral("pnr%1").arg(getpid());
-        const Run r = run(QStringLiteral("useradd"),
-                          {"--no-create-home", "--shell", "/bin/sh", "--user-group", name_});
+        const Futas r = run(QStringLiteral("useradd"),
+                            {"--no-create-home", "--shell", "/bin/sh", "--user-group", name_});
         created_ = r.code == 0;
         error_ = r.err;
     }
@@ -93,7 +102,7 @@ public:
 
     // Runs Cmd as this user with nothing of the test's environment but
     // HOME and a PATH without the sbin folders, as a desktop session has.
-    Run as(const QString& home, const QStringList& cmd, const QStringList& env = {}) const {
+    Futas as(const QString& home, const QStringList& cmd, const QStringList& env = {}) const {
         QStringList full{"env", "-i", "HOME=" + home, "PATH=/usr/local/bin:/usr/bin:/bin",
                          "LANG=C.UTF-8"};
         full += env;
@@ -165,9 +174,9 @@ QStringList notPrivate(const QString& dir, uid_t owner) {
         if (lstat(QFile::encodeName(path).constData(), &st) != 0)
             continue;
         const mode_t mode = st.st_mode & 07777;
-        const bool ok = st.st_uid == owner && (S_ISSOCK(st.st_mode) ||
-                                               (S_ISDIR(st.st_mode) && mode == 0700) ||
-                                               (S_ISREG(st.st_mode) && mode == 0600));
+        const bool ok =
+            st.st_uid == owner && (S_ISSOCK(st.st_mode) || (S_ISDIR(st.st_mode) && mode == 0700) ||
+                                   (S_ISREG(st.st_mode) && mode == 0600));
         if (!ok)
             bad << QStringLiteral("%1 %2").arg(path).arg(mode, 4, 8, QLatin1Char('0'));
     }
@@ -185,9 +194,9 @@ protected:
         QDir().mkpath(src);
         // The user may not reach the checkout (a root's home is closed): the
         // scripts and the schema go with the test.
-        ASSERT_EQ(run("cp", {"-r", PENNAR_SOURCE_DIR "/scripts", PENNAR_SOURCE_DIR "/schema", src})
-                      .code,
-                  0);
+        ASSERT_EQ(
+            run("cp", {"-r", PENNAR_SOURCE_DIR "/scripts", PENNAR_SOURCE_DIR "/schema", src}).code,
+            0);
         ASSERT_EQ(run("chown", {"-R", user.name() + ":", tmp.path()}).code, 0);
         ASSERT_EQ(run("chmod", {"755", tmp.path()}).code, 0);
         dbdir = home + QStringLiteral("/.local/share/pennar/db");
@@ -203,13 +212,12 @@ protected:
         StartFailed = false;
     }
 
-    Run privateDb(const QString& cmd, const QStringList& env = {}) {
+    Futas privateDb(const QString& cmd, const QStringList& env = {}) {
         return user.as(home, {"bash", src + "/scripts/private-db", cmd}, env);
     }
     QString password() const {
         QFile f(dbdir + QStringLiteral("/program-jelszo"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed()
-                                           : QString();
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
     }
     ConnParams program() const {
         ConnParams p;
@@ -240,10 +248,10 @@ protected:
         return q.value(0).toString();
     }
     // The client as Who over the socket, run by this test's user.
-    Run client(const QString& who, const QString& sql, const QStringList& more = {}) {
-        return user.as(home, QStringList{"mariadb", "--no-defaults", "--socket=" + socket,
-                                         "-u" + who} +
-                                 more + QStringList{"-e", sql});
+    Futas client(const QString& who, const QString& sql, const QStringList& more = {}) {
+        return user.as(home,
+                       QStringList{"mariadb", "--no-defaults", "--socket=" + socket, "-u" + who} +
+                           more + QStringList{"-e", sql});
     }
 
     static QString variable(QSqlDatabase db, const QString& name) {
@@ -280,10 +288,10 @@ protected:
             {"socket", socket},
         };
         for (const auto& [name, want] : expected)
-            EXPECT_EQ(variable(db, name), want) << name.toStdString();
+            EXPECT_EQ(Str(variable(db, name)), Str(want)) << Str(name);
         EXPECT_TRUE(listeningPorts(pidFrom(dbdir + "/run/mysqld.pid")).isEmpty());
-        EXPECT_EQ(notPrivate(dbdir, user.uid()), QStringList{});
-        EXPECT_EQ(accounts(), expectedAccounts());
+        EXPECT_EQ(Str(notPrivate(dbdir, user.uid())), "");
+        EXPECT_EQ(Str(accounts()), Str(expectedAccounts()));
         // Root has no password: only the operating system's root gets in.
         EXPECT_NE(client("root", "SELECT 1").code, 0);
         EXPECT_NE(client("root", "SELECT 1", {"--password="}).code, 0);
@@ -298,7 +306,7 @@ protected:
 } // namespace
 
 TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
-    const Run start = privateDb("start");
+    const Futas start = privateDb("start");
     ASSERT_EQ(start.code, 0) << start.out.toStdString() << start.err.toStdString();
 
     QSqlDatabase db = connect(program());
@@ -311,18 +319,18 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
 
     // The owner administers through the socket; another local user does
     // not even reach it.
-    const Run owner = client(user.name(), "SELECT CURRENT_USER()", {"-N"});
+    const Futas owner = client(user.name(), "SELECT CURRENT_USER()", {"-N"});
     EXPECT_EQ(owner.code, 0) << owner.err.toStdString();
-    EXPECT_EQ(owner.out.trimmed(), user.name() + "@localhost");
+    EXPECT_EQ(Str(owner.out.trimmed()), Str(user.name() + "@localhost"));
     if (user.canActAsOthers()) {
-        const Run other = run("runuser", {"-u", "nobody", "--", "mariadb", "--no-defaults",
-                                          "--socket=" + socket, "-unobody", "-e", "SELECT 1"});
+        const Futas other = run("runuser", {"-u", "nobody", "--", "mariadb", "--no-defaults",
+                                            "--socket=" + socket, "-unobody", "-e", "SELECT 1"});
         EXPECT_NE(other.code, 0);
         EXPECT_TRUE(other.err.contains("(13)")) << other.err.toStdString();
     }
 
     // The program's account works on its database and nothing else.
-    EXPECT_EQ(value(db, "SELECT COUNT(*) > 0 FROM ugyfel"), "1");
+    EXPECT_EQ(Str(value(db, "SELECT COUNT(*) > 0 FROM ugyfel")), "1");
     QSqlQuery q(db);
     EXPECT_FALSE(q.exec("CREATE TABLE proba (x INT)"));
     EXPECT_EQ(q.lastError().nativeErrorCode(), "1142");
@@ -349,7 +357,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
             w.show();
             QTRY_VERIFY(FormShown);
             QCoreApplication::processEvents();
-            EXPECT_EQ(sink.texts(), QStringList{});
+            EXPECT_EQ(Str(sink.texts()), "");
             EXPECT_TRUE(w.PirelTimer->isActive());
         }
         CloseMainConnection();
@@ -363,7 +371,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
     ASSERT_EQ(privateDb("start").code, 0);
     EXPECT_EQ(password(), pw);
     ASSERT_EQ(privateDb("stop").code, 0);
-    const Run again = privateDb("start");
+    const Futas again = privateDb("start");
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_EQ(password(), pw);
     EXPECT_FALSE(again.out.contains("első telepítése"));
@@ -374,16 +382,16 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
     const int port = freePort();
     ASSERT_GT(port, 0);
     const QString listen = QStringLiteral("PENNAR_DB_LISTEN=127.0.0.1:%1").arg(port);
-    const Run shared = privateDb("start", {listen});
+    const Futas shared = privateDb("start", {listen});
     ASSERT_EQ(shared.code, 0) << shared.err.toStdString();
     EXPECT_EQ(listeningPorts(pidFrom(dbdir + "/run/mysqld.pid")), QSet<int>{port});
     ConnParams tcp = program();
     tcp.host = QStringLiteral("127.0.0.1");
     tcp.port = port;
-    EXPECT_EQ(value(connect(tcp), "SELECT COUNT(*) > 0 FROM cikkszam"), "1");
+    EXPECT_EQ(Str(value(connect(tcp), "SELECT COUNT(*) > 0 FROM cikkszam")), "1");
     EXPECT_TRUE(accounts().contains("pennar_program@%"));
-    EXPECT_NE(user.as(home, {"mariadb", "--no-defaults", "-h127.0.0.1", "-P" + QString::number(port),
-                             "-uroot", "-e", "SELECT 1"})
+    EXPECT_NE(user.as(home, {"mariadb", "--no-defaults", "-h127.0.0.1",
+                             "-P" + QString::number(port), "-uroot", "-e", "SELECT 1"})
                   .code,
               0);
     ASSERT_EQ(privateDb("stop").code, 0);
@@ -395,7 +403,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
 TEST_F(PrivateDbTest, DatabaseOfTheEarlierRunCommandIsTakenOverWithItsData) {
     // The earlier run command's server: TCP on loopback, socket in the data
     // folder, root without password, no binary log, lazy flushing.
-    const QString old = QStringLiteral(R"(set -e
+    const QString old = QString::fromUtf8(R"sh(set -e
 d="$HOME/.local/share/pennar/db"
 mkdir -p "$d/tmp"
 mariadb-install-db --no-defaults --auth-root-authentication-method=normal \
@@ -413,34 +421,35 @@ for i in $(seq 1 600); do
   sleep 0.1
 done
 PENNAR_DB_SOCKET="$d/mysqld.sock" PENNAR_DB_USER=root "$SRC/scripts/install-schema" pennar --demo
-mariadb --no-defaults --socket="$d/mysqld.sock" -uroot pennar \
+mariadb --no-defaults --default-character-set=utf8mb4 --socket="$d/mysqld.sock" -uroot pennar \
   -e "INSERT INTO ugyfel (ugyfel_nev, szla_varos) VALUES ('Megőrzött Ügyfél Kft.', 'Pécs')"
-)");
+)sh");
     const int port = freePort();
     ASSERT_GT(port, 0);
-    const Run made = user.as(home, {"bash", "-c", old},
-                             {"PORT=" + QString::number(port), "SRC=" + src});
+    const Futas made =
+        user.as(home, {"bash", "-c", old}, {"PORT=" + QString::number(port), "SRC=" + src});
     ASSERT_EQ(made.code, 0) << made.out.toStdString() << made.err.toStdString();
     const qint64 oldPid = pidFrom(dbdir + "/mysqld.pid");
     ASSERT_GT(oldPid, 0);
     ASSERT_EQ(listeningPorts(oldPid), QSet<int>{port}) << "the fixture is the open kind";
 
     // The next start stops the old server and goes on with its data.
-    const Run start = privateDb("start");
+    const Futas start = privateDb("start");
     ASSERT_EQ(start.code, 0) << start.out.toStdString() << start.err.toStdString();
     EXPECT_FALSE(start.out.contains("első telepítése"));
     EXPECT_NE(kill(pid_t(oldPid), 0), 0) << "the old server still runs";
     QSqlDatabase db = connect(program());
     ASSERT_TRUE(db.isOpen());
-    EXPECT_EQ(value(db, "SELECT szla_varos FROM ugyfel WHERE ugyfel_nev = 'Megőrzött Ügyfél Kft.'"),
-              "Pécs");
+    EXPECT_EQ(
+        Str(value(db, "SELECT szla_varos FROM ugyfel WHERE ugyfel_nev = 'Megőrzött Ügyfél Kft.'")),
+        "Pécs");
     expectDurableAndClosed(db);
     for (const char* gone : {"port", "mysqld.sock", "mysqld.pid"})
         EXPECT_FALSE(QFileInfo::exists(dbdir + "/" + gone)) << gone;
 
     // Taken over once: a later start finds nothing more to do.
     ASSERT_EQ(privateDb("stop").code, 0);
-    const Run again = privateDb("start");
+    const Futas again = privateDb("start");
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_FALSE(again.out.contains("átállítása"));
 }
@@ -488,9 +497,9 @@ TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
     EXPECT_EQ(QFileInfo(zip).permissions(), privateMode());
 
     // The full dump through the dump program, plain and zipped.
-    const QString profile = QStringList{params.database, params.host, "0", params.user,
-                                        params.password, "Próba"}
-                                .join(';');
+    const QString profile =
+        QStringList{params.database, params.host, "0", params.user, params.password, "Próba"}.join(
+            ';');
     for (const QString& name : {QStringLiteral("teljes.sql"), QStringLiteral("teljes.zip")}) {
         const QString file = dir.filePath(name);
         ASSERT_TRUE(TeljesMentes(DumpProgram({}), profile, file, err)) << err.toStdString();

@@ -2,6 +2,7 @@
 // asks for what reporting needs (a usable service address) and the demo
 // holds it, so the window opens with no message box; the demo's addresses
 // read as written.
+#include "Actions.h"
 #include "Beall.h"
 #include "Connection.h"
 #include "KozosDB.h"
@@ -16,11 +17,13 @@
 #include "TestMsgSink.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -103,7 +106,7 @@ TEST_F(FirstStartTest, DemoDatabaseOpensWithNoMessageBox) {
     w.show();
     QTRY_VERIFY(FormShown);
     QCoreApplication::processEvents(); // the data repairs after the first show
-    EXPECT_EQ(sink.texts(), QStringList{});
+    EXPECT_EQ(Str(sink.texts().join(" | ")), "");
     EXPECT_TRUE(w.PirelTimer->isActive());
 
     // The welcome notice names only tabs the window has.
@@ -112,7 +115,7 @@ TEST_F(FirstStartTest, DemoDatabaseOpensWithNoMessageBox) {
     for (int i = 0; i < w.TabControl1->count(); ++i)
         tabs << w.TabControl1->tabText(i);
     const QString notice = w.LblUzenet->text();
-    for (const QString& named : {"Termékek", "Vevők", "Számlák"}) {
+    for (const QString& named : QStringList{"Termékek", "Vevők", "Számlák"}) {
         EXPECT_TRUE(notice.contains(named)) << Str(notice);
         EXPECT_TRUE(tabs.contains(named)) << Str(named);
     }
@@ -134,8 +137,8 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
          kCurlHiba},
         {"pirelutvonal = '/proc/pennar-nincs-ilyen'", kExportHiba},
     };
-    const QString demo = "pirelutvonal = '', curlindit = " +
-                         SqlQuote(SqlStr("SELECT curlindit FROM beallit", ""));
+    const QString demo =
+        "pirelutvonal = '', curlindit = " + SqlQuote(SqlStr("SELECT curlindit FROM beallit", ""));
     for (const auto& c : cases) {
         SCOPED_TRACE(Str(c.settings));
         SqlExec("UPDATE beallit SET " + demo);
@@ -145,7 +148,7 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
             Tfrm_Main w;
             w.NoSplash = true;
             ASSERT_TRUE(w.FormCreate({"Pennar"}, env()));
-            EXPECT_EQ(sink.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+            EXPECT_EQ(Str(sink.texts().join(" | ")), Str(c.message));
             EXPECT_EQ(w.PirelTimer->isActive(), c.message.isEmpty());
         }
         Beall = TBeall{};
@@ -157,9 +160,9 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
 
 TEST_F(FirstStartTest, DemoAddressesNameTheStreetKindOnce) {
     // The owner's street part as the prints compose it, worked out by hand.
-    EXPECT_EQ(SqlStr("SELECT fn_csakcimstr(cim, kozterulet, hazszam, epulet, lepcsohaz, szint, "
-                     "ajto, hrsz) FROM tulajdonos",
-                     ""),
+    EXPECT_EQ(Str(SqlStr("SELECT fn_csakcimstr(cim, kozterulet, hazszam, epulet, lepcsohaz, "
+                         "szint, ajto, hrsz) FROM tulajdonos",
+                         "")),
               "Váci út 45. B 2 7");
     // No address of the demo, as printed, repeats a word ("Váci út út").
     const QStringList sources = {

@@ -194,7 +194,7 @@ const QMap<QString, QString>& Roots() {
 QString NavSchemasDir() {
     const QString dir = QStringLiteral(PENNAR_SOURCE_DIR "/interfaces/schemas");
     return QFileInfo::exists(dir + QStringLiteral("/invoiceApi.xsd")) ? QDir::cleanPath(dir)
-                                                                       : QString();
+                                                                      : QString();
 }
 
 QString NavXsdErrors(const QByteArray& xml, const QString& xsdFile) {
