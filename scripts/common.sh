@@ -216,42 +216,53 @@ ALTER USER 'root'@'localhost' IDENTIFIED VIA unix_socket;" || return 1
   pennar_private_modes "$dir"
 }
 
-# The program's account: made (or its password renewed) when the password
-# file is missing or no longer opens it. The statements stay out of the
-# binary log, which would keep the password in clear.
+# The program's account, with the password of DIR's password file (made on
+# first use); with PENNAR_DB_LISTEN also for the other workstations, else
+# for this machine only. scripts/program-account, where the schema has it,
+# gives the account its role; otherwise it gets the data of the database
+# and no right to change its structure. Passwords stay out of the binary
+# log, which would keep them in clear.
 pennar_private_account() {
-  local dir=$1 pwfile="$1/program-jelszo" pw=""
+  local dir=$1 pwfile="$1/program-jelszo" pw="" admin; admin=$(id -un)
   [ -s "$pwfile" ] && pw=$(cat "$pwfile")
-  if [ -z "$pw" ] ||
-     ! MYSQL_PWD="$pw" mariadb --no-defaults --socket="$dir/run/mysqld.sock" \
-         -u "$PENNAR_PROGRAM_USER" -e 'SELECT 1' >/dev/null 2>&1; then
+  if [ -z "$pw" ]; then
     pw=$(head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 32)
     [ ${#pw} -ge 24 ] || { echo "Nem sikerült jelszót készíteni." >&2; return 1; }
     printf '%s\n' "$pw" >"$pwfile.new"
     chmod 600 "$pwfile.new"
-    pennar_private_admin "$dir" <<<"SET SESSION sql_log_bin = 0;
-CREATE OR REPLACE USER '$PENNAR_PROGRAM_USER'@'localhost' IDENTIFIED BY '$pw';" || return 1
     mv -f "$pwfile.new" "$pwfile"
   fi
-  local grant="SELECT, INSERT, UPDATE, DELETE, EXECUTE, CREATE TEMPORARY TABLES, LOCK TABLES, SHOW VIEW"
-  local sql="SET SESSION sql_log_bin = 0;
-GRANT $grant ON \`$PENNAR_PRIVATE_DB\`.* TO '$PENNAR_PROGRAM_USER'@'localhost';"
-  if [ -n "${PENNAR_DB_LISTEN:-}" ]; then
-    # Workstations of a shared server log in with the same password.
-    sql+="
-CREATE USER IF NOT EXISTS '$PENNAR_PROGRAM_USER'@'%' IDENTIFIED BY '$pw';
-ALTER USER '$PENNAR_PROGRAM_USER'@'%' IDENTIFIED BY '$pw';
-GRANT $grant ON \`$PENNAR_PRIVATE_DB\`.* TO '$PENNAR_PROGRAM_USER'@'%';"
-  else
-    sql+="
-DROP USER IF EXISTS '$PENNAR_PROGRAM_USER'@'%';"
+  if ! [[ $pw =~ ^[A-Za-z0-9]{24,}$ ]]; then
+    echo "A program jelszava ($pwfile) nem a generált alakú; törölje, és új készül." >&2
+    return 1
   fi
-  pennar_private_admin "$dir" <<<"$sql"
+  local hosts=(localhost) host
+  [ -n "${PENNAR_DB_LISTEN:-}" ] && hosts+=('%')
+  local grant="SELECT, INSERT, UPDATE, DELETE, EXECUTE, CREATE TEMPORARY TABLES, LOCK TABLES, SHOW VIEW"
+  for host in "${hosts[@]}"; do
+    if [ -x "$PENNAR_ROOT/scripts/program-account" ]; then
+      PENNAR_PROGRAM_PASSWORD=$pw PENNAR_PROGRAM_HOST=$host PENNAR_DB_USER=$admin \
+        PENNAR_DB_PASSWORD='' PENNAR_DB_SOCKET="$dir/run/mysqld.sock" \
+        "$PENNAR_ROOT/scripts/program-account" "$PENNAR_PRIVATE_DB" "$PENNAR_PROGRAM_USER" ||
+        return 1
+    else
+      pennar_private_admin "$dir" <<<"SET SESSION sql_log_bin = 0;
+CREATE USER IF NOT EXISTS '$PENNAR_PROGRAM_USER'@'$host' IDENTIFIED BY '$pw';
+ALTER USER '$PENNAR_PROGRAM_USER'@'$host' IDENTIFIED BY '$pw';
+GRANT $grant ON \`$PENNAR_PRIVATE_DB\`.* TO '$PENNAR_PROGRAM_USER'@'$host';" || return 1
+    fi
+  done
+  if [ -z "${PENNAR_DB_LISTEN:-}" ]; then
+    pennar_private_admin "$dir" <<<"SET SESSION sql_log_bin = 0;
+DROP USER IF EXISTS '$PENNAR_PROGRAM_USER'@'%';" || return 1
+  fi
+  PENNAR_DB_PASSWORD_FILE=$pwfile
+  export PENNAR_DB_PASSWORD_FILE
 }
 
 # pennar_private_db_start DIR: starts DIR's server (making it on first use,
-# taking over an older one), and the program's account. Sets
-# PENNAR_DB_SOCKET and PENNAR_DB_PASSWORD_FILE. Leaves a running one as it is.
+# taking over an older one). Sets PENNAR_DB_SOCKET. Leaves a running one as
+# it is.
 pennar_private_db_start() {
   local dir=$1 admin; admin=$(id -un)
   if ! [[ $admin =~ ^[A-Za-z0-9._-]+$ ]] || [ "$admin" = "$PENNAR_PROGRAM_USER" ]; then
@@ -318,15 +329,14 @@ pennar_private_db_start() {
     tail -20 "$dir/mysqld.err" >&2
     return 1
   fi
-  pennar_private_account "$dir" || return 1
   PENNAR_DB_SOCKET=$sock
-  PENNAR_DB_PASSWORD_FILE="$dir/program-jelszo"
-  export PENNAR_DB_SOCKET PENNAR_DB_PASSWORD_FILE
+  export PENNAR_DB_SOCKET
 }
 
-# pennar_private_db_prepare DIR: starts DIR's server and brings its database
-# to the current schema: installed with the demo data on first use, else
-# upgraded.
+# pennar_private_db_prepare DIR: starts DIR's server, brings its database
+# to the current schema (installed with the demo data on first use, else
+# upgraded) and sets up the program's account. Sets PENNAR_DB_SOCKET and
+# PENNAR_DB_PASSWORD_FILE.
 pennar_private_db_prepare() {
   local dir=$1
   pennar_private_db_start "$dir" || return 1
@@ -351,6 +361,7 @@ pennar_private_db_prepare() {
     PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' \
       "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" || return 1
   fi
+  pennar_private_account "$dir"
 }
 
 # pennar_private_db_stop DIR
