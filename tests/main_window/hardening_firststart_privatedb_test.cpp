@@ -78,15 +78,18 @@ public:
             return;
         }
         name_ = QStringLiteral("pnr%1").arg(getpid());
-        const Futas r = run(QStringLiteral("useradd"),
-                            {"--no-create-home", "--shell", "/bin/sh", "--user-group", name_});
-        created_ = r.code == 0;
+        // Parallel tests take the lock of the user files one at a time.
+        const Futas r = run(QStringLiteral("flock"), {lockFile(), "useradd", "--no-create-home",
+                                                      "--shell", "/bin/sh", "--user-group", name_});
+        // 9: left by an earlier run whose process had this number.
+        created_ = r.code == 0 || r.code == 9;
         error_ = r.err;
     }
     ~Felhasznalo() {
         if (created_)
-            run(QStringLiteral("userdel"), {name_});
+            run(QStringLiteral("flock"), {lockFile(), "userdel", name_});
     }
+    static QString lockFile() { return QDir::tempPath() + QStringLiteral("/pennar-useradd.lock"); }
     Felhasznalo(const Felhasznalo&) = delete;
     Felhasznalo& operator=(const Felhasznalo&) = delete;
 
