@@ -354,4 +354,4 @@ VALUES (1, 8, 'SZERVIZ-ORA', 12000, 6, DATE_FORMAT(CURDATE() + INTERVAL 1 MONTH,
   'Rendszergazdai átalány', 'Havi átalánydíj', 1, 2160);
 
 INSERT INTO uzenet (szoveg, csakegyszer) VALUES
-('Üdvözöljük! Ez egy bemutató adatbázis egy kitalált céggel: a Termékek, a Vevők és a Számlák fülön szabadon kipróbálhatja a programot. A számlák adatai csak a NAV teszt környezetébe mennének.', 'I');
+('Üdvözöljük! Ez egy bemutató adatbázis: a cégadatokat a Tulajdonos ablakban írhatja át.', 'I');

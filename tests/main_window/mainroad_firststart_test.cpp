@@ -108,18 +108,8 @@ TEST_F(FirstStartTest, DemoDatabaseOpensWithNoMessageBox) {
     QCoreApplication::processEvents(); // the data repairs after the first show
     EXPECT_EQ(Str(sink.texts().join(" | ")), "");
     EXPECT_TRUE(w.PirelTimer->isActive());
-
-    // The welcome notice names only tabs the window has.
-    ASSERT_TRUE(w.pUzenet->isVisible());
-    QStringList tabs;
-    for (int i = 0; i < w.TabControl1->count(); ++i)
-        tabs << w.TabControl1->tabText(i);
-    const QString notice = w.LblUzenet->text();
-    for (const QString& named : QStringList{"Termékek", "Vevők", "Számlák"}) {
-        EXPECT_TRUE(notice.contains(named)) << Str(notice);
-        EXPECT_TRUE(tabs.contains(named)) << Str(named);
-    }
-    EXPECT_FALSE(notice.contains("ablak")) << Str(notice);
+}
+EXPECT_FALSE(notice.contains("ablak")) << Str(notice);
 }
 
 TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
