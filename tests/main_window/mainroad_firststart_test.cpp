@@ -17,10 +17,8 @@
 #include "TestMsgSink.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -108,8 +106,6 @@ TEST_F(FirstStartTest, DemoDatabaseOpensWithNoMessageBox) {
     QCoreApplication::processEvents(); // the data repairs after the first show
     EXPECT_EQ(Str(sink.texts().join(" | ")), "");
     EXPECT_TRUE(w.PirelTimer->isActive());
-}
-EXPECT_FALSE(notice.contains("ablak")) << Str(notice);
 }
 
 TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
