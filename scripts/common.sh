@@ -305,8 +305,9 @@ pennar_private_db_start() {
       --innodb-doublewrite=1 --log-bin="$dir/data/binlog" --sync-binlog=1 \
       --binlog-expire-logs-seconds=2592000 --server-id=1 --max-connections=500 \
       --log-bin-trust-function-creators=1 >/dev/null 2>&1 &
-    local i
+    local server=$! i
     for i in $(seq 1 600); do
+      kill -0 "$server" 2>/dev/null || break
       [ -S "$sock" ] && mariadb --no-defaults --socket="$sock" -u "$admin" -e 'SELECT 1' \
         >/dev/null 2>&1 && break
       # An older database answers its root without password until taken over.
@@ -342,10 +343,15 @@ pennar_private_db_prepare() {
   pennar_private_db_start "$dir" || return 1
   dir=$(cd "$dir" && pwd)
   local admin; admin=$(id -un)
-  if ! pennar_private_admin "$dir" -e "USE \`$PENNAR_PRIVATE_DB\`" >/dev/null 2>&1; then
+  # The mark stays while the first install runs: an install cut short
+  # starts over at the next start.
+  local mark="$dir/telepites-folyamatban"
+  if [ -f "$mark" ] ||
+     ! pennar_private_admin "$dir" -e "USE \`$PENNAR_PRIVATE_DB\`" >/dev/null 2>&1; then
     echo "Az adatbázis első telepítése bemutató adatokkal..."
-    # Nothing is lost if the first install is cut short (it starts over),
-    # so its thousands of statements need not wait for the disk one by one.
+    : >"$mark"
+    # Since it starts over, its thousands of statements need not wait for
+    # the disk one by one.
     pennar_private_admin "$dir" -e 'SET GLOBAL innodb_flush_log_at_trx_commit = 2;
       SET GLOBAL sync_binlog = 0;' || return 1
     local rc=0
@@ -353,10 +359,8 @@ pennar_private_db_prepare() {
       "$PENNAR_ROOT/scripts/install-schema" "$PENNAR_PRIVATE_DB" --demo || rc=$?
     pennar_private_admin "$dir" -e 'SET GLOBAL innodb_flush_log_at_trx_commit = 1;
       SET GLOBAL sync_binlog = 1; FLUSH ENGINE LOGS; FLUSH BINARY LOGS;' || return 1
-    if [ $rc -ne 0 ]; then
-      pennar_private_admin "$dir" -e "DROP DATABASE IF EXISTS \`$PENNAR_PRIVATE_DB\`" || true
-      return $rc
-    fi
+    [ $rc -eq 0 ] || return $rc
+    rm -f "$mark"
   elif [ -x "$PENNAR_ROOT/scripts/upgrade-schema" ]; then
     PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' \
       "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" || return 1
