@@ -171,7 +171,11 @@ bool MasterSearchWhere(const QString& baseWhere, const QString& cols, const QStr
 QString DocSearchWhere(int view, const QString& szlaWhere, const QString& text) {
     if (text.isEmpty())
         return szlaWhere;
-    const QString like = SqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
+    // LIKE takes a backslash as its escape character: a typed one is
+    // doubled so that it matches itself, as in the other lists' searches.
+    const QString like = SqlQuote(QLatin1Char('%') +
+                                  QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\")) +
+                                  QLatin1Char('%'));
     QString cond =
         szlaWhere + " AND ((ugyfel_nev LIKE " + like + ") OR (szlastr LIKE " + like + ")";
     const bool withDate =

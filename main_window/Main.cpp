@@ -19,6 +19,7 @@
 #include "TorzsFiztip.h"
 #include "Verzio.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDir>
@@ -65,7 +66,13 @@ bool TPennarApp::notify(QObject* receiver, QEvent* event) {
             auto* wheel = static_cast<QWheelEvent*>(event);
             const int key = wheel->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            // A turn over a list moves that list's row, wherever the focus is.
             QWidget* target = QApplication::focusWidget();
+            for (auto* w = qobject_cast<QWidget*>(receiver); w != nullptr; w = w->parentWidget())
+                if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                    target = view;
+                    break;
+                }
             if (target != nullptr)
                 return QApplication::notify(target, &press);
         }
@@ -429,6 +436,17 @@ bool Tfrm_Main::openChosenProfile() {
 void Tfrm_Main::IniBeolvas() {
     const IniFile ini(IniPath);
     iniCatalog_.beolvas(ini, Beall, SzurMod);
+    PlacementSaved = ini.valueExists(QStringLiteral("Screen"), QStringLiteral("Width")) &&
+                     ini.valueExists(QStringLiteral("Screen"), QStringLiteral("Height"));
+}
+
+QRect DefaultPlacement(const QRect& workArea) {
+    // Most of the work area, centred: the menu bar and the lists' columns
+    // are readable on the first start, and the window can still be moved.
+    const int w = workArea.width() * 9 / 10;
+    const int h = workArea.height() * 9 / 10;
+    return QRect(workArea.x() + (workArea.width() - w) / 2,
+                 workArea.y() + (workArea.height() - h) / 2, w, h);
 }
 
 void Tfrm_Main::IniKiir() {
@@ -455,6 +473,9 @@ void Tfrm_Main::FormShow() {
     if (Beall.Teljeskep) {
         if (const QScreen* s = screen())
             setGeometry(s->availableGeometry());
+    } else if (!PlacementSaved) {
+        if (const QScreen* s = screen())
+            setGeometry(DefaultPlacement(s->availableGeometry()));
     } else if (Beall.ScreenWidth > 0 && Beall.ScreenHeight > 0) {
         setGeometry(Beall.ScreenLeft, Beall.ScreenTop, Beall.ScreenWidth, Beall.ScreenHeight);
     }

@@ -1,5 +1,6 @@
 #include "TorzsSzerkeszt.h"
 
+#include "AppErr.h"
 #include "Connection.h"
 #include "EditMask.h"
 #include "InpCommon.h"
@@ -286,9 +287,10 @@ bool Tfrm_TorzsSzerkeszt::readNumbers() {
         const QString clean = RemoveSpaces(text(m.column));
         if (clean.isEmpty())
             continue;
-        const bool bad = isIntegerType(record_.field(i))
-                             ? !QRegularExpression(QStringLiteral("^-?\\d+$")).match(clean).hasMatch()
-                             : std::isnan(TextToFloatDef(clean, qQNaN()));
+        const bool bad =
+            isIntegerType(record_.field(i))
+                ? !QRegularExpression(QStringLiteral("^-?\\d+$")).match(clean).hasMatch()
+                : std::isnan(TextToFloatDef(clean, qQNaN()));
         if (bad) {
             MsgError(QStringLiteral("Hibás szám: %1").arg(m.label), this);
             if (QWidget* w = widgets_.value(m.column))
@@ -348,8 +350,8 @@ void Tfrm_TorzsSzerkeszt::save() {
     QStringList sets;
     for (int i = 0; i < cols.size(); ++i)
         sets << cols[i] + QLatin1Char('=') + vals[i];
-    const QString where = def_.keyKind == TorzsKey::Integer ? VarIntStr(originalKey_)
-                                                            : SqlQuote(originalKey_);
+    const QString where =
+        def_.keyKind == TorzsKey::Integer ? VarIntStr(originalKey_) : SqlQuote(originalKey_);
     SqlExec(QStringLiteral("UPDATE ") + def_.table + QStringLiteral(" SET ") +
             sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + def_.keyColumn +
             QStringLiteral(" = ") + where + QLatin1Char(';'));
@@ -370,7 +372,15 @@ void Tfrm_TorzsSzerkeszt::okClick() {
     try {
         save();
     } catch (const SqlError& e) {
-        MsgError(def_.postError + e.message(), this);
+        // A repeated key names the field it was typed in, not the server's text.
+        const QString dup = DuplicateKeyText(e, [this](const QString& key) {
+            const QString column = key == QLatin1String("PRIMARY") ? def_.keyColumn : key;
+            for (const TorzsMezo& m : def_.fields)
+                if (m.column == column)
+                    return m.label;
+            return QString();
+        });
+        MsgError(def_.postError + (dup.isEmpty() ? e.message() : dup), this);
         return;
     }
     accept();
