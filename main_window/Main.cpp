@@ -62,20 +62,6 @@ TPennarApp::TPennarApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TPennarApp::notify(QObject* receiver, QEvent* event) {
     try {
-        if (event->type() == QEvent::Wheel && !WheelOff) {
-            auto* wheel = static_cast<QWheelEvent*>(event);
-            const int key = wheel->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            // A turn over a list moves that list's row, wherever the focus is.
-            QWidget* target = QApplication::focusWidget();
-            for (auto* w = qobject_cast<QWidget*>(receiver); w != nullptr; w = w->parentWidget())
-                if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-                    target = view;
-                    break;
-                }
-            if (target != nullptr)
-                return QApplication::notify(target, &press);
-        }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         MainOnException(e);
@@ -247,7 +233,37 @@ QStringList DataRepairStatements() {
 
 // ---- the window ----
 
+namespace {
+
+// One turn of the mouse wheel is one arrow key (Down for a turn towards the
+// user): a list moves its current row, not only its view. A turn over a list
+// moves that list's row, wherever the focus is.
+class TWheelKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || WheelOff)
+            return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const int key = wheel->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
+        QWidget* target = QApplication::focusWidget();
+        for (auto* w = qobject_cast<QWidget*>(receiver); w != nullptr; w = w->parentWidget())
+            if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                target = view;
+                break;
+            }
+        if (target == nullptr)
+            return false;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        return true;
+    }
+};
+
+} // namespace
+
 Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
+    qApp->installEventFilter(new TWheelKeys(this));
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Pennar"));
     resize(1024, 700);

@@ -34,8 +34,8 @@ class QTableView;
 class QTimer;
 
 // The application object: every exception that escapes an event handler ends
-// in the global error handler, prefixed with the last action. It also turns
-// mouse-wheel turns into one arrow key each unless WheelOff is set.
+// in the global error handler, prefixed with the last action. (The main
+// window turns mouse-wheel turns into arrow keys unless WheelOff is set.)
 class TPennarApp : public QApplication {
     Q_OBJECT
 public:

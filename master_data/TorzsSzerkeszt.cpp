@@ -89,20 +89,44 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
     setObjectName(def_.formName);
     setWindowTitle(def_.caption);
     auto* layout = new QVBoxLayout(this);
+    // A long row of fields goes into two columns, so the dialog fits a
+    // 1366 x 768 screen (the issuer tax number has an address and a bank).
+    const int count = int(def_.fields.size());
+    bool twoColumns = count > 10;
+    for (const TorzsMezo& m : def_.fields)
+        twoColumns = twoColumns && m.type != TorzsMezoTipus::Memo && m.type != TorzsMezoTipus::Html;
+    QVBoxLayout* column = layout;
+    QHBoxLayout* columns = nullptr;
+    if (twoColumns) {
+        columns = new QHBoxLayout;
+        layout->addLayout(columns);
+        column = new QVBoxLayout;
+        columns->addLayout(column, 1);
+    }
     QFormLayout* form = new QFormLayout;
-    layout->addLayout(form);
+    column->addLayout(form);
     QString group;
+    const auto startGroup = [this, &form, &column](const QString& title) {
+        if (title.isEmpty()) {
+            form = new QFormLayout;
+            column->addLayout(form);
+        } else {
+            auto* box = new QGroupBox(title, this);
+            form = new QFormLayout(box);
+            column->addWidget(box);
+        }
+    };
+    int index = 0;
     for (const TorzsMezo& m : def_.fields) {
+        if (twoColumns && index++ == (count + 1) / 2) {
+            column->addStretch();
+            column = new QVBoxLayout;
+            columns->addLayout(column, 1);
+            startGroup(group);
+        }
         if (m.group != group) {
             group = m.group;
-            if (group.isEmpty()) {
-                form = new QFormLayout;
-                layout->addLayout(form);
-            } else {
-                auto* box = new QGroupBox(group, this);
-                form = new QFormLayout(box);
-                layout->addWidget(box);
-            }
+            startGroup(group);
         }
         QWidget* w = makeField(m);
         widgets_.insert(m.column, w);
@@ -111,6 +135,8 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
         else
             form->addRow(m.label, w);
     }
+    if (twoColumns)
+        column->addStretch();
     auto* box = new QDialogButtonBox(this);
     ok_ = box->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
     auto* cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);

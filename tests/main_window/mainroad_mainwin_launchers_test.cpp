@@ -141,11 +141,12 @@ TEST_F(MainwinDemoTest, ASecondSiteAndANewIssuerTaxNumberAreAdded) {
         const char* countSql;
     };
     const Row rows[] = {
-        {"aTelephely", "telephely_nev", "Második telep",
-         "SELECT COUNT(*) FROM telephely WHERE telephely_nev = 'Második telep'"},
+        {"aTelephely", "telephely_nev", "Masodik telep",
+         "SELECT COUNT(*) FROM telephely WHERE telephely_nev = 'Masodik telep'"},
         {"aAdoszamok", "adoszam", "12345676241",
          "SELECT COUNT(*) FROM adoszam WHERE adoszam LIKE '12345676%'"},
     };
+    const int sites = SqlInt("SELECT COUNT(*) FROM telephely WHERE torolve = 'N'", 0);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.action);
         ASSERT_EQ(SqlInt(r.countSql, -1), 0);
@@ -182,7 +183,7 @@ TEST_F(MainwinDemoTest, ASecondSiteAndANewIssuerTaxNumberAreAdded) {
         EXPECT_EQ(SqlInt(r.countSql, -1), 1) << message.toStdString();
         EXPECT_LE(editorHint.height(), kFree.height());
     }
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM telephely WHERE torolve = 'N'", 0), 2);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM telephely WHERE torolve = 'N'", 0), sites + 1);
 }
 
 TEST_F(MainwinDemoTest, TheMainWindowAndTheItemAndCustomerEditorsFitTheScreen) {

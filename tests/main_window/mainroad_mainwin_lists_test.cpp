@@ -167,8 +167,8 @@ TEST_F(MainwinTest, ARepeatedKeyInAnEditorNamesTheFieldInHungarian) {
         static_cast<QDialog*>(list)->reject();
     });
     menuAction("aMe")->trigger();
-    EXPECT_EQ(message, "A(z) „Mértékegység” mezőben megadott érték (db) már létezik, adjon meg "
-                       "másikat!");
+    EXPECT_EQ(message, "Hiányos, vagy hibás adatmegadás\r\nA(z) „Mértékegység” mezőben megadott "
+                       "érték (db) már létezik, adjon meg másikat!");
     EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM mert WHERE mert = 'db'", 0), 1);
 }
 

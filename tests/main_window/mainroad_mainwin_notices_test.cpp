@@ -31,7 +31,7 @@ TEST_F(MainwinTest, VersionAndNewsDownloadsNeverHoldTheWindow) {
         static_cast<QDialog*>(dlg)->reject();
     });
     for (QTcpSocket* s : waiting) {
-        QByteArray request;
+        QByteArray request = s->readAll(); // what arrived while events ran
         while (!request.contains("\r\n\r\n") && s->waitForReadyRead(5000))
             request += s->readAll();
         const QByteArray body = request.contains("verziokovetes.php")

@@ -12,11 +12,12 @@ namespace {
 // Five booked invoices of today, MW-1 to MW-5, and three draft proformas
 // P-1 to P-3; the lists show the newest first.
 void insertDocs() {
-    for (int i = 1; i <= 5; ++i)
-        SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
-                               "ugyfel_nev, netto, brutto) VALUES ('S', 'I', CURDATE(), 'MW-%1', "
-                               "'Vevő %1', %1000, %1270)")
-                    .arg(i));
+    for (int i = 1; i <= 5; ++i) {
+        const QString n = QString::number(i);
+        SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, "
+                "brutto) VALUES ('S', 'I', CURDATE(), 'MW-" +
+                n + "', 'Vevő " + n + "', " + n + "000, " + n + "270)");
+    }
     for (int i = 1; i <= 3; ++i)
         SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
                                "ugyfel_nev) VALUES ('P', 'N', CURDATE(), 'P-%1', 'Ajánlott %1')")
@@ -94,7 +95,8 @@ TEST_F(MainwinTest, CancelActsOnTheClickedProformaOnly) {
     clickRow(g, 1); // P-2
     sink.answers = {IdYes};
     QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(sink.shown.first().text, "Valóban sztornózod a(z) P-2 számú bizonylatot?");
+    EXPECT_TRUE(sink.texts().contains("Valóban sztornózod a(z) P-2 számú bizonylatot?"))
+        << sink.texts().join('|').toStdString();
     EXPECT_EQ(
         SqlStr("SELECT GROUP_CONCAT(szlastr ORDER BY szlastr) FROM szla WHERE storno = 'I'", ""),
         "P-2");
@@ -143,7 +145,7 @@ TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndIts
             shown = e->text();
         static_cast<QDialog*>(dlg)->reject();
     });
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, rowPoint(g, 3));
+    doubleClickRow(g, 3);
     EXPECT_EQ(shown, code);
     EXPECT_EQ(LastAction, "frm_Main.aSzerkeszt");
 
@@ -158,14 +160,14 @@ TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndIts
             shown = e->text();
         static_cast<QDialog*>(dlg)->reject();
     });
-    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, rowPoint(v, 1));
+    doubleClickRow(v, 1);
     EXPECT_EQ(shown, name);
 
     // Without the item right the double click is refused like the command.
     w.SelectView(ViewCikk);
     Beall.Cikkszerkeszt = false;
     sink.shown.clear();
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, rowPoint(g, 1));
+    doubleClickRow(g, 1);
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -15,10 +15,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
-#include <QPushButton>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -72,6 +72,13 @@ protected:
     }
     static void clickRow(QTableView* g, int row) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rowPoint(g, row));
+    }
+    // A double click as the window system delivers it: a click, then the
+    // double-click event (QTest sends only the latter).
+    static void doubleClickRow(QTableView* g, int row) {
+        const QPoint p = rowPoint(g, row);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
     }
     // The action as the menu bar holds it: a command no menu shows is not
     // reachable, so the test fails there.
