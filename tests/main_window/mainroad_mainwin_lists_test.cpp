@@ -120,11 +120,14 @@ TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheL
     w.SetDocFilter(ViewSzla, DocFilter::Osszes);
     // The list is shown from its first page, not read whole for the count.
     EXPECT_EQ(w.TblSzla->rowCount(), w.TblSzla->pageSize());
-    QTRY_COMPARE_WITH_TIMEOUT(w.StatusPanel[0]->text(), QString("1205: 1"), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.StatusPanel[0]->text() == "1205: 1"; }, 20000))
+        << w.StatusPanel[0]->text().toStdString();
     EXPECT_EQ(w.TblSzla->totalCount(), 1205);
     // A narrower search is counted again, exactly.
     QTest::keyClicks(w.searchBox(ViewSzla), "N-12");
-    QTRY_COMPARE_WITH_TIMEOUT(w.StatusPanel[0]->text(), QString("12: 1"), 20000);
+    // N-12, N-120 to N-129 and N-1200 to N-1205.
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.StatusPanel[0]->text() == "17: 1"; }, 20000))
+        << w.StatusPanel[0]->text().toStdString();
 }
 
 TEST_F(MainwinTest, ABackslashTypedInADocumentSearchMatchesItself) {

@@ -22,7 +22,7 @@ TEST_F(MainwinTest, VersionAndNewsDownloadsNeverHoldTheWindow) {
     HirfolyamMutat();
     // Both calls came back before the host said a word: the requests are
     // still open while this thread goes on handling events.
-    QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 2, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&waiting] { return waiting.size() == 2; }, 20000));
     EXPECT_EQ(HatterLetoltesek(), 2);
 
     QString versionTitle;
@@ -42,16 +42,16 @@ TEST_F(MainwinTest, VersionAndNewsDownloadsNeverHoldTheWindow) {
         s->flush();
         s->disconnectFromHost();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(HatterLetoltesek(), 0, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return HatterLetoltesek() == 0; }, 20000));
     EXPECT_EQ(versionTitle, "Verziókövetés: 24.0.1.1400");
     QWidget* news = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&news] {
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (t->objectName() == "frm_Hirfolyam" && t->isVisible())
                     news = t;
             return news != nullptr;
-        }(),
-        5000);
+        },
+        5000));
     news->close();
 }

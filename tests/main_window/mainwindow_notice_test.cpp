@@ -105,7 +105,7 @@ TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
     IniWriteStr("Web", "Host", "http://127.0.0.1:9");
     VerzioKovet();
     HirfolyamMutat();
-    QTRY_COMPARE_WITH_TIMEOUT(HatterLetoltesek(), 0, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return HatterLetoltesek() == 0; }, 30000));
     EXPECT_TRUE(sink.shown.isEmpty());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName().startsWith("frm_"))
