@@ -686,8 +686,8 @@ void Tfrm_Main::ImportTimer() {
     const int key = SqlInt(newest, 0);
     if (key <= before || !TblSzla->locateKey(key))
         return;
-    if (const TCommandFn edit = RegisteredCommand(QStringLiteral("aSzerkeszt")))
-        edit();
+    // The list's own edit command, with its right test, opens it.
+    Execute(QStringLiteral("aSzerkeszt"));
 }
 
 // ---- notices ----
