@@ -4,6 +4,7 @@
 #include "SqlText.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <array>
 
 namespace {
@@ -244,7 +245,10 @@ QString SqlValue(const QVariant& v) {
         return QString::number(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 17);
+        // The shortest text that reads back as the same number: an amount
+        // read from a DECIMAL column is written as it was read (0.1, not
+        // 0.10000000000000001), so a keyset page boundary compares equal.
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QDate:
         return SqlQuote(v.toDate().toString(Qt::ISODate));
     case QMetaType::QDateTime:

@@ -6,6 +6,7 @@
 #include "AppErr.h"
 #include "Connection.h"
 #include "ListDataset.h"
+#include "ListSql.h"
 #include "SegedUtil.h"
 #include "TorzsSzerkeszt.h"
 
@@ -191,4 +192,35 @@ TEST(MainwinDuplicateKey, TheServersTextBecomesAHungarianMessage) {
     const AppErrDecision d = AppErrDecide("Duplicate entry 'x' for key 'PRIMARY' (1062)", "");
     EXPECT_EQ(d.kind, AppErrDecision::Advice);
     EXPECT_FALSE(d.advice.contains("Duplicate"));
+}
+
+TEST(MainwinPaging, AKeysetBoundaryWritesTheAmountItRead) {
+    // A page ends on a row whose amount came back as a binary number; the
+    // next page's condition must name the same decimal, or rows of equal
+    // amount are skipped on a DECIMAL column.
+    struct Row {
+        double read;
+        const char* written;
+    };
+    const Row rows[] = {{0.1, "0.1"},
+                        {1234.57, "1234.57"},
+                        {-0.05, "-0.05"},
+                        {12.5, "12.5"},
+                        {999999999.99, "999999999.99"}};
+    for (const Row& r : rows)
+        EXPECT_EQ(SqlValue(QVariant(r.read)), r.written);
+}
+
+TEST_F(MainwinTest, PagingAcrossEqualAmountsSkipsNoRow) {
+    // 450 invoices of 0.10 and 0.30 each (three pages), sorted by amount.
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto) "
+            "SELECT 'S', 'I', CURDATE(), CONCAT('D-', seq), 'Vevő', IF(seq % 2 = 0, 0.1, 0.3) "
+            "FROM seq_1_to_450");
+    Tfrm_Main& w = start();
+    w.SelectView(ViewSzla);
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SortBy(ViewSzla, "netto");
+    while (w.TblSzla->canFetchMore(QModelIndex()))
+        w.TblSzla->fetchMore(QModelIndex());
+    EXPECT_EQ(w.TblSzla->rowCount(), 450);
 }
