@@ -1,10 +1,10 @@
 #include "ListSql.h"
-#include "foundation/money/Decimal.h"
 
 #include "Seged.h"
 #include "SqlText.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <array>
 
 namespace {
@@ -172,7 +172,11 @@ bool MasterSearchWhere(const QString& baseWhere, const QString& cols, const QStr
 QString DocSearchWhere(int view, const QString& szlaWhere, const QString& text) {
     if (text.isEmpty())
         return szlaWhere;
-    const QString like = SqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
+    // LIKE takes a backslash as its escape character: a typed one is
+    // doubled so that it matches itself, as in the other lists' searches.
+    const QString like = SqlQuote(QLatin1Char('%') +
+                                  QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\")) +
+                                  QLatin1Char('%'));
     QString cond =
         szlaWhere + " AND ((ugyfel_nev LIKE " + like + ") OR (szlastr LIKE " + like + ")";
     const bool withDate =
@@ -240,13 +244,11 @@ QString SqlValue(const QVariant& v) {
     case QMetaType::ULongLong:
         return QString::number(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // A DECIMAL goes back with the digits it came with: 17 binary digits
-        // of 0.1 compare above the stored 0.10 and a page would skip rows.
-        bool exact = false;
-        const Decimal d = Decimal::FromVariant(v, &exact);
-        return exact ? d.ToString() : QString::number(v.toDouble(), 'g', 17);
-    }
+    case QMetaType::Float:
+        // The shortest text that reads back as the same number: an amount
+        // read from a DECIMAL column is written as it was read (0.1, not
+        // 0.10000000000000001), so a keyset page boundary compares equal.
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QDate:
         return SqlQuote(v.toDate().toString(Qt::ISODate));
     case QMetaType::QDateTime:
