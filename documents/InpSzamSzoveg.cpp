@@ -6,6 +6,7 @@
 #include "BizExec.h"
 #include "InpCommon.h"
 #include "KozosDB.h"
+#include "MainShared.h"
 #include "Seged.h"
 
 #include <QAction>
@@ -277,12 +278,12 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
         if (!filling_)
             tabChosen(index);
     });
-    // The numeric keypad's divide key takes the percentage off.
-    auto* minusz = new QAction(this);
-    minusz->setObjectName(QStringLiteral("aMinusz"));
-    minusz->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Slash));
-    addAction(minusz);
-    connect(minusz, &QAction::triggered, this, [this] {
+    // The numeric keypad's divide key takes the percentage off (see the
+    // event filter: the key is told apart from "/" by its keypad flag).
+    minusz_ = new QAction(this);
+    minusz_->setObjectName(QStringLiteral("aMinusz"));
+    addAction(minusz_);
+    connect(minusz_, &QAction::triggered, this, [this] {
         LastAction = objectName() + QStringLiteral(".aMinusz");
         minusPercent();
     });
@@ -345,6 +346,10 @@ bool Tfrm_InpBrutNet::eventFilter(QObject* obj, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (isEnter(k) && (k->modifiers() & Qt::ControlModifier)) {
             ok_->click();
+            return true;
+        }
+        if (k->key() == Qt::Key_Slash && (k->modifiers() & Qt::KeypadModifier)) {
+            minusz_->trigger();
             return true;
         }
     }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -106,6 +107,7 @@ private:
     TNumEdit* netPct_;
     TNumEdit* grossPct_;
     QPushButton* ok_;
+    QAction* minusz_;
     QLabel* netGrossLine_;
     QLabel* netOrig_;
     QLabel* netDisc_;

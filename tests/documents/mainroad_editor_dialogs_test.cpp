@@ -73,9 +73,9 @@ void lenyom(const char* gombok) {
 TEST_F(EditorDialogs, QuantityTypedOverThePreset) {
     const MennyisegEset esetek[] = {
         {"typing replaces the proposed 1", 1, "2", "C", true, 2, ""},
-        {"Enter walks to OK and presses it", 1, "2,5", "EEE", true, 2.5, ""},
+        {"Enter walks to OK and presses it", 1, "2,5", "EEEE", true, 2.5, ""},
         {"a proposed -1 replaced", -1, "-3", "C", true, -3, ""},
-        {"a point refused by OK, then cancelled", 1, "1.5", "EEEX", false, 1,
+        {"a point refused by OK, then cancelled", 1, "1.5", "EEEEX", false, 1,
          "Nem megfelelő érték."},
         {"a point taken by Ctrl+Enter", 1, "1.5", "C", true, 1.5, ""},
         {"letters never get in", 1, "7a", "C", true, 7, ""},

@@ -5,6 +5,7 @@
 // saved, and the money and quantity formats the window showed.
 
 #include "Beall.h"
+#include "Kozos.h"
 #include "KozosDB.h"
 #include "Mozgas.h"
 #include "TestDb.h"

@@ -12,7 +12,7 @@
 namespace editorteszt {
 
 namespace {
-constexpr int kVarakozasMs = 15000;
+constexpr int kVarakozasMs = 5000;
 constexpr int kLepesKozMs = 5;
 } // namespace
 
@@ -26,47 +26,44 @@ void ModalLepesek::start() {
 }
 
 void ModalLepesek::figyel() {
-    if (lezaras_) {
-        lezar();
-        return;
-    }
-    if (lepesek_.isEmpty())
-        return;
+    // Armed before a step: its key may open a window whose own loop must
+    // see the next steps. The watch lasts as long as this object.
+    QTimer::singleShot(kLepesKozMs, this, [this] { figyel(); });
     QWidget* m = QApplication::activeModalWidget();
     QWidget* f = QApplication::focusWidget();
-    const bool kesz = m && m->isVisible() && m->objectName() == lepesek_.first().ablak &&
-                      QApplication::activeWindow() == m && f && f->window() == m;
+    if (lezaras_) {
+        // After a failure every window still open is cancelled, so the test ends.
+        if (auto* d = qobject_cast<QDialog*>(m))
+            d->reject();
+        return;
+    }
+    const bool sajat = !lepesek_.isEmpty() && m && m->isVisible() &&
+                       m->objectName() == lepesek_.first().ablak;
+    // A window manager gives the focus back to the window under a closed
+    // dialog; the headless platform leaves that to the caller.
+    if (sajat && QApplication::activeWindow() == nullptr)
+        m->activateWindow();
+    const bool kesz = sajat && QApplication::activeWindow() == m && f && f->window() == m;
     if (kesz) {
         const Tetel t = lepesek_.takeFirst();
         varakozas_.restart();
-        // Armed before the step: its key may open a window whose own loop
-        // must see the next steps.
-        QTimer::singleShot(kLepesKozMs, this, [this] { figyel(); });
         t.lepes(*static_cast<QDialog*>(m));
         return;
     }
+    if (!m) {
+        // Nothing waits for a key: the code under test works, or all is done.
+        varakozas_.restart();
+        return;
+    }
     if (varakozas_.elapsed() > kVarakozasMs) {
-        hibak << QStringLiteral("nem jött: %1 (nyitva: %2, fókusz: %3)")
-                     .arg(lepesek_.first().ablak, m ? m->objectName() : QStringLiteral("-"),
-                          f ? f->objectName() : QStringLiteral("-"));
+        hibak << (lepesek_.isEmpty()
+                      ? QStringLiteral("nyitva maradt: %1").arg(m->objectName())
+                      : QStringLiteral("nem jött: %1 (nyitva: %2, fókusz: %3)")
+                            .arg(lepesek_.first().ablak, m->objectName(),
+                                 f ? f->objectName() : QStringLiteral("-")));
         lepesek_.clear();
         lezaras_ = true;
-        lezar();
-        return;
     }
-    QTimer::singleShot(kLepesKozMs, this, [this] { figyel(); });
-}
-
-// After a failure every window still open is cancelled, so the test ends;
-// the watch stops once no window has been open for a while.
-void ModalLepesek::lezar() {
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        varakozas_.restart();
-        d->reject();
-    } else if (varakozas_.elapsed() > 500) {
-        return;
-    }
-    QTimer::singleShot(50, this, [this] { figyel(); });
 }
 
 QWidget* Fokusz() {
@@ -83,7 +80,14 @@ void Gomb(Qt::Key key, Qt::KeyboardModifiers mod) {
 }
 
 void Gepel(const QString& text) {
-    QTest::keyClicks(Fokusz(), text);
+    // Letters outside ASCII have no key code of their own: they come as text.
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(Fokusz(), c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, Fokusz(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
 }
 
 void Alapadatok() {

@@ -22,12 +22,12 @@ public:
     // Starts watching; the steps run inside the modal loops that follow.
     void start();
     bool kesz() const { return lepesek_.isEmpty(); }
-    // A window that did not come within the time limit, and what was open instead.
+    // A window that did not come within the time limit (and what was open
+    // instead), or one left open after the last step.
     QStringList hibak;
 
 private:
     void figyel();
-    void lezar();
     struct Tetel {
         QString ablak;
         Lepes lepes;
