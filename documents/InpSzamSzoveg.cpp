@@ -10,6 +10,7 @@
 #include "Seged.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -157,8 +158,9 @@ bool Tfrm_InpSzamSzoveg::eventFilter(QObject* obj, QEvent* e) {
                 elfogadAzonnal();
                 return true;
             }
-            // A button keeps Enter as its press ("OK" checks, "Mégsem" cancels).
-            if (qobject_cast<QPushButton*>(obj))
+            // A button keeps Enter as its press ("OK" checks, "Mégsem" cancels);
+            // containers see only keys that a field let pass.
+            if (qobject_cast<QPushButton*>(obj) || obj != QApplication::focusWidget())
                 return false;
             if (auto* w = qobject_cast<QWidget*>(obj)) {
                 FocusNextField(w);

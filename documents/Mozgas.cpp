@@ -227,7 +227,9 @@ bool Tfrm_Mozgas::eventFilter(QObject* watched, QEvent* e) {
     if (!isEnterKey(k) || (k->modifiers() & Qt::ControlModifier))
         return QDialog::eventFilter(watched, e);
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this || qobject_cast<QPlainTextEdit*>(w) ||
+    // Only the field with the focus walks on (not its containers, which see
+    // a key that the field let pass).
+    if (!w || w != QApplication::focusWidget() || qobject_cast<QPlainTextEdit*>(w) ||
         qobject_cast<QPushButton*>(w))
         return QDialog::eventFilter(watched, e);
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view()->isVisible())

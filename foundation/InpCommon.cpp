@@ -97,6 +97,10 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!enterMovesFocus_ || isMultiLine(watched))
         return false;
+    // A key that a field let pass climbs to its containers: only the field
+    // with the focus walks on, the rest is the dialog's (its default button).
+    if (watched != QApplication::focusWidget())
+        return false;
     // Buttons keep Enter as a press; fields pass the focus on.
     if (qobject_cast<QAbstractButton*>(watched) != nullptr)
         return false;

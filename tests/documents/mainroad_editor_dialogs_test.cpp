@@ -155,10 +155,11 @@ struct ArEset {
     const char* mutatott;   // the price field of the tab shown, selected
     const char* gepelve;
     // Keys after typing: "E" Enter, "C" Ctrl+Enter, "X" Esc, "/" keypad
-    // divide, "T" Tab.
+    // divide, "T" Tab, "K" Ctrl+Tab (the other tab), digits typed.
     const char* gombok;
     bool elfogadva;
     double utana;
+    bool nettoUtana;
     const char* masikSor; // the other price's line on the tab shown, after typing
 };
 
@@ -169,16 +170,18 @@ struct ArEset {
 // the percentage off; a foreign-currency document keeps its cents.
 TEST_F(EditorDialogs, PriceTypedOverThePreset) {
     const ArEset esetek[] = {
-        {"net typed over", 1000, 27, true, "", "1 000", "1250", "E", true, 1250,
+        {"net typed over", 1000, 27, true, "", "1 000", "1250", "E", true, 1250, true,
          "Bruttó áron: 1 588"},
-        {"gross typed over", 1000, 27, false, "", "1 270", "2540", "C", true, 2000,
+        {"gross typed over", 1000, 27, false, "", "1 270", "2540", "C", true, 2000, false,
          "Nettó áron: 2 000"},
-        {"Esc cancels", 1000, 27, true, "", "1 000", "5", "X", false, 1000, "Bruttó áron: 6"},
-        {"10 % off by the keypad", 1000, 27, true, "", "1 000", "", "T10/E", true, 900,
+        {"Ctrl+Tab to gross, typed over", 1000, 27, true, "", "1 000", "", "K2540E", true, 2000,
+         false, "Nettó áron: 2 000"},
+        {"Esc cancels", 1000, 27, true, "", "1 000", "5", "X", false, 1000, true, "Bruttó áron: 6"},
+        {"10 % off by the keypad", 1000, 27, true, "", "1 000", "", "T10/E", true, 900, true,
          "Bruttó áron: 1 143"},
         {"euro cents kept untouched", 2.4, 27, true, "### ### ##0.00", "2.40", "", "E", true, 2.4,
-         "Bruttó áron: 3.05"},
-        {"euro cents typed", 2.4, 27, true, "### ### ##0.00", "2.40", "4,10", "E", true, 4.1,
+         true, "Bruttó áron: 3.05"},
+        {"euro cents typed", 2.4, 27, true, "### ### ##0.00", "2.40", "4,10", "E", true, 4.1, true,
          "Bruttó áron: 5.21"},
     };
     for (const ArEset& e : esetek) {
@@ -197,7 +200,12 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
                     Gepel(QString(QLatin1Char(*g)));
                 else if (*g == 'T')
                     Gomb(Qt::Key_Tab);
-                else if (*g == '/')
+                else if (*g == 'K') {
+                    Gomb(Qt::Key_Tab, Qt::ControlModifier);
+                    // The other tab's price is selected: typing replaces it.
+                    EXPECT_EQ(static_cast<QLineEdit*>(Fokusz())->selectedText(),
+                              static_cast<QLineEdit*>(Fokusz())->text());
+                } else if (*g == '/')
                     Gomb(Qt::Key_Slash, Qt::KeypadModifier);
                 if (*g == 'E' || *g == 'C' || *g == 'X')
                     masikSor =
@@ -218,6 +226,7 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
         EXPECT_EQ(masikSor, QString::fromUtf8(e.masikSor));
         EXPECT_EQ(ok, e.elfogadva);
         EXPECT_NEAR(ar, e.utana, 1e-9);
+        EXPECT_EQ(netto, e.nettoUtana);
     }
 }
 

@@ -5,6 +5,7 @@
 // saved, and the money and quantity formats the window showed.
 
 #include "Beall.h"
+#include "InpSzamSzoveg.h"
 #include "Kozos.h"
 #include "KozosDB.h"
 #include "Mozgas.h"
@@ -304,4 +305,38 @@ TEST_F(EditorMainRoad, WindowsFitTheSmallScreen) {
     SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_EQ(meretek.size(), 3) << meretek.join(", ").toStdString();
+}
+
+// The VAT-content question of a new invoice for a Hungarian company: the
+// arrow keys choose, Enter and Ctrl+Enter accept, Esc cancels.
+TEST_F(EditorMainRoad, VatContentQuestionByKeys) {
+    Beall.Vanfa = true;
+    struct Eset {
+        const char* nev;
+        bool le; // Down arrow to "Fordított adózás (FA)"
+        Qt::KeyboardModifiers mod;
+        Qt::Key gomb;
+        bool eredmeny;
+        bool fa;
+    };
+    const Eset esetek[] = {
+        {"Enter keeps the normal invoice", false, Qt::NoModifier, Qt::Key_Return, true, false},
+        {"Down and Enter: reverse charge", true, Qt::NoModifier, Qt::Key_Return, true, true},
+        {"Down and Ctrl+Enter", true, Qt::ControlModifier, Qt::Key_Return, true, true},
+        {"Esc abandons the document", true, Qt::NoModifier, Qt::Key_Escape, false, false},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.nev);
+        ModalLepesek l;
+        l.add("frm_Afa", [&e](QDialog&) {
+            if (e.le)
+                Gomb(Qt::Key_Down);
+            Gomb(e.gomb, e.mod);
+        });
+        l.start();
+        bool fa = true;
+        EXPECT_EQ(AfaTartalomValaszt(fa, 1), e.eredmeny);
+        EXPECT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
+        EXPECT_EQ(fa, e.fa);
+    }
 }

@@ -37,8 +37,8 @@ void ModalLepesek::figyel() {
             d->reject();
         return;
     }
-    const bool sajat = !lepesek_.isEmpty() && m && m->isVisible() &&
-                       m->objectName() == lepesek_.first().ablak;
+    const bool sajat =
+        !lepesek_.isEmpty() && m && m->isVisible() && m->objectName() == lepesek_.first().ablak;
     // A window manager gives the focus back to the window under a closed
     // dialog; the headless platform leaves that to the caller.
     if (sajat && QApplication::activeWindow() == nullptr)
@@ -56,11 +56,10 @@ void ModalLepesek::figyel() {
         return;
     }
     if (varakozas_.elapsed() > kVarakozasMs) {
-        hibak << (lepesek_.isEmpty()
-                      ? QStringLiteral("nyitva maradt: %1").arg(m->objectName())
-                      : QStringLiteral("nem jött: %1 (nyitva: %2, fókusz: %3)")
-                            .arg(lepesek_.first().ablak, m->objectName(),
-                                 f ? f->objectName() : QStringLiteral("-")));
+        hibak << (lepesek_.isEmpty() ? QStringLiteral("nyitva maradt: %1").arg(m->objectName())
+                                     : QStringLiteral("nem jött: %1 (nyitva: %2, fókusz: %3)")
+                                           .arg(lepesek_.first().ablak, m->objectName(),
+                                                f ? f->objectName() : QStringLiteral("-")));
         lepesek_.clear();
         lezaras_ = true;
     }
