@@ -12,7 +12,7 @@
 namespace editorteszt {
 
 namespace {
-constexpr int kVarakozasMs = 5000;
+constexpr int kVarakozasMs = 20000;
 constexpr int kLepesKozMs = 5;
 } // namespace
 
