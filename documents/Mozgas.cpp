@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -469,9 +470,11 @@ void Tfrm_Mozgas::build() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setVisible(false);
     status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
     lay->addWidget(grid_, 1);
     lay->addWidget(status_);
-    connect(grid_, &QTableView::clicked, this, [this] {
+    // The status follows the current line however it moves (arrow keys too).
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         status_->setText(
             RecCountText(sorCount(), currentSor()) + QStringLiteral("  ") +
             sorValue(grid_->currentIndex().row(), QStringLiteral("megjegyzes")).toString());

@@ -71,7 +71,7 @@ TEST_F(EditorMainRoad, LinesTypedOverTheProposedValues) {
     ModalLepesek l;
     QString nyitaskor;
     QStringList sor1, sor2;
-    QString netto1, brutto1, netto2, brutto2;
+    QString netto1, brutto1, netto2, brutto2, allapot;
     int sorokSzama = -1;
     l.add("frm_Mozgas", [&](QDialog&) {
         nyitaskor = FokuszNev();
@@ -107,6 +107,7 @@ TEST_F(EditorMainRoad, LinesTypedOverTheProposedValues) {
     });
     l.add("frm_Mozgas", [&](QDialog& d) {
         sorokSzama = sorok(d);
+        allapot = cimke(d, "status");
         sor1 = sorMutat(d, 0);
         netto1 = cimke(d, "nettoOsszeg");
         brutto1 = cimke(d, "bruttoOsszeg");
@@ -131,6 +132,8 @@ TEST_F(EditorMainRoad, LinesTypedOverTheProposedValues) {
 
     EXPECT_EQ(nyitaskor, "ugyfelGomb");
     EXPECT_EQ(sorokSzama, 1);
+    // Lines, the current line and its remark.
+    EXPECT_EQ(allapot, "1: 1  piros");
     // rate, unit price, quantity, net, gross
     EXPECT_EQ(sor1, (QStringList{"27", "1 250", "2", "2 500", "3 175"}));
     EXPECT_EQ(netto1, "2 500");
