@@ -231,12 +231,12 @@ VALUES ('rendszergazda', 'Rendszergazda', MD5('kulpera'), 1,
 INSERT INTO beallit (beallit, alapfiztip, alapafakod, alapafakulcs, afakod_fa, afakod_eu,
   afakod_nemeu, afakod_szolgeu, afakod_szolgnemeu, alapvat, szlabetu, formatft, formatdb,
   adoszammaszk, bankmaszk, faszoveg, vateuszoveg, garjegystr, garjegystr2, amtm, alapmert,
-  alappld, indulszla, szlaforma, letolteslink)
+  alappld, indulszla, szlaforma, letolteslink, curlindit)
 VALUES (1, 1, 1, 27, 21, 8,
   10, 12, 15, 'HUF', 'SA', '### ### ##0', '### ### ##0.###',
   '99999999-9-99;1;_', '99999999-99999999-99999999;1;_', 'Fordított adózás',
   'Adómentes Közösségen belüli termékértékesítés', 'Garanciajegy', 'Gar.jegy', 'AM', 'db',
-  1, 1, 0, '');
+  1, 1, 0, '', 'https://%API%.onlineszamla.nav.gov.hu/invoiceService/v3/%SERVICE%');
 
 -- Number counters of the current year for the kinds numbered here, under
 -- the settings' series letters (the creating routine adds the row of a new
