@@ -5,8 +5,6 @@
 #include "Connection.h"
 
 #include <QAbstractItemModel>
-#include <QDate>
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <mysql.h>
 
@@ -45,6 +43,14 @@ private:
 
 QString nativeError(MYSQL* h) {
     return QString::fromUtf8(mysql_error(h)) + QStringLiteral(" (%1)").arg(mysql_errno(h));
+}
+
+QString dotted(QString raw) {
+    if (raw.size() >= 10 && raw[4] == QLatin1Char('-') && raw[7] == QLatin1Char('-')) {
+        raw[4] = QLatin1Char('.');
+        raw[7] = QLatin1Char('.');
+    }
+    return raw;
 }
 
 TExportKind kindOf(const MYSQL_FIELD& f) {
@@ -128,19 +134,14 @@ public:
         if (row_ == nullptr || field < 0 || field >= types_.size() || row_[field] == nullptr)
             return QString();
         const QString raw = QString::fromUtf8(row_[field], qsizetype(lengths_[field]));
-        // Dates as the lists show them.
+        // Dates as the lists show them: "yyyy-MM-dd[ HH:mm:ss]" becomes
+        // "yyyy.MM.dd[ HH:mm:ss]" (text only; no time zone is involved).
         switch (types_[field]) {
         case MYSQL_TYPE_DATE:
-        case MYSQL_TYPE_NEWDATE: {
-            const QDate d = QDate::fromString(raw, Qt::ISODate);
-            return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : raw;
-        }
+        case MYSQL_TYPE_NEWDATE:
         case MYSQL_TYPE_DATETIME:
-        case MYSQL_TYPE_TIMESTAMP: {
-            const QDateTime t =
-                QDateTime::fromString(raw.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            return t.isValid() ? t.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")) : raw;
-        }
+        case MYSQL_TYPE_TIMESTAMP:
+            return dotted(raw);
         default:
             return raw;
         }

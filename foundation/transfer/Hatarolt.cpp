@@ -73,6 +73,14 @@ bool report(const THataroltProgress& p, qint64 done) {
 } // namespace
 
 QString HataroltOneLine(const QString& s) {
+    bool plain = true;
+    for (QChar c : s)
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return s;
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -104,6 +112,7 @@ QString HataroltHeader(const QList<TExportField>& fields, const THataroltOptions
 
 QString HataroltLine(const TExportSource& src, const THataroltOptions& o) {
     QString line;
+    line.reserve(512);
     const QList<TExportField>& fields = src.fields();
     for (int i = 0; i < fields.size(); ++i)
         if (isTicked(o, i))
@@ -428,11 +437,10 @@ THataroltOptions Tfrm_Hatarolt::options() const {
 bool Tfrm_Hatarolt::step(qint64 done) {
     // Painting and the stop button are served every few dozen milliseconds,
     // not after every row, so that large exports stay fast.
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    if (clock.elapsed() - lastPaint_ >= 40 || done == total_) {
-        lastPaint_ = clock.elapsed();
+    if (!clock_.isValid())
+        clock_.start();
+    if (clock_.elapsed() - lastPaint_ >= 40 || done == total_) {
+        lastPaint_ = clock_.elapsed();
         if (total_ > 0)
             progress->setValue(int(std::min(done, total_)));
         QApplication::processEvents();

@@ -6,6 +6,7 @@
 #include "transfer/ExportSource.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -95,6 +96,7 @@ private:
     bool stop_ = false;
     bool running_ = false;
     qint64 lastPaint_ = 0;
+    QElapsedTimer clock_;
 };
 
 // Export of a dataset: the window, or with ToClipboard the clipboard copy at

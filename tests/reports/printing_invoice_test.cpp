@@ -111,7 +111,7 @@ TEST(PrintingMail, ComposerArgumentsKeepTheAddressFromBeingAnOption) {
     EXPECT_TRUE(args.last().startsWith(QStringLiteral("mailto:"))) << args.last().toStdString();
     EXPECT_TRUE(args.contains(QStringLiteral("/tmp/a b.pdf")));
     EXPECT_EQ(MailComposerArgs("vevo@pelda.hu", "s", "b", "f").last(),
-              QStringLiteral("mailto:vevo@pelda.hu"));
+              QStringLiteral("mailto:vevo@pelda.hu?subject=s&body=b"));
 }
 
 // ---- documents -----------------------------------------------------------------
