@@ -171,7 +171,8 @@ void checkLinkedFolder(TBeall& b) {
 }
 
 void load(QSqlQuery& table) {
-    if (!table.exec(QStringLiteral("SELECT * FROM beallit")))
+    // Through the view: the program's account may not read the secret columns.
+    if (!table.exec(QStringLiteral("SELECT * FROM vw_beallit")))
         throw SqlError::fromQt(table.lastError());
     table.next();
     const SettingsRow row(table);

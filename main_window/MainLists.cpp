@@ -415,10 +415,9 @@ QWidget* Tfrm_Main::buildPanel(int view) {
         if (const TListDataset* d = datasetOf(view))
             SortBy(view, d->columnField(c));
     });
-    connect(grid, &QTableView::doubleClicked, this, [this] {
-        if (const TCommandFn edit = RegisteredCommand(QStringLiteral("aSzerkeszt")))
-            edit();
-    });
+    // Through the command itself, so the double click tests its right.
+    connect(grid, &QTableView::doubleClicked, this,
+            [this] { Execute(QStringLiteral("aSzerkeszt")); });
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view, grid](int v) {
         TListDataset* d = datasetOf(view);
         if (v == grid->verticalScrollBar()->minimum() && d && d->hasEarlier()) {
