@@ -176,6 +176,13 @@ QString jelszoProba(const QString& password, const Sozas& s) {
     return QString::fromLatin1(pbkdf2(password.toUtf8(), salt, iterations).toBase64(kB64));
 }
 
+// The token of this program's login, which takes it over to a new
+// connection after a reconnect; kept in memory only.
+QString& munkamenetToken() {
+    static QString token;
+    return token;
+}
+
 // Runs a CALL that answers one row, as one unit of the transaction guard.
 QSqlRecord callRow(const QString& what, const QString& sql) {
     QSqlRecord row;
@@ -197,6 +204,7 @@ LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* 
                                    QStringLiteral("CALL sp_belepes(") + SqlQuote(name) +
                                        QLatin1Char(',') + SqlQuote(proba) + QStringLiteral(");"));
     const QString answer = row.value(QStringLiteral("sikeres")).toString();
+    munkamenetToken() = row.value(QStringLiteral("token")).toString();
     if (answer == QLatin1String("C"))
         return LoginEredmeny::JelszoCsere;
     if (answer != QLatin1String("I")) {
@@ -246,6 +254,16 @@ bool JelszoCsere(const QString& name, const QString& current, const QString& new
     }
     MsgInfo(QStringLiteral("Jelszó változtatás kész."), owner);
     return true;
+}
+
+bool MunkamenetFolytat() {
+    if (munkamenetToken().isEmpty())
+        return false;
+    return callRow(QStringLiteral("a belépés átvétele"),
+                   QStringLiteral("CALL sp_munkamenet_folytat(") + SqlQuote(munkamenetToken()) +
+                       QStringLiteral(");"))
+               .value(QStringLiteral("sikeres"))
+               .toString() == QLatin1String("I");
 }
 
 bool JogVan(const char* jog) {

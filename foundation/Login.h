@@ -66,6 +66,10 @@ QString JelszoCsereHiba(const QString& current, const QString& new1, const QStri
 bool JelszoCsere(const QString& name, const QString& current, const QString& new1,
                  const QString& new2, QWidget* owner = nullptr);
 
+// After a reconnect: takes this program's login over to the new connection
+// (the server knows the user of a connection only from its login). False
+// when there was no login or the server no longer holds it.
+bool MunkamenetFolytat();
 // Whether the user logged in on this connection holds a right (a column of
 // felhasznalo) as the database sees it.
 bool JogVan(const char* jog);

@@ -589,6 +589,7 @@ bool Tfrm_Main::Reconnect() {
         ResetSharedQueries();
         OpenMainConnection(p);
         SqlExec(SetNamesStatement());
+        MunkamenetFolytat();
         StatusPanel[1]->setText(SqlStr(ClockSql(), QString()));
         refreshSzlaUnlessBusy();
         return true;
@@ -647,7 +648,7 @@ void Tfrm_Main::ImportTimer() {
     const int key = SqlInt(newest, 0);
     if (key <= before || !TblSzla->locateKey(key))
         return;
-    Execute(QStringLiteral("aSzerkeszt"));
+    Execute(QStringLiteral("aSzerkeszt"), RegisteredCommand(QStringLiteral("aSzerkeszt")));
 }
 
 // ---- notices ----

@@ -205,6 +205,10 @@ public:
     // The action manager: records the last action, tests the right, runs
     // the handler. False when refused or without a handler.
     bool Execute(const QString& name);
+    // The same with a given handler (the main window's own or the registered
+    // one when Handler is empty): how the double click and the edit after an
+    // import reach the edit command through the same right test.
+    bool Execute(const QString& name, const std::function<void()>& handler);
     void BetumeretBeallit();
     QLabel* StatusPanel[4] = {};
     QProgressBar* ProgressBar1 = nullptr;

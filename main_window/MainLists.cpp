@@ -416,8 +416,9 @@ QWidget* Tfrm_Main::buildPanel(int view) {
             SortBy(view, d->columnField(c));
     });
     // Through the command itself, so the double click tests its right.
-    connect(grid, &QTableView::doubleClicked, this,
-            [this] { Execute(QStringLiteral("aSzerkeszt")); });
+    connect(grid, &QTableView::doubleClicked, this, [this] {
+        Execute(QStringLiteral("aSzerkeszt"), RegisteredCommand(QStringLiteral("aSzerkeszt")));
+    });
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view, grid](int v) {
         TListDataset* d = datasetOf(view);
         if (v == grid->verticalScrollBar()->minimum() && d && d->hasEarlier()) {
@@ -736,6 +737,10 @@ void Tfrm_Main::wireOwnHandlers() {
 }
 
 bool Tfrm_Main::Execute(const QString& name) {
+    return Execute(name, {});
+}
+
+bool Tfrm_Main::Execute(const QString& name, const std::function<void()>& given) {
     LastAction = LastActionText(name);
     const TActionDef* def = FindAction(name);
     if (def == nullptr)
@@ -745,7 +750,9 @@ bool Tfrm_Main::Execute(const QString& name) {
         MsgError(kNoRightText, this);
         return false;
     }
-    std::function<void()> handler = own_.value(name);
+    std::function<void()> handler = given;
+    if (!handler)
+        handler = own_.value(name);
     if (!handler)
         handler = RegisteredCommand(name);
     if (!handler)

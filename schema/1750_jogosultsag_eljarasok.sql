@@ -165,6 +165,8 @@ CREATE OR REPLACE PROCEDURE sp_belepes(IN pnev VARCHAR(100), IN pproba VARCHAR(2
 BEGIN
   DECLARE v_ok TINYINT DEFAULT 0;
   DECLARE v_csere CHAR(1) DEFAULT 'N';
+  DECLARE v_token CHAR(64);
+  DECLARE v_hash CHAR(64);
   CALL belepes_probal(pnev, pproba, v_ok);
   DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
   IF NOT v_ok THEN
@@ -174,17 +176,41 @@ BEGIN
     IF v_csere = 'I' THEN
       SELECT 'C' AS sikeres;
     ELSE
-      -- Rows of connections that no longer exist on this node.
+      -- Rows of connections gone from this node for a day (a program that
+      -- lost its connection takes its row over when it reconnects).
       DELETE FROM munkamenet WHERE csomopont = fn_csomopont()
+        AND letrehozva < NOW() - INTERVAL 1 DAY
         AND kapcsolat NOT IN (SELECT ID FROM information_schema.PROCESSLIST);
-      INSERT INTO munkamenet (kapcsolat, csomopont, felhasznalo, letrehozva)
-        VALUES (CONNECTION_ID(), fn_csomopont(), pnev, NOW());
-      SELECT 'I' AS sikeres, felhasznalo, felhasznalo_nev, telephely, rendszergazda, iras,
-             olvasas, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat, proformazhat, szb,
-             excelbe, adoszmodosithat, globalnezet, csaksajat, bejovotlathat, tuvo
+      -- Only the digest is written (and so replicated and logged).
+      SET v_token = LOWER(HEX(RANDOM_BYTES(32)));
+      SET v_hash = SHA2(v_token, 256);
+      INSERT INTO munkamenet (kapcsolat, csomopont, felhasznalo, token, letrehozva)
+        VALUES (CONNECTION_ID(), fn_csomopont(), pnev, v_hash, NOW());
+      SELECT 'I' AS sikeres, v_token AS token, felhasznalo, felhasznalo_nev, telephely,
+             rendszergazda, iras, olvasas, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat,
+             proformazhat, szb, excelbe, adoszmodosithat, globalnezet, csaksajat, bejovotlathat,
+             tuvo
         FROM felhasznalo WHERE felhasznalo = pnev;
     END IF;
   END IF;
+END //
+
+-- Takes the login of a lost connection over to this one after the
+-- program reconnected, by the token its login returned. 'I' when taken.
+CREATE OR REPLACE PROCEDURE sp_munkamenet_folytat(IN ptoken CHAR(64))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_db INT DEFAULT 0;
+  DECLARE v_hash CHAR(64);
+  IF CHAR_LENGTH(ptoken) = 64 THEN
+    SET v_hash = SHA2(ptoken, 256);
+    DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
+    UPDATE munkamenet SET kapcsolat = CONNECTION_ID(), csomopont = fn_csomopont(),
+        letrehozva = NOW()
+      WHERE token = v_hash;
+    SET v_db = ROW_COUNT();
+  END IF;
+  SELECT IF(v_db > 0, 'I', 'N') AS sikeres;
 END //
 
 -- A user's own password change: the current password's proof is checked
@@ -218,12 +244,6 @@ BEGIN
         AND LOWER(jelszomd5) = LOWER(pproba);
   END IF;
 END //
-
--- The settings row without its secret columns (they are invisible, so the
--- star leaves them out); the program reads the settings through it, since
--- its account may not read the secrets.
-CREATE OR REPLACE SQL SECURITY DEFINER VIEW vw_beallit AS
-SELECT * FROM beallit //
 
 -- The users as an administrator sees them (others see only their own
 -- row), without the password digests.

@@ -11,14 +11,18 @@ CREATE TABLE IF NOT EXISTS munkamenet (
   kapcsolat BIGINT UNSIGNED NOT NULL,
   csomopont VARCHAR(100) NOT NULL,
   felhasznalo VARCHAR(15) NOT NULL,
+  -- Digest of the token the program keeps to take its login over to a new
+  -- connection after a reconnect.
+  token CHAR(64) NOT NULL DEFAULT '',
   letrehozva DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
-  PRIMARY KEY (kapcsolat, csomopont)
+  PRIMARY KEY (kapcsolat, csomopont),
+  KEY munkamenet_token (token)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- One row: a random value that makes the stand-in salt of an unknown login
 -- name stable but unguessable, so an unknown name answers like a known one.
 CREATE TABLE IF NOT EXISTS jelszo_titok (
-  jelszo_titok INT NOT NULL DEFAULT 1,
+  jelszo_titok INT NOT NULL AUTO_INCREMENT,
   ertek CHAR(64) NOT NULL,
   PRIMARY KEY (jelszo_titok)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

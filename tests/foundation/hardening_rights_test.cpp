@@ -196,6 +196,14 @@ TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase("masik_" + account);
 
+    // A reconnect loses the login until the program takes it over with the
+    // token only it holds.
+    CloseMainConnection();
+    OpenMainConnection(program);
+    EXPECT_EQ(tryExec(MainDb(), "CALL sp_felhasznalo_torol('kata')"), 1142);
+    EXPECT_TRUE(MunkamenetFolytat());
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet"), "1");
+
     // The administrator's own connection may.
     EXPECT_EQ(tryExec(MainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', 'Kata', 1, "
                                 "'NINNNNNNNNNNNIN', '')"),
