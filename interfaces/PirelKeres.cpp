@@ -68,6 +68,13 @@ const Body kBodies[] = {
     {PirelService::QueryTaxpayer, "QueryTaxpayerRequest",
      R"(	<taxNumber>%QRYTAXNUMBER%</taxNumber>
 )"},
+    {PirelService::QueryInvoiceData, "QueryInvoiceDataRequest",
+     R"(	<invoiceNumberQuery>
+		<invoiceNumber>%INVOICENUMBER%</invoiceNumber>
+		<invoiceDirection>%BOUND%</invoiceDirection>
+		<supplierTaxNumber>%CLIENTTAXNUMBER%</supplierTaxNumber>
+	</invoiceNumberQuery>
+)"},
 };
 
 QString ReplaceIgnoringCase(QString text, const QString& from, const QString& to) {
@@ -211,4 +218,28 @@ QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& 
     values.insert(QStringLiteral("TOL"), UtcStamp(from));
     values.insert(QStringLiteral("IG"), UtcStamp(to));
     return Build(QString::fromLatin1(PirelService::QueryTransactionList), values);
+}
+
+QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
+                              const QString& invoiceNumber, bool inbound,
+                              const QString& supplierTaxNumber8) {
+    QString tmpl = PirelSablon(QString::fromLatin1(PirelService::QueryInvoiceData));
+    // An own invoice is asked for without the supplier's tax number: the
+    // template keeps that element on a line of its own.
+    if (!inbound) {
+        QStringList lines = tmpl.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(QLatin1String("supplierTaxNumber"))) {
+                lines.removeAt(i);
+                break;
+            }
+        }
+        tmpl = lines.join(QLatin1Char('\n'));
+    }
+    auto values = PirelKozosErtekek(b, k);
+    values.insert(QStringLiteral("INVOICENUMBER"), invoiceNumber);
+    values.insert(QStringLiteral("BOUND"),
+                  inbound ? QStringLiteral("INBOUND") : QStringLiteral("OUTBOUND"));
+    values.insert(QStringLiteral("CLIENTTAXNUMBER"), supplierTaxNumber8.left(8));
+    return PirelKitolt(tmpl, values).toUtf8();
 }

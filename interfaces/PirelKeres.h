@@ -20,6 +20,7 @@ inline constexpr const char* ManageInvoice = "manageInvoice";
 inline constexpr const char* QueryTransactionStatus = "queryTransactionStatus";
 inline constexpr const char* QueryTransactionList = "queryTransactionList";
 inline constexpr const char* QueryTaxpayer = "queryTaxpayer";
+inline constexpr const char* QueryInvoiceData = "queryInvoiceData";
 } // namespace PirelService
 
 // What the client needs to talk to the service. The credentials live only in
@@ -89,6 +90,11 @@ QByteArray PirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& transactionId, bool originalRequest = false);
 QByteArray PirelAdoszamKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& taxNumber8);
+// One invoice by its number: an own invoice (OUTBOUND) or, with the
+// supplier's tax number base, an incoming one (INBOUND).
+QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
+                              const QString& invoiceNumber, bool inbound,
+                              const QString& supplierTaxNumber8 = {});
 // Transactions of the user within [From, To] (UTC), one page.
 QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
                                      const QDateTime& from, const QDateTime& to);

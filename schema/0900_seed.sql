@@ -188,7 +188,8 @@ INSERT INTO pirelhiba (pirelhiba, pirelhiba_nev) VALUES
 (24, 'A tétel megnevezése hiányzik.'),
 (25, 'Az előleg levonását tartalmazó tétel nincs előlegszámlához rendelve.'),
 (26, 'Az előlegszámla hozzárendelése megszakadt, a bizonylat nem küldhető be.'),
-(27, 'A bizonylat már be van küldve.');
+(27, 'A bizonylat már be van küldve.'),
+(28, 'A módosítás többet ír jóvá, mint amennyi a számlán és korábbi módosításain maradt.');
 
 -- Carrier 0 means "none"; the zero key must be stored as given.
 SET @pennar_mode = @@SESSION.sql_mode;

@@ -102,6 +102,10 @@ public:
     // invoice data schema (on by default; a failure ends the transaction
     // ABORTED with a technical error).
     void setInvoiceDataChecks(bool on);
+    // An invoice the service holds already (reported by another program,
+    // say): queryInvoiceData returns it, and an upload of its number is
+    // "not unique". InvoiceData is the invoice data document.
+    void addHeldInvoice(const QByteArray& invoiceData);
     // Makes every issued exchange token expired.
     void expireTokens();
     // Moves the double's clock (for the timestamp window).
@@ -136,6 +140,7 @@ private:
     QMap<QString, Taxpayer> taxpayers_;
     QList<Token> tokens_;
     QList<Transaction> transactions_;
+    QList<Transaction> held_; // planted by addHeldInvoice
     QList<Exchange> exchanges_;
     QMap<QString, QStringList> requestIds_; // per tax number
     Outcome outcome_ = Outcome::Done;
