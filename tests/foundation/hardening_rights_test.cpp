@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -80,15 +81,18 @@ protected:
             "UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = 'szolgaltatas-jelszo', "
             "pirel_xmlsign = 'alairo-kulcs', pirel_exchange = 'csere-kulcs'");
         SqlExec("INSERT INTO vx_beallit (ftp_password) VALUES ('ftp-titok')");
-        SqlExec("CALL szerep_jogok()");
         account = "pk_" + QString::fromLatin1(QCryptographicHash::hash(params.database.toUtf8(),
                                                                        QCryptographicHash::Md5)
                                                   .toHex()
                                                   .left(20));
-        SqlExec("DROP USER IF EXISTS '" + account + "'@'localhost'");
-        SqlExec("CREATE USER '" + account + "'@'localhost' IDENTIFIED BY 'program-jelszo'");
-        SqlExec("GRANT pennar_felhasznalo TO '" + account + "'@'localhost'");
-        SqlExec("SET DEFAULT ROLE pennar_felhasznalo FOR '" + account + "'@'localhost'");
+        // The program's account as the install makes it.
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PENNAR_PROGRAM_PASSWORD", "program-jelszo");
+        script.setProcessEnvironment(env);
+        script.start(PENNAR_SOURCE_DIR "/scripts/program-account", {params.database, account});
+        ASSERT_TRUE(script.waitForFinished(120000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
         root = OpenNamedConnection("root_" + account, params);
         program = params;
         program.user = account;
