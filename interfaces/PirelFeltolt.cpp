@@ -339,11 +339,14 @@ PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
 bool PirelCurlEllenoriz() {
     const QString kovetkezmeny =
         QStringLiteral(", a helyes beállításig ne használja számla kiadásra a programot!");
-    if (Beall.Pirelutvonal.trimmed().isEmpty()) {
-        MsgError(QStringLiteral("Érvénytelen Curl útvonal beállítás") + kovetkezmeny);
+    // Reporting cannot do without the service's address; the working folder
+    // only keeps copies of the reported invoices, and none is kept while it
+    // is not set.
+    if (!PirelCimErvenyes(PirelBeallitasAkt().urlTemplate)) {
+        MsgError(QStringLiteral("Érvénytelen Curl beállítás") + kovetkezmeny);
         return false;
     }
-    if (!QDir().mkpath(TmpFolder())) {
+    if (!TmpFolder().isEmpty() && !QDir().mkpath(TmpFolder())) {
         MsgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
         return false;
     }

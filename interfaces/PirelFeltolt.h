@@ -77,9 +77,10 @@ enum class PirelKorabbi { Nincs, Megvan, Ismeretlen };
 PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
                                    const QDateTime& since, QString& transactionId, QString& msg);
 
-// The start-up check of the client's settings: the working folder must be
-// set (else "Érvénytelen Curl útvonal beállítás, ..."), and its "Tmp"
-// subfolder, which keeps a copy of every reported invoice, must exist or be
-// made (else "Érvénytelen Curl export beállítás, ..."). Then the main
-// window's status poll is switched on and the result is true.
+// The start-up check of the client's settings: the service's address must
+// be valid (PirelCimErvenyes, else "Érvénytelen Curl beállítás, ..."), and
+// when a working folder is set, its "Tmp" subfolder, which keeps a copy of
+// every reported invoice, must exist or be made (else "Érvénytelen Curl
+// export beállítás, ..."). Then the main window's status poll is switched on
+// and the result is true.
 bool PirelCurlEllenoriz();

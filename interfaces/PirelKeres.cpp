@@ -3,8 +3,10 @@
 #include "Digest.h"
 #include "XMLFunc.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <random>
 
@@ -95,6 +97,22 @@ QString PirelUrl(const PirelBeallitas& b, const QString& service) {
     QString url = ReplaceIgnoringCase(b.urlTemplate, QStringLiteral("%API%"),
                                       b.test ? QStringLiteral("api-test") : QStringLiteral("api"));
     return ReplaceIgnoringCase(url, QStringLiteral("%SERVICE%"), service);
+}
+
+bool PirelCimErvenyes(const QString& urlTemplate) {
+    if (!urlTemplate.contains(QLatin1String("%SERVICE%"), Qt::CaseInsensitive))
+        return false;
+    PirelBeallitas b;
+    b.urlTemplate = urlTemplate;
+    const QUrl url(PirelUrl(b, QString::fromLatin1(PirelService::TokenExchange)), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") &&
+           (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+            QHostAddress(url.host()).isLoopback());
 }
 
 QString PirelUrlSablon(const QString& commandTemplate) {

@@ -41,6 +41,11 @@ struct PirelBeallitas {
 
 // The URL of an operation.
 QString PirelUrl(const PirelBeallitas& b, const QString& service);
+// True when the address template can reach the service: it names the
+// operation (%SERVICE%) and gives an https address with a host, or an http
+// one only on this machine (a local test service), since every request
+// carries the login and its signature.
+bool PirelCimErvenyes(const QString& urlTemplate);
 // The address part of a command template of the settings (the quoted, or
 // else the first, http(s) address in it); the built-in address when it has
 // none. The command itself is never run.

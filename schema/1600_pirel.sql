@@ -469,6 +469,11 @@ BEGIN
   ELSEIF (SELECT COUNT(*) FROM szla_sor1 l LEFT JOIN afakod a ON (a.afakod = l.afakod)
           WHERE l.szla = pszla AND (a.afakod IS NULL OR a.afakod = 0)) > 0 THEN
     SET v_kod = 13;
+  -- A cancelling document repeats the lines of the booked original, whose
+  -- VAT codes it cannot change; every other document must name the case
+  -- of each 0 % line.
+  ELSEIF v_tip <> 'W' AND fn_afakod_esetnelkul(pszla) <> '' THEN
+    SET v_kod = 29;
   ELSEIF (SELECT COUNT(*) FROM szla_sor1 WHERE szla = pszla AND TRIM(cikkszam_nev) = '') > 0 THEN
     SET v_kod = 24;
   ELSEIF (SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = pszla) > 0 THEN
@@ -476,8 +481,10 @@ BEGIN
   ELSEIF v_tip IN ('J', 'W') AND v_eredeti > 0 AND fn_pirel_lanc_alatt(pszla, v_eredeti) = 'I' THEN
     SET v_kod = 28;
   END IF;
+  -- Code 29 names the VAT code in its text.
   SELECT v_kod AS pirelhiba,
-    COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = v_kod), '') AS pirelhiba_nev;
+    REPLACE(COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = v_kod), ''), '%1',
+            IF(v_kod = 29, fn_afakod_esetnelkul(pszla), '%1')) AS pirelhiba_nev;
 END //
 
 DELIMITER ;

@@ -149,7 +149,7 @@ TEST(OnlineAnswer, TaxpayerSeatIsTheHeadquarters) {
 // what the service refuses.
 TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
     const QString dir = NavSchemasDir();
-    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
+    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found in interfaces/schemas";
     NavDouble nav;
     nav.addUser({"pennarteszt1", "jelszo12", "ab-cd12-3456789ef0gh1ABCDEFGHIJK", "abcdef0123456789",
                  "12345678"});

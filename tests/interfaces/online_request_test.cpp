@@ -101,7 +101,7 @@ TEST(OnlineRequest, WorkedExampleOfTheServiceDocumentation) {
 
 TEST(OnlineRequest, SignaturesOfThePublishedSamples) {
     const QString dir = NavSchemasDir();
-    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
+    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found in interfaces/schemas";
     const QString signKey = "ac-ac3a-7f661bff7d342N43CYX4U9FG";
     const QStringList samples = {"tokenExchange.xml", "queryTaxpayer.xml",
                                  "queryTransactionStatus.xml", "queryTransactionList.xml",
@@ -133,7 +133,7 @@ TEST(OnlineRequest, SignaturesOfThePublishedSamples) {
 
 TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
     const QString dir = NavSchemasDir();
-    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
+    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found in interfaces/schemas";
     const QString xsd = dir + "/invoiceApi.xsd";
     const PirelBeallitas b = Credentials();
     const PirelKozos k = Example();

@@ -193,16 +193,9 @@ const QMap<QString, QString>& Roots() {
 // ---- schema helpers -------------------------------------------------------------
 
 QString NavSchemasDir() {
-    QStringList candidates;
-    candidates << QStringLiteral(PENNAR_SOURCE_DIR "/../shared/online-invoice-schemas");
-    const QString env = qEnvironmentVariable("PENNAR_SCHEMAS_DIR");
-    if (!env.isEmpty())
-        candidates << env;
-    candidates << QStringLiteral(PENNAR_SOURCE_DIR "/../../shared/online-invoice-schemas");
-    for (const QString& c : candidates)
-        if (QFileInfo::exists(c + QStringLiteral("/invoiceApi.xsd")))
-            return QDir::cleanPath(c);
-    return {};
+    const QString dir = QStringLiteral(PENNAR_SOURCE_DIR "/interfaces/schemas");
+    return QFileInfo::exists(dir + QStringLiteral("/invoiceApi.xsd")) ? QDir::cleanPath(dir)
+                                                                      : QString();
 }
 
 QString NavXsdErrors(const QByteArray& xml, const QString& xsdFile) {

@@ -23,9 +23,8 @@
 #include <memory>
 #include <thread>
 
-// The folder of the published schemas: PENNAR_SOURCE_DIR/../shared/...,
-// else $PENNAR_SCHEMAS_DIR, else the worktree layout two levels up. Empty
-// when none holds invoiceApi.xsd.
+// The folder of the published schemas kept in the tree
+// (interfaces/schemas); empty when it holds no invoiceApi.xsd.
 QString NavSchemasDir();
 // Runs xmllint --noout --schema XSD on the bytes; empty when valid, else
 // xmllint's complaint.
