@@ -14,7 +14,9 @@
 #include "TestMsgSink.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +41,18 @@ protected:
         SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, "
                 "proformazhat, bejovotlathat, globalnezet) VALUES ('kata', '" +
                 JelszoHash("k1") + "', 1, 'I', 'I', 'I', 'I')");
+        // The window runs on the program's restricted account.
+        account = "pc_" + QString::fromLatin1(QCryptographicHash::hash(params.database.toUtf8(),
+                                                                       QCryptographicHash::Md5)
+                                                  .toHex()
+                                                  .left(20));
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PENNAR_PROGRAM_PASSWORD", "program-jelszo");
+        script.setProcessEnvironment(env);
+        script.start(PENNAR_SOURCE_DIR "/scripts/program-account", {params.database, account});
+        ASSERT_TRUE(script.waitForFinished(120000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
         const int days[] = {0, 20, 45, 400};
         for (const char* kind : {"S", "P", "B"})
             for (int d : days)
@@ -50,6 +64,8 @@ protected:
     }
     void TearDown() override {
         ClearRegisteredCommands();
+        if (!account.isEmpty())
+            testdb::RunScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -77,12 +93,15 @@ protected:
         answer.start(50);
         const QStringList args = {
             "Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
-            "--db-port=" + QString::number(params.port), "--db-user=" + params.user};
-        return w.FormCreate(args, QProcessEnvironment());
+            "--db-port=" + QString::number(params.port), "--db-user=" + account};
+        QProcessEnvironment env;
+        env.insert("PENNAR_DB_PASSWORD", "program-jelszo");
+        return w.FormCreate(args, env);
     }
 
     QTemporaryDir dir;
     QByteArray oldConfig;
+    QString account;
     TestMsgSink sink;
 };
 
