@@ -1,5 +1,6 @@
 #include "Felhasznalo.h"
 
+#include "AppErr.h"
 #include "Beall.h"
 #include "Connection.h"
 #include "FormFont.h"
@@ -257,7 +258,11 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
     try {
         SqlExec(sql);
     } catch (const SqlError& e) {
-        if (e.number() == 1142 || db::IsConflict(e.number()))
+        const QString dup = DuplicateKeyText(
+            e, [](const QString&) { return QStringLiteral("Felhasználó kódja"); });
+        if (!dup.isEmpty())
+            MsgError(dup, this);
+        else if (e.number() == 1142 || db::IsConflict(e.number()))
             MsgError(e.message(), this);
         else
             MsgError(QStringLiteral("Hiányos adat megadás"), this);

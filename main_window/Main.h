@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 
@@ -33,8 +34,8 @@ class QTableView;
 class QTimer;
 
 // The application object: every exception that escapes an event handler ends
-// in the global error handler, prefixed with the last action. It also turns
-// mouse-wheel turns into one arrow key each unless WheelOff is set.
+// in the global error handler, prefixed with the last action. (The main
+// window turns mouse-wheel turns into arrow keys unless WheelOff is set.)
 class TPennarApp : public QApplication {
     Q_OBJECT
 public:
@@ -86,6 +87,8 @@ QStringList TabCaptions(bool vancmr, bool vanszb);
 // A link from the database or the maker's web service: opened only when it
 // is an http(s) address; anything else (a program, a file) is refused.
 bool OpenWebLink(const QString& link);
+// Where the main window opens when the settings file holds no placement.
+QRect DefaultPlacement(const QRect& workArea);
 // The data repairs run at every start.
 QStringList DataRepairStatements();
 
@@ -124,6 +127,8 @@ public:
     void IniBeolvas();
     void IniKiir();
     TSzurMod SzurMod;
+    // The settings file held the window's placement (else it opens large).
+    bool PlacementSaved = false;
     // No splash (tests, imports).
     bool NoSplash = false;
 
@@ -205,10 +210,6 @@ public:
     // The action manager: records the last action, tests the right, runs
     // the handler. False when refused or without a handler.
     bool Execute(const QString& name);
-    // The same with a given handler (the main window's own or the registered
-    // one when Handler is empty): how the double click and the edit after an
-    // import reach the edit command through the same right test.
-    bool Execute(const QString& name, const std::function<void()>& handler);
     void BetumeretBeallit();
     QLabel* StatusPanel[4] = {};
     QProgressBar* ProgressBar1 = nullptr;
