@@ -18,6 +18,7 @@
 #include "SqlText.h"
 #include "UgyfelAlap.h"
 #include "Zaradek.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -772,8 +773,12 @@ bool Tfrm_Mozgas::FejMent() {
                           ? QStringLiteral("I")
                           : QStringLiteral("N"));
     onPost();
-    SqlExec(MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla")));
-    SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) + QStringLiteral(");"));
+    const QString update = MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla"));
+    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fejének mentése")), [&] {
+        SqlExec(update);
+        SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) +
+                QStringLiteral(");"));
+    });
     mutat();
     return true;
 }
@@ -1043,19 +1048,21 @@ void Tfrm_Mozgas::ezFa() {
     if (!MsgYesNo(QStringLiteral("Ez valóban FA számla?"), QStringLiteral("Megerősítés"), this))
         return;
     const QString k = QString::number(szla_);
+    const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
     tarol();
-    SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', brutto = netto, afa = 0 WHERE "
-                           "szla = ") +
-            k + QStringLiteral(";"));
+    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fordított adózásra állítása")), [&] {
+        SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', brutto = netto, afa = 0 "
+                               "WHERE szla = ") +
+                k + QStringLiteral(";"));
+        SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") + QString::number(kod) +
+                QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + k +
+                QStringLiteral(";"));
+        SqlExec(QStringLiteral("CALL sp_szlaosszar(") + k + QStringLiteral(");"));
+    });
     mem_.setValue(QStringLiteral("fa"), QStringLiteral("I"));
     mem_.setValue(QStringLiteral("brutto"), mem_.value(QStringLiteral("netto")));
     mem_.setValue(QStringLiteral("afa"), 0.0);
     mem_.setValue(QStringLiteral("afas"), QStringLiteral("N"));
-    const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") + QString::number(kod) +
-            QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + k +
-            QStringLiteral(";"));
-    SqlExec(QStringLiteral("CALL sp_szlaosszar(") + k + QStringLiteral(");"));
     fa_ = true;
     afas_ = false;
     vatMode_->setText(QStringLiteral("Fordított (FA)"));
