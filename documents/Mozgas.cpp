@@ -597,12 +597,35 @@ bool Tfrm_Mozgas::konyveltDb() const {
     return SzlaKonyvelt(szla_);
 }
 
+// The header is written only over the state this window read (its change
+// counter): a change another workstation saved or booked meanwhile is never
+// overwritten; the user is told, and the typed data stays in the window.
+bool Tfrm_Mozgas::fejIras() {
+    const int valtozat = VarIntDef(mem_.value(QStringLiteral("valtozat")), 0);
+    QString sql = MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla"));
+    const int hol = sql.lastIndexOf(QStringLiteral(" WHERE "));
+    sql = sql.left(hol) + QStringLiteral(",valtozat=valtozat+1") + sql.mid(hol);
+    sql.chop(1);
+    sql += QStringLiteral(" AND valtozat=") + QString::number(valtozat);
+    QSqlQuery q(MainDb());
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError());
+    if (q.numRowsAffected() < 1) {
+        MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
+                                "mentésre."),
+                 this);
+        return false;
+    }
+    mem_.setValue(QStringLiteral("valtozat"), valtozat + 1);
+    return true;
+}
+
 bool Tfrm_Mozgas::FejMent() {
     if (konyveltDb()) {
         if (szlatip_ == QLatin1String("K")) {
             tarol();
             onPost();
-            SqlExec(MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla")));
+            fejIras();
         }
         return false;
     }
@@ -618,7 +641,8 @@ bool Tfrm_Mozgas::FejMent() {
                           ? QStringLiteral("I")
                           : QStringLiteral("N"));
     onPost();
-    SqlExec(MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla")));
+    if (!fejIras())
+        return false;
     SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) + QStringLiteral(");"));
     mutat();
     return true;
@@ -757,7 +781,7 @@ void Tfrm_Mozgas::szallevGeneral() {
     if (VarIntDef(mem_.value(QStringLiteral("szallev")), 0) != 0)
         return;
     tarol();
-    mem_.setValue(QStringLiteral("szallev"), SzallevUjSzam());
+    mem_.setValue(QStringLiteral("szallev"), SzallevSzamKiad(szla_));
     mutat();
 }
 
@@ -1415,7 +1439,7 @@ void Tfrm_Mozgas::nyomtat(bool print) {
 void Tfrm_Mozgas::szallevNyom() {
     int szam = VarIntDef(mem_.value(QStringLiteral("szallev")), 0);
     if (szam == 0) {
-        szam = SzallevUjSzam();
+        szam = SzallevSzamKiad(szla_);
         mem_.setValue(QStringLiteral("szallev"), szam);
         mutat();
     }

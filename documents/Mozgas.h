@@ -105,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Writes the header over the state it read; false on a conflict.
+    bool fejIras();
     void build();
     void buildActions();
     QLineEdit* addEdit(QWidget* parent, const QString& field, bool readOnly);
