@@ -187,7 +187,7 @@ CREATE TABLE szla (
   -- Empty, except on a number an older version gave to two kinds at once
   -- (kept as it was booked): there it holds the kind letter, so the pair
   -- stays unique within its kind. New numbers never set it.
-  szlastr_kozos CHAR(1) NOT NULL DEFAULT '',
+  szlastr_kozos VARCHAR(1) NOT NULL DEFAULT '',
   -- Backs the document number: no two documents of the issuer carry the
   -- same number, whatever their kinds. Received invoices ('B') and own
   -- invoices issued elsewhere ('K') carry their supplier's numbers, and a

@@ -813,9 +813,10 @@ WHERE konyvelve = 'I' AND kellpirel = 'I' AND nav1 IN ('', 'KULDES')
 -- parties, currency, rate and amounts stay as booked. What may still
 -- change: payment state and date, report state, marks, print count,
 -- remarks, the cancelled mark (never taken back), and the dates of kind
--- "K", whose dates stay editable. The header row is read under a lock, so
--- a line written while another workstation books the document waits and
--- then sees it booked.
+-- "K", whose dates stay editable. A line's header is read under a shared
+-- lock (a statement that reads szla itself may still write lines), so a
+-- line written while another workstation books the document waits and then
+-- sees it booked.
 DROP TRIGGER IF EXISTS szla_konyvelt_modosit;
 DROP TRIGGER IF EXISTS szla_konyvelt_torol;
 DROP TRIGGER IF EXISTS szla_sor_uj;
@@ -831,7 +832,7 @@ DELIMITER //
 CREATE OR REPLACE PROCEDURE szla_sor_ellenoriz(IN pszla INT)
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla FOR UPDATE;
+  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla LOCK IN SHARE MODE;
   IF v_konyvelve = 'I' THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';

@@ -6,7 +6,7 @@
 
 ALTER TABLE szla
   ADD COLUMN valtozat INT NOT NULL DEFAULT 0,
-  ADD COLUMN szlastr_kozos CHAR(1) NOT NULL DEFAULT '';
+  ADD COLUMN szlastr_kozos VARCHAR(1) NOT NULL DEFAULT '';
 
 UPDATE szla s
 JOIN (SELECT szlastr_egyedi AS szoveg, MIN(szla) AS elso FROM szla

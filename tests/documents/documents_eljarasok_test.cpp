@@ -167,10 +167,11 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     const int draft = Piszkozat("S", 1, {{"A1", 1, 1}});
     const int p = Piszkozat("P", 1, {{"A1", 1, 1}});
     SqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + QString::number(p));
+    // Booked yesterday (issued on its booking day).
     const int regi = Piszkozat("S", 1, {{"A1", 1, 1}});
+    SqlExec("SET timestamp = UNIX_TIMESTAMP(NOW() - INTERVAL 1 DAY)");
     SpKonyveles(regi);
-    SqlExec("UPDATE szla SET dat_kiadva = CURDATE() - INTERVAL 1 DAY WHERE szla=" +
-            QString::number(regi));
+    SqlExec("SET timestamp = DEFAULT");
     const int modositott = Piszkozat("S", 1, {{"A1", 1, 1}});
     SpKonyveles(modositott);
     SzlaMasol(modositott, "J", -1);

@@ -250,7 +250,7 @@ TEST_F(Szamozas, UpgradeOfAnOlderDatabase) {
               "SA-S-" + y + "/000003");
     CloseMainConnection();
     OpenMainConnection(params);
-    testdb::RunScript("mysql", "DROP DATABASE IF EXISTS `" + db + "`;");
+    testdb::DropDatabase(db);
 }
 
 } // namespace
