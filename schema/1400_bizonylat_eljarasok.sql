@@ -9,8 +9,9 @@
 --
 -- Lock order, the one order of every routine here (a routine takes a
 -- prefix of it, never another order):
---   1. document headers (szla rows, SELECT ... FOR UPDATE by key; a cancel
---      locks the cancelled invoice before the header it creates);
+--   1. document headers (szla rows, SELECT ... FOR UPDATE by key): the
+--      document, then the invoice it modifies; a cancel locks the cancelled
+--      invoice before the header it creates (a row no one else can wait on);
 --   2. the number counter of the series (szlasorszam, one existing row,
 --      locked by its primary key);
 --   3. the rest: lines, other documents' rows.
@@ -503,6 +504,7 @@ BEGIN
   SET pkonyvelt = 0;
   SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
+    CALL szla_modindex_kiad(pszla);
     CALL szla_sorszam_kiad(pszla);
     CALL szla_osszesit(pszla);
     CALL szla_sorok_atmozgat(pszla);
@@ -586,6 +588,9 @@ BEGIN
     SET puj = LAST_INSERT_ID();
     IF v_konyvelve = 'I' THEN
       CREATE TEMPORARY TABLE tmp_masol_sor SELECT * FROM szla_sor WHERE szla = pszla;
+      IF pn < 0 THEN
+        CALL szla_lanc_sorok(pszla);
+      END IF;
     ELSE
       CREATE TEMPORARY TABLE tmp_masol_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
     END IF;
@@ -631,8 +636,8 @@ END //
 -- cancelled (fulfilled, paid). Either all of it is done or nothing. The
 -- invoice row stays locked meanwhile, so two workstations cannot cancel it
 -- twice. Reporting follows; until it succeeds the cancelling document is
--- listed in vw_pirelkuldendo. Returns one row: the cancelling document's
--- key.
+-- listed among the documents to send (vw_pirelkuldendo). Returns one row:
+-- the cancelling document's key.
 CREATE OR REPLACE PROCEDURE sp_szlasztorno(IN pszla INT, IN pfelhasznalo VARCHAR(15))
 BEGIN
   DECLARE v_storno CHAR(1) DEFAULT NULL;
@@ -798,15 +803,6 @@ BEGIN
 END //
 
 DELIMITER ;
-
--- Booked documents that must be reported and have not reached the online
--- service yet (never sent, or sent without an answer read): the status
--- poll and the report command send them, oldest first, so an invoice goes
--- before the document that cancels or modifies it.
-CREATE OR REPLACE VIEW vw_pirelkuldendo AS
-SELECT szla, szlatip, szlastr, eredeti, nav1 FROM szla
-WHERE konyvelve = 'I' AND kellpirel = 'I' AND nav1 IN ('', 'KULDES')
-  AND szlatip IN ('S', 'E', 'J', 'W', 'X');
 
 -- A booked document is final, whoever writes to the database: its lines
 -- cannot be added, changed or removed, and its number, kind, dates,
