@@ -16,6 +16,11 @@
 
 using namespace numbering;
 
+// Readable texts in failure messages.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 class SzamozasVerseny : public DbTest {

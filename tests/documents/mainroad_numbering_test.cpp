@@ -18,6 +18,11 @@
 
 using namespace numbering;
 
+// Readable texts in failure messages.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 class Szamozas : public DbTest {
@@ -242,10 +247,11 @@ TEST_F(Szamozas, UpgradeOfAnOlderDatabase) {
     // No text can be given twice across kinds any more.
     EXPECT_THROW(SqlExec("INSERT INTO szla (szlatip, szlastr) VALUES ('X', 'SA-" + y + "/000002')"),
                  SqlError);
+    const int lepesek = SqlInt("SELECT COUNT(*) FROM schema_lepes", 0);
     CloseMainConnection();
     upgrade();
     OpenMainConnection(regiParams);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM schema_lepes", 0), 1);
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM schema_lepes", 0), lepesek);
     EXPECT_EQ(SqlStr("SELECT szlastr FROM szla WHERE szla = 4", QString()),
               "SA-S-" + y + "/000003");
     CloseMainConnection();

@@ -31,6 +31,12 @@ void Alapadatok() {
 int Piszkozat(const QString& tip, const QString& cikkszam) {
     const int k = SzlaLetrehoz(tip, 1, false);
     SzlaSorHozza(k, 0, cikkszam, QString(), QStringLiteral("N"), 2, 1000, 0, QString());
+    // A modifying document names the invoice it modifies (here one kept
+    // elsewhere, a different one for each).
+    if (tip == QLatin1String("J") || tip == QLatin1String("W") || tip == QLatin1String("X"))
+        SqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = 'KULSO-%1' "
+                               "WHERE szla = %1;")
+                    .arg(k));
     return k;
 }
 

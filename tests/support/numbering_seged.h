@@ -19,7 +19,8 @@ namespace numbering {
 // booking of a draft holding it fails in its middle.
 void Alapadatok();
 
-// A draft of the kind with one line of the item; its key.
+// A draft of the kind with one line of the item; its key. A modifying kind
+// names an original kept elsewhere.
 int Piszkozat(const QString& tip, const QString& cikkszam = QStringLiteral("A1"));
 
 // One workstation's call: the first column of the first row of a CALL on
