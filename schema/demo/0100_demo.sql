@@ -358,4 +358,4 @@ VALUES (1, 8, 'SZERVIZ-ORA', 12000, 6, DATE_FORMAT(CURDATE() + INTERVAL 1 MONTH,
   'Rendszergazdai átalány', 'Havi átalánydíj', 1, 2160);
 
 INSERT INTO uzenet (szoveg, csakegyszer) VALUES
-('Üdvözöljük! Ez egy bemutató adatbázis: a cégadatokat a Tulajdonos ablakban írhatja át.', 'I');
+('Üdvözöljük! Ez egy bemutató adatbázis: a törzsadatokat a Törzsadattárak menüben, a felhasználókat és a telephelyeket a Rendszer menüben tekintheti át és bővítheti.', 'I');
