@@ -5,6 +5,7 @@
 #include "Felhasznalo.h"
 #include "InpIdoszak.h"
 #include "KozosDB.h"
+#include "ListaExport.h"
 #include "Main.h"
 #include "MainServices.h"
 #include "MainShared.h"
@@ -780,6 +781,7 @@ void Tfrm_Main::wireOwnHandlers() {
         onCurrentChanged(currentView());
     });
     own_.insert("aNevjegy", [this] { Tfrm_Nevjegy(this).exec(); });
+    own_.insert("aExcelbe", [this] { ListaExport(this); });
     const QList<QPair<const char*, DocFilter>> filters = {
         {"aSzur0", DocFilter::MaiNap},       {"aSzur1", DocFilter::UtolsoHonap},
         {"aSzur2", DocFilter::Osszes},       {"aSzur3", DocFilter::NemTeljElo},

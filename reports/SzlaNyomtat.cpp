@@ -1,4 +1,5 @@
 #include "SzlaNyomtat.h"
+#include "transfer/MapiMail.h"
 
 #include "Beall.h"
 #include "Connection.h"
@@ -125,30 +126,22 @@ bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QStri
 
 QStringList MailComposerArgs(const QString& address, const QString& subject, const QString& body,
                              const QString& file) {
-    // The address goes in as a mailto: address, so a value from the data can
-    // never be taken for an option of the composer.
-    const QString to = QStringLiteral("mailto:") +
-                       QString::fromLatin1(QUrl::toPercentEncoding(address.trimmed(), "@"));
-    return {QStringLiteral("--utf8"),
-            QStringLiteral("--subject"),
-            subject,
-            QStringLiteral("--body"),
-            body,
-            QStringLiteral("--attach"),
-            file,
-            to};
+    return MapiMailArgs(subject, body, file, QString(), address);
 }
 
 bool MailSendAttachment(const QString& address, const QString& subject, const QString& body,
                         const QString& file) {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty()) {
+    const int rc = MapiMailSend(subject, body, file, QString(), QString(), QString(), address);
+    if (rc == MailNoProgram) {
         MsgError(QStringLiteral("A levelezőprogram nem indítható: az xdg-email (xdg-utils) "
                                 "nincs telepítve."));
         return false;
     }
-    ExeAllowProgram(program);
-    ExeIndit(program, true, MailComposerArgs(address, subject, body, file));
+    if (rc != MailOk) {
+        MsgError(QStringLiteral("A levél átadása a levelezőprogramnak nem sikerült (hibakód: %1).")
+                     .arg(rc));
+        return false;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "PrintHooks.h"
 #include "Seged.h"
 #include "SzlaNyomtat.h"
+#include "transfer/MapiMail.h"
 #include "SzlaOsszeg.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,7 +111,7 @@ TEST(PrintingMail, ComposerArgumentsKeepTheAddressFromBeingAnOption) {
     EXPECT_TRUE(args.last().startsWith(QStringLiteral("mailto:"))) << args.last().toStdString();
     EXPECT_TRUE(args.contains(QStringLiteral("/tmp/a b.pdf")));
     EXPECT_EQ(MailComposerArgs("vevo@pelda.hu", "s", "b", "f").last(),
-              QStringLiteral("mailto:vevo@pelda.hu"));
+              QStringLiteral("mailto:vevo@pelda.hu?subject=s&body=b"));
 }
 
 // ---- documents -----------------------------------------------------------------
@@ -437,26 +439,32 @@ TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
 }
 
 TEST_F(PrintingDocs, PdfCopyByMail) {
-    RecordingLauncher launcher;
+    QList<QStringList> calls;
+    SetMailProgram("/usr/bin/xdg-email");
+    SetMailRunner([&calls](const QString&, const QStringList& args) {
+        calls << args;
+        return 0;
+    });
     const int draft = MakeDoc("S", false, 1);
     EXPECT_FALSE(PdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0));
     EXPECT_TRUE(sink_.texts().contains("Bizonylat még nincs könyvelve"));
 
     const int id = MakeDoc("S", true, 1);
     ASSERT_TRUE(PdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
-    if (QStandardPaths::findExecutable("xdg-email").isEmpty())
-        GTEST_SKIP() << "xdg-email is not installed";
     ASSERT_TRUE(PdfMasolatKuld(id));
-    ASSERT_EQ(launcher.plans.size(), 1u);
-    const QStringList args = launcher.plans[0].args;
+    ASSERT_EQ(calls.size(), 1);
+    const QStringList args = calls[0];
     EXPECT_TRUE(args.contains(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
-    EXPECT_TRUE(args.contains("Elektronikus másolat küldés"));
-    EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu");
+    const QString subject = QUrl::toPercentEncoding("Elektronikus másolat küldés");
+    EXPECT_EQ(args.last(),
+              "mailto:beszerzes@alfairoda.hu?subject=" + subject + "&body=" + subject);
     EXPECT_EQ(SqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=%1;").arg(id), ""), "I");
 
     SqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");
     EXPECT_FALSE(PdfMasolatKuld(id));
-    EXPECT_EQ(launcher.plans.size(), 1u);
+    EXPECT_EQ(calls.size(), 1);
+    SetMailRunner(nullptr);
+    SetMailProgram(QString());
 }
 
 TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
