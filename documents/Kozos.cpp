@@ -9,6 +9,7 @@
 #include "Seged.h"
 #include "SqlText.h"
 #include "TorzsSzlaTip.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -223,6 +224,18 @@ QString SzlaSzamSzoveg(int szla) {
                   QString());
 }
 
+QString SzlaMunka(int szla, const QString& munka) {
+    QString szam;
+    try {
+        szam = SzlaSzamSzoveg(szla);
+    } catch (const SqlError&) {
+        szam.clear();
+    }
+    if (szam.isEmpty())
+        return QStringLiteral("a(z) %1 azonosítójú bizonylat %2").arg(szla).arg(munka);
+    return QStringLiteral("a(z) %1 számú bizonylat %2").arg(szam, munka);
+}
+
 double AfakodKulcs(int afakod) {
     return SqlFloat(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = ") + key(afakod) +
                         QStringLiteral(";"),
@@ -244,7 +257,10 @@ bool SzlaKonyvelt(int szla) {
 // ---- booking ----
 
 bool SpKonyveles(int szla) {
-    return callInt(QStringLiteral("CALL sp_konyveles(") + key(szla) + QStringLiteral(");")) == 1;
+    return db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("könyvelése")), [szla] {
+        return callInt(QStringLiteral("CALL sp_konyveles(") + key(szla) + QStringLiteral(");")) ==
+               1;
+    });
 }
 
 namespace {

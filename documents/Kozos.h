@@ -61,6 +61,10 @@ QString CikkNev(const QString& cikkszam);
 bool SzlaLetezik(int szla);
 double UgyfelCikkAr(int ugyfel, const QString& cikkszam);
 QString SzlaSzamSzoveg(int szla);
+// The document and the work done on it, as the transaction guard's message
+// names it: "a(z) SA-2026/000001 számú bizonylat könyvelése", or by its key
+// for a document without a number yet.
+QString SzlaMunka(int szla, const QString& munka);
 double AfakodKulcs(int afakod);
 int AfakulcsKod(double afakulcs);
 bool SzlaKonyvelt(int szla);

@@ -16,6 +16,7 @@
 #include "SqlText.h"
 #include "UgyfelAlap.h"
 #include "Zaradek.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -750,17 +751,25 @@ bool Tfrm_Mozgas::konyveltDb() const {
 // The header is written only over the state this window read (its change
 // counter): a change another workstation saved or booked meanwhile is never
 // overwritten; the user is told, and the typed data stays in the window.
-bool Tfrm_Mozgas::fejIras() {
+bool Tfrm_Mozgas::fejIras(const std::function<void()>& utana) {
     const int valtozat = VarIntDef(mem_.value(QStringLiteral("valtozat")), 0);
     QString sql = MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla"));
     const int hol = sql.lastIndexOf(QStringLiteral(" WHERE "));
     sql = sql.left(hol) + QStringLiteral(",valtozat=valtozat+1") + sql.mid(hol);
     sql.chop(1);
     sql += QStringLiteral(" AND valtozat=") + QString::number(valtozat);
-    QSqlQuery q(MainDb());
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError());
-    if (q.numRowsAffected() < 1) {
+    // A retried unit runs the same statement again: nothing it depends on
+    // changes before the unit commits.
+    int sorok = 0;
+    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fejének mentése")), [&] {
+        QSqlQuery q(MainDb());
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError());
+        sorok = q.numRowsAffected();
+        if (sorok > 0 && utana)
+            utana();
+    });
+    if (sorok < 1) {
         MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
                                 "mentésre."),
                  this);
@@ -775,7 +784,7 @@ bool Tfrm_Mozgas::FejMent() {
         if (szlatip_ == QLatin1String("K")) {
             tarol();
             onPost();
-            fejIras();
+            fejIras({});
         }
         return false;
     }
@@ -791,9 +800,11 @@ bool Tfrm_Mozgas::FejMent() {
                           ? QStringLiteral("I")
                           : QStringLiteral("N"));
     onPost();
-    if (!fejIras())
+    if (!fejIras([this] {
+            SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) +
+                    QStringLiteral(");"));
+        }))
         return false;
-    SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) + QStringLiteral(");"));
     mutat();
     return true;
 }
@@ -1063,19 +1074,21 @@ void Tfrm_Mozgas::ezFa() {
     if (!MsgYesNo(QStringLiteral("Ez valóban FA számla?"), QStringLiteral("Megerősítés"), this))
         return;
     const QString k = QString::number(szla_);
+    const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
     tarol();
-    SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', brutto = netto, afa = 0 WHERE "
-                           "szla = ") +
-            k + QStringLiteral(";"));
+    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fordított adózásra állítása")), [&] {
+        SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', brutto = netto, afa = 0 "
+                               "WHERE szla = ") +
+                k + QStringLiteral(";"));
+        SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") + QString::number(kod) +
+                QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + k +
+                QStringLiteral(";"));
+        SqlExec(QStringLiteral("CALL sp_szlaosszar(") + k + QStringLiteral(");"));
+    });
     mem_.setValue(QStringLiteral("fa"), QStringLiteral("I"));
     mem_.setValue(QStringLiteral("brutto"), mem_.value(QStringLiteral("netto")));
     mem_.setValue(QStringLiteral("afa"), 0.0);
     mem_.setValue(QStringLiteral("afas"), QStringLiteral("N"));
-    const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") + QString::number(kod) +
-            QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + k +
-            QStringLiteral(";"));
-    SqlExec(QStringLiteral("CALL sp_szlaosszar(") + k + QStringLiteral(");"));
     fa_ = true;
     afas_ = false;
     vatMode_->setText(QStringLiteral("Fordított (FA)"));

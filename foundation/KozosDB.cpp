@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "Seged.h"
 #include "SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
+#include <functional>
 #include <stdexcept>
 
 // ---- statements and single values ----
@@ -29,14 +31,68 @@ QSqlQuery runQuery(const QString& sql) {
     return q;
 }
 
+// The first word of a statement, upper case (leading blanks, line breaks
+// and comments skipped).
+QString firstWord(const QString& sql) {
+    int i = 0;
+    const int n = int(sql.size());
+    for (;;) {
+        while (i < n && sql.at(i).isSpace())
+            ++i;
+        if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            i = end < 0 ? n : end + 2;
+        } else if (sql.mid(i, 2) == QLatin1String("--") || sql.mid(i, 1) == QLatin1String("#")) {
+            const int end = int(sql.indexOf(QLatin1Char('\n'), i));
+            i = end < 0 ? n : end + 1;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && sql.at(j).isLetter())
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+// Statements that change data (by their first word): outside a running unit
+// each is a unit of its own, so a conflict re-runs it whole (a procedure's
+// several writes included, inside one transaction) instead of reaching the
+// user.
+bool changesData(const QString& word) {
+    static const QStringList words = {
+        QStringLiteral("INSERT"),  QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("REPLACE"), QStringLiteral("CALL"),
+    };
+    return words.contains(word);
+}
+
+// Runs Sql and hands the query to Read before it is finished; a statement
+// that changes data runs as a unit of the transaction guard (Read may run
+// again when the unit is retried).
+void runAndRead(const QString& sql, const std::function<void(QSqlQuery&)>& read) {
+    auto once = [&] {
+        QSqlQuery q = runQuery(sql);
+        read(q);
+    };
+    const QString word = firstWord(sql);
+    if (!changesData(word) || db::InUnit(MainDb()))
+        once();
+    else if (word == QLatin1String("CALL"))
+        db::RunTransaction(QStringLiteral("az adatbázis módosítása"), once, MainDb());
+    else
+        db::RunStatement(QStringLiteral("az adatbázis módosítása"), once, MainDb());
+}
+
 // The first column of the first row; an invalid QVariant when there is no
 // row (a NULL value is a valid but null QVariant).
 QVariant firstValue(const QString& sql, bool* hasRow) {
-    QSqlQuery q = runQuery(sql);
-    *hasRow = q.isSelect() && q.next();
-    if (!*hasRow)
-        return QVariant();
-    return q.value(0);
+    QVariant value;
+    runAndRead(sql, [&](QSqlQuery& q) {
+        *hasRow = q.isSelect() && q.next();
+        value = *hasRow ? q.value(0) : QVariant();
+    });
+    return value;
 }
 
 // A value as the server writes it: dates and times in its own format, not
@@ -84,7 +140,7 @@ QDate dateFromValue(const QVariant& v) {
 void SqlExec(const QString& sql) {
     if (isBlank(sql))
         return;
-    runQuery(sql);
+    runAndRead(sql, [](QSqlQuery&) {});
 }
 
 int SqlInt(const QString& sql, int def) {
@@ -161,9 +217,13 @@ QString LookupNameStr(const QString& code, const QString& table, const QString& 
 // ---- lists ----
 
 void SqlFillList(QStringList& list, const QString& sql) {
-    QSqlQuery q = runQuery(sql);
-    while (q.next())
-        list.append(valueText(q.value(0)));
+    QStringList values;
+    runAndRead(sql, [&](QSqlQuery& q) {
+        values.clear();
+        while (q.next())
+            values.append(valueText(q.value(0)));
+    });
+    list.append(values);
 }
 
 QString SqlJoin(const QString& sql, const QString& sep) {

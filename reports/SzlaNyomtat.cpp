@@ -3,11 +3,13 @@
 
 #include "Beall.h"
 #include "Connection.h"
+#include "Kozos.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "NyomKozos.h"
 #include "PrintHooks.h"
 #include "Seged.h"
+#include "foundation/db/Tranzakcio.h"
 #include "rptBejovo.h"
 #include "rptGari.h"
 #include "rptSzla.h"
@@ -29,18 +31,22 @@ QString Id(int v) {
 
 // One stored copy per document: the newest replaces the older one.
 void StorePdf(int szla, const QByteArray& pdf) {
-    QSqlDatabase db = MainDb();
-    const bool exists = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ") +
-                                   Id(szla) + QStringLiteral(";"),
-                               0) > 0;
-    QSqlQuery q(db);
-    q.prepare(exists
-                  ? QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?")
-                  : QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"));
-    q.addBindValue(pdf);
-    q.addBindValue(szla);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("szla_pdf"));
+    // The test and the write are one unit: two workstations storing at once
+    // must not both insert.
+    db::RunTransaction(SzlaMunka(szla, QStringLiteral("PDF másolatának mentése")), [&] {
+        QSqlDatabase db = MainDb();
+        const bool exists = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ") +
+                                       Id(szla) + QStringLiteral(" FOR UPDATE;"),
+                                   0) > 0;
+        QSqlQuery q(db);
+        q.prepare(
+            exists ? QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?")
+                   : QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"));
+        q.addBindValue(pdf);
+        q.addBindValue(szla);
+        if (!q.exec())
+            throw SqlError::fromQt(q.lastError(), QStringLiteral("szla_pdf"));
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // Hungarian collation) and carries the seed and demo data.
 
 #include "Connection.h"
+#include "Login.h"
 #include "TestDb.h"
 
 #include <QCryptographicHash>
@@ -49,10 +50,6 @@ int failingNumber(const QString& sql, QString* message = nullptr) {
     if (message)
         *message = e.message();
     return e.number();
-}
-
-QString md5Hex(const QByteArray& text) {
-    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
 }
 
 } // namespace
@@ -320,12 +317,14 @@ TEST_F(SchemaTest, TextsCompareAndSortTheHungarianWay) {
 }
 
 TEST_F(SchemaTest, SeedLetsTheAdministratorLogInWithTheDefaultPassword) {
-    // The login compares the name followed by the MD5 digest of the typed
-    // password with this text.
-    EXPECT_EQ(scalar("SELECT CONCAT(felhasznalo, jelszomd5) FROM felhasznalo "
-                     "WHERE (felhasznalo = 'rendszergazda')")
+    // The salted digest of the default password, which must be changed at
+    // the first login.
+    EXPECT_TRUE(JelszoEgyezik("kulpera", scalar("SELECT jelszomd5 FROM felhasznalo "
+                                                "WHERE (felhasznalo = 'rendszergazda')")
+                                             .toString()));
+    EXPECT_EQ(scalar("SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = 'rendszergazda'")
                   .toString(),
-              "rendszergazda" + md5Hex("kulpera"));
+              "I");
     EXPECT_EQ(scalar("SELECT CONCAT(rendszergazda, globalnezet) FROM felhasznalo "
                      "WHERE felhasznalo = 'Rendszergazda'")
                   .toString(),
