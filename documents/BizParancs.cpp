@@ -78,8 +78,11 @@ int SzlaSztornoz(int szla, QWidget* owner) {
                  owner);
         return -1;
     }
-    // Marking the invoice and making its cancelling document is one
-    // transaction on the server: a failure leaves neither half behind.
+    // Numbering and booking the cancelling document and marking the invoice
+    // are one local transaction on the server, never waiting for the online
+    // service: either the invoice is cancelled by a booked document or
+    // nothing changed. Reporting follows; a failed report is sent again by
+    // the status poll and the report command.
     int uj = 0;
     try {
         uj = db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("sztornózása")), [&] {
@@ -93,12 +96,7 @@ int SzlaSztornoz(int szla, QWidget* owner) {
     }
     if (uj <= 0)
         return -1;
-    QString uzenet;
-    if (PirelEllenoriz(uj, uzenet) >= 0) {
-        MsgError(uzenet, owner);
-        return uj;
-    }
-    SzlaKonyvel(uj, false, owner);
+    SzlaKonyveltFeltolt(uj, owner);
     SzlaSzerkeszt(QStringLiteral("W"), uj, -1, false);
     return uj;
 }

@@ -752,12 +752,43 @@ bool Tfrm_Mozgas::konyveltDb() const {
     return SzlaKonyvelt(szla_);
 }
 
+// The header is written only over the state this window read (its change
+// counter): a change another workstation saved or booked meanwhile is never
+// overwritten; the user is told, and the typed data stays in the window.
+bool Tfrm_Mozgas::fejIras(const std::function<void()>& utana) {
+    const int valtozat = VarIntDef(mem_.value(QStringLiteral("valtozat")), 0);
+    QString sql = MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla"));
+    const int hol = sql.lastIndexOf(QStringLiteral(" WHERE "));
+    sql = sql.left(hol) + QStringLiteral(",valtozat=valtozat+1") + sql.mid(hol);
+    sql.chop(1);
+    sql += QStringLiteral(" AND valtozat=") + QString::number(valtozat);
+    // A retried unit runs the same statement again: nothing it depends on
+    // changes before the unit commits.
+    int sorok = 0;
+    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fejének mentése")), [&] {
+        QSqlQuery q(MainDb());
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError());
+        sorok = q.numRowsAffected();
+        if (sorok > 0 && utana)
+            utana();
+    });
+    if (sorok < 1) {
+        MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
+                                "mentésre."),
+                 this);
+        return false;
+    }
+    mem_.setValue(QStringLiteral("valtozat"), valtozat + 1);
+    return true;
+}
+
 bool Tfrm_Mozgas::FejMent() {
     if (konyveltDb()) {
         if (szlatip_ == QLatin1String("K")) {
             tarol();
             onPost();
-            SqlExec(MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla")));
+            fejIras({});
         }
         return false;
     }
@@ -773,12 +804,11 @@ bool Tfrm_Mozgas::FejMent() {
                           ? QStringLiteral("I")
                           : QStringLiteral("N"));
     onPost();
-    const QString update = MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla"));
-    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fejének mentése")), [&] {
-        SqlExec(update);
-        SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) +
-                QStringLiteral(");"));
-    });
+    if (!fejIras([this] {
+            SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) +
+                    QStringLiteral(");"));
+        }))
+        return false;
     mutat();
     return true;
 }
@@ -917,7 +947,7 @@ void Tfrm_Mozgas::szallevGeneral() {
     if (VarIntDef(mem_.value(QStringLiteral("szallev")), 0) != 0)
         return;
     tarol();
-    mem_.setValue(QStringLiteral("szallev"), SzallevUjSzam());
+    mem_.setValue(QStringLiteral("szallev"), SzallevSzamKiad(szla_));
     mutat();
 }
 
@@ -1587,7 +1617,7 @@ void Tfrm_Mozgas::nyomtat(bool print) {
 void Tfrm_Mozgas::szallevNyom() {
     int szam = VarIntDef(mem_.value(QStringLiteral("szallev")), 0);
     if (szam == 0) {
-        szam = SzallevUjSzam();
+        szam = SzallevSzamKiad(szla_);
         mem_.setValue(QStringLiteral("szallev"), szam);
         mutat();
     }

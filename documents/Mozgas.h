@@ -109,6 +109,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Writes the header over the state it read, then runs Utana in the same
+    // unit of work; false (with the message shown) on a conflict.
+    bool fejIras(const std::function<void()>& utana);
     void build();
     void buildActions();
     QLineEdit* addEdit(QWidget* parent, const QString& field, bool readOnly);

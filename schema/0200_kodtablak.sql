@@ -119,18 +119,21 @@ CREATE TABLE szlatip (
   PRIMARY KEY (szlatip)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
--- Document number counters: one row per kind, series letters (the
--- szlabetu the documents carry) and year.
--- The routine that creates a document locks its row (SELECT ... FOR
--- UPDATE) and takes utolso + 1, so two workstations never share a number.
+-- Number counters: one row per series and year (ev 0: a series that never
+-- restarts). szlatip is the kind numbered on its own, '*' the continuous
+-- series the kinds share under the settings' continuous numbering, '#' the
+-- delivery-note numbers. A routine that numbers locks its row by primary
+-- key and takes utolso + 1; rows are made beforehand, in a transaction of
+-- their own (szamlalo_keszit), never by the routine that numbers.
+-- utolso_datum is the issue date of the last number: a later number never
+-- carries an earlier date.
 CREATE TABLE szlasorszam (
-  szlasorszam INT NOT NULL AUTO_INCREMENT,
   szlatip CHAR(1) NOT NULL,
   szlabetu VARCHAR(3) NOT NULL DEFAULT '',
   ev INT NOT NULL,
   utolso INT NOT NULL DEFAULT 0,
-  PRIMARY KEY (szlasorszam),
-  UNIQUE KEY szlasorszam_sorozat (szlatip, szlabetu, ev)
+  utolso_datum DATE NULL,
+  PRIMARY KEY (szlatip, szlabetu, ev)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- Issuer identities: further tax numbers the owner may invoice under,

@@ -181,10 +181,17 @@ CREATE TABLE szla (
   import_vamtarifa CHAR(1) NOT NULL DEFAULT 'N',
   neta CHAR(1) NOT NULL DEFAULT 'N',
   adoment_hiv CHAR(1) NOT NULL DEFAULT 'N',
-  -- Backs the document number: the same kind never carries the same
-  -- number twice. Received invoices ('B') and own invoices issued
-  -- elsewhere ('K') carry their supplier's numbers, and a document still
-  -- without a number is exempt; those get NULL here.
+  -- Change counter of the header: the editor saves only over the state it
+  -- read; booking and cancelling count as changes too.
+  valtozat INT NOT NULL DEFAULT 0,
+  -- Empty, except on a number an older version gave to two kinds at once
+  -- (kept as it was booked): there it holds the kind letter, so the pair
+  -- stays unique within its kind. New numbers never set it.
+  szlastr_kozos VARCHAR(1) NOT NULL DEFAULT '',
+  -- Backs the document number: no two documents of the issuer carry the
+  -- same number, whatever their kinds. Received invoices ('B') and own
+  -- invoices issued elsewhere ('K') carry their supplier's numbers, and a
+  -- document still without a number is exempt; those get NULL here.
   szlastr_egyedi VARCHAR(50)
     AS (IF(szlatip IN ('B', 'K') OR szlastr = '', NULL, szlastr)) VIRTUAL INVISIBLE,
   -- Backs the modification index (modositdb, given at booking): unique
@@ -195,7 +202,7 @@ CREATE TABLE szla (
            IF(eredeti > 0, CONCAT('#', eredeti), CONCAT('=', eredetistr)), NULL))
     VIRTUAL INVISIBLE,
   PRIMARY KEY (szla),
-  UNIQUE KEY szla_szlastr (szlatip, szlastr_egyedi),
+  UNIQUE KEY szla_szlastr (szlastr_egyedi, szlastr_kozos),
   UNIQUE KEY szla_modositas (modositas_egyedi, modositdb),
   KEY szla_szlastr_keres (szlastr),
   KEY szla_tip_kiadva (szlatip, dat_kiadva),
@@ -209,7 +216,10 @@ CREATE TABLE szla (
   KEY szla_szallev (szallev),
   KEY szla_penztarbiz (penztarbiz),
   KEY szla_nav (kellpirel, nav1),
-  KEY szla_ugyfel_nev (ugyfel_nev)
+  KEY szla_ugyfel_nev (ugyfel_nev),
+  -- The editor offers the seller's accounts used so far (SELECT DISTINCT
+  -- tbank FROM szla): a short index scan on a large document table.
+  KEY szla_tbank (tbank)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- Draft lines (szla_sor1) and booked lines (szla_sor) have the same

@@ -52,11 +52,11 @@ TEST_F(Eljarasok, NumbersComeAtBookingForInvoicesAndAtCreationForOffers) {
     const int p2 = Piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
     const QString ev = QString::number(QDate::currentDate().year());
     EXPECT_EQ(SzlaSzamSzoveg(s), QString());
-    EXPECT_EQ(SzlaSzamSzoveg(p), "SA-" + ev + "/000001");
-    EXPECT_EQ(SzlaSzamSzoveg(p2), "SA-" + ev + "/000002");
+    EXPECT_EQ(SzlaSzamSzoveg(p), "SA-P-" + ev + "/000001");
+    EXPECT_EQ(SzlaSzamSzoveg(p2), "SA-P-" + ev + "/000002");
     EXPECT_TRUE(SpKonyveles(s));
-    EXPECT_EQ(SzlaSzamSzoveg(s), "SA-" + ev + "/000001");
-    EXPECT_EQ(SzlaPdfNev(s, true), "SA-" + ev + "-000001");
+    EXPECT_EQ(SzlaSzamSzoveg(s), "SA-S-" + ev + "/000001");
+    EXPECT_EQ(SzlaPdfNev(s, true), "SA-S-" + ev + "-000001");
     // A second booking call changes nothing and says so.
     EXPECT_FALSE(SpKonyveles(s));
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(s)), 1);
@@ -169,10 +169,11 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     const int draft = Piszkozat("S", 1, {{"A1", 1, 1}});
     const int p = Piszkozat("P", 1, {{"A1", 1, 1}});
     SqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + QString::number(p));
+    // Booked yesterday (issued on its booking day).
     const int regi = Piszkozat("S", 1, {{"A1", 1, 1}});
+    SqlExec("SET timestamp = UNIX_TIMESTAMP(NOW() - INTERVAL 1 DAY)");
     SpKonyveles(regi);
-    SqlExec("UPDATE szla SET dat_kiadva = CURDATE() - INTERVAL 1 DAY WHERE szla=" +
-            QString::number(regi));
+    SqlExec("SET timestamp = DEFAULT");
     const int modositott = Piszkozat("S", 1, {{"A1", 1, 1}});
     SpKonyveles(modositott);
     SzlaMasol(modositott, "J", -1);
@@ -377,5 +378,5 @@ TEST_F(EljarasokDemo, NumbersContinueTheSeries) {
     ASSERT_TRUE(SpKonyveles(s));
     EXPECT_EQ(Int("SELECT szlaszam FROM szla WHERE szla=" + QString::number(s)), elozo + 1);
     EXPECT_EQ(SzlaSzamSzoveg(s),
-              "SA-" + ev + "/" + QString::number(elozo + 1).rightJustified(6, '0'));
+              "SA-S-" + ev + "/" + QString::number(elozo + 1).rightJustified(6, '0'));
 }

@@ -183,9 +183,11 @@ protected:
     }
 
     // A document of customer 1 with Lines lines (VAT codes cycling through
-    // Codes), booked or draft.
+    // Codes), booked or draft; the statements of Before (%1 the key) run
+    // before the booked flag is set, as a booked document cannot change.
     int MakeDoc(const QString& kind, bool booked, int lines, const QList<int>& codes = {1},
-                int fiztip = 2, const QString& vat = "HUF", double price = 1000) {
+                int fiztip = 2, const QString& vat = "HUF", double price = 1000,
+                const QStringList& before = {}) {
         SqlExec(QStringLiteral(
                     "INSERT INTO szla (szlatip, szlaszam, szlastr, ugyfel, konyvelve, vat, fiztip, "
                     "fiztip_nev, dat_kiadva, dat_szallhat, dat_fizhat, ugyfel_nev, szla_irsz, "
@@ -196,7 +198,7 @@ protected:
                     "'Alfa Irodatechnika Kft.', '1051', 'Budapest', 'Nádor', 'utca', '21.', "
                     "'23456787-2-41', 'Példa Kereskedelmi Kft.', '1111', 'Budapest', 'Fő utca 1.', "
                     "'12345678-2-42', 'I', 'Köszönjük a vásárlást!' FROM szla;")
-                    .arg(kind, booked ? "I" : "N", vat)
+                    .arg(kind, "N", vat)
                     .arg(fiztip));
         const int id = SqlInt("SELECT MAX(szla) FROM szla;", 0);
         const QString table = booked ? "szla_sor" : "szla_sor1";
@@ -222,6 +224,10 @@ protected:
                                "FROM %1 WHERE szla = s.szla) WHERE szla = %2;")
                     .arg(table)
                     .arg(id));
+        for (const QString& sql : before)
+            SqlExec(sql.arg(id));
+        if (booked)
+            SqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1;").arg(id));
         return id;
     }
 
@@ -239,10 +245,9 @@ protected:
 };
 
 TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) {
-    const int id = MakeDoc("S", true, 3, {1, 2, 3}, 1);
-    SqlExec(QStringLiteral("UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = %1 AND "
-                           "sor = 2;")
-                .arg(id));
+    const int id =
+        MakeDoc("S", true, 3, {1, 2, 3}, 1, "HUF", 1000,
+                {"UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = %1 AND sor = 2;"});
     const QString text = PdfOf(id);
     for (const char* s : {"Példa Kereskedelmi Kft.",
                           "12345678-2-42",
@@ -345,8 +350,8 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
 }
 
 TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
-    const int id = MakeDoc("S", true, 2);
-    SqlExec(QStringLiteral("UPDATE szla SET brutto = 99999 WHERE szla=%1;").arg(id));
+    const int id = MakeDoc("S", true, 2, {1}, 2, "HUF", 1000,
+                           {"UPDATE szla SET brutto = 99999 WHERE szla=%1;"});
     RecordingOutput out;
     SzlaFormaNyomtat(id, true, false);
     EXPECT_DOUBLE_EQ(SqlFloat(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
@@ -354,8 +359,8 @@ TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
 }
 
 TEST_F(PrintingDocs, ReverseChargeAndEuro) {
-    const int fa = MakeDoc("S", true, 2);
-    SqlExec(QStringLiteral("UPDATE szla SET fa='I' WHERE szla=%1;").arg(fa));
+    const int fa =
+        MakeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET fa='I' WHERE szla=%1;"});
     Beall.Faszoveg = "Fordított adózás";
     auto r1 = BuildSzlaReport(fa, {});
     const QString t1 = AllText(rpt::Layout(*r1));
@@ -363,8 +368,8 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     EXPECT_GE(t1.count("FA"), 3);
     EXPECT_FALSE(t1.contains("\n270\n")) << "line VAT hidden";
 
-    const int eur = MakeDoc("S", true, 1, {1}, 2, "EUR", 100.5);
-    SqlExec(QStringLiteral("UPDATE szla SET vatszorzo=400 WHERE szla=%1;").arg(eur));
+    const int eur = MakeDoc("S", true, 1, {1}, 2, "EUR", 100.5,
+                            {"UPDATE szla SET vatszorzo=400 WHERE szla=%1;"});
     auto r2 = BuildSzlaReport(eur, {});
     const QString t2 = AllText(rpt::Layout(*r2));
     EXPECT_TRUE(t2.contains("127.64.- EUR")) << t2.toStdString();

@@ -238,7 +238,7 @@ TEST_F(SchemaTest, InsertIgnoreHitsAUniqueKey) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM nyelv").toInt(), 1);
 }
 
-TEST_F(SchemaTest, ADocumentNumberIsUniqueWithinItsKind) {
+TEST_F(SchemaTest, ADocumentNumberIsUniqueAcrossKinds) {
     run("INSERT INTO szla (szlatip, szlastr) VALUES ('S', 'SA-2026/000001')");
     EXPECT_EQ(failingNumber("INSERT INTO szla (szlatip, szlastr) VALUES ('S', 'SA-2026/000001')"),
               1062);
@@ -246,9 +246,12 @@ TEST_F(SchemaTest, ADocumentNumberIsUniqueWithinItsKind) {
     EXPECT_EQ(failingNumber("UPDATE szla SET szlastr = 'SA-2026/000001' "
                             "WHERE szlastr = 'SA-2026/000002'"),
               1062);
-    // Another kind may carry the same text; suppliers' numbers may repeat;
-    // documents still without a number do not collide.
-    run("INSERT INTO szla (szlatip, szlastr) VALUES ('P', 'SA-2026/000001')");
+    // Another kind may not carry the same text either; suppliers' numbers
+    // (received invoices, kind "K") may repeat; documents still without a
+    // number do not collide.
+    EXPECT_EQ(failingNumber("INSERT INTO szla (szlatip, szlastr) VALUES ('W', 'SA-2026/000001')"),
+              1062);
+    run("INSERT INTO szla (szlatip, szlastr) VALUES ('P', 'SA-P-2026/000001')");
     run("INSERT INTO szla (szlatip, szlastr) VALUES ('B', '2026/15'), ('B', '2026/15')");
     run("INSERT INTO szla (szlatip, szlastr) VALUES ('S', ''), ('S', '')");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla").toInt(), 7);
@@ -400,7 +403,7 @@ TEST_F(SchemaTest, SeedHoldsWhatTheFirstInvoiceNeeds) {
     EXPECT_EQ(
         column("SELECT t.szlatip FROM szlatip t LEFT JOIN szlasorszam s ON s.szlatip = t.szlatip "
                "AND s.ev = YEAR(CURDATE()) AND s.szlabetu = (SELECT szlabetu FROM beallit) "
-               "WHERE s.szlasorszam IS NULL ORDER BY 1"),
+               "WHERE s.szlatip IS NULL ORDER BY 1"),
         QStringList({"B", "K"}));
 
     EXPECT_FALSE(
