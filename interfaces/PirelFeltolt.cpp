@@ -17,6 +17,7 @@
 #include "SegedUtil.h"
 #include "SqlText.h"
 #include "UgyfelAdoszamLekerdez.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -260,25 +261,33 @@ int PirelVanMeg() {
     return SqlInt(QStringLiteral("SELECT fn_vanmegpirel();"), 0);
 }
 
+// Two workstations claiming the same document can meet in a deadlock; the
+// guard runs the claim again, and its conditional change still lets only one
+// of them win.
 PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel) {
-    QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("CALL sp_pirel_foglal(") + Key(szla) + QLatin1Char(',') +
-                SqlQuote(jel) + QLatin1Char(',') + SqlQuote(nav1) + QLatin1Char(',') +
-                QString::number(kPirelFoglalasLejarat) + QStringLiteral(");")))
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirel_foglal"));
-    const int r = q.next() ? q.value(0).toInt() : 0;
-    q.finish();
+    const int r = db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
+        QSqlQuery q(MainDb());
+        if (!q.exec(QStringLiteral("CALL sp_pirel_foglal(") + Key(szla) + QLatin1Char(',') +
+                    SqlQuote(jel) + QLatin1Char(',') + SqlQuote(nav1) + QLatin1Char(',') +
+                    QString::number(kPirelFoglalasLejarat) + QStringLiteral(");")))
+            throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirel_foglal"));
+        const int v = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        return v;
+    });
     return r == 1 ? PirelFoglalt::Igen : r == 2 ? PirelFoglalt::Atvett : PirelFoglalt::Nem;
 }
 
 bool PirelKuldesJelol(int szla, const QString& jel) {
-    QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("CALL sp_pirel_kuldes(") + Key(szla) + QLatin1Char(',') +
-                SqlQuote(jel) + QStringLiteral(");")))
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirel_kuldes"));
-    const bool r = q.next() && q.value(0).toInt() == 1;
-    q.finish();
-    return r;
+    return db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
+        QSqlQuery q(MainDb());
+        if (!q.exec(QStringLiteral("CALL sp_pirel_kuldes(") + Key(szla) + QLatin1Char(',') +
+                    SqlQuote(jel) + QStringLiteral(");")))
+            throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirel_kuldes"));
+        const bool v = q.next() && q.value(0).toInt() == 1;
+        q.finish();
+        return v;
+    });
 }
 
 void PirelFoglalasEngedi(int szla, const QString& jel) {
