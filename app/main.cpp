@@ -6,7 +6,13 @@
 #include "Seged.h"
 #include "Szolgaltatasok.h"
 
+#include <sys/stat.h>
+
 int main(int argc, char** argv) {
+    // Everything the program writes (exports, PDF and XML copies of
+    // invoices, backups, the settings file with its connection profiles)
+    // holds customer data or passwords: readable by the user only.
+    ::umask(077);
     TPennarApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennar"));
     SegedInit();

@@ -1,5 +1,5 @@
 // Creating and booking documents: a header, 10 lines and the booking, as
-// the editor sends them, from 1 and from 4 connections at once (several
+// the editor sends them, from 1, 4 and 8 connections at once (several
 // workstations). "items_per_second" is documents per second; "konyveles_ms"
 // is the mean time of one booking call.
 //
@@ -177,3 +177,4 @@ void BM_CreateAndBook(benchmark::State& state) {
 
 BENCHMARK(BM_CreateAndBook)->Threads(1)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_CreateAndBook)->Threads(4)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_CreateAndBook)->Threads(8)->UseRealTime()->MinTime(3);

@@ -37,9 +37,27 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
+
+// A backup holds every customer and document: while one is written, new
+// files are readable by the user only whatever the umask, and an older
+// file it replaces is made so first (its mode would be kept).
+class PrivateFiles {
+public:
+    explicit PrivateFiles(const QString& target) : old_(::umask(077)) {
+        if (QFileInfo::exists(target))
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    ~PrivateFiles() { ::umask(old_); }
+    PrivateFiles(const PrivateFiles&) = delete;
+    PrivateFiles& operator=(const PrivateFiles&) = delete;
+
+private:
+    mode_t old_;
+};
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kListConnection = QStringLiteral("pennar_lista");
@@ -133,6 +151,7 @@ QString TableDumpSql(QSqlDatabase db, const QString& table) {
 }
 
 void BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
+    const PrivateFiles privateFiles(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(
@@ -171,6 +190,7 @@ void BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName
 }
 
 bool ZipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
+    const PrivateFiles privateFiles(zipName);
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(zipName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (z == nullptr) {
@@ -257,6 +277,8 @@ bool runDump(const QString& program, const QString& profile, const QString& sqlF
     QStringList args{QStringLiteral("--defaults-extra-file=") + options.fileName()};
     args += TeljesMentesArgs(profile, sqlFile);
     QFile::remove(sqlFile);
+    // The dump program inherits the mode of the files it makes.
+    const PrivateFiles privateFiles(sqlFile);
     QEventLoop loop;
     QObject::connect(&proc, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&proc, &QProcess::errorOccurred, &loop,

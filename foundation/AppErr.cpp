@@ -1,6 +1,7 @@
 #include "AppErr.h"
 
 #include "Beall.h"
+#include "Connection.h"
 #include "MainShared.h"
 #include "Seged.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -43,6 +45,9 @@ const QList<Rule>& rules() {
         {{QStringLiteral("(1040)")},
          "Adatbázis elérés probléma (1040 - Túl sok felhasználói kapcsolat), a program "
          "újraindítása szükséges."},
+        {{QStringLiteral("(1062)")},
+         "Ez az adat már létezik: egy egyedi mezőben megadott érték már szerepel egy másik "
+         "sorban. Adjon meg másik értéket!"},
         {{QStringLiteral("(1205)")},
          "Adatbázis elérés probléma (1205 - Lock wait timeout exceeded), hívja "
          "rendszergazdáját."},
@@ -62,6 +67,26 @@ QString exeFileName() {
 }
 
 } // namespace
+
+QString DuplicateKeyText(const std::exception& e,
+                         const std::function<QString(const QString& keyName)>& caption) {
+    const auto* sql = dynamic_cast<const SqlError*>(&e);
+    if (sql == nullptr || sql->number() != 1062)
+        return QString();
+    // "Duplicate entry 'X' for key 'K'" (newer servers name the table too:
+    // 'table.K').
+    static const QRegularExpression re(QStringLiteral("Duplicate entry '(.*)' for key '([^']*)'"));
+    const QRegularExpressionMatch m = re.match(sql->message());
+    const QString value = m.hasMatch() ? m.captured(1) : QString();
+    const QString key = m.hasMatch() ? m.captured(2).section(QLatin1Char('.'), -1) : QString();
+    QString field = caption ? caption(key) : QString();
+    if (field.isEmpty())
+        field = QStringLiteral("azonosító");
+    QString text = QStringLiteral("A(z) „%1” mezőben megadott érték").arg(field);
+    if (!value.isEmpty())
+        text += QStringLiteral(" (%1)").arg(value);
+    return text + QStringLiteral(" már létezik, adjon meg másikat!");
+}
 
 AppErrDecision AppErrDecide(const QString& msg, const QString& activeForm) {
     AppErrDecision d;

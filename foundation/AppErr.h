@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <exception>
+#include <functional>
 
 // What the handler does with a message.
 struct AppErrDecision {
@@ -39,6 +40,14 @@ QString ActiveFormName();
 
 // Logs Msg, then shows the advice or asks to report it. Never throws.
 void AppErrHandle(const QString& msg);
+
+// A server's duplicate-key refusal (1062) in words a user reads: the field
+// is named by Caption, which gets the key's name from the server's message
+// ("PRIMARY" for the table's key) and returns the field's Hungarian caption
+// (empty: "azonosító"). The server's own text is never shown. Empty when E
+// is not a duplicate key.
+QString DuplicateKeyText(const std::exception& e,
+                         const std::function<QString(const QString& keyName)>& caption);
 
 // The application-wide exception handler: LastAction + "-" + the message.
 void MainOnException(const std::exception& e);

@@ -1,5 +1,6 @@
 #include "Felhasznalo.h"
 
+#include "AppErr.h"
 #include "Beall.h"
 #include "Connection.h"
 #include "FormFont.h"
@@ -237,7 +238,12 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
     const bool emptyKey = r.value(QStringLiteral("felhasznalo")).toString().isEmpty();
     QSqlQuery q(MainDb());
     if (emptyKey || !q.exec(sql)) {
-        MsgError(QStringLiteral("Hiányos adat megadás"), this);
+        const QString dup =
+            emptyKey ? QString()
+                     : DuplicateKeyText(SqlError::fromQt(q.lastError()), [](const QString&) {
+                           return QStringLiteral("Felhasználó kódja");
+                       });
+        MsgError(dup.isEmpty() ? QStringLiteral("Hiányos adat megadás") : dup, this);
         return false;
     }
     row_ = r;

@@ -4,6 +4,7 @@
 #include "Digest.h"
 #include "KozosDB.h"
 #include "MainServices.h"
+#include "PirelEgyezes.h"
 #include "PirelHttp.h"
 #include "SqlText.h"
 
@@ -51,6 +52,8 @@ void StoreUpload(int szla, const PirelValasz& v) {
 
 void StoreStatus(int szla, const PirelValasz& v) {
     static const QRegularExpression code(QStringLiteral("^[A-Z_]{1,50}$"));
+    if (PirelSzamNemEgyediUzenet(PirelFeldolgozasok(v)))
+        return; // decided by a look at the invoice the service holds
     const QString status = PirelStatuszKod(v);
     if (!code.match(status).hasMatch())
         return; // nothing processed to report: keep the earlier status
@@ -217,9 +220,14 @@ bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& tran
         msg.clear();
     } else {
         SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = %1;").arg(szla));
+        PirelEredmeny e;
         result = PirelKuld(b, PirelStatusz, szla,
                            QString::fromLatin1(PirelService::QueryTransactionStatus),
-                           PirelStatuszKeres(b, PirelKozosMost(), transactionId), msg);
+                           PirelStatuszKeres(b, PirelKozosMost(), transactionId), msg, &e);
+        const auto results = PirelFeldolgozasok(e.valasz);
+        if (result && szla > 0)
+            if (const PirelUzenet* u = PirelSzamNemEgyediUzenet(results))
+                result = PirelSzamNemEgyedi(b, szla, u->errorCode, u->message, msg);
     }
     TimerSecIndit(3);
     return result;

@@ -22,6 +22,7 @@ enum PirelNaploTipus {
     PirelStatusz = 3,    // queryTransactionStatus
     PirelSzamlaAdat = 4, // queryInvoiceData, imported invoice XML
     PirelDigest = 5,     // queryInvoiceDigest
+    PirelElteres = 6,    // the service holds another invoice under the number
 };
 
 // What PirelKuld learnt beyond its result, for callers that show reasons.
@@ -55,6 +56,8 @@ bool PirelKuldFolyamatban();
 //   transactionId.
 // - Tipus 3 with an "OK" answer that holds a processing result: szla.nav2 =
 //   PirelStatuszKod; on "DONE" the customer's tax number is dated confirmed.
+//   A "number not unique" answer changes nothing here: only a look at the
+//   invoice the service holds decides (PirelStatuszLekerdez does it).
 // Then the registered list refresh runs. Database errors raise SqlError.
 bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,
                const QByteArray& request, QString& reply, PirelEredmeny* eredmeny = nullptr);
@@ -82,8 +85,10 @@ bool PirelTokenKer(int szla, QString& token); // with PirelBeallitasAkt()
 QString PirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken);
 
 // Status query of an upload. In server mode without Force nothing is sent and
-// the result is true. Stamps szla.pirelido before sending. Afterwards, in
-// every case, the one-shot list refresh is armed for 3 seconds.
+// the result is true. Stamps szla.pirelido before sending. An answer saying
+// the invoice number is not unique is settled by PirelSzamNemEgyedi (its
+// result is the result, its message Msg). Afterwards, in every case, the
+// one-shot list refresh is armed for 3 seconds.
 bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
                           QString& msg, bool force);
 bool PirelStatuszLekerdez(int szla, const QString& transactionId, QString& msg, bool force);

@@ -10,6 +10,7 @@
 #include "MakeXml.h"
 #include "Pirel.h"
 #include "PirelAdoszam.h"
+#include "PirelEgyezes.h"
 #include "PirelHttp.h"
 #include "PirelSzlaXml.h"
 #include "Seged.h"
@@ -23,6 +24,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QUuid>
 #include <QXmlStreamReader>
 
 namespace {
@@ -101,25 +103,101 @@ PirelKorabbi Helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
     return found;
 }
 
-bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner) {
-    if (SzlaStr(szla, "nav1") == QLatin1String(kPirelBizonytalan)) {
-        switch (Helyreallit(b, szla, msg)) {
-        case PirelKorabbi::Megvan:
-            msg.clear();
-            return true;
-        case PirelKorabbi::Ismeretlen:
-            return false;
-        case PirelKorabbi::Nincs:
-            break;
+// The claim of one report, released when the report is over (the row is
+// gone even when this process dies: a claim of a closed connection counts
+// as left behind).
+class Foglalas {
+public:
+    Foglalas(int szla, QString jel) : szla_(szla), jel_(std::move(jel)) {}
+    ~Foglalas() {
+        try {
+            PirelFoglalasEngedi(szla_, jel_);
+        } catch (...) {
+            // A lost connection leaves a claim that the next report takes over.
         }
+    }
+    Foglalas(const Foglalas&) = delete;
+    Foglalas& operator=(const Foglalas&) = delete;
+
+private:
+    int szla_;
+    QString jel_;
+};
+
+// Whether the invoice may be sent after a report whose answer was lost or a
+// claim taken over from a workstation that died. True: send it. False: it
+// must not be sent (Msg says why, or is empty when the document took the
+// service's result).
+bool SzabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& msg, bool& kesz) {
+    QString leiras;
+    QString trid;
+    switch (PirelSzolgaltatasTartja(b, szla, leiras, &trid)) {
+    case PirelTartja::Azonos:
+        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK', nav2 = 'DONE', trid = ") +
+                SqlQuote(trid.left(30)) + QStringLiteral(" WHERE szla = ") + Key(szla) +
+                QLatin1Char(';'));
+        SqlExec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
+                               "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = %1);")
+                    .arg(szla));
+        msg.clear();
+        kesz = true;
+        return false;
+    case PirelTartja::Mas:
+        msg = QStringLiteral("A NAV-nál ezen a számon másik számla van:\r\n") + leiras;
+        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'ERROR' WHERE szla = ") + Key(szla) +
+                QLatin1Char(';'));
+        PirelNaploz(szla, PirelElteres, msg, b);
+        return false;
+    case PirelTartja::Ismeretlen:
+        msg = leiras;
+        return false;
+    case PirelTartja::Nincs:
+        break;
+    }
+    if (!kuldesVolt)
+        return true;
+    // The service files an invoice only after processing it: one still being
+    // processed shows in the transactions since the attempt.
+    switch (Helyreallit(b, szla, msg)) {
+    case PirelKorabbi::Megvan:
+        msg.clear();
+        kesz = true;
+        return false;
+    case PirelKorabbi::Ismeretlen:
+        return false;
+    case PirelKorabbi::Nincs:
+        break;
+    }
+    return true;
+}
+
+bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes) {
+    const QString nav1 = SzlaStr(szla, "nav1");
+    const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const PirelFoglalt foglalt = PirelFoglal(szla, nav1, jel);
+    if (foglalt == PirelFoglalt::Nem) {
+        msg =
+            QStringLiteral("A számlát egy másik munkaállomás jelenti éppen, vagy már jelentette.");
+        return false;
+    }
+    const Foglalas foglalas(szla, jel);
+    const bool kuldesVolt = nav1 == QLatin1String(kPirelBizonytalan);
+    if (kuldesVolt || foglalt == PirelFoglalt::Atvett) {
+        bool kesz = false;
+        if (!SzabadKuldeni(b, szla, kuldesVolt, msg, kesz))
+            return kesz;
     }
     PirelSzlaAdat adat;
     if (!PirelSzlaAdatBetolt(szla, SzlaKonyvelt(szla), adat))
         return false;
     const QString operation = adat.head.value(QStringLiteral("operation")).toString();
     TXml xml;
-    if (!PirelSzlaXml(adat, xml, owner))
+    QStringList hibak;
+    if (!PirelSzlaXml(adat, xml, owner, csendes ? &hibak : nullptr)) {
+        if (csendes)
+            msg = hibak.join(QStringLiteral("\r\n"));
         return false;
+    }
     PirelNaploz(szla, PirelSzamlaXml, xml.GetXml(false), b);
     const QString dir = TmpFolder();
     if (!dir.isEmpty() && QDir().mkpath(dir))
@@ -134,11 +212,13 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
     }
     const QString invoice = Base64Encode(xml.GetXml(true));
     // From here on the service may receive the invoice: until its answer is
-    // read the document is marked sent-without-answer (a document already
-    // accepted keeps its report).
-    SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW(), nav1 = IF(nav1 = 'OK', nav1, ") +
-            SqlQuote(QString::fromLatin1(kPirelBizonytalan)) + QStringLiteral(") WHERE szla = ") +
-            Key(szla) + QLatin1Char(';'));
+    // read the document is marked sent-without-answer, and only while the
+    // claim is still this workstation's.
+    if (!PirelKuldesJelol(szla, jel)) {
+        msg =
+            QStringLiteral("A számlát egy másik munkaállomás jelenti éppen, vagy már jelentette.");
+        return false;
+    }
     PirelEredmeny e;
     const bool ok =
         PirelKuld(b, PirelFeltoltes, szla, QString::fromLatin1(PirelService::ManageInvoice),
@@ -180,14 +260,41 @@ int PirelVanMeg() {
     return SqlInt(QStringLiteral("SELECT fn_vanmegpirel();"), 0);
 }
 
-bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner) {
+PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel) {
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("CALL sp_pirel_foglal(") + Key(szla) + QLatin1Char(',') +
+                SqlQuote(jel) + QLatin1Char(',') + SqlQuote(nav1) + QLatin1Char(',') +
+                QString::number(kPirelFoglalasLejarat) + QStringLiteral(");")))
+        throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirel_foglal"));
+    const int r = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return r == 1 ? PirelFoglalt::Igen : r == 2 ? PirelFoglalt::Atvett : PirelFoglalt::Nem;
+}
+
+bool PirelKuldesJelol(int szla, const QString& jel) {
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("CALL sp_pirel_kuldes(") + Key(szla) + QLatin1Char(',') +
+                SqlQuote(jel) + QStringLiteral(");")))
+        throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirel_kuldes"));
+    const bool r = q.next() && q.value(0).toInt() == 1;
+    q.finish();
+    return r;
+}
+
+void PirelFoglalasEngedi(int szla, const QString& jel) {
+    SqlExec(QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ") + Key(szla) +
+            QStringLiteral(" AND jel = ") + SqlQuote(jel) + QLatin1Char(';'));
+}
+
+bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner,
+                      bool csendes) {
     const QString tip = SzlaStr(szla, "szlatip");
     if (tip.isEmpty() || tip == QLatin1String("A") || tip == QLatin1String("B") ||
         tip == QLatin1String("P"))
         return false;
     if (b.server)
         return FeltoltSzerver(szla, tip, msg);
-    return FeltoltHelyi(b, szla, msg, owner);
+    return FeltoltHelyi(b, szla, msg, owner, csendes);
 }
 
 PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
@@ -232,11 +339,14 @@ PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
 bool PirelCurlEllenoriz() {
     const QString kovetkezmeny =
         QStringLiteral(", a helyes beállításig ne használja számla kiadásra a programot!");
-    if (Beall.Pirelutvonal.trimmed().isEmpty()) {
-        MsgError(QStringLiteral("Érvénytelen Curl útvonal beállítás") + kovetkezmeny);
+    // Reporting cannot do without the service's address; the working folder
+    // only keeps copies of the reported invoices, and none is kept while it
+    // is not set.
+    if (!PirelCimErvenyes(PirelBeallitasAkt().urlTemplate)) {
+        MsgError(QStringLiteral("Érvénytelen Curl beállítás") + kovetkezmeny);
         return false;
     }
-    if (!QDir().mkpath(TmpFolder())) {
+    if (!TmpFolder().isEmpty() && !QDir().mkpath(TmpFolder())) {
         MsgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
         return false;
     }

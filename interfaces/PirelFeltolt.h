@@ -33,6 +33,21 @@ bool PirelKellSzerver(int szla);
 // "SELECT fn_vanmegpirel();" (0 when no value).
 int PirelVanMeg();
 
+// Claims of a report. Before a request leaves, a document is claimed in a
+// transaction of its own; only the claimer sends, and only while the claim
+// is still its own (PirelKuldesJelol). A claim whose holder is gone (its
+// connection closed, or nothing done for kPirelFoglalasLejarat seconds) is
+// taken over, and then the service is asked what it holds before anything
+// is sent.
+inline constexpr int kPirelFoglalasLejarat = 600;
+enum class PirelFoglalt { Nem, Igen, Atvett };
+// Claims the document when its nav1 is still Nav1; Jel is the claim's mark.
+PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel);
+// True when the claim is still Jel's: the document is then marked sent
+// without answer (an accepted one stays "OK"). False: send nothing.
+bool PirelKuldesJelol(int szla, const QString& jel);
+void PirelFoglalasEngedi(int szla, const QString& jel);
+
 // Uploads a document. Kinds A, B and P are never uploaded (false, Msg
 // unchanged); a failed field check of the invoice data shows its boxes and
 // gives false with Msg unchanged. True when the service accepted the
@@ -40,12 +55,20 @@ int PirelVanMeg();
 // (server mode). On failure Msg holds the token, transport or the service's
 // reason.
 //
-// An earlier upload of the document whose answer was lost is never simply
-// repeated: the service's transactions since that attempt are searched for
-// the invoice first. When it is there the document takes that transaction
-// (true, nothing is sent again); when the service cannot be asked, false
-// with the no-answer message; only when it has nothing is the invoice sent.
-bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner = nullptr);
+// Only the workstation that claimed the document sends it; another one
+// gets false with a message. An earlier upload whose answer was lost, or a
+// claim taken over from a workstation that died, is never simply repeated:
+// the service is asked for the invoice under the number first
+// (queryInvoiceData). This very invoice: the document takes it as done
+// (true, nothing sent). Another invoice: nav1 "ERROR", false with the
+// differences. No answer: false, nothing changes. Nothing there: the
+// transactions since the attempt are searched (an invoice still being
+// processed is filed only later); found: the document takes that
+// transaction (true); only when nothing is found is the invoice sent.
+// Csendes (the status poll): failed field checks show no box; their
+// messages are returned in Msg.
+bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner = nullptr,
+                      bool csendes = false);
 
 // What the search for an earlier upload found.
 enum class PirelKorabbi { Nincs, Megvan, Ismeretlen };
@@ -54,9 +77,10 @@ enum class PirelKorabbi { Nincs, Megvan, Ismeretlen };
 PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,
                                    const QDateTime& since, QString& transactionId, QString& msg);
 
-// The start-up check of the client's settings: the working folder must be
-// set (else "Érvénytelen Curl útvonal beállítás, ..."), and its "Tmp"
-// subfolder, which keeps a copy of every reported invoice, must exist or be
-// made (else "Érvénytelen Curl export beállítás, ..."). Then the main
-// window's status poll is switched on and the result is true.
+// The start-up check of the client's settings: the service's address must
+// be valid (PirelCimErvenyes, else "Érvénytelen Curl beállítás, ..."), and
+// when a working folder is set, its "Tmp" subfolder, which keeps a copy of
+// every reported invoice, must exist or be made (else "Érvénytelen Curl
+// export beállítás, ..."). Then the main window's status poll is switched on
+// and the result is true.
 bool PirelCurlEllenoriz();

@@ -3,8 +3,10 @@
 #include "Digest.h"
 #include "XMLFunc.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <random>
 
@@ -68,6 +70,13 @@ const Body kBodies[] = {
     {PirelService::QueryTaxpayer, "QueryTaxpayerRequest",
      R"(	<taxNumber>%QRYTAXNUMBER%</taxNumber>
 )"},
+    {PirelService::QueryInvoiceData, "QueryInvoiceDataRequest",
+     R"(	<invoiceNumberQuery>
+		<invoiceNumber>%INVOICENUMBER%</invoiceNumber>
+		<invoiceDirection>%BOUND%</invoiceDirection>
+		<supplierTaxNumber>%CLIENTTAXNUMBER%</supplierTaxNumber>
+	</invoiceNumberQuery>
+)"},
 };
 
 QString ReplaceIgnoringCase(QString text, const QString& from, const QString& to) {
@@ -88,6 +97,22 @@ QString PirelUrl(const PirelBeallitas& b, const QString& service) {
     QString url = ReplaceIgnoringCase(b.urlTemplate, QStringLiteral("%API%"),
                                       b.test ? QStringLiteral("api-test") : QStringLiteral("api"));
     return ReplaceIgnoringCase(url, QStringLiteral("%SERVICE%"), service);
+}
+
+bool PirelCimErvenyes(const QString& urlTemplate) {
+    if (!urlTemplate.contains(QLatin1String("%SERVICE%"), Qt::CaseInsensitive))
+        return false;
+    PirelBeallitas b;
+    b.urlTemplate = urlTemplate;
+    const QUrl url(PirelUrl(b, QString::fromLatin1(PirelService::TokenExchange)), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") &&
+           (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+            QHostAddress(url.host()).isLoopback());
 }
 
 QString PirelUrlSablon(const QString& commandTemplate) {
@@ -211,4 +236,28 @@ QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& 
     values.insert(QStringLiteral("TOL"), UtcStamp(from));
     values.insert(QStringLiteral("IG"), UtcStamp(to));
     return Build(QString::fromLatin1(PirelService::QueryTransactionList), values);
+}
+
+QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
+                              const QString& invoiceNumber, bool inbound,
+                              const QString& supplierTaxNumber8) {
+    QString tmpl = PirelSablon(QString::fromLatin1(PirelService::QueryInvoiceData));
+    // An own invoice is asked for without the supplier's tax number: the
+    // template keeps that element on a line of its own.
+    if (!inbound) {
+        QStringList lines = tmpl.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(QLatin1String("supplierTaxNumber"))) {
+                lines.removeAt(i);
+                break;
+            }
+        }
+        tmpl = lines.join(QLatin1Char('\n'));
+    }
+    auto values = PirelKozosErtekek(b, k);
+    values.insert(QStringLiteral("INVOICENUMBER"), invoiceNumber);
+    values.insert(QStringLiteral("BOUND"),
+                  inbound ? QStringLiteral("INBOUND") : QStringLiteral("OUTBOUND"));
+    values.insert(QStringLiteral("CLIENTTAXNUMBER"), supplierTaxNumber8.left(8));
+    return PirelKitolt(tmpl, values).toUtf8();
 }

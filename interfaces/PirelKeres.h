@@ -20,6 +20,7 @@ inline constexpr const char* ManageInvoice = "manageInvoice";
 inline constexpr const char* QueryTransactionStatus = "queryTransactionStatus";
 inline constexpr const char* QueryTransactionList = "queryTransactionList";
 inline constexpr const char* QueryTaxpayer = "queryTaxpayer";
+inline constexpr const char* QueryInvoiceData = "queryInvoiceData";
 } // namespace PirelService
 
 // What the client needs to talk to the service. The credentials live only in
@@ -40,6 +41,11 @@ struct PirelBeallitas {
 
 // The URL of an operation.
 QString PirelUrl(const PirelBeallitas& b, const QString& service);
+// True when the address template can reach the service: it names the
+// operation (%SERVICE%) and gives an https address with a host, or an http
+// one only on this machine (a local test service), since every request
+// carries the login and its signature.
+bool PirelCimErvenyes(const QString& urlTemplate);
 // The address part of a command template of the settings (the quoted, or
 // else the first, http(s) address in it); the built-in address when it has
 // none. The command itself is never run.
@@ -89,6 +95,11 @@ QByteArray PirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& transactionId, bool originalRequest = false);
 QByteArray PirelAdoszamKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& taxNumber8);
+// One invoice by its number: an own invoice (OUTBOUND) or, with the
+// supplier's tax number base, an incoming one (INBOUND).
+QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
+                              const QString& invoiceNumber, bool inbound,
+                              const QString& supplierTaxNumber8 = {});
 // Transactions of the user within [From, To] (UTC), one page.
 QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
                                      const QDateTime& from, const QDateTime& to);

@@ -61,7 +61,23 @@ void PirelStatuszParancs(int szla, QWidget* owner) {
         return;
     }
     QString msg;
-    PirelStatuszLekerdez(szla, SzlaStr(szla, "trid"), msg, true);
+    if (!PirelStatuszLekerdez(szla, SzlaStr(szla, "trid"), msg, true) &&
+        SzlaStr(szla, "nav2") == QLatin1String("ERROR") && !msg.isEmpty())
+        MsgError(msg, owner);
+}
+
+bool PirelKuldendoEgy() {
+    if (PirelKuldFolyamatban())
+        return false;
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("SELECT szla FROM vw_pirelkuldendo ORDER BY RAND() LIMIT 1;")) ||
+        !q.next())
+        return false;
+    const int szla = q.value(0).toInt();
+    q.finish();
+    QString msg;
+    // Reported again silently: the list shows what is still unreported.
+    return szla > 0 && PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg, nullptr, true);
 }
 
 void PirelStatuszEgy() {
@@ -83,10 +99,13 @@ void PirelStatuszEgy() {
 int PirelTimerTick(int currentMs) {
     if (Beall.Pirelserver)
         return currentMs;
-    const int count = SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz"), 0);
+    const int count = SqlInt(QStringLiteral("SELECT (SELECT COUNT(*) FROM vw_pirelstatusz) + "
+                                            "(SELECT COUNT(*) FROM vw_pirelkuldendo)"),
+                             0);
     if (count <= 0)
         return currentMs;
     try {
+        PirelKuldendoEgy();
         PirelStatuszEgy();
     } catch (...) {
         // The next tick tries again; a poll never bothers the user.

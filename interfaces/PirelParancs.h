@@ -17,9 +17,16 @@ void PirelStatuszParancs(int szla, QWidget* owner);
 // random, is asked about (not forced). Errors reach the caller.
 void PirelStatuszEgy();
 
-// One tick of the status poll: asks the status of one waiting report, chosen
+// One booked document that must be reported and whose report never reached
+// the service (or whose answer was lost), chosen at random, is reported
+// (through the claim, so two workstations never both send it). True when
+// it was reported now.
+bool PirelKuldendoEgy();
+
+// One tick of the status poll: reports one document still to report (see
+// PirelKuldendoEgy) and asks the status of one waiting report, each chosen
 // at random, and returns the timer's next interval in milliseconds (60000
-// for one waiting report, 5000 for more, CurrentMs when none waits). In
+// when one document waits, 5000 for more, CurrentMs when none waits). In
 // server mode nothing is asked. A failing query is swallowed.
 int PirelTimerTick(int currentMs);
 

@@ -1,6 +1,7 @@
 #include "PirelSzlaXml.h"
 
 #include "Connection.h"
+#include "PirelEgyezes.h"
 #include "Seged.h"
 #include "SegedUtil.h"
 
@@ -10,13 +11,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
-
 namespace {
 
 const char* const kDataNs = "http://schemas.nav.gov.hu/OSA/3.0/data";
 
-const QString kFmtRate = QStringLiteral("#########0.000");
 const QString kFmtQty = QStringLiteral("#########0.0000");
 const QString kFmtPrice = QStringLiteral("#########0.0000000");
 const QString kFmtAmount = QStringLiteral("##########0.00");
@@ -50,13 +48,17 @@ QString OneLine(const QString& s) {
 
 class Writer {
 public:
-    Writer(const PirelSzlaAdat& a, TXml& x, QWidget* owner) : a_(a), x_(x), owner_(owner) {}
+    Writer(const PirelSzlaAdat& a, TXml& x, QWidget* owner, QStringList* errors)
+        : a_(a), x_(x), owner_(owner), errors_(errors) {}
 
     bool run();
 
 private:
     void fail(const QString& msg) {
-        MsgError(msg, owner_);
+        if (errors_)
+            errors_->append(msg);
+        else
+            MsgError(msg, owner_);
         ok_ = false;
     }
     void taxNumber(const QString& node, const QString& id, const QString& vat,
@@ -95,6 +97,19 @@ private:
             fail(QStringLiteral("Nem megfelelő vevő cím"));
     }
     void amount(const QString& name, double v) { x_.AddFloat(name, kFmtAmount, v); }
+    bool euCustomer() const {
+        const QSqlRecord& h = a_.head;
+        return Str(h, "customerVatStatus") == QLatin1String("OTHER") && Yes(h, "unios") &&
+               !Str(h, "communityVatNumber").isEmpty();
+    }
+    bool intraCommunity() const {
+        for (const QSqlRecord& l : a_.lines) {
+            const QString e = Str(l, "vatExemption").trimmed().toUpper();
+            if (e == QLatin1String("KBAET") || e == QLatin1String("KBAUK"))
+                return true;
+        }
+        return false;
+    }
     void vatRate(const QSqlRecord& r, bool alwaysPercentage);
     void head();
     void supplier();
@@ -107,6 +122,7 @@ private:
     const PirelSzlaAdat& a_;
     TXml& x_;
     QWidget* owner_;
+    QStringList* errors_;
     bool ok_ = true;
     bool modification_ = false;
     bool dataOnly_ = false;
@@ -168,6 +184,11 @@ bool Writer::run() {
     x_.AddNode(QStringLiteral("invoice"));
     if (modification_) {
         const QString original = Str(h, "originalInvoiceNumber");
+        // The service files a modification under its original's number.
+        if (original.trimmed().isEmpty())
+            fail(QStringLiteral("A módosító bizonylaton nincs megadva az eredeti számla száma."));
+        if (Int(h, "modificationIndex") < 1)
+            fail(QStringLiteral("A módosító bizonylatnak még nincs módosítási sorszáma."));
         x_.AddNode(QStringLiteral("invoiceReference"));
         x_.AddStr(QStringLiteral("originalInvoiceNumber"), original);
         x_.AddStr(QStringLiteral("modifyWithoutMaster"),
@@ -200,6 +221,15 @@ void Writer::supplier() {
     taxNumber(QStringLiteral("supplierTaxNumber"), Str(h, "taxpayerId"), Str(h, "vatCode"),
               Str(h, "countyCode"));
     checkTaxNumber(Str(h, "taxpayerId"), Str(h, "vatCode"), Str(h, "countyCode"));
+    // On a supply to a taxable person of another member state the supplier
+    // names its own community VAT number too; an exempt intra-community
+    // supply cannot go without it.
+    const QString eu = Str(h, "tcommunityVatNumber");
+    if (euCustomer() || intraCommunity()) {
+        if (!Matches(QStringLiteral("[A-Z]{2}[0-9A-Z]{2,13}"), eu))
+            fail(QStringLiteral("Nem megfelelő közösségi adószám (eladó)"));
+        x_.AddStr(QStringLiteral("communityVatNumber"), eu);
+    }
     x_.AddStr(QStringLiteral("supplierName"), Str(h, "supplierName"));
     address(QStringLiteral("supplierAddress"), Str(h, "countryCode"), Str(h, "postalCode"),
             Str(h, "city"), Str(h, "tstreetName"));
@@ -220,8 +250,7 @@ void Writer::customer() {
     const QString status = Str(h, "customerVatStatus");
     x_.AddNode(QStringLiteral("customerInfo"));
     x_.AddStr(QStringLiteral("customerVatStatus"), status);
-    if (status == QLatin1String("OTHER") && Yes(h, "unios") &&
-        !Str(h, "communityVatNumber").isEmpty()) {
+    if (euCustomer()) {
         x_.AddNode(QStringLiteral("customerVatData"));
         x_.AddStr(QStringLiteral("communityVatNumber"), Str(h, "communityVatNumber"));
         x_.FinishNode();
@@ -271,7 +300,10 @@ void Writer::detail() {
     x_.AddBool(QStringLiteral("periodicalSettlement"), Yes(h, "periodicalSettlement"));
     x_.AddBool(QStringLiteral("smallBusinessIndicator"), Yes(h, "smallBusinessIndicator"));
     x_.AddStr(QStringLiteral("currencyCode"), Str(h, "currencyCode"));
-    x_.AddFloat(QStringLiteral("exchangeRate"), kFmtRate, Flt(h, "exchangeRate"));
+    // Six decimals, as the schema allows: a rate quoted for 100 units and
+    // divided loses nothing.
+    x_.AddStr(QStringLiteral("exchangeRate"),
+              PirelTizedes(h.value(QStringLiteral("exchangeRate")), 6));
     x_.AddStr(QStringLiteral("paymentMethod"), Str(h, "paymentMethod"));
     x_.AddDate(QStringLiteral("paymentDate"), Date(h, "paymentDate"));
     x_.AddBool(QStringLiteral("cashAccountingIndicator"), Yes(h, "cashAccountingIndicator"));
@@ -316,7 +348,9 @@ void Writer::line(const QSqlRecord& l, int number) {
     x_.AddInt(QStringLiteral("lineNumber"), number);
     if (modification_) {
         x_.AddNode(QStringLiteral("lineModificationReference"));
-        x_.AddInt(QStringLiteral("lineNumberReference"), Int(l, "lineNumber"));
+        // New lines continue the numbering of the original and of the
+        // modifications booked before this one.
+        x_.AddInt(QStringLiteral("lineNumberReference"), Int(a_.head, "lineNumberBase") + number);
         x_.AddStr(QStringLiteral("lineOperation"), QStringLiteral("CREATE"));
         x_.FinishNode();
     }
@@ -328,8 +362,8 @@ void Writer::line(const QSqlRecord& l, int number) {
             x_.AddStr(QStringLiteral("advanceOriginalInvoice"), Str(l, "advanceOriginalInvoice"));
             x_.AddDate(QStringLiteral("advancePaymentDate"), Date(l, "advancePaymentDate"));
             // The service takes at most six decimals.
-            x_.AddFloat(QStringLiteral("advanceExchangeRate"), QString(),
-                        std::round(Flt(l, "advanceExchangeRate") * 1e6) / 1e6);
+            x_.AddStr(QStringLiteral("advanceExchangeRate"),
+                      PirelTizedes(l.value(QStringLiteral("advanceExchangeRate")), 6, true));
             x_.FinishNode();
         }
         x_.FinishNode();
@@ -352,6 +386,9 @@ void Writer::line(const QSqlRecord& l, int number) {
     x_.AddStr(QStringLiteral("lineExpressionIndicator"), Str(l, "lineExpressionIndicator").isEmpty()
                                                              ? QStringLiteral("false")
                                                              : QStringLiteral("true"));
+    x_.AddStr(QStringLiteral("lineNatureIndicator"), Str(l, "lineNatureIndicator").isEmpty()
+                                                         ? QStringLiteral("PRODUCT")
+                                                         : Str(l, "lineNatureIndicator"));
     x_.AddStr(QStringLiteral("lineDescription"), OneLine(Str(l, "lineDescription")).left(512));
     x_.AddFloat(QStringLiteral("quantity"), kFmtQty, Flt(l, "quantity"));
     QString unit = Str(l, "unitOfMeasure");
@@ -453,8 +490,8 @@ bool PirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat) {
     return true;
 }
 
-bool PirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner) {
-    return Writer(adat, xml, owner).run();
+bool PirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner, QStringList* errors) {
+    return Writer(adat, xml, owner, errors).run();
 }
 
 QString BankszamlaFormaz(const QString& account) {

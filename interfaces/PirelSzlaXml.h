@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -27,7 +28,10 @@ bool PirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat);
 // Appends the whole document to Xml. Tax numbers, addresses, postal codes
 // and the bank account are checked on the way; each failed check shows its
 // error box (owner Owner) and makes the result false, but writing goes on.
-bool PirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner);
+// With Errors given, the messages are collected there instead of shown (the
+// status poll reports in the background).
+bool PirelSzlaXml(const PirelSzlaAdat& adat, TXml& xml, QWidget* owner,
+                  QStringList* errors = nullptr);
 
 // The supplier's bank account as the service writes it: two or three groups
 // of 8 digits joined by "-", or an IBAN (upper case, without blanks).

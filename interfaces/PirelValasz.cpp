@@ -141,12 +141,19 @@ QString PirelStatuszKod(const PirelValasz& v) {
     for (const PirelUzenet& u : f.messages) {
         if (u.resultCode != QLatin1String("ERROR") && u.resultCode != QLatin1String("CRITICAL"))
             continue;
-        if (u.resultCode == QLatin1String("ERROR") &&
-            u.errorCode == QLatin1String("INVOICE_NUMBER_NOT_UNIQUE"))
-            return QStringLiteral("DONE");
         return u.resultCode;
     }
     return f.invoiceStatus;
+}
+
+const PirelUzenet* PirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& results) {
+    if (results.isEmpty())
+        return nullptr;
+    for (const PirelUzenet& u : results.first().messages)
+        if (u.resultCode == QLatin1String("ERROR") &&
+            u.errorCode == QLatin1String("INVOICE_NUMBER_NOT_UNIQUE"))
+            return &u;
+    return nullptr;
 }
 
 QList<PirelUzenet> PirelHibaUzenetek(const PirelValasz& v) {

@@ -58,11 +58,14 @@ struct PirelFeldolgozas {
 QList<PirelFeldolgozas> PirelFeldolgozasok(const PirelValasz& v);
 
 // The status kept in the document row for a status answer: ERROR when the
-// service reports a blocking error (DONE when that error says the invoice
-// number is already stored, i.e. the invoice is there), else the processing
-// status. Warnings and notes do not replace the status. Empty when the answer
-// holds no processing result.
+// service reports a blocking error, else the processing status. Warnings and notes do not replace
+// the status. Empty when the answer holds no processing result.
 QString PirelStatuszKod(const PirelValasz& v);
+
+// The blocking "invoice number not unique" message of a status answer, if
+// it holds one (the service already stores an invoice under the number:
+// this one or another, which only a look at that invoice tells).
+const PirelUzenet* PirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& results);
 
 // The technical validation messages of an error answer.
 QList<PirelUzenet> PirelHibaUzenetek(const PirelValasz& v);

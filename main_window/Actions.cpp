@@ -215,6 +215,8 @@ const std::vector<TActionDef> kActions = {
     {"aEPR", "EPR díjtételek", "", TRight::None},
     {"aEPRCikkhez", "EPR díjtételek cikkekhez rendelése", "", TRight::None},
     {"aEPRKimutatas", "EPR Kimutatás", "", TRight::Iras},
+    // Not in the original table: the salesmen list had no command of its own.
+    {"aUzletkoto", "Üzletkötők", "", TRight::None},
 };
 
 QHash<QString, TCommandFn>& registry() {

@@ -20,7 +20,7 @@ struct TActionDef {
     TRight right;
 };
 
-// The 207 actions in design order.
+// The 207 actions in design order, then the salesmen list's command.
 const std::vector<TActionDef>& ActionTable();
 const TActionDef* FindAction(const QString& name);
 

@@ -5,10 +5,14 @@
 #include "ListSql.h"
 #include "SqlText.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QThreadPool>
 
 namespace {
 
@@ -23,7 +27,91 @@ QString stripSemicolon(QString s) {
     return s.trimmed();
 }
 
+// What the worker needs to open a connection of its own: a connection
+// belongs to the thread that opened it, so the main one is never shared.
+struct CountJob {
+    QString database, host, user, password, options, sql;
+    int port = 0;
+};
+
+int runCount(const CountJob& job) {
+    static QAtomicInt seq;
+    const QString name =
+        QStringLiteral("pennar_count_") + QString::number(seq.fetchAndAddRelaxed(1));
+    int result = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setDatabaseName(job.database);
+        db.setHostName(job.host);
+        db.setPort(job.port);
+        db.setUserName(job.user);
+        db.setPassword(job.password);
+        db.setConnectOptions(job.options);
+        if (db.open()) {
+            try {
+                DisableMultiStatements(db);
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (q.exec(SetNamesStatement()) && q.exec(job.sql) && q.next())
+                    result = q.value(0).toInt();
+            } catch (const SqlError&) {
+                result = -1;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+// Number of decimals a format asks for ("### ##0.00" gives 2).
+int formatDecimals(const QString& format) {
+    const QString first = format.section(QLatin1Char(';'), 0, 0);
+    const qsizetype dot = first.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = dot + 1;
+         i < first.size() && (first[i] == QLatin1Char('0') || first[i] == QLatin1Char('#')); ++i)
+        ++n;
+    return n;
+}
+
 } // namespace
+
+QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
+    if (v.isNull() || !v.isValid())
+        return QString();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        return v.toString();
+    if (format.isEmpty())
+        return v.toString();
+    // Decimals the value really carries (the server's text of a DECIMAL, or
+    // the shortest text of a binary number).
+    QString text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray
+                       ? v.toString().trimmed()
+                       : QString::number(d, 'g', 15);
+    int carried = 0;
+    if (!text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            carried = int(text.size() - dot - 1);
+        }
+    }
+    const int wanted = formatDecimals(format);
+    if (carried <= wanted)
+        return FormatFloatDelphi(format, d);
+    // Widen the first section's decimals so nothing is rounded away.
+    QString first = format.section(QLatin1Char(';'), 0, 0);
+    if (!first.contains(QLatin1Char('.')))
+        first += QLatin1Char('.');
+    first += QString(qMax(carried, widenTo) - wanted, QLatin1Char('0'));
+    return FormatFloatDelphi(first, d);
+}
 
 TListDataset::TListDataset(const QString& name, const QStringList& sql, const QString& keyCol,
                            const QString& table, QObject* parent)
@@ -150,7 +238,7 @@ void TListDataset::open() {
     current_ = -1;
     try {
         rows_ = fetch(QString(), false, pageSize_);
-        total_ = boundedCount(QString());
+        setTotal(boundedCount(QString()));
     } catch (...) {
         atEnd_ = true;
         earlier_ = false;
@@ -174,9 +262,46 @@ void TListDataset::close() {
     atEnd_ = true;
     earlier_ = false;
     current_ = -1;
-    total_ = 0;
+    setTotal(0);
     offset_ = 0;
     endResetModel();
+}
+
+void TListDataset::setTotal(int bounded) {
+    ++countGeneration_;
+    exactTotal_ = -1;
+    total_ = bounded;
+    if (bounded <= kCountCap)
+        return;
+    const QSqlDatabase main = MainDb();
+    CountJob job;
+    job.database = main.databaseName();
+    job.host = main.hostName();
+    job.port = main.port();
+    job.user = main.userName();
+    job.password = main.password();
+    job.options = main.connectOptions();
+    job.sql = "SELECT COUNT(*) " + fromPart() + " WHERE (" + whereCond() + ")";
+    if (onSql)
+        onSql(job.sql);
+    const QPointer<TListDataset> self(this);
+    const int generation = countGeneration_;
+    QThreadPool::globalInstance()->start([job, self, generation] {
+        const int n = runCount(job);
+        if (n < 0)
+            return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, n] {
+                // A list re-read meanwhile asked for a newer count.
+                if (self.isNull() || self->countGeneration_ != generation || !self->open_)
+                    return;
+                self->exactTotal_ = n;
+                self->total_ = n;
+                emit self->countArrived(n);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TListDataset::loadAround(const QSqlRecord& anchor) {
@@ -192,7 +317,7 @@ void TListDataset::loadAround(const QSqlRecord& anchor) {
     open_ = true;
     earlier_ = rowsBefore > before.size();
     atEnd_ = after.size() < pageSize_;
-    total_ = total;
+    setTotal(total);
     offset_ = rowsBefore > kCountCap ? -1 : rowsBefore - int(before.size());
     current_ = int(before.size());
     endResetModel();
@@ -336,8 +461,8 @@ bool TListDataset::locateWhere(const QString& cond) {
 }
 
 QString TListDataset::countText() const {
-    const QString count = total_ > kCountCap ? QString::number(kCountCap) + QLatin1Char('+')
-                                             : QString::number(total_);
+    const QString count =
+        !countExact() ? QString::number(kCountCap) + QLatin1Char('+') : QString::number(total_);
     QString cur = QStringLiteral("0");
     if (current_ >= 0)
         cur = offset_ < 0 ? QStringLiteral("?") : QString::number(offset_ + current_ + 1);
@@ -381,15 +506,19 @@ QVariant TListDataset::data(const QModelIndex& index, int role) const {
         return QVariant();
     const QVariant v = value(index.row(), columnField(index.column()));
     const int type = v.typeId();
+    const TColKind kind = cols_[index.column()].kind;
     const bool real = type == QMetaType::Double || type == QMetaType::Float;
     if (role == Qt::TextAlignmentRole)
-        return real || type == QMetaType::Int || type == QMetaType::LongLong
+        return real || kind != TColKind::Plain || type == QMetaType::Int ||
+                       type == QMetaType::LongLong
                    ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                    : QVariant();
     if (role == Qt::EditRole || v.isNull())
         return role == Qt::EditRole ? v : QVariant();
-    if (real && !moneyFormat_.isEmpty())
-        return FormatFloatDelphi(moneyFormat_, v.toDouble());
+    if (kind == TColKind::Money)
+        return ListNumberText(v, moneyFormat_, 2); // cents of a foreign currency
+    if (kind == TColKind::Quantity)
+        return ListNumberText(v, quantityFormat_);
     if (type == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
     if (type == QMetaType::QDateTime)
@@ -400,7 +529,9 @@ QVariant TListDataset::data(const QModelIndex& index, int role) const {
 QVariant TListDataset::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || section < 0 || section >= cols_.size())
         return QAbstractTableModel::headerData(section, o, role);
-    if (role == Qt::DisplayRole || role == Qt::UserRole + 100)
+    if (role == Qt::DisplayRole)
+        return cols_[section].title;
+    if (role == Qt::UserRole + 100) // the field behind the column
         return cols_[section].field;
     return QVariant();
 }

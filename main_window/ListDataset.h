@@ -15,11 +15,24 @@
 #include <QVariant>
 #include <functional>
 
+// How a column's numbers are shown: money in the money format, quantities in
+// the quantity format of the settings; Plain as the server gives them.
+enum class TColKind { Plain, Money, Quantity };
+
 struct TListColumn {
     QString field;
     double share = 0; // of (grid width - reserved)
     int pixels = 0;   // fixed width when above 0
+    QString title;    // the column's caption; never the field name
+    TColKind kind = TColKind::Plain;
 };
+
+// A number (as the server's decimal text or a number) in a display format
+// such as "### ### ##0.00": the format's decimals are a minimum, so a price
+// or quantity with more decimals shows all of them and no stored digit is
+// hidden or rounded away; widened decimals are at least WidenTo (money
+// shows its cents as two digits).
+QString ListNumberText(const QVariant& v, const QString& format, int widenTo = 0);
 
 class TListDataset : public QAbstractTableModel {
     Q_OBJECT
@@ -44,8 +57,11 @@ public:
     // Field shown in a column.
     QString columnField(int column) const;
     int columnOf(const QString& field) const;
-    // Display format of real numbers ("### ### ##0.00"); none: as stored.
-    void setMoneyFormat(const QString& fmt) { moneyFormat_ = fmt; }
+    // Display formats of the money and quantity columns.
+    void setFormats(const QString& money, const QString& quantity) {
+        moneyFormat_ = money;
+        quantityFormat_ = quantity;
+    }
 
     // Opens at the first page; on a server error the list stays closed and
     // the error is thrown (the caller's handler reports it).
@@ -71,10 +87,13 @@ public:
     // when nothing matches or the column cannot be compared with the text.
     bool locatePrefix(const QString& field, const QString& text);
 
-    // Rows of the list, counted by the server up to kCountCap (above it the
-    // count reads kCountCap + 1 and the text shows "kCountCap+").
+    // Rows of the list. The server counts up to kCountCap while the page is
+    // read; a longer list shows "kCountCap+" at first and is counted whole on
+    // a worker connection, so the list does not wait for the count: its
+    // result arrives through countArrived and makes totalCount exact.
     static constexpr int kCountCap = 1000;
     int totalCount() const { return total_; }
+    bool countExact() const { return total_ <= kCountCap || exactTotal_ >= 0; }
     // Position of the first loaded row in the list; -1 when beyond the cap.
     int offset() const { return offset_; }
     // "count: current" for the status bar.
@@ -109,6 +128,8 @@ public:
 signals:
     void opened();
     void currentChanged(int row);
+    // The whole count of a long list arrived from the worker connection.
+    void countArrived(int total);
 
 private:
     QString head() const;
@@ -119,6 +140,9 @@ private:
     QList<QSqlRecord> fetch(const QString& extra, bool reversed, int limit) const;
     QString condAfter(const QSqlRecord& r, bool before) const;
     int boundedCount(const QString& extra) const;
+    // Sets the count of the list as the page read it; a capped one is
+    // counted whole in the background.
+    void setTotal(int bounded);
     void loadAround(const QSqlRecord& anchor);
     // Makes the first row (in the list's order) meeting Cond current.
     bool locateWhere(const QString& cond);
@@ -130,6 +154,9 @@ private:
     QList<TListColumn> cols_;
     int reserved_ = 0;
     QString moneyFormat_;
+    QString quantityFormat_;
+    int exactTotal_ = -1;
+    int countGeneration_ = 0;
     QString pageSelect_;
     mutable QSqlRecord full_; // the whole current row, read when needed
     QList<QSqlRecord> rows_;

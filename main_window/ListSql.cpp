@@ -4,6 +4,7 @@
 #include "SqlText.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <array>
 
 namespace {
@@ -171,7 +172,11 @@ bool MasterSearchWhere(const QString& baseWhere, const QString& cols, const QStr
 QString DocSearchWhere(int view, const QString& szlaWhere, const QString& text) {
     if (text.isEmpty())
         return szlaWhere;
-    const QString like = SqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
+    // LIKE takes a backslash as its escape character: a typed one is
+    // doubled so that it matches itself, as in the other lists' searches.
+    const QString like = SqlQuote(QLatin1Char('%') +
+                                  QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\")) +
+                                  QLatin1Char('%'));
     QString cond =
         szlaWhere + " AND ((ugyfel_nev LIKE " + like + ") OR (szlastr LIKE " + like + ")";
     const bool withDate =
@@ -240,7 +245,10 @@ QString SqlValue(const QVariant& v) {
         return QString::number(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 17);
+        // The shortest text that reads back as the same number: an amount
+        // read from a DECIMAL column is written as it was read (0.1, not
+        // 0.10000000000000001), so a keyset page boundary compares equal.
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QDate:
         return SqlQuote(v.toDate().toString(Qt::ISODate));
     case QMetaType::QDateTime:

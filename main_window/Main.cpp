@@ -19,6 +19,7 @@
 #include "TorzsFiztip.h"
 #include "Verzio.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDir>
@@ -61,14 +62,6 @@ TPennarApp::TPennarApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TPennarApp::notify(QObject* receiver, QEvent* event) {
     try {
-        if (event->type() == QEvent::Wheel && !WheelOff) {
-            auto* wheel = static_cast<QWheelEvent*>(event);
-            const int key = wheel->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QWidget* target = QApplication::focusWidget();
-            if (target != nullptr)
-                return QApplication::notify(target, &press);
-        }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         MainOnException(e);
@@ -240,7 +233,37 @@ QStringList DataRepairStatements() {
 
 // ---- the window ----
 
+namespace {
+
+// One turn of the mouse wheel is one arrow key (Down for a turn towards the
+// user): a list moves its current row, not only its view. A turn over a list
+// moves that list's row, wherever the focus is.
+class TWheelKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || WheelOff)
+            return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const int key = wheel->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
+        QWidget* target = QApplication::focusWidget();
+        for (auto* w = qobject_cast<QWidget*>(receiver); w != nullptr; w = w->parentWidget())
+            if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                target = view;
+                break;
+            }
+        if (target == nullptr)
+            return false;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        return true;
+    }
+};
+
+} // namespace
+
 Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
+    qApp->installEventFilter(new TWheelKeys(this));
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Pennar"));
     resize(1024, 700);
@@ -429,6 +452,17 @@ bool Tfrm_Main::openChosenProfile() {
 void Tfrm_Main::IniBeolvas() {
     const IniFile ini(IniPath);
     iniCatalog_.beolvas(ini, Beall, SzurMod);
+    PlacementSaved = ini.valueExists(QStringLiteral("Screen"), QStringLiteral("Width")) &&
+                     ini.valueExists(QStringLiteral("Screen"), QStringLiteral("Height"));
+}
+
+QRect DefaultPlacement(const QRect& workArea) {
+    // Most of the work area, centred: the menu bar and the lists' columns
+    // are readable on the first start, and the window can still be moved.
+    const int w = workArea.width() * 9 / 10;
+    const int h = workArea.height() * 9 / 10;
+    return QRect(workArea.x() + (workArea.width() - w) / 2,
+                 workArea.y() + (workArea.height() - h) / 2, w, h);
 }
 
 void Tfrm_Main::IniKiir() {
@@ -455,6 +489,9 @@ void Tfrm_Main::FormShow() {
     if (Beall.Teljeskep) {
         if (const QScreen* s = screen())
             setGeometry(s->availableGeometry());
+    } else if (!PlacementSaved) {
+        if (const QScreen* s = screen())
+            setGeometry(DefaultPlacement(s->availableGeometry()));
     } else if (Beall.ScreenWidth > 0 && Beall.ScreenHeight > 0) {
         setGeometry(Beall.ScreenLeft, Beall.ScreenTop, Beall.ScreenWidth, Beall.ScreenHeight);
     }
@@ -649,8 +686,8 @@ void Tfrm_Main::ImportTimer() {
     const int key = SqlInt(newest, 0);
     if (key <= before || !TblSzla->locateKey(key))
         return;
-    if (const TCommandFn edit = RegisteredCommand(QStringLiteral("aSzerkeszt")))
-        edit();
+    // The list's own edit command, with its right test, opens it.
+    Execute(QStringLiteral("aSzerkeszt"));
 }
 
 // ---- notices ----

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 
@@ -33,8 +34,8 @@ class QTableView;
 class QTimer;
 
 // The application object: every exception that escapes an event handler ends
-// in the global error handler, prefixed with the last action. It also turns
-// mouse-wheel turns into one arrow key each unless WheelOff is set.
+// in the global error handler, prefixed with the last action. (The main
+// window turns mouse-wheel turns into arrow keys unless WheelOff is set.)
 class TPennarApp : public QApplication {
     Q_OBJECT
 public:
@@ -86,6 +87,8 @@ QStringList TabCaptions(bool vancmr, bool vanszb);
 // A link from the database or the maker's web service: opened only when it
 // is an http(s) address; anything else (a program, a file) is refused.
 bool OpenWebLink(const QString& link);
+// Where the main window opens when the settings file holds no placement.
+QRect DefaultPlacement(const QRect& workArea);
 // The data repairs run at every start.
 QStringList DataRepairStatements();
 
@@ -124,6 +127,8 @@ public:
     void IniBeolvas();
     void IniKiir();
     TSzurMod SzurMod;
+    // The settings file held the window's placement (else it opens large).
+    bool PlacementSaved = false;
     // No splash (tests, imports).
     bool NoSplash = false;
 

@@ -3,6 +3,7 @@
 // the list and moves to the key it returned.
 #include "Beall.h"
 #include "BizParancs.h"
+#include "CikkSzerkeszt.h"
 #include "KozosDB.h"
 #include "Main.h"
 #include "Mozgas.h"
@@ -10,6 +11,7 @@
 #include "SegedUtil.h"
 #include "SqlText.h"
 #include "SzlaNyomtat.h"
+#include "UgyfelSzerkeszt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -89,8 +91,63 @@ void Tfrm_Main::wireDocumentCommands() {
         edits_[ViewSzla]->clear();
         relocate(TblSzla, made);
     });
+    own_.insert(QStringLiteral("aUj"), [this] {
+        switch (currentView()) {
+        case ViewCikk: {
+            QString saved;
+            CikkSzerkeszt(QString(), saved);
+            edits_[ViewCikk]->clear();
+            relocate(TblCikkszam, saved.isEmpty() ? QVariant() : QVariant(saved));
+            return;
+        }
+        case ViewVevo: {
+            const int key = UgyfelSzerkeszt(-1);
+            edits_[ViewVevo]->clear();
+            relocate(TblVevo, key);
+            return;
+        }
+        case ViewBejovo:
+            Execute(QStringLiteral("aBejovo"));
+            return;
+        case ViewProforma:
+            Execute(QStringLiteral("aProforma"));
+            return;
+        case ViewArajanlat:
+            Execute(QStringLiteral("aArajanlatUj"));
+            return;
+        case ViewSzallev:
+            Execute(QStringLiteral("aSzallitoUj"));
+            return;
+        case ViewSzB:
+            Execute(QStringLiteral("aSzBUj"));
+            return;
+        default:
+            return;
+        }
+    });
+    own_.insert(QStringLiteral("aVevoAdatlap"), [this] {
+        const int v = currentView();
+        TListDataset* d = v == ViewCmr ? TblCmr : TblSzla;
+        if (!IsDocView(v) && v != ViewCmr)
+            return;
+        const int ugyfel = d->isOpen() ? d->value(QStringLiteral("ugyfel")).toInt() : 0;
+        if (ugyfel > 0)
+            UgyfelSzerkeszt(ugyfel);
+        relocate(d, d->currentKey());
+    });
     own_.insert(QStringLiteral("aSzerkeszt"), [this] {
         const int v = currentView();
+        if (v == ViewCikk) {
+            QString saved;
+            if (CikkSzerkeszt(CurrentKey(ViewCikk).toString(), saved))
+                relocate(TblCikkszam, saved);
+            return;
+        }
+        if (v == ViewVevo) {
+            const int cur = CurrentKey(ViewVevo).toInt();
+            relocate(TblVevo, UgyfelSzerkeszt(cur > 0 ? cur : -1));
+            return;
+        }
         if (!IsDocView(v)) {
             MsgInfo(kNotHere, this);
             return;
@@ -199,7 +256,22 @@ void Tfrm_Main::deleteCurrent() {
     const QVariant key = CurrentKey(v);
     if (v == ViewCikk ? key.toString().isEmpty() : key.toInt() <= 0)
         return;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    // A document is cancelled, not deleted: the question names it, so the
+    // user sees which one the command will act on.
+    QString question = QStringLiteral("Valóban töröljem a sort?");
+    if (IsDocView(v) || v == ViewCmr) {
+        const QString number =
+            datasetOf(v)
+                ->value(v == ViewCmr ? QStringLiteral("sorszamstr") : QStringLiteral("szlastr"))
+                .toString()
+                .trimmed();
+        question =
+            number.isEmpty()
+                ? QStringLiteral("Valóban sztornózod a(z) %1 azonosítójú bizonylatot?")
+                      .arg(key.toInt())
+                : QStringLiteral("Valóban sztornózod a(z) %1 számú bizonylatot?").arg(number);
+    }
+    if (!MsgYesNo(question, QStringLiteral("Megerősítés"), this))
         return;
     const QString k = key.toString();
     switch (v) {

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,11 +149,80 @@ private:
     QTableView* grid_;
 };
 
+// Captions of the list columns, and which of them hold money or quantities.
+struct TColumnCaption {
+    const char* field;
+    const char* title;
+    TColKind kind;
+};
+
+const TColumnCaption kCaptions[] = {
+    {"cikkszam", "Cikkszám", TColKind::Plain},
+    {"cikkszam_nev", "Megnevezés", TColKind::Plain},
+    {"kategoria", "Kategória", TColKind::Plain},
+    {"mert", "Me.", TColKind::Plain},
+    {"afakulcs", "ÁFA %", TColKind::Plain},
+    {"netto", "Nettó", TColKind::Money},
+    {"brutto", "Bruttó", TColKind::Money},
+    {"figyelmeztet", "Figy.", TColKind::Plain},
+    {"ugyfel_nev", "Név", TColKind::Plain},
+    {"ugyfelkod", "Kód", TColKind::Plain},
+    {"mobtel", "Telefon", TColKind::Plain},
+    {"fiztip_nev", "Fizetési mód", TColKind::Plain},
+    {"szla_orsz", "Ország", TColKind::Plain},
+    {"irszvaroscim", "Cím", TColKind::Plain},
+    {"csoport_nev", "Csoport", TColKind::Plain},
+    {"adoszam", "Adószám", TColKind::Plain},
+    {"maganszemely", "Magánsz.", TColKind::Plain},
+    {"szla", "Azonosító", TColKind::Plain},
+    {"szlastr", "Bizonylatszám", TColKind::Plain},
+    {"vat", "Deviza", TColKind::Plain},
+    {"dat_kiadva", "Kelte", TColKind::Plain},
+    {"dat_szallhat", "Teljesítés", TColKind::Plain},
+    {"dat_fizhat", "Fiz. határidő", TColKind::Plain},
+    {"dat_konyvelve", "Könyvelve", TColKind::Plain},
+    {"letrehozva", "Létrehozva", TColKind::Plain},
+    {"penzfizetve", "Fizetett", TColKind::Money},
+    {"hatralek", "Hátralék", TColKind::Money},
+    {"afa", "ÁFA", TColKind::Money},
+    {"kellpirel", "NAV", TColKind::Plain},
+    {"nav1", "NAV állapot", TColKind::Plain},
+    {"nav2", "NAV eredmény", TColKind::Plain},
+    {"fizetve", "Fiz.", TColKind::Plain},
+    {"fa", "FA", TColKind::Plain},
+    {"szallev", "Szállítólevél", TColKind::Plain},
+    {"megjegyzes", "Megjegyzés", TColKind::Plain},
+    {"cmr", "Azonosító", TColKind::Plain},
+    {"sorszamstr", "Sorszám", TColKind::Plain},
+    {"kiallitas_ido_21", "Kiállítva", TColKind::Plain},
+    {"atvevo_2str", "Átvevő", TColKind::Plain},
+    {"aruatvethely_4str", "Átvétel helye", TColKind::Plain},
+    {"fuvaros1_16str", "Fuvarozó", TColKind::Plain},
+    {"jarmu_251", "Jármű", TColKind::Plain},
+    {"rendszam_251", "Rendszám", TColKind::Plain},
+    {"raksuly_251", "Súly", TColKind::Quantity},
+    {"sor", "Sor", TColKind::Plain},
+    {"egysar", "Egységár", TColKind::Money},
+    {"brutegysar", "Br. egységár", TColKind::Money},
+    {"db", "Mennyiség", TColKind::Quantity},
+};
+
+const TColumnCaption* captionOf(const QString& field) {
+    for (const TColumnCaption& c : kCaptions)
+        if (field == QLatin1String(c.field))
+            return &c;
+    return nullptr;
+}
+
 QList<TListColumn> cols(const QStringList& fields, const QList<double>& widths) {
     QList<TListColumn> out;
     for (int i = 0; i < fields.size(); ++i) {
         TListColumn c;
         c.field = fields[i];
+        const TColumnCaption* cap = captionOf(c.field);
+        // The free column of the invoice list may name any column of szla.
+        c.title = cap ? QString::fromUtf8(cap->title) : QStringLiteral("Egyéb adat");
+        c.kind = cap ? cap->kind : TColKind::Plain;
         const double w = i < widths.size() ? widths[i] : 0.1;
         if (w >= 1)
             c.pixels = int(w);
@@ -208,6 +278,14 @@ TGridCols gridCols(int view, const QString& freeField) {
                      {0.05, 0.1, 0.1, 0.3, 0.15, 0.1, 0.1, 0.1, 32, 32}),
                 108};
     }
+}
+
+QString moneyFormat() {
+    return Beall.Formatft.isEmpty() ? QStringLiteral("### ### ##0.00") : Beall.Formatft;
+}
+
+QString quantityFormat() {
+    return Beall.Formatdb.isEmpty() ? QStringLiteral("### ### ##0.###") : Beall.Formatdb;
 }
 
 bool plainIdentifier(const QString& s) {
@@ -349,9 +427,14 @@ void Tfrm_Main::buildUi() {
         if (i >= 0 && i != lastView_ && TabControl1->property("quiet").toBool() == false)
             NezetValt(i);
     });
-    for (TListDataset* d : {TblCikkszam, TblVevo, TblSzla, TblCmr})
+    for (TListDataset* d : {TblCikkszam, TblVevo, TblSzla, TblCmr}) {
         connect(d, &TListDataset::currentChanged, this,
                 [this] { onCurrentChanged(currentView()); });
+        connect(d, &TListDataset::countArrived, this, [this, d] {
+            if (datasetOf(currentView()) == d)
+                StatusPanel[0]->setText(d->countText());
+        });
+    }
 
     Timer2 = new QTimer(this);
     Timer2->setInterval(10000);
@@ -415,9 +498,22 @@ QWidget* Tfrm_Main::buildPanel(int view) {
         if (const TListDataset* d = datasetOf(view))
             SortBy(view, d->columnField(c));
     });
-    connect(grid, &QTableView::doubleClicked, this, [this] {
-        if (const TCommandFn edit = RegisteredCommand(QStringLiteral("aSzerkeszt")))
-            edit();
+    // The grid's current row is the list's current row: a click, the arrow
+    // keys, the wheel and a right click move it, and every command, the
+    // status bar, the remembered row, the preview and the summary read it.
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, view](const QModelIndex& cur) {
+                TListDataset* d = datasetOf(view);
+                if (d != nullptr && d->isOpen() && cur.isValid() && view == currentView())
+                    d->setCurrent(cur.row());
+            });
+    // A double click runs the edit command itself, with its right test.
+    connect(grid, &QTableView::doubleClicked, this, [this, view](const QModelIndex& index) {
+        if (!index.isValid() || view != currentView())
+            return;
+        if (TListDataset* d = datasetOf(view); d != nullptr && d->isOpen())
+            d->setCurrent(index.row());
+        Execute(QStringLiteral("aSzerkeszt"));
     });
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view, grid](int v) {
         TListDataset* d = datasetOf(view);
@@ -482,8 +578,8 @@ void Tfrm_Main::buildMenus() {
           "aCikktorzsFrissit", "aUgyfelFrissit", "-", "aBezar"});
     menu(QStringLiteral("Törzsadattárak"),
          {"aMe", "aTorzsVtsz", "aValuta", "aTorzsBank", "aOrszag", "aAfakod", "aFuvaros",
-          "aCsoportok", "aLevelSzoveg", "aSzarmazas", "aKategoria", "aFiztip", "aSzamlaMinta",
-          "aSzlaTip"});
+          "aCsoportok", "aLevelSzoveg", "aUzletkoto", "aSzarmazas", "aKategoria", "aFiztip",
+          "aSzamlaMinta", "aSzlaTip", "aZaradekok"});
     menu(QStringLiteral("Cikktörzs"), {"aCikktorzsFrissit", "aCikkJavit", "aCsomAnyag",
                                        "aCsomanyagCikk", "aEPR", "aEPRCikkhez", "aEPRKimutatas"});
     menu(QStringLiteral("Számlázás"), {"aSzallito",
@@ -643,6 +739,10 @@ void Tfrm_Main::buildMenus() {
         fill(popup, popups[v]);
         grids_[v]->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grids_[v], &QWidget::customContextMenuRequested, this, [this, v, popup](QPoint p) {
+            // The menu's commands act on the row under the pointer.
+            const QModelIndex at = grids_[v]->indexAt(p);
+            if (at.isValid())
+                grids_[v]->selectRow(at.row());
             popup->popup(grids_[v]->viewport()->mapToGlobal(p));
         });
     }
@@ -767,6 +867,7 @@ bool Tfrm_Main::Execute(const QString& name) {
 }
 
 void Tfrm_Main::applySettingsVisibility() {
+    QryBetekinto->setFormats(moneyFormat(), quantityFormat());
     for (const char* n : {"aVestora", "aVestoraOsszes", "aDokuNez", "aKuldesek"})
         action(n)->setVisible(Beall.Vanvestora);
     if (!Beall.Cikktorzslatszik)
@@ -812,7 +913,7 @@ void Tfrm_Main::applyColumns(int view) {
     }
     const TGridCols g = gridCols(view, free);
     d->setColumns(g.cols, g.reserved);
-    d->setMoneyFormat(QStringLiteral("### ### ##0.00"));
+    d->setFormats(moneyFormat(), quantityFormat());
     OszlopSzelesseg();
 }
 
@@ -1170,7 +1271,16 @@ void Tfrm_Main::OsszesitoFrissit(int view) {
         QList<QStandardItem*> row;
         for (const QString& f : fields) {
             auto* it = new QStandardItem;
-            it->setData(q.record().value(f), Qt::EditRole);
+            const QVariant v = q.record().value(f);
+            it->setData(v, Qt::EditRole);
+            it->setData(v, Qt::UserRole); // the figure as the server gave it
+            if (f == QLatin1String("db"))
+                it->setData(ListNumberText(v, quantityFormat()), Qt::DisplayRole);
+            else if (f == QLatin1String("netto") || f == QLatin1String("brutto"))
+                it->setData(ListNumberText(v, moneyFormat(), 2), Qt::DisplayRole);
+            if (f == QLatin1String("db") || f == QLatin1String("netto") ||
+                f == QLatin1String("brutto"))
+                it->setData(int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
             row << it;
         }
         QryOsszesito->appendRow(row);

@@ -2,6 +2,7 @@
 
 #include "Actions.h"
 #include "Felhasznalo.h"
+#include "Inditok.h"
 #include "ListSql.h"
 #include "Main.h"
 #include "PirelFeltolt.h"
@@ -44,4 +45,5 @@ void SzolgaltatasokRegisztral() {
     // Booking's online steps and the customer forms' taxpayer query.
     PirelBejegyez();
     registerOnlineCommands();
+    InditokRegisztral();
 }

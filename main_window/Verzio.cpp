@@ -7,7 +7,9 @@
 #include "SegedUtil.h"
 #include "SqlText.h"
 
+#include <QAtomicInt>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,20 +29,38 @@ QString field(const QString& s, int n) {
     return ExtractField(QStringLiteral("|"), s, n).trimmed();
 }
 
-// Downloads an endpoint into a file of the data folder and reads it back;
-// empty on any failure.
-QString fetchAnswer(const QString& path, const QString& fileName) {
+QAtomicInt pendingDownloads;
+
+// Downloads an endpoint into a file of the data folder on a worker thread
+// and hands its text (empty on any failure) to Then in the window's thread:
+// a slow or silent host never stops the window.
+void fetchAnswer(const QString& path, const QString& fileName,
+                 std::function<void(const QString&)> then) {
     const QString url = MakerUrl(MakerHost(), path);
     if (url.isEmpty())
-        return QString();
+        return;
     const QString file = QDir(DataDir).filePath(fileName);
-    QFile::remove(file);
-    if (!DownloadFile(url, file))
-        return QString();
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll()).trimmed();
+    pendingDownloads.ref();
+    QThreadPool::globalInstance()->start([url, file, then] {
+        QFile::remove(file);
+        QString answer;
+        if (DownloadFile(url, file)) {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly))
+                answer = QString::fromUtf8(f.readAll()).trimmed();
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [then, answer] {
+                pendingDownloads.deref();
+                try {
+                    then(answer);
+                } catch (const std::exception&) {
+                    // A notice is never worth an error box.
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QPixmap logoPixmap(bool seasonal, QSize size) {
@@ -90,10 +111,16 @@ THirValasz HirValaszParse(const QString& answer) {
     return h;
 }
 
+int HatterLetoltesek() {
+    return pendingDownloads.loadRelaxed();
+}
+
 void VerzioKovet() {
-    const QString answer =
-        fetchAnswer(QStringLiteral("verziokovetes.php?prg=") + QString::number(kProgramId),
-                    QStringLiteral("Verkov.txt"));
+    fetchAnswer(QStringLiteral("verziokovetes.php?prg=") + QString::number(kProgramId),
+                QStringLiteral("Verkov.txt"), VerzioValasz);
+}
+
+void VerzioValasz(const QString& answer) {
     if (answer.isEmpty())
         return;
     const QString offered = field(answer, 1);
@@ -118,9 +145,11 @@ void HirfolyamMutat() {
     } catch (const std::exception&) {
         return;
     }
-    const QString answer =
-        fetchAnswer(QStringLiteral("hirfolyam.php?prg=%1&hir=%2").arg(kProgramId).arg(accepted),
-                    QStringLiteral("hirkov.txt"));
+    fetchAnswer(QStringLiteral("hirfolyam.php?prg=%1&hir=%2").arg(kProgramId).arg(accepted),
+                QStringLiteral("hirkov.txt"), HirValasz);
+}
+
+void HirValasz(const QString& answer) {
     const THirValasz hir = HirValaszParse(answer);
     if (hir.id <= 0)
         return;

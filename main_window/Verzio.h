@@ -30,11 +30,16 @@ struct THirValasz {
 };
 THirValasz HirValaszParse(const QString& answer);
 
-// Fetches the version answer and shows the notice modally when a newer
-// build is offered.
+// Fetches the version answer in the background and, when it arrives,
+// shows the notice modally if a newer build is offered (VerzioValasz).
 void VerzioKovet();
-// Fetches the next news item and shows it without blocking.
+void VerzioValasz(const QString& answer);
+// Fetches the next news item in the background and shows it without
+// blocking (HirValasz).
 void HirfolyamMutat();
+void HirValasz(const QString& answer);
+// Downloads of the two notices still under way.
+int HatterLetoltesek();
 
 class Tfrm_Verziokovetes : public QDialog {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "CikkSzerkeszt.h"
 
+#include "AppErr.h"
 #include "Beall.h"
 #include "CikkAlap.h"
 #include "CikkArak.h"
@@ -562,8 +563,12 @@ bool Tfrm_CikkSzerkeszt::save() {
             QStringLiteral("INSERT IGNORE INTO kategoria (kategoria,kategoria_nev) SELECT "
                            "DISTINCT kategoria,kategoria FROM cikkszam WHERE kategoria <> '';"));
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
-                     QString::fromUtf8(e.what()),
+        const QString dup = DuplicateKeyText(e, [](const QString&) {
+            return QStringLiteral("Cikkszám"); // the item table's only unique key
+        });
+        MsgError(dup.isEmpty() ? QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
+                                     QString::fromUtf8(e.what())
+                               : dup,
                  this);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "TorzsSzerkeszt.h"
 
+#include "AppErr.h"
 #include "Connection.h"
 #include "EditMask.h"
 #include "InpCommon.h"
@@ -88,20 +89,44 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
     setObjectName(def_.formName);
     setWindowTitle(def_.caption);
     auto* layout = new QVBoxLayout(this);
+    // A long row of fields goes into two columns, so the dialog fits a
+    // 1366 x 768 screen (the issuer tax number has an address and a bank).
+    const int count = int(def_.fields.size());
+    bool twoColumns = count > 10;
+    for (const TorzsMezo& m : def_.fields)
+        twoColumns = twoColumns && m.type != TorzsMezoTipus::Memo && m.type != TorzsMezoTipus::Html;
+    QVBoxLayout* column = layout;
+    QHBoxLayout* columns = nullptr;
+    if (twoColumns) {
+        columns = new QHBoxLayout;
+        layout->addLayout(columns);
+        column = new QVBoxLayout;
+        columns->addLayout(column, 1);
+    }
     QFormLayout* form = new QFormLayout;
-    layout->addLayout(form);
+    column->addLayout(form);
     QString group;
+    const auto startGroup = [this, &form, &column](const QString& title) {
+        if (title.isEmpty()) {
+            form = new QFormLayout;
+            column->addLayout(form);
+        } else {
+            auto* box = new QGroupBox(title, this);
+            form = new QFormLayout(box);
+            column->addWidget(box);
+        }
+    };
+    int index = 0;
     for (const TorzsMezo& m : def_.fields) {
+        if (twoColumns && index++ == (count + 1) / 2) {
+            column->addStretch();
+            column = new QVBoxLayout;
+            columns->addLayout(column, 1);
+            startGroup(group);
+        }
         if (m.group != group) {
             group = m.group;
-            if (group.isEmpty()) {
-                form = new QFormLayout;
-                layout->addLayout(form);
-            } else {
-                auto* box = new QGroupBox(group, this);
-                form = new QFormLayout(box);
-                layout->addWidget(box);
-            }
+            startGroup(group);
         }
         QWidget* w = makeField(m);
         widgets_.insert(m.column, w);
@@ -110,6 +135,8 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
         else
             form->addRow(m.label, w);
     }
+    if (twoColumns)
+        column->addStretch();
     auto* box = new QDialogButtonBox(this);
     ok_ = box->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
     auto* cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
@@ -286,9 +313,10 @@ bool Tfrm_TorzsSzerkeszt::readNumbers() {
         const QString clean = RemoveSpaces(text(m.column));
         if (clean.isEmpty())
             continue;
-        const bool bad = isIntegerType(record_.field(i))
-                             ? !QRegularExpression(QStringLiteral("^-?\\d+$")).match(clean).hasMatch()
-                             : std::isnan(TextToFloatDef(clean, qQNaN()));
+        const bool bad =
+            isIntegerType(record_.field(i))
+                ? !QRegularExpression(QStringLiteral("^-?\\d+$")).match(clean).hasMatch()
+                : std::isnan(TextToFloatDef(clean, qQNaN()));
         if (bad) {
             MsgError(QStringLiteral("Hibás szám: %1").arg(m.label), this);
             if (QWidget* w = widgets_.value(m.column))
@@ -348,8 +376,8 @@ void Tfrm_TorzsSzerkeszt::save() {
     QStringList sets;
     for (int i = 0; i < cols.size(); ++i)
         sets << cols[i] + QLatin1Char('=') + vals[i];
-    const QString where = def_.keyKind == TorzsKey::Integer ? VarIntStr(originalKey_)
-                                                            : SqlQuote(originalKey_);
+    const QString where =
+        def_.keyKind == TorzsKey::Integer ? VarIntStr(originalKey_) : SqlQuote(originalKey_);
     SqlExec(QStringLiteral("UPDATE ") + def_.table + QStringLiteral(" SET ") +
             sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + def_.keyColumn +
             QStringLiteral(" = ") + where + QLatin1Char(';'));
@@ -370,7 +398,15 @@ void Tfrm_TorzsSzerkeszt::okClick() {
     try {
         save();
     } catch (const SqlError& e) {
-        MsgError(def_.postError + e.message(), this);
+        // A repeated key names the field it was typed in, not the server's text.
+        const QString dup = DuplicateKeyText(e, [this](const QString& key) {
+            const QString column = key == QLatin1String("PRIMARY") ? def_.keyColumn : key;
+            for (const TorzsMezo& m : def_.fields)
+                if (m.column == column)
+                    return m.label;
+            return QString();
+        });
+        MsgError(def_.postError + (dup.isEmpty() ? e.message() : dup), this);
         return;
     }
     accept();

@@ -1,5 +1,6 @@
 #include "UgyfelSzerkeszt.h"
 
+#include "AppErr.h"
 #include "Beall.h"
 #include "CikkAlap.h"
 #include "Connection.h"
@@ -332,107 +333,116 @@ void Tfrm_TorzsUgyfel::build() {
         return c;
     };
 
-    auto* top = new QFormLayout;
+    // Three columns side by side, so the editor fits a 1366 x 768 screen.
+    QFormLayout* cols[3] = {new QFormLayout, new QFormLayout, new QFormLayout};
     auto* key = new QLineEdit(this);
     key->setObjectName(QStringLiteral("ugyfel"));
     key->setReadOnly(true);
     key->setFocusPolicy(Qt::NoFocus);
     kotes_.add(QStringLiteral("ugyfel"), key, CikkKotes::Integer);
-    top->addRow(QStringLiteral("Azonosító"), key);
+    cols[0]->addRow(QStringLiteral("Azonosító"), key);
     QLineEdit* nev = line(QStringLiteral("ugyfel_nev"), 100);
     DBEditKeyCapitalWords(nev);
-    top->addRow(QStringLiteral("Ügyfél"), nev);
+    cols[0]->addRow(QStringLiteral("Ügyfél"), nev);
     QLineEdit* kapcsolat = line(QStringLiteral("kapcsolat"), 30);
     DBEditKeyCapitalWords(kapcsolat);
-    top->addRow(QStringLiteral("Kapcsolattartó"),
-                row(kapcsolat, button(QStringLiteral("<"), [this] { nevKapcsolatba(); })));
-    top->addRow(QStringLiteral("Telefon"), line(QStringLiteral("telefon"), 25));
+    cols[0]->addRow(QStringLiteral("Kapcsolattartó"),
+                    row(kapcsolat, button(QStringLiteral("<"), [this] { nevKapcsolatba(); })));
+    cols[0]->addRow(QStringLiteral("Telefon"), line(QStringLiteral("telefon"), 25));
     QLineEdit* fax = line(QStringLiteral("fax"), 25);
     fax->setVisible(false);
-    top->addRow(QStringLiteral("Mobil"), line(QStringLiteral("mobil"), 25));
-    top->addRow(QStringLiteral("Email"), line(QStringLiteral("emil"), 100));
+    cols[0]->addRow(QStringLiteral("Mobil"), line(QStringLiteral("mobil"), 25));
+    cols[0]->addRow(QStringLiteral("Email"), line(QStringLiteral("emil"), 100));
 
     QLineEdit* adoszam = masked(QStringLiteral("adoszam"), Beall.Adoszammaszk);
-    top->addRow(QStringLiteral("Adószám vagy csop.tag (4)"),
-                row(adoszam, button(QStringLiteral("NAV"), [this] { adoszamLekerdezes(); })));
-    top->addRow(QStringLiteral("Csoport azonosító (5)"), line(QStringLiteral("adoszam2"), 20));
+    cols[1]->addRow(QStringLiteral("Adószám vagy csop.tag (4)"),
+                    row(adoszam, button(QStringLiteral("NAV"), [this] { adoszamLekerdezes(); })));
+    cols[1]->addRow(QStringLiteral("Csoport azonosító (5)"), line(QStringLiteral("adoszam2"), 20));
     QLineEdit* kozadoszam = masked(QStringLiteral("kozadoszam"), kKozadoszamMaszk);
-    top->addRow(QStringLiteral("Közösségi adószám"), kozadoszam);
-    top->addRow(QStringLiteral("Saját ország adószám"), line(QStringLiteral("idegenadoszam"), 30));
+    cols[1]->addRow(QStringLiteral("Közösségi adószám"), kozadoszam);
+    cols[1]->addRow(QStringLiteral("Saját ország adószám"),
+                    line(QStringLiteral("idegenadoszam"), 30));
     QLineEdit* bank = masked(QStringLiteral("bankszamla"), Beall.Bankmaszk);
-    top->addRow(QStringLiteral("Bankszámlaszám"), bank);
-    top->addRow(QStringLiteral("Engedélyszám"), line(QStringLiteral("engedelyszam"), 50));
+    cols[1]->addRow(QStringLiteral("Bankszámlaszám"), bank);
+    cols[1]->addRow(QStringLiteral("Engedélyszám"), line(QStringLiteral("engedelyszam"), 50));
 
     fiztipNev_ = new QLabel(this);
-    top->addRow(QStringLiteral("Fizetési mód"),
-                row(fiztipNev_, button(QStringLiteral("..."), [this, kapcsolat] {
-                        kotes_.storeAll(mem_);
-                        QString name;
-                        const int id = FiztipValasztNev(
-                            VarIntDef(mem_.value(QStringLiteral("fiztip")), -1), true,
-                            text("maganszemely") != QLatin1String("I"), name);
-                        if (id == -1)
-                            return;
-                        mem_.setValue(QStringLiteral("fiztip"), id);
-                        fiztipNev_->setText(name);
-                        kapcsolat->setFocus();
-                    })));
+    cols[2]->addRow(QStringLiteral("Fizetési mód"),
+                    row(fiztipNev_, button(QStringLiteral("..."), [this, kapcsolat] {
+                            kotes_.storeAll(mem_);
+                            QString name;
+                            const int id = FiztipValasztNev(
+                                VarIntDef(mem_.value(QStringLiteral("fiztip")), -1), true,
+                                text("maganszemely") != QLatin1String("I"), name);
+                            if (id == -1)
+                                return;
+                            mem_.setValue(QStringLiteral("fiztip"), id);
+                            fiztipNev_->setText(name);
+                            kapcsolat->setFocus();
+                        })));
     auto* kedv = new QLineEdit(this);
     kedv->setObjectName(QStringLiteral("kedvezmeny"));
     kotes_.add(QStringLiteral("kedvezmeny"), kedv, CikkKotes::Number, QStringLiteral("0.##"));
-    top->addRow(QStringLiteral("Kedv. %"), kedv);
+    cols[2]->addRow(QStringLiteral("Kedv. %"), kedv);
     auto* arkat = new QComboBox(this);
     arkat->setObjectName(QStringLiteral("arkat"));
     arkat->addItem(QStringLiteral("Normál"));
     for (int i = 1; i <= 19; ++i)
         arkat->addItem(QString::number(i) + QStringLiteral("."));
     kotes_.add(QStringLiteral("arkat"), arkat, CikkKotes::Index);
-    top->addRow(QStringLiteral("Árkategória"), arkat);
+    cols[2]->addRow(QStringLiteral("Árkategória"), arkat);
     auto* kod = new QLineEdit(this);
     kod->setObjectName(QStringLiteral("ugyfelkod"));
     kotes_.add(QStringLiteral("ugyfelkod"), kod, CikkKotes::Integer);
-    top->addRow(QStringLiteral("Ügyfélkód"), kod);
+    cols[2]->addRow(QStringLiteral("Ügyfélkód"), kod);
     QLineEdit* vat = line(QStringLiteral("vat"), 3);
     vat->setReadOnly(true);
-    top->addRow(QStringLiteral("Devizanem"), row(vat, button(QStringLiteral("..."), [this, vat] {
-                                                     const QString code =
-                                                         DevizaValasztKod(vat->text(), true, false);
-                                                     if (!code.isEmpty())
-                                                         vat->setText(code);
-                                                 })));
+    cols[2]->addRow(QStringLiteral("Devizanem"),
+                    row(vat, button(QStringLiteral("..."), [this, vat] {
+                            const QString code = DevizaValasztKod(vat->text(), true, false);
+                            if (!code.isEmpty())
+                                vat->setText(code);
+                        })));
     auto* nyelv = new QComboBox(this);
     nyelv->setObjectName(QStringLiteral("nyelv"));
     nyelv->addItems({QStringLiteral("Magyar"), QStringLiteral("Angol"), QStringLiteral("Egyéb")});
     kotes_.add(QStringLiteral("nyelv"), nyelv, CikkKotes::Index);
-    top->addRow(QStringLiteral("Nyelv"), nyelv);
+    cols[2]->addRow(QStringLiteral("Nyelv"), nyelv);
     csoportNev_ = new QLabel(this);
-    top->addRow(QStringLiteral("Vevő csoport"),
-                row(csoportNev_, button(QStringLiteral("..."), [this] {
-                        QString name;
-                        const int id = TorzsadatValaszt(
-                            VarIntDef(mem_.value(QStringLiteral("csoport")), -1), true,
-                            QStringLiteral("csoport"), QStringLiteral("Csoport"), name, -1,
-                            QString(), false, false);
-                        if (id == -1)
-                            return;
-                        kotes_.storeAll(mem_);
-                        mem_.setValue(QStringLiteral("csoport"), id);
-                        csoportNev_->setText(name);
-                    })));
+    cols[2]->addRow(QStringLiteral("Vevő csoport"),
+                    row(csoportNev_, button(QStringLiteral("..."), [this] {
+                            QString name;
+                            const int id = TorzsadatValaszt(
+                                VarIntDef(mem_.value(QStringLiteral("csoport")), -1), true,
+                                QStringLiteral("csoport"), QStringLiteral("Csoport"), name, -1,
+                                QString(), false, false);
+                            if (id == -1)
+                                return;
+                            kotes_.storeAll(mem_);
+                            mem_.setValue(QStringLiteral("csoport"), id);
+                            csoportNev_->setText(name);
+                        })));
     auto* flags = new QHBoxLayout;
     flags->addWidget(flag(QStringLiteral("afas"), QStringLiteral("ÁFÁ-s")));
     flags->addWidget(flag(QStringLiteral("maganszemely"), QStringLiteral("Magánszemély?")));
     flags->addWidget(flag(QStringLiteral("kellemil"), QStringLiteral("E-Mail küldés")));
     flags->addWidget(flag(QStringLiteral("kellsms"), QStringLiteral("SMS küldés")));
     flags->addWidget(flag(QStringLiteral("kellszallcim"), QStringLiteral("Posta cím")));
-    top->addRow(flags);
+    auto* top = new QHBoxLayout;
+    for (QFormLayout* c : cols)
+        top->addLayout(c, 1);
     layout->addLayout(top);
+    layout->addLayout(flags);
 
     // Addresses.
     tabs_ = new QTabWidget(this);
     for (const bool szla : {true, false}) {
         auto* page = new QWidget(tabs_);
-        auto* f = new QFormLayout(page);
+        auto* pageLayout = new QHBoxLayout(page);
+        auto* f = new QFormLayout;
+        auto* f2 = new QFormLayout;
+        pageLayout->addLayout(f, 1);
+        pageLayout->addLayout(f2, 1);
         const QString p = szla ? QStringLiteral("szla_") : QStringLiteral("cim_");
         if (!szla) {
             QLineEdit* cimNev = line(QStringLiteral("cim_nev"), 50);
@@ -467,12 +477,12 @@ void Tfrm_TorzsUgyfel::build() {
         kotes_.add(p + QStringLiteral("kozterulet"), kozterulet, CikkKotes::Text);
         f->addRow(QStringLiteral("Közterület jellege"), kozterulet);
         f->addRow(QStringLiteral("Házszám"), line(p + QStringLiteral("hazszam"), 50));
-        f->addRow(QStringLiteral("Épület"), line(p + QStringLiteral("epulet"), 50));
-        f->addRow(QStringLiteral("Lépcsőház"), line(p + QStringLiteral("lepcsohaz"), 50));
-        f->addRow(QStringLiteral("Szint"), line(p + QStringLiteral("szint"), 50));
-        f->addRow(QStringLiteral("Ajtó"), line(p + QStringLiteral("ajto"), 50));
+        f2->addRow(QStringLiteral("Épület"), line(p + QStringLiteral("epulet"), 50));
+        f2->addRow(QStringLiteral("Lépcsőház"), line(p + QStringLiteral("lepcsohaz"), 50));
+        f2->addRow(QStringLiteral("Szint"), line(p + QStringLiteral("szint"), 50));
+        f2->addRow(QStringLiteral("Ajtó"), line(p + QStringLiteral("ajto"), 50));
         if (szla)
-            f->addRow(QStringLiteral("Hrsz"), line(QStringLiteral("szla_hrsz"), 25));
+            f2->addRow(QStringLiteral("Hrsz"), line(QStringLiteral("szla_hrsz"), 25));
         tabs_->addTab(page, szla ? QStringLiteral("Számlázási cím") : QStringLiteral("Postacím"));
     }
     layout->addWidget(tabs_);
@@ -778,8 +788,12 @@ bool Tfrm_TorzsUgyfel::save() {
             saved_ = VarIntDef(mem_.value(QStringLiteral("ugyfel")), -1);
         }
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
-                     QString::fromUtf8(e.what()),
+        const QString dup = DuplicateKeyText(e, [](const QString& key) {
+            return key == QLatin1String("PRIMARY") ? QStringLiteral("Ügyfél azonosító") : QString();
+        });
+        MsgError(dup.isEmpty() ? QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
+                                     QString::fromUtf8(e.what())
+                               : dup,
                  this);
         saved_ = -1;
         return false;

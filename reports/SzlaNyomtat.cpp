@@ -46,7 +46,9 @@ void StorePdf(int szla, const QByteArray& pdf) {
 
 void SzlaNyomtat(int szla, bool printDirectly, bool pdf) {
     SzlaFormaNyomtat(szla, printDirectly, pdf);
-    if (!printDirectly || !Beall.Autogarjegy)
+    // The card goes to paper with a paper print only: a PDF copy (for mail,
+    // the document store or the archive) never sends a job to a printer.
+    if (!printDirectly || pdf || !Beall.Autogarjegy)
         return;
     if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = ") + Id(szla) +
                    QStringLiteral(";"),

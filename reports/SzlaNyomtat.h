@@ -7,8 +7,8 @@
 #include <QStringList>
 
 // Prints a document through the invoice dispatcher and, with a direct
-// print (PDF included) when Beall.Autogarjegy is on and the document has
-// serial numbers, its warranty card too.
+// paper print when Beall.Autogarjegy is on and the document has serial
+// numbers, its warranty card too (never with a PDF copy).
 void SzlaNyomtat(int szla, bool printDirectly, bool pdf);
 
 // What the document routines' SzlaPdfMent runs (through the registration

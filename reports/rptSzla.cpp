@@ -9,10 +9,12 @@
 #include "Seged.h"
 #include "SqlText.h"
 #include "engine/DataSource.h"
+#include "engine/Units.h"
 #include "rptBejovo.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <cmath>
@@ -120,6 +122,19 @@ bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     return true;
 }
 
+QStringList SzlaZaradekSorok(const QStringList& zaradek, const QString& printed) {
+    QStringList out;
+    const QString already = printed.simplified();
+    for (const QString& z : zaradek) {
+        const QString text = z.simplified();
+        if (text.isEmpty() || text.compare(already, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!out.contains(text, Qt::CaseInsensitive))
+            out << text;
+    }
+    return out;
+}
+
 // ---- dispatcher -------------------------------------------------------------------
 
 QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma) {
@@ -204,6 +219,19 @@ Element& Val(Band& b, const QString& text, const QRectF& r, double size = 8, boo
     return b.add(Text(text, r)).setFont(kArial, size, bold);
 }
 
+// Width of a text in Arial of Size points, as the layout measures it.
+double TextWidthMm(const QString& text, double size) {
+    return QFontMetricsF(MakeQFont(Font(kArial, size))).horizontalAdvance(text) / kUnitsPerMm;
+}
+
+// The largest size from Size down to MinSize (half points) at which the
+// text fits WidthMm; MinSize when none does.
+double FittingSize(const QString& text, double widthMm, double size, double minSize) {
+    while (size > minSize && TextWidthMm(text, size) > widthMm)
+        size -= 0.5;
+    return size;
+}
+
 QString Money(double v, int decimals) {
     return SzlaOsszegText(v, decimals);
 }
@@ -230,6 +258,8 @@ void BuildReceivedParties(Band& t, const Header& h) {
 void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QString& engSzam) {
     Band& t = r.titleBand;
     t.height = 80;
+    // How far the buyer's rows push the period row and the boxes down.
+    double extra = 0;
     if (!Beall.Pic1.isEmpty() && QFile::exists(Beall.Pic1)) {
         const QImage logo(Beall.Pic1);
         if (!logo.isNull())
@@ -273,8 +303,10 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
             y += 3.5;
         };
         QString tadoszam = MaskDisplay(Beall.Adoszammaszk, h.s("tadoszam"));
-        if (!h.s("tkozadoszam").isEmpty())
-            tadoszam += QStringLiteral(", ") + h.s("tkozadoszam");
+        // On an intra-community supply the view falls back to the issuer's
+        // community VAT number when the header has none.
+        if (!h.s("tkozadoszamstr").isEmpty())
+            tadoszam += QStringLiteral(", ") + h.s("tkozadoszamstr");
         issuerRow(QStringLiteral("QRLabel28"), QStringLiteral("Adószám/EUVAT"), tadoszam);
         issuerRow(QStringLiteral("QRLabel30"), QStringLiteral("Bankszámla"),
                   MaskDisplay(Beall.Bankmaszk, h.s("tulbankszamla")));
@@ -320,6 +352,15 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         };
         buyerRow(QStringLiteral("QRLabel25"), QStringLiteral("Adószám"),
                  MaskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")));
+        // A buyer in another member state is identified by it; printed as
+        // stored, never through the Hungarian tax-number mask.
+        if (!h.s("kozadoszam").trimmed().isEmpty()) {
+            // The caption is wider than the others.
+            Cap(t, QStringLiteral("KozAdoszam"), QStringLiteral("Közösségi adószám"),
+                {98, y, 25, 3.5});
+            Val(t, h.s("kozadoszam").trimmed(), {123, y, 67, 3.5});
+            y += 3.5;
+        }
         if (!h.s("idegenadoszam").isEmpty())
             buyerRow(QStringLiteral("QRLabel43"), QStringLiteral("Külf.adószám"),
                      h.s("idegenadoszam"));
@@ -333,10 +374,12 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         }
         buyerRow(QStringLiteral("QRLabel24"), QStringLiteral("Hivatkozás"),
                  RemarkPlain(h.s("mozgaz")).simplified());
+        extra = std::max(0.0, y - 62);
+        t.height += extra;
     }
 
     // Period, currency, rate
-    double y = 62;
+    double y = 62 + extra;
     if (Beall.Vanhonap) {
         Cap(t, QStringLiteral("h1"), QStringLiteral("Időszak"), {0, y, 18, 3.5});
         Val(t, h.s("honap2"), {18, y, 60, 3.5});
@@ -367,7 +410,7 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     };
     const double bw = kWidth / 6;
     for (int i = 0; i < 6; ++i) {
-        const QRectF box(i * bw, 67, bw, 11);
+        const QRectF box(i * bw, 67 + extra, bw, 11);
         t.add(Box(box));
         Cap(t, QString::fromLatin1(boxes[i].name), QString::fromUtf8(boxes[i].caption),
             box.adjusted(1, 0.5, -1, -7), 6);
@@ -441,9 +484,17 @@ void BuildDetail(Report& r, bool reverseCharge) {
         d.add(Field(QStringLiteral("cikkszam"), {8, y2, 30, 3.5})).setSize(7);
     d.add(Field(QStringLiteral("kodtipus"), {38, y2, 14, 3.5})).setSize(7);
     d.add(Field(QStringLiteral("vtsz"), {52, y2, 30, 3.5})).setSize(7);
-    d.add(Field(QStringLiteral("afakulcsstr"), ColRect(6, y2, 3.5)))
+    // An exempt or out-of-scope 0 % line shows its case ("AAM", "KBAET"),
+    // not a rate of 0 %.
+    d.add(ValueField(
+              [](const Context& c) {
+                  const QVariant eset = c.value(QStringLiteral("afaeset"));
+                  return eset.toString().isEmpty() ? c.value(QStringLiteral("afakulcsstr")) : eset;
+              },
+              ColRect(6, y2, 3.5)))
         .setSize(7)
-        .align(Qt::AlignRight);
+        .align(Qt::AlignRight)
+        .setName(QStringLiteral("afakulcsstr"));
     if (Beall.Vansuly) {
         auto heavy = [](const Context& c) {
             return std::round(c.value(QStringLiteral("suly")).toDouble()) != 0;
@@ -530,13 +581,20 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         QString caption = row.nev;
         if (i == 0 && am == QStringLiteral("I"))
             caption = QStringLiteral("AM");
+        // A long code name ("EU-n belüli termékértékesítés (KBAET)") shrinks,
+        // and wraps when that is not enough, instead of running into the
+        // amounts.
+        const double capSize = FittingSize(caption, 32, 8, 6);
+        const double rowH = TextWidthMm(caption, capSize) > 32 ? 5.5 : 3.5;
         // Tag 999: a code name is data, not a design caption.
-        Cap(s, QStringLiteral("lblAfa") + n, caption, {xc, y, 32, 3.5}, 8).setTag(999);
+        Cap(s, QStringLiteral("lblAfa") + n, caption, {xc, y, 32, rowH}, capSize)
+            .setTag(999)
+            .wrap(rowH > 3.5);
         Val(s, Money(row.netto, dec), {xn, y, w, 3.5}).align(Qt::AlignRight);
         Val(s, i == 0 && ctx.fa ? QStringLiteral("FA") : Money(row.afa, dec), {xa, y, w, 3.5})
             .align(Qt::AlignRight);
         Val(s, Money(row.brutto, dec), {xb, y, w, 3.5}).align(Qt::AlignRight);
-        y += 3.5;
+        y += rowH;
     }
     s.add(Line(xc, y + 0.3, kWidth, y + 0.3));
     y += 0.6;
@@ -574,6 +632,10 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         }
         y += 4;
     }
+    // The statement the forint VAT caption already carries.
+    const QString totalsText = ctx.fa       ? Beall.Faszoveg
+                               : abroadText ? RemarkPlain(h.s("vateuszoveg"))
+                                            : QString();
     if (ctx.fa)
         Cap(s, QStringLiteral("FALabel"), QStringLiteral("FA"), {xc - 20, top, 18, 8}, 18)
             .setBold();
@@ -618,6 +680,16 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         y += 4;
     }
     s.height = y + 1;
+    // The statements of the VAT cases, in Hungarian whatever the customer's
+    // language (their wording is the law's), under the whole block.
+    const QStringList zaradek = SzlaZaradekSorok(tot.zaradek, totalsText);
+    if (!zaradek.isEmpty()) {
+        const double hz = 3.5 * zaradek.size();
+        Band& z = s.addChild(hz + 1.5);
+        Val(z, zaradek.join(QLatin1Char('\n')), {0, 1, kWidth, hz}, 7, true)
+            .autoStretch()
+            .setName(QStringLiteral("Zaradek"));
+    }
 }
 
 void BuildPageHeader(Report& r, const SzlaPrintOptions& o) {
@@ -705,6 +777,12 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
     }
     d.engedelyszam =
         SqlStr(QStringLiteral("SELECT engedelyszam FROM tulajdonos LIMIT 1;"), QString());
+    if (!bejovo) {
+        const auto z =
+            ReadTable(QStringLiteral("CALL sp_szlazaradek(") + IdText(id) + QStringLiteral(");"));
+        for (int i = 0; i < z->rowCount(); ++i)
+            d.zaradek << z->value(i, QStringLiteral("szoveg")).toString();
+    }
     if (!bejovo && Beall.Hatralekaszamlan) {
         auto h = ReadTable(QStringLiteral("CALL sp_hatralek(") + IdText(id) + QStringLiteral(");"));
         // Only on the customer's newest document.

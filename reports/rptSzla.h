@@ -10,6 +10,7 @@
 #include "engine/Report.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -94,7 +95,13 @@ struct SzlaPrintData {
     TSzla ctx;
     QString engedelyszam;                 // the issuer's licence number
     std::shared_ptr<rpt::Table> hatralek; // the two arrears rows, or null
+    QStringList zaradek;                  // statements its VAT cases require
 };
+
+// The statements that print under the totals: Zaradek in its order, less
+// those the totals already carry (the reverse-charge or EU text printed in
+// place of the forint VAT caption, Printed), each once.
+QStringList SzlaZaradekSorok(const QStringList& zaradek, const QString& printed);
 SzlaPrintData ReadSzlaPrintData(int id, bool bejovo);
 
 // Builds the default layout (reads nothing from the database unless the

@@ -187,8 +187,16 @@ CREATE TABLE szla (
   -- without a number is exempt; those get NULL here.
   szlastr_egyedi VARCHAR(50)
     AS (IF(szlatip IN ('B', 'K') OR szlastr = '', NULL, szlastr)) VIRTUAL INVISIBLE,
+  -- Backs the modification index (modositdb, given at booking): unique
+  -- among the booked modifications of one original, or of one typed number
+  -- when the original is not in this database.
+  modositas_egyedi VARCHAR(60)
+    AS (IF(konyvelve = 'I' AND szlatip IN ('J', 'W', 'X') AND modositdb > 0,
+           IF(eredeti > 0, CONCAT('#', eredeti), CONCAT('=', eredetistr)), NULL))
+    VIRTUAL INVISIBLE,
   PRIMARY KEY (szla),
   UNIQUE KEY szla_szlastr (szlatip, szlastr_egyedi),
+  UNIQUE KEY szla_modositas (modositas_egyedi, modositdb),
   KEY szla_szlastr_keres (szlastr),
   KEY szla_tip_kiadva (szlatip, dat_kiadva),
   KEY szla_kiadva (dat_kiadva),
@@ -290,6 +298,27 @@ CREATE TABLE szla_pirel (
   rogzitve DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   PRIMARY KEY (szla_pirel),
   KEY szla_pirel_szla (szla)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- Who is reporting a document to the online invoice service right now: a
+-- workstation claims the document here (in a transaction of its own) before
+-- its request leaves, and only the claimer sends. jel is the claim's own
+-- random mark, kapcsolat the claimer's server and connection, so a claim
+-- left by a workstation that died can be told from a live one.
+CREATE TABLE pirel_foglalas (
+  szla INT NOT NULL,
+  jel VARCHAR(64) NOT NULL,
+  kapcsolat VARCHAR(100) NOT NULL DEFAULT '',
+  ido DATETIME NOT NULL,
+  PRIMARY KEY (szla)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- The last modification index given per original invoice number for
+-- modifications of invoices that are not in this database.
+CREATE TABLE szla_modszamlalo (
+  eredetistr VARCHAR(50) NOT NULL,
+  utolso INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (eredetistr)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- Documents sent by mail: which document, as an e-invoice or not, to whom.

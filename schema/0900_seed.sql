@@ -3,32 +3,36 @@
 -- types, currencies, countries, units, the head office site, document
 -- kinds and their number counters, and the fixed code lists.
 
--- VAT codes. 1-3 are the Hungarian rates, 4 a zero rate; 5-15 are the
--- exemption and out-of-scope cases with their online invoice case codes;
--- 16-19 the margin schemes; 21 domestic reverse charge. Code 0 is the
--- placeholder of lines whose code the document decides later.
+-- VAT codes. 1-3 are the Hungarian rates; 5-15 are the exemption and
+-- out-of-scope cases with their online invoice case codes and the legal
+-- basis the invoice prints; 16-19 the margin schemes with the statement
+-- the invoice carries; 21 domestic reverse charge. Every 0 % code carries
+-- its case: 4, a bare 0 % that fits no case, is withdrawn (lines of older
+-- documents may still name it). Code 0 is the placeholder of lines whose
+-- code the document decides later.
 INSERT INTO afakod (afakod, afakod_nev, afakulcs, tm, valaszthato, rlb, pirel, pirel_nev, pgepafa) VALUES
 (0, 'Nincs megadva', 0, 'N', 'N', 0, '', '', 0),
 (1, '27%', 27, 'N', 'I', 1, '', '', 1),
 (2, '18%', 18, 'N', 'I', 2, '', '', 2),
 (3, '5%', 5, 'N', 'I', 3, '', '', 3),
-(4, '0%', 0, 'N', 'I', 4, '', '', 4),
+(4, '0%', 0, 'N', 'N', 4, '', '', 4),
 (5, 'Tárgyi adómentes (TAM)', 0, 'I', 'I', 5, 'TAM', 'Az Áfa tv. 85. vagy 86. §-a szerint tárgyi adómentes', 5),
-(6, 'Alanyi adómentes (AAM)', 0, 'I', 'I', 5, 'AAM', 'Alanyi adómentes', 5),
+(6, 'Alanyi adómentes (AAM)', 0, 'I', 'I', 5, 'AAM', 'Alanyi adómentes az Áfa tv. XIII. fejezete alapján', 5),
 (7, 'Áfa tv. hatályán kívüli (ATK)', 0, 'I', 'I', 5, 'ATK', 'Az Áfa tv. tárgyi hatályán kívüli ügylet', 5),
-(8, 'EU-n belüli termékértékesítés (KBAET)', 0, 'I', 'I', 5, 'KBAET', 'Adómentes Közösségen belüli termékértékesítés', 5),
-(9, 'EU új közlekedési eszköz (KBAUK)', 0, 'I', 'I', 5, 'KBAUK', 'Adómentes Közösségen belüli új közlekedési eszköz értékesítés', 5),
-(10, 'Termékexport EU-n kívülre (EAM)', 0, 'I', 'I', 5, 'EAM', 'Adómentes termékértékesítés a Közösség területén kívülre', 5),
+(8, 'EU-n belüli termékértékesítés (KBAET)', 0, 'I', 'I', 5, 'KBAET', 'Adómentes Közösségen belüli termékértékesítés az Áfa tv. 89. §-a alapján', 5),
+(9, 'EU új közlekedési eszköz (KBAUK)', 0, 'I', 'I', 5, 'KBAUK', 'Adómentes Közösségen belüli új közlekedési eszköz értékesítés az Áfa tv. 89. §-a alapján', 5),
+(10, 'Termékexport EU-n kívülre (EAM)', 0, 'I', 'I', 5, 'EAM', 'Adómentes termékértékesítés a Közösség területén kívülre az Áfa tv. 98. §-a alapján', 5),
 (11, 'Nemzetközi ügylet mentes (NAM)', 0, 'I', 'I', 5, 'NAM', 'Egyéb nemzetközi ügyletekhez kapcsolódó jogcímen megállapított adómentesség', 5),
 (12, 'EU szolgáltatás, fordított (EUFAD37)', 0, 'I', 'I', 5, 'EUFAD37', 'Áfa tv. 37. § (1) bekezdése alapján másik tagállamban teljesített, fordítottan adózó ügylet', 5),
 (13, 'EU-ban teljesített, fordított (EUFADE)', 0, 'I', 'I', 5, 'EUFADE', 'Másik tagállamban teljesített, nem az Áfa tv. 37. §-a alá tartozó, fordítottan adózó ügylet', 5),
 (14, 'EU-ban teljesített (EUE)', 0, 'I', 'I', 5, 'EUE', 'Másik tagállamban teljesített, nem fordítottan adózó ügylet', 5),
 (15, 'Harmadik országban teljesített (HO)', 0, 'I', 'I', 5, 'HO', 'Harmadik országban teljesített ügylet', 5),
-(16, 'Különbözeti: utazási iroda', 0, 'N', 'I', 5, 'TRAVEL_AGENCY', 'Különbözeti adózás - utazási irodák', 5),
-(17, 'Különbözeti: műalkotás', 0, 'N', 'I', 5, 'ARTWORK', 'Különbözeti adózás - műalkotások', 5),
-(18, 'Különbözeti: használt cikk', 0, 'N', 'I', 5, 'SECOND_HAND', 'Különbözeti adózás - használt cikkek', 5),
-(19, 'Különbözeti: gyűjtemény, régiség', 0, 'N', 'I', 5, 'ANTIQUES', 'Különbözeti adózás - gyűjteménydarabok és régiségek', 5),
+(16, 'Különbözeti: utazási iroda', 0, 'N', 'I', 5, 'TRAVEL_AGENCY', 'Különbözet szerinti szabályozás - utazási irodák', 5),
+(17, 'Különbözeti: műalkotás', 0, 'N', 'I', 5, 'ARTWORK', 'Különbözet szerinti szabályozás - műalkotások', 5),
+(18, 'Különbözeti: használt cikk', 0, 'N', 'I', 5, 'SECOND_HAND', 'Különbözet szerinti szabályozás - használt cikkek', 5),
+(19, 'Különbözeti: gyűjtemény, régiség', 0, 'N', 'I', 5, 'ANTIQUES', 'Különbözet szerinti szabályozás - gyűjteménydarabok és régiségek', 5),
 (21, 'Fordított adózás (FA)', 0, 'N', 'I', 5, 'DOMESTIC_REVERSE_CHARGE', 'Belföldi fordított adózás', 5);
+UPDATE afakod SET torolve = 'I' WHERE afakod = 4;
 
 -- Payment types: key 1 (cash) is the default of the settings row.
 INSERT INTO fiztip (fiztip, fiztip_nev, fizhat, fizetve, kellkerek, pirel) VALUES
@@ -188,7 +192,9 @@ INSERT INTO pirelhiba (pirelhiba, pirelhiba_nev) VALUES
 (24, 'A tétel megnevezése hiányzik.'),
 (25, 'Az előleg levonását tartalmazó tétel nincs előlegszámlához rendelve.'),
 (26, 'Az előlegszámla hozzárendelése megszakadt, a bizonylat nem küldhető be.'),
-(27, 'A bizonylat már be van küldve.');
+(27, 'A bizonylat már be van küldve.'),
+(28, 'A módosítás többet ír jóvá, mint amennyi a számlán és korábbi módosításain maradt.'),
+(29, 'A(z) %1 áfakód 0%-os, de nincs online esete (mentesség vagy hatályon kívüli ügylet), a bizonylat nem küldhető be. Adja meg az áfakód „NAV Online betűjel” mezőjét, vagy válasszon másik áfakódot.');
 
 -- Carrier 0 means "none"; the zero key must be stored as given.
 SET @pennar_mode = @@SESSION.sql_mode;
@@ -225,12 +231,12 @@ VALUES ('rendszergazda', 'Rendszergazda', MD5('kulpera'), 1,
 INSERT INTO beallit (beallit, alapfiztip, alapafakod, alapafakulcs, afakod_fa, afakod_eu,
   afakod_nemeu, afakod_szolgeu, afakod_szolgnemeu, alapvat, szlabetu, formatft, formatdb,
   adoszammaszk, bankmaszk, faszoveg, vateuszoveg, garjegystr, garjegystr2, amtm, alapmert,
-  alappld, indulszla, szlaforma, letolteslink)
+  alappld, indulszla, szlaforma, letolteslink, curlindit)
 VALUES (1, 1, 1, 27, 21, 8,
   10, 12, 15, 'HUF', 'SA', '### ### ##0', '### ### ##0.###',
   '99999999-9-99;1;_', '99999999-99999999-99999999;1;_', 'Fordított adózás',
   'Adómentes Közösségen belüli termékértékesítés', 'Garanciajegy', 'Gar.jegy', 'AM', 'db',
-  1, 1, 0, '');
+  1, 1, 0, '', 'https://%API%.onlineszamla.nav.gov.hu/invoiceService/v3/%SERVICE%');
 
 -- Number counters of the current year for the kinds numbered here, under
 -- the settings' series letters (the creating routine adds the row of a new

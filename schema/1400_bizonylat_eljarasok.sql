@@ -370,6 +370,7 @@ BEGIN
   START TRANSACTION;
   SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
+    CALL szla_modindex_kiad(pszla);
     CALL szla_sorszam_kiad(pszla);
     CALL szla_sorok_atmozgat(pszla);
     UPDATE szla SET konyvelve = 'I', dat_konyvelve = NOW() WHERE szla = pszla;
@@ -417,6 +418,9 @@ BEGIN
     SET puj = LAST_INSERT_ID();
     IF v_konyvelve = 'I' THEN
       CREATE TEMPORARY TABLE tmp_masol_sor SELECT * FROM szla_sor WHERE szla = pszla;
+      IF pn < 0 THEN
+        CALL szla_lanc_sorok(pszla);
+      END IF;
     ELSE
       CREATE TEMPORARY TABLE tmp_masol_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
     END IF;

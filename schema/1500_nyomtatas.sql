@@ -8,6 +8,32 @@
 
 DELIMITER //
 
+-- The kind of an online VAT case, as the invoice data sorts it: 'F'
+-- domestic reverse charge, 'D' margin scheme, 'K' outside the scope of the
+-- VAT act, 'M' exemption (any other case), '' no case.
+CREATE OR REPLACE FUNCTION fn_afaeset_fajta(peset VARCHAR(30)) RETURNS CHAR(1) DETERMINISTIC
+BEGIN
+  DECLARE e VARCHAR(30) DEFAULT UPPER(TRIM(COALESCE(peset, '')));
+  RETURN CASE
+    WHEN e = '' THEN ''
+    WHEN e = 'DOMESTIC_REVERSE_CHARGE' THEN 'F'
+    WHEN e IN ('TRAVEL_AGENCY', 'SECOND_HAND', 'ARTWORK', 'ANTIQUES') THEN 'D'
+    WHEN e IN ('ATK', 'EUFAD37', 'EUFADE', 'EUE', 'HO') THEN 'K'
+    ELSE 'M' END;
+END //
+
+-- What a 0 % line of a VAT code prints in place of "0%": the case of an
+-- exempt or out-of-scope code ("AAM", "KBAET", "ATK"...), "FA" for domestic
+-- reverse charge; '' when the rate itself prints.
+CREATE OR REPLACE FUNCTION fn_afaeset_jel(pafakod INT) RETURNS VARCHAR(30)
+  READS SQL DATA
+BEGIN
+  DECLARE v_eset VARCHAR(30)
+    DEFAULT COALESCE((SELECT UPPER(TRIM(pirel)) FROM afakod WHERE afakod = pafakod), '');
+  RETURN CASE fn_afaeset_fajta(v_eset)
+    WHEN 'M' THEN v_eset WHEN 'K' THEN v_eset WHEN 'F' THEN 'FA' ELSE '' END;
+END //
+
 -- "postcode city[, district]".
 CREATE FUNCTION IF NOT EXISTS fn_varosstr(pirsz VARCHAR(10), pvaros VARCHAR(50),
                                           pkerulet VARCHAR(64))
@@ -88,7 +114,14 @@ SELECT szla.*,
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,
   IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
      IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
-        CONVERT(FORMAT(s.afakulcs, 2, 'en_US') USING utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr
+        CONVERT(FORMAT(s.afakulcs, 2, 'en_US') USING utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr,
+  IF(szla.fa = 'I' OR szla.am = 'I' OR s.sor IS NULL OR s.afakulcs <> 0, '',
+     fn_afaeset_jel(s.afakod)) AS afaeset,
+  -- The issuer's community VAT number; on a supply to another member state
+  -- the issuer's current one when the header has none.
+  COALESCE(NULLIF(TRIM(szla.tkozadoszam), ''),
+           IF(szla.szla_orsz <> 'HU' AND orszag.unios = 'I',
+              (SELECT TRIM(kozadoszam) FROM tulajdonos LIMIT 1), ''), '') AS tkozadoszamstr
 FROM szla
   LEFT JOIN szla_sor s ON (s.szla = szla.szla)
   LEFT JOIN szlatip ON (szlatip.szlatip = szla.szlatip)
@@ -131,7 +164,14 @@ SELECT szla.*,
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,
   IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
      IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
-        CONVERT(FORMAT(s.afakulcs, 2, 'en_US') USING utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr
+        CONVERT(FORMAT(s.afakulcs, 2, 'en_US') USING utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr,
+  IF(szla.fa = 'I' OR szla.am = 'I' OR s.sor IS NULL OR s.afakulcs <> 0, '',
+     fn_afaeset_jel(s.afakod)) AS afaeset,
+  -- The issuer's community VAT number; on a supply to another member state
+  -- the issuer's current one when the header has none.
+  COALESCE(NULLIF(TRIM(szla.tkozadoszam), ''),
+           IF(szla.szla_orsz <> 'HU' AND orszag.unios = 'I',
+              (SELECT TRIM(kozadoszam) FROM tulajdonos LIMIT 1), ''), '') AS tkozadoszamstr
 FROM szla
   LEFT JOIN szla_sor1 s ON (s.szla = szla.szla)
   LEFT JOIN szlatip ON (szlatip.szlatip = szla.szlatip)
@@ -290,6 +330,73 @@ END //
 CREATE PROCEDURE IF NOT EXISTS sp_szlaosszbeall(IN pszla INT)
 BEGIN
   CALL sp_szlaosszar(pszla);
+END //
+
+DELIMITER ;
+
+DELIMITER //
+
+-- The statements a document's VAT cases require, one row each in print
+-- order: reverse charge, the legal basis of every exempt or out-of-scope
+-- case of its 0 % lines, the margin schemes, cash accounting, self-billing
+-- and the reference to an exemption. The texts are the clauses of table
+-- zaradek (the legal wording when a clause text is empty) and the legal
+-- references of the VAT codes.
+CREATE OR REPLACE PROCEDURE sp_szlazaradek(IN pszla INT)
+BEGIN
+  DECLARE v_konyvelve CHAR(1)
+    DEFAULT COALESCE((SELECT konyvelve FROM szla WHERE szla = pszla), 'N');
+  WITH eset AS (
+    SELECT DISTINCT UPPER(TRIM(a.pirel)) AS eset, fn_afaeset_fajta(a.pirel) AS fajta,
+      COALESCE(NULLIF(TRIM(a.pirel_nev), ''), a.afakod_nev) AS alap
+    FROM (SELECT afakod FROM szla_sor WHERE szla = pszla AND v_konyvelve = 'I' AND afakulcs = 0
+          UNION
+          SELECT afakod FROM szla_sor1 WHERE szla = pszla AND v_konyvelve <> 'I' AND afakulcs = 0
+         ) l
+      JOIN afakod a ON (a.afakod = l.afakod)),
+  zar AS (
+    SELECT zaradek, NULLIF(TRIM(zaradek_szoveg), '') AS szoveg FROM zaradek)
+  SELECT szoveg FROM (
+    SELECT 1 AS sorrend, '' AS eset,
+      COALESCE((SELECT szoveg FROM zar WHERE zaradek = 'fa'), 'Fordított adózás') AS szoveg
+    FROM szla s
+    WHERE s.szla = pszla AND (s.fa = 'I' OR EXISTS (SELECT 1 FROM eset WHERE fajta = 'F'))
+    UNION
+    SELECT 2, eset, CONCAT(eset, ': ', alap) FROM eset WHERE fajta IN ('M', 'K')
+    UNION
+    SELECT 3, eset, alap FROM eset WHERE fajta = 'D'
+    UNION
+    SELECT 4, '',
+      COALESCE((SELECT szoveg FROM zar WHERE zaradek = 'penzforgelsz'), 'Pénzforgalmi elszámolás')
+    FROM szla WHERE szla = pszla AND penzforgelsz = 'I'
+    UNION
+    SELECT 5, '', COALESCE((SELECT szoveg FROM zar WHERE zaradek = 'onszamla'), 'Önszámlázás')
+    FROM szla WHERE szla = pszla AND onszamla = 'I'
+    UNION
+    SELECT 6, '', z.szoveg
+    FROM szla s JOIN zar z ON (z.zaradek = 'adoment_hiv')
+    WHERE s.szla = pszla AND s.adoment_hiv = 'I' AND z.szoveg IS NOT NULL
+  ) t
+  ORDER BY sorrend, eset;
+END //
+
+-- The first VAT code of a document's lines (as its state keeps them) that
+-- is charged at 0 % without an online case, as "code "name""; '' when
+-- every 0 % line names its case. Such a line cannot be reported: the
+-- invoice data has no way to say why no VAT is charged.
+CREATE OR REPLACE FUNCTION fn_afakod_esetnelkul(pszla INT) RETURNS VARCHAR(80)
+  READS SQL DATA
+BEGIN
+  DECLARE v_konyvelve CHAR(1)
+    DEFAULT COALESCE((SELECT konyvelve FROM szla WHERE szla = pszla), 'N');
+  RETURN COALESCE((
+    SELECT CONCAT(a.afakod, ' "', a.afakod_nev, '"')
+    FROM (SELECT afakod, afakulcs FROM szla_sor WHERE szla = pszla AND v_konyvelve = 'I'
+          UNION ALL
+          SELECT afakod, afakulcs FROM szla_sor1 WHERE szla = pszla AND v_konyvelve <> 'I') l
+      JOIN afakod a ON (a.afakod = l.afakod)
+    WHERE l.afakulcs = 0 AND a.afakod <> 0 AND TRIM(a.pirel) = ''
+    ORDER BY a.afakod LIMIT 1), '');
 END //
 
 DELIMITER ;

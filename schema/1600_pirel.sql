@@ -37,6 +37,114 @@ BEGIN
   END IF;
   RETURN DATE_FORMAT(STR_TO_DATE(v, '%Y%m%d'), '%Y-%m-%d');
 END //
+-- Whether a line supplies goods or a service: a service code (SZJ), a VAT
+-- case that only services have, or an item marked as a service; else goods.
+CREATE OR REPLACE FUNCTION fn_pirel_jelleg(pkodtipus VARCHAR(15), pvtsz VARCHAR(25),
+    peset VARCHAR(30), pszolg CHAR(1)) RETURNS VARCHAR(10)
+  DETERMINISTIC
+BEGIN
+  IF UPPER(TRIM(COALESCE(pkodtipus, ''))) IN ('SZJ', 'TESZOR')
+      OR UPPER(TRIM(COALESCE(peset, ''))) IN ('EUFAD37', 'EUFADE', 'TRAVEL_AGENCY')
+      OR COALESCE(pszolg, 'N') = 'I' THEN
+    RETURN 'SERVICE';
+  END IF;
+  RETURN 'PRODUCT';
+END //
+
+-- Lines reported before a modifying document in its chain: the lines of
+-- the original and of the modifications booked before it (lower index).
+-- Its own lines continue the numbering after these. A modification of an
+-- invoice not in this database counts the earlier ones of the same number.
+CREATE OR REPLACE FUNCTION fn_pirel_sorkezdet(pszla INT) RETURNS INT
+  READS SQL DATA
+BEGIN
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  DECLARE v_eredeti INT DEFAULT 0;
+  DECLARE v_str VARCHAR(50) DEFAULT '';
+  DECLARE v_idx INT DEFAULT 0;
+  DECLARE v_db INT DEFAULT 0;
+  SELECT szlatip, eredeti, eredetistr, modositdb INTO v_tip, v_eredeti, v_str, v_idx
+    FROM szla WHERE szla = pszla;
+  IF v_tip IS NULL OR v_tip NOT IN ('J', 'W', 'X') THEN
+    RETURN 0;
+  END IF;
+  IF v_eredeti > 0 THEN
+    SELECT COUNT(*) INTO v_db FROM szla_sor WHERE szla = v_eredeti;
+    RETURN v_db + (SELECT COUNT(*) FROM szla m JOIN szla_sor l ON (l.szla = m.szla)
+                   WHERE m.eredeti = v_eredeti AND m.konyvelve = 'I'
+                     AND m.szlatip IN ('J', 'W', 'X') AND m.modositdb > 0
+                     AND m.modositdb < v_idx);
+  END IF;
+  RETURN (SELECT COUNT(*) FROM szla m JOIN szla_sor l ON (l.szla = m.szla)
+          WHERE m.eredeti <= 0 AND m.eredetistr = v_str AND m.konyvelve = 'I'
+            AND m.szlatip IN ('J', 'W', 'X') AND m.modositdb > 0 AND m.modositdb < v_idx);
+END //
+
+-- Gives a modifying document being booked its modification index: the
+-- next one among the booked modifications of its original, counted under
+-- the original's row lock (so two workstations never give the same one;
+-- the unique key szla_modositas backs it). Without an original in this
+-- database, the next one of the typed original number, from its own
+-- counter row. Called by the booking with the document's row locked,
+-- before its number is given (lock order: document, original, counter).
+CREATE OR REPLACE PROCEDURE szla_modindex_kiad(IN pszla INT)
+BEGIN
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  DECLARE v_eredeti INT DEFAULT 0;
+  DECLARE v_str VARCHAR(50) DEFAULT '';
+  DECLARE v_zar INT;
+  DECLARE v_idx INT DEFAULT 0;
+  SELECT szlatip, eredeti, TRIM(eredetistr) INTO v_tip, v_eredeti, v_str
+    FROM szla WHERE szla = pszla FOR UPDATE;
+  IF v_tip IN ('J', 'W', 'X') THEN
+    IF v_eredeti > 0 THEN
+      SELECT szla INTO v_zar FROM szla WHERE szla = v_eredeti FOR UPDATE;
+      -- A locking read of the booked modifications only, through their
+      -- unique key: it sees the latest ones and never waits for a draft
+      -- that another booking holds.
+      SELECT COALESCE(MAX(modositdb), 0) + 1 INTO v_idx FROM szla
+        WHERE modositas_egyedi = CONCAT('#', v_eredeti)
+        LOCK IN SHARE MODE;
+    ELSEIF v_str <> '' THEN
+      INSERT INTO szla_modszamlalo (eredetistr, utolso) VALUES (v_str, 1)
+        ON DUPLICATE KEY UPDATE utolso = utolso + 1;
+      SELECT utolso INTO v_idx FROM szla_modszamlalo WHERE eredetistr = v_str FOR UPDATE;
+    ELSEIF fn_kellpirel_tip(v_tip) = 'I' THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'A módosító bizonylaton nincs megadva az eredeti számla száma.';
+    END IF;
+    UPDATE szla SET modositdb = v_idx WHERE szla = pszla;
+  END IF;
+END //
+
+-- A modifying or cancelling copy of an invoice starts from its chain's
+-- current state: after the invoice's own lines (already in tmp_masol_sor)
+-- come the lines of its booked modifications, in their index order and
+-- numbered after those, so the copy negates the whole chain and never
+-- credits more than the chain holds.
+CREATE OR REPLACE PROCEDURE szla_lanc_sorok(IN pszla INT)
+BEGIN
+  DECLARE v_kesz INT DEFAULT 0;
+  DECLARE v_m INT;
+  DECLARE v_max INT DEFAULT 0;
+  DECLARE c CURSOR FOR
+    SELECT szla FROM szla
+    WHERE eredeti = pszla AND konyvelve = 'I' AND szlatip IN ('J', 'W')
+    ORDER BY modositdb, szla;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_kesz = 1;
+  OPEN c;
+  sorok: LOOP
+    FETCH c INTO v_m;
+    IF v_kesz = 1 THEN
+      LEAVE sorok;
+    END IF;
+    SELECT COALESCE(MAX(sor), 0) INTO v_max FROM tmp_masol_sor;
+    INSERT INTO tmp_masol_sor SELECT * FROM szla_sor WHERE szla = v_m;
+    UPDATE tmp_masol_sor SET sor = sor + v_max WHERE szla = v_m;
+  END LOOP;
+  CLOSE c;
+END //
+
 DELIMITER ;
 
 -- The document head: one row per document.
@@ -49,13 +157,12 @@ SELECT s.szla, s.szlatip,
   s.dat_kiadva AS invoiceIssueDate,
   COALESCE(NULLIF(e.szlastr, ''), s.eredetistr) AS originalInvoiceNumber,
   IF(s.elozmenynelkul = 'I', 'I', 'N') AS modifyWithoutMaster,
-  IF(s.eredeti > 0,
-     (SELECT COUNT(*) FROM szla m WHERE m.eredeti = s.eredeti AND m.szla <= s.szla
-        AND m.szlatip IN ('J', 'W', 'X')),
-     GREATEST(s.modositdb, 1)) AS modificationIndex,
+  s.modositdb AS modificationIndex,
+  fn_pirel_sorkezdet(s.szla) AS lineNumberBase,
   LEFT(fn_pirel_szamjegy(s.tadoszam), 8) AS taxpayerId,
   SUBSTRING(fn_pirel_szamjegy(s.tadoszam), 9, 1) AS vatCode,
   SUBSTRING(fn_pirel_szamjegy(s.tadoszam), 10, 2) AS countyCode,
+  UPPER(REGEXP_REPLACE(s.tkozadoszam, '[^0-9A-Za-z]', '')) AS tcommunityVatNumber,
   s.ttulajdonos AS supplierName,
   UPPER(TRIM(t.orszag)) AS countryCode,
   TRIM(s.tirsz) AS postalCode,
@@ -118,11 +225,12 @@ CREATE OR REPLACE VIEW vw_pirel2 AS
 SELECT l.szla, l.sor AS lineNumber,
   IF(l.eloleg = 'I', 'I', 'N') AS advanceIndicator,
   COALESCE(el.szlastr, '') AS advanceOriginalInvoice,
-  el.dat_kiadva AS advancePaymentDate,
+  COALESCE(el.dat_fizetve, el.dat_szallhat, el.dat_kiadva) AS advancePaymentDate,
   IF(el.vat = 'HUF' OR el.vatszorzo <= 0, 1, el.vatszorzo) AS advanceExchangeRate,
   COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
   l.vtsz AS productCodeValue,
   'I' AS lineExpressionIndicator,
+  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel, c.kozv_szolgaltatas) AS lineNatureIndicator,
   TRIM(CONCAT_WS(' ', NULLIF(TRIM(l.cikkszam_nev), ''), NULLIF(TRIM(l.megjegyzes), '')))
     AS lineDescription,
   l.db AS quantity,
@@ -150,17 +258,19 @@ FROM szla_sor1 l
     ON (r.szla = l.szla)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
   LEFT JOIN mert m ON (m.mert = l.mert)
-  LEFT JOIN afakod a ON (a.afakod = l.afakod);
+  LEFT JOIN afakod a ON (a.afakod = l.afakod)
+  LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam);
 
 CREATE OR REPLACE VIEW vw_pirel21 AS
 SELECT l.szla, l.sor AS lineNumber,
   IF(l.eloleg = 'I', 'I', 'N') AS advanceIndicator,
   COALESCE(el.szlastr, '') AS advanceOriginalInvoice,
-  el.dat_kiadva AS advancePaymentDate,
+  COALESCE(el.dat_fizetve, el.dat_szallhat, el.dat_kiadva) AS advancePaymentDate,
   IF(el.vat = 'HUF' OR el.vatszorzo <= 0, 1, el.vatszorzo) AS advanceExchangeRate,
   COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
   l.vtsz AS productCodeValue,
   'I' AS lineExpressionIndicator,
+  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel, c.kozv_szolgaltatas) AS lineNatureIndicator,
   TRIM(CONCAT_WS(' ', NULLIF(TRIM(l.cikkszam_nev), ''), NULLIF(TRIM(l.megjegyzes), '')))
     AS lineDescription,
   l.db AS quantity,
@@ -188,7 +298,8 @@ FROM szla_sor l
     ON (r.szla = l.szla)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
   LEFT JOIN mert m ON (m.mert = l.mert)
-  LEFT JOIN afakod a ON (a.afakod = l.afakod);
+  LEFT JOIN afakod a ON (a.afakod = l.afakod)
+  LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam);
 
 -- One row per VAT code of a document: the sums of its lines.
 CREATE OR REPLACE VIEW vw_pirel3 AS
@@ -228,6 +339,14 @@ SELECT szla, SUM(lineNetAmount) AS invoiceNetAmount, SUM(lineNetAmountHUF) AS in
   SUM(lineGrossAmountNormalHUF) AS invoiceGrossAmountHUF
 FROM vw_pirel21 GROUP BY szla;
 
+-- Booked documents that must be reported and whose report never reached the
+-- service or whose answer was lost: the status poll and the report command
+-- (re)send them, each through the claim below.
+CREATE OR REPLACE VIEW vw_pirelkuldendo AS
+SELECT szla, nav1 FROM szla
+WHERE nav1 IN ('', 'KULDES') AND konyvelve = 'I' AND kellpirel = 'I'
+  AND szlatip IN ('S', 'E', 'J', 'W', 'X');
+
 -- Reports accepted by the service whose processing has not ended yet.
 CREATE OR REPLACE VIEW vw_pirelstatusz AS
 SELECT szla, trid FROM szla
@@ -258,6 +377,27 @@ BEGIN
   RETURN (SELECT COUNT(*) FROM szla
           WHERE kellpirel = 'I' AND nav1 <> 'OK' AND konyvelve = 'I'
             AND szlatip IN ('S', 'E', 'J', 'W', 'X'));
+END //
+
+-- 'I' when a modifying draft would take an item of its chain (the original
+-- and its booked modifications) below zero in value: it credits more than
+-- the invoice still holds. Advance deductions are negative by nature and
+-- left out.
+CREATE OR REPLACE FUNCTION fn_pirel_lanc_alatt(pszla INT, peredeti INT) RETURNS CHAR(1)
+  READS SQL DATA
+BEGIN
+  RETURN IF(EXISTS (
+    SELECT 1 FROM (
+      SELECT l.cikkszam, l.db * l.netto AS ertek FROM szla_sor l
+        WHERE l.eloleg <> 'I'
+          AND (l.szla = peredeti
+               OR l.szla IN (SELECT m.szla FROM szla m
+                             WHERE m.eredeti = peredeti AND m.konyvelve = 'I'
+                               AND m.szlatip IN ('J', 'W')))
+      UNION ALL
+      SELECT l.cikkszam, l.db * l.netto FROM szla_sor1 l
+        WHERE l.szla = pszla AND l.eloleg <> 'I') x
+    GROUP BY x.cikkszam HAVING SUM(x.ertek) < -0.005), 'I', 'N');
 END //
 
 -- The pre-send check of a draft: one row, the first failing code of table
@@ -329,13 +469,108 @@ BEGIN
   ELSEIF (SELECT COUNT(*) FROM szla_sor1 l LEFT JOIN afakod a ON (a.afakod = l.afakod)
           WHERE l.szla = pszla AND (a.afakod IS NULL OR a.afakod = 0)) > 0 THEN
     SET v_kod = 13;
+  -- A cancelling document repeats the lines of the booked original, whose
+  -- VAT codes it cannot change; every other document must name the case
+  -- of each 0 % line.
+  ELSEIF v_tip <> 'W' AND fn_afakod_esetnelkul(pszla) <> '' THEN
+    SET v_kod = 29;
   ELSEIF (SELECT COUNT(*) FROM szla_sor1 WHERE szla = pszla AND TRIM(cikkszam_nev) = '') > 0 THEN
     SET v_kod = 24;
   ELSEIF (SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = pszla) > 0 THEN
     SET v_kod = 25;
+  ELSEIF v_tip IN ('J', 'W') AND v_eredeti > 0 AND fn_pirel_lanc_alatt(pszla, v_eredeti) = 'I' THEN
+    SET v_kod = 28;
   END IF;
+  -- Code 29 names the VAT code in its text.
   SELECT v_kod AS pirelhiba,
-    COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = v_kod), '') AS pirelhiba_nev;
+    REPLACE(COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = v_kod), ''), '%1',
+            IF(v_kod = 29, fn_afakod_esetnelkul(pszla), '%1')) AS pirelhiba_nev;
+END //
+
+DELIMITER ;
+
+DELIMITER //
+
+-- This connection as a claim records it: server and connection id.
+CREATE OR REPLACE FUNCTION fn_pirel_kapcsolat() RETURNS VARCHAR(100)
+  NOT DETERMINISTIC NO SQL
+BEGIN
+  RETURN CONCAT(@@hostname, ':', @@port, '#', CONNECTION_ID());
+END //
+
+-- Whether a claim's holder is gone: its lease (plejarat seconds since it
+-- last acted) ran out, or it held a connection of this server that is
+-- closed now. A holder on another server is judged by the lease alone.
+CREATE OR REPLACE FUNCTION fn_pirel_foglalo_halott(pkapcsolat VARCHAR(100), pido DATETIME,
+    plejarat INT) RETURNS CHAR(1)
+  NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  IF pido < NOW() - INTERVAL plejarat SECOND THEN
+    RETURN 'I';
+  END IF;
+  IF SUBSTRING_INDEX(pkapcsolat, '#', 1) = SUBSTRING_INDEX(fn_pirel_kapcsolat(), '#', 1)
+      AND NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST
+                      WHERE ID = CAST(SUBSTRING_INDEX(pkapcsolat, '#', -1) AS UNSIGNED)) THEN
+    RETURN 'I';
+  END IF;
+  RETURN 'N';
+END //
+
+-- Claims a document for reporting, in a transaction of its own, when its
+-- report state (nav1) is still the one the caller read. One row,
+-- foglalas: 1 claimed; 2 the claim of a workstation that is gone was taken
+-- over (the caller must learn from the service what it holds before it
+-- sends anything); 0 not claimed (another live claim, or the state moved
+-- on): the caller sends nothing.
+CREATE OR REPLACE PROCEDURE sp_pirel_foglal(IN pszla INT, IN pjel VARCHAR(64),
+    IN pnav1 VARCHAR(15), IN plejarat INT)
+BEGIN
+  DECLARE v_nav1 VARCHAR(15) DEFAULT NULL;
+  DECLARE v_jel VARCHAR(64) DEFAULT NULL;
+  DECLARE v_kapcsolat VARCHAR(100) DEFAULT '';
+  DECLARE v_ido DATETIME DEFAULT NULL;
+  DECLARE v_eredmeny INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_jel = v_jel;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  START TRANSACTION;
+  SELECT nav1 INTO v_nav1 FROM szla WHERE szla = pszla FOR UPDATE;
+  SELECT jel, kapcsolat, ido INTO v_jel, v_kapcsolat, v_ido
+    FROM pirel_foglalas WHERE szla = pszla FOR UPDATE;
+  IF v_nav1 IS NULL OR v_nav1 <> pnav1 THEN
+    SET v_eredmeny = 0;
+  ELSEIF v_jel IS NULL THEN
+    INSERT INTO pirel_foglalas (szla, jel, kapcsolat, ido)
+      VALUES (pszla, pjel, fn_pirel_kapcsolat(), NOW());
+    SET v_eredmeny = IF(ROW_COUNT() = 1, 1, 0);
+  ELSEIF fn_pirel_foglalo_halott(v_kapcsolat, v_ido, plejarat) = 'I' THEN
+    UPDATE pirel_foglalas SET jel = pjel, kapcsolat = fn_pirel_kapcsolat(), ido = NOW()
+      WHERE szla = pszla AND jel = v_jel;
+    SET v_eredmeny = IF(ROW_COUNT() = 1, 2, 0);
+  END IF;
+  COMMIT;
+  SELECT v_eredmeny AS foglalas;
+END //
+
+-- Right before the request leaves: the claim must still be the caller's;
+-- then the document is marked sent-without-answer ("KULDES"; an accepted
+-- report keeps "OK") and the claim's lease renewed. One row, kuldheto: 1
+-- when the caller may send, 0 when its claim was taken over.
+CREATE OR REPLACE PROCEDURE sp_pirel_kuldes(IN pszla INT, IN pjel VARCHAR(64))
+BEGIN
+  DECLARE v_jel VARCHAR(64) DEFAULT NULL;
+  DECLARE v_eredmeny INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_jel = NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  START TRANSACTION;
+  SELECT jel INTO v_jel FROM pirel_foglalas WHERE szla = pszla FOR UPDATE;
+  IF v_jel = pjel THEN
+    UPDATE szla SET nav1 = IF(nav1 = 'OK', nav1, 'KULDES'), pirelido = NOW()
+      WHERE szla = pszla;
+    UPDATE pirel_foglalas SET ido = NOW() WHERE szla = pszla;
+    SET v_eredmeny = 1;
+  END IF;
+  COMMIT;
+  SELECT v_eredmeny AS kuldheto;
 END //
 
 DELIMITER ;

@@ -44,8 +44,24 @@ pennar_build() {
   cmake --build "$dir" -j "$(nproc)" --target "$target"
 }
 
-# pennar_db_start DIR: starts a private MariaDB whose files live in DIR
-# (data, socket, log), on a Unix socket and a free loopback port. Sets
+# pennar_server_tool NAME: the path of a MariaDB server program. Debian puts
+# mariadbd in /usr/sbin, which is not on an ordinary user's PATH.
+pennar_server_tool() {
+  local name=$1 p
+  for p in "$(command -v "$name" 2>/dev/null || true)" "/usr/sbin/$name" "/usr/bin/$name" \
+           "/usr/local/sbin/$name" "/usr/local/bin/$name"; do
+    if [ -n "$p" ] && [ -x "$p" ]; then
+      echo "$p"
+      return 0
+    fi
+  done
+  echo "A(z) $name program nem található; telepítse a mariadb-server csomagot." >&2
+  return 1
+}
+
+# pennar_db_start DIR: starts a throw-away MariaDB for the tests whose files
+# live in DIR (data, socket, log), on a Unix socket and a free loopback port,
+# root without password, tuned for speed rather than durability. Sets
 # PENNAR_DB_SOCKET and PENNAR_DB_PORT. Does nothing when it already runs.
 pennar_db_start() {
   local dir=$1
@@ -59,8 +75,11 @@ pennar_db_start() {
     return 0
   fi
   local user; user=$(id -un)
+  local mariadbd installdb
+  mariadbd=$(pennar_server_tool mariadbd) || return 1
+  installdb=$(pennar_server_tool mariadb-install-db) || return 1
   if [ ! -d "$dir/data/mysql" ]; then
-    mariadb-install-db --no-defaults --auth-root-authentication-method=normal \
+    "$installdb" --no-defaults --auth-root-authentication-method=normal \
       --datadir="$dir/data" --user="$user" --skip-test-db >"$dir/install.log" 2>&1 ||
       { cat "$dir/install.log" >&2; return 1; }
   fi
@@ -68,7 +87,7 @@ pennar_db_start() {
   while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
   echo "$port" >"$dir/port"
   rm -f "$PENNAR_DB_SOCKET"
-  mariadbd --no-defaults --user="$user" --datadir="$dir/data" \
+  "$mariadbd" --no-defaults --user="$user" --datadir="$dir/data" \
     --socket="$PENNAR_DB_SOCKET" --port="$port" --bind-address=127.0.0.1 \
     --pid-file="$dir/mysqld.pid" --log-error="$dir/mysqld.err" --tmpdir="$dir/tmp" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
@@ -102,4 +121,255 @@ pennar_db_stop() {
     sleep 0.1
   done
   kill -9 "$pid" 2>/dev/null || true
+}
+
+# ---- the private database of scripts/run ----
+#
+# DIR (normally ~/.local/share/pennar/db) holds, all of it readable by the
+# owner only (folders 0700, files 0600):
+#   data/          the server's data and its binary log (binlog.*)
+#   run/           the socket and the pid file: the only way in
+#   tmp/           the server's temporary files
+#   mysqld.err     the server's log
+#   program-jelszo the generated password of the program's account
+# The server flushes every commit to disk (redo log and binary log),
+# writes pages through the doublewrite buffer, and listens on no network
+# port unless PENNAR_DB_LISTEN=ADDRESS:PORT asks for a shared server. The
+# owner of the files administers it as a MariaDB user of the same name, and
+# root as root, both only through the socket (unix_socket authentication);
+# the program logs in as PENNAR_PROGRAM_USER with the generated password.
+
+PENNAR_PROGRAM_USER=pennar_program
+PENNAR_PRIVATE_DB=pennar
+
+# The client as the administrator (the owner of the files) of DIR's server.
+pennar_private_admin() {
+  local dir=$1; shift
+  mariadb --no-defaults --socket="$dir/run/mysqld.sock" -u "$(id -un)" "$@"
+}
+
+# True when DIR's server answers its administrator.
+pennar_private_up() {
+  [ -S "$1/run/mysqld.sock" ] && pennar_private_admin "$1" -e 'SELECT 1' >/dev/null 2>&1
+}
+
+# Stops the server whose pid file is FILE; waits up to 20 s, then kills it.
+pennar_pidfile_stop() {
+  local file=$1 pid i
+  [ -f "$file" ] || return 0
+  pid=$(cat "$file" 2>/dev/null) || return 0
+  [[ $pid =~ ^[0-9]+$ ]] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for i in $(seq 1 200); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
+# The server's network options: none, or PENNAR_DB_LISTEN=ADDRESS:PORT.
+pennar_private_net_args() {
+  local listen=${PENNAR_DB_LISTEN:-}
+  if [ -z "$listen" ]; then
+    echo "--skip-networking"
+    return 0
+  fi
+  local addr=${listen%:*} port=${listen##*:}
+  if [ "$addr" = "$listen" ] || ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] ||
+     [ "$port" -gt 65535 ] || ! [[ $addr =~ ^[A-Za-z0-9.:_-]+$ ]]; then
+    echo "Érvénytelen PENNAR_DB_LISTEN érték: $listen (helyesen CÍM:PORT, pl. 192.168.1.10:3306)" >&2
+    return 1
+  fi
+  echo "--bind-address=$addr --port=$port"
+}
+
+# Makes every file of DIR readable by the owner only.
+pennar_private_modes() {
+  local dir=$1
+  find "$dir" -type d -exec chmod 700 {} +
+  find "$dir" -type f -exec chmod 600 {} +
+}
+
+# A database made by the earlier run command (TCP port, socket 0777 in DIR,
+# root without password) is taken over with its data: its server was
+# stopped and the new one runs on the same data; here root and the owner
+# get socket authentication, the other root and anonymous accounts go.
+pennar_private_takeover() {
+  local dir=$1 admin; admin=$(id -un)
+  local client=(mariadb --no-defaults --socket="$dir/run/mysqld.sock")
+  # Until the owner's account exists the old root logs in without password.
+  if pennar_private_admin "$dir" -e 'SELECT 1' >/dev/null 2>&1; then
+    client+=(-u "$admin")
+  else
+    client+=(-uroot)
+  fi
+  local drops
+  drops=$("${client[@]}" -N -e "SELECT CONCAT('DROP USER ', QUOTE(User), '@', QUOTE(Host), ';')
+    FROM mysql.global_priv WHERE (User = 'root' AND Host <> 'localhost') OR User = ''") ||
+    return 1
+  "${client[@]}" <<<"SET SESSION sql_log_bin = 0;
+CREATE USER IF NOT EXISTS '$admin'@'localhost' IDENTIFIED VIA unix_socket;
+ALTER USER '$admin'@'localhost' IDENTIFIED VIA unix_socket;
+GRANT ALL PRIVILEGES ON *.* TO '$admin'@'localhost' WITH GRANT OPTION;
+$drops
+ALTER USER 'root'@'localhost' IDENTIFIED VIA unix_socket;" || return 1
+  rm -f "$dir/port" "$dir/mysqld.sock" "$dir/mysqld.pid"
+  pennar_private_modes "$dir"
+}
+
+# The program's account, with the password of DIR's password file (made on
+# first use); with PENNAR_DB_LISTEN also for the other workstations, else
+# for this machine only. scripts/program-account, where the schema has it,
+# gives the account its role; otherwise it gets the data of the database
+# and no right to change its structure. Passwords stay out of the binary
+# log, which would keep them in clear.
+pennar_private_account() {
+  local dir=$1 pwfile="$1/program-jelszo" pw="" admin; admin=$(id -un)
+  [ -s "$pwfile" ] && pw=$(cat "$pwfile")
+  if [ -z "$pw" ]; then
+    pw=$(head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 32)
+    [ ${#pw} -ge 24 ] || { echo "Nem sikerült jelszót készíteni." >&2; return 1; }
+    printf '%s\n' "$pw" >"$pwfile.new"
+    chmod 600 "$pwfile.new"
+    mv -f "$pwfile.new" "$pwfile"
+  fi
+  if ! [[ $pw =~ ^[A-Za-z0-9]{24,}$ ]]; then
+    echo "A program jelszava ($pwfile) nem a generált alakú; törölje, és új készül." >&2
+    return 1
+  fi
+  local hosts=(localhost) host
+  [ -n "${PENNAR_DB_LISTEN:-}" ] && hosts+=('%')
+  local grant="SELECT, INSERT, UPDATE, DELETE, EXECUTE, CREATE TEMPORARY TABLES, LOCK TABLES, SHOW VIEW"
+  for host in "${hosts[@]}"; do
+    if [ -x "$PENNAR_ROOT/scripts/program-account" ]; then
+      PENNAR_PROGRAM_PASSWORD=$pw PENNAR_PROGRAM_HOST=$host PENNAR_DB_USER=$admin \
+        PENNAR_DB_PASSWORD='' PENNAR_DB_SOCKET="$dir/run/mysqld.sock" \
+        "$PENNAR_ROOT/scripts/program-account" "$PENNAR_PRIVATE_DB" "$PENNAR_PROGRAM_USER" ||
+        return 1
+    else
+      pennar_private_admin "$dir" <<<"SET SESSION sql_log_bin = 0;
+CREATE USER IF NOT EXISTS '$PENNAR_PROGRAM_USER'@'$host' IDENTIFIED BY '$pw';
+ALTER USER '$PENNAR_PROGRAM_USER'@'$host' IDENTIFIED BY '$pw';
+GRANT $grant ON \`$PENNAR_PRIVATE_DB\`.* TO '$PENNAR_PROGRAM_USER'@'$host';" || return 1
+    fi
+  done
+  if [ -z "${PENNAR_DB_LISTEN:-}" ]; then
+    pennar_private_admin "$dir" <<<"SET SESSION sql_log_bin = 0;
+DROP USER IF EXISTS '$PENNAR_PROGRAM_USER'@'%';" || return 1
+  fi
+  PENNAR_DB_PASSWORD_FILE=$pwfile
+  export PENNAR_DB_PASSWORD_FILE
+}
+
+# pennar_private_db_start DIR: starts DIR's server (making it on first use,
+# taking over an older one). Sets PENNAR_DB_SOCKET. Leaves a running one as
+# it is.
+pennar_private_db_start() {
+  local dir=$1 admin; admin=$(id -un)
+  if ! [[ $admin =~ ^[A-Za-z0-9._-]+$ ]] || [ "$admin" = "$PENNAR_PROGRAM_USER" ]; then
+    echo "A(z) \"$admin\" felhasználó nem lehet a privát adatbázis gazdája." >&2
+    return 1
+  fi
+  umask 077
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  chmod 700 "$dir"
+  mkdir -p "$dir/run" "$dir/tmp"
+  chmod 700 "$dir/run" "$dir/tmp"
+  local sock="$dir/run/mysqld.sock"
+  if [ ${#sock} -gt 100 ]; then
+    echo "Az adatbázis mappájának útvonala túl hosszú egy sockethez: $dir" >&2
+    return 1
+  fi
+  # An older server of this folder (it ran with a TCP port) is stopped first.
+  [ -f "$dir/port" ] && pennar_pidfile_stop "$dir/mysqld.pid"
+  local net
+  net=$(pennar_private_net_args) || return 1
+  if ! pennar_private_up "$dir"; then
+    local mariadbd installdb
+    mariadbd=$(pennar_server_tool mariadbd) || return 1
+    installdb=$(pennar_server_tool mariadb-install-db) || return 1
+    if [ ! -d "$dir/data/mysql" ]; then
+      UMASK=0600 UMASK_DIR=0700 "$installdb" --no-defaults --datadir="$dir/data" \
+        --user="$admin" --auth-root-authentication-method=socket \
+        --auth-root-socket-user="$admin" --skip-test-db >"$dir/install.log" 2>&1 ||
+        { cat "$dir/install.log" >&2; return 1; }
+    fi
+    rm -f "$sock"
+    # shellcheck disable=SC2086  # net holds separate options
+    UMASK=0600 UMASK_DIR=0700 "$mariadbd" --no-defaults --user="$admin" \
+      --datadir="$dir/data" --socket="$sock" $net \
+      --pid-file="$dir/run/mysqld.pid" --log-error="$dir/mysqld.err" --tmpdir="$dir/tmp" \
+      --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
+      --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
+      --innodb-buffer-pool-size=512M --innodb-flush-log-at-trx-commit=1 \
+      --innodb-doublewrite=1 --log-bin="$dir/data/binlog" --sync-binlog=1 \
+      --binlog-expire-logs-seconds=2592000 --server-id=1 --max-connections=500 \
+      --log-bin-trust-function-creators=1 >/dev/null 2>&1 &
+    local server=$! i
+    for i in $(seq 1 600); do
+      kill -0 "$server" 2>/dev/null || break
+      [ -S "$sock" ] && mariadb --no-defaults --socket="$sock" -u "$admin" -e 'SELECT 1' \
+        >/dev/null 2>&1 && break
+      # An older database answers its root without password until taken over.
+      [ -f "$dir/port" ] && [ -S "$sock" ] &&
+        mariadb --no-defaults --socket="$sock" -uroot -e 'SELECT 1' >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    if ! [ -S "$sock" ]; then
+      echo "A MariaDB szerver nem indult el:" >&2
+      tail -20 "$dir/mysqld.err" >&2
+      return 1
+    fi
+  fi
+  if [ -f "$dir/port" ]; then
+    echo "A korábbi adatbázis átállítása (csak socket, tartós írás, saját fiók)..."
+    pennar_private_takeover "$dir" || return 1
+  fi
+  if ! pennar_private_up "$dir"; then
+    echo "A MariaDB szerver nem fogadja a(z) $admin felhasználót:" >&2
+    tail -20 "$dir/mysqld.err" >&2
+    return 1
+  fi
+  PENNAR_DB_SOCKET=$sock
+  export PENNAR_DB_SOCKET
+}
+
+# pennar_private_db_prepare DIR: starts DIR's server, brings its database
+# to the current schema (installed with the demo data on first use, else
+# upgraded) and sets up the program's account. Sets PENNAR_DB_SOCKET and
+# PENNAR_DB_PASSWORD_FILE.
+pennar_private_db_prepare() {
+  local dir=$1
+  pennar_private_db_start "$dir" || return 1
+  dir=$(cd "$dir" && pwd)
+  local admin; admin=$(id -un)
+  # The mark stays while the first install runs: an install cut short
+  # starts over at the next start.
+  local mark="$dir/telepites-folyamatban"
+  if [ -f "$mark" ] ||
+     ! pennar_private_admin "$dir" -e "USE \`$PENNAR_PRIVATE_DB\`" >/dev/null 2>&1; then
+    echo "Az adatbázis első telepítése bemutató adatokkal..."
+    : >"$mark"
+    # Since it starts over, its thousands of statements need not wait for
+    # the disk one by one.
+    pennar_private_admin "$dir" -e 'SET GLOBAL innodb_flush_log_at_trx_commit = 2;
+      SET GLOBAL sync_binlog = 0;' || return 1
+    local rc=0
+    PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' \
+      "$PENNAR_ROOT/scripts/install-schema" "$PENNAR_PRIVATE_DB" --demo || rc=$?
+    pennar_private_admin "$dir" -e 'SET GLOBAL innodb_flush_log_at_trx_commit = 1;
+      SET GLOBAL sync_binlog = 1; FLUSH ENGINE LOGS; FLUSH BINARY LOGS;' || return 1
+    [ $rc -eq 0 ] || return $rc
+    rm -f "$mark"
+  elif [ -x "$PENNAR_ROOT/scripts/upgrade-schema" ]; then
+    PENNAR_DB_USER=$admin PENNAR_DB_PASSWORD='' \
+      "$PENNAR_ROOT/scripts/upgrade-schema" "$PENNAR_PRIVATE_DB" || return 1
+  fi
+  pennar_private_account "$dir"
+}
+
+# pennar_private_db_stop DIR
+pennar_private_db_stop() {
+  pennar_pidfile_stop "$1/run/mysqld.pid"
 }

@@ -4,13 +4,14 @@
 
 UPDATE tulajdonos SET tulajdonos = 'Példa Kereskedelmi Kft.', telefon = '+36 1 234 5678',
   mobil = '+36 30 123 4567', emil = 'iroda@peldakft.hu', irsz = '1134', varos = 'Budapest',
-  cim = 'Váci út', kozterulet = 'út', hazszam = '45.', epulet = 'B', szint = '2', ajto = '7',
+  cim = 'Váci', kozterulet = 'út', hazszam = '45.', epulet = 'B', szint = '2', ajto = '7',
   ugyvez = 'Kovács Péter', adoszam = '12345676-2-41', kozadoszam = 'HU12345676',
   vallig = 'Cg. 01-09-123456', vallignev = 'Fővárosi Törvényszék Cégbírósága',
   bankszamlaszam = '11700024-20112233-00000000', orszag = 'HU';
 
 UPDATE beallit SET alapvaros = 'Budapest', vanfa = 'I', vanszlacikkszam = 'I', vansuly = 'I',
-  szalldijcikk = 'SZALLITAS', kedvcikk = 'KEDVEZMENY', faszoveg = 'Fordított adózás - Áfa tv. 142. §';
+  szalldijcikk = 'SZALLITAS', kedvcikk = 'KEDVEZMENY', faszoveg = 'Fordított adózás - Áfa tv. 142. §',
+  pirelteszt = 'I', curlindit = 'https://api-test.onlineszamla.nav.gov.hu/invoiceService/v3/%SERVICE%';
 
 UPDATE vat SET bankszamlaszam = '11700024-20112233-00000001', iban = 'HU42117000242011223300000001',
   swift = 'OTPVHUHB' WHERE vat = 'EUR';
@@ -353,4 +354,4 @@ VALUES (1, 8, 'SZERVIZ-ORA', 12000, 6, DATE_FORMAT(CURDATE() + INTERVAL 1 MONTH,
   'Rendszergazdai átalány', 'Havi átalánydíj', 1, 2160);
 
 INSERT INTO uzenet (szoveg, csakegyszer) VALUES
-('Üdvözöljük! Ez egy bemutató adatbázis: a cégadatokat a Tulajdonos ablakban írhatja át.', 'I');
+('Üdvözöljük! Ez egy bemutató adatbázis: a törzsadatokat a Törzsadattárak menüben, a felhasználókat és a telephelyeket a Rendszer menüben tekintheti át és bővítheti.', 'I');

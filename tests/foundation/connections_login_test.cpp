@@ -259,7 +259,8 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     // A login name the table refuses (taken, or empty) keeps the dialog open.
     ed.edKod()->setText("rendszergazda");
     EXPECT_FALSE(ed.ment());
-    EXPECT_EQ(sink.lastText(), "Hiányos adat megadás");
+    EXPECT_EQ(sink.lastText(), "A(z) „Felhasználó kódja” mezőben megadott érték (rendszergazda) "
+                               "már létezik, adjon meg másikat!");
     ed.edKod()->setText("");
     EXPECT_FALSE(ed.ment());
     EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM felhasznalo", 0), 2);

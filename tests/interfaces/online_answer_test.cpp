@@ -53,8 +53,9 @@ TEST(OnlineAnswer, StatusKeptForAStatusAnswer) {
         {"critical", Result("ABORTED", Technical("CRITICAL", "X")), "CRITICAL"},
         {"business error", Result("ABORTED", Business("WARN", "W") + Business("ERROR", "B")),
          "ERROR"},
+        // Only the invoice held under the number tells whether it is this one.
         {"number already stored", Result("ABORTED", Business("ERROR", "INVOICE_NUMBER_NOT_UNIQUE")),
-         "DONE"},
+         "ERROR"},
         // The first processing result decides, as the service lists one per invoice.
         {"first result", Result("DONE", "") + Result("ABORTED", Technical("ERROR", "X")), "DONE"},
         {"no result", "", ""},
@@ -148,7 +149,7 @@ TEST(OnlineAnswer, TaxpayerSeatIsTheHeadquarters) {
 // what the service refuses.
 TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
     const QString dir = NavSchemasDir();
-    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
+    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found in interfaces/schemas";
     NavDouble nav;
     nav.addUser({"pennarteszt1", "jelszo12", "ab-cd12-3456789ef0gh1ABCDEFGHIJK", "abcdef0123456789",
                  "12345678"});

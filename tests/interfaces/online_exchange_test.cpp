@@ -152,8 +152,8 @@ TEST_F(OnlineExchangeTest, StatusKeptInTheDocumentPerOutcome) {
         // Accepted with a warning is done, not "WARN" polled for ever.
         {NavDouble::Outcome::DoneWithWarning, "DONE"},
         {NavDouble::Outcome::Aborted, "ERROR"},
-        // The number is already stored: the invoice is there.
-        {NavDouble::Outcome::NumberNotUnique, "DONE"},
+        // A number already stored is decided by the invoice held under it
+        // (mainroad_online_nav_test).
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nav2);

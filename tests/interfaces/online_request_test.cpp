@@ -101,7 +101,7 @@ TEST(OnlineRequest, WorkedExampleOfTheServiceDocumentation) {
 
 TEST(OnlineRequest, SignaturesOfThePublishedSamples) {
     const QString dir = NavSchemasDir();
-    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
+    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found in interfaces/schemas";
     const QString signKey = "ac-ac3a-7f661bff7d342N43CYX4U9FG";
     const QStringList samples = {"tokenExchange.xml", "queryTaxpayer.xml",
                                  "queryTransactionStatus.xml", "queryTransactionList.xml",
@@ -133,7 +133,7 @@ TEST(OnlineRequest, SignaturesOfThePublishedSamples) {
 
 TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
     const QString dir = NavSchemasDir();
-    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found; set PENNAR_SCHEMAS_DIR";
+    ASSERT_FALSE(dir.isEmpty()) << "published schemas not found in interfaces/schemas";
     const QString xsd = dir + "/invoiceApi.xsd";
     const PirelBeallitas b = Credentials();
     const PirelKozos k = Example();
@@ -147,6 +147,8 @@ TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
                                            "CREATE", "QWJjZDEyMzQ=")},
         {"status", PirelStatuszKeres(b, k, "4ABCDEFGH12345")},
         {"taxpayer", PirelAdoszamKeres(b, k, "87654321")},
+        {"own invoice", PirelSzlaAdatKeres(b, k, "SA-2026/000001", false)},
+        {"incoming invoice", PirelSzlaAdatKeres(b, k, "B-17", true, "11111111-2-41")},
         {"list",
          PirelTranzakcioListaKeres(b, k, 1, QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC),
                                    QDateTime(QDate(2024, 5, 2), QTime(0, 0), Qt::UTC))},
@@ -178,7 +180,7 @@ TEST(OnlineRequest, FillingIsOnePassIgnoringCaseAndEscapes) {
     const QHash<QString, QString> values = {{"LOGIN", "a<b&%TAXNUMBER%"}, {"TAXNUMBER", "1"}};
     EXPECT_EQ(Str(PirelKitolt("<l>%login%</l><t>%TaxNumber%</t><u>%UNKNOWN%</u>", values)),
               "<l>a&lt;b&amp;%TAXNUMBER%</l><t>1</t><u>%UNKNOWN%</u>");
-    EXPECT_TRUE(PirelSablon("queryInvoiceData").isEmpty());
+    EXPECT_TRUE(PirelSablon("queryInvoiceDigest").isEmpty());
     EXPECT_TRUE(PirelSablon("TOKENEXCHANGE").contains("TokenExchangeRequest"));
 }
 

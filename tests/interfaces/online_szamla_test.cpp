@@ -96,7 +96,7 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
              EXPECT_TRUE(SpKonyveles(k));
              return k;
          },
-         {"<exchangeRate>395.500</exchangeRate>", "<lineNetAmount>13.50</lineNetAmount>",
+         {"<exchangeRate>395.500000</exchangeRate>", "<lineNetAmount>13.50</lineNetAmount>",
           "<lineNetAmountHUF>5339.25</lineNetAmountHUF>"}},
         {"domestic reverse charge",
          [&] {

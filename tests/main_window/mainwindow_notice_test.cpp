@@ -4,11 +4,14 @@
 #include "KozosDB.h"
 #include "Main.h"
 #include "MainShared.h"
+#include "Mozgas.h"
 #include "Seged.h"
 #include "SegedUtil.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
 #include "Verzio.h"
+
+#include <QtTest/QTest>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,6 +106,7 @@ TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
     IniWriteStr("Web", "Host", "http://127.0.0.1:9");
     VerzioKovet();
     HirfolyamMutat();
+    ASSERT_TRUE(QTest::qWaitFor([] { return HatterLetoltesek() == 0; }, 30000));
     EXPECT_TRUE(sink.shown.isEmpty());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName().startsWith("frm_"))
@@ -121,8 +125,16 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     EXPECT_TRUE(w.Timer4->isActive());
     w.Timer4->stop();
     SqlExec("INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-1', CURDATE())");
+    // The document editor that the list's edit command opens.
     QVariant edited;
-    RegisterMainCommand("aSzerkeszt", [&] { edited = w.TblSzla->currentKey(); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* editor = qobject_cast<Tfrm_Mozgas*>(QApplication::activeModalWidget())) {
+            edited = editor->szla();
+            editor->reject();
+        }
+    });
+    watch.start(5);
     bool fail = true;
     RegisterMainCommand("SzlaImportFile", [&] {
         if (!fail)

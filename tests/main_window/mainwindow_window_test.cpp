@@ -325,13 +325,14 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
 
 TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     const auto& table = ActionTable();
-    ASSERT_EQ(table.size(), 207u);
+    ASSERT_EQ(table.size(), 208u); // and the salesmen list's command
     EXPECT_STREQ(table.front().name, "aUj");
-    EXPECT_STREQ(table.back().name, "aEPRKimutatas");
+    EXPECT_STREQ(table[206].name, "aEPRKimutatas");
+    EXPECT_STREQ(table.back().name, "aUzletkoto");
     QSet<QString> names;
     for (const TActionDef& a : table)
         names.insert(a.name);
-    EXPECT_EQ(names.size(), 207);
+    EXPECT_EQ(names.size(), 208);
     struct Row {
         const char* name;
         const char* caption;

@@ -183,6 +183,7 @@ const QMap<QString, QString>& Roots() {
         {QStringLiteral("queryTransactionStatus"), QStringLiteral("QueryTransactionStatus")},
         {QStringLiteral("queryTransactionList"), QStringLiteral("QueryTransactionList")},
         {QStringLiteral("queryTaxpayer"), QStringLiteral("QueryTaxpayer")},
+        {QStringLiteral("queryInvoiceData"), QStringLiteral("QueryInvoiceData")},
     };
     return roots;
 }
@@ -192,16 +193,9 @@ const QMap<QString, QString>& Roots() {
 // ---- schema helpers -------------------------------------------------------------
 
 QString NavSchemasDir() {
-    QStringList candidates;
-    candidates << QStringLiteral(PENNAR_SOURCE_DIR "/../shared/online-invoice-schemas");
-    const QString env = qEnvironmentVariable("PENNAR_SCHEMAS_DIR");
-    if (!env.isEmpty())
-        candidates << env;
-    candidates << QStringLiteral(PENNAR_SOURCE_DIR "/../../shared/online-invoice-schemas");
-    for (const QString& c : candidates)
-        if (QFileInfo::exists(c + QStringLiteral("/invoiceApi.xsd")))
-            return QDir::cleanPath(c);
-    return {};
+    const QString dir = QStringLiteral(PENNAR_SOURCE_DIR "/interfaces/schemas");
+    return QFileInfo::exists(dir + QStringLiteral("/invoiceApi.xsd")) ? QDir::cleanPath(dir)
+                                                                      : QString();
 }
 
 QString NavXsdErrors(const QByteArray& xml, const QString& xsdFile) {
@@ -371,6 +365,20 @@ void NavDouble::setCustomAnswer(const QByteArray& body) {
 void NavDouble::setInvoiceDataChecks(bool on) {
     QMutexLocker lock(&mutex_);
     invoiceDataChecks_ = on;
+}
+
+void NavDouble::addHeldInvoice(const QByteArray& invoiceData) {
+    QMutexLocker lock(&mutex_);
+    Transaction tr;
+    tr.id = QStringLiteral("HELD%1").arg(held_.size() + 1);
+    tr.operation = QStringLiteral("CREATE");
+    tr.invoiceData = invoiceData;
+    QList<Node> inv;
+    QString error;
+    if (ParseNodes(invoiceData, inv, error))
+        tr.invoiceNumber = First(inv, QStringLiteral("invoiceNumber"));
+    tr.insDate = QDateTime::currentDateTimeUtc().addDays(-1);
+    held_.append(tr);
 }
 
 void NavDouble::expireTokens() {
@@ -577,9 +585,10 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                                                      schemas + QStringLiteral("/invoiceData.xsd"));
             // A number the supplier already reported (and that was not
             // refused) is a duplicate.
-            for (const Transaction& earlier : transactions_)
+            for (const Transaction& earlier : transactions_ + held_)
                 if (!tr.invoiceNumber.isEmpty() && earlier.invoiceNumber == tr.invoiceNumber &&
                     earlier.schemaErrors.isEmpty() && earlier.outcome != Outcome::Aborted &&
+                    earlier.outcome != Outcome::NumberNotUnique &&
                     tr.operation == QLatin1String("CREATE"))
                     tr.outcome = Outcome::NumberNotUnique;
         }
@@ -627,6 +636,25 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                            : QString()) +
                       QStringLiteral("</processingResult>") + El("originalRequestVersion", "3.0") +
                       QStringLiteral("</processingResults>"));
+        }
+        return ok({});
+    }
+    if (service == QLatin1String("queryInvoiceData")) {
+        // The invoice filed under the number: the first report of it that
+        // the service took (planted ones first, they are older).
+        const QString number = First(req, QStringLiteral("invoiceNumber"));
+        for (const Transaction& tr : held_ + transactions_) {
+            if (tr.invoiceNumber != number || !tr.schemaErrors.isEmpty() ||
+                tr.outcome == Outcome::Aborted || tr.outcome == Outcome::NumberNotUnique ||
+                tr.operation != QLatin1String("CREATE"))
+                continue;
+            return ok(QStringLiteral("<invoiceDataResult>") +
+                      El("invoiceData", QString::fromLatin1(tr.invoiceData.toBase64())) +
+                      QStringLiteral("<auditData>") + El("insdate", Stamp(tr.insDate)) +
+                      El("insCusUser", login) + El("source", "XML") + El("transactionId", tr.id) +
+                      El("index", "1") + El("originalRequestVersion", "3.0") +
+                      QStringLiteral("</auditData>") + El("compressedContentIndicator", "false") +
+                      QStringLiteral("</invoiceDataResult>"));
         }
         return ok({});
     }

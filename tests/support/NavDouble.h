@@ -23,9 +23,8 @@
 #include <memory>
 #include <thread>
 
-// The folder of the published schemas: PENNAR_SOURCE_DIR/../shared/...,
-// else $PENNAR_SCHEMAS_DIR, else the worktree layout two levels up. Empty
-// when none holds invoiceApi.xsd.
+// The folder of the published schemas kept in the tree
+// (interfaces/schemas); empty when it holds no invoiceApi.xsd.
 QString NavSchemasDir();
 // Runs xmllint --noout --schema XSD on the bytes; empty when valid, else
 // xmllint's complaint.
@@ -102,6 +101,10 @@ public:
     // invoice data schema (on by default; a failure ends the transaction
     // ABORTED with a technical error).
     void setInvoiceDataChecks(bool on);
+    // An invoice the service holds already (reported by another program,
+    // say): queryInvoiceData returns it, and an upload of its number is
+    // "not unique". InvoiceData is the invoice data document.
+    void addHeldInvoice(const QByteArray& invoiceData);
     // Makes every issued exchange token expired.
     void expireTokens();
     // Moves the double's clock (for the timestamp window).
@@ -136,6 +139,7 @@ private:
     QMap<QString, Taxpayer> taxpayers_;
     QList<Token> tokens_;
     QList<Transaction> transactions_;
+    QList<Transaction> held_; // planted by addHeldInvoice
     QList<Exchange> exchanges_;
     QMap<QString, QStringList> requestIds_; // per tax number
     Outcome outcome_ = Outcome::Done;

@@ -1,0 +1,215 @@
+// Comparing a document with the invoice the online invoice service holds under its number.
+#include "PirelEgyezes.h"
+
+#include "Digest.h"
+#include "KozosDB.h"
+#include "Pirel.h"
+#include "PirelSzlaXml.h"
+#include "SqlText.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+QString Digits(const QString& s) {
+    QString out;
+    for (const QChar c : s)
+        if (c.isDigit())
+            out += c;
+    return out;
+}
+
+// The text of the first Name element under the first Parent element.
+QString Under(const PirelElem& root, const char* parent, const char* name) {
+    const PirelElem* p = root.find(QLatin1String(parent));
+    return p ? p->value(QLatin1String(name)).trimmed() : QString();
+}
+
+void PirelNavKesz(int szla) {
+    SqlExec(QStringLiteral("UPDATE szla SET nav2 = 'DONE' WHERE szla = %1;").arg(szla));
+    SqlExec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
+                           "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = %1);")
+                .arg(szla));
+}
+
+} // namespace
+
+QString PirelTizedes(const QVariant& value, int decimals, bool trim) {
+    QString s = value.isNull() ? QStringLiteral("0") : value.toString().trimmed();
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float ||
+        s.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        s = QString::number(value.toDouble(), 'f', 12);
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        negative = s.startsWith(QLatin1Char('-'));
+        s.remove(0, 1);
+    }
+    const qsizetype point = s.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? s : s.left(point);
+    QString frac = point < 0 ? QString() : s.mid(point + 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    frac = frac.leftJustified(decimals + 1, QLatin1Char('0'));
+    const bool up = frac.at(decimals) >= QLatin1Char('5');
+    QString digits = whole + frac.left(decimals);
+    if (up) {
+        qsizetype i = digits.size() - 1;
+        while (i >= 0 && digits.at(i) == QLatin1Char('9'))
+            digits[i--] = QLatin1Char('0');
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+    }
+    whole = digits.left(digits.size() - decimals);
+    frac = digits.right(decimals);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (trim) {
+        while (frac.endsWith(QLatin1Char('0')))
+            frac.chop(1);
+    }
+    const bool zero = !whole.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
+                      !frac.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString out = (negative && !zero ? QStringLiteral("-") : QString()) + whole;
+    if (!frac.isEmpty())
+        out += QLatin1Char('.') + frac;
+    return out;
+}
+
+PirelSzlaKivonat PirelKivonatXmlbol(const QByteArray& invoiceXml) {
+    PirelSzlaKivonat k;
+    const PirelValasz doc = PirelValaszElemez(invoiceXml);
+    if (!doc.valid)
+        return k;
+    const PirelElem& r = doc.root;
+    k.number = r.value(QStringLiteral("invoiceNumber")).trimmed();
+    k.issueDate = r.value(QStringLiteral("invoiceIssueDate")).trimmed();
+    k.supplierTax = Under(r, "supplierTaxNumber", "taxpayerId");
+    if (const PirelElem* c = r.find(QStringLiteral("customerInfo"))) {
+        const QString tax = Under(*c, "customerTaxNumber", "taxpayerId");
+        k.customerTax =
+            !tax.isEmpty() ? tax : c->value(QStringLiteral("communityVatNumber")).trimmed();
+    }
+    k.currency = r.value(QStringLiteral("currencyCode")).trimmed();
+    QString gross = r.value(QStringLiteral("invoiceGrossAmount")).trimmed();
+    if (gross.isEmpty())
+        gross = r.value(QStringLiteral("invoiceGrossAmountHUF")).trimmed();
+    k.gross = PirelTizedes(gross, 2);
+    return k;
+}
+
+PirelSzlaKivonat PirelKivonatSzlabol(int szla) {
+    PirelSzlaKivonat k;
+    PirelSzlaAdat adat;
+    if (!PirelSzlaAdatBetolt(szla,
+                             SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE "
+                                                   "szla = %1;")
+                                        .arg(szla),
+                                    QString()) == QLatin1String("I"),
+                             adat))
+        return k;
+    const QSqlRecord& h = adat.head;
+    auto str = [&h](const char* name) { return h.value(QLatin1String(name)).toString().trimmed(); };
+    k.number = str("invoiceNumber");
+    k.issueDate = h.value(QStringLiteral("invoiceIssueDate")).toDate().toString(Qt::ISODate);
+    k.supplierTax = str("taxpayerId");
+    const QString status = str("customerVatStatus");
+    if (status == QLatin1String("DOMESTIC"))
+        k.customerTax = str("vvatCode") == QLatin1String("4") && !str("vtaxpayerId2").isEmpty()
+                            ? str("vtaxpayerId2")
+                            : str("vtaxpayerId");
+    else if (status == QLatin1String("OTHER") && str("unios") == QLatin1String("I"))
+        k.customerTax = str("communityVatNumber");
+    k.currency = str("currencyCode");
+    k.gross = PirelTizedes(adat.totals.value(QStringLiteral("invoiceGrossAmount")), 2);
+    return k;
+}
+
+QStringList PirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat& nav) {
+    struct Field {
+        const char* name;
+        QString ours;
+        QString theirs;
+    };
+    const Field fields[] = {
+        {"számlaszám", sajat.number, nav.number},
+        {"kiállítás dátuma", sajat.issueDate, nav.issueDate},
+        {"eladó adószáma", Digits(sajat.supplierTax).left(8), Digits(nav.supplierTax).left(8)},
+        {"vevő adószáma", sajat.customerTax.toUpper(), nav.customerTax.toUpper()},
+        {"pénznem", sajat.currency, nav.currency},
+        {"bruttó összeg", sajat.gross, nav.gross},
+    };
+    QStringList out;
+    for (const Field& f : fields)
+        if (f.ours != f.theirs)
+            out << QStringLiteral("%1: a bizonylaton \"%2\", a NAV-nál \"%3\"")
+                       .arg(QString::fromUtf8(f.name), f.ours, f.theirs);
+    return out;
+}
+
+PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& leiras,
+                                    QString* transactionId) {
+    const PirelSzlaKivonat sajat = PirelKivonatSzlabol(szla);
+    PirelEredmeny e;
+    QString reply;
+    const bool ok =
+        PirelKuld(b, PirelSzamlaAdat, szla, QString::fromLatin1(PirelService::QueryInvoiceData),
+                  PirelSzlaAdatKeres(b, PirelKozosMost(), sajat.number, false), reply, &e);
+    if (!ok) {
+        leiras = e.answered && e.valasz.valid && !e.valasz.errorCode.isEmpty()
+                     ? e.valasz.errorCode + QStringLiteral(": ") + e.valasz.message
+                     : reply;
+        if (leiras.isEmpty())
+            leiras = PirelNincsValaszUzenet(szla);
+        return PirelTartja::Ismeretlen;
+    }
+    const PirelElem* result = e.valasz.root.find(QStringLiteral("invoiceDataResult"));
+    if (!result)
+        return PirelTartja::Nincs;
+    if (result->value(QStringLiteral("compressedContentIndicator")).trimmed() ==
+        QLatin1String("true")) {
+        leiras = QStringLiteral("A NAV tömörítve tárolja a számot viselő számlát, az egyezés nem "
+                                "ellenőrizhető.");
+        return PirelTartja::Mas;
+    }
+    QByteArray data;
+    if (!Base64DecodeBytes(result->value(QStringLiteral("invoiceData")).trimmed(), data)) {
+        leiras = QStringLiteral("A NAV válaszában a számla adatai nem olvashatók.");
+        return PirelTartja::Mas;
+    }
+    const QStringList diff = PirelElteresek(sajat, PirelKivonatXmlbol(data));
+    if (diff.isEmpty()) {
+        if (transactionId)
+            *transactionId = Under(*result, "auditData", "transactionId");
+        return PirelTartja::Azonos;
+    }
+    leiras = diff.join(QStringLiteral("\r\n"));
+    return PirelTartja::Mas;
+}
+
+bool PirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, const QString& text,
+                        QString& msg) {
+    QString leiras;
+    switch (PirelSzolgaltatasTartja(b, szla, leiras)) {
+    case PirelTartja::Azonos:
+        PirelNavKesz(szla);
+        msg.clear();
+        return true;
+    case PirelTartja::Ismeretlen:
+        msg = leiras;
+        return false;
+    case PirelTartja::Nincs:
+        leiras = QStringLiteral("A NAV ezen a számon most nem ad vissza számlát.");
+        break;
+    case PirelTartja::Mas:
+        break;
+    }
+    msg = code + (text.isEmpty() ? QString() : QStringLiteral(": ") + text) +
+          QStringLiteral("\r\nA NAV-nál ezen a számon tárolt számla nem ez a bizonylat:\r\n") +
+          leiras;
+    SqlExec(QStringLiteral("UPDATE szla SET nav2 = 'ERROR' WHERE szla = %1;").arg(szla));
+    PirelNaploz(szla, PirelElteres, msg, b);
+    return false;
+}

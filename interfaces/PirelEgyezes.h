@@ -1,0 +1,58 @@
+#pragma once
+// Whether the invoice the online invoice service holds under a number is
+// this very document: the service's copy is fetched by its number
+// (queryInvoiceData) and its identifying data compared with the document's.
+// Used when the service calls a number not unique and before a report left
+// unfinished by a workstation that died is sent again.
+
+#include "PirelKeres.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// What identifies an invoice for this comparison.
+struct PirelSzlaKivonat {
+    QString number;
+    QString issueDate;   // yyyy-MM-dd
+    QString supplierTax; // 8-digit base
+    QString customerTax; // 8-digit base, or the community VAT number, or empty
+    QString currency;
+    QString gross; // invoiceGrossAmount as an exact decimal text
+};
+
+// From an invoice data document (the service's copy).
+PirelSzlaKivonat PirelKivonatXmlbol(const QByteArray& invoiceXml);
+// From the document as it is reported (the invoice data views).
+PirelSzlaKivonat PirelKivonatSzlabol(int szla);
+// One Hungarian line per datum that differs; empty when they match.
+QStringList PirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat& nav);
+
+// A decimal value as text rounded half away from zero to Decimals places,
+// computed on the digits (never through binary floating point for texts).
+// Trim drops trailing zeros (and a bare point).
+QString PirelTizedes(const QVariant& value, int decimals, bool trim = false);
+
+enum class PirelTartja {
+    Azonos,     // the service holds this document
+    Mas,        // it holds another invoice under the number
+    Nincs,      // it holds nothing under the number
+    Ismeretlen, // it could not be asked
+};
+
+// Asks the service for the document's number (logged under the document's
+// key) and compares. Leiras: the differences (Mas), or the transport's
+// message (Ismeretlen). TransactionId: the transaction that brought the
+// invoice the service holds (Azonos).
+PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& leiras,
+                                    QString* transactionId = nullptr);
+
+// The service answered a report of the document with "number not unique"
+// (Code and Text its error code and message). Same invoice: nav2 "DONE" and
+// the customer's tax number dated confirmed, true. Another one: nav2
+// "ERROR", the code, text and differences logged under the document (kind
+// PirelElteres) and returned in Msg, false. Not asked: nothing changes, Msg
+// the transport's message, false (the poll asks again).
+bool PirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, const QString& text,
+                        QString& msg);

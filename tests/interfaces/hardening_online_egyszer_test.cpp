@@ -1,0 +1,267 @@
+// Exactly-once reporting: workstations in processes of their own report and poll the same invoices
+// at once, or die in the middle of a report.
+#include "Beall.h"
+#include "Connection.h"
+#include "KozosDB.h"
+#include "NavDouble.h"
+#include "OnlineNavSeged.h"
+#include "Pirel.h"
+#include "PirelFeltolt.h"
+#include "PirelParancs.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+
+using namespace navseged;
+
+namespace {
+
+const char* const kDbVar = "PENNAR_ONLINE_MUNKA_DB";
+const char* const kSzlaVar = "PENNAR_ONLINE_MUNKA_SZLAK";
+const char* const kEgyszerVar = "PENNAR_ONLINE_MUNKA_EGYSZER";
+
+QList<int> Kulcsok(const QByteArray& text) {
+    QList<int> out;
+    for (const QByteArray& k : text.split(','))
+        if (k.toInt() > 0)
+            out << k.toInt();
+    return out;
+}
+
+bool MindKesz(const QList<int>& keys) {
+    for (int k : keys)
+        if (Oszlop(k, "nav2") != QLatin1String("DONE"))
+            return false;
+    return true;
+}
+
+// Waits for a condition, a bounded time, letting the process's events run.
+template <typename F> bool Varj(F condition, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+// The workstation run in a child process by the tests below (this program
+// started again with this test alone): it reports the invoices named in
+// its environment as the report command and the status poll do, until the
+// service has processed them all; or, told so, reports one invoice once.
+TEST(DISABLED_OnlineMunkaallomas, Jelent) {
+    const QByteArray db = qgetenv(kDbVar);
+    ASSERT_FALSE(db.isEmpty()) << "started only by the exactly-once tests";
+    ConnParams p = testdb::ServerParams();
+    p.database = QString::fromUtf8(db);
+    OpenMainConnection(p);
+    Beallit();
+    PirelSetTimerSecIndit([](int) {});
+    TestMsgSink sink;
+    const QList<int> keys = Kulcsok(qgetenv(kSzlaVar));
+    ASSERT_FALSE(keys.isEmpty());
+    QString msg;
+    if (qgetenv(kEgyszerVar) == "1") {
+        PirelSzlaFeltolt(Beallitas(), keys.first(), msg);
+        return;
+    }
+    std::mt19937 rng(static_cast<unsigned>(QCoreApplication::applicationPid()));
+    QList<int> order = keys;
+    QDeadlineTimer deadline(200000);
+    while (!MindKesz(keys) && !deadline.hasExpired()) {
+        std::shuffle(order.begin(), order.end(), rng);
+        for (int k : order) {
+            // The report command sends what was not accepted yet.
+            if (Oszlop(k, "nav1") != QLatin1String("OK"))
+                PirelSzlaFeltolt(Beallitas(), k, msg);
+            PirelTimerTick(5000);
+        }
+    }
+    EXPECT_TRUE(MindKesz(keys));
+    CloseMainConnection();
+}
+
+class OnlineEgyszerTest : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        Alapadatok(nav);
+        PirelSetTimerSecIndit([](int) {});
+    }
+    void TearDown() override {
+        PirelSetTimerSecIndit(nullptr);
+        DemoDbTest::TearDown();
+    }
+    std::unique_ptr<QProcess> Munkaallomas(const QList<int>& keys, bool egyszer) {
+        auto proc = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kDbVar), params.database);
+        QStringList list;
+        for (int k : keys)
+            list << QString::number(k);
+        env.insert(QString::fromLatin1(kSzlaVar), list.join(QLatin1Char(',')));
+        env.insert(QString::fromLatin1(kEgyszerVar), egyszer ? "1" : "0");
+        proc->setProcessEnvironment(env);
+        proc->setProcessChannelMode(QProcess::MergedChannels);
+        proc->start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=DISABLED_OnlineMunkaallomas.Jelent")});
+        EXPECT_TRUE(proc->waitForStarted(10000));
+        return proc;
+    }
+    int Feltoltesek() {
+        int n = 0;
+        for (const auto& ex : nav.exchanges())
+            if (ex.service == QLatin1String("manageInvoice"))
+                ++n;
+        return n;
+    }
+    int Foglalasok() { return SqlInt(QStringLiteral("SELECT COUNT(*) FROM pirel_foglalas"), -1); }
+
+    NavDouble nav;
+    TestMsgSink sink;
+};
+
+TEST_F(OnlineEgyszerTest, TwoProcessesReportFiftyInvoicesOnce) {
+    // Every report waits for one status question before it is done, so the
+    // poll and the report command of both workstations overlap.
+    nav.setOutcome(NavDouble::Outcome::Done, 1);
+    QList<int> keys;
+    for (int i = 0; i < 50; ++i)
+        keys << Konyvelt("S", 1 + i % 8, {{"A4-80", 1.0 + i % 3, 1890, 1}});
+    auto a = Munkaallomas(keys, false);
+    auto b = Munkaallomas(keys, false);
+    for (QProcess* p : {a.get(), b.get()}) {
+        ASSERT_TRUE(p->waitForFinished(280000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    const auto tr = nav.transactions();
+    EXPECT_EQ(tr.size(), 50);
+    EXPECT_EQ(Feltoltesek(), 50);
+    QSet<QString> numbers;
+    for (const auto& t : tr)
+        numbers.insert(t.invoiceNumber);
+    EXPECT_EQ(numbers.size(), 50);
+    for (int k : keys) {
+        EXPECT_EQ(Oszlop(k, "nav1"), "OK") << k;
+        EXPECT_EQ(Oszlop(k, "nav2"), "DONE") << k;
+    }
+    EXPECT_EQ(Foglalasok(), 0);
+}
+
+// A workstation dies after its request left and before it saved the answer:
+// the next one takes its claim over only after asking the service, which
+// holds the invoice, so nothing is sent twice.
+TEST_F(OnlineEgyszerTest, KilledBetweenSendingAndSavingSendsNoSecondReceipt) {
+    const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    nav.setFault(NavDouble::Fault::Late, 4000, 400, {}, "manageInvoice", 1);
+    auto proc = Munkaallomas({k}, true);
+    ASSERT_TRUE(Varj([&] { return nav.transactions().size() == 1; }, 60000));
+    proc->kill();
+    ASSERT_TRUE(proc->waitForFinished(10000));
+    EXPECT_EQ(Oszlop(k, "nav1"), kPirelBizonytalan);
+    EXPECT_EQ(Foglalasok(), 1);
+
+    // This workstation's poll, until the dead one's connection is gone.
+    EXPECT_TRUE(Varj(
+        [&] {
+            PirelTimerTick(5000);
+            return Oszlop(k, "nav2") == QLatin1String("DONE");
+        },
+        60000));
+    EXPECT_EQ(Oszlop(k, "nav1"), "OK");
+    ASSERT_EQ(nav.transactions().size(), 1);
+    EXPECT_EQ(Feltoltesek(), 1);
+    EXPECT_EQ(Oszlop(k, "trid"), nav.transactions().first().id);
+    EXPECT_EQ(Foglalasok(), 0);
+}
+
+// A live claim of another workstation is respected: nothing is sent.
+TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
+    const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    {
+        QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik"), params);
+        QSqlQuery q(other);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '', 600)").arg(k)));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        q.finish();
+        QString msg;
+        EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+        EXPECT_FALSE(msg.isEmpty());
+        EXPECT_FALSE(PirelKuldendoEgy());
+        EXPECT_EQ(Feltoltesek(), 0);
+        EXPECT_EQ(Oszlop(k, "nav1"), "");
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("masik"));
+    // Its connection closed: the claim is taken over after asking the
+    // service, which holds nothing, and the invoice is sent once.
+    EXPECT_TRUE(Varj([&] { return PirelKuldendoEgy(); }, 30000));
+    EXPECT_EQ(Feltoltesek(), 1);
+    EXPECT_EQ(Oszlop(k, "nav1"), "OK");
+    int queries = 0;
+    for (const auto& ex : nav.exchanges())
+        if (ex.service == QLatin1String("queryInvoiceData"))
+            ++queries;
+    EXPECT_EQ(queries, 1);
+}
+
+// A report whose answer was lost is not sent again while the service holds
+// another invoice under the number, or cannot be asked.
+TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) {
+    struct Case {
+        const char* what;
+        bool masikSzamla;
+        bool nincsValasz;
+        const char* nav1;
+        int elteres; // log rows naming what differs
+    };
+    const Case cases[] = {
+        {"another invoice holds the number", true, false, "ERROR", 1},
+        {"the service cannot be asked", false, true, kPirelBizonytalan, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1")
+                    .arg(k));
+        if (c.masikSzamla)
+            nav.addHeldInvoice(QStringLiteral("<InvoiceData xmlns=\"http://schemas.nav.gov.hu/OSA/"
+                                              "3.0/data\"><invoiceNumber>%1</invoiceNumber>"
+                                              "<invoiceIssueDate>2020-01-01</invoiceIssueDate>"
+                                              "</InvoiceData>")
+                                   .arg(Oszlop(k, "szlastr"))
+                                   .toUtf8());
+        nav.setFault(c.nincsValasz ? NavDouble::Fault::Html503 : NavDouble::Fault::None, 0, 503, {},
+                     "queryInvoiceData");
+        QString msg;
+        EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
+        EXPECT_FALSE(msg.isEmpty());
+        EXPECT_EQ(Feltoltesek(), 0);
+        EXPECT_EQ(Oszlop(k, "nav1"), c.nav1);
+        EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
+                                        "tipus = %2")
+                             .arg(k)
+                             .arg(PirelElteres),
+                         -1),
+                  c.elteres);
+        EXPECT_EQ(Foglalasok(), 0);
+    }
+}

@@ -1,0 +1,512 @@
+// The private database of the run command, started by its own script as an
+// ordinary user: durable settings, no network port, owner-only files,
+// socket-only administration, the program's own account, a quiet first
+// start of the program on it, and the takeover of a database made by the
+// earlier run command. Backups are written readable by the user only.
+#include "Actions.h"
+#include "Adatbazis.h"
+#include "Beall.h"
+#include "ConStr.h"
+#include "Connection.h"
+#include "Main.h"
+#include "MainServices.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "Szolgaltatasok.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Str(const QString& s) {
+    return s.toStdString();
+}
+std::string Str(const QStringList& l) {
+    return l.join(QStringLiteral(" | ")).toStdString();
+}
+
+struct Futas {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Futas run(const QString& program, const QStringList& args, int timeoutMs = 280000) {
+    QProcess p;
+    p.start(program, args);
+    Futas r;
+    if (!p.waitForStarted(10000) || !p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.err = QStringLiteral("did not finish: ") + program + QLatin1Char(' ') + args.join(' ');
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString ownName() {
+    const passwd* pw = getpwuid(geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+// The ordinary desktop user the scripts run as: the test's own user, or,
+// when the tests run as root, a user created for this test.
+class Felhasznalo {
+public:
+    Felhasznalo() {
+        if (geteuid() != 0) {
+            name_ = ownName();
+            return;
+        }
+        name_ = QStringLiteral("pnr%1").arg(getpid());
+        // Parallel tests take the lock of the user files one at a time.
+        const Futas r = run(QStringLiteral("flock"), {lockFile(), "useradd", "--no-create-home",
+                                                      "--shell", "/bin/sh", "--user-group", name_});
+        // 9: left by an earlier run whose process had this number.
+        created_ = r.code == 0 || r.code == 9;
+        error_ = r.err;
+    }
+    ~Felhasznalo() {
+        if (created_)
+            run(QStringLiteral("flock"), {lockFile(), "userdel", name_});
+    }
+    static QString lockFile() { return QDir::tempPath() + QStringLiteral("/pennar-useradd.lock"); }
+    Felhasznalo(const Felhasznalo&) = delete;
+    Felhasznalo& operator=(const Felhasznalo&) = delete;
+
+    bool ok() const { return !name_.isEmpty() && (geteuid() != 0 || created_); }
+    QString error() const { return error_; }
+    QString name() const { return name_; }
+    uid_t uid() const {
+        const passwd* pw = getpwnam(name_.toLocal8Bit().constData());
+        return pw ? pw->pw_uid : uid_t(-1);
+    }
+    // Root may act as another local user for the closed-socket check.
+    bool canActAsOthers() const { return created_; }
+
+    // Runs Cmd as this user with nothing of the test's environment but
+    // HOME and a PATH without the sbin folders, as a desktop session has.
+    Futas as(const QString& home, const QStringList& cmd, const QStringList& env = {}) const {
+        QStringList full{"env", "-i", "HOME=" + home, "PATH=/usr/local/bin:/usr/bin:/bin",
+                         "LANG=C.UTF-8"};
+        full += env;
+        full += cmd;
+        if (created_)
+            full = QStringList{"-u", name_, "--"} + full;
+        return run(created_ ? QStringLiteral("runuser") : full.takeFirst(), full);
+    }
+
+private:
+    QString name_;
+    QString error_;
+    bool created_ = false;
+};
+
+// TCP ports on which process Pid listens (from /proc: its socket inodes
+// against the listening sockets of the machine).
+QSet<int> listeningPorts(qint64 pid) {
+    QSet<QString> inodes;
+    QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char buf[256];
+        const ssize_t n =
+            readlink(QFile::encodeName(fds.filePath(fd)).constData(), buf, sizeof buf - 1);
+        const QString target = n > 0 ? QString::fromLatin1(buf, int(n)) : QString();
+        if (target.startsWith(QLatin1String("socket:[")))
+            inodes.insert(target.mid(8, target.size() - 9));
+    }
+    QSet<int> ports;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile f(QString::fromLatin1(table));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        f.readLine();
+        while (!f.atEnd()) {
+            const QStringList cols =
+                QString::fromLatin1(f.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (cols.size() < 10 || cols.at(3) != QLatin1String("0A"))
+                continue;
+            if (inodes.contains(cols.at(9)))
+                ports.insert(cols.at(1).section(QLatin1Char(':'), -1).toInt(nullptr, 16));
+        }
+    }
+    return ports;
+}
+
+qint64 pidFrom(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed().toLongLong()
+                                       : 0;
+}
+
+int freePort() {
+    QTcpServer s;
+    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
+}
+
+// Entries under Dir whose owner or mode is not the private one: folders
+// 0700, files 0600 (sockets live in a 0700 folder and keep their own mode).
+QStringList notPrivate(const QString& dir, uid_t owner) {
+    QStringList bad;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList all{dir};
+    while (it.hasNext())
+        all << it.next();
+    for (const QString& path : all) {
+        struct stat st {};
+        if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        const mode_t mode = st.st_mode & 07777;
+        const bool ok =
+            st.st_uid == owner && (S_ISSOCK(st.st_mode) || (S_ISDIR(st.st_mode) && mode == 0700) ||
+                                   (S_ISREG(st.st_mode) && mode == 0600));
+        if (!ok)
+            bad << QStringLiteral("%1 %2").arg(path).arg(mode, 4, 8, QLatin1Char('0'));
+    }
+    return bad;
+}
+
+class PrivateDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(user.ok()) << user.error().toStdString();
+        ASSERT_TRUE(tmp.isValid());
+        home = tmp.filePath(QStringLiteral("home"));
+        src = tmp.filePath(QStringLiteral("src"));
+        QDir().mkpath(home);
+        QDir().mkpath(src);
+        // The user may not reach the checkout (a root's home is closed): the
+        // scripts and the schema go with the test.
+        ASSERT_EQ(
+            run("cp", {"-r", PENNAR_SOURCE_DIR "/scripts", PENNAR_SOURCE_DIR "/schema", src}).code,
+            0);
+        ASSERT_EQ(run("chown", {"-R", user.name() + ":", tmp.path()}).code, 0);
+        ASSERT_EQ(run("chmod", {"755", tmp.path()}).code, 0);
+        dbdir = home + QStringLiteral("/.local/share/pennar/db");
+        socket = dbdir + QStringLiteral("/run/mysqld.sock");
+    }
+    void TearDown() override {
+        for (const QString& name : opened)
+            QSqlDatabase::removeDatabase(name);
+        user.as(home, {"bash", src + "/scripts/private-db", "stop"});
+        // What the program's start in this process left.
+        ClearRegisteredCommands();
+        Beall = TBeall{};
+        StartFailed = false;
+    }
+
+    Futas privateDb(const QString& cmd, const QStringList& env = {}) {
+        return user.as(home, {"bash", src + "/scripts/private-db", cmd}, env);
+    }
+    QString password() const {
+        QFile f(dbdir + QStringLiteral("/program-jelszo"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+    }
+    ConnParams program() const {
+        ConnParams p;
+        p.database = QStringLiteral("pennar");
+        p.host = socket;
+        p.user = QStringLiteral("pennar_program");
+        p.password = password();
+        return p;
+    }
+    // A connection of this process; the test's own user reaches the server
+    // as its administrator through the socket (root as root, an ordinary
+    // user as the owner).
+    QSqlDatabase connect(const ConnParams& p) {
+        const QString name = QStringLiteral("privatedb%1").arg(opened.size());
+        opened << name;
+        return OpenNamedConnection(name, p);
+    }
+    QSqlDatabase admin() {
+        ConnParams p;
+        p.host = socket;
+        p.user = ownName();
+        return connect(p);
+    }
+    static QString value(QSqlDatabase db, const QString& sql) {
+        QSqlQuery q(db);
+        if (!q.exec(sql) || !q.next())
+            return QStringLiteral("<error: %1>").arg(q.lastError().text());
+        return q.value(0).toString();
+    }
+    // The client as Who over the socket, run by this test's user.
+    Futas client(const QString& who, const QString& sql, const QStringList& more = {}) {
+        return user.as(home,
+                       QStringList{"mariadb", "--no-defaults", "--socket=" + socket, "-u" + who} +
+                           more + QStringList{"-e", sql});
+    }
+
+    static QString variable(QSqlDatabase db, const QString& name) {
+        QSqlQuery q(db);
+        if (!q.exec("SHOW GLOBAL VARIABLES LIKE '" + name + "'") || !q.next())
+            return QStringLiteral("<none>");
+        return q.value(1).toString();
+    }
+    QStringList accounts() {
+        QSqlQuery q(admin());
+        QStringList out;
+        if (!q.exec("SELECT CONCAT(User, '@', Host) FROM mysql.global_priv WHERE User <> "
+                    "'mariadb.sys'"))
+            return {q.lastError().text()};
+        while (q.next())
+            out << q.value(0).toString();
+        out.sort();
+        return out;
+    }
+    QStringList expectedAccounts() const {
+        QStringList out{"pennar_program@localhost", "root@localhost", user.name() + "@localhost"};
+        out.sort();
+        return out;
+    }
+
+    void expectDurableAndClosed(QSqlDatabase db) {
+        const QList<std::pair<QString, QString>> expected = {
+            {"innodb_flush_log_at_trx_commit", "1"},
+            {"innodb_doublewrite", "ON"},
+            {"log_bin", "ON"},
+            {"sync_binlog", "1"},
+            {"binlog_expire_logs_seconds", "2592000"},
+            {"skip_networking", "ON"},
+            {"socket", socket},
+        };
+        for (const auto& [name, want] : expected)
+            EXPECT_EQ(Str(variable(db, name)), Str(want)) << Str(name);
+        EXPECT_TRUE(listeningPorts(pidFrom(dbdir + "/run/mysqld.pid")).isEmpty());
+        EXPECT_EQ(Str(notPrivate(dbdir, user.uid())), "");
+        EXPECT_EQ(Str(accounts()), Str(expectedAccounts()));
+        // Root has no password: only the operating system's root gets in.
+        EXPECT_NE(client("root", "SELECT 1").code, 0);
+        EXPECT_NE(client("root", "SELECT 1", {"--password="}).code, 0);
+    }
+
+    Felhasznalo user;
+    QTemporaryDir tmp;
+    QString home, src, dbdir, socket;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
+    const Futas start = privateDb("start");
+    ASSERT_EQ(start.code, 0) << start.out.toStdString() << start.err.toStdString();
+
+    QSqlDatabase db = connect(program());
+    ASSERT_TRUE(db.isOpen());
+    expectDurableAndClosed(db);
+    EXPECT_EQ(QFileInfo(dbdir + "/program-jelszo").permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
+    EXPECT_GE(password().size(), 24);
+
+    // The owner administers through the socket; another local user does
+    // not even reach it.
+    const Futas owner = client(user.name(), "SELECT CURRENT_USER()", {"-N"});
+    EXPECT_EQ(owner.code, 0) << owner.err.toStdString();
+    EXPECT_EQ(Str(owner.out.trimmed()), Str(user.name() + "@localhost"));
+    if (user.canActAsOthers()) {
+        const Futas other = run("runuser", {"-u", "nobody", "--", "mariadb", "--no-defaults",
+                                            "--socket=" + socket, "-unobody", "-e", "SELECT 1"});
+        EXPECT_NE(other.code, 0);
+        EXPECT_TRUE(other.err.contains("(13)")) << other.err.toStdString();
+    }
+
+    // The program's account works on its database and nothing else.
+    EXPECT_EQ(Str(value(db, "SELECT COUNT(*) > 0 FROM ugyfel")), "1");
+    QSqlQuery q(db);
+    EXPECT_FALSE(q.exec("CREATE TABLE proba (x INT)"));
+    EXPECT_EQ(q.lastError().nativeErrorCode(), "1142");
+    EXPECT_FALSE(q.exec("SELECT COUNT(*) FROM mysql.global_priv"));
+
+    // The program starts on it through the run command's settings with no
+    // message box, and its status poll of the online service is on.
+    {
+        TestMsgSink sink;
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.filePath("config").toUtf8());
+        SegedInitFor(config.filePath("prog"));
+        SzolgaltatasokRegisztral();
+        QProcessEnvironment env;
+        env.insert("PENNAR_DB_NAME", "pennar");
+        env.insert("PENNAR_DB_HOST", socket);
+        env.insert("PENNAR_DB_USER", "pennar_program");
+        env.insert("PENNAR_DB_PASSWORD", password());
+        {
+            Tfrm_Main w;
+            w.NoSplash = true;
+            EXPECT_TRUE(w.FormCreate({"Pennar"}, env)) << sink.texts().join(" | ").toStdString();
+            w.show();
+            QTRY_VERIFY(FormShown);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Str(sink.texts()), "");
+            EXPECT_TRUE(w.PirelTimer->isActive());
+        }
+        CloseMainConnection();
+        SegedDone();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+
+    // A second start leaves the running server; a start after a stop keeps
+    // the data and the password.
+    const QString pw = password();
+    ASSERT_EQ(privateDb("start").code, 0);
+    EXPECT_EQ(password(), pw);
+    ASSERT_EQ(privateDb("stop").code, 0);
+    const Futas again = privateDb("start");
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(password(), pw);
+    EXPECT_FALSE(again.out.contains("első telepítése"));
+
+    // A shared server is asked for by address and port: then, and only
+    // then, it listens there, for the program's account and not for root.
+    ASSERT_EQ(privateDb("stop").code, 0);
+    const int port = freePort();
+    ASSERT_GT(port, 0);
+    const QString listen = QStringLiteral("PENNAR_DB_LISTEN=127.0.0.1:%1").arg(port);
+    const Futas shared = privateDb("start", {listen});
+    ASSERT_EQ(shared.code, 0) << shared.err.toStdString();
+    EXPECT_EQ(listeningPorts(pidFrom(dbdir + "/run/mysqld.pid")), QSet<int>{port});
+    ConnParams tcp = program();
+    tcp.host = QStringLiteral("127.0.0.1");
+    tcp.port = port;
+    EXPECT_EQ(Str(value(connect(tcp), "SELECT COUNT(*) > 0 FROM cikkszam")), "1");
+    EXPECT_TRUE(accounts().contains("pennar_program@%"));
+    EXPECT_NE(user.as(home, {"mariadb", "--no-defaults", "-h127.0.0.1",
+                             "-P" + QString::number(port), "-uroot", "-e", "SELECT 1"})
+                  .code,
+              0);
+    ASSERT_EQ(privateDb("stop").code, 0);
+    EXPECT_NE(privateDb("start", {"PENNAR_DB_LISTEN=127.0.0.1"}).code, 0);
+    ASSERT_EQ(privateDb("start").code, 0);
+    expectDurableAndClosed(connect(program()));
+}
+
+TEST_F(PrivateDbTest, DatabaseOfTheEarlierRunCommandIsTakenOverWithItsData) {
+    // The earlier run command's server: TCP on loopback, socket in the data
+    // folder, root without password, no binary log, lazy flushing.
+    const QString old = QString::fromUtf8(R"sh(set -e
+d="$HOME/.local/share/pennar/db"
+mkdir -p "$d/tmp"
+mariadb-install-db --no-defaults --auth-root-authentication-method=normal \
+  --datadir="$d/data" --user="$(id -un)" --skip-test-db >"$d/install.log" 2>&1
+echo "$PORT" >"$d/port"
+/usr/sbin/mariadbd --no-defaults --user="$(id -un)" --datadir="$d/data" \
+  --socket="$d/mysqld.sock" --port="$PORT" --bind-address=127.0.0.1 \
+  --pid-file="$d/mysqld.pid" --log-error="$d/mysqld.err" --tmpdir="$d/tmp" \
+  --character-set-server=utf8mb4 --collation-server=utf8mb4_hungarian_ci \
+  --sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
+  --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 --skip-log-bin \
+  --log-bin-trust-function-creators=1 >/dev/null 2>&1 &
+for i in $(seq 1 600); do
+  mariadb --no-defaults --socket="$d/mysqld.sock" -uroot -e 'SELECT 1' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+PENNAR_DB_SOCKET="$d/mysqld.sock" PENNAR_DB_USER=root "$SRC/scripts/install-schema" pennar --demo
+mariadb --no-defaults --default-character-set=utf8mb4 --socket="$d/mysqld.sock" -uroot pennar \
+  -e "INSERT INTO ugyfel (ugyfel_nev, szla_varos) VALUES ('Megőrzött Ügyfél Kft.', 'Pécs')"
+)sh");
+    const int port = freePort();
+    ASSERT_GT(port, 0);
+    const Futas made =
+        user.as(home, {"bash", "-c", old}, {"PORT=" + QString::number(port), "SRC=" + src});
+    ASSERT_EQ(made.code, 0) << made.out.toStdString() << made.err.toStdString();
+    const qint64 oldPid = pidFrom(dbdir + "/mysqld.pid");
+    ASSERT_GT(oldPid, 0);
+    ASSERT_EQ(listeningPorts(oldPid), QSet<int>{port}) << "the fixture is the open kind";
+
+    // The next start stops the old server and goes on with its data.
+    const Futas start = privateDb("start");
+    ASSERT_EQ(start.code, 0) << start.out.toStdString() << start.err.toStdString();
+    EXPECT_FALSE(start.out.contains("első telepítése"));
+    EXPECT_NE(kill(pid_t(oldPid), 0), 0) << "the old server still runs";
+    QSqlDatabase db = connect(program());
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(
+        Str(value(db, "SELECT szla_varos FROM ugyfel WHERE ugyfel_nev = 'Megőrzött Ügyfél Kft.'")),
+        "Pécs");
+    expectDurableAndClosed(db);
+    for (const char* gone : {"port", "mysqld.sock", "mysqld.pid"})
+        EXPECT_FALSE(QFileInfo::exists(dbdir + "/" + gone)) << gone;
+
+    // Taken over once: a later start finds nothing more to do.
+    ASSERT_EQ(privateDb("stop").code, 0);
+    const Futas again = privateDb("start");
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_FALSE(again.out.contains("átállítása"));
+}
+
+// ---- backups ----
+
+class BackupModeTest : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        oldMask = umask(022); // the usual desktop umask: new files 0644
+    }
+    void TearDown() override {
+        umask(oldMask);
+        DemoDbTest::TearDown();
+    }
+    static QFileDevice::Permissions privateMode() {
+        return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+               QFileDevice::WriteUser;
+    }
+    QTemporaryDir dir;
+    mode_t oldMask = 0;
+};
+
+TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
+    ASSERT_TRUE(dir.isValid());
+    // A new dump, and one over an older backup that others could read.
+    const QString fresh = dir.filePath("uj.sql");
+    const QString older = dir.filePath("regi.sql");
+    {
+        QFile f(older);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("régi\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(older, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    for (const QString& file : {fresh, older}) {
+        BackupDump(MainDb(), nullptr, file);
+        EXPECT_EQ(QFileInfo(file).permissions(), privateMode()) << file.toStdString();
+        EXPECT_GT(QFileInfo(file).size(), 1000);
+    }
+    QString err;
+    const QString zip = dir.filePath("uj.zip");
+    ASSERT_TRUE(ZipOneFile(zip, fresh, err)) << err.toStdString();
+    EXPECT_EQ(QFileInfo(zip).permissions(), privateMode());
+
+    // The full dump through the dump program, plain and zipped.
+    const QString profile =
+        QStringList{params.database, params.host, "0", params.user, params.password, "Próba"}.join(
+            ';');
+    for (const QString& name : {QStringLiteral("teljes.sql"), QStringLiteral("teljes.zip")}) {
+        const QString file = dir.filePath(name);
+        ASSERT_TRUE(TeljesMentes(DumpProgram({}), profile, file, err)) << err.toStdString();
+        EXPECT_EQ(QFileInfo(file).permissions(), privateMode()) << name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("teljes.sql.zip")));
+}

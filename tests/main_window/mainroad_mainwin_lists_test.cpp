@@ -1,0 +1,226 @@
+// Readable lists of the main window: Hungarian column titles, money and quantity formats,
+// the real row count without waiting for it, searches that take a backslash literally, and a
+// repeated key in an editor named in Hungarian.
+#include "mainroad_mainwin_seged.h"
+
+#include "AppErr.h"
+#include "Connection.h"
+#include "ListDataset.h"
+#include "ListSql.h"
+#include "SegedUtil.h"
+#include "TorzsSzerkeszt.h"
+
+#include <QLineEdit>
+#include <QStandardItemModel>
+
+namespace {
+
+QStringList titles(QTableView* g) {
+    QStringList out;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        out << g->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return out;
+}
+
+QString cell(QTableView* g, int row, const QString& field) {
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->model()->headerData(c, Qt::Horizontal, kFieldNameRole).toString() == field)
+            return g->model()->index(row, c).data(Qt::DisplayRole).toString();
+    return "<no column " + field + ">";
+}
+
+} // namespace
+
+TEST_F(MainwinDemoTest, ColumnTitlesAreHungarianCaptionsNeverFieldNames) {
+    Tfrm_Main& w = start();
+    for (int v = 0; v < w.TabControl1->count(); ++v) {
+        SCOPED_TRACE(v);
+        w.SelectView(v);
+        QTableView* g = w.grid(v);
+        ASSERT_GT(g->model()->columnCount(), 0);
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            const QString title = g->model()->headerData(c, Qt::Horizontal).toString();
+            const QString field =
+                g->model()->headerData(c, Qt::Horizontal, kFieldNameRole).toString();
+            EXPECT_FALSE(title.isEmpty()) << field.toStdString();
+            EXPECT_NE(title, field);
+        }
+    }
+    w.SelectView(ViewSzla);
+    EXPECT_EQ(titles(w.grid(ViewSzla)),
+              QStringList({"Azonosító", "Bizonylatszám", "Deviza", "Név", "Kelte", "Fizetési mód",
+                           "Teljesítés", "Nettó", "Bruttó", "Fizetett", "NAV", "NAV állapot",
+                           "NAV eredmény", "Fiz.", "FA", "Figy."}));
+    w.SelectView(ViewCikk);
+    EXPECT_EQ(titles(w.grid(ViewCikk)), QStringList({"Cikkszám", "Megnevezés", "Kategória", "Me.",
+                                                     "ÁFA %", "Nettó", "Bruttó", "Figy."}));
+}
+
+TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
+    // The seeded formats: money "### ### ##0", quantities "### ### ##0.###".
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, vat, netto, "
+            "brutto, penzfizetve) VALUES ('S', 'I', CURDATE(), 'EUR-1', 'Külföldi', 'EUR', "
+            "1234567.5, 1567900.73, 0), ('S', 'I', CURDATE(), 'HUF-1', 'Belföldi', 'HUF', "
+            "1000, 1270, 1270)");
+    SqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
+            "SELECT szla, 1, 'X', 'tétel', 1234.125, 0.125, 154.27, 195.92 FROM szla "
+            "WHERE szlastr = 'EUR-1'");
+    Tfrm_Main& w = start();
+    w.SelectView(ViewSzla);
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    QTableView* g = w.grid(ViewSzla);
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    // Newest first: HUF-1, then EUR-1 with its cents.
+    EXPECT_EQ(cell(g, 0, "netto"), "1 000");
+    EXPECT_EQ(cell(g, 0, "brutto"), "1 270");
+    EXPECT_EQ(cell(g, 0, "penzfizetve"), "1 270");
+    EXPECT_EQ(cell(g, 1, "netto"), "1 234 567.50");
+    EXPECT_EQ(cell(g, 1, "brutto"), "1 567 900.73");
+    EXPECT_EQ(cell(g, 1, "penzfizetve"), "0");
+    // The line preview: a quantity with three decimals, a price with more
+    // decimals than the money format shows them all.
+    clickRow(g, 1);
+    w.action("aBetekinto")->trigger();
+    ASSERT_EQ(w.QryBetekinto->rowCount(), 1);
+    const auto preview = [&w](const char* field) {
+        return w.QryBetekinto
+            ->data(w.QryBetekinto->index(0, w.QryBetekinto->columnOf(field)), Qt::DisplayRole)
+            .toString();
+    };
+    EXPECT_EQ(preview("db"), "1 234.125");
+    EXPECT_EQ(preview("egysar"), "0.125");
+    EXPECT_EQ(preview("netto"), "154.27");
+}
+
+TEST(MainwinFormats, NumbersKeepEveryStoredDecimal) {
+    struct Row {
+        QVariant value;
+        const char* format;
+        int widenTo;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {QVariant(QString("1234.50")), "### ### ##0", 2, "1 234.50"},
+        {QVariant(QString("1234.00")), "### ### ##0", 2, "1 234"},
+        {QVariant(QString("-0.05")), "### ### ##0.00", 2, "-0.05"},
+        {QVariant(QString("12.345678")), "### ### ##0.00", 2, "12.345678"},
+        {QVariant(2.5), "### ### ##0.###", 0, "2.5"},
+        {QVariant(3.0), "### ### ##0.###", 0, "3"},
+        {QVariant(QString("999999999.99")), "### ### ##0.00", 2, "999 999 999.99"},
+        {QVariant(), "### ### ##0", 2, ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ListNumberText(r.value, r.format, r.widenTo), r.shown) << r.shown;
+}
+
+TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheList) {
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+            "SELECT 'S', 'I', CURDATE(), CONCAT('N-', seq), 'Vevő' FROM seq_1_to_1205");
+    Tfrm_Main& w = start();
+    w.SelectView(ViewSzla);
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    // The list is shown from its first page, not read whole for the count.
+    EXPECT_EQ(w.TblSzla->rowCount(), w.TblSzla->pageSize());
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.StatusPanel[0]->text() == "1205: 1"; }, 20000))
+        << w.StatusPanel[0]->text().toStdString();
+    EXPECT_EQ(w.TblSzla->totalCount(), 1205);
+    // A narrower search is counted again, exactly.
+    QTest::keyClicks(w.searchBox(ViewSzla), "N-12");
+    // N-12, N-120 to N-129 and N-1200 to N-1205.
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.StatusPanel[0]->text() == "17: 1"; }, 20000))
+        << w.StatusPanel[0]->text().toStdString();
+}
+
+TEST_F(MainwinTest, ABackslashTypedInADocumentSearchMatchesItself) {
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
+            "('S', 'I', CURDATE(), 'B-1', 'A\\\\B Kft'), ('S', 'I', CURDATE(), 'B-2', 'AB Kft'), "
+            "('P', 'N', CURDATE(), 'P\\\\7', 'Proforma vevő'), ('P', 'N', CURDATE(), 'P7', 'Más')");
+    ASSERT_EQ(SqlInt("SELECT COUNT(*) FROM szla WHERE ugyfel_nev = 'A\\\\B Kft'", 0), 1);
+    Tfrm_Main& w = start();
+    w.SelectView(ViewSzla);
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    QTest::keyClicks(w.searchBox(ViewSzla), "A\\B");
+    ASSERT_EQ(w.TblSzla->rowCount(), 1);
+    EXPECT_EQ(w.TblSzla->value(0, "szlastr").toString(), "B-1");
+    w.SelectView(ViewProforma);
+    QTest::keyClicks(w.searchBox(ViewProforma), "P\\7");
+    ASSERT_EQ(w.TblSzla->rowCount(), 1);
+    EXPECT_EQ(w.TblSzla->value(0, "ugyfel_nev").toString(), "Proforma vevő");
+}
+
+TEST_F(MainwinTest, ARepeatedKeyInAnEditorNamesTheFieldInHungarian) {
+    start();
+    QString message;
+    OnNextModal([&](QWidget* list) {
+        OnNextModal(
+            [&](QWidget* dlg) {
+                auto* ed = qobject_cast<Tfrm_TorzsSzerkeszt*>(dlg);
+                ASSERT_NE(ed, nullptr);
+                auto* line = qobject_cast<QLineEdit*>(ed->field("mert"));
+                ASSERT_NE(line, nullptr);
+                QTest::keyClicks(line, "db");
+                QTest::mouseClick(ed->okButton(), Qt::LeftButton);
+                message = sink.lastText();
+                EXPECT_TRUE(ed->isVisible()); // kept open with what was typed
+                ed->reject();
+            },
+            list);
+        for (QAction* a : list->findChildren<QAction*>())
+            if (a->objectName() == "aUj")
+                a->trigger();
+        static_cast<QDialog*>(list)->reject();
+    });
+    menuAction("aMe")->trigger();
+    EXPECT_EQ(message, "Hiányos, vagy hibás adatmegadás\r\nA(z) „Mértékegység” mezőben megadott "
+                       "érték (db) már létezik, adjon meg másikat!");
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM mert WHERE mert = 'db'", 0), 1);
+}
+
+TEST(MainwinDuplicateKey, TheServersTextBecomesAHungarianMessage) {
+    const SqlError dup("Duplicate entry 'A4-80' for key 'PRIMARY' (1062)", 1062);
+    const auto caption = [](const QString& key) {
+        return key == "PRIMARY" ? QString("Cikkszám") : QString();
+    };
+    EXPECT_EQ(DuplicateKeyText(dup, caption),
+              "A(z) „Cikkszám” mezőben megadott érték (A4-80) már létezik, adjon meg másikat!");
+    const SqlError other("Duplicate entry 'x' for key 'szla.szla_szlastr' (1062)", 1062);
+    EXPECT_EQ(DuplicateKeyText(other, caption),
+              "A(z) „azonosító” mezőben megadott érték (x) már létezik, adjon meg másikat!");
+    EXPECT_TRUE(
+        DuplicateKeyText(SqlError("Table 'x' doesn't exist (1146)", 1146), caption).isEmpty());
+    // Past every editor, the global handler gives advice, not the server's text.
+    const AppErrDecision d = AppErrDecide("Duplicate entry 'x' for key 'PRIMARY' (1062)", "");
+    EXPECT_EQ(d.kind, AppErrDecision::Advice);
+    EXPECT_FALSE(d.advice.contains("Duplicate"));
+}
+
+TEST(MainwinPaging, AKeysetBoundaryWritesTheAmountItRead) {
+    // A page ends on a row whose amount came back as a binary number; the
+    // next page's condition must name the same decimal, or rows of equal
+    // amount are skipped on a DECIMAL column.
+    struct Row {
+        double read;
+        const char* written;
+    };
+    const Row rows[] = {{0.1, "0.1"},
+                        {1234.57, "1234.57"},
+                        {-0.05, "-0.05"},
+                        {12.5, "12.5"},
+                        {999999999.99, "999999999.99"}};
+    for (const Row& r : rows)
+        EXPECT_EQ(SqlValue(QVariant(r.read)), r.written);
+}
+
+TEST_F(MainwinTest, PagingAcrossEqualAmountsSkipsNoRow) {
+    // 450 invoices of 0.10 and 0.30 each (three pages), sorted by amount.
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto) "
+            "SELECT 'S', 'I', CURDATE(), CONCAT('D-', seq), 'Vevő', IF(seq % 2 = 0, 0.1, 0.3) "
+            "FROM seq_1_to_450");
+    Tfrm_Main& w = start();
+    w.SelectView(ViewSzla);
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SortBy(ViewSzla, "netto");
+    while (w.TblSzla->canFetchMore(QModelIndex()))
+        w.TblSzla->fetchMore(QModelIndex());
+    EXPECT_EQ(w.TblSzla->rowCount(), 450);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The main window started on a test database for the list and launcher tests: the program's
+// start-up with the real command registrations, and small helpers to drive its grids.
+
+#include "Actions.h"
+#include "Beall.h"
+#include "KozosDB.h"
+#include "Main.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SqlText.h"
+#include "Szolgaltatasok.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
+
+template <class Base> class MainwinTestT : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        SegedInitFor(dir.filePath("prog"));
+        Beall = TBeall{};
+        StartFailed = false;
+        SzolgaltatasokRegisztral();
+    }
+    void TearDown() override {
+        win.reset();
+        ClearRegisteredCommands();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        Beall = TBeall{};
+        StartFailed = false;
+        LastAction.clear();
+        SegedDone();
+        Base::TearDown();
+    }
+    // Starts the main window as the program body does and shows it.
+    Tfrm_Main& start() {
+        win = std::make_unique<Tfrm_Main>();
+        win->NoSplash = true;
+        const QStringList args = {
+            "Pennar", "--db-name=" + this->params.database, "--db-host=" + this->params.host,
+            "--db-port=" + QString::number(this->params.port), "--db-user=" + this->params.user};
+        QProcessEnvironment env;
+        if (!this->params.password.isEmpty())
+            env.insert("PENNAR_DB_PASSWORD", this->params.password);
+        EXPECT_TRUE(win->FormCreate(args, env)) << sink.lastText().toStdString();
+        win->show();
+        shownGeometry = win->geometry();
+        win->resize(1200, 700);
+        QApplication::processEvents();
+        return *win;
+    }
+    // The centre of a row's first visible cell in the grid's viewport.
+    static QPoint rowPoint(QTableView* g, int row) {
+        g->scrollTo(g->model()->index(row, 1));
+        return g->visualRect(g->model()->index(row, 1)).center();
+    }
+    static void clickRow(QTableView* g, int row) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rowPoint(g, row));
+    }
+    // A double click as the window system delivers it: a click, then the
+    // double-click event (QTest sends only the latter).
+    static void doubleClickRow(QTableView* g, int row) {
+        const QPoint p = rowPoint(g, row);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+    }
+    // The action as the menu bar holds it: a command no menu shows is not
+    // reachable, so the test fails there.
+    QAction* menuAction(const QString& name) {
+        for (QAction* top : win->menuBar()->actions())
+            if (top->menu() != nullptr)
+                for (QAction* a : top->menu()->actions())
+                    if (a->objectName() == name)
+                        return a;
+        return nullptr;
+    }
+
+    std::unique_ptr<Tfrm_Main> win;
+    QRect shownGeometry;
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    TestMsgSink sink;
+};
+
+using MainwinTest = MainwinTestT<DbTest>;
+using MainwinDemoTest = MainwinTestT<DemoDbTest>;
+
+// Runs Action on the next modal window that opens (a dialog's exec() then
+// returns when the action closes it). Gives up after a while so a window
+// that never opens fails the test instead of hanging it.
+inline void OnNextModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto* ticks = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, action, skip, ticks] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (++*ticks > 4000) {
+            timer->stop();
+            timer->deleteLater();
+            delete ticks;
+            return;
+        }
+        if (w == nullptr || w == skip || !w->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete ticks;
+        action(w);
+    });
+    timer->start();
+}
