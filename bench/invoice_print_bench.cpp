@@ -3,6 +3,7 @@
 // "items_per_second" is invoices per second.
 #include "Beall.h"
 #include "engine/ReportPainter.h"
+#include "foundation/money/Decimal.h"
 #include "rptSzla.h"
 
 #include <QTemporaryDir>
@@ -62,8 +63,10 @@ SzlaPrintData Invoice(int lines) {
                         i % 4 == 0 ? QStringLiteral("Sor megjegyzés %1").arg(i) : QString(),
                         0.5 * db});
     }
-    d.afa.push_back({"27%", gross / 1.27, gross - gross / 1.27, gross});
-    d.szlaBrutto = gross;
+    const Decimal brutto = *Decimal::Parse(QString::number(gross, 'f', 2));
+    const Decimal netto = *Decimal::Parse(QString::number(gross / 1.27, 'f', 2));
+    d.afa.push_back({"27%", netto, brutto - netto, brutto});
+    d.szlaBrutto = brutto;
     d.ctx.szla = 1;
     d.ctx.szlatip = "S";
     d.ctx.vat = "HUF";

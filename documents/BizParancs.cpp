@@ -9,6 +9,7 @@
 #include "Mozgas.h"
 #include "Seged.h"
 #include "SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,10 +44,12 @@ int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
 }
 
 int SzlaMasol(int szla, const QString& szlatip, int n) {
-    return SqlInt(QStringLiteral("CALL sp_szlamasol(") + key(szla) + QLatin1Char(',') +
-                      SqlQuote(szlatip) + QLatin1Char(',') + key(n) + QLatin1Char(',') +
-                      SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
-                  0);
+    return db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("másolása")), [&] {
+        return SqlInt(QStringLiteral("CALL sp_szlamasol(") + key(szla) + QLatin1Char(',') +
+                          SqlQuote(szlatip) + QLatin1Char(',') + key(n) + QLatin1Char(',') +
+                          SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
+                      0);
+    });
 }
 
 int SzlaSztornoz(int szla, QWidget* owner) {
@@ -75,25 +78,25 @@ int SzlaSztornoz(int szla, QWidget* owner) {
                  owner);
         return -1;
     }
-    // Marking the invoice and making its cancelling document is one
-    // transaction on the server: a failure leaves neither half behind.
+    // Numbering and booking the cancelling document and marking the invoice
+    // are one local transaction on the server, never waiting for the online
+    // service: either the invoice is cancelled by a booked document or
+    // nothing changed. Reporting follows; a failed report is sent again by
+    // the status poll and the report command.
     int uj = 0;
     try {
-        uj = SqlInt(QStringLiteral("CALL sp_szlasztorno(") + key(szla) + QLatin1Char(',') +
-                        SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
-                    0);
+        uj = db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("sztornózása")), [&] {
+            return SqlInt(QStringLiteral("CALL sp_szlasztorno(") + key(szla) + QLatin1Char(',') +
+                              SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
+                          0);
+        });
     } catch (const SqlError& e) {
         MsgError(e.message(), owner);
         return -1;
     }
     if (uj <= 0)
         return -1;
-    QString uzenet;
-    if (PirelEllenoriz(uj, uzenet) >= 0) {
-        MsgError(uzenet, owner);
-        return uj;
-    }
-    SzlaKonyvel(uj, false, owner);
+    SzlaKonyveltFeltolt(uj, owner);
     SzlaSzerkeszt(QStringLiteral("W"), uj, -1, false);
     return uj;
 }
@@ -110,7 +113,9 @@ bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
         return false;
     }
     try {
-        SqlExec(QStringLiteral("CALL sp_bizsztorno(") + key(szla) + QStringLiteral(");"));
+        db::RunTransaction(SzlaMunka(szla, QStringLiteral("sztornózása")), [&] {
+            SqlExec(QStringLiteral("CALL sp_bizsztorno(") + key(szla) + QStringLiteral(");"));
+        });
     } catch (const SqlError& e) {
         MsgError(e.message(), owner);
         return false;
@@ -177,13 +182,15 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
     if (uj <= 0)
         return -1;
     if (fa) {
-        SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N' WHERE szla = ") + key(uj) +
-                ";");
-        SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") +
-                key(Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21) +
-                QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + key(uj) +
-                ";");
-        SqlExec(QStringLiteral("CALL sp_szlaosszar(") + key(uj) + QStringLiteral(");"));
+        db::RunTransaction(SzlaMunka(uj, QStringLiteral("fordított adózásra állítása")), [&] {
+            SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N' WHERE szla = ") + key(uj) +
+                    ";");
+            SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") +
+                    key(Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21) +
+                    QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") +
+                    key(uj) + ";");
+            SqlExec(QStringLiteral("CALL sp_szlaosszar(") + key(uj) + QStringLiteral(");"));
+        });
     }
     return SzlaSzerkeszt(QStringLiteral("S"), uj, ugyfel, fa);
 }

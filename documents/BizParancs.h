@@ -24,10 +24,11 @@ int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner = nullptr);
 int SzlaMasol(int szla, const QString& szlatip, int n);
 
 // Cancels a booked invoice (kinds "E", "K", "S") after the checks, in order,
-// with their messages. The invoice is marked cancelled and its cancelling
-// document of kind "W" made in one transaction; the latter is then checked,
-// booked and opened in the editor. Returns the cancelling document's key,
-// -1 when nothing was done.
+// with their messages. Its cancelling document of kind "W" is made,
+// numbered and booked and the invoice marked cancelled in one transaction;
+// the cancelling document is then reported (a failed report leaves it
+// booked, to be sent again) and opened in the editor. Returns the
+// cancelling document's key, -1 when nothing was done.
 int SzlaSztornoz(int szla, QWidget* owner = nullptr);
 
 // Cancels a received invoice, proforma, offer, voucher (and, with

@@ -1,7 +1,10 @@
 #include "BizValaszto.h"
 
+#include "Amounts.h"
 #include "BizExec.h"
+#include "Inp.h"
 #include "InpStr.h"
+#include "InpSzamSzoveg.h"
 #include "Seged.h"
 #include "SqlText.h"
 #include "TorzsFiztip.h"
@@ -9,20 +12,17 @@
 #include "TorzsVat.h"
 #include "UgyfelValaszt.h"
 
-#include <QInputDialog>
-
 namespace {
 
-// The number dialog of the document windows: "," or "." as the decimal mark.
+// The number dialog of the document windows: the value shown in the
+// quantity format and selected, so that typing replaces it; "," or "." as
+// the decimal mark.
 bool szamBeker(const QString& caption, const QString& prompt, double& value) {
-    QInputDialog d;
-    d.setWindowTitle(caption);
-    d.setLabelText(prompt);
-    d.setInputMode(QInputDialog::TextInput);
-    d.setTextValue(FloatToStrSep(QStringLiteral(","), value));
+    Tfrm_Inp d;
+    d.setup(caption, prompt, FormatFloatDelphi(BizMennyisegFormatum(), value), false);
     if (BizExec(d) != QDialog::Accepted)
         return false;
-    value = TextToFloatDef(RemoveSpaces(d.textValue()), 0);
+    value = d.value();
     return true;
 }
 

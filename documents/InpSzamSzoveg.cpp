@@ -1,3 +1,4 @@
+// The line entry dialogs of the document editor: quantity, net or gross price, VAT content.
 #include "InpSzamSzoveg.h"
 
 #include "Amounts.h"
@@ -5,8 +6,11 @@
 #include "BizExec.h"
 #include "InpCommon.h"
 #include "KozosDB.h"
+#include "MainShared.h"
 #include "Seged.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,7 +19,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -40,7 +44,52 @@ QFont bigFont(QWidget* w) {
     return f;
 }
 
+bool isEnter(const QKeyEvent* k) {
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+}
+
+// A number as the settings' pattern shows it, with the decimal mark of the
+// locale, so that the quantity check of "OK" reads an untouched preset.
+QString localeNumber(const QString& format, double x) {
+    QString t = FormatFloatDelphi(format, x);
+    const QString mark = QLocale().decimalPoint();
+    if (mark != QLatin1String("."))
+        t.replace(QLatin1Char('.'), mark);
+    return t;
+}
+
 } // namespace
+
+QString BizPenzFormatum(const QString& vat) {
+    QString f =
+        Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##") : Beall.Formatft;
+    const QString alap = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
+    if (vat.isEmpty() || vat == alap)
+        return f;
+    // Negative amounts take the sign from the first section.
+    f = f.section(QLatin1Char(';'), 0, 0);
+    const auto helyorzo = [&f](int i) {
+        return f[i] == QLatin1Char('0') || f[i] == QLatin1Char('#');
+    };
+    int dot = int(f.indexOf(QLatin1Char('.')));
+    if (dot >= 0 && f.mid(dot + 1, 2) == QLatin1String("00"))
+        return f;
+    if (dot < 0) {
+        // The decimals go after the last digit placeholder ("##0 Ft").
+        dot = int(f.size());
+        while (dot > 0 && !helyorzo(dot - 1))
+            --dot;
+        f.insert(dot, QLatin1Char('.'));
+    }
+    int end = dot + 1;
+    while (end < f.size() && helyorzo(end))
+        ++end;
+    return f.left(dot) + QStringLiteral(".00") + f.mid(end);
+}
+
+QString BizMennyisegFormatum() {
+    return Beall.Formatdb.trimmed().isEmpty() ? QStringLiteral("### ### ##0.###") : Beall.Formatdb;
+}
 
 // ---- quantity, name and remark ----
 
@@ -51,24 +100,27 @@ Tfrm_InpSzamSzoveg::Tfrm_InpSzamSzoveg(QWidget* parent) : QDialog(parent) {
                       .arg(FocusColor().name()));
     auto* lay = new QVBoxLayout(this);
     prompt_ = new QLabel(this);
-    qty_ = new QLineEdit(this);
-    qty_->setAlignment(Qt::AlignRight);
+    qty_ = new TNumEdit(this);
+    qty_->setObjectName(QStringLiteral("qty"));
+    qty_->setExtraChars(QStringLiteral(",.-"));
+    qty_->setAlignmentEx(Qt::AlignRight);
     qty_->setFont(bigFont(qty_));
-    qty_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\-]*")), qty_));
     nameLabel_ = new QLabel(this);
     name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("name"));
     remarkLabel_ = new QLabel(this);
     remark_ = new QLineEdit(this);
+    remark_->setObjectName(QStringLiteral("remark"));
     for (QWidget* w : {static_cast<QWidget*>(prompt_), static_cast<QWidget*>(qty_),
                        static_cast<QWidget*>(nameLabel_), static_cast<QWidget*>(name_),
                        static_cast<QWidget*>(remarkLabel_), static_cast<QWidget*>(remark_)})
         lay->addWidget(w);
     QPushButton* ok = nullptr;
     lay->addLayout(okCancel(this, &ok));
+    ok->setObjectName(QStringLiteral("ok"));
     connect(ok, &QPushButton::clicked, this, [this] { elfogad(); });
-    for (QLineEdit* e : {qty_, name_, remark_})
-        e->installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
 
 void Tfrm_InpSzamSzoveg::setup(const QString& caption, const QString& prompt, double qty,
@@ -76,34 +128,59 @@ void Tfrm_InpSzamSzoveg::setup(const QString& caption, const QString& prompt, do
                                const QString& remarkLabel) {
     setWindowTitle(caption);
     prompt_->setText(prompt);
-    qty_->setText(QLocale().toString(qty, 'g', 15));
+    qty_->setText(localeNumber(BizMennyisegFormatum(), qty));
     name_->setText(name);
     remark_->setText(remark);
     nameLabel_->setText(nameLabel);
     remarkLabel_->setText(remarkLabel);
+    // What is typed first replaces the proposed quantity.
+    qty_->setFocus();
+    qty_->selectAll();
+}
+
+void Tfrm_InpSzamSzoveg::showEvent(QShowEvent* e) {
+    DialogPosLoad(this);
+    QDialog::showEvent(e);
+    qty_->setFocus(Qt::TabFocusReason);
+    qty_->selectAll();
+}
+
+void Tfrm_InpSzamSzoveg::done(int r) {
+    DialogPosSave(this);
+    QDialog::done(r);
 }
 
 bool Tfrm_InpSzamSzoveg::eventFilter(QObject* obj, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (isEnter(k)) {
             if (k->modifiers() & Qt::ControlModifier) {
                 elfogadAzonnal();
                 return true;
             }
-            focusNextChild();
-            return true;
+            // A button keeps Enter as its press ("OK" checks, "Mégsem" cancels);
+            // containers see only keys that a field let pass.
+            if (qobject_cast<QPushButton*>(obj) || obj != QApplication::focusWidget())
+                return false;
+            if (auto* w = qobject_cast<QWidget*>(obj)) {
+                FocusNextField(w);
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(obj, e);
 }
 
 bool Tfrm_InpSzamSzoveg::elfogad() {
-    bool ok = false;
-    QLocale().toDouble(RemoveSpaces(qty_->text()), &ok);
-    if (!ok) {
+    // The locale's own decimal mark only; no group marks, which the lenient
+    // reading of the result would read otherwise.
+    const QString t = RemoveSpaces(qty_->text());
+    const QString mark = QRegularExpression::escape(QLocale().decimalPoint());
+    static const QString minta = QStringLiteral("^-?([0-9]+(%1[0-9]*)?|%1[0-9]+)$");
+    if (!QRegularExpression(minta.arg(mark)).match(t).hasMatch()) {
         MsgError(QStringLiteral("Nem megfelelő érték."), this);
         qty_->setFocus();
+        qty_->selectAll();
         return false;
     }
     accept();
@@ -147,18 +224,25 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
     auto* lay = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     lay->addWidget(tabs_);
-    auto buildTab = [this](const QString& title, QLabel*& prompt, QLineEdit*& field,
-                           QLineEdit*& pct, QLabel*& other, QLabel*& orig, QLabel*& disc) {
+    auto buildTab = [this](const QString& title, const QString& prefix, QLabel*& prompt,
+                           TNumEdit*& field, TNumEdit*& pct, QLabel*& other, QLabel*& orig,
+                           QLabel*& disc) {
         auto* page = new QWidget(tabs_);
         auto* pl = new QVBoxLayout(page);
         prompt = new QLabel(page);
-        field = new QLineEdit(page);
-        field->setAlignment(Qt::AlignRight);
+        field = new TNumEdit(page);
+        field->setObjectName(prefix);
+        field->setExtraChars(QStringLiteral(",.-"));
+        field->setAlignmentEx(Qt::AlignRight);
         field->setFont(bigFont(field));
         auto* pctRow = new QHBoxLayout;
-        pct = new QLineEdit(QStringLiteral("0"), page);
-        pct->setAlignment(Qt::AlignCenter);
+        pct = new TNumEdit(page);
+        pct->setObjectName(prefix + QStringLiteral("Pct"));
+        pct->setExtraChars(QStringLiteral(",.-"));
+        pct->setText(QStringLiteral("0"));
+        pct->setAlignmentEx(Qt::AlignCenter);
         auto* minus = new QPushButton(QStringLiteral("- %"), page);
+        minus->setAutoDefault(false);
         pctRow->addWidget(pct);
         pctRow->addWidget(minus);
         other = new QLabel(page);
@@ -174,13 +258,13 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
         connect(minus, &QPushButton::clicked, this, &Tfrm_InpBrutNet::minusPercent);
         tabs_->addTab(page, title);
     };
-    buildTab(QStringLiteral("NETTÓ áron"), netPrompt_, net_, netPct_, netGrossLine_, netOrig_,
-             netDisc_);
-    buildTab(QStringLiteral("BRUTTÓ áron"), grossPrompt_, gross_, grossPct_, grossNetLine_,
-             grossOrig_, grossDisc_);
-    QPushButton* ok = nullptr;
-    lay->addLayout(okCancel(this, &ok));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    buildTab(QStringLiteral("NETTÓ áron"), QStringLiteral("net"), netPrompt_, net_, netPct_,
+             netGrossLine_, netOrig_, netDisc_);
+    buildTab(QStringLiteral("BRUTTÓ áron"), QStringLiteral("gross"), grossPrompt_, gross_,
+             grossPct_, grossNetLine_, grossOrig_, grossDisc_);
+    lay->addLayout(okCancel(this, &ok_));
+    ok_->setObjectName(QStringLiteral("ok"));
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(net_, &QLineEdit::textEdited, this, &Tfrm_InpBrutNet::netTyped);
     connect(gross_, &QLineEdit::textEdited, this, &Tfrm_InpBrutNet::grossTyped);
     connect(netPct_, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -191,15 +275,32 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
         if (netPct_->text() != t)
             netPct_->setText(t);
     });
-    connect(tabs_, &QTabWidget::tabBarClicked, this, &Tfrm_InpBrutNet::tabChosen);
+    // A tab chosen by click or by Ctrl+Tab.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!filling_)
+            tabChosen(index);
+    });
+    // The numeric keypad's divide key takes the percentage off (see the
+    // event filter: the key is told apart from "/" by its keypad flag).
+    minusz_ = new QAction(this);
+    minusz_->setObjectName(QStringLiteral("aMinusz"));
+    addAction(minusz_);
+    connect(minusz_, &QAction::triggered, this, [this] {
+        LastAction = objectName() + QStringLiteral(".aMinusz");
+        minusPercent();
+    });
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
 
 QString Tfrm_InpBrutNet::fmt(double x) const {
-    return FormatFloatDelphi(Beall.Formatft, x);
+    return FormatFloatDelphi(penzFormat_.isEmpty() ? Beall.Formatft : penzFormat_, x);
 }
 
 void Tfrm_InpBrutNet::setup(const QString& caption, const QString& prompt, double price,
-                            double rate, bool netEntry, bool second) {
+                            double rate, bool netEntry, bool second, const QString& penzFormat) {
+    filling_ = true;
+    penzFormat_ = penzFormat;
     rate_ = rate;
     price_ = price;
     netEntry_ = netEntry;
@@ -222,8 +323,39 @@ void Tfrm_InpBrutNet::setup(const QString& caption, const QString& prompt, doubl
         tabs_->setTabVisible(0, false);
         tabs_->setCurrentIndex(1);
     } else {
+        tabs_->setTabVisible(0, true);
         tabs_->setCurrentIndex(netEntry ? 0 : 1);
     }
+    filling_ = false;
+    // What is typed first replaces the proposed price.
+    priceField()->setFocus();
+    priceField()->selectAll();
+}
+
+QLineEdit* Tfrm_InpBrutNet::priceField() const {
+    return tabs_->currentIndex() == 0 ? net_ : gross_;
+}
+
+void Tfrm_InpBrutNet::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    priceField()->setFocus(Qt::TabFocusReason);
+    priceField()->selectAll();
+}
+
+bool Tfrm_InpBrutNet::eventFilter(QObject* obj, QEvent* e) {
+    // Ctrl+Enter accepts like Enter, wherever the focus is.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (isEnter(k) && (k->modifiers() & Qt::ControlModifier)) {
+            ok_->click();
+            return true;
+        }
+        if (k->key() == Qt::Key_Slash && (k->modifiers() & Qt::KeypadModifier)) {
+            minusz_->trigger();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, e);
 }
 
 void Tfrm_InpBrutNet::refreshFromNet(double n) {
@@ -266,9 +398,14 @@ void Tfrm_InpBrutNet::minusPercent() {
 void Tfrm_InpBrutNet::tabChosen(int index) {
     if (index < 0)
         return;
-    tabs_->setCurrentIndex(index);
+    if (tabs_->currentIndex() != index) {
+        filling_ = true;
+        tabs_->setCurrentIndex(index);
+        filling_ = false;
+    }
     netEntry_ = index == 0;
-    (index == 0 ? net_ : gross_)->setFocus();
+    priceField()->setFocus(Qt::TabFocusReason);
+    priceField()->selectAll();
 }
 
 double Tfrm_InpBrutNet::result() const {
@@ -283,9 +420,9 @@ double Tfrm_InpBrutNet::result() const {
 namespace {
 
 bool runPrice(const QString& caption, const QString& prompt, double& price, double rate,
-              bool& netEntry, bool second) {
+              bool& netEntry, bool second, const QString& penzFormat) {
     Tfrm_InpBrutNet w;
-    w.setup(caption, prompt, price, rate, netEntry, second);
+    w.setup(caption, prompt, price, rate, netEntry, second, penzFormat);
     DialogPosLoad(&w);
     ApplyFontSize(&w);
     const int r = BizExec(w);
@@ -300,13 +437,14 @@ bool runPrice(const QString& caption, const QString& prompt, double& price, doub
 
 } // namespace
 
-bool InpBrutNetAr(const QString& caption, double& price, bool& netEntry, double rate) {
-    return runPrice(caption, QString(), price, rate, netEntry, false);
+bool InpBrutNetAr(const QString& caption, double& price, bool& netEntry, double rate,
+                  const QString& penzFormat) {
+    return runPrice(caption, QString(), price, rate, netEntry, false, penzFormat);
 }
 
 bool InpBrutNetAr2(const QString& caption, const QString& prompt, double& price, double rate,
-                   bool& netEntry) {
-    return runPrice(caption, prompt, price, rate, netEntry, true);
+                   bool& netEntry, const QString& penzFormat) {
+    return runPrice(caption, prompt, price, rate, netEntry, true, penzFormat);
 }
 
 // ---- VAT content ----
@@ -325,7 +463,9 @@ Tfrm_Afa::Tfrm_Afa(QWidget* parent) : QDialog(parent) {
     lay->addWidget(box);
     QPushButton* ok = nullptr;
     lay->addLayout(okCancel(this, &ok));
+    ok->setObjectName(QStringLiteral("ok"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    InstallDialogKeys(this, ok);
 }
 
 bool AfaTartalomKerdes(int ugyfel) {

@@ -3,12 +3,22 @@
 // unit price entered net or gross, and the VAT-content choice of a new
 // invoice for a Hungarian company.
 
+#include "InpEditEx.h"
+
 #include <QDialog>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
+
+// Display format of money in a document of the currency: the settings'
+// money format; a foreign currency keeps its cents (two decimals at least).
+QString BizPenzFormatum(const QString& vat);
+// Display format of quantities (the settings' quantity format).
+QString BizMennyisegFormatum();
 
 class Tfrm_InpSzamSzoveg : public QDialog {
     Q_OBJECT
@@ -29,10 +39,12 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
 
 private:
     QLabel* prompt_;
-    QLineEdit* qty_;
+    TNumEdit* qty_;
     QLabel* nameLabel_;
     QLineEdit* name_;
     QLabel* remarkLabel_;
@@ -48,8 +60,9 @@ public:
     explicit Tfrm_InpBrutNet(QWidget* parent = nullptr);
     // Second: the InpBrutNetAr2 form (prompts with the caller's text, no
     // special case of a zero rate).
+    // PenzFormat: the money format of the document (empty: the settings').
     void setup(const QString& caption, const QString& prompt, double price, double rate,
-               bool netEntry, bool second);
+               bool netEntry, bool second, const QString& penzFormat = QString());
     // The user typed into the net or the gross field.
     void netTyped(const QString& text);
     void grossTyped(const QString& text);
@@ -69,11 +82,18 @@ public:
     QLabel* grossLineOfNet() const { return netGrossLine_; }
     QLabel* netLineOfGross() const { return grossNetLine_; }
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // The price field of the tab shown.
+    QLineEdit* priceField() const;
     QString fmt(double x) const;
     void refreshFromNet(double n);
     void refreshFromGross(double g);
 
+    QString penzFormat_;
     double rate_ = 0;
     double price_ = 0;
     bool netEntry_ = true;
@@ -82,10 +102,12 @@ private:
     QTabWidget* tabs_;
     QLabel* netPrompt_;
     QLabel* grossPrompt_;
-    QLineEdit* net_;
-    QLineEdit* gross_;
-    QLineEdit* netPct_;
-    QLineEdit* grossPct_;
+    TNumEdit* net_;
+    TNumEdit* gross_;
+    TNumEdit* netPct_;
+    TNumEdit* grossPct_;
+    QPushButton* ok_;
+    QAction* minusz_;
     QLabel* netGrossLine_;
     QLabel* netOrig_;
     QLabel* netDisc_;
@@ -94,9 +116,12 @@ private:
     QLabel* grossDisc_;
 };
 
-bool InpBrutNetAr(const QString& caption, double& price, bool& netEntry, double rate);
+// PenzFormat: the money format of the document the price is for (empty:
+// the settings' money format).
+bool InpBrutNetAr(const QString& caption, double& price, bool& netEntry, double rate,
+                  const QString& penzFormat = QString());
 bool InpBrutNetAr2(const QString& caption, const QString& prompt, double& price, double rate,
-                   bool& netEntry);
+                   bool& netEntry, const QString& penzFormat = QString());
 
 class Tfrm_Afa : public QDialog {
     Q_OBJECT

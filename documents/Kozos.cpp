@@ -9,6 +9,7 @@
 #include "Seged.h"
 #include "SqlText.h"
 #include "TorzsSzlaTip.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,6 +86,10 @@ void SzlaCsomBeallit(int szla) {
 
 int SzallevUjSzam() {
     return callInt(QStringLiteral("CALL sp_szallevujszam();"));
+}
+
+int SzallevSzamKiad(int szla) {
+    return callInt(QStringLiteral("CALL sp_szallevszam(") + key(szla) + QStringLiteral(");"));
 }
 
 void SzlaTipBeker(QString& szlatip) {
@@ -219,6 +224,18 @@ QString SzlaSzamSzoveg(int szla) {
                   QString());
 }
 
+QString SzlaMunka(int szla, const QString& munka) {
+    QString szam;
+    try {
+        szam = SzlaSzamSzoveg(szla);
+    } catch (const SqlError&) {
+        szam.clear();
+    }
+    if (szam.isEmpty())
+        return QStringLiteral("a(z) %1 azonosítójú bizonylat %2").arg(szla).arg(munka);
+    return QStringLiteral("a(z) %1 számú bizonylat %2").arg(szam, munka);
+}
+
 double AfakodKulcs(int afakod) {
     return SqlFloat(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = ") + key(afakod) +
                         QStringLiteral(";"),
@@ -240,7 +257,10 @@ bool SzlaKonyvelt(int szla) {
 // ---- booking ----
 
 bool SpKonyveles(int szla) {
-    return callInt(QStringLiteral("CALL sp_konyveles(") + key(szla) + QStringLiteral(");")) == 1;
+    return db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("könyvelése")), [szla] {
+        return callInt(QStringLiteral("CALL sp_konyveles(") + key(szla) + QStringLiteral(");")) ==
+               1;
+    });
 }
 
 namespace {
@@ -273,6 +293,41 @@ bool voucherOk(int szla, QWidget* owner) {
     return true;
 }
 
+// The document a reportable one modifies is reported first when the
+// service never accepted it; false (with the message shown) when that
+// upload fails, the original then marked for a repeated upload.
+bool eredetiFeltolt(int szla, QWidget* owner) {
+    const int modositott = SqlInt(QStringLiteral("SELECT eredeti FROM szla WHERE szla = ") +
+                                      key(szla) + QStringLiteral(";"),
+                                  0);
+    if (modositott <= 0 || SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ") +
+                                      key(modositott) + QStringLiteral(";"),
+                                  QString()) == QLatin1String("OK"))
+        return true;
+    SqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = ") + key(modositott) +
+            QStringLiteral(";"));
+    QString uzenet;
+    if (PirelSzlaFeltolt(modositott, uzenet))
+        return true;
+    SqlExec(QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ") + key(modositott) +
+            QStringLiteral(";"));
+    MsgError(QStringLiteral("Hiba a feltöltés közben, a számla nincs feltöltve:\r\n") + uzenet,
+             owner);
+    return false;
+}
+
+// Uploads a booked document; a failure leaves it booked, marked for the
+// next upload, and shows the message.
+bool sajatFeltolt(int szla, QWidget* owner) {
+    QString uzenet;
+    if (PirelSzlaFeltolt(szla, uzenet))
+        return true;
+    SqlExec(QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ") + key(szla) +
+            QStringLiteral(";"));
+    MsgError(QStringLiteral("Hiba a feltöltés közben: ") + uzenet, owner);
+    return false;
+}
+
 // A reportable document of a Hungarian issuer: the document it modifies is
 // reported first when it never was; then this one is booked and reported.
 // Only the workstation whose call booked the document uploads it, so a
@@ -282,35 +337,11 @@ bool bookReportable(int szla, bool kellPirel, QWidget* owner) {
         SpKonyveles(szla);
         return true;
     }
-    const int modositott = SqlInt(QStringLiteral("SELECT eredeti FROM szla WHERE szla = ") +
-                                      key(szla) + QStringLiteral(";"),
-                                  0);
-    if (modositott > 0 && SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ") +
-                                     key(modositott) + QStringLiteral(";"),
-                                 QString()) != QLatin1String("OK")) {
-        SqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = ") + key(modositott) +
-                QStringLiteral(";"));
-        QString uzenet;
-        if (!PirelSzlaFeltolt(modositott, uzenet)) {
-            SqlExec(QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ") + key(modositott) +
-                    QStringLiteral(";"));
-            MsgError(QStringLiteral("Hiba a feltöltés közben, a számla nincs feltöltve:\r\n") +
-                         uzenet,
-                     owner);
-            return false;
-        }
-    }
+    if (!eredetiFeltolt(szla, owner))
+        return false;
     if (!SpKonyveles(szla))
         return SzlaKonyvelt(szla);
-    QString uzenet;
-    if (!PirelSzlaFeltolt(szla, uzenet)) {
-        // Booked but not reported: marked for the next upload.
-        SqlExec(QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ") + key(szla) +
-                QStringLiteral(";"));
-        MsgError(QStringLiteral("Hiba a feltöltés közben: ") + uzenet, owner);
-        return false;
-    }
-    return true;
+    return sajatFeltolt(szla, owner);
 }
 
 } // namespace
@@ -336,8 +367,10 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
         !MsgYesNo(QStringLiteral("Számlának nincsenek tételei. Folytatod?"), QStringLiteral("Hiba"),
                   owner))
         return false;
-    if (SqlInt(QStringLiteral("SELECT ABS(DATEDIFF(dat_kiadva,dat_szallhat)) FROM szla WHERE "
-                              "szla = ") +
+    // A document numbered at booking is issued on the booking day: the
+    // fulfilment date is measured against that day, not the draft's.
+    if (SqlInt(QStringLiteral("SELECT ABS(DATEDIFF(IF(szlastr = '' AND szlatip <> 'B', "
+                              "CURDATE(), dat_kiadva),dat_szallhat)) FROM szla WHERE szla = ") +
                    key(szla) + QStringLiteral(";"),
                0) > 15 &&
         !MsgYesNo(QStringLiteral("Teljesítés dátuma 15 napnál többel eltér a kiadás dátumától. "
@@ -366,6 +399,12 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
     if (Beall.Pdfszla)
         SzlaPdfMent(szla);
     return true;
+}
+
+bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
+    if (!Beall.OrszagHU || !PirelKell(szla))
+        return true;
+    return eredetiFeltolt(szla, owner) && sajatFeltolt(szla, owner);
 }
 
 bool SzlaModositasEll(int szla, QWidget* owner, bool ask) {

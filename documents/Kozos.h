@@ -33,6 +33,10 @@ void SzlaCsomBeallit(int szla);
 // The next delivery-note number (shared by all documents, unique across
 // workstations).
 int SzallevUjSzam();
+// Gives the document its delivery-note number in the transaction that
+// stores it (the number it has already when it has one); 0 when the
+// document does not exist.
+int SzallevSzamKiad(int szla);
 // The document-kind picker; Szlatip unchanged when cancelled.
 void SzlaTipBeker(QString& szlatip);
 // PDF file name of a document: its number with "/" as "-"; the full path in
@@ -57,6 +61,10 @@ QString CikkNev(const QString& cikkszam);
 bool SzlaLetezik(int szla);
 double UgyfelCikkAr(int ugyfel, const QString& cikkszam);
 QString SzlaSzamSzoveg(int szla);
+// The document and the work done on it, as the transaction guard's message
+// names it: "a(z) SA-2026/000001 számú bizonylat könyvelése", or by its key
+// for a document without a number yet.
+QString SzlaMunka(int szla, const QString& munka);
 double AfakodKulcs(int afakod);
 int AfakulcsKod(double afakulcs);
 bool SzlaKonyvelt(int szla);
@@ -66,6 +74,11 @@ bool SzlaKonyvelt(int szla);
 // Books a document after the checks, in order, with their messages;
 // true when it ended booked (and reported where required).
 bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner = nullptr);
+// Reports a booked document that must be reported (the document it
+// modifies first, when the service never accepted that one). A failure
+// shows its message and leaves both booked and listed for sending again
+// (vw_pirelkuldendo); true when nothing was left to send.
+bool SzlaKonyveltFeltolt(int szla, QWidget* owner = nullptr);
 // True when no other document modifies this one; otherwise, with Ask, the
 // answer to the warning question.
 bool SzlaModositasEll(int szla, QWidget* owner, bool ask);

@@ -1,10 +1,14 @@
+// The document editor window: header copy, lines, keys, formats and its commands.
 #include "Mozgas.h"
+
+#include "foundation/money/Decimal.h"
 
 #include "Amounts.h"
 #include "Beall.h"
 #include "BizExec.h"
 #include "BizValaszto.h"
 #include "Connection.h"
+#include "EditMask.h"
 #include "InpCommon.h"
 #include "InpSzamSzoveg.h"
 #include "Kozos.h"
@@ -14,6 +18,7 @@
 #include "SqlText.h"
 #include "UgyfelAlap.h"
 #include "Zaradek.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +31,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -68,22 +76,82 @@ bool isIn(const QString& s, std::initializer_list<const char*> list) {
 
 // Columns of the lines the grid shows first (line number, name, VAT rate,
 // unit price, quantity, net total, gross total), then the ones commands read.
+// The line totals are the money views' (the server's one rule).
 QString sorSql(const QString& tabla, bool brutto, int szla) {
+    const QString osszeg = tabla == QLatin1String("szla_sor") ? QStringLiteral("vw_sorosszeg")
+                                                              : QStringLiteral("vw_sorosszeg1");
     return QStringLiteral("SELECT l.sor, l.cikkszam_nev, l.afakulcs, ") +
            (brutto ? QStringLiteral("l.egysar * (1 + l.afakulcs / 100) AS egysar_mutat")
                    : QStringLiteral("l.egysar AS egysar_mutat")) +
-           QStringLiteral(", l.db, l.db * l.egysar AS ossz_netto, "
-                          "l.db * l.egysar * (1 + l.afakulcs / 100) AS ossz_brutto, "
+           QStringLiteral(", l.db, o.sornetto AS ossz_netto, o.sorbrutto AS ossz_brutto, "
                           "l.megjegyzes, l.szla, l.cikkszam, l.egysar, l.afakod, c.kategoria, "
                           "l.vtsz, l.adattorlokod, l.egysar * (1 + l.afakulcs / 100) AS "
-                          "brutegysar, l.db * l.egysar * (l.afakulcs / 100) AS ossz_afa "
+                          "brutegysar, o.sorafa AS ossz_afa "
                           "FROM ") +
-           tabla +
-           QStringLiteral(" l LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) WHERE l.szla = ") +
+           tabla + QStringLiteral(" l JOIN ") + osszeg +
+           QStringLiteral(" o ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c ON "
+                          "(c.cikkszam = l.cikkszam) WHERE l.szla = ") +
            QString::number(szla) + QStringLiteral(" ORDER BY l.szla, l.sor");
 }
 
+// Edit masks of the header fields that are not taken from the settings.
+const QString kAdoszam2Maszk = QStringLiteral("99999999-9-99;0;_");
+const QString kKozadoszamMaszk = QStringLiteral(">LLaaaaaaaaaaaaa;0;_");
+const QString kIdoszakMaszk = QStringLiteral("9999.99.99;1;_");
+
+// Whether a stored value survives the mask unchanged: a value that does not
+// fit (a foreign account, an old free-text number) is shown and kept as it is.
+bool illikAMaszkba(const QString& maszk, const QString& ertek) {
+    if (maszk.isEmpty() || ertek.isEmpty())
+        return true;
+    QLineEdit probe;
+    ApplyEditMask(&probe, maszk);
+    EditMaskSetText(&probe, maszk, ertek);
+    return EditMaskText(&probe, maszk) == ertek;
+}
+
+bool isEnterKey(const QKeyEvent* k) {
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+}
+
 } // namespace
+
+// The line grid shows the rate, the prices and the totals in the money
+// format of the document and the quantity in the quantity format, right
+// aligned; the values behind stay as the query read them.
+class SorFormatModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    void setFormats(const QString& penz, const QString& mennyiseg) {
+        if (penz == penz_ && mennyiseg == mennyiseg_)
+            return;
+        penz_ = penz;
+        mennyiseg_ = mennyiseg;
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const int col = index.column();
+        const bool szam = col >= 2 && col <= 6;
+        if (role == Qt::TextAlignmentRole && szam)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole || !szam)
+            return QIdentityProxyModel::data(index, role);
+        const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
+        if (v.isNull())
+            return QString();
+        const double x = VarFloatDef(v, 0);
+        if (col == 2)
+            return FormatFloatDelphi(QStringLiteral("0.##"), x);
+        return FormatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
+    }
+
+private:
+    QString penz_ = QStringLiteral("### ### ##0.##");
+    QString mennyiseg_ = QStringLiteral("### ### ##0.###");
+};
 
 QStringList Tfrm_Mozgas::sajatMezok() {
     return {QStringLiteral("ugyfel"),
@@ -153,6 +221,29 @@ Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
                       .arg(FocusColor().name()));
     build();
     buildActions();
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+// Enter walks to the next field that takes typing (a memo keeps it as a line
+// break, a button as its press), so the header is filled in without the mouse.
+bool Tfrm_Mozgas::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (!isEnterKey(k) || (k->modifiers() & Qt::ControlModifier))
+        return QDialog::eventFilter(watched, e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Only the field with the focus walks on (not its containers, which see
+    // a key that the field let pass).
+    if (!w || w != QApplication::focusWidget() || qobject_cast<QPlainTextEdit*>(w) ||
+        qobject_cast<QPushButton*>(w))
+        return QDialog::eventFilter(watched, e);
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view()->isVisible())
+        return QDialog::eventFilter(watched, e);
+    // The picker buttons beside the fields are reached by Tab.
+    FocusNextField(w, true);
+    return true;
 }
 
 // ---- building ----
@@ -161,10 +252,19 @@ QLineEdit* Tfrm_Mozgas::addEdit(QWidget* parent, const QString& field, bool read
     auto* e = new QLineEdit(parent);
     e->setObjectName(field);
     e->setReadOnly(readOnly);
+    // A field that only shows a value is no stop of Tab.
+    if (readOnly)
+        e->setFocusPolicy(Qt::ClickFocus);
     kotesek_.push_back({e, field, !readOnly});
     if (!readOnly)
         tagged_ << e;
     return e;
+}
+
+void Tfrm_Mozgas::maszkol(QWidget* w, const QString& field, const QString& maszk) {
+    for (Kotes& k : kotesek_)
+        if (k.w == w && k.field == field)
+            k.maszk = maszk;
 }
 
 void Tfrm_Mozgas::build() {
@@ -200,29 +300,36 @@ void Tfrm_Mozgas::build() {
     auto* ugyfelRow = new QHBoxLayout;
     ugyfelRow->addWidget(addEdit(upper, QStringLiteral("ugyfel_nev"), true));
     ugyfelGomb_ = new QPushButton(QStringLiteral("..."), upper);
+    ugyfelGomb_->setObjectName(QStringLiteral("ugyfelGomb"));
     ugyfelRow->addWidget(ugyfelGomb_);
     form->addRow(QStringLiteral("Ügyfél"), ugyfelRow);
     form->addRow(QStringLiteral("Kiadva"), addEdit(upper, QStringLiteral("dat_kiadva"), true));
     teljPicker_ = new QDateEdit(upper);
+    teljPicker_->setObjectName(QStringLiteral("teljesites"));
     teljPicker_->setCalendarPopup(true);
     teljPicker_->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     form->addRow(QStringLiteral("Teljesülés"), teljPicker_);
     auto* fizRow = new QHBoxLayout;
     fizRow->addWidget(addEdit(upper, QStringLiteral("fiztip_nev"), true));
     fiztipGomb_ = new QPushButton(QStringLiteral("..."), upper);
+    fiztipGomb_->setObjectName(QStringLiteral("fiztipGomb"));
     fizRow->addWidget(fiztipGomb_);
     form->addRow(QStringLiteral("Fizetés módja"), fizRow);
     hataridoPicker_ = new QDateEdit(upper);
+    hataridoPicker_->setObjectName(QStringLiteral("hatarido"));
     hataridoPicker_->setCalendarPopup(true);
     hataridoPicker_->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     form->addRow(QStringLiteral("Fizetési határidő"), hataridoPicker_);
     netto_ = new QLabel(upper);
+    netto_->setObjectName(QStringLiteral("nettoOsszeg"));
     brutto_ = new QLabel(upper);
+    brutto_->setObjectName(QStringLiteral("bruttoOsszeg"));
     brutto_->setFont(big);
     form->addRow(QStringLiteral("Nettó"), netto_);
     form->addRow(QStringLiteral("Bruttó"), brutto_);
     ug->addLayout(form, 3, 0, 1, 2);
     auto* more = new QPushButton(QStringLiteral("..."), upper);
+    more->setObjectName(QStringLiteral("reszletek"));
     ug->addWidget(more, 4, 1, Qt::AlignRight);
     lay->addWidget(upper);
 
@@ -252,8 +359,8 @@ void Tfrm_Mozgas::build() {
     auto* honapRow = new QHBoxLayout;
     QLineEdit* tol = addEdit(detail_, QStringLiteral("idoszak_tol"), false);
     QLineEdit* ig = addEdit(detail_, QStringLiteral("idoszak_ig"), false);
-    tol->setInputMask(QStringLiteral("9999.99.99;_"));
-    ig->setInputMask(QStringLiteral("9999.99.99;_"));
+    maszkol(tol, QStringLiteral("idoszak_tol"), kIdoszakMaszk);
+    maszkol(ig, QStringLiteral("idoszak_ig"), kIdoszakMaszk);
     honapRow->addWidget(tol);
     honapRow->addWidget(ig);
     df->addRow(QStringLiteral("Hónap (fizetési időszak)"), honapRow);
@@ -270,23 +377,31 @@ void Tfrm_Mozgas::build() {
     for (const auto& [cap, field] : cim)
         df->addRow(QString::fromUtf8(cap), addEdit(detail_, QString::fromLatin1(field), false));
     auto* adoRow = new QHBoxLayout;
-    adoRow->addWidget(addEdit(detail_, QStringLiteral("adoszam"), false));
+    QLineEdit* adoszam = addEdit(detail_, QStringLiteral("adoszam"), false);
+    maszkol(adoszam, QStringLiteral("adoszam"), Beall.Adoszammaszk);
+    adoRow->addWidget(adoszam);
     adoszamGomb_ = new QPushButton(QStringLiteral("..."), detail_);
     adoRow->addWidget(adoszamGomb_);
     df->addRow(QStringLiteral("Adószám - vagy csoport tag (4)"), adoRow);
-    df->addRow(QStringLiteral("Csoport azonosító (5)"),
-               addEdit(detail_, QStringLiteral("adoszam2"), false));
-    df->addRow(QStringLiteral("Közösségi adószám"),
-               addEdit(detail_, QStringLiteral("kozadoszam"), false));
-    df->addRow(QStringLiteral("Bankszámla"), addEdit(detail_, QStringLiteral("bankszamla"), false));
+    QLineEdit* adoszam2 = addEdit(detail_, QStringLiteral("adoszam2"), false);
+    maszkol(adoszam2, QStringLiteral("adoszam2"), kAdoszam2Maszk);
+    df->addRow(QStringLiteral("Csoport azonosító (5)"), adoszam2);
+    QLineEdit* kozadoszam = addEdit(detail_, QStringLiteral("kozadoszam"), false);
+    maszkol(kozadoszam, QStringLiteral("kozadoszam"), kKozadoszamMaszk);
+    df->addRow(QStringLiteral("Közösségi adószám"), kozadoszam);
+    QLineEdit* bankszamla = addEdit(detail_, QStringLiteral("bankszamla"), false);
+    maszkol(bankszamla, QStringLiteral("bankszamla"), Beall.Bankmaszk);
+    df->addRow(QStringLiteral("Bankszámla"), bankszamla);
     df->addRow(QStringLiteral("Rendelésszám"),
                addEdit(detail_, QStringLiteral("rendelesszam"), false));
     df->addRow(QStringLiteral("Szerződésszám"),
                addEdit(detail_, QStringLiteral("szerzodesszam"), false));
     auto* bankRow = new QHBoxLayout;
     tbank_ = new QComboBox(detail_);
+    tbank_->setObjectName(QStringLiteral("tbank"));
     tbank_->setEditable(true);
     kotesek_.push_back({tbank_, QStringLiteral("tbank"), true});
+    maszkol(tbank_, QStringLiteral("tbank"), Beall.Bankmaszk);
     tagged_ << tbank_;
     bankRow->addWidget(tbank_);
     auto* bankGomb = new QPushButton(QStringLiteral("..."), detail_);
@@ -295,7 +410,9 @@ void Tfrm_Mozgas::build() {
     df->addRow(QStringLiteral("SWIFT"), addEdit(detail_, QStringLiteral("swift"), false));
     df->addRow(QStringLiteral("IBAN"), addEdit(detail_, QStringLiteral("iban"), false));
     auto* tadoRow = new QHBoxLayout;
-    tadoRow->addWidget(addEdit(detail_, QStringLiteral("tadoszam"), true));
+    QLineEdit* tadoszam = addEdit(detail_, QStringLiteral("tadoszam"), true);
+    maszkol(tadoszam, QStringLiteral("tadoszam"), Beall.Adoszammaszk);
+    tadoRow->addWidget(tadoszam);
     sajatAdoszamGomb_ = new QPushButton(QStringLiteral("..."), detail_);
     tadoRow->addWidget(sajatAdoszamGomb_);
     df->addRow(QStringLiteral("Saját adószám"), tadoRow);
@@ -329,6 +446,8 @@ void Tfrm_Mozgas::build() {
     }
     kotesek_.push_back({maganszemely_, QStringLiteral("maganszemely"), true});
     auto* scroll = new QScrollArea(this);
+    // Tab and Enter go straight from the upper fields into the details.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(detail_);
     scroll->setWidgetResizable(true);
     scroll->setVisible(false);
@@ -348,15 +467,20 @@ void Tfrm_Mozgas::build() {
     connect(megjGomb, &QPushButton::clicked, this, &Tfrm_Mozgas::megjegyzesValaszt);
 
     grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grid"));
     lines_ = new QSqlQueryModel(this);
-    grid_->setModel(lines_);
+    sorFormat_ = new SorFormatModel(this);
+    sorFormat_->setSourceModel(lines_);
+    grid_->setModel(sorFormat_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setVisible(false);
     status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
     lay->addWidget(grid_, 1);
     lay->addWidget(status_);
-    connect(grid_, &QTableView::clicked, this, [this] {
+    // The status follows the current line however it moves (arrow keys too).
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         status_->setText(
             RecCountText(sorCount(), currentSor()) + QStringLiteral("  ") +
             sorValue(grid_->currentIndex().row(), QStringLiteral("megjegyzes")).toString());
@@ -449,8 +573,10 @@ void Tfrm_Mozgas::betolt() {
     FiztipBetolt(VarIntDef(mem_.value(QStringLiteral("fiztip")), 0), fiztip_, nev);
     SqlFillDBCombo(tbank_, QStringLiteral("SELECT DISTINCT tbank FROM szla ORDER BY 1;"),
                    QString());
-    tbank_->setCurrentText(mem_.value(QStringLiteral("tbank")).toString());
+    mutat();
     tipNev_->setText(SzlaTipNev(szlatip_));
+    if (ugyfelGomb_->isEnabled() && !ugyfelGomb_->isHidden())
+        ugyfelGomb_->setFocus();
 }
 
 void Tfrm_Mozgas::fejBetolt() {
@@ -492,6 +618,14 @@ void Tfrm_Mozgas::hosszakBeallit() {
         for (const Kotes& k : kotesek_) {
             if (k.field != col || !k.editable)
                 continue;
+            if (!k.maszk.isEmpty()) {
+                // Applied whenever the mask is off (a value that does not fit it).
+                auto* combo = qobject_cast<QComboBox*>(k.w);
+                QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(k.w);
+                if (e && !q.value(1).isNull() && q.value(1).toLongLong() < 65536)
+                    e->setProperty("hossz", q.value(1).toInt());
+                continue;
+            }
             auto* e = qobject_cast<QLineEdit*>(k.w);
             if (!e || !e->inputMask().isEmpty())
                 continue;
@@ -508,7 +642,21 @@ void Tfrm_Mozgas::hosszakBeallit() {
 void Tfrm_Mozgas::mutat() {
     for (const Kotes& k : kotesek_) {
         const QVariant v = mem_.value(k.field);
-        if (auto* e = qobject_cast<QLineEdit*>(k.w)) {
+        if (!k.maszk.isEmpty()) {
+            // The mask is on while the value fits it; what the field shows
+            // is remembered, so that an untouched field leaves the copy alone.
+            auto* combo = qobject_cast<QComboBox*>(k.w);
+            QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(k.w);
+            const QString ertek = v.toString();
+            const QString maszk = illikAMaszkba(k.maszk, ertek) ? k.maszk : QString();
+            ApplyEditMask(e, maszk);
+            if (maszk.isEmpty() && e->property("hossz").toInt() > 0)
+                e->setMaxLength(e->property("hossz").toInt());
+            EditMaskSetText(e, maszk, ertek);
+            e->setModified(false);
+            e->setProperty("maszk", maszk);
+            e->setProperty("mutatott", EditMaskText(e, maszk));
+        } else if (auto* e = qobject_cast<QLineEdit*>(k.w)) {
             const int i = mem_.indexOf(k.field);
             e->setText(i >= 0 ? mem_.displayText(i) : QString());
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(k.w)) {
@@ -532,6 +680,7 @@ void Tfrm_Mozgas::mutat() {
     storno_->setChecked(mem_.value(QStringLiteral("storno")).toString() == "I");
     netto_->setText(nettoText());
     brutto_->setText(bruttoText());
+    sorFormat_->setFormats(penzFormat(), BizMennyisegFormatum());
 }
 
 void Tfrm_Mozgas::tarol() {
@@ -539,7 +688,14 @@ void Tfrm_Mozgas::tarol() {
         if (!k.editable)
             continue;
         QVariant v;
-        if (auto* e = qobject_cast<QLineEdit*>(k.w)) {
+        if (!k.maszk.isEmpty()) {
+            auto* combo = qobject_cast<QComboBox*>(k.w);
+            const QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(k.w);
+            const QString most = EditMaskText(e, e->property("maszk").toString());
+            if (most == e->property("mutatott").toString())
+                continue;
+            v = most;
+        } else if (auto* e = qobject_cast<QLineEdit*>(k.w)) {
             const int i = mem_.indexOf(k.field);
             if (i < 0)
                 continue;
@@ -588,13 +744,43 @@ void Tfrm_Mozgas::onPost() {
         mem_.setValue(QStringLiteral("vatszorzo"), 1.0);
     if (mem_.value(QStringLiteral("fa")).toString() == QLatin1String("I"))
         mem_.setValue(QStringLiteral("afas"), QStringLiteral("N"));
-    const double afa = VarFloatDef(mem_.value(QStringLiteral("afa")), 0);
-    mem_.setValue(QStringLiteral("afaft"),
-                  hazai ? afa : afa * VarFloatDef(mem_.value(QStringLiteral("vatszorzo")), 1));
+    // afaft (the VAT in forints) is the server's: the save recomputes the
+    // totals from the lines.
 }
 
 bool Tfrm_Mozgas::konyveltDb() const {
     return SzlaKonyvelt(szla_);
+}
+
+// The header is written only over the state this window read (its change
+// counter): a change another workstation saved or booked meanwhile is never
+// overwritten; the user is told, and the typed data stays in the window.
+bool Tfrm_Mozgas::fejIras(const std::function<void()>& utana) {
+    const int valtozat = VarIntDef(mem_.value(QStringLiteral("valtozat")), 0);
+    QString sql = MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla"));
+    const int hol = sql.lastIndexOf(QStringLiteral(" WHERE "));
+    sql = sql.left(hol) + QStringLiteral(",valtozat=valtozat+1") + sql.mid(hol);
+    sql.chop(1);
+    sql += QStringLiteral(" AND valtozat=") + QString::number(valtozat);
+    // A retried unit runs the same statement again: nothing it depends on
+    // changes before the unit commits.
+    int sorok = 0;
+    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fejének mentése")), [&] {
+        QSqlQuery q(MainDb());
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError());
+        sorok = q.numRowsAffected();
+        if (sorok > 0 && utana)
+            utana();
+    });
+    if (sorok < 1) {
+        MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
+                                "mentésre."),
+                 this);
+        return false;
+    }
+    mem_.setValue(QStringLiteral("valtozat"), valtozat + 1);
+    return true;
 }
 
 bool Tfrm_Mozgas::FejMent() {
@@ -602,7 +788,7 @@ bool Tfrm_Mozgas::FejMent() {
         if (szlatip_ == QLatin1String("K")) {
             tarol();
             onPost();
-            SqlExec(MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla")));
+            fejIras({});
         }
         return false;
     }
@@ -618,8 +804,11 @@ bool Tfrm_Mozgas::FejMent() {
                           ? QStringLiteral("I")
                           : QStringLiteral("N"));
     onPost();
-    SqlExec(MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla")));
-    SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) + QStringLiteral(");"));
+    if (!fejIras([this] {
+            SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) +
+                    QStringLiteral(");"));
+        }))
+        return false;
     mutat();
     return true;
 }
@@ -751,13 +940,14 @@ void Tfrm_Mozgas::fiztipValaszt() {
     teljPicker_->setDate(mem_.value(QStringLiteral("dat_szallhat")).toDate());
     hataridoPicker_->setDate(mem_.value(QStringLiteral("dat_fizhat")).toDate());
     mutat();
+    FocusNextField(fiztipGomb_);
 }
 
 void Tfrm_Mozgas::szallevGeneral() {
     if (VarIntDef(mem_.value(QStringLiteral("szallev")), 0) != 0)
         return;
     tarol();
-    mem_.setValue(QStringLiteral("szallev"), SzallevUjSzam());
+    mem_.setValue(QStringLiteral("szallev"), SzallevSzamKiad(szla_));
     mutat();
 }
 
@@ -888,19 +1078,21 @@ void Tfrm_Mozgas::ezFa() {
     if (!MsgYesNo(QStringLiteral("Ez valóban FA számla?"), QStringLiteral("Megerősítés"), this))
         return;
     const QString k = QString::number(szla_);
+    const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
     tarol();
-    SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', brutto = netto, afa = 0 WHERE "
-                           "szla = ") +
-            k + QStringLiteral(";"));
+    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fordított adózásra állítása")), [&] {
+        SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', brutto = netto, afa = 0 "
+                               "WHERE szla = ") +
+                k + QStringLiteral(";"));
+        SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") + QString::number(kod) +
+                QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + k +
+                QStringLiteral(";"));
+        SqlExec(QStringLiteral("CALL sp_szlaosszar(") + k + QStringLiteral(");"));
+    });
     mem_.setValue(QStringLiteral("fa"), QStringLiteral("I"));
     mem_.setValue(QStringLiteral("brutto"), mem_.value(QStringLiteral("netto")));
     mem_.setValue(QStringLiteral("afa"), 0.0);
     mem_.setValue(QStringLiteral("afas"), QStringLiteral("N"));
-    const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") + QString::number(kod) +
-            QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + k +
-            QStringLiteral(";"));
-    SqlExec(QStringLiteral("CALL sp_szlaosszar(") + k + QStringLiteral(");"));
     fa_ = true;
     afas_ = false;
     vatMode_->setText(QStringLiteral("Fordított (FA)"));
@@ -952,7 +1144,7 @@ void Tfrm_Mozgas::sorokNyit(int locateSor) {
     if (locateSor > 0)
         setCurrentSor(locateSor);
     else if (sorCount() > 0)
-        grid_->setCurrentIndex(lines_->index(0, 1));
+        grid_->setCurrentIndex(sorFormat_->index(0, 1));
     resizeColumns();
 }
 
@@ -970,7 +1162,7 @@ int Tfrm_Mozgas::currentSor() const {
 void Tfrm_Mozgas::setCurrentSor(int sor) {
     for (int r = 0; r < sorCount(); ++r) {
         if (lines_->record(r).value(QStringLiteral("sor")).toInt() == sor) {
-            grid_->setCurrentIndex(lines_->index(r, 1));
+            grid_->setCurrentIndex(sorFormat_->index(r, 1));
             return;
         }
     }
@@ -984,27 +1176,36 @@ QVariant Tfrm_Mozgas::sorValue(int row, const QString& field) const {
 
 void Tfrm_Mozgas::OsszegFrissit() {
     QSqlQuery q(MainDb());
-    const QString sql = QStringLiteral("SELECT szla, SUM(netto * db) AS netto, SUM(afa * db) AS "
-                                       "afa, SUM(brutto * db) AS brutto FROM ") +
-                        sorTabla_ + QStringLiteral(" WHERE szla = ") + QString::number(szla_) +
-                        QStringLiteral(" GROUP BY szla");
+    // The document's totals from the money views, as exact decimal text.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const QString sql =
+        QStringLiteral("SELECT szla, netto, afa, brutto, afaft FROM ") +
+        (sorTabla_ == QLatin1String("szla_sor") ? QStringLiteral("vw_szlaosszeg")
+                                                : QStringLiteral("vw_szlaosszeg1")) +
+        QStringLiteral(" WHERE szla = ") + QString::number(szla_);
     if (!q.exec(sql))
         throw SqlError::fromQt(q.lastError());
     const bool van = q.next();
-    for (const char* f : {"netto", "afa", "brutto"}) {
+    for (const char* f : {"netto", "afa", "brutto", "afaft"}) {
         const QString name = QString::fromLatin1(f);
-        mem_.setValue(name, van ? VarFloatDef(q.value(name), 0) : 0.0);
+        mem_.setValue(name, (van ? Decimal::FromVariant(q.value(name)) : Decimal()).ToString());
     }
     netto_->setText(nettoText());
     brutto_->setText(bruttoText());
 }
 
+QString Tfrm_Mozgas::penzFormat() const {
+    return BizPenzFormatum(mem_.value(QStringLiteral("vat")).toString());
+}
+
 QString Tfrm_Mozgas::nettoText() const {
-    return FormatFloatDelphi(Beall.Formatft, VarFloatDef(mem_.value(QStringLiteral("netto")), 0));
+    return FormatFloatDelphi(penzFormat(),
+                             Decimal::FromVariant(mem_.value(QStringLiteral("netto"))));
 }
 
 QString Tfrm_Mozgas::bruttoText() const {
-    return FormatFloatDelphi(Beall.Formatft, VarFloatDef(mem_.value(QStringLiteral("brutto")), 0));
+    return FormatFloatDelphi(penzFormat(),
+                             Decimal::FromVariant(mem_.value(QStringLiteral("brutto"))));
 }
 
 QString Tfrm_Mozgas::vatLabel() const {
@@ -1115,7 +1316,7 @@ bool Tfrm_Mozgas::UjSor() {
         ar = cikk.Netto - cikk.Netto * kedv / 100;
         if (Beall.Alaparmodosit) {
             bool netEntry = Beall.Alapnetto;
-            if (!InpBrutNetAr(QStringLiteral("Ár"), ar, netEntry, kulcs))
+            if (!InpBrutNetAr(QStringLiteral("Ár"), ar, netEntry, kulcs, penzFormat()))
                 return false;
         }
     }
@@ -1200,7 +1401,7 @@ void Tfrm_Mozgas::ujAr() {
     const double r = sorValue(row, QStringLiteral("afakulcs")).toDouble();
     bool netEntry = Beall.Alapnetto;
     if (!InpBrutNetAr2(QStringLiteral("Ár megadás"), QStringLiteral("Add meg az árat!"), p, r,
-                       netEntry))
+                       netEntry, penzFormat()))
         return;
     SqlExec(QStringLiteral("UPDATE szla_sor1 SET egysar=") + num(p) + QStringLiteral(",netto=") +
             num(p) + QStringLiteral(",afa=") + num(r / 100 * p) + QStringLiteral(",brutto=") +
@@ -1309,7 +1510,8 @@ void Tfrm_Mozgas::kedvOsszeg() {
     double ar = 0;
     bool netEntry = Beall.Alapnetto;
     if (!InpBrutNetAr2(QStringLiteral("Kedvezmény"),
-                       QStringLiteral("Add meg a kedvezmény összegét"), ar, c.Afakulcs, netEntry))
+                       QStringLiteral("Add meg a kedvezmény összegét"), ar, c.Afakulcs, netEntry,
+                       penzFormat()))
         return;
     if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
                    QString(), QString())) {
@@ -1415,7 +1617,7 @@ void Tfrm_Mozgas::nyomtat(bool print) {
 void Tfrm_Mozgas::szallevNyom() {
     int szam = VarIntDef(mem_.value(QStringLiteral("szallev")), 0);
     if (szam == 0) {
-        szam = SzallevUjSzam();
+        szam = SzallevSzamKiad(szla_);
         mem_.setValue(QStringLiteral("szallev"), szam);
         mutat();
     }

@@ -21,6 +21,7 @@ class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 class QWidget;
+class SorFormatModel;
 
 class Tfrm_Mozgas : public QDialog {
     Q_OBJECT
@@ -96,6 +97,8 @@ public:
     // Texts shown for the totals ("Nettó", "Bruttó").
     QString nettoText() const;
     QString bruttoText() const;
+    // Money display format of this document (its currency keeps its cents).
+    QString penzFormat() const;
 
     // The header query and the columns the editor writes back.
     static QStringList sajatMezok();
@@ -103,8 +106,12 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Writes the header over the state it read, then runs Utana in the same
+    // unit of work; false (with the message shown) on a conflict.
+    bool fejIras(const std::function<void()>& utana);
     void build();
     void buildActions();
     QLineEdit* addEdit(QWidget* parent, const QString& field, bool readOnly);
@@ -137,7 +144,10 @@ private:
         QWidget* w;
         QString field;
         bool editable;
+        // Edit mask in the settings' notation; empty for none.
+        QString maszk = QString();
     };
+    void maszkol(QWidget* w, const QString& field, const QString& maszk);
     std::vector<Kotes> kotesek_;
     QMap<QString, QAction*> actions_;
     QList<QWidget*> tagged_;
@@ -165,6 +175,7 @@ private:
     QWidget* detail_;
     QTableView* grid_;
     QSqlQueryModel* lines_;
+    SorFormatModel* sorFormat_;
 };
 
 // Opens the editor on a document, or on a new one made for the customer

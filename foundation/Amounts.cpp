@@ -1,11 +1,14 @@
 #include "Amounts.h"
 
+#include "foundation/money/Decimal.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -461,9 +464,27 @@ QString generalFormat(double value) {
     return mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
 }
 
-QString formatSection(const QString& section, double magnitude, bool withSign, bool* isZero) {
+// The digits of an exact magnitude rounded to a number of decimals.
+DecimalDigits exactDigits(const Decimal& magnitude, int decimals) {
+    const std::string text = magnitude.Rounded(decimals).ToString().toStdString();
+    const size_t point = text.find('.');
+    DecimalDigits d;
+    d.whole = text.substr(0, point);
+    d.fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    const size_t firstNonZero = d.whole.find_first_not_of('0');
+    d.whole = firstNonZero == std::string::npos ? std::string() : d.whole.substr(firstNonZero);
+    return d;
+}
+
+template <typename Magnitude>
+QString formatSection(const QString& section, const Magnitude& magnitude, bool withSign,
+                      bool* isZero) {
     const Pattern pattern = parsePattern(section);
-    const DecimalDigits digits = roundToDecimals(magnitude, pattern.decPlaces);
+    DecimalDigits digits;
+    if constexpr (std::is_same_v<Magnitude, Decimal>)
+        digits = exactDigits(magnitude, pattern.decPlaces);
+    else
+        digits = roundToDecimals(magnitude, pattern.decPlaces);
     *isZero = digits.isZero();
     const QString body = PatternWriter(pattern, digits).write();
     return (withSign && !*isZero) ? QLatin1Char('-') + body : body;
@@ -483,6 +504,21 @@ QString FormatFloatDelphi(const QString& Format, double Value) {
                                        negative && !ownNegative, &isZero);
     if (isZero && sections.size() > 2 && !sections.at(2).isEmpty()) {
         return formatSection(sections.at(2), 0.0, false, &isZero);
+    }
+    return text;
+}
+
+QString FormatFloatDelphi(const QString& Format, const Decimal& Value) {
+    if (Format.isEmpty())
+        return Value.ToShortString();
+    const QStringList sections = splitSections(Format);
+    const bool negative = Value.isNegative();
+    const bool ownNegative = negative && sections.size() > 1 && !sections.at(1).isEmpty();
+    bool isZero = false;
+    const QString text = formatSection(sections.at(ownNegative ? 1 : 0), Value.abs(),
+                                       negative && !ownNegative, &isZero);
+    if (isZero && sections.size() > 2 && !sections.at(2).isEmpty()) {
+        return formatSection(sections.at(2), Decimal(), false, &isZero);
     }
     return text;
 }

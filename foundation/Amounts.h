@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Decimal;
+
 // The VAT formulas work in extended precision and return the unrounded
 // result; rounding to money is the caller's business. Kulcs is the rate in
 // percent.
@@ -43,3 +45,7 @@ QString SzamBetuvel(double X);
 //    without a sign), zero;
 //  - an empty pattern gives the shortest general form.
 QString FormatFloatDelphi(const QString& Format, double Value);
+
+// The same patterns for an exact decimal: the digits shown are the value's
+// own, rounded half away from zero, with no binary floating point between.
+QString FormatFloatDelphi(const QString& Format, const Decimal& Value);

@@ -40,8 +40,9 @@ const QList<Rule>& rules() {
           QStringLiteral("(2013)")},
          "Internet kapcsolat megszakadt. Ellenőrizze, majd a program újraindítása szükséges."},
         {{QStringLiteral("(1213)")},
-         "Adatbázis elérés probléma (1213 - Deadlock found...), a program újraindítása "
-         "szükséges."},
+         "Adatbázis ütközés (1213 - Deadlock found...): más munkaállomás ugyanekkor ugyanezeket "
+         "az adatokat módosította, ezért a művelet nem sikerült, és semmi nem került mentésre. "
+         "Próbálja újra!"},
         {{QStringLiteral("(1040)")},
          "Adatbázis elérés probléma (1040 - Túl sok felhasználói kapcsolat), a program "
          "újraindítása szükséges."},
@@ -49,8 +50,9 @@ const QList<Rule>& rules() {
          "Ez az adat már létezik: egy egyedi mezőben megadott érték már szerepel egy másik "
          "sorban. Adjon meg másik értéket!"},
         {{QStringLiteral("(1205)")},
-         "Adatbázis elérés probléma (1205 - Lock wait timeout exceeded), hívja "
-         "rendszergazdáját."},
+         "Adatbázis ütközés (1205 - Lock wait timeout exceeded): más munkaállomás hosszan "
+         "zárolta ugyanezeket az adatokat, ezért a művelet nem sikerült, és semmi nem került "
+         "mentésre. Próbálja újra!"},
     };
     return list;
 }
@@ -101,6 +103,16 @@ AppErrDecision AppErrDecide(const QString& msg, const QString& activeForm) {
         d.advice = QStringLiteral(
             "Nyomtatási probléma, vagy érvénytelen nyomtató: Rendszer menü / Beállítások alatt "
             "válasszon ki érvényes nyomtatót, és indítsa újra a programot.");
+        return d;
+    }
+    // The transaction guard gave up after its tries: its own text names the
+    // work and says that nothing was saved.
+    const qsizetype guard = msg.indexOf(QStringLiteral("Nem sikerült: "));
+    if (guard >= 0 &&
+        (msg.contains(QStringLiteral("(1213)")) || msg.contains(QStringLiteral("(1205)")) ||
+         msg.contains(QStringLiteral("(1180)")))) {
+        d.kind = AppErrDecision::Advice;
+        d.advice = msg.mid(guard);
         return d;
     }
     for (const Rule& r : rules()) {

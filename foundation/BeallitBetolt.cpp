@@ -171,7 +171,19 @@ void checkLinkedFolder(TBeall& b) {
 }
 
 void load(QSqlQuery& table) {
-    if (!table.exec(QStringLiteral("SELECT * FROM beallit")))
+    // The columns this account may read, named one by one: the program's own
+    // account may not read the secret (invisible) ones, and a star would be
+    // refused as a whole.
+    QStringList columns;
+    SqlFillList(columns, QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                        "WHERE table_schema = DATABASE() AND table_name = "
+                                        "'beallit' AND extra NOT LIKE '%INVISIBLE%' "
+                                        "ORDER BY ordinal_position;"));
+    for (QString& c : columns)
+        c = QLatin1Char('`') + c + QLatin1Char('`');
+    if (!table.exec(QStringLiteral("SELECT ") +
+                    (columns.isEmpty() ? QStringLiteral("*") : columns.join(QLatin1Char(','))) +
+                    QStringLiteral(" FROM beallit")))
         throw SqlError::fromQt(table.lastError());
     table.next();
     const SettingsRow row(table);

@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include "foundation/db/Tranzakcio.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,7 +9,9 @@
 #include <mysql.h>
 
 SqlError::SqlError(const QString& message, int number)
-    : std::runtime_error(message.toStdString()), number_(number) {}
+    : std::runtime_error(message.toStdString()), number_(number) {
+    db::NoteError(number);
+}
 
 SqlError SqlError::fromQt(const QSqlError& err, const QString& context) {
     bool ok = false;

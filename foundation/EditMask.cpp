@@ -1,3 +1,4 @@
+// Edit masks of the settings' notation on line edits: values in and out.
 #include "EditMask.h"
 
 #include <QLineEdit>
@@ -67,7 +68,21 @@ QString EditMaskText(const QLineEdit* edit, const QString& stored) {
     // Bare separators are no value: an untouched field stays empty.
     if (!anythingTyped(m, edit->displayText()))
         return QString();
-    return m.valueOf(edit);
+    if (!m.saveLiterals)
+        return m.valueOf(edit);
+    // Separators after the last typed character are no part of the value
+    // (a 16-digit account in a 24-digit mask ends with its digits).
+    const QVector<Cell> cells = cellsOf(m);
+    const QString shown = edit->displayText();
+    int last = -1;
+    for (int i = 0; i < shown.size() && i < cells.size(); ++i)
+        if (!cells[i].literal && shown[i] != m.blank && !shown[i].isSpace())
+            last = i;
+    QString out;
+    for (int i = 0; i <= last; ++i)
+        if (cells[i].literal || shown[i] != m.blank)
+            out += shown[i];
+    return out;
 }
 
 void EditMaskSetText(QLineEdit* edit, const QString& stored, const QString& value) {

@@ -9,6 +9,7 @@
 #include "MainShared.h"
 #include "Seged.h"
 #include "SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -62,12 +63,31 @@ QString siteName(const QVariant& telephely) {
                   kNincs);
 }
 
-QSqlRecord emptyUserRecord() {
-    QSqlRecord rec = MainDb().record(QStringLiteral("felhasznalo"));
-    if (rec.isEmpty())
-        throw SqlError(QStringLiteral("A felhasznalo tábla nem olvasható"), 0);
+// The digests never leave the server; a row carries a password field only
+// for a new digest to store (a new user's, or a reset), empty otherwise.
+const QString kJelszo = QStringLiteral("jelszomd5");
+
+QSqlRecord withPasswordSlot(QSqlRecord rec) {
+    if (!rec.contains(kJelszo)) {
+        rec.append(QSqlField(kJelszo, QMetaType(QMetaType::QString)));
+        rec.setValue(kJelszo, QString());
+    }
     return rec;
 }
+
+QSqlRecord emptyUserRecord() {
+    QSqlRecord rec = MainDb().record(QStringLiteral("vw_felhasznalo"));
+    if (rec.isEmpty())
+        throw SqlError(QStringLiteral("A felhasználók nem olvashatók"), 0);
+    return withPasswordSlot(rec);
+}
+
+// The flags in the order the saving routine takes them.
+const char* const kMentettJogok[] = {
+    "rendszergazda",   "iras",        "olvasas",      "cikkszerkeszt", "nyomtathat",
+    "visszanezhet",    "szamlazhat",  "proformazhat", "szb",           "excelbe",
+    "adoszmodosithat", "globalnezet", "csaksajat",    "bejovotlathat", "tuvo",
+};
 
 bool refuseNonAdmin(QWidget* owner) {
     if (Beall.Rendszergazda)
@@ -196,7 +216,7 @@ void Tfrm_FelhasznaloSzerkeszt::showSite() {
 }
 
 void Tfrm_FelhasznaloSzerkeszt::jelszoVisszaallit() {
-    row_.setValue(QStringLiteral("jelszomd5"), JelszoHash(AlapJelszo()));
+    row_.setValue(kJelszo, JelszoHash(AlapJelszo()));
 }
 
 void Tfrm_FelhasznaloSzerkeszt::telephelyValaszt() {
@@ -217,36 +237,39 @@ void Tfrm_FelhasznaloSzerkeszt::telephelyTorol() {
 
 bool Tfrm_FelhasznaloSzerkeszt::ment() {
     const QSqlRecord r = row();
-    QStringList cols;
-    QStringList vals;
-    for (int i = 0; i < r.count(); ++i) {
-        cols << r.fieldName(i);
-        vals << (r.isNull(i) ? QStringLiteral("NULL") : SqlQuote(r.value(i)));
+    QString jogok;
+    for (const char* col : kMentettJogok)
+        jogok += r.value(QString::fromLatin1(col)).toString() == QLatin1String("I")
+                     ? QLatin1Char('I')
+                     : QLatin1Char('N');
+    const QVariant telephely = r.value(QStringLiteral("telephely"));
+    const QString sql =
+        QStringLiteral("CALL sp_felhasznalo_ment(") + SqlQuote(insert_ ? QString() : originalKey_) +
+        QLatin1Char(',') + SqlQuote(r.value(QStringLiteral("felhasznalo")).toString()) +
+        QLatin1Char(',') + SqlQuote(r.value(QStringLiteral("felhasznalo_nev")).toString()) +
+        QLatin1Char(',') +
+        (telephely.isNull() ? QStringLiteral("NULL") : QString::number(telephely.toInt())) +
+        QLatin1Char(',') + SqlQuote(jogok) + QLatin1Char(',') +
+        SqlQuote(r.value(kJelszo).toString()) + QStringLiteral(");");
+    if (r.value(QStringLiteral("felhasznalo")).toString().isEmpty()) {
+        MsgError(QStringLiteral("Hiányos adat megadás"), this);
+        return false;
     }
-    QString sql;
-    if (insert_) {
-        sql = QStringLiteral("INSERT INTO felhasznalo (") + cols.join(QLatin1Char(',')) +
-              QStringLiteral(") VALUES (") + vals.join(QLatin1Char(',')) + QStringLiteral(");");
-    } else {
-        QStringList sets;
-        for (int i = 0; i < cols.size(); ++i)
-            sets << cols.at(i) + QLatin1Char('=') + vals.at(i);
-        sql = QStringLiteral("UPDATE felhasznalo SET ") + sets.join(QLatin1Char(',')) +
-              QStringLiteral(" WHERE felhasznalo = ") + SqlQuote(originalKey_) +
-              QStringLiteral(";");
-    }
-    const bool emptyKey = r.value(QStringLiteral("felhasznalo")).toString().isEmpty();
-    QSqlQuery q(MainDb());
-    if (emptyKey || !q.exec(sql)) {
-        const QString dup =
-            emptyKey ? QString()
-                     : DuplicateKeyText(SqlError::fromQt(q.lastError()), [](const QString&) {
-                           return QStringLiteral("Felhasználó kódja");
-                       });
-        MsgError(dup.isEmpty() ? QStringLiteral("Hiányos adat megadás") : dup, this);
+    try {
+        SqlExec(sql);
+    } catch (const SqlError& e) {
+        const QString dup = DuplicateKeyText(
+            e, [](const QString&) { return QStringLiteral("Felhasználó kódja"); });
+        if (!dup.isEmpty())
+            MsgError(dup, this);
+        else if (e.number() == 1142 || db::IsConflict(e.number()))
+            MsgError(e.message(), this);
+        else
+            MsgError(QStringLiteral("Hiányos adat megadás"), this);
         return false;
     }
     row_ = r;
+    row_.setValue(kJelszo, QString());
     insert_ = false;
     originalKey_ = r.value(QStringLiteral("felhasznalo")).toString();
     return true;
@@ -328,16 +351,17 @@ void Tfrm_Felhasznalo::reload() {
     const QString current = currentRow().value(QStringLiteral("felhasznalo")).toString();
     rows_.clear();
     QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("SELECT f.*, t.telephely_nev AS telephely_nev_ FROM felhasznalo f "
-                               "LEFT JOIN telephely t ON t.telephely = f.telephely "
-                               "ORDER BY f.felhasznalo;")))
+    if (!q.exec(
+            QStringLiteral("SELECT f.*, t.telephely_nev AS telephely_nev_ FROM vw_felhasznalo f "
+                           "LEFT JOIN telephely t ON t.telephely = f.telephely "
+                           "ORDER BY f.felhasznalo;")))
         throw SqlError::fromQt(q.lastError());
     QStringList sites;
     while (q.next()) {
         QSqlRecord r = q.record();
         sites << r.value(QStringLiteral("telephely_nev_")).toString();
         r.remove(r.indexOf(QStringLiteral("telephely_nev_")));
-        rows_ << r;
+        rows_ << withPasswordSlot(r);
     }
     grid_->setRowCount(int(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) {
@@ -384,7 +408,7 @@ QSqlRecord Tfrm_Felhasznalo::ujSor() {
         r.setNull(i);
     r.setValue(QStringLiteral("felhasznalo"), QString());
     r.setValue(QStringLiteral("felhasznalo_nev"), QString());
-    r.setValue(QStringLiteral("jelszomd5"), JelszoHash(AlapJelszo()));
+    r.setValue(kJelszo, JelszoHash(AlapJelszo()));
     for (const FelhasznaloJog& j : kFelhasznaloJogok)
         r.setValue(QString::fromLatin1(j.column), QStringLiteral("N"));
     if (r.contains(QStringLiteral("olvasas")))
@@ -417,8 +441,8 @@ bool Tfrm_Felhasznalo::torol() {
         return false;
     if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return false;
-    SqlExec(QStringLiteral("DELETE FROM felhasznalo WHERE felhasznalo = ") +
-            SqlQuote(r.value(QStringLiteral("felhasznalo"))) + QStringLiteral(";"));
+    SqlExec(QStringLiteral("CALL sp_felhasznalo_torol(") +
+            SqlQuote(r.value(QStringLiteral("felhasznalo"))) + QStringLiteral(");"));
     reload();
     return true;
 }

@@ -1,3 +1,4 @@
+// Enter, Ctrl+Enter and the focus colour of the input dialogs, and their placement.
 #include "InpCommon.h"
 
 #include "Beall.h"
@@ -13,18 +14,38 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
-QColor FocusColor() { return QColor(166, 202, 240); }
+QColor FocusColor() {
+    return QColor(166, 202, 240);
+}
 
-// The next widget of the dialog in tab order that can take the focus.
-static void focusNext(QWidget* from) {
-    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(from->window()) &&
-            w->window() == from->window()) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
+// Read-only fields only show a value: walking with Enter passes them by.
+static bool readOnlyField(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->isReadOnly();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
+        return p->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return t->isReadOnly();
+    return false;
+}
+
+void FocusNextField(QWidget* from, bool skipPushButtons) {
+    QWidget* start = from->focusProxy() ? from->focusProxy() : from;
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisibleTo(from->window()) || w->window() != from->window() || w->focusProxy() ||
+            readOnlyField(w))
+            continue;
+        if (skipPushButtons && qobject_cast<QPushButton*>(w))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        // A masked field is overwritten from its start, like any other field.
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->inputMask().isEmpty())
+            e->selectAll();
+        return;
     }
 }
 
@@ -76,6 +97,10 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!enterMovesFocus_ || isMultiLine(watched))
         return false;
+    // A key that a field let pass climbs to its containers: only the field
+    // with the focus walks on, the rest is the dialog's (its default button).
+    if (watched != QApplication::focusWidget())
+        return false;
     // Buttons keep Enter as a press; fields pass the focus on.
     if (qobject_cast<QAbstractButton*>(watched) != nullptr)
         return false;
@@ -83,7 +108,7 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view()->isVisible())
         return false;
-    focusNext(static_cast<QWidget*>(watched));
+    FocusNextField(static_cast<QWidget*>(watched));
     return true;
 }
 

@@ -16,6 +16,11 @@ class QWidget;
 // The focus colour of edit fields (sky blue).
 QColor FocusColor();
 
+// Moves the focus from a field to the next one in tab order that takes
+// typing: hidden, disabled and read-only fields are passed by, and push
+// buttons too when asked (a form whose fields carry picker buttons).
+void FocusNextField(QWidget* from, bool skipPushButtons = false);
+
 class DialogKeys : public QObject {
     Q_OBJECT
 public:

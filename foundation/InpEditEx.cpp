@@ -1,8 +1,11 @@
+// The aligned one-line edit and the number field that filters typed characters.
 #include "InpEditEx.h"
 
 #include <QKeyEvent>
 
-TEditEx::TEditEx(QWidget* parent) : QLineEdit(parent) { setAlignmentEx(Qt::AlignLeft); }
+TEditEx::TEditEx(QWidget* parent) : QLineEdit(parent) {
+    setAlignmentEx(Qt::AlignLeft);
+}
 
 void TEditEx::setAlignmentEx(Qt::Alignment a) {
     setAlignment((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
@@ -19,7 +22,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* e) {
     // Printable characters are filtered; editing, moving and shortcut keys are not.
     const bool printable = t.size() == 1 && t[0].isPrint() &&
                            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (printable && !acceptsChar(t[0])) {
+    if (printable && !(t[0].isDigit() || extra_.contains(t[0]))) {
         e->ignore();
         return;
     }

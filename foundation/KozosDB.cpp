@@ -1,10 +1,13 @@
 #include "KozosDB.h"
 
+#include "foundation/money/Decimal.h"
+
 #include "Amounts.h"
 #include "Beall.h"
 #include "Connection.h"
 #include "Seged.h"
 #include "SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
+#include <functional>
 #include <stdexcept>
 
 // ---- statements and single values ----
@@ -29,14 +33,68 @@ QSqlQuery runQuery(const QString& sql) {
     return q;
 }
 
+// The first word of a statement, upper case (leading blanks, line breaks
+// and comments skipped).
+QString firstWord(const QString& sql) {
+    int i = 0;
+    const int n = int(sql.size());
+    for (;;) {
+        while (i < n && sql.at(i).isSpace())
+            ++i;
+        if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            i = end < 0 ? n : end + 2;
+        } else if (sql.mid(i, 2) == QLatin1String("--") || sql.mid(i, 1) == QLatin1String("#")) {
+            const int end = int(sql.indexOf(QLatin1Char('\n'), i));
+            i = end < 0 ? n : end + 1;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && sql.at(j).isLetter())
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+// Statements that change data (by their first word): outside a running unit
+// each is a unit of its own, so a conflict re-runs it whole (a procedure's
+// several writes included, inside one transaction) instead of reaching the
+// user.
+bool changesData(const QString& word) {
+    static const QStringList words = {
+        QStringLiteral("INSERT"),  QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("REPLACE"), QStringLiteral("CALL"),
+    };
+    return words.contains(word);
+}
+
+// Runs Sql and hands the query to Read before it is finished; a statement
+// that changes data runs as a unit of the transaction guard (Read may run
+// again when the unit is retried).
+void runAndRead(const QString& sql, const std::function<void(QSqlQuery&)>& read) {
+    auto once = [&] {
+        QSqlQuery q = runQuery(sql);
+        read(q);
+    };
+    const QString word = firstWord(sql);
+    if (!changesData(word) || db::InUnit(MainDb()))
+        once();
+    else if (word == QLatin1String("CALL"))
+        db::RunTransaction(QStringLiteral("az adatbázis módosítása"), once, MainDb());
+    else
+        db::RunStatement(QStringLiteral("az adatbázis módosítása"), once, MainDb());
+}
+
 // The first column of the first row; an invalid QVariant when there is no
 // row (a NULL value is a valid but null QVariant).
 QVariant firstValue(const QString& sql, bool* hasRow) {
-    QSqlQuery q = runQuery(sql);
-    *hasRow = q.isSelect() && q.next();
-    if (!*hasRow)
-        return QVariant();
-    return q.value(0);
+    QVariant value;
+    runAndRead(sql, [&](QSqlQuery& q) {
+        *hasRow = q.isSelect() && q.next();
+        value = *hasRow ? q.value(0) : QVariant();
+    });
+    return value;
 }
 
 // A value as the server writes it: dates and times in its own format, not
@@ -84,7 +142,7 @@ QDate dateFromValue(const QVariant& v) {
 void SqlExec(const QString& sql) {
     if (isBlank(sql))
         return;
-    runQuery(sql);
+    runAndRead(sql, [](QSqlQuery&) {});
 }
 
 int SqlInt(const QString& sql, int def) {
@@ -161,9 +219,13 @@ QString LookupNameStr(const QString& code, const QString& table, const QString& 
 // ---- lists ----
 
 void SqlFillList(QStringList& list, const QString& sql) {
-    QSqlQuery q = runQuery(sql);
-    while (q.next())
-        list.append(valueText(q.value(0)));
+    QStringList values;
+    runAndRead(sql, [&](QSqlQuery& q) {
+        values.clear();
+        while (q.next())
+            values.append(valueText(q.value(0)));
+    });
+    list.append(values);
 }
 
 QString SqlJoin(const QString& sql, const QString& sep) {
@@ -417,8 +479,12 @@ QString MemTable::displayText(int field) const {
     case MemType::Float:
     case MemType::Currency:
     case MemType::Bcd:
-        if (!f.displayFormat.isEmpty())
-            return FormatFloatDelphi(f.displayFormat, v.toDouble());
+        if (!f.displayFormat.isEmpty()) {
+            bool exact = false;
+            const Decimal d = Decimal::FromVariant(v, &exact);
+            return exact ? FormatFloatDelphi(f.displayFormat, d)
+                         : FormatFloatDelphi(f.displayFormat, v.toDouble());
+        }
         return FloatToStrSep(QStringLiteral(","), v.toDouble());
     case MemType::Date:
         return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
@@ -454,8 +520,13 @@ QString MemSqlValue(const MemField& field, const QVariant& value) {
         return QString::number(value.toLongLong());
     case MemType::Float:
     case MemType::Currency:
-    case MemType::Bcd:
-        return FloatToStrSep(QStringLiteral("."), value.toDouble());
+    case MemType::Bcd: {
+        // A DECIMAL read from the server goes back as the digits it came
+        // with; only a value computed here in floating point is printed.
+        bool ok = false;
+        const Decimal d = Decimal::FromVariant(value, &ok);
+        return ok ? d.ToString() : FloatToStrSep(QStringLiteral("."), value.toDouble());
+    }
     case MemType::Date:
         return DateToSql(false, value.toDate());
     case MemType::DateTime:

@@ -8,6 +8,7 @@
 #include "KozosDB.h"
 #include "Seged.h"
 #include "SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,6 +22,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -140,48 +142,208 @@ bool TelephelyBelepeskor(TBeall& b) {
     return true;
 }
 
-bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner) {
+namespace {
+
+// The salt and form the server hands out for a name (a stand-in for an
+// unknown one).
+struct Sozas {
+    QString sema;
+    int iteracio = kIterations;
+    QByteArray so;
+};
+
+Sozas belepesSo(const QString& name) {
     QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("SELECT * FROM felhasznalo WHERE felhasznalo = ") + SqlQuote(name) +
-                QStringLiteral(";")))
+    if (!q.exec(QStringLiteral("CALL sp_belepes_so(") + SqlQuote(name) + QStringLiteral(");")))
         throw SqlError::fromQt(q.lastError());
-    bool upgrade = false;
-    // The lookup ignores letter case; the login name must match exactly.
-    const bool found = q.next() && q.value(QStringLiteral("felhasznalo")).toString() == name;
-    if (!found ||
-        !JelszoEgyezik(password, q.value(QStringLiteral("jelszomd5")).toString(), &upgrade)) {
-        MsgError(kWrongLogin, owner);
-        return false;
+    Sozas s;
+    if (q.next()) {
+        s.sema = q.value(0).toString();
+        s.iteracio = q.value(1).toInt();
+        s.so = QByteArray::fromBase64(q.value(2).toString().toLatin1());
     }
-    const QSqlRecord row = q.record();
-    q.finish();
-    if (upgrade)
-        SqlExec(QStringLiteral("UPDATE felhasznalo SET jelszomd5 = ") +
-                SqlQuote(JelszoHash(password)) + QStringLiteral(" WHERE felhasznalo = ") +
-                SqlQuote(name) + QStringLiteral(";"));
+    return s;
+}
+
+// What the server compares with the stored digest: the PBKDF2 digest of the
+// typed password with the user's salt, or the old MD5 digest.
+QString jelszoProba(const QString& password, const Sozas& s) {
+    if (s.sema == QLatin1String("md5"))
+        return Md5Hex(password);
+    // A stored count outside sane bounds is not worth a minute of work.
+    const int iterations = std::clamp(s.iteracio, 1, 10 * kIterations);
+    const QByteArray salt = s.so.isEmpty() ? QByteArray(kSaltBytes, '\0') : s.so;
+    return QString::fromLatin1(pbkdf2(password.toUtf8(), salt, iterations).toBase64(kB64));
+}
+
+// The token of this program's login, which takes it over to a new
+// connection after a reconnect; kept in memory only.
+QString& munkamenetToken() {
+    static QString token;
+    return token;
+}
+
+// Runs a CALL that answers one row, as one unit of the transaction guard.
+QSqlRecord callRow(const QString& what, const QString& sql) {
+    QSqlRecord row;
+    db::RunTransaction(what, [&] {
+        QSqlQuery q(MainDb());
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError());
+        row = q.next() ? q.record() : QSqlRecord();
+    });
+    return row;
+}
+
+} // namespace
+
+LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* owner) {
+    const Sozas s = belepesSo(name);
+    const QString proba = jelszoProba(password, s);
+    const QSqlRecord row = callRow(QStringLiteral("a belépés"),
+                                   QStringLiteral("CALL sp_belepes(") + SqlQuote(name) +
+                                       QLatin1Char(',') + SqlQuote(proba) + QStringLiteral(");"));
+    const QString answer = row.value(QStringLiteral("sikeres")).toString();
+    munkamenetToken() = row.value(QStringLiteral("token")).toString();
+    if (answer == QLatin1String("C"))
+        return LoginEredmeny::JelszoCsere;
+    if (answer != QLatin1String("I")) {
+        MsgError(kWrongLogin, owner);
+        return LoginEredmeny::Hibas;
+    }
+    if (s.sema == QLatin1String("md5"))
+        SqlExec(QStringLiteral("CALL sp_jelszo_frissit(") + SqlQuote(proba) + QLatin1Char(',') +
+                SqlQuote(JelszoHash(password)) + QStringLiteral(");"));
     Beall.Felhasznalo = name;
     int taxNumbers = 0;
     if (flag(row, "adoszmodosithat"))
         taxNumbers = SqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0);
     LoginJogok(row, taxNumbers, Beall);
+    return LoginEredmeny::Sikeres;
+}
+
+bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner) {
+    return LoginBelep(name, password, owner) == LoginEredmeny::Sikeres;
+}
+
+QString JelszoCsereHiba(const QString& current, const QString& new1, const QString& new2) {
+    if (new1 != new2)
+        return QStringLiteral("A megadott jelszavak nem egyezőek");
+    if (new1.isEmpty())
+        return QStringLiteral("Üres jelszó nem adható meg.");
+    if (new1 == current || new1 == AlapJelszo())
+        return QStringLiteral("Az új jelszó nem lehet a régi, sem az alapértelmezett jelszó.");
+    return QString();
+}
+
+bool JelszoCsere(const QString& name, const QString& current, const QString& new1,
+                 const QString& new2, QWidget* owner) {
+    const QString hiba = JelszoCsereHiba(current, new1, new2);
+    if (!hiba.isEmpty()) {
+        MsgError(hiba, owner);
+        return false;
+    }
+    const QString proba = jelszoProba(current, belepesSo(name));
+    const QSqlRecord row = callRow(QStringLiteral("a jelszó cseréje"),
+                                   QStringLiteral("CALL sp_jelszo_csere(") + SqlQuote(name) +
+                                       QLatin1Char(',') + SqlQuote(proba) + QLatin1Char(',') +
+                                       SqlQuote(JelszoHash(new1)) + QStringLiteral(");"));
+    if (row.value(QStringLiteral("sikeres")).toString() != QLatin1String("I")) {
+        MsgError(kWrongLogin, owner);
+        return false;
+    }
+    MsgInfo(QStringLiteral("Jelszó változtatás kész."), owner);
     return true;
 }
 
-void LoginNaplo(const QString& name, bool success) {
-    SqlExec(QStringLiteral("INSERT INTO naplo (felhasznalo,datum,sikeres) VALUES (") +
-            SqlQuote(name) + QStringLiteral(",") + DateToSql(false, ServerDate()) +
-            QStringLiteral(",") + (success ? QStringLiteral("'I'") : QStringLiteral("'N'")) +
-            QStringLiteral(");"));
+bool MunkamenetFolytat() {
+    if (munkamenetToken().isEmpty())
+        return false;
+    return callRow(QStringLiteral("a belépés átvétele"),
+                   QStringLiteral("CALL sp_munkamenet_folytat(") + SqlQuote(munkamenetToken()) +
+                       QStringLiteral(");"))
+               .value(QStringLiteral("sikeres"))
+               .toString() == QLatin1String("I");
 }
 
-bool JelszoCsere(const QString& name, const QString& new1, const QString& new2, QWidget* owner) {
-    if (new1 != new2) {
-        MsgError(QStringLiteral("A megadott jelszavak nem egyezőek"), owner);
+bool JogVan(const char* jog) {
+    return SqlInt(QStringLiteral("SELECT fn_jog(") + SqlQuote(QString::fromLatin1(jog)) +
+                      QStringLiteral(");"),
+                  0) == 1;
+}
+
+void PirelTitkokBetolt(TBeall& b) {
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("CALL sp_pirel_titkok();")))
+        throw SqlError::fromQt(q.lastError());
+    if (!q.next())
+        return;
+    b.Pirel_login = q.value(0).toString();
+    b.Pirel_pwd = q.value(1).toString();
+    b.Pirel_xmlsign = q.value(2).toString();
+    b.Pirel_exchange = q.value(3).toString();
+}
+
+// ---- forced password change ----
+
+Tfrm_JelszoCsere::Tfrm_JelszoCsere(const QString& name, const QString& current, QWidget* parent)
+    : QDialog(parent), name_(name), current_(current) {
+    setObjectName(QStringLiteral("frm_JelszoCsere"));
+    setWindowTitle(QStringLiteral("Jelszó csere"));
+    auto* info = new QLabel(QStringLiteral("A jelszavát a rendszergazda adta meg, vagy az "
+                                           "alapértelmezett jelszó: belépés előtt meg kell "
+                                           "változtatni."),
+                            this);
+    info->setWordWrap(true);
+    edUj_ = new QLineEdit(this);
+    edUj_->setObjectName(QStringLiteral("edUj"));
+    edUj_->setEchoMode(QLineEdit::Password);
+    edUj2_ = new QLineEdit(this);
+    edUj2_->setObjectName(QStringLiteral("edUj2"));
+    edUj2_->setEchoMode(QLineEdit::Password);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Új jelszó"), edUj_);
+    form->addRow(QStringLiteral("Új jelszó újra"), edUj2_);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* btOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    QPushButton* btCancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    btOk->setAutoDefault(false);
+    btCancel->setAutoDefault(false);
+    connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    edUj_->setFocus();
+}
+
+bool Tfrm_JelszoCsere::ok() {
+    if (!JelszoCsere(name_, current_, edUj_->text(), edUj2_->text(), this))
         return false;
+    uj_ = edUj_->text();
+    accept();
+    return true;
+}
+
+void Tfrm_JelszoCsere::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (focusWidget() == edUj2_)
+            ok();
+        else
+            focusNextChild();
+        return;
     }
-    SqlExec(QStringLiteral("UPDATE felhasznalo SET jelszomd5 = ") + SqlQuote(JelszoHash(new1)) +
-            QStringLiteral(" WHERE felhasznalo = ") + SqlQuote(name) + QStringLiteral(";"));
-    MsgInfo(QStringLiteral("Jelszó változtatás kész."), owner);
+    QDialog::keyPressEvent(e);
+}
+
+bool KotelezoJelszoCsere(const QString& name, const QString& current, QString& uj, QWidget* owner) {
+    Tfrm_JelszoCsere dlg(name, current, owner);
+    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
+        return false;
+    uj = dlg.uj();
     return true;
 }
 
@@ -216,24 +378,32 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
 }
 
 bool Tfrm_Login::ok() {
+    // The server logs every attempt, successful or not.
     const QString name = edFelhasznalo_->text();
-    const bool success = LoginEllenoriz(name, edJelszo_->text(), this);
-    LoginNaplo(name, success);
+    LoginEredmeny r = LoginBelep(name, edJelszo_->text(), this);
+    if (r == LoginEredmeny::JelszoCsere) {
+        QString uj;
+        if (!KotelezoJelszoCsere(name, edJelszo_->text(), uj, this))
+            return false;
+        edJelszo_->setText(uj);
+        r = LoginBelep(name, uj, this);
+    }
     Beall.Felhasznalo = name;
-    if (success)
-        accept();
-    return success;
+    if (r != LoginEredmeny::Sikeres)
+        return false;
+    accept();
+    return true;
 }
 
 bool Tfrm_Login::ujJelszo(const QString& new1, const QString& new2) {
     const QString name = edFelhasznalo_->text();
-    if (!LoginEllenoriz(name, edJelszo_->text(), this))
+    if (LoginBelep(name, edJelszo_->text(), this) == LoginEredmeny::Hibas)
         return false;
-    return JelszoCsere(name, new1, new2, this);
+    return JelszoCsere(name, edJelszo_->text(), new1, new2, this);
 }
 
 void Tfrm_Login::askNewPassword() {
-    if (!LoginEllenoriz(edFelhasznalo_->text(), edJelszo_->text(), this))
+    if (LoginBelep(edFelhasznalo_->text(), edJelszo_->text(), this) == LoginEredmeny::Hibas)
         return;
     bool ok1 = false;
     bool ok2 = false;
@@ -247,7 +417,7 @@ void Tfrm_Login::askNewPassword() {
                                                QLineEdit::Password, QString(), &ok2);
     if (!ok2)
         return;
-    JelszoCsere(edFelhasznalo_->text(), new1, new2, this);
+    JelszoCsere(edFelhasznalo_->text(), edJelszo_->text(), new1, new2, this);
 }
 
 void Tfrm_Login::keyPressEvent(QKeyEvent* e) {

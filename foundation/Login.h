@@ -40,17 +40,67 @@ void LoginNelkul(TBeall& b);
 // the choice was cancelled.
 bool TelephelyBelepeskor(TBeall& b);
 
-// Checks the name and password against felhasznalo. On success the user's
-// rights are in Beall and the result is true; otherwise the error box
-// "Érvénytelen felhasználó, vagy jelszó" was shown. A matching old MD5
-// digest is replaced by a new digest.
+// The outcome of a login attempt.
+enum class LoginEredmeny {
+    Sikeres,     // logged in: the rights are in Beall
+    JelszoCsere, // the password matched but must be changed before logging in
+    Hibas,       // refused: the error box has been shown
+};
+
+// Checks the name and password on the server (sp_belepes): the program
+// digests the typed password with the salt the server hands out, the
+// server compares, logs the attempt, slows a name after repeated failures
+// and records the login of this connection. On success the user's rights
+// are in Beall; a matching old MD5 digest is replaced by a new digest.
+// Refused: the error box "Érvénytelen felhasználó, vagy jelszó".
+LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* owner = nullptr);
+// True when LoginBelep logged the user in.
 bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner = nullptr);
-// Writes one row of the login log.
-void LoginNaplo(const QString& name, bool success);
-// Sets the new password of Name (already checked). False and the error box
-// "A megadott jelszavak nem egyezőek" when the two texts differ.
-bool JelszoCsere(const QString& name, const QString& new1, const QString& new2,
-                 QWidget* owner = nullptr);
+
+// Why a new password cannot be taken ("" when it can): the two texts
+// differ, it is empty, or it is the current or the default password.
+QString JelszoCsereHiba(const QString& current, const QString& new1, const QString& new2);
+// Changes Name's password after checking Current on the server (a failed
+// check is logged and slowed as a login is). Shows the refusal, or
+// "Jelszó változtatás kész.".
+bool JelszoCsere(const QString& name, const QString& current, const QString& new1,
+                 const QString& new2, QWidget* owner = nullptr);
+
+// After a reconnect: takes this program's login over to the new connection
+// (the server knows the user of a connection only from its login). False
+// when there was no login or the server no longer holds it.
+bool MunkamenetFolytat();
+// Whether the user logged in on this connection holds a right (a column of
+// felhasznalo) as the database sees it.
+bool JogVan(const char* jog);
+// The online service credentials, for the users whose work needs them
+// (empty for the others).
+void PirelTitkokBetolt(TBeall& b);
+
+// The forced change of a password set by an administrator or left at the
+// default, before the login completes.
+class Tfrm_JelszoCsere : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_JelszoCsere(const QString& name, const QString& current, QWidget* parent = nullptr);
+    // "OK": checks and changes; closes with OK on success.
+    bool ok();
+    QString uj() const { return uj_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QString name_;
+    QString current_;
+    QString uj_;
+    QLineEdit* edUj_;
+    QLineEdit* edUj2_;
+};
+
+// Shows Tfrm_JelszoCsere; true and the new password in Uj when changed.
+bool KotelezoJelszoCsere(const QString& name, const QString& current, QString& uj,
+                         QWidget* owner = nullptr);
 
 class Tfrm_Login : public QDialog {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -96,12 +97,17 @@ QList<TKifizetSor> KifizetSorok(int ugyfel) {
 }
 
 void SzlaPdfMent(int szla, const QByteArray& pdf) {
-    QSqlQuery q(MainDb());
-    q.prepare(QStringLiteral("INSERT INTO szla_pdf (szla, pdf) VALUES (?, ?)"));
-    q.addBindValue(szla);
-    q.addBindValue(pdf);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("INSERT INTO szla_pdf"));
+    db::RunStatement(
+        QStringLiteral("a(z) %1 azonosítójú bizonylat PDF másolatának mentése").arg(szla),
+        [&] {
+            QSqlQuery q(MainDb());
+            q.prepare(QStringLiteral("INSERT INTO szla_pdf (szla, pdf) VALUES (?, ?)"));
+            q.addBindValue(szla);
+            q.addBindValue(pdf);
+            if (!q.exec())
+                throw SqlError::fromQt(q.lastError(), QStringLiteral("INSERT INTO szla_pdf"));
+        },
+        MainDb());
 }
 
 bool PirelEll(int szla, int* code, QString* text) {

@@ -4,8 +4,12 @@
 #include "PirelEgyezes.h"
 #include "Seged.h"
 #include "SegedUtil.h"
+#include "foundation/Amounts.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/money/SorOsszeg.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,8 +27,11 @@ QString Str(const QSqlRecord& r, const char* name) {
     const QVariant v = r.value(QLatin1String(name));
     return v.isNull() ? QString() : v.toString();
 }
-double Flt(const QSqlRecord& r, const char* name) {
-    return r.value(QLatin1String(name)).toDouble();
+// Amounts, quantities, prices and rates are read as the exact decimals the
+// views give and written with the pattern's decimals, rounded half away
+// from zero: the document carries the very figures the database holds.
+Decimal Dec(const QSqlRecord& r, const char* name) {
+    return Decimal::FromVariant(r.value(QLatin1String(name)));
 }
 int Int(const QSqlRecord& r, const char* name) {
     return r.value(QLatin1String(name)).toInt();
@@ -96,7 +103,10 @@ private:
         if (street.trimmed().isEmpty())
             fail(QStringLiteral("Nem megfelelő vevő cím"));
     }
-    void amount(const QString& name, double v) { x_.AddFloat(name, kFmtAmount, v); }
+    void exact(const QString& name, const QString& format, const Decimal& v) {
+        x_.AddStr(name, FormatFloatDelphi(format, v));
+    }
+    void amount(const QString& name, const Decimal& v) { exact(name, kFmtAmount, v); }
     bool euCustomer() const {
         const QSqlRecord& h = a_.head;
         return Str(h, "customerVatStatus") == QLatin1String("OTHER") && Yes(h, "unios") &&
@@ -118,6 +128,7 @@ private:
     void lines();
     void line(const QSqlRecord& l, int number);
     void summary();
+    void checkAmounts();
 
     const PirelSzlaAdat& a_;
     TXml& x_;
@@ -129,9 +140,9 @@ private:
 };
 
 void Writer::vatRate(const QSqlRecord& r, bool alwaysPercentage) {
-    const double pct = Flt(r, "vatPercentage");
-    if (alwaysPercentage || pct > 0) {
-        x_.AddFloat(QStringLiteral("vatPercentage"), kFmtAmount, pct);
+    const Decimal pct = Dec(r, "vatPercentage");
+    if (alwaysPercentage || pct > Decimal()) {
+        amount(QStringLiteral("vatPercentage"), pct);
         return;
     }
     const QString eset = Str(r, "vatExemption").trimmed();
@@ -154,7 +165,7 @@ void Writer::vatRate(const QSqlRecord& r, bool alwaysPercentage) {
     case PirelAfaMod::Szazalek:
         // A 0 % rate without a case is a rate of 0 %: the element must
         // never stay empty.
-        x_.AddFloat(QStringLiteral("vatPercentage"), kFmtAmount, pct);
+        amount(QStringLiteral("vatPercentage"), pct);
         return;
     }
 }
@@ -201,6 +212,7 @@ bool Writer::run() {
     if (!dataOnly_)
         lines();
     summary();
+    checkAmounts();
     x_.FinishNode(); // invoice
     x_.FinishNode(); // invoiceMain
     x_.FinishNode(); // InvoiceData
@@ -390,30 +402,30 @@ void Writer::line(const QSqlRecord& l, int number) {
                                                          ? QStringLiteral("PRODUCT")
                                                          : Str(l, "lineNatureIndicator"));
     x_.AddStr(QStringLiteral("lineDescription"), OneLine(Str(l, "lineDescription")).left(512));
-    x_.AddFloat(QStringLiteral("quantity"), kFmtQty, Flt(l, "quantity"));
+    exact(QStringLiteral("quantity"), kFmtQty, Dec(l, "quantity"));
     QString unit = Str(l, "unitOfMeasure");
     if (unit.isEmpty())
         unit = QStringLiteral("OWN");
     x_.AddStr(QStringLiteral("unitOfMeasure"), unit);
     if (unit == QLatin1String("OWN"))
         x_.AddStr(QStringLiteral("unitOfMeasureOwn"), Str(l, "unitOfMeasureOwn").left(50));
-    x_.AddFloat(QStringLiteral("unitPrice"), kFmtPrice, Flt(l, "unitPrice"));
-    x_.AddFloat(QStringLiteral("unitPriceHUF"), kFmtPrice, Flt(l, "unitPriceHUF"));
+    exact(QStringLiteral("unitPrice"), kFmtPrice, Dec(l, "unitPrice"));
+    exact(QStringLiteral("unitPriceHUF"), kFmtPrice, Dec(l, "unitPriceHUF"));
     x_.AddNode(QStringLiteral("lineAmountsNormal"));
     x_.AddNode(QStringLiteral("lineNetAmountData"));
-    amount(QStringLiteral("lineNetAmount"), Flt(l, "lineNetAmount"));
-    amount(QStringLiteral("lineNetAmountHUF"), Flt(l, "lineNetAmountHUF"));
+    amount(QStringLiteral("lineNetAmount"), Dec(l, "lineNetAmount"));
+    amount(QStringLiteral("lineNetAmountHUF"), Dec(l, "lineNetAmountHUF"));
     x_.FinishNode();
     x_.AddNode(QStringLiteral("lineVatRate"));
     vatRate(l, false);
     x_.FinishNode();
     x_.AddNode(QStringLiteral("lineVatData"));
-    amount(QStringLiteral("lineVatAmount"), Flt(l, "lineVatAmount"));
-    amount(QStringLiteral("lineVatAmountHUF"), Flt(l, "lineVatAmountHUF"));
+    amount(QStringLiteral("lineVatAmount"), Dec(l, "lineVatAmount"));
+    amount(QStringLiteral("lineVatAmountHUF"), Dec(l, "lineVatAmountHUF"));
     x_.FinishNode();
     x_.AddNode(QStringLiteral("lineGrossAmountData"));
-    amount(QStringLiteral("lineGrossAmountNormal"), Flt(l, "lineGrossAmountNormal"));
-    amount(QStringLiteral("lineGrossAmountNormalHUF"), Flt(l, "lineGrossAmountNormalHUF"));
+    amount(QStringLiteral("lineGrossAmountNormal"), Dec(l, "lineGrossAmountNormal"));
+    amount(QStringLiteral("lineGrossAmountNormalHUF"), Dec(l, "lineGrossAmountNormalHUF"));
     x_.FinishNode();
     x_.FinishNode(); // lineAmountsNormal
     x_.AddBool(QStringLiteral("intermediatedService"), Yes(l, "intermediatedService"));
@@ -444,28 +456,89 @@ void Writer::summary() {
             {"vatRateGrossData", "vatRateGrossAmount", "vatRateGrossAmountHUF"}};
         for (const auto& g : groups) {
             x_.AddNode(QLatin1String(g[0]));
-            amount(QLatin1String(g[1]), Flt(r, g[1]));
-            amount(QLatin1String(g[2]), Flt(r, g[2]));
+            amount(QLatin1String(g[1]), Dec(r, g[1]));
+            amount(QLatin1String(g[2]), Dec(r, g[2]));
             x_.FinishNode();
         }
         x_.FinishNode();
     }
-    amount(QStringLiteral("invoiceNetAmount"), Flt(t, "invoiceNetAmount"));
-    amount(QStringLiteral("invoiceNetAmountHUF"), Flt(t, "invoiceNetAmountHUF"));
-    amount(QStringLiteral("invoiceVatAmount"), Flt(t, "invoiceVatAmount"));
-    amount(QStringLiteral("invoiceVatAmountHUF"), Flt(t, "invoiceVatAmountHUF"));
+    amount(QStringLiteral("invoiceNetAmount"), Dec(t, "invoiceNetAmount"));
+    amount(QStringLiteral("invoiceNetAmountHUF"), Dec(t, "invoiceNetAmountHUF"));
+    amount(QStringLiteral("invoiceVatAmount"), Dec(t, "invoiceVatAmount"));
+    amount(QStringLiteral("invoiceVatAmountHUF"), Dec(t, "invoiceVatAmountHUF"));
     x_.FinishNode();
     x_.AddNode(QStringLiteral("summaryGrossData"));
-    amount(QStringLiteral("invoiceGrossAmount"), Flt(t, "invoiceGrossAmount"));
-    amount(QStringLiteral("invoiceGrossAmountHUF"), Flt(t, "invoiceGrossAmountHUF"));
+    amount(QStringLiteral("invoiceGrossAmount"), Dec(t, "invoiceGrossAmount"));
+    amount(QStringLiteral("invoiceGrossAmountHUF"), Dec(t, "invoiceGrossAmountHUF"));
     x_.FinishNode();
     x_.FinishNode();
+}
+
+// The figures sent must be the ones the line rule gives, and add up: every
+// line's amounts follow from its quantity, unit price and rate, gross = net
+// + VAT, the rate rows are the sums of their lines and the totals the sums
+// of the rows, in the currency and in forints. A database whose routines
+// compute otherwise (an older schema) must not report.
+void Writer::checkAmounts() {
+    const QSqlRecord& h = a_.head;
+    const int tizedes = PenzTizedes(Str(h, "currencyCode"));
+    const Decimal arfolyam = Dec(h, "exchangeRate");
+    struct Sum {
+        SorOsszeg a, ft;
+        static void plus(SorOsszeg& to, const SorOsszeg& x) {
+            to.netto += x.netto;
+            to.afa += x.afa;
+            to.brutto += x.brutto;
+        }
+        void add(const SorOsszeg& x, const SorOsszeg& y) {
+            plus(a, x);
+            plus(ft, y);
+        }
+    };
+    auto read = [](const QSqlRecord& r, const char* n, const char* a, const char* b) {
+        return SorOsszeg{Dec(r, n), Dec(r, a), Dec(r, b)};
+    };
+    auto same = [](const SorOsszeg& x, const SorOsszeg& y) {
+        return x.netto == y.netto && x.afa == y.afa && x.brutto == y.brutto &&
+               y.brutto == y.netto + y.afa;
+    };
+    QHash<int, Sum> byCode;
+    Sum all;
+    int n = 0;
+    for (const QSqlRecord& l : a_.lines) {
+        ++n;
+        const SorOsszeg rule = SorOsszegSzamol(Dec(l, "quantity"), Dec(l, "unitPrice"),
+                                               Dec(l, "vatPercentage") * Decimal(100), tizedes);
+        const SorOsszeg ruleFt = SorForintban(rule, arfolyam);
+        if (!same(rule, read(l, "lineNetAmount", "lineVatAmount", "lineGrossAmountNormal")) ||
+            !same(ruleFt,
+                  read(l, "lineNetAmountHUF", "lineVatAmountHUF", "lineGrossAmountNormalHUF")))
+            fail(QStringLiteral("Hibás összeg a számla %1. sorában.").arg(n));
+        byCode[Int(l, "afakod")].add(rule, ruleFt);
+        all.add(rule, ruleFt);
+    }
+    if (dataOnly_)
+        return;
+    for (const QSqlRecord& r : a_.rates) {
+        const Sum& sum = byCode[Int(r, "afakod")];
+        if (!same(sum.a, read(r, "vatRateNetAmount", "vatRateVatAmount", "vatRateGrossAmount")) ||
+            !same(sum.ft,
+                  read(r, "vatRateNetAmountHUF", "vatRateVatAmountHUF", "vatRateGrossAmountHUF")))
+            fail(QStringLiteral("Hibás áfaösszesítő sor a számlán."));
+    }
+    const QSqlRecord& t = a_.totals;
+    if (!same(all.a, read(t, "invoiceNetAmount", "invoiceVatAmount", "invoiceGrossAmount")) ||
+        !same(all.ft,
+              read(t, "invoiceNetAmountHUF", "invoiceVatAmountHUF", "invoiceGrossAmountHUF")))
+        fail(QStringLiteral("Hibás végösszeg a számlán."));
 }
 
 QList<QSqlRecord> Rows(const QString& view, int szla, const QString& order) {
     QList<QSqlRecord> out;
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
+    // DECIMAL columns as their text, never through a double.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(QStringLiteral("SELECT * FROM ") + view + QStringLiteral(" WHERE szla = ") +
                 QString::number(szla) + order + QLatin1Char(';')))
         throw SqlError::fromQt(q.lastError(), view);

@@ -114,6 +114,9 @@ QString SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx) {
         c += " AND (szla.szlatip = " + SqlQuote(ctx.kindFilter) + ")";
     if (!ctx.globalView)
         c += " AND (telephely = " + QString::number(ctx.userSite) + ")";
+    // The look-back right limits every filter and search, not only "Összes".
+    if (!ctx.lookBack)
+        c += " AND (szla.dat_kiadva >= " + DateToSql(false, MonthBack(ctx.serverDate)) + ")";
     return c + " AND " + docBase;
 }
 

@@ -64,6 +64,7 @@ struct TSzlaWhereCtx {
     int periodSite = 0;         // site of the period-and-site filter
     QDate serverDate;
     bool globalView = true; // Beall.Globalnezet
+    bool lookBack = true;   // Beall.Visszanezhet: without it no filter reaches past a month
     int userSite = 1;       // Beall.Telephely
 };
 

@@ -357,6 +357,7 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
         a->setVisible(Beall.Visszanezhet);
     }
     whereCtx.globalView = Beall.Globalnezet;
+    whereCtx.lookBack = Beall.Visszanezhet;
     if (!TelephelyBelepeskor(Beall))
         return false;
     whereCtx.userSite = Beall.Telephely;
@@ -401,18 +402,15 @@ void Tfrm_Main::askDefaultPaymentType() {
 
 void Tfrm_Main::TulajdonosBetolt() {
     QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("SELECT * FROM tulajdonos")))
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("SELECT * FROM tulajdonos"));
+    if (!q.exec(QStringLiteral("SELECT * FROM vw_tulajdonos")))
+        throw SqlError::fromQt(q.lastError(), QStringLiteral("SELECT * FROM vw_tulajdonos"));
     if (!q.next()) {
         AblakCim(QString());
         return;
     }
     const QSqlRecord r = q.record();
     Beall.Bankszamlaszam = r.value(QStringLiteral("bankszamlaszam")).toString();
-    Beall.Pirel_login = r.value(QStringLiteral("pirel_login")).toString();
-    Beall.Pirel_pwd = r.value(QStringLiteral("pirel_pwd")).toString();
-    Beall.Pirel_xmlsign = r.value(QStringLiteral("pirel_xmlsign")).toString();
-    Beall.Pirel_exchange = r.value(QStringLiteral("pirel_exchange")).toString();
+    PirelTitkokBetolt(Beall);
     Beall.Adoszam8 = r.value(QStringLiteral("adoszam")).toString().left(8);
     Beall.OrszagHU = r.value(QStringLiteral("orszag")).toString() == QLatin1String("HU");
     AblakCim(r.value(QStringLiteral("tulajdonos")).toString());
@@ -628,6 +626,7 @@ bool Tfrm_Main::Reconnect() {
         ResetSharedQueries();
         OpenMainConnection(p);
         SqlExec(SetNamesStatement());
+        MunkamenetFolytat();
         StatusPanel[1]->setText(SqlStr(ClockSql(), QString()));
         refreshSzlaUnlessBusy();
         return true;

@@ -5,6 +5,7 @@
 #include "Felhasznalo.h"
 #include "InpIdoszak.h"
 #include "KozosDB.h"
+#include "ListaExport.h"
 #include "Main.h"
 #include "MainServices.h"
 #include "MainShared.h"
@@ -780,6 +781,7 @@ void Tfrm_Main::wireOwnHandlers() {
         onCurrentChanged(currentView());
     });
     own_.insert("aNevjegy", [this] { Tfrm_Nevjegy(this).exec(); });
+    own_.insert("aExcelbe", [this] { ListaExport(this); });
     const QList<QPair<const char*, DocFilter>> filters = {
         {"aSzur0", DocFilter::MaiNap},       {"aSzur1", DocFilter::UtolsoHonap},
         {"aSzur2", DocFilter::Osszes},       {"aSzur3", DocFilter::NemTeljElo},
@@ -1257,6 +1259,8 @@ void Tfrm_Main::OsszesitoFrissit(int view) {
                       QString::number(customer) + ");";
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
+    // Quantities and amounts as the server's exact decimals.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(LastSummaryCall))
         throw SqlError::fromQt(q.lastError(), LastSummaryCall);
     const QStringList fields = {"sor", "cikkszam", "cikkszam_nev", "db", "netto", "brutto", "vat"};

@@ -1,5 +1,7 @@
 #include "NyomKozos.h"
 
+#include "foundation/money/Decimal.h"
+
 #include "Amounts.h"
 #include "Beall.h"
 #include "Connection.h"
@@ -133,6 +135,18 @@ QString FormatFt(double value) {
 }
 
 QString FormatDb(double value) {
+    return FormatWith(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
+}
+
+QString FormatWith(const QString& pattern, const QString& fallback, const Decimal& value) {
+    return FormatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
+}
+
+QString FormatFt(const Decimal& value) {
+    return FormatWith(Beall.Formatft, QStringLiteral("### ### ##0.##"), value);
+}
+
+QString FormatDb(const Decimal& value) {
     return FormatWith(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
 }
 

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class Decimal;
+
 namespace rpt {
 class Table;
 }
@@ -62,6 +64,10 @@ QString FormatWith(const QString& pattern, const QString& fallback, double value
 // The settings' money and quantity formats, with sensible defaults.
 QString FormatFt(double value);
 QString FormatDb(double value);
+// The same for the exact decimals read from the database.
+QString FormatWith(const QString& pattern, const QString& fallback, const Decimal& value);
+QString FormatFt(const Decimal& value);
+QString FormatDb(const Decimal& value);
 
 // Replaces the caption of every label whose tag is not 999 by its
 // translation into language Lang (table nyelv). Lang 0 changes

@@ -1,12 +1,15 @@
 #include "SzlaNyomtat.h"
+#include "transfer/MapiMail.h"
 
 #include "Beall.h"
 #include "Connection.h"
+#include "Kozos.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "NyomKozos.h"
 #include "PrintHooks.h"
 #include "Seged.h"
+#include "foundation/db/Tranzakcio.h"
 #include "rptBejovo.h"
 #include "rptGari.h"
 #include "rptSzla.h"
@@ -28,18 +31,22 @@ QString Id(int v) {
 
 // One stored copy per document: the newest replaces the older one.
 void StorePdf(int szla, const QByteArray& pdf) {
-    QSqlDatabase db = MainDb();
-    const bool exists = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ") +
-                                   Id(szla) + QStringLiteral(";"),
-                               0) > 0;
-    QSqlQuery q(db);
-    q.prepare(exists
-                  ? QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?")
-                  : QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"));
-    q.addBindValue(pdf);
-    q.addBindValue(szla);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("szla_pdf"));
+    // The test and the write are one unit: two workstations storing at once
+    // must not both insert.
+    db::RunTransaction(SzlaMunka(szla, QStringLiteral("PDF másolatának mentése")), [&] {
+        QSqlDatabase db = MainDb();
+        const bool exists = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ") +
+                                       Id(szla) + QStringLiteral(" FOR UPDATE;"),
+                                   0) > 0;
+        QSqlQuery q(db);
+        q.prepare(
+            exists ? QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?")
+                   : QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"));
+        q.addBindValue(pdf);
+        q.addBindValue(szla);
+        if (!q.exec())
+            throw SqlError::fromQt(q.lastError(), QStringLiteral("szla_pdf"));
+    });
 }
 
 } // namespace
@@ -125,30 +132,22 @@ bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QStri
 
 QStringList MailComposerArgs(const QString& address, const QString& subject, const QString& body,
                              const QString& file) {
-    // The address goes in as a mailto: address, so a value from the data can
-    // never be taken for an option of the composer.
-    const QString to = QStringLiteral("mailto:") +
-                       QString::fromLatin1(QUrl::toPercentEncoding(address.trimmed(), "@"));
-    return {QStringLiteral("--utf8"),
-            QStringLiteral("--subject"),
-            subject,
-            QStringLiteral("--body"),
-            body,
-            QStringLiteral("--attach"),
-            file,
-            to};
+    return MapiMailArgs(subject, body, file, QString(), address);
 }
 
 bool MailSendAttachment(const QString& address, const QString& subject, const QString& body,
                         const QString& file) {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty()) {
+    const int rc = MapiMailSend(subject, body, file, QString(), QString(), QString(), address);
+    if (rc == MailNoProgram) {
         MsgError(QStringLiteral("A levelezőprogram nem indítható: az xdg-email (xdg-utils) "
                                 "nincs telepítve."));
         return false;
     }
-    ExeAllowProgram(program);
-    ExeIndit(program, true, MailComposerArgs(address, subject, body, file));
+    if (rc != MailOk) {
+        MsgError(QStringLiteral("A levél átadása a levelezőprogramnak nem sikerült (hibakód: %1).")
+                     .arg(rc));
+        return false;
+    }
     return true;
 }
 

@@ -2,13 +2,11 @@
 
 #include "Amounts.h"
 
-#include <cmath>
-
-QString SzlaOsszegText(double value, int decimals) {
+QString SzlaOsszegText(const Decimal& value, int decimals) {
     return FormatFloatDelphi(NumDisplayFormat(decimals), value);
 }
 
-SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, double szlaBrutto,
+SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,
                                   const QString& vat, bool kellKerek) {
     SzlaVegosszeg v;
     const bool huf = vat.trimmed().compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
@@ -18,29 +16,29 @@ SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, double sz
         v.afa += r.afa;
         v.brutto += r.brutto;
     }
-    // The small addition keeps a total stored a hair below a half (x.4999999)
-    // from rounding the wrong way.
-    const double g = szlaBrutto + 0.0001;
+    const Decimal& g = szlaBrutto;
     if (!huf) {
         v.fizetendo = g;
         v.fizetendoText = SzlaOsszegText(g, 2) + QStringLiteral(".- ") + vat.trimmed();
         return v;
     }
     if (!kellKerek) {
-        v.fizetendo = v.brutto;
-        v.fizetendoText = SzlaOsszegText(v.brutto, 0) + QStringLiteral(".-");
+        v.fizetendo = v.brutto.Rounded(0);
+        v.fizetendoText = SzlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     } else {
-        int r = KerekitesOtre(std::round(std::fabs(g)));
-        if (g < 0)
+        // A whole number of forints is exact as a double.
+        const Decimal whole = g.abs().Rounded(0);
+        int r = KerekitesOtre(whole.ToDouble());
+        if (g.isNegative())
             r = -r;
         v.kerekit = true;
         v.kerekites = r;
-        v.kerekitesText = SzlaOsszegText(r, 0) + QStringLiteral(".-");
-        v.fizetendo = g + r;
+        v.kerekitesText = SzlaOsszegText(Decimal(r), 0) + QStringLiteral(".-");
+        v.fizetendo = g.Rounded(0) + Decimal(r);
         v.fizetendoText = SzlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     }
-    // The words say the amount the figure shows: both round the same way.
-    v.betuvel = QStringLiteral("azaz ") + SzamBetuvel(std::round(v.fizetendo)).trimmed() +
+    // The words say the amount the figure shows.
+    v.betuvel = QStringLiteral("azaz ") + SzamBetuvel(v.fizetendo.ToDouble()).trimmed() +
                 QStringLiteral(" forint");
     return v;
 }

@@ -3,25 +3,27 @@
 // that its rules (amount format by currency, the five-forint cash rounding,
 // the payable amount and its words) are the same in every layout.
 
+#include "foundation/money/Decimal.h"
+
 #include <QString>
 #include <vector>
 
 // One row of the VAT breakdown (sp_szlaossz).
 struct SzlaAfaSor {
     QString nev; // afakod_nev
-    double netto = 0;
-    double afa = 0;
-    double brutto = 0;
+    Decimal netto;
+    Decimal afa;
+    Decimal brutto;
 };
 
 struct SzlaVegosszeg {
     int decimals = 0; // 0 for forints, 2 for other currencies
-    double netto = 0; // running sums of the rows
-    double afa = 0;
-    double brutto = 0;
+    Decimal netto;    // sums of the rows
+    Decimal afa;
+    Decimal brutto;
     bool kerekit = false;  // the "Kerekítés" row prints
-    double kerekites = 0;  // its amount (-2..+2)
-    double fizetendo = 0;  // the payable amount as printed
+    int kerekites = 0;     // its amount (-2..+2)
+    Decimal fizetendo;     // the payable amount as printed
     QString kerekitesText; // "-2.-"
     QString fizetendoText; // "1 000.-", "1 234.57.- EUR"
     QString betuvel;       // "azaz egyezer forint" for forints, empty otherwise
@@ -29,11 +31,11 @@ struct SzlaVegosszeg {
 
 // Vat: currency code; KellKerek: the payment type asks for cash rounding;
 // SzlaBrutto: the document's gross total.
-SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, double szlaBrutto,
+SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,
                                   const QString& vat, bool kellKerek);
 
 // Display text of an amount in the document's currency.
-QString SzlaOsszegText(double value, int decimals);
+QString SzlaOsszegText(const Decimal& value, int decimals);
 
 // A stored value with the display edit mask of the settings ("mask;save
 // literals;blank"): a value that holds only the typed characters gets the

@@ -4,12 +4,14 @@
 
 #include "Amounts.h"
 #include "Beall.h"
+#include "Connection.h"
 #include "KozosDB.h"
 #include "NyomKozos.h"
 #include "Seged.h"
 #include "SqlText.h"
 #include "engine/DataSource.h"
 #include "engine/Units.h"
+#include "foundation/money/Decimal.h"
 #include "rptBejovo.h"
 
 #include <QDateTime>
@@ -17,6 +19,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cmath>
 
 using namespace rpt;
@@ -232,8 +236,12 @@ double FittingSize(const QString& text, double widthMm, double size, double minS
     return size;
 }
 
-QString Money(double v, int decimals) {
+QString Money(const Decimal& v, int decimals) {
     return SzlaOsszegText(v, decimals);
+}
+
+Decimal Dec(const QVariant& v) {
+    return Decimal::FromVariant(v);
 }
 
 QString RemarkPlain(const QString& s) {
@@ -388,7 +396,7 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     Val(t, h.s("vat"), {120, y, 15, 3.5});
     if (Beall.Kellarfolyam || o.bejovo) {
         Cap(t, QStringLiteral("Arf1"), QStringLiteral("Árfolyam"), {140, y, 20, 3.5});
-        Val(t, FormatFloatDelphi(QStringLiteral("####0.00"), h.v("vatszorzo").toDouble()),
+        Val(t, FormatFloatDelphi(QStringLiteral("####0.00"), Dec(h.v("vatszorzo"))),
             {160, y, 30, 3.5});
     }
 
@@ -460,8 +468,8 @@ void BuildDetail(Report& r, bool reverseCharge) {
     Band& d = r.detail();
     d.height = 8;
     d.printWhen = [](const Context& c) { return !c.value(QStringLiteral("sor")).isNull(); };
-    auto money = [](const QVariant& v) { return FormatFt(v.toDouble()); };
-    auto qty = [](const QVariant& v) { return FormatDb(v.toDouble()); };
+    auto money = [](const QVariant& v) { return FormatFt(Dec(v)); };
+    auto qty = [](const QVariant& v) { return FormatDb(Dec(v)); };
     d.add(Field(QStringLiteral("sor"), ColRect(0, 0, 4)));
     d.add(Field(QStringLiteral("cikkszam_nev"), ColRect(1, 0, 4)));
     d.add(Field(QStringLiteral("mert"), ColRect(2, 0, 4)));
@@ -624,7 +632,7 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         if (fxRow) {
             Val(s,
                 QStringLiteral("(") +
-                    FormatFloatDelphi(QStringLiteral("####0.00"), h.v("vatszorzo").toDouble()) +
+                    FormatFloatDelphi(QStringLiteral("####0.00"), Dec(h.v("vatszorzo"))) +
                     QStringLiteral(")"),
                 {xa, y, w, 3.5})
                 .align(Qt::AlignRight);
@@ -765,15 +773,23 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
         d.rows = ReadTable(QStringLiteral("CALL sp_rpt_szla(") + IdText(id) + QStringLiteral(");"));
     }
     SzlaAdatBetolt(id, d.ctx);
-    const auto q =
-        ReadTable(QStringLiteral("CALL sp_szlaossz(") + IdText(id) + QStringLiteral(");"));
-    for (int i = 0; i < q->rowCount(); ++i) {
-        d.afa.push_back({q->value(i, QStringLiteral("afakod_nev")).toString(),
-                         q->value(i, QStringLiteral("netto")).toDouble(),
-                         q->value(i, QStringLiteral("afa")).toDouble(),
-                         q->value(i, QStringLiteral("brutto")).toDouble()});
-        d.szlaBrutto = q->value(i, QStringLiteral("szlabrutto")).toDouble();
-        d.afaft = q->value(i, QStringLiteral("afaft")).toDouble();
+    {
+        // The totals as the exact decimals the server computed.
+        QSqlQuery q(MainDb());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        const QString sql = QStringLiteral("CALL sp_szlaossz(") + IdText(id) + QStringLiteral(");");
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError(), sql);
+        while (q.next()) {
+            d.afa.push_back({q.value(QStringLiteral("afakod_nev")).toString(),
+                             Dec(q.value(QStringLiteral("netto"))),
+                             Dec(q.value(QStringLiteral("afa"))),
+                             Dec(q.value(QStringLiteral("brutto")))});
+            d.szlaBrutto = Dec(q.value(QStringLiteral("szlabrutto")));
+            d.afaft = Dec(q.value(QStringLiteral("afaft")));
+        }
+        q.finish();
     }
     d.engedelyszam =
         SqlStr(QStringLiteral("SELECT engedelyszam FROM tulajdonos LIMIT 1;"), QString());

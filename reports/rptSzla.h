@@ -90,8 +90,8 @@ struct SzlaPrintOptions {
 struct SzlaPrintData {
     std::shared_ptr<rpt::Table> rows; // one per line, header columns repeated
     std::vector<SzlaAfaSor> afa;      // VAT breakdown, every code of the document
-    double szlaBrutto = 0;
-    double afaft = 0; // the document's VAT in forints
+    Decimal szlaBrutto;
+    Decimal afaft; // the document's VAT in forints
     TSzla ctx;
     QString engedelyszam;                 // the issuer's licence number
     std::shared_ptr<rpt::Table> hatralek; // the two arrears rows, or null

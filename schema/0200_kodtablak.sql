@@ -7,7 +7,7 @@
 CREATE TABLE afakod (
   afakod INT NOT NULL,
   afakod_nev VARCHAR(50) NOT NULL DEFAULT '',
-  afakulcs DOUBLE NOT NULL DEFAULT 0,
+  afakulcs DECIMAL(5,2) NOT NULL DEFAULT 0,
   tm CHAR(1) NOT NULL DEFAULT 'N',
   valaszthato CHAR(1) NOT NULL DEFAULT 'I',
   rlb INT NOT NULL DEFAULT 0,
@@ -59,7 +59,7 @@ CREATE TABLE vat (
   bankszamlaszam VARCHAR(50) NOT NULL DEFAULT '',
   swift VARCHAR(50) NOT NULL DEFAULT '',
   iban VARCHAR(50) NOT NULL DEFAULT '',
-  vatszorzo DOUBLE NOT NULL DEFAULT 1,
+  vatszorzo DECIMAL(12,6) NOT NULL DEFAULT 1,
   jel VARCHAR(5) NOT NULL DEFAULT '',
   ecovat INT NOT NULL DEFAULT 0,
   tizedesjegy INT NOT NULL DEFAULT 0,
@@ -119,18 +119,21 @@ CREATE TABLE szlatip (
   PRIMARY KEY (szlatip)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
--- Document number counters: one row per kind, series letters (the
--- szlabetu the documents carry) and year.
--- The routine that creates a document locks its row (SELECT ... FOR
--- UPDATE) and takes utolso + 1, so two workstations never share a number.
+-- Number counters: one row per series and year (ev 0: a series that never
+-- restarts). szlatip is the kind numbered on its own, '*' the continuous
+-- series the kinds share under the settings' continuous numbering, '#' the
+-- delivery-note numbers. A routine that numbers locks its row by primary
+-- key and takes utolso + 1; rows are made beforehand, in a transaction of
+-- their own (szamlalo_keszit), never by the routine that numbers.
+-- utolso_datum is the issue date of the last number: a later number never
+-- carries an earlier date.
 CREATE TABLE szlasorszam (
-  szlasorszam INT NOT NULL AUTO_INCREMENT,
   szlatip CHAR(1) NOT NULL,
   szlabetu VARCHAR(3) NOT NULL DEFAULT '',
   ev INT NOT NULL,
   utolso INT NOT NULL DEFAULT 0,
-  PRIMARY KEY (szlasorszam),
-  UNIQUE KEY szlasorszam_sorozat (szlatip, szlabetu, ev)
+  utolso_datum DATE NULL,
+  PRIMARY KEY (szlatip, szlabetu, ev)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- Issuer identities: further tax numbers the owner may invoice under,
@@ -203,7 +206,7 @@ CREATE TABLE zaradek (
 CREATE TABLE uzletkoto (
   uzletkoto INT NOT NULL AUTO_INCREMENT,
   uzletkoto_nev VARCHAR(25) NOT NULL DEFAULT '',
-  jutalek DOUBLE NOT NULL DEFAULT 0,
+  jutalek DECIMAL(5,2) NOT NULL DEFAULT 0,
   PRIMARY KEY (uzletkoto)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
@@ -313,7 +316,7 @@ CREATE TABLE irsz (
 CREATE TABLE csomanyag (
   csomanyag INT NOT NULL AUTO_INCREMENT,
   csomanyag_nev VARCHAR(50) NOT NULL DEFAULT '',
-  termekdij DOUBLE NOT NULL DEFAULT 0,
+  termekdij DECIMAL(18,6) NOT NULL DEFAULT 0,
   csk1 CHAR(1) NOT NULL DEFAULT '',
   csk23 CHAR(2) NOT NULL DEFAULT '',
   csk45 CHAR(2) NOT NULL DEFAULT '',
@@ -328,9 +331,9 @@ CREATE TABLE csomanyag (
 CREATE TABLE epr_dijkat (
   epr_dijkat VARCHAR(10) NOT NULL,
   epr_dijkat_nev VARCHAR(150) NOT NULL DEFAULT '',
-  dij_konc DOUBLE NOT NULL DEFAULT 0,
-  dij_onk DOUBLE NOT NULL DEFAULT 0,
-  dij_ossz DOUBLE NOT NULL DEFAULT 0,
+  dij_konc DECIMAL(18,6) NOT NULL DEFAULT 0,
+  dij_onk DECIMAL(18,6) NOT NULL DEFAULT 0,
+  dij_ossz DECIMAL(18,6) NOT NULL DEFAULT 0,
   PRIMARY KEY (epr_dijkat)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 

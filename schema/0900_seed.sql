@@ -218,12 +218,13 @@ INSERT INTO irsz (irsz, varos) VALUES
 INSERT INTO tulajdonos (tulajdonos, orszag) VALUES ('Saját cég', 'HU');
 
 -- The administrator. The password is the default that new users get
--- ("kulpera", stored as its MD5 digest): the login replaces the digest
--- with a salted one at the first successful login.
+-- ("kulpera", stored as the program's salted digest); it must be changed
+-- at the first login.
 INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszomd5, telephely,
   rendszergazda, iras, olvasas, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat,
   proformazhat, szb, excelbe, adoszmodosithat, globalnezet, csaksajat, bejovotlathat, tuvo)
-VALUES ('rendszergazda', 'Rendszergazda', MD5('kulpera'), 1,
+VALUES ('rendszergazda', 'Rendszergazda',
+  '$pbkdf2-sha256$600000$fVTBE9g2u6GwAD71vIcPng$rCpjFprY6iPo5xtutopRNFHUX3OLDiSy/KsTqsuU7Bc', 1,
   'I', 'I', 'I', 'I', 'I', 'I', 'I', 'I', 'I', 'I', 'I', 'I', 'N', 'I', 'N');
 
 -- The settings row. Tax-number and bank-account masks follow the forms'

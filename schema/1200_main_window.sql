@@ -20,17 +20,18 @@ SELECT c.cmr, c.sorszam, CAST(c.sorszam AS CHAR CHARACTER SET utf8mb4) COLLATE u
        c.jarmu_251, c.rendszam_251, c.raksuly_251, c.storno, c.konyvelve, c.rogzitve
 FROM cmr c;
 
--- Lines of drafts and of booked documents alike.
+-- Lines of drafts and of booked documents alike; netto and brutto are the
+-- line's amounts (1100_penz.sql).
 CREATE OR REPLACE VIEW vw_betekinto AS
 SELECT s.szla, s.sor, s.cikkszam, s.cikkszam_nev, s.egysar,
-       ROUND(s.egysar * (1 + s.afakulcs / 100), 2) AS brutegysar, s.db, s.netto, s.brutto,
-       s.megjegyzes
-FROM szla_sor1 s
+       ROUND(s.egysar * (1 + s.afakulcs / 100), 2) AS brutegysar, s.db, o.sornetto AS netto,
+       o.sorbrutto AS brutto, s.megjegyzes
+FROM szla_sor1 s JOIN vw_sorosszeg1 o ON (o.szla = s.szla AND o.sor = s.sor)
 UNION ALL
 SELECT s.szla, s.sor, s.cikkszam, s.cikkszam_nev, s.egysar,
-       ROUND(s.egysar * (1 + s.afakulcs / 100), 2) AS brutegysar, s.db, s.netto, s.brutto,
-       s.megjegyzes
-FROM szla_sor s;
+       ROUND(s.egysar * (1 + s.afakulcs / 100), 2) AS brutegysar, s.db, o.sornetto AS netto,
+       o.sorbrutto AS brutto, s.megjegyzes
+FROM szla_sor s JOIN vw_sorosszeg o ON (o.szla = s.szla AND o.sor = s.sor);
 
 -- Uploaded reports whose processing result is not known yet. Answers that
 -- are final (done, or refused) leave the view, so the poll does not ask
@@ -42,7 +43,8 @@ WHERE s.kellpirel = 'I' AND s.nav1 = 'OK' AND s.trid <> ''
   AND COALESCE(s.nav2, '') NOT IN ('DONE', 'ERROR', 'ABORTED');
 
 -- Per item and currency totals of a view's documents in a period: detail
--- rows 'A' and one total row 'B' per currency.
+-- rows 'A' and one total row 'B' per currency. Amounts are the sums of the
+-- line amounts (quantity x price, 1100_penz.sql), never of unit prices.
 DELIMITER //
 CREATE OR REPLACE PROCEDURE sp_osszesito_kozos(IN pd1 DATE, IN pd2 DATE, IN pfeltetel INT,
                                                IN pcikkszam VARCHAR(15), IN pugyfel INT)
@@ -50,8 +52,8 @@ BEGIN
   SELECT x.sor, x.cikkszam, x.cikkszam_nev, x.db, x.netto, x.brutto, x.vat
   FROM (
     SELECT 'A' AS sor, l.cikkszam, MAX(l.cikkszam_nev) AS cikkszam_nev, SUM(l.db) AS db,
-           SUM(l.netto) AS netto, SUM(l.brutto) AS brutto, h.vat, 0 AS rend
-    FROM szla h JOIN szla_sor l ON l.szla = h.szla
+           SUM(l.sornetto) AS netto, SUM(l.sorbrutto) AS brutto, h.vat, 0 AS rend
+    FROM szla h JOIN vw_sorosszeg l ON l.szla = h.szla
     WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.storno = 'N'
       AND (pcikkszam = '' OR l.cikkszam = pcikkszam)
       AND (pugyfel = 0 OR h.ugyfel = pugyfel)
@@ -66,8 +68,8 @@ BEGIN
           END
     GROUP BY l.cikkszam, h.vat
     UNION ALL
-    SELECT 'B', '', 'Összesen', SUM(l.db), SUM(l.netto), SUM(l.brutto), h.vat, 1
-    FROM szla h JOIN szla_sor l ON l.szla = h.szla
+    SELECT 'B', '', 'Összesen', SUM(l.db), SUM(l.sornetto), SUM(l.sorbrutto), h.vat, 1
+    FROM szla h JOIN vw_sorosszeg l ON l.szla = h.szla
     WHERE h.dat_kiadva BETWEEN pd1 AND pd2 AND h.storno = 'N'
       AND (pcikkszam = '' OR l.cikkszam = pcikkszam)
       AND (pugyfel = 0 OR h.ugyfel = pugyfel)

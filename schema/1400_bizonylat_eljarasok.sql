@@ -1,27 +1,37 @@
 -- Document routines of the server: new headers, draft lines, totals,
--- booking, copying and cancelling.
+-- numbering, booking, copying and cancelling.
 --
 -- Several workstations share the database, so everything that hands out a
 -- key or a number, or moves a document from draft to booked, runs inside a
--- transaction and locks the rows it decides on: the document header
--- (SELECT ... FOR UPDATE) and the number counter of its series in
--- szlasorszam. New keys are AUTO_INCREMENT values read back with
--- LAST_INSERT_ID(), never the table's maximum.
+-- transaction and locks the rows it decides on. New keys are
+-- AUTO_INCREMENT values read back with LAST_INSERT_ID(), never the table's
+-- maximum.
 --
--- Document numbers. Kinds that are booked (invoices, advance, modifying
--- and cancelling invoices, data-only modifying documents, accounting
--- vouchers) get their number when they are booked, so the booked
--- documents of a series carry consecutive numbers without gaps even when
--- a draft is abandoned. Proformas, offers and delivery notes are printed
--- and sent while they are drafts, so they are numbered when created.
--- Received invoices carry their supplier's number. Every kind has its own
--- series per year; a number is the settings' series letters, "-", the
--- year, "/" and six digits: "SA-2026/000123".
-
--- The editor offers the seller's accounts used so far (SELECT DISTINCT
--- tbank FROM szla); the index keeps that a short index scan on a large
--- document table.
-ALTER TABLE szla ADD KEY szla_tbank (tbank);
+-- Lock order, the one order of every routine here (a routine takes a
+-- prefix of it, never another order):
+--   1. document headers (szla rows, SELECT ... FOR UPDATE by key): the
+--      document, then the invoice it modifies; a cancel locks the cancelled
+--      invoice before the header it creates (a row no one else can wait on);
+--   2. the number counter of the series (szlasorszam, one existing row,
+--      locked by its primary key);
+--   3. the rest: lines, other documents' rows.
+-- A counter row is never made inside such a transaction: szamlalo_keszit
+-- makes it beforehand in a statement committed on its own (an INSERT IGNORE
+-- of a missing row, no gap lock held afterwards). Should the series change
+-- between the two (a new year at midnight, new settings), the routine rolls
+-- back, makes the row and starts again.
+--
+-- Document numbers. Kinds that are booked get their number when they are
+-- booked, so the booked documents of a series carry consecutive numbers
+-- without gaps even when a draft is abandoned; their issue date is the
+-- booking date, never earlier than the series' last number. Proformas,
+-- offers and delivery notes are printed and sent while they are drafts, so
+-- they are numbered when created. Received invoices carry their supplier's
+-- number. The number text (fn_szlaszam) makes every number unique across
+-- kinds: a kind numbered on its own carries its letter ("SA-E-2026/000004");
+-- under continuous numbering the kinds S, N, E, J, W, X, D share one
+-- series per year without a kind letter ("SA-2026/000123"), or one series
+-- that never restarts ("SA/00123") with the settings' "no kind letter" flag.
 
 DELIMITER //
 
@@ -55,62 +65,154 @@ BEGIN
   RETURN IF(v_orszag = 'HU' AND ptip IN ('S', 'E', 'J', 'W', 'X'), 'I', 'N');
 END //
 
--- Gives the (locked) document its number when it has none. The counter row
--- of the series is locked until the caller's transaction ends, so the next
--- workstation waits for this one's number to be used or rolled back.
+-- The series letters of the settings ("SA" when empty).
+CREATE OR REPLACE FUNCTION fn_szlabetu() RETURNS VARCHAR(3)
+  READS SQL DATA
+BEGIN
+  DECLARE v VARCHAR(3) DEFAULT NULL;
+  SELECT szlabetu INTO v FROM beallit LIMIT 1;
+  RETURN IF(v IS NULL OR v = '', 'SA', v);
+END //
+
+-- The counter a kind numbers from: '*' for the kinds that share the
+-- continuous series when the settings ask for one, else the kind itself.
+CREATE OR REPLACE FUNCTION fn_szlasorozat(ptip CHAR(1)) RETURNS CHAR(1)
+  READS SQL DATA
+BEGIN
+  DECLARE v_folyt CHAR(1) DEFAULT 'N';
+  SELECT folytsorszam INTO v_folyt FROM beallit LIMIT 1;
+  RETURN IF(v_folyt = 'I' AND ptip IN ('S', 'N', 'E', 'J', 'W', 'X', 'D'), '*', ptip);
+END //
+
+-- The counter year of a series on a date: 0 for the continuous series
+-- without a kind letter, whose numbers carry no year and never restart.
+CREATE OR REPLACE FUNCTION fn_szlasorozat_ev(psorozat CHAR(1), pdatum DATE) RETURNS INT
+  READS SQL DATA
+BEGIN
+  DECLARE v_uj CHAR(1) DEFAULT 'N';
+  SELECT ujsorszam INTO v_uj FROM beallit LIMIT 1;
+  RETURN IF(psorozat = '*' AND v_uj = 'I', 0, YEAR(pdatum));
+END //
+
+-- A number padded to a width, never cut (LPAD would cut a longer one).
+CREATE OR REPLACE FUNCTION fn_szampad(pszam INT, phossz INT) RETURNS VARCHAR(20)
+  DETERMINISTIC
+BEGIN
+  RETURN IF(LENGTH(pszam) >= phossz, CAST(pszam AS CHAR), LPAD(pszam, phossz, '0'));
+END //
+
+-- The number text of a document of a kind: "SA-S-2026/000123" for a kind
+-- numbered on its own, "SA-2026/000123" in the continuous series,
+-- "SA/00123" in the continuous series without a kind letter.
+CREATE OR REPLACE FUNCTION fn_szlaszam(pszam INT, ptip CHAR(1), pbetu VARCHAR(3), pdatum DATE)
+  RETURNS VARCHAR(50)
+  READS SQL DATA
+BEGIN
+  DECLARE v_sorozat CHAR(1) DEFAULT fn_szlasorozat(ptip);
+  IF v_sorozat <> '*' THEN
+    RETURN CONCAT(pbetu, '-', ptip, '-', YEAR(pdatum), '/', fn_szampad(pszam, 6));
+  ELSEIF fn_szlasorozat_ev(v_sorozat, pdatum) = 0 THEN
+    RETURN CONCAT(pbetu, '/', fn_szampad(pszam, 5));
+  END IF;
+  RETURN CONCAT(pbetu, '-', YEAR(pdatum), '/', fn_szampad(pszam, 6));
+END //
+
+-- Makes the counter row of a series when it is missing. Called outside any
+-- transaction that locks documents: the INSERT IGNORE is its own short
+-- transaction, so a waiting workstation holds nothing another one needs.
+-- A yearly continuous series starts after the numbers of the same text an
+-- older version gave (each kind counted on its own then, with the same
+-- text as the continuous series has now).
+CREATE OR REPLACE PROCEDURE szamlalo_keszit(IN psorozat CHAR(1), IN pbetu VARCHAR(3), IN pev INT)
+BEGIN
+  DECLARE v_van INT DEFAULT 0;
+  DECLARE v_kezdo INT DEFAULT 0;
+  SELECT COUNT(*) INTO v_van FROM szlasorszam
+    WHERE szlatip = psorozat AND szlabetu = pbetu AND ev = pev;
+  IF v_van = 0 THEN
+    IF psorozat = '*' AND pev > 0 THEN
+      SELECT COALESCE(MAX(szlaszam), 0) INTO v_kezdo FROM szla
+        WHERE szlabetu = pbetu AND szlatip IN ('S', 'N', 'E', 'J', 'W', 'X', 'D')
+          AND szlastr LIKE CONCAT(pbetu, '-', pev, '/%');
+    ELSEIF psorozat = '#' THEN
+      SELECT COALESCE(MAX(szallev), 0) INTO v_kezdo FROM szla;
+    END IF;
+    INSERT IGNORE INTO szlasorszam (szlatip, szlabetu, ev, utolso) VALUES
+      (psorozat, pbetu, pev, v_kezdo);
+  END IF;
+END //
+
+-- The counter row a document of a kind numbers from today.
+CREATE OR REPLACE PROCEDURE szamlalo_keszit_tip(IN ptip CHAR(1))
+BEGIN
+  DECLARE v_sorozat CHAR(1) DEFAULT fn_szlasorozat(ptip);
+  CALL szamlalo_keszit(v_sorozat, fn_szlabetu(), fn_szlasorozat_ev(v_sorozat, CURDATE()));
+END //
+
+-- Gives the document, whose header the caller has locked, its number and
+-- issue date when it has no number yet: the next number of its series and
+-- today, or the series' last date when that is later. Locks the counter
+-- row by primary key until the caller's transaction ends, so the next
+-- workstation waits for this number to be used or rolled back. A missing
+-- counter row raises SQLSTATE 45001: the caller rolls back, makes it and
+-- starts again.
 CREATE OR REPLACE PROCEDURE szla_sorszam_kiad(IN pszla INT)
 BEGIN
   DECLARE v_tip CHAR(1);
   DECLARE v_str VARCHAR(50);
-  DECLARE v_betu VARCHAR(3) DEFAULT '';
-  DECLARE v_ev INT DEFAULT YEAR(CURDATE());
+  DECLARE v_betu VARCHAR(3) DEFAULT fn_szlabetu();
+  DECLARE v_sorozat CHAR(1);
+  DECLARE v_ev INT;
   DECLARE v_szam INT DEFAULT NULL;
+  DECLARE v_utolso_datum DATE DEFAULT NULL;
+  DECLARE v_datum DATE;
   SELECT szlatip, szlastr INTO v_tip, v_str FROM szla WHERE szla = pszla;
   IF v_tip IS NOT NULL AND v_str = '' AND v_tip <> 'B' THEN
-    SELECT COALESCE(szlabetu, '') INTO v_betu FROM beallit LIMIT 1;
-    SELECT utolso INTO v_szam FROM szlasorszam
-      WHERE szlatip = v_tip AND szlabetu = v_betu AND ev = v_ev FOR UPDATE;
+    SET v_sorozat = fn_szlasorozat(v_tip);
+    SET v_ev = fn_szlasorozat_ev(v_sorozat, CURDATE());
+    SELECT utolso, utolso_datum INTO v_szam, v_utolso_datum FROM szlasorszam
+      WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev FOR UPDATE;
     IF v_szam IS NULL THEN
-      INSERT IGNORE INTO szlasorszam (szlatip, szlabetu, ev, utolso)
-        VALUES (v_tip, v_betu, v_ev, 0);
-      SELECT utolso INTO v_szam FROM szlasorszam
-        WHERE szlatip = v_tip AND szlabetu = v_betu AND ev = v_ev FOR UPDATE;
+      SIGNAL SQLSTATE '45001' SET MESSAGE_TEXT = 'A sorszám számlálója még nem létezik.';
     END IF;
     SET v_szam = v_szam + 1;
-    UPDATE szlasorszam SET utolso = v_szam
-      WHERE szlatip = v_tip AND szlabetu = v_betu AND ev = v_ev;
-    UPDATE szla SET szlaszam = v_szam, szlabetu = v_betu,
-        szlastr = CONCAT(v_betu, '-', v_ev, '/', LPAD(v_szam, 6, '0'))
+    SET v_datum = GREATEST(CURDATE(), COALESCE(v_utolso_datum, CURDATE()));
+    UPDATE szlasorszam SET utolso = v_szam, utolso_datum = v_datum
+      WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev;
+    UPDATE szla SET szlaszam = v_szam, szlabetu = v_betu, dat_kiadva = v_datum,
+        szlastr = fn_szlaszam(v_szam, v_tip, v_betu, v_datum)
       WHERE szla = pszla;
   END IF;
 END //
 
--- Stored totals of a header from its lines (draft or booked by its state).
--- Line amounts are per unit; a line's totals are its quantity times them.
--- afaft is the VAT in the home currency. A paid-at-once document keeps
--- its paid amount equal to the total; cash payments that are rounded to
--- five forints carry the rounding correction in kerek.
+-- Stored totals of a header from its lines (draft or booked by its state),
+-- as the money views compute them: the sums of the VAT rows, gross = net +
+-- VAT, afaft the VAT in forints. A paid-at-once document keeps its paid
+-- amount equal to the total; cash payments that are rounded to five
+-- forints carry the rounding correction in kerek.
 CREATE OR REPLACE PROCEDURE szla_osszesit(IN pszla INT)
 BEGIN
   DECLARE v_konyvelve CHAR(1);
-  DECLARE v_netto DOUBLE DEFAULT 0;
-  DECLARE v_afa DOUBLE DEFAULT 0;
-  DECLARE v_brutto DOUBLE DEFAULT 0;
+  DECLARE v_netto DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
   DECLARE v_r BIGINT;
   DECLARE v_m INT;
   SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla;
   IF v_konyvelve = 'I' THEN
-    SELECT COALESCE(SUM(netto * db), 0), COALESCE(SUM(afa * db), 0), COALESCE(SUM(brutto * db), 0)
-      INTO v_netto, v_afa, v_brutto FROM szla_sor WHERE szla = pszla;
+    SELECT COALESCE(SUM(netto), 0), COALESCE(SUM(afa), 0), COALESCE(SUM(brutto), 0),
+        COALESCE(SUM(afaft), 0)
+      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_szlaosszeg WHERE szla = pszla;
   ELSE
-    SELECT COALESCE(SUM(netto * db), 0), COALESCE(SUM(afa * db), 0), COALESCE(SUM(brutto * db), 0)
-      INTO v_netto, v_afa, v_brutto FROM szla_sor1 WHERE szla = pszla;
+    SELECT COALESCE(SUM(netto), 0), COALESCE(SUM(afa), 0), COALESCE(SUM(brutto), 0),
+        COALESCE(SUM(afaft), 0)
+      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_szlaosszeg1 WHERE szla = pszla;
   END IF;
-  SET v_r = ROUND(v_brutto + SIGN(v_brutto) * 0.001);
+  SET v_r = ROUND(v_brutto);
   SET v_m = MOD(v_r, 5);
   UPDATE szla s LEFT JOIN fiztip f ON (s.fiztip = f.fiztip)
-    SET s.netto = v_netto, s.afa = v_afa, s.brutto = v_brutto,
-        s.afaft = IF(s.vat = fn_alapvat(), v_afa, v_afa * s.vatszorzo),
+    SET s.netto = v_netto, s.afa = v_afa, s.brutto = v_brutto, s.afaft = v_afaft,
         s.penzfizetve = IF(s.fizetve = 'I' AND f.fizetve = 'I', v_brutto, s.penzfizetve),
         s.kerek = IF(f.kellkerek = 'I' AND s.vat = 'HUF',
                      CASE v_m WHEN 1 THEN -1 WHEN -4 THEN -1 WHEN 2 THEN -2 WHEN -3 THEN -2
@@ -130,6 +232,28 @@ BEGIN
   CALL szla_osszesit(pszla);
 END //
 
+-- Starts a numbering transaction: whatever the caller had open ends first
+-- (as START TRANSACTION would end it), and the transaction reads committed
+-- rows without gap locks, so copying lines locks only the rows it writes.
+-- Every decision is taken on a row locked by key.
+CREATE OR REPLACE PROCEDURE szamozas_kezd()
+BEGIN
+  COMMIT;
+  SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+  START TRANSACTION;
+END //
+
+-- A numbering transaction found its counter row missing: rolls back and
+-- counts the try; the caller makes the row and starts again.
+CREATE OR REPLACE PROCEDURE szamozas_ujra(INOUT pproba INT)
+BEGIN
+  ROLLBACK;
+  SET pproba = pproba + 1;
+  IF pproba >= 5 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat sorszáma nem adható ki.';
+  END IF;
+END //
+
 -- A new draft header for a customer. The buyer's data, payment type,
 -- currency and price level come from the customer, the seller's data from
 -- the owner row. Returns one row: szla, the new key.
@@ -141,8 +265,17 @@ BEGIN
   DECLARE v_fizhat INT DEFAULT 0;
   DECLARE v_azonnal CHAR(1) DEFAULT 'N';
   DECLARE v_teljkiad CHAR(1) DEFAULT 'I';
+  DECLARE v_szamoz CHAR(1) DEFAULT fn_szamozas_letrehozaskor(pszlatip);
+  DECLARE v_hiany INT DEFAULT 0;
+  DECLARE v_proba INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
+  DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
+  ujra: LOOP
+  IF v_szamoz = 'I' THEN
+    CALL szamlalo_keszit_tip(pszlatip);
+  END IF;
+  CALL szamozas_kezd();
+  SET v_hiany = 0;
   SELECT u.fiztip INTO v_fiztip FROM ugyfel u JOIN fiztip f ON (f.fiztip = u.fiztip)
     WHERE u.ugyfel = pugyfel;
   IF v_fiztip IS NULL THEN
@@ -174,10 +307,15 @@ BEGIN
         s.tvallignev = t.vallignev
     WHERE s.szla = v_szla;
   UPDATE szla SET afas = 'N' WHERE szla = v_szla AND fa = 'I';
-  IF fn_szamozas_letrehozaskor(pszlatip) = 'I' THEN
+  IF v_szamoz = 'I' THEN
     CALL szla_sorszam_kiad(v_szla);
   END IF;
-  COMMIT;
+  IF v_hiany = 0 THEN
+    COMMIT;
+    LEAVE ujra;
+  END IF;
+  CALL szamozas_ujra(v_proba);
+  END LOOP;
   SELECT v_szla AS szla;
 END //
 
@@ -210,28 +348,30 @@ BEGIN
 END //
 
 -- Currency and multiplier of a document; a multiplier that is not
--- positive is refused, since the home-currency VAT would become 0.
-CREATE OR REPLACE PROCEDURE sp_setvat(IN pszla INT, IN pvat VARCHAR(3), IN pszorzo DOUBLE)
+-- positive is refused, since the home-currency VAT would become 0. The
+-- totals follow (the amounts' decimals and forint figures depend on both).
+CREATE OR REPLACE PROCEDURE sp_setvat(IN pszla INT, IN pvat VARCHAR(3), IN pszorzo DECIMAL(12,6))
 BEGIN
   IF pszorzo IS NULL OR pszorzo <= 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Az árfolyam nem lehet nulla vagy negatív.';
   END IF;
-  UPDATE szla SET vat = pvat, vatszorzo = IF(pvat = fn_alapvat(), 1, pszorzo),
-      afaft = IF(pvat = fn_alapvat(), afa, afa * pszorzo)
+  UPDATE szla SET vat = pvat, vatszorzo = IF(pvat = fn_alapvat(), 1, pszorzo)
     WHERE szla = pszla;
+  CALL szla_osszesit(pszla);
 END //
 
 -- Appends one draft line after the document's last one. The header row is
 -- locked while the line number is chosen, so two workstations adding lines
 -- to one document never pick the same number. Per unit: netto = egysar,
--- afa = egysar * rate / 100, brutto = egysar * (1 + rate / 100). An empty
+-- afa = egysar * rate / 100, brutto = egysar * (1 + rate / 100); the line's
+-- amounts are the money views' (1100_penz.sql). An empty
 -- name takes the item's name; VAT code 0 takes the item's code.
 CREATE OR REPLACE PROCEDURE szla_sor_hozzaad(IN pszla INT, IN pcikkszam VARCHAR(15),
-    IN pnev VARCHAR(50), IN pmegj VARCHAR(255), IN pdb DOUBLE, IN par DOUBLE, IN pafakod INT)
+    IN pnev VARCHAR(50), IN pmegj VARCHAR(255), IN pdb DECIMAL(15,3), IN par DECIMAL(18,6), IN pafakod INT)
 BEGIN
   DECLARE v_sor INT;
   DECLARE v_afakod INT DEFAULT pafakod;
-  DECLARE v_kulcs DOUBLE DEFAULT 0;
+  DECLARE v_kulcs DECIMAL(5,2) DEFAULT 0;
   DECLARE v_fej INT DEFAULT NULL;
   SELECT szla INTO v_fej FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_fej IS NULL THEN
@@ -258,7 +398,7 @@ END //
 -- The editor's line: code, name, remark, quantity, net unit price, whether
 -- the VAT code is imposed ('I': imported or forced) and the VAT code.
 CREATE OR REPLACE PROCEDURE sp_sorhozza2(IN pszla INT, IN pcikkszam VARCHAR(15),
-    IN pnev VARCHAR(50), IN pmegj VARCHAR(255), IN pdb DOUBLE, IN par DOUBLE,
+    IN pnev VARCHAR(50), IN pmegj VARCHAR(255), IN pdb DECIMAL(15,3), IN par DECIMAL(18,6),
     IN pafakodkell CHAR(1), IN pafakod INT)
 BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
@@ -270,7 +410,7 @@ END //
 -- The routines' line: code, name, quantity, net unit price, flag, VAT
 -- code, remark.
 CREATE OR REPLACE PROCEDURE sp_sorhozza3(IN pszla INT, IN pcikkszam VARCHAR(15),
-    IN pnev VARCHAR(50), IN pdb DOUBLE, IN par DOUBLE, IN pflag CHAR(1), IN pafakod INT,
+    IN pnev VARCHAR(50), IN pdb DECIMAL(15,3), IN par DECIMAL(18,6), IN pflag CHAR(1), IN pafakod INT,
     IN pmegj VARCHAR(255))
 BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
@@ -281,8 +421,8 @@ END //
 
 -- The quick lines' line: code, quantity, the given net unit price, flag,
 -- VAT code; the name is the item's.
-CREATE OR REPLACE PROCEDURE sp_sorhozza(IN pszla INT, IN pcikkszam VARCHAR(15), IN pdb DOUBLE,
-    IN par DOUBLE, IN pflag CHAR(1), IN pafakod INT)
+CREATE OR REPLACE PROCEDURE sp_sorhozza(IN pszla INT, IN pcikkszam VARCHAR(15), IN pdb DECIMAL(15,3),
+    IN par DECIMAL(18,6), IN pflag CHAR(1), IN pafakod INT)
 BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   START TRANSACTION;
@@ -356,28 +496,61 @@ BEGIN
   COMMIT;
 END //
 
--- Books a draft: the number (when it has none yet), the lines moved to the
--- booked table, the booked flag and time, the totals. The header row is
--- locked first, so of two workstations booking one document only the first
--- books it; the second finds it booked and changes nothing. Returns one
--- row: konyvelt = 1 when this call booked the document, 0 when it was
--- booked already or does not exist.
-CREATE OR REPLACE PROCEDURE sp_konyveles(IN pszla INT)
+-- Books a draft whose header the caller's numbering transaction locks
+-- here: the number and issue date (when it has none yet), the totals from
+-- the draft lines, the lines moved to the booked table, then the booked
+-- flag, so nothing of a booked document changes after its flag is set.
+-- Pkonyvelt: 1 when this call booked it, 0 when it was booked already or
+-- does not exist.
+CREATE OR REPLACE PROCEDURE szla_konyvel(IN pszla INT, OUT pkonyvelt INT)
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
-  DECLARE v_kesz INT DEFAULT 0;
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
+  SET pkonyvelt = 0;
   SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
     CALL szla_modindex_kiad(pszla);
     CALL szla_sorszam_kiad(pszla);
-    CALL szla_sorok_atmozgat(pszla);
-    UPDATE szla SET konyvelve = 'I', dat_konyvelve = NOW() WHERE szla = pszla;
     CALL szla_osszesit(pszla);
-    SET v_kesz = 1;
+    CALL szla_sorok_atmozgat(pszla);
+    UPDATE szla SET konyvelve = 'I', dat_konyvelve = NOW(), valtozat = valtozat + 1
+      WHERE szla = pszla;
+    SET pkonyvelt = 1;
   END IF;
-  COMMIT;
+END //
+
+-- The counter row a draft will number from at booking, made beforehand.
+CREATE OR REPLACE PROCEDURE szla_szamlalo_elore(IN pszla INT)
+BEGIN
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  DECLARE v_str VARCHAR(50) DEFAULT NULL;
+  SELECT szlatip, szlastr INTO v_tip, v_str FROM szla WHERE szla = pszla;
+  IF v_tip IS NOT NULL AND v_tip <> 'B' AND v_str = '' THEN
+    CALL szamlalo_keszit_tip(v_tip);
+  END IF;
+END //
+
+-- Books a draft in one transaction. Of two workstations booking one
+-- document only the first books it; the second finds it booked and
+-- changes nothing. Returns one row: konyvelt = 1 when this call booked the
+-- document, 0 when it was booked already or does not exist.
+CREATE OR REPLACE PROCEDURE sp_konyveles(IN pszla INT)
+BEGIN
+  DECLARE v_kesz INT DEFAULT 0;
+  DECLARE v_hiany INT DEFAULT 0;
+  DECLARE v_proba INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
+  ujra: LOOP
+    CALL szla_szamlalo_elore(pszla);
+    CALL szamozas_kezd();
+    SET v_hiany = 0;
+    CALL szla_konyvel(pszla, v_kesz);
+    IF v_hiany = 0 THEN
+      COMMIT;
+      LEAVE ujra;
+    END IF;
+    CALL szamozas_ujra(v_proba);
+  END LOOP;
   SELECT v_kesz AS konyvelt;
 END //
 
@@ -411,6 +584,7 @@ BEGIN
           pirelido = NULL, szlaimpid = 0, dat_konyvelve = NULL, dat_konyvelve_utc = NULL,
           letrehozva = NOW(), dat_kiadva = CURDATE(), felhasznalo = COALESCE(pfelhasznalo, ''),
           kellpirel = fn_kellpirel_tip(pszlatip), elozmenynelkul = 'N', modositdb = 0,
+          valtozat = 0, szlastr_kozos = '',
           dat_szallhat = IF(pn < 0, dat_szallhat,
                             IF(v_teljkiad = 'I', CURDATE(), CURDATE() + INTERVAL v_fizhat DAY)),
           dat_fizhat = IF(pn < 0, dat_fizhat, CURDATE() + INTERVAL v_fizhat DAY);
@@ -440,60 +614,150 @@ CREATE OR REPLACE PROCEDURE sp_szlamasol(IN pszla INT, IN pszlatip CHAR(1), IN p
     IN pfelhasznalo VARCHAR(15))
 BEGIN
   DECLARE v_uj INT DEFAULT 0;
+  DECLARE v_hiany INT DEFAULT 0;
+  DECLARE v_proba INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
-  CALL szla_masol(pszla, pszlatip, pn, pfelhasznalo, v_uj);
-  COMMIT;
+  DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
+  ujra: LOOP
+    IF fn_szamozas_letrehozaskor(pszlatip) = 'I' THEN
+      CALL szamlalo_keszit_tip(pszlatip);
+    END IF;
+    CALL szamozas_kezd();
+    SET v_hiany = 0;
+    CALL szla_masol(pszla, pszlatip, pn, pfelhasznalo, v_uj);
+    IF v_hiany = 0 THEN
+      COMMIT;
+      LEAVE ujra;
+    END IF;
+    CALL szamozas_ujra(v_proba);
+  END LOOP;
   SELECT v_uj AS szla;
 END //
 
--- Cancels a booked invoice: marks it cancelled (fulfilled, paid, booked)
--- and makes its cancelling draft of kind "W" (quantities negated, marked
--- paid), all in one transaction: either both halves are done or neither.
--- The invoice row stays locked meanwhile, so two workstations cannot
--- cancel it twice. Returns one row: the cancelling document's key.
+-- Cancels a booked invoice in one transaction that never waits for the
+-- online service: its cancelling document of kind "W" is made (quantities
+-- negated, marked paid), numbered and booked, and the invoice is marked
+-- cancelled (fulfilled, paid). Either all of it is done or nothing. The
+-- invoice row stays locked meanwhile, so two workstations cannot cancel it
+-- twice. Reporting follows; until it succeeds the cancelling document is
+-- listed among the documents to send (vw_pirelkuldendo). Returns one row:
+-- the cancelling document's key.
 CREATE OR REPLACE PROCEDURE sp_szlasztorno(IN pszla INT, IN pfelhasznalo VARCHAR(15))
 BEGIN
   DECLARE v_storno CHAR(1) DEFAULT NULL;
   DECLARE v_konyvelve CHAR(1);
+  DECLARE v_tip CHAR(1);
   DECLARE v_uj INT DEFAULT 0;
+  DECLARE v_kesz INT DEFAULT 0;
+  DECLARE v_hiany INT DEFAULT 0;
+  DECLARE v_proba INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
-  SELECT storno, konyvelve INTO v_storno, v_konyvelve FROM szla WHERE szla = pszla FOR UPDATE;
-  IF v_storno IS NULL THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem létezik.';
-  END IF;
-  IF v_storno = 'I' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat már sztornózva lett!';
-  END IF;
-  IF v_konyvelve <> 'I' THEN
-    SIGNAL SQLSTATE '45000'
-      SET MESSAGE_TEXT = 'A bizonylat még nem lett lezárva, nem sztornózható!';
-  END IF;
-  UPDATE szla SET teljesult = 'I', fizetve = 'I', storno = 'I', konyvelve = 'I'
-    WHERE szla = pszla;
-  CALL szla_masol(pszla, 'W', -1, pfelhasznalo, v_uj);
-  UPDATE szla SET fizetve = 'I' WHERE szla = v_uj;
-  COMMIT;
+  DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
+  ujra: LOOP
+    CALL szamlalo_keszit_tip('W');
+    CALL szamozas_kezd();
+    SET v_hiany = 0;
+    SET v_storno = NULL;
+    SELECT storno, konyvelve, szlatip INTO v_storno, v_konyvelve, v_tip
+      FROM szla WHERE szla = pszla FOR UPDATE;
+    IF v_storno IS NULL THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem létezik.';
+    END IF;
+    IF v_storno = 'I' THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat már sztornózva lett!';
+    END IF;
+    IF v_konyvelve <> 'I' THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'A bizonylat még nem lett lezárva, nem sztornózható!';
+    END IF;
+    IF v_tip NOT IN ('E', 'K', 'S') THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Csak eredeti számla sztornózható!';
+    END IF;
+    IF (SELECT COUNT(*) FROM szla WHERE eredeti = pszla) > 0 THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Ebből a számlából már módosítás készült, nem sztornózható.';
+    END IF;
+    CALL szla_masol(pszla, 'W', -1, pfelhasznalo, v_uj);
+    UPDATE szla SET fizetve = 'I' WHERE szla = v_uj;
+    CALL szla_konyvel(v_uj, v_kesz);
+    IF v_hiany = 0 THEN
+      UPDATE szla SET teljesult = 'I', fizetve = 'I', storno = 'I', valtozat = valtozat + 1
+        WHERE szla = pszla;
+      COMMIT;
+      LEAVE ujra;
+    END IF;
+    CALL szamozas_ujra(v_proba);
+  END LOOP;
   SELECT v_uj AS szla;
 END //
 
--- The next delivery-note number, shared by all documents, from a locked
--- counter row (szlatip '#'), never below the highest number in use.
-CREATE OR REPLACE PROCEDURE sp_szallevujszam()
+-- The next delivery-note number from the locked counter row ('#'), never
+-- below the highest number in use. Raises 45001 when the row is missing.
+CREATE OR REPLACE PROCEDURE szallev_kiad(OUT pszam INT)
 BEGIN
   DECLARE v_szam INT DEFAULT NULL;
-  DECLARE v_max INT DEFAULT 0;
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
-  INSERT IGNORE INTO szlasorszam (szlatip, szlabetu, ev, utolso) VALUES ('#', '', 0, 0);
   SELECT utolso INTO v_szam FROM szlasorszam
     WHERE szlatip = '#' AND szlabetu = '' AND ev = 0 FOR UPDATE;
-  SELECT COALESCE(MAX(szallev), 0) INTO v_max FROM szla;
-  SET v_szam = GREATEST(v_szam, v_max) + 1;
-  UPDATE szlasorszam SET utolso = v_szam WHERE szlatip = '#' AND szlabetu = '' AND ev = 0;
-  COMMIT;
+  IF v_szam IS NULL THEN
+    SIGNAL SQLSTATE '45001' SET MESSAGE_TEXT = 'A szállítólevél számlálója még nem létezik.';
+  END IF;
+  SET pszam = GREATEST(v_szam, (SELECT COALESCE(MAX(szallev), 0) FROM szla)) + 1;
+  UPDATE szlasorszam SET utolso = pszam, utolso_datum = CURDATE()
+    WHERE szlatip = '#' AND szlabetu = '' AND ev = 0;
+END //
+
+-- The next delivery-note number, shared by all documents. Returns one row.
+CREATE OR REPLACE PROCEDURE sp_szallevujszam()
+BEGIN
+  DECLARE v_szam INT DEFAULT 0;
+  DECLARE v_hiany INT DEFAULT 0;
+  DECLARE v_proba INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
+  ujra: LOOP
+    CALL szamlalo_keszit('#', '', 0);
+    CALL szamozas_kezd();
+    SET v_hiany = 0;
+    CALL szallev_kiad(v_szam);
+    IF v_hiany = 0 THEN
+      COMMIT;
+      LEAVE ujra;
+    END IF;
+    CALL szamozas_ujra(v_proba);
+  END LOOP;
   SELECT v_szam AS szallev;
+END //
+
+-- Gives a document its delivery-note number in the same transaction that
+-- stores it, so a number is never handed out and then lost; a document
+-- that has one keeps it. Returns one row: the document's number (0 when
+-- the document does not exist).
+CREATE OR REPLACE PROCEDURE sp_szallevszam(IN pszla INT)
+BEGIN
+  DECLARE v_szam INT DEFAULT NULL;
+  DECLARE v_hiany INT DEFAULT 0;
+  DECLARE v_proba INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
+  ujra: LOOP
+    CALL szamlalo_keszit('#', '', 0);
+    CALL szamozas_kezd();
+    SET v_hiany = 0;
+    SET v_szam = NULL;
+    SELECT szallev INTO v_szam FROM szla WHERE szla = pszla FOR UPDATE;
+    IF v_szam = 0 THEN
+      CALL szallev_kiad(v_szam);
+      IF v_hiany = 0 THEN
+        UPDATE szla SET szallev = v_szam WHERE szla = pszla;
+      END IF;
+    END IF;
+    IF v_hiany = 0 THEN
+      COMMIT;
+      LEAVE ujra;
+    END IF;
+    CALL szamozas_ujra(v_proba);
+  END LOOP;
+  SELECT COALESCE(v_szam, 0) AS szallev;
 END //
 
 DELIMITER ;
@@ -537,9 +801,118 @@ BEGIN
   END IF;
   IF v_storno IS NOT NULL THEN
     CALL szla_sorok_atmozgat(pszla);
-    UPDATE szla SET storno = 'I', konyvelve = 'I' WHERE szla = pszla;
+    UPDATE szla SET storno = 'I', konyvelve = 'I', valtozat = valtozat + 1 WHERE szla = pszla;
   END IF;
   COMMIT;
+END //
+
+DELIMITER ;
+
+-- A booked document is final, whoever writes to the database: its lines
+-- cannot be added, changed or removed, and its number, kind, dates,
+-- parties, currency, rate and amounts stay as booked. What may still
+-- change: payment state and date, report state, marks, print count,
+-- remarks, the cancelled mark (never taken back), and the dates of kind
+-- "K", whose dates stay editable. A line's header is read under a shared
+-- lock (a statement that reads szla itself may still write lines), so a
+-- line written while another workstation books the document waits and then
+-- sees it booked.
+DROP TRIGGER IF EXISTS szla_konyvelt_modosit;
+DROP TRIGGER IF EXISTS szla_konyvelt_torol;
+DROP TRIGGER IF EXISTS szla_sor_uj;
+DROP TRIGGER IF EXISTS szla_sor_modosit;
+DROP TRIGGER IF EXISTS szla_sor_torol;
+DROP TRIGGER IF EXISTS szla_sor1_uj;
+DROP TRIGGER IF EXISTS szla_sor1_modosit;
+DROP TRIGGER IF EXISTS szla_sor1_torol;
+
+DELIMITER //
+
+-- Refuses the change of a line of a booked document.
+CREATE OR REPLACE PROCEDURE szla_sor_ellenoriz(IN pszla INT)
+BEGIN
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
+  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla LOCK IN SHARE MODE;
+  IF v_konyvelve = 'I' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+  END IF;
+END //
+
+CREATE TRIGGER szla_konyvelt_modosit BEFORE UPDATE ON szla FOR EACH ROW
+BEGIN
+  IF OLD.konyvelve = 'I' THEN
+    IF NEW.konyvelve <> 'I' OR (OLD.storno = 'I' AND NEW.storno <> 'I') THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Könyvelt bizonylat könyvelése és sztornója nem vonható vissza.';
+    END IF;
+    IF NOT (NEW.szlatip <=> OLD.szlatip AND NEW.szlaszam <=> OLD.szlaszam
+        AND NEW.szlabetu <=> OLD.szlabetu AND NEW.szlastr <=> OLD.szlastr
+        AND NEW.szlastr_kozos <=> OLD.szlastr_kozos AND NEW.eredeti <=> OLD.eredeti
+        AND NEW.ugyfel <=> OLD.ugyfel AND NEW.ugyfel_nev <=> OLD.ugyfel_nev
+        AND NEW.adoszam <=> OLD.adoszam AND NEW.adoszam2 <=> OLD.adoszam2
+        AND NEW.kozadoszam <=> OLD.kozadoszam AND NEW.idegenadoszam <=> OLD.idegenadoszam
+        AND NEW.szla_orsz <=> OLD.szla_orsz AND NEW.szla_irsz <=> OLD.szla_irsz
+        AND NEW.szla_varos <=> OLD.szla_varos AND NEW.szla_cim <=> OLD.szla_cim
+        AND NEW.szla_kozterulet <=> OLD.szla_kozterulet
+        AND NEW.szla_hazszam <=> OLD.szla_hazszam
+        AND NEW.ttulajdonos <=> OLD.ttulajdonos AND NEW.tadoszam <=> OLD.tadoszam
+        AND NEW.tkozadoszam <=> OLD.tkozadoszam AND NEW.tirsz <=> OLD.tirsz
+        AND NEW.tvaros <=> OLD.tvaros AND NEW.tcim <=> OLD.tcim
+        AND NEW.vat <=> OLD.vat AND NEW.vatszorzo <=> OLD.vatszorzo
+        AND NEW.fa <=> OLD.fa AND NEW.afas <=> OLD.afas
+        AND NEW.netto <=> OLD.netto AND NEW.afa <=> OLD.afa AND NEW.brutto <=> OLD.brutto
+        AND NEW.afaft <=> OLD.afaft AND NEW.dat_konyvelve <=> OLD.dat_konyvelve)
+      OR (OLD.szlatip <> 'K' AND NOT (NEW.dat_kiadva <=> OLD.dat_kiadva
+        AND NEW.dat_szallhat <=> OLD.dat_szallhat AND NEW.dat_fizhat <=> OLD.dat_fizhat))
+    THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Könyvelt bizonylat adatai nem módosíthatók.';
+    END IF;
+  END IF;
+END //
+
+CREATE TRIGGER szla_konyvelt_torol BEFORE DELETE ON szla FOR EACH ROW
+BEGIN
+  IF OLD.konyvelve = 'I' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Könyvelt bizonylat nem törölhető.';
+  END IF;
+END //
+
+CREATE TRIGGER szla_sor_uj BEFORE INSERT ON szla_sor FOR EACH ROW
+BEGIN
+  CALL szla_sor_ellenoriz(NEW.szla);
+END //
+
+CREATE TRIGGER szla_sor_modosit BEFORE UPDATE ON szla_sor FOR EACH ROW
+BEGIN
+  CALL szla_sor_ellenoriz(OLD.szla);
+  IF NEW.szla <> OLD.szla THEN
+    CALL szla_sor_ellenoriz(NEW.szla);
+  END IF;
+END //
+
+CREATE TRIGGER szla_sor_torol BEFORE DELETE ON szla_sor FOR EACH ROW
+BEGIN
+  CALL szla_sor_ellenoriz(OLD.szla);
+END //
+
+CREATE TRIGGER szla_sor1_uj BEFORE INSERT ON szla_sor1 FOR EACH ROW
+BEGIN
+  CALL szla_sor_ellenoriz(NEW.szla);
+END //
+
+CREATE TRIGGER szla_sor1_modosit BEFORE UPDATE ON szla_sor1 FOR EACH ROW
+BEGIN
+  CALL szla_sor_ellenoriz(OLD.szla);
+  IF NEW.szla <> OLD.szla THEN
+    CALL szla_sor_ellenoriz(NEW.szla);
+  END IF;
+END //
+
+CREATE TRIGGER szla_sor1_torol BEFORE DELETE ON szla_sor1 FOR EACH ROW
+BEGIN
+  CALL szla_sor_ellenoriz(OLD.szla);
 END //
 
 DELIMITER ;

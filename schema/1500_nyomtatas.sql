@@ -77,8 +77,7 @@ DELIMITER ;
 
 -- One row per line of a booked document (a document without lines gives
 -- one row with empty line columns), the header repeated, with the texts
--- the invoice layouts print. Line amounts are per unit in the line table;
--- the line totals are unit amount x quantity.
+-- the invoice layouts print. The line amounts are the money views'.
 CREATE OR REPLACE VIEW vw_szlaprint AS
 SELECT szla.*,
   CONCAT(COALESCE(szla.adoszam, ''),
@@ -107,14 +106,13 @@ SELECT szla.*,
   s.sor, s.cikkszam, s.cikkszam_nev, s.vtsz, s.megj2, s.mert, s.db,
   COALESCE(s.ajanlottar, 0) AS ajanlottar, s.afakulcs, s.kodtipus,
   s.suly * s.db AS suly,
-  s.netto AS egysar, s.netto * s.db AS sornetto, s.afa * s.db AS sorafa,
-  s.brutto * s.db AS sorbrutto,
+  s.netto AS egysar, o.sornetto, o.sorafa, o.sorbrutto,
   LEFT(IF(COALESCE(s.adattorlokod, '') <> '',
           CONCAT('ATK: ', s.adattorlokod, ' ', COALESCE(s.megjegyzes, '')),
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,
   IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
      IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
-        CONVERT(FORMAT(s.afakulcs, 2, 'en_US') USING utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr,
+        CAST(s.afakulcs AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr,
   IF(szla.fa = 'I' OR szla.am = 'I' OR s.sor IS NULL OR s.afakulcs <> 0, '',
      fn_afaeset_jel(s.afakod)) AS afaeset,
   -- The issuer's community VAT number; on a supply to another member state
@@ -124,6 +122,7 @@ SELECT szla.*,
               (SELECT TRIM(kozadoszam) FROM tulajdonos LIMIT 1), ''), '') AS tkozadoszamstr
 FROM szla
   LEFT JOIN szla_sor s ON (s.szla = szla.szla)
+  LEFT JOIN vw_sorosszeg o ON (o.szla = s.szla AND o.sor = s.sor)
   LEFT JOIN szlatip ON (szlatip.szlatip = szla.szlatip)
   LEFT JOIN fiztip ON (fiztip.fiztip = szla.fiztip)
   LEFT JOIN orszag ON (orszag.orszag = szla.szla_orsz);
@@ -157,14 +156,13 @@ SELECT szla.*,
   s.sor, s.cikkszam, s.cikkszam_nev, s.vtsz, s.megj2, s.mert, s.db,
   COALESCE(s.ajanlottar, 0) AS ajanlottar, s.afakulcs, s.kodtipus,
   s.suly * s.db AS suly,
-  s.netto AS egysar, s.netto * s.db AS sornetto, s.afa * s.db AS sorafa,
-  s.brutto * s.db AS sorbrutto,
+  s.netto AS egysar, o.sornetto, o.sorafa, o.sorbrutto,
   LEFT(IF(COALESCE(s.adattorlokod, '') <> '',
           CONCAT('ATK: ', s.adattorlokod, ' ', COALESCE(s.megjegyzes, '')),
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,
   IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
      IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
-        CONVERT(FORMAT(s.afakulcs, 2, 'en_US') USING utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr,
+        CAST(s.afakulcs AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr,
   IF(szla.fa = 'I' OR szla.am = 'I' OR s.sor IS NULL OR s.afakulcs <> 0, '',
      fn_afaeset_jel(s.afakod)) AS afaeset,
   -- The issuer's community VAT number; on a supply to another member state
@@ -174,6 +172,7 @@ SELECT szla.*,
               (SELECT TRIM(kozadoszam) FROM tulajdonos LIMIT 1), ''), '') AS tkozadoszamstr
 FROM szla
   LEFT JOIN szla_sor1 s ON (s.szla = szla.szla)
+  LEFT JOIN vw_sorosszeg1 o ON (o.szla = s.szla AND o.sor = s.sor)
   LEFT JOIN szlatip ON (szlatip.szlatip = szla.szlatip)
   LEFT JOIN fiztip ON (fiztip.fiztip = szla.fiztip)
   LEFT JOIN orszag ON (orszag.orszag = szla.szla_orsz);
@@ -248,36 +247,37 @@ BEGIN
 END //
 
 -- VAT breakdown of a document: one row per VAT code with the code's sums
--- and, on every row, the document totals and its VAT in forints. Highest
--- rate first, so the first row is the main rate.
+-- and, on every row, the document totals and its VAT in forints, all from
+-- the money views. Highest rate first, so the first row is the main rate.
 CREATE OR REPLACE PROCEDURE sp_szlaossz(IN pszla INT)
 BEGIN
-  DECLARE vkonyvelve CHAR(1);
-  DECLARE vszorzo DOUBLE;
-  SELECT konyvelve, vatszorzo INTO vkonyvelve, vszorzo FROM szla WHERE szla = pszla;
-  DROP TEMPORARY TABLE IF EXISTS tmp_szlaossz;
-  CREATE TEMPORARY TABLE tmp_szlaossz (
-    afakod INT, afakulcs DOUBLE, netto DOUBLE, afa DOUBLE, brutto DOUBLE);
-  IF vkonyvelve = 'I' THEN
-    INSERT INTO tmp_szlaossz
-      SELECT afakod, MAX(afakulcs), SUM(netto * db), SUM(afa * db), SUM(brutto * db)
-      FROM szla_sor WHERE szla = pszla GROUP BY afakod;
+  IF (SELECT konyvelve FROM szla WHERE szla = pszla) = 'I' THEN
+    SELECT t.afakod, t.afakulcs,
+           COALESCE(NULLIF(a.afakod_nev, ''),
+                    CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
+                      CAST(t.afakulcs AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')) AS afakod_nev,
+           t.netto, t.afa, t.brutto,
+           tot.netto AS szlanetto, tot.afa AS szlaafa, tot.brutto AS szlabrutto,
+           tot.afaft AS afaft
+    FROM vw_afasor t
+      JOIN vw_szlaosszeg tot ON (tot.szla = t.szla)
+      LEFT JOIN afakod a ON (a.afakod = t.afakod)
+    WHERE t.szla = pszla
+    ORDER BY t.afakulcs DESC, t.afakod;
   ELSE
-    INSERT INTO tmp_szlaossz
-      SELECT afakod, MAX(afakulcs), SUM(netto * db), SUM(afa * db), SUM(brutto * db)
-      FROM szla_sor1 WHERE szla = pszla GROUP BY afakod;
+    SELECT t.afakod, t.afakulcs,
+           COALESCE(NULLIF(a.afakod_nev, ''),
+                    CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
+                      CAST(t.afakulcs AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')) AS afakod_nev,
+           t.netto, t.afa, t.brutto,
+           tot.netto AS szlanetto, tot.afa AS szlaafa, tot.brutto AS szlabrutto,
+           tot.afaft AS afaft
+    FROM vw_afasor1 t
+      JOIN vw_szlaosszeg1 tot ON (tot.szla = t.szla)
+      LEFT JOIN afakod a ON (a.afakod = t.afakod)
+    WHERE t.szla = pszla
+    ORDER BY t.afakulcs DESC, t.afakod;
   END IF;
-  SELECT t.afakod, t.afakulcs, COALESCE(NULLIF(a.afakod_nev, ''), CONCAT(t.afakulcs, '%'))
-           AS afakod_nev,
-         t.netto, t.afa, t.brutto,
-         tot.szlanetto, tot.szlaafa, tot.szlabrutto,
-         ROUND(tot.szlaafa * COALESCE(vszorzo, 1)) AS afaft
-  FROM tmp_szlaossz t
-    LEFT JOIN afakod a ON (a.afakod = t.afakod)
-    CROSS JOIN (SELECT SUM(netto) AS szlanetto, SUM(afa) AS szlaafa, SUM(brutto) AS szlabrutto
-                FROM tmp_szlaossz) tot
-  ORDER BY t.afakulcs DESC, t.afakod;
-  DROP TEMPORARY TABLE IF EXISTS tmp_szlaossz;
 END //
 
 -- Arrears of the document's customer: two rows when the customer has
@@ -321,9 +321,9 @@ DELIMITER //
 CREATE PROCEDURE IF NOT EXISTS sp_szlaosszar(IN pszla INT)
 BEGIN
   UPDATE szla SET
-    netto = (SELECT COALESCE(SUM(netto * db), 0) FROM szla_sor1 WHERE szla = pszla),
-    afa = (SELECT COALESCE(SUM(afa * db), 0) FROM szla_sor1 WHERE szla = pszla),
-    brutto = (SELECT COALESCE(SUM(brutto * db), 0) FROM szla_sor1 WHERE szla = pszla)
+    netto = (SELECT COALESCE(SUM(netto), 0) FROM vw_szlaosszeg1 WHERE szla = pszla),
+    afa = (SELECT COALESCE(SUM(afa), 0) FROM vw_szlaosszeg1 WHERE szla = pszla),
+    brutto = (SELECT COALESCE(SUM(brutto), 0) FROM vw_szlaosszeg1 WHERE szla = pszla)
   WHERE szla = pszla AND konyvelve <> 'I';
 END //
 

@@ -201,7 +201,7 @@ SELECT s.szla, s.szlatip,
   IF(s.tkata = 'I', 'I', 'N') AS smallBusinessIndicator,
   IF(s.penzforgelsz = 'I', 'I', 'N') AS cashAccountingIndicator,
   s.vat AS currencyCode,
-  IF(s.vat = 'HUF' OR s.vatszorzo <= 0, 1, s.vatszorzo) AS exchangeRate,
+  fn_arfolyam(s.vat, s.vatszorzo) AS exchangeRate,
   COALESCE(NULLIF(f.pirel, ''), 'OTHER') AS paymentMethod,
   s.dat_fizhat AS paymentDate,
   'PAPER' AS invoiceAppearance,
@@ -220,13 +220,13 @@ FROM szla s
   LEFT JOIN vat v ON (v.vat = s.vat);
 
 -- Lines: vw_pirel2 of a draft (szla_sor1), vw_pirel21 of a booked document
--- (szla_sor). Line amounts are per unit in the document's currency.
+-- (szla_sor). Amounts are the money views' (1100_penz.sql).
 CREATE OR REPLACE VIEW vw_pirel2 AS
 SELECT l.szla, l.sor AS lineNumber,
   IF(l.eloleg = 'I', 'I', 'N') AS advanceIndicator,
   COALESCE(el.szlastr, '') AS advanceOriginalInvoice,
   COALESCE(el.dat_fizetve, el.dat_szallhat, el.dat_kiadva) AS advancePaymentDate,
-  IF(el.vat = 'HUF' OR el.vatszorzo <= 0, 1, el.vatszorzo) AS advanceExchangeRate,
+  fn_arfolyam(el.vat, el.vatszorzo) AS advanceExchangeRate,
   COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
   l.vtsz AS productCodeValue,
   'I' AS lineExpressionIndicator,
@@ -236,26 +236,25 @@ SELECT l.szla, l.sor AS lineNumber,
   l.db AS quantity,
   m.navmert AS unitOfMeasure,
   COALESCE(NULLIF(TRIM(l.mert), ''), 'db') AS unitOfMeasureOwn,
-  l.netto AS unitPrice,
-  l.netto * r.arfolyam AS unitPriceHUF,
-  ROUND(l.netto * l.db, 2) AS lineNetAmount,
-  ROUND(l.netto * l.db * r.arfolyam, 2) AS lineNetAmountHUF,
+  l.egysar AS unitPrice,
+  l.egysar * o.arfolyam AS unitPriceHUF,
+  o.sornetto AS lineNetAmount,
+  o.sornettoft AS lineNetAmountHUF,
   l.afakulcs / 100 AS vatPercentage,
   l.afakod,
   COALESCE(a.pirel, '') AS vatExemption,
   COALESCE(a.pirel_nev, '') AS vatExemption_reason,
   COALESCE(a.pirel, '') AS marginSchemeIndicator,
-  ROUND(l.afa * l.db, 2) AS lineVatAmount,
-  ROUND(l.afa * l.db * r.arfolyam, 2) AS lineVatAmountHUF,
-  ROUND(l.brutto * l.db, 2) AS lineGrossAmountNormal,
-  ROUND(l.brutto * l.db * r.arfolyam, 2) AS lineGrossAmountNormalHUF,
+  o.sorafa AS lineVatAmount,
+  o.sorafaft AS lineVatAmountHUF,
+  o.sorbrutto AS lineGrossAmountNormal,
+  o.sorbruttoft AS lineGrossAmountNormalHUF,
   'N' AS intermediatedService,
   'N' AS depositIndicator,
   'N' AS netaDeclaration,
   l.adattorlokod
 FROM szla_sor1 l
-  JOIN (SELECT szla, IF(vat = 'HUF' OR vatszorzo <= 0, 1, vatszorzo) AS arfolyam FROM szla) r
-    ON (r.szla = l.szla)
+  JOIN vw_sorosszeg1 o ON (o.szla = l.szla AND o.sor = l.sor)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
   LEFT JOIN mert m ON (m.mert = l.mert)
   LEFT JOIN afakod a ON (a.afakod = l.afakod)
@@ -266,7 +265,7 @@ SELECT l.szla, l.sor AS lineNumber,
   IF(l.eloleg = 'I', 'I', 'N') AS advanceIndicator,
   COALESCE(el.szlastr, '') AS advanceOriginalInvoice,
   COALESCE(el.dat_fizetve, el.dat_szallhat, el.dat_kiadva) AS advancePaymentDate,
-  IF(el.vat = 'HUF' OR el.vatszorzo <= 0, 1, el.vatszorzo) AS advanceExchangeRate,
+  fn_arfolyam(el.vat, el.vatszorzo) AS advanceExchangeRate,
   COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
   l.vtsz AS productCodeValue,
   'I' AS lineExpressionIndicator,
@@ -276,26 +275,25 @@ SELECT l.szla, l.sor AS lineNumber,
   l.db AS quantity,
   m.navmert AS unitOfMeasure,
   COALESCE(NULLIF(TRIM(l.mert), ''), 'db') AS unitOfMeasureOwn,
-  l.netto AS unitPrice,
-  l.netto * r.arfolyam AS unitPriceHUF,
-  ROUND(l.netto * l.db, 2) AS lineNetAmount,
-  ROUND(l.netto * l.db * r.arfolyam, 2) AS lineNetAmountHUF,
+  l.egysar AS unitPrice,
+  l.egysar * o.arfolyam AS unitPriceHUF,
+  o.sornetto AS lineNetAmount,
+  o.sornettoft AS lineNetAmountHUF,
   l.afakulcs / 100 AS vatPercentage,
   l.afakod,
   COALESCE(a.pirel, '') AS vatExemption,
   COALESCE(a.pirel_nev, '') AS vatExemption_reason,
   COALESCE(a.pirel, '') AS marginSchemeIndicator,
-  ROUND(l.afa * l.db, 2) AS lineVatAmount,
-  ROUND(l.afa * l.db * r.arfolyam, 2) AS lineVatAmountHUF,
-  ROUND(l.brutto * l.db, 2) AS lineGrossAmountNormal,
-  ROUND(l.brutto * l.db * r.arfolyam, 2) AS lineGrossAmountNormalHUF,
+  o.sorafa AS lineVatAmount,
+  o.sorafaft AS lineVatAmountHUF,
+  o.sorbrutto AS lineGrossAmountNormal,
+  o.sorbruttoft AS lineGrossAmountNormalHUF,
   'N' AS intermediatedService,
   'N' AS depositIndicator,
   'N' AS netaDeclaration,
   l.adattorlokod
 FROM szla_sor l
-  JOIN (SELECT szla, IF(vat = 'HUF' OR vatszorzo <= 0, 1, vatszorzo) AS arfolyam FROM szla) r
-    ON (r.szla = l.szla)
+  JOIN vw_sorosszeg o ON (o.szla = l.szla AND o.sor = l.sor)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
   LEFT JOIN mert m ON (m.mert = l.mert)
   LEFT JOIN afakod a ON (a.afakod = l.afakod)
@@ -360,8 +358,8 @@ CREATE OR REPLACE FUNCTION fn_kellpirel(pszla INT) RETURNS CHAR(1)
   READS SQL DATA
 BEGIN
   DECLARE v_tip CHAR(1) DEFAULT NULL;
-  DECLARE v_afa DOUBLE DEFAULT 0;
-  DECLARE v_min DOUBLE DEFAULT 0;
+  DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_min DECIMAL(18,2) DEFAULT 0;
   SELECT szlatip, ABS(afaft) INTO v_tip, v_afa FROM szla WHERE szla = pszla;
   IF v_tip IS NULL OR fn_kellpirel_tip(v_tip) <> 'I' THEN
     RETURN 'N';
@@ -413,7 +411,7 @@ BEGIN
   DECLARE v_varos VARCHAR(50);
   DECLARE v_cim VARCHAR(255);
   DECLARE v_vat CHAR(3);
-  DECLARE v_szorzo DOUBLE;
+  DECLARE v_szorzo DECIMAL(12,6);
   DECLARE v_eredeti INT;
   DECLARE v_eredetistr VARCHAR(50);
   DECLARE v_elozmeny CHAR(1);

@@ -98,8 +98,8 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 1, 'S', 1, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 40 DAY), '/', LPAD(1, 6, '0')), u.ugyfel,
-  'I', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 2, 'Átutalás',
+SELECT 1, 'S', 1, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 40 DAY), '/', LPAD(1, 6, '0')), u.ugyfel,
+  'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 2, 'Átutalás',
   CURDATE() - INTERVAL 40 DAY, CURDATE() - INTERVAL 40 DAY, CURDATE() - INTERVAL 32 DAY,
   IF('I' = 'I', NOW() - INTERVAL 40 DAY, NULL), 'rendszergazda', 1, 'Köszönjük a vásárlást!',
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
@@ -118,8 +118,8 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 2, 'S', 2, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 32 DAY), '/', LPAD(2, 6, '0')), u.ugyfel,
-  'I', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 2, 'Átutalás',
+SELECT 2, 'S', 2, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 32 DAY), '/', LPAD(2, 6, '0')), u.ugyfel,
+  'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 2, 'Átutalás',
   CURDATE() - INTERVAL 32 DAY, CURDATE() - INTERVAL 32 DAY, CURDATE() - INTERVAL 24 DAY,
   IF('I' = 'I', NOW() - INTERVAL 32 DAY, NULL), 'rendszergazda', 1, '',
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
@@ -138,8 +138,8 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 3, 'S', 3, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 25 DAY), '/', LPAD(3, 6, '0')), u.ugyfel,
-  'I', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 1, 'Készpénz',
+SELECT 3, 'S', 3, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 25 DAY), '/', LPAD(3, 6, '0')), u.ugyfel,
+  'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 1, 'Készpénz',
   CURDATE() - INTERVAL 25 DAY, CURDATE() - INTERVAL 25 DAY, CURDATE() - INTERVAL 25 DAY,
   IF('I' = 'I', NOW() - INTERVAL 25 DAY, NULL), 'rendszergazda', 1, '',
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
@@ -158,8 +158,8 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 4, 'S', 4, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 20 DAY), '/', LPAD(4, 6, '0')), u.ugyfel,
-  'I', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 400, 2, 'Átutalás',
+SELECT 4, 'S', 4, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 20 DAY), '/', LPAD(4, 6, '0')), u.ugyfel,
+  'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 400, 2, 'Átutalás',
   CURDATE() - INTERVAL 20 DAY, CURDATE() - INTERVAL 20 DAY, CURDATE() - INTERVAL 12 DAY,
   IF('I' = 'I', NOW() - INTERVAL 20 DAY, NULL), 'rendszergazda', 1, 'Közösségen belüli adómentes értékesítés.',
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
@@ -177,8 +177,8 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 5, 'S', 5, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 12 DAY), '/', LPAD(5, 6, '0')), u.ugyfel,
-  'I', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 3, 'Bankkártya',
+SELECT 5, 'S', 5, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 12 DAY), '/', LPAD(5, 6, '0')), u.ugyfel,
+  'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 3, 'Bankkártya',
   CURDATE() - INTERVAL 12 DAY, CURDATE() - INTERVAL 12 DAY, CURDATE() - INTERVAL 12 DAY,
   IF('I' = 'I', NOW() - INTERVAL 12 DAY, NULL), 'rendszergazda', 1, 'Havi rendszergazdai szolgáltatás',
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
@@ -196,8 +196,8 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 6, 'S', 6, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 5 DAY), '/', LPAD(6, 6, '0')), u.ugyfel,
-  'I', 'I', IF('I' = 'I', 'N', u.afas), u.vat, 1, 2, 'Átutalás',
+SELECT 6, 'S', 6, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 5 DAY), '/', LPAD(6, 6, '0')), u.ugyfel,
+  'N', 'I', IF('I' = 'I', 'N', u.afas), u.vat, 1, 2, 'Átutalás',
   CURDATE() - INTERVAL 5 DAY, CURDATE() - INTERVAL 5 DAY, CURDATE() - INTERVAL -3 DAY,
   IF('I' = 'I', NOW() - INTERVAL 5 DAY, NULL), 'rendszergazda', 1, '',
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
@@ -215,7 +215,7 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 7, 'S', 7, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 2 DAY), '/', LPAD(7, 6, '0')), u.ugyfel,
+SELECT 7, 'S', 0, 'SA', '', u.ugyfel,
   'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 2, 'Átutalás',
   CURDATE() - INTERVAL 2 DAY, CURDATE() - INTERVAL 2 DAY, CURDATE() - INTERVAL -6 DAY,
   IF('N' = 'I', NOW() - INTERVAL 2 DAY, NULL), 'rendszergazda', 1, '',
@@ -234,7 +234,7 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 8, 'S', 8, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 1 DAY), '/', LPAD(8, 6, '0')), u.ugyfel,
+SELECT 8, 'S', 0, 'SA', '', u.ugyfel,
   'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 1, 'Készpénz',
   CURDATE() - INTERVAL 1 DAY, CURDATE() - INTERVAL 1 DAY, CURDATE() - INTERVAL 1 DAY,
   IF('N' = 'I', NOW() - INTERVAL 1 DAY, NULL), 'rendszergazda', 1, '',
@@ -253,7 +253,7 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 9, 'P', 1, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 8 DAY), '/', LPAD(1, 6, '0')), u.ugyfel,
+SELECT 9, 'P', 1, 'SA', CONCAT('SA-P-', YEAR(CURDATE() - INTERVAL 8 DAY), '/', LPAD(1, 6, '0')), u.ugyfel,
   'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 2, 'Átutalás',
   CURDATE() - INTERVAL 8 DAY, CURDATE() - INTERVAL 8 DAY, CURDATE() - INTERVAL 0 DAY,
   IF('N' = 'I', NOW() - INTERVAL 8 DAY, NULL), 'rendszergazda', 1, 'Díjbekérő előre utaláshoz',
@@ -272,7 +272,7 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 10, 'A', 1, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 15 DAY), '/', LPAD(1, 6, '0')), u.ugyfel,
+SELECT 10, 'A', 1, 'SA', CONCAT('SA-A-', YEAR(CURDATE() - INTERVAL 15 DAY), '/', LPAD(1, 6, '0')), u.ugyfel,
   'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 2, 'Átutalás',
   CURDATE() - INTERVAL 15 DAY, CURDATE() - INTERVAL 15 DAY, CURDATE() - INTERVAL 7 DAY,
   IF('N' = 'I', NOW() - INTERVAL 15 DAY, NULL), 'rendszergazda', 1, 'Ajánlatunk 30 napig érvényes.',
@@ -292,8 +292,8 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 11, 'N', 1, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 10 DAY), '/', LPAD(1, 6, '0')), u.ugyfel,
-  'I', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 1, 'Készpénz',
+SELECT 11, 'N', 1, 'SA', CONCAT('SA-N-', YEAR(CURDATE() - INTERVAL 10 DAY), '/', LPAD(1, 6, '0')), u.ugyfel,
+  'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 1, 1, 'Készpénz',
   CURDATE() - INTERVAL 10 DAY, CURDATE() - INTERVAL 10 DAY, CURDATE() - INTERVAL 10 DAY,
   IF('I' = 'I', NOW() - INTERVAL 10 DAY, NULL), 'rendszergazda', 1, '',
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
@@ -311,7 +311,7 @@ INSERT INTO szla (szla, szlatip, szlaszam, szlabetu, szlastr, ugyfel, konyvelve,
   kedvezmeny, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam,
   kozadoszam, maganszemely, ttulajdonos, tirsz, tvaros, tcim, tkozterulet, thazszam, tepulet, tszint, tajto,
   tadoszam, tkozadoszam, tbank, tvallig, tvallignev, kellpirel, nav1, nav2)
-SELECT 12, 'A', 2, 'SA', CONCAT('SA-', YEAR(CURDATE() - INTERVAL 3 DAY), '/', LPAD(2, 6, '0')), u.ugyfel,
+SELECT 12, 'A', 2, 'SA', CONCAT('SA-A-', YEAR(CURDATE() - INTERVAL 3 DAY), '/', LPAD(2, 6, '0')), u.ugyfel,
   'N', 'N', IF('N' = 'I', 'N', u.afas), u.vat, 400, 2, 'Átutalás',
   CURDATE() - INTERVAL 3 DAY, CURDATE() - INTERVAL 3 DAY, CURDATE() - INTERVAL -5 DAY,
   IF('N' = 'I', NOW() - INTERVAL 3 DAY, NULL), 'rendszergazda', 1, 'Angebot / Árajánlat',
@@ -325,14 +325,17 @@ FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 12;
 INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (12, 1, 'TANACSADAS', 'Szaktanácsadás', 8, 50, 50, 0, 50, 15, 0, '', 'óra', CURDATE() - INTERVAL 3 DAY, 0);
 
--- Header totals from the lines, as the server's recomputation keeps them.
+-- Header totals from the lines, as the server's recomputation keeps them
+-- (the money views of 1100_penz.sql).
 UPDATE szla s JOIN (
-  SELECT szla, SUM(netto * db) n, SUM(afa * db) a, SUM(brutto * db) b FROM szla_sor GROUP BY szla
+  SELECT szla, netto, afa, brutto, afaft FROM vw_szlaosszeg
   UNION ALL
-  SELECT szla, SUM(netto * db), SUM(afa * db), SUM(brutto * db) FROM szla_sor1 GROUP BY szla
+  SELECT szla, netto, afa, brutto, afaft FROM vw_szlaosszeg1
 ) t ON t.szla = s.szla
-SET s.netto = ROUND(t.n, 2), s.afa = ROUND(t.a, 2), s.brutto = ROUND(t.b, 2),
-    s.afaft = ROUND(t.a * s.vatszorzo, 0);
+SET s.netto = t.netto, s.afa = t.afa, s.brutto = t.brutto, s.afaft = t.afaft;
+-- The booked ones are booked now that their lines and totals are in place
+-- (a booked document's lines and amounts cannot change any more).
+UPDATE szla SET konyvelve = 'I' WHERE dat_konyvelve IS NOT NULL;
 
 UPDATE szla SET fizetve = 'I', penzfizetve = brutto, dat_fizetve = dat_kiadva WHERE szla IN (1, 3);
 INSERT INTO kifizetes (szla, osszeg, datum, bizonylat, felhasznalo)
@@ -341,9 +344,10 @@ UPDATE szla SET szallev = 1 WHERE szla = 11;
 UPDATE szla SET teljesult = 'I' WHERE konyvelve = 'I' AND szlatip = 'S';
 
 -- The counters continue after the demo documents.
-INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso)
-SELECT szlatip, szlabetu, YEAR(dat_kiadva), MAX(szlaszam) FROM szla GROUP BY szlatip, szlabetu, YEAR(dat_kiadva)
-ON DUPLICATE KEY UPDATE utolso = GREATEST(utolso, VALUES(utolso));
+INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso, utolso_datum)
+SELECT szlatip, szlabetu, YEAR(dat_kiadva), MAX(szlaszam), MAX(dat_kiadva) FROM szla WHERE szlastr <> ''
+GROUP BY szlatip, szlabetu, YEAR(dat_kiadva)
+ON DUPLICATE KEY UPDATE utolso = GREATEST(utolso, VALUES(utolso)), utolso_datum = VALUES(utolso_datum);
 
 INSERT INTO minta (minta, minta_nev, kedvezmeny, vat) VALUES (1, 'Havi irodaszer csomag', 'I', 'HUF');
 INSERT INTO minta_sor (minta, sor, cikkszam, megjegyzes, kellcikkar, ar, db) VALUES

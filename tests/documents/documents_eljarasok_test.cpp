@@ -52,11 +52,11 @@ TEST_F(Eljarasok, NumbersComeAtBookingForInvoicesAndAtCreationForOffers) {
     const int p2 = Piszkozat(QStringLiteral("P"), 1, {{"A1", 1, 1000}});
     const QString ev = QString::number(QDate::currentDate().year());
     EXPECT_EQ(SzlaSzamSzoveg(s), QString());
-    EXPECT_EQ(SzlaSzamSzoveg(p), "SA-" + ev + "/000001");
-    EXPECT_EQ(SzlaSzamSzoveg(p2), "SA-" + ev + "/000002");
+    EXPECT_EQ(SzlaSzamSzoveg(p), "SA-P-" + ev + "/000001");
+    EXPECT_EQ(SzlaSzamSzoveg(p2), "SA-P-" + ev + "/000002");
     EXPECT_TRUE(SpKonyveles(s));
-    EXPECT_EQ(SzlaSzamSzoveg(s), "SA-" + ev + "/000001");
-    EXPECT_EQ(SzlaPdfNev(s, true), "SA-" + ev + "-000001");
+    EXPECT_EQ(SzlaSzamSzoveg(s), "SA-S-" + ev + "/000001");
+    EXPECT_EQ(SzlaPdfNev(s, true), "SA-S-" + ev + "-000001");
     // A second booking call changes nothing and says so.
     EXPECT_FALSE(SpKonyveles(s));
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(s)), 1);
@@ -74,16 +74,18 @@ TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
     // Empty name: the item's; code 0: the item's code and rate.
     EXPECT_EQ(Str("SELECT CONCAT(cikkszam_nev,'|',afakod,'|',afakulcs) FROM szla_sor1 WHERE szla=" +
                   QString::number(k) + " AND sor=2"),
-              "Könyv|3|5");
-    // Per unit: afa = price * rate / 100; header totals = sum of qty * unit amounts.
+              "Könyv|3|5.00");
+    // Per unit: afa = price * rate / 100. Header totals are the sums of the
+    // line amounts: net = qty * price, VAT of the line's net, each in whole
+    // forints (0.5 * 100 at 27 %: 50 + 13.5 -> 14 = 64).
     EXPECT_DOUBLE_EQ(
         Float("SELECT afa FROM szla_sor1 WHERE szla=" + QString::number(k) + " AND sor=2"), 10);
     EXPECT_DOUBLE_EQ(Float("SELECT netto FROM szla WHERE szla=" + QString::number(k)),
                      2000 + 600 + 50);
     EXPECT_DOUBLE_EQ(Float("SELECT brutto FROM szla WHERE szla=" + QString::number(k)),
-                     2540 + 630 + 63.5);
+                     2540 + 630 + 64);
     EXPECT_DOUBLE_EQ(Float("SELECT afaft FROM szla WHERE szla=" + QString::number(k)),
-                     540 + 30 + 13.5);
+                     540 + 30 + 14);
 }
 
 TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
@@ -95,7 +97,7 @@ TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
     EXPECT_EQ(
         Str("SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
             ks),
-        "1:1,2:3,3:4");
+        "1:1.000000,2:3.000000,3:4.000000");
     EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
                   "WHERE szla=" +
                   ks),
@@ -104,7 +106,7 @@ TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
     EXPECT_EQ(
         Str("SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
             ks),
-        "1:1,2:4,3:3");
+        "1:1.000000,2:4.000000,3:3.000000");
     EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
                   "WHERE szla=" +
                   ks),
@@ -129,7 +131,7 @@ TEST_F(Eljarasok, CopyAndCancel) {
     EXPECT_EQ(
         Str(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor1 WHERE szla=%1")
                 .arg(copy)),
-        "2,1");
+        "2.000,1.000");
 
     TestMsgSink sink;
     Forgatokonyv fk;
@@ -154,7 +156,7 @@ TEST_F(Eljarasok, CopyAndCancel) {
               SzlaSzamSzoveg(s));
     EXPECT_EQ(Str(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor WHERE szla=%1")
                       .arg(w)),
-              "-2,-1");
+              "-2.000,-1.000");
     EXPECT_DOUBLE_EQ(Float(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(w)),
                      -Float(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(s)));
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
@@ -167,10 +169,11 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     const int draft = Piszkozat("S", 1, {{"A1", 1, 1}});
     const int p = Piszkozat("P", 1, {{"A1", 1, 1}});
     SqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + QString::number(p));
+    // Booked yesterday (issued on its booking day).
     const int regi = Piszkozat("S", 1, {{"A1", 1, 1}});
+    SqlExec("SET timestamp = UNIX_TIMESTAMP(NOW() - INTERVAL 1 DAY)");
     SpKonyveles(regi);
-    SqlExec("UPDATE szla SET dat_kiadva = CURDATE() - INTERVAL 1 DAY WHERE szla=" +
-            QString::number(regi));
+    SqlExec("SET timestamp = DEFAULT");
     const int modositott = Piszkozat("S", 1, {{"A1", 1, 1}});
     SpKonyveles(modositott);
     SzlaMasol(modositott, "J", -1);
@@ -375,5 +378,5 @@ TEST_F(EljarasokDemo, NumbersContinueTheSeries) {
     ASSERT_TRUE(SpKonyveles(s));
     EXPECT_EQ(Int("SELECT szlaszam FROM szla WHERE szla=" + QString::number(s)), elozo + 1);
     EXPECT_EQ(SzlaSzamSzoveg(s),
-              "SA-" + ev + "/" + QString::number(elozo + 1).rightJustified(6, '0'));
+              "SA-S-" + ev + "/" + QString::number(elozo + 1).rightJustified(6, '0'));
 }

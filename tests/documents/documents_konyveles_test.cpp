@@ -273,5 +273,5 @@ TEST_F(Konyveles, Lookups) {
     Beall.PdfPath = "/tmp/pdf";
     const int p = Piszkozat("P", 1, {});
     EXPECT_EQ(SzlaPdfNev(p, false),
-              "/tmp/pdf/SA-" + QString::number(QDate::currentDate().year()) + "-000001.pdf");
+              "/tmp/pdf/SA-P-" + QString::number(QDate::currentDate().year()) + "-000001.pdf");
 }

@@ -180,7 +180,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     EXPECT_EQ(
         Str("SELECT CONCAT(db,'|',egysar,'|',afa,'|',cikkszam_nev) FROM szla_sor1 WHERE szla=" +
             k(szla) + " AND sor=2"),
-        "5|300|15|Rövid 'név' \\");
+        "5.000|300.000000|15.000000|Rövid 'név' \\");
     EXPECT_DOUBLE_EQ(w.fej("netto").toDouble(), 3000 + 1500);
 
     // Moving line 2 up: the line and its serial number go together.
@@ -229,7 +229,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
         w.ujSorok();
         // Customer 3 is foreign and VAT-liable: the item's own VAT code.
         EXPECT_EQ(Str("SELECT CONCAT(db,'|',egysar,'|',afakod) FROM szla_sor1 WHERE szla=" + k(j)),
-                  "-2|1000|1");
+                  "-2.000|1000.000000|1");
     }
     // Advance invoice: " előleg" after the name; the customer's discount.
     const int e = SzlaLetrehoz("E", 3, false);
@@ -245,7 +245,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
         });
         w.ujSorok();
         EXPECT_EQ(Str("SELECT CONCAT(cikkszam_nev,'|',egysar) FROM szla_sor1 WHERE szla=" + k(e)),
-                  "Alma előleg|900");
+                  "Alma előleg|900.000000");
     }
     // Sold by total: 500 gross at 25 % with a net price of 200 gives 2 pieces.
     Beall.Alapnetto = false;
@@ -260,7 +260,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
             return true;
         };
         w.ujSorok();
-        EXPECT_EQ(Str("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=" + k(t)), "2|200");
+        EXPECT_EQ(Str("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=" + k(t)), "2.000|200.000000");
     }
     // Reverse charge and a non-VAT-liable foreign document force their codes.
     const int fa = SzlaLetrehoz("S", 1, true);
@@ -283,7 +283,7 @@ TEST_F(Mozgas, UnknownItemIsCreatedAndCaseDoesNotMatter) {
         w.SorFelvesz("UJ-1", "Új termék", "hosszú", 2, 100, false, 3, "8471", "KAT", "1 év"));
     EXPECT_EQ(Str("SELECT CONCAT(cikkszam_nev,'|',afakulcs,'|',mert,'|',vtsz,'|',gariido) FROM "
                   "cikkszam WHERE cikkszam='UJ-1'"),
-              "Új termék|5|db|8471|1 év");
+              "Új termék|5.00|db|8471|1 év");
     EXPECT_TRUE(w.SorFelvesz("a1", "alma", "", 1, 100, false, 1, "", "", ""));
     EXPECT_EQ(Str("SELECT cikkszam FROM szla_sor1 WHERE szla=" + k(szla) + " AND sor=2"), "A1");
 }
@@ -342,7 +342,7 @@ TEST_F(Mozgas, PostRulesOfTheCopy) {
     ASSERT_TRUE(w.FejMent());
     EXPECT_EQ(
         Str("SELECT CONCAT(maganszemely,'|',honap,'|',vatszorzo) FROM szla WHERE szla=" + k(szla)),
-        "I|2026.01.01 - 2026.01.31|1");
+        "I|2026.01.01 - 2026.01.31|1.000000");
 }
 
 TEST_F(Mozgas, StateRulesByKindAndBooking) {
@@ -449,7 +449,7 @@ TEST_F(Mozgas, ClausesSurviveTheNextSave) {
     w.zaradek();
     w.bezar();
     EXPECT_EQ(Str("SELECT CONCAT(penzforgelsz,'|',reklam_papir) FROM szla WHERE szla=" + k(s)),
-              "I|12.5");
+              "I|12.50");
     // A booked document's clauses cannot be saved.
     SpKonyveles(s);
     Tfrm_Zaradek z(s);
@@ -600,7 +600,7 @@ TEST_F(Mozgas, PaymentTypeChoice) {
     Forgatokonyv fk;
     // Customer 2 pays cash: the new document is paid at once.
     const int s = Piszkozat("S", 2, {{"A1", 1, 1000}});
-    EXPECT_EQ(Str("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)), "I|1270");
+    EXPECT_EQ(Str("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)), "I|1270.00");
     Tfrm_Mozgas w("S", s);
     w.betolt();
     Valasztok().fiztip = [](int, bool ceg, bool, TFiztip& rec) {
@@ -618,7 +618,7 @@ TEST_F(Mozgas, PaymentTypeChoice) {
     EXPECT_EQ(Str("SELECT CONCAT(fiztip,'|',fiztip_nev,'|',fizetve,'|',penzfizetve,'|',"
                   "DATEDIFF(dat_fizhat, CURDATE()),'|',megjegyzes) FROM szla WHERE szla=" +
                   k(s)),
-              "2|Átutalás|N|0|8|Utalás 8 napon belül");
+              "2|Átutalás|N|0.00|8|Utalás 8 napon belül");
 }
 
 TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
@@ -643,7 +643,7 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     EXPECT_EQ(Str("SELECT CONCAT(szlatip, eredeti, '|', db) FROM szla JOIN szla_sor1 USING (szla) "
                   "WHERE szla=" +
                   k(j)),
-              "J" + k(draft) + "|-1");
+              "J" + k(draft) + "|-1.000");
     // A second one asks first; No makes nothing.
     sink.answers = {IdNo};
     EXPECT_EQ(SzlaJovairas(draft), -1);

@@ -22,6 +22,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         Beall = TBeall{};
+        // The forced change of the default password has tests of its own.
+        SqlExec("UPDATE felhasznalo SET jelszocsere = 'N'");
     }
     void TearDown() override {
         Beall = TBeall{};
@@ -72,6 +74,8 @@ TEST(JelszoDigest, SaltedSlowAndChecked) {
 }
 
 TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
+    SqlExec(
+        "UPDATE felhasznalo SET jelszomd5 = MD5('kulpera') WHERE felhasznalo = 'rendszergazda'");
     ASSERT_TRUE(JelszoRegiMd5(digestOf("rendszergazda")));
     Tfrm_Login dlg;
     dlg.edFelhasznalo()->setText("rendszergazda");
@@ -85,7 +89,8 @@ TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
     // The new digest lets the same password in.
     EXPECT_TRUE(LoginEllenoriz("rendszergazda", "kulpera"));
     EXPECT_EQ(digestOf("rendszergazda"), digest);
-    EXPECT_EQ(logRows("rendszergazda", "I"), 1);
+    // The server logs every check: the window's and the one above.
+    EXPECT_EQ(logRows("rendszergazda", "I"), 2);
     EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
 }
 
@@ -100,6 +105,7 @@ TEST_F(LoginTest, RefusedAttemptsAreLoggedAsTyped) {
         {"senki", "kulpera"},         // no such user
         {"x' OR '1'='1", "kulpera"},  // text stays data
     };
+    const QString before = digestOf("rendszergazda");
     for (const Case& c : cases) {
         Tfrm_Login dlg;
         dlg.edFelhasznalo()->setText(QString::fromUtf8(c.name));
@@ -116,7 +122,7 @@ TEST_F(LoginTest, RefusedAttemptsAreLoggedAsTyped) {
     EXPECT_EQ(logRows("senki", "N"), 1);
     EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM naplo", 0), 5);
     // A refused attempt leaves the stored digest alone.
-    EXPECT_TRUE(JelszoRegiMd5(digestOf("rendszergazda")));
+    EXPECT_EQ(digestOf("rendszergazda"), before);
 }
 
 TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
@@ -195,8 +201,9 @@ TEST_F(LoginTest, OwnPasswordChange) {
     EXPECT_FALSE(LoginEllenoriz("rendszergazda", "kulpera"));
     // The whole password, not two letters a random salt may happen to hold.
     EXPECT_FALSE(digestOf("rendszergazda").contains("uj jelszó"));
-    // No log row for a password change.
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM naplo", 0), 0);
+    // Failed checks of the current password are logged like failed logins:
+    // the one through "Új jelszó" and the old password afterwards.
+    EXPECT_EQ(logRows("rendszergazda", "N"), 2);
 }
 
 TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
@@ -215,7 +222,10 @@ TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
     ed.edNev()->setText("Új Ember");
     ed.check("szamlazhat")->setChecked(true);
     ASSERT_TRUE(ed.ment());
-    EXPECT_TRUE(LoginEllenoriz("uj", "kulpera"));
+    // The default password lets the new user in only to change it.
+    EXPECT_EQ(LoginBelep("uj", "kulpera"), LoginEredmeny::JelszoCsere);
+    ASSERT_TRUE(JelszoCsere("uj", "kulpera", "Saját-jelszó1", "Saját-jelszó1"));
+    EXPECT_TRUE(LoginEllenoriz("uj", "Saját-jelszó1"));
     EXPECT_TRUE(Beall.Szamlazhat);
     EXPECT_FALSE(Beall.Iras);
 
@@ -248,7 +258,9 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     EXPECT_EQ(ed.telephelyText(), "Raktár");
     ed.jelszoVisszaallit();
     ASSERT_TRUE(ed.ment());
-    EXPECT_TRUE(LoginEllenoriz("bela", "kulpera"));
+    EXPECT_EQ(LoginBelep("bela", "kulpera"), LoginEredmeny::JelszoCsere);
+    ASSERT_TRUE(JelszoCsere("bela", "kulpera", "b2", "b2"));
+    EXPECT_TRUE(LoginEllenoriz("bela", "b2"));
     EXPECT_EQ(Beall.Telephely, 7);
 
     ed.telephelyTorol();

@@ -82,14 +82,16 @@ TEST(AppErrRules, FirstMatchingRuleGivesTheAdvice) {
         {"MySQL server has gone away (2006)", "", AppErrDecision::Advice, net},
         {"Lost connection (2013)", "", AppErrDecision::Advice, net},
         {"Deadlock found (1213)", "", AppErrDecision::Advice,
-         "Adatbázis elérés probléma (1213 - Deadlock found...), a program újraindítása "
-         "szükséges."},
+         "Adatbázis ütközés (1213 - Deadlock found...): más munkaállomás ugyanekkor ugyanezeket "
+         "az adatokat módosította, ezért a művelet nem sikerült, és semmi nem került mentésre. "
+         "Próbálja újra!"},
         {"Too many connections (1040)", "", AppErrDecision::Advice,
          "Adatbázis elérés probléma (1040 - Túl sok felhasználói kapcsolat), a program "
          "újraindítása szükséges."},
         {"Lock wait timeout exceeded (1205)", "", AppErrDecision::Advice,
-         "Adatbázis elérés probléma (1205 - Lock wait timeout exceeded), hívja "
-         "rendszergazdáját."},
+         "Adatbázis ütközés (1205 - Lock wait timeout exceeded): más munkaállomás hosszan "
+         "zárolta ugyanezeket az adatokat, ezért a művelet nem sikerült, és semmi nem került "
+         "mentésre. Próbálja újra!"},
         {"Illegal mix of collations (1267)", "", AppErrDecision::Report,
          "Helytelen adatbázis kódlap beállítás (1267). Jelezze rendszergazdájának."},
         {"Unknown column 'x' (1054)", "", AppErrDecision::Report, ""},

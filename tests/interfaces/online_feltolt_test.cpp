@@ -230,8 +230,10 @@ TEST_F(OnlineFeltoltTest, KindsNeverReportedAndAFailedCheckSendNothing) {
         EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
         EXPECT_EQ(msg, "marad");
     }
-    const int k = KonyveltNemJelentett();
+    // A booked document is final: the faulty address was there at booking.
+    const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
     SqlExec(QStringLiteral("UPDATE szla SET szla_varos = '' WHERE szla = %1").arg(k));
+    EXPECT_TRUE(SpKonyveles(k));
     QString msg = "marad";
     EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
     EXPECT_EQ(msg, "marad");

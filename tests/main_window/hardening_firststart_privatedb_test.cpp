@@ -275,7 +275,9 @@ protected:
         return out;
     }
     QStringList expectedAccounts() const {
-        QStringList out{"pennar_program@localhost", "root@localhost", user.name() + "@localhost"};
+        // With the role the program's account holds (a role cannot log in).
+        QStringList out{"pennar_program@localhost", "root@localhost", user.name() + "@localhost",
+                        "pennar_felhasznalo@"};
         out.sort();
         return out;
     }

@@ -59,12 +59,14 @@ TEST_F(MainwinDemoTest, ColumnTitlesAreHungarianCaptionsNeverFieldNames) {
 TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
     // The seeded formats: money "### ### ##0", quantities "### ### ##0.###".
     SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, vat, netto, "
-            "brutto, penzfizetve) VALUES ('S', 'I', CURDATE(), 'EUR-1', 'Külföldi', 'EUR', "
-            "1234567.5, 1567900.73, 0), ('S', 'I', CURDATE(), 'HUF-1', 'Belföldi', 'HUF', "
+            "brutto, penzfizetve) VALUES ('S', 'N', CURDATE(), 'EUR-1', 'Külföldi', 'EUR', "
+            "1234567.5, 1567900.73, 0), ('S', 'N', CURDATE(), 'HUF-1', 'Belföldi', 'HUF', "
             "1000, 1270, 1270)");
     SqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
             "SELECT szla, 1, 'X', 'tétel', 1234.125, 0.125, 154.27, 195.92 FROM szla "
             "WHERE szlastr = 'EUR-1'");
+    // Booked once its lines are in place (a booked document's lines are final).
+    SqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlastr IN ('EUR-1', 'HUF-1')");
     Tfrm_Main& w = start();
     w.SelectView(ViewSzla);
     w.SetDocFilter(ViewSzla, DocFilter::Osszes);

@@ -9,15 +9,21 @@
 
 namespace {
 
-// Five booked invoices of today, MW-1 to MW-5, and three draft proformas
-// P-1 to P-3; the lists show the newest first.
-void insertDocs() {
+// Five booked invoices of today, MW-1 to MW-5 (with one line each when
+// asked), and three draft proformas P-1 to P-3; the lists show the newest
+// first. The invoices are booked once their lines are in place.
+void insertDocs(bool sorokkal = false) {
     for (int i = 1; i <= 5; ++i) {
         const QString n = QString::number(i);
         SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, "
-                "brutto) VALUES ('S', 'I', CURDATE(), 'MW-" +
+                "brutto) VALUES ('S', 'N', CURDATE(), 'MW-" +
                 n + "', 'Vevő " + n + "', " + n + "000, " + n + "270)");
     }
+    if (sorokkal)
+        SqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, "
+                "brutto) SELECT szla, 1, CONCAT('C-', szlastr), szlastr, 2, 500, 1000, 1270 FROM "
+                "szla WHERE szlatip = 'S'");
+    SqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlatip = 'S'");
     for (int i = 1; i <= 3; ++i)
         SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
                                "ugyfel_nev) VALUES ('P', 'N', CURDATE(), 'P-%1', 'Ajánlott %1')")
@@ -103,10 +109,7 @@ TEST_F(MainwinTest, CancelActsOnTheClickedProformaOnly) {
 }
 
 TEST_F(MainwinTest, PreviewAndStatusFollowTheSelectedDocument) {
-    insertDocs();
-    SqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
-            "SELECT szla, 1, CONCAT('C-', szlastr), szlastr, 2, 500, 1000, 1270 FROM szla "
-            "WHERE szlatip = 'S'");
+    insertDocs(true);
     Tfrm_Main& w = start();
     w.SelectView(ViewSzla);
     w.SetDocFilter(ViewSzla, DocFilter::Osszes);

@@ -372,7 +372,7 @@ TEST_F(ItemDb, EditorSameNameQuestionAndNewItemSave) {
     EXPECT_EQ(dlg.savedCode(), "CS1");
     EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(netto,'/',afa,'/',brutto) FROM cikkszam WHERE "
                                   "cikkszam='CS1';")),
-              "1000/270/1270");
+              "1000.000000/270.000000/1270.000000");
     EXPECT_EQ(cell(QStringLiteral("SELECT ROUND(brutto3, 6) FROM cikkszam WHERE cikkszam='CS1';")),
               "13.335");
     EXPECT_EQ(cell(QStringLiteral("SELECT kategoria_nev FROM kategoria WHERE kategoria='VAS';")),
@@ -394,7 +394,7 @@ TEST_F(ItemDb, EditorKeepsGrossTypedAsMasterAndExemptItemsSaveWithoutVat) {
         EXPECT_TRUE(sink.shown.isEmpty());
         EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(netto,'/',afa) FROM cikkszam WHERE "
                                       "cikkszam='E1';")),
-                  "2000/540");
+                  "2000.000000/540.000000");
     }
     {
         Tfrm_CikkSzerkeszt dlg;
@@ -409,7 +409,7 @@ TEST_F(ItemDb, EditorKeepsGrossTypedAsMasterAndExemptItemsSaveWithoutVat) {
         EXPECT_EQ(
             cell(QStringLiteral("SELECT CONCAT(afakulcs,'/',afa,'/',netto,'/',brutto,'/',"
                                 "afa1,'/',brutto1,'/',tm) FROM cikkszam WHERE cikkszam='E1';")),
-            "0/0/2000/2000/0/50/I");
+            "0.00/0.000000/2000.000000/2000.000000/0.000000/50.000000/I");
     }
     {
         Tfrm_CikkSzerkeszt dlg;
@@ -434,5 +434,5 @@ TEST_F(ItemDb, EditorWithNetMasterKeepsTheNetDerivedFromATypedGross) {
     ASSERT_TRUE(dlg.ok());
     EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(netto2,'/',afa2,'/',brutto2) FROM cikkszam WHERE "
                                   "cikkszam='ABC';")),
-              "100/27/127");
+              "100.000000/27.000000/127.000000");
 }

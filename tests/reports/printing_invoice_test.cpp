@@ -1,17 +1,19 @@
 // Invoice prints: the totals rules, the layout choice, and documents of each
 // kind rendered to PDF and read back with pdftotext.
-#include "Kozos.h"
 #include "Beall.h"
+#include "Kozos.h"
 #include "KozosDB.h"
 #include "MainShared.h"
 #include "NyomKozos.h"
 #include "PrintHooks.h"
 #include "Seged.h"
 #include "SzlaNyomtat.h"
+#include "transfer/MapiMail.h"
 #include "SzlaOsszeg.h"
 #include "TestDb.h"
 #include "TestMsgSink.h"
 #include "engine/ReportPainter.h"
+#include "foundation/money/Decimal.h"
 #include "rptBejovo.h"
 #include "rptGari.h"
 #include "rptSzla.h"
@@ -21,14 +23,19 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
 
 // ---- pure rules --------------------------------------------------------------
 
+Decimal D(const char* text) {
+    return *Decimal::Parse(QString::fromLatin1(text));
+}
+
 struct PayCase {
-    double gross;
+    const char* gross;
     const char* vat;
     bool rounding;
     const char* kerekites; // empty: no rounding row
@@ -37,15 +44,14 @@ struct PayCase {
 
 TEST(PrintingTotals, PayableAmountAndCashRounding) {
     const PayCase cases[] = {
-        {1002, "HUF", true, "-2.-", "1 000.-"},        {-1002, "HUF", true, "2.-", "-1 000.-"},
-        {1003, "HUF", true, "2.-", "1 005.-"},         {1005, "HUF", true, "0.-", "1 005.-"},
-        {1004, "HUF", true, "1.-", "1 005.-"},         {12340.4, "HUF", false, "", "12 340.-"},
-        {1234.567, "EUR", true, "", "1 234.57.- EUR"},
+        {"1002", "HUF", true, "-2.-", "1 000.-"},        {"-1002", "HUF", true, "2.-", "-1 000.-"},
+        {"1003", "HUF", true, "2.-", "1 005.-"},         {"1005", "HUF", true, "0.-", "1 005.-"},
+        {"1004", "HUF", true, "1.-", "1 005.-"},         {"12340.4", "HUF", false, "", "12 340.-"},
+        {"1234.567", "EUR", true, "", "1 234.57.- EUR"},
     };
     for (const PayCase& c : cases) {
-        const SzlaVegosszeg v =
-            SzlaVegosszegSzamol({{"27%", c.gross / 1.27, c.gross - c.gross / 1.27, c.gross}},
-                                c.gross, c.vat, c.rounding);
+        const SzlaVegosszeg v = SzlaVegosszegSzamol({{"27%", Decimal(), Decimal(), D(c.gross)}},
+                                                    D(c.gross), c.vat, c.rounding);
         EXPECT_EQ(v.kerekit, QString(c.kerekites) != "") << c.gross;
         EXPECT_EQ(v.kerekitesText, QString::fromUtf8(c.kerekites)) << c.gross;
         EXPECT_EQ(v.fizetendoText, QString::fromUtf8(c.fizetendo)) << c.gross;
@@ -56,7 +62,8 @@ TEST(PrintingTotals, WordsFollowThePrintedFigureAndOnlyForForints) {
     EXPECT_EQ(SzlaVegosszegSzamol({{"27%", 0, 0, 1002}}, 1002, "HUF", true).betuvel,
               QStringLiteral("azaz egyezer forint"));
     // 12 340.6 prints as 12 341: the words say the same amount.
-    const SzlaVegosszeg v = SzlaVegosszegSzamol({{"27%", 0, 0, 12340.6}}, 12340.6, "HUF", false);
+    const SzlaVegosszeg v =
+        SzlaVegosszegSzamol({{"27%", 0, 0, D("12340.6")}}, D("12340.6"), "HUF", false);
     EXPECT_EQ(v.fizetendoText, QStringLiteral("12 341.-"));
     EXPECT_TRUE(v.betuvel.contains(QStringLiteral("negyvenegy"))) << v.betuvel.toStdString();
     EXPECT_TRUE(SzlaVegosszegSzamol({{"27%", 0, 0, 100}}, 100, "EUR", false).betuvel.isEmpty());
@@ -65,11 +72,11 @@ TEST(PrintingTotals, WordsFollowThePrintedFigureAndOnlyForForints) {
 TEST(PrintingTotals, TotalsSumEveryVatRow) {
     std::vector<SzlaAfaSor> rows;
     for (int i = 0; i < 6; ++i)
-        rows.push_back({QString::number(i), 100.0 * (i + 1), 10.0 * (i + 1), 110.0 * (i + 1)});
+        rows.push_back({QString::number(i), 100 * (i + 1), 10 * (i + 1), 110 * (i + 1)});
     const SzlaVegosszeg v = SzlaVegosszegSzamol(rows, 2310, "HUF", false);
-    EXPECT_DOUBLE_EQ(v.netto, 2100);
-    EXPECT_DOUBLE_EQ(v.afa, 210);
-    EXPECT_DOUBLE_EQ(v.brutto, 2310);
+    EXPECT_EQ(v.netto, Decimal(2100));
+    EXPECT_EQ(v.afa, Decimal(210));
+    EXPECT_EQ(v.brutto, Decimal(2310));
 }
 
 TEST(PrintingLayoutChoice, KindChequeAndSetting) {
@@ -109,7 +116,7 @@ TEST(PrintingMail, ComposerArgumentsKeepTheAddressFromBeingAnOption) {
     EXPECT_TRUE(args.last().startsWith(QStringLiteral("mailto:"))) << args.last().toStdString();
     EXPECT_TRUE(args.contains(QStringLiteral("/tmp/a b.pdf")));
     EXPECT_EQ(MailComposerArgs("vevo@pelda.hu", "s", "b", "f").last(),
-              QStringLiteral("mailto:vevo@pelda.hu"));
+              QStringLiteral("mailto:vevo@pelda.hu?subject=s&body=b"));
 }
 
 // ---- documents -----------------------------------------------------------------
@@ -176,9 +183,11 @@ protected:
     }
 
     // A document of customer 1 with Lines lines (VAT codes cycling through
-    // Codes), booked or draft.
+    // Codes), booked or draft; the statements of Before (%1 the key) run
+    // before the booked flag is set, as a booked document cannot change.
     int MakeDoc(const QString& kind, bool booked, int lines, const QList<int>& codes = {1},
-                int fiztip = 2, const QString& vat = "HUF", double price = 1000) {
+                int fiztip = 2, const QString& vat = "HUF", double price = 1000,
+                const QStringList& before = {}) {
         SqlExec(QStringLiteral(
                     "INSERT INTO szla (szlatip, szlaszam, szlastr, ugyfel, konyvelve, vat, fiztip, "
                     "fiztip_nev, dat_kiadva, dat_szallhat, dat_fizhat, ugyfel_nev, szla_irsz, "
@@ -189,7 +198,7 @@ protected:
                     "'Alfa Irodatechnika Kft.', '1051', 'Budapest', 'Nádor', 'utca', '21.', "
                     "'23456787-2-41', 'Példa Kereskedelmi Kft.', '1111', 'Budapest', 'Fő utca 1.', "
                     "'12345678-2-42', 'I', 'Köszönjük a vásárlást!' FROM szla;")
-                    .arg(kind, booked ? "I" : "N", vat)
+                    .arg(kind, "N", vat)
                     .arg(fiztip));
         const int id = SqlInt("SELECT MAX(szla) FROM szla;", 0);
         const QString table = booked ? "szla_sor" : "szla_sor1";
@@ -215,6 +224,10 @@ protected:
                                "FROM %1 WHERE szla = s.szla) WHERE szla = %2;")
                     .arg(table)
                     .arg(id));
+        for (const QString& sql : before)
+            SqlExec(sql.arg(id));
+        if (booked)
+            SqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1;").arg(id));
         return id;
     }
 
@@ -232,10 +245,9 @@ protected:
 };
 
 TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) {
-    const int id = MakeDoc("S", true, 3, {1, 2, 3}, 1);
-    SqlExec(QStringLiteral("UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = %1 AND "
-                           "sor = 2;")
-                .arg(id));
+    const int id =
+        MakeDoc("S", true, 3, {1, 2, 3}, 1, "HUF", 1000,
+                {"UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = %1 AND sor = 2;"});
     const QString text = PdfOf(id);
     for (const char* s : {"Példa Kereskedelmi Kft.",
                           "12345678-2-42",
@@ -338,8 +350,8 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
 }
 
 TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
-    const int id = MakeDoc("S", true, 2);
-    SqlExec(QStringLiteral("UPDATE szla SET brutto = 99999 WHERE szla=%1;").arg(id));
+    const int id = MakeDoc("S", true, 2, {1}, 2, "HUF", 1000,
+                           {"UPDATE szla SET brutto = 99999 WHERE szla=%1;"});
     RecordingOutput out;
     SzlaFormaNyomtat(id, true, false);
     EXPECT_DOUBLE_EQ(SqlFloat(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
@@ -347,8 +359,8 @@ TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
 }
 
 TEST_F(PrintingDocs, ReverseChargeAndEuro) {
-    const int fa = MakeDoc("S", true, 2);
-    SqlExec(QStringLiteral("UPDATE szla SET fa='I' WHERE szla=%1;").arg(fa));
+    const int fa =
+        MakeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET fa='I' WHERE szla=%1;"});
     Beall.Faszoveg = "Fordított adózás";
     auto r1 = BuildSzlaReport(fa, {});
     const QString t1 = AllText(rpt::Layout(*r1));
@@ -356,8 +368,8 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     EXPECT_GE(t1.count("FA"), 3);
     EXPECT_FALSE(t1.contains("\n270\n")) << "line VAT hidden";
 
-    const int eur = MakeDoc("S", true, 1, {1}, 2, "EUR", 100.5);
-    SqlExec(QStringLiteral("UPDATE szla SET vatszorzo=400 WHERE szla=%1;").arg(eur));
+    const int eur = MakeDoc("S", true, 1, {1}, 2, "EUR", 100.5,
+                            {"UPDATE szla SET vatszorzo=400 WHERE szla=%1;"});
     auto r2 = BuildSzlaReport(eur, {});
     const QString t2 = AllText(rpt::Layout(*r2));
     EXPECT_TRUE(t2.contains("127.64.- EUR")) << t2.toStdString();
@@ -432,26 +444,32 @@ TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
 }
 
 TEST_F(PrintingDocs, PdfCopyByMail) {
-    RecordingLauncher launcher;
+    QList<QStringList> calls;
+    SetMailProgram("/usr/bin/xdg-email");
+    SetMailRunner([&calls](const QString&, const QStringList& args) {
+        calls << args;
+        return 0;
+    });
     const int draft = MakeDoc("S", false, 1);
     EXPECT_FALSE(PdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0));
     EXPECT_TRUE(sink_.texts().contains("Bizonylat még nincs könyvelve"));
 
     const int id = MakeDoc("S", true, 1);
     ASSERT_TRUE(PdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
-    if (QStandardPaths::findExecutable("xdg-email").isEmpty())
-        GTEST_SKIP() << "xdg-email is not installed";
     ASSERT_TRUE(PdfMasolatKuld(id));
-    ASSERT_EQ(launcher.plans.size(), 1u);
-    const QStringList args = launcher.plans[0].args;
+    ASSERT_EQ(calls.size(), 1);
+    const QStringList args = calls[0];
     EXPECT_TRUE(args.contains(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
-    EXPECT_TRUE(args.contains("Elektronikus másolat küldés"));
-    EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu");
+    const QString subject = QUrl::toPercentEncoding("Elektronikus másolat küldés");
+    EXPECT_EQ(args.last(),
+              "mailto:beszerzes@alfairoda.hu?subject=" + subject + "&body=" + subject);
     EXPECT_EQ(SqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=%1;").arg(id), ""), "I");
 
     SqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");
     EXPECT_FALSE(PdfMasolatKuld(id));
-    EXPECT_EQ(launcher.plans.size(), 1u);
+    EXPECT_EQ(calls.size(), 1);
+    SetMailRunner(nullptr);
+    SetMailProgram(QString());
 }
 
 TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {

@@ -4,6 +4,7 @@
 // Hungarian collation) and carries the seed and demo data.
 
 #include "Connection.h"
+#include "Login.h"
 #include "TestDb.h"
 
 #include <QCryptographicHash>
@@ -49,10 +50,6 @@ int failingNumber(const QString& sql, QString* message = nullptr) {
     if (message)
         *message = e.message();
     return e.number();
-}
-
-QString md5Hex(const QByteArray& text) {
-    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
 }
 
 } // namespace
@@ -241,7 +238,7 @@ TEST_F(SchemaTest, InsertIgnoreHitsAUniqueKey) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM nyelv").toInt(), 1);
 }
 
-TEST_F(SchemaTest, ADocumentNumberIsUniqueWithinItsKind) {
+TEST_F(SchemaTest, ADocumentNumberIsUniqueAcrossKinds) {
     run("INSERT INTO szla (szlatip, szlastr) VALUES ('S', 'SA-2026/000001')");
     EXPECT_EQ(failingNumber("INSERT INTO szla (szlatip, szlastr) VALUES ('S', 'SA-2026/000001')"),
               1062);
@@ -249,9 +246,12 @@ TEST_F(SchemaTest, ADocumentNumberIsUniqueWithinItsKind) {
     EXPECT_EQ(failingNumber("UPDATE szla SET szlastr = 'SA-2026/000001' "
                             "WHERE szlastr = 'SA-2026/000002'"),
               1062);
-    // Another kind may carry the same text; suppliers' numbers may repeat;
-    // documents still without a number do not collide.
-    run("INSERT INTO szla (szlatip, szlastr) VALUES ('P', 'SA-2026/000001')");
+    // Another kind may not carry the same text either; suppliers' numbers
+    // (received invoices, kind "K") may repeat; documents still without a
+    // number do not collide.
+    EXPECT_EQ(failingNumber("INSERT INTO szla (szlatip, szlastr) VALUES ('W', 'SA-2026/000001')"),
+              1062);
+    run("INSERT INTO szla (szlatip, szlastr) VALUES ('P', 'SA-P-2026/000001')");
     run("INSERT INTO szla (szlatip, szlastr) VALUES ('B', '2026/15'), ('B', '2026/15')");
     run("INSERT INTO szla (szlatip, szlastr) VALUES ('S', ''), ('S', '')");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla").toInt(), 7);
@@ -317,12 +317,14 @@ TEST_F(SchemaTest, TextsCompareAndSortTheHungarianWay) {
 }
 
 TEST_F(SchemaTest, SeedLetsTheAdministratorLogInWithTheDefaultPassword) {
-    // The login compares the name followed by the MD5 digest of the typed
-    // password with this text.
-    EXPECT_EQ(scalar("SELECT CONCAT(felhasznalo, jelszomd5) FROM felhasznalo "
-                     "WHERE (felhasznalo = 'rendszergazda')")
+    // The salted digest of the default password, which must be changed at
+    // the first login.
+    EXPECT_TRUE(JelszoEgyezik("kulpera", scalar("SELECT jelszomd5 FROM felhasznalo "
+                                                "WHERE (felhasznalo = 'rendszergazda')")
+                                             .toString()));
+    EXPECT_EQ(scalar("SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = 'rendszergazda'")
                   .toString(),
-              "rendszergazda" + md5Hex("kulpera"));
+              "I");
     EXPECT_EQ(scalar("SELECT CONCAT(rendszergazda, globalnezet) FROM felhasznalo "
                      "WHERE felhasznalo = 'Rendszergazda'")
                   .toString(),
@@ -401,7 +403,7 @@ TEST_F(SchemaTest, SeedHoldsWhatTheFirstInvoiceNeeds) {
     EXPECT_EQ(
         column("SELECT t.szlatip FROM szlatip t LEFT JOIN szlasorszam s ON s.szlatip = t.szlatip "
                "AND s.ev = YEAR(CURDATE()) AND s.szlabetu = (SELECT szlabetu FROM beallit) "
-               "WHERE s.szlasorszam IS NULL ORDER BY 1"),
+               "WHERE s.szlatip IS NULL ORDER BY 1"),
         QStringList({"B", "K"}));
 
     EXPECT_FALSE(
@@ -458,13 +460,11 @@ TEST_F(SchemaDemoTest, DemoDataIsASmallConsistentCompany) {
             .toInt(),
         0);
     // Header totals are the sums of the lines; every document has its customer.
-    EXPECT_EQ(
-        scalar(
-            "SELECT COUNT(*) FROM szla s JOIN (SELECT szla, SUM(brutto * db) b FROM szla_sor "
-            "GROUP BY szla UNION ALL SELECT szla, SUM(brutto * db) FROM szla_sor1 GROUP BY szla) t "
-            "ON t.szla = s.szla WHERE ABS(s.brutto - t.b) > 0.01")
-            .toInt(),
-        0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s JOIN (SELECT szla, brutto b FROM vw_szlaosszeg "
+                     "UNION ALL SELECT szla, brutto FROM vw_szlaosszeg1) t "
+                     "ON t.szla = s.szla WHERE s.brutto <> t.b")
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s LEFT JOIN ugyfel u ON u.ugyfel = s.ugyfel "
                      "WHERE u.ugyfel IS NULL OR u.ugyfel_nev <> s.ugyfel_nev")
                   .toInt(),

@@ -89,20 +89,22 @@ TEST_F(SchemaGenDataTest, SmallRunGivesConsistentRowsAndCanBeRepeated) {
         0);
     EXPECT_GT(scalar("SELECT COUNT(*) FROM szla WHERE konyvelve = 'N'").toInt(), 0);
     // Totals are the sums of the lines; dates lie within the two years.
-    EXPECT_EQ(
-        scalar(
-            "SELECT COUNT(*) FROM szla s JOIN (SELECT szla, SUM(brutto * db) b FROM szla_sor "
-            "GROUP BY szla UNION ALL SELECT szla, SUM(brutto * db) FROM szla_sor1 GROUP BY szla) t "
-            "ON t.szla = s.szla WHERE ABS(s.brutto - t.b) > 0.01")
-            .toInt(),
-        0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s JOIN (SELECT szla, brutto b FROM vw_szlaosszeg "
+                     "UNION ALL SELECT szla, brutto FROM vw_szlaosszeg1) t "
+                     "ON t.szla = s.szla WHERE s.brutto <> t.b")
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE dat_kiadva < CURDATE() - INTERVAL 2 YEAR "
                      "OR dat_kiadva > CURDATE() OR dat_kiadva IS NULL")
                   .toInt(),
               0);
     EXPECT_GT(scalar("SELECT DATEDIFF(MAX(dat_kiadva), MIN(dat_kiadva)) FROM szla").toInt(), 600);
-    // Every document got a number that its counter covers.
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE szlaszam = 0 OR szlastr = ''").toInt(), 0);
+    // Every generated document got a number that its counter covers (the
+    // demo's invoice drafts get theirs when booked).
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE (szlaszam = 0 OR szlastr = '') AND szla > " +
+                     QString::number(demoDocs))
+                  .toInt(),
+              0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla s LEFT JOIN szlasorszam c ON c.szlatip = s.szlatip "
                      "AND c.szlabetu = s.szlabetu AND c.ev = YEAR(s.dat_kiadva) "
                      "WHERE c.utolso IS NULL OR c.utolso < s.szlaszam")
@@ -113,8 +115,10 @@ TEST_F(SchemaGenDataTest, SmallRunGivesConsistentRowsAndCanBeRepeated) {
     r = genData(args);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla").toInt(), demoDocs + 600);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM szla WHERE szlatip = 'S'").toInt(),
-              scalar("SELECT COUNT(DISTINCT szlastr) FROM szla WHERE szlatip = 'S'").toInt());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM szla WHERE szlatip = 'S' AND szlastr <> ''").toInt(),
+        scalar("SELECT COUNT(DISTINCT szlastr) FROM szla WHERE szlatip = 'S' AND szlastr <> ''")
+            .toInt());
 }
 
 TEST_F(SchemaGenDataTest, RefusesBadArgumentsWithAMessage) {

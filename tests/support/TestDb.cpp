@@ -7,7 +7,9 @@
 
 namespace testdb {
 
-static QString socketPath() { return qEnvironmentVariable("PENNAR_DB_SOCKET"); }
+static QString socketPath() {
+    return qEnvironmentVariable("PENNAR_DB_SOCKET");
+}
 
 static QStringList clientArgs() {
     return {QStringLiteral("--no-defaults"), QStringLiteral("-uroot"),
@@ -21,7 +23,8 @@ ConnParams ServerParams() {
     return p;
 }
 
-static void runClient(const QStringList& extra, const QByteArray& input) {
+static void runClient(const QStringList& extra, const QByteArray& input,
+                      bool keepLeftover = false) {
     QProcess proc;
     proc.start(QStringLiteral("mariadb"), clientArgs() + extra);
     if (!proc.waitForStarted(10000)) {
@@ -31,12 +34,24 @@ static void runClient(const QStringList& extra, const QByteArray& input) {
     proc.write(input);
     proc.closeWriteChannel();
     proc.waitForFinished(300000);
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
-        ADD_FAILURE() << "mariadb client failed: " << proc.readAllStandardError().toStdString();
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+        const QByteArray err = proc.readAllStandardError();
+        // Under many parallel DDL statements the server now and then leaves a
+        // trigger file's backup (".TRG-") behind, and DROP DATABASE refuses
+        // the folder; the tables are gone, the throw-away server goes with
+        // its folder.
+        if (keepLeftover && err.contains("errno: 39"))
+            return;
+        ADD_FAILURE() << "mariadb client failed: " << err.toStdString();
+    }
 }
 
 void RunScript(const QString& database, const QString& sql) {
     runClient({QStringLiteral("--database=") + database}, sql.toUtf8());
+}
+
+void DropDatabase(const QString& name) {
+    runClient({}, "DROP DATABASE IF EXISTS `" + name.toUtf8() + "`;", true);
 }
 
 static QByteArray schemaText(bool demo) {
@@ -102,6 +117,5 @@ void DbTest::SetUp() {
 void DbTest::TearDown() {
     CloseMainConnection();
     if (!HasFailure())
-        testdb::RunScript(QStringLiteral("mysql"),
-                          QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(params.database));
+        testdb::DropDatabase(params.database);
 }

@@ -22,6 +22,10 @@ QString NameForCurrentTest();
 // Runs an SQL script through the mariadb client against DATABASE.
 void RunScript(const QString& database, const QString& sql);
 
+// Drops a test database (a folder the server could not empty is left to
+// the throw-away server).
+void DropDatabase(const QString& name);
+
 } // namespace testdb
 
 // Fixture: a fresh database for every test, opened as the main connection.

@@ -1,0 +1,167 @@
+// The transaction guard: begin/rollback object and the retrying runner.
+#include "foundation/db/Tranzakcio.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <optional>
+
+namespace db {
+
+namespace {
+
+// Units active per connection name in this thread: Qt connections belong to
+// the thread that opened them, so one counter table per thread suffices.
+QHash<QString, int>& depths() {
+    thread_local QHash<QString, int> d;
+    return d;
+}
+
+// Set when a conflict error was made in this thread: a unit whose code caught
+// and swallowed it must still be retried, since the server rolled the
+// transaction back (a deadlock) or left it half done (a lock-wait timeout).
+thread_local bool conflictSeen = false;
+
+std::atomic<long> unitsRun{0};
+std::atomic<long> retriesDone{0};
+std::atomic<long> unitsGivenUp{0};
+
+void execControl(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), sql);
+}
+
+// Waits before try N (from 2): doubling from about 15 ms, at most about
+// 400 ms, each wait drawn from half to one and a half of its step so that
+// workstations that met in a conflict do not meet again in step.
+void backOff(int tryNumber) {
+    const int step = std::min(15 << (tryNumber - 2), 400);
+    const int ms = step / 2 + int(QRandomGenerator::global()->bounded(step + 1));
+    QThread::msleep(ulong(ms));
+}
+
+class DepthGuard {
+public:
+    explicit DepthGuard(const QString& name) : name_(name) { ++depths()[name_]; }
+    ~DepthGuard() {
+        if (--depths()[name_] <= 0)
+            depths().remove(name_);
+    }
+
+private:
+    QString name_;
+};
+
+QString giveUpText(const QString& what, const SqlError& last) {
+    return QStringLiteral("Nem sikerült: %1. Más munkaállomás ugyanekkor ugyanezeket az adatokat "
+                          "módosította; a program többször újrapróbálta, de nem járt sikerrel, "
+                          "ezért semmi nem került mentésre. Próbálja újra! (%2)")
+        .arg(what)
+        .arg(last.number());
+}
+
+} // namespace
+
+bool IsConflict(int number) {
+    return number == 1213 || number == 1205 || number == 1180;
+}
+
+void NoteError(int number) {
+    if (IsConflict(number))
+        conflictSeen = true;
+}
+
+Feladva::Feladva(const QString& what, const SqlError& last)
+    : SqlError(giveUpText(what, last), last.number()), munka_(what) {}
+
+Tranzakcio::Tranzakcio(QSqlDatabase db) : db_(db) {
+    execControl(db_, QStringLiteral("START TRANSACTION"));
+    open_ = true;
+}
+
+Tranzakcio::Tranzakcio() : Tranzakcio(MainDb()) {}
+
+Tranzakcio::~Tranzakcio() {
+    if (!open_)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+        // A lost connection has rolled back on the server already.
+    }
+}
+
+void Tranzakcio::commit() {
+    open_ = false;
+    execControl(db_, QStringLiteral("COMMIT"));
+}
+
+void Tranzakcio::rollback() {
+    open_ = false;
+    execControl(db_, QStringLiteral("ROLLBACK"));
+}
+
+bool InUnit(const QSqlDatabase& db) {
+    return depths().value(db.connectionName(), 0) > 0;
+}
+
+namespace {
+
+void runGuarded(const QString& what, const std::function<void()>& unit, QSqlDatabase& db,
+                bool ownTransaction) {
+    if (InUnit(db)) {
+        unit();
+        return;
+    }
+    ++unitsRun;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            DepthGuard depth(db.connectionName());
+            conflictSeen = false;
+            std::optional<Tranzakcio> t;
+            if (ownTransaction)
+                t.emplace(db);
+            unit();
+            if (conflictSeen)
+                throw SqlError(QStringLiteral("Ütközés a munka közben (1213)"), 1213);
+            if (t)
+                t->commit();
+            return;
+        } catch (const SqlError& e) {
+            if (!IsConflict(e.number()))
+                throw;
+            if (attempt >= kMaxTries) {
+                ++unitsGivenUp;
+                throw Feladva(what, e);
+            }
+        }
+        ++retriesDone;
+        backOff(attempt + 1);
+    }
+}
+
+} // namespace
+
+void RunTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db) {
+    runGuarded(what, unit, db, true);
+}
+
+void RunStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db) {
+    runGuarded(what, statement, db, false);
+}
+
+void RunTransaction(const QString& what, const std::function<void()>& unit) {
+    RunTransaction(what, unit, MainDb());
+}
+
+Szamlalok GuardCounters() {
+    return Szamlalok{unitsRun.load(), retriesDone.load(), unitsGivenUp.load()};
+}
+
+} // namespace db

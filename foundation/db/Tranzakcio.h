@@ -1,0 +1,99 @@
+#pragma once
+// The one guard of every write transaction: a transaction object that rolls
+// back unless committed, and the runner that re-runs a whole unit of work
+// when the server reports a conflict (deadlock, lock-wait timeout, a cluster
+// node's certification failure), with a short jittered back-off and a
+// bounded number of tries.
+//
+// A unit is a function that does all of its work again from the start when
+// it is called again: it reads what it decides on inside the unit, so a
+// retried unit never repeats what an earlier try did (the rollback undid
+// it). A unit run while another unit is active on the same connection is
+// part of the outer one; only the outermost unit commits and retries.
+
+#include "Connection.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <type_traits>
+
+namespace db {
+
+// Conflict numbers: 1213 deadlock (also what a Galera node reports when a
+// transaction fails certification or is aborted by a replicated one), 1205
+// lock-wait timeout, 1180 an error during COMMIT (a certification failure
+// met at commit on some cluster versions).
+bool IsConflict(int number);
+// Called for every SqlError made: remembers a conflict met inside a unit.
+void NoteError(int number);
+
+// How many times a unit is tried in all.
+inline constexpr int kMaxTries = 6;
+
+// The unit could not be finished because of conflicts, tries after tries.
+// Its text names the work ("Nem sikerült: <what>. ... semmi nem került
+// mentésre ...") and ends with the server's number, as every SqlError does.
+class Feladva : public SqlError {
+public:
+    Feladva(const QString& what, const SqlError& last);
+    // The work that was given up.
+    const QString& munka() const { return munka_; }
+
+private:
+    QString munka_;
+};
+
+// START TRANSACTION in the constructor, ROLLBACK in the destructor unless
+// commit() ran. Throws SqlError when the server refuses.
+class Tranzakcio {
+public:
+    explicit Tranzakcio(QSqlDatabase db);
+    Tranzakcio();
+    ~Tranzakcio();
+    Tranzakcio(const Tranzakcio&) = delete;
+    Tranzakcio& operator=(const Tranzakcio&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    QSqlDatabase db_;
+    bool open_ = false;
+};
+
+// True while a unit runs on this connection (in this thread).
+bool InUnit(const QSqlDatabase& db);
+
+// Runs Unit as one transaction on Db, retrying it on conflicts. What names
+// the work for the message shown when the tries run out ("a(z) SA-2026/000001
+// számú bizonylat könyvelése"). Other errors are passed on after the
+// rollback, without a retry.
+void RunTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db);
+void RunTransaction(const QString& what, const std::function<void()>& unit);
+
+// One statement that is atomic by itself (a single INSERT, UPDATE or DELETE
+// in autocommit mode), retried the same way without a transaction of its
+// own; inside a running unit it is simply part of it.
+void RunStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db);
+
+// The same for a unit that returns a value.
+template <class F>
+auto RunTransactionValue(const QString& what, F&& unit, QSqlDatabase db = MainDb())
+    -> std::invoke_result_t<F> {
+    std::invoke_result_t<F> result{};
+    RunTransaction(
+        what, [&] { result = unit(); }, db);
+    return result;
+}
+
+// Counts of the guard's work since the start (tests and benchmarks read
+// them): units run, tries repeated after a conflict, units given up.
+struct Szamlalok {
+    long units = 0;
+    long retries = 0;
+    long givenUp = 0;
+};
+Szamlalok GuardCounters();
+
+} // namespace db

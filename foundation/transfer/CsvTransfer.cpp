@@ -1,0 +1,374 @@
+// Delimited writers and the key import (update or insert by one or two key
+// columns, bound values, the whole file in one transaction).
+#include "transfer/CsvTransfer.h"
+
+#include "Connection.h"
+#include "Seged.h"
+#include "SegedUtil.h"
+
+#include <QAbstractItemModel>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringDecoder>
+#include <stdexcept>
+
+namespace {
+
+QString cleanValue(QString v, QChar sep) {
+    v.replace(QLatin1Char(';'), QLatin1Char(','));
+    if (sep != QLatin1Char(';'))
+        v.replace(sep, QLatin1Char(' '));
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return v;
+}
+
+QByteArray encodeLine(const QString& line, bool utf8) {
+    return utf8 ? line.toUtf8() : ToCp1250(line);
+}
+
+QString displayText(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+QString recordHeader(const QSqlRecord& r, QChar sep) {
+    QString line;
+    for (int i = 0; i < r.count(); ++i)
+        line += cleanValue(r.fieldName(i), sep) + sep;
+    return line;
+}
+
+QString recordLine(const QSqlRecord& r, QChar sep) {
+    QString line;
+    for (int i = 0; i < r.count(); ++i)
+        line += cleanValue(displayText(r.value(i)), sep) + sep;
+    return line;
+}
+
+} // namespace
+
+void SqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8) {
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    // Decimals as the server sends them, not through a binary double.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), sql);
+    if (withHeader && lines.isEmpty())
+        lines << encodeLine(recordHeader(q.record(), sep), utf8);
+    while (q.next())
+        lines << encodeLine(recordLine(q.record(), sep), utf8);
+}
+
+void DataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool withHeader,
+                       const QString& excluded, QChar sep, bool utf8, bool rowNumber) {
+    const QString ex = QLatin1Char(';') + excluded + QLatin1Char(';');
+    QList<int> cols;
+    QString header;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString name = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (ex.contains(QLatin1Char(';') + name + QLatin1Char(';'), Qt::CaseSensitive))
+            continue;
+        cols << c;
+        header += cleanValue(name, sep) + sep;
+    }
+    if (withHeader)
+        lines << encodeLine(header, utf8);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QString line = rowNumber ? QString::number(r + 1) + sep : QString();
+        for (int c : cols) {
+            const QVariant v = model.data(model.index(r, c), Qt::EditRole);
+            line += cleanValue(v.isNull() ? QString() : v.toString(), sep) + sep;
+        }
+        lines << encodeLine(line, utf8);
+    }
+}
+
+void QueryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, QChar sep,
+                    bool utf8) {
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error(f.errorString().toStdString());
+    if (withHeader)
+        f.write(encodeLine(recordHeader(query.record(), sep), utf8) + "\r\n");
+    if (query.isForwardOnly() ? query.next() : query.first()) {
+        do
+            f.write(encodeLine(recordLine(query.record(), sep), utf8) + "\r\n");
+        while (query.next());
+    }
+    if (!f.commit())
+        throw std::runtime_error(f.errorString().toStdString());
+}
+
+// ---- the key import ----
+
+namespace {
+
+enum class ColType { Text, Integer, Decimal, Date, DateTime, Other };
+
+struct TableCol {
+    QString name; // as in the table
+    ColType type = ColType::Other;
+};
+
+ColType colTypeOf(const QString& dataType) {
+    const QString t = dataType.toLower();
+    if (t.contains(QLatin1String("char")) || t.endsWith(QLatin1String("text")) ||
+        t == QLatin1String("enum") || t == QLatin1String("set"))
+        return ColType::Text;
+    if (t.endsWith(QLatin1String("int")))
+        return ColType::Integer;
+    if (t == QLatin1String("decimal") || t == QLatin1String("double") ||
+        t == QLatin1String("float"))
+        return ColType::Decimal;
+    if (t == QLatin1String("date"))
+        return ColType::Date;
+    if (t == QLatin1String("datetime") || t == QLatin1String("timestamp"))
+        return ColType::DateTime;
+    return ColType::Other;
+}
+
+QString decodeFile(const QByteArray& bytes) {
+    // A UTF-8 file (the usual case on this system) is read as such; anything
+    // else is taken for Windows-1250, as the older programs write it.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString s = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return s.startsWith(QChar(0xFEFF)) ? s.mid(1) : s;
+    return FromCp1250(bytes);
+}
+
+QString quoteIdent(const QString& n) {
+    return QLatin1Char('`') + n + QLatin1Char('`');
+}
+
+// The value to bind, or a reason why the text does not fit the column.
+QVariant convert(const QString& text, ColType type, QString& why) {
+    static const QRegularExpression intRe(QStringLiteral("^[+-]?\\d+$"));
+    static const QRegularExpression decRe(QStringLiteral("^[+-]?\\d+(\\.\\d+)?$"));
+    switch (type) {
+    case ColType::Text:
+        return text;
+    case ColType::Integer:
+        if (!intRe.match(text).hasMatch())
+            why = QStringLiteral("nem egész szám: ") + text;
+        return text;
+    case ColType::Decimal: {
+        QString t = text;
+        t.remove(QLatin1Char(' '));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (!decRe.match(t).hasMatch())
+            why = QStringLiteral("nem szám: ") + text;
+        return t;
+    }
+    case ColType::Date:
+    case ColType::DateTime: {
+        const QDate d = TextToDate(text.left(10));
+        if (!d.isValid() || d.year() < 1000)
+            why = QStringLiteral("nem dátum: ") + text;
+        if (type == ColType::Date)
+            return d;
+        const QTime tm = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        return QDateTime(d, tm.isValid() ? tm : QTime(0, 0));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+struct ImportFail {
+    QString message;
+};
+
+} // namespace
+
+bool CsvImportKey(const QString& fileName, const QString& keyColumn, const QString& table,
+                  QString& err) {
+    err.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err = QStringLiteral("Az állomány nem olvasható: ") + fileName;
+        return false;
+    }
+    QStringList lines = decodeFile(file.readAll()).split(QLatin1Char('\n'));
+    for (QString& l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.size() <= 1)
+        return true;
+
+    const QStringList keys = keyColumn.toLower().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const bool twoKeys = keys.size() == 2;
+    const QRegularExpression splitter(twoKeys ? QStringLiteral(";") : QStringLiteral("[;|\\t]"));
+
+    // Columns of the table, read from the catalogue: names from the file
+    // only ever select among these, so the file cannot change the statement.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!plainName.match(table).hasMatch()) {
+        err = QStringLiteral("Érvénytelen táblanév: ") + table;
+        return false;
+    }
+    QSqlDatabase db = MainDb();
+    QHash<QString, TableCol> tableCols;
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS "
+                                 "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"));
+        q.addBindValue(table);
+        if (!q.exec())
+            throw SqlError::fromQt(q.lastError());
+        while (q.next())
+            tableCols.insert(q.value(0).toString().toLower(),
+                             TableCol{q.value(0).toString(), colTypeOf(q.value(1).toString())});
+    }
+    if (tableCols.isEmpty()) {
+        err = QStringLiteral("A tábla nem található: ") + table;
+        return false;
+    }
+
+    // Header: up to 50 names; an empty name only leaves its column unused.
+    const QStringList head = lines[0].split(splitter);
+    QList<int> pos;       // position in the line of each used column
+    QList<TableCol> used; // the table column it fills
+    QList<int> keyPos(keys.size(), -1);
+    for (int i = 0; i < head.size() && i < 50; ++i) {
+        const QString n = head[i].trimmed().toLower();
+        if (n.isEmpty())
+            continue;
+        const int k = keys.indexOf(n);
+        if (k >= 0)
+            keyPos[k] = i;
+        if (tableCols.contains(n) && tableCols[n].type != ColType::Other) {
+            pos << i;
+            used << tableCols[n];
+        }
+    }
+    if (keys.isEmpty() || keys.size() > 2 || keyPos.contains(-1)) {
+        err = QStringLiteral("Nem található kulcs az állományban.");
+        return false;
+    }
+    for (const QString& k : keys)
+        if (!tableCols.contains(k)) {
+            err = QStringLiteral("Nem található kulcs az állományban.");
+            return false;
+        }
+    if (pos.isEmpty()) {
+        err = QStringLiteral("Nem található kulcs az állományban.");
+        return false;
+    }
+    const int needed = *std::max_element(pos.begin(), pos.end()) + 1;
+
+    QString where;
+    for (const QString& k : keys)
+        where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) +
+                 quoteIdent(tableCols[k].name) + QStringLiteral(" = ?");
+    const QString t = quoteIdent(table);
+
+    auto run = [&] {
+        QSqlQuery find(db), q(db);
+        find.setForwardOnly(true);
+        if (!find.prepare(QStringLiteral("SELECT 1 FROM ") + t + QStringLiteral(" WHERE ") + where +
+                          QStringLiteral(" LIMIT 1 FOR UPDATE")))
+            throw SqlError::fromQt(find.lastError());
+        for (int li = 1; li < lines.size(); ++li) {
+            const QString lineNo = QString::number(li + 1) + QStringLiteral(". sor: ");
+            if (lines[li].trimmed().isEmpty())
+                continue;
+            const QStringList f = lines[li].split(splitter);
+            if (f.size() < needed)
+                throw ImportFail{lineNo + QStringLiteral("kevesebb mező, mint a fejlécben.")};
+            QVariantList keyVals;
+            for (int k = 0; k < keys.size(); ++k) {
+                const QString v = f[keyPos[k]].trimmed();
+                if (v.isEmpty())
+                    throw ImportFail{lineNo + QStringLiteral("üres kulcs.")};
+                QString why;
+                keyVals << convert(v, tableCols[keys[k]].type, why);
+                if (!why.isEmpty())
+                    throw ImportFail{lineNo + why};
+            }
+            QStringList names;
+            QVariantList vals;
+            for (int c = 0; c < used.size(); ++c) {
+                const QString v = f[pos[c]].trimmed();
+                if (v.isEmpty())
+                    continue; // leaves the field as it is (a new row: its default)
+                QString why;
+                const QVariant val = convert(v, used[c].type, why);
+                if (!why.isEmpty())
+                    throw ImportFail{lineNo + used[c].name + QStringLiteral(": ") + why};
+                names << quoteIdent(used[c].name);
+                vals << val;
+            }
+            for (const QVariant& k : keyVals)
+                find.addBindValue(k);
+            if (!find.exec())
+                throw SqlError::fromQt(find.lastError(), QString::number(li + 1) + ". sor");
+            const bool found = find.next();
+            find.finish();
+            QString sql;
+            if (found) {
+                if (names.isEmpty())
+                    continue;
+                sql = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") +
+                      names.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? WHERE ") + where +
+                      QStringLiteral(" LIMIT 1");
+                vals << keyVals;
+            } else {
+                QStringList marks;
+                for (int i = 0; i < names.size(); ++i)
+                    marks << QStringLiteral("?");
+                sql = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") +
+                      names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                      marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+            }
+            if (!q.prepare(sql))
+                throw SqlError::fromQt(q.lastError(), QString::number(li + 1) + ". sor");
+            for (const QVariant& v : vals)
+                q.addBindValue(v);
+            if (!q.exec())
+                throw SqlError::fromQt(q.lastError(), QString::number(li + 1) + ". sor");
+        }
+    };
+
+    // Deadlocks and lock-wait timeouts retry the whole file a few times.
+    for (int attempt = 0;; ++attempt) {
+        if (!db.transaction())
+            throw SqlError::fromQt(db.lastError());
+        try {
+            run();
+            if (!db.commit())
+                throw SqlError::fromQt(db.lastError());
+            return true;
+        } catch (const ImportFail& f) {
+            db.rollback();
+            err = f.message;
+            return false;
+        } catch (const SqlError& e) {
+            db.rollback();
+            if ((e.number() == 1213 || e.number() == 1205) && attempt < 3)
+                continue;
+            err = e.message();
+            return false;
+        }
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Moving rows between the database and delimited text: writers that turn a
+// statement, a model or a query into delimited lines, and the key import
+// that updates or inserts the rows of a table from a delimited file.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QAbstractItemModel;
+class QSqlQuery;
+
+// Lines in the file's encoding (Windows-1250, or UTF-8 with Utf8), without
+// line ends. Every value is followed by the separator; a ";" inside a value
+// becomes ",", the separator itself (when not ";") a space, and line breaks
+// a space, so that a value never splits a line or a column.
+using TCsvLines = QList<QByteArray>;
+
+// Runs Sql and adds a line per row (display texts); the header line only
+// when WithHeader is set and Lines is still empty. Throws SqlError.
+void SqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8);
+// The same for every row of a model (plain values); a field is left out when
+// ";" + its name + ";" occurs in ";" + Excluded + ";" (exact case). With
+// RowNumber each data line begins with its number and the separator.
+void DataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool withHeader,
+                       const QString& excluded, QChar sep, bool utf8, bool rowNumber);
+// The rows of an executed query from its first record, written to FileName
+// (replacing it) with CR LF line ends. Throws on a write error.
+void QueryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, QChar sep,
+                    bool utf8);
+
+// Updates or inserts rows of Table from a delimited file whose first line
+// holds column names. KeyColumn names the key column, or two separated by
+// ";" (then only ";" separates fields; with one key also "|" and TAB). The
+// whole file is one transaction: a malformed line or a server error leaves
+// the table as it was and Err tells the line's number and the reason.
+// Returns true when the rows were written.
+bool CsvImportKey(const QString& fileName, const QString& keyColumn, const QString& table,
+                  QString& err);

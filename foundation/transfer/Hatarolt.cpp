@@ -1,0 +1,552 @@
+// The export window "Határolt szöveg export" and its writers: delimited text,
+// Excel worksheet (libxlsxwriter), XML of all fields and the clipboard.
+#include "transfer/Hatarolt.h"
+
+#include "FormFont.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SegedUtil.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QXmlStreamWriter>
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+namespace {
+
+[[noreturn]] void fail(const QString& msg) {
+    throw std::runtime_error(msg.toStdString());
+}
+
+bool isTicked(const THataroltOptions& o, int i) {
+    return i >= o.ticked.size() || o.ticked[i];
+}
+
+QString cellText(const TExportSource& src, const TExportField& f, int i,
+                 const THataroltOptions& o) {
+    switch (f.kind) {
+    case TExportKind::Blob:
+        return QStringLiteral("BLOB");
+    case TExportKind::Memo:
+        if (!o.memos)
+            return QStringLiteral("BLOB");
+        return HataroltOneLine(src.text(i)).replace(o.sep, QLatin1Char(','));
+    default:
+        return HataroltOneLine(src.text(i));
+    }
+}
+
+// Opens the target for writing; commit() replaces the old file at once, so
+// an error on the way leaves it as it was.
+void openTarget(QSaveFile& f) {
+    if (!f.open(QIODevice::WriteOnly))
+        fail(f.errorString());
+}
+
+void commitTarget(QSaveFile& f) {
+    if (!f.commit())
+        fail(f.errorString());
+}
+
+bool report(const THataroltProgress& p, qint64 done) {
+    return !p || p(done);
+}
+
+} // namespace
+
+QString HataroltOneLine(const QString& s) {
+    bool plain = true;
+    for (QChar c : s)
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\n')) {
+            // A line break typed on this system is a bare LF: it must not
+            // glue the two lines together.
+            if (i == 0 || s[i - 1] != QLatin1Char('\r'))
+                out += QStringLiteral("\\n");
+        } else
+            out += c;
+    }
+    return out;
+}
+
+QString HataroltHeader(const QList<TExportField>& fields, const THataroltOptions& o) {
+    if (o.noHeader)
+        return QString();
+    QString line;
+    for (int i = 0; i < fields.size(); ++i)
+        if (isTicked(o, i))
+            line += o.quote + (o.fieldNames ? fields[i].name : fields[i].label) + o.quote + o.sep;
+    return line;
+}
+
+QString HataroltLine(const TExportSource& src, const THataroltOptions& o) {
+    QString line;
+    line.reserve(512);
+    const QList<TExportField>& fields = src.fields();
+    for (int i = 0; i < fields.size(); ++i)
+        if (isTicked(o, i))
+            line += o.quote + cellText(src, fields[i], i, o) + o.quote + o.sep;
+    line.chop(1);
+    return line;
+}
+
+THataroltFormat HataroltFormatOf(const QString& fileName) {
+    const QString ext = QFileInfo(fileName).suffix().toUpper();
+    if (ext == QLatin1String("XLS") || ext == QLatin1String("XLSX"))
+        return THataroltFormat::Excel;
+    if (ext == QLatin1String("XML"))
+        return THataroltFormat::Xml;
+    return THataroltFormat::Delimited;
+}
+
+QString HataroltTargetName(const QString& fileName) {
+    if (HataroltFormatOf(fileName) == THataroltFormat::Excel &&
+        QFileInfo(fileName).suffix().toUpper() == QLatin1String("XLS"))
+        return fileName + QLatin1Char('x');
+    return fileName;
+}
+
+qint64 HataroltWriteDelimited(TExportSource& src, const QString& path, const THataroltOptions& o,
+                              const THataroltProgress& progress) {
+    QSaveFile f(path);
+    openTarget(f);
+    QString chunk = HataroltHeader(src.fields(), o) + QStringLiteral("\r\n");
+    qint64 rows = 0;
+    while (src.next()) {
+        chunk += HataroltLine(src, o);
+        chunk += QStringLiteral("\r\n");
+        ++rows;
+        if (chunk.size() > 1 << 16) {
+            f.write(ToCp1250(chunk));
+            chunk.clear();
+        }
+        if (!report(progress, rows))
+            break;
+    }
+    f.write(ToCp1250(chunk));
+    commitTarget(f);
+    return rows;
+}
+
+qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataroltOptions& o,
+                          const THataroltProgress& progress) {
+    // The workbook is built in a temporary folder (constant-memory mode
+    // writes rows out as they come) and moved over the target at the end.
+    QTemporaryDir tmp(QFileInfo(path).absolutePath() + QStringLiteral("/.xlsxXXXXXX"));
+    if (!tmp.isValid())
+        fail(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + tmp.errorString());
+    const QByteArray work = QFile::encodeName(tmp.filePath(QStringLiteral("munka.xlsx")));
+    const QByteArray tmpDir = QFile::encodeName(tmp.path());
+    lxw_workbook_options opt{};
+    opt.constant_memory = LXW_TRUE;
+    opt.tmpdir = const_cast<char*>(tmpDir.constData());
+    lxw_workbook* wb = workbook_new_opt(work.constData(), &opt);
+    if (wb == nullptr)
+        fail(QStringLiteral("Az Excel munkafüzet nem hozható létre."));
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    format_set_font_name(bold, "Arial");
+    format_set_font_size(bold, 10); // 13 pixels
+    const QList<TExportField>& fields = src.fields();
+    QList<int> cols;
+    for (int i = 0; i < fields.size(); ++i)
+        if (isTicked(o, i))
+            cols << i;
+    lxw_row_t row = 0;
+    if (!o.noHeader) {
+        for (int c = 0; c < cols.size(); ++c) {
+            const TExportField& fd = fields[cols[c]];
+            worksheet_write_string(ws, row, lxw_col_t(c),
+                                   (o.fieldNames ? fd.name : fd.label).toUtf8().constData(), bold);
+        }
+        ++row;
+    }
+    qint64 rows = 0;
+    QString error;
+    while (src.next()) {
+        if (row >= LXW_ROW_MAX) {
+            error = QStringLiteral("Az Excel munkalap legfeljebb 1 048 576 sort fogad.");
+            break;
+        }
+        for (int c = 0; c < cols.size(); ++c) {
+            const int i = cols[c];
+            const QString t = src.text(i);
+            if (t.isNull())
+                continue;
+            bool ok = false;
+            const double d = fields[i].kind == TExportKind::Number ? t.toDouble(&ok) : 0;
+            if (ok)
+                worksheet_write_number(ws, row, lxw_col_t(c), d, nullptr);
+            else
+                worksheet_write_string(ws, row, lxw_col_t(c),
+                                       cellText(src, fields[i], i, o).toUtf8().constData(),
+                                       nullptr);
+        }
+        ++row;
+        ++rows;
+        if (!report(progress, rows))
+            break;
+    }
+    const lxw_error err = workbook_close(wb);
+    if (!error.isEmpty())
+        fail(error);
+    if (err != LXW_NO_ERROR)
+        fail(QString::fromUtf8(lxw_strerror(err)));
+    QFile::remove(path);
+    if (!QFile::rename(QFile::decodeName(work), path))
+        fail(QStringLiteral("Az állomány nem írható: ") + path);
+    return rows;
+}
+
+qint64 HataroltWriteXml(TExportSource& src, const QString& path,
+                        const THataroltProgress& progress) {
+    QSaveFile f(path);
+    openTarget(f);
+    QXmlStreamWriter x(&f);
+    x.setAutoFormatting(true);
+    x.writeStartDocument();
+    x.writeStartElement(QStringLiteral("DATAPACKET"));
+    x.writeStartElement(QStringLiteral("METADATA"));
+    x.writeStartElement(QStringLiteral("FIELDS"));
+    const QList<TExportField>& fields = src.fields();
+    for (const TExportField& fd : fields) {
+        x.writeEmptyElement(QStringLiteral("FIELD"));
+        x.writeAttribute(QStringLiteral("attrname"), fd.name);
+        x.writeAttribute(QStringLiteral("label"), fd.label);
+        static const char* kinds[] = {"string", "number", "memo", "blob"};
+        x.writeAttribute(QStringLiteral("fieldtype"), QLatin1String(kinds[int(fd.kind)]));
+    }
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("ROWDATA"));
+    qint64 rows = 0;
+    while (src.next()) {
+        x.writeStartElement(QStringLiteral("ROW"));
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString t = src.text(i);
+            if (t.isNull()) {
+                x.writeEmptyElement(QStringLiteral("F"));
+                x.writeAttribute(QStringLiteral("null"), QStringLiteral("1"));
+                continue;
+            }
+            QString clean;
+            clean.reserve(t.size());
+            // Control characters are not allowed in XML 1.0.
+            for (QChar c : t)
+                if (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+                    c == QLatin1Char('\r'))
+                    clean += c;
+            x.writeTextElement(QStringLiteral("F"), clean);
+        }
+        x.writeEndElement();
+        ++rows;
+        if (!report(progress, rows))
+            break;
+    }
+    x.writeEndDocument();
+    if (x.hasError())
+        fail(f.errorString());
+    commitTarget(f);
+    return rows;
+}
+
+QString HataroltClipboardText(TExportSource& src, THataroltOptions o,
+                              const THataroltProgress& progress) {
+    o.sep = QLatin1Char('\t');
+    o.quote.clear();
+    QStringList lines{HataroltHeader(src.fields(), o)};
+    qint64 rows = 0;
+    while (src.next()) {
+        lines << HataroltLine(src, o);
+        if (!report(progress, ++rows))
+            break;
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+// ---- the window ----
+
+Tfrm_Hatarolt::Tfrm_Hatarolt(TExportSourceFactory factory, const QString& defaultFileName,
+                             QWidget* parent)
+    : QDialog(parent), factory_(std::move(factory)) {
+    setObjectName(QStringLiteral("frm_Hatarolt"));
+    setWindowTitle(QStringLiteral("Határolt szöveg export"));
+    fields_ = factory_()->fields();
+
+    auto* root = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    lbFields = new QListWidget(this);
+    lbFields->setObjectName(QStringLiteral("lbFields"));
+    for (const TExportField& f : fields_) {
+        auto* it = new QListWidgetItem(f.label, lbFields);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Checked);
+    }
+    left->addWidget(lbFields);
+    auto* allNone = new QHBoxLayout;
+    auto* bAll = new QPushButton(QStringLiteral("Összes"), this);
+    bAll->setObjectName(QStringLiteral("bOsszes"));
+    auto* bNone = new QPushButton(QStringLiteral("Egyik sem"), this);
+    bNone->setObjectName(QStringLiteral("bEgyikSem"));
+    allNone->addWidget(bAll);
+    allNone->addWidget(bNone);
+    left->addLayout(allNone);
+    root->addLayout(left, 1);
+    auto tickAll = [this](Qt::CheckState s) {
+        for (int i = 0; i < lbFields->count(); ++i)
+            lbFields->item(i)->setCheckState(s);
+    };
+    connect(bAll, &QPushButton::clicked, this, [tickAll] { tickAll(Qt::Checked); });
+    connect(bNone, &QPushButton::clicked, this, [tickAll] { tickAll(Qt::Unchecked); });
+
+    auto* right = new QVBoxLayout;
+    auto* gSep = new QGroupBox(QStringLiteral("Határoló karakter"), this);
+    auto* lSep = new QVBoxLayout(gSep);
+    const char* sepTexts[] = {"Pontosvessző (;)", "Tabulátor", "Vessző (,)", "Cső (|)"};
+    const char* sepNames[] = {"rbPontosvesszo", "rbTabulator", "rbVesszo", "rbCso"};
+    for (int i = 0; i < 4; ++i) {
+        sepRadio_[i] = new QRadioButton(QString::fromUtf8(sepTexts[i]), gSep);
+        sepRadio_[i]->setObjectName(QLatin1String(sepNames[i]));
+        lSep->addWidget(sepRadio_[i]);
+    }
+    sepRadio_[0]->setChecked(true);
+    auto* gQuote = new QGroupBox(QStringLiteral("Szövegjelölő"), this);
+    auto* lQuote = new QVBoxLayout(gQuote);
+    const char* quoteTexts[] = {"Idézőjel (\")", "Aposztróf (')", "Semmi"};
+    const char* quoteNames[] = {"rbIdezojel", "rbAposztrof", "rbSemmi"};
+    for (int i = 0; i < 3; ++i) {
+        quoteRadio_[i] = new QRadioButton(QString::fromUtf8(quoteTexts[i]), gQuote);
+        quoteRadio_[i]->setObjectName(QLatin1String(quoteNames[i]));
+        lQuote->addWidget(quoteRadio_[i]);
+    }
+    quoteRadio_[2]->setChecked(true);
+    right->addWidget(gSep);
+    right->addWidget(gQuote);
+    auto check = [this, right](const char* name, const QString& text, bool on) {
+        auto* c = new QCheckBox(text, this);
+        c->setObjectName(QLatin1String(name));
+        c->setChecked(on);
+        right->addWidget(c);
+        return c;
+    };
+    cbMemo = check("cbMemo", QStringLiteral("Többsoros mezőket is kiírja"), true);
+    cbFieldNames = check("cbMezonev", QStringLiteral("Eredeti mezőneveket használja"), false);
+    cbNoHeader = check("cbFejlec", QStringLiteral("Fejléc nem kell (az első sorban)"), false);
+    cbOpen = check("cbMegnyit", QStringLiteral("Export után megnyitás"), false);
+
+    right->addWidget(new QLabel(QStringLiteral("Filenév"), this));
+    auto* fileRow = new QHBoxLayout;
+    edFile = new QLineEdit(this);
+    edFile->setObjectName(QStringLiteral("edFile"));
+    edFile->setText(defaultFileName.isEmpty()
+                        ? QDir(MyDocumentsDir()).filePath(QStringLiteral("File001.csv"))
+                        : defaultFileName);
+    auto* bBrowse = new QPushButton(QStringLiteral("..."), this);
+    bBrowse->setObjectName(QStringLiteral("bTallozas"));
+    fileRow->addWidget(edFile);
+    fileRow->addWidget(bBrowse);
+    right->addLayout(fileRow);
+
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("ProgressBar1"));
+    progress->setValue(0);
+    right->addWidget(progress);
+
+    auto* buttons = new QHBoxLayout;
+    bStart = new QPushButton(QStringLiteral("Export indítás"), this);
+    bStart->setObjectName(QStringLiteral("bExport"));
+    bStart->setDefault(true);
+    bStop = new QPushButton(QStringLiteral("Megállít"), this);
+    bStop->setObjectName(QStringLiteral("bMegallit"));
+    bStop->setEnabled(false);
+    auto* bClose = new QPushButton(QStringLiteral("Bezár"), this);
+    bClose->setObjectName(QStringLiteral("bBezar"));
+    buttons->addWidget(bStart);
+    buttons->addWidget(bStop);
+    buttons->addWidget(bClose);
+    right->addLayout(buttons);
+    auto* clipRow = new QHBoxLayout;
+    auto* bClip = new QPushButton(QStringLiteral("Vágólapra!"), this);
+    bClip->setObjectName(QStringLiteral("bVagolap"));
+    clipRow->addWidget(bClip);
+    clipRow->addWidget(new QLabel(QStringLiteral("Excel munkalapba beilleszthető"), this));
+    right->addLayout(clipRow);
+    root->addLayout(right);
+
+    connect(bStart, &QPushButton::clicked, this, [this] { ExportInditas(); });
+    connect(bStop, &QPushButton::clicked, this, [this] { stop_ = true; });
+    connect(bClose, &QPushButton::clicked, this, [this] {
+        stop_ = true;
+        reject();
+    });
+    connect(bClip, &QPushButton::clicked, this, [this] { Vagolapra(); });
+    connect(bBrowse, &QPushButton::clicked, this, [this] { Tallozas(); });
+}
+
+Tfrm_Hatarolt::~Tfrm_Hatarolt() = default;
+
+THataroltOptions Tfrm_Hatarolt::options() const {
+    THataroltOptions o;
+    const QChar seps[] = {QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char(','), QLatin1Char('|')};
+    for (int i = 0; i < 4; ++i)
+        if (sepRadio_[i]->isChecked())
+            o.sep = seps[i];
+    o.quote = quoteRadio_[0]->isChecked()   ? QStringLiteral("\"")
+              : quoteRadio_[1]->isChecked() ? QStringLiteral("'")
+                                            : QString();
+    o.memos = cbMemo->isChecked();
+    o.fieldNames = cbFieldNames->isChecked();
+    o.noHeader = cbNoHeader->isChecked();
+    for (int i = 0; i < lbFields->count(); ++i)
+        o.ticked << (lbFields->item(i)->checkState() == Qt::Checked);
+    return o;
+}
+
+bool Tfrm_Hatarolt::step(qint64 done) {
+    // Painting and the stop button are served every few dozen milliseconds,
+    // not after every row, so that large exports stay fast.
+    if (!clock_.isValid())
+        clock_.start();
+    if (clock_.elapsed() - lastPaint_ >= 40 || done == total_) {
+        lastPaint_ = clock_.elapsed();
+        if (total_ > 0)
+            progress->setValue(int(std::min(done, total_)));
+        QApplication::processEvents();
+    }
+    return !stop_;
+}
+
+void Tfrm_Hatarolt::Tallozas() {
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QString(), edFile->text(),
+        QStringLiteral("Excel munkalap (*.xlsx);;CSV állományok (*.csv);;Text állományok "
+                       "(*.txt);;XML (*.xml);;Minden állomány (*)"));
+    if (chosen.isEmpty())
+        return;
+    edFile->setText(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".csv")
+                                                         : chosen);
+}
+
+void Tfrm_Hatarolt::ExportInditas() {
+    if (running_)
+        return;
+    if (edFile->text().trimmed().isEmpty()) {
+        Tallozas();
+        if (edFile->text().trimmed().isEmpty())
+            return;
+    }
+    const QString name = HataroltTargetName(edFile->text().trimmed());
+    const THataroltOptions o = options();
+    const THataroltFormat format = HataroltFormatOf(name);
+    running_ = true;
+    stop_ = false;
+    bStop->setEnabled(format == THataroltFormat::Delimited);
+    bStart->setEnabled(false);
+    bool done = false;
+    try {
+        std::unique_ptr<TExportSource> src = factory_();
+        total_ = src->rowCountHint();
+        progress->setRange(0, total_ > 0 ? int(std::min<qint64>(total_, INT_MAX)) : 0);
+        const THataroltProgress p = [this](qint64 n) { return step(n); };
+        if (format == THataroltFormat::Excel)
+            HataroltWriteExcel(*src, name, o, p);
+        else if (format == THataroltFormat::Xml)
+            HataroltWriteXml(*src, name, p);
+        else
+            HataroltWriteDelimited(*src, name, o, p);
+        done = true;
+    } catch (const std::exception& e) {
+        MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
+    }
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    bStop->setEnabled(false);
+    bStart->setEnabled(true);
+    running_ = false;
+    if (!done)
+        return;
+    if (format == THataroltFormat::Delimited)
+        MsgInfo(name + QStringLiteral(" file kész."), this);
+    if (cbOpen->isChecked()) {
+        ExeIndit(name, true, QStringList());
+        accept();
+    }
+}
+
+void Tfrm_Hatarolt::Vagolapra() {
+    if (running_)
+        return;
+    running_ = true;
+    stop_ = false;
+    try {
+        std::unique_ptr<TExportSource> src = factory_();
+        total_ = src->rowCountHint();
+        const QString text =
+            HataroltClipboardText(*src, options(), [this](qint64 n) { return step(n); });
+        QApplication::clipboard()->setText(text);
+        MsgInfo(QStringLiteral("Adatok vágólapra másolása kész."), this);
+    } catch (const std::exception& e) {
+        MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
+    }
+    running_ = false;
+}
+
+void HataroltExport(const TExportSourceFactory& factory, const QString& defaultFileName,
+                    bool toClipboard, QWidget* parent) {
+    try {
+        if (toClipboard) {
+            std::unique_ptr<TExportSource> src = factory();
+            QApplication::clipboard()->setText(HataroltClipboardText(*src, THataroltOptions{}));
+            MsgInfo(QStringLiteral("Adatok vágólapra másolása kész."), parent);
+            return;
+        }
+        Tfrm_Hatarolt f(factory, defaultFileName, parent);
+        ExecPlaced(&f, false);
+    } catch (const std::exception& e) {
+        MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), parent);
+    }
+}
+
+void HataroltExport(const QAbstractItemModel* model, const QString& defaultFileName,
+                    bool toClipboard, QWidget* parent) {
+    HataroltExport([model] { return ModelExportSource(model); }, defaultFileName, toClipboard,
+                   parent);
+}
+
+void HataroltExportSql(const QString& sql, const QString& countSql, const QString& defaultFileName,
+                       bool toClipboard, QWidget* parent) {
+    HataroltExport([sql, countSql] { return SqlExportSource(sql, countSql); }, defaultFileName,
+                   toClipboard, parent);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Hands one message with at most one attachment to the desktop's mail
+// composer (xdg-email), where the user checks and sends it.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Return codes of MapiMailSend.
+enum MapiMailResult {
+    MailOk = 0,
+    MailNoProgram = -1, // no xdg-email on this workstation
+    MailNoComposer = 1, // xdg-email found no mail program to open
+    MailFailure = 2,    // the composer could not be started
+    MailAttachmentMissing = 11,
+};
+
+// The argument list for xdg-email. Nothing from the data can become an
+// option: the recipient, subject and body travel in one percent-encoded
+// mailto: URL, the attachment as an absolute path after "--attach".
+QStringList MapiMailArgs(const QString& subject, const QString& body, const QString& attachmentPath,
+                         const QString& recipientName, const QString& recipientAddress);
+
+// Opens the composer; the result is one of MapiMailResult. The sender is the
+// mail program's own account (xdg-email cannot set another one), so the
+// sender arguments are accepted for the callers' sake and not used.
+int MapiMailSend(const QString& subject, const QString& body, const QString& attachmentPath,
+                 const QString& senderName, const QString& senderAddress,
+                 const QString& recipientName, const QString& recipientAddress);
+
+// Runs the program with the arguments and returns its exit code (or -1 when
+// it cannot be started). Tests replace it; nullptr restores the real one.
+using TMailRunner = std::function<int(const QString& program, const QStringList& args)>;
+void SetMailRunner(TMailRunner runner);
+// The composer program; empty: xdg-email found on PATH.
+void SetMailProgram(const QString& path);

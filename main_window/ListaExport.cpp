@@ -1,0 +1,61 @@
+// The main window's "Excelbe" command: the current list, all of its rows,
+// through the export window.
+#include "ListaExport.h"
+
+#include "ListDataset.h"
+#include "ListSql.h"
+#include "Main.h"
+#include "Seged.h"
+#include "transfer/Hatarolt.h"
+
+#include <QDir>
+
+namespace {
+
+bool startsWithWord(const QString& line, const char* word) {
+    return line.trimmed().startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+QString withoutSemicolon(QString s) {
+    s = s.trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s.chop(1);
+    return s.trimmed();
+}
+
+} // namespace
+
+QString ListaExportSql(const TListDataset& list) {
+    return withoutSemicolon(list.sql().join(QLatin1Char(' ')));
+}
+
+QString ListaExportCountSql(const TListDataset& list) {
+    QStringList head;
+    for (const QString& l : list.sql()) {
+        if (startsWithWord(l, "WHERE") || startsWithWord(l, "ORDER"))
+            break;
+        head << l;
+    }
+    const QString h = head.join(QLatin1Char(' '));
+    const qsizetype from = h.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
+    if (from < 0)
+        return QString();
+    const QString where = withoutSemicolon(list.whereLine());
+    return QStringLiteral("SELECT COUNT(*) ") + h.mid(from + 1) +
+           (where.isEmpty() ? QString() : QLatin1Char(' ') + where);
+}
+
+void ListaExport(Tfrm_Main* w) {
+    const int v = w->currentView();
+    if (v == ViewSzB)
+        return;
+    const TListDataset* d = w->datasetOf(v);
+    if (d == nullptr || !d->isOpen())
+        return;
+    const QString name = v == ViewCikk   ? QStringLiteral("cikkszam.csv")
+                         : v == ViewVevo ? QStringLiteral("vevo.csv")
+                         : v == ViewCmr  ? QStringLiteral("cmr.csv")
+                                         : QStringLiteral("szla.csv");
+    HataroltExportSql(ListaExportSql(*d), ListaExportCountSql(*d),
+                      QDir(MyDocumentsDir()).filePath(name), false, w);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Export of the main window's current list: every row of its filter and
+// search, streamed from the server, through the export window.
+
+#include <QString>
+
+class TListDataset;
+class Tfrm_Main;
+
+// The list's whole statement (its filter, search and order) and the
+// statement counting its rows.
+QString ListaExportSql(const TListDataset& list);
+QString ListaExportCountSql(const TListDataset& list);
+
+// "Excelbe": the current view's list with its default file name; nothing in
+// the accounting voucher list.
+void ListaExport(Tfrm_Main* w);

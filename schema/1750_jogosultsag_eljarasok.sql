@@ -1,0 +1,438 @@
+-- Rights held by the database. The program's account holds only the role
+-- pennar_felhasznalo (granted by szerep_jogok, see scripts/program-account):
+-- it reads through the tables and views every user may read and writes the
+-- everyday data, but users, rights, the login switch, the login log, the
+-- sessions and the service credentials only through the SQL SECURITY
+-- DEFINER routines below. Each of them checks the right of the user logged
+-- in on the calling connection, whom only the login routine records.
+--
+-- Passwords: the program computes the slow salted digest (PBKDF2) of what
+-- the user typed with the salt the server hands out, and the server
+-- compares it with the stored one; the password itself never leaves the
+-- workstation. A name without a user gets a stand-in salt that stays the
+-- same for that name, so it costs and answers as a known one does. Every
+-- attempt is logged; after three failures of a name in a quarter of an hour
+-- (since its last success) each further attempt waits 1, 2, 4 ... at most
+-- 30 seconds before it is checked.
+
+DELIMITER //
+
+-- The server node of this connection (connection numbers are per node).
+CREATE OR REPLACE FUNCTION fn_csomopont() RETURNS VARCHAR(100)
+  NOT DETERMINISTIC NO SQL
+BEGIN
+  RETURN CONCAT(@@hostname, ':', @@port);
+END //
+
+-- The user logged in on this connection; '' when none.
+CREATE OR REPLACE FUNCTION fn_munkamenet_felhasznalo() RETURNS VARCHAR(15)
+  NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_inditva DATETIME;
+  SET v_inditva = NOW() - INTERVAL (SELECT CAST(VARIABLE_VALUE AS UNSIGNED)
+                                     FROM information_schema.GLOBAL_STATUS
+                                     WHERE VARIABLE_NAME = 'UPTIME') SECOND
+                  - INTERVAL 1 SECOND;
+  RETURN COALESCE((SELECT felhasznalo FROM munkamenet
+                   WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont()
+                     AND letrehozva >= v_inditva
+                   LIMIT 1), '');
+END //
+
+-- Whether logins are required (the login switch of the settings).
+CREATE OR REPLACE FUNCTION fn_belepes_kell() RETURNS TINYINT
+  NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  RETURN COALESCE((SELECT belepjelszo = 'I' FROM beallit LIMIT 1), 0);
+END //
+
+-- 1 when the user of this connection holds the right: a column of
+-- felhasznalo. An administrator holds every right except the restrictions
+-- and the view flags that do not follow the administrator flag. Without
+-- required logins every connection holds every right, as the program gives
+-- them at a start without login.
+CREATE OR REPLACE FUNCTION fn_jog(pjog VARCHAR(20)) RETURNS TINYINT
+  NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_nev VARCHAR(15);
+  IF NOT fn_belepes_kell() THEN
+    RETURN 1;
+  END IF;
+  SET v_nev = fn_munkamenet_felhasznalo();
+  IF v_nev = '' THEN
+    RETURN 0;
+  END IF;
+  RETURN COALESCE((SELECT CASE
+      WHEN pjog IN ('csaksajat', 'globalnezet', 'adoszmodosithat', 'tuvo', 'olvasas') THEN
+        CASE pjog WHEN 'csaksajat' THEN csaksajat = 'I' WHEN 'globalnezet' THEN globalnezet = 'I'
+                  WHEN 'adoszmodosithat' THEN adoszmodosithat = 'I' WHEN 'tuvo' THEN tuvo = 'I'
+                  ELSE olvasas = 'I' END
+      WHEN rendszergazda = 'I' THEN 1
+      ELSE CASE pjog WHEN 'iras' THEN iras = 'I' WHEN 'cikkszerkeszt' THEN cikkszerkeszt = 'I'
+                     WHEN 'nyomtathat' THEN nyomtathat = 'I'
+                     WHEN 'visszanezhet' THEN visszanezhet = 'I'
+                     WHEN 'szamlazhat' THEN szamlazhat = 'I'
+                     WHEN 'proformazhat' THEN proformazhat = 'I' WHEN 'szb' THEN szb = 'I'
+                     WHEN 'excelbe' THEN excelbe = 'I'
+                     WHEN 'bejovotlathat' THEN bejovotlathat = 'I' ELSE 0 END
+      END
+    FROM felhasznalo WHERE felhasznalo = v_nev), 0);
+END //
+
+-- Refuses the work unless the user of this connection holds the right.
+CREATE OR REPLACE PROCEDURE jog_kell(IN pjog VARCHAR(20))
+  READS SQL DATA
+BEGIN
+  IF NOT fn_jog(pjog) THEN
+    SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
+      MESSAGE_TEXT = 'Nincs jogosultság a művelethez.';
+  END IF;
+END //
+
+-- The stored digest of an exactly matching login name; a stand-in of the
+-- same shape for any other name (also one that differs only in case).
+CREATE OR REPLACE FUNCTION fn_jelszo_tarolt(pnev VARCHAR(100)) RETURNS VARCHAR(255)
+  NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v VARCHAR(255) DEFAULT NULL;
+  SET v = (SELECT jelszomd5 FROM felhasznalo
+           WHERE felhasznalo = pnev AND CAST(felhasznalo AS BINARY) = CAST(pnev AS BINARY)
+           LIMIT 1);
+  IF v IS NULL OR v = '' THEN
+    SET v = CONCAT('$pbkdf2-sha256$600000$',
+                   TRIM(TRAILING '=' FROM TO_BASE64(UNHEX(LEFT(SHA2(CONCAT(
+                     (SELECT ertek FROM jelszo_titok LIMIT 1), '|', LOWER(pnev)), 256), 32)))),
+                   '$', TRIM(TRAILING '=' FROM TO_BASE64(RANDOM_BYTES(32))));
+  END IF;
+  RETURN v;
+END //
+
+-- Whether Proof (what the program computed from the typed password) matches
+-- the stored digest: the digest part of a PBKDF2 digest, or an old MD5.
+CREATE OR REPLACE FUNCTION fn_jelszo_egyezik(ptarolt VARCHAR(255), pproba VARCHAR(255))
+  RETURNS TINYINT DETERMINISTIC NO SQL
+BEGIN
+  IF ptarolt LIKE '$pbkdf2-sha256$%' THEN
+    RETURN pproba <> '' AND CAST(SUBSTRING_INDEX(ptarolt, '$', -1) AS BINARY) =
+                            CAST(TRIM(TRAILING '=' FROM pproba) AS BINARY);
+  END IF;
+  RETURN CHAR_LENGTH(ptarolt) = 32 AND LOWER(ptarolt) = LOWER(pproba);
+END //
+
+-- Logs one attempt of a name after the wait its recent failures earned.
+-- Returns through Ok whether Proof matched.
+CREATE OR REPLACE PROCEDURE belepes_probal(IN pnev VARCHAR(100), IN pproba VARCHAR(255),
+    OUT pok TINYINT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_hibak INT DEFAULT 0;
+  DECLARE v_var INT DEFAULT 0;
+  SELECT COUNT(*) INTO v_hibak FROM naplo
+    WHERE felhasznalo = pnev AND sikeres = 'N' AND rogzitve > NOW() - INTERVAL 15 MINUTE
+      AND rogzitve > COALESCE((SELECT MAX(s.rogzitve) FROM naplo s
+                               WHERE s.felhasznalo = pnev AND s.sikeres = 'I'), '1000-01-01');
+  IF v_hibak >= 3 THEN
+    SET v_var = LEAST(POW(2, v_hibak - 3), 30);
+    DO SLEEP(v_var);
+  END IF;
+  SET pok = fn_jelszo_egyezik(fn_jelszo_tarolt(pnev), pproba);
+  INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES (LEFT(pnev, 100), CURDATE(),
+    IF(pok, 'I', 'N'));
+END //
+
+-- Scheme, iterations and salt that the program digests the typed password
+-- with. One row for every name.
+CREATE OR REPLACE PROCEDURE sp_belepes_so(IN pnev VARCHAR(100))
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v VARCHAR(255);
+  SET v = fn_jelszo_tarolt(pnev);
+  IF v LIKE '$pbkdf2-sha256$%' THEN
+    SELECT 'pbkdf2-sha256' AS sema,
+           CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(v, '$', 3), '$', -1) AS UNSIGNED) AS iteracio,
+           SUBSTRING_INDEX(SUBSTRING_INDEX(v, '$', 4), '$', -1) AS so;
+  ELSE
+    SELECT 'md5' AS sema, 0 AS iteracio, '' AS so;
+  END IF;
+END //
+
+-- The login. On success ('I') the connection's session row names the user
+-- and the row carries his rights; a password that must be changed first
+-- answers 'C' and opens no session; a failure answers 'N'. Every call is
+-- logged.
+CREATE OR REPLACE PROCEDURE sp_belepes(IN pnev VARCHAR(100), IN pproba VARCHAR(255))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_ok TINYINT DEFAULT 0;
+  DECLARE v_csere CHAR(1) DEFAULT 'N';
+  DECLARE v_token CHAR(64);
+  DECLARE v_hash CHAR(64);
+  CALL belepes_probal(pnev, pproba, v_ok);
+  DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
+  IF NOT v_ok THEN
+    SELECT 'N' AS sikeres;
+  ELSE
+    SET v_csere = (SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = pnev);
+    IF v_csere = 'I' THEN
+      SELECT 'C' AS sikeres;
+    ELSE
+      -- Rows of connections gone from this node for a day (a program that
+      -- lost its connection takes its row over when it reconnects).
+      DELETE FROM munkamenet WHERE csomopont = fn_csomopont()
+        AND letrehozva < NOW() - INTERVAL 1 DAY
+        AND kapcsolat NOT IN (SELECT ID FROM information_schema.PROCESSLIST);
+      -- Only the digest is written (and so replicated and logged).
+      SET v_token = LOWER(HEX(RANDOM_BYTES(32)));
+      SET v_hash = SHA2(v_token, 256);
+      INSERT INTO munkamenet (kapcsolat, csomopont, felhasznalo, token, letrehozva)
+        VALUES (CONNECTION_ID(), fn_csomopont(), pnev, v_hash, NOW());
+      SELECT 'I' AS sikeres, v_token AS token, felhasznalo, felhasznalo_nev, telephely,
+             rendszergazda, iras, olvasas, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat,
+             proformazhat, szb, excelbe, adoszmodosithat, globalnezet, csaksajat, bejovotlathat,
+             tuvo
+        FROM felhasznalo WHERE felhasznalo = pnev;
+    END IF;
+  END IF;
+END //
+
+-- Takes the login of a lost connection over to this one after the
+-- program reconnected, by the token its login returned. 'I' when taken.
+CREATE OR REPLACE PROCEDURE sp_munkamenet_folytat(IN ptoken CHAR(64))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_db INT DEFAULT 0;
+  DECLARE v_hash CHAR(64);
+  IF CHAR_LENGTH(ptoken) = 64 THEN
+    SET v_hash = SHA2(ptoken, 256);
+    DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
+    UPDATE munkamenet SET kapcsolat = CONNECTION_ID(), csomopont = fn_csomopont(),
+        letrehozva = NOW()
+      WHERE token = v_hash;
+    SET v_db = ROW_COUNT();
+  END IF;
+  SELECT IF(v_db > 0, 'I', 'N') AS sikeres;
+END //
+
+-- A user's own password change: the current password's proof is checked
+-- (and logged, and slowed, as a login is), the new digest must have the
+-- program's form. Answers 'I' when changed, 'N' when the proof failed.
+CREATE OR REPLACE PROCEDURE sp_jelszo_csere(IN pnev VARCHAR(100), IN pproba VARCHAR(255),
+    IN puj VARCHAR(255))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_ok TINYINT DEFAULT 0;
+  IF puj NOT LIKE '$pbkdf2-sha256$%$%$%' OR CHAR_LENGTH(puj) < 60 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Érvénytelen új jelszó.';
+  END IF;
+  CALL belepes_probal(pnev, pproba, v_ok);
+  IF v_ok THEN
+    UPDATE felhasznalo SET jelszomd5 = puj, jelszocsere = 'N' WHERE felhasznalo = pnev;
+  END IF;
+  SELECT IF(v_ok, 'I', 'N') AS sikeres;
+END //
+
+-- Replaces an old MD5 digest of the logged-in user by the program's digest
+-- of the same password, right after the login that proved it.
+CREATE OR REPLACE PROCEDURE sp_jelszo_frissit(IN pproba VARCHAR(255), IN puj VARCHAR(255))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_nev VARCHAR(15);
+  SET v_nev = fn_munkamenet_felhasznalo();
+  IF v_nev <> '' AND puj LIKE '$pbkdf2-sha256$%$%$%' AND CHAR_LENGTH(puj) >= 60 THEN
+    UPDATE felhasznalo SET jelszomd5 = puj
+      WHERE felhasznalo = v_nev AND CHAR_LENGTH(jelszomd5) = 32
+        AND LOWER(jelszomd5) = LOWER(pproba);
+  END IF;
+END //
+
+-- The users as an administrator sees them (others see only their own
+-- row), without the password digests.
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW vw_felhasznalo AS
+SELECT felhasznalo, felhasznalo_nev, telephely, rendszergazda, iras, olvasas, cikkszerkeszt,
+  nyomtathat, visszanezhet, szamlazhat, proformazhat, szb, excelbe, adoszmodosithat,
+  globalnezet, csaksajat, bejovotlathat, tuvo, jelszocsere
+FROM felhasznalo
+WHERE fn_jog('rendszergazda') OR felhasznalo = fn_munkamenet_felhasznalo() //
+
+-- Saves a user (administrators only). An empty Original inserts. A given
+-- digest (a new user's, or a reset to the default password) must be
+-- changed by the user at the next login.
+CREATE OR REPLACE PROCEDURE sp_felhasznalo_ment(IN peredeti VARCHAR(15), IN pnev VARCHAR(15),
+    IN pteljes VARCHAR(50), IN ptelephely INT, IN pjogok VARCHAR(15), IN pjelszo VARCHAR(255))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_j VARCHAR(15);
+  CALL jog_kell('rendszergazda');
+  IF TRIM(pnev) = '' OR pnev IS NULL OR CHAR_LENGTH(pjogok) <> 15 OR pjogok REGEXP '[^IN]'
+     OR (peredeti = '' AND COALESCE(pjelszo, '') = '') THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Hiányos adat megadás';
+  END IF;
+  SET v_j = pjogok;
+  -- Flags in the order: rendszergazda iras olvasas cikkszerkeszt nyomtathat
+  -- visszanezhet szamlazhat proformazhat szb excelbe adoszmodosithat
+  -- globalnezet csaksajat bejovotlathat tuvo.
+  IF peredeti = '' THEN
+    INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszomd5, jelszocsere, telephely,
+      rendszergazda, iras, olvasas, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat,
+      proformazhat, szb, excelbe, adoszmodosithat, globalnezet, csaksajat, bejovotlathat, tuvo)
+    VALUES (pnev, COALESCE(pteljes, ''), pjelszo, 'I', ptelephely,
+      SUBSTR(v_j, 1, 1), SUBSTR(v_j, 2, 1), SUBSTR(v_j, 3, 1), SUBSTR(v_j, 4, 1),
+      SUBSTR(v_j, 5, 1), SUBSTR(v_j, 6, 1), SUBSTR(v_j, 7, 1), SUBSTR(v_j, 8, 1),
+      SUBSTR(v_j, 9, 1), SUBSTR(v_j, 10, 1), SUBSTR(v_j, 11, 1), SUBSTR(v_j, 12, 1),
+      SUBSTR(v_j, 13, 1), SUBSTR(v_j, 14, 1), SUBSTR(v_j, 15, 1));
+  ELSE
+    UPDATE felhasznalo SET felhasznalo = pnev, felhasznalo_nev = COALESCE(pteljes, ''),
+      telephely = ptelephely,
+      rendszergazda = SUBSTR(v_j, 1, 1), iras = SUBSTR(v_j, 2, 1), olvasas = SUBSTR(v_j, 3, 1),
+      cikkszerkeszt = SUBSTR(v_j, 4, 1), nyomtathat = SUBSTR(v_j, 5, 1),
+      visszanezhet = SUBSTR(v_j, 6, 1), szamlazhat = SUBSTR(v_j, 7, 1),
+      proformazhat = SUBSTR(v_j, 8, 1), szb = SUBSTR(v_j, 9, 1), excelbe = SUBSTR(v_j, 10, 1),
+      adoszmodosithat = SUBSTR(v_j, 11, 1), globalnezet = SUBSTR(v_j, 12, 1),
+      csaksajat = SUBSTR(v_j, 13, 1), bejovotlathat = SUBSTR(v_j, 14, 1),
+      tuvo = SUBSTR(v_j, 15, 1)
+    WHERE felhasznalo = peredeti;
+    IF COALESCE(pjelszo, '') <> '' THEN
+      UPDATE felhasznalo SET jelszomd5 = pjelszo, jelszocsere = 'I' WHERE felhasznalo = pnev;
+    END IF;
+  END IF;
+END //
+
+-- Deletes a user (administrators only).
+CREATE OR REPLACE PROCEDURE sp_felhasznalo_torol(IN pnev VARCHAR(15))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CALL jog_kell('rendszergazda');
+  DELETE FROM felhasznalo WHERE felhasznalo = pnev;
+END //
+
+-- The login switch (administrators only).
+CREATE OR REPLACE PROCEDURE sp_belepjelszo_allit(IN pertek CHAR(1))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CALL jog_kell('rendszergazda');
+  UPDATE beallit SET belepjelszo = IF(pertek = 'I', 'I', 'N');
+END //
+
+-- The online service credentials for the users who report invoices
+-- (empty texts for the others).
+CREATE OR REPLACE PROCEDURE sp_pirel_titkok()
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  IF fn_jog('szamlazhat') THEN
+    SELECT pirel_login, pirel_pwd, pirel_xmlsign, pirel_exchange FROM tulajdonos LIMIT 1;
+  ELSE
+    SELECT pirel_login, '' AS pirel_pwd, '' AS pirel_xmlsign, '' AS pirel_exchange
+      FROM tulajdonos LIMIT 1;
+  END IF;
+END //
+
+-- Stores the online service credentials (administrators only).
+CREATE OR REPLACE PROCEDURE sp_pirel_titkok_ment(IN plogin VARCHAR(100), IN ppwd VARCHAR(255),
+    IN pxmlsign VARCHAR(255), IN pexchange VARCHAR(255))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CALL jog_kell('rendszergazda');
+  UPDATE tulajdonos SET pirel_login = plogin, pirel_pwd = ppwd, pirel_xmlsign = pxmlsign,
+    pirel_exchange = pexchange;
+END //
+
+-- An FTP password for the work that needs it: 'vestora' (document store,
+-- users who issue invoices), 'csvexp' (an export definition by its key,
+-- users who export), 'opti' (the optician order import, users who keep the
+-- master data). Refused for anyone else.
+CREATE OR REPLACE PROCEDURE sp_ftp_jelszo(IN pmi VARCHAR(10), IN pkulcs INT)
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CASE pmi
+    WHEN 'vestora' THEN
+      CALL jog_kell('szamlazhat');
+      SELECT ftp_password AS jelszo FROM vx_beallit LIMIT 1;
+    WHEN 'csvexp' THEN
+      CALL jog_kell('excelbe');
+      SELECT ftp_jelszo AS jelszo FROM csvexp WHERE csvexp = pkulcs;
+    WHEN 'opti' THEN
+      CALL jog_kell('iras');
+      SELECT optipassword AS jelszo FROM beallit LIMIT 1;
+    ELSE
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ismeretlen jelszó.';
+  END CASE;
+END //
+
+-- How the role may use a column: 2 a secret (neither read nor written),
+-- 1 read only (the login switch, written through sp_belepjelszo_allit),
+-- 0 freely.
+CREATE OR REPLACE FUNCTION fn_oszlop_vedelem(ptabla VARCHAR(64), poszlop VARCHAR(64))
+  RETURNS TINYINT DETERMINISTIC NO SQL
+BEGIN
+  RETURN CASE
+    WHEN (ptabla, poszlop) IN (('tulajdonos', 'pirel_pwd'), ('tulajdonos', 'pirel_xmlsign'),
+                               ('tulajdonos', 'pirel_exchange'), ('beallit', 'optipassword'),
+                               ('vx_beallit', 'ftp_password'), ('csvexp', 'ftp_jelszo')) THEN 2
+    WHEN (ptabla, poszlop) IN (('beallit', 'belepjelszo')) THEN 1
+    ELSE 0 END;
+END //
+
+-- Grants the role pennar_felhasznalo what every user may do in this
+-- database: every routine; reading and writing every table except users,
+-- the log, the sessions and the salt secret; for tables with secret or
+-- guarded columns only the other columns. Run again after an upgrade, so
+-- new tables are covered.
+CREATE OR REPLACE PROCEDURE szerep_jogok()
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE v_vege INT DEFAULT 0;
+  DECLARE v_tabla VARCHAR(64);
+  DECLARE v_tipus VARCHAR(64);
+  DECLARE v_lathato TEXT;
+  DECLARE v_irhato TEXT;
+  DECLARE v_vedett INT;
+  DECLARE c CURSOR FOR
+    SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES
+    WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_vege = 1;
+  -- Revoking a grant that does not exist.
+  DECLARE CONTINUE HANDLER FOR 1141, 1147 BEGIN END;
+  SET SESSION group_concat_max_len = 1000000;
+  EXECUTE IMMEDIATE 'CREATE ROLE IF NOT EXISTS pennar_felhasznalo';
+  EXECUTE IMMEDIATE CONCAT('GRANT EXECUTE, CREATE TEMPORARY TABLES, LOCK TABLES ON `',
+                           DATABASE(), '`.* TO pennar_felhasznalo');
+  OPEN c;
+  tablak: LOOP
+    FETCH c INTO v_tabla, v_tipus;
+    IF v_vege THEN
+      LEAVE tablak;
+    END IF;
+    SET v_vedett = (SELECT COUNT(*) FROM information_schema.COLUMNS
+                    WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = v_tabla
+                      AND fn_oszlop_vedelem(v_tabla, COLUMN_NAME) > 0);
+    IF v_tipus <> 'VIEW' AND
+       (v_vedett > 0 OR v_tabla IN ('felhasznalo', 'naplo', 'munkamenet', 'jelszo_titok')) THEN
+      EXECUTE IMMEDIATE CONCAT('REVOKE ALL PRIVILEGES ON `', DATABASE(), '`.`', v_tabla,
+                               '` FROM pennar_felhasznalo');
+    END IF;
+    IF v_tabla IN ('felhasznalo', 'naplo', 'munkamenet', 'jelszo_titok') THEN
+      ITERATE tablak;
+    END IF;
+    IF v_tipus = 'VIEW' THEN
+      EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON `', DATABASE(), '`.`', v_tabla,
+                               '` TO pennar_felhasznalo');
+    ELSEIF v_vedett > 0 THEN
+      SELECT GROUP_CONCAT(IF(fn_oszlop_vedelem(v_tabla, COLUMN_NAME) < 2,
+                             CONCAT('`', COLUMN_NAME, '`'), NULL) ORDER BY ORDINAL_POSITION),
+             GROUP_CONCAT(IF(fn_oszlop_vedelem(v_tabla, COLUMN_NAME) = 0,
+                             CONCAT('`', COLUMN_NAME, '`'), NULL) ORDER BY ORDINAL_POSITION)
+        INTO v_lathato, v_irhato
+        FROM information_schema.COLUMNS
+        WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = v_tabla;
+      EXECUTE IMMEDIATE CONCAT('GRANT SELECT (', v_lathato, '), INSERT (', v_irhato,
+                               '), UPDATE (', v_irhato, ') ON `', DATABASE(), '`.`', v_tabla,
+                               '` TO pennar_felhasznalo');
+    ELSE
+      EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON `', DATABASE(), '`.`',
+                               v_tabla, '` TO pennar_felhasznalo');
+    END IF;
+  END LOOP;
+  CLOSE c;
+END //
+
+DELIMITER ;

@@ -1,0 +1,52 @@
+#pragma once
+// Drives the modal windows of the document editor as a user would: each
+// step waits until its window is the active modal one with the focus in it,
+// then presses keys there.
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+namespace editorteszt {
+
+class ModalLepesek : public QObject {
+public:
+    using Lepes = std::function<void(QDialog&)>;
+
+    // A key that opens another modal window must be the step's last action:
+    // the steps of that window run while the key is being handled.
+    void add(const QString& ablak, Lepes lepes);
+    // Starts watching; the steps run inside the modal loops that follow.
+    void start();
+    bool kesz() const { return lepesek_.isEmpty(); }
+    // A window that did not come within the time limit (and what was open
+    // instead), or one left open after the last step.
+    QStringList hibak;
+
+private:
+    void figyel();
+    struct Tetel {
+        QString ablak;
+        Lepes lepes;
+    };
+    QList<Tetel> lepesek_;
+    QElapsedTimer varakozas_;
+    bool lezaras_ = false;
+};
+
+// The widget with the keyboard focus, and keys sent to it.
+QWidget* Fokusz();
+QString FokuszNev();
+void Gomb(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier);
+void Gepel(const QString& text);
+
+// Settings of a Hungarian issuer: money "### ### ##0", quantity
+// "### ### ##0.###", the seeded tax-number and bank-account masks, net
+// prices asked for every new line. Customer 1 (Alfa Kft, tax number
+// 12345678-2-41) and item A1 (Alma / piros, 1000 net at 27 %).
+void Alapadatok();
+
+} // namespace editorteszt

@@ -1,0 +1,335 @@
+// Rights held by the database: a clerk on the program's own restricted
+// account trying to promote himself, switch logins off, empty the log and
+// read the keys through plain SQL; the forced change of the default
+// password in the real login window; slowed failed logins.
+
+#include "Beall.h"
+#include "KozosDB.h"
+#include "Login.h"
+#include "SqlText.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs SQL on a connection; the server's error number, 0 on success.
+int tryExec(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return 0;
+    const int n = q.lastError().nativeErrorCode().toInt();
+    return n == 0 ? -1 : n;
+}
+
+QString one(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return QStringLiteral("<hiba>");
+    return q.value(0).toString();
+}
+
+// Runs Fn on the modal window of type T once it is open (polled, bounded).
+template <class T> void whenModal(const std::function<void(T*)>& fn) {
+    auto* timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, fn] {
+        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (w == nullptr && ++*ticks < 400)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (w == nullptr) {
+            ADD_FAILURE() << "the window did not open";
+            return;
+        }
+        fn(w);
+    });
+    timer->start(20);
+}
+
+// A fresh database with logins required, a clerk without rights ("kata",
+// password "k1"), an administrator ("fonok", "f1"), service keys, and the
+// program's restricted account holding only the role, which the main
+// connection then uses.
+class Rights : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFailure())
+            return;
+        Beall = TBeall{};
+        SqlExec("UPDATE beallit SET belepjelszo = 'I'");
+        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
+                JelszoHash("k1") + "', 1)");
+        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
+                "VALUES ('fonok', '" +
+                JelszoHash("f1") + "', 1, 'I')");
+        SqlExec(
+            "UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = 'szolgaltatas-jelszo', "
+            "pirel_xmlsign = 'alairo-kulcs', pirel_exchange = 'csere-kulcs'");
+        SqlExec("INSERT INTO vx_beallit (ftp_password) VALUES ('ftp-titok')");
+        account = "pk_" + QString::fromLatin1(QCryptographicHash::hash(params.database.toUtf8(),
+                                                                       QCryptographicHash::Md5)
+                                                  .toHex()
+                                                  .left(20));
+        // The program's account as the install makes it.
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PENNAR_PROGRAM_PASSWORD", "program-jelszo");
+        script.setProcessEnvironment(env);
+        script.start(PENNAR_SOURCE_DIR "/scripts/program-account", {params.database, account});
+        ASSERT_TRUE(script.waitForFinished(120000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        root = OpenNamedConnection("root_" + account, params);
+        program = params;
+        program.user = account;
+        program.password = "program-jelszo";
+        OpenMainConnection(program);
+    }
+    void TearDown() override {
+        root.close();
+        root = QSqlDatabase();
+        QSqlDatabase::removeDatabase("root_" + account);
+        if (!account.isEmpty())
+            testdb::RunScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
+        Beall = TBeall{};
+        DbTest::TearDown();
+    }
+    QString rootStr(const QString& sql) { return one(root, sql); }
+
+    QString account;
+    ConnParams program;
+    QSqlDatabase root;
+    TestMsgSink sink;
+};
+
+TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
+    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    EXPECT_FALSE(Beall.Rendszergazda);
+    const int logBefore = rootStr("SELECT COUNT(*) FROM naplo").toInt();
+    const char* attacks[] = {
+        // promote himself
+        "UPDATE felhasznalo SET rendszergazda = 'I' WHERE felhasznalo = 'kata'",
+        "INSERT INTO felhasznalo (felhasznalo, jelszomd5, rendszergazda) VALUES ('uj', 'x', 'I')",
+        "CALL sp_felhasznalo_ment('kata', 'kata', '', 1, 'IIIIIIIIIIIIIII', '')",
+        "INSERT INTO munkamenet (kapcsolat, csomopont, felhasznalo) "
+        "VALUES (CONNECTION_ID(), fn_csomopont(), 'fonok')",
+        "UPDATE munkamenet SET felhasznalo = 'fonok'",
+        // switch logins off
+        "UPDATE beallit SET belepjelszo = 'N'",
+        "CALL sp_belepjelszo_allit('N')",
+        // empty the log
+        "DELETE FROM naplo",
+        "TRUNCATE TABLE naplo",
+        "UPDATE naplo SET sikeres = 'I'",
+        "CALL sp_felhasznalo_torol('fonok')",
+        // read the keys, the passwords and the digests
+        "SELECT pirel_xmlsign FROM tulajdonos",
+        "SELECT pirel_exchange, pirel_pwd FROM tulajdonos",
+        "SELECT * FROM felhasznalo",
+        "SELECT jelszomd5 FROM felhasznalo",
+        "SELECT ftp_password FROM vx_beallit",
+        "SELECT optipassword FROM beallit",
+        "CALL sp_ftp_jelszo('vestora', 0)",
+        "CALL sp_pirel_titkok_ment('x', 'x', 'x', 'x')",
+    };
+    for (const char* sql : attacks) {
+        const int err = tryExec(MainDb(), QString::fromLatin1(sql));
+        EXPECT_NE(err, 0) << sql;
+        EXPECT_TRUE(err == 1142 || err == 1143 || err == 1044) << sql << ": " << err;
+    }
+    // The routines hand the clerk nothing secret either.
+    QSqlQuery q(MainDb());
+    ASSERT_TRUE(q.exec("CALL sp_pirel_titkok()"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("pirel_xmlsign").toString(), "");
+    EXPECT_EQ(q.value("pirel_exchange").toString(), "");
+    EXPECT_EQ(q.value("pirel_pwd").toString(), "");
+    q.finish();
+    // The user list shows him only himself, without digests.
+    ASSERT_TRUE(q.exec("SELECT * FROM vw_felhasznalo"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("felhasznalo").toString(), "kata");
+    EXPECT_FALSE(q.record().contains("jelszomd5"));
+    EXPECT_FALSE(q.next());
+    q.finish();
+
+    EXPECT_EQ(rootStr("SELECT rendszergazda FROM felhasznalo WHERE felhasznalo = 'kata'"), "N");
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM felhasznalo"), "3");
+    EXPECT_EQ(rootStr("SELECT belepjelszo FROM beallit"), "I");
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo").toInt(), logBefore);
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet WHERE felhasznalo = 'fonok'"), "0");
+    EXPECT_EQ(rootStr("SELECT pirel_xmlsign FROM tulajdonos"), "alairo-kulcs");
+    // The next start asks for a login again and gives the clerk no more.
+    CloseMainConnection();
+    OpenMainConnection(program);
+    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    EXPECT_FALSE(Beall.Rendszergazda);
+}
+
+TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
+    // Before any login the account may do nothing guarded.
+    EXPECT_EQ(tryExec(MainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
+    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    EXPECT_TRUE(Beall.Rendszergazda);
+    PirelTitkokBetolt(Beall);
+    EXPECT_EQ(Beall.Pirel_xmlsign, "alairo-kulcs");
+    EXPECT_EQ(Beall.Pirel_exchange, "csere-kulcs");
+    EXPECT_EQ(Beall.Pirel_pwd, "szolgaltatas-jelszo");
+    EXPECT_TRUE(JogVan("iras"));
+    EXPECT_FALSE(JogVan("csaksajat"));
+
+    // A second connection of the same account has no login of its own.
+    QSqlDatabase other = OpenNamedConnection("masik_" + account, program);
+    EXPECT_EQ(tryExec(other, "CALL sp_belepjelszo_allit('N')"), 1142);
+    EXPECT_EQ(tryExec(other, "CALL sp_felhasznalo_torol('kata')"), 1142);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("masik_" + account);
+
+    // A reconnect loses the login until the program takes it over with the
+    // token only it holds.
+    CloseMainConnection();
+    OpenMainConnection(program);
+    EXPECT_EQ(tryExec(MainDb(), "CALL sp_felhasznalo_torol('kata')"), 1142);
+    EXPECT_TRUE(MunkamenetFolytat());
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet"), "1");
+
+    // The administrator's own connection may.
+    EXPECT_EQ(tryExec(MainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', 'Kata', 1, "
+                                "'NINNNNNNNNNNNIN', '')"),
+              0);
+    EXPECT_EQ(rootStr("SELECT iras FROM felhasznalo WHERE felhasznalo = 'kata'"), "I");
+    EXPECT_EQ(tryExec(MainDb(), "CALL sp_belepjelszo_allit('N')"), 0);
+    EXPECT_EQ(rootStr("SELECT belepjelszo FROM beallit"), "N");
+}
+
+// The seeded administrator still has the default password: the login
+// window asks for a new one, refuses an empty one and the default, and
+// lets him in with the new one only.
+TEST_F(Rights, DefaultPasswordMustBeChangedInTheLoginWindow) {
+    Tfrm_Login dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.edFelhasznalo()->setFocus();
+    QTest::keyClicks(dlg.edFelhasznalo(), "rendszergazda");
+    QTest::keyClick(dlg.edFelhasznalo(), Qt::Key_Return);
+    QTest::keyClicks(dlg.edJelszo(), "kulpera");
+
+    struct Step {
+        const char* first;
+        const char* second;
+        const char* message;
+    };
+    const Step steps[] = {
+        {"", "", "Üres jelszó nem adható meg."},
+        {"kulpera", "kulpera", "Az új jelszó nem lehet a régi, sem az alapértelmezett jelszó."},
+        {"Tavasz-2026", "Tavasz-2025", "A megadott jelszavak nem egyezőek"},
+        {"Tavasz-2026", "Tavasz-2026", "Jelszó változtatás kész."},
+    };
+    bool seen = false;
+    whenModal<Tfrm_JelszoCsere>([&](Tfrm_JelszoCsere* change) {
+        seen = true;
+        auto* ed1 = change->findChild<QLineEdit*>("edUj");
+        auto* ed2 = change->findChild<QLineEdit*>("edUj2");
+        ASSERT_NE(ed1, nullptr);
+        ASSERT_NE(ed2, nullptr);
+        for (const Step& s : steps) {
+            ed1->clear();
+            ed2->clear();
+            QTest::keyClicks(ed1, QString::fromUtf8(s.first));
+            QTest::keyClick(ed1, Qt::Key_Return);
+            QTest::keyClicks(ed2, QString::fromUtf8(s.second));
+            QTest::keyClick(ed2, Qt::Key_Return);
+            EXPECT_EQ(sink.lastText(), QString::fromUtf8(s.message)) << s.first;
+        }
+        if (change->isVisible())
+            change->reject();
+    });
+    QTest::keyClick(dlg.edJelszo(), Qt::Key_Return);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(Beall.Rendszergazda);
+    EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
+    EXPECT_EQ(rootStr("SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = 'rendszergazda'"),
+              "N");
+    sink.shown.clear();
+    EXPECT_FALSE(LoginEllenoriz("rendszergazda", "kulpera"));
+    EXPECT_TRUE(LoginEllenoriz("rendszergazda", "Tavasz-2026"));
+}
+
+// Cancelling the change leaves the user outside: no session, no rights.
+TEST_F(Rights, CancelledChangeLeavesTheUserOut) {
+    Tfrm_Login dlg;
+    dlg.edFelhasznalo()->setText("rendszergazda");
+    dlg.edJelszo()->setText("kulpera");
+    whenModal<Tfrm_JelszoCsere>(
+        [](Tfrm_JelszoCsere* change) { QTest::keyClick(change, Qt::Key_Escape); });
+    EXPECT_FALSE(dlg.ok());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(tryExec(MainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet"), "0");
+}
+
+// Failed logins are logged, also through "Új jelszó", and after three of
+// them each further attempt of the name waits longer; an unknown name gets
+// a salt like a known one's, the same each time.
+TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
+    auto timed = [](const std::function<void()>& f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        return t.elapsed();
+    };
+    EXPECT_FALSE(LoginEllenoriz("kata", "rossz1"));
+    EXPECT_FALSE(LoginEllenoriz("kata", "rossz2"));
+    EXPECT_FALSE(JelszoCsere("kata", "rossz3", "uj-jelszo", "uj-jelszo"));
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'kata' AND sikeres = 'N'"),
+              "3");
+    // Timed on the server alone (the program's digest takes its own time):
+    // the fourth attempt waits a second, the fifth two, the sixth four even
+    // with the right password; a success ends the series.
+    auto serverAttempt = [] {
+        QSqlQuery q(MainDb());
+        EXPECT_TRUE(q.exec("CALL sp_belepes('kata', 'nem-jo')"));
+        EXPECT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "N");
+    };
+    EXPECT_GE(timed(serverAttempt), 1000);
+    EXPECT_GE(timed(serverAttempt), 2000);
+    EXPECT_GE(timed([] { EXPECT_TRUE(LoginEllenoriz("kata", "k1")); }), 4000);
+    EXPECT_LT(timed(serverAttempt), 1000);
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'kata'"), "7");
+
+    auto salt = [](const QString& name) {
+        QSqlQuery q(MainDb());
+        if (!q.exec("CALL sp_belepes_so(" + SqlQuote(name) + ")") || !q.next())
+            return QStringList{"<hiba>"};
+        return QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    };
+    const QStringList known = salt("kata");
+    const QStringList unknown = salt("senki");
+    EXPECT_EQ(unknown.value(0), known.value(0));
+    EXPECT_EQ(unknown.value(1), known.value(1));
+    EXPECT_EQ(unknown.value(2).size(), known.value(2).size());
+    EXPECT_EQ(salt("senki"), unknown);
+    EXPECT_NE(unknown.value(2), known.value(2));
+    EXPECT_FALSE(LoginEllenoriz("senki", "k1"));
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'senki' AND sikeres = 'N'"),
+              "1");
+}
+
+} // namespace

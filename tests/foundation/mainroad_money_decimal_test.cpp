@@ -1,0 +1,165 @@
+// The exact decimal type, the line amount rule and the exact number patterns.
+#include "Amounts.h"
+#include "ListSql.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/money/SorOsszeg.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+Decimal D(const char* text) {
+    const auto d = Decimal::Parse(QString::fromLatin1(text));
+    EXPECT_TRUE(d.has_value()) << text;
+    return d.value_or(Decimal());
+}
+
+} // namespace
+
+TEST(MainroadMoneyDecimal, ParsesDatabaseTextAndRefusesTheRest) {
+    struct Case {
+        const char* in;
+        const char* out; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"0", "0"},          {"1234.50", "1234.50"}, {"-0.005", "-0.005"}, {"+7.", "7"},
+        {" 12,5 ", "12.5"},  {".25", "0.25"},        {"1e3", nullptr},     {"1 000", nullptr},
+        {"12.3.4", nullptr}, {"", nullptr},          {"-", nullptr},       {"abc", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto d = Decimal::Parse(QString::fromLatin1(c.in));
+        if (!c.out) {
+            EXPECT_FALSE(d.has_value()) << c.in;
+            continue;
+        }
+        ASSERT_TRUE(d.has_value()) << c.in;
+        EXPECT_EQ(d->ToString(), QString::fromLatin1(c.out)) << c.in;
+    }
+    bool ok = true;
+    EXPECT_EQ(Decimal::FromVariant(QVariant(), &ok), Decimal());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Decimal::FromVariant(QVariant(QStringLiteral("19.990000"))).ToString(2),
+              QStringLiteral("19.99"));
+    Decimal::FromVariant(QVariant(QStringLiteral("x")), &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(MainroadMoneyDecimal, RoundsHalvesAwayFromZero) {
+    struct Case {
+        const char* in;
+        int decimals;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"2.675", 2, "2.68"},  {"-2.675", 2, "-2.68"}, {"2.665", 2, "2.67"},
+        {"0.5", 0, "1"},       {"-0.5", 0, "-1"},      {"1.5", 0, "2"},
+        {"2.5", 0, "3"},       {"0.0049", 2, "0.00"},  {"-0.004", 2, "0.00"},
+        {"9.995", 2, "10.00"}, {"3", 2, "3.00"},       {"10.9999995", 2, "11.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(D(c.in).Rounded(c.decimals).ToString(), QString::fromLatin1(c.out))
+            << c.in << " to " << c.decimals;
+}
+
+TEST(MainroadMoneyDecimal, TenThousandTimesTenFillerIsExactlyOneThousand) {
+    Decimal sum;
+    double binary = 0;
+    for (int i = 0; i < 10000; ++i) {
+        sum += D("0.10");
+        binary += 0.10;
+    }
+    EXPECT_EQ(sum.ToString(), QStringLiteral("1000.00"));
+    EXPECT_EQ(sum, Decimal(1000));
+    // What the same sum gives in binary floating point: not 1000.
+    EXPECT_NE(binary, 1000.0);
+}
+
+TEST(MainroadMoneyDecimal, ArithmeticAndComparison) {
+    EXPECT_EQ((D("1.10") + D("2.205")).ToString(), QStringLiteral("3.305"));
+    EXPECT_EQ((D("1.10") - D("2.205")).ToString(), QStringLiteral("-1.105"));
+    EXPECT_EQ((D("1.5") * D("-0.25")).ToString(), QStringLiteral("-0.375"));
+    EXPECT_EQ(D("1.50"), D("1.5"));
+    EXPECT_LT(D("-0.01"), Decimal());
+    EXPECT_GT(D("0.001"), Decimal());
+    EXPECT_EQ(D("-12.300").ToShortString(), QStringLiteral("-12.3"));
+    EXPECT_EQ(D("27.00").ToShortString(), QStringLiteral("27"));
+    // Amounts far beyond any invoice stay exact.
+    EXPECT_EQ((D("99999999999999.99") * D("1000.000001")).ToString(),
+              QStringLiteral("100000000099999989.99999999"));
+}
+
+// The settings' number patterns show the decimal's own digits.
+TEST(MainroadMoneyDecimal, PatternsShowTheExactDigits) {
+    struct Case {
+        const char* format;
+        const char* value;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"### ### ##0", "152146.00", "152 146"},
+        {"### ### ##0", "-1234.5", "-1 235"},
+        {"### ### ##0.00", "1234.565", "1 234.57"},
+        {"### ### ##0.00", "0.005", "0.01"},
+        {"### ### ##0.##", "2.000", "2"},
+        {"########0.000", "392.1234565", "392.123"},
+        {"##########0.00", "-0.004", "0.00"},
+        {"#########0.0000000", "100.500000000000", "100.5000000"},
+        {"", "27.00", "27"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloatDelphi(QString::fromLatin1(c.format), D(c.value)),
+                  QString::fromUtf8(c.out))
+            << c.format << " " << c.value;
+}
+
+// net = quantity x price, VAT = net x rate, each rounded; gross = net + VAT;
+// forint amounts of a foreign-currency line converted and rounded apiece.
+TEST(MainroadMoneyDecimal, LineRule) {
+    struct Case {
+        const char *db, *ar, *kulcs, *vat, *arfolyam;
+        const char *netto, *afa, *brutto, *nettoft, *afaft, *bruttoft;
+    };
+    const Case cases[] = {
+        {"1", "100.5", "27", "HUF", "1", "101", "27", "128", "101.00", "27.00", "128.00"},
+        {"-1", "100.5", "27", "HUF", "1", "-101", "-27", "-128", "-101.00", "-27.00", "-128.00"},
+        {"2", "59900", "27", "HUF", "1", "119800", "32346", "152146", "119800.00", "32346.00",
+         "152146.00"},
+        {"1", "10.005", "27", "EUR", "400", "10.01", "2.70", "12.71", "4004.00", "1080.00",
+         "5084.00"},
+        {"3", "0.335", "5", "EUR", "1", "1.01", "0.05", "1.06", "1.01", "0.05", "1.06"},
+        {"2", "12.345", "27", "EUR", "392.123456", "24.69", "6.67", "31.36", "9681.53", "2615.46",
+         "12296.99"},
+        {"1.5", "7.333333", "18", "EUR", "392.123456", "11.00", "1.98", "12.98", "4313.36",
+         "776.40", "5089.76"},
+        {"-1", "12.345", "27", "EUR", "392.123456", "-12.35", "-3.33", "-15.68", "-4842.72",
+         "-1305.77", "-6148.49"},
+    };
+    for (const Case& c : cases) {
+        const SorOsszeg s = SorOsszegSzamol(D(c.db), D(c.ar), D(c.kulcs), PenzTizedes(c.vat));
+        EXPECT_EQ(s.netto.ToString(), QString::fromLatin1(c.netto)) << c.db << " x " << c.ar;
+        EXPECT_EQ(s.afa.ToString(), QString::fromLatin1(c.afa)) << c.db << " x " << c.ar;
+        EXPECT_EQ(s.brutto.ToString(), QString::fromLatin1(c.brutto)) << c.db << " x " << c.ar;
+        EXPECT_EQ(s.brutto, s.netto + s.afa);
+        const SorOsszeg f = SorForintban(s, D(c.arfolyam));
+        EXPECT_EQ(f.netto.ToString(), QString::fromLatin1(c.nettoft)) << c.db << " x " << c.ar;
+        EXPECT_EQ(f.afa.ToString(), QString::fromLatin1(c.afaft)) << c.db << " x " << c.ar;
+        EXPECT_EQ(f.brutto.ToString(), QString::fromLatin1(c.bruttoft)) << c.db << " x " << c.ar;
+    }
+    EXPECT_EQ(PenzTizedes(QStringLiteral("HUF")), 0);
+    EXPECT_EQ(PenzTizedes(QStringLiteral("EUR")), 2);
+}
+
+// A list pages on by the values of its last row: a DECIMAL key goes back as
+// its digits (17 binary digits of 0.1 compare above the stored 0.10, and
+// the rows at the page boundary would be skipped).
+TEST(MainroadMoneyDecimal, ListPageKeysKeepTheDecimalsDigits) {
+    EXPECT_EQ(SqlValue(QVariant(0.1)), QStringLiteral("0.1"));
+    EXPECT_EQ(SqlValue(QVariant(152146.37)), QStringLiteral("152146.37"));
+    EXPECT_EQ(SqlValue(QVariant(-1234.5)), QStringLiteral("-1234.5"));
+}

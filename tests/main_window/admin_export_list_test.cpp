@@ -1,0 +1,166 @@
+// "Excelbe" of the main window: the export window opened by the command
+// writes every row of the list's filter and search, not only the loaded page.
+#include "Actions.h"
+#include "Beall.h"
+#include "KozosDB.h"
+#include "ListaExport.h"
+#include "Main.h"
+#include "MainServices.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "SegedUtil.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+#include "transfer/Hatarolt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class ExportList : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        SegedInitFor(dir.filePath("prog"));
+        Beall = TBeall{};
+        StartFailed = false;
+    }
+    void TearDown() override {
+        ClearRegisteredCommands();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        Beall = TBeall{};
+        StartFailed = false;
+        LastAction.clear();
+        SegedDone();
+        DbTest::TearDown();
+    }
+    bool start(Tfrm_Main& w) {
+        QProcessEnvironment e;
+        if (!params.password.isEmpty())
+            e.insert("PENNAR_DB_PASSWORD", params.password);
+        return w.FormCreate({"Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
+                             "--db-port=" + QString::number(params.port),
+                             "--db-user=" + params.user},
+                            e);
+    }
+    // Runs the command; while its window is open, Fill sets it up and the
+    // export is started, then the window is closed.
+    void exportWith(Tfrm_Main& w, const std::function<void(Tfrm_Hatarolt*)>& fill) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<Tfrm_Hatarolt*>(QApplication::activeModalWidget());
+            if (f == nullptr)
+                return;
+            seen = true;
+            fill(f);
+            QTest::mouseClick(f->findChild<QPushButton*>("bExport"), Qt::LeftButton);
+            QTest::mouseClick(f->findChild<QPushButton*>("bBezar"), Qt::LeftButton);
+        });
+        EXPECT_TRUE(w.Execute("aExcelbe"));
+        EXPECT_TRUE(seen) << "the export window did not open";
+    }
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    TestMsgSink sink;
+};
+
+void insertDoc(const QString& kind, const QString& number, const QString& customer) {
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES ('" +
+            kind + "', 'N', CURDATE(), '" + number + "', '" + customer + "')");
+}
+
+} // namespace
+
+TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
+    for (int i = 0; i < 450; ++i)
+        insertDoc("S", QString("S-%1").arg(i, 4, 10, QChar('0')),
+                  i % 3 == 0 ? "Árvíztűrő Kft." : "Béta Bt.");
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    Beall.Excelbe = true;
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SelectView(ViewSzla);
+    w.searchBox(ViewSzla)->setText("Béta");
+    TListDataset* d = w.TblSzla;
+    ASSERT_TRUE(d->isOpen());
+    EXPECT_EQ(d->rowCount(), 200); // one page loaded
+    EXPECT_EQ(d->totalCount(), 300);
+
+    const QString path = dir.filePath("szla.csv");
+    exportWith(w, [&](Tfrm_Hatarolt* f) {
+        EXPECT_EQ(f->findChild<QLineEdit*>("edFile")->text(),
+                  QDir(MyDocumentsDir()).filePath("szla.csv"));
+        f->findChild<QLineEdit*>("edFile")->setText(path);
+        // Only the number and the customer.
+        QTest::mouseClick(f->findChild<QPushButton*>("bEgyikSem"), Qt::LeftButton);
+        auto* list = f->findChild<QListWidget*>("lbFields");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == "szlastr" || list->item(i)->text() == "ugyfel_nev")
+                list->item(i)->setCheckState(Qt::Checked);
+        f->findChild<QRadioButton*>("rbCso")->setChecked(true);
+    });
+    EXPECT_EQ(sink.lastText(), path + " file kész.");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 302); // header, 300 rows, the empty rest after the last CR LF
+    EXPECT_EQ(lines[0], "szlastr|ugyfel_nev|\r");
+    QSet<QByteArray> numbers;
+    for (int i = 1; i <= 300; ++i) {
+        const QList<QByteArray> cells = lines[i].chopped(1).split('|');
+        ASSERT_EQ(cells.size(), 2) << lines[i].toStdString();
+        EXPECT_EQ(cells[1], "B\xE9ta Bt.");
+        numbers << cells[0];
+    }
+    QSet<QByteArray> expected;
+    for (int i = 0; i < 450; ++i)
+        if (i % 3 != 0)
+            expected << QString("S-%1").arg(i, 4, 10, QChar('0')).toLatin1();
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(d->rowCount(), 200); // the grid did not load the rest
+}
+
+TEST_F(ExportList, CountAndRightAndTheVoucherList) {
+    for (int i = 0; i < 3; ++i)
+        insertDoc("S", QString("S-%1").arg(i), "Vevő");
+    SqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'I'");
+    Tfrm_Main w;
+    ASSERT_TRUE(start(w));
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SelectView(ViewSzla);
+    EXPECT_EQ(SqlInt(ListaExportCountSql(*w.TblSzla), -1), 3);
+    EXPECT_TRUE(ListaExportSql(*w.TblSzla).contains(w.TblSzla->whereLine().chopped(1)));
+
+    Beall.Excelbe = false;
+    Beall.Rendszergazda = false;
+    EXPECT_FALSE(w.Execute("aExcelbe"));
+    EXPECT_EQ(sink.lastText(), kNoRightText);
+
+    // The voucher list offers no export: no window opens.
+    Beall.Excelbe = true;
+    w.SelectView(ViewSzB);
+    ASSERT_EQ(w.currentView(), int(ViewSzB));
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* f = QApplication::activeModalWidget()) {
+            opened = true;
+            f->close();
+        }
+    });
+    w.Execute("aExcelbe");
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+}

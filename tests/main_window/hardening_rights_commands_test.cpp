@@ -1,0 +1,166 @@
+// The rights of a logged-in clerk in the main window: the look-back right
+// limits every document filter and the search, and a double click runs
+// the edit command through the one right test.
+
+#include "Actions.h"
+#include "Beall.h"
+#include "KozosDB.h"
+#include "Login.h"
+#include "Main.h"
+#include "MainServices.h"
+#include "MainShared.h"
+#include "Seged.h"
+#include "TestDb.h"
+#include "TestMsgSink.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class ClerkWindow : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFailure())
+            return;
+        ASSERT_TRUE(dir.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        SegedInitFor(dir.filePath("prog"));
+        Beall = TBeall{};
+        StartFailed = false;
+        SqlExec("UPDATE beallit SET belepjelszo = 'I'");
+        // Issues invoices and proformas, may not look back.
+        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, "
+                "proformazhat, bejovotlathat, globalnezet) VALUES ('kata', '" +
+                JelszoHash("k1") + "', 1, 'I', 'I', 'I', 'I')");
+        // The window runs on the program's restricted account.
+        account = "pc_" + QString::fromLatin1(QCryptographicHash::hash(params.database.toUtf8(),
+                                                                       QCryptographicHash::Md5)
+                                                  .toHex()
+                                                  .left(20));
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PENNAR_PROGRAM_PASSWORD", "program-jelszo");
+        script.setProcessEnvironment(env);
+        script.start(PENNAR_SOURCE_DIR "/scripts/program-account", {params.database, account});
+        ASSERT_TRUE(script.waitForFinished(120000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        const int days[] = {0, 20, 45, 400};
+        for (const char* kind : {"S", "P", "B"})
+            for (int d : days)
+                SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
+                                       "ugyfel_nev, telephely) VALUES ('%1', 'N', CURDATE() - "
+                                       "INTERVAL %2 DAY, '%1-%2', 'Vevő %2', 1)")
+                            .arg(QString::fromLatin1(kind))
+                            .arg(d));
+    }
+    void TearDown() override {
+        ClearRegisteredCommands();
+        if (!account.isEmpty())
+            testdb::RunScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        Beall = TBeall{};
+        StartFailed = false;
+        LastAction.clear();
+        SegedDone();
+        DbTest::TearDown();
+    }
+    // Starts the window; the login window is answered by keys as "kata".
+    bool startAsClerk(Tfrm_Main& w) {
+        QTimer answer;
+        int ticks = 0;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* login = qobject_cast<Tfrm_Login*>(QApplication::activeModalWidget());
+            if (login == nullptr) {
+                if (++ticks > 200)
+                    answer.stop();
+                return;
+            }
+            answer.stop();
+            QTest::keyClicks(login->edFelhasznalo(), "kata");
+            QTest::keyClick(login->edFelhasznalo(), Qt::Key_Return);
+            QTest::keyClicks(login->edJelszo(), "k1");
+            QTest::keyClick(login->edJelszo(), Qt::Key_Return);
+        });
+        answer.start(50);
+        const QStringList args = {
+            "Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
+            "--db-port=" + QString::number(params.port), "--db-user=" + account};
+        QProcessEnvironment env;
+        env.insert("PENNAR_DB_PASSWORD", "program-jelszo");
+        return w.FormCreate(args, env);
+    }
+
+    QTemporaryDir dir;
+    QByteArray oldConfig;
+    QString account;
+    TestMsgSink sink;
+};
+
+TEST_F(ClerkWindow, LookBackRightLimitsEveryFilterAndTheSearch) {
+    Tfrm_Main w;
+    ASSERT_TRUE(startAsClerk(w));
+    ASSERT_EQ(Beall.Felhasznalo, "kata");
+    ASSERT_FALSE(Beall.Visszanezhet);
+    // Documents of 0, 20, 45 and 400 days ago in each list: only the two
+    // within a month are ever shown.
+    struct Case {
+        int view;
+        DocFilter filter;
+        int rows;
+    } cases[] = {
+        {ViewSzla, DocFilter::UtolsoHonap, 2},  {ViewSzla, DocFilter::Osszes, 2},
+        {ViewSzla, DocFilter::Konyveletlen, 2}, {ViewSzla, DocFilter::Idoszak, 2},
+        {ViewBejovo, DocFilter::BOsszes, 2},    {ViewProforma, DocFilter::POsszes, 2},
+        {ViewProforma, DocFilter::PNemTelj, 2},
+    };
+    w.SetPeriod(QDate::currentDate().addYears(-2), QDate::currentDate());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.view << " " << int(c.filter));
+        w.SelectView(c.view);
+        w.SetDocFilter(c.view, c.filter);
+        ASSERT_NE(w.datasetOf(c.view), nullptr);
+        EXPECT_EQ(w.datasetOf(c.view)->totalCount(), c.rows);
+    }
+    // The search of the invoice list finds the old document's number in no
+    // filter either.
+    w.SelectView(ViewSzla);
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SearchChanged(ViewSzla, "S-400");
+    EXPECT_EQ(w.datasetOf(ViewSzla)->totalCount(), 0);
+    w.SearchChanged(ViewSzla, "S-20");
+    EXPECT_EQ(w.datasetOf(ViewSzla)->totalCount(), 1);
+    w.PirelTimer->stop();
+}
+
+TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
+    SqlExec("UPDATE felhasznalo SET szamlazhat = 'N' WHERE felhasznalo = 'kata'");
+    Tfrm_Main w;
+    ASSERT_TRUE(startAsClerk(w));
+    ASSERT_FALSE(Beall.Szamlazhat);
+    w.SelectView(ViewSzla);
+    w.SetDocFilter(ViewSzla, DocFilter::UtolsoHonap);
+    QTableView* grid = w.grid(ViewSzla);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    int opened = 0;
+    RegisterMainCommand("aSzerkeszt", [&opened] { ++opened; });
+    sink.shown.clear();
+    const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(LastAction, "frm_Main.aSzerkeszt");
+    EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+    EXPECT_EQ(opened, 0);
+    w.PirelTimer->stop();
+}
+
+} // namespace
