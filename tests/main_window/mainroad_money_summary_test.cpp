@@ -71,6 +71,9 @@ TEST_F(MainroadMoneySummary, LineOfQuantityTwoCountsTwice) {
     SqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'PENZ-2', '', 2, 59900, 'I', 1, '');").arg(k));
     SqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
     const QDate nap = QDate::currentDate().addYears(-1);
+    // A booked document's dates are final; this throw-away database lets the
+    // fixture move it into a period of its own.
+    SqlExec("DROP TRIGGER szla_konyvelt_modosit;");
     SqlExec(QStringLiteral("UPDATE szla SET dat_kiadva = '%1' WHERE szla = %2;")
                 .arg(nap.toString(Qt::ISODate))
                 .arg(k));
