@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kNotHere = QStringLiteral("Ez a parancs ebben a listában még nem érhető el.");
+const QString kNotHere = QStringLiteral("Ez a parancs ebben a listában nem érhető el.");
 
 } // namespace
 
