@@ -1,10 +1,10 @@
 // Program body: initialise the application, run the main window's start-up,
 // and run the message loop until the window closes. A failed start-up ends
 // the program without showing the window.
-#include "Main.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "Szolgaltatasok.h"
+#include "main_window/Main.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/text/Seged.h"
+#include "main_window/Szolgaltatasok.h"
 
 #include <sys/stat.h>
 

@@ -8,7 +8,7 @@
 // PENNAR_BENCH_DB when set (a database made by the data generator); without
 // it a fresh "pennar_bench_docs" is made from schema/ with 2 000 customers
 // and 20 000 items.
-#include "Connection.h"
+#include "foundation/db/Connection.h"
 
 #include <QCoreApplication>
 #include <QDir>

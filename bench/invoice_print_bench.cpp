@@ -1,10 +1,10 @@
 // Speed of the default A4 invoice: a 10-line and a 200-line invoice built,
 // laid out and written to PDF, as a PDF copy is made at booking.
 // "items_per_second" is invoices per second.
-#include "Beall.h"
-#include "engine/ReportPainter.h"
 #include "foundation/money/Decimal.h"
-#include "rptSzla.h"
+#include "foundation/settings/Beall.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/rptSzla.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -4,13 +4,13 @@
 // The database: PENNAR_BENCH_DB (default "pennar_bench") on the server of
 // PENNAR_DB_SOCKET, or PENNAR_DB_HOST and PENNAR_DB_PORT; user
 // PENNAR_DB_USER (default root).
-#include "Beall.h"
-#include "BeallitBetolt.h"
-#include "CikkLapozo.h"
-#include "CikkValaszt.h"
-#include "Connection.h"
-#include "KozosDB.h"
-#include "UgyfelValaszt.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitBetolt.h"
+#include "master_data/CikkLapozo.h"
+#include "master_data/CikkValaszt.h"
+#include "master_data/UgyfelValaszt.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,11 +6,11 @@
 // PENNAR_DB_USER, PENNAR_DB_PASSWORD. The counter "maxrss_MB" is the
 // process's peak memory so far; run one size per process for its own peak:
 //   bench_main_window --benchmark_filter='/0$'
-#include "Beall.h"
-#include "Main.h"
-#include "MainShared.h"
-#include "MsgSink.h"
-#include "Seged.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/dialogs/MsgSink.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "main_window/Main.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

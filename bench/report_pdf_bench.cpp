@@ -1,9 +1,9 @@
 // Rendering speed of the report engine: an invoice-like A4 report with 10
 // and with 200 lines, laid out and written to PDF. "items_per_second" is
 // reports per second.
-#include "engine/Document.h"
-#include "engine/Report.h"
-#include "engine/ReportPainter.h"
+#include "reports/engine/Document.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

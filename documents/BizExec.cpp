@@ -1,4 +1,4 @@
-#include "BizExec.h"
+#include "documents/BizExec.h"
 
 namespace {
 BizExecFn& runner() {

@@ -1,15 +1,15 @@
-#include "BizParancs.h"
+#include "documents/BizParancs.h"
 
-#include "Beall.h"
-#include "BizValaszto.h"
-#include "Connection.h"
-#include "InpSzamSzoveg.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "Mozgas.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "documents/BizValaszto.h"
+#include "documents/InpSzamSzoveg.h"
+#include "documents/Kozos.h"
+#include "documents/Mozgas.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,16 +1,16 @@
-#include "BizValaszto.h"
+#include "documents/BizValaszto.h"
 
-#include "Amounts.h"
-#include "BizExec.h"
-#include "Inp.h"
-#include "InpStr.h"
-#include "InpSzamSzoveg.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "TorzsFiztip.h"
-#include "TorzsSzlaMegj.h"
-#include "TorzsVat.h"
-#include "UgyfelValaszt.h"
+#include "documents/BizExec.h"
+#include "documents/InpSzamSzoveg.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/dialogs/Inp.h"
+#include "foundation/dialogs/InpStr.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/text/Seged.h"
+#include "master_data/TorzsFiztip.h"
+#include "master_data/TorzsSzlaMegj.h"
+#include "master_data/TorzsVat.h"
+#include "master_data/UgyfelValaszt.h"
 
 namespace {
 

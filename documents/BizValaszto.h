@@ -2,10 +2,10 @@
 // The pickers and input dialogs that the document windows open, in one
 // replaceable table: the real ones by default, scripted ones in tests.
 
-#include "CikkValaszt.h"
-#include "Tipusok.h"
-#include "TorzsAdoszam.h"
-#include "TorzsBank.h"
+#include "foundation/text/Tipusok.h"
+#include "master_data/CikkValaszt.h"
+#include "master_data/TorzsAdoszam.h"
+#include "master_data/TorzsBank.h"
 
 #include <QString>
 #include <functional>

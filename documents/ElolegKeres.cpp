@@ -1,10 +1,10 @@
-#include "ElolegKeres.h"
+#include "documents/ElolegKeres.h"
 
-#include "BizExec.h"
-#include "Connection.h"
-#include "KozosDB.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "documents/BizExec.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/text/Seged.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

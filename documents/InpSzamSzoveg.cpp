@@ -1,13 +1,13 @@
 // The line entry dialogs of the document editor: quantity, net or gross price, VAT content.
-#include "InpSzamSzoveg.h"
+#include "documents/InpSzamSzoveg.h"
 
-#include "Amounts.h"
-#include "Beall.h"
-#include "BizExec.h"
-#include "InpCommon.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "Seged.h"
+#include "documents/BizExec.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/dialogs/InpCommon.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 
 #include <QAction>
 #include <QApplication>

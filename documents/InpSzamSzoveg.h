@@ -3,7 +3,7 @@
 // unit price entered net or gross, and the VAT-content choice of a new
 // invoice for a Hungarian company.
 
-#include "InpEditEx.h"
+#include "foundation/dialogs/InpEditEx.h"
 
 #include <QDialog>
 

@@ -1,15 +1,15 @@
-#include "Kozos.h"
+#include "documents/Kozos.h"
 
-#include "Beall.h"
-#include "Connection.h"
-#include "ElolegKeres.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "PrintHooks.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "TorzsSzlaTip.h"
+#include "documents/ElolegKeres.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/app/PrintHooks.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "master_data/TorzsSzlaTip.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

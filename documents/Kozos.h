@@ -8,7 +8,7 @@
 // their functions here at start-up. Until they do, booking runs with online
 // reporting switched off and without PDF copies.
 
-#include "Tipusok.h"
+#include "foundation/text/Tipusok.h"
 
 #include <QString>
 #include <functional>

@@ -3,8 +3,8 @@
 // its row, its lines written to the database command by command, and the
 // commands that book, print and close it.
 
-#include "KozosDB.h"
-#include "Tipusok.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/text/Tipusok.h"
 
 #include <QDialog>
 #include <QMap>

@@ -1,13 +1,13 @@
-#include "Zaradek.h"
+#include "documents/Zaradek.h"
 
-#include "BizExec.h"
-#include "Connection.h"
-#include "InpCommon.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "TorzsZaradek.h"
+#include "documents/BizExec.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/dialogs/InpCommon.h"
+#include "foundation/text/Seged.h"
+#include "master_data/TorzsZaradek.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
-#include "MakeXml.h"
+#include "interfaces/MakeXml.h"
 
-#include "Amounts.h"
-#include "XMLFunc.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/text/XMLFunc.h"
 
 #include <QFile>
 #include <QRegularExpression>

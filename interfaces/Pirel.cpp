@@ -1,12 +1,12 @@
-#include "Pirel.h"
+#include "interfaces/Pirel.h"
 
-#include "Beall.h"
-#include "Digest.h"
-#include "KozosDB.h"
-#include "MainServices.h"
-#include "PirelEgyezes.h"
-#include "PirelHttp.h"
-#include "SqlText.h"
+#include "foundation/app/MainServices.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Digest.h"
+#include "interfaces/PirelEgyezes.h"
+#include "interfaces/PirelHttp.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -5,8 +5,8 @@
 // values of uploads and status queries in the document row; and the
 // operations that need no invoice document.
 
-#include "PirelKeres.h"
-#include "PirelValasz.h"
+#include "interfaces/PirelKeres.h"
+#include "interfaces/PirelValasz.h"
 
 #include <QByteArray>
 #include <QString>

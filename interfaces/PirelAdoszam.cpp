@@ -1,7 +1,7 @@
-#include "PirelAdoszam.h"
+#include "interfaces/PirelAdoszam.h"
 
-#include "Pirel.h"
-#include "Seged.h"
+#include "foundation/text/Seged.h"
+#include "interfaces/Pirel.h"
 
 namespace {
 

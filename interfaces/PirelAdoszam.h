@@ -3,7 +3,7 @@
 // the taxpayer's name and registered address out, shaped for the customer
 // record.
 
-#include "PirelKeres.h"
+#include "interfaces/PirelKeres.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 // Comparing a document with the invoice the online invoice service holds under its number.
-#include "PirelEgyezes.h"
+#include "interfaces/PirelEgyezes.h"
 
-#include "Digest.h"
-#include "KozosDB.h"
-#include "Pirel.h"
-#include "PirelSzlaXml.h"
-#include "SqlText.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/text/Digest.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelSzlaXml.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 // Used when the service calls a number not unique and before a report left
 // unfinished by a workstation that died is sent again.
 
-#include "PirelKeres.h"
+#include "interfaces/PirelKeres.h"
 
 #include <QByteArray>
 #include <QString>

@@ -8,7 +8,7 @@
 // (Kozos.h: PirelKell, PirelEllenoriz, PirelSzlaFeltolt), where PirelBejegyez
 // registers them at start-up.
 
-#include "PirelKeres.h"
+#include "interfaces/PirelKeres.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PirelHttp.h"
+#include "interfaces/PirelHttp.h"
 
 #include <curl/curl.h>
 

@@ -1,7 +1,7 @@
-#include "PirelKeres.h"
+#include "interfaces/PirelKeres.h"
 
-#include "Digest.h"
-#include "XMLFunc.h"
+#include "foundation/text/Digest.h"
+#include "foundation/text/XMLFunc.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>

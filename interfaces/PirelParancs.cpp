@@ -1,14 +1,14 @@
-#include "PirelParancs.h"
+#include "interfaces/PirelParancs.h"
 
-#include "Beall.h"
-#include "Connection.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "Pirel.h"
-#include "PirelAdoszam.h"
-#include "PirelFeltolt.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "documents/Kozos.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelAdoszam.h"
+#include "interfaces/PirelFeltolt.h"
 
 #include <QSqlQuery>
 

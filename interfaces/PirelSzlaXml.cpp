@@ -1,12 +1,12 @@
-#include "PirelSzlaXml.h"
+#include "interfaces/PirelSzlaXml.h"
 
-#include "Connection.h"
-#include "PirelEgyezes.h"
-#include "Seged.h"
-#include "SegedUtil.h"
-#include "foundation/Amounts.h"
+#include "foundation/db/Connection.h"
+#include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/money/SorOsszeg.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "interfaces/PirelEgyezes.h"
 
 #include <QDate>
 #include <QHash>

@@ -4,7 +4,7 @@
 // vw_pirel3/31 (VAT rates) and vw_pirel4/41 (totals), whose column names are
 // the element names of the service's invoice data schema.
 
-#include "MakeXml.h"
+#include "interfaces/MakeXml.h"
 
 #include <QList>
 #include <QSqlRecord>

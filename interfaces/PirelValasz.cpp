@@ -1,4 +1,4 @@
-#include "PirelValasz.h"
+#include "interfaces/PirelValasz.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>

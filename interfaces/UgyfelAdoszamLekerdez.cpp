@@ -1,7 +1,7 @@
-#include "UgyfelAdoszamLekerdez.h"
+#include "interfaces/UgyfelAdoszamLekerdez.h"
 
-#include "PirelAdoszam.h"
-#include "UgyfelAlap.h"
+#include "interfaces/PirelAdoszam.h"
+#include "master_data/UgyfelAlap.h"
 
 void UgyfelAdoszamLekerdezBekot() {
     SetAdoszamLekerdez(

@@ -1,7 +1,7 @@
-#include "Actions.h"
+#include "main_window/Actions.h"
 
-#include "Beall.h"
-#include "ListSql.h"
+#include "foundation/settings/Beall.h"
+#include "main_window/ListSql.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
-#include "IniCatalog.h"
+#include "main_window/IniCatalog.h"
 
-#include "Beall.h"
-#include "IniFile.h"
-#include "Seged.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/text/Seged.h"
 
 #include <QDir>
 #include <QFileInfo>

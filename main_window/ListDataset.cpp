@@ -1,9 +1,9 @@
-#include "ListDataset.h"
+#include "main_window/ListDataset.h"
 
-#include "Amounts.h"
-#include "Connection.h"
-#include "ListSql.h"
-#include "SqlText.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/money/Amounts.h"
+#include "main_window/ListSql.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

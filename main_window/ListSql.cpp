@@ -1,7 +1,7 @@
-#include "ListSql.h"
+#include "main_window/ListSql.h"
 
-#include "Seged.h"
-#include "SqlText.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/text/Seged.h"
 
 #include <QDateTime>
 #include <QLocale>

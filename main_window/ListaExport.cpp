@@ -1,12 +1,12 @@
 // The main window's "Excelbe" command: the current list, all of its rows,
 // through the export window.
-#include "ListaExport.h"
+#include "main_window/ListaExport.h"
 
-#include "ListDataset.h"
-#include "ListSql.h"
-#include "Main.h"
-#include "Seged.h"
-#include "transfer/Hatarolt.h"
+#include "foundation/text/Seged.h"
+#include "foundation/transfer/Hatarolt.h"
+#include "main_window/ListDataset.h"
+#include "main_window/ListSql.h"
+#include "main_window/Main.h"
 
 #include <QDir>
 

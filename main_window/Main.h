@@ -4,10 +4,10 @@
 // record, logs the user in and builds the nine lists; it owns the timers,
 // the notices and the table of every command.
 
-#include "Connection.h"
-#include "IniCatalog.h"
-#include "ListDataset.h"
-#include "ListSql.h"
+#include "foundation/db/Connection.h"
+#include "main_window/IniCatalog.h"
+#include "main_window/ListDataset.h"
+#include "main_window/ListSql.h"
 
 #include <QApplication>
 #include <QDate>

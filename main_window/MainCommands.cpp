@@ -1,17 +1,17 @@
 // The document commands of the main window: each reads the current row's key
 // before any question, calls the documents' entry routine, then re-queries
 // the list and moves to the key it returned.
-#include "Beall.h"
-#include "BizParancs.h"
-#include "CikkSzerkeszt.h"
-#include "KozosDB.h"
-#include "Main.h"
-#include "Mozgas.h"
-#include "Seged.h"
-#include "SegedUtil.h"
-#include "SqlText.h"
-#include "SzlaNyomtat.h"
-#include "UgyfelSzerkeszt.h"
+#include "documents/BizParancs.h"
+#include "documents/Mozgas.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "main_window/Main.h"
+#include "master_data/CikkSzerkeszt.h"
+#include "master_data/UgyfelSzerkeszt.h"
+#include "reports/SzlaNyomtat.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,19 +1,19 @@
 // The main window's lists, filters, search, sorting, summary panel and the
 // command table's wiring.
-#include "Actions.h"
-#include "Beall.h"
-#include "Felhasznalo.h"
-#include "InpIdoszak.h"
-#include "KozosDB.h"
-#include "ListaExport.h"
-#include "Main.h"
-#include "MainServices.h"
-#include "MainShared.h"
-#include "RowColors.h"
-#include "Seged.h"
-#include "SegedUtil.h"
-#include "SqlText.h"
-#include "Verzio.h"
+#include "foundation/app/MainServices.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/dialogs/InpIdoszak.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "foundation/users/Felhasznalo.h"
+#include "main_window/Actions.h"
+#include "main_window/ListaExport.h"
+#include "main_window/Main.h"
+#include "main_window/RowColors.h"
+#include "main_window/Verzio.h"
 
 #include <QAction>
 #include <QActionGroup>

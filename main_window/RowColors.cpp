@@ -1,6 +1,6 @@
-#include "RowColors.h"
+#include "main_window/RowColors.h"
 
-#include "ListSql.h"
+#include "main_window/ListSql.h"
 
 #include <QVariant>
 

@@ -1,14 +1,14 @@
-#include "Szolgaltatasok.h"
+#include "main_window/Szolgaltatasok.h"
 
-#include "Actions.h"
-#include "Felhasznalo.h"
-#include "Inditok.h"
-#include "ListSql.h"
-#include "Main.h"
-#include "PirelFeltolt.h"
-#include "PirelParancs.h"
-#include "SzlaNyomtat.h"
-#include "TorzsTelephely.h"
+#include "foundation/users/Felhasznalo.h"
+#include "interfaces/PirelFeltolt.h"
+#include "interfaces/PirelParancs.h"
+#include "main_window/Actions.h"
+#include "main_window/Inditok.h"
+#include "main_window/ListSql.h"
+#include "main_window/Main.h"
+#include "master_data/TorzsTelephely.h"
+#include "reports/SzlaNyomtat.h"
 
 namespace {
 

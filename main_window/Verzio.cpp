@@ -1,11 +1,11 @@
-#include "Verzio.h"
+#include "main_window/Verzio.h"
 
-#include "AppErr.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SegedUtil.h"
-#include "SqlText.h"
+#include "foundation/app/AppErr.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
 
 #include <QAtomicInt>
 #include <QCheckBox>

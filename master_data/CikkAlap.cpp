@@ -1,10 +1,10 @@
-#include "CikkAlap.h"
+#include "master_data/CikkAlap.h"
 
-#include "Beall.h"
-#include "CikkArak.h"
-#include "KozosDB.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "master_data/CikkArak.h"
 
 namespace {
 

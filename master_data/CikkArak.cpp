@@ -1,6 +1,6 @@
-#include "CikkArak.h"
+#include "master_data/CikkArak.h"
 
-#include "Amounts.h"
+#include "foundation/money/Amounts.h"
 
 namespace {
 QString levelSuffix(int level) {

@@ -1,9 +1,9 @@
-#include "CikkKotes.h"
+#include "master_data/CikkKotes.h"
 
-#include "Amounts.h"
-#include "EditMask.h"
-#include "KozosDB.h"
-#include "Seged.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/dialogs/EditMask.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/text/Seged.h"
 
 #include <QCheckBox>
 #include <QComboBox>

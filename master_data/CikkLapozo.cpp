@@ -1,10 +1,10 @@
-#include "CikkLapozo.h"
+#include "master_data/CikkLapozo.h"
 
-#include "Amounts.h"
-#include "Beall.h"
-#include "Connection.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 
 #include <QSqlError>
 #include <QSqlField>

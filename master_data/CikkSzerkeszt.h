@@ -2,8 +2,8 @@
 // The item editor: one row of the item table in an in-memory record,
 // written back with one generated UPDATE or INSERT when the user confirms.
 
-#include "CikkKotes.h"
-#include "KozosDB.h"
+#include "foundation/db/KozosDB.h"
+#include "master_data/CikkKotes.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,15 +1,15 @@
-#include "CikkValaszt.h"
+#include "master_data/CikkValaszt.h"
 
-#include "Beall.h"
-#include "CikkAlap.h"
-#include "CikkLapozo.h"
-#include "CikkSzerkeszt.h"
-#include "Connection.h"
-#include "FormFont.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "master_data/CikkAlap.h"
+#include "master_data/CikkLapozo.h"
+#include "master_data/CikkSzerkeszt.h"
 
 #include <QAction>
 #include <QCheckBox>

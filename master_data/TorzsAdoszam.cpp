@@ -1,7 +1,7 @@
-#include "TorzsAdoszam.h"
+#include "master_data/TorzsAdoszam.h"
 
-#include "Beall.h"
-#include "Seged.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ TAdoszamRec Tfrm_TorzsAdoszam::record() const {
     auto v = [p](const char* col) {
         return VarStrDef(p->currentValue(QString::fromLatin1(col)), QString());
     };
-    return {v("adoszam"), v("irsz"),   v("varos"), v("kerulet"),   v("cim"),  v("kozterulet"),
-            v("hazszam"), v("epulet"), v("lepcsohaz"), v("szint"), v("ajto"), v("bankszamla")};
+    return {v("adoszam"), v("irsz"),   v("varos"),     v("kerulet"), v("cim"),  v("kozterulet"),
+            v("hazszam"), v("epulet"), v("lepcsohaz"), v("szint"),   v("ajto"), v("bankszamla")};
 }
 
 TorzsSzerkesztDef AdoszamSzerkesztDef() {
@@ -65,22 +65,52 @@ TorzsSzerkesztDef AdoszamSzerkesztDef() {
     d.fields = {
         number,
         {QStringLiteral("adoszam_nev"), QStringLiteral("Ország (megnevezés)"), T::Text, 50},
-        {QStringLiteral("foszla_huf_utvet"), QStringLiteral("HUF utánvét"), T::Text, 10, {}, {}, ledger},
+        {QStringLiteral("foszla_huf_utvet"),
+         QStringLiteral("HUF utánvét"),
+         T::Text,
+         10,
+         {},
+         {},
+         ledger},
         {QStringLiteral("foszla_huf"), QStringLiteral("HUF"), T::Text, 10, {}, {}, ledger},
         {QStringLiteral("foszla_nemhuf"), QStringLiteral("Nem HUF"), T::Text, 10, {}, {}, ledger},
-        {QStringLiteral("foszla_kulf_huf"), QStringLiteral("Külföldi HUF"), T::Text, 10, {}, {}, ledger},
-        {QStringLiteral("foszla_kulf_nemhuf"), QStringLiteral("Külföldi nem HUF"), T::Text, 10, {}, {}, ledger},
+        {QStringLiteral("foszla_kulf_huf"),
+         QStringLiteral("Külföldi HUF"),
+         T::Text,
+         10,
+         {},
+         {},
+         ledger},
+        {QStringLiteral("foszla_kulf_nemhuf"),
+         QStringLiteral("Külföldi nem HUF"),
+         T::Text,
+         10,
+         {},
+         {},
+         ledger},
         {QStringLiteral("fkszam_utvet"), QStringLiteral("Utánvét"), T::Text, 10, {}, {}, general},
         {QStringLiteral("fkszam_belf"), QStringLiteral("Belföld"), T::Text, 10, {}, {}, general},
         {QStringLiteral("fkszam_eu"), QStringLiteral("EU"), T::Text, 10, {}, {}, general},
         {QStringLiteral("fkszam_nemeu"), QStringLiteral("EU kívül"), T::Text, 10, {}, {}, general},
-        {QStringLiteral("fokszamafa"), QStringLiteral("ÁFA főkönyvi szám"), T::Text, 10, {}, {}, general},
+        {QStringLiteral("fokszamafa"),
+         QStringLiteral("ÁFA főkönyvi szám"),
+         T::Text,
+         10,
+         {},
+         {},
+         general},
         account,
         {QStringLiteral("irsz"), QStringLiteral("Irányítószám"), T::Text, 10, {}, {}, address},
         {QStringLiteral("varos"), QStringLiteral("Település"), T::Text, 25, {}, {}, address},
         {QStringLiteral("kerulet"), QStringLiteral("Kerület"), T::Text, 10, {}, {}, address},
         {QStringLiteral("cim"), QStringLiteral("Cím"), T::Text, 50, {}, {}, address},
-        {QStringLiteral("kozterulet"), QStringLiteral("Közterület jellege"), T::Text, 15, {}, {}, address},
+        {QStringLiteral("kozterulet"),
+         QStringLiteral("Közterület jellege"),
+         T::Text,
+         15,
+         {},
+         {},
+         address},
         {QStringLiteral("hazszam"), QStringLiteral("Házszám"), T::Text, 15, {}, {}, address},
         {QStringLiteral("epulet"), QStringLiteral("Épület"), T::Text, 15, {}, {}, address},
         {QStringLiteral("lepcsohaz"), QStringLiteral("Lépcsőház"), T::Text, 15, {}, {}, address},

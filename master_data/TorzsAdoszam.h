@@ -2,8 +2,8 @@
 // The issuer's own tax numbers (legal identities) with their seat, bank
 // account and ledger numbers: list and picker, edit dialog.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 // One of the issuer's tax numbers, as the picker returns it.
 struct TAdoszamRec {

@@ -1,6 +1,6 @@
-#include "TorzsAfakod.h"
+#include "master_data/TorzsAfakod.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // VAT codes: list and picker; the edit dialog changes only the codes that
 // outside parties need.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsAfakod : public Tfrm_TorzsLista {
     Q_OBJECT

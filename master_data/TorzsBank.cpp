@@ -1,9 +1,9 @@
-#include "TorzsBank.h"
+#include "master_data/TorzsBank.h"
 
-#include "Beall.h"
-#include "KozosDB.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ TorzsSzerkesztDef BankSzerkesztDef() {
     d.keyColumn = QStringLiteral("bank");
     d.autoKey = true;
     using T = TorzsMezoTipus;
-    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
-                      T::Text, 50};
+    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"), T::Text,
+                      50};
     account.maskSetting = Beall.Bankmaszk;
     d.fields = {{QStringLiteral("bank_nev"), QStringLiteral("Név"), T::Capital, 50},
                 {QStringLiteral("vat"), QStringLiteral("Devizanem"), T::Upper, 3},

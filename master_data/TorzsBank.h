@@ -1,8 +1,8 @@
 #pragma once
 // The issuer's further bank accounts: list and picker, edit dialog.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 // One of the issuer's bank accounts, as the picker returns it.
 struct TBank {

@@ -1,7 +1,7 @@
-#include "TorzsFiztip.h"
+#include "master_data/TorzsFiztip.h"
 
-#include "Beall.h"
-#include "Seged.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ QString Tfrm_TorzsFiztip::baseCondition(bool companyBuyer, bool paidOnly) {
     return cond;
 }
 
-Tfrm_TorzsFiztip::Tfrm_TorzsFiztip(bool pickMode, bool companyBuyer, bool paidOnly,
-                                   QWidget* parent)
+Tfrm_TorzsFiztip::Tfrm_TorzsFiztip(bool pickMode, bool companyBuyer, bool paidOnly, QWidget* parent)
     : Tfrm_TorzsLista(QStringLiteral("frm_TorzsFiztip"), QStringLiteral("Fizetési módok"),
                       {fiztipTabla(companyBuyer, paidOnly)}, pickMode, parent) {}
 
@@ -141,6 +140,6 @@ int FiztipValasztNev(int current, bool pickMode, bool companyBuyer, QString& nam
 }
 
 int FiztipSzerkeszt(int id, QWidget* parent) {
-    return KeyToInt(TorzsSzerkeszt(FiztipSzerkesztDef(), id == -1 ? QVariant() : QVariant(id),
-                                   parent));
+    return KeyToInt(
+        TorzsSzerkeszt(FiztipSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Payment types: the list and picker, and the edit dialog.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
-#include "Tipusok.h"
+#include "foundation/text/Tipusok.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsFiztip : public Tfrm_TorzsLista {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "TorzsFuvaros.h"
+#include "master_data/TorzsFuvaros.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -62,6 +62,6 @@ int FuvarosValasztId(int current, bool pickMode) {
 }
 
 int FuvarosSzerkeszt(int id, QWidget* parent) {
-    return KeyToInt(TorzsSzerkeszt(FuvarosSzerkesztDef(), id == -1 ? QVariant() : QVariant(id),
-                                   parent));
+    return KeyToInt(
+        TorzsSzerkeszt(FuvarosSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Carriers of the CMR consignment notes.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsFuvaros : public Tfrm_TorzsLista {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "TorzsLevelSzoveg.h"
+#include "master_data/TorzsLevelSzoveg.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -67,6 +67,6 @@ int LevelSzovegValasztId(int current, bool pickMode) {
 }
 
 int LevelSzovegSzerkeszt(int id, QWidget* parent) {
-    return KeyToInt(TorzsSzerkeszt(LevelSzovegSzerkesztDef(),
-                                   id == -1 ? QVariant() : QVariant(id), parent));
+    return KeyToInt(
+        TorzsSzerkeszt(LevelSzovegSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Letter texts: subject lines and bodies of the document store's e-mails.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsLevelSzoveg : public Tfrm_TorzsLista {
     Q_OBJECT
@@ -13,8 +13,7 @@ public:
 TorzsSzerkesztDef LevelSzovegSzerkesztDef();
 
 // The chosen key with its title, subject and body; -1 (texts untouched) when cancelled.
-int LevelSzovegValaszt(int current, bool pickMode, QString& title, QString& subject,
-                       QString& body);
+int LevelSzovegValaszt(int current, bool pickMode, QString& title, QString& subject, QString& body);
 int LevelSzovegValasztId(int current, bool pickMode);
 // The saved key, or -1 when cancelled; -1 as Id: a new letter text.
 int LevelSzovegSzerkeszt(int id, QWidget* parent = nullptr);

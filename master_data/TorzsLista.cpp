@@ -1,12 +1,12 @@
-#include "TorzsLista.h"
+#include "master_data/TorzsLista.h"
 
-#include "Beall.h"
-#include "Connection.h"
-#include "InpCommon.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/dialogs/InpCommon.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-bool TorzsIras() { return Beall.Iras; }
+bool TorzsIras() {
+    return Beall.Iras;
+}
 
 // ---- model ----------------------------------------------------------------
 
@@ -121,9 +123,9 @@ QVariant TorzsModel::data(const QModelIndex& index, int role) const {
         return v.isNull() ? QVariant(QString()) : v;
     if (role == Qt::BackgroundRole && index.column() == marked_)
         return SelColor.isValid() ? SelColor : QColor(255, 255, 185);
-    if (role == Qt::TextAlignmentRole && (v.typeId() == QMetaType::Int ||
-                                          v.typeId() == QMetaType::Double ||
-                                          v.typeId() == QMetaType::LongLong))
+    if (role == Qt::TextAlignmentRole &&
+        (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double ||
+         v.typeId() == QMetaType::LongLong))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -181,8 +183,7 @@ void TorzsModel::setMarkedColumn(int column) {
 
 // ---- panel ------------------------------------------------------------------
 
-TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent)
-    : QWidget(parent), tabla_(tabla) {
+TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(parent), tabla_(tabla) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new QTableView(this);
@@ -231,9 +232,8 @@ void TorzsPanel::runQuery() {
         text.chop(1);
     // A tie-break on the key keeps the pages stable under equal sort values.
     text += QStringLiteral(", ") + tabla_.keyColumn;
-    const QString countSql =
-        QStringLiteral("SELECT COUNT(*) FROM ") + tabla_.table + QLatin1Char(' ') +
-        SqlGetWhere(sql_);
+    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM ") + tabla_.table +
+                             QLatin1Char(' ') + SqlGetWhere(sql_);
     model_->load(text, countSql);
     if (model_->rowCount() > 0)
         setCurrentRow(0);
@@ -241,7 +241,9 @@ void TorzsPanel::runQuery() {
         emit currentChanged();
 }
 
-void TorzsPanel::open() { runQuery(); }
+void TorzsPanel::open() {
+    runQuery();
+}
 
 void TorzsPanel::refresh() {
     const QVariant key = currentKey();
@@ -324,7 +326,9 @@ bool TorzsPanel::locateText(const QString& column, const QString& text, bool pre
     return true;
 }
 
-int TorzsPanel::rowCount() const { return model_->rowCount(); }
+int TorzsPanel::rowCount() const {
+    return model_->rowCount();
+}
 
 int TorzsPanel::currentRow() const {
     const QModelIndex i = grid_->currentIndex();
@@ -344,7 +348,9 @@ bool TorzsPanel::hasCurrent() const {
     return currentRow() >= 0 && !currentKey().isNull();
 }
 
-QVariant TorzsPanel::currentKey() const { return currentValue(tabla_.keyColumn); }
+QVariant TorzsPanel::currentKey() const {
+    return currentValue(tabla_.keyColumn);
+}
 
 QVariant TorzsPanel::currentValue(const QString& field) const {
     return model_->value(currentRow(), field);
@@ -505,7 +511,9 @@ void Tfrm_TorzsLista::setCurrentTab(int i) {
         tabs_->setCurrentIndex(i);
 }
 
-int Tfrm_TorzsLista::currentTab() const { return tabs_ ? tabs_->currentIndex() : 0; }
+int Tfrm_TorzsLista::currentTab() const {
+    return tabs_ ? tabs_->currentIndex() : 0;
+}
 
 void Tfrm_TorzsLista::open() {
     for (TorzsPanel* p : panels_)
@@ -513,9 +521,13 @@ void Tfrm_TorzsLista::open() {
     updateStatus();
 }
 
-void Tfrm_TorzsLista::setSearchText(const QString& text) { search_->setText(text); }
+void Tfrm_TorzsLista::setSearchText(const QString& text) {
+    search_->setText(text);
+}
 
-QString Tfrm_TorzsLista::statusText() const { return status_->currentMessage(); }
+QString Tfrm_TorzsLista::statusText() const {
+    return status_->currentMessage();
+}
 
 void Tfrm_TorzsLista::updateStatus() {
     if (TorzsPanel* p = currentPanel())
@@ -533,11 +545,21 @@ void Tfrm_TorzsLista::updateCommands() {
     const TorzsTabla& t = p->tabla();
     bool showChange = true;
     switch (t.show) {
-    case TorzsShow::Always: showChange = true; break;
-    case TorzsShow::Writer: showChange = Beall.Rendszergazda || Beall.Iras; break;
-    case TorzsShow::Admin: showChange = Beall.Rendszergazda; break;
-    case TorzsShow::BrowseOnly: showChange = !pickMode_; break;
-    case TorzsShow::Never: showChange = false; break;
+    case TorzsShow::Always:
+        showChange = true;
+        break;
+    case TorzsShow::Writer:
+        showChange = Beall.Rendszergazda || Beall.Iras;
+        break;
+    case TorzsShow::Admin:
+        showChange = Beall.Rendszergazda;
+        break;
+    case TorzsShow::BrowseOnly:
+        showChange = !pickMode_;
+        break;
+    case TorzsShow::Never:
+        showChange = false;
+        break;
     }
     showChange = showChange && !readOnly_;
     auto set = [](QAction* a, bool on) {
@@ -579,8 +601,9 @@ void Tfrm_TorzsLista::aUjExecute() {
     updateStatus();
 }
 
-TorzsPanel* Tfrm_TorzsLista::rowCommandPanel(
-    const QAction* action, const std::function<QString(const TorzsPanel&)>& refuse) {
+TorzsPanel*
+Tfrm_TorzsLista::rowCommandPanel(const QAction* action,
+                                 const std::function<QString(const TorzsPanel&)>& refuse) {
     TorzsPanel* p = currentPanel();
     if (!p || !action->isEnabled())
         return nullptr;
@@ -605,8 +628,7 @@ TorzsPanel* Tfrm_TorzsLista::rowCommandPanel(
 
 void Tfrm_TorzsLista::aSzerkesztExecute() {
     TorzsPanel* current = currentPanel();
-    TorzsPanel* p =
-        current ? rowCommandPanel(aSzerkeszt, current->tabla().refuseEdit) : nullptr;
+    TorzsPanel* p = current ? rowCommandPanel(aSzerkeszt, current->tabla().refuseEdit) : nullptr;
     if (!p)
         return;
     const TorzsTabla& t = p->tabla();
@@ -624,16 +646,14 @@ void Tfrm_TorzsLista::aSzerkesztExecute() {
 
 void Tfrm_TorzsLista::aTorolExecute() {
     TorzsPanel* current = currentPanel();
-    TorzsPanel* p =
-        current ? rowCommandPanel(aTorol, current->tabla().refuseDelete) : nullptr;
+    TorzsPanel* p = current ? rowCommandPanel(aTorol, current->tabla().refuseDelete) : nullptr;
     if (!p)
         return;
     const TorzsTabla& t = p->tabla();
     if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
-    const QString where =
-        QStringLiteral(" WHERE ") + t.keyColumn + QStringLiteral(" = ") +
-        keyLiteral(t, p->currentKey()) + QLatin1Char(';');
+    const QString where = QStringLiteral(" WHERE ") + t.keyColumn + QStringLiteral(" = ") +
+                          keyLiteral(t, p->currentKey()) + QLatin1Char(';');
     if (t.deleteKind == TorzsDelete::Soft)
         SqlExec(QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET torolve = 'I'") + where);
     else
@@ -650,7 +670,9 @@ void Tfrm_TorzsLista::aKeresExecute() {
     search_->selectAll();
 }
 
-void Tfrm_TorzsLista::aBezarExecute() { reject(); }
+void Tfrm_TorzsLista::aBezarExecute() {
+    reject();
+}
 
 void Tfrm_TorzsLista::aElfogadExecute() {
     TorzsPanel* p = currentPanel();

@@ -44,8 +44,8 @@ struct TorzsColumn {
         : field(field_), title(title_), share(share_), pixels(pixels_), yesNo(yesNo_) {}
     QString field;
     QString title;
-    double share = 0; // part of (grid width - margin)
-    int pixels = 0;   // fixed width when above 0
+    double share = 0;   // part of (grid width - margin)
+    int pixels = 0;     // fixed width when above 0
     bool yesNo = false; // "I"/"N" drawn as a picture
 };
 
@@ -64,8 +64,8 @@ struct TorzsTabla {
     bool titleSort = true;
     QList<TorzsColumn> columns;
     int widthMargin = 44;
-    QString memoColumn; // read-only memo under the grid
-    QString tabCaption; // when the window shows several tables
+    QString memoColumn;        // read-only memo under the grid
+    QString tabCaption;        // when the window shows several tables
     bool recordsAction = true; // commands are recorded as the last action
 
     // Commands

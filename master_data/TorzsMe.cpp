@@ -1,16 +1,14 @@
-#include "TorzsMe.h"
+#include "master_data/TorzsMe.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 QStringList NavMertekegysegek() {
-    return {QStringLiteral("PIECE"),       QStringLiteral("KILOGRAM"),
-            QStringLiteral("TON"),         QStringLiteral("KWH"),
-            QStringLiteral("DAY"),         QStringLiteral("HOUR"),
-            QStringLiteral("MINUTE"),      QStringLiteral("MONTH"),
-            QStringLiteral("LITER"),       QStringLiteral("KILOMETER"),
-            QStringLiteral("CUBIC_METER"), QStringLiteral("METER"),
-            QStringLiteral("LINEAR_METER"), QStringLiteral("CARTON"),
-            QStringLiteral("PACK"),        QStringLiteral("OWN")};
+    return {QStringLiteral("PIECE"),        QStringLiteral("KILOGRAM"),    QStringLiteral("TON"),
+            QStringLiteral("KWH"),          QStringLiteral("DAY"),         QStringLiteral("HOUR"),
+            QStringLiteral("MINUTE"),       QStringLiteral("MONTH"),       QStringLiteral("LITER"),
+            QStringLiteral("KILOMETER"),    QStringLiteral("CUBIC_METER"), QStringLiteral("METER"),
+            QStringLiteral("LINEAR_METER"), QStringLiteral("CARTON"),      QStringLiteral("PACK"),
+            QStringLiteral("OWN")};
 }
 
 namespace {
@@ -41,8 +39,8 @@ TorzsTabla meTabla() {
 } // namespace
 
 Tfrm_TorzsMe::Tfrm_TorzsMe(bool pickMode, QWidget* parent)
-    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsMe"), QStringLiteral("Mértékegységek"),
-                      {meTabla()}, pickMode, parent) {}
+    : Tfrm_TorzsLista(QStringLiteral("frm_TorzsMe"), QStringLiteral("Mértékegységek"), {meTabla()},
+                      pickMode, parent) {}
 
 TorzsSzerkesztDef MeSzerkesztDef() {
     TorzsSzerkesztDef d;
@@ -51,10 +49,11 @@ TorzsSzerkesztDef MeSzerkesztDef() {
     d.table = QStringLiteral("mert");
     d.keyColumn = QStringLiteral("mert");
     d.keyKind = TorzsKey::Text;
-    d.fields = {{QStringLiteral("mert"), QStringLiteral("Mértékegység"), TorzsMezoTipus::Text, 25},
-                {QStringLiteral("navmert"), QStringLiteral("NAV mért.egység"),
-                 TorzsMezoTipus::Combo, 0, NavMertekegysegek()},
-                {QStringLiteral("csakegesz"), QStringLiteral("Csak egész?"), TorzsMezoTipus::Check}};
+    d.fields = {
+        {QStringLiteral("mert"), QStringLiteral("Mértékegység"), TorzsMezoTipus::Text, 25},
+        {QStringLiteral("navmert"), QStringLiteral("NAV mért.egység"), TorzsMezoTipus::Combo, 0,
+         NavMertekegysegek()},
+        {QStringLiteral("csakegesz"), QStringLiteral("Csak egész?"), TorzsMezoTipus::Check}};
     d.defaults = {{QStringLiteral("csakegesz"), QStringLiteral("N")},
                   {QStringLiteral("navmert"), QStringLiteral("OWN")}};
     return d;
@@ -64,8 +63,8 @@ void MeValaszt(const QString& current, bool pickMode, QString& unit) {
     Tfrm_TorzsMe f(pickMode);
     f.open();
     f.panel()->locateKey(current);
-    unit = f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString())
-                                         : QString();
+    unit =
+        f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString()) : QString();
 }
 
 QString MeSzerkeszt(const QString& unit, QWidget* parent) {

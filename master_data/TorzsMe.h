@@ -1,8 +1,8 @@
 #pragma once
 // Units of measure: list and picker, edit dialog.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsMe : public Tfrm_TorzsLista {
     Q_OBJECT

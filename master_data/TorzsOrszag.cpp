@@ -1,6 +1,6 @@
-#include "TorzsOrszag.h"
+#include "master_data/TorzsOrszag.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ TorzsSzerkesztDef OrszagSzerkesztDef() {
     d.table = QStringLiteral("orszag");
     d.keyColumn = QStringLiteral("orszag");
     d.keyKind = TorzsKey::Text;
-    d.fields = {{QStringLiteral("orszag"), QStringLiteral("Ország kódja"), TorzsMezoTipus::Upper, 3},
-                {QStringLiteral("unios"), QStringLiteral("Úniós"), TorzsMezoTipus::Check},
-                {QStringLiteral("orszag_nev"), QStringLiteral("Ország neve"),
-                 TorzsMezoTipus::Capital, 50}};
+    d.fields = {
+        {QStringLiteral("orszag"), QStringLiteral("Ország kódja"), TorzsMezoTipus::Upper, 3},
+        {QStringLiteral("unios"), QStringLiteral("Úniós"), TorzsMezoTipus::Check},
+        {QStringLiteral("orszag_nev"), QStringLiteral("Ország neve"), TorzsMezoTipus::Capital, 50}};
     d.defaults = {{QStringLiteral("unios"), QStringLiteral("I")}};
     return d;
 }
@@ -66,6 +66,6 @@ QString OrszagValaszt(const QString& current, bool pickMode) {
 }
 
 QString OrszagSzerkeszt(const QString& code, QWidget* parent) {
-    return KeyToStr(TorzsSzerkeszt(OrszagSzerkesztDef(),
-                                   code.isEmpty() ? QVariant() : QVariant(code), parent));
+    return KeyToStr(
+        TorzsSzerkeszt(OrszagSzerkesztDef(), code.isEmpty() ? QVariant() : QVariant(code), parent));
 }

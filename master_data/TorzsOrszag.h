@@ -1,8 +1,8 @@
 #pragma once
 // Countries: the list and picker, and the edit dialog. The code "HU" is fixed.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsOrszag : public Tfrm_TorzsLista {
     Q_OBJECT

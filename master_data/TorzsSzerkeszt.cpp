@@ -1,12 +1,12 @@
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsSzerkeszt.h"
 
-#include "AppErr.h"
-#include "Connection.h"
-#include "EditMask.h"
-#include "InpCommon.h"
-#include "KozosDB.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "foundation/app/AppErr.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/dialogs/EditMask.h"
+#include "foundation/dialogs/InpCommon.h"
+#include "foundation/text/Seged.h"
 
 #include <QCheckBox>
 #include <QComboBox>

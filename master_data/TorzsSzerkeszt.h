@@ -5,7 +5,7 @@
 // statement the database refuses keeps the dialog open with the input as
 // typed, so nothing is lost.
 
-#include "TorzsLista.h"
+#include "master_data/TorzsLista.h"
 
 #include <QDialog>
 #include <QMap>
@@ -39,9 +39,9 @@ struct TorzsMezo {
     QString label;
     TorzsMezoTipus type = TorzsMezoTipus::Text;
     int maxLen = 0;
-    QStringList items;  // Combo values
-    QString maskSetting; // an edit mask in the stored notation
-    QString group;       // caption of the group box the field sits in
+    QStringList items;     // Combo values
+    QString maskSetting;   // an edit mask in the stored notation
+    QString group;         // caption of the group box the field sits in
     bool readOnly = false; // shown, never written
 };
 
@@ -118,5 +118,9 @@ QVariant TorzsSzerkeszt(const TorzsSzerkesztDef& def, const QVariant& key,
                         QWidget* parent = nullptr);
 
 // The key a list's edit routine returns as the cancel value of its kind.
-inline int KeyToInt(const QVariant& v) { return v.isNull() ? -1 : v.toInt(); }
-inline QString KeyToStr(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+inline int KeyToInt(const QVariant& v) {
+    return v.isNull() ? -1 : v.toInt();
+}
+inline QString KeyToStr(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}

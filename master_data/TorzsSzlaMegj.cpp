@@ -1,6 +1,6 @@
-#include "TorzsSzlaMegj.h"
+#include "master_data/TorzsSzlaMegj.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Ready-made invoice remarks.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsSzlaMegj : public Tfrm_TorzsLista {
     Q_OBJECT

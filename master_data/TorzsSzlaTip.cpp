@@ -1,6 +1,6 @@
-#include "TorzsSzlaTip.h"
+#include "master_data/TorzsSzlaTip.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ TorzsSzerkesztDef SzlaTipSzerkesztDef() {
     d.table = QStringLiteral("szlatip");
     d.keyColumn = QStringLiteral("szlatip");
     d.keyKind = TorzsKey::Text;
-    d.fields = {{QStringLiteral("szlatip"), QStringLiteral("Betűkód"), TorzsMezoTipus::ReadOnly},
-                {QStringLiteral("szlatip_nev"), QStringLiteral("Számla típus megnevezés"),
-                 TorzsMezoTipus::Text, 30},
-                {QStringLiteral("szlatip_nev1"), QStringLiteral("Angol"), TorzsMezoTipus::Text, 30},
-                {QStringLiteral("szlatip_nev2"), QStringLiteral("Más nyelv"), TorzsMezoTipus::Text,
-                 30}};
+    d.fields = {
+        {QStringLiteral("szlatip"), QStringLiteral("Betűkód"), TorzsMezoTipus::ReadOnly},
+        {QStringLiteral("szlatip_nev"), QStringLiteral("Számla típus megnevezés"),
+         TorzsMezoTipus::Text, 30},
+        {QStringLiteral("szlatip_nev1"), QStringLiteral("Angol"), TorzsMezoTipus::Text, 30},
+        {QStringLiteral("szlatip_nev2"), QStringLiteral("Más nyelv"), TorzsMezoTipus::Text, 30}};
     return d;
 }
 
@@ -56,6 +56,6 @@ void SzlaTipValaszt(const QString& current, bool pickMode, QString& letter) {
     Tfrm_TorzsSzlaTip f(pickMode);
     f.open();
     f.panel()->locatePrefix(QStringLiteral("szlatip"), current);
-    letter = f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString())
-                                           : QString();
+    letter =
+        f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString()) : QString();
 }

@@ -2,8 +2,8 @@
 // Document kinds: their names and print titles. Kinds are fixed: they are
 // only edited, never created or deleted here.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsSzlaTip : public Tfrm_TorzsLista {
     Q_OBJECT

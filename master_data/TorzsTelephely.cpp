@@ -1,8 +1,8 @@
-#include "TorzsTelephely.h"
+#include "master_data/TorzsTelephely.h"
 
-#include "Beall.h"
-#include "KozosDB.h"
-#include "Seged.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -62,9 +62,9 @@ int TelephelyValaszt(int current, bool pickMode, QString& name) {
         SqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) <= 1) {
         const int id =
             SqlInt(QStringLiteral("SELECT MIN(telephely) FROM telephely WHERE torolve = 'N';"), 1);
-        name = SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = %1;")
-                          .arg(id),
-                      QStringLiteral("Nincs megadva"));
+        name = SqlStr(
+            QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = %1;").arg(id),
+            QStringLiteral("Nincs megadva"));
         return id;
     }
     Tfrm_TorzsTelephely f(pickMode);

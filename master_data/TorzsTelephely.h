@@ -2,8 +2,8 @@
 // Sites: the site picker with its one-site shortcut, the list and the edit
 // dialog, and the rules by which the current site narrows what a user sees.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsTelephely : public Tfrm_TorzsLista {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "TorzsUzletkoto.h"
+#include "master_data/TorzsUzletkoto.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ TorzsSzerkesztDef UzletkotoSzerkesztDef() {
     d.table = QStringLiteral("uzletkoto");
     d.keyColumn = QStringLiteral("uzletkoto");
     d.autoKey = true;
-    d.fields = {{QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"),
-                 TorzsMezoTipus::Text, 25},
-                {QStringLiteral("jutalek"), QStringLiteral("Jutalék %"), TorzsMezoTipus::Number}};
+    d.fields = {
+        {QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), TorzsMezoTipus::Text, 25},
+        {QStringLiteral("jutalek"), QStringLiteral("Jutalék %"), TorzsMezoTipus::Number}};
     d.postError = QStringLiteral("Hibás adat megadás:\r\n");
     return d;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Salesmen and their commission.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsUzletkoto : public Tfrm_TorzsLista {
     Q_OBJECT

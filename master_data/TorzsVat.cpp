@@ -1,9 +1,9 @@
-#include "TorzsVat.h"
+#include "master_data/TorzsVat.h"
 
-#include "Beall.h"
-#include "KozosDB.h"
-#include "Seged.h"
-#include "SqlText.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ Tfrm_TorzsVat::Tfrm_TorzsVat(bool pickMode, QWidget* parent)
                       pickMode, parent) {}
 
 static QString devizaNev(const QString& code) {
-    return SqlStr(QStringLiteral("SELECT deviza_nev FROM deviza WHERE deviza = ") +
-                      SqlQuote(code) + QLatin1Char(';'),
+    return SqlStr(QStringLiteral("SELECT deviza_nev FROM deviza WHERE deviza = ") + SqlQuote(code) +
+                      QLatin1Char(';'),
                   QString());
 }
 
@@ -50,8 +50,8 @@ TorzsSzerkesztDef DevizaSzerkesztDef() {
     d.keyColumn = QStringLiteral("vat");
     d.keyKind = TorzsKey::Text;
     using T = TorzsMezoTipus;
-    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
-                      T::Text, 50};
+    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"), T::Text,
+                      50};
     account.maskSetting = Beall.Bankmaszk;
     d.fields = {{QStringLiteral("vat"), QStringLiteral("Devizanem"), T::Upper, 3},
                 {QStringLiteral("vat_nev"), QStringLiteral("Név"), T::Capital, 50},
@@ -80,9 +80,9 @@ TorzsSzerkesztDef DevizaSzerkesztDef() {
         }
         const int digits = int(OnlyDigits(f.text(QStringLiteral("bankszamlaszam"))).size());
         if (digits != 16 && digits != 24) {
-            MsgError(QStringLiteral(
-                         "Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."),
-                     &f);
+            MsgError(
+                QStringLiteral("Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."),
+                &f);
             return false;
         }
         // Prices are divided by the multiplier: a zero or negative one would
@@ -127,6 +127,6 @@ void DevizaValasztKod(const QString& current, bool pickMode, bool readOnly, QStr
 }
 
 QString DevizaSzerkeszt(const QString& code, QWidget* parent) {
-    return KeyToStr(TorzsSzerkeszt(DevizaSzerkesztDef(),
-                                   code.isEmpty() ? QVariant() : QVariant(code), parent));
+    return KeyToStr(
+        TorzsSzerkeszt(DevizaSzerkesztDef(), code.isEmpty() ? QVariant() : QVariant(code), parent));
 }

@@ -2,8 +2,8 @@
 // Currencies (table vat) with their exchange multipliers and the issuer's
 // account in each currency: the list and picker, and the edit dialog.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsVat : public Tfrm_TorzsLista {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "TorzsVtsz.h"
+#include "master_data/TorzsVtsz.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -12,7 +12,8 @@ TorzsTabla codeTabla(const QString& table, const QString& title, const QString& 
     t.keyKind = TorzsKey::Text;
     t.order = table;
     t.search = TorzsSearch::Locate;
-    t.columns = {{table, title, 0.33}, {table + QStringLiteral("_nev"), QStringLiteral("Megnevezés"), 0.67}};
+    t.columns = {{table, title, 0.33},
+                 {table + QStringLiteral("_nev"), QStringLiteral("Megnevezés"), 0.67}};
     t.widthMargin = 40;
     t.tabCaption = tab;
     t.hasSearch = true;
@@ -72,10 +73,10 @@ TorzsSzerkesztDef SzjSzerkesztDef() {
     d.table = QStringLiteral("szj");
     d.keyColumn = QStringLiteral("szj");
     d.keyKind = TorzsKey::Text;
-    d.fields = {{QStringLiteral("szj"), QStringLiteral("Szj"), TorzsMezoTipus::Text, 12},
-                {QStringLiteral("szj_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Capital,
-                 255},
-                {QStringLiteral("szj_tipus"), QStringLiteral("Típus"), TorzsMezoTipus::Text, 5}};
+    d.fields = {
+        {QStringLiteral("szj"), QStringLiteral("Szj"), TorzsMezoTipus::Text, 12},
+        {QStringLiteral("szj_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Capital, 255},
+        {QStringLiteral("szj_tipus"), QStringLiteral("Típus"), TorzsMezoTipus::Text, 5}};
     return d;
 }
 

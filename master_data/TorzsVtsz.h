@@ -2,8 +2,8 @@
 // Customs tariff numbers (VTSZ / KN) and service codes (SZJ): one window
 // with a tab for each table.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsVtsz : public Tfrm_TorzsLista {
     Q_OBJECT

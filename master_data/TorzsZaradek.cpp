@@ -1,6 +1,6 @@
-#include "TorzsZaradek.h"
+#include "master_data/TorzsZaradek.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -47,6 +47,6 @@ void ZaradekValaszt(const QString& current, bool pickMode, QString& clause) {
     Tfrm_TorzsZaradek f(pickMode);
     f.open();
     f.panel()->locatePrefix(QStringLiteral("zaradek"), current);
-    clause = f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString())
-                                           : QString();
+    clause =
+        f.exec() == QDialog::Accepted ? VarStrDef(f.panel()->currentKey(), QString()) : QString();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Clauses and their texts, keyed by the clause's column in the document table.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsZaradek : public Tfrm_TorzsLista {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "Torzsadat.h"
+#include "master_data/Torzsadat.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ TorzsTabla intTabla(const QString& table, const QString& caption, int parentValu
     t.recordsAction = false;
     t.edit = [table, caption, parentColumn, parentValue](QWidget* parent,
                                                          const QVariant& key) -> QVariant {
-        const int id = key.isNull()
-                           ? TorzsadatSzerkeszt(-1, table, parentColumn, parentValue, caption, parent)
-                           : TorzsadatSzerkeszt(key.toInt(), table, QString(), -1, caption, parent);
+        const int id =
+            key.isNull() ? TorzsadatSzerkeszt(-1, table, parentColumn, parentValue, caption, parent)
+                         : TorzsadatSzerkeszt(key.toInt(), table, QString(), -1, caption, parent);
         return id == -1 ? QVariant() : QVariant(id);
     };
     return t;
@@ -163,8 +163,8 @@ void TorzsadatStrSzerkeszt(const QString& key, const QString& table, QString& re
                                      key.isEmpty() ? QVariant() : QVariant(key), parent));
 }
 
-int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn,
-                       int parentValue, const QString& caption, QWidget* parent) {
+int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn, int parentValue,
+                       const QString& caption, QWidget* parent) {
     return KeyToInt(TorzsSzerkeszt(
         TorzsadatSzerkesztDef(table, captionOf(parent, caption), parentColumn, parentValue),
         id == -1 ? QVariant() : QVariant(id), parent));

@@ -4,8 +4,8 @@
 // text-keyed tables and one the integer-keyed ones; the caller names the
 // table, the caption and the switches.
 
-#include "TorzsLista.h"
-#include "TorzsSzerkeszt.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 class Tfrm_TorzsadatStr : public Tfrm_TorzsLista {
     Q_OBJECT
@@ -45,6 +45,5 @@ int TorzsadatValasztId(int current, bool pickMode, const QString& table, const Q
 // Edit dialogs: the saved key, or the empty text / -1 when cancelled.
 void TorzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
                            const QString& caption = QString(), QWidget* parent = nullptr);
-int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn,
-                       int parentValue, const QString& caption = QString(),
-                       QWidget* parent = nullptr);
+int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn, int parentValue,
+                       const QString& caption = QString(), QWidget* parent = nullptr);

@@ -1,9 +1,9 @@
-#include "UgyfelAlap.h"
+#include "master_data/UgyfelAlap.h"
 
-#include "Beall.h"
-#include "Digest.h"
-#include "KozosDB.h"
-#include "Seged.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Digest.h"
+#include "foundation/text/Seged.h"
 
 namespace {
 

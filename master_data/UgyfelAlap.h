@@ -29,8 +29,8 @@ struct UgyfelAdozo {
 // The online invoice client registers its taxpayer query at start-up
 // (it lives in a library linked after this one). The query returns true for
 // a valid taxpayer and fills the record; false with the reason in Uzenet.
-using AdoszamLekerdezFn =
-    std::function<bool(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner)>;
+using AdoszamLekerdezFn = std::function<bool(const QString& adoszam, UgyfelAdozo& adozo,
+                                             QString& uzenet, QWidget* owner)>;
 void SetAdoszamLekerdez(AdoszamLekerdezFn fn);
 bool AdoszamLekerdezElerheto();
 // Runs the registered query; without one: false with a message that names

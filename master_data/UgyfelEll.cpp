@@ -1,6 +1,6 @@
-#include "UgyfelEll.h"
+#include "master_data/UgyfelEll.h"
 
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The customer editor and the small dialog a new customer starts with.
 
-#include "CikkKotes.h"
-#include "KozosDB.h"
+#include "foundation/db/KozosDB.h"
+#include "master_data/CikkKotes.h"
 
 #include <QDialog>
 #include <QString>

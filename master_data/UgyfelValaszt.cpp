@@ -1,16 +1,16 @@
-#include "UgyfelValaszt.h"
+#include "master_data/UgyfelValaszt.h"
 
-#include "Beall.h"
-#include "CikkLapozo.h"
-#include "Connection.h"
-#include "FormFont.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "UgyfelAlap.h"
-#include "UgyfelEll.h"
-#include "UgyfelSzerkeszt.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "master_data/CikkLapozo.h"
+#include "master_data/UgyfelAlap.h"
+#include "master_data/UgyfelEll.h"
+#include "master_data/UgyfelSzerkeszt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,15 +1,15 @@
-#include "NyomKozos.h"
+#include "reports/NyomKozos.h"
 
 #include "foundation/money/Decimal.h"
 
-#include "Amounts.h"
-#include "Beall.h"
-#include "Connection.h"
-#include "IniFile.h"
-#include "LangLoadMy.h"
-#include "Seged.h"
-#include "engine/DataSource.h"
-#include "engine/ReportPainter.h"
+#include "foundation/db/Connection.h"
+#include "foundation/i18n/LangLoadMy.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/text/Seged.h"
+#include "reports/engine/DataSource.h"
+#include "reports/engine/ReportPainter.h"
 
 #include <QDir>
 #include <QPrintPreviewDialog>

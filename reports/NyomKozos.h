@@ -4,8 +4,8 @@
 // the PDF folder, amount formats, caption translation and caption files,
 // and the page furniture of the reports.
 
-#include "engine/Document.h"
-#include "engine/Report.h"
+#include "reports/engine/Document.h"
+#include "reports/engine/Report.h"
 
 #include <QString>
 #include <QStringList>

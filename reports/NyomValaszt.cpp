@@ -1,8 +1,8 @@
-#include "NyomValaszt.h"
+#include "reports/NyomValaszt.h"
 
-#include "Beall.h"
-#include "NyomKozos.h"
-#include "Seged.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "reports/NyomKozos.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

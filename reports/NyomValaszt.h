@@ -3,8 +3,8 @@
 // report's rows) and the run of a list report around it, with the page
 // furniture every list report carries.
 
-#include "engine/DataSource.h"
-#include "engine/Report.h"
+#include "reports/engine/DataSource.h"
+#include "reports/engine/Report.h"
 
 #include <QDialog>
 #include <functional>

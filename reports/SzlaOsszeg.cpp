@@ -1,6 +1,6 @@
-#include "SzlaOsszeg.h"
+#include "reports/SzlaOsszeg.h"
 
-#include "Amounts.h"
+#include "foundation/money/Amounts.h"
 
 QString SzlaOsszegText(const Decimal& value, int decimals) {
     return FormatFloatDelphi(NumDisplayFormat(decimals), value);

@@ -1,12 +1,12 @@
-#include "rptBejovo.h"
+#include "reports/rptBejovo.h"
 
-#include "Beall.h"
-#include "KozosDB.h"
-#include "NyomKozos.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "engine/DataSource.h"
-#include "rptSzla.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "reports/NyomKozos.h"
+#include "reports/engine/DataSource.h"
+#include "reports/rptSzla.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,7 @@
 // received invoice (kind "B") and the data-only modifying document ("X").
 // Preview unless print is set; pdf with print writes the PDF copy.
 
-#include "engine/Report.h"
+#include "reports/engine/Report.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
-#include "rptGari.h"
+#include "reports/rptGari.h"
 
-#include "Beall.h"
-#include "KozosDB.h"
-#include "NyomKozos.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "SzlaOsszeg.h"
-#include "engine/DataSource.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "reports/NyomKozos.h"
+#include "reports/SzlaOsszeg.h"
+#include "reports/engine/DataSource.h"
 
 #include <QDateTime>
 #include <QFile>

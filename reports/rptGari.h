@@ -3,7 +3,7 @@
 // period and the serial numbers recorded for the line, in the customer's
 // language. Preview unless print is set.
 
-#include "engine/Report.h"
+#include "reports/engine/Report.h"
 
 #include <memory>
 

@@ -1,18 +1,18 @@
-#include "rptSzla.h"
+#include "reports/rptSzla.h"
 
-#include "Kozos.h"
+#include "documents/Kozos.h"
 
-#include "Amounts.h"
-#include "Beall.h"
-#include "Connection.h"
-#include "KozosDB.h"
-#include "NyomKozos.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "engine/DataSource.h"
-#include "engine/Units.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
-#include "rptBejovo.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "reports/NyomKozos.h"
+#include "reports/engine/DataSource.h"
+#include "reports/engine/Units.h"
+#include "reports/rptBejovo.h"
 
 #include <QDateTime>
 #include <QFile>

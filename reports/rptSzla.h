@@ -4,10 +4,10 @@
 // the print count, the draft switch, the printer of a document kind, the
 // report title and the PDF file.
 
-#include "SzlaOsszeg.h"
-#include "Tipusok.h"
-#include "engine/DataSource.h"
-#include "engine/Report.h"
+#include "foundation/text/Tipusok.h"
+#include "reports/SzlaOsszeg.h"
+#include "reports/engine/DataSource.h"
+#include "reports/engine/Report.h"
 
 #include <QString>
 #include <QStringList>

@@ -12,7 +12,7 @@ PENNAR_PACKAGES=(
   libmariadb-dev mariadb-server mariadb-client
   libcurl4-openssl-dev libssl-dev libzip-dev libsecret-1-dev libshp-dev libxlsxwriter-dev
   xdg-utils fonts-liberation2 fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libxml2-utils zip unzip
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libxml2-utils zip unzip clang-format
   galera-4 rsync
 )
 
@@ -32,6 +32,25 @@ pennar_install_packages() {
   echo "Installing: ${missing[*]}"
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+# The C++ files the formatter keeps: every tracked .cpp and .h.
+pennar_cxx_files() {
+  git -C "$PENNAR_ROOT" ls-files -z -- '*.cpp' '*.h'
+}
+
+# pennar_format_check: lists the files clang-format would change and fails
+# when there is one (scripts/format mends them).
+pennar_format_check() {
+  local bad
+  bad=$(cd "$PENNAR_ROOT" && pennar_cxx_files |
+        xargs -0 -n 40 -P "$(nproc)" clang-format --dry-run 2>&1 | grep -o '^[^:]*:[0-9]*:[0-9]*: warning' |
+        cut -d: -f1 | sort -u || true)
+  if [ -n "$bad" ]; then
+    echo "Nem a clang-format szerint formázott fájlok (javítás: scripts/format):" >&2
+    echo "$bad" >&2
+    return 1
+  fi
 }
 
 # pennar_build BUILD_DIR TARGET [cmake args...]  (TARGET "all" builds everything)

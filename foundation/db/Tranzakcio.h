@@ -11,7 +11,7 @@
 // it). A unit run while another unit is active on the same connection is
 // part of the outer one; only the outermost unit commits and retries.
 
-#include "Connection.h"
+#include "foundation/db/Connection.h"
 
 #include <QSqlDatabase>
 #include <QString>

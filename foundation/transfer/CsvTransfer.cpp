@@ -1,10 +1,10 @@
 // Delimited writers and the key import (update or insert by one or two key
 // columns, bound values, the whole file in one transaction).
-#include "transfer/CsvTransfer.h"
+#include "foundation/transfer/CsvTransfer.h"
 
-#include "Connection.h"
-#include "Seged.h"
-#include "SegedUtil.h"
+#include "foundation/db/Connection.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
 
 #include <QAbstractItemModel>
 #include <QDate>

@@ -1,8 +1,8 @@
 // Row sources of the exports: a model in memory, or a SELECT read row by row
 // from the server (mysql_use_result) so that large lists never sit in memory.
-#include "transfer/ExportSource.h"
+#include "foundation/transfer/ExportSource.h"
 
-#include "Connection.h"
+#include "foundation/db/Connection.h"
 
 #include <QAbstractItemModel>
 #include <QSqlDatabase>

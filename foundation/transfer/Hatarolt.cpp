@@ -1,11 +1,11 @@
 // The export window "Határolt szöveg export" and its writers: delimited text,
 // Excel worksheet (libxlsxwriter), XML of all fields and the clipboard.
-#include "transfer/Hatarolt.h"
+#include "foundation/transfer/Hatarolt.h"
 
-#include "FormFont.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SegedUtil.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
 
 #include <QApplication>
 #include <QButtonGroup>

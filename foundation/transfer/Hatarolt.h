@@ -3,7 +3,7 @@
 // CR LF), an Excel worksheet, XML of all fields, or tab-separated text on the
 // clipboard, through the window "Határolt szöveg export" or directly.
 
-#include "transfer/ExportSource.h"
+#include "foundation/transfer/ExportSource.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Mail hand-off to the desktop composer through xdg-email with an argument
 // list; the exit codes are turned into the program's mail result codes.
-#include "transfer/MapiMail.h"
+#include "foundation/transfer/MapiMail.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

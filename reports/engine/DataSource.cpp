@@ -1,4 +1,4 @@
-#include "engine/DataSource.h"
+#include "reports/engine/DataSource.h"
 
 #include <QSqlField>
 #include <QSqlQuery>

@@ -4,7 +4,7 @@
 // on the page count or the copy are kept as callbacks and filled in when a
 // page is painted or read.
 
-#include "engine/Report.h"
+#include "reports/engine/Report.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "engine/Document.h"
-#include "engine/Report.h"
-#include "engine/Units.h"
+#include "reports/engine/Document.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/Units.h"
 
 #include <QFontMetricsF>
 #include <QHash>

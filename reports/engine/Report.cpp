@@ -1,5 +1,5 @@
-#include "engine/Report.h"
-#include "engine/Document.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/Document.h"
 
 #include <QDate>
 #include <QDateTime>

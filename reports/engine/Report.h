@@ -11,7 +11,7 @@
 // child bands and sub-details, and after the last row the open group footers
 // and the level footer. The summary follows the master level.
 
-#include "engine/DataSource.h"
+#include "reports/engine/DataSource.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "engine/ReportPainter.h"
-#include "engine/Units.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/Units.h"
 
 #include <QDir>
 #include <QFileInfo>

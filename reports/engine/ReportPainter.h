@@ -4,7 +4,7 @@
 // a PDF file. Every copy of the document is painted in one job; page-time
 // texts see the copy being painted.
 
-#include "engine/Document.h"
+#include "reports/engine/Document.h"
 
 #include <QImage>
 #include <QString>

@@ -1,5 +1,5 @@
 // Workstations booking on a three-node Galera cluster, one node killed in the middle.
-#include "Connection.h"
+#include "foundation/db/Connection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,9 +26,13 @@ namespace {
 const QString kRoot = QStringLiteral(PENNAR_SOURCE_DIR);
 const QString kDb = QStringLiteral("pennar_cluster");
 
-bool galeraInstalled() { return QFile::exists(QStringLiteral("/usr/lib/galera/libgalera_smm.so")); }
+bool galeraInstalled() {
+    return QFile::exists(QStringLiteral("/usr/lib/galera/libgalera_smm.so"));
+}
 
-QString clusterDir() { return QStringLiteral(PENNAR_BINARY_DIR "/cluster-test"); }
+QString clusterDir() {
+    return QStringLiteral(PENNAR_BINARY_DIR "/cluster-test");
+}
 
 // Runs scripts/cluster with its arguments; true when it exited 0.
 bool clusterCommand(const QStringList& args, int timeoutMs = 300000) {
@@ -47,7 +51,9 @@ bool clusterCommand(const QStringList& args, int timeoutMs = 300000) {
     return p.exitCode() == 0;
 }
 
-QString nodeSocket(int node) { return clusterDir() + QStringLiteral("/n%1/mysqld.sock").arg(node); }
+QString nodeSocket(int node) {
+    return clusterDir() + QStringLiteral("/n%1/mysqld.sock").arg(node);
+}
 
 ConnParams nodeParams(int node) {
     ConnParams p;
@@ -61,7 +67,9 @@ ConnParams nodeParams(int node) {
 // Errors after which a workstation runs its unit of work again: conflicts
 // (a deadlock, a lock wait, a commit refused by the cluster's certification)
 // and a node that is leaving or not yet ready.
-bool isConflict(int number) { return number == 1213 || number == 1205 || number == 1047; }
+bool isConflict(int number) {
+    return number == 1213 || number == 1205 || number == 1047;
+}
 
 // Errors after which the workstation connects to another node, as the
 // program's reconnection does when its server goes away.
@@ -132,9 +140,9 @@ QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values
 
 struct Shared {
     std::mutex lock;
-    std::set<int> booked;       // documents the workstations saw booked
-    std::set<int> cancelled;    // originals the workstations saw cancelled
-    std::vector<int> notes;     // delivery-note numbers handed out
+    std::set<int> booked;    // documents the workstations saw booked
+    std::set<int> cancelled; // originals the workstations saw cancelled
+    std::vector<int> notes;  // delivery-note numbers handed out
     std::atomic<int> done{0};
     std::atomic<bool> failed{false};
 };
@@ -155,9 +163,9 @@ void workstationLoop(int id, int count, Shared& shared) {
             key = q.value(0).toInt();
         });
         ok = ok && ws.run([&](QSqlDatabase& db) {
-            const int lines = scalar(db, QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?"),
-                                     {key})
-                                  .toInt();
+            const int lines =
+                scalar(db, QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?"), {key})
+                    .toInt();
             for (int l = lines; l < 2; ++l)
                 exec(db, QStringLiteral("CALL sp_sorhozza(?, 'A4-80', 2, 1000, 'N', 1)"), {key});
         });
@@ -218,10 +226,10 @@ std::map<int, QString> documentsOn(int node) {
         QSqlQuery q = exec(db, QStringLiteral("SELECT szla, szlatip, szlastr, konyvelve, storno, "
                                               "szlaszam FROM szla ORDER BY szla"));
         while (q.next())
-            rows[q.value(0).toInt()] = QStringList{q.value(1).toString(), q.value(2).toString(),
-                                                   q.value(3).toString(), q.value(4).toString(),
-                                                   q.value(5).toString()}
-                                           .join(QLatin1Char('|'));
+            rows[q.value(0).toInt()] =
+                QStringList{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).toString(), q.value(5).toString()}
+                    .join(QLatin1Char('|'));
     }
     QSqlDatabase::removeDatabase(name);
     return rows;
@@ -239,7 +247,8 @@ protected:
         env.insert(QStringLiteral("PENNAR_DB_USER"), QStringLiteral("root"));
         install.setProcessEnvironment(env);
         install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(kRoot + QStringLiteral("/scripts/install-schema"), {kDb, QStringLiteral("--demo")});
+        install.start(kRoot + QStringLiteral("/scripts/install-schema"),
+                      {kDb, QStringLiteral("--demo")});
         ASSERT_TRUE(install.waitForFinished(300000));
         ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
     }

@@ -1,10 +1,10 @@
 // The server's document routines: headers, lines, totals, booking,
 // copying, cancelling, and numbers and keys under several workstations.
 
-#include "BizParancs.h"
-#include "Connection.h"
-#include "Kozos.h"
-#include "documents_seged.h"
+#include "documents/BizParancs.h"
+#include "documents/Kozos.h"
+#include "foundation/db/Connection.h"
+#include "tests/documents/documents_seged.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

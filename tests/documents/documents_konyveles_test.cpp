@@ -1,10 +1,10 @@
 // Booking a document: every check and message in its order, the voucher
 // rules, the online report order with a stand-in reporter, and the lookups.
 
-#include "BizParancs.h"
-#include "ElolegKeres.h"
-#include "Kozos.h"
-#include "documents_seged.h"
+#include "documents/BizParancs.h"
+#include "documents/ElolegKeres.h"
+#include "documents/Kozos.h"
+#include "tests/documents/documents_seged.h"
 
 using namespace doctest;
 

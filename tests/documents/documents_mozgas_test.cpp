@@ -2,12 +2,12 @@
 // document for every kind, lines through the item picker and the line
 // commands, the header save, the state rules and booking from the editor.
 
-#include "BizParancs.h"
-#include "InpSzamSzoveg.h"
-#include "Kozos.h"
-#include "Mozgas.h"
-#include "Zaradek.h"
-#include "documents_seged.h"
+#include "documents/BizParancs.h"
+#include "documents/InpSzamSzoveg.h"
+#include "documents/Kozos.h"
+#include "documents/Mozgas.h"
+#include "documents/Zaradek.h"
+#include "tests/documents/documents_seged.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -260,7 +260,8 @@ TEST_F(Mozgas, KindRulesForNewLines) {
             return true;
         };
         w.ujSorok();
-        EXPECT_EQ(Str("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=" + k(t)), "2.000|200.000000");
+        EXPECT_EQ(Str("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=" + k(t)),
+                  "2.000|200.000000");
     }
     // Reverse charge and a non-VAT-liable foreign document force their codes.
     const int fa = SzlaLetrehoz("S", 1, true);
@@ -600,7 +601,8 @@ TEST_F(Mozgas, PaymentTypeChoice) {
     Forgatokonyv fk;
     // Customer 2 pays cash: the new document is paid at once.
     const int s = Piszkozat("S", 2, {{"A1", 1, 1000}});
-    EXPECT_EQ(Str("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)), "I|1270.00");
+    EXPECT_EQ(Str("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)),
+              "I|1270.00");
     Tfrm_Mozgas w("S", s);
     w.betolt();
     Valasztok().fiztip = [](int, bool ceg, bool, TFiztip& rec) {

@@ -1,6 +1,6 @@
-#include "documents_seged.h"
+#include "tests/documents/documents_seged.h"
 
-#include "Kozos.h"
+#include "documents/Kozos.h"
 
 namespace doctest {
 

@@ -2,12 +2,12 @@
 // Shared set-up of the document tests: settings, a customer and items, and
 // scripted pickers and dialogs.
 
-#include "Beall.h"
-#include "BizExec.h"
-#include "BizValaszto.h"
-#include "KozosDB.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "documents/BizExec.h"
+#include "documents/BizValaszto.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QString>
 #include <functional>

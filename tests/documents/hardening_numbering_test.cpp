@@ -2,12 +2,12 @@
 // kinds with failing bookings, delivery notes): no error, no duplicate, no
 // gap, without retrying; and booked documents that no client can change.
 
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "Mozgas.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "numbering_seged.h"
+#include "documents/Kozos.h"
+#include "documents/Mozgas.h"
+#include "foundation/db/KozosDB.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+#include "tests/support/numbering_seged.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>

@@ -3,12 +3,12 @@
 // accepts, Esc cancels, money keeps the document's decimals; every editor
 // window fits a 1366x768 screen.
 
-#include "Beall.h"
-#include "FormFont.h"
-#include "Inp.h"
-#include "InpSzamSzoveg.h"
-#include "TestMsgSink.h"
-#include "mainroad_editor_seged.h"
+#include "documents/InpSzamSzoveg.h"
+#include "foundation/dialogs/Inp.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "tests/documents/mainroad_editor_seged.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,14 +4,14 @@
 // propose, the quantity changed, the window closed by Esc; then what was
 // saved, and the money and quantity formats the window showed.
 
-#include "Beall.h"
-#include "InpSzamSzoveg.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "Mozgas.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "mainroad_editor_seged.h"
+#include "documents/InpSzamSzoveg.h"
+#include "documents/Kozos.h"
+#include "documents/Mozgas.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "tests/documents/mainroad_editor_seged.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

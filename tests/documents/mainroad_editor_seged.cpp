@@ -1,9 +1,9 @@
 // Key-driven modal windows and the shared data of the editor's main-road tests.
-#include "mainroad_editor_seged.h"
+#include "tests/documents/mainroad_editor_seged.h"
 
-#include "Beall.h"
-#include "BeallitBetolt.h"
-#include "KozosDB.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitBetolt.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -2,18 +2,18 @@
 // documents as every reader sees them (stored totals, the print's VAT table,
 // the print view, the online invoice data and its XML, the list preview and
 // the summary), and the program's line rule against the server's.
-#include "Beall.h"
-#include "Connection.h"
-#include "KozosDB.h"
-#include "Mozgas.h"
-#include "PirelSzlaXml.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "engine/Document.h"
-#include "engine/Report.h"
+#include "documents/Mozgas.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/money/SorOsszeg.h"
-#include "rptSzla.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/PirelSzlaXml.h"
+#include "reports/engine/Document.h"
+#include "reports/engine/Report.h"
+#include "reports/rptSzla.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

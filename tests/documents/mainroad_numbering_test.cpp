@@ -2,14 +2,14 @@
 // series settings, numbers of every kind booked from four workstations at
 // once, a cancel whose report fails, and the upgrade of an older database.
 
-#include "Beall.h"
-#include "BizExec.h"
-#include "BizParancs.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "numbering_seged.h"
+#include "documents/BizExec.h"
+#include "documents/BizParancs.h"
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+#include "tests/support/numbering_seged.h"
 
 #include <QFile>
 #include <QProcess>

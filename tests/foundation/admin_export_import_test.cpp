@@ -1,11 +1,11 @@
 // The key import against a real database (update or insert by one and two
 // keys, a malformed line refusing the whole file) and the mail hand-off's
 // argument list and result codes.
-#include "KozosDB.h"
-#include "SegedUtil.h"
-#include "TestDb.h"
-#include "transfer/CsvTransfer.h"
-#include "transfer/MapiMail.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/text/SegedUtil.h"
+#include "foundation/transfer/CsvTransfer.h"
+#include "foundation/transfer/MapiMail.h"
+#include "tests/support/TestDb.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "EditMask.h"
+#include "foundation/dialogs/EditMask.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@ struct MaskCase {
     bool saveLiterals;
 };
 
-void PrintTo(const MaskCase& c, std::ostream* os) { *os << '"' << c.stored << '"'; }
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << '"' << c.stored << '"';
+}
 
 class EditMaskTranslation : public ::testing::TestWithParam<MaskCase> {};
 
@@ -40,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Signs and digits.
         MaskCase{"#99", "#00;_", true},
         // Lower case section.
-        MaskCase{"<lll", "<aaa;_", true},
-        MaskCase{"", "", true}),
+        MaskCase{"<lll", "<aaa;_", true}, MaskCase{"", "", true}),
     [](const ::testing::TestParamInfo<MaskCase>& info) {
         return "mask" + std::to_string(info.index);
     });
@@ -59,8 +60,9 @@ TEST(EditMaskValue, LiteralsAreStoredOnlyWhenTheMaskSaysSo) {
         // A field left empty is stored empty, not as its bare separators.
         e.clear();
         EXPECT_EQ(EditMaskText(&e, mask), "") << mask.toStdString();
-        EditMaskSetText(&e, mask, mask == keep ? QStringLiteral("12345678-9-12")
-                                               : QStringLiteral("12345678912"));
+        EditMaskSetText(&e, mask,
+                        mask == keep ? QStringLiteral("12345678-9-12")
+                                     : QStringLiteral("12345678912"));
         EXPECT_EQ(e.displayText(), "12345678-9-12");
         EXPECT_EQ(EditMaskText(&e, mask), mask == keep ? "12345678-9-12" : "12345678912");
     }

@@ -1,15 +1,15 @@
-#include "Beall.h"
-#include "Inp.h"
-#include "InpBizKeres.h"
-#include "InpDatum.h"
-#include "InpIdoszak.h"
-#include "InpMemo.h"
-#include "InpRadio.h"
-#include "InpStr.h"
-#include "MainShared.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "codetables_modal.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/dialogs/Inp.h"
+#include "foundation/dialogs/InpBizKeres.h"
+#include "foundation/dialogs/InpDatum.h"
+#include "foundation/dialogs/InpIdoszak.h"
+#include "foundation/dialogs/InpMemo.h"
+#include "foundation/dialogs/InpRadio.h"
+#include "foundation/dialogs/InpStr.h"
+#include "foundation/settings/Beall.h"
+#include "tests/foundation/codetables_modal.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -261,8 +261,7 @@ TEST_F(NumberDialog, PresetsReadingAndCancel) {
 // ---- choice -------------------------------------------------------------------
 
 TEST(ChoiceDialog, ItemsFromTextAndResult) {
-    EXPECT_EQ(Tfrm_Radio::splitItems(QStringLiteral("A;B;;C")),
-              QStringList({"A", "B", "C"}));
+    EXPECT_EQ(Tfrm_Radio::splitItems(QStringLiteral("A;B;;C")), QStringList({"A", "B", "C"}));
     EXPECT_EQ(Tfrm_Radio::splitItems(QStringLiteral(" Egy , Kettő;Három ")),
               QStringList({"Egy", "Kettő", "Három"}));
     // At most twenty fields are read.

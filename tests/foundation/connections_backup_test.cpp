@@ -1,12 +1,12 @@
 // The connection list and the backups: the program's own dump (batches,
 // values, a restore into a fresh database), the zip archive and the full
 // dump through mariadb-dump.
-#include "Adatbazis.h"
-#include "Beall.h"
-#include "IniFile.h"
-#include "KozosDB.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/db/Adatbazis.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/IniFile.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Connection profiles: parsing, the old scrambling, the settings-file keys
 // and where the passwords go.
-#include "ConStr.h"
-#include "IniFile.h"
-#include "Jelszotar.h"
-#include "TestDb.h"
+#include "foundation/db/ConStr.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/users/Jelszotar.h"
+#include "tests/support/TestDb.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The first-connection dialog and the connection chooser, driven through
 // their methods against the test server.
-#include "AdatbazisNyit.h"
-#include "ConStr.h"
-#include "IniFile.h"
-#include "Seged.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/db/AdatbazisNyit.h"
+#include "foundation/db/ConStr.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/text/Seged.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Customer-language captions and the translation editor.
-#include "Beall.h"
-#include "Forditas.h"
-#include "KozosDB.h"
-#include "LangLoadMy.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/i18n/Forditas.h"
+#include "foundation/i18n/LangLoadMy.h"
+#include "foundation/settings/Beall.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QFile>
 #include <QLineEdit>

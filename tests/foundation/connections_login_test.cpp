@@ -1,12 +1,12 @@
 // Login against the database, the login log, rights in the settings record,
 // password digests and the user list and editor.
-#include "Beall.h"
-#include "Digest.h"
-#include "Felhasznalo.h"
-#include "KozosDB.h"
-#include "Login.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Digest.h"
+#include "foundation/users/Felhasznalo.h"
+#include "foundation/users/Login.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "Amounts.h"
+#include "foundation/money/Amounts.h"
 
 #include <gtest/gtest.h>
 

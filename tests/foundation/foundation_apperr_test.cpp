@@ -1,9 +1,9 @@
 // The global error handler: log line, advice rules, report question.
-#include "AppErr.h"
-#include "Beall.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "TestMsgSink.h"
+#include "foundation/app/AppErr.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 // The settings record and its loader over table `beallit`.
-#include "AppErr.h"
-#include "Beall.h"
-#include "BeallitBetolt.h"
-#include "Connection.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/app/AppErr.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitBetolt.h"
+#include "foundation/text/Seged.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "Seged.h"
+#include "foundation/text/Seged.h"
 
 #include <gtest/gtest.h>
 

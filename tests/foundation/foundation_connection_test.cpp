@@ -1,5 +1,5 @@
-#include "Connection.h"
-#include "TestDb.h"
+#include "foundation/db/Connection.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

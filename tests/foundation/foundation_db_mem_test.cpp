@@ -1,9 +1,9 @@
 // The in-memory record and the statements generated from it.
-#include "AppErr.h"
-#include "Beall.h"
-#include "Connection.h"
-#include "KozosDB.h"
-#include "TestDb.h"
+#include "foundation/app/AppErr.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "tests/support/TestDb.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>

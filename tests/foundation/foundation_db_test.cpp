@@ -1,9 +1,9 @@
 // Single statements, single values and list fillers on the one connection.
-#include "Connection.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "SqlText.h"
-#include "TestDb.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "tests/support/TestDb.h"
 
 #include <QComboBox>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
-#include "Connection.h"
-#include "Digest.h"
-#include "TestDb.h"
+#include "foundation/db/Connection.h"
+#include "foundation/text/Digest.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

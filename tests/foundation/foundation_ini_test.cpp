@@ -1,5 +1,5 @@
-#include "IniFile.h"
-#include "Seged.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/text/Seged.h"
 
 #include <QDialog>
 #include <QFile>

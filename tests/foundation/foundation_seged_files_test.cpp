@@ -1,5 +1,5 @@
-#include "Seged.h"
-#include "TestDb.h"
+#include "foundation/text/Seged.h"
+#include "tests/support/TestDb.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "InputQueryMask.h"
+#include "foundation/dialogs/InputQueryMask.h"
 
 #include <QApplication>
 #include <QLabel>

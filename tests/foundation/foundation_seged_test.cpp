@@ -1,5 +1,5 @@
-#include "Seged.h"
-#include "TestMsgSink.h"
+#include "foundation/text/Seged.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QCoreApplication>
 #include <QDir>

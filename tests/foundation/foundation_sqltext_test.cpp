@@ -1,5 +1,5 @@
-#include "SqlText.h"
-#include "TestDb.h"
+#include "foundation/db/SqlText.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

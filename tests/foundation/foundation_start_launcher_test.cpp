@@ -1,6 +1,6 @@
 // The program launcher: which paths open, which programs start.
-#include "MainShared.h"
-#include "Seged.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/text/Seged.h"
 
 #include <QDir>
 #include <QFile>

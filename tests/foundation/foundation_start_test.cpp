@@ -1,11 +1,11 @@
 // Program start: connection parameters, schema-version check, settings.
-#include "Beall.h"
-#include "Connection.h"
-#include "KozosDB.h"
-#include "Main.h"
-#include "MainShared.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "main_window/Main.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "XMLFunc.h"
+#include "foundation/text/XMLFunc.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>

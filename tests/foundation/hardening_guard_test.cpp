@@ -3,14 +3,14 @@
 // message that names the work, and booking retried without doing anything
 // twice.
 
-#include "AppErr.h"
-#include "Beall.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "SqlText.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "documents/Kozos.h"
+#include "foundation/app/AppErr.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/settings/Beall.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

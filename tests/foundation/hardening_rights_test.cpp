@@ -3,12 +3,12 @@
 // read the keys through plain SQL; the forced change of the default
 // password in the real login window; slowed failed logins.
 
-#include "Beall.h"
-#include "KozosDB.h"
-#include "Login.h"
-#include "SqlText.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/users/Login.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 // The exact decimal type, the line amount rule and the exact number patterns.
-#include "Amounts.h"
-#include "ListSql.h"
+#include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/money/SorOsszeg.h"
+#include "main_window/ListSql.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,15 +1,15 @@
 // Exactly-once reporting: workstations in processes of their own report and poll the same invoices
 // at once, or die in the middle of a report.
-#include "Beall.h"
-#include "Connection.h"
-#include "KozosDB.h"
-#include "NavDouble.h"
-#include "OnlineNavSeged.h"
-#include "Pirel.h"
-#include "PirelFeltolt.h"
-#include "PirelParancs.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelFeltolt.h"
+#include "interfaces/PirelParancs.h"
+#include "tests/support/NavDouble.h"
+#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,14 +1,14 @@
 // Modifying and cancelling documents in the invoice data: their index, line references and the
 // chain they start from; EU and foreign-currency invoices.
-#include "Beall.h"
-#include "BizParancs.h"
-#include "Connection.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "NavDouble.h"
-#include "OnlineNavSeged.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "documents/BizParancs.h"
+#include "documents/Kozos.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "tests/support/NavDouble.h"
+#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

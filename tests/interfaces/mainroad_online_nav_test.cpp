@@ -1,13 +1,13 @@
 // An invoice number the online invoice service calls not unique: decided by the invoice it holds.
-#include "Beall.h"
-#include "KozosDB.h"
-#include "NavDouble.h"
-#include "OnlineNavSeged.h"
-#include "Pirel.h"
-#include "PirelFeltolt.h"
-#include "PirelParancs.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelFeltolt.h"
+#include "interfaces/PirelParancs.h"
+#include "tests/support/NavDouble.h"
+#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QFile>
 #include <QRegularExpression>

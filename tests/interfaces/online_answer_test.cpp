@@ -1,7 +1,7 @@
-#include "NavDouble.h"
-#include "PirelHttp.h"
-#include "PirelKeres.h"
-#include "PirelValasz.h"
+#include "interfaces/PirelHttp.h"
+#include "interfaces/PirelKeres.h"
+#include "interfaces/PirelValasz.h"
+#include "tests/support/NavDouble.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "Beall.h"
-#include "Digest.h"
-#include "KozosDB.h"
-#include "NavDouble.h"
-#include "Pirel.h"
-#include "SqlText.h"
-#include "TestDb.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Digest.h"
+#include "interfaces/Pirel.h"
+#include "tests/support/NavDouble.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -1,16 +1,16 @@
-#include "online_seged.h"
+#include "tests/interfaces/online_seged.h"
 
-#include "Beall.h"
-#include "BizParancs.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "NavDouble.h"
-#include "Pirel.h"
-#include "PirelFeltolt.h"
-#include "PirelParancs.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "UgyfelAlap.h"
+#include "documents/BizParancs.h"
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelFeltolt.h"
+#include "interfaces/PirelParancs.h"
+#include "master_data/UgyfelAlap.h"
+#include "tests/support/NavDouble.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QSqlQuery>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "NavDouble.h"
-#include "PirelKeres.h"
-#include "PirelValasz.h"
+#include "interfaces/PirelKeres.h"
+#include "interfaces/PirelValasz.h"
+#include "tests/support/NavDouble.h"
 
 #include <QFile>
 #include <QRegularExpression>

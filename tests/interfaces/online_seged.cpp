@@ -1,10 +1,10 @@
-#include "online_seged.h"
+#include "tests/interfaces/online_seged.h"
 
-#include "Beall.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "Pirel.h"
-#include "SqlText.h"
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/Pirel.h"
 
 namespace onlinetest {
 

@@ -3,8 +3,8 @@
 // settings of a Hungarian issuer, the service double's technical user as the
 // owner's credentials, and documents made through the invoice routines.
 
-#include "NavDouble.h"
-#include "PirelKeres.h"
+#include "interfaces/PirelKeres.h"
+#include "tests/support/NavDouble.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "online_seged.h"
+#include "tests/interfaces/online_seged.h"
 
-#include "BizParancs.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "NavDouble.h"
-#include "PirelSzlaXml.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "documents/BizParancs.h"
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
+#include "interfaces/PirelSzlaXml.h"
+#include "tests/support/NavDouble.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "KozosDB.h"
-#include "NavDouble.h"
-#include "Pirel.h"
-#include "PirelAdoszam.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/db/KozosDB.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelAdoszam.h"
+#include "tests/support/NavDouble.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QSqlQuery>
 

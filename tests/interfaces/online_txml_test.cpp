@@ -1,4 +1,4 @@
-#include "MakeXml.h"
+#include "interfaces/MakeXml.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

@@ -1,17 +1,17 @@
 // "Excelbe" of the main window: the export window opened by the command
 // writes every row of the list's filter and search, not only the loaded page.
-#include "Actions.h"
-#include "Beall.h"
-#include "KozosDB.h"
-#include "ListaExport.h"
-#include "Main.h"
-#include "MainServices.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SegedUtil.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "transfer/Hatarolt.h"
+#include "foundation/app/MainServices.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "foundation/transfer/Hatarolt.h"
+#include "main_window/Actions.h"
+#include "main_window/ListaExport.h"
+#include "main_window/Main.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
 #include <QCheckBox>

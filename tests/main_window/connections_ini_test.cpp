@@ -1,9 +1,9 @@
 // The main window's keys of Pennar.ini: defaults, reading, writing back, and
 // a golden round trip that keeps everything the program does not own.
-#include "Beall.h"
-#include "IniCatalog.h"
-#include "IniFile.h"
-#include "Seged.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/text/Seged.h"
+#include "main_window/IniCatalog.h"
 
 #include <QDir>
 #include <QFile>

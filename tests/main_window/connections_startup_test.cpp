@@ -1,17 +1,17 @@
 // The start-up with the profiles of the settings file, the site after the
 // login, the translation pairs, and the settings file written at close.
-#include "Beall.h"
-#include "ConStr.h"
-#include "Felhasznalo.h"
-#include "IniFile.h"
-#include "KozosDB.h"
-#include "LangLoadMy.h"
-#include "Login.h"
-#include "Main.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/ConStr.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/i18n/LangLoadMy.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/text/Seged.h"
+#include "foundation/users/Felhasznalo.h"
+#include "foundation/users/Login.h"
+#include "main_window/Main.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QDir>
 #include <QTemporaryDir>

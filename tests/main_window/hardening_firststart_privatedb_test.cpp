@@ -3,18 +3,18 @@
 // socket-only administration, the program's own account, a quiet first
 // start of the program on it, and the takeover of a database made by the
 // earlier run command. Backups are written readable by the user only.
-#include "Actions.h"
-#include "Adatbazis.h"
-#include "Beall.h"
-#include "ConStr.h"
-#include "Connection.h"
-#include "Main.h"
-#include "MainServices.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "Szolgaltatasok.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/app/MainServices.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Adatbazis.h"
+#include "foundation/db/ConStr.h"
+#include "foundation/db/Connection.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "main_window/Actions.h"
+#include "main_window/Main.h"
+#include "main_window/Szolgaltatasok.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QDir>
 #include <QDirIterator>

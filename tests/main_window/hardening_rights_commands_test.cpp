@@ -2,16 +2,16 @@
 // limits every document filter and the search, and a double click runs
 // the edit command through the one right test.
 
-#include "Actions.h"
-#include "Beall.h"
-#include "KozosDB.h"
-#include "Login.h"
-#include "Main.h"
-#include "MainServices.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/app/MainServices.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "foundation/users/Login.h"
+#include "main_window/Actions.h"
+#include "main_window/Main.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -2,19 +2,19 @@
 // asks for what reporting needs (a usable service address) and the demo
 // holds it, so the window opens with no message box; the demo's addresses
 // read as written.
-#include "Actions.h"
-#include "Beall.h"
-#include "Connection.h"
-#include "KozosDB.h"
-#include "Main.h"
-#include "MainServices.h"
-#include "MainShared.h"
-#include "PirelKeres.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "Szolgaltatasok.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/app/MainServices.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "interfaces/PirelKeres.h"
+#include "main_window/Actions.h"
+#include "main_window/Main.h"
+#include "main_window/Szolgaltatasok.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QDir>
 #include <QRegularExpression>

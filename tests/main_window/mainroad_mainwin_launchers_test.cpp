@@ -1,10 +1,10 @@
 // Every built window opens through its real menu command of the main window, fits a
 // 1366 x 768 screen, and the site and tax-number lists can add a row.
-#include "mainroad_mainwin_seged.h"
+#include "tests/main_window/mainroad_mainwin_seged.h"
 
-#include "CikkSzerkeszt.h"
-#include "TorzsSzerkeszt.h"
-#include "UgyfelSzerkeszt.h"
+#include "master_data/CikkSzerkeszt.h"
+#include "master_data/TorzsSzerkeszt.h"
+#include "master_data/UgyfelSzerkeszt.h"
 
 #include <QDialog>
 #include <QLineEdit>

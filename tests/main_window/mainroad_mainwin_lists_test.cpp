@@ -1,14 +1,14 @@
 // Readable lists of the main window: Hungarian column titles, money and quantity formats,
 // the real row count without waiting for it, searches that take a backslash literally, and a
 // repeated key in an editor named in Hungarian.
-#include "mainroad_mainwin_seged.h"
+#include "tests/main_window/mainroad_mainwin_seged.h"
 
-#include "AppErr.h"
-#include "Connection.h"
-#include "ListDataset.h"
-#include "ListSql.h"
-#include "SegedUtil.h"
-#include "TorzsSzerkeszt.h"
+#include "foundation/app/AppErr.h"
+#include "foundation/db/Connection.h"
+#include "foundation/text/SegedUtil.h"
+#include "main_window/ListDataset.h"
+#include "main_window/ListSql.h"
+#include "master_data/TorzsSzerkeszt.h"
 
 #include <QLineEdit>
 #include <QStandardItemModel>

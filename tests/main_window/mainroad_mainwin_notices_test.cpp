@@ -1,9 +1,9 @@
 // The version and news downloads run in the background: the window keeps working while the
 // maker's host is silent, and the notices appear once the answers arrive.
-#include "mainroad_mainwin_seged.h"
+#include "tests/main_window/mainroad_mainwin_seged.h"
 
-#include "SegedUtil.h"
-#include "Verzio.h"
+#include "foundation/text/SegedUtil.h"
+#include "main_window/Verzio.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 // The main window's commands act on the row the user selected in the grid: clicks, arrow
 // keys, the wheel and a right click move the list's row; double click runs the edit command.
-#include "mainroad_mainwin_seged.h"
+#include "tests/main_window/mainroad_mainwin_seged.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -2,16 +2,16 @@
 // The main window started on a test database for the list and launcher tests: the program's
 // start-up with the real command registrations, and small helpers to drive its grids.
 
-#include "Actions.h"
-#include "Beall.h"
-#include "KozosDB.h"
-#include "Main.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SqlText.h"
-#include "Szolgaltatasok.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "main_window/Actions.h"
+#include "main_window/Main.h"
+#include "main_window/Szolgaltatasok.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,16 +1,16 @@
 // The main window's summary panel counts quantity x price: an item sold
 // twice at 59 900 shows 119 800, in the settings' money and quantity formats.
-#include "Actions.h"
-#include "Beall.h"
-#include "KozosDB.h"
-#include "ListSql.h"
-#include "Main.h"
-#include "MainServices.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "SegedUtil.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/app/MainServices.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "main_window/Actions.h"
+#include "main_window/ListSql.h"
+#include "main_window/Main.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 // Row colours and icons of the lists.
-#include "ListSql.h"
-#include "RowColors.h"
+#include "main_window/ListSql.h"
+#include "main_window/RowColors.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // Version and news notices, splash and the deferred file import.
-#include "Actions.h"
-#include "Beall.h"
-#include "KozosDB.h"
-#include "Main.h"
-#include "MainShared.h"
-#include "Mozgas.h"
-#include "Seged.h"
-#include "SegedUtil.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "Verzio.h"
+#include "documents/Mozgas.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "main_window/Actions.h"
+#include "main_window/Main.h"
+#include "main_window/Verzio.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QtTest/QTest>
 

@@ -1,6 +1,6 @@
 // The WHERE and ORDER BY texts of the lists, the search conditions and the
 // keyset page conditions.
-#include "ListSql.h"
+#include "main_window/ListSql.h"
 
 #include <gtest/gtest.h>
 

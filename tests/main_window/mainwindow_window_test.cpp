@@ -1,14 +1,14 @@
 // The main window against a real database: start-up steps, lists, paging,
 // view switch, timers, notices, reconnect and the command table.
-#include "Actions.h"
-#include "Beall.h"
-#include "KozosDB.h"
-#include "Main.h"
-#include "MainServices.h"
-#include "MainShared.h"
-#include "Seged.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/app/MainServices.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "main_window/Actions.h"
+#include "main_window/Main.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QDir>
 #include <QLabel>

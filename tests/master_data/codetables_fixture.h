@@ -2,13 +2,15 @@
 // Fixture of the code-table tests: a fresh database, a recording message
 // sink and a settings record with the write and administrator rights.
 
-#include "Beall.h"
-#include "KozosDB.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "../foundation/codetables_modal.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "tests/foundation/codetables_modal.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 class CodeTableTest : public DbTest {
 protected:

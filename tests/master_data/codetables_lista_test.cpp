@@ -1,11 +1,11 @@
 // The shared list and edit mechanics, exercised through real tables.
-#include "Torzsadat.h"
-#include "TorzsFuvaros.h"
-#include "TorzsMe.h"
-#include "TorzsOrszag.h"
-#include "TorzsVtsz.h"
-#include "MainShared.h"
-#include "codetables_fixture.h"
+#include "foundation/app/MainShared.h"
+#include "master_data/TorzsFuvaros.h"
+#include "master_data/TorzsMe.h"
+#include "master_data/TorzsOrszag.h"
+#include "master_data/TorzsVtsz.h"
+#include "master_data/Torzsadat.h"
+#include "tests/master_data/codetables_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,8 +107,8 @@ TEST_F(CodeTableList, TypingInGridGoesToSearchBox) {
         const char* typed;
         bool taken;
         const char* box;
-    } cases[] = {{"É", true, "é"}, {"K", true, "k"}, {"7", true, "7"}, {"ű", true, "ű"},
-                 {"+", false, "ű"}, {" ", false, "ű"}};
+    } cases[] = {{"É", true, "é"}, {"K", true, "k"},  {"7", true, "7"},
+                 {"ű", true, "ű"}, {"+", false, "ű"}, {" ", false, "ű"}};
     for (const auto& c : cases) {
         EXPECT_EQ(f.gridKeyPress(QString::fromUtf8(c.typed)), c.taken) << c.typed;
         EXPECT_EQ(f.searchBox()->text(), QString::fromUtf8(c.box)) << c.typed;

@@ -1,21 +1,21 @@
 // The particular rules of each code table.
-#include "TorzsAdoszam.h"
-#include "TorzsAfakod.h"
-#include "TorzsBank.h"
-#include "Torzsadat.h"
-#include "TorzsFiztip.h"
-#include "TorzsFuvaros.h"
-#include "TorzsLevelSzoveg.h"
-#include "TorzsMe.h"
-#include "TorzsOrszag.h"
-#include "TorzsSzlaMegj.h"
-#include "TorzsSzlaTip.h"
-#include "TorzsTelephely.h"
-#include "TorzsUzletkoto.h"
-#include "TorzsVat.h"
-#include "TorzsVtsz.h"
-#include "TorzsZaradek.h"
-#include "codetables_fixture.h"
+#include "master_data/TorzsAdoszam.h"
+#include "master_data/TorzsAfakod.h"
+#include "master_data/TorzsBank.h"
+#include "master_data/TorzsFiztip.h"
+#include "master_data/TorzsFuvaros.h"
+#include "master_data/TorzsLevelSzoveg.h"
+#include "master_data/TorzsMe.h"
+#include "master_data/TorzsOrszag.h"
+#include "master_data/TorzsSzlaMegj.h"
+#include "master_data/TorzsSzlaTip.h"
+#include "master_data/TorzsTelephely.h"
+#include "master_data/TorzsUzletkoto.h"
+#include "master_data/TorzsVat.h"
+#include "master_data/TorzsVtsz.h"
+#include "master_data/TorzsZaradek.h"
+#include "master_data/Torzsadat.h"
+#include "tests/master_data/codetables_fixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -122,7 +122,8 @@ TEST_F(CodeTables, CurrencyDialogRefusals) {
         const char* message;
     } cases[] = {
         {"XYZ", "1177301611111111", "400", "Ismeretlen devizakód."},
-        {"CHF", "11773016", "400", "Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."},
+        {"CHF", "11773016", "400",
+         "Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."},
         {"CHF", "11773016111111112222", "400",
          "Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."},
         {"CHF", "", "400", "Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."},
@@ -162,8 +163,9 @@ TEST_F(CodeTables, CurrencySavedWithNameFromReferenceList) {
 }
 
 TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
-    SqlExec(QStringLiteral("UPDATE vat SET bankszamlaszam = '1177301622222222', swift = 'OTPVHUHB', "
-                           "iban = 'HU42117730162222222200000000' WHERE vat = 'EUR';"));
+    SqlExec(
+        QStringLiteral("UPDATE vat SET bankszamlaszam = '1177301622222222', swift = 'OTPVHUHB', "
+                       "iban = 'HU42117730162222222200000000' WHERE vat = 'EUR';"));
     QString swift = QStringLiteral("s"), iban = QStringLiteral("i"), account = QStringLiteral("a");
     OnModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) { f->reject(); });
     EXPECT_EQ(DevizaValaszt(QStringLiteral("EUR"), true, swift, iban, account), "");
@@ -221,7 +223,8 @@ TEST_F(CodeTables, SiteDeleteAndPickOfDeletedSites) {
     EXPECT_EQ(sink.lastText(), "Alap telephely nem törölhető, csak átnevezhető.");
     f.panel()->locateKey(3);
     f.aTorolExecute();
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM telephely WHERE telephely = 3;"), {}), "I");
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM telephely WHERE telephely = 3;"), {}),
+              "I");
     // Browsing still lists it; picking does not offer it.
     EXPECT_TRUE(f.panel()->locateKey(3));
     Tfrm_TorzsTelephely pick(true);
@@ -379,9 +382,9 @@ TEST_F(CodeTables, CarrierSearchTakesWholeTextAndEditKeepsKey) {
         d->okClick();
     });
     EXPECT_EQ(FuvarosSzerkeszt(key), key);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT cim FROM cmr_fuvaros WHERE cmr_fuvaros = %1;").arg(key),
-                     {}),
-              "Sopron");
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT cim FROM cmr_fuvaros WHERE cmr_fuvaros = %1;").arg(key), {}),
+        "Sopron");
 }
 
 // ---- units, VTSZ / SZJ ------------------------------------------------------------------
@@ -563,8 +566,8 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
     EXPECT_EQ(f.panel()->currentKey().toString(), "BUTOR");
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM kategoria WHERE kategoria = 'BUT';")), 0);
     // A duplicate code keeps the dialog open with the database's reason.
-    Tfrm_TorzsSzerkeszt d(TorzsadatStrSzerkesztDef(QStringLiteral("kategoria"),
-                                                   QStringLiteral("Termék kategória")));
+    Tfrm_TorzsSzerkeszt d(
+        TorzsadatStrSzerkesztDef(QStringLiteral("kategoria"), QStringLiteral("Termék kategória")));
     ASSERT_TRUE(d.load(QVariant()));
     d.setValue("kategoria", QStringLiteral("ELEK"));
     d.okClick();
@@ -612,9 +615,9 @@ TEST_F(CodeTables, IntegerKeyedGenericTable) {
               id);
     EXPECT_EQ(name, "Raklap");
     OnModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* g) { g->reject(); });
-    EXPECT_EQ(TorzsadatValasztId(id, true, QStringLiteral("csomagolas"),
-                                 QStringLiteral("Csomagolás")),
-              -1);
+    EXPECT_EQ(
+        TorzsadatValasztId(id, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás")),
+        -1);
 }
 
 // ---- issuer tax numbers and bank accounts -------------------------------------------------
@@ -636,9 +639,9 @@ TEST_F(CodeTables, TaxNumbersAdminOnlySoftDeleteAndRecord) {
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     Beall.Rendszergazda = true;
     browse.aTorolExecute();
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM adoszam WHERE adoszam_nev = 'Másik';"),
-                     {}),
-              "I");
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT torolve FROM adoszam WHERE adoszam_nev = 'Másik';"), {}),
+        "I");
     EXPECT_EQ(browse.panel()->rowCount(), 1);
 
     TAdoszamRec rec;
@@ -723,16 +726,15 @@ TEST_F(CodeTables, EveryTableFormRenders) {
                                           true));
     for (auto& l : lists) {
         l->open();
-        EXPECT_TRUE(HasContent(RenderForm(l.get(), l->objectName()))) << l->objectName().toStdString();
+        EXPECT_TRUE(HasContent(RenderForm(l.get(), l->objectName())))
+            << l->objectName().toStdString();
     }
-    const TorzsSzerkesztDef defs[] = {FiztipSzerkesztDef(),       DevizaSzerkesztDef(),
-                                      TelephelySzerkesztDef(),    AfakodSzerkesztDef(),
-                                      MeSzerkesztDef(),           SzlaMegjSzerkesztDef(),
-                                      ZaradekSzerkesztDef(),      SzlaTipSzerkesztDef(),
-                                      UzletkotoSzerkesztDef(),    LevelSzovegSzerkesztDef(),
-                                      AdoszamSzerkesztDef(),      BankSzerkesztDef(),
-                                      FuvarosSzerkesztDef(),      VtszSzerkesztDef(),
-                                      SzjSzerkesztDef()};
+    const TorzsSzerkesztDef defs[] = {
+        FiztipSzerkesztDef(),      DevizaSzerkesztDef(),  TelephelySzerkesztDef(),
+        AfakodSzerkesztDef(),      MeSzerkesztDef(),      SzlaMegjSzerkesztDef(),
+        ZaradekSzerkesztDef(),     SzlaTipSzerkesztDef(), UzletkotoSzerkesztDef(),
+        LevelSzovegSzerkesztDef(), AdoszamSzerkesztDef(), BankSzerkesztDef(),
+        FuvarosSzerkesztDef(),     VtszSzerkesztDef(),    SzjSzerkesztDef()};
     for (const auto& def : defs) {
         Tfrm_TorzsSzerkeszt d(def);
         ASSERT_TRUE(d.load(QVariant()));

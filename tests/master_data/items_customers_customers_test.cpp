@@ -1,16 +1,16 @@
 // Customers against a real database: defaults of new customers, the start
 // dialog, the editor's checks and prefill, and the picker.
 
-#include "Beall.h"
-#include "BeallitBetolt.h"
-#include "CikkLapozo.h"
-#include "KozosDB.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "UgyfelAlap.h"
-#include "UgyfelEll.h"
-#include "UgyfelSzerkeszt.h"
-#include "UgyfelValaszt.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitBetolt.h"
+#include "master_data/CikkLapozo.h"
+#include "master_data/UgyfelAlap.h"
+#include "master_data/UgyfelEll.h"
+#include "master_data/UgyfelSzerkeszt.h"
+#include "master_data/UgyfelValaszt.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,16 +1,16 @@
 // Items against a real database: defaults of new items, the loaders, the
 // picker and the editor's checks.
 
-#include "Beall.h"
-#include "BeallitBetolt.h"
-#include "CikkAlap.h"
-#include "CikkLapozo.h"
-#include "CikkSzerkeszt.h"
-#include "CikkValaszt.h"
-#include "KozosDB.h"
-#include "Seged.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitBetolt.h"
+#include "foundation/text/Seged.h"
+#include "master_data/CikkAlap.h"
+#include "master_data/CikkLapozo.h"
+#include "master_data/CikkSzerkeszt.h"
+#include "master_data/CikkValaszt.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // Price levels, automatic item codes and the customer checks that need no
 // database.
 
-#include "CikkArak.h"
-#include "UgyfelEll.h"
+#include "master_data/CikkArak.h"
+#include "master_data/UgyfelEll.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The customer forms reach the online taxpayer query once it is connected.
 
-#include "TestMsgSink.h"
-#include "UgyfelAdoszamLekerdez.h"
-#include "UgyfelAlap.h"
+#include "interfaces/UgyfelAdoszamLekerdez.h"
+#include "master_data/UgyfelAlap.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <gtest/gtest.h>
 

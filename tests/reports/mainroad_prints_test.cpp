@@ -2,17 +2,17 @@
 // exempt and out-of-scope lines, the statements the VAT cases require, the
 // PDF copy that sends nothing to paper, and the refusal of a 0 % VAT code
 // that has no online case.
-#include "Beall.h"
-#include "BizParancs.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "NyomKozos.h"
-#include "PirelFeltolt.h"
-#include "SzlaNyomtat.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "engine/Document.h"
-#include "rptSzla.h"
+#include "documents/BizParancs.h"
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/PirelFeltolt.h"
+#include "reports/NyomKozos.h"
+#include "reports/SzlaNyomtat.h"
+#include "reports/engine/Document.h"
+#include "reports/rptSzla.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,9 +2,9 @@
 // "print when", stretching text, copies, sub-details; PDFs read back with
 // pdftotext and a page rendered to an image.
 
-#include "engine/Document.h"
-#include "engine/Report.h"
-#include "engine/ReportPainter.h"
+#include "reports/engine/Document.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The print-type dialog and the run of a list report around it.
-#include "Beall.h"
-#include "NyomKozos.h"
-#include "NyomValaszt.h"
-#include "TestDb.h"
+#include "foundation/settings/Beall.h"
+#include "reports/NyomKozos.h"
+#include "reports/NyomValaszt.h"
+#include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
 

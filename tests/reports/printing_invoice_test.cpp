@@ -1,22 +1,22 @@
 // Invoice prints: the totals rules, the layout choice, and documents of each
 // kind rendered to PDF and read back with pdftotext.
-#include "Beall.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "MainShared.h"
-#include "NyomKozos.h"
-#include "PrintHooks.h"
-#include "Seged.h"
-#include "SzlaNyomtat.h"
-#include "transfer/MapiMail.h"
-#include "SzlaOsszeg.h"
-#include "TestDb.h"
-#include "TestMsgSink.h"
-#include "engine/ReportPainter.h"
+#include "documents/Kozos.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/app/PrintHooks.h"
+#include "foundation/db/KozosDB.h"
 #include "foundation/money/Decimal.h"
-#include "rptBejovo.h"
-#include "rptGari.h"
-#include "rptSzla.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "foundation/transfer/MapiMail.h"
+#include "reports/NyomKozos.h"
+#include "reports/SzlaNyomtat.h"
+#include "reports/SzlaOsszeg.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/rptBejovo.h"
+#include "reports/rptGari.h"
+#include "reports/rptSzla.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -461,8 +461,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
     const QStringList args = calls[0];
     EXPECT_TRUE(args.contains(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
     const QString subject = QUrl::toPercentEncoding("Elektronikus másolat küldés");
-    EXPECT_EQ(args.last(),
-              "mailto:beszerzes@alfairoda.hu?subject=" + subject + "&body=" + subject);
+    EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu?subject=" + subject + "&body=" + subject);
     EXPECT_EQ(SqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=%1;").arg(id), ""), "I");
 
     SqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");

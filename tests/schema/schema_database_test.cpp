@@ -3,9 +3,9 @@
 // the program relies on (keys, defaults, unique keys, strict text widths,
 // Hungarian collation) and carries the seed and demo data.
 
-#include "Connection.h"
-#include "Login.h"
-#include "TestDb.h"
+#include "foundation/db/Connection.h"
+#include "foundation/users/Login.h"
+#include "tests/support/TestDb.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,7 +1,7 @@
 // scripts/gen-data: generated volume whose rows hang together.
 
-#include "Connection.h"
-#include "TestDb.h"
+#include "foundation/db/Connection.h"
+#include "tests/support/TestDb.h"
 
 #include <QProcess>
 #include <QSqlError>

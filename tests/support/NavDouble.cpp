@@ -1,4 +1,4 @@
-#include "NavDouble.h"
+#include "tests/support/NavDouble.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,13 +1,13 @@
 // Set-up shared by the online invoice tests of several labels.
-#include "OnlineNavSeged.h"
+#include "tests/support/OnlineNavSeged.h"
 
-#include "Beall.h"
-#include "Kozos.h"
-#include "KozosDB.h"
-#include "MakeXml.h"
-#include "Pirel.h"
-#include "PirelSzlaXml.h"
-#include "SqlText.h"
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/MakeXml.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelSzlaXml.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // issuer's settings with the service double's user as its credentials, and
 // documents made through the invoice routines.
 
-#include "NavDouble.h"
-#include "PirelKeres.h"
+#include "interfaces/PirelKeres.h"
+#include "tests/support/NavDouble.h"
 
 #include <QString>
 

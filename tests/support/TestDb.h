@@ -2,7 +2,7 @@
 // Fresh databases for tests, made from schema/ on the test server that
 // scripts/test started (PENNAR_DB_SOCKET).
 
-#include "Connection.h"
+#include "foundation/db/Connection.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Helpers of the numbering tests: fixtures, parallel workstations, expected texts.
-#include "numbering_seged.h"
+#include "tests/support/numbering_seged.h"
 
-#include "Kozos.h"
-#include "KozosDB.h"
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
 
 #include <QMap>
 #include <QSqlError>

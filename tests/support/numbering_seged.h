@@ -3,7 +3,7 @@
 // the document routines, workstations on connections of their own running
 // at once, and the number texts a series must end up with.
 
-#include "Connection.h"
+#include "foundation/db/Connection.h"
 
 #include <QDate>
 #include <QList>

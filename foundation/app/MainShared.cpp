@@ -1,0 +1,200 @@
+#include "foundation/app/MainShared.h"
+
+#include "foundation/app/AppErr.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/text/Seged.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <memory>
+
+bool StartFailed = false;
+bool FormShown = false;
+bool WheelOff = false;
+QDate StartDate;
+QString LastAction;
+QStringList KozteruletLista;
+
+void KozteruletListaFeltolt() {
+    KozteruletLista.clear();
+    SqlFillList(KozteruletLista,
+                QStringLiteral("SELECT DISTINCT szla_kozterulet FROM ugyfel ORDER BY 1;"));
+}
+
+// ---- shared queries ----
+
+namespace {
+std::unique_ptr<QSqlQuery> tmpQuery;
+std::unique_ptr<QSqlQuery> directQuery;
+
+QSqlQuery& boundQuery(std::unique_ptr<QSqlQuery>& q, bool forwardOnly) {
+    QSqlDatabase db = MainDb();
+    if (!q || q->driver() != db.driver()) {
+        q = std::make_unique<QSqlQuery>(db);
+        q->setForwardOnly(forwardOnly);
+    }
+    return *q;
+}
+} // namespace
+
+QSqlQuery& QryTmp() {
+    return boundQuery(tmpQuery, false);
+}
+
+QSqlQuery& QryDirect() {
+    return boundQuery(directQuery, true);
+}
+
+void ResetSharedQueries() {
+    tmpQuery.reset();
+    directQuery.reset();
+}
+
+QString MakerHost() {
+    return IniReadStr(QStringLiteral("Web"), QStringLiteral("Host"), QString()).trimmed();
+}
+
+// ---- launcher ----
+
+namespace {
+
+QStringList allowedPrograms;
+
+class DesktopLauncher : public ExeLauncher {
+public:
+    // The caller is not told about a failed start; the log keeps it.
+    void run(const ExePlan& plan) override {
+        bool started = true;
+        if (plan.kind == ExePlan::OpenUrl)
+            started = QDesktopServices::openUrl(plan.url);
+        else if (plan.kind == ExePlan::StartProgram)
+            started = QProcess::startDetached(plan.program, plan.args, plan.workDir);
+        if (!started)
+            AppErrLogWrite(QStringLiteral("ExeIndit-Nem sikerült elindítani: ") +
+                           (plan.kind == ExePlan::OpenUrl ? plan.url.toString() : plan.program));
+    }
+};
+
+DesktopLauncher desktopLauncher;
+ExeLauncher* currentLauncher = nullptr;
+
+QString canonical(const QString& path) {
+    const QFileInfo fi(path);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? fi.absoluteFilePath() : c;
+}
+
+bool isAllowedProgram(const QFileInfo& fi) {
+    const QString path = canonical(fi.filePath());
+    if (allowedPrograms.contains(path))
+        return true;
+    if (ProgDir.isEmpty())
+        return false;
+    const QString progDir = canonical(ProgDir);
+    return QFileInfo(path).absolutePath() == progDir;
+}
+
+// The folder part of the path: everything up to the last separator.
+QString folderPart(const QString& path) {
+    const int cut = path.lastIndexOf(QLatin1Char('/'));
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+ExePlan refused() {
+    ExePlan p;
+    p.kind = ExePlan::Refused;
+    return p;
+}
+
+ExePlan planForLocal(const QString& path, const QStringList& params) {
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return refused();
+    if (fi.isFile() && fi.isExecutable()) {
+        if (!isAllowedProgram(fi))
+            return refused();
+        ExePlan p;
+        p.kind = ExePlan::StartProgram;
+        p.program = fi.absoluteFilePath();
+        p.args = params;
+        p.workDir = folderPart(path);
+        return p;
+    }
+    ExePlan p;
+    p.kind = ExePlan::OpenUrl;
+    p.url = QUrl::fromLocalFile(fi.absoluteFilePath());
+    return p;
+}
+
+} // namespace
+
+ExePlan ExeInditPlan(const QString& path, const QStringList& params) {
+    const QString p = path.trimmed();
+    if (p.isEmpty())
+        return ExePlan();
+    if (p.startsWith(QLatin1Char('/')))
+        return planForLocal(p, params);
+    const QUrl url(p, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+        scheme == QLatin1String("mailto")) {
+        if (!url.isValid() || (scheme != QLatin1String("mailto") && url.host().isEmpty()))
+            return refused();
+        ExePlan plan;
+        plan.kind = ExePlan::OpenUrl;
+        plan.url = url;
+        return plan;
+    }
+    if (scheme == QLatin1String("file") && url.isLocalFile())
+        return planForLocal(url.toLocalFile(), params);
+    if (!scheme.isEmpty())
+        return refused();
+    // A bare program name is looked up on the PATH; it runs only when the
+    // user configured it.
+    if (!p.contains(QLatin1Char('/'))) {
+        const QString found = QStandardPaths::findExecutable(p);
+        if (!found.isEmpty() && allowedPrograms.contains(canonical(found)))
+            return planForLocal(found, params);
+        return refused();
+    }
+    return planForLocal(QDir::current().absoluteFilePath(p), params);
+}
+
+void ExeIndit(const QString& path, bool show, const QStringList& params) {
+    Q_UNUSED(show);
+    const ExePlan plan = ExeInditPlan(path, params);
+    if (plan.kind == ExePlan::Nothing)
+        return;
+    if (plan.kind == ExePlan::Refused) {
+        AppErrLogWrite(QStringLiteral("ExeIndit-Nem indítható: ") + path);
+        return;
+    }
+    (currentLauncher ? currentLauncher : &desktopLauncher)->run(plan);
+}
+
+void ExeIndit(const QString& path, bool show, const QString& params) {
+    ExeIndit(path, show, QProcess::splitCommand(params));
+}
+
+void ExeAllowProgram(const QString& path) {
+    QString p = path.trimmed();
+    if (p.isEmpty())
+        return;
+    if (!p.contains(QLatin1Char('/'))) {
+        p = QStandardPaths::findExecutable(p);
+        if (p.isEmpty())
+            return;
+    }
+    const QString c = canonical(p);
+    if (!allowedPrograms.contains(c))
+        allowedPrograms.append(c);
+}
+
+void SetExeLauncher(ExeLauncher* launcher) {
+    currentLauncher = launcher;
+}

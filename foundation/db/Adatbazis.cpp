@@ -1,0 +1,811 @@
+#include "foundation/db/Adatbazis.h"
+
+#include "foundation/app/MainShared.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/text/Seged.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryFile>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+// A backup holds every customer and document: while one is written, new
+// files are readable by the user only whatever the umask, and an older
+// file it replaces is made so first (its mode would be kept).
+class PrivateFiles {
+public:
+    explicit PrivateFiles(const QString& target) : old_(::umask(077)) {
+        if (QFileInfo::exists(target))
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    ~PrivateFiles() { ::umask(old_); }
+    PrivateFiles(const PrivateFiles&) = delete;
+    PrivateFiles& operator=(const PrivateFiles&) = delete;
+
+private:
+    mode_t old_;
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kListConnection = QStringLiteral("pennar_lista");
+constexpr int kBatch = 100;
+
+QString dumpValue(const QSqlField& field, const QVariant& v) {
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    switch (field.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().isValid()
+                   ? QLatin1Char('\'') + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                         QLatin1Char('\'')
+                   : QStringLiteral("'0000-00-00'");
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid()
+                   ? QLatin1Char('\'') +
+                         v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                         QLatin1Char('\'')
+                   : QStringLiteral("'0000-00-00 00:00:00'");
+    case QMetaType::QTime:
+        return SqlQuote(v.toString());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        // Binary values are written as hexadecimal literals: they restore
+        // byte for byte whatever the client's character set.
+        return b.isEmpty() ? QStringLiteral("''")
+                           : QStringLiteral("0x") + QString::fromLatin1(b.toHex());
+    }
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        return SqlQuote(v.toString());
+    default:
+        return v.toString().replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+}
+
+// Calls Emit with every line of the table's INSERT statements.
+void tableDumpLines(QSqlDatabase db, const QString& table,
+                    const std::function<void(const QString&)>& emitLine) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(QStringLiteral("SELECT * FROM `%1`").arg(table)))
+        throw SqlError::fromQt(q.lastError());
+    const QSqlRecord rec = q.record();
+    QStringList cols;
+    for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i).toLower();
+    const QString head = QStringLiteral("INSERT IGNORE INTO ") + table + QStringLiteral(" (") +
+                         cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES");
+    QString pending; // the last row line, written once its ending is known
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        if (n == 1) {
+            emitLine(head);
+        } else if (n % kBatch == 0) {
+            emitLine(pending + QLatin1Char(';'));
+            pending.clear();
+            emitLine(head);
+        } else {
+            emitLine(pending + QLatin1Char(','));
+            pending.clear();
+        }
+        QStringList vals;
+        for (int i = 0; i < rec.count(); ++i)
+            vals << dumpValue(rec.field(i), q.value(i));
+        pending = QLatin1Char('(') + vals.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    if (n > 0)
+        emitLine(pending + QLatin1Char(';'));
+}
+
+QStringList baseTables(QSqlDatabase db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'")))
+        throw SqlError::fromQt(q.lastError());
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+QString TableDumpSql(QSqlDatabase db, const QString& table) {
+    QStringList lines;
+    tableDumpLines(db, table, [&lines](const QString& l) { lines << l; });
+    return lines.join(kCrLf);
+}
+
+void BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
+    const PrivateFiles privateFiles(fileName);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(
+            QStringLiteral("A file nem hozható létre: %1").arg(fileName).toStdString());
+    const QStringList tables = baseTables(db);
+    if (progress) {
+        progress->setMaximum(int(tables.size()));
+        progress->setValue(0);
+    }
+    auto write = [&file](const QString& line) { file.write((line + kCrLf).toUtf8()); };
+    // The dump is UTF-8, restores in any order of the tables, and keeps a
+    // stored 0 in an AUTO_INCREMENT key (the server would number it anew).
+    write(QStringLiteral("SET NAMES utf8mb4;"));
+    write(QStringLiteral("SET FOREIGN_KEY_CHECKS=0;"));
+    write(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO');"));
+    for (int i = 0; i < tables.size(); ++i) {
+        if (progress)
+            progress->setValue(i);
+        QCoreApplication::processEvents();
+        const QString& t = tables.at(i);
+        write(QStringLiteral("TRUNCATE ") + t + QLatin1Char(';'));
+        bool any = false;
+        tableDumpLines(db, t, [&](const QString& l) {
+            write(l);
+            any = true;
+        });
+        if (!any)
+            write(QString());
+    }
+    write(QStringLiteral("SET FOREIGN_KEY_CHECKS=1;"));
+    if (progress)
+        progress->setValue(0);
+    if (!file.commit())
+        throw std::runtime_error(
+            QStringLiteral("A file nem írható: %1").arg(fileName).toStdString());
+}
+
+bool ZipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
+    const PrivateFiles privateFiles(zipName);
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(zipName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (z == nullptr) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        errMsg = QString::fromLocal8Bit(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return false;
+    }
+    auto fail = [&](const QString& msg) {
+        errMsg = msg;
+        zip_discard(z);
+        return false;
+    };
+    zip_source_t* src = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
+    if (src == nullptr)
+        return fail(QString::fromLocal8Bit(zip_strerror(z)));
+    const QByteArray member = QFileInfo(file).fileName().toUtf8();
+    const zip_int64_t idx =
+        zip_file_add(z, member.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (idx < 0) {
+        zip_source_free(src);
+        return fail(QString::fromLocal8Bit(zip_strerror(z)));
+    }
+    if (zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, 9) != 0)
+        return fail(QString::fromLocal8Bit(zip_strerror(z)));
+    if (zip_close(z) != 0)
+        return fail(QString::fromLocal8Bit(zip_strerror(z)));
+    return true;
+}
+
+QString DumpProgram(const QString& stored) {
+    if (!stored.trimmed().isEmpty())
+        return stored.trimmed();
+    for (const char* name : {"mariadb-dump", "mysqldump"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QStringLiteral("mariadb-dump");
+}
+
+QStringList TeljesMentesArgs(const QString& profile, const QString& resultFile) {
+    const TConStr p = ConStrParse(profile);
+    QStringList args{QStringLiteral("-c"), QStringLiteral("-C"), QStringLiteral("--force"),
+                     QStringLiteral("--databases"), p.adatbazis};
+    if (p.kiszolgalo.startsWith(QLatin1Char('/'))) {
+        args << QStringLiteral("--socket=") + p.kiszolgalo;
+    } else {
+        args << QStringLiteral("--port=") + QString::number(TextToInt(p.port))
+             << QStringLiteral("--host=") + p.kiszolgalo;
+    }
+    args << QStringLiteral("--user=") + p.felhasznalo
+         << QStringLiteral("--result-file=") + resultFile;
+    return args;
+}
+
+namespace {
+
+// An option-file value in double quotes, with the escapes the client reads.
+QString optionValue(const QString& s) {
+    QString out = s;
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    out.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    out.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    out.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+bool runDump(const QString& program, const QString& profile, const QString& sqlFile,
+             QString& errMsg) {
+    // QTemporaryFile is created with mode 0600: only the user can read the
+    // password, and it is removed when this function returns.
+    QTemporaryFile options(QDir::temp().filePath(QStringLiteral("pennar-dump-XXXXXX.cnf")));
+    if (!options.open()) {
+        errMsg = QStringLiteral("Az ideiglenes file nem hozható létre.");
+        return false;
+    }
+    const TConStr p = ConStrParse(profile);
+    options.write(("[client]\npassword=" + optionValue(p.jelszo) + "\n").toUtf8());
+    options.flush();
+
+    QProcess proc;
+    QStringList args{QStringLiteral("--defaults-extra-file=") + options.fileName()};
+    args += TeljesMentesArgs(profile, sqlFile);
+    QFile::remove(sqlFile);
+    // The dump program inherits the mode of the files it makes.
+    const PrivateFiles privateFiles(sqlFile);
+    QEventLoop loop;
+    QObject::connect(&proc, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&proc, &QProcess::errorOccurred, &loop,
+                     [&loop, &proc](QProcess::ProcessError e) {
+                         if (e == QProcess::FailedToStart || proc.state() == QProcess::NotRunning)
+                             loop.quit();
+                     });
+    proc.start(program, args);
+    if (proc.state() != QProcess::NotRunning || proc.error() != QProcess::FailedToStart)
+        loop.exec();
+    if (proc.error() == QProcess::FailedToStart) {
+        errMsg = QStringLiteral("A mentő program nem indítható: ") + program;
+        return false;
+    }
+    const QString stderrText = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+        errMsg = QStringLiteral("A mentő program hibával állt le (%1).").arg(proc.exitCode());
+        if (!stderrText.isEmpty())
+            errMsg += QLatin1Char('\n') + stderrText;
+        return false;
+    }
+    if (QFileInfo(sqlFile).size() <= 0) {
+        errMsg = QStringLiteral("A mentés üres.");
+        return false;
+    }
+    return true;
+}
+
+bool isZip(const QString& fileName) {
+    return QFileInfo(fileName).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+}
+
+QString sqlNameOf(const QString& fileName) {
+    const QFileInfo fi(fileName);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".sql"));
+}
+
+} // namespace
+
+bool TeljesMentes(const QString& program, const QString& profile, const QString& fileName,
+                  QString& errMsg) {
+    const QString sqlFile = isZip(fileName) ? sqlNameOf(fileName) : fileName;
+    if (!runDump(program, profile, sqlFile, errMsg))
+        return false;
+    if (!isZip(fileName))
+        return true;
+    QString zipErr;
+    if (!ZipOneFile(fileName, sqlFile, zipErr)) {
+        errMsg = QStringLiteral("Hiba az archiválás közben\n") + zipErr;
+        return false;
+    }
+    QFile::remove(sqlFile);
+    return true;
+}
+
+// ---- edit dialog ----
+
+Tfrm_Adatbazis_Szerkeszt::Tfrm_Adatbazis_Szerkeszt(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_Adatbazis_Szerkeszt"));
+    setWindowTitle(QStringLiteral("Tárhely"));
+    edNev_ = new QLineEdit(this);
+    edKiszolgalo_ = new QLineEdit(this);
+    edFelhasznalo_ = new QLineEdit(this);
+    edJelszo_ = new QLineEdit(this);
+    edJelszo_->setEchoMode(QLineEdit::Password);
+    edAdatbazis_ = new QLineEdit(this);
+    edPort_ = new QLineEdit(this);
+    auto* btShow = new QToolButton(this);
+    btShow->setText(QStringLiteral("*"));
+    btShow->setFocusPolicy(Qt::NoFocus);
+    connect(btShow, &QToolButton::clicked, this, [this] { jelszoMutat(); });
+    auto* pwRow = new QHBoxLayout;
+    pwRow->addWidget(edJelszo_);
+    pwRow->addWidget(btShow);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Megjelenített név"), edNev_);
+    form->addRow(QStringLiteral("Kiszolgáló"), edKiszolgalo_);
+    form->addRow(QStringLiteral("Felhasználó"), edFelhasznalo_);
+    form->addRow(QStringLiteral("Jelszó"), pwRow);
+    form->addRow(QStringLiteral("Adatbázis / tárhely"), edAdatbazis_);
+    form->addRow(QStringLiteral("Port"), edPort_);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void Tfrm_Adatbazis_Szerkeszt::setProfil(const TConStr& p) {
+    edNev_->setText(p.nev);
+    edKiszolgalo_->setText(p.kiszolgalo);
+    edFelhasznalo_->setText(p.felhasznalo);
+    edJelszo_->setText(p.jelszo);
+    edAdatbazis_->setText(p.adatbazis);
+    edPort_->setText(p.port);
+}
+
+TConStr Tfrm_Adatbazis_Szerkeszt::profil() const {
+    TConStr p;
+    p.nev = edNev_->text();
+    p.kiszolgalo = edKiszolgalo_->text();
+    p.felhasznalo = edFelhasznalo_->text();
+    p.jelszo = edJelszo_->text();
+    p.adatbazis = edAdatbazis_->text();
+    p.port = QString::number(TextToInt(edPort_->text()));
+    return p;
+}
+
+void Tfrm_Adatbazis_Szerkeszt::jelszoMutat() {
+    edJelszo_->setEchoMode(edJelszo_->echoMode() == QLineEdit::Password ? QLineEdit::Normal
+                                                                        : QLineEdit::Password);
+    edJelszo_->setFocus();
+}
+
+void Tfrm_Adatbazis_Szerkeszt::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        if (e->modifiers() & Qt::ControlModifier)
+            accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ---- list ----
+
+Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
+    : QDialog(parent), mayEdit_(mayEdit) {
+    setObjectName(QStringLiteral("frm_Adatbazis"));
+    setWindowTitle(QStringLiteral("Tárhelyek"));
+    grid_ = new QTableWidget(0, 6, this);
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Megjelenített név"),
+                                      QStringLiteral("Adatbázis / tárhely"),
+                                      QStringLiteral("Kiszolgáló"), QStringLiteral("Port"),
+                                      QStringLiteral("Felhasználó"), QStringLiteral("Verzió")});
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { sortBy(c); });
+    if (mayEdit)
+        connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { szerkeszt(); });
+
+    auto* bar = new QHBoxLayout;
+    auto logged = [this](const char* action, std::function<void()> body) {
+        return [this, action, body] {
+            LastAction = objectName() + QLatin1Char('.') + QString::fromLatin1(action);
+            body();
+        };
+    };
+    auto add = [&](const QString& caption, const QKeySequence& key, std::function<void()> run,
+                   bool visible = true) {
+        auto* b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        b->setVisible(visible);
+        b->setEnabled(visible);
+        connect(b, &QPushButton::clicked, this, run);
+        if (visible) {
+            auto* sc = new QShortcut(key, this);
+            connect(sc, &QShortcut::activated, this, run);
+        }
+        bar->addWidget(b);
+        return b;
+    };
+    add(QStringLiteral("Új"), QKeySequence(Qt::Key_Insert), logged("aUj", [this] { uj(); }));
+    add(QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2),
+        logged("aSzerkeszt", [this] { szerkeszt(); }), mayEdit);
+    add(QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        logged("aTorol", [this] { torol(); }), mayEdit);
+    add(QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T),
+        logged("aTeszt", [this] { teszt(); }));
+    auto* save = new QToolButton(this);
+    save->setText(QStringLiteral("Mentés"));
+    save->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(save);
+    QAction* a1 = menu->addAction(QStringLiteral("Biztonsági mentés készítés"), this,
+                                  logged("aMentes", [this] { askMentes(); }));
+    a1->setShortcut(QKeySequence(Qt::Key_F3));
+    QAction* a2 = menu->addAction(
+        QStringLiteral("Teljes biztonsági mentés készítés"), this,
+        logged("aTeljesMentes", [this] { panel_->setVisible(!panel_->isVisible()); }));
+    a2->setShortcut(QKeySequence(Qt::Key_F6));
+    addAction(a1);
+    addAction(a2);
+    save->setMenu(menu);
+    bar->addWidget(save);
+    add(QStringLiteral("Választ"), QKeySequence(Qt::CTRL | Qt::Key_Return),
+        logged("aValaszt", [this] { valaszt(); }), mayChoose);
+    add(QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
+        logged("aBezar", [this] { reject(); }));
+    bar->addStretch();
+
+    panel_ = new QWidget(this);
+    auto* pl = new QVBoxLayout(panel_);
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("Biztonsági mentés készítés"), panel_));
+    auto* close = new QToolButton(panel_);
+    close->setText(QStringLiteral("x"));
+    connect(close, &QToolButton::clicked, panel_, &QWidget::hide);
+    title->addStretch();
+    title->addWidget(close);
+    pl->addLayout(title);
+    pl->addWidget(new QLabel(QStringLiteral("MySQLDump program helye"), panel_));
+    auto* pathRow = new QHBoxLayout;
+    edDump_ = new QLineEdit(panel_);
+    auto* browse = new QToolButton(panel_);
+    browse->setText(QStringLiteral("..."));
+    connect(browse, &QToolButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Adatbázis visszaállítás"), QString(),
+            QStringLiteral("mariadb-dump, mysqldump (mariadb-dump mysqldump)"));
+        if (!f.isEmpty())
+            edDump_->setText(f);
+    });
+    pathRow->addWidget(edDump_);
+    pathRow->addWidget(browse);
+    pl->addLayout(pathRow);
+    auto* run = new QPushButton(QStringLiteral("Teljes mentés futtatása"), panel_);
+    run->setAutoDefault(false);
+    connect(run, &QPushButton::clicked, this, [this] { askTeljesMentes(); });
+    pl->addWidget(run);
+    panel_->hide();
+
+    progress_ = new QProgressBar(this);
+    progress_->setValue(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(grid_);
+    layout->addWidget(panel_);
+    layout->addWidget(progress_);
+    resize(700, 420);
+}
+
+QString Tfrm_Adatbazis::rowText(const TConStr& p) {
+    QString out;
+    for (const QString& f : {p.adatbazis, p.kiszolgalo, QString::number(TextToInt(p.port)),
+                             p.felhasznalo, p.jelszo, p.nev})
+        out += f + QLatin1Char(';');
+    return out;
+}
+
+void Tfrm_Adatbazis::load(const IniFile& ini) {
+    rows_.clear();
+    for (const ConStrEntry& e : ConStrReadAll(ini)) {
+        TConStr p = ConStrParse(e.profile);
+        p.port = QString::number(TextToInt(p.port));
+        rows_.append({p, QString()});
+    }
+    edDump_->setText(
+        ini.readString(QStringLiteral("frm_Adatbazis"), QStringLiteral("MysqlDump"), QString()));
+    sortColumn_ = 0;
+    refresh();
+    setCurrent(0);
+}
+
+void Tfrm_Adatbazis::save(IniFile& ini) const {
+    ini.writeString(QStringLiteral("frm_Adatbazis"), QStringLiteral("MysqlDump"), edDump_->text());
+    QStringList texts;
+    for (const Row& r : rows_)
+        texts << rowText(r.p);
+    if (!ConStrRewriteAll(ini, texts))
+        MsgWarning(QStringLiteral("A jelszavakat nem sikerült biztonságosan tárolni."));
+}
+
+QString Tfrm_Adatbazis::dumpPath() const {
+    return edDump_->text();
+}
+void Tfrm_Adatbazis::setDumpPath(const QString& path) {
+    edDump_->setText(path);
+}
+
+int Tfrm_Adatbazis::current() const {
+    const int r = grid_->currentRow();
+    return r >= 0 && r < rows_.size() ? r : -1;
+}
+
+void Tfrm_Adatbazis::setCurrent(int row) {
+    if (row >= 0 && row < rows_.size())
+        grid_->setCurrentCell(row, 0);
+}
+
+static QString sortKey(const Tfrm_Adatbazis::Row& r, int column) {
+    switch (column) {
+    case 1:
+        return r.p.adatbazis;
+    case 2:
+        return r.p.kiszolgalo;
+    case 3:
+        return QStringLiteral("%1").arg(TextToInt(r.p.port), 10, 10, QLatin1Char('0'));
+    case 4:
+        return r.p.felhasznalo;
+    case 5:
+        return r.verzio;
+    default:
+        return r.p.nev;
+    }
+}
+
+void Tfrm_Adatbazis::sortBy(int column) {
+    sortColumn_ = column;
+    refresh();
+}
+
+void Tfrm_Adatbazis::refresh() {
+    const int cur = current();
+    const Row* keep = cur >= 0 ? &rows_[cur] : nullptr;
+    const TConStr keepP = keep ? keep->p : TConStr();
+    std::stable_sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) {
+        return QString::localeAwareCompare(sortKey(a, sortColumn_), sortKey(b, sortColumn_)) < 0;
+    });
+    grid_->setRowCount(int(rows_.size()));
+    int newCur = -1;
+    for (int i = 0; i < rows_.size(); ++i) {
+        const Row& r = rows_.at(i);
+        const QStringList cells{r.p.nev,  r.p.adatbazis,   r.p.kiszolgalo,
+                                r.p.port, r.p.felhasznalo, r.verzio};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            if (c == 0)
+                item->setBackground(SelColor);
+            grid_->setItem(i, c, item);
+        }
+        if (keep && rowText(r.p) == rowText(keepP))
+            newCur = i;
+    }
+    if (newCur >= 0)
+        setCurrent(newCur);
+}
+
+bool Tfrm_Adatbazis::ujSor(const TConStr& p) {
+    if (rows_.size() >= kConStrMax) {
+        MsgError(QStringLiteral("Legfeljebb %1 tárhely tárolható.").arg(kConStrMax), this);
+        return false;
+    }
+    rows_.append({p, QString()});
+    refresh();
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rowText(rows_.at(i).p) == rowText(p))
+            setCurrent(i);
+    return true;
+}
+
+bool Tfrm_Adatbazis::modosit(const TConStr& p) {
+    const int cur = current();
+    if (cur < 0)
+        return false;
+    rows_[cur].p = p;
+    refresh();
+    return true;
+}
+
+bool Tfrm_Adatbazis::torol() {
+    const int cur = current();
+    if (cur < 0)
+        return false;
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem az adatbázist a listából?"),
+                  QStringLiteral("Megerősítés"), this))
+        return false;
+    rows_.removeAt(cur);
+    refresh();
+    setCurrent(std::min(cur, int(rows_.size()) - 1));
+    return true;
+}
+
+bool Tfrm_Adatbazis::teszt() {
+    const int cur = current();
+    if (cur < 0)
+        return false;
+    QString version;
+    QString err;
+    if (!ConStrTestVersion(rowText(rows_.at(cur).p), version, err)) {
+        MsgError(QStringLiteral("Hiba: ") + err, this);
+        return false;
+    }
+    if (!version.isEmpty()) {
+        rows_[cur].verzio = version;
+        refresh();
+    }
+    MsgInfo(QStringLiteral("Kapcsolat vizsgálata sikeres"), this);
+    return true;
+}
+
+bool Tfrm_Adatbazis::mentes(const QString& fileName) {
+    const int cur = current();
+    if (cur < 0)
+        return false;
+    const QString profile = rowText(rows_.at(cur).p);
+    const QString sqlFile = isZip(fileName) ? sqlNameOf(fileName) : fileName;
+    bool ok = false;
+    setEnabled(false); // the dump lets the message loop run between tables
+    {
+        try {
+            QSqlDatabase db = OpenNamedConnection(kListConnection, ConStrParams(profile));
+            try {
+                BackupDump(db, progress_, sqlFile);
+                ok = true;
+            } catch (const SqlError& e) {
+                MsgError(QStringLiteral("Hiba: ") + e.message(), this);
+            } catch (const std::runtime_error& e) {
+                MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
+            }
+            db.close();
+        } catch (const SqlError& e) {
+            MsgError(QStringLiteral("Hiba: ") + e.message(), this);
+        }
+    }
+    QSqlDatabase::removeDatabase(kListConnection);
+    setEnabled(true);
+    if (!ok || !isZip(fileName))
+        return ok;
+    QString err;
+    if (!ZipOneFile(fileName, sqlFile, err)) {
+        MsgError(QStringLiteral("Hiba az archiválás közben\n") + err, this);
+        return false;
+    }
+    QFile::remove(sqlFile);
+    return true;
+}
+
+bool Tfrm_Adatbazis::teljesMentes(const QString& fileName) {
+    const int cur = current();
+    if (cur < 0)
+        return false;
+    QString err;
+    // The message loop runs while the dump program works: the list must not
+    // take other commands meanwhile.
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok =
+        TeljesMentes(DumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName, err);
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    if (!ok)
+        MsgError(QStringLiteral("Hiba: ") + err, this);
+    return ok;
+}
+
+void Tfrm_Adatbazis::valaszt() {
+    const int cur = current();
+    if (cur < 0)
+        return;
+    chosen_ = rowText(rows_.at(cur).p);
+    accept();
+}
+
+void Tfrm_Adatbazis::uj() {
+    Tfrm_Adatbazis_Szerkeszt dlg(this);
+    TConStr p;
+    p.port = QStringLiteral("3306");
+    dlg.setProfil(p);
+    if (ExecPlaced(&dlg, false) == QDialog::Accepted)
+        ujSor(dlg.profil());
+}
+
+void Tfrm_Adatbazis::szerkeszt() {
+    const int cur = current();
+    if (!mayEdit_ || cur < 0)
+        return;
+    Tfrm_Adatbazis_Szerkeszt dlg(this);
+    dlg.setProfil(rows_.at(cur).p);
+    if (ExecPlaced(&dlg, false) == QDialog::Accepted)
+        modosit(dlg.profil());
+}
+
+static QString presetName(const TConStr& p) {
+    return p.adatbazis + QLatin1Char('-') +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
+}
+
+void Tfrm_Adatbazis::askMentes() {
+    const int cur = current();
+    if (cur < 0)
+        return;
+    QString filter = QStringLiteral("SQL file (*.sql)");
+    const QString f = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Biztonsági mentés készítés"),
+        presetName(rows_.at(cur).p) + QStringLiteral(".sql"),
+        QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), &filter);
+    if (f.isEmpty())
+        return;
+    QString name = f;
+    if (QFileInfo(name).suffix().isEmpty())
+        name +=
+            filter.contains(QLatin1String("zip")) ? QStringLiteral(".zip") : QStringLiteral(".sql");
+    mentes(name);
+}
+
+void Tfrm_Adatbazis::askTeljesMentes() {
+    const int cur = current();
+    if (cur < 0)
+        return;
+    QString filter = QStringLiteral("SQL file (*.sql)");
+    const QString f = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Teljes biztonsági mentés készítés"),
+        presetName(rows_.at(cur).p) + QStringLiteral(".sql"),
+        QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), &filter);
+    if (f.isEmpty())
+        return;
+    QString name = f;
+    if (QFileInfo(name).suffix().isEmpty())
+        name +=
+            filter.contains(QLatin1String("zip")) ? QStringLiteral(".zip") : QStringLiteral(".sql");
+    teljesMentes(name);
+}
+
+void AdatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owner) {
+    chosen.clear();
+    if (!Beall.Rendszergazda) {
+        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
+        return;
+    }
+    Tfrm_Adatbazis dlg(mayEdit, mayChoose, owner);
+    {
+        IniFile ini(IniPath);
+        dlg.load(ini);
+    }
+    ExecPlaced(&dlg, true);
+    IniFile ini(IniPath);
+    dlg.save(ini);
+    if (!ini.save())
+        MsgError(QStringLiteral("A beállítások nem menthetők: ") + IniPath, owner);
+    chosen = dlg.chosen();
+}

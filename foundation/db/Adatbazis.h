@@ -1,0 +1,126 @@
+#pragma once
+// The connection list "Tárhelyek" with its edit dialog, and the backups of
+// a database: the program's own SQL dump (optionally zipped) and a full
+// dump made by mariadb-dump.
+
+#include "foundation/db/ConStr.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+#include <functional>
+
+class QLineEdit;
+class QProgressBar;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+
+// ---- the program's own dump ----
+
+// The INSERT IGNORE statements of one table: batches of 99 rows, then 100
+// rows each; lines joined by CR LF; empty for a table without rows.
+QString TableDumpSql(QSqlDatabase db, const QString& table);
+// Writes the dump of every base table of the connection's database to
+// FileName (created or replaced): per table "TRUNCATE t;" and its INSERT
+// statements. Throws SqlError on a server error and std::runtime_error when
+// the file cannot be written.
+void BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName);
+
+// Puts File into a new zip archive ZipName (replacing it) under its bare
+// name, at the highest compression. False and ErrMsg on failure.
+bool ZipOneFile(const QString& zipName, const QString& file, QString& errMsg);
+
+// The dump program: the stored path, else mariadb-dump or mysqldump from PATH.
+QString DumpProgram(const QString& stored);
+// Runs the dump program over the profile's database into FileName (zipped
+// when FileName ends in ".zip"). The password reaches the program through a
+// private option file, never its command line. Waits for it; false and
+// ErrMsg when it cannot start, fails, or leaves no result.
+bool TeljesMentes(const QString& program, const QString& profile, const QString& fileName,
+                  QString& errMsg);
+// The argument list of the dump program (without the option file).
+QStringList TeljesMentesArgs(const QString& profile, const QString& resultFile);
+
+// ---- edit dialog ----
+
+class Tfrm_Adatbazis_Szerkeszt : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Adatbazis_Szerkeszt(QWidget* parent = nullptr);
+    void setProfil(const TConStr& p);
+    TConStr profil() const;
+    QLineEdit* edJelszo() const { return edJelszo_; }
+    // The button beside the password: "*" or plain text.
+    void jelszoMutat();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QLineEdit* edNev_;
+    QLineEdit* edKiszolgalo_;
+    QLineEdit* edFelhasznalo_;
+    QLineEdit* edJelszo_;
+    QLineEdit* edAdatbazis_;
+    QLineEdit* edPort_;
+};
+
+// ---- list ----
+
+class Tfrm_Adatbazis : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent = nullptr);
+
+    struct Row {
+        TConStr p;
+        QString verzio; // found by the last test while the list is shown
+    };
+
+    // Reads the profiles of the settings file and the dump program's path.
+    void load(const IniFile& ini);
+    // Writes the path and every row, renumbered from 1 in the list's order.
+    void save(IniFile& ini) const;
+
+    const QList<Row>& rows() const { return rows_; }
+    int current() const;
+    void setCurrent(int row);
+    // Sorts by a column: 0 display name, 1 database, 2 host, 3 port, 4 user,
+    // 5 version.
+    void sortBy(int column);
+    // The profile text as the list stores it: every field followed by ";".
+    static QString rowText(const TConStr& p);
+
+    // Row commands; the dialogs are shown by the entry routines.
+    bool ujSor(const TConStr& p);
+    bool modosit(const TConStr& p);
+    bool torol();
+    bool teszt();
+    bool mentes(const QString& fileName);
+    bool teljesMentes(const QString& fileName);
+    void valaszt();
+    QString chosen() const { return chosen_; }
+    QString dumpPath() const;
+    void setDumpPath(const QString& path);
+
+private:
+    void refresh();
+    void uj();
+    void szerkeszt();
+    void askMentes();
+    void askTeljesMentes();
+
+    bool mayEdit_;
+    QList<Row> rows_;
+    int sortColumn_ = 0;
+    QString chosen_;
+    QTableWidget* grid_;
+    QProgressBar* progress_;
+    QWidget* panel_;
+    QLineEdit* edDump_;
+};
+
+// "Tárhelyek": shows the list; on closing the settings file is rewritten.
+// Chosen gets the profile picked with "Választ" (empty otherwise).
+// Administrators only.
+void AdatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owner = nullptr);

@@ -1,0 +1,79 @@
+#pragma once
+// Connection profiles: "database;host;port;user;password;display name".
+// The settings file keeps them in section "Adatbazis" under the keys
+// ConStr1 .. ConStr100. A stored value is the profile without its password,
+// marked with a leading "!"; the password lives in the password store
+// (Jelszotar.h). Values written by the old scrambling are still read, and
+// are rewritten in the new form at start-up.
+
+#include "foundation/db/Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class IniFile;
+
+inline constexpr int kConStrMax = 100;
+
+struct TConStr {
+    QString adatbazis;   // 1 database
+    QString kiszolgalo;  // 2 host, or a Unix socket path starting with "/"
+    QString port;        // 3 decimal digits
+    QString felhasznalo; // 4 user
+    QString jelszo;      // 5 password
+    QString nev;         // 6 display name
+};
+
+// Fields 1..6 split at ";" and trimmed; a missing field is empty.
+TConStr ConStrParse(const QString& profile);
+// The six fields joined by ";".
+QString ConStrText(const TConStr& p);
+// The connection parameters of a profile (a port that is not a whole number
+// gives 0).
+ConnParams ConStrParams(const QString& profile);
+
+// The old scrambling of profiles, kept to read values already stored.
+QString ConStrEncode(const QString& s);
+QString ConStrDecode(const QString& s);
+
+// The settings-file value of a profile; its password goes to the password
+// store. PasswordKept is false when no store could take the password.
+QString ConStrToIni(const QString& profile, bool* passwordKept = nullptr);
+// The plain profile of a stored value (new or old form), password included.
+QString ConStrFromIni(const QString& value);
+// True for a value written by the old scrambling (it holds the password).
+bool ConStrIsLegacy(const QString& value);
+
+struct ConStrEntry {
+    int n = 0;       // key number
+    QString profile; // plain profile
+};
+
+// Every key 1..100 whose value reads as a non-empty profile.
+QList<ConStrEntry> ConStrReadAll(const IniFile& ini);
+// The entries the chooser offers: those with a display name.
+QList<ConStrEntry> ConStrChoosable(const IniFile& ini);
+// Display list lines "n; display name" of the given entries.
+QString ConStrListText(const QList<ConStrEntry>& entries);
+// Stores the profile under the first key number that does not exist yet and
+// returns the number; 0 when all 100 keys exist (nothing is stored).
+int ConStrAddNew(IniFile& ini, const QString& profile, bool* passwordKept = nullptr);
+// Replaces keys 1..100 by the profiles, numbered 1, 2, 3 ... in list order
+// (at most 100 are kept). Passwords of accounts that no profile uses any
+// more leave the password store.
+bool ConStrRewriteAll(IniFile& ini, const QStringList& profiles);
+// Rewrites every value of the old scrambling in the new form, so that the
+// file no longer holds a password. Returns the number of values rewritten.
+int ConStrMigrate(IniFile& ini);
+
+// Test connection: opens a connection of its own with the profile and
+// closes it again. On failure ErrMsg holds the driver's message.
+bool ConStrTest(const QString& profile, QString& errMsg);
+// The schema version ("SELECT MAX(verzio) FROM verzio") read through a test
+// connection; false and ErrMsg on failure.
+bool ConStrTestVersion(const QString& profile, QString& version, QString& errMsg);
+
+// Opens the program's one connection with the profile. On failure shows
+// "Adatbázis megnyitás sikertelen: " + the driver's message and returns false.
+bool ConStrOpenMain(const QString& profile);

@@ -1,0 +1,196 @@
+#include "foundation/db/SqlText.h"
+
+#include "foundation/text/Seged.h"
+
+#include <cmath>
+
+QString SqlEscape(const QVariant& v) {
+    const QString s = VarStrDef(v, QString());
+    QString out;
+    out.reserve(s.size() + 8);
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case 0:
+            out += QStringLiteral("\\0");
+            break;
+        case 0x1A:
+            out += QStringLiteral("\\Z");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString SqlQuote(const QVariant& v) {
+    QString body = SqlEscape(v);
+    body.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + body + QLatin1Char('\'');
+}
+
+QString SqlQuote(const QString& s) {
+    return SqlQuote(QVariant(s));
+}
+
+QString SqlQuote(const char* s) {
+    return SqlQuote(QVariant(QString::fromUtf8(s)));
+}
+
+QString SqlUnescape(const QVariant& v) {
+    QString s = VarStrDef(v, QString());
+    const QString crlf = QStringLiteral("\r\n");
+    s.replace(QStringLiteral("\\\\r\\\\n"), crlf, Qt::CaseInsensitive);
+    s.replace(QStringLiteral("\\r\\n"), crlf, Qt::CaseInsensitive);
+    return s;
+}
+
+QString DateToSql(bool us, const QDate& d) {
+    const QDate date = d.isValid() ? d : QDate(1899, 12, 30);
+    const QString fmt = us ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("yyyy-MM-dd");
+    return QLatin1Char('\'') + date.toString(fmt) + QLatin1Char('\'');
+}
+
+// The exponent as the program has always written it: "1E20", "1.5E-6".
+static QString generalForm(double x) {
+    QString s = QString::number(x, 'g', 15);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return s;
+    QString mantissa = s.left(e);
+    QString exponent = s.mid(e + 1);
+    QString sign;
+    if (exponent.startsWith(QLatin1Char('-')))
+        sign = QStringLiteral("-");
+    exponent.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
+    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+        exponent.remove(0, 1);
+    return mantissa + QLatin1Char('E') + sign + exponent;
+}
+
+QString FloatToStrSep(const QString& sep, double x) {
+    QString s = generalForm(x);
+    if (sep == QStringLiteral("."))
+        return s.replace(QLatin1Char(','), QLatin1Char('.'));
+    return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// "(col LIKE '%word%')" for each of up to 15 columns, joined by " OR ".
+// A typed backslash is doubled so that it matches itself (LIKE would take it
+// as its escape character); "%" and "_" stay wildcards.
+static QString likeOverColumns(const QString& fields, const QString& typed) {
+    QString word = typed;
+    word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    QStringList parts;
+    for (int i = 1; i <= 15; ++i) {
+        const QString col = ExtractField(QStringLiteral(";"), fields, i);
+        if (col.isEmpty())
+            break;
+        parts << QLatin1Char('(') + col + QStringLiteral(" LIKE ") +
+                     SqlQuote(QLatin1Char('%') + word + QLatin1Char('%')) + QLatin1Char(')');
+    }
+    return parts.join(QStringLiteral(" OR "));
+}
+
+static QString enclose(const QString& body, bool withAnd) {
+    return (withAnd ? QStringLiteral(" AND (") : QStringLiteral("(")) + body + QLatin1Char(')');
+}
+
+QString SqlLike(const QString& fields, const QString& word, bool withAnd) {
+    const QString cols = word.isEmpty() ? QString() : likeOverColumns(fields, word);
+    if (cols.isEmpty())
+        return QString();
+    return enclose(cols, withAnd);
+}
+
+QString SqlLikeWords(const QString& fields, const QString& text, bool withAnd) {
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (t.trimmed().isEmpty())
+        return QString();
+    QStringList words;
+    // An empty field (a run of blanks) still counts as one of the six.
+    for (int i = 1; i <= 6; ++i) {
+        const QString word = ExtractField(QStringLiteral(" "), t, i);
+        if (word.isEmpty())
+            continue;
+        const QString cols = likeOverColumns(fields, word);
+        if (!cols.isEmpty())
+            words << QLatin1Char('(') + cols + QLatin1Char(')');
+    }
+    // Blanks before the first word can push every word past the sixth field;
+    // empty parentheses would be a syntax error, so that searches nothing.
+    if (words.isEmpty())
+        return QString();
+    return enclose(words.join(QStringLiteral(" AND ")), withAnd);
+}
+
+static QString joined(const QStringList& sql) {
+    return sql.join(QStringLiteral("\r\n"));
+}
+
+static bool beginsWith(const QString& line, const char* word, bool trim) {
+    const QString t = trim ? line.trimmed() : line;
+    return t.toUpper().startsWith(QLatin1String(word));
+}
+
+QString SqlSetWhere(QStringList& sql, const QString& cond, bool firstOnly) {
+    for (QString& line : sql) {
+        if (!beginsWith(line, "WHERE", false))
+            continue;
+        line = QStringLiteral("WHERE ") + cond;
+        if (firstOnly)
+            break;
+    }
+    return joined(sql);
+}
+
+QString SqlAddWhere(QStringList& sql, const QString& cond) {
+    for (QString& line : sql) {
+        if (!beginsWith(line, "WHERE", true))
+            continue;
+        const qsizetype semi = line.indexOf(QLatin1Char(';'));
+        if (semi >= 0)
+            line = line.remove(semi, 1) + cond + QLatin1Char(';');
+        else
+            line += cond;
+        break;
+    }
+    return joined(sql);
+}
+
+QString SqlSetFrom(QStringList& sql, const QString& source) {
+    for (QString& line : sql) {
+        if (beginsWith(line, "FROM", true)) {
+            line = QStringLiteral("FROM ") + source;
+            break;
+        }
+    }
+    return joined(sql);
+}
+
+QString SqlSetOrder(QStringList& sql, const QString& cols) {
+    for (QString& line : sql) {
+        if (beginsWith(line, "ORDER", false)) {
+            line = QStringLiteral("ORDER BY ") + cols + QLatin1Char(';');
+            break;
+        }
+    }
+    return joined(sql);
+}
+
+QString SqlGetWhere(const QStringList& sql) {
+    for (const QString& line : sql)
+        if (beginsWith(line, "WHERE", true))
+            return line;
+    return QString();
+}

@@ -1,0 +1,97 @@
+#include "foundation/dialogs/Inp.h"
+
+#include "foundation/dialogs/InpCommon.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+Tfrm_Inp::Tfrm_Inp(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_Inp"));
+    auto* layout = new QVBoxLayout(this);
+    prompt_ = new QLabel(this);
+    prompt_->setWordWrap(true);
+    edit_ = new TNumEdit(this);
+    edit_->setAlignmentEx(Qt::AlignRight);
+    layout->addWidget(prompt_);
+    layout->addWidget(edit_);
+    auto* box = new QDialogButtonBox(this);
+    ok_ = box->addButton(QStringLiteral("OK"), QDialogButtonBox::ActionRole);
+    auto* cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &Tfrm_Inp::okClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(box);
+}
+
+void Tfrm_Inp::setup(const QString& caption, const QString& prompt, const QString& presetText,
+                     bool integerOnly) {
+    setWindowTitle(caption);
+    prompt_->setText(prompt);
+    edit_->setText(presetText);
+    integerOnly_ = integerOnly;
+    edit_->selectAll();
+    edit_->setFocus();
+}
+
+double Tfrm_Inp::value() const {
+    return TextToFloatDef(RemoveSpaces(edit_->text()), 0);
+}
+
+int Tfrm_Inp::intValue() const {
+    return TextToInt(RemoveSpaces(edit_->text()));
+}
+
+void Tfrm_Inp::okClick() {
+    const double v = value();
+    if (integerOnly_ && v != std::floor(v)) {
+        MsgError(QStringLiteral("Ehhez a mértékegységhez csak egész szám adható."), this);
+        edit_->setFocus();
+        return;
+    }
+    accept();
+}
+
+void Tfrm_Inp::showEvent(QShowEvent* e) {
+    ApplyFontSize(this);
+    DialogPosLoad(this);
+    QDialog::showEvent(e);
+}
+
+void Tfrm_Inp::done(int r) {
+    DialogPosSave(this);
+    QDialog::done(r);
+}
+
+bool InpFloat(const QString& caption, const QString& prompt, double& value) {
+    Tfrm_Inp f;
+    f.setup(caption, prompt, FormatFloatDelphi(Beall.Formatft, value), false);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    value = f.value();
+    return true;
+}
+
+bool InpInt(const QString& caption, const QString& prompt, int& value) {
+    Tfrm_Inp f;
+    f.setup(caption, prompt, QString::number(value), true);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    value = f.intValue();
+    return true;
+}
+
+bool InpQty(const QString& caption, const QString& prompt, double& value, bool integerOnly) {
+    Tfrm_Inp f;
+    const QString format = integerOnly ? QStringLiteral("### ### ##0") : Beall.Formatdb;
+    f.setup(caption, prompt, FormatFloatDelphi(format, value), integerOnly);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    value = f.value();
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The number input dialogs (money, whole number, quantity). TEditEx, the
+// one-line edit with a text alignment that they and the settings form use.
+
+#include "foundation/dialogs/InpEditEx.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class Tfrm_Inp : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Inp(QWidget* parent = nullptr);
+    // presetText is the value as the field first shows it.
+    void setup(const QString& caption, const QString& prompt, const QString& presetText,
+               bool integerOnly);
+    QLineEdit* field() const { return edit_; }
+    QPushButton* okButton() const { return ok_; }
+    // The field as a number: spaces removed, "," or "." as decimal mark, 0
+    // when unreadable.
+    double value() const;
+    // The field as a whole number (0 when it is not one).
+    int intValue() const;
+    // The OK button: refuses a fraction when only whole numbers are allowed.
+    void okClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    QLabel* prompt_;
+    TNumEdit* edit_;
+    QPushButton* ok_;
+    bool integerOnly_ = false;
+};
+
+// Each returns true on OK with the number in Value; cancel leaves Value as it was.
+bool InpFloat(const QString& caption, const QString& prompt, double& value);
+bool InpInt(const QString& caption, const QString& prompt, int& value);
+bool InpQty(const QString& caption, const QString& prompt, double& value, bool integerOnly);

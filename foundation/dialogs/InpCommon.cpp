@@ -1,0 +1,145 @@
+// Enter, Ctrl+Enter and the focus colour of the input dialogs, and their placement.
+#include "foundation/dialogs/InpCommon.h"
+
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+QColor FocusColor() {
+    return QColor(166, 202, 240);
+}
+
+// Read-only fields only show a value: walking with Enter passes them by.
+static bool readOnlyField(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->isReadOnly();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
+        return p->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return t->isReadOnly();
+    return false;
+}
+
+void FocusNextField(QWidget* from, bool skipPushButtons) {
+    QWidget* start = from->focusProxy() ? from->focusProxy() : from;
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisibleTo(from->window()) || w->window() != from->window() || w->focusProxy() ||
+            readOnlyField(w))
+            continue;
+        if (skipPushButtons && qobject_cast<QPushButton*>(w))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        // A masked field is overwritten from its start, like any other field.
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->inputMask().isEmpty())
+            e->selectAll();
+        return;
+    }
+}
+
+DialogKeys::DialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus)
+    : QObject(dialog), dialog_(dialog), ok_(ok), enterMovesFocus_(enterMovesFocus) {}
+
+static bool isMultiLine(QObject* o) {
+    return qobject_cast<QPlainTextEdit*>(o) != nullptr || qobject_cast<QTextEdit*>(o) != nullptr;
+}
+
+static bool isPaintedField(QObject* o) {
+    return qobject_cast<QLineEdit*>(o) || qobject_cast<QComboBox*>(o) ||
+           qobject_cast<QAbstractSpinBox*>(o) || isMultiLine(o);
+}
+
+void DialogKeys::watchChildren() {
+    dialog_->installEventFilter(this);
+    const auto widgets = dialog_->findChildren<QWidget*>();
+    for (QWidget* w : widgets)
+        w->installEventFilter(this);
+}
+
+static void paintFocus(QWidget* w, bool focused) {
+    QPalette pal = w->palette();
+    const QColor base = focused ? FocusColor() : QApplication::palette(w).color(QPalette::Base);
+    pal.setColor(QPalette::Base, base);
+    w->setPalette(pal);
+}
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        isPaintedField(watched)) {
+        paintFocus(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (key->modifiers() & Qt::ControlModifier) {
+        if (ok_ && ok_->isEnabled()) {
+            ok_->setFocus();
+            ok_->click();
+        } else if (!ok_) {
+            dialog_->accept();
+        }
+        return true;
+    }
+    if (!enterMovesFocus_ || isMultiLine(watched))
+        return false;
+    // A key that a field let pass climbs to its containers: only the field
+    // with the focus walks on, the rest is the dialog's (its default button).
+    if (watched != QApplication::focusWidget())
+        return false;
+    // Buttons keep Enter as a press; fields pass the focus on.
+    if (qobject_cast<QAbstractButton*>(watched) != nullptr)
+        return false;
+    if (watched == dialog_)
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view()->isVisible())
+        return false;
+    FocusNextField(static_cast<QWidget*>(watched));
+    return true;
+}
+
+DialogKeys* InstallDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus) {
+    auto* keys = new DialogKeys(dialog, ok, enterMovesFocus);
+    keys->watchChildren();
+    return keys;
+}
+
+void DialogPosLoad(QWidget* w, bool withSize) {
+    if (w->objectName().isEmpty())
+        return;
+    // Without a known work area (tools, tests) the fitting would squeeze the
+    // window to nothing: keep its designed bounds then.
+    if (withSize && WorkArea.isEmpty())
+        return;
+    if (withSize)
+        FormBoundsRestore(w);
+    else
+        FormPosRestore(w);
+}
+
+void DialogPosSave(QWidget* w, bool withSize) {
+    if (w->objectName().isEmpty() || !w->isVisible())
+        return;
+    try {
+        if (withSize)
+            FormBoundsStore(w);
+        else
+            FormPosStore(w);
+    } catch (const IniWriteError&) {
+        // The window closes all the same; its place is simply not remembered.
+    }
+}

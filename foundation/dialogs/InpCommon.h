@@ -1,0 +1,46 @@
+#pragma once
+// Keyboard handling and look shared by the small input dialogs and the
+// code-table edit dialogs: Enter walks to the next field (a multi-line
+// editor keeps it as a line break), Ctrl+Enter presses OK, and the field
+// that has the focus is painted sky blue.
+
+#include "foundation/settings/FormFont.h"
+
+#include <QColor>
+#include <QObject>
+
+class QAbstractButton;
+class QDialog;
+class QWidget;
+
+// The focus colour of edit fields (sky blue).
+QColor FocusColor();
+
+// Moves the focus from a field to the next one in tab order that takes
+// typing: hidden, disabled and read-only fields are passed by, and push
+// buttons too when asked (a form whose fields carry picker buttons).
+void FocusNextField(QWidget* from, bool skipPushButtons = false);
+
+class DialogKeys : public QObject {
+    Q_OBJECT
+public:
+    // ok may be null: Ctrl+Enter then accepts the dialog directly.
+    DialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus = true);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Installs the filter on every field of the dialog (call after building it).
+    void watchChildren();
+
+private:
+    QDialog* dialog_;
+    QAbstractButton* ok_;
+    bool enterMovesFocus_;
+};
+
+// Installs DialogKeys on a built dialog and returns it (owned by the dialog).
+DialogKeys* InstallDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus = true);
+
+// Window position (and size when resizable) kept in the settings-file
+// section named after the window's object name.
+void DialogPosLoad(QWidget* w, bool withSize = false);
+void DialogPosSave(QWidget* w, bool withSize = false);

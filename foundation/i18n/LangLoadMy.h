@@ -1,0 +1,48 @@
+#pragma once
+// Captions of printed documents in the customer's language (table nyelv:
+// the Hungarian text and up to five languages). The program's own windows
+// are Hungarian only: the Lang* wrappers leave their texts as they are.
+
+#include "foundation/dialogs/MsgSink.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+
+class QObject;
+class QWidget;
+
+// The translation pairs read at start-up (the main window's TblNyelv): every
+// source text with its five languages.
+class TNyelvTabla {
+public:
+    void clear() { rows_.clear(); }
+    void add(const QString& source, const std::array<QString, 5>& languages);
+    int count() const { return int(rows_.size()); }
+    // The stored translation of Text in language 1..5 (Text trimmed, letter
+    // case ignored); false when there is no row.
+    bool find(const QString& text, int lang, QString& translation) const;
+
+private:
+    static QString key(const QString& text);
+    QHash<QString, std::array<QString, 5>> rows_;
+};
+
+// The program's one translation table.
+TNyelvTabla& TblNyelv();
+// Fills Table with every row of nyelv (all five languages).
+void NyelvTablaBetolt(TNyelvTabla& table);
+
+// Result := the caption in language Lang; the text itself for Lang 0 or
+// below (no database access) and when there is no translation yet, in
+// which case the text is registered for the translation editor.
+void LangTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QString& result);
+// Registers a source text (INSERT IGNORE: a known text adds no row).
+void LangAddText(const QString& text);
+
+bool LangMsgYesNo(const QString& msg, const QString& caption, QWidget* owner = nullptr);
+void LangMsgError(const QString& msg, QWidget* owner = nullptr);
+void LangMsgInfo(const QString& msg, QWidget* owner = nullptr);
+QString LangTranslate(const QString& text);
+void LangTranslateForm(QWidget* form);
+void LangTranslateReport(QObject* report);

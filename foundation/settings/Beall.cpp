@@ -1,0 +1,45 @@
+#include "foundation/settings/Beall.h"
+
+#include "foundation/text/Seged.h"
+
+#include <QDir>
+#include <QVariant>
+
+TBeall Beall;
+
+namespace BeallDefault {
+QString SzlaImpMappa() {
+    return DataDir;
+}
+QString Pic1() {
+    return QDir(ProgDir).filePath(QStringLiteral("logo.bmp"));
+}
+QString Pic2() {
+    return QDir(ProgDir).filePath(QStringLiteral("logo2.bmp"));
+}
+QString Html() {
+    return QDir(ProgDir).filePath(QStringLiteral("Html"));
+}
+} // namespace BeallDefault
+
+void BeallNoLogin(TBeall& b) {
+    b.Rendszergazda = true;
+    b.Iras = true;
+    b.Cikkszerkeszt = true;
+    b.Nyomtathat = true;
+    b.Visszanezhet = true;
+    b.Szamlazhat = true;
+    b.Proformazhat = true;
+    b.Excelbe = true;
+    b.Szb = true;
+    b.Adoszmodosithat = true;
+    b.Bejovotlathat = true;
+    b.Globalnezet = true;
+    b.Csaksajat = false;
+    b.Felhasznalo = QStringLiteral("rendszergazda");
+    b.Telephely = 1;
+}
+
+bool BeallFlag(const QVariant& v) {
+    return !v.isNull() && v.toString() == QStringLiteral("I");
+}

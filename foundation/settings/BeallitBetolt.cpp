@@ -1,0 +1,224 @@
+#include "foundation/settings/BeallitBetolt.h"
+
+#include "foundation/app/AppErr.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+
+namespace {
+
+// The settings row as read; with no row every column reads as NULL, but a
+// column missing from the table is an error.
+class SettingsRow {
+public:
+    explicit SettingsRow(const QSqlQuery& q) : record_(q.record()), hasRow_(q.isValid()) {}
+
+    bool has(const QString& column) const { return record_.indexOf(column) >= 0; }
+
+    QVariant value(const char* column) const {
+        const int i = record_.indexOf(QLatin1String(column));
+        if (i < 0)
+            throw std::runtime_error(std::string("A beallit tábla mezője hiányzik: ") + column);
+        return hasRow_ ? record_.value(i) : QVariant();
+    }
+    bool flag(const char* c) const { return BeallFlag(value(c)); }
+    QString text(const char* c, const QString& def = QString()) const {
+        return VarStrDef(value(c), def);
+    }
+    int integer(const char* c) const { return VarIntDef(value(c), 0); }
+    double real(const char* c) const { return VarFloatDef(value(c), 0); }
+
+private:
+    QSqlRecord record_;
+    bool hasRow_;
+};
+
+// An item code that names no item (or an item without a name) is dropped.
+QString existingItem(const QString& code) {
+    if (code.isEmpty())
+        return code;
+    return LookupNameStr(code, QStringLiteral("cikkszam"), QString()).isEmpty() ? QString() : code;
+}
+
+void readFirstBlock(const SettingsRow& r, TBeall& b) {
+    b.Vanszb = r.flag("vanszb");
+    b.Vanvestora = r.flag("vanvestora");
+    b.Ujvestora = r.flag("ujvestora");
+    b.Pirelserver = r.flag("pirelserver");
+    b.Pirelserver_lnk = r.text("pirelserver_lnk");
+    b.Pirelserver_id = r.text("pirelserver_id");
+    b.Ugyfeltorzslatszik = r.flag("ugyfeltorzslatszik");
+    b.Cikktorzslatszik = r.flag("cikktorzslatszik");
+    b.Sztornocsakma = r.flag("sztornocsakma");
+    b.Marginleft80 = r.integer("marginleft80");
+    b.Vanmunkaszam = r.flag("vanmunkaszam");
+    b.Pdfszla = r.flag("pdfszla");
+    b.Autochat = r.flag("autochat");
+    b.Szlaszabadmezo = r.text("szlaszabadmezo");
+    b.Hatralekaszamlan = r.flag("hatralekaszamlan");
+    b.Arajanlatlejar = r.integer("arajanlatlejar");
+    b.Vallig2cegjegyzek = r.flag("vallig2cegjegyzek");
+    b.Def_maganszemely = r.text("def_maganszemely");
+    b.Pirelminafa = r.real("pirelminafa");
+    b.Pirelteszt = r.flag("pirelteszt");
+    b.Pirelutvonal = r.text("pirelutvonal");
+    b.Pirelexe = r.text("pirelexe");
+    b.Nemkellafaterhat = r.flag("nemkellafaterhat");
+    b.Kellarfolyam = r.flag("kellarfolyam");
+    b.Alapvat = r.text("alapvat", QStringLiteral("HUF"));
+    b.Garjegystr = r.text("garjegystr", QStringLiteral("Garanciajegy"));
+    b.Garjegystr2 = r.text("garjegystr2", QStringLiteral("Gar.jegy"));
+    b.Adoszammaszk = r.text("adoszammaszk");
+    b.Bankmaszk = r.text("bankmaszk");
+    b.Vancmr = r.flag("vancmr");
+    b.Autogarjegy = r.flag("autogarjegy");
+    b.Szalldijcikk = r.text("szalldijcikk");
+    b.Utanvetcikk = r.text("utanvetcikk");
+    b.Kedvcikk = r.text("kedvcikk");
+}
+
+void readSecondBlock(const SettingsRow& r, TBeall& b) {
+    b.Vansuly = r.flag("vansuly");
+    b.Mapimail = r.flag("mapimail");
+    b.Ujsorszam = r.flag("ujsorszam");
+    b.Vanszlacikkszam = r.flag("vanszlacikkszam");
+    b.Kata = r.flag("kata");
+    b.Vanszlaeuro = r.flag("vanszlaeuro");
+    b.Folytsorszam = r.flag("folytsorszam");
+    b.Szlaforma = r.integer("szlaforma");
+    b.Tmszoveg = r.text("tmszoveg");
+    b.Vanhonap = r.flag("vanhonap");
+    b.Faszoveg = r.text("faszoveg");
+    b.Vanfa = r.flag("vanfa");
+    b.Vantermdij = r.flag("vantermdij");
+    b.Termdijszoveg = r.text("termdijszoveg");
+    b.Vanepr = r.flag("vanepr");
+    b.Egyeni = r.flag("egyeni");
+    b.Teljeskep = r.flag("teljeskep");
+    b.Alapvaros = r.text("alapvaros");
+    b.Alaparmodosit = r.flag("alaparmodosit");
+    b.Alapfiztip = r.integer("alapfiztip");
+    b.Alapszallhat = r.integer("alapszallhat");
+    b.Alapfizhat = r.integer("alapfizhat");
+    b.Vankilepkerdezszla = r.flag("vankilepkerdezszla");
+    b.Autocikkszam = r.flag("autocikkszam");
+    b.Autocikkszamhossz = r.integer("autocikkszamhossz");
+    b.Alapmegjegyzes = r.text("alapmegjegyzes");
+    b.Alapnetto = r.flag("alapnetto");
+    b.Alapafakulcs = r.real("alapafakulcs");
+    b.Alapmert = r.text("alapmert");
+    b.Alapkategoria = r.text("alapkategoria");
+    b.Alapszarmazas = r.text("alapszarmazas");
+    b.Alapvtsz = r.text("alapvtsz");
+    b.Afa0 = r.real("afa0");
+    b.Afa1 = r.real("afa1");
+    b.Afa2 = r.real("afa2");
+    b.Alappld = r.integer("alappld");
+    b.Indulszla = r.integer("indulszla");
+    b.Formatft = r.text("formatft");
+    b.Formatdb = r.text("formatdb");
+    b.Szlabetu = r.text("szlabetu");
+    b.Vanmentes = r.flag("vanmentes");
+    if (b.Szlabetu.isEmpty())
+        b.Szlabetu = QStringLiteral("SA");
+    b.Belepjelszo = r.flag("belepjelszo");
+    b.Vangari = r.flag("vangari");
+    b.Garimegjegyzes = r.text("garimegjegyzes");
+    b.Vanevado = r.flag("vanevado");
+    b.Evautvonal = r.text("evautvonal");
+    b.Teljkiad = r.flag("teljkiad");
+    b.Vanafa0 = r.flag("vanafa0");
+    b.Vanafa1 = r.flag("vanafa1");
+    b.Vanafa2 = r.flag("vanafa2");
+    b.Adomentes = r.flag("adomentes");
+    b.Alapafakod = r.integer("alapafakod");
+    b.Szallevnyomar = r.flag("szallevnyomar");
+    b.Afakod_fa = r.integer("afakod_fa");
+    b.Afakod_eu = r.integer("afakod_eu");
+    b.Mindhozza = r.flag("mindhozza");
+    b.Amtm = r.text("amtm");
+    if (b.Amtm.isEmpty())
+        b.Amtm = QStringLiteral("AM");
+    b.Letolteslink = LetoltesLink(r.text("letolteslink"));
+}
+
+// The settings file may force another default payment type on this
+// workstation; its days then become the default deadline.
+void paymentTypeFromSettingsFile(TBeall& b) {
+    if (IniReadStr(QStringLiteral("fiztip"), QStringLiteral("update"), QStringLiteral("0")) !=
+        QLatin1String("1"))
+        return;
+    b.Alapfiztip = TextToInt(
+        IniReadStr(QStringLiteral("fiztip"), QStringLiteral("fiztip"), QStringLiteral("0")));
+    b.Alapfizhat = SqlInt(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = ") +
+                              QString::number(b.Alapfiztip) + QStringLiteral(";"),
+                          0);
+}
+
+void checkLinkedFolder(TBeall& b) {
+    if (!b.Vanevado || QDir(b.Evautvonal).exists())
+        return;
+    MsgError(QStringLiteral("A kapcsolt program adatbázisa nem létezik: ") + b.Evautvonal);
+    b.Vanevado = false;
+}
+
+void load(QSqlQuery& table) {
+    // The columns this account may read, named one by one: the program's own
+    // account may not read the secret (invisible) ones, and a star would be
+    // refused as a whole.
+    QStringList columns;
+    SqlFillList(columns, QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                        "WHERE table_schema = DATABASE() AND table_name = "
+                                        "'beallit' AND extra NOT LIKE '%INVISIBLE%' "
+                                        "ORDER BY ordinal_position;"));
+    for (QString& c : columns)
+        c = QLatin1Char('`') + c + QLatin1Char('`');
+    if (!table.exec(QStringLiteral("SELECT ") +
+                    (columns.isEmpty() ? QStringLiteral("*") : columns.join(QLatin1Char(','))) +
+                    QStringLiteral(" FROM beallit")))
+        throw SqlError::fromQt(table.lastError());
+    table.next();
+    const SettingsRow row(table);
+    Beall.Mobilbolt = false;
+    if (!row.has(QStringLiteral("mobilbolt")))
+        SqlExec(QStringLiteral("ALTER TABLE beallit ADD mobilbolt CHAR(1) DEFAULT 'N';"));
+    else
+        Beall.Mobilbolt = row.flag("mobilbolt");
+    readFirstBlock(row, Beall);
+    Beall.Szalldijcikk = existingItem(Beall.Szalldijcikk);
+    Beall.Utanvetcikk = existingItem(Beall.Utanvetcikk);
+    Beall.Kedvcikk = existingItem(Beall.Kedvcikk);
+    readSecondBlock(row, Beall);
+    paymentTypeFromSettingsFile(Beall);
+    checkLinkedFolder(Beall);
+}
+
+} // namespace
+
+QString LetoltesLink(const QString& raw) {
+    const QString major = QString::fromLatin1(kProgramVersion).section(QLatin1Char('.'), 0, 0);
+    QString link = raw;
+    link.replace(QStringLiteral("{ev}"), QStringLiteral("20") + major, Qt::CaseInsensitive);
+    return link;
+}
+
+void BeallitBetolt() {
+    QSqlQuery table(MainDb());
+    table.setForwardOnly(true);
+    try {
+        load(table);
+    } catch (const std::exception& e) {
+        StartFailed = true;
+        table.finish();
+        AppErrHandle(QString::fromUtf8(e.what()));
+    }
+    table.finish();
+}

@@ -1,0 +1,121 @@
+#include "foundation/text/Digest.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray DigestBytes(const EVP_MD* md, const QByteArray& data) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &len, md, nullptr) != 1)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(len));
+}
+
+bool IsBase64Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+} // namespace
+
+QString Md5Hex(const QString& s) {
+    return QString::fromLatin1(DigestBytes(EVP_md5(), s.toUtf8()).toHex());
+}
+
+QString Sha2Hex(const QString& s) {
+    return QString::fromLatin1(DigestBytes(EVP_sha512(), s.toUtf8()).toHex()).toUpper();
+}
+
+QString Sha3Hex(const QString& s) {
+    return QString::fromLatin1(DigestBytes(EVP_sha3_512(), s.toUtf8()).toHex()).toUpper();
+}
+
+QString Base64EncodeBytes(const QByteArray& bytes, bool urlSafe) {
+    QByteArray out = bytes.toBase64();
+    if (urlSafe) {
+        out.replace('+', '-').replace('/', '_');
+        out.replace("=", "");
+    }
+    return QString::fromLatin1(out);
+}
+
+QString Base64Encode(const QString& s, bool /*utf8*/, bool urlSafe) {
+    return Base64EncodeBytes(s.toUtf8(), urlSafe);
+}
+
+bool Base64DecodeBytes(const QString& s, QByteArray& out) {
+    // Strict like the server: only the alphabet, padding at the very end,
+    // whole groups of four; blanks between groups are skipped.
+    QByteArray clean;
+    clean.reserve(s.size());
+    for (QChar qc : s) {
+        if (qc.unicode() > 0x7f)
+            return false;
+        const char c = static_cast<char>(qc.unicode());
+        if (IsBase64Blank(c))
+            continue;
+        clean.append(c);
+    }
+    if (clean.size() % 4 != 0)
+        return false;
+    qsizetype pad = 0;
+    while (pad < 2 && clean.size() > pad && clean.at(clean.size() - 1 - pad) == '=')
+        ++pad;
+    for (qsizetype i = 0; i < clean.size() - pad; ++i)
+        if (!IsBase64Char(clean.at(i)))
+            return false;
+    auto result = QByteArray::fromBase64Encoding(clean, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return false;
+    out = *result;
+    return true;
+}
+
+QString Base64Decode(const QString& s) {
+    QByteArray bytes;
+    if (!Base64DecodeBytes(s, bytes))
+        return {};
+    QString text = QString::fromUtf8(bytes);
+    text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    return text;
+}
+
+QByteArray AesFoldKey(const QByteArray& key) {
+    QByteArray folded(16, '\0');
+    for (qsizetype i = 0; i < key.size(); ++i)
+        folded[i % 16] = static_cast<char>(folded.at(i % 16) ^ key.at(i));
+    return folded;
+}
+
+QString AesDecryptB64(const QString& cipher, const QString& key) {
+    QByteArray data;
+    if (!Base64DecodeBytes(cipher, data) || data.isEmpty() || data.size() % 16 != 0)
+        return {};
+    const QByteArray k = AesFoldKey(key.toUtf8());
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        EVP_CIPHER_CTX_free);
+    if (!ctx)
+        return {};
+    const auto* keyBytes = reinterpret_cast<const unsigned char*>(k.constData());
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, keyBytes, nullptr) != 1)
+        return {};
+    QByteArray plain(data.size() + 16, '\0');
+    int len1 = 0;
+    int len2 = 0;
+    auto* outBytes = reinterpret_cast<unsigned char*>(plain.data());
+    if (EVP_DecryptUpdate(ctx.get(), outBytes, &len1,
+                          reinterpret_cast<const unsigned char*>(data.constData()),
+                          static_cast<int>(data.size())) != 1)
+        return {};
+    if (EVP_DecryptFinal_ex(ctx.get(), outBytes + len1, &len2) != 1)
+        return {};
+    plain.truncate(len1 + len2);
+    return QString::fromUtf8(plain);
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The helper library every window uses: the process-wide folders and values
+// set at start, the message boxes, null-safe conversions of field values,
+// lenient reading of typed numbers and dates, and small text helpers.
+// Settings-file values, window placement, code pages, file names and
+// downloads are in SegedUtil.h (included here).
+
+#include "foundation/dialogs/MsgSink.h"
+
+#include <QColor>
+#include <QDate>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+
+class QWidget;
+
+// ---- Process-wide values, set by SegedInit --------------------------------
+
+// Folder of the running executable, without a trailing separator. Unlike on
+// Windows the letter case is kept: a lower-cased path does not exist here.
+extern QString ProgDir;
+// Folder of the settings file, the error log and the working files.
+extern QString DataDir;
+// DataDir + "/Pennar.ini".
+extern QString IniPath;
+// Highlight of the sorted and marked columns of list grids (light yellow).
+extern QColor SelColor;
+// The desktop work area at start (the screen without panels).
+extern QRect WorkArea;
+
+// Sets the five values above from the executable's folder and the screen.
+// Call once, after the application object exists.
+void SegedInit();
+// The same for a given program folder (tests, tools).
+void SegedInitFor(const QString& programDir);
+// Releases the texts held by the library.
+void SegedDone();
+
+// Folder of the running executable (letter case kept), no trailing separator.
+QString GetProgDir();
+// Well-known folders by their Windows folder number: 5 documents,
+// 16 desktop, 26 and 35 the application-data folder ($XDG_CONFIG_HOME),
+// 28 local application data ($XDG_DATA_HOME). Empty for any other number.
+QString SpecialFolderPath(int folderId);
+// The application-data folder shared by the program's users on this machine:
+// $XDG_CONFIG_HOME (normally ~/.config).
+QString CommonAppDataDir();
+// The user's documents folder; default folder of exports.
+QString MyDocumentsDir();
+
+// ---- Message boxes (through the current MsgSink) --------------------------
+
+// Caption "Hiba", OK, error icon.
+void MsgError(const QString& msg, QWidget* owner = nullptr);
+// Caption "Figyelmeztetés", OK, warning icon.
+void MsgWarning(const QString& msg, QWidget* owner = nullptr);
+// Caption "Üzenet", OK, information icon.
+void MsgInfo(const QString& msg, QWidget* owner = nullptr);
+// Yes/No question with the caller's caption, default Yes; true for Yes.
+bool MsgYesNo(const QString& msg, const QString& caption, QWidget* owner = nullptr,
+              MsgIcon icon = MsgIcon::Question);
+// Yes/No/Cancel question, default Yes: IdYes (6), IdNo (7) or IdCancel (2,
+// also when the box is closed).
+int MsgYesNoCancel(const QString& msg, const QString& caption, QWidget* owner = nullptr);
+
+// ---- Null-safe conversions of field values ---------------------------------
+
+// Thrown when a non-NULL field value is not a number. The text follows the
+// wording the error handler's input-advice rules look for ("not a valid").
+class ConvertError : public std::runtime_error {
+public:
+    explicit ConvertError(const QString& message);
+};
+
+QString VarStrDef(const QVariant& v, const QString& def);
+// Throws ConvertError when v is not NULL and not an integer.
+int VarIntDef(const QVariant& v, int def);
+// Throws ConvertError when v is not NULL and not a number.
+double VarFloatDef(const QVariant& v, double def);
+inline double VarFloatDef2(const QVariant& v, double def) {
+    return VarFloatDef(v, def);
+}
+// "0" for NULL, else the integer as decimal text (keys spliced into SQL).
+QString VarIntStr(const QVariant& v);
+QString VarFixedStr(const QVariant& v, int width);
+QString VarPadLeft(const QVariant& v, int width);
+QString VarReplaceChar(const QVariant& v, QChar oldCh, QChar newCh);
+QString VarDequote(const QVariant& v);
+QString VarOneLine(const QVariant& v);
+
+template <typename T> T Iif(bool cond, const T& a, const T& b) {
+    return cond ? a : b;
+}
+inline QString BoolToIN(bool b) {
+    return b ? QStringLiteral("I") : QStringLiteral("N");
+}
+
+// ---- Typed numbers and dates ------------------------------------------------
+
+QString KeepNumChars(const QString& s);
+QString CleanNumber(const QString& s);
+QString OnlyDigits(const QString& s);
+QString OnlyDigitsUpper(const QString& s);
+// Reads "12,5" and "12.5" alike; Default when empty or not a number.
+double TextToFloatDef(const QString& s, double def);
+int TextToInt(const QString& s);
+qint64 TextToInt64(const QString& s);
+// "yyyy.mm.dd", "yyyy-mm-dd", "yyyymmdd", "mm/dd/yyyy"; an invalid QDate
+// (the "no date") when not a valid date.
+QDate TextToDate(const QString& s);
+double SafeDiv(double dividend, double divisor);
+
+// ---- Texts, fields and lists ------------------------------------------------
+
+QString ExtractField(const QString& delims, const QString& s, int n);
+QString TextAfter(const QString& marker, const QString& s);
+QString DeleteField(const QString& s, const QString& delims, int n);
+void ListDeleteField(QStringList& list, const QString& delims, int n);
+QString RemoveSpaces(const QString& s);
+QString StripChars(const QString& chars, const QString& s);
+QString RemoveChars(const QString& s, const QString& chars);
+QString KeepChars(const QString& chars, const QString& s);
+QString PadLeft(const QString& s, int width, QChar fill);
+QString PadIntLeft(qint64 n, int width, QChar fill);
+QString StrLeft(const QString& s, int n);
+QString StrRight(const QString& s, int n);
+QString JoinLines(const QString& text, const QString& sep);
+int CountStr(const QString& sub, const QString& s);
+QString MultiReplace(const QString& s, const QString& froms, const QString& tos);
+QString ReplaceSpacesUnquoted(const QString& s, QChar ch);
+QString CapitalizeWords(const QString& s);
+int ListFindSub(const QStringList& list, const QString& sub);
+void ListTrim(QStringList& list);
+
+// ---- Dates ------------------------------------------------------------------
+
+int DateYear(const QDate& d);
+int DateMonth(const QDate& d);
+int DateDay(const QDate& d);
+// ISO 8601 week number.
+int DateWeek(const QDate& d);
+QDate MonthFirstDay(const QDate& d);
+QDate MonthLastDay(const QDate& d);
+// "yyyy.mm.dd - yyyy.mm.dd".
+QString PeriodText(const QDate& from, const QDate& to);
+
+#include "foundation/text/SegedUtil.h"

@@ -1,0 +1,237 @@
+// Code pages of outside files and services, and the code texts the program
+// stores (item and salesperson codes, product-code categories).
+#include "foundation/text/Seged.h"
+
+#include <QHash>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+// Encodes with NAME; a character the code page lacks becomes "?" (the
+// converter's own substitute would be a control byte).
+QByteArray encodeWith(const char* name, const QString& s) {
+    QStringEncoder enc(name, QStringConverter::Flag::Stateless);
+    QByteArray out = enc.encode(s);
+    if (!enc.hasError())
+        return out;
+    out.clear();
+    const QList<uint> codePoints = s.toUcs4();
+    for (uint cp : codePoints) {
+        QStringEncoder one(name, QStringConverter::Flag::Stateless);
+        const QByteArray b =
+            one.encode(QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1));
+        out += one.hasError() ? QByteArray("?") : b;
+    }
+    return out;
+}
+
+QString decodeWith(const char* name, const QByteArray& bytes) {
+    QStringDecoder dec(name, QStringConverter::Flag::Stateless);
+    return dec.decode(bytes);
+}
+
+// The Windows-1250 byte of a character, -1 when the code page lacks it.
+int cp1250Byte(QChar c) {
+    static const QHash<char16_t, uchar> table = [] {
+        QHash<char16_t, uchar> t;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const QString ch = decodeWith("windows-1250", QByteArray(1, char(b)));
+            if (ch.size() == 1)
+                t.insert(ch.at(0).unicode(), uchar(b));
+        }
+        return t;
+    }();
+    if (c.unicode() < 0x80)
+        return c.unicode();
+    const auto it = table.constFind(c.unicode());
+    return it == table.cend() ? -1 : int(*it);
+}
+
+bool isContinuation(int b) {
+    return b >= 0x80 && b <= 0xBF;
+}
+
+// Hungarian letters for the look-alikes that arrive in their place.
+QChar hungarianFallback(QChar c) {
+    switch (c.unicode()) {
+    case 0x00F5:
+        return QChar(0x0151); // õ -> ő
+    case 0x00D5:
+        return QChar(0x0150); // Õ -> Ő
+    case 0x00FB:
+        return QChar(0x0171); // û -> ű
+    case 0x00DB:
+        return QChar(0x0170); // Û -> Ű
+    default:
+        return c;
+    }
+}
+
+} // namespace
+
+QByteArray ToCp1250(const QString& s) {
+    return encodeWith("windows-1250", s);
+}
+QString FromCp1250(const QByteArray& bytes) {
+    return decodeWith("windows-1250", bytes);
+}
+QByteArray ToCp852(const QString& s) {
+    return encodeWith("IBM852", s);
+}
+QString FromCp852(const QByteArray& bytes) {
+    return decodeWith("IBM852", bytes);
+}
+QByteArray ToLatin2(const QString& s) {
+    return encodeWith("ISO-8859-2", s);
+}
+QString FromLatin2(const QByteArray& bytes) {
+    return decodeWith("ISO-8859-2", bytes);
+}
+
+QByteArray ToUtf8(const QString& s) {
+    return s.toUtf8();
+}
+QByteArray ToUtf8(const QByteArray& cp1250) {
+    return FromCp1250(cp1250).toUtf8();
+}
+
+QByteArray Utf8ToAnsiHu(const QByteArray& in) {
+    QByteArray s = in;
+    s.replace(QByteArray("\xC5\xB1"), QByteArray("\xFB"));
+    s.replace(QByteArray("\xC2\xAE"), QByteArray());
+    s.replace(QByteArray("\xE2\x84"), QByteArray());
+    s.replace('\xC5', '\xC3');
+    static const QHash<uchar, uchar> afterC3 = {
+        {0x81, 0xC1}, {0x89, 0xC9}, {0x8D, 0xCD}, {0x93, 0xD3}, {0x96, 0xD6},
+        {0x90, 0xD5}, {0x9A, 0xDA}, {0x9C, 0xDC}, {0xB0, 0xDB}, {0xB1, 0xDB},
+        {0xA1, 0xE1}, {0xA9, 0xE9}, {0xAD, 0xED}, {0xB3, 0xF3}, {0xB6, 0xF6},
+        {0xB5, 0xF5}, {0x91, 0xF5}, {0xBA, 0xFA}, {0xBC, 0xFC}, {0xBB, 0xFB},
+    };
+    for (qsizetype i = s.size() - 2; i >= 0; --i) {
+        const uchar b = uchar(s.at(i));
+        const uchar next = uchar(s.at(i + 1));
+        if (b == 0xC3 && afterC3.contains(next))
+            s[i + 1] = char(afterC3.value(next));
+        if (i + 2 < s.size() && next == 0xCC && uchar(s.at(i + 2)) == 0x81) {
+            if (b == 'a')
+                s[i] = char(0xE1);
+            else if (b == 'e')
+                s[i] = char(0xE9);
+            else if (b == 'i')
+                s[i] = char(0xED);
+        }
+    }
+    QByteArray out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (uchar(c) != 0x81 && uchar(c) != 0xC3 && uchar(c) != 0xCC)
+            out += c;
+    return out;
+}
+
+QString Utf8ToAnsiHu(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const int b0 = cp1250Byte(s.at(i));
+        const int b1 = i + 1 < s.size() ? cp1250Byte(s.at(i + 1)) : -1;
+        const int b2 = i + 2 < s.size() ? cp1250Byte(s.at(i + 2)) : -1;
+        QByteArray seq;
+        // Only the sequences the repair has always known: two-byte letters led
+        // by C3 or C5, the registered sign C2 AE, the letter-like symbols
+        // E2 84 xx and the combining acute CC 81.
+        if ((b0 == 0xC3 || b0 == 0xC5 || b0 == 0xCC) && isContinuation(b1))
+            seq = QByteArray(1, char(b0)) + char(b1);
+        else if (b0 == 0xC2 && b1 == 0xAE)
+            seq = QByteArray("\xC2\xAE");
+        else if (b0 == 0xE2 && b1 == 0x84 && isContinuation(b2))
+            seq = QByteArray(1, char(b0)) + char(b1) + char(b2);
+        if (seq.isEmpty()) {
+            out += s.at(i++);
+            continue;
+        }
+        const QString decoded = QString::fromUtf8(seq);
+        i += seq.size();
+        if (decoded == QString(QChar(0x0301)) && !out.isEmpty()) {
+            const QString composed =
+                (out.back() + decoded).normalized(QString::NormalizationForm_C);
+            if (composed.size() == 1) {
+                out.back() = composed.at(0);
+                continue;
+            }
+        }
+        for (QChar c : decoded)
+            out += hungarianFallback(c);
+    }
+    return out;
+}
+
+QByteArray AnsiToCp852(const QByteArray& cp1250) {
+    static const QHash<uchar, uchar> table = {
+        {0xC1, 0xB5}, {0xC9, 0x90}, {0xCD, 0xD6}, {0xD3, 0xE0}, {0xD5, 0x8A}, {0xD6, 0x99},
+        {0xDA, 0xE9}, {0xDB, 0xEB}, {0xDC, 0x9A}, {0xE1, 0xA0}, {0xE9, 0x82}, {0xED, 0xA1},
+        {0xF3, 0xA2}, {0xF5, 0x8B}, {0xF6, 0x94}, {0xFA, 0xA3}, {0xFC, 0x81},
+    };
+    QByteArray out = cp1250;
+    for (char& c : out) {
+        const uchar b = uchar(c);
+        if (b < 32)
+            c = ' ';
+        else if (table.contains(b))
+            c = char(table.value(b));
+    }
+    return out;
+}
+
+QByteArray AnsiToCp852(const QString& s) {
+    QString t = s;
+    for (QChar& c : t)
+        if (c.unicode() < 32)
+            c = QLatin1Char(' ');
+    return ToCp852(t);
+}
+
+namespace {
+
+// The plain letter of a Hungarian accented letter, or the letter itself.
+QChar unaccented(QChar c) {
+    static const QString from = QStringLiteral("ÁÉÍÓŐÖÚŰÜáéíóőöúűü");
+    static const QString to = QStringLiteral("AEIOOOUUUaeiooouuu");
+    const qsizetype at = from.indexOf(c);
+    return at < 0 ? c : to.at(at);
+}
+
+} // namespace
+
+QString UpperAscii(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        c = c.toUpper();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            c = QLatin1Char(' ');
+        else if (c == QChar(0x00D6)) // Ö is stored as the digit zero
+            c = QLatin1Char('0');
+        else
+            c = unaccented(c);
+        // Anything else beyond ASCII (except "€", byte 128 of the code page).
+        if (c.unicode() >= 0x80 && c != QChar(0x20AC))
+            c = QLatin1Char('#');
+        out += c;
+    }
+    return out;
+}
+
+QString AsciiAlnum(const QString& s) {
+    QString out;
+    for (QChar c : s) {
+        c = unaccented(c);
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            out += c;
+    }
+    return out;
+}

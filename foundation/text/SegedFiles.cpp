@@ -1,0 +1,172 @@
+// File names, files, downloads and web helpers of the helper library.
+#include "foundation/text/Seged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+#include <curl/curl.h>
+#include <mutex>
+
+QString ValidFileName(const QString& s) {
+    static const QString bad = QStringLiteral("\"*/:<>?\\|");
+    QString out = s;
+    for (QChar& c : out)
+        if (bad.contains(c))
+            c = QLatin1Char('-');
+    return out;
+}
+
+QString WebFileName(const QString& s) {
+    static const QString bad = QStringLiteral(" \"!#%&'*+/:?@\\");
+    QString out = s;
+    for (QChar& c : out) {
+        if (bad.contains(c))
+            c = QLatin1Char('-');
+        // Every character of the upper half of the code page but "€".
+        else if (c.unicode() > 0x80 && c != QChar(0x20AC))
+            c = QLatin1Char('_');
+    }
+    return out.toLower();
+}
+
+QString MimeType(const QString& ext) {
+    QString e = ext;
+    if (e.startsWith(QLatin1Char('.')))
+        e.remove(0, 1);
+    e = e.left(3).toLower();
+    static const QHash<QString, QString> types = {
+        {QStringLiteral("pdf"), QStringLiteral("application/pdf")},
+        {QStringLiteral("xls"), QStringLiteral("application/vnd.ms-excel")},
+        {QStringLiteral("doc"), QStringLiteral("application/msword")},
+        {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("exe"), QStringLiteral("application/octet-stream")},
+        {QStringLiteral("zip"), QStringLiteral("application/zip")},
+        {QStringLiteral("rar"), QStringLiteral("application/rar")},
+        {QStringLiteral("7z"), QStringLiteral("application/7z")},
+        {QStringLiteral("mp3"), QStringLiteral("audio/mpeg")},
+    };
+    return types.value(e);
+}
+
+qint64 FileSizeOf(const QString& fileName) {
+    QFile f(fileName);
+    if (!QFileInfo(fileName).isFile() || !f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.size();
+}
+
+void ListFiles(const QString& mask, QStringList& list) {
+    const QFileInfo info(mask);
+    QDir dir(info.path());
+    dir.setNameFilters({info.fileName()});
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Name);
+    list << dir.entryList();
+}
+
+namespace {
+
+size_t writeToFile(char* data, size_t size, size_t count, void* target) {
+    auto* file = static_cast<QSaveFile*>(target);
+    const qint64 n = qint64(size * count);
+    return file->write(data, n) == n ? size * count : 0;
+}
+
+void curlGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Downloads URL into FILENAME through a temporary file; the reason of a
+// failure goes to ERR.
+bool download(const QString& url, const QString& fileName, QString& err) {
+    err.clear();
+    const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
+    if (!parsed.isValid() || parsed.scheme().isEmpty()) {
+        err = QStringLiteral("Érvénytelen letöltési cím: %1").arg(url);
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        err = QStringLiteral("A fájl nem írható: %1").arg(fileName);
+        return false;
+    }
+    curlGlobalInit();
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        err = QStringLiteral("A letöltés nem indítható.");
+        return false;
+    }
+    const QByteArray encoded = parsed.toEncoded();
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 300L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Pennar/24.0.1.1388");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (rc != CURLE_OK) {
+        const QString reason =
+            errbuf[0] ? QString::fromUtf8(errbuf) : QString::fromUtf8(curl_easy_strerror(rc));
+        err = QStringLiteral("A letöltés nem sikerült: %1").arg(reason);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        err = QStringLiteral("A fájl nem írható: %1").arg(fileName);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DownloadFile(const QString& url, const QString& fileName) {
+    QString err;
+    return download(url, fileName, err);
+}
+
+bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
+                      bool deleteAfter) {
+    if (!download(url, fileName, errMsg))
+        return false;
+    if (!QFileInfo::exists(fileName)) {
+        errMsg = QStringLiteral("A letöltött fájl nem található: %1").arg(fileName);
+        return false;
+    }
+    if (deleteAfter)
+        QFile::remove(fileName);
+    return true;
+}
+
+QString UrlEncode(const QString& s) {
+    static const QString special = QStringLiteral(" \"!#$%&'()*+,-./:;<=>?");
+    QString out;
+    for (QChar c : s) {
+        if (special.contains(c))
+            out += QLatin1Char('%') +
+                   QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QDateTime NowUtc() {
+    return QDateTime::currentDateTimeUtc();
+}

@@ -1,0 +1,442 @@
+// Conversions of field values, lenient reading of typed numbers and dates,
+// and the text, list and date helpers of the helper library.
+#include "foundation/db/SqlText.h"
+#include "foundation/text/Seged.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+ConvertError::ConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+namespace {
+
+bool isIntegerType(const QVariant& v) {
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatType(const QVariant& v) {
+    const int id = v.metaType().id();
+    return id == QMetaType::Double || id == QMetaType::Float;
+}
+
+bool isTextType(const QVariant& v) {
+    const int id = v.metaType().id();
+    return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
+}
+
+// A number typed or stored as text: "." or "," as the decimal mark.
+bool parseNumberText(QString text, double& out) {
+    text = text.trimmed();
+    if (text.isEmpty())
+        return false;
+    if (!text.contains(QLatin1Char('.')))
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    out = text.toDouble(&ok);
+    return ok && std::isfinite(out);
+}
+
+double variantToDouble(const QVariant& v, const char* what) {
+    if (isIntegerType(v) || isFloatType(v) || v.metaType().id() == QMetaType::Bool)
+        return v.toDouble();
+    double d = 0;
+    if (isTextType(v) && parseNumberText(v.toString(), d))
+        return d;
+    throw ConvertError(QStringLiteral("'%1' is not a valid %2 value")
+                           .arg(v.toString(), QString::fromLatin1(what)));
+}
+
+QStringList splitLines(const QString& text) {
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    // A text that ends with a line break has no empty last line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+// ---- Null-safe conversions ---------------------------------------------------
+
+QString VarStrDef(const QVariant& v, const QString& def) {
+    if (v.isNull())
+        return def;
+    // Reals in their shortest general form (15 digits), so 0.1 + 0.2 reads
+    // 0.3 as the program has always shown it, with "." as the mark.
+    if (isFloatType(v))
+        return FloatToStrSep(QStringLiteral("."), v.toDouble());
+    return v.toString();
+}
+
+int VarIntDef(const QVariant& v, int def) {
+    if (v.isNull())
+        return def;
+    if (isIntegerType(v)) {
+        bool ok = false;
+        qlonglong n = v.toLongLong(&ok);
+        if (ok && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return int(n);
+    }
+    if (isTextType(v)) {
+        bool ok = false;
+        int n = v.toString().trimmed().toInt(&ok);
+        if (ok)
+            return n;
+    }
+    double d = variantToDouble(v, "integer");
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+    return int(std::nearbyint(d));
+}
+
+double VarFloatDef(const QVariant& v, double def) {
+    if (v.isNull())
+        return def;
+    return variantToDouble(v, "floating point");
+}
+
+QString VarIntStr(const QVariant& v) {
+    return QString::number(VarIntDef(v, 0));
+}
+
+QString VarFixedStr(const QVariant& v, int width) {
+    if (width < 0)
+        width = 0;
+    return VarStrDef(v, QString()).left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+QString VarPadLeft(const QVariant& v, int width) {
+    width = std::clamp(width, 0, 255);
+    return VarStrDef(v, QString()).rightJustified(width, QLatin1Char(' '));
+}
+
+QString VarReplaceChar(const QVariant& v, QChar oldCh, QChar newCh) {
+    return VarStrDef(v, QString()).replace(oldCh, newCh);
+}
+
+// One pair of enclosing quotes removed; a doubled quote inside becomes one,
+// text after the closing quote is dropped. Without a closing quote the text
+// stays as it is.
+static QString dequoted(const QString& s, QChar q) {
+    if (s.size() < 2 || s.at(0) != q)
+        return s;
+    QString out;
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (s.at(i) != q) {
+            out += s.at(i);
+            continue;
+        }
+        if (i + 1 < s.size() && s.at(i + 1) == q) {
+            out += q;
+            ++i;
+            continue;
+        }
+        return out;
+    }
+    return s;
+}
+
+QString VarDequote(const QVariant& v) {
+    QString s = VarStrDef(v, QString());
+    s = dequoted(s, QLatin1Char('"'));
+    return dequoted(s, QLatin1Char('\''));
+}
+
+QString VarOneLine(const QVariant& v) {
+    QString out;
+    for (QChar c : VarStrDef(v, QString())) {
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\n");
+        else if (c != QLatin1Char('\n'))
+            out += c;
+    }
+    return out;
+}
+
+// ---- Typed numbers and dates ---------------------------------------------------
+
+QString KeepNumChars(const QString& s) {
+    return KeepChars(QStringLiteral("0123456789,-."), s);
+}
+
+QString CleanNumber(const QString& s) {
+    const QString t = s.trimmed();
+    QString out;
+    bool markSeen = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            out += c;
+        } else if (c == QLatin1Char('-') && i == 0) {
+            out += c;
+        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !markSeen) {
+            out += c;
+            markSeen = true;
+        }
+    }
+    return out;
+}
+
+QString OnlyDigits(const QString& s) {
+    return KeepChars(QStringLiteral("0123456789"), s);
+}
+
+QString OnlyDigitsUpper(const QString& s) {
+    return KeepChars(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), s);
+}
+
+double TextToFloatDef(const QString& s, double def) {
+    QString t = s.trimmed();
+    if (t.isEmpty())
+        return def;
+    t = KeepNumChars(t);
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return def;
+    return d;
+}
+
+int TextToInt(const QString& s) {
+    bool ok = false;
+    int n = CleanNumber(s).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+qint64 TextToInt64(const QString& s) {
+    bool ok = false;
+    qint64 n = CleanNumber(s).trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+QDate TextToDate(const QString& s) {
+    QString t = s;
+    // "yyyymmdd"; a short text with its own separators ("2024.3.5") is not
+    // squeezed into that shape.
+    if (t.size() == 8 && !t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('-')))
+        t = t.mid(0, 4) + QLatin1Char('.') + t.mid(4, 2) + QLatin1Char('.') + t.mid(6, 2);
+    t = RemoveSpaces(t);
+    t.replace(QLatin1Char('-'), QLatin1Char('.'));
+    t = t.trimmed().left(10).leftJustified(10, QLatin1Char(' '));
+    if (t.contains(QLatin1Char('/'))) {
+        const QString month = ExtractField(QStringLiteral("/"), t, 1);
+        const QString day = ExtractField(QStringLiteral("/"), t, 2);
+        const QString year = ExtractField(QStringLiteral("/"), t, 3);
+        t = PadLeft(year, 4, QLatin1Char('0')) + QLatin1Char('.') +
+            PadLeft(month, 2, QLatin1Char('0')) + QLatin1Char('.') +
+            PadLeft(day, 2, QLatin1Char('0'));
+    }
+    const QString delims = QStringLiteral("./-");
+    const int year = TextToInt(ExtractField(delims, t, 1));
+    const int month = TextToInt(ExtractField(delims, t, 2));
+    const int day = TextToInt(ExtractField(delims, t, 3));
+    if (year < 1 || year > 9999)
+        return QDate();
+    QDate d(year, month, day);
+    return d.isValid() ? d : QDate();
+}
+
+double SafeDiv(double dividend, double divisor) {
+    return divisor == 0 ? 0.0 : dividend / divisor;
+}
+
+// ---- Texts, fields and lists ------------------------------------------------------
+
+QString ExtractField(const QString& delims, const QString& s, int n) {
+    if (n < 1)
+        return QString();
+    int field = 1;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        const bool end = i == s.size() || delims.contains(s.at(i));
+        if (!end)
+            continue;
+        if (field == n)
+            return s.mid(start, i - start).trimmed();
+        ++field;
+        start = i + 1;
+    }
+    return QString();
+}
+
+QString TextAfter(const QString& marker, const QString& s) {
+    const qsizetype pos = s.indexOf(marker);
+    if (marker.isEmpty() || pos < 0)
+        return QString();
+    return s.mid(pos + marker.size());
+}
+
+QString DeleteField(const QString& s, const QString& delims, int n) {
+    if (n < 2)
+        return s;
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (delims.contains(s.at(i)))
+            positions.append(i);
+    if (positions.size() < n)
+        return s;
+    const qsizetype from = positions.at(n - 2);
+    const qsizetype to = positions.at(n - 1);
+    return s.left(from) + s.mid(to);
+}
+
+void ListDeleteField(QStringList& list, const QString& delims, int n) {
+    for (QString& line : list)
+        line = DeleteField(line, delims, n);
+}
+
+QString RemoveSpaces(const QString& s) {
+    QString out = s;
+    out.remove(QLatin1Char(' '));
+    return out;
+}
+
+QString StripChars(const QString& chars, const QString& s) {
+    QString out;
+    for (QChar c : s)
+        if (!chars.contains(c))
+            out += c;
+    return out;
+}
+
+QString RemoveChars(const QString& s, const QString& chars) {
+    if (s.isEmpty() || chars.isEmpty())
+        return s;
+    return StripChars(chars, s);
+}
+
+QString KeepChars(const QString& chars, const QString& s) {
+    QString out;
+    for (QChar c : s)
+        if (chars.contains(c))
+            out += c;
+    return out;
+}
+
+QString PadLeft(const QString& s, int width, QChar fill) {
+    return s.rightJustified(width, fill);
+}
+
+QString PadIntLeft(qint64 n, int width, QChar fill) {
+    return PadLeft(QString::number(n), width, fill);
+}
+
+QString StrLeft(const QString& s, int n) {
+    return n <= 0 ? QString() : s.left(n);
+}
+
+QString StrRight(const QString& s, int n) {
+    return n <= 0 ? QString() : s.right(n);
+}
+
+QString JoinLines(const QString& text, const QString& sep) {
+    QString out;
+    for (const QString& line : splitLines(text))
+        out += line + sep;
+    out.chop(1);
+    return out;
+}
+
+int CountStr(const QString& sub, const QString& s) {
+    if (sub.isEmpty())
+        return 0;
+    int count = 0;
+    for (qsizetype pos = s.indexOf(sub); pos >= 0; pos = s.indexOf(sub, pos + sub.size()))
+        ++count;
+    return count;
+}
+
+QString MultiReplace(const QString& s, const QString& froms, const QString& tos) {
+    QString out = s;
+    const QString semi = QStringLiteral(";");
+    for (int i = 1; i <= 50; ++i) {
+        const QString from = ExtractField(semi, froms, i);
+        if (from.isEmpty())
+            break;
+        out.replace(from, ExtractField(semi, tos, i), Qt::CaseInsensitive);
+    }
+    return out;
+}
+
+QString ReplaceSpacesUnquoted(const QString& s, QChar ch) {
+    QString out = s;
+    bool inside = false;
+    for (QChar& c : out) {
+        if (c == QLatin1Char('"'))
+            inside = !inside;
+        else if (c == QLatin1Char(' ') && !inside)
+            c = ch;
+    }
+    return out;
+}
+
+QString CapitalizeWords(const QString& s) {
+    QString out = s.toLower();
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (i == 0 || out.at(i - 1) == QLatin1Char(' '))
+            out[i] = out.at(i).toUpper();
+    return out;
+}
+
+int ListFindSub(const QStringList& list, const QString& sub) {
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).contains(sub))
+            return i;
+    return -1;
+}
+
+void ListTrim(QStringList& list) {
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        list[i] = list.at(i).trimmed();
+        if (list.at(i).isEmpty())
+            list.removeAt(i);
+    }
+}
+
+// ---- Dates ---------------------------------------------------------------------------
+
+int DateYear(const QDate& d) {
+    return d.isValid() ? d.year() : 0;
+}
+int DateMonth(const QDate& d) {
+    return d.isValid() ? d.month() : 0;
+}
+int DateDay(const QDate& d) {
+    return d.isValid() ? d.day() : 0;
+}
+int DateWeek(const QDate& d) {
+    return d.isValid() ? d.weekNumber() : 0;
+}
+
+QDate MonthFirstDay(const QDate& d) {
+    return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
+}
+
+QDate MonthLastDay(const QDate& d) {
+    return d.isValid() ? QDate(d.year(), d.month(), d.daysInMonth()) : QDate();
+}
+
+QString PeriodText(const QDate& from, const QDate& to) {
+    const QString fmt = QStringLiteral("yyyy.MM.dd");
+    return from.toString(fmt) + QStringLiteral(" - ") + to.toString(fmt);
+}

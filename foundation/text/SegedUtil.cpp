@@ -1,0 +1,191 @@
+#include "foundation/text/Seged.h"
+
+#include "foundation/settings/IniFile.h"
+
+#include <QAbstractProxyModel>
+#include <QHeaderView>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+
+IniWriteError::IniWriteError(const QString& path)
+    : std::runtime_error(
+          QStringLiteral("A beállítások nem írhatók a fájlba: %1").arg(path).toStdString()) {}
+
+// ---- Settings file and window placement --------------------------------------
+
+QString IniReadStr(const QString& section, const QString& ident, const QString& def) {
+    return IniFile(IniPath).readString(section, ident, def);
+}
+
+void IniWriteStr(const QString& section, const QString& ident, const QString& value) {
+    IniFile ini(IniPath);
+    ini.writeString(section, ident, value);
+    if (!ini.save())
+        throw IniWriteError(IniPath);
+}
+
+void FormPosLoad(const QString& section, int& left, int& top) {
+    IniFile ini(IniPath);
+    left = ini.readInteger(section, QStringLiteral("Left"), 10);
+    top = ini.readInteger(section, QStringLiteral("Top"), 10);
+}
+
+void FormPosSave(const QString& section, int left, int top) {
+    IniFile ini(IniPath);
+    ini.writeInteger(section, QStringLiteral("Left"), left);
+    ini.writeInteger(section, QStringLiteral("Top"), top);
+    ini.save();
+}
+
+void FitBoundsToWorkArea(const QRect& workArea, int& left, int& top, int& width, int& height) {
+    const int right = workArea.x() + workArea.width();
+    const int bottom = workArea.y() + workArea.height();
+    if (left > right)
+        left = 0;
+    if (top > bottom)
+        top = 0;
+    if (left + width > right) {
+        if (width < right) {
+            left = right - width;
+        } else {
+            left = 0;
+            width = right;
+        }
+    }
+    if (top + height > bottom) {
+        if (height < bottom) {
+            top = bottom - height;
+        } else {
+            top = 0;
+            height = bottom;
+        }
+    }
+}
+
+void FormBoundsLoad(const QString& section, int& left, int& top, int& width, int& height) {
+    IniFile ini(IniPath);
+    left = ini.readInteger(section, QStringLiteral("Left"), 10);
+    top = ini.readInteger(section, QStringLiteral("Top"), 10);
+    width = ini.readInteger(section, QStringLiteral("Width"), width);
+    height = ini.readInteger(section, QStringLiteral("Height"), height);
+    FitBoundsToWorkArea(WorkArea, left, top, width, height);
+}
+
+void FormBoundsSave(const QString& section, int left, int top, int width, int height) {
+    IniFile ini(IniPath);
+    ini.writeInteger(section, QStringLiteral("Left"), left);
+    ini.writeInteger(section, QStringLiteral("Top"), top);
+    ini.writeInteger(section, QStringLiteral("Width"), width);
+    ini.writeInteger(section, QStringLiteral("Height"), height);
+    if (!ini.save())
+        throw IniWriteError(IniPath);
+}
+
+QString FormSection(const QWidget* form) {
+    if (form == nullptr)
+        return QString();
+    if (!form->objectName().isEmpty())
+        return form->objectName();
+    QString name = QString::fromLatin1(form->metaObject()->className());
+    if (name.startsWith(QLatin1Char('T')))
+        name.remove(0, 1);
+    return name;
+}
+
+void FormPosRestore(QWidget* form) {
+    if (form == nullptr)
+        return;
+    int left = 10, top = 10;
+    FormPosLoad(FormSection(form), left, top);
+    form->move(left, top);
+}
+
+void FormPosStore(QWidget* form) {
+    if (form != nullptr)
+        FormPosSave(FormSection(form), form->x(), form->y());
+}
+
+void FormBoundsRestore(QWidget* form) {
+    if (form == nullptr)
+        return;
+    int left = 10, top = 10, width = form->width(), height = form->height();
+    FormBoundsLoad(FormSection(form), left, top, width, height);
+    form->move(left, top);
+    form->resize(width, height);
+}
+
+void FormBoundsStore(QWidget* form) {
+    if (form != nullptr)
+        FormBoundsSave(FormSection(form), form->x(), form->y(), form->width(), form->height());
+}
+
+// ---- Grid marking ----------------------------------------------------------------
+
+namespace {
+
+const char* const kMarkedColumns = "pennarMarkedColumns";
+
+void setMarkedColumns(QTableView* grid, const QList<int>& columns) {
+    QVariantList list;
+    for (int c : columns)
+        list << c;
+    grid->setProperty(kMarkedColumns, list);
+    QAbstractItemDelegate* current = grid->itemDelegate();
+    if (current == nullptr || current->metaObject() == &QStyledItemDelegate::staticMetaObject)
+        grid->setItemDelegate(new GridMarkDelegate(grid));
+    grid->viewport()->update();
+}
+
+} // namespace
+
+void GridMarkColumn(QTableView* grid, int column) {
+    if (grid == nullptr)
+        return;
+    setMarkedColumns(grid, QList<int>{column});
+}
+
+void GridMarkField(QTableView* grid, const QString& fieldName) {
+    if (grid == nullptr || grid->model() == nullptr)
+        return;
+    QList<int> columns;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (GridFieldName(grid, c) == fieldName)
+            columns << c;
+    setMarkedColumns(grid, columns);
+}
+
+QString GridFieldName(const QAbstractItemView* grid, int column) {
+    const QAbstractItemModel* model = grid ? grid->model() : nullptr;
+    if (model == nullptr)
+        return QString();
+    const QVariant named = model->headerData(column, Qt::Horizontal, kFieldNameRole);
+    if (named.isValid())
+        return named.toString();
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model))
+        model = proxy->sourceModel();
+    if (const auto* sql = qobject_cast<const QSqlQueryModel*>(model))
+        return sql->record().fieldName(column);
+    return QString();
+}
+
+QColor GridColumnColor(const QAbstractItemView* grid, int column) {
+    if (grid == nullptr)
+        return QColor();
+    const QVariantList marked = grid->property(kMarkedColumns).toList();
+    if (marked.contains(QVariant(column)))
+        return SelColor;
+    return grid->palette().color(QPalette::Base);
+}
+
+void GridMarkDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A colour the model gives a cell (a row rule) wins over the column mark.
+    if (index.data(Qt::BackgroundRole).isValid())
+        return;
+    const auto* grid = qobject_cast<const QAbstractItemView*>(parent());
+    if (grid != nullptr &&
+        grid->property(kMarkedColumns).toList().contains(QVariant(index.column())))
+        option->backgroundBrush = SelColor;
+}

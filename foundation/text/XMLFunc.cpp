@@ -1,0 +1,207 @@
+#include "foundation/text/XMLFunc.h"
+
+#include "foundation/text/Seged.h"
+
+#include <QRegularExpression>
+#include <QStringConverter>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+QString openTag(const QString& tag) {
+    return QLatin1Char('<') + tag + QLatin1Char('>');
+}
+QString closeTag(const QString& tag) {
+    return QStringLiteral("</") + tag + QLatin1Char('>');
+}
+
+// Blanks and control characters off both ends, as everywhere else in the
+// program's text handling.
+QString trimControls(const QString& s) {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin).unicode() <= ' ') {
+        ++begin;
+    }
+    while (end > begin && s.at(end - 1).unicode() <= ' ') {
+        --end;
+    }
+    return s.mid(begin, end - begin);
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString withoutPrefixes(QString xml, int lastPrefix) {
+    for (int n = 2; n <= lastPrefix; ++n) {
+        xml.remove(QStringLiteral("ns%1:").arg(n), Qt::CaseInsensitive);
+    }
+    return xml;
+}
+
+QString misreadUtf8Decoded(const QString& text) {
+    QStringEncoder toAnsi("windows-1250", QStringConverter::Flag::Stateless);
+    if (!toAnsi.isValid()) {
+        return text;
+    }
+    const QByteArray bytes = toAnsi.encode(text);
+    if (toAnsi.hasError()) {
+        return text;
+    }
+    QStringDecoder fromUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = fromUtf8.decode(bytes);
+    return fromUtf8.hasError() ? text : decoded;
+}
+
+// UTF-8 bytes that were read as Windows-1250 characters ("Ăˇ" for "á")
+// turned back into the letters they encode. Text that is not such a
+// misreading (proper letters, characters outside Windows-1250) is left as it
+// is; letters written as a base letter and a combining accent become one.
+QString repairMisreadUtf8(const QString& text) {
+    return misreadUtf8Decoded(text).normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+QString XmlTagValue(const QString& Tag, const QString& Xml, const QString& Default) {
+    const QString open = openTag(Tag);
+    const qsizetype start = Xml.indexOf(open);
+    if (start < 0) {
+        return Default;
+    }
+    const qsizetype valueStart = start + open.size();
+    const qsizetype end = Xml.indexOf(closeTag(Tag));
+    if (end < valueStart) {
+        return Default;
+    }
+    const QString value = Xml.mid(valueStart, end - valueStart);
+    return value.isEmpty() ? Default : value;
+}
+
+QString XmlTagValueNs(const QString& Tag, const QString& Xml) {
+    return XmlTagValue(Tag, withoutPrefixes(Xml, 5));
+}
+
+QDate XmlTagDate(const QString& Tag, const QString& Xml) {
+    static const QRegularExpression separators(QStringLiteral("[./-]"));
+    const QStringList fields = XmlTagValue(Tag, Xml).split(separators);
+    if (fields.size() < 3) {
+        return QDate();
+    }
+    const int year = TextToInt(fields.at(0));
+    const QDate date(year, TextToInt(fields.at(1)), TextToInt(fields.at(2)));
+    if (year < 1 || year > 9999 || !date.isValid()) {
+        return QDate();
+    }
+    return date;
+}
+
+double XmlTagFloat(const QString& Tag, const QString& Xml) {
+    const QString value = XmlTagValue(Tag, Xml);
+    return value.isEmpty() ? 0.0 : TextToFloatDef(value, 0.0);
+}
+
+int XmlTagInt(const QString& Tag, const QString& Xml) {
+    return TextToInt(XmlTagValue(Tag, Xml));
+}
+
+bool XmlTagBool(const QString& Tag, const QString& Xml) {
+    return XmlTagValue(Tag, Xml).toLower() == QLatin1String("true");
+}
+
+QString XmlTagIN(const QString& Tag, const QString& Xml) {
+    return XmlTagBool(Tag, Xml) ? QStringLiteral("I") : QStringLiteral("N");
+}
+
+void XmlDeleteTag(const QString& Tag, QString& Xml) {
+    const qsizetype start = Xml.indexOf(openTag(Tag));
+    if (start < 0) {
+        return;
+    }
+    const QString close = closeTag(Tag);
+    const qsizetype end = Xml.indexOf(close);
+    if (end < start) {
+        return;
+    }
+    Xml.remove(start, end + close.size() - start);
+}
+
+QString XmlFlatten(const QString& Xml) {
+    QString s = Xml;
+    s.remove(QLatin1Char('\t'));
+    s.remove(QLatin1Char('\n'));
+    s.remove(QLatin1Char('\r'));
+    s.replace(QStringLiteral("    "), QStringLiteral(" "));
+    s.replace(QStringLiteral("   "), QStringLiteral(" "));
+    s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    s.replace(QStringLiteral("> <"), QStringLiteral("><"));
+    return withoutPrefixes(s, 4);
+}
+
+QString XmlFormat(const QString& Xml) {
+    QString text;
+    QString piece;
+    bool closing = false;
+    for (const QChar c : Xml) {
+        piece += c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('?')) {
+            closing = true;
+        } else if (c == QLatin1Char('>') && closing) {
+            text += piece + QStringLiteral("\r\n");
+            piece.clear();
+            closing = false;
+        }
+    }
+    text = repairMisreadUtf8(text);
+    text.replace(QStringLiteral("><"), QStringLiteral(">\r\n<"));
+    return text;
+}
+
+QString XmlEscape(const QString& S) {
+    QString s = S;
+    s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    s.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+    s.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    return s;
+}
+
+QString XmlUnescape(const QString& S) {
+    // "&amp;" last, so the "&" it gives back never starts another entity.
+    QString s = S;
+    s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    s.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return s;
+}
+
+QString XmlValue(const QString& S) {
+    QString s = trimControls(XmlEscape(S));
+    if (s.endsWith(QLatin1Char('.'))) {
+        s.chop(1);
+    }
+    if (s.endsWith(QLatin1Char(','))) {
+        s.chop(1);
+    }
+    return s;
+}
+
+QString AdoszamFormaz(const QString& S) {
+    QString s;
+    for (const QChar c : S) {
+        if (isAsciiDigit(c)) {
+            s += c;
+        }
+    }
+    if (s.isEmpty()) {
+        return s;
+    }
+    s.insert(std::min<qsizetype>(8, s.size()), QLatin1Char('-'));
+    s.insert(std::min<qsizetype>(10, s.size()), QLatin1Char('-'));
+    return s;
+}

@@ -1,0 +1,455 @@
+#include "foundation/users/Felhasznalo.h"
+
+#include "foundation/app/AppErr.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "foundation/users/Login.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TelephelyValasztFn telephelyValaszto;
+
+const QString kNincs = QStringLiteral("Nincs megadva");
+const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
+
+// A fallback until the site picker is registered: a plain choice of the
+// active sites.
+int simpleSitePick(QWidget* owner) {
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("SELECT telephely, telephely_nev FROM telephely "
+                               "WHERE torolve = 'N' ORDER BY telephely_nev;")))
+        throw SqlError::fromQt(q.lastError());
+    QStringList names;
+    QList<int> keys;
+    while (q.next()) {
+        keys << q.value(0).toInt();
+        names << q.value(1).toString();
+    }
+    if (names.isEmpty())
+        return -1;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(owner, QStringLiteral("Telephely"),
+                                                 QStringLiteral("Telephely"), names, 0, false, &ok);
+    return ok ? keys.value(int(names.indexOf(chosen)), -1) : -1;
+}
+
+QString siteName(const QVariant& telephely) {
+    return SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ") +
+                      QString::number(VarIntDef(telephely, 0)) + QStringLiteral(";"),
+                  kNincs);
+}
+
+// The digests never leave the server; a row carries a password field only
+// for a new digest to store (a new user's, or a reset), empty otherwise.
+const QString kJelszo = QStringLiteral("jelszomd5");
+
+QSqlRecord withPasswordSlot(QSqlRecord rec) {
+    if (!rec.contains(kJelszo)) {
+        rec.append(QSqlField(kJelszo, QMetaType(QMetaType::QString)));
+        rec.setValue(kJelszo, QString());
+    }
+    return rec;
+}
+
+QSqlRecord emptyUserRecord() {
+    QSqlRecord rec = MainDb().record(QStringLiteral("vw_felhasznalo"));
+    if (rec.isEmpty())
+        throw SqlError(QStringLiteral("A felhasználók nem olvashatók"), 0);
+    return withPasswordSlot(rec);
+}
+
+// The flags in the order the saving routine takes them.
+const char* const kMentettJogok[] = {
+    "rendszergazda",   "iras",        "olvasas",      "cikkszerkeszt", "nyomtathat",
+    "visszanezhet",    "szamlazhat",  "proformazhat", "szb",           "excelbe",
+    "adoszmodosithat", "globalnezet", "csaksajat",    "bejovotlathat", "tuvo",
+};
+
+bool refuseNonAdmin(QWidget* owner) {
+    if (Beall.Rendszergazda)
+        return false;
+    MsgError(kNoRight, owner);
+    return true;
+}
+
+} // namespace
+
+void SetTelephelyValaszto(TelephelyValasztFn fn) {
+    telephelyValaszto = std::move(fn);
+}
+
+int TelephelyValasztas(QWidget* owner) {
+    return telephelyValaszto ? telephelyValaszto(-1, true) : simpleSitePick(owner);
+}
+
+const FelhasznaloJog kFelhasznaloJogok[14] = {
+    {"rendszergazda", "Rendszergazda"},
+    {"iras", "Törzsadattárakat szerkesztheti"},
+    {"cikkszerkeszt", "Cikktörzs szerkesztés"},
+    {"nyomtathat", "Nyomtatásokat készíthet"},
+    {"visszanezhet", "Számlákat visszanézhet"},
+    {"tuvo", "Pennar webes felületére beléphet"},
+    {"bejovotlathat", "Bejövő számlákat láthatja"},
+    {"adoszmodosithat", "Adószámot módosíthat"},
+    {"csaksajat", "KORLÁTOZÁS: csak saját számlát zárhat"},
+    {"szamlazhat", "Számlát készíthet"},
+    {"proformazhat", "Proformát készíthet"},
+    {"szb", "Számviteli bizonylatot kiállíthat"},
+    {"excelbe", "Excel exportot készíthet"},
+    {"globalnezet", "Globális nézet"},
+};
+
+// ---- editor ----
+
+Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_FelhasznaloSzerkeszt"));
+    setWindowTitle(QStringLiteral("Felhasználó adatainak szerkesztése"));
+    edKod_ = new QLineEdit(this);
+    edKod_->setMaxLength(15);
+    edNev_ = new QLineEdit(this);
+    edNev_->setMaxLength(50);
+    lbTelephely_ = new QLabel(kNincs, this);
+    auto* btPick = new QToolButton(this);
+    btPick->setText(QStringLiteral("..."));
+    auto* btClear = new QToolButton(this);
+    btClear->setText(QStringLiteral("X"));
+    connect(btPick, &QToolButton::clicked, this, [this] { telephelyValaszt(); });
+    connect(btClear, &QToolButton::clicked, this, [this] { telephelyTorol(); });
+
+    const QString def = AlapJelszo();
+    auto* btReset = new QPushButton(QStringLiteral("Jelszó visszaállítás: ") + def, this);
+    btReset->setAutoDefault(false);
+    connect(btReset, &QPushButton::clicked, this, [this] { jelszoVisszaallit(); });
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Felhasználó kódja"), this), 0, 0);
+    grid->addWidget(edKod_, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Felhasználó neve"), this), 1, 0);
+    grid->addWidget(edNev_, 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Telephely"), this), 2, 0);
+    grid->addWidget(lbTelephely_, 2, 1);
+    grid->addWidget(btPick, 2, 2);
+    grid->addWidget(btClear, 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Alapértelmezett jelszó: ") + def, this), 3, 0, 1, 2);
+    grid->addWidget(btReset, 3, 2, 1, 2);
+    int r = 4;
+    for (const FelhasznaloJog& j : kFelhasznaloJogok) {
+        auto* cb = new QCheckBox(QString::fromUtf8(j.caption), this);
+        cb->setObjectName(QString::fromLatin1(j.column));
+        checks_ << cb;
+        grid->addWidget(cb, r++, 0, 1, 4);
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* btOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* btCancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    btOk->setAutoDefault(false);
+    btCancel->setAutoDefault(false);
+    connect(btOk, &QPushButton::clicked, this, [this] {
+        if (ment())
+            accept();
+    });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(buttons);
+}
+
+QCheckBox* Tfrm_FelhasznaloSzerkeszt::check(const QString& column) const {
+    for (QCheckBox* cb : checks_)
+        if (cb->objectName() == column)
+            return cb;
+    return nullptr;
+}
+
+QString Tfrm_FelhasznaloSzerkeszt::telephelyText() const {
+    return lbTelephely_->text();
+}
+
+void Tfrm_FelhasznaloSzerkeszt::setRow(const QSqlRecord& row, bool insert) {
+    row_ = row;
+    insert_ = insert;
+    originalKey_ = row.value(QStringLiteral("felhasznalo")).toString();
+    edKod_->setText(originalKey_);
+    edNev_->setText(row.value(QStringLiteral("felhasznalo_nev")).toString());
+    for (QCheckBox* cb : checks_)
+        cb->setChecked(row.value(cb->objectName()).toString() == QLatin1String("I"));
+    showSite();
+    edKod_->setFocus();
+}
+
+QSqlRecord Tfrm_FelhasznaloSzerkeszt::row() const {
+    QSqlRecord r = row_;
+    r.setValue(QStringLiteral("felhasznalo"), edKod_->text().trimmed());
+    r.setValue(QStringLiteral("felhasznalo_nev"), edNev_->text());
+    for (QCheckBox* cb : checks_)
+        r.setValue(cb->objectName(), BoolToIN(cb->isChecked()));
+    return r;
+}
+
+void Tfrm_FelhasznaloSzerkeszt::showSite() {
+    lbTelephely_->setText(siteName(row_.value(QStringLiteral("telephely"))));
+}
+
+void Tfrm_FelhasznaloSzerkeszt::jelszoVisszaallit() {
+    row_.setValue(kJelszo, JelszoHash(AlapJelszo()));
+}
+
+void Tfrm_FelhasznaloSzerkeszt::telephelyValaszt() {
+    const int chosen = TelephelyValasztas(this);
+    if (chosen >= 0)
+        telephelyValasztva(chosen);
+}
+
+void Tfrm_FelhasznaloSzerkeszt::telephelyValasztva(int telephely) {
+    row_.setValue(QStringLiteral("telephely"), telephely);
+    showSite();
+}
+
+void Tfrm_FelhasznaloSzerkeszt::telephelyTorol() {
+    row_.setValue(QStringLiteral("telephely"), -1);
+    lbTelephely_->setText(kNincs);
+}
+
+bool Tfrm_FelhasznaloSzerkeszt::ment() {
+    const QSqlRecord r = row();
+    QString jogok;
+    for (const char* col : kMentettJogok)
+        jogok += r.value(QString::fromLatin1(col)).toString() == QLatin1String("I")
+                     ? QLatin1Char('I')
+                     : QLatin1Char('N');
+    const QVariant telephely = r.value(QStringLiteral("telephely"));
+    const QString sql =
+        QStringLiteral("CALL sp_felhasznalo_ment(") + SqlQuote(insert_ ? QString() : originalKey_) +
+        QLatin1Char(',') + SqlQuote(r.value(QStringLiteral("felhasznalo")).toString()) +
+        QLatin1Char(',') + SqlQuote(r.value(QStringLiteral("felhasznalo_nev")).toString()) +
+        QLatin1Char(',') +
+        (telephely.isNull() ? QStringLiteral("NULL") : QString::number(telephely.toInt())) +
+        QLatin1Char(',') + SqlQuote(jogok) + QLatin1Char(',') +
+        SqlQuote(r.value(kJelszo).toString()) + QStringLiteral(");");
+    if (r.value(QStringLiteral("felhasznalo")).toString().isEmpty()) {
+        MsgError(QStringLiteral("Hiányos adat megadás"), this);
+        return false;
+    }
+    try {
+        SqlExec(sql);
+    } catch (const SqlError& e) {
+        const QString dup =
+            DuplicateKeyText(e, [](const QString&) { return QStringLiteral("Felhasználó kódja"); });
+        if (!dup.isEmpty())
+            MsgError(dup, this);
+        else if (e.number() == 1142 || db::IsConflict(e.number()))
+            MsgError(e.message(), this);
+        else
+            MsgError(QStringLiteral("Hiányos adat megadás"), this);
+        return false;
+    }
+    row_ = r;
+    row_.setValue(kJelszo, QString());
+    insert_ = false;
+    originalKey_ = r.value(QStringLiteral("felhasznalo")).toString();
+    return true;
+}
+
+void Tfrm_FelhasznaloSzerkeszt::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (e->modifiers() & Qt::ControlModifier) {
+            if (ment())
+                accept();
+        } else {
+            focusNextChild();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool FelhasznaloSzerkeszt(QSqlRecord& row, bool insert, QWidget* owner) {
+    Tfrm_FelhasznaloSzerkeszt dlg(owner);
+    dlg.setRow(row, insert);
+    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
+        return false;
+    row = dlg.row();
+    return true;
+}
+
+// ---- list ----
+
+Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_Felhasznalo"));
+    setWindowTitle(QStringLiteral("Felhasználók adatai"));
+    grid_ = new QTableWidget(0, 4, this);
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Felhasználó"), QStringLiteral("Telephely"),
+                                      QStringLiteral("Törzs.szerkeszt"),
+                                      QStringLiteral("R.gazda")});
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    // A double click and Enter both activate the row.
+    connect(grid_, &QTableWidget::activated, this, [this] { szerkeszt(); });
+
+    auto* bar = new QHBoxLayout;
+    struct Cmd {
+        const char* caption;
+        QKeySequence key;
+        std::function<void()> run;
+        const char* action;
+    };
+    const Cmd cmds[] = {
+        {"Új Felhasználó", QKeySequence(Qt::Key_Insert), [this] { uj(); }, "aUj"},
+        {"Szerkeszt", QKeySequence(Qt::Key_F2), [this] { szerkeszt(); }, "aSzerkeszt"},
+        {"Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); }, "aTorol"},
+        {"Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); }, "aBezar"},
+    };
+    for (const Cmd& c : cmds) {
+        auto* b = new QPushButton(QString::fromUtf8(c.caption), this);
+        b->setAutoDefault(false);
+        const QString action = QString::fromLatin1(c.action);
+        auto run = [this, action, body = c.run] {
+            LastAction = objectName() + QLatin1Char('.') + action;
+            body();
+        };
+        connect(b, &QPushButton::clicked, this, run);
+        auto* sc = new QShortcut(c.key, this);
+        connect(sc, &QShortcut::activated, this, run);
+        bar->addWidget(b);
+    }
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(grid_);
+    resize(520, 400);
+    reload();
+}
+
+void Tfrm_Felhasznalo::reload() {
+    const QString current = currentRow().value(QStringLiteral("felhasznalo")).toString();
+    rows_.clear();
+    QSqlQuery q(MainDb());
+    if (!q.exec(
+            QStringLiteral("SELECT f.*, t.telephely_nev AS telephely_nev_ FROM vw_felhasznalo f "
+                           "LEFT JOIN telephely t ON t.telephely = f.telephely "
+                           "ORDER BY f.felhasznalo;")))
+        throw SqlError::fromQt(q.lastError());
+    QStringList sites;
+    while (q.next()) {
+        QSqlRecord r = q.record();
+        sites << r.value(QStringLiteral("telephely_nev_")).toString();
+        r.remove(r.indexOf(QStringLiteral("telephely_nev_")));
+        rows_ << withPasswordSlot(r);
+    }
+    grid_->setRowCount(int(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) {
+        const QSqlRecord& r = rows_.at(i);
+        auto mark = [&r](const char* col) {
+            return r.value(QString::fromLatin1(col)).toString() == QLatin1String("I")
+                       ? QStringLiteral("✔")
+                       : QString();
+        };
+        auto* name = new QTableWidgetItem(r.value(QStringLiteral("felhasznalo")).toString());
+        name->setBackground(SelColor);
+        grid_->setItem(i, 0, name);
+        grid_->setItem(i, 1, new QTableWidgetItem(sites.at(i)));
+        grid_->setItem(i, 2, new QTableWidgetItem(mark("iras")));
+        grid_->setItem(i, 3, new QTableWidgetItem(mark("rendszergazda")));
+    }
+    if (!locate(current) && !rows_.isEmpty())
+        grid_->selectRow(0);
+}
+
+int Tfrm_Felhasznalo::rowCount() const {
+    return int(rows_.size());
+}
+
+QSqlRecord Tfrm_Felhasznalo::currentRow() const {
+    const int r = grid_->currentRow();
+    return r >= 0 && r < rows_.size() ? rows_.at(r) : QSqlRecord();
+}
+
+bool Tfrm_Felhasznalo::locate(const QString& felhasznalo) {
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (rows_.at(i).value(QStringLiteral("felhasznalo")).toString() == felhasznalo) {
+            grid_->selectRow(i);
+            grid_->setCurrentCell(i, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+QSqlRecord Tfrm_Felhasznalo::ujSor() {
+    QSqlRecord r = emptyUserRecord();
+    for (int i = 0; i < r.count(); ++i)
+        r.setNull(i);
+    r.setValue(QStringLiteral("felhasznalo"), QString());
+    r.setValue(QStringLiteral("felhasznalo_nev"), QString());
+    r.setValue(kJelszo, JelszoHash(AlapJelszo()));
+    for (const FelhasznaloJog& j : kFelhasznaloJogok)
+        r.setValue(QString::fromLatin1(j.column), QStringLiteral("N"));
+    if (r.contains(QStringLiteral("olvasas")))
+        r.setValue(QStringLiteral("olvasas"), QStringLiteral("N"));
+    r.setValue(QStringLiteral("bejovotlathat"), QStringLiteral("I"));
+    return r;
+}
+
+void Tfrm_Felhasznalo::uj() {
+    QSqlRecord r = ujSor();
+    if (FelhasznaloSzerkeszt(r, true, this)) {
+        reload();
+        locate(r.value(QStringLiteral("felhasznalo")).toString());
+    }
+}
+
+void Tfrm_Felhasznalo::szerkeszt() {
+    QSqlRecord r = currentRow();
+    if (r.isEmpty())
+        return;
+    if (FelhasznaloSzerkeszt(r, false, this)) {
+        reload();
+        locate(r.value(QStringLiteral("felhasznalo")).toString());
+    }
+}
+
+bool Tfrm_Felhasznalo::torol() {
+    const QSqlRecord r = currentRow();
+    if (r.isEmpty())
+        return false;
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return false;
+    SqlExec(QStringLiteral("CALL sp_felhasznalo_torol(") +
+            SqlQuote(r.value(QStringLiteral("felhasznalo"))) + QStringLiteral(");"));
+    reload();
+    return true;
+}
+
+void FelhasznaloLista(QWidget* owner) {
+    if (refuseNonAdmin(owner))
+        return;
+    Tfrm_Felhasznalo dlg(owner);
+    ExecPlaced(&dlg, true);
+}

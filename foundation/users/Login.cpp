@@ -1,0 +1,437 @@
+#include "foundation/users/Login.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Digest.h"
+#include "foundation/text/Seged.h"
+#include "foundation/users/Felhasznalo.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace {
+
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+constexpr int kIterations = 600000;
+constexpr int kSaltBytes = 16;
+constexpr int kDigestBytes = 32;
+const QString kWrongLogin = QStringLiteral("Érvénytelen felhasználó, vagy jelszó");
+
+constexpr auto kB64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
+
+QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations) {
+    QByteArray out(kDigestBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha256(), int(out.size()),
+                          reinterpret_cast<unsigned char*>(out.data())) != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return out;
+}
+
+bool flag(const QSqlRecord& row, const char* name) {
+    return row.value(QString::fromLatin1(name)).toString() == QLatin1String("I");
+}
+
+} // namespace
+
+QString JelszoHash(const QString& password) {
+    QByteArray salt(kSaltBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), int(salt.size())) != 1)
+        throw std::runtime_error("RAND_bytes failed");
+    const QByteArray digest = pbkdf2(password.toUtf8(), salt, kIterations);
+    return QStringLiteral("$%1$%2$%3$%4")
+        .arg(kScheme)
+        .arg(kIterations)
+        .arg(QString::fromLatin1(salt.toBase64(kB64)), QString::fromLatin1(digest.toBase64(kB64)));
+}
+
+bool JelszoRegiMd5(const QString& stored) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    return hex.match(stored).hasMatch();
+}
+
+bool JelszoEgyezik(const QString& password, const QString& stored, bool* needsUpgrade) {
+    if (needsUpgrade)
+        *needsUpgrade = false;
+    if (JelszoRegiMd5(stored)) {
+        const bool match = Md5Hex(password) == stored.toLower();
+        if (needsUpgrade)
+            *needsUpgrade = match;
+        return match;
+    }
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    // "", scheme, iterations, salt, digest
+    if (parts.size() != 5 || parts.at(1) != kScheme)
+        return false;
+    bool ok = false;
+    const int iterations = parts.at(2).toInt(&ok);
+    if (!ok || iterations < 1)
+        return false;
+    const QByteArray salt = QByteArray::fromBase64(parts.at(3).toLatin1());
+    const QByteArray expected = QByteArray::fromBase64(parts.at(4).toLatin1());
+    if (salt.isEmpty() || expected.size() != kDigestBytes)
+        return false;
+    const QByteArray got = pbkdf2(password.toUtf8(), salt, iterations);
+    return CRYPTO_memcmp(got.constData(), expected.constData(), size_t(kDigestBytes)) == 0;
+}
+
+QString AlapJelszo() {
+    QString value;
+    try {
+        value = SqlStr(QStringLiteral("SELECT alapjelszo FROM beallit LIMIT 1;"), QString());
+    } catch (const SqlError&) {
+        value.clear();
+    }
+    return value.isEmpty() ? QStringLiteral("kulpera") : value;
+}
+
+void LoginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b) {
+    const bool admin = flag(row, "rendszergazda");
+    b.Rendszergazda = admin;
+    b.Iras = admin || flag(row, "iras");
+    b.Cikkszerkeszt = admin || flag(row, "cikkszerkeszt");
+    b.Nyomtathat = admin || flag(row, "nyomtathat");
+    b.Visszanezhet = admin || flag(row, "visszanezhet");
+    b.Szamlazhat = admin || flag(row, "szamlazhat");
+    b.Proformazhat = admin || flag(row, "proformazhat");
+    b.Excelbe = admin || flag(row, "excelbe");
+    b.Szb = admin || flag(row, "szb");
+    b.Adoszmodosithat = flag(row, "adoszmodosithat") && taxNumbers > 1;
+    b.Telephely = VarIntDef(row.value(QStringLiteral("telephely")), 0);
+    b.Globalnezet = flag(row, "globalnezet");
+    b.Csaksajat = flag(row, "csaksajat");
+    b.Bejovotlathat = admin || flag(row, "bejovotlathat");
+}
+
+void LoginNelkul(TBeall& b) {
+    BeallNoLogin(b);
+    b.Adoszmodosithat =
+        SqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0) > 1;
+}
+
+bool TelephelyBelepeskor(TBeall& b) {
+    if (b.Telephely > 0)
+        return true;
+    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) < 2) {
+        b.Telephely = 1;
+        return true;
+    }
+    const int chosen = TelephelyValasztas();
+    if (chosen < 0)
+        return false;
+    b.Telephely = chosen;
+    return true;
+}
+
+namespace {
+
+// The salt and form the server hands out for a name (a stand-in for an
+// unknown one).
+struct Sozas {
+    QString sema;
+    int iteracio = kIterations;
+    QByteArray so;
+};
+
+Sozas belepesSo(const QString& name) {
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("CALL sp_belepes_so(") + SqlQuote(name) + QStringLiteral(");")))
+        throw SqlError::fromQt(q.lastError());
+    Sozas s;
+    if (q.next()) {
+        s.sema = q.value(0).toString();
+        s.iteracio = q.value(1).toInt();
+        s.so = QByteArray::fromBase64(q.value(2).toString().toLatin1());
+    }
+    return s;
+}
+
+// What the server compares with the stored digest: the PBKDF2 digest of the
+// typed password with the user's salt, or the old MD5 digest.
+QString jelszoProba(const QString& password, const Sozas& s) {
+    if (s.sema == QLatin1String("md5"))
+        return Md5Hex(password);
+    // A stored count outside sane bounds is not worth a minute of work.
+    const int iterations = std::clamp(s.iteracio, 1, 10 * kIterations);
+    const QByteArray salt = s.so.isEmpty() ? QByteArray(kSaltBytes, '\0') : s.so;
+    return QString::fromLatin1(pbkdf2(password.toUtf8(), salt, iterations).toBase64(kB64));
+}
+
+// The token of this program's login, which takes it over to a new
+// connection after a reconnect; kept in memory only.
+QString& munkamenetToken() {
+    static QString token;
+    return token;
+}
+
+// Runs a CALL that answers one row, as one unit of the transaction guard.
+QSqlRecord callRow(const QString& what, const QString& sql) {
+    QSqlRecord row;
+    db::RunTransaction(what, [&] {
+        QSqlQuery q(MainDb());
+        if (!q.exec(sql))
+            throw SqlError::fromQt(q.lastError());
+        row = q.next() ? q.record() : QSqlRecord();
+    });
+    return row;
+}
+
+} // namespace
+
+LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* owner) {
+    const Sozas s = belepesSo(name);
+    const QString proba = jelszoProba(password, s);
+    const QSqlRecord row = callRow(QStringLiteral("a belépés"),
+                                   QStringLiteral("CALL sp_belepes(") + SqlQuote(name) +
+                                       QLatin1Char(',') + SqlQuote(proba) + QStringLiteral(");"));
+    const QString answer = row.value(QStringLiteral("sikeres")).toString();
+    munkamenetToken() = row.value(QStringLiteral("token")).toString();
+    if (answer == QLatin1String("C"))
+        return LoginEredmeny::JelszoCsere;
+    if (answer != QLatin1String("I")) {
+        MsgError(kWrongLogin, owner);
+        return LoginEredmeny::Hibas;
+    }
+    if (s.sema == QLatin1String("md5"))
+        SqlExec(QStringLiteral("CALL sp_jelszo_frissit(") + SqlQuote(proba) + QLatin1Char(',') +
+                SqlQuote(JelszoHash(password)) + QStringLiteral(");"));
+    Beall.Felhasznalo = name;
+    int taxNumbers = 0;
+    if (flag(row, "adoszmodosithat"))
+        taxNumbers = SqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0);
+    LoginJogok(row, taxNumbers, Beall);
+    return LoginEredmeny::Sikeres;
+}
+
+bool LoginEllenoriz(const QString& name, const QString& password, QWidget* owner) {
+    return LoginBelep(name, password, owner) == LoginEredmeny::Sikeres;
+}
+
+QString JelszoCsereHiba(const QString& current, const QString& new1, const QString& new2) {
+    if (new1 != new2)
+        return QStringLiteral("A megadott jelszavak nem egyezőek");
+    if (new1.isEmpty())
+        return QStringLiteral("Üres jelszó nem adható meg.");
+    if (new1 == current || new1 == AlapJelszo())
+        return QStringLiteral("Az új jelszó nem lehet a régi, sem az alapértelmezett jelszó.");
+    return QString();
+}
+
+bool JelszoCsere(const QString& name, const QString& current, const QString& new1,
+                 const QString& new2, QWidget* owner) {
+    const QString hiba = JelszoCsereHiba(current, new1, new2);
+    if (!hiba.isEmpty()) {
+        MsgError(hiba, owner);
+        return false;
+    }
+    const QString proba = jelszoProba(current, belepesSo(name));
+    const QSqlRecord row = callRow(QStringLiteral("a jelszó cseréje"),
+                                   QStringLiteral("CALL sp_jelszo_csere(") + SqlQuote(name) +
+                                       QLatin1Char(',') + SqlQuote(proba) + QLatin1Char(',') +
+                                       SqlQuote(JelszoHash(new1)) + QStringLiteral(");"));
+    if (row.value(QStringLiteral("sikeres")).toString() != QLatin1String("I")) {
+        MsgError(kWrongLogin, owner);
+        return false;
+    }
+    MsgInfo(QStringLiteral("Jelszó változtatás kész."), owner);
+    return true;
+}
+
+bool MunkamenetFolytat() {
+    if (munkamenetToken().isEmpty())
+        return false;
+    return callRow(QStringLiteral("a belépés átvétele"),
+                   QStringLiteral("CALL sp_munkamenet_folytat(") + SqlQuote(munkamenetToken()) +
+                       QStringLiteral(");"))
+               .value(QStringLiteral("sikeres"))
+               .toString() == QLatin1String("I");
+}
+
+bool JogVan(const char* jog) {
+    return SqlInt(QStringLiteral("SELECT fn_jog(") + SqlQuote(QString::fromLatin1(jog)) +
+                      QStringLiteral(");"),
+                  0) == 1;
+}
+
+void PirelTitkokBetolt(TBeall& b) {
+    QSqlQuery q(MainDb());
+    if (!q.exec(QStringLiteral("CALL sp_pirel_titkok();")))
+        throw SqlError::fromQt(q.lastError());
+    if (!q.next())
+        return;
+    b.Pirel_login = q.value(0).toString();
+    b.Pirel_pwd = q.value(1).toString();
+    b.Pirel_xmlsign = q.value(2).toString();
+    b.Pirel_exchange = q.value(3).toString();
+}
+
+// ---- forced password change ----
+
+Tfrm_JelszoCsere::Tfrm_JelszoCsere(const QString& name, const QString& current, QWidget* parent)
+    : QDialog(parent), name_(name), current_(current) {
+    setObjectName(QStringLiteral("frm_JelszoCsere"));
+    setWindowTitle(QStringLiteral("Jelszó csere"));
+    auto* info = new QLabel(QStringLiteral("A jelszavát a rendszergazda adta meg, vagy az "
+                                           "alapértelmezett jelszó: belépés előtt meg kell "
+                                           "változtatni."),
+                            this);
+    info->setWordWrap(true);
+    edUj_ = new QLineEdit(this);
+    edUj_->setObjectName(QStringLiteral("edUj"));
+    edUj_->setEchoMode(QLineEdit::Password);
+    edUj2_ = new QLineEdit(this);
+    edUj2_->setObjectName(QStringLiteral("edUj2"));
+    edUj2_->setEchoMode(QLineEdit::Password);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Új jelszó"), edUj_);
+    form->addRow(QStringLiteral("Új jelszó újra"), edUj2_);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* btOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    QPushButton* btCancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    btOk->setAutoDefault(false);
+    btCancel->setAutoDefault(false);
+    connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    edUj_->setFocus();
+}
+
+bool Tfrm_JelszoCsere::ok() {
+    if (!JelszoCsere(name_, current_, edUj_->text(), edUj2_->text(), this))
+        return false;
+    uj_ = edUj_->text();
+    accept();
+    return true;
+}
+
+void Tfrm_JelszoCsere::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (focusWidget() == edUj2_)
+            ok();
+        else
+            focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool KotelezoJelszoCsere(const QString& name, const QString& current, QString& uj, QWidget* owner) {
+    Tfrm_JelszoCsere dlg(name, current, owner);
+    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
+        return false;
+    uj = dlg.uj();
+    return true;
+}
+
+// ---- the window ----
+
+Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_Login"));
+    setWindowTitle(QStringLiteral("Belépés azonosítás"));
+    edFelhasznalo_ = new QLineEdit(this);
+    edJelszo_ = new QLineEdit(this);
+    edJelszo_->setEchoMode(QLineEdit::Password);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Felhasználó"), edFelhasznalo_);
+    form->addRow(QStringLiteral("Jelszó"), edJelszo_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* btOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* btCancel =
+        buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    QPushButton* btNew =
+        buttons->addButton(QStringLiteral("Új jelszó"), QDialogButtonBox::ActionRole);
+    btOk->setAutoDefault(false);
+    btCancel->setAutoDefault(false);
+    btNew->setAutoDefault(false);
+    connect(btOk, &QPushButton::clicked, this, [this] { ok(); });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btNew, &QPushButton::clicked, this, [this] { askNewPassword(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+bool Tfrm_Login::ok() {
+    // The server logs every attempt, successful or not.
+    const QString name = edFelhasznalo_->text();
+    LoginEredmeny r = LoginBelep(name, edJelszo_->text(), this);
+    if (r == LoginEredmeny::JelszoCsere) {
+        QString uj;
+        if (!KotelezoJelszoCsere(name, edJelszo_->text(), uj, this))
+            return false;
+        edJelszo_->setText(uj);
+        r = LoginBelep(name, uj, this);
+    }
+    Beall.Felhasznalo = name;
+    if (r != LoginEredmeny::Sikeres)
+        return false;
+    accept();
+    return true;
+}
+
+bool Tfrm_Login::ujJelszo(const QString& new1, const QString& new2) {
+    const QString name = edFelhasznalo_->text();
+    if (LoginBelep(name, edJelszo_->text(), this) == LoginEredmeny::Hibas)
+        return false;
+    return JelszoCsere(name, edJelszo_->text(), new1, new2, this);
+}
+
+void Tfrm_Login::askNewPassword() {
+    if (LoginBelep(edFelhasznalo_->text(), edJelszo_->text(), this) == LoginEredmeny::Hibas)
+        return;
+    bool ok1 = false;
+    bool ok2 = false;
+    const QString new1 = QInputDialog::getText(this, QStringLiteral("Jelszó megadása"),
+                                               QStringLiteral("Add meg az új jelszót"),
+                                               QLineEdit::Password, QString(), &ok1);
+    if (!ok1)
+        return;
+    const QString new2 = QInputDialog::getText(this, QStringLiteral("Megerősítés"),
+                                               QStringLiteral("Add újra az új jelszót"),
+                                               QLineEdit::Password, QString(), &ok2);
+    if (!ok2)
+        return;
+    JelszoCsere(edFelhasznalo_->text(), edJelszo_->text(), new1, new2, this);
+}
+
+void Tfrm_Login::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (focusWidget() == edJelszo_)
+            ok();
+        else
+            focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool LoginAblak() {
+    Tfrm_Login dlg;
+    return ExecPlaced(&dlg, false) == QDialog::Accepted;
+}
