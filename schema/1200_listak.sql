@@ -122,9 +122,3 @@ LEFT JOIN orszag o ON o.orszag = u.szla_orsz
 LEFT JOIN fiztip f ON f.fiztip = u.fiztip
 LEFT JOIN csoport cs ON cs.csoport = u.csoport
 WHERE u.torolve = 'N';
-
--- The lists page through their rows in the order of these indexes: the
--- proformas and offers not yet fulfilled, newest first, and the distinct
--- public-place kinds read at every start.
-ALTER TABLE szla ADD INDEX IF NOT EXISTS szla_tip_teljesult (szlatip, teljesult);
-ALTER TABLE ugyfel ADD INDEX IF NOT EXISTS ugyfel_kozterulet (szla_kozterulet);
