@@ -1,3 +1,4 @@
+// The document commands of the main window: create, book, cancel and copy.
 #include "documents/BizParancs.h"
 
 #include "documents/BizValaszto.h"

@@ -1,3 +1,4 @@
+// The invoice routines shared by the document windows and commands.
 #include "documents/Kozos.h"
 
 #include "documents/ElolegKeres.h"

@@ -1,3 +1,4 @@
+// The clause editor of a document.
 #include "documents/Zaradek.h"
 
 #include "documents/BizExec.h"

@@ -1,3 +1,4 @@
+// The online invoice client's exchange with the service.
 #include "interfaces/Pirel.h"
 
 #include "foundation/app/MainServices.h"

@@ -1,3 +1,4 @@
+// Reports one invoice to the online invoice service, with the checks around it.
 #include "interfaces/PirelFeltolt.h"
 
 #include "documents/ElolegKeres.h"

@@ -1,3 +1,4 @@
+// The main window's online invoice commands and its status poll.
 #include "interfaces/PirelParancs.h"
 
 #include "documents/Kozos.h"

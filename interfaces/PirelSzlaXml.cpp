@@ -1,3 +1,4 @@
+// The invoice data document the online invoice service receives for one invoice.
 #include "interfaces/PirelSzlaXml.h"
 
 #include "foundation/db/Connection.h"

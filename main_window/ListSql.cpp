@@ -1,3 +1,4 @@
+// The SQL of the main window's nine lists.
 #include "main_window/ListSql.h"
 
 #include "foundation/db/SqlText.h"

@@ -1,3 +1,4 @@
+// The main window: start-up, views, lists and their commands.
 #include "main_window/Main.h"
 
 #include "foundation/app/AppErr.h"

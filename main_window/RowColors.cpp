@@ -1,3 +1,4 @@
+// Colours and icons of the main window's lists by the state of the row.
 #include "main_window/RowColors.h"
 
 #include "main_window/ListSql.h"

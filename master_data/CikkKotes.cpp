@@ -1,3 +1,4 @@
+// Binds the controls of an edit dialog to the fields of its record.
 #include "master_data/CikkKotes.h"
 
 #include "foundation/db/KozosDB.h"

@@ -1,3 +1,4 @@
+// The item editor.
 #include "master_data/CikkSzerkeszt.h"
 
 #include "foundation/app/AppErr.h"

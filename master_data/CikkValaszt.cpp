@@ -1,3 +1,4 @@
+// The item picker and the item record it hands back.
 #include "master_data/CikkValaszt.h"
 
 #include "foundation/app/MainShared.h"

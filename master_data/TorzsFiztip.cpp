@@ -1,3 +1,4 @@
+// The payment types table.
 #include "master_data/TorzsFiztip.h"
 
 #include "foundation/settings/Beall.h"

@@ -1,3 +1,4 @@
+// The list and picker window every code table shares.
 #include "master_data/TorzsLista.h"
 
 #include "foundation/app/MainShared.h"

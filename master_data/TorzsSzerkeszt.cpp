@@ -1,3 +1,4 @@
+// The edit dialog every code table shares.
 #include "master_data/TorzsSzerkeszt.h"
 
 #include "foundation/app/AppErr.h"

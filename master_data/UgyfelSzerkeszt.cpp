@@ -1,3 +1,4 @@
+// The customer editor and the small dialog a new customer starts with.
 #include "master_data/UgyfelSzerkeszt.h"
 
 #include "foundation/app/AppErr.h"

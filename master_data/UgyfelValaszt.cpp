@@ -1,3 +1,4 @@
+// The customer picker over the customers not marked deleted.
 #include "master_data/UgyfelValaszt.h"
 
 #include "foundation/app/MainShared.h"

@@ -1,3 +1,4 @@
+// Printing, PDF copy and mailing of one document.
 #include "reports/SzlaNyomtat.h"
 #include "foundation/transfer/MapiMail.h"
 

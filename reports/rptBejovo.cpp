@@ -1,3 +1,4 @@
+// Prints of the two document kinds the invoice layouts do not print.
 #include "reports/rptBejovo.h"
 
 #include "foundation/db/KozosDB.h"

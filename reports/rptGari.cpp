@@ -1,3 +1,4 @@
+// The warranty card of a document.
 #include "reports/rptGari.h"
 
 #include "foundation/db/KozosDB.h"

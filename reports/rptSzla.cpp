@@ -1,3 +1,4 @@
+// The invoice print dispatcher and the default A4 invoice layout.
 #include "reports/rptSzla.h"
 
 #include "documents/Kozos.h"

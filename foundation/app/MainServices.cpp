@@ -1,3 +1,4 @@
+// What the lower windows use of the main window without linking it.
 #include "foundation/app/MainServices.h"
 
 #include "foundation/db/Connection.h"

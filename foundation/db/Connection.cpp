@@ -1,3 +1,4 @@
+// The program's database connection and the exception that carries a server error.
 #include "foundation/db/Connection.h"
 
 #include "foundation/db/Tranzakcio.h"

@@ -1,3 +1,4 @@
+// The settings and login record of the running program.
 #include "foundation/settings/Beall.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// The user list "Felhasználók adatai" and the user editor, for administrators.
 #include "foundation/users/Felhasznalo.h"
 
 #include "foundation/app/AppErr.h"

@@ -1,3 +1,4 @@
+// The login window, password digests and the rights of the logged-in user.
 #include "foundation/users/Login.h"
 
 #include "foundation/db/Connection.h"
