@@ -158,8 +158,8 @@ QStringList SzlaSqlLines() {
     return {QStringLiteral("SELECT"),
             QStringLiteral(" szla.*,"),
             QStringLiteral(" fiztip.pirel pirelfiztip,"),
-            QStringLiteral(
-                " IF((szlatip = 'W') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek"),
+            " IF((szlatip = '" + toSql(DocKind::Cancelling) +
+                "') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek",
             QStringLiteral("FROM szla"),
             QStringLiteral(" LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip)"),
             QStringLiteral("WHERE szlatip IN ('S', 'W', 'J', 'E', 'X', 'K')"),
