@@ -58,6 +58,9 @@ public:
     // line by every statement of the list; empty for none.
     void setSearch(const SqlCond& cond) { search_ = cond; }
     const SqlCond& search() const { return search_; }
+    // The list's whole condition (the WHERE line and the search) with the
+    // search's values: what a command over "the rows of the list" reads.
+    SqlCond condition() const { return {whereCond(), search_.values}; }
     QString orderLine() const;
     const QString& keyCol() const { return keyCol_; }
 

@@ -3,6 +3,7 @@
 #include "foundation/db/SqlBuilder.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlText.h"
 #include "foundation/text/Seged.h"
 
 #include <QSqlError>
@@ -61,6 +62,48 @@ void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values) {
     }
     if (!ok)
         throw SqlError::fromQt(q.lastError(), text);
+}
+
+static QString literal(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::QDate:
+        return DateToSql(false, v.toDate());
+    default:
+        return SqlQuote(v.toString());
+    }
+}
+
+QString SqlInline(const SqlCond& c) {
+    QString out;
+    qsizetype next = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < c.text.size(); ++i) {
+        const QChar ch = c.text[i];
+        if (!quote.isNull()) {
+            out += ch;
+            if (ch == QLatin1Char('\\') && i + 1 < c.text.size())
+                out += c.text[++i];
+            else if (ch == quote)
+                quote = QChar();
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+            out += ch;
+        } else if (ch == QLatin1Char('?') && next < c.values.size()) {
+            out += literal(c.values[next++]);
+        } else {
+            out += ch;
+        }
+    }
+    return out;
 }
 
 void SqlBuilder::exec(QSqlQuery& q) const {

@@ -46,6 +46,12 @@ private:
     SqlCond c_;
 };
 
+// The piece as one text with its values written as literals through the
+// quoting routine, for the few consumers that take a statement as text
+// (the delimited export): each "?" outside a quoted literal takes the next
+// value, and a value is never read again as SQL.
+QString SqlInline(const SqlCond& c);
+
 // Runs Text with Values on Q, the way SqlBuilder::exec does.
 void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values);
 

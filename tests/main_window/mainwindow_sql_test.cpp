@@ -142,7 +142,7 @@ TEST(MainWindowSql, DocumentSearchBindsTheTypedText) {
     EXPECT_EQ(quote.values.last(), "%x' OR '1'='1%");
     EXPECT_TRUE(CmrSearchCond("").isEmpty());
     EXPECT_TRUE(CmrSearchCond("abc").text.startsWith(
-        "(((CONVERT(sorszamstr USING utf8mb4) LIKE ?) OR (jarmu_251 LIKE ?)"));
+        "((CONVERT(sorszamstr USING utf8mb4) LIKE ?) OR (jarmu_251 LIKE ?)"));
 }
 
 TEST(MainWindowSql, SearchPiecesOfAWord) {
