@@ -240,3 +240,19 @@ TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
     // The repairs ran once, after the first paint of the first start.
     EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM adatjavitas", 0), 1);
 }
+
+TEST(SearchInline, ValuesBecomeLiteralsOnlyAtTheirMarks) {
+    struct Case {
+        SqlCond cond;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {{"a LIKE ?", {"%x%"}}, "a LIKE '%x%'"},
+        {{"(b = '?') AND (a = ?)", {7}}, "(b = '?') AND (a = 7)"},
+        {{"a = ? OR c = ?", {"x' OR '1'='1", QDate(2024, 1, 5)}},
+         "a = 'x'' OR ''1''=''1' OR c = '2024-01-05'"},
+        {{"b = 'it\\'s ?' AND a = ?", {"?"}}, "b = 'it\\'s ?' AND a = '?'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlInline(c.cond), c.text) << c.text.toStdString();
+}
