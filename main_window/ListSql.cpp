@@ -176,45 +176,67 @@ QStringList BetekintoSqlLines() {
             QStringLiteral("ORDER BY 1;")};
 }
 
-bool MasterSearchWhere(const QString& baseWhere, const QString& cols, const QString& text,
-                       bool wholeListSetting, bool showAllTicked, bool filterMode, QString* where) {
-    const QString words = SqlLikeWords(cols, text, true);
+QString SearchPiecesList(int view) {
+    if (view == ViewCikk)
+        return QStringLiteral("C");
+    if (view == ViewVevo)
+        return QStringLiteral("U");
+    return IsDocView(view) ? QStringLiteral("S") : QString();
+}
+
+// The words in the columns, after the check that every piece of every word
+// is known: a word no row holds is answered without reading the table.
+static SqlCond wordsCond(int view, const QString& cols, const QString& text) {
+    const SqlCond like = LikeWordsCond(cols, text);
+    if (like.isEmpty())
+        return like;
+    return SqlBuilder::allOf({SearchPiecesCond(SearchPiecesList(view), SearchWords(text)), like});
+}
+
+bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool showAllTicked,
+                      bool filterMode, QString* where, SqlCond* search) {
+    const bool items = view == ViewCikk;
+    const QString base = items ? kItemBaseWhere : kCustomerBaseWhere;
+    const QString cols = items ? kItemSearchCols : kCustomerSearchCols;
+    *search = SqlCond();
     if (!wholeListSetting) {
-        QString cond;
-        if (showAllTicked)
-            cond = words;
-        else if (text.size() < 3)
-            cond = QStringLiteral(" AND (1 = 1)");
-        else
-            cond = words;
-        *where = baseWhere + cond;
+        // Below three characters the list shows every row (not none, as the
+        // item picker does).
+        if (!showAllTicked && text.size() < 3) {
+            *where = base + QStringLiteral(" AND (1 = 1)");
+            return true;
+        }
+        *where = base;
+        *search = wordsCond(view, cols, text);
         return true;
     }
     if (!filterMode)
         return false;
-    *where = baseWhere + words;
+    *where = base;
+    *search = wordsCond(view, cols, text);
     return true;
 }
 
-QString DocSearchWhere(int view, const QString& szlaWhere, const QString& text) {
+SqlCond DocSearchCond(int view, const QString& text) {
     if (text.isEmpty())
-        return szlaWhere;
-    // LIKE takes a backslash as its escape character: a typed one is
-    // doubled so that it matches itself, as in the other lists' searches.
-    const QString like = SqlQuote(QLatin1Char('%') +
-                                  QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\")) +
-                                  QLatin1Char('%'));
-    QString cond =
-        szlaWhere + " AND ((ugyfel_nev LIKE " + like + ") OR (szlastr LIKE " + like + ")";
+        return SqlCond();
+    const QString like = LikeContains(text);
+    const SqlCond words = SqlBuilder::allOf(
+        {SearchPiecesCond(SearchPiecesList(view), {text}),
+         SqlBuilder::anyOf({SqlBuilder().add(QStringLiteral("ugyfel_nev LIKE ?"), like).cond(),
+                            SqlBuilder().add(QStringLiteral("szlastr LIKE ?"), like).cond()})});
     const bool withDate =
         view == ViewSzla || view == ViewProforma || view == ViewArajanlat || view == ViewSzallev;
-    if (withDate)
-        cond += " OR (dat_kiadva=" + d2s(TextToDate(text)) + ")";
-    return cond + ")";
+    // A text that is no date matches no row through the date.
+    const QDate day = withDate ? TextToDate(text) : QDate();
+    if (!day.isValid())
+        return words;
+    return SqlBuilder::anyOf(
+        {words, SqlBuilder().add(QStringLiteral("dat_kiadva = ?"), day).cond()});
 }
 
-QString CmrSearchWhere(const QString& text) {
-    return kCmrBaseWhere + SqlLikeWords(kCmrSearchCols, text, true);
+SqlCond CmrSearchCond(const QString& text) {
+    return LikeWordsCond(kCmrSearchCols, text);
 }
 
 QString OrderCols(int view, const QString& column) {
