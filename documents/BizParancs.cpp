@@ -1,5 +1,6 @@
 // The document commands of the main window: create, book, cancel and copy.
 #include "documents/BizParancs.h"
+#include "documents/data/DocumentStore.h"
 
 #include "documents/BizValaszto.h"
 #include "documents/InpSzamSzoveg.h"
@@ -45,30 +46,29 @@ int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
 }
 
 int SzlaMasol(int szla, const QString& szlatip, int n) {
-    return db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("másolása")), [&] {
-        return SqlInt(QStringLiteral("CALL sp_szlamasol(") + key(szla) + QLatin1Char(',') +
-                          SqlQuote(szlatip) + QLatin1Char(',') + key(n) + QLatin1Char(',') +
-                          SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
-                      0);
-    });
+    return docdata::DocumentStore().copy(szla, szlatip, n, Beall.Felhasznalo);
 }
 
 int SzlaSztornoz(int szla, QWidget* owner) {
-    if (szlaStr(szla, "storno") == QLatin1String("I")) {
+    docdata::DocumentStore store;
+    // One read of the row for every check; the server checks them again
+    // under the row's lock when it cancels.
+    const std::optional<docdata::Document> d = store.read(szla);
+    if (d && d->cancelled) {
         MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
         return -1;
     }
-    const QDate kiadva = SqlDate(
-        QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = ") + key(szla) + ";", QDate());
-    if (!Beall.Rendszergazda && Beall.Sztornocsakma && kiadva.isValid() && kiadva < ServerDate()) {
+    const QDate kiadva = d ? d->issued : QDate();
+    if (!Beall.Rendszergazda && Beall.Sztornocsakma && kiadva.isValid() && d &&
+        kiadva < d->serverToday) {
         MsgError(QStringLiteral("Csak aznapi bizonylat sztornózható."), owner);
         return -1;
     }
-    if (szlaStr(szla, "konyvelve") == QLatin1String("N")) {
+    if (!d || !d->booked) {
         MsgError(QStringLiteral("A bizonylat még nem lett lezárva, nem sztornózható!"), owner);
         return -1;
     }
-    const QString tip = szlaStr(szla, "szlatip");
+    const QString tip = d->kind;
     if (tip != QLatin1String("E") && tip != QLatin1String("K") && tip != QLatin1String("S")) {
         MsgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
         return -1;
@@ -86,11 +86,7 @@ int SzlaSztornoz(int szla, QWidget* owner) {
     // the status poll and the report command.
     int uj = 0;
     try {
-        uj = db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("sztornózása")), [&] {
-            return SqlInt(QStringLiteral("CALL sp_szlasztorno(") + key(szla) + QLatin1Char(',') +
-                              SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
-                          0);
-        });
+        uj = store.cancel(szla, Beall.Felhasznalo);
     } catch (const SqlError& e) {
         MsgError(e.message(), owner);
         return -1;
