@@ -169,8 +169,8 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
     if (!MsgYesNo(QStringLiteral("Biztosan elkészítsem az új számlát az aktuális alapján?"),
                   QStringLiteral("Megerősítés"), owner))
         return -1;
-    const int ugyfel =
-        SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ") + key(szla) + ";", 0);
+    const std::optional<docdata::Document> forras = docdata::DocumentStore().read(szla);
+    const int ugyfel = forras ? forras->customer : 0;
     // The question comes before the copy, so a cancel leaves no orphan draft.
     bool fa = false;
     if (!AfaTartalomValaszt(fa, ugyfel))
@@ -178,17 +178,8 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
     const int uj = SzlaMasol(szla, QStringLiteral("S"), 1);
     if (uj <= 0)
         return -1;
-    if (fa) {
-        db::RunTransaction(SzlaMunka(uj, QStringLiteral("fordított adózásra állítása")), [&] {
-            SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N' WHERE szla = ") + key(uj) +
-                    ";");
-            SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") +
-                    key(Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21) +
-                    QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") +
-                    key(uj) + ";");
-            SqlExec(QStringLiteral("CALL sp_szlaosszar(") + key(uj) + QStringLiteral(");"));
-        });
-    }
+    if (fa)
+        docdata::DocumentStore().setReverseCharge(uj, Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21);
     return SzlaSzerkeszt(QStringLiteral("S"), uj, ugyfel, fa);
 }
 
@@ -259,8 +250,6 @@ int SzlaJovairas(int szla, QWidget* owner) {
         return -1;
     const int uj = SzlaLetrehoz(QStringLiteral("J"), ugyfel, fa);
     if (uj > 0)
-        SqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ") +
-                SqlQuote(eredeti.toUpper()) + QStringLiteral(", modositdb = 1 WHERE szla = ") +
-                key(uj) + QStringLiteral(";"));
+        docdata::DocumentStore().setExternalOriginal(uj, eredeti.toUpper());
     return SzlaSzerkeszt(QStringLiteral("J"), uj, ugyfel, fa);
 }

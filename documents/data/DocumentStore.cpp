@@ -594,6 +594,19 @@ void updateOne(const QSqlDatabase& db, const QString& what, const QString& sql,
 
 } // namespace
 
+void DocumentStore::setExternalOriginal(int key, const QString& number) {
+    updateOne(db_, munka(key, QStringLiteral("eredeti számának mentése")),
+              QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ?, modositdb = 1 "
+                             "WHERE szla = ?"),
+              {text(number.left(50)), key});
+}
+
+void DocumentStore::setAdvanceLink(int key, int line, int advance) {
+    updateOne(db_, munka(key, QStringLiteral("előleg hivatkozásának mentése")),
+              QStringLiteral("UPDATE szla_sor1 SET elolegszla = ? WHERE szla = ? AND sor = ?"),
+              {advance, key, line});
+}
+
 void DocumentStore::setSupplierNumber(int key, const QString& number) {
     updateOne(db_, munka(key, QStringLiteral("számának mentése")),
               QStringLiteral("UPDATE szla SET szlastr = ? WHERE szla = ?"),

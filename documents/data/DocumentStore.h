@@ -94,6 +94,11 @@ public:
     // The stored totals from the lines.
     void recompute(int key);
 
+    // A modifying document of an invoice kept elsewhere: its number, as the
+    // first modification of it.
+    void setExternalOriginal(int key, const QString& number);
+    // The advance invoice that a deduction line settles.
+    void setAdvanceLink(int key, int line, int advance);
     // The supplier's number of a received invoice.
     void setSupplierNumber(int key, const QString& number);
     // The online report: the document must be reported; its upload failed
