@@ -48,10 +48,16 @@ QVariant date(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
 }
 
-// An invalid date and an empty value are NULL.
+// A value without content (QVariant's null) and an invalid date are NULL;
+// a text that holds an empty string is the empty string (the driver would
+// bind a null QString as NULL).
 QVariant bindable(const QVariant& v) {
+    if (v.isNull())
+        return v;
     if (v.metaType() == QMetaType::fromType<QDate>() && !v.toDate().isValid())
         return QVariant(QMetaType::fromType<QDate>());
+    if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
+        return QString(QLatin1String(""));
     return v;
 }
 
@@ -284,6 +290,7 @@ QSqlQuery DocumentStore::lineGridQuery(int key, bool booked, bool grossPrices) c
                                 "ON (c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.szla, "
                                 "l.sor"));
     q.addBindValue(key);
+    run(q);
     return q;
 }
 

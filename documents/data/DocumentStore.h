@@ -49,7 +49,7 @@ public:
     // The lines in order: the booked ones of a booked document, the draft
     // ones of a draft.
     QList<DocumentLine> lines(int key, bool booked) const;
-    // The query behind the line grid, ready to run: the columns it shows
+    // The query behind the line grid, already run: the columns it shows
     // first (line number, name, VAT rate, unit price, net or gross,
     // quantity, net total, gross total), then the ones commands read.
     QSqlQuery lineGridQuery(int key, bool booked, bool grossPrices) const;
