@@ -5,6 +5,10 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/PrintHooks.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/KindProperties.h"
+#include "foundation/codes/NavState.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -141,9 +145,7 @@ void SzlaAdatBetolt(int szla, TSzla& rec) {
         throw SqlError::fromQt(q.lastError());
     if (q.next()) {
         const QSqlRecord r = q.record();
-        auto flag = [&r](const char* f) {
-            return r.value(QString::fromLatin1(f)).toString() == "I";
-        };
+        auto flag = [&r](const char* f) { return isYes(r.value(QString::fromLatin1(f))); };
         rec.szla = VarIntDef(r.value(QStringLiteral("szla")), 0);
         rec.szlatip = VarStrDef(r.value(QStringLiteral("szlatip")), QString());
         rec.vat = VarStrDef(r.value(QStringLiteral("vat")), QString());
@@ -171,7 +173,7 @@ void FiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
     const QSqlRecord r = q.record();
     rec.Fiztip_nev = VarStrDef(r.value(QStringLiteral("fiztip_nev")), QString());
     rec.Fizhat = VarIntDef(r.value(QStringLiteral("fizhat")), 0);
-    rec.Fizetve = r.value(QStringLiteral("fizetve")).toString() == QLatin1String("I");
+    rec.Fizetve = isYes(r.value(QStringLiteral("fizetve")));
     rec.Megjegyzes = VarStrDef(r.value(QStringLiteral("megjegyzes")), QString());
     name = rec.Fiztip_nev;
 }
@@ -265,9 +267,9 @@ int AfakulcsKod(double afakulcs) {
 }
 
 bool SzlaKonyvelt(int szla) {
-    return SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") + key(szla) +
-                      QStringLiteral(";"),
-                  QString()) == QLatin1String("I");
+    return isBooked(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") + key(szla) +
+                               QStringLiteral(";"),
+                           QString()));
 }
 
 // ---- booking ----
@@ -279,7 +281,7 @@ bool SpKonyveles(int szla) {
 namespace {
 
 bool reportable(const QString& tip) {
-    return tip == "E" || tip == "J" || tip == "S" || tip == "W" || tip == "X";
+    return kindHas(tip, KindFlag::Reportable);
 }
 
 // The voucher rules: only lines of VAT code 7, paid by transfer or cash.
@@ -310,7 +312,7 @@ bool eredetiFeltolt(int modositott, QWidget* owner) {
     if (modositott <= 0)
         return true;
     const std::optional<docdata::Document> eredeti = store.read(modositott);
-    if (!eredeti || eredeti->report == QLatin1String("OK"))
+    if (!eredeti || isNavSend(eredeti->report, NavSend::Accepted))
         return true;
     store.markForReport(modositott);
     QString uzenet;
@@ -375,7 +377,7 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
     // A document numbered at booking is issued on the booking day: the
     // fulfilment date is measured against that day, not the draft's.
     const QDate kiadva =
-        d->numberText.isEmpty() && d->kind != QLatin1String("B") ? d->serverToday : d->issued;
+        d->numberText.isEmpty() && !isKind(d->kind, DocKind::Received) ? d->serverToday : d->issued;
     const qint64 elteres =
         kiadva.isValid() && d->fulfilled.isValid() ? std::abs(kiadva.daysTo(d->fulfilled)) : 0;
     if (elteres > 15 &&
@@ -385,7 +387,7 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
         return false;
     store.stampBookingAttempt(szla);
     const QString& tip = d->kind;
-    if (tip == QLatin1String("D")) {
+    if (isKind(tip, DocKind::Voucher)) {
         if (!voucherOk(*d, owner))
             return false;
         SpKonyveles(szla);

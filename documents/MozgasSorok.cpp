@@ -7,6 +7,9 @@
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
 #include "documents/data/DocumentStore.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/KindProperties.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -33,13 +36,6 @@ QString num(double x) {
 // A number typed into a dialog as the exact decimal the store writes.
 Decimal pontos(double x) {
     return Decimal::Parse(num(x)).value_or(Decimal());
-}
-
-bool isIn(const QString& s, std::initializer_list<const char*> list) {
-    for (const char* c : list)
-        if (s == QLatin1String(c))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -156,9 +152,9 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
         SqlExec(QStringLiteral("UPDATE cikkszam SET gariido = ") + SqlQuote(gariido) +
                 QStringLiteral(" WHERE cikkszam = ") + SqlQuote(talalt) + QStringLiteral(";"));
     int kod = afakod;
-    if (mem_.value(QStringLiteral("fa")).toString() == QLatin1String("I"))
+    if (isYes(mem_.value(QStringLiteral("fa"))))
         kod = Beall.Afakod_fa;
-    if (mem_.value(QStringLiteral("afas")).toString() == QLatin1String("N") &&
+    if (isNo(mem_.value(QStringLiteral("afas"))) &&
         mem_.value(QStringLiteral("szla_orsz")).toString() != QLatin1String("HU"))
         kod = Beall.Afakod_eu;
     // The flag of a VAT code taken from imported text makes no difference
@@ -188,7 +184,7 @@ bool Tfrm_Mozgas::UjSor() {
     double kulcs = cikk.Afakulcs;
     if (!afas_ || cikk.Tm || szlatip_ == QLatin1String("M"))
         kulcs = 0;
-    const bool negativ = isIn(szlatip_, {"J", "W"});
+    const bool negativ = kindHas(szlatip_, KindFlag::ModifiesItems);
     if (negativ)
         kedv = 0;
     if (kod.isEmpty())
@@ -218,7 +214,7 @@ bool Tfrm_Mozgas::UjSor() {
         ar = cikk.Netto;
         arKesz = true;
     } else {
-        if (szlatip_ == QLatin1String("E"))
+        if (isKind(szlatip_, DocKind::Advance))
             nev += QStringLiteral(" előleg");
         megj = cikk.Cikkszam_nev2;
         if (!InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
@@ -246,7 +242,7 @@ bool Tfrm_Mozgas::UjSor() {
 bool Tfrm_Mozgas::mentElotte() {
     if (FejMent())
         return true;
-    AllapotBeallit(QStringLiteral("I"));
+    AllapotBeallit(toSql(DocState::Booked));
     return false;
 }
 
