@@ -74,8 +74,6 @@ Decimal pontos(const QVariant& v) {
         .value_or(Decimal());
 }
 
-}
-
 // Edit masks of the header fields that are not taken from the settings.
 const QString kAdoszam2Maszk = QStringLiteral("99999999-9-99;0;_");
 const QString kKozadoszamMaszk = QStringLiteral(">LLaaaaaaaaaaaaa;0;_");
