@@ -81,8 +81,8 @@ void BM_Renumber(benchmark::State& state) {
     for (auto _ : state) {
         const double s = timedAndRolledBack([&] {
             cikkkarb::Atszamoz(list);
-            lines = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE cikkszam LIKE 'R%'"),
-                           0);
+            lines =
+                SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE cikkszam LIKE 'R%'"), 0);
         });
         state.SetIterationTime(s);
     }
@@ -114,5 +114,16 @@ void BM_RateChange(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Renumber)->Arg(1)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RateChange)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Renumber)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_RateChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

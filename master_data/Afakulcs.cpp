@@ -129,8 +129,8 @@ void Tfrm_Afakulcs::Beallit() {
     text += QStringLiteral("A módosítás nem vonható vissza. Folytassam?");
     if (!MsgYesNo(text, QStringLiteral("Megerősítés"), this))
         return;
-    const int changed = cikkkarb::AfakulcsValt(
-        terv, keepGross ? cikkkarb::AfaModszer::BruttoMarad : cikkkarb::AfaModszer::NettoMarad);
+    const int changed = cikkkarb::AfakulcsValt(terv, keepGross ? cikkkarb::AfaModszer::BruttoMarad
+                                                               : cikkkarb::AfaModszer::NettoMarad);
     frissit();
     MsgInfo(QStringLiteral("Áfa kulcs beállítása kész: %1 cikk.").arg(changed), this);
 }

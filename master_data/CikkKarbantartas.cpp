@@ -69,17 +69,14 @@ constexpr Hasznalo kCikkHasznalok[] = {
     {"rendszeres", "cikkszam", "rendszeres számlák"},
 };
 constexpr Hasznalo kUgyfelHasznalok[] = {
-    {"szla", "ugyfel", "bizonylatok"},
-    {"mozgas", "ugyfel", "készletmozgások"},
-    {"cmr", "ugyfel", "CMR fuvarlevelek"},
-    {"rendszeres", "ugyfel", "rendszeres számlák"},
+    {"szla", "ugyfel", "bizonylatok"},      {"mozgas", "ugyfel", "készletmozgások"},
+    {"cmr", "ugyfel", "CMR fuvarlevelek"},  {"rendszeres", "ugyfel", "rendszeres számlák"},
     {"munkaszam", "ugyfel", "munkaszámok"},
 };
 
 // The uses of Key among Tables, read with shared locks, so that no row
 // naming it can be added until the transaction ends.
-template <std::size_t N>
-QStringList uses(const Hasznalo (&tables)[N], const QVariant& key) {
+template <std::size_t N> QStringList uses(const Hasznalo (&tables)[N], const QVariant& key) {
     QStringList out;
     for (const Hasznalo& h : tables) {
         const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pkulcs LIMIT 1 "
@@ -94,17 +91,23 @@ QStringList uses(const Hasznalo (&tables)[N], const QVariant& key) {
 } // namespace
 
 void CikkHelyreallit(const QString& cikkszam) {
-    db::RunStatement(QStringLiteral("a cikk helyreállítása"), [&] {
-        run(QStringLiteral("UPDATE cikkszam SET torolve = 'N' WHERE cikkszam = :pcikkszam;"),
-            {{":pcikkszam", cikkszam}});
-    }, MainDb());
+    db::RunStatement(
+        QStringLiteral("a cikk helyreállítása"),
+        [&] {
+            run(QStringLiteral("UPDATE cikkszam SET torolve = 'N' WHERE cikkszam = :pcikkszam;"),
+                {{":pcikkszam", cikkszam}});
+        },
+        MainDb());
 }
 
 void UgyfelHelyreallit(int ugyfel) {
-    db::RunStatement(QStringLiteral("az ügyfél helyreállítása"), [&] {
-        run(QStringLiteral("UPDATE ugyfel SET torolve = 'N' WHERE ugyfel = :pugyfel;"),
-            {{":pugyfel", ugyfel}});
-    }, MainDb());
+    db::RunStatement(
+        QStringLiteral("az ügyfél helyreállítása"),
+        [&] {
+            run(QStringLiteral("UPDATE ugyfel SET torolve = 'N' WHERE ugyfel = :pugyfel;"),
+                {{":pugyfel", ugyfel}});
+        },
+        MainDb());
 }
 
 QStringList CikkVeglegesTorol(const QString& cikkszam) {
@@ -183,8 +186,9 @@ bool AfakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, 
         return false;
     }
     terv.afakod = codes.first();
-    terv.valtozik = countOf(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE afakulcs = :pkulcs;"),
-                            {{":pkulcs", terv.regi.ToString()}});
+    terv.valtozik =
+        countOf(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE afakulcs = :pkulcs;"),
+                {{":pkulcs", terv.regi.ToString()}});
     terv.ujraszamol =
         countOf(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE afakulcs = :pkulcs;"),
                 {{":pkulcs", terv.uj.ToString()}});
@@ -218,18 +222,22 @@ int AfakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer) {
                            {":pafakod", terv.afakod},
                            {":pregi", terv.regi.ToString()}});
         changed = q.numRowsAffected();
-        run(QStringLiteral("UPDATE cikkszam SET ") + set + QStringLiteral(" WHERE afakulcs = :puj;"),
+        run(QStringLiteral("UPDATE cikkszam SET ") + set +
+                QStringLiteral(" WHERE afakulcs = :puj;"),
             {{":puj", terv.uj.ToString()}});
     });
     return changed;
 }
 
 void UjCikkszamAlaphelyzet() {
-    db::RunStatement(QStringLiteral("az új cikkszámok törlése"), [] {
-        run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = '' WHERE ujcikkszam IS NOT NULL "
-                           "AND ujcikkszam <> '';"),
-            {});
-    }, MainDb());
+    db::RunStatement(
+        QStringLiteral("az új cikkszámok törlése"),
+        [] {
+            run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = '' WHERE ujcikkszam IS NOT NULL "
+                               "AND ujcikkszam <> '';"),
+                {});
+        },
+        MainDb());
 }
 
 QString CikkszamFoglalo(const QString& code) {
@@ -240,10 +248,14 @@ QString CikkszamFoglalo(const QString& code) {
 }
 
 void UjCikkszamBeallit(const QString& cikkszam, const QString& uj) {
-    db::RunStatement(QStringLiteral("az új cikkszám mentése"), [&] {
-        run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = :puj WHERE cikkszam = :pcikkszam;"),
-            {{":puj", uj}, {":pcikkszam", cikkszam}});
-    }, MainDb());
+    db::RunStatement(
+        QStringLiteral("az új cikkszám mentése"),
+        [&] {
+            run(QStringLiteral(
+                    "UPDATE cikkszam SET ujcikkszam = :puj WHERE cikkszam = :pcikkszam;"),
+                {{":puj", uj}, {":pcikkszam", cikkszam}});
+        },
+        MainDb());
 }
 
 QList<Atszamozas> Atszamozandok() {
@@ -291,7 +303,8 @@ void Atszamoz(const QList<Atszamozas>& lista, const std::function<void(int)>& le
             }
             ++done;
         }
-        run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = NULL WHERE ujcikkszam IS NOT NULL;"), {});
+        run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = NULL WHERE ujcikkszam IS NOT NULL;"),
+            {});
         if (lepes)
             lepes(done);
     });

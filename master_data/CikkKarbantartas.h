@@ -34,9 +34,9 @@ enum class AfaModszer { NettoMarad = 0, BruttoMarad = 1 };
 struct AfakulcsTerv {
     Decimal regi;
     Decimal uj;
-    int afakod = 0;      // the VAT code the changed items get
-    int valtozik = 0;    // items whose rate changes
-    int ujraszamol = 0;  // items already at the new rate, recomputed too
+    int afakod = 0;     // the VAT code the changed items get
+    int valtozik = 0;   // items whose rate changes
+    int ujraszamol = 0; // items already at the new rate, recomputed too
 };
 
 // Checks the two rates as typed and finds the VAT code of the new rate.

@@ -65,10 +65,10 @@ QVariant CikkszamJavitModel::data(const QModelIndex& index, int role) const {
         it != entered_.constEnd())
         return *it;
     if (role == Qt::BackgroundRole) {
-        const QString code = it != entered_.constEnd()
-                                 ? *it
-                                 : QSqlQueryModel::data(this->index(index.row(), kUjOszlop))
-                                       .toString();
+        const QString code =
+            it != entered_.constEnd()
+                ? *it
+                : QSqlQueryModel::data(this->index(index.row(), kUjOszlop)).toString();
         if (!code.trimmed().isEmpty())
             return kNewCodeColour;
     }
@@ -82,7 +82,8 @@ bool CikkszamJavitModel::setData(const QModelIndex& index, const QVariant& value
     if (code == data(index, Qt::EditRole).toString().trimmed())
         return true;
     if (code.size() > kCodeLength) {
-        MsgError(QStringLiteral("A cikkszám legfeljebb %1 karakter lehet.").arg(kCodeLength), owner);
+        MsgError(QStringLiteral("A cikkszám legfeljebb %1 karakter lehet.").arg(kCodeLength),
+                 owner);
         return false;
     }
     if (!code.isEmpty()) {
@@ -155,8 +156,7 @@ Tfrm_CikkszamJavit::Tfrm_CikkszamJavit(QWidget* parent) : QDialog(parent) {
                     return;
                 const int row = grid_->currentIndex().row();
                 if (row + 1 < model_->rowCount())
-                    grid_->setCurrentIndex(
-                        model_->index(row + 1, CikkszamJavitModel::kUjOszlop));
+                    grid_->setCurrentIndex(model_->index(row + 1, CikkszamJavitModel::kUjOszlop));
                 edKeres_->setFocus();
             });
     layout->addWidget(grid_, 1);

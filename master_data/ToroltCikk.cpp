@@ -92,8 +92,8 @@ Tfrm_ToroltCikk::Tfrm_ToroltCikk(QWidget* parent) : QDialog(parent) {
                 [this, tab](int column) { rendez(tab, column); });
         connect(l->grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, l] { updateStatus(*l); });
-        tabs_->addTab(l->grid, tab == 0 ? QStringLiteral("Cikkek")
-                                        : QStringLiteral("Vevők/beszállítók"));
+        tabs_->addTab(l->grid,
+                      tab == 0 ? QStringLiteral("Cikkek") : QStringLiteral("Vevők/beszállítók"));
         ++tab;
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
@@ -196,9 +196,10 @@ void Tfrm_ToroltCikk::Torol() {
         item ? cikkkarb::CikkVeglegesTorol(key) : cikkkarb::UgyfelVeglegesTorol(key.toInt());
     if (!uses.isEmpty()) {
         const QString name = l.model->index(l.grid->currentIndex().row(), 1).data().toString();
-        MsgWarning((item ? QStringLiteral("A(z) %1 cikk nem törölhető véglegesen, mert használják: ")
-                         : QStringLiteral("A(z) %1 ügyfél nem törölhető véglegesen, mert "
-                                          "használják: "))
+        MsgWarning((item
+                        ? QStringLiteral("A(z) %1 cikk nem törölhető véglegesen, mert használják: ")
+                        : QStringLiteral("A(z) %1 ügyfél nem törölhető véglegesen, mert "
+                                         "használják: "))
                            .arg(item ? key : name) +
                        uses.join(QStringLiteral(", ")) + QLatin1Char('.'),
                    this);
@@ -240,7 +241,8 @@ void Tfrm_ToroltCikk::fitColumns() {
         const int room = l->grid->viewport()->width() - 40;
         for (int c = 0; c < l->percents.size(); ++c) {
             if (l->percents[c] > 0)
-                l->grid->setColumnWidth(c, qMax(20, int(std::lround(room * l->percents[c] / 100.0))));
+                l->grid->setColumnWidth(c,
+                                        qMax(20, int(std::lround(room * l->percents[c] / 100.0))));
         }
     }
 }

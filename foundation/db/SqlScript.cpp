@@ -11,7 +11,8 @@ namespace {
 bool delimiterLine(const QString& line, QString& next) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
-    if (words.isEmpty() || words.first().compare(QLatin1String("delimiter"), Qt::CaseInsensitive) != 0)
+    if (words.isEmpty() ||
+        words.first().compare(QLatin1String("delimiter"), Qt::CaseInsensitive) != 0)
         return false;
     next = words.size() > 1 ? words.at(1) : QString();
     return true;

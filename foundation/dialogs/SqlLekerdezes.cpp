@@ -81,8 +81,8 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent) {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbSQL"));
     layout->addWidget(bar);
-    bar->addAction(addCommand("aFuttat", QStringLiteral("Futtat"), QStringLiteral("F5"),
-                              &Tfrm_SQL::Futtat));
+    bar->addAction(
+        addCommand("aFuttat", QStringLiteral("Futtat"), QStringLiteral("F5"), &Tfrm_SQL::Futtat));
     bar->addAction(addCommand("aEredmeny", QStringLiteral("Eredmény"), QStringLiteral("F9"),
                               &Tfrm_SQL::Eredmeny));
     bar->addSeparator();

@@ -289,8 +289,8 @@ int SqlValasztasLista(const QStringList& sql, const QString& columns, const QStr
 }
 
 int SqlValasztas(const QString& sql, const QString& columns, const QString& keyField,
-                 const QString& searchFields, const QString& caption,
-                 const QString& baseCondition, QWidget* parent) {
+                 const QString& searchFields, const QString& caption, const QString& baseCondition,
+                 QWidget* parent) {
     return SqlValasztasLista(sql.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))), columns,
                              keyField, searchFields, caption, baseCondition, parent);
 }

@@ -72,8 +72,8 @@ private:
 // when cancelled. A query of at most one row shows nothing and returns that
 // row's key (0 when there is no row).
 int SqlValasztas(const QString& sql, const QString& columns, const QString& keyField,
-                 const QString& searchFields, const QString& caption,
-                 const QString& baseCondition, QWidget* parent = nullptr);
+                 const QString& searchFields, const QString& caption, const QString& baseCondition,
+                 QWidget* parent = nullptr);
 int SqlValasztasLista(const QStringList& sql, const QString& columns, const QString& keyField,
                       const QString& searchFields, const QString& caption,
                       const QString& baseCondition, QWidget* parent = nullptr);

@@ -52,12 +52,22 @@ TEST(ConsoleScript, StatementsAreCutAtTheDelimiterInForce) {
          {{"CREATE PROCEDURE p()\nBEGIN\nSELECT 1;\nSELECT 2;\nEND", 2}, {"CALL p()", 8}},
          "",
          0},
-        {"the upper-case word too", "DELIMITER //\nSELECT 1; SELECT 2 //",
-         {{"SELECT 1; SELECT 2", 2}}, "", 0},
-        {"the last statement without its delimiter stays", "SELECT 1;\nSELECT 2\nFROM t",
-         {{"SELECT 1", 1}}, "SELECT 2\nFROM t", 2},
+        {"the upper-case word too",
+         "DELIMITER //\nSELECT 1; SELECT 2 //",
+         {{"SELECT 1; SELECT 2", 2}},
+         "",
+         0},
+        {"the last statement without its delimiter stays",
+         "SELECT 1;\nSELECT 2\nFROM t",
+         {{"SELECT 1", 1}},
+         "SELECT 2\nFROM t",
+         2},
         {"a lone delimiter sends nothing", ";\nSELECT 3;", {{"SELECT 3", 2}}, "", 0},
-        {"CR LF line ends", "SELECT 1;\r\nSELECT 2;\r\n", {{"SELECT 1", 1}, {"SELECT 2", 2}}, "", 0},
+        {"CR LF line ends",
+         "SELECT 1;\r\nSELECT 2;\r\n",
+         {{"SELECT 1", 1}, {"SELECT 2", 2}},
+         "",
+         0},
     };
     for (const SplitCase& c : cases) {
         const SqlScript s = SqlScriptSplit(c.script);
@@ -128,7 +138,8 @@ TEST_F(Console, ScriptRunsStatementByStatementAndStopsAtTheFirstError) {
     EXPECT_EQ(one("SELECT GROUP_CONCAT(nev ORDER BY id) FROM konz_t"), "egy,kettő,három");
     ASSERT_EQ(sink.shown.size(), 1) << sink.texts().join(" | ").toStdString();
     EXPECT_EQ(sink.lastCaption(), "Hiba");
-    EXPECT_TRUE(sink.lastText().startsWith("Hiba: Duplicate entry '1'")) << sink.lastText().toStdString();
+    EXPECT_TRUE(sink.lastText().startsWith("Hiba: Duplicate entry '1'"))
+        << sink.lastText().toStdString();
     EXPECT_TRUE(sink.lastText().contains("12. sorban")) << sink.lastText().toStdString();
     EXPECT_FALSE(sink.texts().contains("SQL futtatás kész."));
 }
@@ -145,8 +156,9 @@ TEST_F(Console, ScriptWithoutErrorsReportsDoneAndWarnsOfAnUnfinishedLastStatemen
 }
 
 TEST_F(Console, SelectFillsTheGridAndTheSearchAndCopyWorkOnIt) {
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto) VALUES "
-            "('K1', 'Alma', 10.5), ('K2', 'Körte', 20), ('K3', 'Szilva', 30), ('K4', 'Körtelé', 1)");
+    SqlExec(
+        "INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto) VALUES "
+        "('K1', 'Alma', 10.5), ('K2', 'Körte', 20), ('K3', 'Szilva', 30), ('K4', 'Körtelé', 1)");
     auto* copy = frm->findChild<QAction*>("aMasol");
     EXPECT_FALSE(copy->isEnabled());
     type("select cikkszam, cikkszam_nev, netto\nFROM cikkszam\nORDER BY cikkszam;");

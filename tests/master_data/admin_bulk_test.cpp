@@ -124,11 +124,10 @@ TEST_F(BulkRate, KeepingTheNetRecomputesVatAndGrossOfEveryItemAtTheNewRate) {
         << sink.shown[0].text.toStdString();
     EXPECT_EQ(sink.lastText(), "Áfa kulcs beállítása kész: 3 cikk.");
     // 1000 x 5 / 100 = 50; 200.5 x 5 / 100 = 10.025.
-    EXPECT_EQ(prices("NET"), QStringList({"1000.000000/50.000000/1050.000000",
-                                          "200.500000/10.025000/210.525000",
-                                          "0.000000/0.000000/0.000000",
-                                          "0.000000/0.000000/0.000000",
-                                          "0.000000/0.000000/0.000000"}));
+    EXPECT_EQ(prices("NET"),
+              QStringList({"1000.000000/50.000000/1050.000000", "200.500000/10.025000/210.525000",
+                           "0.000000/0.000000/0.000000", "0.000000/0.000000/0.000000",
+                           "0.000000/0.000000/0.000000"}));
     // Already at 5 % before: recomputed too (100 -> 5 -> 105); its code stays.
     EXPECT_EQ(prices("AT5")[0], "100.000000/5.000000/105.000000");
     EXPECT_EQ(prices("DEL")[0], "10.000000/0.500000/10.500000");
@@ -144,11 +143,10 @@ TEST_F(BulkRate, KeepingTheGrossRecomputesNetAndVatFromIt) {
     set("27", "5,00", true);
     // 1270 / 1.05 = 1209.5238095.. -> 1209.523810 and VAT 60.476190;
     // 100 / 1.05 = 95.2380952.. -> 95.238095 and VAT 4.761905.
-    EXPECT_EQ(prices("GROSS"), QStringList({"1209.523810/60.476190/1270.000000",
-                                            "95.238095/4.761905/100.000000",
-                                            "0.000000/0.000000/0.000000",
-                                            "0.000000/0.000000/0.000000",
-                                            "0.000000/0.000000/0.000000"}));
+    EXPECT_EQ(prices("GROSS"),
+              QStringList({"1209.523810/60.476190/1270.000000", "95.238095/4.761905/100.000000",
+                           "0.000000/0.000000/0.000000", "0.000000/0.000000/0.000000",
+                           "0.000000/0.000000/0.000000"}));
     // The item at 5 % whose gross was 0 ends at 0.
     EXPECT_EQ(prices("AT5")[0], "0.000000/0.000000/0.000000");
     EXPECT_EQ(prices("OTHER")[0], "100.000000/18.000000/118.000000");
@@ -180,8 +178,8 @@ TEST_F(BulkRate, BadRatesAndANoChangeNothing) {
         sink.answers = c.answers;
         set(c.from, c.to, false);
         ASSERT_EQ(sink.shown.size(), 1) << c.what;
-        EXPECT_TRUE(sink.lastText().startsWith(c.message)) << c.what << ": "
-                                                          << sink.lastText().toStdString();
+        EXPECT_TRUE(sink.lastText().startsWith(c.message))
+            << c.what << ": " << sink.lastText().toStdString();
         EXPECT_EQ(one("SELECT GROUP_CONCAT(CONCAT_WS('/', cikkszam, afakulcs, afakod, netto, afa, "
                       "brutto, netto1, afa1, brutto1) ORDER BY cikkszam) FROM cikkszam"),
                   before)
@@ -217,7 +215,8 @@ protected:
         SqlExec("INSERT INTO rendszeres (ugyfel, cikkszam) VALUES (1, 'A1')");
         SqlExec("INSERT INTO csomanyag (csomanyag, csomanyag_nev) VALUES (1, 'Papír')");
         SqlExec("INSERT INTO cikkcsom (cikkszam, csomanyag, mennyiseg) VALUES ('A1', 1, 0.2)");
-        SqlExec("INSERT INTO cikkszam_epr_dijkat (cikkszam, epr_dijkat, kg) VALUES ('A1', 'X1', 1)");
+        SqlExec(
+            "INSERT INTO cikkszam_epr_dijkat (cikkszam, epr_dijkat, kg) VALUES ('A1', 'X1', 1)");
         SqlExec("INSERT INTO termek (termek_nev, cikk) VALUES ('Gyümölcskosár', 'A1')");
         SqlExec("UPDATE beallit SET szalldijcikk = 'A1', kedvcikk = 'B2'");
         totals = documentTotals();
@@ -317,7 +316,8 @@ TEST_F(BulkRenumber, AnItemIsRenamedEverywhereAndEveryDocumentKeepsItsAmounts) {
     sink.answers = {IdYes};
     clickAction(&frm, "aModosit");
     ASSERT_EQ(sink.shown.size(), 2) << sink.texts().join(" | ").toStdString();
-    EXPECT_EQ(sink.shown[0].text, "A cikkszám frissítés folyamat nem visszafordítható. Folytassam?");
+    EXPECT_EQ(sink.shown[0].text,
+              "A cikkszám frissítés folyamat nem visszafordítható. Folytassam?");
     EXPECT_EQ(sink.lastText(), "Cikkszám(ok) módosítása kész.");
 
     EXPECT_EQ(uses("A1"), 0);
@@ -347,7 +347,8 @@ TEST_F(BulkRenumber, CodesInUseAreRefusedWhenEntered) {
     const QList<Case> cases = {
         {"another item's code", "A1", "B2", "Ez a cikkszám már használatban van.\r\nB2: Barack"},
         {"its own code", "A1", "A1", "Ez a cikkszám már használatban van.\r\nA1: Alma"},
-        {"a deleted item's code", "B2", "c3", "Ez a cikkszám már használatban van.\r\nC3: Cseresznye"},
+        {"a deleted item's code", "B2", "c3",
+         "Ez a cikkszám már használatban van.\r\nC3: Cseresznye"},
         {"too long", "A1", "1234567890123456", "A cikkszám legfeljebb 15 karakter lehet."},
     };
     for (const Case& c : cases) {
@@ -368,7 +369,8 @@ TEST_F(BulkRenumber, AFailedRunChangesNothingAndKeepsTheEnteredCodes) {
     const QList<Case> cases = {
         {"two items given the same code",
          [] { SqlExec("UPDATE cikkszam SET ujcikkszam = 'KOZOS' WHERE cikkszam IN ('A1', 'B2')"); },
-         "Ugyanazt az új cikkszámot több cikk kapta, egyik cikkszám sem változott:\r\nKOZOS: A1, B2"},
+         "Ugyanazt az új cikkszámot több cikk kapta, egyik cikkszám sem változott:\r\nKOZOS: A1, "
+         "B2"},
         {"a code taken after it was entered",
          [] {
              SqlExec("UPDATE cikkszam SET ujcikkszam = 'UJ-A' WHERE cikkszam = 'A1'");
@@ -391,8 +393,8 @@ TEST_F(BulkRenumber, AFailedRunChangesNothingAndKeepsTheEnteredCodes) {
         clickAction(&frm, "aModosit");
         ASSERT_EQ(sink.shown.size(), 2) << c.what;
         EXPECT_EQ(sink.lastCaption(), "Hiba") << c.what;
-        EXPECT_TRUE(sink.lastText().startsWith(c.message)) << c.what << ": "
-                                                          << sink.lastText().toStdString();
+        EXPECT_TRUE(sink.lastText().startsWith(c.message))
+            << c.what << ": " << sink.lastText().toStdString();
         EXPECT_EQ(uses("A1"), 12) << c.what;
         EXPECT_EQ(uses("B2"), 4) << c.what;
         EXPECT_EQ(one("SELECT GROUP_CONCAT(CONCAT(cikkszam, '>', ujcikkszam) ORDER BY cikkszam) "
@@ -476,7 +478,8 @@ TEST_F(BulkDeleted, PurgeRefusesWhatDocumentsUseAndRestoreBringsBack) {
          "nem könyvelt bizonylatok tételei, készletmozgások, CMR fuvarlevelek, számlaminták, "
          "rendszeres számlák."},
         {"in a draft only", "C3",
-         "A(z) C3 cikk nem törölhető véglegesen, mert használják: nem könyvelt bizonylatok tételei."},
+         "A(z) C3 cikk nem törölhető véglegesen, mert használják: nem könyvelt bizonylatok "
+         "tételei."},
         {"unused", "Z9", ""},
     };
     for (const Case& c : cases) {
