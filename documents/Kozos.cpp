@@ -373,9 +373,9 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
         return false;
     // A document numbered at booking is issued on the booking day: the
     // fulfilment date is measured against that day, not the draft's.
-    if (SqlInt(QStringLiteral("SELECT ABS(DATEDIFF(IF(szlastr = '' AND szlatip <> 'B', "
-                              "CURDATE(), dat_kiadva),dat_szallhat)) FROM szla WHERE szla = ") +
-                   key(szla) + QStringLiteral(";"),
+    if (SqlInt("SELECT ABS(DATEDIFF(IF(szlastr = '' AND szlatip <> '" + toSql(DocKind::Received) +
+                   "', CURDATE(), dat_kiadva),dat_szallhat)) FROM szla WHERE szla = " + key(szla) +
+                   ";",
                0) > 15 &&
         !MsgYesNo(QStringLiteral("Teljesítés dátuma 15 napnál többel eltér a kiadás dátumától. "
                                  "Folytatod?"),

@@ -16,23 +16,38 @@ const std::array<TViewDef, ViewCount> kViews = {{
     {ViewVevo, "Vevők", "aVevok", "Vevők", "Alt+2", ""},
     // The invoice list's kinds come from the kind table (DocKindWhere).
     {ViewSzla, "Számlák", "aMozgas", "Számlák", "Alt+3", ""},
-    {ViewBejovo, "Bejövő", "aBejovok", "Bejövő", "Alt+4", "(szla.szlatip = 'B')"},
-    {ViewProforma, "Proformák", "aProformak", "Proformák", "Alt+5", "(szla.szlatip = 'P')"},
-    {ViewArajanlat, "Árajánlatok", "aArajanlat", "Árajánlatok", "Alt+7", "(szla.szlatip = 'A')"},
+    {ViewBejovo, "Bejövő", "aBejovok", "Bejövő", "Alt+4", ""},
+    {ViewProforma, "Proformák", "aProformak", "Proformák", "Alt+5", ""},
+    {ViewArajanlat, "Árajánlatok", "aArajanlat", "Árajánlatok", "Alt+7", ""},
     {ViewSzallev, "Szállítók", "aSzallitok", "Szállítólevelek", "Alt+6", "(szla.szallev > 0)"},
     {ViewCmr, "CMR", "aCmr", "CMR", "Alt+8", ""},
-    {ViewSzB, "Sz.B", "aSzB", "Számviteli bizonylatok", "Alt+9", "(szla.szlatip = 'D')"},
+    {ViewSzB, "Sz.B", "aSzB", "Számviteli bizonylatok", "Alt+9", ""},
 }};
 
 QString d2s(const QDate& d) {
     return DateToSql(false, d);
 }
 
+QString kindIs(DocKind kind) {
+    return "(szla.szlatip = '" + toSql(kind) + "')";
+}
+
 // The kind condition of a document view.
 QString DocKindWhere(int view, const TSzlaWhereCtx& c) {
-    if (view == ViewSzla)
+    switch (view) {
+    case ViewSzla:
         return "(szla.szlatip IN (" + c.invoiceKinds + "))";
-    return QString::fromUtf8(ViewDef(view).kindWhere);
+    case ViewBejovo:
+        return kindIs(DocKind::Received);
+    case ViewProforma:
+        return kindIs(DocKind::Proforma);
+    case ViewArajanlat:
+        return kindIs(DocKind::Offer);
+    case ViewSzB:
+        return kindIs(DocKind::Voucher);
+    default:
+        return QString::fromUtf8(ViewDef(view).kindWhere);
+    }
 }
 
 QString filterCond(int view, int site, const TSzlaWhereCtx& c) {
@@ -68,7 +83,7 @@ QString filterCond(int view, int site, const TSzlaWhereCtx& c) {
     case DocFilter::AOsszes:
         return QStringLiteral("(szla.szla > 0)");
     case DocFilter::NemTeljElo:
-        return "((szla.szlatip = '" + toSql(DocKind::Advance) + "') AND (szla.teljesult = 'N'))";
+        return "(" + kindIs(DocKind::Advance) + " AND (szla.teljesult = 'N'))";
     case DocFilter::Idoszak:
         return "(szla.dat_kiadva BETWEEN " + d2s(c.periodFrom) + " AND " + d2s(c.periodTo) + ")";
     case DocFilter::Konyveletlen:
@@ -143,8 +158,8 @@ QStringList SzlaSqlLines() {
     return {QStringLiteral("SELECT"),
             QStringLiteral(" szla.*,"),
             QStringLiteral(" fiztip.pirel pirelfiztip,"),
-            QStringLiteral(
-                " IF((szlatip = 'W') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek"),
+            " IF((szlatip = '" + toSql(DocKind::Cancelling) +
+                "') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek",
             QStringLiteral("FROM szla"),
             QStringLiteral(" LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip)"),
             QStringLiteral("WHERE szlatip IN ('S', 'W', 'J', 'E', 'X', 'K')"),

@@ -911,8 +911,8 @@ void Tfrm_Main::applyColumns(int view) {
         for (const QString& f : fields)
             select << "szla." + f;
         select << "fiztip.pirel pirelfiztip"
-               << "IF((szla.szlatip = 'W') OR (szla.storno = 'I'), 0, szla.brutto - "
-                  "szla.penzfizetve) AS hatralek";
+               << "IF((szla.szlatip = '" + toSql(DocKind::Cancelling) +
+                      "') OR (szla.storno = 'I'), 0, szla.brutto - szla.penzfizetve) AS hatralek";
         d->setPageSelect(select.join(QStringLiteral(", ")));
     }
     const TGridCols g = gridCols(view, free);
