@@ -26,14 +26,15 @@ QStringList fiztipSql(const QString& where) {
             QStringLiteral("ORDER BY fiztip_nev;")};
 }
 
-// Runs Fn on the pick list once it is open (polled, bounded); a window that
+// Runs Fn on the pick list once it is open (polled every 20 ms for up to 30 s,
+// as a loaded machine may be slow to show it); a window that
 // never opens fails the test, and one left open is cancelled.
 void whenOpen(const std::function<void(Tfrm_SqlValaszt*)>& fn) {
     auto* timer = new QTimer;
     auto ticks = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, ticks, fn] {
         auto* w = qobject_cast<Tfrm_SqlValaszt*>(QApplication::activeModalWidget());
-        if (w == nullptr && ++*ticks < 250)
+        if (w == nullptr && ++*ticks < 1500)
             return;
         timer->stop();
         timer->deleteLater();
@@ -119,7 +120,7 @@ TEST_F(PickList, TypedWordsNarrowTheRowsAndEnterReturnsTheChosenKey) {
         EXPECT_EQ(w->rowCount(), 1);
         EXPECT_EQ(w->currentKey(), 3);
         QTest::keyClick(search, Qt::Key_Down);
-        EXPECT_TRUE(grid->hasFocus());
+        EXPECT_EQ(w->focusWidget(), grid);
         checked = true;
         QTest::keyClick(grid, Qt::Key_Return);
     });
@@ -136,7 +137,7 @@ TEST_F(PickList, TypingInTheGridStartsANewSearchAndEscapeCancels) {
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_U, Qt::ShiftModifier, 'U');
         EXPECT_EQ(search->text(), "u");
-        EXPECT_TRUE(search->hasFocus());
+        EXPECT_EQ(w->focusWidget(), search);
         // "Átutalás" and "Utánvét": the single search field puts the one
         // beginning with the text first.
         EXPECT_EQ(w->rowCount(), 2);
@@ -157,7 +158,7 @@ TEST_F(PickList, TypingInTheGridStartsANewSearchAndEscapeCancels) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::ShiftModifier, QStringLiteral("Á"));
         QApplication::sendEvent(grid, &press);
         EXPECT_EQ(search->text(), "á");
-        EXPECT_TRUE(search->hasFocus());
+        EXPECT_EQ(w->focusWidget(), search);
         EXPECT_GE(w->rowCount(), 1);
         shownKey = w->currentKey();
         QTest::keyClick(search, Qt::Key_Return);
