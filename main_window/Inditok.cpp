@@ -3,10 +3,14 @@
 #include "main_window/Inditok.h"
 
 #include "foundation/db/Adatbazis.h"
+#include "foundation/dialogs/SqlLekerdezes.h"
 #include "foundation/i18n/Forditas.h"
 #include "foundation/users/Felhasznalo.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
+#include "master_data/Afakulcs.h"
+#include "master_data/CikkszamJavit.h"
+#include "master_data/ToroltCikk.h"
 #include "master_data/TorzsAdoszam.h"
 #include "master_data/TorzsAfakod.h"
 #include "master_data/TorzsBank.h"
@@ -93,6 +97,10 @@ const QList<TInditoSor>& InditoTabla() {
              AdatbazisLista(true, false, chosen, frm_Main);
          }},
         {"aNyelv", [] { ForditasSzerkeszt(frm_Main); }},
+        {"aSQL", [] { SqlLekerdezes(frm_Main); }},
+        {"aToroltCikk", [] { ToroltCikkAblak(frm_Main); }},
+        {"aAfakulcs", [] { AfakulcsAblak(frm_Main); }},
+        {"aCikkJavit", [] { CikkszamJavitAblak(frm_Main); }},
     };
     return table;
 }

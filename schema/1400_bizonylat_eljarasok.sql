@@ -900,6 +900,17 @@ BEGIN
   END IF;
 END //
 
+-- Renumbering an item renames it in booked lines too: an update that
+-- changes nothing but a line's item code, from a code no item has any more
+-- to one an item has now (sp_cikkszamjavit renames the item first), is
+-- let through.
+CREATE OR REPLACE FUNCTION fn_cikk_atszamozva(pregi VARCHAR(15), puj VARCHAR(15))
+  RETURNS TINYINT NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  RETURN pregi <> puj AND NOT EXISTS (SELECT 1 FROM cikkszam WHERE cikkszam = pregi)
+    AND EXISTS (SELECT 1 FROM cikkszam WHERE cikkszam = puj);
+END //
+
 CREATE TRIGGER szla_konyvelt_modosit BEFORE UPDATE ON szla FOR EACH ROW
 BEGIN
   IF OLD.konyvelve = 'I' THEN
@@ -947,9 +958,22 @@ END //
 
 CREATE TRIGGER szla_sor_modosit BEFORE UPDATE ON szla_sor FOR EACH ROW
 BEGIN
-  CALL szla_sor_ellenoriz(OLD.szla);
-  IF NEW.szla <> OLD.szla THEN
-    CALL szla_sor_ellenoriz(NEW.szla);
+  IF NOT (fn_cikk_atszamozva(OLD.cikkszam, NEW.cikkszam)
+      AND NEW.szla <=> OLD.szla AND NEW.sor <=> OLD.sor
+      AND NEW.cikkszam_nev <=> OLD.cikkszam_nev AND NEW.megjegyzes <=> OLD.megjegyzes
+      AND NEW.megj2 <=> OLD.megj2 AND NEW.db <=> OLD.db AND NEW.egysar <=> OLD.egysar
+      AND NEW.netto <=> OLD.netto AND NEW.afa <=> OLD.afa AND NEW.brutto <=> OLD.brutto
+      AND NEW.ajanlottar <=> OLD.ajanlottar AND NEW.afakod <=> OLD.afakod
+      AND NEW.afakulcs <=> OLD.afakulcs AND NEW.vtsz <=> OLD.vtsz
+      AND NEW.kodtipus <=> OLD.kodtipus AND NEW.mert <=> OLD.mert AND NEW.tm <=> OLD.tm
+      AND NEW.tipus <=> OLD.tipus AND NEW.datum <=> OLD.datum AND NEW.suly <=> OLD.suly
+      AND NEW.eloleg <=> OLD.eloleg AND NEW.elolegszla <=> OLD.elolegszla
+      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz
+      AND NEW.munkaszam <=> OLD.munkaszam) THEN
+    CALL szla_sor_ellenoriz(OLD.szla);
+    IF NEW.szla <> OLD.szla THEN
+      CALL szla_sor_ellenoriz(NEW.szla);
+    END IF;
   END IF;
 END //
 
@@ -965,9 +989,22 @@ END //
 
 CREATE TRIGGER szla_sor1_modosit BEFORE UPDATE ON szla_sor1 FOR EACH ROW
 BEGIN
-  CALL szla_sor_ellenoriz(OLD.szla);
-  IF NEW.szla <> OLD.szla THEN
-    CALL szla_sor_ellenoriz(NEW.szla);
+  IF NOT (fn_cikk_atszamozva(OLD.cikkszam, NEW.cikkszam)
+      AND NEW.szla <=> OLD.szla AND NEW.sor <=> OLD.sor
+      AND NEW.cikkszam_nev <=> OLD.cikkszam_nev AND NEW.megjegyzes <=> OLD.megjegyzes
+      AND NEW.megj2 <=> OLD.megj2 AND NEW.db <=> OLD.db AND NEW.egysar <=> OLD.egysar
+      AND NEW.netto <=> OLD.netto AND NEW.afa <=> OLD.afa AND NEW.brutto <=> OLD.brutto
+      AND NEW.ajanlottar <=> OLD.ajanlottar AND NEW.afakod <=> OLD.afakod
+      AND NEW.afakulcs <=> OLD.afakulcs AND NEW.vtsz <=> OLD.vtsz
+      AND NEW.kodtipus <=> OLD.kodtipus AND NEW.mert <=> OLD.mert AND NEW.tm <=> OLD.tm
+      AND NEW.tipus <=> OLD.tipus AND NEW.datum <=> OLD.datum AND NEW.suly <=> OLD.suly
+      AND NEW.eloleg <=> OLD.eloleg AND NEW.elolegszla <=> OLD.elolegszla
+      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz
+      AND NEW.munkaszam <=> OLD.munkaszam) THEN
+    CALL szla_sor_ellenoriz(OLD.szla);
+    IF NEW.szla <> OLD.szla THEN
+      CALL szla_sor_ellenoriz(NEW.szla);
+    END IF;
   END IF;
 END //
 

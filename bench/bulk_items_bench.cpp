@@ -1,0 +1,129 @@
+// Speed of the bulk item maintenance on a database made by scripts/gen-data
+// (50 000 items, 200 000 documents by default): renumbering items through
+// sp_cikkszamjavit (every document line, movement and list renamed) and the
+// VAT rate change of every item of a rate, each timed as the one
+// transaction the window runs, which the benchmark then rolls back so the
+// database stays as generated. The database: PENNAR_BENCH_DB (default
+// "pennar_bench") on the server of PENNAR_DB_SOCKET, or PENNAR_DB_HOST and
+// PENNAR_DB_PORT; user PENNAR_DB_USER (default root).
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/settings/BeallitBetolt.h"
+#include "master_data/CikkKarbantartas.h"
+
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+bool connectOnce(benchmark::State& state) {
+    static int status = 0; // 0 not tried, 1 open, -1 failed
+    static QString error;
+    if (status == 0) {
+        ConnParams p;
+        p.database = qEnvironmentVariable("PENNAR_BENCH_DB", QStringLiteral("pennar_bench"));
+        const QString socket = qEnvironmentVariable("PENNAR_DB_SOCKET");
+        p.host = socket.isEmpty()
+                     ? qEnvironmentVariable("PENNAR_DB_HOST", QStringLiteral("127.0.0.1"))
+                     : socket;
+        p.port = qEnvironmentVariableIntValue("PENNAR_DB_PORT");
+        if (p.port == 0)
+            p.port = 3306;
+        p.user = qEnvironmentVariable("PENNAR_DB_USER", QStringLiteral("root"));
+        p.password = qEnvironmentVariable("PENNAR_DB_PASSWORD");
+        try {
+            OpenMainConnection(p);
+            BeallitBetolt();
+            status = 1;
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+            status = -1;
+        }
+    }
+    if (status < 0)
+        state.SkipWithError(("no benchmark database: " + error.toStdString()).c_str());
+    return status > 0;
+}
+
+struct Undo {};
+
+// Times Work as it runs inside a transaction that is rolled back afterwards.
+template <class F> double timedAndRolledBack(F&& work) {
+    double seconds = 0;
+    try {
+        db::RunTransaction(QStringLiteral("mérés"), [&] {
+            QElapsedTimer t;
+            t.start();
+            work();
+            seconds = double(t.nsecsElapsed()) / 1e9;
+            throw Undo{};
+        });
+    } catch (const Undo&) {
+    }
+    return seconds;
+}
+
+// Renumbers N items spread over the generated codes, each used by about
+// twenty document lines.
+void BM_Renumber(benchmark::State& state) {
+    if (!connectOnce(state))
+        return;
+    const int n = int(state.range(0));
+    const int items = SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam"), 0);
+    QList<cikkkarb::Atszamozas> list;
+    for (int i = 0; i < n; ++i) {
+        const int k = 1 + int((qint64(i) * 7919) % qMax(1, items));
+        list.append({QStringLiteral("G%1").arg(k, 8, 10, QLatin1Char('0')),
+                     QStringLiteral("R%1").arg(k, 8, 10, QLatin1Char('0'))});
+    }
+    long lines = 0;
+    for (auto _ : state) {
+        const double s = timedAndRolledBack([&] {
+            cikkkarb::Atszamoz(list);
+            lines =
+                SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE cikkszam LIKE 'R%'"), 0);
+        });
+        state.SetIterationTime(s);
+    }
+    state.counters["items"] = n;
+    state.counters["booked_lines_renamed"] = double(lines);
+}
+
+// Every item at 27 % changed to 5 %, keeping the net or the gross prices.
+void BM_RateChange(benchmark::State& state) {
+    if (!connectOnce(state))
+        return;
+    cikkkarb::AfakulcsTerv terv;
+    QString err;
+    if (!cikkkarb::AfakulcsTervez(QStringLiteral("27"), QStringLiteral("5"), terv, err)) {
+        state.SkipWithError(err.toStdString().c_str());
+        return;
+    }
+    const auto modszer =
+        state.range(0) == 0 ? cikkkarb::AfaModszer::NettoMarad : cikkkarb::AfaModszer::BruttoMarad;
+    int changed = 0;
+    for (auto _ : state) {
+        const double s =
+            timedAndRolledBack([&] { changed = cikkkarb::AfakulcsValt(terv, modszer); });
+        state.SetIterationTime(s);
+    }
+    state.counters["items_changed"] = changed;
+    state.counters["items_recomputed"] = changed + terv.ujraszamol;
+}
+
+} // namespace
+
+BENCHMARK(BM_Renumber)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_RateChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -1,0 +1,106 @@
+#pragma once
+// The SQL console of administrators: an SQL editor with syntax colouring,
+// queries shown in a grid, scripts run statement by statement, a whole
+// table browsed and edited in the grid, SQL files loaded and saved, the
+// result exported or copied, and a search in the result.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSqlQueryModel;
+class QSqlTableModel;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QsciScintilla;
+
+// Whether the user of the main connection may use the console: the
+// administrator flag of the login and the server's own answer for the
+// session's user (a console never trusts the workstation's flag alone).
+bool SqlKonzolJog();
+
+class Tfrm_SQL : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_SQL(QWidget* parent = nullptr);
+    ~Tfrm_SQL() override;
+
+    // "Futtat" (F5): table mode, a query, or a script.
+    void Futtat();
+    // "Eredmény" (F9): the selection, or the text before the first ";", as a
+    // query (table mode as "Futtat").
+    void Eredmeny();
+    // "Új SQL file" (Ctrl+N).
+    void UjSql();
+    // "Megnyit" (Ctrl+O) and "Mentés" (Ctrl+S); with an empty name the file
+    // dialog asks for one. False when nothing was loaded or saved.
+    bool Megnyit(const QString& fileName = QString());
+    bool Mentes(const QString& fileName = QString());
+    // "Export" (Ctrl+E) and "Másol" (F3) of the shown result.
+    void Export();
+    void Masol();
+    // "Tab" (Ctrl+Tab), "Táblák" (F4) and a double click on a table name.
+    void TabValt();
+    void Tablak();
+    void TablaValaszt(const QString& table);
+    // "Következő": the next row (from the current one) holding the text.
+    void Kovetkezo();
+
+    // The shown result, the current row (from 0; -1 without one) and the
+    // status text; the remembered file name; whether table mode is on.
+    QAbstractItemModel* resultModel() const;
+    int currentRow() const;
+    QString statusText() const;
+    const QString& fileName() const { return fileName_; }
+    bool tableMode() const { return tableMode_; }
+    QsciScintilla* editor() const { return editor_; }
+    const QStringList& tables() const { return tables_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    QAction* addCommand(const char* name, const QString& caption, const QString& shortcut,
+                        void (Tfrm_SQL::*slot)());
+    bool rightStillHeld();
+    bool openQuery(const QString& sql, bool everyColumn100);
+    void openTable(const QString& firstLine);
+    void runScript(const QString& text);
+    void showResult(QAbstractItemModel* model, bool everyColumn100);
+    void closeResult();
+    void setGridModel(QAbstractItemModel* model);
+    void updateStatus();
+    QString sqlFolder() const;
+    void loadTables();
+
+    QsciScintilla* editor_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QLineEdit* edKeres_ = nullptr;
+    QPushButton* bKovetkezo_ = nullptr;
+    QListWidget* lbTablak_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    QAction* aExport_ = nullptr;
+    QAction* aMasol_ = nullptr;
+    QSqlQueryModel* query_ = nullptr;
+    QSqlTableModel* table_ = nullptr;
+    QString resultSql_; // the statement behind the shown result
+    QString fileName_;
+    QStringList tables_;
+    bool tableMode_ = false;
+    bool placed_ = false;
+};
+
+// Shows the console modally, when the user holds the administrator right
+// ("Nincs jogosultság a művelethez." otherwise).
+void SqlLekerdezes(QWidget* parent = nullptr);

@@ -1,0 +1,313 @@
+// The data of the bulk item maintenance windows, on the main connection with bound values.
+#include "master_data/CikkKarbantartas.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/Tranzakcio.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
+
+namespace cikkkarb {
+
+namespace {
+
+using Binds = std::initializer_list<std::pair<const char*, QVariant>>;
+
+// The server's message of a failed prepared statement. Qt's driver reads
+// the text of such errors as Latin-1, so the UTF-8 of a Hungarian message
+// raised by a routine arrives garbled; it is read again as UTF-8.
+SqlError serverError(const QSqlError& e) {
+    SqlError err = SqlError::fromQt(e);
+    const QString text = err.message();
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return err;
+    }
+    const QString utf8 = QString::fromUtf8(text.toLatin1());
+    if (utf8.contains(QChar::ReplacementCharacter) || utf8 == text)
+        return err;
+    return SqlError(utf8, err.number());
+}
+
+QSqlQuery run(const QString& sql, Binds binds) {
+    QSqlQuery q(MainDb());
+    if (!q.prepare(sql))
+        throw serverError(q.lastError());
+    for (const auto& [name, value] : binds)
+        q.bindValue(QString::fromLatin1(name), value);
+    if (!q.exec())
+        throw serverError(q.lastError());
+    return q;
+}
+
+int countOf(const QString& sql, Binds binds) {
+    QSqlQuery q = run(sql, binds);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool used(const QString& sql, Binds binds) {
+    QSqlQuery q = run(sql, binds);
+    return q.next();
+}
+
+// Tables that keep an item code, with what the message calls their rows.
+struct Hasznalo {
+    const char* table;
+    const char* column;
+    const char* what;
+};
+constexpr Hasznalo kCikkHasznalok[] = {
+    {"szla_sor", "cikkszam", "könyvelt bizonylatok tételei"},
+    {"szla_sor1", "cikkszam", "nem könyvelt bizonylatok tételei"},
+    {"mozgas_sorok", "cikkszam", "készletmozgások"},
+    {"cmr_sor", "cikkszam", "CMR fuvarlevelek"},
+    {"minta_sor", "cikkszam", "számlaminták"},
+    {"rendszeres", "cikkszam", "rendszeres számlák"},
+};
+constexpr Hasznalo kUgyfelHasznalok[] = {
+    {"szla", "ugyfel", "bizonylatok"},      {"mozgas", "ugyfel", "készletmozgások"},
+    {"cmr", "ugyfel", "CMR fuvarlevelek"},  {"rendszeres", "ugyfel", "rendszeres számlák"},
+    {"munkaszam", "ugyfel", "munkaszámok"},
+};
+
+// The uses of Key among Tables, read with shared locks, so that no row
+// naming it can be added until the transaction ends.
+template <std::size_t N> QStringList uses(const Hasznalo (&tables)[N], const QVariant& key) {
+    QStringList out;
+    for (const Hasznalo& h : tables) {
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pkulcs LIMIT 1 "
+                                           "LOCK IN SHARE MODE;")
+                                .arg(QLatin1String(h.table), QLatin1String(h.column));
+        if (used(sql, {{":pkulcs", key}}))
+            out << QString::fromUtf8(h.what);
+    }
+    return out;
+}
+
+} // namespace
+
+void CikkHelyreallit(const QString& cikkszam) {
+    db::RunStatement(
+        QStringLiteral("a cikk helyreállítása"),
+        [&] {
+            run(QStringLiteral("UPDATE cikkszam SET torolve = 'N' WHERE cikkszam = :pcikkszam;"),
+                {{":pcikkszam", cikkszam}});
+        },
+        MainDb());
+}
+
+void UgyfelHelyreallit(int ugyfel) {
+    db::RunStatement(
+        QStringLiteral("az ügyfél helyreállítása"),
+        [&] {
+            run(QStringLiteral("UPDATE ugyfel SET torolve = 'N' WHERE ugyfel = :pugyfel;"),
+                {{":pugyfel", ugyfel}});
+        },
+        MainDb());
+}
+
+QStringList CikkVeglegesTorol(const QString& cikkszam) {
+    QStringList found;
+    db::RunTransaction(QStringLiteral("a(z) %1 cikk végleges törlése").arg(cikkszam), [&] {
+        found.clear();
+        if (!used(QStringLiteral("SELECT 1 FROM cikkszam WHERE cikkszam = :pcikkszam "
+                                 "AND torolve = 'I' FOR UPDATE;"),
+                  {{":pcikkszam", cikkszam}}))
+            return;
+        found = uses(kCikkHasznalok, cikkszam);
+        if (!found.isEmpty())
+            return;
+        for (const char* sql : {"DELETE FROM cikkcsom WHERE cikkszam = :pcikkszam;",
+                                "DELETE FROM cikkszam_epr_dijkat WHERE cikkszam = :pcikkszam;",
+                                "DELETE FROM cikkszam WHERE cikkszam = :pcikkszam;"})
+            run(QString::fromLatin1(sql), {{":pcikkszam", cikkszam}});
+        run(QStringLiteral("DELETE FROM termek WHERE termek.cikk NOT IN "
+                           "(SELECT cikkszam FROM cikkszam);"),
+            {});
+    });
+    return found;
+}
+
+QStringList UgyfelVeglegesTorol(int ugyfel) {
+    QStringList found;
+    db::RunTransaction(QStringLiteral("a(z) %1 ügyfél végleges törlése").arg(ugyfel), [&] {
+        found.clear();
+        if (!used(QStringLiteral("SELECT 1 FROM ugyfel WHERE ugyfel = :pugyfel "
+                                 "AND torolve = 'I' FOR UPDATE;"),
+                  {{":pugyfel", ugyfel}}))
+            return;
+        found = uses(kUgyfelHasznalok, ugyfel);
+        if (!found.isEmpty())
+            return;
+        run(QStringLiteral("DELETE FROM ugyfel WHERE ugyfel = :pugyfel;"), {{":pugyfel", ugyfel}});
+    });
+    return found;
+}
+
+bool AfakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, QString& err) {
+    const std::optional<Decimal> r = Decimal::Parse(regi);
+    const std::optional<Decimal> u = Decimal::Parse(uj);
+    auto valid = [](const std::optional<Decimal>& d) {
+        return d.has_value() && !d->isNegative() && *d < Decimal(100) && d->Rounded(2) == *d;
+    };
+    if (!valid(r)) {
+        err = QStringLiteral("Érvénytelen jelenlegi áfa kulcs: \"%1\".").arg(regi.trimmed());
+        return false;
+    }
+    if (!valid(u)) {
+        err = QStringLiteral("Érvénytelen új áfa kulcs: \"%1\". Adjon meg 0 és 100 közötti "
+                             "számot, legfeljebb két tizedessel.")
+                  .arg(uj.trimmed());
+        return false;
+    }
+    if (*r == *u) {
+        err = QStringLiteral("Az új áfa kulcs megegyezik a jelenlegivel.");
+        return false;
+    }
+    terv.regi = *r;
+    terv.uj = *u;
+    // The items get the one ordinary VAT code of the new rate, so that the
+    // lines made from them carry the rate the item shows.
+    QSqlQuery q = run(QStringLiteral("SELECT afakod FROM afakod WHERE afakulcs = :pkulcs "
+                                     "AND afakod > 0 AND torolve = 'N' AND valaszthato = 'I' "
+                                     "AND pirel = '' AND tm = 'N';"),
+                      {{":pkulcs", terv.uj.ToString()}});
+    QList<int> codes;
+    while (q.next())
+        codes << q.value(0).toInt();
+    if (codes.size() != 1) {
+        err = QStringLiteral("A(z) %1% áfa kulcshoz nincs egyértelmű áfa kód (Áfa kódok). "
+                             "Ilyen kulcsra a cikkeket egyenként kell átállítani.")
+                  .arg(terv.uj.ToShortString());
+        return false;
+    }
+    terv.afakod = codes.first();
+    terv.valtozik =
+        countOf(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE afakulcs = :pkulcs;"),
+                {{":pkulcs", terv.regi.ToString()}});
+    terv.ujraszamol =
+        countOf(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE afakulcs = :pkulcs;"),
+                {{":pkulcs", terv.uj.ToString()}});
+    return true;
+}
+
+int AfakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer) {
+    // Net kept: VAT from the net, gross as their sum. Gross kept: net from
+    // the gross, VAT as the difference. Both keep gross = net + VAT exact.
+    QString set;
+    for (const QString& n : {QString(), QStringLiteral("1"), QStringLiteral("2"),
+                             QStringLiteral("3"), QStringLiteral("4")}) {
+        const QString netto = QStringLiteral("netto") + n;
+        const QString afa = QStringLiteral("afa") + n;
+        const QString brutto = QStringLiteral("brutto") + n;
+        if (!set.isEmpty())
+            set += QStringLiteral(", ");
+        if (modszer == AfaModszer::NettoMarad) {
+            const QString vat = QStringLiteral("ROUND(%1 * afakulcs / 100, 6)").arg(netto);
+            set += QStringLiteral("%1 = %2, %3 = %4 + %2").arg(afa, vat, brutto, netto);
+        } else {
+            const QString net = QStringLiteral("ROUND(%1 * 100 / (100 + afakulcs), 6)").arg(brutto);
+            set += QStringLiteral("%1 = %3 - %2, %4 = %2").arg(afa, net, brutto, netto);
+        }
+    }
+    int changed = 0;
+    db::RunTransaction(QStringLiteral("az áfa kulcs módosítása"), [&] {
+        QSqlQuery q = run(QStringLiteral("UPDATE cikkszam SET afakulcs = :puj, afakod = :pafakod "
+                                         "WHERE afakulcs = :pregi;"),
+                          {{":puj", terv.uj.ToString()},
+                           {":pafakod", terv.afakod},
+                           {":pregi", terv.regi.ToString()}});
+        changed = q.numRowsAffected();
+        run(QStringLiteral("UPDATE cikkszam SET ") + set +
+                QStringLiteral(" WHERE afakulcs = :puj;"),
+            {{":puj", terv.uj.ToString()}});
+    });
+    return changed;
+}
+
+void UjCikkszamAlaphelyzet() {
+    db::RunStatement(
+        QStringLiteral("az új cikkszámok törlése"),
+        [] {
+            run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = '' WHERE ujcikkszam IS NOT NULL "
+                               "AND ujcikkszam <> '';"),
+                {});
+        },
+        MainDb());
+}
+
+QString CikkszamFoglalo(const QString& code) {
+    QSqlQuery q = run(QStringLiteral("SELECT CONCAT(cikkszam, ': ', cikkszam_nev) FROM cikkszam "
+                                     "WHERE cikkszam = :pcikkszam;"),
+                      {{":pcikkszam", code}});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void UjCikkszamBeallit(const QString& cikkszam, const QString& uj) {
+    db::RunStatement(
+        QStringLiteral("az új cikkszám mentése"),
+        [&] {
+            run(QStringLiteral(
+                    "UPDATE cikkszam SET ujcikkszam = :puj WHERE cikkszam = :pcikkszam;"),
+                {{":puj", uj}, {":pcikkszam", cikkszam}});
+        },
+        MainDb());
+}
+
+QList<Atszamozas> Atszamozandok() {
+    QSqlQuery q = run(QStringLiteral("SELECT cikkszam,ujcikkszam FROM cikkszam\r\n"
+                                     "WHERE (ujcikkszam<>'') AND (ujcikkszam<>cikkszam);"),
+                      {});
+    QList<Atszamozas> out;
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString().trimmed()});
+    return out;
+}
+
+QStringList AtszamozasUtkozesek(const QList<Atszamozas>& lista) {
+    QHash<QString, QStringList> byCode;
+    QStringList order;
+    for (const Atszamozas& a : lista) {
+        const QString key = a.uj.toUpper();
+        if (!byCode.contains(key))
+            order << key;
+        byCode[key] << a.regi;
+    }
+    QStringList out;
+    for (const QString& key : std::as_const(order)) {
+        if (byCode.value(key).size() > 1)
+            out << key + QStringLiteral(": ") + byCode.value(key).join(QStringLiteral(", "));
+    }
+    return out;
+}
+
+void Atszamoz(const QList<Atszamozas>& lista, const std::function<void(int)>& lepes) {
+    db::RunTransaction(QStringLiteral("a cikkszámok módosítása"), [&] {
+        int done = 0;
+        for (const Atszamozas& a : lista) {
+            if (lepes)
+                lepes(done);
+            try {
+                run(QStringLiteral("CALL sp_cikkszamjavit(:pregi, :puj);"),
+                    {{":pregi", a.regi}, {":puj", a.uj}});
+            } catch (const SqlError& e) {
+                if (db::IsConflict(e.number()))
+                    throw;
+                throw SqlError(QStringLiteral("A(z) %1 cikkszám nem módosítható erre: %2. %3")
+                                   .arg(a.regi, a.uj, e.message()),
+                               e.number());
+            }
+            ++done;
+        }
+        run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = NULL WHERE ujcikkszam IS NOT NULL;"),
+            {});
+        if (lepes)
+            lepes(done);
+    });
+}
+
+} // namespace cikkkarb

@@ -1,0 +1,307 @@
+// Renumbering items: new codes entered in a grid, run in one transaction.
+#include "master_data/CikkszamJavit.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "master_data/CikkKarbantartas.h"
+
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int kCodeLength = 15;
+const QColor kNewCodeColour(255, 221, 221);
+const int kPercents[] = {20, 40, 20, 20};
+
+} // namespace
+
+void CikkszamJavitModel::open(const QString& orderField) {
+    QSqlQuery q(MainDb());
+    const QString sql = QStringLiteral("SELECT cikkszam, cikkszam_nev, kategoria, ujcikkszam "
+                                       "FROM cikkszam WHERE torolve='N' ORDER BY %1;")
+                            .arg(orderField);
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), sql);
+    entered_.clear();
+    setQuery(std::move(q));
+    while (canFetchMore())
+        fetchMore();
+    const QString titles[] = {QStringLiteral("Cikkszám"), QStringLiteral("Megnevezés"),
+                              QStringLiteral("Kategória"), QStringLiteral("Új cikkszám")};
+    for (int c = 0; c < 4; ++c)
+        setHeaderData(c, Qt::Horizontal, titles[c]);
+}
+
+Qt::ItemFlags CikkszamJavitModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QSqlQueryModel::flags(index);
+    if (index.column() == kUjOszlop)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant CikkszamJavitModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const auto it = entered_.constFind(index.row());
+    if (index.column() == kUjOszlop && (role == Qt::DisplayRole || role == Qt::EditRole) &&
+        it != entered_.constEnd())
+        return *it;
+    if (role == Qt::BackgroundRole) {
+        const QString code =
+            it != entered_.constEnd()
+                ? *it
+                : QSqlQueryModel::data(this->index(index.row(), kUjOszlop)).toString();
+        if (!code.trimmed().isEmpty())
+            return kNewCodeColour;
+    }
+    return QSqlQueryModel::data(index, role);
+}
+
+bool CikkszamJavitModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || index.column() != kUjOszlop)
+        return false;
+    const QString code = value.toString().trimmed();
+    if (code == data(index, Qt::EditRole).toString().trimmed())
+        return true;
+    if (code.size() > kCodeLength) {
+        MsgError(QStringLiteral("A cikkszám legfeljebb %1 karakter lehet.").arg(kCodeLength),
+                 owner);
+        return false;
+    }
+    if (!code.isEmpty()) {
+        const QString holder = cikkkarb::CikkszamFoglalo(code);
+        if (!holder.isEmpty()) {
+            MsgError(QStringLiteral("Ez a cikkszám már használatban van.\r\n") + holder, owner);
+            return false;
+        }
+    }
+    const QString item = QSqlQueryModel::data(this->index(index.row(), 0)).toString();
+    cikkkarb::UjCikkszamBeallit(item, code);
+    entered_.insert(index.row(), code);
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kUjOszlop));
+    return true;
+}
+
+Tfrm_CikkszamJavit::Tfrm_CikkszamJavit(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_CikkszamJavit"));
+    setWindowTitle(QStringLiteral("Cikkszámok módosítása"));
+    setSizeGripEnabled(true);
+    resize(760, 560);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    layout->addWidget(bar);
+    auto* refresh = new QAction(QStringLiteral("Frissít"), this);
+    refresh->setObjectName(QStringLiteral("aFrissit"));
+    refresh->setShortcut(QKeySequence(QStringLiteral("F5")));
+    connect(refresh, &QAction::triggered, this, &Tfrm_CikkszamJavit::Frissit);
+    auto* run = new QAction(QStringLiteral("Módosít"), this);
+    run->setObjectName(QStringLiteral("aModosit"));
+    run->setToolTip(QStringLiteral("Módosítások végrehajtása"));
+    run->setShortcut(QKeySequence(QStringLiteral("F3")));
+    connect(run, &QAction::triggered, this, &Tfrm_CikkszamJavit::Modosit);
+    auto* close = new QAction(QStringLiteral("Bezár"), this);
+    close->setObjectName(QStringLiteral("aBezar"));
+    connect(close, &QAction::triggered, this, &QDialog::reject);
+    for (QAction* a : {refresh, run, close}) {
+        addAction(a);
+        bar->addAction(a);
+    }
+    edKeres_ = new QLineEdit(this);
+    edKeres_->setObjectName(QStringLiteral("edKeres"));
+    edKeres_->installEventFilter(this);
+    connect(edKeres_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = edKeres_->cursorPosition();
+            edKeres_->setText(t.toUpper());
+            edKeres_->setCursorPosition(pos);
+        }
+        keres(edKeres_->text());
+    });
+    layout->addWidget(edKeres_);
+    grid_ = new CikkszamJavitGrid(this);
+    grid_->setObjectName(QStringLiteral("grdCikkszam"));
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::EditKeyPressed);
+    grid_->installEventFilter(this);
+    model_ = new CikkszamJavitModel(this);
+    model_->owner = this;
+    grid_->setModel(model_);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { updateStatus(); });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &Tfrm_CikkszamJavit::rendez);
+    // Enter after an entered code: the next row, and back to the search box.
+    connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint != QAbstractItemDelegate::SubmitModelCache)
+                    return;
+                const int row = grid_->currentIndex().row();
+                if (row + 1 < model_->rowCount())
+                    grid_->setCurrentIndex(model_->index(row + 1, CikkszamJavitModel::kUjOszlop));
+                edKeres_->setFocus();
+            });
+    layout->addWidget(grid_, 1);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("pbModosit"));
+    progress_->setVisible(false);
+    layout->addWidget(progress_);
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    layout->addWidget(status_);
+}
+
+Tfrm_CikkszamJavit::~Tfrm_CikkszamJavit() = default;
+
+QString Tfrm_CikkszamJavit::statusText() const {
+    return status_->currentMessage();
+}
+
+void Tfrm_CikkszamJavit::updateStatus() {
+    const QModelIndex i = grid_->currentIndex();
+    status_->showMessage(RecCountText(model_->rowCount(), i.isValid() ? i.row() + 1 : 0));
+}
+
+void Tfrm_CikkszamJavit::locate(const QString& code) {
+    for (int r = 0; !code.isEmpty() && r < model_->rowCount(); ++r) {
+        if (model_->index(r, 0).data().toString() == code) {
+            grid_->setCurrentIndex(model_->index(r, CikkszamJavitModel::kUjOszlop));
+            return;
+        }
+    }
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(0, CikkszamJavitModel::kUjOszlop));
+}
+
+void Tfrm_CikkszamJavit::Frissit() {
+    const QModelIndex i = grid_->currentIndex();
+    const QString code = i.isValid() ? model_->index(i.row(), 0).data().toString() : QString();
+    model_->open(sortField_);
+    GridMarkField(grid_, sortField_);
+    fitColumns();
+    locate(code);
+    updateStatus();
+}
+
+void Tfrm_CikkszamJavit::keres(const QString& text) {
+    if (text.isEmpty())
+        return;
+    const int c = model_->record().indexOf(sortField_);
+    if (c < 0)
+        return;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        if (model_->index(r, c).data().toString().startsWith(text, Qt::CaseInsensitive)) {
+            grid_->setCurrentIndex(model_->index(r, CikkszamJavitModel::kUjOszlop));
+            return;
+        }
+    }
+}
+
+void Tfrm_CikkszamJavit::rendez(int column) {
+    // The order comes from the query's own field names, never from typed text.
+    const QString field = model_->record().fieldName(column);
+    if (field.isEmpty())
+        return;
+    sortField_ = field;
+    Frissit();
+    edKeres_->setFocus();
+}
+
+void Tfrm_CikkszamJavit::Modosit() {
+    if (!MsgYesNo(QStringLiteral("A cikkszám frissítés folyamat nem visszafordítható. Folytassam?"),
+                  QStringLiteral("Megerősítés"), this))
+        return;
+    const QList<cikkkarb::Atszamozas> list = cikkkarb::Atszamozandok();
+    const QStringList clashes = cikkkarb::AtszamozasUtkozesek(list);
+    if (!clashes.isEmpty()) {
+        MsgError(QStringLiteral("Ugyanazt az új cikkszámot több cikk kapta, egyik cikkszám sem "
+                                "változott:\r\n") +
+                     clashes.join(QStringLiteral("\r\n")),
+                 this);
+        return;
+    }
+    progress_->setRange(0, qMax(1, int(list.size())));
+    progress_->setValue(0);
+    progress_->setVisible(true);
+    try {
+        cikkkarb::Atszamoz(list, [this](int done) {
+            progress_->setValue(done);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const std::exception& e) {
+        progress_->setVisible(false);
+        progress_->setValue(0);
+        Frissit();
+        MsgError(QString::fromUtf8(e.what()) +
+                     QStringLiteral("\r\nEgyik cikkszám sem változott; a beírt új cikkszámok "
+                                    "megmaradtak."),
+                 this);
+        return;
+    }
+    Frissit();
+    progress_->setVisible(false);
+    progress_->setValue(0);
+    MsgInfo(QStringLiteral("Cikkszám(ok) módosítása kész."), this);
+}
+
+void Tfrm_CikkszamJavit::fitColumns() {
+    const int room = grid_->viewport()->width() - 44;
+    for (int c = 0; c < 4; ++c)
+        grid_->setColumnWidth(c, qMax(20, int(std::lround(room * kPercents[c] / 100.0))));
+}
+
+void Tfrm_CikkszamJavit::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitColumns();
+}
+
+bool Tfrm_CikkszamJavit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == edKeres_ && enter) {
+        grid_->setFocus();
+        const int row = qMax(0, grid_->currentIndex().row());
+        if (model_->rowCount() > 0) {
+            grid_->setCurrentIndex(model_->index(row, CikkszamJavitModel::kUjOszlop));
+            grid_->edit(grid_->currentIndex());
+        }
+        return true;
+    }
+    // Enter in an open editor reaches the grid too; the edit handles it.
+    if (watched == grid_ && enter && !grid_->editing()) {
+        const int row = grid_->currentIndex().row();
+        if (row + 1 < model_->rowCount())
+            grid_->setCurrentIndex(model_->index(row + 1, CikkszamJavitModel::kUjOszlop));
+        edKeres_->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CikkszamJavitAblak(QWidget* parent) {
+    if (MsgYesNo(QStringLiteral("Alaphelyzetbe állítsam?"), QStringLiteral("Megerősítés"), parent))
+        cikkkarb::UjCikkszamAlaphelyzet();
+    Tfrm_CikkszamJavit frm(parent);
+    frm.Frissit();
+    ExecPlaced(&frm, true);
+}
