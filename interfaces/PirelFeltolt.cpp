@@ -2,7 +2,7 @@
 
 #include "documents/ElolegKeres.h"
 #include "documents/Kozos.h"
-#include "foundation/app/MainServices.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -359,7 +359,7 @@ bool PirelCurlEllenoriz() {
         MsgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
         return false;
     }
-    MainPirelTimerEnable(true);
+    MainWindow().enableStatusPoll(true);
     return true;
 }
 
