@@ -64,11 +64,13 @@ TLayoutItem szuresDrop(int view) {
 
 std::vector<TBarDef> buildViewBars() {
     std::vector<TBarDef> bars(ViewCount);
-    bars[ViewCikk] = {"ToolBarCikk", "Cikktörzs",
+    bars[ViewCikk] = {"ToolBarCikk",
+                      "Cikktörzs",
                       {aUj, aSzerkeszt, aTorol, sep,
                        sub("Nyomtat", {aNyomtat, aNyomtatKep, sep, aExcelbe, aHtml}), sep,
                        ujSzamlaDrop(), sep, aEbbolEladok, sep, aCikkKarton}};
-    bars[ViewVevo] = {"ToolBarVevo", "Vevők",
+    bars[ViewVevo] = {"ToolBarVevo",
+                      "Vevők",
                       {aUj, aSzerkeszt, aTorol, sep,
                        sub("Nyomtat", {aNyomtat, aNyomtatKep, sep, aExcelbe, aHtml, sep,
                                        aBoritekNyom, aAjanlott, aDymoUgyf, sep, aFizHajl}),
@@ -77,16 +79,59 @@ std::vector<TBarDef> buildViewBars() {
     bars[ViewSzla] = {
         "ToolBarSzla",
         "Számlák",
-        {szuresDrop(ViewSzla), sep, ujSzamlaDrop(), sep, aSzerkeszt, aTorol, sep,
-         sub("Nyomtat",
-             {aNyomtat, aNyomtatKep, sep, aSzlaMell, sep, aCsopNyom, aCsopNyomtat, aNyomtatOsszes,
-              aPenztarBiz, sep, aSzallevNyom, aGari, sep, aExcelbe, aHtml, sep, aMasol, aVevoMasol,
-              aMentSzla, sep, aBoritekNyom, aAjanlott, aCimkeNyom, aDymoUgyf, aGLS, sep,
-              aBoritekOsszes, aQuickSend, sep, aKuldes}),
-         sep, vevoreDrop(), sep, sub("Könyvel", {aKonyvel, aKonyvelOsszes}), sep,
-         sub("Kifizet", {aKifizet, aKifizet3, aKifizet2, sep, aOTP, sep, aVevoFolyo}), aTeljesult,
-         sep, aBetekinto, aOsszesito, aCmrCsinal, sep, sub("Gar.jegy", {aGari, aGariKeres}),
-         aRendszeres, sub("Vestora", {aVestora, aVestoraOsszes, sep, aKuldesek}), sep,
+        {szuresDrop(ViewSzla),
+         sep,
+         ujSzamlaDrop(),
+         sep,
+         aSzerkeszt,
+         aTorol,
+         sep,
+         sub("Nyomtat", {aNyomtat,
+                         aNyomtatKep,
+                         sep,
+                         aSzlaMell,
+                         sep,
+                         aCsopNyom,
+                         aCsopNyomtat,
+                         aNyomtatOsszes,
+                         aPenztarBiz,
+                         sep,
+                         aSzallevNyom,
+                         aGari,
+                         sep,
+                         aExcelbe,
+                         aHtml,
+                         sep,
+                         aMasol,
+                         aVevoMasol,
+                         aMentSzla,
+                         sep,
+                         aBoritekNyom,
+                         aAjanlott,
+                         aCimkeNyom,
+                         aDymoUgyf,
+                         aGLS,
+                         sep,
+                         aBoritekOsszes,
+                         aQuickSend,
+                         sep,
+                         aKuldes}),
+         sep,
+         vevoreDrop(),
+         sep,
+         sub("Könyvel", {aKonyvel, aKonyvelOsszes}),
+         sep,
+         sub("Kifizet", {aKifizet, aKifizet3, aKifizet2, sep, aOTP, sep, aVevoFolyo}),
+         aTeljesult,
+         sep,
+         aBetekinto,
+         aOsszesito,
+         aCmrCsinal,
+         sep,
+         sub("Gar.jegy", {aGari, aGariKeres}),
+         aRendszeres,
+         sub("Vestora", {aVestora, aVestoraOsszes, sep, aKuldesek}),
+         sep,
          sub("NAV Online", {aPirel, aPirelStatusz, aPirelEredmeny, sep, aSajatSzamla})}};
     bars[ViewBejovo] = {"ToolBarBejovo",
                         "Bejövő",
@@ -110,34 +155,34 @@ std::vector<TBarDef> buildViewBars() {
     bars[ViewSzB] = {"ToolBarSzB",
                      "Számviteli bizonylatok",
                      {aUj, aSzerkeszt, aTorol, sep,
-                      sub("Nyomtat", {aNyomtat, aNyomtatKep, sep, aKuldes}), sep, vevoreDrop(),
-                      sep, aKonyvel, sep, aBetekinto}};
+                      sub("Nyomtat", {aNyomtat, aNyomtatKep, sep, aKuldes}), sep, vevoreDrop(), sep,
+                      aKonyvel, sep, aBetekinto}};
     return bars;
 }
 
 std::vector<Items> buildPopups() {
     std::vector<Items> p(ViewCount);
-    p[ViewCikk] = {aEbbolEladok, sep, aUj,      aSzerkeszt,  aTorol, sep,
-                   aNyomtat,     aNyomtatKep, aExcelbe, sep,      aCikkKarton};
-    p[ViewVevo] = {aUj,        aSzerkeszt, aTorol,     sep,       aNyomtat,      aNyomtatKep,
-                   aExcelbe,   aVevoMasol, sep,        aSzallito, sep,           aVevoFolyo,
-                   aVevoTortenet, sep,     aAdoszam,   aMaganszemely};
-    p[ViewSzla] = {aSzallito, aUjEloleg,  aJovair,  aSzlaModosit, sep,   aImport, sep,
-                   aSzerkeszt, aTorol,    sep,      aNyomtat,     aNyomtatKep, aExcelbe, sep,
-                   aSzlaMell, sep,        aKonyvel, aKifizet,     sep,   aUgrik,  aGari, sep,
-                   aPirel,    aPirelStatusz, aPirelEredmeny};
-    p[ViewBejovo] = p[ViewProforma] = {aTeljesult, aTeljesult2, sep,    aSzurP0, aSzurP1, sep,
-                                       aUj,        aSzerkeszt,  aTorol, sep,     aNyomtat,
-                                       aNyomtatKep, sep,        aExcelbe, aHtml, sep,
-                                       aSzallevNyom};
-    p[ViewArajanlat] = {aTeljesult, sep,    aSzurA0,  aSzurA1, sep,         aUj,
-                        aSzerkeszt, aTorol, sep,      aNyomtat, aNyomtatKep, sep,
-                        aExcelbe,   aHtml,  sep,      aSzallevNyom};
+    p[ViewCikk] = {aEbbolEladok, sep,         aUj,      aSzerkeszt, aTorol,     sep,
+                   aNyomtat,     aNyomtatKep, aExcelbe, sep,        aCikkKarton};
+    p[ViewVevo] = {aUj,           aSzerkeszt, aTorol,   sep,          aNyomtat, aNyomtatKep,
+                   aExcelbe,      aVevoMasol, sep,      aSzallito,    sep,      aVevoFolyo,
+                   aVevoTortenet, sep,        aAdoszam, aMaganszemely};
+    p[ViewSzla] = {aSzallito, aUjEloleg,   aJovair,    aSzlaModosit,  sep,
+                   aImport,   sep,         aSzerkeszt, aTorol,        sep,
+                   aNyomtat,  aNyomtatKep, aExcelbe,   sep,           aSzlaMell,
+                   sep,       aKonyvel,    aKifizet,   sep,           aUgrik,
+                   aGari,     sep,         aPirel,     aPirelStatusz, aPirelEredmeny};
+    p[ViewBejovo] = p[ViewProforma] = {
+        aTeljesult, aTeljesult2, sep,         aSzurP0, aSzurP1,  sep,   aUj, aSzerkeszt,  aTorol,
+        sep,        aNyomtat,    aNyomtatKep, sep,     aExcelbe, aHtml, sep, aSzallevNyom};
+    p[ViewArajanlat] = {aTeljesult, sep,    aSzurA0, aSzurA1,     sep,         aUj,
+                        aSzerkeszt, aTorol, sep,     aNyomtat,    aNyomtatKep, sep,
+                        aExcelbe,   aHtml,  sep,     aSzallevNyom};
     p[ViewSzallev] = {aUj, aSzerkeszt, aTorol, sep, aNyomtat, aNyomtatKep};
     p[ViewCmr] = {aSzerkeszt, aTorol, sep,          aNyomtat, aNyomtatKep, aExcelbe,
                   sep,        aUgrik, aVevoAdatlap, sep,      aKonyvel};
-    p[ViewSzB] = {aKonyvel, sep, aUj, aSzerkeszt, aTorol, sep, aNyomtat, aNyomtatKep, sep,
-                  aExcelbe, aHtml};
+    p[ViewSzB] = {aKonyvel, sep,         aUj, aSzerkeszt, aTorol, sep,
+                  aNyomtat, aNyomtatKep, sep, aExcelbe,   aHtml};
     return p;
 }
 
@@ -173,20 +218,20 @@ const std::vector<TBarDef>& MainMenuLayout() {
           aEPRKimutatas}},
         {"MenuSzamlazas",
          "Számlázás",
-         {aSzallito, aUjEloleg, aJovair, aSzlaMinta, aSzlaModosit, sep, aProforma, aArajanlatUj,
-          aRendszeres, sep, aKonyvel, aKonyvelOsszes, sep, aGari, aBoritekNyom, aAjanlott,
-          aQuickSend, aImport, sep, aPirel, aPirelStatusz, aPirelEredmeny}},
+         {aSzallito, aUjEloleg,    aJovair,       aSzlaMinta,    aSzlaModosit, sep,
+          aProforma, aArajanlatUj, aRendszeres,   sep,           aKonyvel,     aKonyvelOsszes,
+          sep,       aGari,        aBoritekNyom,  aAjanlott,     aQuickSend,   aImport,
+          sep,       aPirel,       aPirelStatusz, aPirelEredmeny}},
         {"MenuFolyoszamla",
          "Folyószámla",
          {aKifizet, aKifizet3, aKifizet2, sep, aOTP, sep, aFolyoszamla}},
         {"MenuMunkaszam", "Munkaszám", {aMunkaszam, aKontir}},
         {"MenuNyomtatasok",
          "Nyomtatások",
-         {sub("Számlák", {sub("Kiadott számlák", {aSzla1, aJov, aSzla2, aProform, aErvenytelen,
-                                                   aOsszes}),
-                           sep, aAfa, aFolyoszamla, sep, aSzlaAfaTipus1, aSzlaAfaTipus2,
-                           aSzlaAfaTipus3, aSzlaAfaTipus4, sep, aSzlaFizmod, aSzlaFizmod2, sep,
-                           aNyomFA}),
+         {sub("Számlák",
+              {sub("Kiadott számlák", {aSzla1, aJov, aSzla2, aProform, aErvenytelen, aOsszes}), sep,
+               aAfa, aFolyoszamla, sep, aSzlaAfaTipus1, aSzlaAfaTipus2, aSzlaAfaTipus3,
+               aSzlaAfaTipus4, sep, aSzlaFizmod, aSzlaFizmod2, sep, aNyomFA}),
           sub("Cikktörzs, árlista", {aCikkNyom, aNyomArlista}),
           sub("Ügyfelek", {aVevoLista, aFizHajl}), sep, aDokuNez, sep, aCikkKarton, aVevoTortenet,
           sep, aErtBong, sep, aChMegoszlas, aChArbev1, aChArbev2, sep, aCsopNyom, sep, aCsv}},
@@ -212,9 +257,10 @@ const std::vector<TBarDef>& GlobalToolBarLayout() {
     static const std::vector<TBarDef> bars = {
         {"ToolBarGlobal",
          "Eszközök",
-         {aFrissit, sep, aCikktorzs, aVevok, aMozgas, aBejovok, aProformak, aArajanlat, aSzallitok,
-          aCmr, aSzB, sep, aFigyu, sep, aNyomtat, aNyomtatKep, aExcelbe, aHtml, sep, aBetuNovel,
-          aBetuCsokkent, sep, aSugo, aFontos, sep, aBezar}},
+         {aFrissit,   sep,         aCikktorzs, aVevok, aMozgas, aBejovok,   aProformak,
+          aArajanlat, aSzallitok,  aCmr,       aSzB,   sep,     aFigyu,     sep,
+          aNyomtat,   aNyomtatKep, aExcelbe,   aHtml,  sep,     aBetuNovel, aBetuCsokkent,
+          sep,        aSugo,       aFontos,    sep,    aBezar}},
         {"ToolBarUj",
          "Új bizonylatok",
          {aSzallito, aJovair, sep, aProforma, aArajanlatUj, aSzallitoUj, sep, aBetekinto,
@@ -230,8 +276,8 @@ const TBarDef& ViewToolBarLayout(int view) {
 
 const std::vector<TLayoutItem>& ViewSearchModeLayout(int view) {
     static const std::vector<Items> pairs = {
-        {aSzurMod11, aSzurMod12}, {aSzurMod21, aSzurMod22},   {aSzurMod31, aSzurMod32},
-        {aSzurMod91, aSzurMod92}, {aSzurMod41, aSzurMod42},   {aSzurMod61, aSzurMod62},
+        {aSzurMod11, aSzurMod12}, {aSzurMod21, aSzurMod22}, {aSzurMod31, aSzurMod32},
+        {aSzurMod91, aSzurMod92}, {aSzurMod41, aSzurMod42}, {aSzurMod61, aSzurMod62},
         {aSzurMod51, aSzurMod52}, {aSzurMod81, aSzurMod82}, {aSzurMod101, aSzurMod102}};
     return pairs.at(std::size_t(view));
 }

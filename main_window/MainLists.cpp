@@ -622,9 +622,12 @@ void Tfrm_Main::buildMenus() {
         fillMenu(m, def.items);
     }
     for (const TBarDef& def : GlobalToolBarLayout()) {
+        if (def.objectName != GlobalToolBarLayout().front().objectName)
+            addToolBarBreak();
         QToolBar* tb = addToolBar(QString::fromUtf8(def.caption));
         tb->setObjectName(QString::fromLatin1(def.objectName));
         fillToolBar(tb, def.items);
+        tb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     ujIdoszak_->setDefaultAction(layoutAction(Act::aUjIdoszak));
     osszNyom_->setDefaultAction(layoutAction(Act::aOsszNyom));
@@ -637,6 +640,8 @@ void Tfrm_Main::buildMenus() {
         auto* viewBar = new QToolBar(QString::fromUtf8(def.caption), panels_[v]);
         viewBar->setObjectName(QString::fromLatin1(def.objectName));
         fillToolBar(viewBar, def.items);
+        // A narrow window shows the bar's overflow button instead of growing.
+        viewBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         panelLayout->insertWidget(0, viewBar);
         auto* modeBar = new QToolBar(panels_[v]);
         modeBar->setObjectName(QStringLiteral("ToolBarKeres%1").arg(v + 1));

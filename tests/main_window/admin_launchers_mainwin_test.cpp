@@ -91,13 +91,17 @@ struct WindowRow {
 TEST_F(LaunchersTest, MasterDataListsOpenForUpkeepAndNeedTheirRight) {
     start();
     const QList<WindowRow> rows = {
-        {Act::aMe, "frm_TorzsMe", true},          {Act::aValuta, "frm_TorzsVat", true},
-        {Act::aOrszag, "frm_TorzsOrszag", true},  {Act::aFiztip, "frm_TorzsFiztip", true},
+        {Act::aMe, "frm_TorzsMe", true},
+        {Act::aValuta, "frm_TorzsVat", true},
+        {Act::aOrszag, "frm_TorzsOrszag", true},
+        {Act::aFiztip, "frm_TorzsFiztip", true},
         {Act::aTelephely, "frm_TorzsTelephely", true},
         {Act::aAdoszamok, "frm_TorzsAdoszam", true},
         // These test no right.
-        {Act::aCsoportok, "frm_Torzsadat", false}, {Act::aLevelSzoveg, "frm_TorzsLevelSzoveg", false},
-        {Act::aTorzsBank, "frm_TorzsBank", false}, {Act::aFuvaros, "frm_TorzsFuvaros", false},
+        {Act::aCsoportok, "frm_Torzsadat", false},
+        {Act::aLevelSzoveg, "frm_TorzsLevelSzoveg", false},
+        {Act::aTorzsBank, "frm_TorzsBank", false},
+        {Act::aFuvaros, "frm_TorzsFuvaros", false},
     };
     for (const WindowRow& r : rows) {
         SCOPED_TRACE(r.action);
@@ -158,31 +162,29 @@ TEST_F(LaunchersTest, DataLoadUpdatesAndInsertsRowsByTheKeyAndReportsFailures) {
         OnNextModal([=](QWidget* first) {
             auto* d1 = qobject_cast<Tfrm_InpStr*>(first);
             ASSERT_NE(d1, nullptr);
-            OnNextModal(
-                [=](QWidget* second) {
-                    auto* d2 = qobject_cast<Tfrm_InpStr*>(second);
-                    ASSERT_NE(d2, nullptr);
-                    OnNextModal(
-                        [=](QWidget* third) {
-                            auto* fd = qobject_cast<QFileDialog*>(third);
-                            ASSERT_NE(fd, nullptr);
-                            EXPECT_EQ(fd->objectName(), "OpenDialog1");
-                            if (!chooseFile) {
-                                fd->reject();
-                                return;
-                            }
-                            // Chosen and confirmed with the dialog's own button.
-                            fd->selectFile(file);
-                            QPushButton* open = nullptr;
-                            for (auto* box : fd->findChildren<QDialogButtonBox*>())
-                                open = box->button(QDialogButtonBox::Open);
-                            ASSERT_NE(open, nullptr);
-                            QTest::mouseClick(open, Qt::LeftButton);
-                        });
-                    d2->field()->clear();
-                    QTest::keyClicks(d2->field(), key);
-                    QTest::mouseClick(d2->okButton(), Qt::LeftButton);
+            OnNextModal([=](QWidget* second) {
+                auto* d2 = qobject_cast<Tfrm_InpStr*>(second);
+                ASSERT_NE(d2, nullptr);
+                OnNextModal([=](QWidget* third) {
+                    auto* fd = qobject_cast<QFileDialog*>(third);
+                    ASSERT_NE(fd, nullptr);
+                    EXPECT_EQ(fd->objectName(), "OpenDialog1");
+                    if (!chooseFile) {
+                        fd->reject();
+                        return;
+                    }
+                    // Chosen and confirmed with the dialog's own button.
+                    fd->selectFile(file);
+                    QPushButton* open = nullptr;
+                    for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                        open = box->button(QDialogButtonBox::Open);
+                    ASSERT_NE(open, nullptr);
+                    QTest::mouseClick(open, Qt::LeftButton);
                 });
+                d2->field()->clear();
+                QTest::keyClicks(d2->field(), key);
+                QTest::mouseClick(d2->okButton(), Qt::LeftButton);
+            });
             d1->field()->clear();
             QTest::keyClicks(d1->field(), table);
             QTest::mouseClick(d1->okButton(), Qt::LeftButton);
@@ -206,7 +208,8 @@ TEST_F(LaunchersTest, DataLoadUpdatesAndInsertsRowsByTheKeyAndReportsFailures) {
 
     // A table name that is a statement is refused before anything runs.
     load("orszag; DROP TABLE orszag", "orszag", true);
-    EXPECT_TRUE(sink.lastText().startsWith("Érvénytelen táblanév")) << sink.lastText().toStdString();
+    EXPECT_TRUE(sink.lastText().startsWith("Érvénytelen táblanév"))
+        << sink.lastText().toStdString();
     EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM orszag WHERE orszag = 'QQ'", 0), 1);
 
     // No file chosen: nothing changes.
@@ -226,9 +229,10 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
     menuAction(Act::aSugo)->trigger();
     menuAction(Act::aHonlap)->trigger();
     menuAction(Act::aLevel)->trigger();
-    EXPECT_EQ(launchedUrls(), QStringList({"https://docs.pennar.example/prgdocs/index.php?prg=5",
-                                           "https://docs.pennar.example/",
-                                           "mailto:tamogatas@pennar.example?subject=Pennar%20program"}));
+    EXPECT_EQ(launchedUrls(),
+              QStringList({"https://docs.pennar.example/prgdocs/index.php?prg=5",
+                           "https://docs.pennar.example/",
+                           "mailto:tamogatas@pennar.example?subject=Pennar%20program"}));
 
     // A host that is no web address opens nothing and says so.
     const char* badHosts[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://x.example", ""};
