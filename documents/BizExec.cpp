@@ -1,3 +1,4 @@
+// Runs the modal windows of the document library.
 #include "documents/BizExec.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The pickers and input dialogs the document windows open, in one replaceable table.
 #include "documents/BizValaszto.h"
 
 #include "documents/BizExec.h"

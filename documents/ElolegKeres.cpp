@@ -1,3 +1,4 @@
+// Links a final invoice to the advance invoices it settles.
 #include "documents/ElolegKeres.h"
 
 #include "documents/BizExec.h"

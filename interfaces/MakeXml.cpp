@@ -1,3 +1,4 @@
+// A line-based XML text writer.
 #include "interfaces/MakeXml.h"
 
 #include "foundation/money/Amounts.h"

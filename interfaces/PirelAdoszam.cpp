@@ -1,3 +1,4 @@
+// The taxpayer query as the customer forms use it.
 #include "interfaces/PirelAdoszam.h"
 
 #include "foundation/text/Seged.h"

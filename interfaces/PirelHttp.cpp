@@ -1,3 +1,4 @@
+// The HTTP exchange of the online invoice client.
 #include "interfaces/PirelHttp.h"
 
 #include <curl/curl.h>

@@ -1,3 +1,4 @@
+// Requests to the online invoice service.
 #include "interfaces/PirelKeres.h"
 
 #include "foundation/text/Digest.h"

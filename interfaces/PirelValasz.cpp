@@ -1,3 +1,4 @@
+// Answers of the online invoice service, read by element local name.
 #include "interfaces/PirelValasz.h"
 
 #include <QRegularExpression>

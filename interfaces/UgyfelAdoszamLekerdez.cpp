@@ -1,3 +1,4 @@
+// Connects the customer forms to the online taxpayer query.
 #include "interfaces/UgyfelAdoszamLekerdez.h"
 
 #include "interfaces/PirelAdoszam.h"

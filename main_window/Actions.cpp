@@ -1,3 +1,4 @@
+// The command table of the main window.
 #include "main_window/Actions.h"
 
 #include "foundation/settings/Beall.h"

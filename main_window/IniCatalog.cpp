@@ -1,3 +1,4 @@
+// The main window's part of the settings file.
 #include "main_window/IniCatalog.h"
 
 #include "foundation/settings/Beall.h"

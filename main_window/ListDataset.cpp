@@ -1,3 +1,4 @@
+// A list of the main window over a dataset whose SQL is held one clause per line.
 #include "main_window/ListDataset.h"
 
 #include "foundation/db/Connection.h"

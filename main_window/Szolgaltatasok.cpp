@@ -1,3 +1,4 @@
+// Registers the higher libraries' functions the lower ones call, once at start.
 #include "main_window/Szolgaltatasok.h"
 
 #include "foundation/users/Felhasznalo.h"

@@ -1,3 +1,4 @@
+// Version notice, news notice, splash and about box.
 #include "main_window/Verzio.h"
 
 #include "foundation/app/AppErr.h"

@@ -1,3 +1,4 @@
+// Defaults of a new item and the currency multiplier of the item picker.
 #include "master_data/CikkAlap.h"
 
 #include "foundation/db/KozosDB.h"

@@ -1,3 +1,4 @@
+// Price levels of an item and its automatic code.
 #include "master_data/CikkArak.h"
 
 #include "foundation/money/Amounts.h"

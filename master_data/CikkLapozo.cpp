@@ -1,3 +1,4 @@
+// The rows of a large list fetched a page at a time by key.
 #include "master_data/CikkLapozo.h"
 
 #include "foundation/db/Connection.h"

@@ -1,3 +1,4 @@
+// The issuer's own tax numbers with their seat, bank account and ledger numbers.
 #include "master_data/TorzsAdoszam.h"
 
 #include "foundation/settings/Beall.h"

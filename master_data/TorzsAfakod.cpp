@@ -1,3 +1,4 @@
+// The VAT codes table.
 #include "master_data/TorzsAfakod.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// The issuer's further bank accounts.
 #include "master_data/TorzsBank.h"
 
 #include "foundation/db/KozosDB.h"

@@ -1,3 +1,4 @@
+// Carriers of the CMR consignment notes.
 #include "master_data/TorzsFuvaros.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// The letter texts table.
 #include "master_data/TorzsLevelSzoveg.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// The units of measure table.
 #include "master_data/TorzsMe.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// The countries table.
 #include "master_data/TorzsOrszag.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// Ready-made invoice remarks.
 #include "master_data/TorzsSzlaMegj.h"
 
 #include "foundation/text/Seged.h"

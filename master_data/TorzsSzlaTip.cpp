@@ -1,3 +1,4 @@
+// The document kinds table.
 #include "master_data/TorzsSzlaTip.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// The sites table.
 #include "master_data/TorzsTelephely.h"
 
 #include "foundation/db/KozosDB.h"

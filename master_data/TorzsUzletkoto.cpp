@@ -1,3 +1,4 @@
+// Salesmen and their commission.
 #include "master_data/TorzsUzletkoto.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// Currencies with their exchange multipliers and the issuer's account in each.
 #include "master_data/TorzsVat.h"
 
 #include "foundation/db/KozosDB.h"

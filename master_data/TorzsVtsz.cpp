@@ -1,3 +1,4 @@
+// Customs tariff numbers (VTSZ / KN) and service codes (SZJ).
 #include "master_data/TorzsVtsz.h"
 
 #include "foundation/text/Seged.h"

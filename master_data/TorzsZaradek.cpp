@@ -1,3 +1,4 @@
+// Clauses and their texts.
 #include "master_data/TorzsZaradek.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// The generic code tables and the commands that open them.
 #include "master_data/Torzsadat.h"
 
 #include "foundation/text/Seged.h"

@@ -1,3 +1,4 @@
+// Defaults of a new customer and the tax-number form the settings store.
 #include "master_data/UgyfelAlap.h"
 
 #include "foundation/db/KozosDB.h"

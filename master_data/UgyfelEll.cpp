@@ -1,3 +1,4 @@
+// Checks of customer data that need no window and no database.
 #include "master_data/UgyfelEll.h"
 
 #include "foundation/text/Seged.h"

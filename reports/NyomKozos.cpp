@@ -1,3 +1,4 @@
+// What every document print and list report shares.
 #include "reports/NyomKozos.h"
 
 #include "foundation/money/Decimal.h"

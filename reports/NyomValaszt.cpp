@@ -1,3 +1,4 @@
+// The print-type dialog and the run of a list report around it.
 #include "reports/NyomValaszt.h"
 
 #include "foundation/settings/Beall.h"

@@ -1,3 +1,4 @@
+// The totals block of the invoice layouts, computed apart from any report.
 #include "reports/SzlaOsszeg.h"
 
 #include "foundation/money/Amounts.h"

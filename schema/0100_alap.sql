@@ -109,13 +109,19 @@ CREATE TABLE beallit (
   eprszoveg2 VARCHAR(255) NOT NULL DEFAULT '',
   optihost VARCHAR(100) NOT NULL DEFAULT '',
   optiusername VARCHAR(50) NOT NULL DEFAULT '',
-  optipassword VARCHAR(50) NOT NULL DEFAULT '',
+  optipassword VARCHAR(50) NOT NULL DEFAULT '' INVISIBLE,
   optiport INT NOT NULL DEFAULT 0,
   curlindit TEXT NULL,
   verzioelfogadva VARCHAR(20) NOT NULL DEFAULT '24.0.1.1388',
   hirelfogadva INT NOT NULL DEFAULT 0,
   szlabetoltve DATE NULL,
   boritekkozepre CHAR(1) NOT NULL DEFAULT 'N',
+  -- The password that new users get and that a reset sets (shown on the
+  -- user editor). Kept as a setting so that an installation can choose its own.
+  alapjelszo VARCHAR(50) NOT NULL DEFAULT 'kulpera',
+  -- Password every new customer's document-store user starts with (and the
+  -- one a reset gives). Empty: new customers get no password.
+  webjelszo_alap VARCHAR(50) NOT NULL DEFAULT 'kulpera',
   PRIMARY KEY (beallit)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
@@ -151,9 +157,12 @@ CREATE TABLE tulajdonos (
   ekaer VARCHAR(50) NOT NULL DEFAULT '',
   orszag VARCHAR(3) NOT NULL DEFAULT 'HU',
   pirel_login VARCHAR(100) NOT NULL DEFAULT '',
-  pirel_pwd VARCHAR(255) NOT NULL DEFAULT '',
-  pirel_xmlsign VARCHAR(255) NOT NULL DEFAULT '',
-  pirel_exchange VARCHAR(255) NOT NULL DEFAULT '',
+  -- Service credentials: invisible, so SELECT * and the views built on it
+  -- leave them out; they are read through the routines that check the
+  -- reader's right. The same holds for every password column below.
+  pirel_pwd VARCHAR(255) NOT NULL DEFAULT '' INVISIBLE,
+  pirel_xmlsign VARCHAR(255) NOT NULL DEFAULT '' INVISIBLE,
+  pirel_exchange VARCHAR(255) NOT NULL DEFAULT '' INVISIBLE,
   sha VARCHAR(255) NOT NULL DEFAULT '',
   PRIMARY KEY (tulajdonos)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
@@ -181,6 +190,9 @@ CREATE TABLE felhasznalo (
   csaksajat CHAR(1) NOT NULL DEFAULT 'N',
   bejovotlathat CHAR(1) NOT NULL DEFAULT 'I',
   tuvo CHAR(1) NOT NULL DEFAULT 'N',
+  -- 'I': the password was set by an administrator (or is the default) and
+  -- must be changed at the next login.
+  jelszocsere CHAR(1) NOT NULL DEFAULT 'N',
   PRIMARY KEY (felhasznalo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
@@ -193,7 +205,9 @@ CREATE TABLE naplo (
   sikeres CHAR(1) NOT NULL DEFAULT 'N',
   rogzitve DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   PRIMARY KEY (naplo),
-  KEY naplo_datum (datum)
+  KEY naplo_datum (datum),
+  -- The failed attempts of a name in the last minutes slow its next login.
+  KEY naplo_nev_ido (felhasznalo, rogzitve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- Caption translations: the Hungarian text and up to five languages.
@@ -218,7 +232,7 @@ CREATE TABLE vx_beallit (
   szoveg TEXT NULL,
   ftp_host VARCHAR(50) NOT NULL DEFAULT '',
   ftp_username VARCHAR(50) NOT NULL DEFAULT '',
-  ftp_password VARCHAR(50) NOT NULL DEFAULT '',
+  ftp_password VARCHAR(50) NOT NULL DEFAULT '' INVISIBLE,
   ftp_mappa VARCHAR(50) NOT NULL DEFAULT '',
   ftp_port INT NOT NULL DEFAULT 21,
   betoltphp VARCHAR(100) NOT NULL DEFAULT '',

@@ -138,7 +138,9 @@ CREATE TABLE ugyfel (
   KEY ugyfel_ugyfelkod (ugyfelkod),
   KEY ugyfel_adoszam (adoszam),
   KEY ugyfel_bankszamla (bankszamla),
-  KEY ugyfel_szla_varos (szla_varos)
+  KEY ugyfel_szla_varos (szla_varos),
+  -- The distinct public-place kinds read at every start.
+  KEY ugyfel_kozterulet (szla_kozterulet)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- Products built from items (only their item codes matter to the program).

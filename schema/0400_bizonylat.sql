@@ -206,6 +206,8 @@ CREATE TABLE szla (
   UNIQUE KEY szla_modositas (modositas_egyedi, modositdb),
   KEY szla_szlastr_keres (szlastr),
   KEY szla_tip_kiadva (szlatip, dat_kiadva),
+  -- The proformas and offers not yet fulfilled, newest first.
+  KEY szla_tip_teljesult (szlatip, teljesult),
   KEY szla_kiadva (dat_kiadva),
   KEY szla_szallhat (dat_szallhat),
   KEY szla_ugyfel (ugyfel, dat_kiadva),

@@ -1,3 +1,4 @@
+// The last handler of failures no routine caught: log line, advice or report.
 #include "foundation/app/AppErr.h"
 
 #include "foundation/app/MainShared.h"

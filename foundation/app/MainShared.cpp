@@ -1,3 +1,4 @@
+// Process-wide state of the main window that the lower subsystems read or set.
 #include "foundation/app/MainShared.h"
 
 #include "foundation/app/AppErr.h"

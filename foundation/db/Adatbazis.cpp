@@ -1,3 +1,4 @@
+// The connection list "Tárhelyek", its edit dialog and the backups of a database.
 #include "foundation/db/Adatbazis.h"
 
 #include "foundation/app/MainShared.h"

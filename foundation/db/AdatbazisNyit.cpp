@@ -1,3 +1,4 @@
+// The first-connection dialog, the connection chooser and the profile chosen at start-up.
 #include "foundation/db/AdatbazisNyit.h"
 
 #include "foundation/db/ConStr.h"

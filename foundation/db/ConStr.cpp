@@ -1,3 +1,4 @@
+// Connection profiles: reading, writing and building connection strings.
 #include "foundation/db/ConStr.h"
 
 #include "foundation/settings/IniFile.h"

@@ -1,3 +1,5 @@
+// Single statements and values on the one connection, list fillers and the editors' in-memory
+// record.
 #include "foundation/db/KozosDB.h"
 
 #include "foundation/money/Decimal.h"

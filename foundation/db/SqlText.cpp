@@ -1,3 +1,4 @@
+// Values turned into SQL literals and the rewriting of a dataset's clause lines.
 #include "foundation/db/SqlText.h"
 
 #include "foundation/text/Seged.h"

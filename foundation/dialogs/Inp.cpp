@@ -1,3 +1,4 @@
+// The number input dialogs: money, whole number and quantity.
 #include "foundation/dialogs/Inp.h"
 
 #include "foundation/dialogs/InpCommon.h"

@@ -1,3 +1,4 @@
+// The document search dialog.
 #include "foundation/dialogs/InpBizKeres.h"
 
 #include "foundation/db/Connection.h"

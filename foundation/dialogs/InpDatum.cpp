@@ -1,3 +1,4 @@
+// The date input dialog.
 #include "foundation/dialogs/InpDatum.h"
 
 #include "foundation/dialogs/InpCommon.h"

@@ -1,3 +1,4 @@
+// The period dialogs: from and to dates with the usual shortcuts.
 #include "foundation/dialogs/InpIdoszak.h"
 
 #include "foundation/dialogs/InpCommon.h"

@@ -1,3 +1,4 @@
+// The multi-line text input dialog.
 #include "foundation/dialogs/InpMemo.h"
 
 #include "foundation/app/MainShared.h"

@@ -1,3 +1,4 @@
+// The choice dialog: one option of several.
 #include "foundation/dialogs/InpRadio.h"
 
 #include "foundation/dialogs/InpCommon.h"

@@ -1,3 +1,4 @@
+// The one-line text input dialog.
 #include "foundation/dialogs/InpStr.h"
 
 #include "foundation/dialogs/InpCommon.h"

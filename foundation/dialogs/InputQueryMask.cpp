@@ -1,3 +1,4 @@
+// A one-line input dialog with an edit mask, and the reading of the masks.
 #include "foundation/dialogs/InputQueryMask.h"
 
 #include <QFontMetrics>

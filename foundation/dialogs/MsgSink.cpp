@@ -1,3 +1,4 @@
+// Every message box of the program goes through the current sink.
 #include "foundation/dialogs/MsgSink.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The translation editor "Fordítás".
 #include "foundation/i18n/Forditas.h"
 
 #include "foundation/app/MainShared.h"

@@ -1,3 +1,4 @@
+// Captions of printed documents in the customer's language.
 #include "foundation/i18n/LangLoadMy.h"
 
 #include "foundation/db/Connection.h"

@@ -1,3 +1,4 @@
+// Money arithmetic shared by the item editor, the document dialogs and the layouts.
 #include "foundation/money/Amounts.h"
 
 #include "foundation/money/Decimal.h"

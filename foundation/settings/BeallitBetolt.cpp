@@ -1,3 +1,4 @@
+// Loads the one-row settings table into the settings record.
 #include "foundation/settings/BeallitBetolt.h"
 
 #include "foundation/app/AppErr.h"

@@ -1,3 +1,4 @@
+// Opens a modal form the way every window of the program opens.
 #include "foundation/settings/FormFont.h"
 
 #include "foundation/settings/Beall.h"

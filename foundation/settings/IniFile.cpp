@@ -1,3 +1,4 @@
+// The settings file in the Windows INI shape.
 #include "foundation/settings/IniFile.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Digests, Base64 and the AES decryption the online invoice client needs.
 #include "foundation/text/Digest.h"
 
 #include <openssl/evp.h>

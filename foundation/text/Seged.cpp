@@ -1,3 +1,4 @@
+// The helper library every window uses.
 #include "foundation/text/Seged.h"
 
 #include <QCoreApplication>

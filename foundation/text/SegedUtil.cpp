@@ -1,3 +1,4 @@
+// The remaining helpers of the helper library.
 #include "foundation/text/Seged.h"
 
 #include "foundation/settings/IniFile.h"

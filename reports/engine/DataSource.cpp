@@ -1,3 +1,4 @@
+// Rows for a report: from a query or from memory.
 #include "reports/engine/DataSource.h"
 
 #include <QSqlField>

@@ -1,3 +1,4 @@
+// Lays out a report's bands into pages.
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/Units.h"

@@ -1,3 +1,4 @@
+// A banded report built in code.
 #include "reports/engine/Report.h"
 #include "reports/engine/Document.h"
 

@@ -1,3 +1,4 @@
+// Paints a laid-out report on a printer, a PDF or an image.
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/Units.h"
 

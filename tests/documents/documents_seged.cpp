@@ -1,3 +1,4 @@
+// Shared set-up of the document tests.
 #include "tests/documents/documents_seged.h"
 
 #include "documents/Kozos.h"

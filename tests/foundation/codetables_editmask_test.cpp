@@ -1,3 +1,4 @@
+// Edit masks: values in and out of masked line edits.
 #include "foundation/dialogs/EditMask.h"
 
 #include <QLineEdit>

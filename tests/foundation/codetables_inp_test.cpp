@@ -1,3 +1,4 @@
+// The common input dialogs driven by keys.
 #include "foundation/app/MainShared.h"
 #include "foundation/dialogs/Inp.h"
 #include "foundation/dialogs/InpBizKeres.h"

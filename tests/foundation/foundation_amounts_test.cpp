@@ -1,3 +1,4 @@
+// Money arithmetic of the item editor and the document dialogs.
 #include "foundation/money/Amounts.h"
 
 #include <gtest/gtest.h>

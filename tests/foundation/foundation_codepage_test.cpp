@@ -1,3 +1,4 @@
+// Code page conversions of outside files.
 #include "foundation/text/Seged.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The database connection and its error exception.
 #include "foundation/db/Connection.h"
 #include "tests/support/TestDb.h"
 

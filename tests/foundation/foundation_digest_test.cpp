@@ -1,3 +1,4 @@
+// Digests, Base64 and AES of the online client.
 #include "foundation/db/Connection.h"
 #include "foundation/text/Digest.h"
 #include "tests/support/TestDb.h"

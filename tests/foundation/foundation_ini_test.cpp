@@ -1,3 +1,4 @@
+// The settings file in the INI shape.
 #include "foundation/settings/IniFile.h"
 #include "foundation/text/Seged.h"
 

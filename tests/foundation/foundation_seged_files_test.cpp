@@ -1,3 +1,4 @@
+// File and folder helpers of the helper library.
 #include "foundation/text/Seged.h"
 #include "tests/support/TestDb.h"
 

@@ -1,3 +1,4 @@
+// Input masks of the helper library.
 #include "foundation/dialogs/InputQueryMask.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Text and number helpers of the helper library.
 #include "foundation/text/Seged.h"
 #include "tests/support/TestMsgSink.h"
 

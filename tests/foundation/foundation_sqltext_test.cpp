@@ -1,3 +1,4 @@
+// SQL literals and the rewriting of clause lines.
 #include "foundation/db/SqlText.h"
 #include "tests/support/TestDb.h"
 

@@ -1,3 +1,4 @@
+// XML read and written as plain text.
 #include "foundation/text/XMLFunc.h"
 
 #include <QStringDecoder>

@@ -1,3 +1,4 @@
+// Reading the online service's answers.
 #include "interfaces/PirelHttp.h"
 #include "interfaces/PirelKeres.h"
 #include "interfaces/PirelValasz.h"

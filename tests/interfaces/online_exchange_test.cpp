@@ -1,3 +1,4 @@
+// The exchange with the online service double.
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"

@@ -1,3 +1,4 @@
+// Reporting one invoice and the checks around it.
 #include "tests/interfaces/online_seged.h"
 
 #include "documents/BizParancs.h"

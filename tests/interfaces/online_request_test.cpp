@@ -1,3 +1,4 @@
+// Requests to the online service: headers, signatures and bodies.
 #include "interfaces/PirelKeres.h"
 #include "interfaces/PirelValasz.h"
 #include "tests/support/NavDouble.h"

@@ -1,3 +1,4 @@
+// Shared set-up of the online invoice tests on the demo database.
 #include "tests/interfaces/online_seged.h"
 
 #include "documents/Kozos.h"

@@ -1,3 +1,4 @@
+// The invoice data document against the service's schema.
 #include "tests/interfaces/online_seged.h"
 
 #include "documents/BizParancs.h"

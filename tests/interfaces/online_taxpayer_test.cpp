@@ -1,3 +1,4 @@
+// The taxpayer query.
 #include "foundation/db/KozosDB.h"
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelAdoszam.h"

@@ -1,3 +1,4 @@
+// The online client's TLS settings.
 #include "interfaces/PirelHttp.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The line-based XML writer.
 #include "interfaces/MakeXml.h"
 
 #include <QLocale>

@@ -74,16 +74,14 @@ protected:
         DbTest::TearDown();
     }
     // Starts the window; the login window is answered by keys as "kata".
+    // The timer watches for it until it comes, however slow the machine: a
+    // login window that nobody answers would hold the test until its time-out.
     bool startAsClerk(Tfrm_Main& w) {
         QTimer answer;
-        int ticks = 0;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* login = qobject_cast<Tfrm_Login*>(QApplication::activeModalWidget());
-            if (login == nullptr) {
-                if (++ticks > 200)
-                    answer.stop();
+            if (login == nullptr)
                 return;
-            }
             answer.stop();
             QTest::keyClicks(login->edFelhasznalo(), "kata");
             QTest::keyClick(login->edFelhasznalo(), Qt::Key_Return);

@@ -1,3 +1,4 @@
+// A stand-in for the tax authority's online invoice service.
 #include "tests/support/NavDouble.h"
 
 #include <QCryptographicHash>

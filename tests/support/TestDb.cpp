@@ -1,3 +1,4 @@
+// Fresh databases for tests, made from schema/ on the test server.
 #include "tests/support/TestDb.h"
 
 #include <QCryptographicHash>
