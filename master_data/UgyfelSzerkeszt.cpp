@@ -713,9 +713,10 @@ QString Tfrm_TorzsUgyfel::check(QString& focus) {
     const int fiztip = VarIntDef(mem_.value(QStringLiteral("fiztip")), 0);
     if (nev.isEmpty())
         return QStringLiteral("Ügyfél nevének megadása kötelező");
-    if (!magan && SqlStr(QStringLiteral("SELECT csakmaganszemely FROM fiztip WHERE fiztip = ") +
-                             QString::number(fiztip) + QStringLiteral(";"),
-                         QString()) == QLatin1String("I"))
+    if (!magan &&
+        isYes(SqlStr(QStringLiteral("SELECT csakmaganszemely FROM fiztip WHERE fiztip = ") +
+                         QString::number(fiztip) + QStringLiteral(";"),
+                     QString())))
         return QStringLiteral("Hibás fizetési mód.");
     if (!orszagLetezik(orsz)) {
         focus = QStringLiteral("szla_orsz");
@@ -735,7 +736,7 @@ QString Tfrm_TorzsUgyfel::check(QString& focus) {
         return QStringLiteral("Devizanem megadása kötelező");
     if (LookupName(fiztip, QStringLiteral("fiztip"), QString()).isEmpty())
         return QStringLiteral("Fizetési mód megadása kötelező");
-    if (orsz == QLatin1String("HU") && text("afas") == QLatin1String("N"))
+    if (orsz == QLatin1String("HU") && isNo(text("afas")))
         return QStringLiteral("Belföldi ügyfél nem lehet áfa mentes.");
     if (magan && vanAdoszam)
         return QStringLiteral("Ha adószámot ad meg, akkor a vevő adóalany, nem lehet a "
