@@ -6,6 +6,7 @@
 #include "foundation/text/Seged.h"
 #include "main_window/Szolgaltatasok.h"
 
+#include <exception>
 #include <sys/stat.h>
 
 int main(int argc, char** argv) {
@@ -17,7 +18,17 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pennar"));
     SegedInit();
     SzolgaltatasokRegisztral();
-    frm_Main = new Tfrm_Main;
+    try {
+        frm_Main = new Tfrm_Main;
+    } catch (const std::exception& e) {
+        MsgError(QString::fromStdString(e.what()));
+        return 1;
+    }
+    if (const QStringList missing = frm_Main->UnhandledCommands(); !missing.isEmpty()) {
+        MsgError(QStringLiteral("Kezelő nélküli parancsok: ") + missing.join(QStringLiteral(", ")));
+        delete frm_Main;
+        return 1;
+    }
     int rc = 1;
     if (frm_Main->FormCreate(QApplication::arguments(), QProcessEnvironment::systemEnvironment())) {
         frm_Main->show();

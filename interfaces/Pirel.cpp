@@ -1,7 +1,7 @@
 // The online invoice client's exchange with the service.
 #include "interfaces/Pirel.h"
 
-#include "foundation/app/MainServices.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/NavState.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -20,16 +20,6 @@
 #include <thread>
 
 namespace {
-
-std::function<void()>& ListaFrissites() {
-    static std::function<void()> f;
-    return f;
-}
-
-std::function<void(int)>& TimerSec() {
-    static std::function<void(int)> f;
-    return f;
-}
 
 void StoreUpload(int szla, const PirelValasz& v) {
     // A transaction id the service could not have given is no id.
@@ -183,10 +173,8 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
         if (tipus == PirelStatusz && ok && szla > 0)
             StoreStatus(szla, v);
     }
-    if (ListaFrissites())
-        ListaFrissites()();
-    else if (MainSzlaOpen())
-        MainSzlaRefresh();
+    if (MainWindow().documentListOpen())
+        MainWindow().refreshDocumentList();
     return ok;
 }
 
@@ -232,7 +220,7 @@ bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& tran
             if (const PirelUzenet* u = PirelSzamNemEgyediUzenet(results))
                 result = PirelSzamNemEgyedi(b, szla, u->errorCode, u->message, msg);
     }
-    TimerSecIndit(3);
+    MainWindow().startListRefresh(3000);
     return result;
 }
 
@@ -267,19 +255,4 @@ bool PirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDate
     if (ok)
         lista = PirelTranzakciok(e.valasz);
     return ok;
-}
-
-void PirelSetListaFrissites(std::function<void()> refresh) {
-    ListaFrissites() = std::move(refresh);
-}
-
-void PirelSetTimerSecIndit(std::function<void(int)> start) {
-    TimerSec() = std::move(start);
-}
-
-void TimerSecIndit(int seconds) {
-    if (TimerSec())
-        TimerSec()(seconds);
-    else
-        MainTimerSecStart(seconds * 1000);
 }

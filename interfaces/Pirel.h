@@ -101,9 +101,3 @@ bool PirelAdozoLekerdez(const PirelBeallitas& b, const QString& taxNumber8, Pire
 // kind 3 with key -1.
 bool PirelTranzakcioListaLekerdez(const PirelBeallitas& b, int page, const QDateTime& from,
                                   const QDateTime& to, PirelTranzakcioLista& lista, QString& msg);
-
-// The refresh of the document list and the one-shot refresh timer
-// (seconds): the main window's hooks, unless a caller sets its own.
-void PirelSetListaFrissites(std::function<void()> refresh);
-void PirelSetTimerSecIndit(std::function<void(int)> start);
-void TimerSecIndit(int seconds);

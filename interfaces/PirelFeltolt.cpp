@@ -3,7 +3,7 @@
 
 #include "documents/ElolegKeres.h"
 #include "documents/Kozos.h"
-#include "foundation/app/MainServices.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/NavState.h"
 #include "foundation/codes/YesNo.h"
@@ -362,7 +362,7 @@ bool PirelCurlEllenoriz() {
         MsgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
         return false;
     }
-    MainPirelTimerEnable(true);
+    MainWindow().enableStatusPoll(true);
     return true;
 }
 

@@ -1,6 +1,15 @@
-// Launchers of the main window's menus: every code table, the system windows and the
-// salesmen list open through their menu command; the list's own rights and pick mode apply.
+// Launchers of the main window's menus: every code table, the system windows, the salesmen
+// list, the data load, the help and the web interface open through their menu command.
 #include "main_window/Inditok.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/dialogs/InpStr.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "foundation/transfer/CsvTransfer.h"
+#include "main_window/ActionIds.h"
+#include "main_window/Verzio.h"
 
 #include "foundation/db/Adatbazis.h"
 #include "foundation/dialogs/SqlLekerdezes.h"
@@ -27,6 +36,13 @@
 #include "master_data/TorzsZaradek.h"
 #include "master_data/Torzsadat.h"
 
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QUrl>
+
 namespace {
 
 // A code table changed by upkeep may be shown in the list (units, groups):
@@ -36,7 +52,121 @@ void refreshShownList() {
         frm_Main->Frissit();
 }
 
+// The https address of Path on a host of the settings; empty unless the
+// setting is a plain host name (with an optional http(s) prefix and port),
+// so that a setting cannot turn a help command into another kind of link.
+QString makerPageUrl(const QString& host, const QString& path) {
+    static const QRegularExpression plainHost(
+        QStringLiteral("^(https?://)?[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?/?$"));
+    if (!plainHost.match(host).hasMatch())
+        return QString();
+    return MakerUrl(host, path);
+}
+
+// Opens a page of the maker's documentation or home page; says so when the
+// settings name no usable host.
+void openMakerPage(const QString& path) {
+    const QString url = makerPageUrl(WebSetting("Host"), path);
+    if (url.isEmpty() || !OpenWebLink(url))
+        MsgError(QStringLiteral("A gyártó webcíme nincs beállítva vagy érvénytelen (Pennar.ini, "
+                                "[Web] Host)."),
+                 frm_Main);
+}
+
+// The local documentation: "pennar20" + the program's main version + ".pdf"
+// in the program folder.
+void openDocumentation() {
+    const QString major = QString::fromLatin1(kProgramVersion).section(QLatin1Char('.'), 0, 0);
+    const QString path =
+        QDir(ProgDir).filePath(QStringLiteral("pennar20") + major + QStringLiteral(".pdf"));
+    if (!QFileInfo::exists(path)) {
+        MsgError(QStringLiteral("A dokumentáció nem található: ") + path, frm_Main);
+        return;
+    }
+    ExeIndit(path, true, QString());
+}
+
+// A new e-mail to the maker's support; only a plain address is used.
+void mailSupport() {
+    static const QRegularExpression plain(QStringLiteral("^[^@\\s?&/:]+@[^@\\s?&/:]+$"));
+    const QString address = WebSetting("Support");
+    if (!plain.match(address).hasMatch()) {
+        MsgError(QStringLiteral("A támogatás e-mail címe nincs beállítva (Pennar.ini, [Web] "
+                                "Support)."),
+                 frm_Main);
+        return;
+    }
+    QUrl url(QStringLiteral("mailto:") + address);
+    url.setQuery(QStringLiteral("subject=Pennar program"));
+    ExeIndit(url.toString(QUrl::FullyEncoded), true, QString());
+}
+
+// The web interface is there only for a database on the maker's hosted
+// server; its id is the owner row's.
+void openWebInterface(bool copyId) {
+    const QString server = WebSetting("DbHost");
+    if (server.isEmpty() || MainDb().hostName().compare(server, Qt::CaseInsensitive) != 0) {
+        MsgError(QStringLiteral("Ismeretlen szerver, csatlakozás nem lehetséges."), frm_Main);
+        return;
+    }
+    const QString id = SqlStr(QStringLiteral("SELECT sha FROM tulajdonos;"), QString()).trimmed();
+    if (id.isEmpty()) {
+        MsgError(
+            QStringLiteral("A webes felület azonosítója hiányzik. Hívja ügyfélszolgálatunkat (") +
+                WebSetting("Phone") + QStringLiteral("), vagy írjon a(z) ") +
+                WebSetting("Support") + QStringLiteral(" címre!"),
+            frm_Main);
+        return;
+    }
+    if (copyId) {
+        QGuiApplication::clipboard()->setText(id);
+        return;
+    }
+    const QString url =
+        makerPageUrl(WebSetting("WebHost"), QStringLiteral("index.php?id=") +
+                                                QString::fromLatin1(QUrl::toPercentEncoding(id)));
+    if (url.isEmpty() || !OpenWebLink(url))
+        MsgError(QStringLiteral("A webes felület címe nincs beállítva (Pennar.ini, [Web] "
+                                "WebHost)."),
+                 frm_Main);
+}
+
+// Updates or inserts the rows of a table from a delimited file, matched by
+// a key column; the import checks both names against the catalogue.
+void dataLoad() {
+    QString table, key;
+    if (!InpString(QStringLiteral("Tábla neve"), QStringLiteral("Add meg a tábla nevét:"), table))
+        return;
+    if (!InpString(QStringLiteral("Kulcs neve"), QStringLiteral("Add meg a kulcs mező nevét:"),
+                   key))
+        return;
+    QFileDialog dlg(frm_Main);
+    dlg.setObjectName(QStringLiteral("OpenDialog1"));
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setNameFilters({QStringLiteral("Szöveges állományok (*.txt *.csv *.tsv)"),
+                        QStringLiteral("Minden file (*)")});
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+        QString err;
+        // A failed import says why; the table is as it was.
+        if (!CsvImportKey(dlg.selectedFiles().constFirst(), key.trimmed(), table.trimmed(), err)) {
+            MsgError(err, frm_Main);
+            return;
+        }
+    }
+    MsgInfo(QStringLiteral("Kész."), frm_Main);
+}
+
 } // namespace
+
+QString WebSetting(const char* key) {
+    return IniReadStr(QStringLiteral("Web"), QString::fromLatin1(key), QString()).trimmed();
+}
+
+QString OnlineCaption(bool copyId, const QString& host) {
+    const QString name = host.isEmpty() ? QStringLiteral("Web") : host;
+    return name + (copyId ? QStringLiteral(" ID másol") : QStringLiteral(" - Webes felület"));
+}
 
 const QList<TInditoSor>& InditoTabla() {
     static const QList<TInditoSor> table = {
@@ -97,10 +227,17 @@ const QList<TInditoSor>& InditoTabla() {
              AdatbazisLista(true, false, chosen, frm_Main);
          }},
         {"aNyelv", [] { ForditasSzerkeszt(frm_Main); }},
-        {"aSQL", [] { SqlLekerdezes(frm_Main); }},
-        {"aToroltCikk", [] { ToroltCikkAblak(frm_Main); }},
-        {"aAfakulcs", [] { AfakulcsAblak(frm_Main); }},
-        {"aCikkJavit", [] { CikkszamJavitAblak(frm_Main); }},
+        {Act::aSQL, [] { SqlLekerdezes(frm_Main); }},
+        {Act::aToroltCikk, [] { ToroltCikkAblak(frm_Main); }},
+        {Act::aAfakulcs, [] { AfakulcsAblak(frm_Main); }},
+        {Act::aCikkJavit, [] { CikkszamJavitAblak(frm_Main); }},
+        {Act::aAdatbetolt, dataLoad},
+        {Act::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
+        {Act::aFontos, openDocumentation},
+        {Act::aLevel, mailSupport},
+        {Act::aHonlap, [] { openMakerPage(QString()); }},
+        {Act::aOnline1, [] { openWebInterface(false); }},
+        {Act::aOnline2, [] { openWebInterface(true); }},
     };
     return table;
 }
@@ -113,4 +250,136 @@ void InditokRegisztral() {
             refreshShownList();
         });
     }
+}
+
+namespace {
+
+constexpr char kReport[] = "A nyomtatás, kimutatás vagy böngésző ablaka ebben a változatban "
+                           "még nem készült el.";
+constexpr char kInterface[] = "A külső rendszer csatolója ebben a változatban még nem készült el.";
+constexpr char kMasterData[] = "A törzsadat ablaka ebben a változatban még nem készült el.";
+constexpr char kSystem[] = "A rendszer ablaka ebben a változatban még nem készült el.";
+constexpr char kDocument[] = "A bizonylat parancs ebben a változatban még nem készült el.";
+constexpr char kNoHandler[] = "A parancsnak nincs működése.";
+
+} // namespace
+
+const QList<TKimaradtParancs>& KimaradtParancsok() {
+    using namespace Act;
+    static const QList<TKimaradtParancs> list = {
+        // Prints, reports, browsers and charts.
+        {aAfa, kReport},
+        {aSzlaAfaTipus1, kReport},
+        {aSzlaAfaTipus2, kReport},
+        {aSzlaAfaTipus3, kReport},
+        {aSzlaAfaTipus4, kReport},
+        {aSzlaFizmod, kReport},
+        {aSzlaFizmod2, kReport},
+        {aNyomFA, kReport},
+        {aCikkNyom, kReport},
+        {aNyomArlista, kReport},
+        {aVevoLista, kReport},
+        {aErtBong, kReport},
+        {aChMegoszlas, kReport},
+        {aChArbev1, kReport},
+        {aChArbev2, kReport},
+        {aOsszNyom, kReport},
+        {aCikkKarton, kReport},
+        {aVevoTortenet, kReport},
+        {aDokuNez, kReport},
+        {aSzla1, kReport},
+        {aJov, kReport},
+        {aSzla2, kReport},
+        {aProform, kReport},
+        {aErvenytelen, kReport},
+        {aOsszes, kReport},
+        {aFolyoszamla, kReport},
+        {aVevoFolyo, kReport},
+        {aFizHajl, kReport},
+        {aCsopNyom, kReport},
+        {aCsopNyomtat, kReport},
+        {aNyomtatOsszes, kReport},
+        {aBoritekNyom, kReport},
+        {aBoritekOsszes, kReport},
+        {aAjanlott, kReport},
+        {aSzallevNyom, kReport},
+        {aSzlaMell, kReport},
+        {aPenztarBiz, kReport},
+        {aGari, kReport},
+        {aGariKeres, kReport},
+        {aHtml, kReport},
+        {aKontir, kReport},
+        // Exchanges with outside programs and the tax authority.
+        {aNav1, kInterface},
+        {aNav2, kInterface},
+        {aPtgSzlaH, kInterface},
+        {aKulcs, kInterface},
+        {aNovitax, kInterface},
+        {aRLB60, kInterface},
+        {aAS400, kInterface},
+        {aUnas, kInterface},
+        {aOpti, kInterface},
+        {aGLS, kInterface},
+        {aOTP, kInterface},
+        {aImport, kInterface},
+        {aCikktorzsFrissit, kInterface},
+        {aUgyfelFrissit, kInterface},
+        {aVestora, kInterface},
+        {aVestoraOsszes, kInterface},
+        {aKuldesek, kInterface},
+        {aDymoUgyf, kInterface},
+        {aQuickSend, kInterface},
+        {aPirelEredmeny, kInterface},
+        {aPirelBejovo, kInterface},
+        {aSajatSzamla, kInterface},
+        {aMaganszemely, kInterface},
+        // Master data.
+        {aCikkJavit, kMasterData},
+        {aToroltCikk, kMasterData},
+        {aAfakulcs, kMasterData},
+        {aCsomAnyag, kMasterData},
+        {aCsomanyagCikk, kMasterData},
+        {aEPR, kMasterData},
+        {aEPRCikkhez, kMasterData},
+        {aEPRKimutatas, kMasterData},
+        {aMunkaszam, kMasterData},
+        {aCsv, kMasterData},
+        {aSzamlaMinta, kMasterData},
+        // System windows.
+        {aReg, kSystem},
+        {aSQL, kSystem},
+        {aBeallit, kSystem},
+        // Document commands.
+        {aSzlaMinta, kDocument},
+        {aSzlaModosit, kDocument},
+        {aEbbolEladok, kDocument},
+        {aMindHozza, kDocument},
+        {aKifizet, kDocument},
+        {aKifizet2, kDocument},
+        {aKifizet3, kDocument},
+        {aTeljesult, kDocument},
+        {aTeljesult2, kDocument},
+        {aRendszeres, kDocument},
+        {aLevelUgyfel, kDocument},
+        {aCmrCsinal, kDocument},
+        {aVevoMasol, kDocument},
+        {aMentSzla, kDocument},
+        {aFigyu, kDocument},
+        {aTermKeres, kDocument},
+        // Commands the program never had a handler for, and the two filters
+        // of the delivery-note list that no list uses.
+        {aVevoVesz, kNoHandler},
+        {aLevelkuld, kNoHandler},
+        {aCimkeNyom, kNoHandler},
+        {aSzurN0, kNoHandler},
+        {aSzurN1, kNoHandler},
+    };
+    return list;
+}
+
+QString KimaradasOka(const QString& action) {
+    for (const TKimaradtParancs& k : KimaradtParancsok())
+        if (action == QLatin1String(k.action))
+            return QString::fromUtf8(k.reason);
+    return QString();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The menu commands that only open a window of another subsystem: the code
-// tables, the salesmen, the user and connection lists and the translation
-// editor. Each is registered as the handler of its action at start-up.
+// tables, the salesmen, the user and connection lists, the translation
+// editor, the data load, the help and the web interface. Each is registered
+// as the handler of its action at start-up. The right each tests is the
+// action table's.
 
 #include <QList>
 #include <functional>
@@ -14,3 +16,21 @@ struct TInditoSor {
 // Every launcher, with the action that opens it.
 const QList<TInditoSor>& InditoTabla();
 void InditokRegisztral();
+
+// Commands whose window this version does not have, with the reason shown
+// on the disabled entry. A command that has a handler is never left out.
+struct TKimaradtParancs {
+    const char* action;
+    const char* reason;
+};
+const QList<TKimaradtParancs>& KimaradtParancsok();
+// The reason for Action, empty when it is not left out.
+QString KimaradasOka(const QString& action);
+
+// The host names of the maker's services, kept in the settings file's
+// section "Web": "Host" (documentation and home page), "WebHost" (the web
+// interface), "DbHost" (the hosted database server), "Support" (the support
+// e-mail address) and "Phone" (the support telephone number).
+QString WebSetting(const char* key);
+// The web interface's two captions for its host.
+QString OnlineCaption(bool copyId, const QString& host);

@@ -2,8 +2,8 @@
 #include "main_window/Main.h"
 
 #include "foundation/app/AppErr.h"
-#include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/AdatbazisNyit.h"
@@ -292,6 +292,24 @@ public:
 
 } // namespace
 
+// What the lower subsystems may ask of the window.
+class Tfrm_Main::Services : public MainWindowServices {
+public:
+    explicit Services(Tfrm_Main* w) : w_(w) {}
+    bool documentListOpen() const override { return w_->TblSzla->isOpen(); }
+    void refreshDocumentList() override { w_->TblSzla->refresh(); }
+    void startListRefresh(int ms) override { w_->TimerSec->start(ms); }
+    void enableStatusPoll(bool on) override {
+        if (on)
+            w_->PirelTimer->start();
+        else
+            w_->PirelTimer->stop();
+    }
+
+private:
+    Tfrm_Main* w_;
+};
+
 Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
     qApp->installEventFilter(new TWheelKeys(this));
     setObjectName(QStringLiteral("frm_Main"));
@@ -308,11 +326,13 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
     buildActions();
     buildMenus();
     wireOwnHandlers();
-    installHooks();
+    services_ = std::make_unique<Services>(this);
+    SetMainWindowServices(services_.get());
 }
 
 Tfrm_Main::~Tfrm_Main() {
-    MainHooks() = TMainHooks{};
+    if (&MainWindow() == services_.get())
+        SetMainWindowServices(nullptr);
     if (frm_Main == this)
         frm_Main = nullptr;
 }
@@ -761,17 +781,4 @@ void Tfrm_Main::BetumeretBeallit() {
     if (Beall.FontSize > 0)
         f.setPointSize(Beall.FontSize);
     setFont(f);
-}
-
-void Tfrm_Main::installHooks() {
-    TMainHooks& h = MainHooks();
-    h.nezetValt = [this](int v) { SelectView(v); };
-    h.currentView = [this] { return currentView(); };
-    h.szlaOpen = [this] { return TblSzla->isOpen(); };
-    h.szlaRefresh = [this] { TblSzla->refresh(); };
-    h.szlaLocate = [this](int k) { return TblSzla->locateKey(k); };
-    h.szlaValue = [this](const QString& f) { return TblSzla->value(f); };
-    h.timerSecStart = [this](int ms) { TimerSec->start(ms); };
-    h.pirelTimerEnable = [this](bool on) { on ? PirelTimer->start() : PirelTimer->stop(); };
-    h.clearRelocate = [this] { RelocateOnSwitch = false; };
 }

@@ -17,6 +17,8 @@
 #include <QRect>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -32,6 +34,10 @@ class QStandardItemModel;
 class QTabBar;
 class QTableView;
 class QTimer;
+class QMenu;
+class QToolBar;
+class QToolButton;
+struct TLayoutItem;
 
 // The application object: every exception that escapes an event handler ends
 // in the global error handler, prefixed with the last action. (The main
@@ -213,9 +219,16 @@ public:
 
     // ---- commands ----
     QAction* action(const QString& name) const { return actions_.value(name); }
+    // The action of a command the menu description names; throws on a name
+    // the action table does not hold.
+    QAction* layoutAction(const char* name) const;
+
     // The action manager: records the last action, tests the right, runs
     // the handler. False when refused or without a handler.
     bool Execute(const QString& name);
+    // Commands that have no handler and are not left out with a reason: a
+    // sound program has none, and refuses to start otherwise.
+    QStringList UnhandledCommands() const;
     void BetumeretBeallit();
     QLabel* StatusPanel[4] = {};
     QProgressBar* ProgressBar1 = nullptr;
@@ -231,6 +244,8 @@ private:
     void buildUi();
     void buildActions();
     void buildMenus();
+    void fillMenu(QMenu* menu, const std::vector<TLayoutItem>& items) const;
+    void fillToolBar(QToolBar* bar, const std::vector<TLayoutItem>& items) const;
     QWidget* buildPanel(int view);
     void wireOwnHandlers();
     void applySettingsVisibility();
@@ -238,7 +253,6 @@ private:
     void OszlopSzelesseg();
     void placeNotice();
     void onCurrentChanged(int view);
-    void installHooks();
     void refreshSzlaUnlessBusy();
     bool startSteps(const QStringList& args, const QProcessEnvironment& env);
     void askDefaultPaymentType();
@@ -249,6 +263,8 @@ private:
     // Re-queries a list and moves to Key (kept where it is for -1 and 0).
     void relocate(TListDataset* d, const QVariant& key);
 
+    class Services;
+    std::unique_ptr<Services> services_;
     TIniCatalog iniCatalog_;
     QStackedWidget* stack_ = nullptr;
     QTableView* grids_[ViewCount] = {};
@@ -258,6 +274,8 @@ private:
     QTableView* previewGrid_ = nullptr;
     QFrame* pBetekinto = nullptr;
     QTableView* summaryGrid_ = nullptr;
+    QToolButton* ujIdoszak_ = nullptr;
+    QToolButton* osszNyom_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, std::function<void()>> own_;
     QList<QActionGroup*> groups_;

@@ -1,7 +1,7 @@
 // The main window's lists, filters, search, sorting, summary panel and the
 // command table's wiring.
-#include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/KindProperties.h"
 #include "foundation/db/KozosDB.h"
@@ -11,7 +11,10 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/users/Felhasznalo.h"
+#include "main_window/ActionIds.h"
+#include "main_window/ActionLayout.h"
 #include "main_window/Actions.h"
+#include "main_window/Inditok.h"
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"
 #include "main_window/RowColors.h"
@@ -47,6 +50,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -368,10 +372,13 @@ void Tfrm_Main::buildUi() {
         d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
         bar->addWidget(d);
     }
-    auto* ujIdoszak = new QPushButton(QStringLiteral("Új időszak"), pOsszesito);
-    connect(ujIdoszak, &QPushButton::clicked, this,
-            [this] { Execute(QStringLiteral("aUjIdoszak")); });
-    bar->addWidget(ujIdoszak);
+    // Its command is set once the actions exist.
+    ujIdoszak_ = new QToolButton(pOsszesito);
+    ujIdoszak_->setObjectName(QStringLiteral("BtnUjIdoszak"));
+    bar->addWidget(ujIdoszak_);
+    osszNyom_ = new QToolButton(pOsszesito);
+    osszNyom_->setObjectName(QStringLiteral("BtnOsszNyom"));
+    bar->addWidget(osszNyom_);
     bar->addStretch();
     ol->addLayout(bar);
     QryOsszesito = new QStandardItemModel(this);
@@ -418,13 +425,6 @@ void Tfrm_Main::buildUi() {
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->hide();
     statusBar()->addPermanentWidget(ProgressBar1);
-    MainHooks().progressShow = [this](int max) {
-        ProgressBar1->setMaximum(max);
-        ProgressBar1->setValue(0);
-        ProgressBar1->show();
-    };
-    MainHooks().progressPosition = [this](int pos) { ProgressBar1->setValue(pos); };
-    MainHooks().progressHide = [this] { ProgressBar1->hide(); };
 
     connect(TabControl1, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0 && i != lastView_ && TabControl1->property("quiet").toBool() == false)
@@ -566,180 +566,91 @@ void Tfrm_Main::buildActions() {
     }
 }
 
-void Tfrm_Main::buildMenus() {
-    const auto menu = [this](const QString& title, const QStringList& names) {
-        QMenu* m = menuBar()->addMenu(title);
-        for (const QString& n : names) {
-            if (n == QLatin1String("-"))
-                m->addSeparator();
-            else if (QAction* a = actions_.value(n))
-                m->addAction(a);
-        }
-    };
-    menu(QStringLiteral("Rekordok"),
-         {"aUj", "aSzerkeszt", "aTorol", "-", "aNyomtatKep", "aNyomtat", "aExcelbe", "aHtml", "-",
-          "aCikktorzsFrissit", "aUgyfelFrissit", "-", "aBezar"});
-    menu(QStringLiteral("Törzsadattárak"),
-         {"aMe", "aTorzsVtsz", "aValuta", "aTorzsBank", "aOrszag", "aAfakod", "aFuvaros",
-          "aCsoportok", "aLevelSzoveg", "aUzletkoto", "aSzarmazas", "aKategoria", "aFiztip",
-          "aSzamlaMinta", "aSzlaTip", "aZaradekok"});
-    menu(QStringLiteral("Cikktörzs"), {"aCikktorzsFrissit", "aCikkJavit", "aCsomAnyag",
-                                       "aCsomanyagCikk", "aEPR", "aEPRCikkhez", "aEPRKimutatas"});
-    menu(QStringLiteral("Számlázás"), {"aSzallito",
-                                       "aUjEloleg",
-                                       "aJovair",
-                                       "aSzlaMinta",
-                                       "aSzlaModosit",
-                                       "-",
-                                       "aProforma",
-                                       "aArajanlatUj",
-                                       "aRendszeres",
-                                       "-",
-                                       "aKonyvel",
-                                       "aKonyvelOsszes",
-                                       "-",
-                                       "aGari",
-                                       "aBoritekNyom",
-                                       "aAjanlott",
-                                       "aQuickSend",
-                                       "aImport",
-                                       "-",
-                                       "aPirel",
-                                       "aPirelStatusz",
-                                       "aPirelEredmeny"});
-    menu(QStringLiteral("Folyószámla"),
-         {"aKifizet", "aKifizet3", "aKifizet2", "aOTP", "aFolyoszamla"});
-    menu(QStringLiteral("Munkaszám"), {"aMunkaszam", "aKontir"});
-    menu(QStringLiteral("Nyomtatások"), {"aSzla1",
-                                         "aJov",
-                                         "aSzla2",
-                                         "aProform",
-                                         "aErvenytelen",
-                                         "aOsszes",
-                                         "-",
-                                         "aAfa",
-                                         "aFolyoszamla",
-                                         "aSzlaAfaTipus1",
-                                         "aSzlaAfaTipus2",
-                                         "aSzlaAfaTipus3",
-                                         "aSzlaAfaTipus4",
-                                         "aSzlaFizmod",
-                                         "aSzlaFizmod2",
-                                         "aNyomFA",
-                                         "-",
-                                         "aCikkNyom",
-                                         "aNyomArlista",
-                                         "aVevoLista",
-                                         "aFizHajl",
-                                         "aDokuNez",
-                                         "aCikkKarton",
-                                         "aVevoTortenet",
-                                         "aErtBong",
-                                         "aChMegoszlas",
-                                         "aChArbev1",
-                                         "aChArbev2",
-                                         "aCsopNyom",
-                                         "aCsv"});
-    menu(QStringLiteral("NAV"), {"aNav1", "aNav2", "aZaradekok", "aPtgSzlaH"});
-    menu(QStringLiteral("Interface"), {"aKulcs", "aNovitax", "aRLB60", "aAS400", "aUnas", "aOpti",
-                                       "aVestora", "aVestoraOsszes", "aDokuNez", "aKuldesek"});
-    menu(QStringLiteral("Web"), {"aOnline1", "aOnline2"});
-    menu(QStringLiteral("Rendszer"),
-         {"aReg", "aTelephely", "aAdoszamok", "aFelhasznalo", "aSQL", "aAdatbazis", "aNyelv",
-          "aToroltCikk", "aAdatbetolt", "aAfakulcs", "aBeallit"});
-    menu(QStringLiteral("Ablak"), {"aCikktorzs", "aVevok", "aMozgas", "aProformak", "aSzallitok",
-                                   "-", "aKovetkezo", "aElozo"});
-    menu(QStringLiteral("Súgó"), {"aSugo", "aFontos", "aLevel", "aHonlap", "aNevjegy"});
-    auto* tb = addToolBar(QStringLiteral("Eszközök"));
-    tb->setObjectName(QStringLiteral("ToolBarGlobal"));
-    for (const char* n :
-         {"aFrissit", "aCikktorzs", "aVevok", "aMozgas", "aBejovok", "aProformak", "aArajanlat",
-          "aSzallitok", "aCmr", "aSzB", "aBetekinto", "aOsszesito", "aBezar"})
-        tb->addAction(actions_.value(QString::fromLatin1(n)));
+QAction* Tfrm_Main::layoutAction(const char* name) const {
+    QAction* a = actions_.value(QString::fromLatin1(name));
+    if (a == nullptr)
+        throw std::logic_error(std::string("A menü ismeretlen parancsot nevez meg: ") + name);
+    return a;
+}
 
-    // Each list: its search-mode pair beside the search box, its "Szűrés"
-    // drop-down (document lists) and its pop-up menu.
-    const auto names = [](std::initializer_list<const char*> l) {
-        QStringList out;
-        for (const char* n : l)
-            out << QString::fromUtf8(n);
-        return out;
-    };
-    QStringList filters[ViewCount];
-    filters[ViewSzla] =
-        names({"aSzur0", "aSzur1", "aSzur2", "aSzur3", "aSzur4", "aSzur5", "aSzur6", "aSzur7",
-               "aSzur8", "-", "aSzurS", "aSzurE", "aSzurJ", "aSzurW", "aSzurX", "aSzurMind"});
-    filters[ViewBejovo] = names({"aSzurB0", "aSzurB1"});
-    filters[ViewProforma] = names({"aSzurP0", "aSzurP1"});
-    filters[ViewArajanlat] = names({"aSzurA0", "aSzurA1"});
-    QStringList popups[ViewCount];
-    popups[ViewCikk] = names({"aEbbolEladok", "-", "aUj", "aSzerkeszt", "aTorol", "-", "aNyomtat",
-                              "aNyomtatKep", "aExcelbe", "-", "aCikkKarton"});
-    popups[ViewVevo] = names({"aUj", "aSzerkeszt", "aTorol", "-", "aNyomtat", "aNyomtatKep",
-                              "aExcelbe", "aVevoMasol", "-", "aSzallito", "-", "aVevoFolyo",
-                              "aVevoTortenet", "-", "aAdoszam", "aMaganszemely"});
-    popups[ViewSzla] = names({"aSzallito",
-                              "aUjEloleg",
-                              "aJovair",
-                              "aSzlaModosit",
-                              "-",
-                              "aImport",
-                              "-",
-                              "aSzerkeszt",
-                              "aTorol",
-                              "-",
-                              "aNyomtat",
-                              "aNyomtatKep",
-                              "aExcelbe",
-                              "-",
-                              "aSzlaMell",
-                              "-",
-                              "aKonyvel",
-                              "aKifizet",
-                              "-",
-                              "aUgrik",
-                              "aGari",
-                              "-",
-                              "aPirel",
-                              "aPirelStatusz",
-                              "aPirelEredmeny"});
-    popups[ViewBejovo] = popups[ViewProforma] = names(
-        {"aTeljesult", "aTeljesult2", "-", "aSzurP0", "aSzurP1", "-", "aUj", "aSzerkeszt", "aTorol",
-         "-", "aNyomtat", "aNyomtatKep", "-", "aExcelbe", "aHtml", "-", "aSzallevNyom"});
-    popups[ViewArajanlat] =
-        names({"aTeljesult", "-", "aSzurA0", "aSzurA1", "-", "aUj", "aSzerkeszt", "aTorol", "-",
-               "aNyomtat", "aNyomtatKep", "-", "aExcelbe", "aHtml", "-", "aSzallevNyom"});
-    popups[ViewSzallev] = names({"aUj", "aSzerkeszt", "aTorol", "-", "aNyomtat", "aNyomtatKep"});
-    popups[ViewCmr] = names({"aSzerkeszt", "aTorol", "-", "aNyomtat", "aNyomtatKep", "aExcelbe",
-                             "-", "aUgrik", "aVevoAdatlap", "-", "aKonyvel"});
-    popups[ViewSzB] = names({"aKonyvel", "-", "aUj", "aSzerkeszt", "aTorol", "-", "aNyomtat",
-                             "aNyomtatKep", "-", "aExcelbe", "aHtml"});
-    const auto fill = [this](QMenu* m, const QStringList& list) {
-        for (const QString& n : list) {
-            if (n == QLatin1String("-"))
-                m->addSeparator();
-            else if (QAction* a = actions_.value(n))
-                m->addAction(a);
+void Tfrm_Main::fillMenu(QMenu* menu, const std::vector<TLayoutItem>& items) const {
+    for (const TLayoutItem& i : items) {
+        switch (i.kind) {
+        case TLayoutItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case TLayoutItem::Kind::Action:
+            menu->addAction(layoutAction(i.name));
+            break;
+        case TLayoutItem::Kind::Menu:
+            fillMenu(menu->addMenu(QString::fromUtf8(i.name)), i.items);
+            break;
         }
-    };
-    for (int v = 0; v < ViewCount; ++v) {
-        auto* top = qobject_cast<QHBoxLayout*>(panels_[v]->layout()->itemAt(0)->layout());
-        auto* bar = new QToolBar(panels_[v]);
-        const int n = searchModeAction(v);
-        bar->addAction(action(QStringLiteral("aSzurMod%1%2").arg(n).arg(1)));
-        bar->addAction(action(QStringLiteral("aSzurMod%1%2").arg(n).arg(2)));
-        if (!filters[v].isEmpty()) {
+    }
+}
+
+void Tfrm_Main::fillToolBar(QToolBar* bar, const std::vector<TLayoutItem>& items) const {
+    for (const TLayoutItem& i : items) {
+        switch (i.kind) {
+        case TLayoutItem::Kind::Separator:
+            bar->addSeparator();
+            break;
+        case TLayoutItem::Kind::Action:
+            bar->addAction(layoutAction(i.name));
+            break;
+        case TLayoutItem::Kind::Menu: {
+            // A drop-down button: its caption opens the menu of its commands.
             auto* button = new QToolButton(bar);
-            button->setText(QStringLiteral("Szűrés"));
+            button->setText(QString::fromUtf8(i.name));
             button->setPopupMode(QToolButton::InstantPopup);
             auto* m = new QMenu(button);
-            fill(m, filters[v]);
+            fillMenu(m, i.items);
             button->setMenu(m);
             bar->addWidget(button);
+            break;
         }
-        top->addWidget(bar);
+        }
+    }
+}
+
+void Tfrm_Main::buildMenus() {
+    const QStringList unknown = UnknownLayoutNames();
+    if (!unknown.isEmpty())
+        throw std::logic_error("A menü ismeretlen parancsokat nevez meg: " +
+                               unknown.join(QStringLiteral(", ")).toStdString());
+    for (const TBarDef& def : MainMenuLayout()) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(def.caption));
+        m->setObjectName(QString::fromLatin1(def.objectName));
+        fillMenu(m, def.items);
+    }
+    for (const TBarDef& def : GlobalToolBarLayout()) {
+        if (def.objectName != GlobalToolBarLayout().front().objectName)
+            addToolBarBreak();
+        QToolBar* tb = addToolBar(QString::fromUtf8(def.caption));
+        tb->setObjectName(QString::fromLatin1(def.objectName));
+        fillToolBar(tb, def.items);
+        tb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    ujIdoszak_->setDefaultAction(layoutAction(Act::aUjIdoszak));
+    osszNyom_->setDefaultAction(layoutAction(Act::aOsszNyom));
+    // Each list: its commands above it, its search-mode pair beside the
+    // search box, and its pop-up menu.
+    for (int v = 0; v < ViewCount; ++v) {
+        auto* panelLayout = qobject_cast<QVBoxLayout*>(panels_[v]->layout());
+        auto* top = qobject_cast<QHBoxLayout*>(panelLayout->itemAt(0)->layout());
+        const TBarDef& def = ViewToolBarLayout(v);
+        auto* viewBar = new QToolBar(QString::fromUtf8(def.caption), panels_[v]);
+        viewBar->setObjectName(QString::fromLatin1(def.objectName));
+        fillToolBar(viewBar, def.items);
+        // A narrow window shows the bar's overflow button instead of growing.
+        viewBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        panelLayout->insertWidget(0, viewBar);
+        auto* modeBar = new QToolBar(panels_[v]);
+        modeBar->setObjectName(QStringLiteral("ToolBarKeres%1").arg(v + 1));
+        fillToolBar(modeBar, ViewSearchModeLayout(v));
+        top->addWidget(modeBar);
         auto* popup = new QMenu(grids_[v]);
-        fill(popup, popups[v]);
+        fillMenu(popup, ViewPopupLayout(v));
         grids_[v]->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grids_[v], &QWidget::customContextMenuRequested, this, [this, v, popup](QPoint p) {
             // The menu's commands act on the row under the pointer.
@@ -830,14 +741,31 @@ void Tfrm_Main::wireOwnHandlers() {
         own_.insert(QStringLiteral("aSzurMod%1%2").arg(n).arg(2),
                     [this, v] { SetSearchMode(v, true); });
     }
-    // Commands whose window belongs to another subsystem stay disabled until
-    // that subsystem registers its entry.
-    for (auto it = actions_.begin(); it != actions_.end(); ++it)
-        it.value()->setEnabled(own_.contains(it.key()) || RegisteredCommand(it.key()));
+    // A command without a handler is one this version leaves out: it stays
+    // disabled and tells why.
+    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+        const bool handled = own_.contains(it.key()) || RegisteredCommand(it.key());
+        it.value()->setEnabled(handled);
+        if (!handled) {
+            const QString why = KimaradasOka(it.key());
+            it.value()->setToolTip(why);
+            it.value()->setStatusTip(why);
+        }
+    }
     if (!periodDialog) {
         action("aSzur4")->setEnabled(false);
         action("aSzur6")->setEnabled(false);
     }
+}
+
+QStringList Tfrm_Main::UnhandledCommands() const {
+    QStringList out;
+    for (const TActionDef& def : ActionTable()) {
+        const QString name = QString::fromLatin1(def.name);
+        if (!own_.contains(name) && !RegisteredCommand(name) && KimaradasOka(name).isEmpty())
+            out << name;
+    }
+    return out;
 }
 
 bool Tfrm_Main::Execute(const QString& name) {
@@ -883,6 +811,8 @@ void Tfrm_Main::applySettingsVisibility() {
     action("aMunkaszam")->setVisible(Beall.Vanmunkaszam);
     action("aGari")->setText(Beall.Garjegystr2);
     action("aGariKeres")->setText(Beall.Garjegystr + QStringLiteral(" keresés"));
+    action(Act::aOnline1)->setText(OnlineCaption(false, WebSetting("WebHost")));
+    action(Act::aOnline2)->setText(OnlineCaption(true, WebSetting("WebHost")));
     for (const char* n : {"aGari", "aGariKeres"})
         action(n)->setVisible(Beall.Vangari);
     for (const char* n : {"aCmr", "aCmrCsinal"})

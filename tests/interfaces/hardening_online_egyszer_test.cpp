@@ -71,7 +71,6 @@ TEST(DISABLED_OnlineMunkaallomas, Jelent) {
     p.database = QString::fromUtf8(db);
     OpenMainConnection(p);
     Beallit();
-    PirelSetTimerSecIndit([](int) {});
     TestMsgSink sink;
     const QList<int> keys = Kulcsok(qgetenv(kSzlaVar));
     ASSERT_FALSE(keys.isEmpty());
@@ -101,12 +100,8 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         Alapadatok(nav);
-        PirelSetTimerSecIndit([](int) {});
     }
-    void TearDown() override {
-        PirelSetTimerSecIndit(nullptr);
-        DemoDbTest::TearDown();
-    }
+    void TearDown() override { DemoDbTest::TearDown(); }
     std::unique_ptr<QProcess> Munkaallomas(const QList<int>& keys, bool egyszer) {
         auto proc = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

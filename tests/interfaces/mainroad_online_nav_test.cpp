@@ -39,12 +39,8 @@ protected:
         DemoDbTest::SetUp();
         Alapadatok(nav);
         PirelBejegyez();
-        PirelSetTimerSecIndit([](int) {});
     }
-    void TearDown() override {
-        PirelSetTimerSecIndit(nullptr);
-        DemoDbTest::TearDown();
-    }
+    void TearDown() override { DemoDbTest::TearDown(); }
     int Jelentett() {
         const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
         QString msg;

@@ -51,7 +51,6 @@ protected:
         SetPirelKell(nullptr);
         SetPirelEllenoriz(nullptr);
         SetPirelSzlaFeltolt(nullptr);
-        PirelSetTimerSecIndit(nullptr);
         ClearRegisteredCommands();
         SetSzlaPdfMent(nullptr);
         SetSzlaNyomtat(nullptr);

@@ -4,6 +4,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
 #include "interfaces/Pirel.h"
+#include "tests/support/MainwinFakeServices.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/TestDb.h"
 
@@ -48,14 +49,8 @@ protected:
         SqlExec("INSERT INTO szla (szlatip, ugyfel, szlastr) VALUES ('S', " +
                 QString::number(ugyfel) + ", 'SZ-2024/0001')");
         szla = LastInsertId();
-        PirelSetTimerSecIndit([this](int s) { timerSeconds.append(s); });
-        PirelSetListaFrissites([this] { ++refreshes; });
     }
-    void TearDown() override {
-        PirelSetTimerSecIndit(nullptr);
-        PirelSetListaFrissites(nullptr);
-        DbTest::TearDown();
-    }
+    void TearDown() override { DbTest::TearDown(); }
 
     QList<LogRow> Log() {
         QList<LogRow> rows;
@@ -88,8 +83,7 @@ protected:
     PirelBeallitas b;
     int ugyfel = 0;
     int szla = 0;
-    QList<int> timerSeconds;
-    int refreshes = 0;
+    MainwinFakeServices mainWindow;
 };
 
 TEST_F(OnlineExchangeTest, TokenExchangeGivesATokenTheExchangeKeyOpens) {
@@ -106,7 +100,7 @@ TEST_F(OnlineExchangeTest, TokenExchangeGivesATokenTheExchangeKeyOpens) {
     EXPECT_TRUE(log[0].text.contains("<TokenExchangeRequest"));
     EXPECT_TRUE(log[1].text.contains("<TokenExchangeResponse"));
     EXPECT_TRUE(log[1].text.contains("<funcCode>OK</funcCode>")) << Str(log[1].text);
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(mainWindow.refreshes, 1);
     EXPECT_EQ(nav.exchanges().value(0).errorCode, "");
 }
 
@@ -136,7 +130,7 @@ TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
         SqlDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
                 {}),
         ServerDate());
-    EXPECT_EQ(timerSeconds, QList<int>({3, 3}));
+    EXPECT_EQ(mainWindow.refreshDelays, QList<int>({3000, 3000}));
     const auto log = Log();
     ASSERT_EQ(log.size(), 8); // token, upload, two status queries: request and answer each
     EXPECT_EQ(log[2].tipus, 2);
@@ -389,7 +383,7 @@ TEST_F(OnlineExchangeTest, ServerModeAsksNothingUnlessForced) {
     EXPECT_EQ(msg, "");
     EXPECT_TRUE(nav.exchanges().isEmpty());
     EXPECT_EQ(Column("pirelido"), "");
-    EXPECT_EQ(timerSeconds, QList<int>{3});
+    EXPECT_EQ(mainWindow.refreshDelays, QList<int>{3000});
 }
 
 TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {

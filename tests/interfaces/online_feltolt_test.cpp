@@ -32,13 +32,11 @@ protected:
         DemoDbTest::SetUp();
         Alapadatok(nav);
         PirelBejegyez();
-        PirelSetTimerSecIndit([](int) {});
     }
     void TearDown() override {
         SetPirelKell(nullptr);
         SetPirelEllenoriz(nullptr);
         SetPirelSzlaFeltolt(nullptr);
-        PirelSetTimerSecIndit(nullptr);
         DemoDbTest::TearDown();
     }
     QString Col(int szla, const char* column) { return SzlaOszlop(szla, column); }

@@ -1,7 +1,7 @@
 // "Excelbe" of the main window: the export window opened by the command
 // writes every row of the list's filter and search, not only the loaded page.
-#include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"

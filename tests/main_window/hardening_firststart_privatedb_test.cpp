@@ -3,8 +3,8 @@
 // socket-only administration, the program's own account, a quiet first
 // start of the program on it, and the takeover of a database made by the
 // earlier run command. Backups are written readable by the user only.
-#include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/db/Adatbazis.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/Connection.h"

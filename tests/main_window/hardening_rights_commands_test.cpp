@@ -2,8 +2,8 @@
 // limits every document filter and the search, and a double click runs
 // the edit command through the one right test.
 
-#include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"

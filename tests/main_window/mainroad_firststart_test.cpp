@@ -2,8 +2,8 @@
 // asks for what reporting needs (a usable service address) and the demo
 // holds it, so the window opens with no message box; the demo's addresses
 // read as written.
-#include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"

@@ -1,7 +1,7 @@
 // The main window's summary panel counts quantity x price: an item sold
 // twice at 59 900 shows 119 800, in the settings' money and quantity formats.
-#include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"

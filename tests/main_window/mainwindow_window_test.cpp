@@ -1,7 +1,7 @@
 // The main window against a real database: start-up steps, lists, paging,
 // view switch, timers, notices, reconnect and the command table.
-#include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"

@@ -1,0 +1,294 @@
+// The launcher commands of the main window, one group at a time, driven through their menu
+// entries: each opens its real window (or address), and a user without the command's right is
+// refused with nothing opened.
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/dialogs/InpStr.h"
+#include "foundation/text/SegedUtil.h"
+#include "main_window/ActionIds.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+namespace {
+
+class RecordingLauncher : public ExeLauncher {
+public:
+    void run(const ExePlan& plan) override { plans.append(plan); }
+    QList<ExePlan> plans;
+};
+
+class LaunchersTest : public MainwinDemoTest {
+protected:
+    void SetUp() override {
+        MainwinDemoTest::SetUp();
+        SetExeLauncher(&launcher);
+    }
+    void TearDown() override {
+        SetExeLauncher(nullptr);
+        MainwinDemoTest::TearDown();
+    }
+    // Triggers the menu entry; returns the object name of the modal window
+    // it opened ("" when none opened), closing it.
+    QString openedBy(const char* action) {
+        QAction* a = menuAction(QString::fromLatin1(action));
+        EXPECT_NE(a, nullptr) << action;
+        if (a == nullptr)
+            return QString();
+        EXPECT_TRUE(a->isEnabled()) << action;
+        // A refused command opens nothing: the watcher then lets the next
+        // window alone.
+        auto watching = std::make_shared<bool>(true);
+        auto opened = std::make_shared<QString>();
+        OnNextModal([watching, opened](QWidget* dlg) {
+            if (!*watching)
+                return;
+            *opened = dlg->objectName();
+            if (auto* d = qobject_cast<QDialog*>(dlg))
+                d->reject();
+            else
+                dlg->close();
+        });
+        a->trigger();
+        *watching = false;
+        return *opened;
+    }
+    // The user loses every right: administrator, master data, reports,
+    // invoicing and the rest.
+    static void withoutRights() {
+        Beall.Rendszergazda = false;
+        Beall.Iras = false;
+        Beall.Nyomtathat = false;
+        Beall.Szamlazhat = false;
+        Beall.Proformazhat = false;
+        Beall.Cikkszerkeszt = false;
+        Beall.Excelbe = false;
+        Beall.Szb = false;
+    }
+    QStringList launchedUrls() const {
+        QStringList out;
+        for (const ExePlan& p : launcher.plans)
+            out << (p.kind == ExePlan::OpenUrl ? p.url.toString(QUrl::FullyEncoded)
+                                               : QStringLiteral("program:") + p.program);
+        return out;
+    }
+    RecordingLauncher launcher;
+};
+
+struct WindowRow {
+    const char* action;
+    const char* window; // the object name of the window it opens
+    bool needsRight;    // refused for a user without rights
+};
+
+} // namespace
+
+TEST_F(LaunchersTest, MasterDataListsOpenForUpkeepAndNeedTheirRight) {
+    start();
+    const QList<WindowRow> rows = {
+        {Act::aMe, "frm_TorzsMe", true},
+        {Act::aValuta, "frm_TorzsVat", true},
+        {Act::aOrszag, "frm_TorzsOrszag", true},
+        {Act::aFiztip, "frm_TorzsFiztip", true},
+        {Act::aTelephely, "frm_TorzsTelephely", true},
+        {Act::aAdoszamok, "frm_TorzsAdoszam", true},
+        // These test no right.
+        {Act::aCsoportok, "frm_Torzsadat", false},
+        {Act::aLevelSzoveg, "frm_TorzsLevelSzoveg", false},
+        {Act::aTorzsBank, "frm_TorzsBank", false},
+        {Act::aFuvaros, "frm_TorzsFuvaros", false},
+    };
+    for (const WindowRow& r : rows) {
+        SCOPED_TRACE(r.action);
+        EXPECT_EQ(openedBy(r.action), QString::fromLatin1(r.window));
+    }
+    const TBeall all = Beall;
+    withoutRights();
+    for (const WindowRow& r : rows) {
+        SCOPED_TRACE(r.action);
+        sink.shown.clear();
+        const QString opened = openedBy(r.action);
+        if (r.needsRight) {
+            EXPECT_EQ(opened, "");
+            EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+        } else {
+            EXPECT_EQ(opened, QString::fromLatin1(r.window));
+        }
+    }
+    Beall = all;
+}
+
+TEST_F(LaunchersTest, SystemWindowsOpenForTheAdministratorOnly) {
+    start();
+    const char* rows[][2] = {{Act::aFelhasznalo, "frm_Felhasznalo"},
+                             {Act::aAdatbazis, "frm_Adatbazis"},
+                             {Act::aNyelv, "frm_Forditas"},
+                             {Act::aNevjegy, "frm_Nevjegy"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r[0]);
+        EXPECT_EQ(openedBy(r[0]), QString::fromLatin1(r[1]));
+    }
+    withoutRights();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r[0]);
+        sink.shown.clear();
+        const QString opened = openedBy(r[0]);
+        if (QLatin1String(r[0]) == QLatin1String(Act::aNevjegy)) {
+            EXPECT_EQ(opened, "frm_Nevjegy"); // the about box needs no right
+            continue;
+        }
+        EXPECT_EQ(opened, "");
+        EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+    }
+}
+
+TEST_F(LaunchersTest, DataLoadUpdatesAndInsertsRowsByTheKeyAndReportsFailures) {
+    start();
+    const QString file = dir.filePath("orszag.csv");
+    const auto writeFile = [&](const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    // Answers the two name questions and the file dialog in turn.
+    const auto load = [&](const QString& table, const QString& key, bool chooseFile) {
+        // Each answer arms the watcher of the next window before it closes
+        // its own; the closed one is no longer visible when the watcher looks.
+        OnNextModal([=](QWidget* first) {
+            auto* d1 = qobject_cast<Tfrm_InpStr*>(first);
+            ASSERT_NE(d1, nullptr);
+            OnNextModal([=](QWidget* second) {
+                auto* d2 = qobject_cast<Tfrm_InpStr*>(second);
+                ASSERT_NE(d2, nullptr);
+                OnNextModal([=](QWidget* third) {
+                    auto* fd = qobject_cast<QFileDialog*>(third);
+                    ASSERT_NE(fd, nullptr);
+                    EXPECT_EQ(fd->objectName(), "OpenDialog1");
+                    if (!chooseFile) {
+                        fd->reject();
+                        return;
+                    }
+                    // Chosen and confirmed with the dialog's own button.
+                    fd->selectFile(file);
+                    QPushButton* open = nullptr;
+                    for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                        open = box->button(QDialogButtonBox::Open);
+                    ASSERT_NE(open, nullptr);
+                    QTest::mouseClick(open, Qt::LeftButton);
+                });
+                d2->field()->clear();
+                QTest::keyClicks(d2->field(), key);
+                QTest::mouseClick(d2->okButton(), Qt::LeftButton);
+            });
+            d1->field()->clear();
+            QTest::keyClicks(d1->field(), table);
+            QTest::mouseClick(d1->okButton(), Qt::LeftButton);
+        });
+        sink.shown.clear();
+        menuAction(Act::aAdatbetolt)->trigger();
+    };
+    const QString rowsSql =
+        "SELECT GROUP_CONCAT(CONCAT(orszag, '=', orszag_nev) ORDER BY orszag SEPARATOR '|') "
+        "FROM orszag WHERE orszag IN ('HU', 'QQ')";
+    writeFile("orszag;orszag_nev\r\nHU;Magyar Köztársaság\r\nQQ;Próbaország\r\n");
+    load("orszag", "orszag", true);
+    EXPECT_EQ(sink.lastText(), "Kész.");
+    EXPECT_EQ(SqlStr(rowsSql, ""), "HU=Magyar Köztársaság|QQ=Próbaország");
+
+    // A bad line: the import says where, and the table stays as it was.
+    writeFile("orszag;orszag_nev\r\nHU;Magyarország\r\n;üres\r\n");
+    load("orszag", "orszag", true);
+    EXPECT_TRUE(sink.lastText().startsWith("3. sor: üres kulcs.")) << sink.lastText().toStdString();
+    EXPECT_EQ(SqlStr(rowsSql, ""), "HU=Magyar Köztársaság|QQ=Próbaország");
+
+    // A table name that is a statement is refused before anything runs.
+    load("orszag; DROP TABLE orszag", "orszag", true);
+    EXPECT_TRUE(sink.lastText().startsWith("Érvénytelen táblanév"))
+        << sink.lastText().toStdString();
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM orszag WHERE orszag = 'QQ'", 0), 1);
+
+    // No file chosen: nothing changes.
+    load("orszag", "orszag", false);
+    EXPECT_EQ(sink.lastText(), "Kész.");
+
+    withoutRights();
+    sink.shown.clear();
+    EXPECT_EQ(openedBy(Act::aAdatbetolt), "");
+    EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+}
+
+TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
+    start();
+    IniWriteStr("Web", "Host", "docs.pennar.example");
+    IniWriteStr("Web", "Support", "tamogatas@pennar.example");
+    menuAction(Act::aSugo)->trigger();
+    menuAction(Act::aHonlap)->trigger();
+    menuAction(Act::aLevel)->trigger();
+    EXPECT_EQ(launchedUrls(),
+              QStringList({"https://docs.pennar.example/prgdocs/index.php?prg=5",
+                           "https://docs.pennar.example/",
+                           "mailto:tamogatas@pennar.example?subject=Pennar%20program"}));
+
+    // A host that is no web address opens nothing and says so.
+    const char* badHosts[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://x.example", ""};
+    for (const char* host : badHosts) {
+        SCOPED_TRACE(host);
+        launcher.plans.clear();
+        sink.shown.clear();
+        IniWriteStr("Web", "Host", host);
+        menuAction(Act::aSugo)->trigger();
+        EXPECT_TRUE(launcher.plans.isEmpty()) << launchedUrls().join(" ").toStdString();
+        EXPECT_FALSE(sink.lastText().isEmpty());
+    }
+    // A support address with a query of its own is not used.
+    launcher.plans.clear();
+    IniWriteStr("Web", "Support", "a@b.example?attach=/etc/passwd");
+    menuAction(Act::aLevel)->trigger();
+    EXPECT_TRUE(launcher.plans.isEmpty());
+
+    // The documentation: pennar2024.pdf of the program folder, when there.
+    const QString pdf = QDir(ProgDir).filePath("pennar2024.pdf");
+    launcher.plans.clear();
+    sink.shown.clear();
+    menuAction(Act::aFontos)->trigger();
+    EXPECT_TRUE(launcher.plans.isEmpty());
+    EXPECT_EQ(sink.lastText(), "A dokumentáció nem található: " + pdf);
+    QDir().mkpath(ProgDir);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4\n");
+    f.close();
+    menuAction(Act::aFontos)->trigger();
+    ASSERT_EQ(launcher.plans.size(), 1);
+    EXPECT_EQ(launcher.plans[0].kind, ExePlan::OpenUrl);
+    EXPECT_EQ(launcher.plans[0].url.toLocalFile(), pdf);
+}
+
+TEST_F(LaunchersTest, TheWebInterfaceOpensOnlyForTheHostedServer) {
+    Tfrm_Main& w = start();
+    IniWriteStr("Web", "WebHost", "web.pennar.example");
+    IniWriteStr("Web", "DbHost", "hosted.pennar.example");
+    sink.shown.clear();
+    menuAction(Act::aOnline1)->trigger();
+    EXPECT_EQ(sink.lastText(), "Ismeretlen szerver, csatlakozás nem lehetséges.");
+    EXPECT_TRUE(launcher.plans.isEmpty());
+
+    IniWriteStr("Web", "DbHost", MainDb().hostName());
+    SqlExec("UPDATE tulajdonos SET sha = ''");
+    sink.shown.clear();
+    menuAction(Act::aOnline1)->trigger();
+    EXPECT_TRUE(sink.lastText().startsWith("A webes felület azonosítója hiányzik."));
+    EXPECT_TRUE(launcher.plans.isEmpty());
+
+    SqlExec("UPDATE tulajdonos SET sha = 'ab c&d'");
+    menuAction(Act::aOnline1)->trigger();
+    EXPECT_EQ(launchedUrls(), QStringList({"https://web.pennar.example/index.php?id=ab%20c%26d"}));
+    menuAction(Act::aOnline2)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "ab c&d");
+    (void)w;
+}
