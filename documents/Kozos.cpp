@@ -11,10 +11,6 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/TorzsSzlaTip.h"
-#include "master_data/data/Afakod.h"
-#include "master_data/data/Cikk.h"
-#include "master_data/data/Fiztip.h"
-#include "master_data/data/Ugyfel.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -147,24 +143,30 @@ void SzlaAdatBetolt(int szla, TSzla& rec) {
 }
 
 void FiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
-    const auto row = masterdata::FiztipStore().read(fiztip);
+    QSqlQuery q(MainDb());
+    q.prepare(QStringLiteral("SELECT * FROM fiztip WHERE fiztip=:pfiztip;"));
+    q.bindValue(QStringLiteral(":pfiztip"), fiztip);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError());
     rec = TFiztip();
     rec.Fiztip = fiztip;
     name.clear();
-    if (!row)
+    if (!q.next())
         return;
-    rec.Fiztip_nev = row->fiztip_nev;
-    rec.Fizhat = row->fizhat;
-    rec.Fizetve = row->fizetve;
-    rec.Megjegyzes = row->megjegyzes.value_or(QString());
+    const QSqlRecord r = q.record();
+    rec.Fiztip_nev = VarStrDef(r.value(QStringLiteral("fiztip_nev")), QString());
+    rec.Fizhat = VarIntDef(r.value(QStringLiteral("fizhat")), 0);
+    rec.Fizetve = r.value(QStringLiteral("fizetve")).toString() == QLatin1String("I");
+    rec.Megjegyzes = VarStrDef(r.value(QStringLiteral("megjegyzes")), QString());
     name = rec.Fiztip_nev;
 }
 
 // ---- lookups ----
 
 QString UgyfelEmil(int ugyfel) {
-    const auto row = masterdata::UgyfelStore().read(ugyfel);
-    return row ? row->emil : QString();
+    return SqlStr(QStringLiteral("SELECT emil FROM ugyfel WHERE ugyfel=") + key(ugyfel) +
+                      QStringLiteral(";"),
+                  QString());
 }
 
 QString SzlaTipNev(const QString& szlatip) {
@@ -174,13 +176,15 @@ QString SzlaTipNev(const QString& szlatip) {
 }
 
 int UgyfelNyelv(int ugyfel) {
-    const auto row = masterdata::UgyfelStore().read(ugyfel);
-    return row ? row->nyelv : 0;
+    return SqlInt(QStringLiteral("SELECT nyelv FROM ugyfel WHERE ugyfel=") + key(ugyfel) +
+                      QStringLiteral(";"),
+                  0);
 }
 
 QString UgyfelNev(int ugyfel) {
-    const auto row = masterdata::UgyfelStore().read(ugyfel);
-    return row ? row->ugyfel_nev : QString();
+    return SqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel=") + key(ugyfel) +
+                      QStringLiteral(";"),
+                  QString());
 }
 
 int UgyfelKeresKod(int ugyfelkod) {
@@ -197,8 +201,9 @@ int SzlaFiztip(int szla) {
 }
 
 QString CikkNev(const QString& cikkszam) {
-    const auto row = masterdata::CikkStore().read(cikkszam);
-    return row ? row->cikkszam_nev : QString();
+    return SqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam=") +
+                      SqlQuote(cikkszam) + QStringLiteral(";"),
+                  QString());
 }
 
 bool SzlaLetezik(int szla) {
@@ -233,8 +238,9 @@ QString SzlaMunka(int szla, const QString& munka) {
 }
 
 double AfakodKulcs(int afakod) {
-    const auto row = masterdata::AfakodStore().read(afakod);
-    return row ? row->afakulcs.ToDouble() : 0;
+    return SqlFloat(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = ") + key(afakod) +
+                        QStringLiteral(";"),
+                    0);
 }
 
 int AfakulcsKod(double afakulcs) {

@@ -19,7 +19,6 @@
 #include "main_window/Actions.h"
 #include "main_window/Verzio.h"
 #include "master_data/TorzsFiztip.h"
-#include "master_data/data/Fiztip.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -386,7 +385,11 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
 }
 
 void Tfrm_Main::askDefaultPaymentType() {
-    if (masterdata::FiztipStore().read(Beall.Alapfiztip))
+    const QString none = QStringLiteral("\x01");
+    const QString name = SqlStr(
+        "SELECT fiztip_nev FROM fiztip WHERE fiztip = " + QString::number(Beall.Alapfiztip) + ";",
+        none);
+    if (name != none)
         return;
     MsgWarning(QStringLiteral("Alap fizetési mód nincs beállítva. Állítsd be!"), this);
     const int picked = fiztipValaszto ? fiztipValaszto(-1, true) : -1;

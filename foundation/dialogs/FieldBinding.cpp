@@ -24,7 +24,7 @@ std::optional<Decimal> parseTyped(const QString& text) {
 }
 
 QString decimalShown(const QVariant& v, const QString& format) {
-    if (v.isNull())
+    if (v.isNull() || v.toString().trimmed().isEmpty())
         return QString();
     bool ok = true;
     const Decimal d = Decimal::FromVariant(v, &ok);
@@ -38,7 +38,7 @@ QString decimalShown(const QVariant& v, const QString& format) {
 } // namespace
 
 void FieldBinding::add(const QString& field, QWidget* control, Kind kind, const QString& format) {
-    items_.append({field, control, kind, format});
+    items_.append({field, control, kind, format, QString(), QVariant()});
 }
 
 const FieldBinding::Item* FieldBinding::find(const QString& field) const {
@@ -128,7 +128,9 @@ void FieldBinding::showItem(const Item& it, const QVariant& v) const {
             c->setCurrentText(text);
         break;
     case Kind::Number:
-        static_cast<QLineEdit*>(it.control)->setText(decimalShown(v, it.format));
+        it.shownText = decimalShown(v, it.format);
+        it.shownValue = v;
+        static_cast<QLineEdit*>(it.control)->setText(it.shownText);
         break;
     case Kind::Integer:
         static_cast<QLineEdit*>(it.control)->setText(text);
@@ -176,9 +178,16 @@ QVariant FieldBinding::valueOf(const Item& it) const {
             return c->currentText();
         return QString();
     case Kind::Number: {
+        const QString typed = static_cast<QLineEdit*>(it.control)->text();
+        if (!it.shownValue.isNull() && typed == it.shownText) {
+            bool ok = false;
+            const Decimal shown = Decimal::FromVariant(it.shownValue, &ok);
+            if (ok)
+                return shown.ToString();
+        }
         // Text that is no number counts as 0; editors that must refuse it
         // ask invalidNumber() first.
-        const auto d = parseTyped(static_cast<QLineEdit*>(it.control)->text());
+        const auto d = parseTyped(typed);
         return d ? d->ToString() : QStringLiteral("0");
     }
     case Kind::Integer:

@@ -79,6 +79,11 @@ private:
         QWidget* control;
         Kind kind;
         QString format;
+        // A number as it was shown and the value behind it: a field the
+        // user left as shown gives back the value, not the fewer digits of
+        // its display format.
+        mutable QString shownText;
+        mutable QVariant shownValue;
     };
     const Item* find(const QString& field) const;
     void showItem(const Item& it, const QVariant& v) const;

@@ -70,8 +70,13 @@ QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& value
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw SqlError::fromQt(q.lastError(), sql);
-    for (const auto& [name, value] : values)
-        q.bindValue(placeholder(name), value);
+    for (const auto& [name, value] : values) {
+        // The driver sends a null QString as NULL; an empty text held in a
+        // non-null value is the empty text of a NOT NULL column.
+        const bool emptyText =
+            value.typeId() == QMetaType::QString && !value.isNull() && value.toString().isNull();
+        q.bindValue(placeholder(name), emptyText ? QVariant(QStringLiteral("")) : value);
+    }
     if (!q.exec())
         throw SqlError::fromQt(q.lastError(), sql);
     return q;

@@ -126,10 +126,11 @@ public:
     Table(QString name, QList<Column<R>> columns) : name_(std::move(name)), columns_(columns) {
         QStringList all;
         QStringList written;
-        for (const Column<R>& c : columns_) {
+        for (qsizetype i = 0; i < columns_.size(); ++i) {
+            const Column<R>& c = columns_.at(i);
             all << c.name;
             if (c.key != KeyKind::None) {
-                key_ = &c - columns_.constData();
+                key_ = i;
                 continue;
             }
             written << c.name;

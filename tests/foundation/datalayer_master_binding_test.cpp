@@ -99,8 +99,9 @@ TEST(MasterBinding, ValuesGoInAndComeBackAsTheColumnsValues) {
     QMap<QString, QVariant> out;
     f.binding.storeAll([&](const QString& field, const QVariant& v) { out.insert(field, v); });
     EXPECT_EQ(out.value("nev").toString(), hostile);
-    EXPECT_EQ(out.value("szorzo").toString(), "392.125");
-    EXPECT_EQ(out.value("netto").toString(), "1234567.50");
+    // Untouched numbers come back with the digits they were shown from.
+    EXPECT_EQ(out.value("szorzo").toString(), "392.125000");
+    EXPECT_EQ(out.value("netto").toString(), "1234567.5");
     EXPECT_EQ(out.value("fizhat").toInt(), 30);
     EXPECT_EQ(out.value("afas").toString(), "I");
     EXPECT_EQ(out.value("nyelv").toInt(), 2);
@@ -161,4 +162,21 @@ TEST(MasterBinding, NumbersThatAreNoNumbersAreNamed) {
         typeInto(f.*(c.edit), c.typed);
         EXPECT_EQ(f.binding.invalidNumber(), c.field) << c.typed.toStdString();
     }
+}
+
+TEST(MasterBinding, NumbersLeftAsShownKeepAllTheirDigits) {
+    // A price of six decimals shown with two: saving the untouched field
+    // must not round it to what the display format shows.
+    Form f;
+    f.binding.show("netto", QStringLiteral("10.123456"));
+    EXPECT_EQ(f.binding.text("netto"), "10.12");
+    EXPECT_EQ(f.binding.value("netto").toString(), "10.123456");
+    typeInto(f.money, QStringLiteral("10,13"));
+    EXPECT_EQ(f.binding.value("netto").toString(), "10.13");
+    // A new value shown replaces the remembered one.
+    f.binding.show("netto", QStringLiteral("2.5"));
+    EXPECT_EQ(f.binding.value("netto").toString(), "2.5");
+    f.binding.show("netto", QVariant());
+    EXPECT_EQ(f.binding.text("netto"), "");
+    EXPECT_EQ(f.binding.value("netto").toString(), "0");
 }
