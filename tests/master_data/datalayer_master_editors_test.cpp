@@ -119,9 +119,10 @@ TEST_F(MasterEditors, ItemSavedUntouchedKeepsItsSixDecimals) {
     ASSERT_EQ(dlg.result(), QDialog::Accepted) << sink.lastText().toStdString();
     // 10.123456 x 0.27 = 2.73333312 and x 1.27 = 12.85678912, at six
     // decimals; gross = net + VAT holds on the stored row.
-    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(netto,'/',afa,'/',brutto,'/',brutto = netto + afa) "
-                                  "FROM cikkszam WHERE cikkszam = 'P6';")),
-              "10.123456/2.733333/12.856789/1");
+    EXPECT_EQ(
+        cell(QStringLiteral("SELECT CONCAT(netto,'/',afa,'/',brutto,'/',brutto = netto + afa) "
+                            "FROM cikkszam WHERE cikkszam = 'P6';")),
+        "10.123456/2.733333/12.856789/1");
 }
 
 TEST_F(MasterEditors, CustomerTypedByKeysIsStoredAsTyped) {
