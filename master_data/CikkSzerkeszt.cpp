@@ -3,6 +3,7 @@
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -420,7 +421,7 @@ void Tfrm_CikkSzerkeszt::afakodValasztva(int afakod, const QString& tm, const QS
                                          double kulcs) {
     storeAll();
     rec_.afakod = afakod;
-    rec_.tm = tm == QLatin1String("I");
+    rec_.tm = isYes(tm);
     rec_.afakulcs = Decimal::Parse(QString::number(kulcs, 'f', 2)).value_or(Decimal(0));
     // Code 18 is the margin scheme of used goods.
     if (afakod == 18)

@@ -1,6 +1,7 @@
 // Defaults of a new customer and the tax-number form the settings store.
 #include "master_data/UgyfelAlap.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
@@ -91,7 +92,7 @@ bool UgyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
     u.kellvestora = false;
     u.termekdij_szerzes_atvallalas = false;
     if (tipus == -1)
-        u.maganszemely = Beall.Def_maganszemely == QLatin1String("I");
+        u.maganszemely = isYes(Beall.Def_maganszemely);
     else
         u.maganszemely = tipus == 2;
     if (tipus != 0)

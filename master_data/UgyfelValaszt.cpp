@@ -2,6 +2,7 @@
 #include "master_data/UgyfelValaszt.h"
 
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -72,7 +73,7 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         p->fillRect(o.rect,
                     GridColumnColor(qobject_cast<const QAbstractItemView*>(o.widget), i.column()));
-        const bool magan = i.data(Qt::UserRole).toString() == QLatin1String("I");
+        const bool magan = isYes(i.data(Qt::UserRole));
         const QIcon icon = QApplication::style()->standardIcon(
             magan ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton);
         const int size = std::min(16, o.rect.height());

@@ -1,6 +1,7 @@
 // The field <-> widget binding every editor uses.
 #include "foundation/dialogs/FieldBinding.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/dialogs/EditMask.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
@@ -83,7 +84,7 @@ QString FieldBinding::text(const QString& field) const {
     if (auto* c = qobject_cast<QComboBox*>(it->control))
         return c->currentText();
     if (auto* c = qobject_cast<QCheckBox*>(it->control))
-        return c->isChecked() ? QStringLiteral("I") : QStringLiteral("N");
+        return yesNoSql(c->isChecked());
     if (auto* d = qobject_cast<QDateEdit*>(it->control))
         return d->text();
     return QString();
@@ -136,7 +137,7 @@ void FieldBinding::showItem(const Item& it, const QVariant& v) const {
         static_cast<QLineEdit*>(it.control)->setText(text);
         break;
     case Kind::Flag:
-        static_cast<QCheckBox*>(it.control)->setChecked(text == QLatin1String("I"));
+        static_cast<QCheckBox*>(it.control)->setChecked(isYes(text));
         break;
     case Kind::Index:
         static_cast<QComboBox*>(it.control)->setCurrentIndex(v.isNull() ? 0 : v.toInt());
@@ -193,7 +194,7 @@ QVariant FieldBinding::valueOf(const Item& it) const {
     case Kind::Integer:
         return TextToInt(static_cast<QLineEdit*>(it.control)->text());
     case Kind::Flag:
-        return BoolToIN(static_cast<QCheckBox*>(it.control)->isChecked());
+        return yesNoSql(static_cast<QCheckBox*>(it.control)->isChecked());
     case Kind::Index:
         return std::max(0, static_cast<QComboBox*>(it.control)->currentIndex());
     case Kind::Choice:

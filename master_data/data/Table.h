@@ -11,6 +11,7 @@
 // int for integer columns, "I"/"N" for yes/no columns, QDate/QDateTime for
 // dates, and a null QVariant for NULL.
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Decimal.h"
@@ -56,10 +57,10 @@ template <class R> struct Column {
 // ---- columns made from record members ----
 
 inline QVariant FlagValue(bool b) {
-    return b ? QStringLiteral("I") : QStringLiteral("N");
+    return yesNoSql(b);
 }
 inline bool FlagFromValue(const QVariant& v) {
-    return v.toString().trimmed().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0;
+    return isYes(v);
 }
 
 template <class R>
