@@ -1,5 +1,6 @@
 // The document commands of the main window: create, book, cancel and copy.
 #include "documents/BizParancs.h"
+#include "documents/data/DocumentStore.h"
 
 #include "documents/BizValaszto.h"
 #include "documents/InpSzamSzoveg.h"
@@ -48,30 +49,29 @@ int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
 }
 
 int SzlaMasol(int szla, const QString& szlatip, int n) {
-    return db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("másolása")), [&] {
-        return SqlInt(QStringLiteral("CALL sp_szlamasol(") + key(szla) + QLatin1Char(',') +
-                          SqlQuote(szlatip) + QLatin1Char(',') + key(n) + QLatin1Char(',') +
-                          SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
-                      0);
-    });
+    return docdata::DocumentStore().copy(szla, szlatip, n, Beall.Felhasznalo);
 }
 
 int SzlaSztornoz(int szla, QWidget* owner) {
-    if (isYes(szlaStr(szla, "storno"))) {
+    docdata::DocumentStore store;
+    // One read of the row for every check; the server checks them again
+    // under the row's lock when it cancels.
+    const std::optional<docdata::Document> d = store.read(szla);
+    if (d && d->cancelled) {
         MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
         return -1;
     }
-    const QDate kiadva = SqlDate(
-        QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = ") + key(szla) + ";", QDate());
-    if (!Beall.Rendszergazda && Beall.Sztornocsakma && kiadva.isValid() && kiadva < ServerDate()) {
+    const QDate kiadva = d ? d->issued : QDate();
+    if (!Beall.Rendszergazda && Beall.Sztornocsakma && kiadva.isValid() && d &&
+        kiadva < d->serverToday) {
         MsgError(QStringLiteral("Csak aznapi bizonylat sztornózható."), owner);
         return -1;
     }
-    if (isDraft(szlaStr(szla, "konyvelve"))) {
+    if (!d || !d->booked) {
         MsgError(QStringLiteral("A bizonylat még nem lett lezárva, nem sztornózható!"), owner);
         return -1;
     }
-    if (!kindHas(szlaStr(szla, "szlatip"), KindFlag::OriginalInvoice)) {
+    if (!kindHas(d->kind, KindFlag::OriginalInvoice)) {
         MsgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
         return -1;
     }
@@ -88,11 +88,7 @@ int SzlaSztornoz(int szla, QWidget* owner) {
     // the status poll and the report command.
     int uj = 0;
     try {
-        uj = db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("sztornózása")), [&] {
-            return SqlInt(QStringLiteral("CALL sp_szlasztorno(") + key(szla) + QLatin1Char(',') +
-                              SqlQuote(Beall.Felhasznalo) + QStringLiteral(");"),
-                          0);
-        });
+        uj = store.cancel(szla, Beall.Felhasznalo);
     } catch (const SqlError& e) {
         MsgError(e.message(), owner);
         return -1;
@@ -175,8 +171,8 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
     if (!MsgYesNo(QStringLiteral("Biztosan elkészítsem az új számlát az aktuális alapján?"),
                   QStringLiteral("Megerősítés"), owner))
         return -1;
-    const int ugyfel =
-        SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ") + key(szla) + ";", 0);
+    const std::optional<docdata::Document> forras = docdata::DocumentStore().read(szla);
+    const int ugyfel = forras ? forras->customer : 0;
     // The question comes before the copy, so a cancel leaves no orphan draft.
     bool fa = false;
     if (!AfaTartalomValaszt(fa, ugyfel))
@@ -184,17 +180,8 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
     const int uj = SzlaMasol(szla, toSql(DocKind::Invoice), 1);
     if (uj <= 0)
         return -1;
-    if (fa) {
-        db::RunTransaction(SzlaMunka(uj, QStringLiteral("fordított adózásra állítása")), [&] {
-            SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N' WHERE szla = ") + key(uj) +
-                    ";");
-            SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") +
-                    key(Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21) +
-                    QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") +
-                    key(uj) + ";");
-            SqlExec(QStringLiteral("CALL sp_szlaosszar(") + key(uj) + QStringLiteral(");"));
-        });
-    }
+    if (fa)
+        docdata::DocumentStore().setReverseCharge(uj, Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21);
     return SzlaSzerkeszt(toSql(DocKind::Invoice), uj, ugyfel, fa);
 }
 
@@ -263,8 +250,6 @@ int SzlaJovairas(int szla, QWidget* owner) {
         return -1;
     const int uj = SzlaLetrehoz(toSql(DocKind::Corrective), ugyfel, fa);
     if (uj > 0)
-        SqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ") +
-                SqlQuote(eredeti.toUpper()) + QStringLiteral(", modositdb = 1 WHERE szla = ") +
-                key(uj) + QStringLiteral(";"));
+        docdata::DocumentStore().setExternalOriginal(uj, eredeti.toUpper());
     return SzlaSzerkeszt(toSql(DocKind::Corrective), uj, ugyfel, fa);
 }

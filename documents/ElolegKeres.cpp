@@ -1,5 +1,6 @@
 // Links a final invoice to the advance invoices it settles.
 #include "documents/ElolegKeres.h"
+#include "documents/data/DocumentStore.h"
 
 #include "documents/BizExec.h"
 #include "foundation/db/Connection.h"
@@ -144,9 +145,7 @@ bool ElolegSzlaValaszt(int szla) {
         Tfrm_ElolegKeres w(szla);
         if (BizExec(w) != QDialog::Accepted)
             return false;
-        SqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = ") +
-                QString::number(w.currentSzla()) + QStringLiteral(" WHERE (szla = ") + k +
-                QStringLiteral(") AND (sor = ") + QString::number(w.sor()) + QStringLiteral(");"));
+        docdata::DocumentStore().setAdvanceLink(szla, w.sor(), w.currentSzla());
     }
     return true;
 }

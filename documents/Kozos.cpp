@@ -2,6 +2,7 @@
 #include "documents/Kozos.h"
 
 #include "documents/ElolegKeres.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/PrintHooks.h"
 #include "foundation/codes/DocKind.h"
@@ -19,6 +20,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -28,6 +31,10 @@ QString key(int k) {
 
 QString num(double x) {
     return FloatToStrSep(QStringLiteral("."), x);
+}
+
+Decimal pontos(double x) {
+    return Decimal::Parse(num(x)).value_or(Decimal());
 }
 
 PirelKellFn& pirelKellFn() {
@@ -52,37 +59,45 @@ int callInt(const QString& sql) {
 
 // ---- creation and lines ----
 
+// The key is the one this call's own transaction created, never a table's
+// maximum read beside it.
 int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
-    const int elozo = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla;"), 0);
-    const int uj = callInt(QStringLiteral("CALL sp_szlafej(") + key(ugyfel) + QLatin1Char(',') +
-                           SqlQuote(szlatip) + QLatin1Char(',') + SqlQuote(BoolToIN(fa)) +
-                           QLatin1Char(',') + SqlQuote(BoolToIN(Beall.Vantermdij)) +
-                           QLatin1Char(',') + SqlQuote(Beall.Felhasznalo) + QLatin1Char(',') +
-                           key(Beall.Telephely) + QStringLiteral(");"));
-    return uj > elozo ? uj : -1;
+    docdata::NewDocument uj;
+    uj.kind = szlatip;
+    uj.customer = ugyfel;
+    uj.reverseCharge = fa;
+    uj.productFee = Beall.Vantermdij;
+    uj.user = Beall.Felhasznalo;
+    uj.site = Beall.Telephely;
+    const int k = docdata::DocumentStore().create(uj, {});
+    return k > 0 ? k : -1;
 }
 
 int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
                  const QString& /*tm*/, double db, double ar, int /*forrasSor*/,
                  const QString& megj) {
-    SqlExec(QStringLiteral("CALL sp_sorhozza3(") + key(szla) + QLatin1Char(',') +
-            SqlQuote(cikkszam) + QLatin1Char(',') + SqlQuote(nev) + QLatin1Char(',') + num(db) +
-            QLatin1Char(',') + num(ar) + QStringLiteral(",'I',") + key(afakod) + QLatin1Char(',') +
-            SqlQuote(megj) + QStringLiteral(");"));
-    SqlExec(QStringLiteral("CALL sp_szlaosszbeall(") + key(szla) + QStringLiteral(");"));
-    return SqlInt(QStringLiteral("SELECT MAX(sor) FROM szla_sor1 WHERE szla=") + key(szla) +
-                      QStringLiteral(";"),
-                  0);
+    docdata::DocumentLine sor;
+    sor.item = cikkszam;
+    sor.name = nev;
+    sor.remark = megj;
+    sor.quantity = pontos(db);
+    sor.unitPrice = pontos(ar);
+    sor.vatCode = afakod;
+    // The line and the recomputed totals in one transaction; the number is
+    // the one the line got.
+    return docdata::DocumentStore().appendLines(szla, {sor});
+}
+
+int SzlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok) {
+    return docdata::DocumentStore().appendLines(szla, sorok);
 }
 
 void SzlaSorTorol(int szla, int sor) {
-    SqlExec(QStringLiteral("CALL sp_sortorol(") + key(szla) + QStringLiteral(", ") + key(sor) +
-            QStringLiteral(");"));
+    docdata::DocumentStore().deleteLine(szla, sor);
 }
 
 void SzlaSorCsere(int szla, int sor1, int sor2) {
-    SqlExec(QStringLiteral("CALL sp_sorcsere(") + key(szla) + QLatin1Char(',') + key(sor1) +
-            QLatin1Char(',') + key(sor2) + QStringLiteral(");"));
+    docdata::DocumentStore().swapLines(szla, sor1, sor2);
 }
 
 void SzlaCsomBeallit(int szla) {
@@ -260,10 +275,7 @@ bool SzlaKonyvelt(int szla) {
 // ---- booking ----
 
 bool SpKonyveles(int szla) {
-    return db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("könyvelése")), [szla] {
-        return callInt(QStringLiteral("CALL sp_konyveles(") + key(szla) + QStringLiteral(");")) ==
-               1;
-    });
+    return docdata::DocumentStore().book(szla);
 }
 
 namespace {
@@ -273,20 +285,16 @@ bool reportable(const QString& tip) {
 }
 
 // The voucher rules: only lines of VAT code 7, paid by transfer or cash.
-bool voucherOk(int szla, QWidget* owner) {
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE (szla = ") + key(szla) +
-                   QStringLiteral(") AND (afakod <> 7);"),
-               0) > 0) {
+bool voucherOk(const docdata::Document& d, QWidget* owner) {
+    const QList<docdata::DocumentLine> sorok = docdata::DocumentStore().lines(d.key, false);
+    if (std::any_of(sorok.begin(), sorok.end(),
+                    [](const docdata::DocumentLine& l) { return l.vatCode != 7; })) {
         MsgError(QStringLiteral("Számviteli bizonylaton csak ATK áfa kódos termék "
                                 "szerepeltethető."),
                  owner);
         return false;
     }
-    const QString pirel =
-        SqlStr(QStringLiteral("SELECT fiztip.pirel FROM szla JOIN fiztip ON (szla.fiztip = "
-                              "fiztip.fiztip) WHERE szla.szla = ") +
-                   key(szla) + QStringLiteral(";"),
-               QString());
+    const QString& pirel = d.paymentMethod;
     if (pirel != QLatin1String("TRANSFER") && pirel != QLatin1String("CASH")) {
         MsgError(QStringLiteral("Számviteli bizonylat csak KP, vagy Utalásos fizetési mód "
                                 "lehetséges."),
@@ -299,22 +307,18 @@ bool voucherOk(int szla, QWidget* owner) {
 // The document a reportable one modifies is reported first when the
 // service never accepted it; false (with the message shown) when that
 // upload fails, the original then marked for a repeated upload.
-bool eredetiFeltolt(int szla, QWidget* owner) {
-    const int modositott = SqlInt(QStringLiteral("SELECT eredeti FROM szla WHERE szla = ") +
-                                      key(szla) + QStringLiteral(";"),
-                                  0);
-    if (modositott <= 0 || isNavSend(SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ") +
-                                                key(modositott) + QStringLiteral(";"),
-                                            QString()),
-                                     NavSend::Accepted))
+bool eredetiFeltolt(int modositott, QWidget* owner) {
+    docdata::DocumentStore store;
+    if (modositott <= 0)
         return true;
-    SqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = ") + key(modositott) +
-            QStringLiteral(";"));
+    const std::optional<docdata::Document> eredeti = store.read(modositott);
+    if (!eredeti || isNavSend(eredeti->report, NavSend::Accepted))
+        return true;
+    store.markForReport(modositott);
     QString uzenet;
     if (PirelSzlaFeltolt(modositott, uzenet))
         return true;
-    SqlExec(QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ") + key(modositott) +
-            QStringLiteral(";"));
+    store.markUploadFailed(modositott);
     MsgError(QStringLiteral("Hiba a feltöltés közben, a számla nincs feltöltve:\r\n") + uzenet,
              owner);
     return false;
@@ -326,8 +330,7 @@ bool sajatFeltolt(int szla, QWidget* owner) {
     QString uzenet;
     if (PirelSzlaFeltolt(szla, uzenet))
         return true;
-    SqlExec(QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ") + key(szla) +
-            QStringLiteral(";"));
+    docdata::DocumentStore().markUploadFailed(szla);
     MsgError(QStringLiteral("Hiba a feltöltés közben: ") + uzenet, owner);
     return false;
 }
@@ -336,12 +339,13 @@ bool sajatFeltolt(int szla, QWidget* owner) {
 // reported first when it never was; then this one is booked and reported.
 // Only the workstation whose call booked the document uploads it, so a
 // document booked twice at once is reported once.
-bool bookReportable(int szla, bool kellPirel, QWidget* owner) {
+bool bookReportable(const docdata::Document& d, bool kellPirel, QWidget* owner) {
+    const int szla = d.key;
     if (!kellPirel && !PirelKell(szla)) {
         SpKonyveles(szla);
         return true;
     }
-    if (!eredetiFeltolt(szla, owner))
+    if (!eredetiFeltolt(d.original, owner))
         return false;
     if (!SpKonyveles(szla))
         return SzlaKonyvelt(szla);
@@ -351,47 +355,44 @@ bool bookReportable(int szla, bool kellPirel, QWidget* owner) {
 } // namespace
 
 bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
-    if (!SzlaLetezik(szla)) {
+    docdata::DocumentStore store;
+    // The checks decide on the row read once; the booking routine locks it
+    // and finds a document another workstation booked meanwhile booked.
+    const std::optional<docdata::Document> d = store.read(szla);
+    if (!d) {
         MsgError(QStringLiteral("A bizonylat nem létezik."), owner);
         return false;
     }
-    if (SzlaKonyvelt(szla)) {
+    if (d->booked) {
         MsgError(QStringLiteral("A bizonylat már könyvelve lett."), owner);
         return false;
     }
-    if (Beall.Csaksajat && SqlStr(QStringLiteral("SELECT felhasznalo FROM szla WHERE szla=") +
-                                      key(szla) + QStringLiteral(";"),
-                                  QString()) != Beall.Felhasznalo) {
+    if (Beall.Csaksajat && d->user != Beall.Felhasznalo) {
         MsgError(QStringLiteral("Másik felhasználó bizonylata."), owner);
         return false;
     }
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ") + key(szla) +
-                   QStringLiteral(";"),
-               0) == 0 &&
-        !MsgYesNo(QStringLiteral("Számlának nincsenek tételei. Folytatod?"), QStringLiteral("Hiba"),
-                  owner))
+    if (d->draftLines == 0 && !MsgYesNo(QStringLiteral("Számlának nincsenek tételei. Folytatod?"),
+                                        QStringLiteral("Hiba"), owner))
         return false;
     // A document numbered at booking is issued on the booking day: the
     // fulfilment date is measured against that day, not the draft's.
-    if (SqlInt(QStringLiteral("SELECT ABS(DATEDIFF(IF(szlastr = '' AND szlatip <> 'B', "
-                              "CURDATE(), dat_kiadva),dat_szallhat)) FROM szla WHERE szla = ") +
-                   key(szla) + QStringLiteral(";"),
-               0) > 15 &&
+    const QDate kiadva =
+        d->numberText.isEmpty() && !isKind(d->kind, DocKind::Received) ? d->serverToday : d->issued;
+    const qint64 elteres =
+        kiadva.isValid() && d->fulfilled.isValid() ? std::abs(kiadva.daysTo(d->fulfilled)) : 0;
+    if (elteres > 15 &&
         !MsgYesNo(QStringLiteral("Teljesítés dátuma 15 napnál többel eltér a kiadás dátumától. "
                                  "Folytatod?"),
                   QStringLiteral("Szabálytalan számla"), owner))
         return false;
-    SqlExec(QStringLiteral("UPDATE szla SET dat_konyvelve_utc = UTC_TIMESTAMP() WHERE szla = ") +
-            key(szla) + QStringLiteral(";"));
-    const QString tip = SqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ") +
-                                   key(szla) + QStringLiteral(";"),
-                               QString());
+    store.stampBookingAttempt(szla);
+    const QString& tip = d->kind;
     if (isKind(tip, DocKind::Voucher)) {
-        if (!voucherOk(szla, owner))
+        if (!voucherOk(*d, owner))
             return false;
         SpKonyveles(szla);
     } else if (Beall.OrszagHU && reportable(tip)) {
-        if (!bookReportable(szla, kellPirel, owner))
+        if (!bookReportable(*d, kellPirel, owner))
             return false;
     } else {
         // Every other kind is booked here too: a routine that answers "booked"
@@ -408,7 +409,8 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
 bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
     if (!Beall.OrszagHU || !PirelKell(szla))
         return true;
-    return eredetiFeltolt(szla, owner) && sajatFeltolt(szla, owner);
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    return (!d || eredetiFeltolt(d->original, owner)) && sajatFeltolt(szla, owner);
 }
 
 bool SzlaModositasEll(int szla, QWidget* owner, bool ask) {

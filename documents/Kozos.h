@@ -10,6 +10,9 @@
 
 #include "foundation/text/Tipusok.h"
 
+#include "documents/data/Document.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -25,6 +28,9 @@ int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa);
 // the highest line number of the document. Tm and forrasSor are not used.
 int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
                  const QString& tm, double db, double ar, int forrasSor, const QString& megj);
+// Appends lines a window or routine has all at once: one transaction, one
+// statement, the totals recomputed once. Returns the last line's number.
+int SzlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok);
 // Deletes a draft line; later lines and their serial numbers move up.
 void SzlaSorTorol(int szla, int sor);
 // Swaps two draft lines together with their serial numbers.

@@ -1,5 +1,7 @@
 // The document editor window: header copy, lines, keys, formats and its commands.
 #include "documents/Mozgas.h"
+#include "documents/MozgasSorok.h"
+#include "documents/data/DocumentStore.h"
 
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/KindProperties.h"
@@ -66,28 +68,10 @@ ZaradekSzerkesztFn& zaradekFn() {
     return fn;
 }
 
-QString num(double x) {
-    return FloatToStrSep(QStringLiteral("."), x);
-}
-
-// Columns of the lines the grid shows first (line number, name, VAT rate,
-// unit price, quantity, net total, gross total), then the ones commands read.
-// The line totals are the money views' (the server's one rule).
-QString sorSql(const QString& tabla, bool brutto, int szla) {
-    const QString osszeg = tabla == QLatin1String("szla_sor") ? QStringLiteral("vw_sorosszeg")
-                                                              : QStringLiteral("vw_sorosszeg1");
-    return QStringLiteral("SELECT l.sor, l.cikkszam_nev, l.afakulcs, ") +
-           (brutto ? QStringLiteral("l.egysar * (1 + l.afakulcs / 100) AS egysar_mutat")
-                   : QStringLiteral("l.egysar AS egysar_mutat")) +
-           QStringLiteral(", l.db, o.sornetto AS ossz_netto, o.sorbrutto AS ossz_brutto, "
-                          "l.megjegyzes, l.szla, l.cikkszam, l.egysar, l.afakod, c.kategoria, "
-                          "l.vtsz, l.adattorlokod, l.egysar * (1 + l.afakulcs / 100) AS "
-                          "brutegysar, o.sorafa AS ossz_afa "
-                          "FROM ") +
-           tabla + QStringLiteral(" l JOIN ") + osszeg +
-           QStringLiteral(" o ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c ON "
-                          "(c.cikkszam = l.cikkszam) WHERE l.szla = ") +
-           QString::number(szla) + QStringLiteral(" ORDER BY l.szla, l.sor");
+// A number of the header copy as the exact decimal the store writes.
+Decimal pontos(const QVariant& v) {
+    return Decimal::Parse(FloatToStrSep(QStringLiteral("."), VarFloatDef(v, 0)))
+        .value_or(Decimal());
 }
 
 // Edit masks of the header fields that are not taken from the settings.
@@ -112,100 +96,9 @@ bool isEnterKey(const QKeyEvent* k) {
 
 } // namespace
 
-// The line grid shows the rate, the prices and the totals in the money
-// format of the document and the quantity in the quantity format, right
-// aligned; the values behind stay as the query read them.
-class SorFormatModel : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    void setFormats(const QString& penz, const QString& mennyiseg) {
-        if (penz == penz_ && mennyiseg == mennyiseg_)
-            return;
-        penz_ = penz;
-        mennyiseg_ = mennyiseg;
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        const int col = index.column();
-        const bool szam = col >= 2 && col <= 6;
-        if (role == Qt::TextAlignmentRole && szam)
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole || !szam)
-            return QIdentityProxyModel::data(index, role);
-        const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
-        if (v.isNull())
-            return QString();
-        const double x = VarFloatDef(v, 0);
-        if (col == 2)
-            return FormatFloatDelphi(QStringLiteral("0.##"), x);
-        return FormatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
-    }
-
-private:
-    QString penz_ = QStringLiteral("### ### ##0.##");
-    QString mennyiseg_ = QStringLiteral("### ### ##0.###");
-};
-
+// The one list of the header columns the editor writes back is the store's.
 QStringList Tfrm_Mozgas::sajatMezok() {
-    return {QStringLiteral("ugyfel"),
-            QStringLiteral("ugyfel_nev"),
-            QStringLiteral("szla_orsz"),
-            QStringLiteral("szla_irsz"),
-            QStringLiteral("szla_varos"),
-            QStringLiteral("szla_kerulet"),
-            QStringLiteral("szla_cim"),
-            QStringLiteral("szla_kozterulet"),
-            QStringLiteral("szla_hazszam"),
-            QStringLiteral("szla_epulet"),
-            QStringLiteral("szla_lepcsohaz"),
-            QStringLiteral("szla_szint"),
-            QStringLiteral("szla_ajto"),
-            QStringLiteral("adoszam"),
-            QStringLiteral("adoszam2"),
-            QStringLiteral("kozadoszam"),
-            QStringLiteral("bankszamla"),
-            QStringLiteral("kedvezmeny"),
-            QStringLiteral("arkat"),
-            QStringLiteral("maganszemely"),
-            QStringLiteral("fiztip"),
-            QStringLiteral("fiztip_nev"),
-            QStringLiteral("fizetve"),
-            QStringLiteral("dat_fizetve"),
-            QStringLiteral("dat_fizhat"),
-            QStringLiteral("dat_szallhat"),
-            QStringLiteral("dat_eloleg"),
-            QStringLiteral("megjegyzes"),
-            QStringLiteral("mozgaz"),
-            QStringLiteral("hmegj"),
-            QStringLiteral("szallev"),
-            QStringLiteral("vat"),
-            QStringLiteral("vatszorzo"),
-            QStringLiteral("tbank"),
-            QStringLiteral("swift"),
-            QStringLiteral("iban"),
-            QStringLiteral("tadoszam"),
-            QStringLiteral("tirsz"),
-            QStringLiteral("tvaros"),
-            QStringLiteral("tkerulet"),
-            QStringLiteral("tcim"),
-            QStringLiteral("tkozterulet"),
-            QStringLiteral("thazszam"),
-            QStringLiteral("tepulet"),
-            QStringLiteral("tlepcsohaz"),
-            QStringLiteral("tszint"),
-            QStringLiteral("tajto"),
-            QStringLiteral("fizbiz"),
-            QStringLiteral("eredetistr"),
-            QStringLiteral("idoszak_tol"),
-            QStringLiteral("idoszak_ig"),
-            QStringLiteral("honap"),
-            QStringLiteral("rendelesszam"),
-            QStringLiteral("szerzodesszam"),
-            QStringLiteral("idoszakoselszamolas"),
-            QStringLiteral("vanfizetendo")};
+    return docdata::DocumentStore::editableColumns();
 }
 
 Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
@@ -753,25 +646,18 @@ bool Tfrm_Mozgas::konyveltDb() const {
 // The header is written only over the state this window read (its change
 // counter): a change another workstation saved or booked meanwhile is never
 // overwritten; the user is told, and the typed data stays in the window.
-bool Tfrm_Mozgas::fejIras(const std::function<void()>& utana) {
+bool Tfrm_Mozgas::fejIras(bool osszesit) {
     const int valtozat = VarIntDef(mem_.value(QStringLiteral("valtozat")), 0);
-    QString sql = MemUpdateSql(mem_, QStringLiteral("szla"), QStringLiteral("szla"));
-    const int hol = sql.lastIndexOf(QStringLiteral(" WHERE "));
-    sql = sql.left(hol) + QStringLiteral(",valtozat=valtozat+1") + sql.mid(hol);
-    sql.chop(1);
-    sql += QStringLiteral(" AND valtozat=") + QString::number(valtozat);
-    // A retried unit runs the same statement again: nothing it depends on
-    // changes before the unit commits.
-    int sorok = 0;
-    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fejének mentése")), [&] {
-        QSqlQuery q(MainDb());
-        if (!q.exec(sql))
-            throw SqlError::fromQt(q.lastError());
-        sorok = q.numRowsAffected();
-        if (sorok > 0 && utana)
-            utana();
-    });
-    if (sorok < 1) {
+    // The columns this window owns, as the copy holds them.
+    QList<QPair<QString, QVariant>> ertekek;
+    for (int i = 0; i < mem_.fieldCount(); ++i) {
+        const QString& nev = mem_.field(i).name;
+        if (mem_.field(i).tag == 0 && docdata::DocumentStore::editableColumns().contains(nev))
+            ertekek.append({nev, mem_.value(nev)});
+    }
+    const docdata::SaveResult r =
+        docdata::DocumentStore().saveHeader(szla_, valtozat, ertekek, {}, osszesit);
+    if (r == docdata::SaveResult::ChangedElsewhere) {
         MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
                                 "mentésre."),
                  this);
@@ -786,7 +672,7 @@ bool Tfrm_Mozgas::FejMent() {
         if (isKind(szlatip_, DocKind::EditableInvoice)) {
             tarol();
             onPost();
-            fejIras({});
+            fejIras(false);
         }
         return false;
     }
@@ -800,10 +686,7 @@ bool Tfrm_Mozgas::FejMent() {
         mem_.setValue(QStringLiteral("maganszemely"),
                       yesNoSql(mem_.value(QStringLiteral("adoszam")).toString().size() < 6));
     onPost();
-    if (!fejIras([this] {
-            SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) +
-                    QStringLiteral(");"));
-        }))
+    if (!fejIras(true))
         return false;
     mutat();
     return true;
@@ -878,8 +761,7 @@ void Tfrm_Mozgas::ugyfelValaszt() {
     if (uj <= 0)
         return;
     tarol();
-    SqlExec(QStringLiteral("CALL sp_setugyfel(") + QString::number(szla_) + QLatin1Char(',') +
-            QString::number(uj) + QStringLiteral(");"));
+    docdata::DocumentStore().setCustomer(szla_, uj);
     QSqlQuery& q = QryTmp();
     if (!q.exec(QStringLiteral("SELECT * FROM ugyfel WHERE ugyfel = ") + QString::number(uj) +
                 QStringLiteral(";")))
@@ -928,9 +810,8 @@ void Tfrm_Mozgas::fiztipValaszt() {
     mem_.setValue(QStringLiteral("dat_fizhat"), ma.addDays(rec.Fizhat));
     // The paid amount is not a column the header save writes (payments set
     // it), so the choice of payment type writes it at once.
-    SqlExec(QStringLiteral("UPDATE szla SET penzfizetve = ") +
-            num(VarFloatDef(mem_.value(QStringLiteral("penzfizetve")), 0)) +
-            QStringLiteral(" WHERE szla = ") + QString::number(szla_) + QStringLiteral(";"));
+    docdata::DocumentStore().setPaidAmount(
+        szla_, Decimal::FromVariant(mem_.value(QStringLiteral("penzfizetve"))));
     if (MsgYesNo(QStringLiteral("Módosítsam a számla megjegyzést is?"),
                  QStringLiteral("Megerősítés"), this))
         mem_.setValue(QStringLiteral("megjegyzes"), rec.Megjegyzes);
@@ -1003,9 +884,7 @@ void Tfrm_Mozgas::devizaValaszt() {
         return;
     }
     tarol();
-    SqlExec(QStringLiteral("CALL sp_setvat (") + QString::number(szla_) + QStringLiteral(", ") +
-            SqlQuote(kod) + QStringLiteral(", ") + num(szorzo > 0 ? szorzo : 1) +
-            QStringLiteral(")"));
+    docdata::DocumentStore().setCurrency(szla_, kod, pontos(szorzo > 0 ? szorzo : 1.0));
     mem_.setValue(QStringLiteral("vat"), kod);
     mem_.setValue(QStringLiteral("vatszorzo"), szorzo > 0 ? szorzo : 1.0);
     mem_.setValue(QStringLiteral("tbank"), szamla);
@@ -1075,18 +954,9 @@ void Tfrm_Mozgas::ezFa() {
     }
     if (!MsgYesNo(QStringLiteral("Ez valóban FA számla?"), QStringLiteral("Megerősítés"), this))
         return;
-    const QString k = QString::number(szla_);
     const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
     tarol();
-    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("fordított adózásra állítása")), [&] {
-        SqlExec(QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', brutto = netto, afa = 0 "
-                               "WHERE szla = ") +
-                k + QStringLiteral(";"));
-        SqlExec(QStringLiteral("UPDATE szla_sor1 SET afakod = ") + QString::number(kod) +
-                QStringLiteral(", afakulcs = 0, afa = 0, brutto = netto WHERE szla = ") + k +
-                QStringLiteral(";"));
-        SqlExec(QStringLiteral("CALL sp_szlaosszar(") + k + QStringLiteral(");"));
-    });
+    docdata::DocumentStore().setReverseCharge(szla_, kod);
     mem_.setValue(QStringLiteral("fa"), toSql(YesNo::Yes));
     mem_.setValue(QStringLiteral("brutto"), mem_.value(QStringLiteral("netto")));
     mem_.setValue(QStringLiteral("afa"), 0.0);
@@ -1121,456 +991,19 @@ void Tfrm_Mozgas::ment() {
     FejMent();
 }
 
-// ---- lines ----
-
-void Tfrm_Mozgas::sorTablaValt() {
-    sorTabla_ = QStringLiteral("szla_sor1");
-}
-
-void Tfrm_Mozgas::sorokNyit(int locateSor) {
-    lines_->setQuery(sorSql(sorTabla_, !Beall.Alapnetto, szla_), MainDb());
-    if (lines_->lastError().isValid())
-        throw SqlError::fromQt(lines_->lastError());
-    while (lines_->canFetchMore())
-        lines_->fetchMore();
-    static const char* captions[] = {"Sor",       "Megnevezés", "Áfakulcs", "Egységár",
-                                     "Mennyiség", "Nettó",      "Bruttó"};
-    for (int i = 0; i < 7; ++i)
-        lines_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
-    for (int i = 7; i < lines_->columnCount(); ++i)
-        grid_->setColumnHidden(i, true);
-    if (locateSor > 0)
-        setCurrentSor(locateSor);
-    else if (sorCount() > 0)
-        grid_->setCurrentIndex(sorFormat_->index(0, 1));
-    resizeColumns();
-}
-
-int Tfrm_Mozgas::sorCount() const {
-    return lines_->rowCount();
-}
-
-int Tfrm_Mozgas::currentSor() const {
-    const int row = grid_->currentIndex().row();
-    if (row < 0 || row >= sorCount())
-        return 0;
-    return lines_->record(row).value(QStringLiteral("sor")).toInt();
-}
-
-void Tfrm_Mozgas::setCurrentSor(int sor) {
-    for (int r = 0; r < sorCount(); ++r) {
-        if (lines_->record(r).value(QStringLiteral("sor")).toInt() == sor) {
-            grid_->setCurrentIndex(sorFormat_->index(r, 1));
-            return;
-        }
-    }
-}
-
-QVariant Tfrm_Mozgas::sorValue(int row, const QString& field) const {
-    if (row < 0 || row >= sorCount())
-        return QVariant();
-    return lines_->record(row).value(field);
-}
-
-void Tfrm_Mozgas::OsszegFrissit() {
-    QSqlQuery q(MainDb());
-    // The document's totals from the money views, as exact decimal text.
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    const QString sql =
-        QStringLiteral("SELECT szla, netto, afa, brutto, afaft FROM ") +
-        (sorTabla_ == QLatin1String("szla_sor") ? QStringLiteral("vw_szlaosszeg")
-                                                : QStringLiteral("vw_szlaosszeg1")) +
-        QStringLiteral(" WHERE szla = ") + QString::number(szla_);
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError());
-    const bool van = q.next();
-    for (const char* f : {"netto", "afa", "brutto", "afaft"}) {
-        const QString name = QString::fromLatin1(f);
-        mem_.setValue(name, (van ? Decimal::FromVariant(q.value(name)) : Decimal()).ToString());
-    }
-    netto_->setText(nettoText());
-    brutto_->setText(bruttoText());
-}
-
-QString Tfrm_Mozgas::penzFormat() const {
-    return BizPenzFormatum(mem_.value(QStringLiteral("vat")).toString());
-}
-
-QString Tfrm_Mozgas::nettoText() const {
-    return FormatFloatDelphi(penzFormat(),
-                             Decimal::FromVariant(mem_.value(QStringLiteral("netto"))));
-}
-
-QString Tfrm_Mozgas::bruttoText() const {
-    return FormatFloatDelphi(penzFormat(),
-                             Decimal::FromVariant(mem_.value(QStringLiteral("brutto"))));
-}
-
-QString Tfrm_Mozgas::vatLabel() const {
-    return vatMode_->text();
-}
-
-bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, const QString& megjIn,
-                             double db, double ar, bool afakodKell, int afakod,
-                             const QString& vtszIn, const QString& kategoriaIn,
-                             const QString& gariidoIn) {
-    const QString cikkszam = cikkszamIn.left(15);
-    const QString nev = nevIn.left(50);
-    const QString megj = megjIn.left(255);
-    const QString vtsz = vtszIn.left(25);
-    const QString kategoria = kategoriaIn.left(10);
-    const QString gariido = gariidoIn.left(50);
-    // Codes compare by the column's collation (letter case ignored), so the
-    // code the server holds is the one the line gets.
-    QString talalt = SqlStr(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE (cikkszam=") +
-                                SqlQuote(cikkszam) + QStringLiteral(") AND (torolve = 'N');"),
-                            QString());
-    if (talalt.isEmpty()) {
-        const double kulcs = AfakodKulcs(afakod);
-        SqlExec(QStringLiteral("INSERT IGNORE INTO cikkszam (cikkszam,cikkszam_nev,cikkszam_nev2,"
-                               "netto,afa,brutto,afakod,afakulcs,mert,vtsz,kategoria) VALUES (") +
-                SqlQuote(cikkszam) + QLatin1Char(',') + SqlQuote(nev) + QLatin1Char(',') +
-                SqlQuote(megj) + QLatin1Char(',') + num(ar) + QLatin1Char(',') +
-                num(kulcs / 100 * ar) + QLatin1Char(',') + num((kulcs / 100 + 1) * ar) +
-                QLatin1Char(',') + QString::number(afakod) + QLatin1Char(',') + num(kulcs) +
-                QLatin1Char(',') + SqlQuote(Beall.Alapmert) + QLatin1Char(',') + SqlQuote(vtsz) +
-                QLatin1Char(',') + SqlQuote(kategoria) + QStringLiteral(");"));
-        talalt = SqlStr(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam=") +
-                            SqlQuote(cikkszam) + QStringLiteral(";"),
-                        QString());
-    }
-    if (talalt.isEmpty() || talalt.compare(cikkszam.trimmed(), Qt::CaseInsensitive) != 0)
-        return false;
-    if (!gariido.isEmpty())
-        SqlExec(QStringLiteral("UPDATE cikkszam SET gariido = ") + SqlQuote(gariido) +
-                QStringLiteral(" WHERE cikkszam = ") + SqlQuote(talalt) + QStringLiteral(";"));
-    int kod = afakod;
-    if (isYes(mem_.value(QStringLiteral("fa"))))
-        kod = Beall.Afakod_fa;
-    if (isNo(mem_.value(QStringLiteral("afas"))) &&
-        mem_.value(QStringLiteral("szla_orsz")).toString() != QLatin1String("HU"))
-        kod = Beall.Afakod_eu;
-    SqlExec(QStringLiteral("CALL sp_sorhozza2(") + QString::number(szla_) + QLatin1Char(',') +
-            SqlQuote(talalt) + QLatin1Char(',') + SqlQuote(nev) + QLatin1Char(',') +
-            SqlQuote(megj) + QLatin1Char(',') + num(db) + QLatin1Char(',') + num(ar) +
-            (afakodKell ? QStringLiteral(",'I',") : QStringLiteral(",'N',")) +
-            QString::number(kod) + QStringLiteral(");"));
-    return true;
-}
-
-bool Tfrm_Mozgas::UjSor() {
-    QString vat = mem_.value(QStringLiteral("vat")).toString();
-    if (vat.isEmpty())
-        vat = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
-    const int szint = VarIntDef(mem_.value(QStringLiteral("arkat")), 0);
-    TCikk cikk;
-    QString kod;
-    Valasztok().cikk(QString(), cikk, szint, vat, kod);
-    double kedv = SqlFloat(QStringLiteral("SELECT kedvezmeny FROM szla WHERE szla=") +
-                               QString::number(szla_) + QStringLiteral(";"),
-                           0);
-    double kulcs = cikk.Afakulcs;
-    if (!afas_ || cikk.Tm || szlatip_ == QLatin1String("M"))
-        kulcs = 0;
-    const bool negativ = kindHas(szlatip_, KindFlag::ModifiesItems);
-    if (negativ)
-        kedv = 0;
-    if (kod.isEmpty())
-        return false;
-    double db = 1;
-    QString nev = cikk.Cikkszam_nev;
-    QString megj;
-    double ar = 0;
-    bool arKesz = false;
-    if (negativ) {
-        db = -1;
-        if (!Valasztok().szam(QStringLiteral("Mennyiség"),
-                              QStringLiteral("Add meg a mennyiséget (NEGATÍV)"), db))
-            return false;
-    } else if (cikk.Osszarmegad) {
-        double ossz = 0;
-        if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
-                              ossz))
-            return false;
-        if (cikk.Netto == 0) {
-            MsgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), this);
-            return false;
-        }
-        if (!Beall.Alapnetto)
-            ossz = ossz / (1 + kulcs / 100);
-        db = ossz / cikk.Netto;
-        ar = cikk.Netto;
-        arKesz = true;
-    } else {
-        if (isKind(szlatip_, DocKind::Advance))
-            nev += QStringLiteral(" előleg");
-        megj = cikk.Cikkszam_nev2;
-        if (!InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
-                                QStringLiteral("Add meg a mennyiséget!"), db, nev, megj,
-                                QStringLiteral("Termék neve"), QStringLiteral("Megjegyzés")))
-            return false;
-    }
-    if (!arKesz) {
-        ar = cikk.Netto - cikk.Netto * kedv / 100;
-        if (Beall.Alaparmodosit) {
-            bool netEntry = Beall.Alapnetto;
-            if (!InpBrutNetAr(QStringLiteral("Ár"), ar, netEntry, kulcs, penzFormat()))
-                return false;
-        }
-    }
-    if (!SorFelvesz(kod, nev, megj, db, ar, false, cikk.Afakod, QString(), QString(), QString()))
-        return false;
-    sorokNyit(0);
-    if (sorCount() > 0)
-        setCurrentSor(lines_->record(sorCount() - 1).value(QStringLiteral("sor")).toInt());
-    OsszegFrissit();
-    return true;
-}
-
-bool Tfrm_Mozgas::mentElotte() {
-    if (FejMent())
-        return true;
-    AllapotBeallit(toSql(DocState::Booked));
-    return false;
-}
-
-void Tfrm_Mozgas::ujSorok() {
-    if (!mentElotte())
-        return;
-    while (UjSor()) {
-    }
-    if (mem_.value(QStringLiteral("szla_orsz")).toString() == QLatin1String("HU"))
-        SzlaCsomBeallit(szla_);
-}
-
-void Tfrm_Mozgas::torol() {
-    if (!mentElotte())
-        return;
-    const int sor = currentSor();
-    if (sor <= 0)
-        return;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
-        return;
-    SzlaSorTorol(szla_, sor);
-    sorokNyit(qMin(sor, sorCount() - 1));
-    OsszegFrissit();
-}
-
-void Tfrm_Mozgas::megjegyzes() {
-    if (!mentElotte())
-        return;
-    const int sor = currentSor();
-    if (sor <= 0)
-        return;
-    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("megjegyzes")).toString();
-    if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"),
-                            t, true, -1))
-        return;
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET megjegyzes=") + SqlQuote(t.left(255)) +
-            QStringLiteral(" WHERE (szla=") + QString::number(szla_) +
-            QStringLiteral(") AND (sor=") + QString::number(sor) + QStringLiteral(");"));
-    sorokNyit(sor);
-}
-
-void Tfrm_Mozgas::nevAtiras() {
-    if (!mentElotte())
-        return;
-    const int sor = currentSor();
-    if (sor <= 0)
-        return;
-    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("cikkszam_nev")).toString();
-    if (!Valasztok().szoveg(QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"),
-                            t, true, -1))
-        return;
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET cikkszam_nev=") + SqlQuote(t.left(50)) +
-            QStringLiteral(" WHERE (szla=") + QString::number(szla_) +
-            QStringLiteral(") AND (sor=") + QString::number(sor) + QStringLiteral(");"));
-    sorokNyit(sor);
-}
-
-void Tfrm_Mozgas::ujAr() {
-    if (!mentElotte())
-        return;
-    const int sor = currentSor();
-    if (sor <= 0)
-        return;
-    const int row = grid_->currentIndex().row();
-    double p = sorValue(row, QStringLiteral("egysar")).toDouble();
-    const double r = sorValue(row, QStringLiteral("afakulcs")).toDouble();
-    bool netEntry = Beall.Alapnetto;
-    if (!InpBrutNetAr2(QStringLiteral("Ár megadás"), QStringLiteral("Add meg az árat!"), p, r,
-                       netEntry, penzFormat()))
-        return;
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET egysar=") + num(p) + QStringLiteral(",netto=") +
-            num(p) + QStringLiteral(",afa=") + num(r / 100 * p) + QStringLiteral(",brutto=") +
-            num((r / 100 + 1) * p) + QStringLiteral(" WHERE (szla=") + QString::number(szla_) +
-            QStringLiteral(") AND (sor=") + QString::number(sor) + QStringLiteral(");"));
-    sorokNyit(sor);
-    OsszegFrissit();
-}
-
-void Tfrm_Mozgas::ujMennyiseg() {
-    if (!mentElotte())
-        return;
-    const int sor = currentSor();
-    if (sor <= 0)
-        return;
-    double db = sorValue(grid_->currentIndex().row(), QStringLiteral("db")).toDouble();
-    if (!Valasztok().szam(QStringLiteral("Mennyiség megadás"),
-                          QStringLiteral("Add meg a mennyiséget!"), db))
-        return;
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET db=") + num(db) + QStringLiteral(" WHERE (szla=") +
-            QString::number(szla_) + QStringLiteral(") AND (sor=") + QString::number(sor) +
-            QStringLiteral(");"));
-    sorokNyit(sor);
-    OsszegFrissit();
-}
-
-void Tfrm_Mozgas::fel() {
-    if (!mentElotte())
-        return;
-    const int n = currentSor();
-    if (n <= 1)
-        return;
-    SzlaSorCsere(szla_, n - 1, n);
-    sorokNyit(n - 1);
-}
-
-void Tfrm_Mozgas::le() {
-    if (!mentElotte())
-        return;
-    const int n = currentSor();
-    if (n <= 0 || n >= sorCount())
-        return;
-    SzlaSorCsere(szla_, n, n + 1);
-    sorokNyit(n + 1);
-}
-
-namespace {
-
-// Adds a line of a fee item named by a setting; nothing when it does not load.
-bool dijSor(Tfrm_Mozgas* w, const QString& kod, double db, double ar, bool sajatAr) {
-    TCikk c;
-    if (kod.isEmpty() || !CikkBetolt(kod, c))
-        return false;
-    return w->SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, db, sajatAr ? ar : c.Netto,
-                         false, c.Afakod, QString(), QString(), QString());
-}
-
-} // namespace
-
-void Tfrm_Mozgas::szalldij() {
-    if (!mentElotte())
-        return;
-    if (dijSor(this, Beall.Szalldijcikk, 1, 0, false)) {
-        sorokNyit(sorCount() + 1);
-        setCurrentSor(sorCount());
-        OsszegFrissit();
-    }
-}
-
-void Tfrm_Mozgas::utanvet() {
-    if (!mentElotte())
-        return;
-    if (dijSor(this, Beall.Utanvetcikk, 1, 0, false)) {
-        sorokNyit(sorCount() + 1);
-        setCurrentSor(sorCount());
-        OsszegFrissit();
-    }
-}
-
-void Tfrm_Mozgas::kedvSzazalek() {
-    if (!mentElotte())
-        return;
-    TCikk c;
-    if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
-        return;
-    double p = 0;
-    if (!Valasztok().szam(QStringLiteral("Kedvezmény %"),
-                          QStringLiteral("Add meg a kedvezmény %-ot"), p))
-        return;
-    OsszegFrissit();
-    const double ar = VarFloatDef(mem_.value(QStringLiteral("netto")), 0) * p / 100;
-    if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
-                   QString(), QString())) {
-        sorokNyit(0);
-        setCurrentSor(sorCount());
-        OsszegFrissit();
-    }
-}
-
-void Tfrm_Mozgas::kedvOsszeg() {
-    if (!mentElotte())
-        return;
-    TCikk c;
-    if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
-        return;
-    double ar = 0;
-    bool netEntry = Beall.Alapnetto;
-    if (!InpBrutNetAr2(QStringLiteral("Kedvezmény"),
-                       QStringLiteral("Add meg a kedvezmény összegét"), ar, c.Afakulcs, netEntry,
-                       penzFormat()))
-        return;
-    if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
-                   QString(), QString())) {
-        sorokNyit(0);
-        setCurrentSor(sorCount());
-        OsszegFrissit();
-    }
-}
-
-void Tfrm_Mozgas::adattorloKod() {
-    const int sor = currentSor();
-    if (sor <= 0)
-        return;
-    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("adattorlokod")).toString();
-    if (!Valasztok().szoveg(QStringLiteral("Adattörlő kód"),
-                            QStringLiteral("Add meg a készülék adattörlő kódját!"), t, false, 25))
-        return;
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET adattorlokod = ") +
-            SqlQuote(t.toUpper().left(25)) + QStringLiteral(" WHERE (szla = ") +
-            QString::number(szla_) + QStringLiteral(") AND (sor = ") + QString::number(sor) +
-            QStringLiteral(");"));
-    sorokNyit(sor);
-}
-
-QString Tfrm_Mozgas::vagolapSzoveg() const {
-    QStringList out;
-    const QString f = QStringLiteral("###########0.00000");
-    for (int r = 0; r < sorCount(); ++r) {
-        const QSqlRecord rec = lines_->record(r);
-        out << rec.value(QStringLiteral("cikkszam")).toString() + QLatin1Char('|') +
-                   FormatFloatDelphi(f, rec.value(QStringLiteral("db")).toDouble()) +
-                   QLatin1Char('|') +
-                   FormatFloatDelphi(f, rec.value(QStringLiteral("egysar")).toDouble()) +
-                   QLatin1Char('|') + rec.value(QStringLiteral("afakod")).toString() +
-                   QLatin1Char('|') + rec.value(QStringLiteral("cikkszam_nev")).toString() +
-                   QLatin1Char('|') + rec.value(QStringLiteral("megjegyzes")).toString() +
-                   QLatin1Char('|') + rec.value(QStringLiteral("kategoria")).toString() +
-                   QLatin1Char('|') + rec.value(QStringLiteral("vtsz")).toString() +
-                   QLatin1Char('|');
-    }
-    return out.join(QStringLiteral("\r\n"));
-}
-
-void Tfrm_Mozgas::masol() {
-    QApplication::clipboard()->setText(vagolapSzoveg());
-}
-
 // ---- booking, printing, closing ----
 
 void Tfrm_Mozgas::konyvel() {
-    if (!Beall.Rendszergazda && SqlStr(QStringLiteral("SELECT felhasznalo FROM szla WHERE szla=") +
-                                           QString::number(szla_) + QStringLiteral(";"),
-                                       QString()) != Beall.Felhasznalo) {
+    docdata::DocumentStore store;
+    const std::optional<docdata::Document> elotte = store.read(szla_);
+    if (!Beall.Rendszergazda && (!elotte || elotte->user != Beall.Felhasznalo)) {
         MsgError(QStringLiteral("Másik felhasználó bizonylata."), this);
         return;
     }
     if (!mentElotte())
         return;
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ") +
-                   QString::number(szla_) + QStringLiteral(";"),
-               0) == 0) {
+    // The save changes the header, never its lines: the count read above holds.
+    if (elotte->draftLines == 0) {
         MsgError(QStringLiteral("Számlának nincsenek tételei."), this);
         return;
     }
@@ -1591,7 +1024,7 @@ void Tfrm_Mozgas::konyvel() {
         // Vouchers and editable invoices go through the booking checks too.
         kesz = SzlaKonyvel(szla_, isYes(mem_.value(QStringLiteral("kellpirel"))), this);
     } else {
-        SpKonyveles(szla_);
+        store.book(szla_);
         kesz = true;
     }
     if (kesz || konyveltDb()) {
@@ -1622,9 +1055,8 @@ void Tfrm_Mozgas::szallevNyom() {
         mem_.setValue(QStringLiteral("szallev"), szam);
         mutat();
     }
-    if (!FejMent())
-        SqlExec(QStringLiteral("UPDATE szla SET szallev = ") + QString::number(szam) +
-                QStringLiteral(" WHERE szla = ") + QString::number(szla_) + QStringLiteral(";"));
+    // A booked document keeps the number its own transaction gave it.
+    FejMent();
     if (szallevFn())
         szallevFn()(szla_, true);
 }
@@ -1678,8 +1110,7 @@ int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
         }
     }
     if (isKind(szlatip, DocKind::Received) && !bejovo.isEmpty())
-        SqlExec(QStringLiteral("UPDATE szla SET szlastr = ") + SqlQuote(bejovo) +
-                QStringLiteral(" WHERE (szla = ") + QString::number(szla) + QStringLiteral(");"));
+        docdata::DocumentStore().setSupplierNumber(szla, bejovo);
     Tfrm_Mozgas w(szlatip, szla);
     w.betolt();
     ApplyFontSize(&w);

@@ -109,9 +109,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Writes the header over the state it read, then runs Utana in the same
-    // unit of work; false (with the message shown) on a conflict.
-    bool fejIras(const std::function<void()>& utana);
+    // Writes the header over the state it read (with the totals recomputed
+    // from the lines when Osszesit); false (with the message shown) on a
+    // conflict.
+    bool fejIras(bool osszesit);
     void build();
     void buildActions();
     QLineEdit* addEdit(QWidget* parent, const QString& field, bool readOnly);

@@ -2,6 +2,7 @@
 #include "main_window/ListDataset.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/money/Amounts.h"
 #include "main_window/ListSql.h"
@@ -32,10 +33,23 @@ QString stripSemicolon(QString s) {
 // belongs to the thread that opened it, so the main one is never shared.
 struct CountJob {
     QString database, host, user, password, options, sql;
+    QVariantList values;
     int port = 0;
 };
 
-int runCount(const CountJob& job) {
+} // namespace
+
+// Shared by the list and the worker that counts for it: the worker's
+// connection id, so that a newer query can kill the count.
+struct TCountRun {
+    QAtomicInt connectionId{0};
+    QAtomicInt cancelled{0};
+    QAtomicInt finished{0};
+};
+
+namespace {
+
+int runCount(const CountJob& job, TCountRun& run) {
     static QAtomicInt seq;
     const QString name =
         QStringLiteral("pennar_count_") + QString::number(seq.fetchAndAddRelaxed(1));
@@ -48,18 +62,28 @@ int runCount(const CountJob& job) {
         db.setUserName(job.user);
         db.setPassword(job.password);
         db.setConnectOptions(job.options);
-        if (db.open()) {
+        if (!run.cancelled.loadAcquire() && db.open()) {
             try {
                 DisableMultiStatements(db);
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
-                if (q.exec(SetNamesStatement()) && q.exec(job.sql) && q.next())
-                    result = q.value(0).toInt();
+                if (q.exec(SetNamesStatement()) &&
+                    q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next()) {
+                    run.connectionId.storeRelease(q.value(0).toInt());
+                    q.finish();
+                    if (!run.cancelled.loadAcquire()) {
+                        ExecBound(q, job.sql, job.values);
+                        if (q.next())
+                            result = q.value(0).toInt();
+                    }
+                }
             } catch (const SqlError&) {
-                result = -1;
+                result = -1; // killed by a newer query, or the server is gone
             }
+            run.finished.storeRelease(1);
             db.close();
         }
+        run.finished.storeRelease(1);
     }
     QSqlDatabase::removeDatabase(name);
     return result;
@@ -154,7 +178,17 @@ QString TListDataset::pageHead() const {
 
 QString TListDataset::whereCond() const {
     const QString w = stripSemicolon(whereLine());
-    return w.isEmpty() ? QStringLiteral("1 = 1") : w.mid(5).trimmed();
+    const QString base = w.isEmpty() ? QStringLiteral("1 = 1") : w.mid(5).trimmed();
+    if (search_.isEmpty())
+        return base;
+    return "(" + base + ") AND (" + search_.text + ")";
+}
+
+void TListDataset::run(QSqlQuery& q, const QString& sql) const {
+    if (onSql)
+        onSql(sql);
+    q.setForwardOnly(true);
+    ExecBound(q, sql, search_.values);
 }
 
 QString TListDataset::orderCols() const {
@@ -189,12 +223,8 @@ QList<QSqlRecord> TListDataset::fetch(const QString& extra, bool reversed, int l
     if (!extra.isEmpty())
         sql += " AND " + extra;
     sql += " ORDER BY " + KeysetOrder(o, reversed) + " LIMIT " + QString::number(limit);
-    if (onSql)
-        onSql(sql);
     QSqlQuery q(MainDb());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
+    run(q, sql);
     QList<QSqlRecord> out;
     while (q.next())
         out << q.record();
@@ -216,12 +246,8 @@ int TListDataset::boundedCount(const QString& extra) const {
     if (!extra.isEmpty())
         sql += " AND " + extra;
     sql += " LIMIT " + QString::number(kCountCap + 1) + ") t";
-    if (onSql)
-        onSql(sql);
     QSqlQuery q(MainDb());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
+    run(q, sql);
     return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -239,7 +265,6 @@ void TListDataset::open() {
     current_ = -1;
     try {
         rows_ = fetch(QString(), false, pageSize_);
-        setTotal(boundedCount(QString()));
     } catch (...) {
         atEnd_ = true;
         earlier_ = false;
@@ -252,6 +277,7 @@ void TListDataset::open() {
     offset_ = 0;
     current_ = rows_.isEmpty() ? -1 : 0;
     endResetModel();
+    startCount();
     emit opened();
     emit currentChanged(current_);
 }
@@ -263,17 +289,36 @@ void TListDataset::close() {
     atEnd_ = true;
     earlier_ = false;
     current_ = -1;
-    setTotal(0);
+    cancelCount();
+    total_ = 0;
+    exactTotal_ = 0;
     offset_ = 0;
     endResetModel();
 }
 
-void TListDataset::setTotal(int bounded) {
+void TListDataset::cancelCount() {
     ++countGeneration_;
-    exactTotal_ = -1;
-    total_ = bounded;
-    if (bounded <= kCountCap)
+    if (!countRun_)
         return;
+    const std::shared_ptr<TCountRun> old = std::move(countRun_);
+    old->cancelled.storeRelease(1);
+    const int id = old->connectionId.loadAcquire();
+    if (id <= 0 || old->finished.loadAcquire() || !MainConnectionOpen())
+        return;
+    // The older count reads rows nobody will look at.
+    QSqlQuery q(MainDb());
+    q.exec("KILL QUERY " + QString::number(id)); // it may have ended meanwhile
+}
+
+void TListDataset::startCount() {
+    cancelCount();
+    if (!open_ || (!earlier_ && atEnd_)) {
+        total_ = open_ ? int(rows_.size()) : 0;
+        exactTotal_ = total_;
+        return;
+    }
+    total_ = int(rows_.size());
+    exactTotal_ = -1;
     const QSqlDatabase main = MainDb();
     CountJob job;
     job.database = main.databaseName();
@@ -283,12 +328,15 @@ void TListDataset::setTotal(int bounded) {
     job.password = main.password();
     job.options = main.connectOptions();
     job.sql = "SELECT COUNT(*) " + fromPart() + " WHERE (" + whereCond() + ")";
+    job.values = search_.values;
     if (onSql)
         onSql(job.sql);
+    countRun_ = std::make_shared<TCountRun>();
+    const std::shared_ptr<TCountRun> run = countRun_;
     const QPointer<TListDataset> self(this);
     const int generation = countGeneration_;
-    QThreadPool::globalInstance()->start([job, self, generation] {
-        const int n = runCount(job);
+    QThreadPool::globalInstance()->start([job, run, self, generation] {
+        const int n = runCount(job, *run);
         if (n < 0)
             return;
         QMetaObject::invokeMethod(
@@ -297,6 +345,7 @@ void TListDataset::setTotal(int bounded) {
                 // A list re-read meanwhile asked for a newer count.
                 if (self.isNull() || self->countGeneration_ != generation || !self->open_)
                     return;
+                self->countRun_.reset();
                 self->exactTotal_ = n;
                 self->total_ = n;
                 emit self->countArrived(n);
@@ -309,7 +358,6 @@ void TListDataset::loadAround(const QSqlRecord& anchor) {
     const int half = qMax(1, pageSize_ / 2);
     QList<QSqlRecord> before = fetch(condAfter(anchor, true), true, half);
     QList<QSqlRecord> after = fetch(condAfter(anchor, false), false, pageSize_);
-    const int total = boundedCount(QString());
     const int rowsBefore = boundedCount(condAfter(anchor, true));
     beginResetModel();
     rows_ = before;
@@ -318,10 +366,10 @@ void TListDataset::loadAround(const QSqlRecord& anchor) {
     open_ = true;
     earlier_ = rowsBefore > before.size();
     atEnd_ = after.size() < pageSize_;
-    setTotal(total);
     offset_ = rowsBefore > kCountCap ? -1 : rowsBefore - int(before.size());
     current_ = int(before.size());
     endResetModel();
+    startCount();
     emit opened();
     emit currentChanged(current_);
 }
@@ -402,14 +450,65 @@ bool TListDataset::locateKey(const QVariant& key) {
     return true;
 }
 
-bool TListDataset::locatePrefix(const QString& field, const QString& text) {
-    if (!open_ || text.isEmpty())
+// Letters without accents and case, close to how the server's Hungarian
+// collation compares them.
+static QString folded(const QString& s) {
+    const QString d = s.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out.toCaseFolded();
+}
+
+static bool isNumberType(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
         return false;
+    }
+}
+
+bool TListDataset::locatePrefix(const QString& field, const QString& text) {
+    if (!open_ || text.isEmpty() || rows_.isEmpty())
+        return false;
+    // A number never starts with a text that is no number: no statement.
+    QVariant sample;
+    for (const QSqlRecord& r : rows_)
+        if (!r.value(field).isNull()) {
+            sample = r.value(field);
+            break;
+        }
+    if (isNumberType(sample)) {
+        bool number = true;
+        for (QChar c : text)
+            number = number && (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-'));
+        if (!number)
+            return false;
+    }
+    // The rows loaded from the top of the list answer when one of them
+    // starts with the text, or when they are the whole list.
+    if (offset_ == 0 && !earlier_) {
+        const QString want = folded(text);
+        for (int i = 0; i < rows_.size(); ++i)
+            if (folded(rows_[i].value(field).toString()).startsWith(want)) {
+                setCurrent(i);
+                return true;
+            }
+        if (atEnd_)
+            return false;
+    }
     const QString col = QualifyColumn(table_, field);
-    const QVariant sample = rows_.isEmpty() ? QVariant() : rows_.first().value(keyCol_);
-    const bool numericKey = field == keyCol_ && (sample.typeId() == QMetaType::Int ||
-                                                 sample.typeId() == QMetaType::LongLong ||
-                                                 sample.typeId() == QMetaType::UInt);
+    const QVariant keySample = rows_.first().value(keyCol_);
+    const bool numericKey = field == keyCol_ && (keySample.typeId() == QMetaType::Int ||
+                                                 keySample.typeId() == QMetaType::LongLong ||
+                                                 keySample.typeId() == QMetaType::UInt);
     if (numericKey) {
         // A number starts with the digits typed exactly when it lies in one
         // of the ranges t..t, t0..t9, t00..t99 ...: index ranges of the key,
@@ -463,7 +562,7 @@ bool TListDataset::locateWhere(const QString& cond) {
 
 QString TListDataset::countText() const {
     const QString count =
-        !countExact() ? QString::number(kCountCap) + QLatin1Char('+') : QString::number(total_);
+        !countExact() ? QString::number(total_) + QLatin1Char('+') : QString::number(total_);
     QString cur = QStringLiteral("0");
     if (current_ >= 0)
         cur = offset_ < 0 ? QStringLiteral("?") : QString::number(offset_ + current_ + 1);

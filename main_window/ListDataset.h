@@ -4,7 +4,9 @@
 // ORDER BY line. The grid never receives the whole result: rows come in
 // keyset pages (the sort column and the key, LIMIT) as the user scrolls down
 // or up, a locate loads the page around the row it finds, and the count comes
-// from the server, bounded so that its cost does not grow with the table.
+// from the server after the page is shown, on a connection of its own.
+
+#include "foundation/db/SqlBuilder.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -14,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 // How a column's numbers are shown: money in the money format, quantities in
 // the quantity format of the settings; Plain as the server gives them.
@@ -34,6 +37,9 @@ struct TListColumn {
 // shows its cents as two digits).
 QString ListNumberText(const QVariant& v, const QString& format, int widenTo = 0);
 
+// A background count in progress (ListDataset.cpp).
+struct TCountRun;
+
 class TListDataset : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -48,6 +54,13 @@ public:
     QStringList& sql() { return sql_; }
     const QStringList& sql() const { return sql_; }
     QString whereLine() const;
+    // The search box's condition with its bound values, ANDed to the WHERE
+    // line by every statement of the list; empty for none.
+    void setSearch(const SqlCond& cond) { search_ = cond; }
+    const SqlCond& search() const { return search_; }
+    // The list's whole condition (the WHERE line and the search) with the
+    // search's values: what a command over "the rows of the list" reads.
+    SqlCond condition() const { return {whereCond(), search_.values}; }
     QString orderLine() const;
     const QString& keyCol() const { return keyCol_; }
 
@@ -87,13 +100,15 @@ public:
     // when nothing matches or the column cannot be compared with the text.
     bool locatePrefix(const QString& field, const QString& text);
 
-    // Rows of the list. The server counts up to kCountCap while the page is
-    // read; a longer list shows "kCountCap+" at first and is counted whole on
-    // a worker connection, so the list does not wait for the count: its
-    // result arrives through countArrived and makes totalCount exact.
+    // Rows of the list. A list that fits in its first page is counted by
+    // that page; a longer one is counted whole after its page is shown, on a
+    // worker connection, so the list never waits for the count: the result
+    // arrives through countArrived and makes totalCount exact. Until then
+    // totalCount is the rows loaded. A newer query kills a count still
+    // running for an older one (KILL QUERY on the worker's connection).
     static constexpr int kCountCap = 1000;
     int totalCount() const { return total_; }
-    bool countExact() const { return total_ <= kCountCap || exactTotal_ >= 0; }
+    bool countExact() const { return exactTotal_ >= 0; }
     // Position of the first loaded row in the list; -1 when beyond the cap.
     int offset() const { return offset_; }
     // "count: current" for the status bar.
@@ -140,9 +155,13 @@ private:
     QList<QSqlRecord> fetch(const QString& extra, bool reversed, int limit) const;
     QString condAfter(const QSqlRecord& r, bool before) const;
     int boundedCount(const QString& extra) const;
-    // Sets the count of the list as the page read it; a capped one is
-    // counted whole in the background.
-    void setTotal(int bounded);
+    // Runs a statement of the list with the search's bound values.
+    void run(QSqlQuery& q, const QString& sql) const;
+    // The count of the list as it now stands: exact from the loaded rows
+    // when they are the whole list, else counted in the background.
+    void startCount();
+    // Stops the background count of an older query.
+    void cancelCount();
     void loadAround(const QSqlRecord& anchor);
     // Makes the first row (in the list's order) meeting Cond current.
     bool locateWhere(const QString& cond);
@@ -157,6 +176,8 @@ private:
     QString quantityFormat_;
     int exactTotal_ = -1;
     int countGeneration_ = 0;
+    std::shared_ptr<TCountRun> countRun_;
+    SqlCond search_;
     QString pageSelect_;
     mutable QSqlRecord full_; // the whole current row, read when needed
     QList<QSqlRecord> rows_;

@@ -16,23 +16,38 @@ const std::array<TViewDef, ViewCount> kViews = {{
     {ViewVevo, "Vevők", "aVevok", "Vevők", "Alt+2", ""},
     // The invoice list's kinds come from the kind table (DocKindWhere).
     {ViewSzla, "Számlák", "aMozgas", "Számlák", "Alt+3", ""},
-    {ViewBejovo, "Bejövő", "aBejovok", "Bejövő", "Alt+4", "(szla.szlatip = 'B')"},
-    {ViewProforma, "Proformák", "aProformak", "Proformák", "Alt+5", "(szla.szlatip = 'P')"},
-    {ViewArajanlat, "Árajánlatok", "aArajanlat", "Árajánlatok", "Alt+7", "(szla.szlatip = 'A')"},
+    {ViewBejovo, "Bejövő", "aBejovok", "Bejövő", "Alt+4", ""},
+    {ViewProforma, "Proformák", "aProformak", "Proformák", "Alt+5", ""},
+    {ViewArajanlat, "Árajánlatok", "aArajanlat", "Árajánlatok", "Alt+7", ""},
     {ViewSzallev, "Szállítók", "aSzallitok", "Szállítólevelek", "Alt+6", "(szla.szallev > 0)"},
     {ViewCmr, "CMR", "aCmr", "CMR", "Alt+8", ""},
-    {ViewSzB, "Sz.B", "aSzB", "Számviteli bizonylatok", "Alt+9", "(szla.szlatip = 'D')"},
+    {ViewSzB, "Sz.B", "aSzB", "Számviteli bizonylatok", "Alt+9", ""},
 }};
 
 QString d2s(const QDate& d) {
     return DateToSql(false, d);
 }
 
+QString kindIs(DocKind kind) {
+    return "(szla.szlatip = '" + toSql(kind) + "')";
+}
+
 // The kind condition of a document view.
 QString DocKindWhere(int view, const TSzlaWhereCtx& c) {
-    if (view == ViewSzla)
+    switch (view) {
+    case ViewSzla:
         return "(szla.szlatip IN (" + c.invoiceKinds + "))";
-    return QString::fromUtf8(ViewDef(view).kindWhere);
+    case ViewBejovo:
+        return kindIs(DocKind::Received);
+    case ViewProforma:
+        return kindIs(DocKind::Proforma);
+    case ViewArajanlat:
+        return kindIs(DocKind::Offer);
+    case ViewSzB:
+        return kindIs(DocKind::Voucher);
+    default:
+        return QString::fromUtf8(ViewDef(view).kindWhere);
+    }
 }
 
 QString filterCond(int view, int site, const TSzlaWhereCtx& c) {
@@ -68,7 +83,7 @@ QString filterCond(int view, int site, const TSzlaWhereCtx& c) {
     case DocFilter::AOsszes:
         return QStringLiteral("(szla.szla > 0)");
     case DocFilter::NemTeljElo:
-        return "((szla.szlatip = '" + toSql(DocKind::Advance) + "') AND (szla.teljesult = 'N'))";
+        return "(" + kindIs(DocKind::Advance) + " AND (szla.teljesult = 'N'))";
     case DocFilter::Idoszak:
         return "(szla.dat_kiadva BETWEEN " + d2s(c.periodFrom) + " AND " + d2s(c.periodTo) + ")";
     case DocFilter::Konyveletlen:
@@ -143,8 +158,8 @@ QStringList SzlaSqlLines() {
     return {QStringLiteral("SELECT"),
             QStringLiteral(" szla.*,"),
             QStringLiteral(" fiztip.pirel pirelfiztip,"),
-            QStringLiteral(
-                " IF((szlatip = 'W') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek"),
+            " IF((szlatip = '" + toSql(DocKind::Cancelling) +
+                "') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek",
             QStringLiteral("FROM szla"),
             QStringLiteral(" LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip)"),
             QStringLiteral("WHERE szlatip IN ('S', 'W', 'J', 'E', 'X', 'K')"),
@@ -161,45 +176,67 @@ QStringList BetekintoSqlLines() {
             QStringLiteral("ORDER BY 1;")};
 }
 
-bool MasterSearchWhere(const QString& baseWhere, const QString& cols, const QString& text,
-                       bool wholeListSetting, bool showAllTicked, bool filterMode, QString* where) {
-    const QString words = SqlLikeWords(cols, text, true);
+QString SearchPiecesList(int view) {
+    if (view == ViewCikk)
+        return QStringLiteral("C");
+    if (view == ViewVevo)
+        return QStringLiteral("U");
+    return IsDocView(view) ? QStringLiteral("S") : QString();
+}
+
+// The words in the columns, after the check that every piece of every word
+// is known: a word no row holds is answered without reading the table.
+static SqlCond wordsCond(int view, const QString& cols, const QString& text) {
+    const SqlCond like = LikeWordsCond(cols, text);
+    if (like.isEmpty())
+        return like;
+    return SqlBuilder::allOf({SearchPiecesCond(SearchPiecesList(view), SearchWords(text)), like});
+}
+
+bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool showAllTicked,
+                      bool filterMode, QString* where, SqlCond* search) {
+    const bool items = view == ViewCikk;
+    const QString base = items ? kItemBaseWhere : kCustomerBaseWhere;
+    const QString cols = items ? kItemSearchCols : kCustomerSearchCols;
+    *search = SqlCond();
     if (!wholeListSetting) {
-        QString cond;
-        if (showAllTicked)
-            cond = words;
-        else if (text.size() < 3)
-            cond = QStringLiteral(" AND (1 = 1)");
-        else
-            cond = words;
-        *where = baseWhere + cond;
+        // Below three characters the list shows every row (not none, as the
+        // item picker does).
+        if (!showAllTicked && text.size() < 3) {
+            *where = base + QStringLiteral(" AND (1 = 1)");
+            return true;
+        }
+        *where = base;
+        *search = wordsCond(view, cols, text);
         return true;
     }
     if (!filterMode)
         return false;
-    *where = baseWhere + words;
+    *where = base;
+    *search = wordsCond(view, cols, text);
     return true;
 }
 
-QString DocSearchWhere(int view, const QString& szlaWhere, const QString& text) {
+SqlCond DocSearchCond(int view, const QString& text) {
     if (text.isEmpty())
-        return szlaWhere;
-    // LIKE takes a backslash as its escape character: a typed one is
-    // doubled so that it matches itself, as in the other lists' searches.
-    const QString like = SqlQuote(QLatin1Char('%') +
-                                  QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\")) +
-                                  QLatin1Char('%'));
-    QString cond =
-        szlaWhere + " AND ((ugyfel_nev LIKE " + like + ") OR (szlastr LIKE " + like + ")";
+        return SqlCond();
+    const QString like = LikeContains(text);
+    const SqlCond words = SqlBuilder::allOf(
+        {SearchPiecesCond(SearchPiecesList(view), {text}),
+         SqlBuilder::anyOf({SqlBuilder().add(QStringLiteral("ugyfel_nev LIKE ?"), like).cond(),
+                            SqlBuilder().add(QStringLiteral("szlastr LIKE ?"), like).cond()})});
     const bool withDate =
         view == ViewSzla || view == ViewProforma || view == ViewArajanlat || view == ViewSzallev;
-    if (withDate)
-        cond += " OR (dat_kiadva=" + d2s(TextToDate(text)) + ")";
-    return cond + ")";
+    // A text that is no date matches no row through the date.
+    const QDate day = withDate ? TextToDate(text) : QDate();
+    if (!day.isValid())
+        return words;
+    return SqlBuilder::anyOf(
+        {words, SqlBuilder().add(QStringLiteral("dat_kiadva = ?"), day).cond()});
 }
 
-QString CmrSearchWhere(const QString& text) {
-    return kCmrBaseWhere + SqlLikeWords(kCmrSearchCols, text, true);
+SqlCond CmrSearchCond(const QString& text) {
+    return LikeWordsCond(kCmrSearchCols, text);
 }
 
 QString OrderCols(int view, const QString& column) {

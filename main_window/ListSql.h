@@ -4,6 +4,8 @@
 // title-click ORDER BY lines, and the keyset page statements that the grids
 // fetch as the user scrolls. Everything here is text in, text out.
 
+#include "foundation/db/SqlBuilder.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -94,16 +96,22 @@ inline const QString kCmrSearchCols = QStringLiteral(
     "CONVERT(sorszamstr USING utf8mb4);jarmu_251;rendszam_251;atvevo_2;aruatvethely_4;"
     "fuvaros1_16");
 
-// Search box of the item or customer list: the condition after the base
-// condition, given the list-whole setting, the "Összes látszik" box and the
-// search mode. Returns false (nothing to re-query) in search mode while the
-// whole list is shown.
-bool MasterSearchWhere(const QString& baseWhere, const QString& cols, const QString& text,
-                       bool wholeListSetting, bool showAllTicked, bool filterMode, QString* where);
-// Search box of a document view in filter mode.
-QString DocSearchWhere(int view, const QString& szlaWhere, const QString& text);
-// Search box of the CMR list in filter mode.
-QString CmrSearchWhere(const QString& text);
+// The table of search pieces keeps one set per list: "C" items, "U"
+// customers, "S" documents; the CMR notes have none (empty).
+QString SearchPiecesList(int view);
+
+// Search box of the item or customer list, given the list-whole setting, the
+// "Összes látszik" box and the search mode: the WHERE condition and the
+// search condition with its bound values. Returns false (nothing to
+// re-query) in search mode while the whole list is shown.
+bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool showAllTicked,
+                      bool filterMode, QString* where, SqlCond* search);
+// Search box of a document view in filter mode: customer name or document
+// number containing the text, or, for the views that search dates, issued on
+// the day the text reads as. Empty for an empty text.
+SqlCond DocSearchCond(int view, const QString& text);
+// Search box of the CMR list in filter mode (the WHERE line is kCmrBaseWhere).
+SqlCond CmrSearchCond(const QString& text);
 
 // Title-click ORDER BY column list (without "ORDER BY" and ";").
 QString OrderCols(int view, const QString& column);

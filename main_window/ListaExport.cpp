@@ -2,6 +2,7 @@
 // through the export window.
 #include "main_window/ListaExport.h"
 
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/Hatarolt.h"
 #include "main_window/ListDataset.h"
@@ -25,13 +26,25 @@ QString withoutSemicolon(QString s) {
 
 } // namespace
 
+// The list's SQL lines with the search box's condition in the WHERE line.
+static QStringList linesWithSearch(const TListDataset& list) {
+    QStringList lines = list.sql();
+    if (list.search().isEmpty())
+        return lines;
+    for (QString& l : lines)
+        if (startsWithWord(l, "WHERE"))
+            l = QStringLiteral("WHERE ") + SqlInline(list.condition());
+    return lines;
+}
+
 QString ListaExportSql(const TListDataset& list) {
-    return withoutSemicolon(list.sql().join(QLatin1Char(' ')));
+    return withoutSemicolon(linesWithSearch(list).join(QLatin1Char(' ')));
 }
 
 QString ListaExportCountSql(const TListDataset& list) {
     QStringList head;
-    for (const QString& l : list.sql()) {
+    const QStringList lines = linesWithSearch(list);
+    for (const QString& l : lines) {
         if (startsWithWord(l, "WHERE") || startsWithWord(l, "ORDER"))
             break;
         head << l;
@@ -40,7 +53,12 @@ QString ListaExportCountSql(const TListDataset& list) {
     const qsizetype from = h.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
     if (from < 0)
         return QString();
-    const QString where = withoutSemicolon(list.whereLine());
+    QString where;
+    for (const QString& l : lines)
+        if (startsWithWord(l, "WHERE")) {
+            where = withoutSemicolon(l);
+            break;
+        }
     return QStringLiteral("SELECT COUNT(*) ") + h.mid(from + 1) +
            (where.isEmpty() ? QString() : QLatin1Char(' ') + where);
 }

@@ -9,7 +9,9 @@
 #include "foundation/db/AdatbazisNyit.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 #include "foundation/i18n/LangLoadMy.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
@@ -233,6 +235,30 @@ QStringList DataRepairStatements() {
                        "AND (ABS(brutto - penzfizetve) < 1) AND (penzfizetve <> 0) AND (vat = "
                        "'HUF') AND (konyvelve = 'I');"),
     };
+}
+
+QString DataRepairKey() {
+    return QString::fromLatin1(kProgramVersion) + QLatin1Char('/') +
+           SqlStr(QStringLiteral("SELECT COALESCE(MAX(lepes), '') FROM schema_lepes;"), QString());
+}
+
+bool DataRepairsOnce() {
+    // The repairs read whole tables; the rows they mend were written by
+    // older versions, so once per version and schema step is enough.
+    const QString key = DataRepairKey();
+    return db::RunTransactionValue(QStringLiteral("az indítási adatjavítás"), [&key] {
+        QSqlQuery q(MainDb());
+        SqlBuilder()
+            .add(QStringLiteral(
+                     "INSERT IGNORE INTO adatjavitas (kulcs, lefutott) VALUES (?, NOW())"),
+                 key)
+            .exec(q);
+        if (q.numRowsAffected() != 1)
+            return false;
+        for (const QString& sql : DataRepairStatements())
+            SqlExec(sql);
+        return true;
+    });
 }
 
 // ---- the window ----
@@ -527,12 +553,11 @@ void Tfrm_Main::FormShow() {
         if (QAction* a = action(QString::fromLatin1(n)))
             a->setVisible(Beall.Vanmunkaszam);
     FormShown = true;
-    // The data repairs read whole tables; they run once the window and its
-    // first list are up, so that the start does not wait for them.
+    // The data repairs run once the window and its first list are up, so
+    // that the start does not wait for them.
     QTimer::singleShot(0, this, [this] {
         try {
-            for (const QString& sql : DataRepairStatements())
-                SqlExec(sql);
+            DataRepairsOnce();
         } catch (const std::exception& e) {
             MainOnException(e);
         }

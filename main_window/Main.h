@@ -89,8 +89,14 @@ QStringList TabCaptions(bool vancmr, bool vanszb);
 bool OpenWebLink(const QString& link);
 // Where the main window opens when the settings file holds no placement.
 QRect DefaultPlacement(const QRect& workArea);
-// The data repairs run at every start.
+// The data repairs of the start.
 QStringList DataRepairStatements();
+// The program version and the last schema step: the repairs run once for
+// each.
+QString DataRepairKey();
+// Runs the repairs when no workstation has run them for this key, in one
+// transaction with the claim of the key; true when it ran them.
+bool DataRepairsOnce();
 
 // Pickers of other subsystems the start-up uses (registered at start).
 using TPickFn = std::function<int(int current, bool pick)>;

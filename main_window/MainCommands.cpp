@@ -6,6 +6,7 @@
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTabBar>
 
 namespace {
@@ -201,14 +203,16 @@ void Tfrm_Main::wireDocumentCommands() {
             return;
         // The drafts of the list as it stands now: a refresh during the walk
         // cannot make it skip or repeat a document.
-        QString where = TblSzla->whereLine().trimmed();
-        where = where.mid(5).trimmed();
-        QStringList keys;
-        SqlFillList(keys, "SELECT szla.szla FROM szla WHERE (" + where +
-                              ") AND (szla.konyvelve = 'N') ORDER BY szla.szla DESC;");
+        // The search box's words are part of the list: only the documents
+        // shown are booked.
+        QSqlQuery q(MainDb());
+        SqlBuilder(QStringLiteral("SELECT szla.szla FROM szla WHERE ("))
+            .add(TblSzla->condition())
+            .add(QStringLiteral(") AND (szla.konyvelve = 'N') ORDER BY szla.szla DESC"))
+            .exec(q);
         QList<int> list;
-        for (const QString& k : keys)
-            list << k.toInt();
+        while (q.next())
+            list << q.value(0).toInt();
         BizKonyvelOsszes(list, this);
         TblSzla->open();
     });

@@ -911,8 +911,8 @@ void Tfrm_Main::applyColumns(int view) {
         for (const QString& f : fields)
             select << "szla." + f;
         select << "fiztip.pirel pirelfiztip"
-               << "IF((szla.szlatip = 'W') OR (szla.storno = 'I'), 0, szla.brutto - "
-                  "szla.penzfizetve) AS hatralek";
+               << "IF((szla.szlatip = '" + toSql(DocKind::Cancelling) +
+                      "') OR (szla.storno = 'I'), 0, szla.brutto - szla.penzfizetve) AS hatralek";
         d->setPageSelect(select.join(QStringLiteral(", ")));
     }
     const TGridCols g = gridCols(view, free);
@@ -1038,6 +1038,7 @@ void Tfrm_Main::NezetValt(int view) {
     if (IsDocView(view) && !hidden) {
         applyColumns(view);
         SqlSetWhere(TblSzla->sql(), SzlaWhereOf(view), true);
+        TblSzla->setSearch(SqlCond());
     }
     if (!hidden)
         d->open();
@@ -1162,6 +1163,7 @@ void Tfrm_Main::SetDocFilter(int view, DocFilter f) {
         return;
     TblSzla->close();
     SqlSetWhere(TblSzla->sql(), SzlaWhereOf(shown), true);
+    TblSzla->setSearch(SqlCond());
     TblSzla->open();
 }
 
@@ -1197,29 +1199,29 @@ void Tfrm_Main::SearchChanged(int view, const QString& text) {
     if (view != currentView())
         return;
     TListDataset* d = datasetOf(view);
+    // Each branch re-reads the list with one statement; its count follows
+    // on a connection of its own.
+    const auto requery = [d](const QString& where, const SqlCond& search) {
+        d->close();
+        SqlSetWhere(d->sql(), where, true);
+        d->setSearch(search);
+        d->open();
+    };
     if (view == ViewCikk || view == ViewVevo) {
         const bool items = view == ViewCikk;
         QString where;
-        if (MasterSearchWhere(items ? kItemBaseWhere : kCustomerBaseWhere,
-                              items ? kItemSearchCols : kCustomerSearchCols, text,
-                              items ? Beall.Cikktorzslatszik : Beall.Ugyfeltorzslatszik,
-                              items ? ShowAllItems : ShowAllCustomers, FilterMode[view], &where)) {
-            d->close();
-            SqlSetWhere(d->sql(), where, true);
-            d->open();
-        }
+        SqlCond search;
+        if (MasterSearchCond(view, text, items ? Beall.Cikktorzslatszik : Beall.Ugyfeltorzslatszik,
+                             items ? ShowAllItems : ShowAllCustomers, FilterMode[view], &where,
+                             &search))
+            requery(where, search);
     } else if (view == ViewCmr) {
-        if (FilterMode[view]) {
-            d->close();
-            SqlSetWhere(d->sql(), CmrSearchWhere(text), true);
-            d->open();
-        }
+        if (FilterMode[view])
+            requery(kCmrBaseWhere, CmrSearchCond(text));
     } else if (FilterMode[view]) {
         if (view == ViewBejovo && !Beall.Bejovotlathat)
             return;
-        d->close();
-        SqlSetWhere(d->sql(), DocSearchWhere(view, SzlaWhereOf(view), text), true);
-        d->open();
+        requery(SzlaWhereOf(view), DocSearchCond(view, text));
     }
     if (d->isOpen())
         d->locatePrefix(ListSortFields[view], text);

@@ -112,7 +112,7 @@ TorzsSzerkesztDef FiztipSzerkesztDef() {
             f.field(QStringLiteral("pirel"))->setFocus();
             return false;
         }
-        if (f.text(QStringLiteral("fizetve")) == QLatin1String("I"))
+        if (isYes(f.text(QStringLiteral("fizetve"))))
             f.setValue(QStringLiteral("fizhat"), 0);
         return true;
     };

@@ -369,10 +369,8 @@ void Tfrm_UgyfelValaszt::maganszemely() {
     const int key = currentKey();
     if (key < 0)
         return;
-    const bool magan = VarStrDef(model_->value(currentRow(), QStringLiteral("maganszemely")),
-                                 QString()) == QLatin1String("I");
-    SqlExec(QStringLiteral("UPDATE ugyfel SET maganszemely = ") +
-            SqlQuote(magan ? QStringLiteral("N") : QStringLiteral("I")) +
+    const bool magan = isYes(model_->value(currentRow(), QStringLiteral("maganszemely")));
+    SqlExec(QStringLiteral("UPDATE ugyfel SET maganszemely = ") + SqlQuote(yesNoSql(!magan)) +
             QStringLiteral(" WHERE ugyfel = ") + QString::number(key) + QStringLiteral(";"));
     refresh(key);
 }

@@ -12,9 +12,14 @@
 --   1. document headers (szla rows, SELECT ... FOR UPDATE by key): the
 --      document, then the invoice it modifies; a cancel locks the cancelled
 --      invoice before the header it creates (a row no one else can wait on);
---   2. the number counter of the series (szlasorszam, one existing row,
---      locked by its primary key);
---   3. the rest: lines, other documents' rows.
+--   2. the rest: lines (moved, inserted, renumbered), the totals written
+--      into the locked header, other documents' rows;
+--   3. last, the number counter of the series (szlasorszam, one existing
+--      row, locked by its primary key), just before the commit.
+-- Every booking and every numbered creation does all of its other work
+-- first and takes the counter row last, so the one row that all
+-- workstations of a series share is held for the few statements between
+-- the lock and the commit, never while lines are moved or totals summed.
 -- A counter row is never made inside such a transaction: szamlalo_keszit
 -- makes it beforehand in a statement committed on its own (an INSERT IGNORE
 -- of a missing row, no gap lock held afterwards). Should the series change
@@ -182,9 +187,10 @@ END //
 -- issue date when it has no number yet: the next number of its series and
 -- today, or the series' last date when that is later. Locks the counter
 -- row by primary key until the caller's transaction ends, so the next
--- workstation waits for this number to be used or rolled back. A missing
--- counter row raises SQLSTATE 45001: the caller rolls back, makes it and
--- starts again.
+-- workstation waits for this number to be used or rolled back: the caller
+-- calls it as the last step before its commit. A missing counter row
+-- raises SQLSTATE 45001 (error number 45001): the caller rolls back, makes
+-- it and starts again.
 CREATE OR REPLACE PROCEDURE szla_sorszam_kiad(IN pszla INT)
 BEGIN
   DECLARE v_tip CHAR(1);
@@ -202,7 +208,8 @@ BEGIN
     SELECT utolso, utolso_datum INTO v_szam, v_utolso_datum FROM szlasorszam
       WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev FOR UPDATE;
     IF v_szam IS NULL THEN
-      SIGNAL SQLSTATE '45001' SET MESSAGE_TEXT = 'A sorszám számlálója még nem létezik.';
+      SIGNAL SQLSTATE '45001'
+        SET MESSAGE_TEXT = 'A sorszám számlálója még nem létezik.', MYSQL_ERRNO = 45001;
     END IF;
     SET v_szam = v_szam + 1;
     SET v_datum = GREATEST(CURDATE(), COALESCE(v_utolso_datum, CURDATE()));
@@ -283,28 +290,16 @@ BEGIN
   END IF;
 END //
 
--- A new draft header for a customer. The buyer's data, payment type,
--- currency and price level come from the customer, the seller's data from
--- the owner row. Returns one row: szla, the new key.
-CREATE OR REPLACE PROCEDURE sp_szlafej(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
-    IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT)
+-- A new draft header for a customer, inside the caller's transaction,
+-- without its number. The buyer's data, payment type, currency and price
+-- level come from the customer, the seller's data from the owner row.
+CREATE OR REPLACE PROCEDURE szla_fej_keszit(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
+    IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
 BEGIN
-  DECLARE v_szla INT;
   DECLARE v_fiztip INT DEFAULT NULL;
   DECLARE v_fizhat INT DEFAULT 0;
   DECLARE v_azonnal CHAR(1) DEFAULT 'N';
   DECLARE v_teljkiad CHAR(1) DEFAULT 'I';
-  DECLARE v_szamoz CHAR(1) DEFAULT fn_szamozas_letrehozaskor(pszlatip);
-  DECLARE v_hiany INT DEFAULT 0;
-  DECLARE v_proba INT DEFAULT 0;
-  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
-  ujra: LOOP
-  IF v_szamoz = 'I' THEN
-    CALL szamlalo_keszit_tip(pszlatip);
-  END IF;
-  CALL szamozas_kezd();
-  SET v_hiany = 0;
   SELECT u.fiztip INTO v_fiztip FROM ugyfel u JOIN fiztip f ON (f.fiztip = u.fiztip)
     WHERE u.ugyfel = pugyfel;
   IF v_fiztip IS NULL THEN
@@ -325,8 +320,8 @@ BEGIN
       IF(v_azonnal = 'I', 'I', 'N'), b.alapmegjegyzes, fn_kellpirel_tip(pszlatip),
       b.nemkellafaterhat, b.kata
     FROM beallit b LIMIT 1;
-  SET v_szla = LAST_INSERT_ID();
-  CALL szla_vevo_beallit(v_szla, pugyfel);
+  SET pszla = LAST_INSERT_ID();
+  CALL szla_vevo_beallit(pszla, pugyfel);
   UPDATE szla s JOIN tulajdonos t
     SET s.ttulajdonos = t.tulajdonos, s.tirsz = t.irsz, s.tvaros = t.varos,
         s.tkerulet = t.kerulet, s.tcim = t.cim, s.tkozterulet = t.kozterulet,
@@ -334,8 +329,41 @@ BEGIN
         s.tszint = t.szint, s.tajto = t.ajto, s.thrsz = t.hrsz, s.tadoszam = t.adoszam,
         s.tkozadoszam = t.kozadoszam, s.tbank = t.bankszamlaszam, s.tvallig = t.vallig,
         s.tvallignev = t.vallignev
-    WHERE s.szla = v_szla;
-  UPDATE szla SET afas = 'N' WHERE szla = v_szla AND fa = 'I';
+    WHERE s.szla = pszla;
+  UPDATE szla SET afas = 'N' WHERE szla = pszla AND fa = 'I';
+END //
+
+-- The end of a new document's transaction, after its lines are in: the
+-- stored totals from the lines, then (for the kinds numbered at creation)
+-- its number from the counter row, locked last.
+CREATE OR REPLACE PROCEDURE szla_uj_lezar(IN pszla INT)
+BEGIN
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  SELECT szlatip INTO v_tip FROM szla WHERE szla = pszla;
+  CALL szla_osszesit(pszla);
+  IF fn_szamozas_letrehozaskor(v_tip) = 'I' THEN
+    CALL szla_sorszam_kiad(pszla);
+  END IF;
+END //
+
+-- A new draft header for a customer, one transaction. Returns one row:
+-- szla, the new key.
+CREATE OR REPLACE PROCEDURE sp_szlafej(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
+    IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT)
+BEGIN
+  DECLARE v_szla INT;
+  DECLARE v_szamoz CHAR(1) DEFAULT fn_szamozas_letrehozaskor(pszlatip);
+  DECLARE v_hiany INT DEFAULT 0;
+  DECLARE v_proba INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
+  ujra: LOOP
+  IF v_szamoz = 'I' THEN
+    CALL szamlalo_keszit_tip(pszlatip);
+  END IF;
+  CALL szamozas_kezd();
+  SET v_hiany = 0;
+  CALL szla_fej_keszit(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, v_szla);
   IF v_szamoz = 'I' THEN
     CALL szla_sorszam_kiad(v_szla);
   END IF;
@@ -526,9 +554,12 @@ BEGIN
 END //
 
 -- Books a draft whose header the caller's numbering transaction locks
--- here: the number and issue date (when it has none yet), the totals from
--- the draft lines, the lines moved to the booked table, then the booked
--- flag, so nothing of a booked document changes after its flag is set.
+-- here. The work comes first: the modification index (under the original's
+-- header lock), the totals from the draft lines, computed once, and the
+-- lines moved to the booked table; then, last before the caller's commit,
+-- the number and issue date from the locked counter row (when it has none
+-- yet) and the booked flag, so nothing of a booked document changes after
+-- its flag is set and the counter row is held only for those two updates.
 -- Pkonyvelt: 1 when this call booked it, 0 when it was booked already or
 -- does not exist.
 CREATE OR REPLACE PROCEDURE szla_konyvel(IN pszla INT, OUT pkonyvelt INT)
@@ -538,9 +569,9 @@ BEGIN
   SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
     CALL szla_modindex_kiad(pszla);
-    CALL szla_sorszam_kiad(pszla);
     CALL szla_osszesit(pszla);
     CALL szla_sorok_atmozgat(pszla);
+    CALL szla_sorszam_kiad(pszla);
     UPDATE szla SET konyvelve = 'I', dat_konyvelve = NOW(), valtozat = valtozat + 1
       WHERE szla = pszla;
     SET pkonyvelt = 1;
@@ -631,10 +662,10 @@ BEGIN
     INSERT INTO szla_sor1 SELECT * FROM tmp_masol_sor;
     DROP TEMPORARY TABLE tmp_masol_fej;
     DROP TEMPORARY TABLE tmp_masol_sor;
+    CALL szla_osszesit(puj);
     IF fn_szamozas_letrehozaskor(pszlatip) = 'I' THEN
       CALL szla_sorszam_kiad(puj);
     END IF;
-    CALL szla_osszesit(puj);
   END IF;
 END //
 
@@ -706,12 +737,12 @@ BEGIN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Ebből a számlából már módosítás készült, nem sztornózható.';
     END IF;
+    UPDATE szla SET teljesult = 'I', fizetve = 'I', storno = 'I', valtozat = valtozat + 1
+      WHERE szla = pszla;
     CALL szla_masol(pszla, 'W', -1, pfelhasznalo, v_uj);
     UPDATE szla SET fizetve = 'I' WHERE szla = v_uj;
     CALL szla_konyvel(v_uj, v_kesz);
     IF v_hiany = 0 THEN
-      UPDATE szla SET teljesult = 'I', fizetve = 'I', storno = 'I', valtozat = valtozat + 1
-        WHERE szla = pszla;
       COMMIT;
       LEAVE ujra;
     END IF;
@@ -728,7 +759,8 @@ BEGIN
   SELECT utolso INTO v_szam FROM szlasorszam
     WHERE szlatip = '#' AND szlabetu = '' AND ev = 0 FOR UPDATE;
   IF v_szam IS NULL THEN
-    SIGNAL SQLSTATE '45001' SET MESSAGE_TEXT = 'A szállítólevél számlálója még nem létezik.';
+    SIGNAL SQLSTATE '45001'
+      SET MESSAGE_TEXT = 'A szállítólevél számlálója még nem létezik.', MYSQL_ERRNO = 45001;
   END IF;
   SET pszam = GREATEST(v_szam, (SELECT COALESCE(MAX(szallev), 0) FROM szla)) + 1;
   UPDATE szlasorszam SET utolso = pszam, utolso_datum = CURDATE()

@@ -97,7 +97,7 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
     TListDataset* d = w.TblSzla;
     ASSERT_TRUE(d->isOpen());
     EXPECT_EQ(d->rowCount(), 200); // one page loaded
-    EXPECT_EQ(d->totalCount(), 300);
+    QTRY_COMPARE_WITH_TIMEOUT(d->totalCount(), 300, 20000);
 
     const QString path = dir.filePath("szla.csv");
     exportWith(w, [&](Tfrm_Hatarolt* f) {

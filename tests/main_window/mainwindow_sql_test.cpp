@@ -83,53 +83,80 @@ TEST(MainWindowSql, ItemAndCustomerSearchModes) {
         QString text;
         bool requery;
         QString where;
+        bool searched; // the words' condition follows
     };
-    const QString words =
-        " AND (((cikkszam LIKE '%abc%') OR (cikkszam_nev LIKE '%abc%') OR (cikkszam_nev2 LIKE "
-        "'%abc%') OR (termekszam LIKE '%abc%')))";
     const QList<Case> cases = {
-        {false, false, true, "ab", true, "(torolve='N') AND (1 = 1)"},
-        {false, false, false, "ab", true, "(torolve='N') AND (1 = 1)"},
-        {false, false, true, "abc", true, "(torolve='N')" + words},
-        {false, true, true, "abc", true, "(torolve='N')" + words},
-        {false, false, true, "", true, "(torolve='N') AND (1 = 1)"},
-        {true, false, true, "abc", true, "(torolve='N')" + words},
-        {true, false, true, "", true, "(torolve='N')"},
-        {true, false, false, "abc", false, ""},
+        {false, false, true, "ab", true, "(torolve='N') AND (1 = 1)", false},
+        {false, false, false, "ab", true, "(torolve='N') AND (1 = 1)", false},
+        {false, false, true, "abc", true, "(torolve='N')", true},
+        {false, true, true, "abc", true, "(torolve='N')", true},
+        {false, false, true, "", true, "(torolve='N') AND (1 = 1)", false},
+        {true, false, true, "abc", true, "(torolve='N')", true},
+        {true, false, true, "", true, "(torolve='N')", false},
+        {true, false, false, "abc", false, "", false},
     };
+    // The pieces of "abc" known for the items, then the word in any column,
+    // each value bound.
+    const QString words =
+        "((EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ? AND harmas = ?))) AND "
+        "(((cikkszam LIKE ?) OR (cikkszam_nev LIKE ?) OR (cikkszam_nev2 LIKE ?) OR "
+        "(termekszam LIKE ?)))";
+    const QVariantList values = {"C", "abc", "%abc%", "%abc%", "%abc%", "%abc%"};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
         QString where;
-        EXPECT_EQ(MasterSearchWhere(kItemBaseWhere, kItemSearchCols, c.text, c.whole, c.showAll,
-                                    c.filter, &where),
+        SqlCond search;
+        EXPECT_EQ(MasterSearchCond(ViewCikk, c.text, c.whole, c.showAll, c.filter, &where, &search),
                   c.requery);
-        if (c.requery) {
-            EXPECT_EQ(where, c.where) << c.text.toStdString();
-        }
+        if (!c.requery)
+            continue;
+        EXPECT_EQ(where, c.where);
+        EXPECT_EQ(search.text, c.searched ? words : QString());
+        EXPECT_EQ(search.values, c.searched ? values : QVariantList());
     }
     QString where;
-    ASSERT_TRUE(MasterSearchWhere(kCustomerBaseWhere, kCustomerSearchCols, "kft", true, false, true,
-                                  &where));
-    EXPECT_TRUE(where.startsWith("(ugyfel>0) AND (((ugyfel_nev LIKE '%kft%') OR (ugyfelkod LIKE"));
-    EXPECT_TRUE(where.contains("(fiztip_nev LIKE '%kft%')"));
+    SqlCond search;
+    ASSERT_TRUE(MasterSearchCond(ViewVevo, "kft", true, false, true, &where, &search));
+    EXPECT_EQ(where, "(ugyfel>0)");
+    EXPECT_TRUE(search.text.contains("((ugyfel_nev LIKE ?) OR (ugyfelkod LIKE ?)"));
+    EXPECT_TRUE(search.text.contains("(fiztip_nev LIKE ?)"));
+    EXPECT_EQ(search.values.first(), "U");
 }
 
-TEST(MainWindowSql, DocumentSearchQuotesTheTypedText) {
-    const QString base = "(szla.szla > 0) AND " + kInv;
-    EXPECT_EQ(DocSearchWhere(ViewSzla, base, ""), base);
-    EXPECT_EQ(DocSearchWhere(ViewSzla, base, "2024.01.05"),
-              base + " AND ((ugyfel_nev LIKE '%2024.01.05%') OR (szlastr LIKE '%2024.01.05%') OR "
-                     "(dat_kiadva='2024-01-05'))");
-    EXPECT_EQ(DocSearchWhere(ViewProforma, base, "abc"),
-              base + " AND ((ugyfel_nev LIKE '%abc%') OR (szlastr LIKE '%abc%') OR "
-                     "(dat_kiadva='1899-12-30'))");
-    EXPECT_EQ(DocSearchWhere(ViewBejovo, base, "abc"),
-              base + " AND ((ugyfel_nev LIKE '%abc%') OR (szlastr LIKE '%abc%'))");
-    EXPECT_EQ(DocSearchWhere(ViewSzB, base, "x' OR '1'='1"),
-              base + " AND ((ugyfel_nev LIKE '%x'' OR ''1''=''1%') OR (szlastr LIKE '%x'' OR "
-                     "''1''=''1%'))");
-    EXPECT_EQ(CmrSearchWhere(""), "(cmr>0)");
-    EXPECT_TRUE(CmrSearchWhere("abc").startsWith(
-        "(cmr>0) AND (((CONVERT(sorszamstr USING utf8mb4) LIKE '%abc%') OR (jarmu_251 LIKE"));
+TEST(MainWindowSql, DocumentSearchBindsTheTypedText) {
+    const QString like = "((EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ? AND harmas = ?))) "
+                         "AND ((ugyfel_nev LIKE ?) OR (szlastr LIKE ?))";
+    EXPECT_TRUE(DocSearchCond(ViewSzla, "").isEmpty());
+    // A date: also the documents issued that day.
+    const SqlCond date = DocSearchCond(ViewSzla, "2024.01.05");
+    EXPECT_TRUE(date.text.endsWith(" OR (dat_kiadva = ?)"));
+    EXPECT_EQ(date.values.last(), QVariant(QDate(2024, 1, 5)));
+    EXPECT_EQ(date.values[date.values.size() - 2], "%2024.01.05%");
+    // No date: names and numbers only, in every document view.
+    const SqlCond abc = DocSearchCond(ViewProforma, "abc");
+    EXPECT_EQ(abc.text, like);
+    EXPECT_EQ(abc.values, QVariantList({"S", "abc", "%abc%", "%abc%"}));
+    EXPECT_EQ(DocSearchCond(ViewBejovo, "2024.01.05").text.contains("dat_kiadva"), false);
+    // A quote stays a value: the text of the statement does not change.
+    const SqlCond quote = DocSearchCond(ViewSzB, "x' OR '1'='1");
+    EXPECT_FALSE(quote.text.contains("'1'"));
+    EXPECT_EQ(quote.values.last(), "%x' OR '1'='1%");
+    EXPECT_TRUE(CmrSearchCond("").isEmpty());
+    EXPECT_TRUE(CmrSearchCond("abc").text.startsWith(
+        "((CONVERT(sorszamstr USING utf8mb4) LIKE ?) OR (jarmu_251 LIKE ?)"));
+}
+
+TEST(MainWindowSql, SearchPiecesOfAWord) {
+    struct Case {
+        QString word;
+        QStringList pieces;
+    };
+    const QList<Case> cases = {
+        {"ab", {}},        {"Béta", {"bét", "éta"}},    {"a%bcd_e", {"bcd"}},
+        {"aaaa", {"aaa"}}, {"C:\\x", {"c:\\", ":\\x"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SearchPieces(c.word), c.pieces) << c.word.toStdString();
 }
 
 TEST(MainWindowSql, OrderOfATitleClick) {

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -187,7 +188,8 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     TListDataset* d = w.TblSzla;
     ASSERT_TRUE(d->isOpen());
     EXPECT_EQ(d->rowCount(), 200);
-    EXPECT_EQ(d->totalCount(), 450);
+    // The count follows the page, from a connection of its own.
+    QTRY_COMPARE_WITH_TIMEOUT(d->totalCount(), 450, 20000);
     EXPECT_EQ(d->countText(), "450: 1");
     d->fetchMore({});
     EXPECT_EQ(d->rowCount(), 400);
@@ -212,7 +214,7 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     EXPECT_EQ(d->currentKey().toInt(), far);
     EXPECT_LE(d->rowCount(), 301);
     EXPECT_TRUE(d->hasEarlier());
-    EXPECT_EQ(d->countText(), "450: 440");
+    QTRY_COMPARE_WITH_TIMEOUT(d->countText(), QString("450: 440"), 20000);
     w.StatuszFrissit(ViewSzla);
 
     w.SelectView(ViewProforma);

@@ -1,0 +1,459 @@
+// The document editor's lines: the line grid and the commands that add, change, move and delete
+// lines.
+#include "documents/MozgasSorok.h"
+#include "documents/Mozgas.h"
+
+#include "documents/BizValaszto.h"
+#include "documents/InpSzamSzoveg.h"
+#include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/KindProperties.h"
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "master_data/UgyfelAlap.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+
+namespace {
+
+QString num(double x) {
+    return FloatToStrSep(QStringLiteral("."), x);
+}
+
+// A number typed into a dialog as the exact decimal the store writes.
+Decimal pontos(double x) {
+    return Decimal::Parse(num(x)).value_or(Decimal());
+}
+
+} // namespace
+
+void SorFormatModel::setFormats(const QString& penz, const QString& mennyiseg) {
+    if (penz == penz_ && mennyiseg == mennyiseg_)
+        return;
+    penz_ = penz;
+    mennyiseg_ = mennyiseg;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QVariant SorFormatModel::data(const QModelIndex& index, int role) const {
+    const int col = index.column();
+    const bool szam = col >= 2 && col <= 6;
+    if (role == Qt::TextAlignmentRole && szam)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole || !szam)
+        return QIdentityProxyModel::data(index, role);
+    const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
+    if (v.isNull())
+        return QString();
+    const double x = VarFloatDef(v, 0);
+    if (col == 2)
+        return FormatFloatDelphi(QStringLiteral("0.##"), x);
+    return FormatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
+}
+
+// ---- lines ----
+
+void Tfrm_Mozgas::sorTablaValt() {
+    sorTabla_ = QStringLiteral("szla_sor1");
+}
+
+void Tfrm_Mozgas::sorokNyit(int locateSor) {
+    lines_->setQuery(docdata::DocumentStore().lineGridQuery(
+        szla_, sorTabla_ == QLatin1String("szla_sor"), !Beall.Alapnetto));
+    if (lines_->lastError().isValid())
+        throw SqlError::fromQt(lines_->lastError());
+    while (lines_->canFetchMore())
+        lines_->fetchMore();
+    static const char* captions[] = {"Sor",       "Megnevezés", "Áfakulcs", "Egységár",
+                                     "Mennyiség", "Nettó",      "Bruttó"};
+    for (int i = 0; i < 7; ++i)
+        lines_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
+    for (int i = 7; i < lines_->columnCount(); ++i)
+        grid_->setColumnHidden(i, true);
+    if (locateSor > 0)
+        setCurrentSor(locateSor);
+    else if (sorCount() > 0)
+        grid_->setCurrentIndex(sorFormat_->index(0, 1));
+    resizeColumns();
+}
+
+int Tfrm_Mozgas::sorCount() const {
+    return lines_->rowCount();
+}
+
+int Tfrm_Mozgas::currentSor() const {
+    const int row = grid_->currentIndex().row();
+    if (row < 0 || row >= sorCount())
+        return 0;
+    return lines_->record(row).value(QStringLiteral("sor")).toInt();
+}
+
+void Tfrm_Mozgas::setCurrentSor(int sor) {
+    for (int r = 0; r < sorCount(); ++r) {
+        if (lines_->record(r).value(QStringLiteral("sor")).toInt() == sor) {
+            grid_->setCurrentIndex(sorFormat_->index(r, 1));
+            return;
+        }
+    }
+}
+
+QVariant Tfrm_Mozgas::sorValue(int row, const QString& field) const {
+    if (row < 0 || row >= sorCount())
+        return QVariant();
+    return lines_->record(row).value(field);
+}
+
+bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, const QString& megjIn,
+                             double db, double ar, bool afakodKell, int afakod,
+                             const QString& vtszIn, const QString& kategoriaIn,
+                             const QString& gariidoIn) {
+    const QString cikkszam = cikkszamIn.left(15);
+    const QString nev = nevIn.left(50);
+    const QString megj = megjIn.left(255);
+    const QString vtsz = vtszIn.left(25);
+    const QString kategoria = kategoriaIn.left(10);
+    const QString gariido = gariidoIn.left(50);
+    // Codes compare by the column's collation (letter case ignored), so the
+    // code the server holds is the one the line gets.
+    QString talalt = SqlStr(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE (cikkszam=") +
+                                SqlQuote(cikkszam) + QStringLiteral(") AND (torolve = 'N');"),
+                            QString());
+    if (talalt.isEmpty()) {
+        const double kulcs = AfakodKulcs(afakod);
+        SqlExec(QStringLiteral("INSERT IGNORE INTO cikkszam (cikkszam,cikkszam_nev,cikkszam_nev2,"
+                               "netto,afa,brutto,afakod,afakulcs,mert,vtsz,kategoria) VALUES (") +
+                SqlQuote(cikkszam) + QLatin1Char(',') + SqlQuote(nev) + QLatin1Char(',') +
+                SqlQuote(megj) + QLatin1Char(',') + num(ar) + QLatin1Char(',') +
+                num(kulcs / 100 * ar) + QLatin1Char(',') + num((kulcs / 100 + 1) * ar) +
+                QLatin1Char(',') + QString::number(afakod) + QLatin1Char(',') + num(kulcs) +
+                QLatin1Char(',') + SqlQuote(Beall.Alapmert) + QLatin1Char(',') + SqlQuote(vtsz) +
+                QLatin1Char(',') + SqlQuote(kategoria) + QStringLiteral(");"));
+        talalt = SqlStr(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam=") +
+                            SqlQuote(cikkszam) + QStringLiteral(";"),
+                        QString());
+    }
+    if (talalt.isEmpty() || talalt.compare(cikkszam.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (!gariido.isEmpty())
+        SqlExec(QStringLiteral("UPDATE cikkszam SET gariido = ") + SqlQuote(gariido) +
+                QStringLiteral(" WHERE cikkszam = ") + SqlQuote(talalt) + QStringLiteral(";"));
+    int kod = afakod;
+    if (isYes(mem_.value(QStringLiteral("fa"))))
+        kod = Beall.Afakod_fa;
+    if (isNo(mem_.value(QStringLiteral("afas"))) &&
+        mem_.value(QStringLiteral("szla_orsz")).toString() != QLatin1String("HU"))
+        kod = Beall.Afakod_eu;
+    // The flag of a VAT code taken from imported text makes no difference
+    // here: the code given is the line's, and 0 takes the item's.
+    (void)afakodKell;
+    docdata::DocumentLine sor;
+    sor.item = talalt;
+    sor.name = nev;
+    sor.remark = megj;
+    sor.quantity = pontos(db);
+    sor.unitPrice = pontos(ar);
+    sor.vatCode = kod;
+    docdata::DocumentStore().appendLines(szla_, {sor});
+    return true;
+}
+
+bool Tfrm_Mozgas::UjSor() {
+    QString vat = mem_.value(QStringLiteral("vat")).toString();
+    if (vat.isEmpty())
+        vat = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
+    const int szint = VarIntDef(mem_.value(QStringLiteral("arkat")), 0);
+    TCikk cikk;
+    QString kod;
+    Valasztok().cikk(QString(), cikk, szint, vat, kod);
+    const std::optional<docdata::Document> fej = docdata::DocumentStore().read(szla_);
+    double kedv = fej ? fej->discount.ToDouble() : 0;
+    double kulcs = cikk.Afakulcs;
+    if (!afas_ || cikk.Tm || szlatip_ == QLatin1String("M"))
+        kulcs = 0;
+    const bool negativ = kindHas(szlatip_, KindFlag::ModifiesItems);
+    if (negativ)
+        kedv = 0;
+    if (kod.isEmpty())
+        return false;
+    double db = 1;
+    QString nev = cikk.Cikkszam_nev;
+    QString megj;
+    double ar = 0;
+    bool arKesz = false;
+    if (negativ) {
+        db = -1;
+        if (!Valasztok().szam(QStringLiteral("Mennyiség"),
+                              QStringLiteral("Add meg a mennyiséget (NEGATÍV)"), db))
+            return false;
+    } else if (cikk.Osszarmegad) {
+        double ossz = 0;
+        if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
+                              ossz))
+            return false;
+        if (cikk.Netto == 0) {
+            MsgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), this);
+            return false;
+        }
+        if (!Beall.Alapnetto)
+            ossz = ossz / (1 + kulcs / 100);
+        db = ossz / cikk.Netto;
+        ar = cikk.Netto;
+        arKesz = true;
+    } else {
+        if (isKind(szlatip_, DocKind::Advance))
+            nev += QStringLiteral(" előleg");
+        megj = cikk.Cikkszam_nev2;
+        if (!InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
+                                QStringLiteral("Add meg a mennyiséget!"), db, nev, megj,
+                                QStringLiteral("Termék neve"), QStringLiteral("Megjegyzés")))
+            return false;
+    }
+    if (!arKesz) {
+        ar = cikk.Netto - cikk.Netto * kedv / 100;
+        if (Beall.Alaparmodosit) {
+            bool netEntry = Beall.Alapnetto;
+            if (!InpBrutNetAr(QStringLiteral("Ár"), ar, netEntry, kulcs, penzFormat()))
+                return false;
+        }
+    }
+    if (!SorFelvesz(kod, nev, megj, db, ar, false, cikk.Afakod, QString(), QString(), QString()))
+        return false;
+    sorokNyit(0);
+    if (sorCount() > 0)
+        setCurrentSor(lines_->record(sorCount() - 1).value(QStringLiteral("sor")).toInt());
+    OsszegFrissit();
+    return true;
+}
+
+bool Tfrm_Mozgas::mentElotte() {
+    if (FejMent())
+        return true;
+    AllapotBeallit(toSql(DocState::Booked));
+    return false;
+}
+
+void Tfrm_Mozgas::ujSorok() {
+    if (!mentElotte())
+        return;
+    while (UjSor()) {
+    }
+    if (mem_.value(QStringLiteral("szla_orsz")).toString() == QLatin1String("HU"))
+        SzlaCsomBeallit(szla_);
+}
+
+void Tfrm_Mozgas::torol() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    docdata::DocumentStore().deleteLine(szla_, sor);
+    sorokNyit(qMin(sor, sorCount() - 1));
+    OsszegFrissit();
+}
+
+void Tfrm_Mozgas::megjegyzes() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("megjegyzes")).toString();
+    if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"),
+                            t, true, -1))
+        return;
+    docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Remark, t);
+    sorokNyit(sor);
+}
+
+void Tfrm_Mozgas::nevAtiras() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("cikkszam_nev")).toString();
+    if (!Valasztok().szoveg(QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"),
+                            t, true, -1))
+        return;
+    docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Name, t);
+    sorokNyit(sor);
+}
+
+void Tfrm_Mozgas::ujAr() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    const int row = grid_->currentIndex().row();
+    double p = sorValue(row, QStringLiteral("egysar")).toDouble();
+    const double r = sorValue(row, QStringLiteral("afakulcs")).toDouble();
+    bool netEntry = Beall.Alapnetto;
+    if (!InpBrutNetAr2(QStringLiteral("Ár megadás"), QStringLiteral("Add meg az árat!"), p, r,
+                       netEntry, penzFormat()))
+        return;
+    // The per-unit VAT and gross follow from the line's own rate.
+    docdata::DocumentStore().setLinePrice(szla_, sor, pontos(p));
+    sorokNyit(sor);
+    OsszegFrissit();
+}
+
+void Tfrm_Mozgas::ujMennyiseg() {
+    if (!mentElotte())
+        return;
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    double db = sorValue(grid_->currentIndex().row(), QStringLiteral("db")).toDouble();
+    if (!Valasztok().szam(QStringLiteral("Mennyiség megadás"),
+                          QStringLiteral("Add meg a mennyiséget!"), db))
+        return;
+    docdata::DocumentStore().setLineQuantity(szla_, sor, pontos(db));
+    sorokNyit(sor);
+    OsszegFrissit();
+}
+
+void Tfrm_Mozgas::fel() {
+    if (!mentElotte())
+        return;
+    const int n = currentSor();
+    if (n <= 1)
+        return;
+    docdata::DocumentStore().swapLines(szla_, n - 1, n);
+    sorokNyit(n - 1);
+}
+
+void Tfrm_Mozgas::le() {
+    if (!mentElotte())
+        return;
+    const int n = currentSor();
+    if (n <= 0 || n >= sorCount())
+        return;
+    docdata::DocumentStore().swapLines(szla_, n, n + 1);
+    sorokNyit(n + 1);
+}
+
+namespace {
+
+// Adds a line of a fee item named by a setting; nothing when it does not load.
+bool dijSor(Tfrm_Mozgas* w, const QString& kod, double db, double ar, bool sajatAr) {
+    TCikk c;
+    if (kod.isEmpty() || !CikkBetolt(kod, c))
+        return false;
+    return w->SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, db, sajatAr ? ar : c.Netto,
+                         false, c.Afakod, QString(), QString(), QString());
+}
+
+} // namespace
+
+void Tfrm_Mozgas::szalldij() {
+    if (!mentElotte())
+        return;
+    if (dijSor(this, Beall.Szalldijcikk, 1, 0, false)) {
+        sorokNyit(sorCount() + 1);
+        setCurrentSor(sorCount());
+        OsszegFrissit();
+    }
+}
+
+void Tfrm_Mozgas::utanvet() {
+    if (!mentElotte())
+        return;
+    if (dijSor(this, Beall.Utanvetcikk, 1, 0, false)) {
+        sorokNyit(sorCount() + 1);
+        setCurrentSor(sorCount());
+        OsszegFrissit();
+    }
+}
+
+void Tfrm_Mozgas::kedvSzazalek() {
+    if (!mentElotte())
+        return;
+    TCikk c;
+    if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
+        return;
+    double p = 0;
+    if (!Valasztok().szam(QStringLiteral("Kedvezmény %"),
+                          QStringLiteral("Add meg a kedvezmény %-ot"), p))
+        return;
+    OsszegFrissit();
+    const double ar = VarFloatDef(mem_.value(QStringLiteral("netto")), 0) * p / 100;
+    if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
+                   QString(), QString())) {
+        sorokNyit(0);
+        setCurrentSor(sorCount());
+        OsszegFrissit();
+    }
+}
+
+void Tfrm_Mozgas::kedvOsszeg() {
+    if (!mentElotte())
+        return;
+    TCikk c;
+    if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
+        return;
+    double ar = 0;
+    bool netEntry = Beall.Alapnetto;
+    if (!InpBrutNetAr2(QStringLiteral("Kedvezmény"),
+                       QStringLiteral("Add meg a kedvezmény összegét"), ar, c.Afakulcs, netEntry,
+                       penzFormat()))
+        return;
+    if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
+                   QString(), QString())) {
+        sorokNyit(0);
+        setCurrentSor(sorCount());
+        OsszegFrissit();
+    }
+}
+
+void Tfrm_Mozgas::adattorloKod() {
+    const int sor = currentSor();
+    if (sor <= 0)
+        return;
+    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("adattorlokod")).toString();
+    if (!Valasztok().szoveg(QStringLiteral("Adattörlő kód"),
+                            QStringLiteral("Add meg a készülék adattörlő kódját!"), t, false, 25))
+        return;
+    docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::EraseCode, t.toUpper());
+    sorokNyit(sor);
+}
+
+QString Tfrm_Mozgas::vagolapSzoveg() const {
+    QStringList out;
+    const QString f = QStringLiteral("###########0.00000");
+    for (int r = 0; r < sorCount(); ++r) {
+        const QSqlRecord rec = lines_->record(r);
+        out << rec.value(QStringLiteral("cikkszam")).toString() + QLatin1Char('|') +
+                   FormatFloatDelphi(f, rec.value(QStringLiteral("db")).toDouble()) +
+                   QLatin1Char('|') +
+                   FormatFloatDelphi(f, rec.value(QStringLiteral("egysar")).toDouble()) +
+                   QLatin1Char('|') + rec.value(QStringLiteral("afakod")).toString() +
+                   QLatin1Char('|') + rec.value(QStringLiteral("cikkszam_nev")).toString() +
+                   QLatin1Char('|') + rec.value(QStringLiteral("megjegyzes")).toString() +
+                   QLatin1Char('|') + rec.value(QStringLiteral("kategoria")).toString() +
+                   QLatin1Char('|') + rec.value(QStringLiteral("vtsz")).toString() +
+                   QLatin1Char('|');
+    }
+    return out.join(QStringLiteral("\r\n"));
+}
+
+void Tfrm_Mozgas::masol() {
+    QApplication::clipboard()->setText(vagolapSzoveg());
+}

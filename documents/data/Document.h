@@ -1,0 +1,96 @@
+#pragma once
+// The document record and the line record: one row of szla and one row of
+// szla_sor / szla_sor1, typed, as the document store reads and writes them.
+
+#include "foundation/money/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace docdata {
+
+// A document header (szla). Money and rates are exact; dates that the row
+// leaves NULL are invalid QDates; texts the row may leave NULL are optional.
+struct Document {
+    int key = 0;                      // szla
+    QString kind;                     // szlatip, one letter
+    int number = 0;                   // szlaszam
+    QString letters;                  // szlabetu
+    QString numberText;               // szlastr, empty until numbered
+    int customer = 0;                 // ugyfel
+    QString customerName;             // ugyfel_nev
+    QString country;                  // szla_orsz
+    QString taxNumber;                // adoszam
+    bool booked = false;              // konyvelve
+    bool cancelled = false;           // storno
+    bool paid = false;                // fizetve
+    bool reverseCharge = false;       // fa
+    bool vatLiable = true;            // afas
+    bool mustReport = false;          // kellpirel
+    QString report;                   // nav1, the online report's state
+    QString user;                     // felhasznalo
+    int site = 1;                     // telephely
+    int original = 0;                 // eredeti, the document this one modifies
+    int paymentType = 0;              // fiztip
+    QString paymentTypeName;          // fiztip_nev
+    QString currency;                 // vat
+    Decimal rate;                     // vatszorzo
+    Decimal discount;                 // kedvezmeny (percent)
+    QDate issued;                     // dat_kiadva
+    QDate fulfilled;                  // dat_szallhat
+    QDate due;                        // dat_fizhat
+    QDate paidOn;                     // dat_fizetve
+    Decimal net;                      // netto
+    Decimal vat;                      // afa
+    Decimal gross;                    // brutto
+    Decimal vatHuf;                   // afaft
+    std::optional<QString> remark;    // megjegyzes
+    std::optional<QString> reference; // mozgaz
+    int version = 0;                  // valtozat, the header's change counter
+
+    // Read with the row, never written: the payment method code of its
+    // payment type (fiztip.pirel), the number of its draft lines and the
+    // server's date.
+    QString paymentMethod;
+    int draftLines = 0;
+    QDate serverToday;
+};
+
+// A line of a document. On the way in only the caller's part counts (item,
+// name, remark, quantity, net unit price, VAT code); the store numbers the
+// line, takes the rate of the VAT code and the item's data, and works out
+// the per-unit amounts.
+struct DocumentLine {
+    int document = 0;           // szla
+    int line = 0;               // sor, 1..n
+    QString item;               // cikkszam
+    QString name;               // cikkszam_nev
+    QString remark;             // megjegyzes
+    Decimal quantity;           // db
+    Decimal unitPrice;          // egysar (net)
+    int vatCode = 0;            // afakod; 0 takes the item's
+    Decimal vatRate;            // afakulcs (percent)
+    Decimal net;                // netto of one unit
+    Decimal vat;                // afa of one unit
+    Decimal gross;              // brutto of one unit
+    QString tariff;             // vtsz
+    QString unit;               // mert
+    QDate date;                 // datum
+    QString eraseCode;          // adattorlokod
+    std::optional<QString> job; // munkaszam
+};
+
+// What a new document is made from: the server fills the rest from the
+// customer, the owner row and the settings.
+struct NewDocument {
+    QString kind;
+    int customer = 0;
+    bool reverseCharge = false;
+    bool productFee = false;
+    QString user;
+    int site = 1;
+};
+
+} // namespace docdata

@@ -1,0 +1,674 @@
+// Reads and writes document headers and lines with bound values, each write one guarded unit.
+#include "documents/data/DocumentStore.h"
+
+#include "foundation/db/Tranzakcio.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+
+namespace docdata {
+
+namespace {
+
+// A counter row that is missing when a number is given (a new year, new
+// series settings): the unit is rolled back, the row made, the unit re-run.
+constexpr int kMissingCounter = 45001;
+// Placeholders per line of the multi-row INSERT, and lines per statement
+// (well under the server's limit on placeholders).
+constexpr int kLinesPerStatement = 1000;
+
+QString munka(int key, const QString& what) {
+    return QStringLiteral("a(z) %1 azonosítójú bizonylat %2").arg(key).arg(what);
+}
+
+QSqlQuery prepared(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql))
+        throw SqlError::fromQt(q.lastError());
+    return q;
+}
+
+void run(QSqlQuery& q) {
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError());
+}
+
+QVariant text(const QString& s) {
+    return s.isNull() ? QString(QLatin1String("")) : s;
+}
+
+QVariant optionalText(const std::optional<QString>& s) {
+    return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant date(const QDate& d) {
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+// A value without content (QVariant's null) and an invalid date are NULL;
+// a text that holds an empty string is the empty string (the driver would
+// bind a null QString as NULL).
+QVariant bindable(const QVariant& v) {
+    if (v.isNull())
+        return v;
+    if (v.metaType() == QMetaType::fromType<QDate>() && !v.toDate().isValid())
+        return QVariant(QMetaType::fromType<QDate>());
+    if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
+        return QString(QLatin1String(""));
+    return v;
+}
+
+bool yes(const QVariant& v) {
+    return v.toString() == QLatin1String("I");
+}
+
+std::optional<QString> nullableText(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+Decimal dec(const QVariant& v) {
+    return Decimal::FromVariant(v);
+}
+
+// Columns of the header read, in the order the record takes them.
+const char* const kHeaderSelect =
+    "SELECT s.szla, s.szlatip, s.szlaszam, s.szlabetu, s.szlastr, s.ugyfel, s.ugyfel_nev, "
+    "s.szla_orsz, s.adoszam, s.konyvelve, s.storno, s.fizetve, s.fa, s.afas, s.kellpirel, "
+    "s.nav1, s.felhasznalo, s.telephely, s.eredeti, s.fiztip, s.fiztip_nev, s.vat, "
+    "s.vatszorzo, s.kedvezmeny, s.dat_kiadva, s.dat_szallhat, s.dat_fizhat, s.dat_fizetve, "
+    "s.netto, s.afa, s.brutto, s.afaft, s.megjegyzes, s.mozgaz, s.valtozat, "
+    // Subqueries read without locks even when the header is locked.
+    "(SELECT f.pirel FROM fiztip f WHERE f.fiztip = s.fiztip), "
+    "(SELECT COUNT(*) FROM szla_sor1 l WHERE l.szla = s.szla), CURDATE() "
+    "FROM szla s WHERE s.szla = ?";
+
+Document documentFrom(const QSqlQuery& q) {
+    Document d;
+    int i = 0;
+    d.key = q.value(i++).toInt();
+    d.kind = q.value(i++).toString();
+    d.number = q.value(i++).toInt();
+    d.letters = q.value(i++).toString();
+    d.numberText = q.value(i++).toString();
+    d.customer = q.value(i++).toInt();
+    d.customerName = q.value(i++).toString();
+    d.country = q.value(i++).toString();
+    d.taxNumber = q.value(i++).toString();
+    d.booked = yes(q.value(i++));
+    d.cancelled = yes(q.value(i++));
+    d.paid = yes(q.value(i++));
+    d.reverseCharge = yes(q.value(i++));
+    d.vatLiable = yes(q.value(i++));
+    d.mustReport = yes(q.value(i++));
+    d.report = q.value(i++).toString();
+    d.user = q.value(i++).toString();
+    d.site = q.value(i++).toInt();
+    d.original = q.value(i++).toInt();
+    d.paymentType = q.value(i++).toInt();
+    d.paymentTypeName = q.value(i++).toString();
+    d.currency = q.value(i++).toString();
+    d.rate = dec(q.value(i++));
+    d.discount = dec(q.value(i++));
+    d.issued = q.value(i++).toDate();
+    d.fulfilled = q.value(i++).toDate();
+    d.due = q.value(i++).toDate();
+    d.paidOn = q.value(i++).toDate();
+    d.net = dec(q.value(i++));
+    d.vat = dec(q.value(i++));
+    d.gross = dec(q.value(i++));
+    d.vatHuf = dec(q.value(i++));
+    d.remark = nullableText(q.value(i++));
+    d.reference = nullableText(q.value(i++));
+    d.version = q.value(i++).toInt();
+    d.paymentMethod = q.value(i++).toString();
+    d.draftLines = q.value(i++).toInt();
+    d.serverToday = q.value(i++).toDate();
+    return d;
+}
+
+// One statement for many lines: each line's values are bound, the item's
+// data and the VAT rate are joined in by the server, and the per-unit
+// amounts follow the rule netto = egysar, afa = egysar * rate / 100,
+// brutto = egysar * (1 + rate / 100). An empty name takes the item's, VAT
+// code 0 the item's code, a missing date today's.
+QString insertLinesSql(int count) {
+    QString rows;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            rows += QStringLiteral(" UNION ALL ");
+        rows += QStringLiteral(
+            "SELECT CAST(? AS SIGNED) AS szla, CAST(? AS SIGNED) AS sor, CAST(? AS CHAR) AS "
+            "cikkszam, CAST(? AS CHAR) AS nev, CAST(? AS CHAR) AS megj, CAST(? AS DECIMAL(15,3)) "
+            "AS db, CAST(? AS DECIMAL(18,6)) AS ar, CAST(? AS SIGNED) AS afakod, CAST(? AS CHAR) "
+            "AS vtsz, CAST(? AS DATE) AS datum, CAST(? AS CHAR) AS torlo, CAST(? AS CHAR) AS "
+            "munka");
+    }
+    return QStringLiteral(
+               "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
+               "netto, afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, "
+               "suly, eloleg, adattorlokod, munkaszam) "
+               "SELECT x.szla, x.sor, x.cikkszam, IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), "
+               "x.nev), x.megj, x.db, x.ar, x.ar, x.ar * COALESCE(a.afakulcs, 0) / 100, "
+               "x.ar * (1 + COALESCE(a.afakulcs, 0) / 100), COALESCE(a.afakod, x.afakod, 0), "
+               "COALESCE(a.afakulcs, 0), IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), "
+               "COALESCE(c.kodtipus, ''), COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', "
+               "COALESCE(x.datum, CURDATE()), COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), "
+               "x.torlo, x.munka FROM (") +
+           rows +
+           QStringLiteral(") x LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam) "
+                          "LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, "
+                          "x.afakod)) ORDER BY x.sor");
+}
+
+// Inserts the lines numbered from first on; the caller holds the header.
+void insertLines(const QSqlDatabase& db, int key, int first, const QList<DocumentLine>& lines) {
+    for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
+        const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
+        QSqlQuery q = prepared(db, insertLinesSql(int(n)));
+        for (qsizetype i = 0; i < n; ++i) {
+            const DocumentLine& l = lines[from + i];
+            q.addBindValue(key);
+            q.addBindValue(first + int(from + i));
+            q.addBindValue(text(l.item.left(15)));
+            q.addBindValue(text(l.name.left(50)));
+            q.addBindValue(text(l.remark.left(255)));
+            q.addBindValue(l.quantity.ToString());
+            q.addBindValue(l.unitPrice.ToString());
+            q.addBindValue(l.vatCode);
+            q.addBindValue(text(l.tariff.left(25)));
+            q.addBindValue(date(l.date));
+            q.addBindValue(text(l.eraseCode.left(25)));
+            q.addBindValue(
+                optionalText(l.job ? std::optional<QString>(l.job->left(20)) : std::nullopt));
+        }
+        run(q);
+    }
+}
+
+void callWithKey(const QSqlDatabase& db, const char* sql, int key) {
+    QSqlQuery q = prepared(db, QString::fromLatin1(sql));
+    q.addBindValue(key);
+    run(q);
+}
+
+// The first column of a routine's one-row answer. A CALL that answers
+// with rows runs as plain text (the driver reads no rows of a prepared
+// CALL): the keys in it are numbers, and every other value goes in through
+// a session variable set by a prepared statement.
+int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+               const QVariantList& values = {}) {
+    QStringList args;
+    for (int k : keys)
+        args << QString::number(k);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString var = QStringLiteral("@pennar_arg%1").arg(i);
+        QSqlQuery set = prepared(db, QStringLiteral("SET %1 = ?").arg(var));
+        set.addBindValue(values[i]);
+        run(set);
+        args << var;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CALL %1(%2)").arg(routine, args.join(QStringLiteral(", ")))))
+        throw SqlError::fromQt(q.lastError());
+    const int v = q.next() ? q.value(0).toInt() : 0;
+    // The CALL's status result is read too, so the connection is free.
+    while (q.nextResult()) {
+    }
+    return v;
+}
+
+} // namespace
+
+DocumentStore::DocumentStore(QSqlDatabase db) : db_(std::move(db)) {}
+
+std::optional<Document> DocumentStore::read(int key, Lock lock) const {
+    QString sql = QString::fromLatin1(kHeaderSelect);
+    if (lock == Lock::ForUpdate)
+        sql += QStringLiteral(" FOR UPDATE");
+    QSqlQuery q = prepared(db_, sql);
+    q.addBindValue(key);
+    run(q);
+    if (!q.next())
+        return std::nullopt;
+    return documentFrom(q);
+}
+
+QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
+    QSqlQuery q = prepared(
+        db_, QStringLiteral("SELECT szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
+                            "afakod, afakulcs, netto, afa, brutto, vtsz, mert, datum, "
+                            "adattorlokod, munkaszam FROM %1 WHERE szla = ? ORDER BY sor")
+                 .arg(booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1")));
+    q.addBindValue(key);
+    run(q);
+    QList<DocumentLine> out;
+    while (q.next()) {
+        DocumentLine l;
+        int i = 0;
+        l.document = q.value(i++).toInt();
+        l.line = q.value(i++).toInt();
+        l.item = q.value(i++).toString();
+        l.name = q.value(i++).toString();
+        l.remark = q.value(i++).toString();
+        l.quantity = dec(q.value(i++));
+        l.unitPrice = dec(q.value(i++));
+        l.vatCode = q.value(i++).toInt();
+        l.vatRate = dec(q.value(i++));
+        l.net = dec(q.value(i++));
+        l.vat = dec(q.value(i++));
+        l.gross = dec(q.value(i++));
+        l.tariff = q.value(i++).toString();
+        l.unit = q.value(i++).toString();
+        l.date = q.value(i++).toDate();
+        l.eraseCode = q.value(i++).toString();
+        l.job = nullableText(q.value(i++));
+        out << l;
+    }
+    return out;
+}
+
+QSqlQuery DocumentStore::lineGridQuery(int key, bool booked, bool grossPrices) const {
+    const QString tabla = booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
+    const QString osszeg =
+        booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1");
+    // The line totals are the money views' (the server's one rule).
+    QSqlQuery q = prepared(
+        db_, QStringLiteral("SELECT l.sor, l.cikkszam_nev, l.afakulcs, ") +
+                 (grossPrices ? QStringLiteral("l.egysar * (1 + l.afakulcs / 100) AS egysar_mutat")
+                              : QStringLiteral("l.egysar AS egysar_mutat")) +
+                 QStringLiteral(", l.db, o.sornetto AS ossz_netto, o.sorbrutto AS ossz_brutto, "
+                                "l.megjegyzes, l.szla, l.cikkszam, l.egysar, l.afakod, "
+                                "c.kategoria, l.vtsz, l.adattorlokod, l.egysar * (1 + l.afakulcs "
+                                "/ 100) AS brutegysar, o.sorafa AS ossz_afa FROM ") +
+                 tabla + QStringLiteral(" l JOIN ") + osszeg +
+                 QStringLiteral(" o ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c "
+                                "ON (c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.szla, "
+                                "l.sor"));
+    q.addBindValue(key);
+    run(q);
+    return q;
+}
+
+Totals DocumentStore::totals(int key, bool booked) const {
+    QSqlQuery q = prepared(
+        db_, QStringLiteral("SELECT netto, afa, brutto, afaft FROM %1 WHERE "
+                            "szla = ?")
+                 .arg(booked ? QStringLiteral("vw_szlaosszeg") : QStringLiteral("vw_szlaosszeg1")));
+    q.addBindValue(key);
+    run(q);
+    Totals t;
+    if (q.next()) {
+        t.net = dec(q.value(0));
+        t.vat = dec(q.value(1));
+        t.gross = dec(q.value(2));
+        t.vatHuf = dec(q.value(3));
+    }
+    return t;
+}
+
+int DocumentStore::create(const NewDocument& head, const QList<DocumentLine>& lines) {
+    int key = 0;
+    const auto unit = [&] {
+        QSqlQuery fej = prepared(db_, QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, "
+                                                     "@pennar_uj_szla)"));
+        fej.addBindValue(head.customer);
+        fej.addBindValue(head.kind);
+        fej.addBindValue(head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
+        fej.addBindValue(head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
+        fej.addBindValue(text(head.user));
+        fej.addBindValue(head.site);
+        run(fej);
+        QSqlQuery uj(db_);
+        if (!uj.exec(QStringLiteral("SELECT @pennar_uj_szla")) || !uj.next())
+            throw SqlError::fromQt(uj.lastError());
+        key = uj.value(0).toInt();
+        insertLines(db_, key, 1, lines);
+        // Totals, then the number from the counter row: the counter's lock
+        // is taken last and held only until the commit.
+        callWithKey(db_, "CALL szla_uj_lezar(?)", key);
+    };
+    for (int proba = 0;; ++proba) {
+        try {
+            db::RunTransaction(QStringLiteral("az új bizonylat mentése"), unit, db_);
+            return key;
+        } catch (const SqlError& e) {
+            if (e.number() != kMissingCounter || proba >= 2 || db::InUnit(db_))
+                throw;
+            QSqlQuery q = prepared(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"));
+            q.addBindValue(head.kind);
+            run(q);
+        }
+    }
+}
+
+int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
+    int last = 0;
+    db::RunTransaction(munka(key, QStringLiteral("tételeinek mentése")), [&] {
+        QSqlQuery fej = prepared(
+            db_, QStringLiteral("SELECT s.konyvelve, (SELECT COALESCE(MAX(l.sor), 0) FROM "
+                                "szla_sor1 l WHERE l.szla = s.szla) FROM szla s WHERE s.szla = ? "
+                                "FOR UPDATE"));
+        fej.addBindValue(key);
+        run(fej);
+        if (!fej.next())
+            throw SqlError(QStringLiteral("A bizonylat nem létezik."), 0);
+        if (yes(fej.value(0)))
+            throw SqlError(QStringLiteral("Könyvelt bizonylat tételei nem módosíthatók."), 0);
+        const int first = fej.value(1).toInt() + 1;
+        insertLines(db_, key, first, lines);
+        callWithKey(db_, "CALL szla_osszesit(?)", key);
+        last = first + int(lines.size()) - 1;
+    });
+    return last;
+}
+
+const QStringList& DocumentStore::editableColumns() {
+    static const QStringList columns = {QStringLiteral("ugyfel"),
+                                        QStringLiteral("ugyfel_nev"),
+                                        QStringLiteral("szla_orsz"),
+                                        QStringLiteral("szla_irsz"),
+                                        QStringLiteral("szla_varos"),
+                                        QStringLiteral("szla_kerulet"),
+                                        QStringLiteral("szla_cim"),
+                                        QStringLiteral("szla_kozterulet"),
+                                        QStringLiteral("szla_hazszam"),
+                                        QStringLiteral("szla_epulet"),
+                                        QStringLiteral("szla_lepcsohaz"),
+                                        QStringLiteral("szla_szint"),
+                                        QStringLiteral("szla_ajto"),
+                                        QStringLiteral("adoszam"),
+                                        QStringLiteral("adoszam2"),
+                                        QStringLiteral("kozadoszam"),
+                                        QStringLiteral("bankszamla"),
+                                        QStringLiteral("kedvezmeny"),
+                                        QStringLiteral("arkat"),
+                                        QStringLiteral("maganszemely"),
+                                        QStringLiteral("fiztip"),
+                                        QStringLiteral("fiztip_nev"),
+                                        QStringLiteral("fizetve"),
+                                        QStringLiteral("dat_fizetve"),
+                                        QStringLiteral("dat_fizhat"),
+                                        QStringLiteral("dat_szallhat"),
+                                        QStringLiteral("dat_eloleg"),
+                                        QStringLiteral("megjegyzes"),
+                                        QStringLiteral("mozgaz"),
+                                        QStringLiteral("hmegj"),
+                                        QStringLiteral("szallev"),
+                                        QStringLiteral("vat"),
+                                        QStringLiteral("vatszorzo"),
+                                        QStringLiteral("tbank"),
+                                        QStringLiteral("swift"),
+                                        QStringLiteral("iban"),
+                                        QStringLiteral("tadoszam"),
+                                        QStringLiteral("tirsz"),
+                                        QStringLiteral("tvaros"),
+                                        QStringLiteral("tkerulet"),
+                                        QStringLiteral("tcim"),
+                                        QStringLiteral("tkozterulet"),
+                                        QStringLiteral("thazszam"),
+                                        QStringLiteral("tepulet"),
+                                        QStringLiteral("tlepcsohaz"),
+                                        QStringLiteral("tszint"),
+                                        QStringLiteral("tajto"),
+                                        QStringLiteral("fizbiz"),
+                                        QStringLiteral("eredetistr"),
+                                        QStringLiteral("idoszak_tol"),
+                                        QStringLiteral("idoszak_ig"),
+                                        QStringLiteral("honap"),
+                                        QStringLiteral("rendelesszam"),
+                                        QStringLiteral("szerzodesszam"),
+                                        QStringLiteral("idoszakoselszamolas"),
+                                        QStringLiteral("vanfizetendo")};
+    return columns;
+}
+
+SaveResult DocumentStore::saveHeader(int key, int version,
+                                     const QList<QPair<QString, QVariant>>& values,
+                                     const std::function<void()>& after, bool recompute) {
+    QString sql = QStringLiteral("UPDATE szla SET ");
+    for (const auto& [column, value] : values) {
+        // Column names come from the one list above, never from data.
+        if (!editableColumns().contains(column))
+            throw std::logic_error("not an editable document column: " + column.toStdString());
+        sql += column + QStringLiteral(" = ?, ");
+    }
+    sql += QStringLiteral("valtozat = valtozat + 1 WHERE szla = ? AND valtozat = ?");
+    bool saved = false;
+    db::RunTransaction(munka(key, QStringLiteral("fejének mentése")), [&] {
+        QSqlQuery q = prepared(db_, sql);
+        for (const auto& cv : values)
+            q.addBindValue(bindable(cv.second));
+        q.addBindValue(key);
+        q.addBindValue(version);
+        run(q);
+        saved = q.numRowsAffected() > 0;
+        if (!saved)
+            return;
+        if (recompute)
+            callWithKey(db_, "CALL szla_osszesit(?)", key);
+        if (after)
+            after();
+    });
+    return saved ? SaveResult::Saved : SaveResult::ChangedElsewhere;
+}
+
+void DocumentStore::setLineText(int key, int line, LineText which, const QString& value) {
+    const QString column = which == LineText::Name     ? QStringLiteral("cikkszam_nev")
+                           : which == LineText::Remark ? QStringLiteral("megjegyzes")
+                                                       : QStringLiteral("adattorlokod");
+    const int width = which == LineText::Name ? 50 : which == LineText::Remark ? 255 : 25;
+    db::RunStatement(
+        munka(key, QStringLiteral("tételének mentése")),
+        [&] {
+            QSqlQuery q = prepared(db_, QStringLiteral("UPDATE szla_sor1 SET %1 = ? WHERE szla = "
+                                                       "? AND sor = ?")
+                                            .arg(column));
+            q.addBindValue(text(value.left(width)));
+            q.addBindValue(key);
+            q.addBindValue(line);
+            run(q);
+        },
+        db_);
+}
+
+void DocumentStore::setLinePrice(int key, int line, const Decimal& price) {
+    db::RunTransaction(munka(key, QStringLiteral("tételének mentése")), [&] {
+        QSqlQuery q =
+            prepared(db_, QStringLiteral(
+                              "UPDATE szla_sor1 SET egysar = ?, netto = ?, afa = ? * afakulcs / "
+                              "100, brutto = ? * (1 + afakulcs / 100) WHERE szla = ? AND sor = ?"));
+        for (int i = 0; i < 4; ++i)
+            q.addBindValue(price.ToString());
+        q.addBindValue(key);
+        q.addBindValue(line);
+        run(q);
+        callWithKey(db_, "CALL szla_osszesit(?)", key);
+    });
+}
+
+void DocumentStore::setLineQuantity(int key, int line, const Decimal& quantity) {
+    db::RunTransaction(munka(key, QStringLiteral("tételének mentése")), [&] {
+        QSqlQuery q =
+            prepared(db_, QStringLiteral("UPDATE szla_sor1 SET db = ? WHERE szla = ? AND sor = ?"));
+        q.addBindValue(quantity.ToString());
+        q.addBindValue(key);
+        q.addBindValue(line);
+        run(q);
+        callWithKey(db_, "CALL szla_osszesit(?)", key);
+    });
+}
+
+void DocumentStore::deleteLine(int key, int line) {
+    db::RunStatement(
+        munka(key, QStringLiteral("tételének törlése")),
+        [&] {
+            QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_sortorol(?, ?)"));
+            q.addBindValue(key);
+            q.addBindValue(line);
+            run(q);
+        },
+        db_);
+}
+
+void DocumentStore::swapLines(int key, int first, int second) {
+    db::RunStatement(
+        munka(key, QStringLiteral("tételeinek cseréje")),
+        [&] {
+            QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_sorcsere(?, ?, ?)"));
+            q.addBindValue(key);
+            q.addBindValue(first);
+            q.addBindValue(second);
+            run(q);
+        },
+        db_);
+}
+
+void DocumentStore::setReverseCharge(int key, int vatCode) {
+    db::RunTransaction(munka(key, QStringLiteral("fordított adózásra állítása")), [&] {
+        QSqlQuery fej = prepared(db_, QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', "
+                                                     "brutto = netto, afa = 0 WHERE szla = ?"));
+        fej.addBindValue(key);
+        run(fej);
+        QSqlQuery sor = prepared(db_, QStringLiteral("UPDATE szla_sor1 SET afakod = ?, afakulcs = "
+                                                     "0, afa = 0, brutto = netto WHERE szla = ?"));
+        sor.addBindValue(vatCode);
+        sor.addBindValue(key);
+        run(sor);
+        callWithKey(db_, "CALL szla_osszesit(?)", key);
+    });
+}
+
+void DocumentStore::setCustomer(int key, int customer) {
+    db::RunStatement(
+        munka(key, QStringLiteral("vevőjének beállítása")),
+        [&] {
+            QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_setugyfel(?, ?)"));
+            q.addBindValue(key);
+            q.addBindValue(customer);
+            run(q);
+        },
+        db_);
+}
+
+void DocumentStore::setCurrency(int key, const QString& currency, const Decimal& rate) {
+    db::RunTransaction(munka(key, QStringLiteral("devizanemének beállítása")), [&] {
+        QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_setvat(?, ?, ?)"));
+        q.addBindValue(key);
+        q.addBindValue(currency);
+        q.addBindValue(rate.ToString());
+        run(q);
+    });
+}
+
+void DocumentStore::setPaidAmount(int key, const Decimal& amount) {
+    db::RunStatement(
+        munka(key, QStringLiteral("fizetett összegének mentése")),
+        [&] {
+            QSqlQuery q =
+                prepared(db_, QStringLiteral("UPDATE szla SET penzfizetve = ? WHERE szla = ?"));
+            q.addBindValue(amount.ToString());
+            q.addBindValue(key);
+            run(q);
+        },
+        db_);
+}
+
+void DocumentStore::recompute(int key) {
+    db::RunStatement(
+        munka(key, QStringLiteral("összesítése")),
+        [&] { callWithKey(db_, "CALL sp_szlaosszar(?)", key); }, db_);
+}
+
+namespace {
+
+void updateOne(const QSqlDatabase& db, const QString& what, const QString& sql,
+               const QVariantList& args) {
+    db::RunStatement(
+        what,
+        [&] {
+            QSqlQuery q = prepared(db, sql);
+            for (const QVariant& a : args)
+                q.addBindValue(a);
+            run(q);
+        },
+        db);
+}
+
+} // namespace
+
+void DocumentStore::setExternalOriginal(int key, const QString& number) {
+    updateOne(db_, munka(key, QStringLiteral("eredeti számának mentése")),
+              QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ?, modositdb = 1 "
+                             "WHERE szla = ?"),
+              {text(number.left(50)), key});
+}
+
+void DocumentStore::setAdvanceLink(int key, int line, int advance) {
+    updateOne(db_, munka(key, QStringLiteral("előleg hivatkozásának mentése")),
+              QStringLiteral("UPDATE szla_sor1 SET elolegszla = ? WHERE szla = ? AND sor = ?"),
+              {advance, key, line});
+}
+
+void DocumentStore::setSupplierNumber(int key, const QString& number) {
+    updateOne(db_, munka(key, QStringLiteral("számának mentése")),
+              QStringLiteral("UPDATE szla SET szlastr = ? WHERE szla = ?"),
+              {text(number.left(50)), key});
+}
+
+void DocumentStore::markForReport(int key) {
+    updateOne(db_, munka(key, QStringLiteral("jelölése")),
+              QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = ?"), {key});
+}
+
+void DocumentStore::markUploadFailed(int key) {
+    updateOne(db_, munka(key, QStringLiteral("jelölése")),
+              QStringLiteral("UPDATE szla SET kesz = 'N' WHERE szla = ?"), {key});
+}
+
+void DocumentStore::stampBookingAttempt(int key) {
+    db::RunStatement(
+        munka(key, QStringLiteral("könyvelése")),
+        [&] {
+            QSqlQuery q = prepared(db_, QStringLiteral("UPDATE szla SET dat_konyvelve_utc = "
+                                                       "UTC_TIMESTAMP() WHERE szla = ?"));
+            q.addBindValue(key);
+            run(q);
+        },
+        db_);
+}
+
+// The routines below are transactions of their own on the server; the
+// guard re-runs them on a conflict.
+bool DocumentStore::book(int key) {
+    bool booked = false;
+    db::RunStatement(
+        munka(key, QStringLiteral("könyvelése")),
+        [&] { booked = callForInt(db_, QStringLiteral("sp_konyveles"), {key}) == 1; }, db_);
+    return booked;
+}
+
+int DocumentStore::cancel(int key, const QString& user) {
+    int uj = 0;
+    db::RunStatement(
+        munka(key, QStringLiteral("sztornózása")),
+        [&] { uj = callForInt(db_, QStringLiteral("sp_szlasztorno"), {key}, {text(user)}); }, db_);
+    return uj;
+}
+
+int DocumentStore::copy(int key, const QString& kind, int n, const QString& user) {
+    int uj = 0;
+    db::RunStatement(
+        munka(key, QStringLiteral("másolása")),
+        [&] {
+            uj = callForInt(db_, QStringLiteral("sp_szlamasol"), {key}, {kind, n, text(user)});
+        },
+        db_);
+    return uj;
+}
+
+} // namespace docdata

@@ -1,0 +1,127 @@
+#pragma once
+// The one data-access unit of the document tables (szla, szla_sor,
+// szla_sor1): a document is read once into its record, written through
+// prepared statements with bound values, each write one unit of work of
+// the transaction guard. Booking, cancelling and copying run the server's
+// routines. No other file writes SQL for these tables' rows.
+
+#include "documents/data/Document.h"
+#include "foundation/db/Connection.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace docdata {
+
+enum class Lock {
+    None,
+    // The header row stays locked until the running unit of work ends: only
+    // inside db::RunTransaction.
+    ForUpdate,
+};
+
+enum class SaveResult {
+    Saved,
+    // Another workstation saved or booked the header since it was read.
+    ChangedElsewhere,
+};
+
+// A document's totals as the money views compute them from its lines.
+struct Totals {
+    Decimal net, vat, gross, vatHuf;
+};
+
+// The line texts a command may change on a draft line.
+enum class LineText { Name, Remark, EraseCode };
+
+class DocumentStore {
+public:
+    explicit DocumentStore(QSqlDatabase db = MainDb());
+
+    // The header, read in one statement; nothing when there is no such row.
+    std::optional<Document> read(int key, Lock lock = Lock::None) const;
+    // The lines in order: the booked ones of a booked document, the draft
+    // ones of a draft.
+    QList<DocumentLine> lines(int key, bool booked) const;
+    // The query behind the line grid, already run: the columns it shows
+    // first (line number, name, VAT rate, unit price, net or gross,
+    // quantity, net total, gross total), then the ones commands read.
+    QSqlQuery lineGridQuery(int key, bool booked, bool grossPrices) const;
+    // The totals of the lines (zero without lines).
+    Totals totals(int key, bool booked) const;
+
+    // A new draft with its lines in one transaction: the header from the
+    // customer, the lines in one statement, the totals once and, for the
+    // kinds numbered when made, the number last. Returns the new key.
+    int create(const NewDocument& head, const QList<DocumentLine>& lines);
+    // Appends lines after a draft's last one, in one transaction with one
+    // statement, and recomputes its totals once. Returns the last line's
+    // number.
+    int appendLines(int key, const QList<DocumentLine>& lines);
+
+    // The header columns a form writes back; the others (numbers, state,
+    // totals, report state, print count) belong to the routines.
+    static const QStringList& editableColumns();
+    // Writes the given columns of a draft (or of a kind whose dates stay
+    // editable) over the change counter the caller read, recomputes the
+    // totals and runs after() in the same unit of work.
+    // Without recompute the stored totals are left alone (a booked document
+    // whose dates stay editable).
+    SaveResult saveHeader(int key, int version, const QList<QPair<QString, QVariant>>& values,
+                          const std::function<void()>& after = {}, bool recompute = true);
+
+    void setLineText(int key, int line, LineText which, const QString& text);
+    // The net unit price; the per-unit amounts follow from the line's rate.
+    void setLinePrice(int key, int line, const Decimal& price);
+    void setLineQuantity(int key, int line, const Decimal& quantity);
+    // Deletes a draft line; the later ones move up.
+    void deleteLine(int key, int line);
+    void swapLines(int key, int first, int second);
+    // Reverse charge: header and draft lines without VAT, in one transaction.
+    void setReverseCharge(int key, int vatCode);
+    // The buyer's data from a customer (sp_setugyfel).
+    void setCustomer(int key, int customer);
+    // Currency and its multiplier; the totals follow (sp_setvat).
+    void setCurrency(int key, const QString& currency, const Decimal& rate);
+    // The amount paid, which the header save does not write.
+    void setPaidAmount(int key, const Decimal& amount);
+    // The stored totals from the lines.
+    void recompute(int key);
+
+    // A modifying document of an invoice kept elsewhere: its number, as the
+    // first modification of it.
+    void setExternalOriginal(int key, const QString& number);
+    // The advance invoice that a deduction line settles.
+    void setAdvanceLink(int key, int line, int advance);
+    // The supplier's number of a received invoice.
+    void setSupplierNumber(int key, const QString& number);
+    // The online report: the document must be reported; its upload failed
+    // and is to be repeated.
+    void markForReport(int key);
+    void markUploadFailed(int key);
+
+    // Stamps the time of a booking attempt.
+    void stampBookingAttempt(int key);
+    // Books a draft (sp_konyveles): true when this call booked it, false
+    // when it was booked already or is missing.
+    bool book(int key);
+    // Cancels a booked invoice in one transaction (sp_szlasztorno); the key
+    // of its booked cancelling document.
+    int cancel(int key, const QString& user);
+    // A new draft from a document (sp_szlamasol); its key, 0 when the
+    // source is missing.
+    int copy(int key, const QString& kind, int n, const QString& user);
+
+    QSqlDatabase database() const { return db_; }
+
+private:
+    QSqlDatabase db_;
+};
+
+} // namespace docdata

@@ -1,0 +1,182 @@
+// The builder of dynamic SQL with bound values, and the search conditions
+// of the lists built on it.
+#include "foundation/db/SqlBuilder.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/text/Seged.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+SqlBuilder& SqlBuilder::add(const QString& text) {
+    c_.text += text;
+    return *this;
+}
+
+SqlBuilder& SqlBuilder::add(const QString& text, const QVariant& value) {
+    c_.text += text;
+    c_.values << value;
+    return *this;
+}
+
+SqlBuilder& SqlBuilder::add(const SqlCond& piece) {
+    c_.text += piece.text;
+    c_.values << piece.values;
+    return *this;
+}
+
+static SqlCond joinPieces(const QList<SqlCond>& pieces, const QString& op) {
+    SqlBuilder b;
+    bool first = true;
+    for (const SqlCond& p : pieces) {
+        if (p.isEmpty())
+            continue;
+        if (!first)
+            b.add(op);
+        b.add(QStringLiteral("(")).add(p).add(QStringLiteral(")"));
+        first = false;
+    }
+    return b.cond();
+}
+
+SqlCond SqlBuilder::allOf(const QList<SqlCond>& pieces) {
+    return joinPieces(pieces, QStringLiteral(" AND "));
+}
+
+SqlCond SqlBuilder::anyOf(const QList<SqlCond>& pieces) {
+    return joinPieces(pieces, QStringLiteral(" OR "));
+}
+
+void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values) {
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = q.exec(text);
+    } else {
+        ok = q.prepare(text);
+        if (ok) {
+            for (const QVariant& v : values)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        throw SqlError::fromQt(q.lastError(), text);
+}
+
+static QString literal(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::QDate:
+        return DateToSql(false, v.toDate());
+    default:
+        return SqlQuote(v.toString());
+    }
+}
+
+QString SqlInline(const SqlCond& c) {
+    QString out;
+    qsizetype next = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < c.text.size(); ++i) {
+        const QChar ch = c.text[i];
+        if (!quote.isNull()) {
+            out += ch;
+            if (ch == QLatin1Char('\\') && i + 1 < c.text.size())
+                out += c.text[++i];
+            else if (ch == quote)
+                quote = QChar();
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+            out += ch;
+        } else if (ch == QLatin1Char('?') && next < c.values.size()) {
+            out += literal(c.values[next++]);
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+void SqlBuilder::exec(QSqlQuery& q) const {
+    ExecBound(q, c_.text, c_.values);
+}
+
+QStringList SearchWords(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
+    QStringList words;
+    if (t.trimmed().isEmpty())
+        return words;
+    for (int i = 1; i <= 6; ++i) {
+        const QString word = ExtractField(QStringLiteral(" "), t, i);
+        if (!word.isEmpty())
+            words << word;
+    }
+    return words;
+}
+
+QString LikeContains(const QString& word) {
+    QString w = word;
+    w.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QLatin1Char('%') + w + QLatin1Char('%');
+}
+
+SqlCond LikeWordsCond(const QString& fields, const QString& text) {
+    QStringList cols;
+    for (int i = 1; i <= 15; ++i) {
+        const QString col = ExtractField(QStringLiteral(";"), fields, i);
+        if (col.isEmpty())
+            break;
+        cols << col;
+    }
+    QList<SqlCond> words;
+    for (const QString& word : SearchWords(text)) {
+        QList<SqlCond> any;
+        for (const QString& col : cols)
+            any << SqlBuilder().add(col + QStringLiteral(" LIKE ?"), LikeContains(word)).cond();
+        words << SqlBuilder::anyOf(any);
+    }
+    return SqlBuilder::allOf(words);
+}
+
+QStringList SearchPieces(const QString& word, int maxPieces) {
+    // By code points, as the server counts characters; each lower-cased on
+    // its own, so that no piece changes length.
+    QList<uint> cps = word.toUcs4();
+    for (uint& c : cps)
+        c = QChar::toLower(char32_t(c));
+    QStringList pieces;
+    for (qsizetype i = 0; i + 3 <= cps.size() && pieces.size() < maxPieces; ++i) {
+        bool wild = false;
+        for (qsizetype j = i; j < i + 3; ++j)
+            wild = wild || cps[j] == '%' || cps[j] == '_';
+        if (wild)
+            continue;
+        const QString piece =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData() + i), 3);
+        if (!pieces.contains(piece))
+            pieces << piece;
+    }
+    return pieces;
+}
+
+SqlCond SearchPiecesCond(const QString& list, const QStringList& words) {
+    QList<SqlCond> all;
+    for (const QString& word : words)
+        for (const QString& piece : SearchPieces(word))
+            all << SqlBuilder()
+                       .add(QStringLiteral("EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ?"),
+                            list)
+                       .add(QStringLiteral(" AND harmas = ?)"), piece)
+                       .cond();
+    return SqlBuilder::allOf(all);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The one builder of the SQL that stays dynamic (search words, the lists'
+// extra conditions): the text holds "?" where a value goes, and the values
+// travel beside it to the server as bound parameters, never pasted into the
+// text.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+class QSqlQuery;
+
+// A piece of SQL and the values of its "?" marks, in order.
+struct SqlCond {
+    QString text;
+    QVariantList values;
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
+class SqlBuilder {
+public:
+    SqlBuilder() = default;
+    explicit SqlBuilder(const QString& text) { add(text); }
+    // Text without values.
+    SqlBuilder& add(const QString& text);
+    // Text with one "?" and its value.
+    SqlBuilder& add(const QString& text, const QVariant& value);
+    // Another piece with its values.
+    SqlBuilder& add(const SqlCond& piece);
+    // "(a) AND (b) ...": the pieces that are not empty; empty when none.
+    static SqlCond allOf(const QList<SqlCond>& pieces);
+    // "(a) OR (b) ...".
+    static SqlCond anyOf(const QList<SqlCond>& pieces);
+
+    const QString& text() const { return c_.text; }
+    const QVariantList& values() const { return c_.values; }
+    const SqlCond& cond() const { return c_; }
+
+    // Runs the statement on Q (prepared with its values when it has any,
+    // sent as it is otherwise); a server error is thrown as SqlError.
+    void exec(QSqlQuery& q) const;
+
+private:
+    SqlCond c_;
+};
+
+// The piece as one text with its values written as literals through the
+// quoting routine, for the few consumers that take a statement as text
+// (the delimited export): each "?" outside a quoted literal takes the next
+// value, and a value is never read again as SQL.
+QString SqlInline(const SqlCond& c);
+
+// Runs Text with Values on Q, the way SqlBuilder::exec does.
+void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values);
+
+// The words of a search box as the lists split them: "," and ";" count as
+// blanks, the first six blank-separated fields (a run of blanks leaves an
+// empty field that still counts), empty fields left out.
+QStringList SearchWords(const QString& text);
+
+// The LIKE pattern of a typed word: "%word%", a typed backslash doubled so
+// that it matches itself; "%" and "_" stay wildcards.
+QString LikeContains(const QString& word);
+
+// Every word in at least one of the ";"-separated columns (up to 15):
+// ((a LIKE ?) OR (b LIKE ?)) AND (...). Empty when there is no word.
+SqlCond LikeWordsCond(const QString& fields, const QString& text);
+
+// The three-character pieces (lower case) of a word that a row holding the
+// word must hold too: the pieces without a wildcard, at most MaxPieces of
+// them. A word shorter than three characters has none.
+QStringList SearchPieces(const QString& word, int maxPieces = 12);
+
+// Holds only when every piece of every word is known for List in the table
+// of search pieces; a word no row of the list holds so makes the statement
+// answer without reading the list's table. Empty when no word has a piece.
+SqlCond SearchPiecesCond(const QString& list, const QStringList& words);

@@ -1,0 +1,138 @@
+-- What the list searches may find: every three-character piece (lower-cased)
+-- of the searched texts of the item, customer and document lists, one row
+-- per list and piece. A search word with a piece missing here is held by no
+-- row, so the list answers it without reading its table. Pieces are only
+-- added, never removed: a piece left over from a changed row only costs a
+-- search that reads the table and finds nothing. The triggers keep it in
+-- the same transaction as the row they come from.
+CREATE TABLE IF NOT EXISTS kereso_harmas (
+  lista CHAR(1) NOT NULL,
+  harmas VARCHAR(3) NOT NULL,
+  PRIMARY KEY (lista, harmas)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- Start-up repairs run once per program version and schema step; the first
+-- workstation that claims the key runs them.
+CREATE TABLE IF NOT EXISTS adatjavitas (
+  kulcs VARCHAR(150) NOT NULL,
+  lefutott DATETIME NOT NULL,
+  PRIMARY KEY (kulcs)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+DELIMITER //
+CREATE OR REPLACE PROCEDURE sp_kereso_harmas(IN plista CHAR(1), IN pszoveg TEXT)
+BEGIN
+  IF CHAR_LENGTH(COALESCE(pszoveg, '')) >= 3 THEN
+    INSERT IGNORE INTO kereso_harmas (lista, harmas)
+    SELECT DISTINCT plista, LOWER(SUBSTRING(pszoveg, seq, 3))
+    FROM seq_1_to_70000
+    WHERE seq <= CHAR_LENGTH(pszoveg) - 2;
+  END IF;
+END //
+
+-- The customer list searches the address as one text.
+CREATE OR REPLACE FUNCTION fn_ugyfel_cim(pirsz VARCHAR(255), pvaros VARCHAR(255),
+                                         pcim VARCHAR(255)) RETURNS VARCHAR(800) DETERMINISTIC
+BEGIN
+  RETURN CONCAT_WS(' ', NULLIF(pirsz, ''), NULLIF(pvaros, ''), NULLIF(pcim, ''));
+END //
+
+DROP TRIGGER IF EXISTS szla_kereso_uj //
+CREATE TRIGGER szla_kereso_uj AFTER INSERT ON szla FOR EACH ROW
+BEGIN
+  CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
+  CALL sp_kereso_harmas('S', NEW.szlastr);
+END //
+DROP TRIGGER IF EXISTS szla_kereso_modosit //
+CREATE TRIGGER szla_kereso_modosit AFTER UPDATE ON szla FOR EACH ROW
+BEGIN
+  IF NOT (BINARY NEW.ugyfel_nev <=> BINARY OLD.ugyfel_nev) THEN
+    CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
+  END IF;
+  IF NOT (BINARY NEW.szlastr <=> BINARY OLD.szlastr) THEN
+    CALL sp_kereso_harmas('S', NEW.szlastr);
+  END IF;
+END //
+
+DROP TRIGGER IF EXISTS cikkszam_kereso_uj //
+CREATE TRIGGER cikkszam_kereso_uj AFTER INSERT ON cikkszam FOR EACH ROW
+BEGIN
+  CALL sp_kereso_harmas('C', NEW.cikkszam);
+  CALL sp_kereso_harmas('C', NEW.cikkszam_nev);
+  CALL sp_kereso_harmas('C', NEW.cikkszam_nev2);
+  CALL sp_kereso_harmas('C', NEW.termekszam);
+END //
+DROP TRIGGER IF EXISTS cikkszam_kereso_modosit //
+CREATE TRIGGER cikkszam_kereso_modosit AFTER UPDATE ON cikkszam FOR EACH ROW
+BEGIN
+  IF NOT (BINARY NEW.cikkszam <=> BINARY OLD.cikkszam) THEN
+    CALL sp_kereso_harmas('C', NEW.cikkszam);
+  END IF;
+  IF NOT (BINARY NEW.cikkszam_nev <=> BINARY OLD.cikkszam_nev) THEN
+    CALL sp_kereso_harmas('C', NEW.cikkszam_nev);
+  END IF;
+  IF NOT (BINARY NEW.cikkszam_nev2 <=> BINARY OLD.cikkszam_nev2) THEN
+    CALL sp_kereso_harmas('C', NEW.cikkszam_nev2);
+  END IF;
+  IF NOT (BINARY NEW.termekszam <=> BINARY OLD.termekszam) THEN
+    CALL sp_kereso_harmas('C', NEW.termekszam);
+  END IF;
+END //
+
+DROP TRIGGER IF EXISTS ugyfel_kereso_uj //
+CREATE TRIGGER ugyfel_kereso_uj AFTER INSERT ON ugyfel FOR EACH ROW
+BEGIN
+  CALL sp_kereso_harmas('U', NEW.ugyfel_nev);
+  CALL sp_kereso_harmas('U', CAST(NEW.ugyfelkod AS CHAR));
+  CALL sp_kereso_harmas('U', NEW.emil);
+  CALL sp_kereso_harmas('U', NEW.adoszam);
+  CALL sp_kereso_harmas('U', NEW.mobil);
+  CALL sp_kereso_harmas('U', fn_ugyfel_cim(NEW.szla_irsz, NEW.szla_varos, NEW.szla_cim));
+END //
+DROP TRIGGER IF EXISTS ugyfel_kereso_modosit //
+CREATE TRIGGER ugyfel_kereso_modosit AFTER UPDATE ON ugyfel FOR EACH ROW
+BEGIN
+  IF NOT (BINARY NEW.ugyfel_nev <=> BINARY OLD.ugyfel_nev) THEN
+    CALL sp_kereso_harmas('U', NEW.ugyfel_nev);
+  END IF;
+  IF NEW.ugyfelkod <> OLD.ugyfelkod THEN
+    CALL sp_kereso_harmas('U', CAST(NEW.ugyfelkod AS CHAR));
+  END IF;
+  IF NOT (BINARY NEW.emil <=> BINARY OLD.emil) THEN
+    CALL sp_kereso_harmas('U', NEW.emil);
+  END IF;
+  IF NOT (BINARY NEW.adoszam <=> BINARY OLD.adoszam) THEN
+    CALL sp_kereso_harmas('U', NEW.adoszam);
+  END IF;
+  IF NOT (BINARY NEW.mobil <=> BINARY OLD.mobil) THEN
+    CALL sp_kereso_harmas('U', NEW.mobil);
+  END IF;
+  IF NOT (BINARY fn_ugyfel_cim(NEW.szla_irsz, NEW.szla_varos, NEW.szla_cim)
+          <=> BINARY fn_ugyfel_cim(OLD.szla_irsz, OLD.szla_varos, OLD.szla_cim)) THEN
+    CALL sp_kereso_harmas('U', fn_ugyfel_cim(NEW.szla_irsz, NEW.szla_varos, NEW.szla_cim));
+  END IF;
+END //
+
+-- The customer list shows and searches the names of the group and of the
+-- payment type too.
+DROP TRIGGER IF EXISTS csoport_kereso_uj //
+CREATE TRIGGER csoport_kereso_uj AFTER INSERT ON csoport FOR EACH ROW
+BEGIN
+  CALL sp_kereso_harmas('U', NEW.csoport_nev);
+END //
+DROP TRIGGER IF EXISTS csoport_kereso_modosit //
+CREATE TRIGGER csoport_kereso_modosit AFTER UPDATE ON csoport FOR EACH ROW
+BEGIN
+  CALL sp_kereso_harmas('U', NEW.csoport_nev);
+END //
+DROP TRIGGER IF EXISTS fiztip_kereso_uj //
+CREATE TRIGGER fiztip_kereso_uj AFTER INSERT ON fiztip FOR EACH ROW
+BEGIN
+  CALL sp_kereso_harmas('U', NEW.fiztip_nev);
+END //
+DROP TRIGGER IF EXISTS fiztip_kereso_modosit //
+CREATE TRIGGER fiztip_kereso_modosit AFTER UPDATE ON fiztip FOR EACH ROW
+BEGIN
+  CALL sp_kereso_harmas('U', NEW.fiztip_nev);
+END //
+DELIMITER ;

@@ -1,0 +1,258 @@
+// The search keystroke of the main window's lists: one statement that reads
+// only what it shows, the count after the page, a stale count killed, the
+// same answers as the search over the whole rows, and a start-up that reads
+// the same rows whatever the number of documents.
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+#include "foundation/db/SqlBuilder.h"
+#include "main_window/ListDataset.h"
+#include "main_window/ListSql.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <map>
+#include <set>
+
+namespace {
+
+// The counters of a connection's own session: statements and rows read.
+std::map<QString, qint64> SessionCounters(QSqlDatabase db) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(
+        q.exec("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+               "WHERE VARIABLE_NAME IN ('COM_SELECT', 'HANDLER_READ_FIRST', "
+               "'HANDLER_READ_KEY', 'HANDLER_READ_LAST', 'HANDLER_READ_NEXT', "
+               "'HANDLER_READ_PREV', 'HANDLER_READ_RND', 'HANDLER_READ_RND_NEXT')"));
+    std::map<QString, qint64> out;
+    while (q.next())
+        out[q.value(0).toString()] = q.value(1).toLongLong();
+    return out;
+}
+
+// What happened on DB while Work ran, less what reading the counters costs.
+std::map<QString, qint64> CountersOf(QSqlDatabase db, const std::function<void()>& work) {
+    const auto a = SessionCounters(db);
+    const auto b = SessionCounters(db);
+    work();
+    const auto c = SessionCounters(db);
+    std::map<QString, qint64> out;
+    for (const auto& [k, v] : c)
+        out[k] = (v - b.at(k)) - (b.at(k) - a.at(k));
+    return out;
+}
+
+// Types Text key by key, accented letters too.
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+qint64 RowsRead(const std::map<QString, qint64>& c) {
+    qint64 n = 0;
+    for (const auto& [k, v] : c)
+        if (k != "COM_SELECT" && k != "HANDLER_READ_KEY")
+            n += v;
+    return n;
+}
+
+class SearchTest : public MainwinTest {
+protected:
+    // Documents issued today: every third for "Árvíztűrő Kft.", the others
+    // for "Béta Bt."; numbers "S-0000" on.
+    void insertDocs(int from, int count) {
+        SqlExec(QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+                        "SELECT 'S', 'N', CURDATE(), CONCAT('S-', LPAD(seq, 5, '0')), "
+                        "IF(seq % 3 = 0, 'Árvíztűrő Kft.', 'Béta Bt.') FROM seq_%1_to_%2")
+                    .arg(from)
+                    .arg(from + count - 1));
+    }
+    Tfrm_Main& invoices() {
+        Tfrm_Main& w = start();
+        w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+        w.SelectView(ViewSzla);
+        return w;
+    }
+    // Every key of the list, walking its pages to the end.
+    static std::set<QString> AllKeys(TListDataset* d) {
+        while (d->canFetchMore({}))
+            d->fetchMore({});
+        std::set<QString> keys;
+        for (int r = 0; r < d->rowCount(); ++r)
+            keys.insert(d->value(r, d->keyCol()).toString());
+        return keys;
+    }
+};
+
+} // namespace
+
+TEST_F(SearchTest, AKeystrokeSendsOneStatementThatReadsOnlyWhatItShows) {
+    insertDocs(1, 600);
+    Tfrm_Main& w = invoices();
+    QLineEdit* box = w.searchBox(ViewSzla);
+    TListDataset* d = w.TblSzla;
+    QTest::keyClicks(box, "zqx");
+    struct Case {
+        const char* typed; // the keystroke after the text already typed
+        const char* before;
+        qint64 maxRows; // rows read at most by the main connection
+        int shown;
+    };
+    // "zqxw": no row holds it, so nothing of the table is read; "Béta": two
+    // of every three rows hold it, the newest 300 rows give the page of 200;
+    // "S-0012": 10 rows (S-00120..S-00129), the whole table is read.
+    const Case cases[] = {
+        {"w", "zqx", 0, 0},
+        {"a", "Bét", 320, 200},
+        {"2", "S-001", 1000, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setText(QString::fromUtf8(c.before));
+        const auto counters = CountersOf(MainDb(), [&] { Type(box, QString::fromUtf8(c.typed)); });
+        EXPECT_EQ(counters.at("COM_SELECT"), 1);
+        EXPECT_LE(RowsRead(counters), c.maxRows);
+        EXPECT_EQ(d->rowCount(), c.shown);
+    }
+}
+
+TEST_F(SearchTest, TheCountFollowsThePageAndIsExact) {
+    insertDocs(1, 450);
+    Tfrm_Main& w = invoices();
+    QLineEdit* box = w.searchBox(ViewSzla);
+    struct Case {
+        const char* typed;
+        int page;
+        int total; // worked out from the fixture
+    };
+    const Case cases[] = {
+        {"Béta", 200, 300},  // two of every three
+        {"Árvíz", 150, 150}, // every third: the page is the whole list
+        {"S-004", 51, 51},   // S-00040..S-00049 and S-00400..S-00450
+        {"zqxw", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->clear();
+        Type(box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(w.TblSzla->rowCount(), c.page);
+        QTRY_VERIFY_WITH_TIMEOUT(w.TblSzla->countExact(), 20000);
+        EXPECT_EQ(w.TblSzla->totalCount(), c.total);
+        EXPECT_EQ(w.TblSzla->countText(), QString::number(c.total) + (c.total ? ": 1" : ": 0"));
+    }
+}
+
+TEST_F(SearchTest, ANewerKeystrokeKillsTheCountStillRunning) {
+    insertDocs(1, 300);
+    Tfrm_Main& w = invoices();
+    TListDataset* d = w.TblSzla;
+    // A count that would take minutes: every row sleeps, except on the
+    // window's own connection, where the page is read.
+    const int mainId = SqlInt("SELECT CONNECTION_ID()", 0);
+    d->close();
+    d->setSearch(SqlBuilder().add("(CONNECTION_ID() = ?) OR (SLEEP(1) = 0)", mainId).cond());
+    d->open();
+    EXPECT_EQ(d->rowCount(), 200);
+    const QString sleeping = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
+                             "INFO LIKE 'SELECT COUNT(*)%SLEEP(1)%' AND COMMAND = 'Execute'";
+    QTRY_VERIFY_WITH_TIMEOUT(SqlInt(sleeping, 0) == 1, 20000);
+    // The user types on: the old count is killed, the new one arrives.
+    Type(w.searchBox(ViewSzla), "Béta");
+    QTRY_VERIFY_WITH_TIMEOUT(SqlInt(sleeping, 0) == 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
+    EXPECT_EQ(d->totalCount(), 200);
+}
+
+TEST_F(SearchTest, AnswersAreThoseOfTheSearchOverTheWholeRows) {
+    SqlExec("UPDATE beallit SET cikktorzslatszik = 'I'");
+    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES "
+            "('T1', 'Árvíztűrő tükörfúrógép'), ('T2', 'ARVIZTURO TUKORFUROGEP'), "
+            "('T3', '100% pamut'), ('T4', '100 db csavar'), ('T5', 'a_b jel'), "
+            "('T6', 'axb jel'), ('T7', 'C:\\\\mappa\\\\fajl'), ('T8', 'Ő betű')");
+    Tfrm_Main& w = start();
+    w.SelectView(ViewCikk);
+    QLineEdit* box = w.searchBox(ViewCikk);
+    struct Case {
+        const char* typed;
+        std::set<QString> found;
+    };
+    // LIKE in the Hungarian collation ignores case and the acute accent but
+    // keeps "ö" and "ü" apart from "o" and "u"; "%" and "_" stay wildcards; a
+    // backslash matches itself; every word must be found.
+    const std::vector<Case> cases = {
+        {"árvíz", {"T1", "T2"}},    {"ARVÍZ", {"T1", "T2"}}, {"tükör fúró", {"T1"}},
+        {"furo gep", {"T1", "T2"}}, {"tükör zqxw", {}},      {"100%", {"T3", "T4"}},
+        {"fúró%gép", {"T1", "T2"}}, {"a_b", {"T5", "T6"}},   {"\\mappa", {"T7"}},
+        {"mappa\\f", {"T7"}},       {"ő", {"T1", "T8"}},     {"zqxw", {}},
+        {"jel", {"T5", "T6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->clear();
+        Type(box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(AllKeys(w.TblCikkszam), c.found);
+    }
+}
+
+TEST_F(SearchTest, TheUpgradeStepFillsThePiecesOfEarlierRows) {
+    insertDocs(1, 30);
+    SqlExec("DELETE FROM kereso_harmas");
+    QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0700_kereso.sql"));
+    ASSERT_TRUE(step.open(QIODevice::ReadOnly));
+    testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
+    Tfrm_Main& w = invoices();
+    Type(w.searchBox(ViewSzla), "Árvíz");
+    EXPECT_EQ(w.TblSzla->rowCount(), 10);
+}
+
+TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
+    const auto startAndCount = [this] {
+        Beall = TBeall{};
+        StartFailed = false;
+        win = std::make_unique<Tfrm_Main>();
+        win->NoSplash = true;
+        const QStringList args = {
+            "Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
+            "--db-port=" + QString::number(params.port), "--db-user=" + params.user};
+        QProcessEnvironment env;
+        if (!params.password.isEmpty())
+            env.insert("PENNAR_DB_PASSWORD", params.password);
+        EXPECT_TRUE(win->FormCreate(args, env));
+        win->show(); // the first paint: the start tab's list is up
+        const auto c = SessionCounters(MainDb());
+        QApplication::processEvents(); // what runs after the first paint
+        win.reset();
+        return c;
+    };
+    insertDocs(1, 1000);
+    startAndCount(); // the first start of a database does its own first things
+    const auto small = startAndCount();
+    insertDocs(1001, 19000);
+    const auto large = startAndCount();
+    EXPECT_EQ(small, large);
+    // The repairs ran once, after the first paint of the first start.
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM adatjavitas", 0), 1);
+}
+
+TEST(SearchInline, ValuesBecomeLiteralsOnlyAtTheirMarks) {
+    struct Case {
+        SqlCond cond;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {{"a LIKE ?", {"%x%"}}, "a LIKE '%x%'"},
+        {{"(b = '?') AND (a = ?)", {7}}, "(b = '?') AND (a = 7)"},
+        {{"a = ? OR c = ?", {"x' OR '1'='1", QDate(2024, 1, 5)}},
+         "a = 'x'' OR ''1''=''1' OR c = '2024-01-05'"},
+        {{"b = 'it\\'s ?' AND a = ?", {"?"}}, "b = 'it\\'s ?' AND a = '?'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlInline(c.cond), c.text) << c.text.toStdString();
+}
