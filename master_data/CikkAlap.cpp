@@ -6,30 +6,10 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/CikkArak.h"
-
-namespace {
-
-void setIfPresent(MemTable& mem, const QString& name, const QVariant& value) {
-    if (mem.indexOf(name) >= 0)
-        mem.setValue(name, value);
-}
-
-const char* const kItemFlags[] = {
-    "torolve",
-    "eloleg",
-    "tm",
-    "osszarmegad",
-    "fiktiv",
-    "neta",
-    "jovedeki",
-    "kozv_szolgaltatas",
-    "csomszer_forg_hoz",
-    "reszenkent_forg_hoz",
-    "termdijas",
-    "eprdijas",
-};
-
-} // namespace
+#include "master_data/data/Afakod.h"
+#include "master_data/data/Cikk.h"
+#include "master_data/data/Deviza.h"
+#include "master_data/data/Fiztip.h"
 
 QString AutoCikkszam() {
     if (!Beall.Autocikkszam)
@@ -50,42 +30,39 @@ QString AutoCikkszam() {
     return code;
 }
 
-void CikkAlapBeallit(MemTable& mem) {
+void CikkAlapBeallit(masterdata::Cikk& c) {
     if (Beall.Autocikkszam)
-        setIfPresent(mem, QStringLiteral("cikkszam"), AutoCikkszam());
-    const int afakod = Beall.Alapafakod;
-    setIfPresent(mem, QStringLiteral("afakod"), afakod);
-    setIfPresent(mem, QStringLiteral("afakulcs"),
-                 SqlFloat(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = ") +
-                              QString::number(afakod) + QStringLiteral(";"),
-                          0));
-    setIfPresent(mem, QStringLiteral("mert"), Beall.Alapmert);
-    setIfPresent(mem, QStringLiteral("kategoria"), Beall.Alapkategoria);
-    setIfPresent(mem, QStringLiteral("szarmazas"), Beall.Alapszarmazas);
-    setIfPresent(mem, QStringLiteral("vtsz"), Beall.Alapvtsz);
-    for (const char* flag : kItemFlags)
-        setIfPresent(mem, QString::fromLatin1(flag), QStringLiteral("N"));
-    setIfPresent(mem, QStringLiteral("ugyfel"), 0);
-    setIfPresent(mem, QStringLiteral("kulonb_szer_szab"), 0);
-    for (int level = 0; level < 5; ++level) {
-        setIfPresent(mem, CikkNettoMezo(level), 0.0);
-        setIfPresent(mem, CikkAfaMezo(level), 0.0);
-        setIfPresent(mem, CikkBruttoMezo(level), 0.0);
-    }
+        c.cikkszam = AutoCikkszam();
+    c.afakod = Beall.Alapafakod;
+    const auto afakod = masterdata::AfakodStore().read(c.afakod);
+    c.afakulcs = afakod ? afakod->afakulcs : Decimal(0);
+    c.mert = Beall.Alapmert;
+    c.kategoria = Beall.Alapkategoria;
+    c.szarmazas = Beall.Alapszarmazas;
+    c.vtsz = Beall.Alapvtsz;
+    for (bool* flag : {&c.torolve, &c.eloleg, &c.tm, &c.osszarmegad, &c.fiktiv, &c.neta,
+                       &c.jovedeki, &c.kozv_szolgaltatas, &c.csomszer_forg_hoz,
+                       &c.reszenkent_forg_hoz, &c.termdijas, &c.eprdijas})
+        *flag = false;
+    c.ugyfel = 0;
+    c.kulonb_szer_szab = 0;
+    for (Decimal* price :
+         {&c.netto, &c.afa, &c.brutto, &c.netto1, &c.afa1, &c.brutto1, &c.netto2, &c.afa2,
+          &c.brutto2, &c.netto3, &c.afa3, &c.brutto3, &c.netto4, &c.afa4, &c.brutto4})
+        *price = Decimal(0);
 }
 
 double DevizaSzorzo(const QString& vat) {
     if (vat == QLatin1String("HUF"))
         return 1;
-    const double m = SqlFloat(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat=") +
-                                  SqlQuote(vat) + QStringLiteral(";"),
-                              1);
+    const auto row = masterdata::DevizaStore().read(vat);
     // A zero multiplier would turn every converted price into nothing.
-    return m > 0 ? m : 1;
+    if (!row || row->vatszorzo <= Decimal(0))
+        return 1;
+    return row->vatszorzo.ToDouble();
 }
 
 QString FiztipNev(int fiztip) {
-    return SqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE fiztip=") +
-                      QString::number(fiztip) + QStringLiteral(";"),
-                  QString());
+    const auto row = masterdata::FiztipStore().read(fiztip);
+    return row ? row->fiztip_nev : QString();
 }

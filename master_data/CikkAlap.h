@@ -6,16 +6,17 @@
 
 #include <QString>
 
-class MemTable;
+namespace masterdata {
+struct Cikk;
+}
 
-// Fills the defaults of a new item in Mem (a record in insert state):
-// the automatic code (when on in the settings), the default VAT code with its
-// rate, unit, category, origin and product code, every yes/no column "N",
-// the customer link and the margin scheme 0, all fifteen prices 0. Fields
-// that Mem does not hold are skipped. When the automatic codes of the set
-// length are used up the code is left empty with a warning, so the user
-// types one.
-void CikkAlapBeallit(MemTable& mem);
+// Fills the defaults of a new item into the record: the automatic code
+// (when on in the settings), the default VAT code with its rate, unit,
+// category, origin and product code, every yes/no field "N", the customer
+// link and the margin scheme 0, all fifteen prices 0. When the automatic
+// codes of the set length are used up the code is left empty with a
+// warning, so the user types one.
+void CikkAlapBeallit(masterdata::Cikk& c);
 
 // The next automatic item code, empty when automatic codes are off or used
 // up (then with a warning).

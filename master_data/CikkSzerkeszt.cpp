@@ -5,7 +5,9 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -15,6 +17,7 @@
 #include "master_data/TorzsMe.h"
 #include "master_data/TorzsVtsz.h"
 #include "master_data/Torzsadat.h"
+#include "master_data/data/Afakod.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,9 +30,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,62 +71,17 @@ int valasztCsomagolas(QString& name) {
                             name, -1, QString(), false, false);
 }
 
-void addMemFields(MemTable& mem) {
-    const auto s = MemType::String;
-    const auto f = MemType::Float;
-    const auto i = MemType::Integer;
-    struct F {
-        const char* name;
-        MemType type;
-    } const fields[] = {
-        {"cikkszam", s},
-        {"cikkszam_nev", s},
-        {"cikkszam_nev2", s},
-        {"kategoria", s},
-        {"szarmazas", s},
-        {"mert", s},
-        {"megjegyzes", MemType::Memo},
-        {"netto", f},
-        {"afa", f},
-        {"brutto", f},
-        {"afakulcs", f},
-        {"vtsz", s},
-        {"torolve", s},
-        {"eloleg", s},
-        {"ugyfel", i},
-        {"gariido", s},
-        {"osszarmegad", s},
-        {"tm", s},
-        {"netto1", f},
-        {"afa1", f},
-        {"brutto1", f},
-        {"netto2", f},
-        {"afa2", f},
-        {"brutto2", f},
-        {"netto3", f},
-        {"afa3", f},
-        {"brutto3", f},
-        {"netto4", f},
-        {"afa4", f},
-        {"brutto4", f},
-        {"termekszam", s},
-        {"fiktiv", s},
-        {"afakod", i},
-        {"kozv_szolgaltatas", s},
-        {"neta", s},
-        {"kulonb_szer_szab", i},
-        {"csomszer_forg_hoz", s},
-        {"reszenkent_forg_hoz", s},
-        {"suly", f},
-        {"jovedeki", s},
-        {"gariszoveg", s},
-        {"csomagolas", i},
-        {"kodtipus", s},
-        {"termdijas", s},
-        {"eprdijas", s},
-    };
-    for (const F& x : fields)
-        mem.addField(QString::fromLatin1(x.name), x.type);
+using masterdata::Cikk;
+using masterdata::CikkTable;
+
+// A price column's value as a number for the level arithmetic, and back at
+// the column's six decimals.
+double priceOf(const Cikk& c, const QString& column) {
+    return Decimal::FromVariant(CikkTable().value(c, column)).ToDouble();
+}
+
+void setPrice(Cikk& c, const QString& column, double value) {
+    CikkTable().setValue(c, column, QString::number(value, 'f', 6));
 }
 
 QString quoted(const QString& s) {
@@ -138,7 +93,6 @@ QString quoted(const QString& s) {
 Tfrm_CikkSzerkeszt::Tfrm_CikkSzerkeszt(QWidget* parent) : QDialog(parent) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("Termék adatok"));
-    addMemFields(mem_);
     build();
 }
 
@@ -152,7 +106,7 @@ QLineEdit* Tfrm_CikkSzerkeszt::addLine(const QString& field, int maxLength) {
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     e->installEventFilter(this);
-    kotes_.add(field, e, CikkKotes::Text);
+    kotes_.add(field, e, FieldBinding::Kind::Text);
     return e;
 }
 
@@ -161,14 +115,14 @@ QLineEdit* Tfrm_CikkSzerkeszt::addMoney(const QString& field) {
     e->setObjectName(field);
     e->setAlignment(Qt::AlignRight);
     e->installEventFilter(this);
-    kotes_.add(field, e, CikkKotes::Number, FloatFormatForTag(0, true));
+    kotes_.add(field, e, FieldBinding::Kind::Number, FloatFormatForTag(0, true));
     return e;
 }
 
 QCheckBox* Tfrm_CikkSzerkeszt::addFlag(const QString& field, const QString& caption) {
     auto* c = new QCheckBox(caption, this);
     c->setObjectName(field);
-    kotes_.add(field, c, CikkKotes::Flag);
+    kotes_.add(field, c, FieldBinding::Kind::Flag);
     return c;
 }
 
@@ -211,7 +165,7 @@ void Tfrm_CikkSzerkeszt::buildFields() {
         c->setInsertPolicy(QComboBox::NoInsert);
         c->lineEdit()->setMaxLength(maxLength);
         c->lineEdit()->installEventFilter(this);
-        kotes_.add(field, c, CikkKotes::Text);
+        kotes_.add(field, c, FieldBinding::Kind::Text);
         return c;
     };
 
@@ -257,19 +211,18 @@ void Tfrm_CikkSzerkeszt::buildFields() {
                          QStringLiteral("KN"), QStringLiteral("AHK"), QStringLiteral("CSK"),
                          QStringLiteral("KT"), QStringLiteral("EJ"), QStringLiteral("TESZOR"),
                          QStringLiteral("OWN"), QStringLiteral("OTHER")});
-    kotes_.add(QStringLiteral("kodtipus"), kodtipus_, CikkKotes::Choice);
+    kotes_.add(QStringLiteral("kodtipus"), kodtipus_, FieldBinding::Kind::Choice);
     form->addRow(QStringLiteral("Termékkód típusa"), kodtipus_);
 
     auto* afakod = new QLineEdit(this);
     afakod->setObjectName(QStringLiteral("afakod"));
     afakod->setReadOnly(true);
-    kotes_.add(QStringLiteral("afakod"), afakod, CikkKotes::Integer);
+    kotes_.add(QStringLiteral("afakod"), afakod, FieldBinding::Kind::Integer);
     afakodNev_ = new QLabel(this);
     auto* afaRow = withButton(afakod, [this] {
         QString tm, nev;
         double kulcs = 0;
-        const int kod =
-            valasztAfakod(VarIntDef(mem_.value(QStringLiteral("afakod")), 0), tm, nev, kulcs);
+        const int kod = valasztAfakod(rec_.afakod, tm, nev, kulcs);
         if (kod != -1)
             afakodValasztva(kod, tm, nev, kulcs);
     });
@@ -288,13 +241,13 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     kulonb_->addItems({QStringLiteral("Nincs"), QStringLiteral("Utazási irodák"),
                        QStringLiteral("Használt cikkek"), QStringLiteral("Műalkotások"),
                        QStringLiteral("Régiségek")});
-    kotes_.add(QStringLiteral("kulonb_szer_szab"), kulonb_, CikkKotes::Index);
+    kotes_.add(QStringLiteral("kulonb_szer_szab"), kulonb_, FieldBinding::Kind::Index);
     form->addRow(QStringLiteral("Különbözet szerinti szabályozás"), kulonb_);
 
     auto* csomagolas = new QLineEdit(this);
     csomagolas->setObjectName(QStringLiteral("csomagolas"));
     csomagolas->setReadOnly(true);
-    kotes_.add(QStringLiteral("csomagolas"), csomagolas, CikkKotes::Integer);
+    kotes_.add(QStringLiteral("csomagolas"), csomagolas, FieldBinding::Kind::Integer);
     csomagolasNev_ = new QLabel(this);
     auto* csomRow = withButton(csomagolas, [this] {
         QString nev;
@@ -352,12 +305,13 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     suly->setObjectName(QStringLiteral("suly"));
     suly->setAlignment(Qt::AlignRight);
     suly->installEventFilter(this);
-    kotes_.add(QStringLiteral("suly"), suly, CikkKotes::Number, FloatFormatForTag(2, true));
+    kotes_.add(QStringLiteral("suly"), suly, FieldBinding::Kind::Number,
+               FloatFormatForTag(2, true));
     form2->addRow(sulyLabel, suly);
     megjegyzes_ = new QPlainTextEdit(this);
     megjegyzes_->setObjectName(QStringLiteral("megjegyzes"));
     megjegyzes_->setTabChangesFocus(true);
-    kotes_.add(QStringLiteral("megjegyzes"), megjegyzes_, CikkKotes::Text);
+    kotes_.add(QStringLiteral("megjegyzes"), megjegyzes_, FieldBinding::Kind::Text);
     form2->addRow(QStringLiteral("Megjegyzés"), megjegyzes_);
     auto* gariszovegLabel = new QLabel(QStringLiteral("Garancia szöveg"), this);
     QLineEdit* gariszoveg = addLine(QStringLiteral("gariszoveg"), 100);
@@ -379,23 +333,16 @@ void Tfrm_CikkSzerkeszt::buildFields() {
 }
 
 bool Tfrm_CikkSzerkeszt::load(const QString& code) {
-    mem_.clear();
+    rec_ = Cikk();
     if (!code.isEmpty()) {
-        QSqlQuery q(MainDb());
-        q.setForwardOnly(true);
-        QStringList sql = {QStringLiteral("SELECT * FROM cikkszam"), QStringLiteral("WHERE 1=1")};
-        SqlSetWhere(sql, QStringLiteral("cikkszam = ") + SqlQuote(code), true);
-        if (!q.exec(sql.join(QLatin1Char(' '))))
-            throw SqlError::fromQt(q.lastError());
-        if (!q.next())
+        const auto row = masterdata::CikkStore().read(code);
+        if (!row)
             return false;
-        MemCopyRecord(q.record(), mem_);
+        rec_ = *row;
         new_ = false;
         edit(QStringLiteral("cikkszam"))->setReadOnly(true);
     } else {
-        mem_.insert();
-        CikkKotes::fillEmpty(mem_);
-        CikkAlapBeallit(mem_);
+        CikkAlapBeallit(rec_);
         new_ = true;
     }
     SqlFillDBCombo(szarmazas_,
@@ -405,13 +352,20 @@ bool Tfrm_CikkSzerkeszt::load(const QString& code) {
                    QStringLiteral("SELECT kategoria FROM kategoria ORDER BY kategoria;"),
                    QString());
     SqlFillDBCombo(mert_, QStringLiteral("SELECT mert FROM mert ORDER BY mert;"), QString());
-    kotes_.showAll(mem_);
-    afakodNev_->setText(LookupName(VarIntDef(mem_.value(QStringLiteral("afakod")), 0),
-                                   QStringLiteral("afakod"), QString()));
-    csomagolasNev_->setText(LookupName(VarIntDef(mem_.value(QStringLiteral("csomagolas")), 0),
-                                       QStringLiteral("csomagolas"), QString()));
+    showAll();
+    const auto afakod = masterdata::AfakodStore().read(rec_.afakod);
+    afakodNev_->setText(afakod ? afakod->afakod_nev : QString());
+    csomagolasNev_->setText(LookupName(rec_.csomagolas, QStringLiteral("csomagolas"), QString()));
     setDerivedLook();
     return true;
+}
+
+void Tfrm_CikkSzerkeszt::storeAll() {
+    kotes_.storeAll(CikkTable(), rec_);
+}
+
+void Tfrm_CikkSzerkeszt::showAll() {
+    kotes_.showAll(CikkTable(), rec_);
 }
 
 void Tfrm_CikkSzerkeszt::setDerivedLook() {
@@ -430,108 +384,95 @@ void Tfrm_CikkSzerkeszt::setDerivedLook() {
 void Tfrm_CikkSzerkeszt::recompute(bool fromNet) {
     CikkArak arak;
     for (int level = 0; level < 5; ++level) {
-        arak[level].Netto = VarFloatDef(mem_.value(CikkNettoMezo(level)), 0);
-        arak[level].Brutto = VarFloatDef(mem_.value(CikkBruttoMezo(level)), 0);
+        arak[level].Netto = priceOf(rec_, CikkNettoMezo(level));
+        arak[level].Brutto = priceOf(rec_, CikkBruttoMezo(level));
     }
-    const double kulcs = VarFloatDef(mem_.value(QStringLiteral("afakulcs")), 0);
+    const double kulcs = rec_.afakulcs.ToDouble();
     if (fromNet)
         NettoBol(arak, kulcs);
     else
         BruttoBol(arak, kulcs);
     for (int level = 0; level < 5; ++level) {
-        mem_.setValue(CikkNettoMezo(level), arak[level].Netto);
-        mem_.setValue(CikkAfaMezo(level), arak[level].Afa);
-        mem_.setValue(CikkBruttoMezo(level), arak[level].Brutto);
+        setPrice(rec_, CikkNettoMezo(level), arak[level].Netto);
+        setPrice(rec_, CikkAfaMezo(level), arak[level].Afa);
+        setPrice(rec_, CikkBruttoMezo(level), arak[level].Brutto);
     }
     showPrices();
 }
 
 void Tfrm_CikkSzerkeszt::showPrices() {
-    for (int level = 0; level < 5; ++level) {
-        kotes_.show(mem_, CikkNettoMezo(level));
-        kotes_.show(mem_, CikkAfaMezo(level));
-        kotes_.show(mem_, CikkBruttoMezo(level));
-    }
+    for (int level = 0; level < 5; ++level)
+        for (const QString& column :
+             {CikkNettoMezo(level), CikkAfaMezo(level), CikkBruttoMezo(level)})
+            kotes_.show(CikkTable(), rec_, column);
 }
 
 void Tfrm_CikkSzerkeszt::nettoBol() {
-    kotes_.storeAll(mem_);
+    storeAll();
     recompute(true);
 }
 
 void Tfrm_CikkSzerkeszt::bruttoBol() {
-    kotes_.storeAll(mem_);
+    storeAll();
     recompute(false);
 }
 
 void Tfrm_CikkSzerkeszt::afakodValasztva(int afakod, const QString& tm, const QString& nev,
                                          double kulcs) {
-    kotes_.storeAll(mem_);
-    mem_.setValue(QStringLiteral("afakod"), afakod);
-    mem_.setValue(QStringLiteral("tm"), tm);
-    mem_.setValue(QStringLiteral("afakulcs"), kulcs);
+    storeAll();
+    rec_.afakod = afakod;
+    rec_.tm = isYes(tm);
+    rec_.afakulcs = Decimal::Parse(QString::number(kulcs, 'f', 2)).value_or(Decimal(0));
     // Code 18 is the margin scheme of used goods.
     if (afakod == 18)
-        mem_.setValue(QStringLiteral("kulonb_szer_szab"), 2);
-    kotes_.showAll(mem_);
+        rec_.kulonb_szer_szab = 2;
+    showAll();
     afakodNev_->setText(nev);
     if (QWidget* w = kotes_.control(QStringLiteral("afakulcs")))
         w->setFocus();
 }
 
 void Tfrm_CikkSzerkeszt::csomagolasValasztva(int csomagolas, const QString& nev) {
-    kotes_.storeAll(mem_);
-    mem_.setValue(QStringLiteral("csomagolas"), csomagolas);
-    kotes_.show(mem_, QStringLiteral("csomagolas"));
+    storeAll();
+    rec_.csomagolas = csomagolas;
+    kotes_.show(CikkTable(), rec_, QStringLiteral("csomagolas"));
     csomagolasNev_->setText(nev);
     if (QWidget* w = kotes_.control(QStringLiteral("osszarmegad")))
         w->setFocus();
 }
 
 QString Tfrm_CikkSzerkeszt::check() {
-    auto text = [this](const char* f) {
-        return VarStrDef(mem_.value(QString::fromLatin1(f)), QString());
-    };
-    if (text("cikkszam").isEmpty())
+    if (rec_.cikkszam.isEmpty())
         return QStringLiteral("Termék cikkszámának megadása kötelező");
-    if (text("cikkszam_nev").size() < 3)
+    if (rec_.cikkszam_nev.size() < 3)
         return QStringLiteral(
             "Termék nevének megadása kötelező, vagy termék neve legalább 3 betűs.");
-    if (mem_.value(QStringLiteral("afakulcs")).isNull())
+    if (kotes_.text(QStringLiteral("afakulcs")).trimmed().isEmpty())
         return QStringLiteral("ÁFA kulcs értékének megadása kötelező");
-    if (text("mert").isEmpty())
+    if (rec_.mert.isEmpty())
         return QStringLiteral("Mértékegység megadása kötelező");
-    if (text("kodtipus").trimmed().isEmpty() && !text("vtsz").isEmpty())
+    if (rec_.kodtipus.trimmed().isEmpty() && !rec_.vtsz.isEmpty())
         return QStringLiteral("Nincs kódtípus kiválasztva.");
     if (!new_)
         return QString();
-    const QString code = SqlQuote(text("cikkszam"));
     // By the key itself: a row with an empty name holds the code as well.
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE cikkszam=") + code +
-                   QStringLiteral(";"),
-               0) > 0) {
-        return QStringLiteral("Cikkszám már használatban van: ") +
-               quoted(SqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam=") +
-                                 code + QStringLiteral(";"),
-                             QString()));
-    }
+    if (const auto used = masterdata::CikkStore().read(rec_.cikkszam))
+        return QStringLiteral("Cikkszám már használatban van: ") + quoted(used->cikkszam_nev);
     return QString();
 }
 
 bool Tfrm_CikkSzerkeszt::ok() {
-    kotes_.storeAll(mem_);
+    storeAll();
     if (const QString hiba = check(); !hiba.isEmpty()) {
         MsgError(hiba, this);
         return false;
     }
     if (new_) {
-        const QString same = SqlStr(
-            QStringLiteral("SELECT CONCAT(cikkszam,' : ',cikkszam_nev) FROM cikkszam WHERE "
-                           "UPPER(cikkszam_nev)=") +
-                SqlQuote(
-                    VarStrDef(mem_.value(QStringLiteral("cikkszam_nev")), QString()).toUpper()) +
-                QStringLiteral(" LIMIT 1;"),
-            QString());
+        const QString same =
+            SqlStr(QStringLiteral("SELECT CONCAT(cikkszam,' : ',cikkszam_nev) FROM cikkszam WHERE "
+                                  "UPPER(cikkszam_nev)=") +
+                       SqlQuote(rec_.cikkszam_nev.toUpper()) + QStringLiteral(" LIMIT 1;"),
+                   QString());
         if (!same.isEmpty() &&
             !MsgYesNo(QStringLiteral("Ilyen nevű cikk már van a rendszerben:\r\n") + same +
                           QStringLiteral("\r\nFolytatod?"),
@@ -541,29 +482,36 @@ bool Tfrm_CikkSzerkeszt::ok() {
             return false;
         }
     }
-    if (isYes(mem_.value(QStringLiteral("tm")))) {
-        mem_.setValue(QStringLiteral("afakulcs"), 0.0);
-        mem_.setValue(QStringLiteral("afa"), 0.0);
-        mem_.setValue(QStringLiteral("brutto"), mem_.value(QStringLiteral("netto")));
+    if (rec_.tm) {
+        rec_.afakulcs = Decimal(0);
+        rec_.afa = Decimal(0);
+        rec_.brutto = rec_.netto;
     }
     // At rate 0 this also makes gross equal net on the other levels.
     recompute(Beall.Alapnetto);
     if (!save())
         return false;
-    saved_ = VarStrDef(mem_.value(QStringLiteral("cikkszam")), QString());
+    saved_ = rec_.cikkszam;
     QDialog::accept();
     return true;
 }
 
 bool Tfrm_CikkSzerkeszt::save() {
     try {
-        SqlExec(new_ ? MemInsertSql(mem_, QStringLiteral("cikkszam"))
-                     : MemUpdateSql(mem_, QStringLiteral("cikkszam"), QStringLiteral("cikkszam")));
-        // Categories used by items become code-table rows named after their
-        // code, the new item's own included.
-        SqlExec(
-            QStringLiteral("INSERT IGNORE INTO kategoria (kategoria,kategoria_nev) SELECT "
-                           "DISTINCT kategoria,kategoria FROM cikkszam WHERE kategoria <> '';"));
+        db::RunTransaction(
+            QStringLiteral("a(z) ") + rec_.cikkszam + QStringLiteral(" cikk mentése"), [this] {
+                const masterdata::CikkStore store;
+                if (new_)
+                    store.insertIn(rec_);
+                else if (!store.updateIn(rec_))
+                    throw SqlError(QStringLiteral("A cikket időközben törölték."), 0);
+                // Categories used by items become code-table rows
+                // named after their code, the new item's own
+                // included.
+                SqlExec(QStringLiteral("INSERT IGNORE INTO kategoria (kategoria,kategoria_nev) "
+                                       "SELECT DISTINCT kategoria,kategoria FROM cikkszam WHERE "
+                                       "kategoria <> '';"));
+            });
     } catch (const std::exception& e) {
         const QString dup = DuplicateKeyText(e, [](const QString&) {
             return QStringLiteral("Cikkszám"); // the item table's only unique key
@@ -576,7 +524,6 @@ bool Tfrm_CikkSzerkeszt::save() {
     }
     return true;
 }
-
 bool Tfrm_CikkSzerkeszt::eventFilter(QObject* obj, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(obj);
     if (w && e->type() == QEvent::FocusIn) {

@@ -1,9 +1,9 @@
 #pragma once
-// The item editor: one row of the item table in an in-memory record,
-// written back with one generated UPDATE or INSERT when the user confirms.
+// The item editor: one item record, shown through the field binding and
+// written back through the item store when the user confirms.
 
-#include "foundation/db/KozosDB.h"
-#include "master_data/CikkKotes.h"
+#include "foundation/dialogs/FieldBinding.h"
+#include "master_data/data/Cikk.h"
 
 #include <QDialog>
 #include <QString>
@@ -24,8 +24,8 @@ public:
     // the defaults of the settings. False when the code names no item.
     bool load(const QString& code);
     bool isNew() const { return new_; }
-    MemTable& mem() { return mem_; }
-    const CikkKotes& kotes() const { return kotes_; }
+    masterdata::Cikk& rec() { return rec_; }
+    const FieldBinding& kotes() const { return kotes_; }
     QLineEdit* edit(const QString& field) const;
 
     // The price fields' leave events.
@@ -52,14 +52,16 @@ private:
     QLineEdit* addLine(const QString& field, int maxLength);
     QLineEdit* addMoney(const QString& field);
     QCheckBox* addFlag(const QString& field, const QString& caption);
+    void storeAll();
+    void showAll();
     void recompute(bool fromNet);
     void showPrices();
     void setDerivedLook();
     QString check();
     bool save();
 
-    MemTable mem_;
-    CikkKotes kotes_;
+    masterdata::Cikk rec_;
+    FieldBinding kotes_;
     bool new_ = true;
     QString saved_;
     QTabWidget* tabs_ = nullptr;

@@ -12,6 +12,7 @@
 #include "master_data/CikkAlap.h"
 #include "master_data/CikkLapozo.h"
 #include "master_data/CikkSzerkeszt.h"
+#include "master_data/data/Cikk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -425,56 +426,58 @@ int CikkValasztNev(const QString& current, QString& name, int level, const QStri
 }
 
 bool CikkBetolt(const QString& cikkszam, TCikk& item) {
-    QSqlQuery q(MainDb());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM cikkszam WHERE cikkszam = ") + SqlQuote(cikkszam) +
-                QStringLiteral(";")))
-        throw SqlError::fromQt(q.lastError());
-    if (!q.next())
+    const auto row = masterdata::CikkStore().read(cikkszam);
+    if (!row)
         return false;
-    const QSqlRecord r = q.record();
-    item.Mert = str(r, "mert");
-    item.Vtsz = str(r, "vtsz");
-    item.Netto = num(r, "netto");
+    const masterdata::Cikk& c = *row;
+    item.Mert = c.mert;
+    item.Vtsz = c.vtsz;
+    item.Netto = c.netto.ToDouble();
     item.Eredetinetto = item.Netto;
-    item.Afa = num(r, "afa");
-    item.Brutto = num(r, "brutto");
-    item.Afakulcs = num(r, "afakulcs");
-    item.Cikkszam = str(r, "cikkszam");
-    item.Cikkszam_nev = str(r, "cikkszam_nev");
-    item.Cikkszam_nev2 = str(r, "cikkszam_nev2");
-    item.Tm = isYes(str(r, "tm"));
-    item.Osszarmegad = isYes(str(r, "osszarmegad"));
-    item.Netto1 = num(r, "netto1");
-    item.Afa1 = num(r, "afa1");
-    item.Brutto1 = num(r, "brutto1");
-    item.Netto2 = num(r, "netto2");
-    item.Afa2 = num(r, "afa2");
-    item.Brutto2 = num(r, "brutto2");
-    item.Netto3 = num(r, "netto3");
-    item.Afa3 = num(r, "afa3");
-    item.Brutto3 = num(r, "brutto3");
-    item.Netto4 = num(r, "netto4");
-    item.Afa4 = num(r, "afa4");
-    item.Brutto4 = num(r, "brutto4");
-    item.Afakod = VarIntDef(r.value(QStringLiteral("afakod")), 0);
-    item.Kategoria = str(r, "kategoria");
+    item.Afa = c.afa.ToDouble();
+    item.Brutto = c.brutto.ToDouble();
+    item.Afakulcs = c.afakulcs.ToDouble();
+    item.Cikkszam = c.cikkszam;
+    item.Cikkszam_nev = c.cikkszam_nev;
+    item.Cikkszam_nev2 = c.cikkszam_nev2;
+    item.Tm = c.tm;
+    item.Osszarmegad = c.osszarmegad;
+    item.Netto1 = c.netto1.ToDouble();
+    item.Afa1 = c.afa1.ToDouble();
+    item.Brutto1 = c.brutto1.ToDouble();
+    item.Netto2 = c.netto2.ToDouble();
+    item.Afa2 = c.afa2.ToDouble();
+    item.Brutto2 = c.brutto2.ToDouble();
+    item.Netto3 = c.netto3.ToDouble();
+    item.Afa3 = c.afa3.ToDouble();
+    item.Brutto3 = c.brutto3.ToDouble();
+    item.Netto4 = c.netto4.ToDouble();
+    item.Afa4 = c.afa4.ToDouble();
+    item.Brutto4 = c.brutto4.ToDouble();
+    item.Afakod = c.afakod;
+    item.Kategoria = c.kategoria;
     return true;
 }
 
 bool CikkFelvesz(TCikk item) {
-    const QString dot = QStringLiteral(".");
-    const QStringList values = {
-        SqlQuote(item.Cikkszam),           SqlQuote(item.Cikkszam_nev),
-        SqlQuote(item.Cikkszam_nev2),      SqlQuote(item.Mert),
-        SqlQuote(item.Kategoria),          FloatToStrSep(dot, item.Netto),
-        FloatToStrSep(dot, item.Afakulcs), QString::number(item.Afakod),
-        FloatToStrSep(dot, item.Afa),      FloatToStrSep(dot, item.Brutto),
+    // The picked item's prices are numbers already; they are stored at the
+    // columns' six decimals.
+    const auto exact = [](double v) {
+        return Decimal::Parse(QString::number(v, 'f', 6)).value_or(Decimal(0));
     };
+    masterdata::Cikk c;
+    c.cikkszam = item.Cikkszam;
+    c.cikkszam_nev = item.Cikkszam_nev;
+    c.cikkszam_nev2 = item.Cikkszam_nev2;
+    c.mert = item.Mert;
+    c.kategoria = item.Kategoria;
+    c.netto = exact(item.Netto);
+    c.afakulcs = exact(item.Afakulcs);
+    c.afakod = item.Afakod;
+    c.afa = exact(item.Afa);
+    c.brutto = exact(item.Brutto);
     try {
-        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, mert, "
-                               "kategoria, netto, afakulcs, afakod, afa, brutto) VALUES (") +
-                values.join(QLatin1Char(',')) + QStringLiteral(");"));
+        masterdata::CikkStore().insert(c);
     } catch (const SqlError&) {
         return false;
     }

@@ -2,13 +2,14 @@
 #include "master_data/TorzsSzerkeszt.h"
 
 #include "foundation/app/AppErr.h"
-#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 #include "foundation/dialogs/EditMask.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/Statements.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -212,22 +213,49 @@ QWidget* Tfrm_TorzsSzerkeszt::makeField(const TorzsMezo& m) {
     return e;
 }
 
+void Tfrm_TorzsSzerkeszt::bind() {
+    // The kind of a number field follows its column's type, known once the
+    // row was read.
+    binding_ = FieldBinding();
+    for (const TorzsMezo& m : def_.fields) {
+        QWidget* w = widgets_.value(m.column);
+        const int i = record_.indexOf(m.column);
+        FieldBinding::Kind kind = FieldBinding::Kind::Text;
+        QString format;
+        if (!m.maskSetting.isEmpty()) {
+            kind = FieldBinding::Kind::Masked;
+            format = m.maskSetting;
+        } else if (m.type == TorzsMezoTipus::Check) {
+            kind = FieldBinding::Kind::Flag;
+        } else if (m.type == TorzsMezoTipus::Combo) {
+            kind = FieldBinding::Kind::Choice;
+        } else if (i >= 0 && isNumericType(record_.field(i)) && qobject_cast<QLineEdit*>(w)) {
+            kind = isIntegerType(record_.field(i)) ? FieldBinding::Kind::Integer
+                                                   : FieldBinding::Kind::Number;
+        }
+        binding_.add(m.column, w, kind, format);
+    }
+}
+
 bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
-    QSqlQuery q(MainDb());
     isNew_ = key.isNull() || (def_.keyKind == TorzsKey::Text && key.toString().isEmpty());
+    if (!masterdata::IsPlainIdentifier(def_.table) ||
+        !masterdata::IsPlainIdentifier(def_.keyColumn))
+        throw std::logic_error("bad code table: " + def_.table.toStdString());
     QString sql = QStringLiteral("SELECT * FROM ") + def_.table + QStringLiteral(" WHERE ");
+    masterdata::BoundValues values;
     if (isNew_) {
-        sql += QStringLiteral("1 = 0;");
+        sql += QStringLiteral("1 = 0");
     } else {
-        sql += def_.keyColumn + QStringLiteral(" = ") +
-               (def_.keyKind == TorzsKey::Integer ? VarIntStr(key) : SqlQuote(key));
+        sql += def_.keyColumn + QStringLiteral(" = :") + def_.keyColumn;
+        // The filter is a condition written in the table's description.
         if (!def_.rowFilter.isEmpty())
             sql += QStringLiteral(" AND ") + def_.rowFilter;
-        sql += QLatin1Char(';');
+        values.append({def_.keyColumn, key});
     }
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError());
+    QSqlQuery q = masterdata::RunBound(MainDb(), sql, values);
     record_ = q.record();
+    bind();
     if (isNew_) {
         for (int i = 0; i < record_.count(); ++i)
             record_.setNull(i);
@@ -247,103 +275,45 @@ bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
 }
 
 QString Tfrm_TorzsSzerkeszt::text(const QString& column) const {
-    QWidget* w = widgets_.value(column);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        for (const TorzsMezo& m : def_.fields)
-            if (m.column == column && !m.maskSetting.isEmpty())
-                return EditMaskText(e, m.maskSetting);
-        return e->text();
-    }
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        return p->toPlainText();
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        return c->currentText();
-    if (auto* c = qobject_cast<QCheckBox*>(w))
-        return c->isChecked() ? QStringLiteral("I") : QStringLiteral("N");
+    if (binding_.contains(column))
+        return binding_.text(column);
     return VarStrDef(record_.value(column), QString());
 }
 
 QVariant Tfrm_TorzsSzerkeszt::value(const QString& column) const {
-    if (!widgets_.contains(column))
+    if (!binding_.contains(column))
         return record_.value(column);
-    const QString t = text(column);
-    const int i = record_.indexOf(column);
-    if (i >= 0 && isNumericType(record_.field(i))) {
-        const QString clean = RemoveSpaces(t);
-        if (clean.isEmpty())
-            return isIntegerType(record_.field(i)) ? QVariant(qint64(0)) : QVariant(0.0);
-        if (isIntegerType(record_.field(i)))
-            return QVariant(qRound64(TextToFloatDef(clean, 0)));
-        return QVariant(TextToFloatDef(clean, 0));
-    }
-    return t;
+    return binding_.value(column);
 }
 
 void Tfrm_TorzsSzerkeszt::setValue(const QString& column, const QVariant& v) {
-    QWidget* w = widgets_.value(column);
-    if (!w) {
+    if (!binding_.contains(column)) {
         record_.setValue(column, v);
         return;
     }
-    QString t = VarStrDef(v, QString());
-    if (v.typeId() == QMetaType::Double)
-        t = FloatToStrSep(QStringLiteral(","), v.toDouble());
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        for (const TorzsMezo& m : def_.fields)
-            if (m.column == column && !m.maskSetting.isEmpty()) {
-                EditMaskSetText(e, m.maskSetting, t);
-                return;
-            }
-        e->setText(t);
-    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        p->setPlainText(t);
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->findText(t) < 0)
-            c->insertItem(0, t);
-        c->setCurrentIndex(c->findText(t));
-    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
-        c->setChecked(isYes(t));
-    }
+    binding_.show(column, v);
 }
 
 bool Tfrm_TorzsSzerkeszt::readNumbers() {
+    const QString bad = binding_.invalidNumber();
+    if (bad.isEmpty())
+        return true;
     for (const TorzsMezo& m : def_.fields) {
-        const int i = record_.indexOf(m.column);
-        if (i < 0 || !isNumericType(record_.field(i)) || m.type == TorzsMezoTipus::ReadOnly ||
-            m.readOnly)
+        if (m.column != bad)
             continue;
-        const QString clean = RemoveSpaces(text(m.column));
-        if (clean.isEmpty())
-            continue;
-        const bool bad =
-            isIntegerType(record_.field(i))
-                ? !QRegularExpression(QStringLiteral("^-?\\d+$")).match(clean).hasMatch()
-                : std::isnan(TextToFloatDef(clean, qQNaN()));
-        if (bad) {
-            MsgError(QStringLiteral("Hibás szám: %1").arg(m.label), this);
-            if (QWidget* w = widgets_.value(m.column))
-                w->setFocus();
-            return false;
-        }
+        if (m.type == TorzsMezoTipus::ReadOnly || m.readOnly)
+            return true;
+        MsgError(QStringLiteral("Hibás szám: %1").arg(m.label), this);
+        if (QWidget* w = binding_.control(m.column))
+            w->setFocus();
+        return false;
     }
     return true;
 }
 
-QString Tfrm_TorzsSzerkeszt::columnSql(const QString& column, const QVariant& v) const {
-    if (v.isNull())
-        return QStringLiteral("NULL");
-    const int i = record_.indexOf(column);
-    if (i >= 0 && isNumericType(record_.field(i))) {
-        if (isIntegerType(record_.field(i)))
-            return QString::number(v.toLongLong());
-        return FloatToStrSep(QStringLiteral("."), v.toDouble());
-    }
-    return SqlQuote(v);
-}
-
 void Tfrm_TorzsSzerkeszt::save() {
     QStringList cols;
-    QStringList vals;
+    masterdata::BoundValues vals;
     // The key is taken from its field only where the user may type it.
     bool keyTyped = false;
     for (const TorzsMezo& m : def_.fields)
@@ -359,7 +329,7 @@ void Tfrm_TorzsSzerkeszt::save() {
         if (cols.contains(column) || record_.indexOf(column) < 0)
             return;
         cols << column;
-        vals << columnSql(column, v);
+        vals.append({column, v.isNull() ? QVariant(QMetaType::fromType<QString>()) : v});
     };
     if (!key.isNull())
         add(def_.keyColumn, key);
@@ -369,30 +339,29 @@ void Tfrm_TorzsSzerkeszt::save() {
     if (isNew_) {
         for (auto it = def_.defaults.cbegin(); it != def_.defaults.cend(); ++it)
             add(it.key(), record_.value(it.key()));
-        SqlExec(QStringLiteral("INSERT INTO ") + def_.table + QStringLiteral(" (") +
-                cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                vals.join(QLatin1Char(',')) + QStringLiteral(");"));
-        savedKey_ = key.isNull() ? QVariant(LastInsertId()) : key;
-        return;
     }
-    QStringList sets;
-    for (int i = 0; i < cols.size(); ++i)
-        sets << cols[i] + QLatin1Char('=') + vals[i];
-    const QString where =
-        def_.keyKind == TorzsKey::Integer ? VarIntStr(originalKey_) : SqlQuote(originalKey_);
-    SqlExec(QStringLiteral("UPDATE ") + def_.table + QStringLiteral(" SET ") +
-            sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + def_.keyColumn +
-            QStringLiteral(" = ") + where + QLatin1Char(';'));
-    savedKey_ = key.isNull() ? originalKey_ : key;
+    db::RunTransaction(QStringLiteral("a(z) ") + def_.caption + QStringLiteral(" mentése"), [&] {
+        if (isNew_) {
+            QSqlQuery q =
+                masterdata::RunBound(MainDb(), masterdata::InsertSql(def_.table, cols), vals);
+            savedKey_ = key.isNull() ? q.lastInsertId() : key;
+            return;
+        }
+        masterdata::BoundValues withKey = vals;
+        withKey.append({QString::fromLatin1(masterdata::kOldKey), originalKey_});
+        masterdata::RunBound(MainDb(), masterdata::UpdateSql(def_.table, cols, def_.keyColumn),
+                             withKey);
+        savedKey_ = key.isNull() ? originalKey_ : key;
+    });
 }
 
 void Tfrm_TorzsSzerkeszt::okClick() {
     if (!readNumbers())
         return;
-    if (def_.keyKind == TorzsKey::Text && widgets_.contains(def_.keyColumn) &&
+    if (def_.keyKind == TorzsKey::Text && binding_.contains(def_.keyColumn) &&
         text(def_.keyColumn).trimmed().isEmpty()) {
         MsgError(def_.postError + QStringLiteral("A kód megadása kötelező."), this);
-        widgets_.value(def_.keyColumn)->setFocus();
+        binding_.control(def_.keyColumn)->setFocus();
         return;
     }
     if (def_.check && !def_.check(*this))
@@ -400,6 +369,8 @@ void Tfrm_TorzsSzerkeszt::okClick() {
     try {
         save();
     } catch (const SqlError& e) {
+        if (isNew_)
+            savedKey_ = QVariant();
         // A repeated key names the field it was typed in, not the server's text.
         const QString dup = DuplicateKeyText(e, [this](const QString& key) {
             const QString column = key == QLatin1String("PRIMARY") ? def_.keyColumn : key;

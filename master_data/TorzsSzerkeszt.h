@@ -5,6 +5,7 @@
 // statement the database refuses keeps the dialog open with the input as
 // typed, so nothing is lost.
 
+#include "foundation/dialogs/FieldBinding.h"
 #include "master_data/TorzsLista.h"
 
 #include <QDialog>
@@ -83,7 +84,8 @@ public:
     QVariant value(const QString& column) const;
     QString text(const QString& column) const;
     void setValue(const QString& column, const QVariant& v);
-    QWidget* field(const QString& column) const { return widgets_.value(column); }
+    QWidget* field(const QString& column) const { return binding_.control(column); }
+    const FieldBinding& binding() const { return binding_; }
     QPushButton* okButton() const { return ok_; }
     const TorzsSzerkesztDef& def() const { return def_; }
 
@@ -98,12 +100,13 @@ protected:
 
 private:
     QWidget* makeField(const TorzsMezo& m);
-    QString columnSql(const QString& column, const QVariant& v) const;
+    void bind();
     bool readNumbers();
     void save();
 
     TorzsSzerkesztDef def_;
-    QMap<QString, QWidget*> widgets_;
+    QMap<QString, QWidget*> widgets_; // made by the constructor, bound by load()
+    FieldBinding binding_;
     QSqlRecord record_; // the row as loaded (column types, original values)
     QVariant originalKey_;
     bool isNew_ = true;

@@ -1,21 +1,18 @@
 // Defaults of a new customer and the tax-number form the settings store.
 #include "master_data/UgyfelAlap.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/Ugyfel.h"
 
 namespace {
 
 AdoszamLekerdezFn& registeredQuery() {
     static AdoszamLekerdezFn fn;
     return fn;
-}
-
-void setIfPresent(MemTable& mem, const QString& name, const QVariant& value) {
-    if (mem.indexOf(name) >= 0)
-        mem.setValue(name, value);
 }
 
 const QString kNemValaszol = QStringLiteral("NAV Online szerver nem");
@@ -54,7 +51,8 @@ QString UgyfelWebJelszoDigest(const QString& jelszo) {
     return Md5Hex(jelszo);
 }
 
-bool UgyfelAlapBeallit(MemTable& mem, int tipus, const QString& adoszam, const QString& orszag) {
+bool UgyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
+                       const QString& orszag) {
     const int kod = NextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
     UgyfelAdozo adozo;
     if (tipus == 0) {
@@ -74,49 +72,47 @@ bool UgyfelAlapBeallit(MemTable& mem, int tipus, const QString& adoszam, const Q
         }
     }
     const QString orsz = orszag.isEmpty() ? QStringLiteral("HU") : orszag;
-    setIfPresent(mem, QStringLiteral("webpwd"), UgyfelWebJelszoDigest(UgyfelWebJelszoAlap()));
-    setIfPresent(mem, QStringLiteral("csoport"), 0);
-    setIfPresent(mem, QStringLiteral("torolve"), QStringLiteral("N"));
-    setIfPresent(mem, QStringLiteral("cim_varos"), Beall.Alapvaros);
-    setIfPresent(mem, QStringLiteral("cim_cim"), Beall.UgyfelCimDefault);
-    setIfPresent(mem, QStringLiteral("ugyfel_nev"), Beall.UgyfelNevDefault);
-    setIfPresent(mem, QStringLiteral("kedvezmeny"), 0.0);
-    setIfPresent(mem, QStringLiteral("ugyfelkod"), kod);
-    setIfPresent(mem, QStringLiteral("fiztip"), Beall.Alapfiztip);
-    setIfPresent(mem, QStringLiteral("vat"), Beall.Alapvat);
-    setIfPresent(mem, QStringLiteral("afas"), QStringLiteral("I"));
-    setIfPresent(mem, QStringLiteral("arkat"), 0);
-    setIfPresent(mem, QStringLiteral("nyelv"), 0);
-    setIfPresent(mem, QStringLiteral("kellemil"), QStringLiteral("I"));
-    setIfPresent(mem, QStringLiteral("kellsms"), QStringLiteral("I"));
-    setIfPresent(mem, QStringLiteral("cim_orsz"), orsz);
-    setIfPresent(mem, QStringLiteral("szla_orsz"), orsz);
-    setIfPresent(mem, QStringLiteral("kellvestora"), QStringLiteral("N"));
-    setIfPresent(mem, QStringLiteral("termekdij_szerzes_atvallalas"), QStringLiteral("N"));
-    QString magan = QStringLiteral("N");
+    u.webpwd = UgyfelWebJelszoDigest(UgyfelWebJelszoAlap());
+    u.csoport = 0;
+    u.torolve = false;
+    u.cim_varos = Beall.Alapvaros;
+    u.cim_cim = Beall.UgyfelCimDefault;
+    u.ugyfel_nev = Beall.UgyfelNevDefault;
+    u.kedvezmeny = Decimal(0);
+    u.ugyfelkod = kod;
+    u.fiztip = Beall.Alapfiztip;
+    u.vat = Beall.Alapvat;
+    u.afas = true;
+    u.arkat = 0;
+    u.nyelv = 0;
+    u.kellemil = true;
+    u.kellsms = true;
+    u.cim_orsz = orsz;
+    u.szla_orsz = orsz;
+    u.kellvestora = false;
+    u.termekdij_szerzes_atvallalas = false;
     if (tipus == -1)
-        magan = Beall.Def_maganszemely;
-    else if (tipus == 2)
-        magan = QStringLiteral("I");
-    setIfPresent(mem, QStringLiteral("maganszemely"), magan);
+        u.maganszemely = isYes(Beall.Def_maganszemely);
+    else
+        u.maganszemely = tipus == 2;
     if (tipus != 0)
         return true;
 
-    setIfPresent(mem, QStringLiteral("adoszam"), AdoszamMaszkol(adoszam));
-    setIfPresent(mem, QStringLiteral("ugyfel_nev"), adozo.Nev);
+    u.adoszam = AdoszamMaszkol(adoszam);
+    u.ugyfel_nev = adozo.Nev;
     // Without an answer the country the start dialog fixed stays, so only
     // the address is left to type.
     const QString adozoOrszag = adozo.Orszag.isEmpty() ? orsz : adozo.Orszag;
-    setIfPresent(mem, QStringLiteral("szla_orsz"), adozoOrszag);
-    setIfPresent(mem, QStringLiteral("cim_orsz"), adozoOrszag);
-    setIfPresent(mem, QStringLiteral("szla_irsz"), adozo.Irsz);
-    setIfPresent(mem, QStringLiteral("szla_varos"), adozo.Varos);
-    setIfPresent(mem, QStringLiteral("szla_cim"), adozo.Cim);
-    setIfPresent(mem, QStringLiteral("szla_kozterulet"), adozo.Kozterulet);
-    setIfPresent(mem, QStringLiteral("szla_hazszam"), adozo.Hazszam);
-    setIfPresent(mem, QStringLiteral("szla_epulet"), adozo.Epulet);
-    setIfPresent(mem, QStringLiteral("szla_lepcsohaz"), adozo.Lepcsohaz);
-    setIfPresent(mem, QStringLiteral("szla_szint"), adozo.Szint);
-    setIfPresent(mem, QStringLiteral("szla_ajto"), adozo.Ajto);
+    u.szla_orsz = adozoOrszag;
+    u.cim_orsz = adozoOrszag;
+    u.szla_irsz = adozo.Irsz;
+    u.szla_varos = adozo.Varos;
+    u.szla_cim = adozo.Cim;
+    u.szla_kozterulet = adozo.Kozterulet;
+    u.szla_hazszam = adozo.Hazszam;
+    u.szla_epulet = adozo.Epulet;
+    u.szla_lepcsohaz = adozo.Lepcsohaz;
+    u.szla_szint = adozo.Szint;
+    u.szla_ajto = adozo.Ajto;
     return true;
 }

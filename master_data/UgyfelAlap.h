@@ -7,8 +7,11 @@
 #include <QString>
 #include <functional>
 
-class MemTable;
 class QWidget;
+
+namespace masterdata {
+struct Ugyfel;
+}
 
 // Answer of the online taxpayer query as the customer forms copy it (the
 // online client's own record is converted into this one when it registers).
@@ -48,10 +51,10 @@ QString UgyfelWebJelszoAlap();
 // it; empty for an empty password.
 QString UgyfelWebJelszoDigest(const QString& jelszo);
 
-// Fills the defaults of a new customer in Mem (a record in insert state).
-// Tipus: -1 private-person mark from the settings, 0 domestic taxpayer
-// (queried by Adoszam), 1 company without query, 2 private person. Orszag
-// may be empty ("HU"). False only when the query reported a bad number or
-// failed other than by the service not answering: Mem is then left without
-// the defaults.
-bool UgyfelAlapBeallit(MemTable& mem, int tipus, const QString& adoszam, const QString& orszag);
+// Fills the defaults of a new customer into the record. Tipus: -1
+// private-person mark from the settings, 0 domestic taxpayer (queried by
+// Adoszam), 1 company without query, 2 private person. Orszag may be empty
+// ("HU"). False only when the query reported a bad number or failed other
+// than by the service not answering: the record is then left as it was.
+bool UgyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
+                       const QString& orszag);

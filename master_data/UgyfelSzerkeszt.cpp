@@ -3,8 +3,8 @@
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/EditMask.h"
 #include "foundation/settings/Beall.h"
@@ -17,6 +17,7 @@
 #include "master_data/Torzsadat.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/UgyfelEll.h"
+#include "master_data/data/Fiztip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,9 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +53,10 @@ bool orszagLetezik(const QString& orszag) {
     return !orszag.isEmpty() &&
            !LookupNameStr(orszag, QStringLiteral("orszag"), QString()).isEmpty();
 }
+
+using masterdata::Ugyfel;
+using masterdata::UgyfelStore;
+using masterdata::UgyfelTable;
 
 } // namespace
 
@@ -204,72 +206,6 @@ int UgyfelLetezoAdoszam(const QString& adoszam) {
 
 namespace {
 
-struct MezoDef {
-    const char* name;
-    MemType type;
-};
-
-const MezoDef kMezok[] = {
-    {"ugyfel", MemType::AutoInc},
-    {"ugyfel_nev", MemType::String},
-    {"kapcsolat", MemType::String},
-    {"telefon", MemType::String},
-    {"fax", MemType::String},
-    {"mobil", MemType::String},
-    {"emil", MemType::String},
-    {"cim_nev", MemType::String},
-    {"cim_orsz", MemType::String},
-    {"cim_irsz", MemType::String},
-    {"cim_varos", MemType::String},
-    {"cim_cim", MemType::String},
-    {"szla_orsz", MemType::String},
-    {"szla_irsz", MemType::String},
-    {"szla_varos", MemType::String},
-    {"szla_cim", MemType::String},
-    {"adoszam", MemType::String},
-    {"adoszam2", MemType::String},
-    {"adoszamellenorizve", MemType::Date},
-    {"bankszamla", MemType::String},
-    {"torolve", MemType::String},
-    {"kozadoszam", MemType::String},
-    {"fiztip", MemType::Integer},
-    {"kedvezmeny", MemType::Float},
-    {"arkat", MemType::Integer},
-    {"engedelyszam", MemType::String},
-    {"ugyfelkod", MemType::Integer},
-    {"vat", MemType::String},
-    {"afas", MemType::String},
-    {"nyelv", MemType::Integer},
-    {"szla_kerulet", MemType::String},
-    {"szla_kozterulet", MemType::String},
-    {"szla_hazszam", MemType::String},
-    {"szla_epulet", MemType::String},
-    {"szla_lepcsohaz", MemType::String},
-    {"szla_szint", MemType::String},
-    {"szla_ajto", MemType::String},
-    {"cim_kerulet", MemType::String},
-    {"cim_kozterulet", MemType::String},
-    {"cim_hazszam", MemType::String},
-    {"cim_epulet", MemType::String},
-    {"cim_lepcsohaz", MemType::String},
-    {"cim_szint", MemType::String},
-    {"cim_ajto", MemType::String},
-    {"termekdij_szerzes_atvallalas", MemType::String},
-    {"bekezdes_pontja", MemType::String},
-    {"bekezdes_alpontja", MemType::String},
-    {"szla_hrsz", MemType::String},
-    {"maganszemely", MemType::String},
-    {"webuser", MemType::String},
-    {"webpwd", MemType::String},
-    {"kellvestora", MemType::String},
-    {"csoport", MemType::Integer},
-    {"idegenadoszam", MemType::String},
-    {"kellszallcim", MemType::String},
-    {"termdijatvallal", MemType::String},
-    {"kellemil", MemType::String},
-    {"kellsms", MemType::String},
-};
-
 // The address parts that exist for both addresses, in the copy order.
 const char* const kCimReszek[] = {"orsz",      "irsz",       "varos",   "cim",
                                   "kerulet",   "kozterulet", "hazszam", "epulet",
@@ -280,8 +216,6 @@ const char* const kCimReszek[] = {"orsz",      "irsz",       "varos",   "cim",
 Tfrm_TorzsUgyfel::Tfrm_TorzsUgyfel(QWidget* parent) : QDialog(parent) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("Ügyfél adatok szerkesztése"));
-    for (const MezoDef& m : kMezok)
-        mem_.addField(QString::fromLatin1(m.name), m.type);
     build();
 }
 
@@ -289,8 +223,12 @@ QLineEdit* Tfrm_TorzsUgyfel::edit(const QString& field) const {
     return qobject_cast<QLineEdit*>(kotes_.control(field));
 }
 
-QString Tfrm_TorzsUgyfel::text(const char* field) const {
-    return VarStrDef(mem_.value(QString::fromLatin1(field)), QString());
+void Tfrm_TorzsUgyfel::storeAll() {
+    kotes_.storeAll(UgyfelTable(), rec_);
+}
+
+void Tfrm_TorzsUgyfel::showAll() {
+    kotes_.showAll(UgyfelTable(), rec_);
 }
 
 void Tfrm_TorzsUgyfel::build() {
@@ -301,7 +239,7 @@ void Tfrm_TorzsUgyfel::build() {
         if (maxLength > 0)
             e->setMaxLength(maxLength);
         e->installEventFilter(this);
-        kotes_.add(field, e, CikkKotes::Text);
+        kotes_.add(field, e, FieldBinding::Kind::Text);
         return e;
     };
     auto masked = [this](const QString& field, const QString& mask) {
@@ -309,7 +247,7 @@ void Tfrm_TorzsUgyfel::build() {
         e->setObjectName(field);
         ApplyEditMask(e, mask);
         e->installEventFilter(this);
-        kotes_.add(field, e, CikkKotes::Masked, mask);
+        kotes_.add(field, e, FieldBinding::Kind::Masked, mask);
         return e;
     };
     auto button = [this](const QString& caption, const std::function<void()>& f) {
@@ -331,18 +269,18 @@ void Tfrm_TorzsUgyfel::build() {
     auto flag = [this](const QString& field, const QString& caption) {
         auto* c = new QCheckBox(caption, this);
         c->setObjectName(field);
-        kotes_.add(field, c, CikkKotes::Flag);
+        kotes_.add(field, c, FieldBinding::Kind::Flag);
         return c;
     };
 
     // Three columns side by side, so the editor fits a 1366 x 768 screen.
     QFormLayout* cols[3] = {new QFormLayout, new QFormLayout, new QFormLayout};
-    auto* key = new QLineEdit(this);
-    key->setObjectName(QStringLiteral("ugyfel"));
-    key->setReadOnly(true);
-    key->setFocusPolicy(Qt::NoFocus);
-    kotes_.add(QStringLiteral("ugyfel"), key, CikkKotes::Integer);
-    cols[0]->addRow(QStringLiteral("Azonosító"), key);
+    // The key is the database's: shown, never bound for writing.
+    key_ = new QLineEdit(this);
+    key_->setObjectName(QStringLiteral("ugyfel"));
+    key_->setReadOnly(true);
+    key_->setFocusPolicy(Qt::NoFocus);
+    cols[0]->addRow(QStringLiteral("Azonosító"), key_);
     QLineEdit* nev = line(QStringLiteral("ugyfel_nev"), 100);
     DBEditKeyCapitalWords(nev);
     cols[0]->addRow(QStringLiteral("Ügyfél"), nev);
@@ -371,31 +309,31 @@ void Tfrm_TorzsUgyfel::build() {
     fiztipNev_ = new QLabel(this);
     cols[2]->addRow(QStringLiteral("Fizetési mód"),
                     row(fiztipNev_, button(QStringLiteral("..."), [this, kapcsolat] {
-                            kotes_.storeAll(mem_);
+                            storeAll();
                             QString name;
-                            const int id = FiztipValasztNev(
-                                VarIntDef(mem_.value(QStringLiteral("fiztip")), -1), true,
-                                !isYes(text("maganszemely")), name);
+                            const int id =
+                                FiztipValasztNev(rec_.fiztip, true, !rec_.maganszemely, name);
                             if (id == -1)
                                 return;
-                            mem_.setValue(QStringLiteral("fiztip"), id);
+                            rec_.fiztip = id;
                             fiztipNev_->setText(name);
                             kapcsolat->setFocus();
                         })));
     auto* kedv = new QLineEdit(this);
     kedv->setObjectName(QStringLiteral("kedvezmeny"));
-    kotes_.add(QStringLiteral("kedvezmeny"), kedv, CikkKotes::Number, QStringLiteral("0.##"));
+    kotes_.add(QStringLiteral("kedvezmeny"), kedv, FieldBinding::Kind::Number,
+               QStringLiteral("0.##"));
     cols[2]->addRow(QStringLiteral("Kedv. %"), kedv);
     auto* arkat = new QComboBox(this);
     arkat->setObjectName(QStringLiteral("arkat"));
     arkat->addItem(QStringLiteral("Normál"));
     for (int i = 1; i <= 19; ++i)
         arkat->addItem(QString::number(i) + QStringLiteral("."));
-    kotes_.add(QStringLiteral("arkat"), arkat, CikkKotes::Index);
+    kotes_.add(QStringLiteral("arkat"), arkat, FieldBinding::Kind::Index);
     cols[2]->addRow(QStringLiteral("Árkategória"), arkat);
     auto* kod = new QLineEdit(this);
     kod->setObjectName(QStringLiteral("ugyfelkod"));
-    kotes_.add(QStringLiteral("ugyfelkod"), kod, CikkKotes::Integer);
+    kotes_.add(QStringLiteral("ugyfelkod"), kod, FieldBinding::Kind::Integer);
     cols[2]->addRow(QStringLiteral("Ügyfélkód"), kod);
     QLineEdit* vat = line(QStringLiteral("vat"), 3);
     vat->setReadOnly(true);
@@ -408,20 +346,19 @@ void Tfrm_TorzsUgyfel::build() {
     auto* nyelv = new QComboBox(this);
     nyelv->setObjectName(QStringLiteral("nyelv"));
     nyelv->addItems({QStringLiteral("Magyar"), QStringLiteral("Angol"), QStringLiteral("Egyéb")});
-    kotes_.add(QStringLiteral("nyelv"), nyelv, CikkKotes::Index);
+    kotes_.add(QStringLiteral("nyelv"), nyelv, FieldBinding::Kind::Index);
     cols[2]->addRow(QStringLiteral("Nyelv"), nyelv);
     csoportNev_ = new QLabel(this);
     cols[2]->addRow(QStringLiteral("Vevő csoport"),
                     row(csoportNev_, button(QStringLiteral("..."), [this] {
                             QString name;
                             const int id = TorzsadatValaszt(
-                                VarIntDef(mem_.value(QStringLiteral("csoport")), -1), true,
-                                QStringLiteral("csoport"), QStringLiteral("Csoport"), name, -1,
-                                QString(), false, false);
+                                rec_.csoport, true, QStringLiteral("csoport"),
+                                QStringLiteral("Csoport"), name, -1, QString(), false, false);
                             if (id == -1)
                                 return;
-                            kotes_.storeAll(mem_);
-                            mem_.setValue(QStringLiteral("csoport"), id);
+                            storeAll();
+                            rec_.csoport = id;
                             csoportNev_->setText(name);
                         })));
     auto* flags = new QHBoxLayout;
@@ -476,7 +413,7 @@ void Tfrm_TorzsUgyfel::build() {
         kozterulet->setEditable(true);
         kozterulet->setInsertPolicy(QComboBox::NoInsert);
         kozterulet->addItems(KozteruletLista);
-        kotes_.add(p + QStringLiteral("kozterulet"), kozterulet, CikkKotes::Text);
+        kotes_.add(p + QStringLiteral("kozterulet"), kozterulet, FieldBinding::Kind::Text);
         f->addRow(QStringLiteral("Közterület jellege"), kozterulet);
         f->addRow(QStringLiteral("Házszám"), line(p + QStringLiteral("hazszam"), 50));
         f2->addRow(QStringLiteral("Épület"), line(p + QStringLiteral("epulet"), 50));
@@ -511,13 +448,13 @@ void Tfrm_TorzsUgyfel::build() {
                                                      true, false, key);
                                  if (key.isEmpty())
                                      return;
-                                 kotes_.storeAll(mem_);
-                                 mem_.setValue(QStringLiteral("termdijatvallal"), key);
+                                 storeAll();
+                                 rec_.termdijatvallal = key;
                                  termdijNev_->setText(name);
                              }),
                       button(QStringLiteral("X"), [this] {
-                          kotes_.storeAll(mem_);
-                          mem_.setValue(QStringLiteral("termdijatvallal"), QString());
+                          storeAll();
+                          rec_.termdijatvallal.clear();
                           termdijNev_->clear();
                       })));
     QCheckBox* vestora = flag(QStringLiteral("kellvestora"), QStringLiteral("Van Vestora"));
@@ -551,53 +488,43 @@ void Tfrm_TorzsUgyfel::build() {
 
 bool Tfrm_TorzsUgyfel::load(int ugyfel, int tipus, const QString& adoszam, const QString& orszag,
                             const QString& elotoltSor) {
-    mem_.clear();
+    rec_ = Ugyfel();
     if (ugyfel >= 0) {
-        QSqlQuery q(MainDb());
-        q.setForwardOnly(true);
-        QStringList sql = {QStringLiteral("SELECT * FROM ugyfel"), QStringLiteral("WHERE 1=1")};
-        SqlSetWhere(sql, QStringLiteral("ugyfel = ") + QString::number(ugyfel), true);
-        if (!q.exec(sql.join(QLatin1Char(' '))))
-            throw SqlError::fromQt(q.lastError());
-        if (!q.next())
+        const auto row = UgyfelStore().read(ugyfel);
+        if (!row)
             return false;
-        MemCopyRecord(q.record(), mem_);
+        rec_ = *row;
         new_ = false;
     } else {
-        mem_.insert();
-        CikkKotes::fillEmpty(mem_,
-                             {QStringLiteral("ugyfel"), QStringLiteral("adoszamellenorizve")});
-        if (!UgyfelAlapBeallit(mem_, tipus, adoszam, orszag))
+        if (!UgyfelAlapBeallit(rec_, tipus, adoszam, orszag))
             return false;
         new_ = true;
         if (!elotoltSor.isEmpty())
             elotolt(elotoltSor);
     }
-    kotes_.showAll(mem_);
+    showAll();
     showNames();
     return true;
 }
 
 void Tfrm_TorzsUgyfel::showNames() {
-    fiztipNev_->setText(FiztipNev(VarIntDef(mem_.value(QStringLiteral("fiztip")), 0)));
-    csoportNev_->setText(LookupName(VarIntDef(mem_.value(QStringLiteral("csoport")), 0),
-                                    QStringLiteral("csoport"), QString()));
+    key_->setText(rec_.ugyfel > 0 ? QString::number(rec_.ugyfel) : QString());
+    fiztipNev_->setText(FiztipNev(rec_.fiztip));
+    csoportNev_->setText(LookupName(rec_.csoport, QStringLiteral("csoport"), QString()));
     termdijNev_->setText(
-        LookupNameStr(text("termdijatvallal"), QStringLiteral("termdijatvallal"), QString()));
+        LookupNameStr(rec_.termdijatvallal, QStringLiteral("termdijatvallal"), QString()));
 }
 
 void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
     const QStringList f = UgyfelSorMezok(sor);
     const int kod = TextToInt(f[1]);
-    mem_.setValue(QStringLiteral("ugyfel_nev"), f[0]);
-    mem_.setValue(QStringLiteral("ugyfelkod"),
-                  kod != 0 ? kod : NextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel")));
-    mem_.setValue(QStringLiteral("vat"), f[2].isEmpty() ? Beall.Alapvat : f[2]);
-    mem_.setValue(QStringLiteral("afas"), f[3].isEmpty() ? QStringLiteral("I") : f[3]);
-    mem_.setValue(QStringLiteral("fiztip"),
-                  SqlInt(QStringLiteral("SELECT fiztip FROM fiztip WHERE fiztip_nev = ") +
+    rec_.ugyfel_nev = f[0];
+    rec_.ugyfelkod = kod != 0 ? kod : NextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
+    rec_.vat = f[2].isEmpty() ? Beall.Alapvat : f[2];
+    rec_.afas = f[3].isEmpty() || masterdata::FlagFromValue(f[3]);
+    rec_.fiztip = SqlInt(QStringLiteral("SELECT fiztip FROM fiztip WHERE fiztip_nev = ") +
                              SqlQuote(f[4]) + QStringLiteral(";"),
-                         Beall.Alapfiztip));
+                         Beall.Alapfiztip);
     const char* const rest[] = {
         "telefon",         "fax",           "mobil",        "emil",           "kapcsolat",
         "szla_orsz",       "szla_irsz",     "szla_varos",   "szla_kerulet",   "szla_cim",
@@ -606,21 +533,21 @@ void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
         "cim_cim",         "idegenadoszam", "engedelyszam",
     };
     for (int i = 0; i < int(std::size(rest)); ++i)
-        mem_.setValue(QString::fromLatin1(rest[i]), f[5 + i]);
+        UgyfelTable().setValue(rec_, QString::fromLatin1(rest[i]), f[5 + i]);
     const QString orsz = f[10].toUpper();
-    mem_.setValue(QStringLiteral("szla_orsz"), orsz.isEmpty() ? QStringLiteral("HU") : orsz);
+    rec_.szla_orsz = orsz.isEmpty() ? QStringLiteral("HU") : orsz;
     // Pasted EU VAT numbers often carry blanks or dots the field's mask
     // would not take.
-    mem_.setValue(QStringLiteral("kozadoszam"), OnlyDigitsUpper(f[22].toUpper()));
-    kotes_.showAll(mem_);
+    rec_.kozadoszam = OnlyDigitsUpper(f[22].toUpper());
+    showAll();
     showNames();
 }
 
 void Tfrm_TorzsUgyfel::irszElhagyva(bool szamlazasi) {
     const QString p = szamlazasi ? QStringLiteral("szla_") : QStringLiteral("cim_");
-    kotes_.storeAll(mem_);
-    const QString irsz = VarStrDef(mem_.value(p + QStringLiteral("irsz")), QString()).trimmed();
-    const QString varos = VarStrDef(mem_.value(p + QStringLiteral("varos")), QString());
+    storeAll();
+    const QString irsz = UgyfelTable().value(rec_, p + QStringLiteral("irsz")).toString().trimmed();
+    const QString varos = UgyfelTable().value(rec_, p + QStringLiteral("varos")).toString();
     if (irsz.isEmpty() || !(varos.isEmpty() || varos == Beall.Alapvaros))
         return;
     const QString found = SqlStr(QStringLiteral("SELECT varos FROM irsz WHERE irsz=") +
@@ -628,38 +555,39 @@ void Tfrm_TorzsUgyfel::irszElhagyva(bool szamlazasi) {
                                  QString());
     if (found.isEmpty())
         return;
-    mem_.setValue(p + QStringLiteral("varos"), found);
+    UgyfelTable().setValue(rec_, p + QStringLiteral("varos"), found);
     if (irsz.startsWith(QLatin1Char('1')))
-        mem_.setValue(p + QStringLiteral("kerulet"), irsz.mid(1, 2));
-    kotes_.show(mem_, p + QStringLiteral("varos"));
+        UgyfelTable().setValue(rec_, p + QStringLiteral("kerulet"), irsz.mid(1, 2));
+    kotes_.show(UgyfelTable(), rec_, p + QStringLiteral("varos"));
 }
 
 void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
-    kotes_.storeAll(mem_);
+    storeAll();
     UgyfelAdozo a;
     QString uzenet;
-    if (!AdoszamLekerdez(text("adoszam"), a, uzenet, this)) {
+    if (!AdoszamLekerdez(rec_.adoszam, a, uzenet, this)) {
         MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
                  this);
         return;
     }
     MsgInfo(QStringLiteral("Adószám rendben."), this);
-    if (AdoszamCsoportAzonosito(text("adoszam")))
+    if (AdoszamCsoportAzonosito(rec_.adoszam))
         return;
-    if (text("ugyfel_nev").isEmpty())
-        mem_.setValue(QStringLiteral("ugyfel_nev"), a.Nev);
-    mem_.setValue(QStringLiteral("szla_orsz"), a.Orszag);
-    mem_.setValue(QStringLiteral("szla_irsz"), a.Irsz);
-    mem_.setValue(QStringLiteral("szla_varos"), a.Varos);
-    mem_.setValue(QStringLiteral("szla_cim"), a.Cim);
-    mem_.setValue(QStringLiteral("szla_kozterulet"), a.Kozterulet);
-    mem_.setValue(QStringLiteral("szla_hazszam"), a.Hazszam);
-    mem_.setValue(QStringLiteral("szla_epulet"), a.Epulet);
-    mem_.setValue(QStringLiteral("szla_lepcsohaz"), a.Lepcsohaz);
-    mem_.setValue(QStringLiteral("szla_szint"), a.Szint);
-    mem_.setValue(QStringLiteral("szla_ajto"), a.Ajto);
-    mem_.setValue(QStringLiteral("adoszamellenorizve"), ServerDate());
-    kotes_.showAll(mem_);
+    if (rec_.ugyfel_nev.isEmpty())
+        rec_.ugyfel_nev = a.Nev;
+    rec_.szla_orsz = a.Orszag;
+    rec_.szla_irsz = a.Irsz;
+    rec_.szla_varos = a.Varos;
+    rec_.szla_cim = a.Cim;
+    rec_.szla_kozterulet = a.Kozterulet;
+    rec_.szla_hazszam = a.Hazszam;
+    rec_.szla_epulet = a.Epulet;
+    rec_.szla_lepcsohaz = a.Lepcsohaz;
+    rec_.szla_szint = a.Szint;
+    rec_.szla_ajto = a.Ajto;
+    const QDate today = ServerDate();
+    rec_.adoszamellenorizve = today.isValid() ? std::optional<QDate>(today) : std::nullopt;
+    showAll();
 }
 
 void Tfrm_TorzsUgyfel::jelszoAlaphelyzet() {
@@ -668,55 +596,49 @@ void Tfrm_TorzsUgyfel::jelszoAlaphelyzet() {
         MsgError(QStringLiteral("Nincs megadva a Vestora alapjelszó a beállításokban."), this);
         return;
     }
-    kotes_.storeAll(mem_);
+    storeAll();
     const QString digest = UgyfelWebJelszoDigest(jelszo);
     // A customer not saved yet has no row: its record carries the digest.
-    if (!mem_.value(QStringLiteral("ugyfel")).isNull()) {
-        SqlExec(QStringLiteral("UPDATE ugyfel SET webpwd = ") + SqlQuote(digest) +
-                QStringLiteral(" WHERE ugyfel = ") +
-                VarIntStr(mem_.value(QStringLiteral("ugyfel"))) + QStringLiteral(";"));
-    }
-    mem_.setValue(QStringLiteral("webpwd"), digest);
+    if (rec_.ugyfel > 0)
+        UgyfelStore().updateColumns(rec_.ugyfel, {{QStringLiteral("webpwd"), digest}});
+    rec_.webpwd = digest;
     MsgInfo(QStringLiteral("Jelszó: \"") + jelszo + QStringLiteral("\"-ra beállítva."), this);
 }
 
 void Tfrm_TorzsUgyfel::cimMasol() {
-    kotes_.storeAll(mem_);
+    storeAll();
     for (const char* r : kCimReszek) {
         const QString part = QString::fromLatin1(r);
-        mem_.setValue(QStringLiteral("cim_") + part, mem_.value(QStringLiteral("szla_") + part));
+        UgyfelTable().setValue(rec_, QStringLiteral("cim_") + part,
+                               UgyfelTable().value(rec_, QStringLiteral("szla_") + part));
     }
-    mem_.setValue(QStringLiteral("cim_nev"), mem_.value(QStringLiteral("ugyfel_nev")));
-    kotes_.showAll(mem_);
+    rec_.cim_nev = rec_.ugyfel_nev;
+    showAll();
     if (QWidget* w = kotes_.control(QStringLiteral("cim_nev")))
         w->setFocus();
 }
 
 void Tfrm_TorzsUgyfel::nevKapcsolatba() {
-    kotes_.storeAll(mem_);
-    mem_.setValue(QStringLiteral("kapcsolat"), text("ugyfel_nev").left(30));
-    kotes_.show(mem_, QStringLiteral("kapcsolat"));
+    storeAll();
+    rec_.kapcsolat = rec_.ugyfel_nev.left(30);
+    kotes_.show(UgyfelTable(), rec_, QStringLiteral("kapcsolat"));
 }
 
 void Tfrm_TorzsUgyfel::nevSzallitasiba() {
-    kotes_.storeAll(mem_);
-    mem_.setValue(QStringLiteral("cim_nev"), text("ugyfel_nev").left(50));
-    kotes_.show(mem_, QStringLiteral("cim_nev"));
+    storeAll();
+    rec_.cim_nev = rec_.ugyfel_nev.left(50);
+    kotes_.show(UgyfelTable(), rec_, QStringLiteral("cim_nev"));
 }
 
 QString Tfrm_TorzsUgyfel::check(QString& focus) {
     focus.clear();
-    const QString nev = text("ugyfel_nev");
-    const QString orsz = text("szla_orsz");
-    const bool vanAdoszam = !OnlyDigits(text("adoszam")).isEmpty();
-    const bool magan = isYes(text("maganszemely"));
-    const int fiztip = VarIntDef(mem_.value(QStringLiteral("fiztip")), 0);
-    if (nev.isEmpty())
+    const QString& orsz = rec_.szla_orsz;
+    const bool vanAdoszam = !OnlyDigits(rec_.adoszam).isEmpty();
+    const bool magan = rec_.maganszemely;
+    const auto fiztip = masterdata::FiztipStore().read(rec_.fiztip);
+    if (rec_.ugyfel_nev.isEmpty())
         return QStringLiteral("Ügyfél nevének megadása kötelező");
-    if (!magan &&
-        isYes(SqlStr(QStringLiteral("SELECT csakmaganszemely FROM fiztip WHERE fiztip = ") +
-                         QString::number(fiztip) + QStringLiteral(";"),
-                     QString())))
+    if (!magan && fiztip && fiztip->csakmaganszemely)
         return QStringLiteral("Hibás fizetési mód.");
     if (!orszagLetezik(orsz)) {
         focus = QStringLiteral("szla_orsz");
@@ -726,22 +648,22 @@ QString Tfrm_TorzsUgyfel::check(QString& focus) {
         focus = QStringLiteral("szla_orsz");
         return QStringLiteral("Magyar adószám megadásakor az országkód kötelezően \"HU\"");
     }
-    if (text("szla_irsz").isEmpty())
+    if (rec_.szla_irsz.isEmpty())
         return QStringLiteral("Irányítószám megadása kötelező");
-    if (text("szla_varos").isEmpty())
+    if (rec_.szla_varos.isEmpty())
         return QStringLiteral("Település megadása kötelező");
     if (!vanAdoszam && !magan && orsz == QLatin1String("HU"))
         return QStringLiteral("Adószám megadása kötelező");
-    if (text("vat").isEmpty())
+    if (rec_.vat.isEmpty())
         return QStringLiteral("Devizanem megadása kötelező");
-    if (LookupName(fiztip, QStringLiteral("fiztip"), QString()).isEmpty())
+    if (!fiztip || fiztip->fiztip_nev.isEmpty())
         return QStringLiteral("Fizetési mód megadása kötelező");
-    if (orsz == QLatin1String("HU") && isNo(text("afas")))
+    if (orsz == QLatin1String("HU") && !rec_.afas)
         return QStringLiteral("Belföldi ügyfél nem lehet áfa mentes.");
     if (magan && vanAdoszam)
         return QStringLiteral("Ha adószámot ad meg, akkor a vevő adóalany, nem lehet a "
                               "\"Magánszemély\" jelölőt használni.");
-    if (!KozadoszamAlakOk(text("kozadoszam"))) {
+    if (!KozadoszamAlakOk(rec_.kozadoszam)) {
         focus = QStringLiteral("kozadoszam");
         return QStringLiteral("Érvénytelen közösségi adószám.");
     }
@@ -749,8 +671,8 @@ QString Tfrm_TorzsUgyfel::check(QString& focus) {
 }
 
 bool Tfrm_TorzsUgyfel::ok() {
-    kotes_.storeAll(mem_);
-    const QString nev = text("ugyfel_nev");
+    storeAll();
+    const QString& nev = rec_.ugyfel_nev;
     if (new_ && nev.contains(QLatin1Char(' '))) {
         QString word = nev.section(QLatin1Char(' '), 0, 0);
         word.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
@@ -781,15 +703,18 @@ bool Tfrm_TorzsUgyfel::ok() {
 
 bool Tfrm_TorzsUgyfel::save() {
     try {
+        const UgyfelStore store;
         if (new_) {
-            SqlExec(MemInsertSql(mem_, QStringLiteral("ugyfel")));
-            // The row this statement made, not the highest key: another
-            // workstation may have added one meanwhile.
-            saved_ = LastInsertId();
-        } else {
-            SqlExec(MemUpdateSql(mem_, QStringLiteral("ugyfel"), QStringLiteral("ugyfel")));
-            saved_ = VarIntDef(mem_.value(QStringLiteral("ugyfel")), -1);
+            // The key this insert made, not the highest one: another
+            // workstation may have added a customer meanwhile.
+            Ugyfel saved = rec_;
+            store.insert(saved);
+            rec_.ugyfel = saved.ugyfel;
+            new_ = false;
+        } else if (!store.update(rec_)) {
+            throw SqlError(QStringLiteral("Az ügyfelet időközben törölték."), 0);
         }
+        saved_ = rec_.ugyfel;
     } catch (const std::exception& e) {
         const QString dup = DuplicateKeyText(e, [](const QString& key) {
             return key == QLatin1String("PRIMARY") ? QStringLiteral("Ügyfél azonosító") : QString();

@@ -1,8 +1,8 @@
 #pragma once
 // The customer editor and the small dialog a new customer starts with.
 
-#include "foundation/db/KozosDB.h"
-#include "master_data/CikkKotes.h"
+#include "foundation/dialogs/FieldBinding.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QDialog>
 #include <QString>
@@ -57,8 +57,8 @@ public:
     bool load(int ugyfel, int tipus = -1, const QString& adoszam = QString(),
               const QString& orszag = QString(), const QString& elotolt = QString());
     bool isNew() const { return new_; }
-    MemTable& mem() { return mem_; }
-    const CikkKotes& kotes() const { return kotes_; }
+    masterdata::Ugyfel& rec() { return rec_; }
+    const FieldBinding& kotes() const { return kotes_; }
     QLineEdit* edit(const QString& field) const;
 
     // Applies a customer line of 28 fields to the record.
@@ -89,12 +89,14 @@ private:
     QString check(QString& focusField);
     bool save();
     void showNames();
-    QString text(const char* field) const;
+    void storeAll();
+    void showAll();
 
-    MemTable mem_;
-    CikkKotes kotes_;
+    masterdata::Ugyfel rec_;
+    FieldBinding kotes_;
     bool new_ = true;
     int saved_ = -1;
+    QLineEdit* key_ = nullptr;
     QLabel* fiztipNev_ = nullptr;
     QLabel* csoportNev_ = nullptr;
     QLabel* termdijNev_ = nullptr;

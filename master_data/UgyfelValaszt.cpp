@@ -13,6 +13,7 @@
 #include "master_data/UgyfelAlap.h"
 #include "master_data/UgyfelEll.h"
 #include "master_data/UgyfelSzerkeszt.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -431,20 +432,15 @@ void Tfrm_UgyfelValaszt::done(int r) {
 // ---- entry routines ----
 
 bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok) {
-    QSqlQuery q(MainDb());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ugyfel_nev, afas, vat, kedvezmeny, torolve FROM ugyfel "
-                               "WHERE ugyfel = ") +
-                QString::number(ugyfel) + QStringLiteral(";")))
-        throw SqlError::fromQt(q.lastError());
-    if (!q.next() || isYes(q.value(4))) {
+    const auto row = masterdata::UgyfelStore().read(ugyfel);
+    if (!row || row->torolve) {
         MsgError(QStringLiteral("Törölt ügyfél nem választható."));
         return false;
     }
-    adatok.nev = VarStrDef(q.value(0), QString());
-    adatok.afas = VarStrDef(q.value(1), QString());
-    adatok.vat = VarStrDef(q.value(2), QString());
-    adatok.kedvezmeny = VarFloatDef(q.value(3), 0);
+    adatok.nev = row->ugyfel_nev;
+    adatok.afas = masterdata::FlagValue(row->afas).toString();
+    adatok.vat = row->vat;
+    adatok.kedvezmeny = row->kedvezmeny.ToDouble();
     return true;
 }
 

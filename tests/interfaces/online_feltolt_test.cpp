@@ -9,6 +9,7 @@
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
 #include "master_data/UgyfelAlap.h"
+#include "master_data/data/Ugyfel.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -398,28 +399,20 @@ TEST_F(OnlineFeltoltTest, NewCustomerTakesTheTaxpayerData) {
     hq.number = "9";
     tp.addresses = {hq};
     nav.addTaxpayer("24680132", tp);
-    const auto mem = [] {
-        MemTable m;
-        for (const char* f : {"ugyfel_nev", "adoszam", "szla_orsz", "cim_orsz", "szla_irsz",
-                              "szla_varos", "szla_cim", "szla_kozterulet", "szla_hazszam"})
-            m.addField(QString::fromLatin1(f), MemType::String);
-        m.insert();
-        return m;
-    };
-    MemTable m = mem();
+    masterdata::Ugyfel m;
     ASSERT_TRUE(UgyfelAlapBeallit(m, 0, "24680132-1-06", "HU"));
-    EXPECT_EQ(m.value("ugyfel_nev").toString(), "Példa Bt");
-    EXPECT_EQ(m.value("szla_irsz").toString(), "6720");
-    EXPECT_EQ(m.value("szla_varos").toString(), "Szeged");
-    EXPECT_EQ(m.value("szla_kozterulet").toString(), "utca");
+    EXPECT_EQ(m.ugyfel_nev, "Példa Bt");
+    EXPECT_EQ(m.szla_irsz, "6720");
+    EXPECT_EQ(m.szla_varos, "Szeged");
+    EXPECT_EQ(m.szla_kozterulet, "utca");
 
     nav.setFault(NavDouble::Fault::CutConnection, 0, 400, {}, "queryTaxpayer");
-    MemTable n = mem();
+    masterdata::Ugyfel n;
     sink.shown.clear();
     ASSERT_TRUE(UgyfelAlapBeallit(n, 0, "24680132-1-06", "HU"));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().startsWith("NAV Online szerver nem válaszol"))
         << S(sink.lastText());
-    EXPECT_EQ(n.value("adoszam").toString(), "24680132-1-06");
-    EXPECT_EQ(n.value("szla_irsz").toString(), "");
+    EXPECT_EQ(n.adoszam, "24680132-1-06");
+    EXPECT_EQ(n.szla_irsz, "");
 }

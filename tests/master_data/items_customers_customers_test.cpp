@@ -9,6 +9,7 @@
 #include "master_data/UgyfelEll.h"
 #include "master_data/UgyfelSzerkeszt.h"
 #include "master_data/UgyfelValaszt.h"
+#include "master_data/data/Ugyfel.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -49,21 +50,7 @@ protected:
     static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<none>")); }
 };
 
-MemTable customerMem() {
-    MemTable m;
-    for (const char* f :
-         {"webpwd", "torolve", "ugyfel_nev", "cim_varos", "cim_cim", "vat", "afas", "kellemil",
-          "kellsms", "cim_orsz", "szla_orsz", "kellvestora", "termekdij_szerzes_atvallalas",
-          "maganszemely", "adoszam", "szla_irsz", "szla_varos", "szla_ajto"})
-        m.addField(QString::fromLatin1(f), MemType::String);
-    for (const char* f : {"csoport", "ugyfelkod", "fiztip", "arkat", "nyelv"})
-        m.addField(QString::fromLatin1(f), MemType::Integer);
-    m.addField(QStringLiteral("kedvezmeny"), MemType::Float);
-    m.insert();
-    return m;
-}
-
-void type(const CikkKotes& k, const QString& field, const QString& text) {
+void type(const FieldBinding& k, const QString& field, const QString& text) {
     QWidget* w = k.control(field);
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(text);
@@ -105,48 +92,48 @@ TEST_F(CustomerDb, NewCustomerDefaultsByType) {
         {2, "AT", "I", "AT"},
     };
     for (const Case& c : cases) {
-        MemTable m = customerMem();
+        masterdata::Ugyfel m;
+        m.torolve = true;
+        m.kellvestora = true;
         ASSERT_TRUE(UgyfelAlapBeallit(m, c.tipus, QString(), c.orszag));
-        EXPECT_EQ(m.value(QStringLiteral("maganszemely")).toString(), c.magan) << c.tipus;
-        EXPECT_EQ(m.value(QStringLiteral("szla_orsz")).toString(), c.orszagKi);
-        EXPECT_EQ(m.value(QStringLiteral("cim_orsz")).toString(), c.orszagKi);
-        EXPECT_EQ(m.value(QStringLiteral("ugyfelkod")).toInt(), 42);
-        EXPECT_EQ(m.value(QStringLiteral("fiztip")).toInt(), 2);
-        EXPECT_EQ(m.value(QStringLiteral("cim_varos")).toString(), "Eger");
-        EXPECT_EQ(m.value(QStringLiteral("afas")).toString(), "I");
-        EXPECT_EQ(m.value(QStringLiteral("kellemil")).toString(), "I");
-        EXPECT_EQ(m.value(QStringLiteral("kellsms")).toString(), "I");
-        EXPECT_EQ(m.value(QStringLiteral("kellvestora")).toString(), "N");
-        EXPECT_EQ(m.value(QStringLiteral("torolve")).toString(), "N");
-        EXPECT_TRUE(m.value(QStringLiteral("adoszam")).isNull());
+        EXPECT_EQ(m.maganszemely, c.magan == QLatin1String("I")) << c.tipus;
+        EXPECT_EQ(m.szla_orsz, c.orszagKi);
+        EXPECT_EQ(m.cim_orsz, c.orszagKi);
+        EXPECT_EQ(m.ugyfelkod, 42);
+        EXPECT_EQ(m.fiztip, 2);
+        EXPECT_EQ(m.cim_varos, "Eger");
+        EXPECT_TRUE(m.afas);
+        EXPECT_TRUE(m.kellemil);
+        EXPECT_TRUE(m.kellsms);
+        EXPECT_FALSE(m.kellvestora);
+        EXPECT_FALSE(m.torolve);
+        EXPECT_EQ(m.adoszam, "");
     }
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
 TEST_F(CustomerDb, WebPasswordComesFromTheSettingAsItsDigest) {
-    MemTable m = customerMem();
+    masterdata::Ugyfel m;
     ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
-    EXPECT_EQ(m.value(QStringLiteral("webpwd")).toString(),
-              cell(QStringLiteral("SELECT MD5('kulpera');")));
+    EXPECT_EQ(m.webpwd, cell(QStringLiteral("SELECT MD5('kulpera');")));
     SqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = 'M4sik!';"));
     ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
-    EXPECT_EQ(m.value(QStringLiteral("webpwd")).toString(),
-              cell(QStringLiteral("SELECT MD5('M4sik!');")));
+    EXPECT_EQ(m.webpwd, cell(QStringLiteral("SELECT MD5('M4sik!');")));
     SqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = '';"));
     ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
-    EXPECT_EQ(m.value(QStringLiteral("webpwd")).toString(), "");
+    EXPECT_EQ(m.webpwd, "");
 }
 
 TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     TestMsgSink sink;
     // Without the online client the user is told and types the data.
-    MemTable m = customerMem();
+    masterdata::Ugyfel m;
     ASSERT_TRUE(UgyfelAlapBeallit(m, 0, QStringLiteral("10773381-2-44"), QStringLiteral("HU")));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().contains(QStringLiteral("nem érhető el")));
-    EXPECT_EQ(m.value(QStringLiteral("adoszam")).toString(), "10773381-2-44");
-    EXPECT_EQ(m.value(QStringLiteral("szla_orsz")).toString(), "HU");
-    EXPECT_EQ(m.value(QStringLiteral("ugyfel_nev")).toString(), "");
+    EXPECT_EQ(m.adoszam, "10773381-2-44");
+    EXPECT_EQ(m.szla_orsz, "HU");
+    EXPECT_EQ(m.ugyfel_nev, "");
 
     QString asked;
     SetAdoszamLekerdez([&asked](const QString& n, UgyfelAdozo& a, QString&, QWidget*) {
@@ -156,21 +143,20 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     });
     Beall.Adoszammaszk = QStringLiteral("99999999-9-99;0;_");
     sink.shown.clear();
-    MemTable ok = customerMem();
+    masterdata::Ugyfel ok;
     ASSERT_TRUE(UgyfelAlapBeallit(ok, 0, QStringLiteral("10773381-2-44"), QStringLiteral("HU")));
     EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_EQ(asked, "10773381-2-44");
-    EXPECT_EQ(ok.value(QStringLiteral("adoszam")).toString(), "10773381244");
-    EXPECT_EQ(ok.value(QStringLiteral("ugyfel_nev")).toString(),
-              QStringLiteral("Magyar Telekom Nyrt."));
-    EXPECT_EQ(ok.value(QStringLiteral("szla_irsz")).toString(), "1097");
-    EXPECT_EQ(ok.value(QStringLiteral("maganszemely")).toString(), "N");
+    EXPECT_EQ(ok.adoszam, "10773381244");
+    EXPECT_EQ(ok.ugyfel_nev, QStringLiteral("Magyar Telekom Nyrt."));
+    EXPECT_EQ(ok.szla_irsz, "1097");
+    EXPECT_FALSE(ok.maganszemely);
 
     SetAdoszamLekerdez([](const QString&, UgyfelAdozo&, QString& msg, QWidget*) {
         msg = QStringLiteral("NAV Online szerver nem válaszolt (időtúllépés)");
         return false;
     });
-    MemTable silent = customerMem();
+    masterdata::Ugyfel silent;
     ASSERT_TRUE(UgyfelAlapBeallit(silent, 0, QStringLiteral("10773381-2-44"), QString()));
     EXPECT_EQ(sink.lastText(), QStringLiteral("NAV Online szerver nem válaszol, adatlekérés "
                                               "sikertelen.\r\nRögzítsd az ügyfél adatait."));
@@ -180,11 +166,15 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
         msg = QStringLiteral("Érvénytelen adószám");
         return false;
     });
-    MemTable bad = customerMem();
+    masterdata::Ugyfel bad;
+    bad.vat = QStringLiteral("előtte");
     EXPECT_FALSE(UgyfelAlapBeallit(bad, 0, QStringLiteral("10773381-2-44"), QString()));
     EXPECT_EQ(sink.lastText(), QStringLiteral("Hibás adószám, vagy hiba a lekérdezés "
                                               "közben.\r\nÉrvénytelen adószám"));
-    EXPECT_TRUE(bad.value(QStringLiteral("afas")).isNull());
+    // The record is left as it was, without the defaults.
+    EXPECT_EQ(bad.vat, QStringLiteral("előtte"));
+    EXPECT_FALSE(bad.afas);
+    EXPECT_EQ(bad.ugyfelkod, 0);
 }
 
 TEST_F(CustomerDb, StartDialog) {
@@ -264,9 +254,9 @@ TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
         type(dlg.kotes(), QStringLiteral("szla_varos"), QStringLiteral("Eger"));
         for (auto it = c.values.begin(); it != c.values.end(); ++it) {
             if (it.key() == QLatin1String("fiztip")) {
-                dlg.kotes().storeAll(dlg.mem());
-                dlg.mem().setValue(it.key(), it.value().toInt());
-                dlg.kotes().showAll(dlg.mem());
+                dlg.kotes().storeAll(masterdata::UgyfelTable(), dlg.rec());
+                dlg.rec().fiztip = it.value().toInt();
+                dlg.kotes().showAll(masterdata::UgyfelTable(), dlg.rec());
             } else {
                 type(dlg.kotes(), it.key(), it.value());
             }
@@ -289,12 +279,12 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
         type(dlg.kotes(), QStringLiteral("ugyfel_nev"), QStringLiteral("Kovács Anna"));
         type(dlg.kotes(), QStringLiteral("szla_irsz"), QStringLiteral("1134"));
         dlg.irszElhagyva(true);
-        EXPECT_EQ(dlg.mem().value(QStringLiteral("szla_varos")).toString(), "Budapest");
-        EXPECT_EQ(dlg.mem().value(QStringLiteral("szla_kerulet")).toString(), "13");
+        EXPECT_EQ(dlg.rec().szla_varos, "Budapest");
+        EXPECT_EQ(dlg.rec().szla_kerulet, "13");
         type(dlg.kotes(), QStringLiteral("cim_varos"), QStringLiteral("Vác"));
         type(dlg.kotes(), QStringLiteral("cim_irsz"), QStringLiteral("1011"));
         dlg.irszElhagyva(false);
-        EXPECT_EQ(dlg.mem().value(QStringLiteral("cim_varos")).toString(), QStringLiteral("Vác"));
+        EXPECT_EQ(dlg.rec().cim_varos, QStringLiteral("Vác"));
         dlg.jelszoAlaphelyzet(); // not saved yet: only the record changes
         EXPECT_EQ(sink.lastText(), QStringLiteral("Jelszó: \"kulpera\"-ra beállítva."));
         sink.answers = {IdNo};
@@ -328,6 +318,22 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
                        .arg(key)),
               QStringLiteral("Kovács Anna Mária|anna@example.hu"));
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1), 2);
+    {
+        // The password reset of a stored customer is written at once and
+        // stays when the editor is then cancelled; nothing else changes.
+        SqlExec(QStringLiteral("UPDATE ugyfel SET webpwd = 'régi' WHERE ugyfel = %1;").arg(key));
+        Tfrm_TorzsUgyfel dlg;
+        ASSERT_TRUE(dlg.load(key));
+        type(dlg.kotes(), QStringLiteral("emil"), QStringLiteral("masik@example.hu"));
+        dlg.jelszoAlaphelyzet();
+        dlg.reject();
+    }
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(webpwd = MD5('kulpera'),'|',emil) FROM ugyfel "
+                                  "WHERE ugyfel = %1;")
+                       .arg(key)),
+              QStringLiteral("1|anna@example.hu"));
+    EXPECT_EQ(cell(QStringLiteral("SELECT webpwd FROM ugyfel WHERE ugyfel = %1;").arg(other)),
+              QString());
 }
 
 TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
@@ -338,13 +344,13 @@ TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
           QStringLiteral("Minta Bt\t\t\t\tÁtutalás")}) {
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(-1, UgyfelTipusNincs, QString(), QString(), sor));
-        MemTable& m = dlg.mem();
-        EXPECT_EQ(m.value(QStringLiteral("ugyfel_nev")).toString(), "Minta Bt");
-        EXPECT_EQ(m.value(QStringLiteral("ugyfelkod")).toInt(), 1);
-        EXPECT_EQ(m.value(QStringLiteral("vat")).toString(), "HUF");
-        EXPECT_EQ(m.value(QStringLiteral("afas")).toString(), "I");
-        EXPECT_EQ(m.value(QStringLiteral("fiztip")).toInt(), 2);
-        EXPECT_EQ(m.value(QStringLiteral("szla_orsz")).toString(), "HU");
+        const masterdata::Ugyfel& m = dlg.rec();
+        EXPECT_EQ(m.ugyfel_nev, "Minta Bt");
+        EXPECT_EQ(m.ugyfelkod, 1);
+        EXPECT_EQ(m.vat, "HUF");
+        EXPECT_TRUE(m.afas);
+        EXPECT_EQ(m.fiztip, 2);
+        EXPECT_EQ(m.szla_orsz, "HU");
     }
     QStringList full = {"Teljes Kft",
                         "77",
@@ -376,19 +382,19 @@ TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
                         "P-7"};
     Tfrm_TorzsUgyfel dlg;
     ASSERT_TRUE(dlg.load(-1, UgyfelTipusNincs, QString(), QString(), full.join(QLatin1Char(';'))));
-    MemTable& m = dlg.mem();
-    EXPECT_EQ(m.value(QStringLiteral("ugyfelkod")).toInt(), 77);
-    EXPECT_EQ(m.value(QStringLiteral("vat")).toString(), "EUR");
-    EXPECT_EQ(m.value(QStringLiteral("afas")).toString(), "N");
-    EXPECT_EQ(m.value(QStringLiteral("fiztip")).toInt(), Beall.Alapfiztip);
-    EXPECT_EQ(m.value(QStringLiteral("emil")).toString(), "a@b.hu");
-    EXPECT_EQ(m.value(QStringLiteral("kapcsolat")).toString(), QStringLiteral("Kis Pál"));
-    EXPECT_EQ(m.value(QStringLiteral("szla_orsz")).toString(), "DE");
-    EXPECT_EQ(m.value(QStringLiteral("szla_kozterulet")).toString(), QStringLiteral("Straße"));
-    EXPECT_EQ(m.value(QStringLiteral("kozadoszam")).toString(), "DE123456789");
-    EXPECT_EQ(m.value(QStringLiteral("cim_cim")).toString(), QStringLiteral("Cím"));
-    EXPECT_EQ(m.value(QStringLiteral("idegenadoszam")).toString(), "DE1");
-    EXPECT_EQ(m.value(QStringLiteral("engedelyszam")).toString(), "P-7");
+    const masterdata::Ugyfel& m = dlg.rec();
+    EXPECT_EQ(m.ugyfelkod, 77);
+    EXPECT_EQ(m.vat, "EUR");
+    EXPECT_FALSE(m.afas);
+    EXPECT_EQ(m.fiztip, Beall.Alapfiztip);
+    EXPECT_EQ(m.emil, "a@b.hu");
+    EXPECT_EQ(m.kapcsolat, QStringLiteral("Kis Pál"));
+    EXPECT_EQ(m.szla_orsz, "DE");
+    EXPECT_EQ(m.szla_kozterulet, QStringLiteral("Straße"));
+    EXPECT_EQ(m.kozadoszam, "DE123456789");
+    EXPECT_EQ(m.cim_cim, QStringLiteral("Cím"));
+    EXPECT_EQ(m.idegenadoszam, "DE1");
+    EXPECT_EQ(m.engedelyszam, "P-7");
     // A foreign company without a Hungarian tax number is accepted.
     ASSERT_TRUE(dlg.ok());
     EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',kozadoszam) FROM ugyfel;")),
@@ -406,18 +412,16 @@ TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
     type(dlg.kotes(), QStringLiteral("adoszam"), QStringLiteral("10773381244"));
     dlg.adoszamLekerdezes();
     EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
-    EXPECT_EQ(dlg.mem().value(QStringLiteral("ugyfel_nev")).toString(),
-              QStringLiteral("Magyar Telekom Nyrt."));
-    EXPECT_EQ(dlg.mem().value(QStringLiteral("szla_cim")).toString(),
-              QStringLiteral("Könyves Kálmán"));
-    EXPECT_FALSE(dlg.mem().value(QStringLiteral("adoszamellenorizve")).isNull());
+    EXPECT_EQ(dlg.rec().ugyfel_nev, QStringLiteral("Magyar Telekom Nyrt."));
+    EXPECT_EQ(dlg.rec().szla_cim, QStringLiteral("Könyves Kálmán"));
+    EXPECT_TRUE(dlg.rec().adoszamellenorizve.has_value());
 
     Tfrm_TorzsUgyfel group;
     ASSERT_TRUE(group.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
     type(group.kotes(), QStringLiteral("adoszam"), QStringLiteral("17781774544"));
     group.adoszamLekerdezes();
     EXPECT_EQ(sink.lastText(), QStringLiteral("Adószám rendben."));
-    EXPECT_EQ(group.mem().value(QStringLiteral("szla_cim")).toString(), "");
+    EXPECT_EQ(group.rec().szla_cim, "");
 }
 
 TEST_F(CustomerDb, PickerChecksAndReturnsTheCustomerWithItsOwnData) {

@@ -9,6 +9,7 @@
 #include "master_data/CikkLapozo.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/CikkValaszt.h"
+#include "master_data/data/Cikk.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -51,19 +52,6 @@ protected:
     static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<none>")); }
 };
 
-MemTable itemMem() {
-    MemTable m;
-    for (const char* f :
-         {"cikkszam", "mert", "kategoria", "szarmazas", "vtsz", "torolve", "tm", "eprdijas"})
-        m.addField(QString::fromLatin1(f), MemType::String);
-    m.addField(QStringLiteral("afakod"), MemType::Integer);
-    m.addField(QStringLiteral("afakulcs"), MemType::Float);
-    m.addField(QStringLiteral("netto3"), MemType::Float);
-    m.addField(QStringLiteral("kulonb_szer_szab"), MemType::Integer);
-    m.insert();
-    return m;
-}
-
 } // namespace
 
 TEST_F(ItemDb, NewItemDefaultsFromTheSettings) {
@@ -73,25 +61,27 @@ TEST_F(ItemDb, NewItemDefaultsFromTheSettings) {
     Beall.Alapkategoria = QStringLiteral("ÉLEL");
     Beall.Alapszarmazas = QStringLiteral("HU");
     Beall.Alapvtsz = QStringLiteral("0401");
-    MemTable m = itemMem();
-    m.setValue(QStringLiteral("netto3"), 55.0);
+    masterdata::Cikk m;
+    m.netto3 = Decimal(55);
+    m.torolve = m.tm = m.eprdijas = true;
+    m.kulonb_szer_szab = 4;
     CikkAlapBeallit(m);
-    EXPECT_TRUE(m.value(QStringLiteral("cikkszam")).isNull());
-    EXPECT_EQ(m.value(QStringLiteral("afakod")).toInt(), 3);
-    EXPECT_EQ(m.value(QStringLiteral("afakulcs")).toDouble(), 5.0);
-    EXPECT_EQ(m.value(QStringLiteral("mert")).toString(), "kg");
-    EXPECT_EQ(m.value(QStringLiteral("kategoria")).toString(), QStringLiteral("ÉLEL"));
-    EXPECT_EQ(m.value(QStringLiteral("szarmazas")).toString(), "HU");
-    EXPECT_EQ(m.value(QStringLiteral("vtsz")).toString(), "0401");
-    EXPECT_EQ(m.value(QStringLiteral("torolve")).toString(), "N");
-    EXPECT_EQ(m.value(QStringLiteral("tm")).toString(), "N");
-    EXPECT_EQ(m.value(QStringLiteral("eprdijas")).toString(), "N");
-    EXPECT_EQ(m.value(QStringLiteral("netto3")).toDouble(), 0.0);
-    EXPECT_EQ(m.value(QStringLiteral("kulonb_szer_szab")).toInt(), 0);
+    EXPECT_EQ(m.cikkszam, "");
+    EXPECT_EQ(m.afakod, 3);
+    EXPECT_EQ(m.afakulcs, Decimal(5));
+    EXPECT_EQ(m.mert, "kg");
+    EXPECT_EQ(m.kategoria, QStringLiteral("ÉLEL"));
+    EXPECT_EQ(m.szarmazas, "HU");
+    EXPECT_EQ(m.vtsz, "0401");
+    EXPECT_FALSE(m.torolve);
+    EXPECT_FALSE(m.tm);
+    EXPECT_FALSE(m.eprdijas);
+    EXPECT_EQ(m.netto3, Decimal(0));
+    EXPECT_EQ(m.kulonb_szer_szab, 0);
 
     Beall.Alapafakod = 99; // no such code: rate 0
     CikkAlapBeallit(m);
-    EXPECT_EQ(m.value(QStringLiteral("afakulcs")).toDouble(), 0.0);
+    EXPECT_EQ(m.afakulcs, Decimal(0));
 }
 
 TEST_F(ItemDb, AutomaticCodesCountOnlyNumericCodesOfTheSetLength) {
@@ -103,9 +93,9 @@ TEST_F(ItemDb, AutomaticCodesCountOnlyNumericCodesOfTheSetLength) {
     addItem(QStringLiteral("ABCDEF"), QStringLiteral("Betűs"), 1);
     addItem(QStringLiteral("9999999"), QStringLiteral("Hosszabb"), 1);
     addItem(QStringLiteral("99"), QStringLiteral("Rövidebb"), 1);
-    MemTable m = itemMem();
+    masterdata::Cikk m;
     CikkAlapBeallit(m);
-    EXPECT_EQ(m.value(QStringLiteral("cikkszam")).toString(), "000124");
+    EXPECT_EQ(m.cikkszam, "000124");
     EXPECT_TRUE(sink.shown.isEmpty());
 
     addItem(QStringLiteral("999999"), QStringLiteral("Utolsó"), 1);
@@ -400,9 +390,9 @@ TEST_F(ItemDb, EditorKeepsGrossTypedAsMasterAndExemptItemsSaveWithoutVat) {
         Tfrm_CikkSzerkeszt dlg;
         ASSERT_TRUE(dlg.load(QStringLiteral("E1")));
         dlg.afakodValasztva(18, QStringLiteral("N"), QStringLiteral("Különbözeti"), 0);
-        EXPECT_EQ(dlg.mem().value(QStringLiteral("kulonb_szer_szab")).toInt(), 2);
+        EXPECT_EQ(dlg.rec().kulonb_szer_szab, 2);
         dlg.afakodValasztva(5, QStringLiteral("I"), QStringLiteral("TAM"), 0);
-        EXPECT_EQ(dlg.mem().value(QStringLiteral("kulonb_szer_szab")).toInt(), 2);
+        EXPECT_EQ(dlg.rec().kulonb_szer_szab, 2);
         type(dlg, QStringLiteral("netto1"), QStringLiteral("50"));
         dlg.nettoBol();
         EXPECT_TRUE(dlg.ok());

@@ -1,0 +1,214 @@
+// The field <-> widget binding every editor uses.
+#include "foundation/dialogs/FieldBinding.h"
+
+#include "foundation/codes/YesNo.h"
+#include "foundation/dialogs/EditMask.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/text/Seged.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace {
+
+// Typed numbers may carry grouping blanks (also the non-breaking kind a
+// format puts in) and either decimal mark.
+std::optional<Decimal> parseTyped(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+    return Decimal::Parse(t);
+}
+
+QString decimalShown(const QVariant& v, const QString& format) {
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return QString();
+    bool ok = true;
+    const Decimal d = Decimal::FromVariant(v, &ok);
+    if (!ok)
+        return v.toString();
+    if (!format.isEmpty())
+        return FormatFloatDelphi(format, d);
+    return d.ToShortString().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+void FieldBinding::add(const QString& field, QWidget* control, Kind kind, const QString& format) {
+    items_.append({field, control, kind, format, QString(), QVariant()});
+}
+
+const FieldBinding::Item* FieldBinding::find(const QString& field) const {
+    for (const Item& it : items_)
+        if (it.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &it;
+    return nullptr;
+}
+
+QWidget* FieldBinding::control(const QString& field) const {
+    const Item* it = find(field);
+    return it ? it->control : nullptr;
+}
+
+QStringList FieldBinding::fields() const {
+    QStringList out;
+    for (const Item& it : items_)
+        out << it.field;
+    return out;
+}
+
+void FieldBinding::show(const QString& field, const QVariant& value) const {
+    if (const Item* it = find(field))
+        showItem(*it, value);
+}
+
+QVariant FieldBinding::value(const QString& field) const {
+    const Item* it = find(field);
+    return it ? valueOf(*it) : QVariant();
+}
+
+QString FieldBinding::text(const QString& field) const {
+    const Item* it = find(field);
+    if (!it)
+        return QString();
+    if (it->kind == Kind::Masked)
+        return valueOf(*it).toString();
+    if (auto* e = qobject_cast<QLineEdit*>(it->control))
+        return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(it->control))
+        return m->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(it->control))
+        return c->currentText();
+    if (auto* c = qobject_cast<QCheckBox*>(it->control))
+        return yesNoSql(c->isChecked());
+    if (auto* d = qobject_cast<QDateEdit*>(it->control))
+        return d->text();
+    return QString();
+}
+
+QString FieldBinding::invalidNumber() const {
+    static const QRegularExpression whole(QStringLiteral("^[-+]?\\d+$"));
+    for (const Item& it : items_) {
+        if (it.kind != Kind::Number && it.kind != Kind::Integer)
+            continue;
+        QString t = text(it.field);
+        t.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+        if (t.isEmpty())
+            continue;
+        const bool ok =
+            it.kind == Kind::Integer ? whole.match(t).hasMatch() : parseTyped(t).has_value();
+        if (!ok)
+            return it.field;
+    }
+    return QString();
+}
+
+void FieldBinding::showAll(const std::function<QVariant(const QString&)>& get) const {
+    for (const Item& it : items_)
+        showItem(it, get(it.field));
+}
+
+void FieldBinding::storeAll(const std::function<void(const QString&, const QVariant&)>& set) const {
+    for (const Item& it : items_)
+        set(it.field, valueOf(it));
+}
+
+void FieldBinding::showItem(const Item& it, const QVariant& v) const {
+    const QString text = v.isNull() ? QString() : v.toString();
+    switch (it.kind) {
+    case Kind::Text:
+        if (auto* e = qobject_cast<QLineEdit*>(it.control))
+            e->setText(text);
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(it.control))
+            m->setPlainText(text);
+        else if (auto* c = qobject_cast<QComboBox*>(it.control))
+            c->setCurrentText(text);
+        break;
+    case Kind::Number:
+        it.shownText = decimalShown(v, it.format);
+        it.shownValue = v;
+        static_cast<QLineEdit*>(it.control)->setText(it.shownText);
+        break;
+    case Kind::Integer:
+        static_cast<QLineEdit*>(it.control)->setText(text);
+        break;
+    case Kind::Flag:
+        static_cast<QCheckBox*>(it.control)->setChecked(isYes(text));
+        break;
+    case Kind::Index:
+        static_cast<QComboBox*>(it.control)->setCurrentIndex(v.isNull() ? 0 : v.toInt());
+        break;
+    case Kind::Masked:
+        EditMaskSetText(static_cast<QLineEdit*>(it.control), it.format, text);
+        break;
+    case Kind::Choice: {
+        auto* c = static_cast<QComboBox*>(it.control);
+        const int i = c->findText(text);
+        if (i >= 0)
+            c->setCurrentIndex(i);
+        else if (c->isEditable())
+            c->setCurrentText(text);
+        else if (!text.isEmpty()) {
+            // A stored value outside the list stays visible and is kept.
+            c->insertItem(0, text);
+            c->setCurrentIndex(0);
+        } else
+            c->setCurrentIndex(-1);
+        break;
+    }
+    case Kind::Date: {
+        auto* d = static_cast<QDateEdit*>(it.control);
+        d->setDate(v.toDate().isValid() ? v.toDate() : d->minimumDate());
+        break;
+    }
+    }
+}
+
+QVariant FieldBinding::valueOf(const Item& it) const {
+    switch (it.kind) {
+    case Kind::Text:
+        if (auto* e = qobject_cast<QLineEdit*>(it.control))
+            return e->text();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(it.control))
+            return m->toPlainText();
+        if (auto* c = qobject_cast<QComboBox*>(it.control))
+            return c->currentText();
+        return QString();
+    case Kind::Number: {
+        const QString typed = static_cast<QLineEdit*>(it.control)->text();
+        if (!it.shownValue.isNull() && typed == it.shownText) {
+            bool ok = false;
+            const Decimal shown = Decimal::FromVariant(it.shownValue, &ok);
+            if (ok)
+                return shown.ToString();
+        }
+        // Text that is no number counts as 0; editors that must refuse it
+        // ask invalidNumber() first.
+        const auto d = parseTyped(typed);
+        return d ? d->ToString() : QStringLiteral("0");
+    }
+    case Kind::Integer:
+        return TextToInt(static_cast<QLineEdit*>(it.control)->text());
+    case Kind::Flag:
+        return yesNoSql(static_cast<QCheckBox*>(it.control)->isChecked());
+    case Kind::Index:
+        return std::max(0, static_cast<QComboBox*>(it.control)->currentIndex());
+    case Kind::Choice:
+        return static_cast<QComboBox*>(it.control)->currentText();
+    case Kind::Masked: {
+        // A mask that keeps its literals gives them back for an empty field.
+        const QString v = EditMaskText(static_cast<QLineEdit*>(it.control), it.format);
+        return v.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))) ? v : QString();
+    }
+    case Kind::Date: {
+        auto* d = static_cast<QDateEdit*>(it.control);
+        return d->date() == d->minimumDate() ? QVariant(QMetaType::fromType<QDate>())
+                                             : QVariant(d->date());
+    }
+    }
+    return QVariant();
+}

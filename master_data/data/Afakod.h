@@ -1,0 +1,35 @@
+#pragma once
+// A VAT code: one row of table afakod with its column table and store.
+
+#include "master_data/data/Table.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace masterdata {
+
+struct Afakod {
+    int afakod = 0;
+    QString afakod_nev;
+    Decimal afakulcs;
+    bool tm = false;
+    bool valaszthato = false;
+    int rlb = 0;
+    QString pirel;
+    QString pirel_nev;
+    int pgepafa = 0;
+    QString molsoft;
+    bool torolve = false;
+    QString ntak;
+};
+
+const Table<Afakod>& AfakodTable();
+
+class AfakodStore : public Store<Afakod> {
+public:
+    explicit AfakodStore(QSqlDatabase db = MainDb())
+        : Store(AfakodTable(), QStringLiteral("az áfakód"), std::move(db)) {}
+};
+
+} // namespace masterdata

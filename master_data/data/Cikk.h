@@ -1,0 +1,71 @@
+#pragma once
+// An item: the master data of one row of table cikkszam as the item editor
+// keeps it (code, names, VAT, the five price levels, flags). Stock columns
+// are left out on purpose: they belong to the booking routines, and an
+// editor that wrote back what it read would undo their work.
+
+#include "master_data/data/Table.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace masterdata {
+
+struct Cikk {
+    QString cikkszam;
+    QString cikkszam_nev;
+    QString cikkszam_nev2;
+    QString termekszam;
+    QString kategoria;
+    QString szarmazas;
+    QString mert;
+    QString megjegyzes;
+    QString vtsz;
+    QString kodtipus;
+    int afakod = 0;
+    Decimal afakulcs;
+    Decimal netto;
+    Decimal afa;
+    Decimal brutto;
+    Decimal netto1;
+    Decimal afa1;
+    Decimal brutto1;
+    Decimal netto2;
+    Decimal afa2;
+    Decimal brutto2;
+    Decimal netto3;
+    Decimal afa3;
+    Decimal brutto3;
+    Decimal netto4;
+    Decimal afa4;
+    Decimal brutto4;
+    bool torolve = false;
+    bool eloleg = false;
+    bool osszarmegad = false;
+    bool tm = false;
+    bool fiktiv = false;
+    bool kozv_szolgaltatas = false;
+    bool neta = false;
+    bool csomszer_forg_hoz = false;
+    bool reszenkent_forg_hoz = false;
+    bool jovedeki = false;
+    bool termdijas = false;
+    bool eprdijas = false;
+    int ugyfel = 0;
+    QString gariido;
+    QString gariszoveg;
+    int kulonb_szer_szab = 0;
+    Decimal suly;
+    int csomagolas = 0;
+};
+
+const Table<Cikk>& CikkTable();
+
+class CikkStore : public Store<Cikk> {
+public:
+    explicit CikkStore(QSqlDatabase db = MainDb())
+        : Store(CikkTable(), QStringLiteral("a cikk"), std::move(db)) {}
+};
+
+} // namespace masterdata

@@ -1,0 +1,33 @@
+#pragma once
+// A currency: one row of table vat (code, name, the issuer's account in it,
+// the exchange multiplier to the forint) with its column table and store.
+
+#include "master_data/data/Table.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace masterdata {
+
+struct Deviza {
+    QString vat;
+    QString vat_nev;
+    QString bankszamlaszam;
+    QString swift;
+    QString iban;
+    Decimal vatszorzo = 1;
+    QString jel;
+    int ecovat = 0;
+    int tizedesjegy = 0;
+};
+
+const Table<Deviza>& DevizaTable();
+
+class DevizaStore : public Store<Deviza> {
+public:
+    explicit DevizaStore(QSqlDatabase db = MainDb())
+        : Store(DevizaTable(), QStringLiteral("a devizanem"), std::move(db)) {}
+};
+
+} // namespace masterdata

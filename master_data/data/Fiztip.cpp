@@ -1,0 +1,28 @@
+// The column table of fiztip.
+#include "master_data/data/Fiztip.h"
+
+namespace masterdata {
+
+const Table<Fiztip>& FiztipTable() {
+    static const Table<Fiztip> table(
+        QStringLiteral("fiztip"),
+        {IntColumn<Fiztip>("fiztip", &Fiztip::fiztip, KeyKind::Auto),
+         TextColumn<Fiztip>("fiztip_nev", &Fiztip::fiztip_nev),
+         IntColumn<Fiztip>("fizhat", &Fiztip::fizhat),
+         FlagColumn<Fiztip>("fizetve", &Fiztip::fizetve),
+         FlagColumn<Fiztip>("kellkerek", &Fiztip::kellkerek),
+         FlagColumn<Fiztip>("csekkes", &Fiztip::csekkes),
+         FlagColumn<Fiztip>("ezutanvet", &Fiztip::ezutanvet),
+         FlagColumn<Fiztip>("vanatvet", &Fiztip::vanatvet),
+         FlagColumn<Fiztip>("ptgszlah", &Fiztip::ptgszlah),
+         FlagColumn<Fiztip>("csakmaganszemely", &Fiztip::csakmaganszemely),
+         FlagColumn<Fiztip>("torolve", &Fiztip::torolve),
+         TextColumn<Fiztip>("pirel", &Fiztip::pirel),
+         NullTextColumn<Fiztip>("megjegyzes", &Fiztip::megjegyzes),
+         IntColumn<Fiztip>("kasszak", &Fiztip::kasszak),
+         FlagColumn<Fiztip>("cassaba", &Fiztip::cassaba),
+         FlagColumn<Fiztip>("vangomb", &Fiztip::vangomb)});
+    return table;
+}
+
+} // namespace masterdata

@@ -1,0 +1,41 @@
+#pragma once
+// Statement texts built from a table's name and column names, with one named
+// placeholder per column, and the one routine that prepares such a text,
+// binds the values by name and runs it. Names come from the column tables in
+// code, never from input: a name that is not a plain identifier is a
+// programming error and throws before anything is sent.
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace masterdata {
+
+// The placeholder that carries the key a row had when it was read: an
+// UPDATE may change a typed key, and its WHERE names the stored one.
+inline constexpr const char* kOldKey = "regi__kulcs";
+
+using BoundValues = QList<QPair<QString, QVariant>>;
+
+// "SELECT a, b FROM t WHERE k = :k"
+QString SelectByKeySql(const QString& table, const QStringList& columns, const QString& key);
+// "INSERT INTO t (a, b) VALUES (:a, :b)"
+QString InsertSql(const QString& table, const QStringList& columns);
+// "UPDATE t SET a = :a, b = :b WHERE k = :regi__kulcs"
+QString UpdateSql(const QString& table, const QStringList& columns, const QString& key);
+// "DELETE FROM t WHERE k = :k"
+QString DeleteSql(const QString& table, const QString& key);
+
+// Prepares Sql on Db, binds each value to the placeholder of its name and
+// runs it. Throws SqlError with the server's message and number.
+QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& values);
+
+// True for a plain SQL identifier (letters, digits, underscore; not
+// starting with a digit).
+bool IsPlainIdentifier(const QString& name);
+
+} // namespace masterdata

@@ -1,0 +1,299 @@
+#pragma once
+// A stored table described once: its columns, each with its kind and the
+// getter and setter of the record field it maps, and the store that reads a
+// row into a record by key and writes it back (insert, update, delete)
+// through statements built from that description, with bound values, inside
+// the transaction guard. A record's store is the only place that knows its
+// table's columns.
+//
+// Values cross between records, statements and editors in one shape, the
+// column's value: text for text and decimal columns ("12.500000"; exact),
+// int for integer columns, "I"/"N" for yes/no columns, QDate/QDateTime for
+// dates, and a null QVariant for NULL.
+
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/money/Decimal.h"
+#include "master_data/data/Statements.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace masterdata {
+
+enum class ColumnKind {
+    Text,     // QString; NOT NULL columns hold the empty text, never NULL
+    NullText, // std::optional<QString>; nullopt is NULL
+    Integer,  // int
+    Number,   // Decimal
+    Flag,     // bool stored as "I"/"N"
+    Date,     // std::optional<QDate>
+    DateTime, // std::optional<QDateTime>
+};
+
+enum class KeyKind {
+    None,
+    Typed, // the program gives the key (a code)
+    Auto,  // the database gives it (AUTO_INCREMENT), read back after INSERT
+};
+
+template <class R> struct Column {
+    QString name;
+    ColumnKind kind = ColumnKind::Text;
+    KeyKind key = KeyKind::None;
+    std::function<QVariant(const R&)> get;
+    std::function<void(R&, const QVariant&)> set;
+};
+
+// ---- columns made from record members ----
+
+inline QVariant FlagValue(bool b) {
+    return yesNoSql(b);
+}
+inline bool FlagFromValue(const QVariant& v) {
+    return isYes(v);
+}
+
+template <class R>
+Column<R> TextColumn(const char* name, QString R::*m, KeyKind key = KeyKind::None) {
+    return {QString::fromLatin1(name), ColumnKind::Text, key,
+            [m](const R& r) { return QVariant(r.*m); },
+            [m](R& r, const QVariant& v) { r.*m = v.isNull() ? QString() : v.toString(); }};
+}
+
+template <class R> Column<R> NullTextColumn(const char* name, std::optional<QString> R::*m) {
+    return {QString::fromLatin1(name), ColumnKind::NullText, KeyKind::None,
+            [m](const R& r) {
+                return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QString>());
+            },
+            [m](R& r, const QVariant& v) {
+                r.*m = v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+            }};
+}
+
+template <class R> Column<R> IntColumn(const char* name, int R::*m, KeyKind key = KeyKind::None) {
+    return {QString::fromLatin1(name), ColumnKind::Integer, key,
+            [m](const R& r) { return QVariant(r.*m); },
+            [m](R& r, const QVariant& v) { r.*m = v.isNull() ? 0 : v.toInt(); }};
+}
+
+template <class R> Column<R> NumberColumn(const char* name, Decimal R::*m) {
+    return {QString::fromLatin1(name), ColumnKind::Number, KeyKind::None,
+            [m](const R& r) { return QVariant((r.*m).ToString()); },
+            [m](R& r, const QVariant& v) { r.*m = Decimal::FromVariant(v); }};
+}
+
+template <class R> Column<R> FlagColumn(const char* name, bool R::*m) {
+    return {QString::fromLatin1(name), ColumnKind::Flag, KeyKind::None,
+            [m](const R& r) { return FlagValue(r.*m); },
+            [m](R& r, const QVariant& v) { r.*m = FlagFromValue(v); }};
+}
+
+template <class R> Column<R> DateColumn(const char* name, std::optional<QDate> R::*m) {
+    return {QString::fromLatin1(name), ColumnKind::Date, KeyKind::None,
+            [m](const R& r) {
+                return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QDate>());
+            },
+            [m](R& r, const QVariant& v) {
+                const QDate d = v.toDate();
+                r.*m = v.isNull() || !d.isValid() ? std::nullopt : std::optional<QDate>(d);
+            }};
+}
+
+template <class R> Column<R> DateTimeColumn(const char* name, std::optional<QDateTime> R::*m) {
+    return {QString::fromLatin1(name), ColumnKind::DateTime, KeyKind::None,
+            [m](const R& r) {
+                return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QDateTime>());
+            },
+            [m](R& r, const QVariant& v) {
+                const QDateTime d = v.toDateTime();
+                r.*m = v.isNull() || !d.isValid() ? std::nullopt : std::optional<QDateTime>(d);
+            }};
+}
+
+// ---- the table ----
+
+template <class R> class Table {
+public:
+    Table(QString name, QList<Column<R>> columns) : name_(std::move(name)), columns_(columns) {
+        QStringList all;
+        QStringList written;
+        for (qsizetype i = 0; i < columns_.size(); ++i) {
+            const Column<R>& c = columns_.at(i);
+            all << c.name;
+            if (c.key != KeyKind::None) {
+                key_ = i;
+                continue;
+            }
+            written << c.name;
+        }
+        if (key_ < 0)
+            throw std::logic_error("a stored table needs a key column: " + name_.toStdString());
+        const Column<R>& k = key();
+        select_ = SelectByKeySql(name_, all, k.name);
+        update_ = UpdateSql(name_, k.key == KeyKind::Typed ? all : written, k.name);
+        insertWithKey_ = InsertSql(name_, all);
+        insertAuto_ = InsertSql(name_, written);
+        remove_ = DeleteSql(name_, k.name);
+    }
+
+    const QString& name() const { return name_; }
+    const QList<Column<R>>& columns() const { return columns_; }
+    const Column<R>& key() const { return columns_[key_]; }
+    const Column<R>* column(const QString& name) const {
+        for (const Column<R>& c : columns_)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    }
+
+    // A record field by column name, as the column's value (null for a
+    // column the table does not have).
+    QVariant value(const R& r, const QString& column) const {
+        const Column<R>* c = this->column(column);
+        return c ? c->get(r) : QVariant();
+    }
+    // Sets a field from a column's value; false for an unknown column.
+    bool setValue(R& r, const QString& column, const QVariant& v) const {
+        const Column<R>* c = this->column(column);
+        if (!c)
+            return false;
+        c->set(r, v);
+        return true;
+    }
+
+    R fromRecord(const QSqlRecord& rec) const {
+        R r{};
+        for (const Column<R>& c : columns_)
+            c.set(r, rec.value(c.name));
+        return r;
+    }
+
+    const QString& selectSql() const { return select_; }
+    const QString& updateSql() const { return update_; }
+    const QString& insertSql(bool withKey) const { return withKey ? insertWithKey_ : insertAuto_; }
+    const QString& deleteSql() const { return remove_; }
+
+private:
+    QString name_;
+    QList<Column<R>> columns_;
+    qsizetype key_ = -1;
+    QString select_, update_, insertWithKey_, insertAuto_, remove_;
+};
+
+// ---- the store ----
+
+// Reads and writes records of one table on one connection. Every write runs
+// as one unit of the transaction guard (part of the caller's unit when one
+// is running), so a write that fails leaves nothing half done.
+template <class R> class Store {
+public:
+    Store(const Table<R>& table, QString what, QSqlDatabase db = MainDb())
+        : table_(table), what_(std::move(what)), db_(std::move(db)) {}
+
+    const Table<R>& table() const { return table_; }
+
+    // The row of Key, or nothing when there is none.
+    std::optional<R> read(const QVariant& key) const {
+        QSqlQuery q = RunBound(db_, table_.selectSql(), {{table_.key().name, key}});
+        if (!q.next())
+            return std::nullopt;
+        return table_.fromRecord(q.record());
+    }
+
+    // Inserts the record; a database-given key is written back into it.
+    void insert(R& r) const {
+        db::RunTransaction(
+            what_ + QStringLiteral(" mentése"), [&] { insertIn(r); }, db_);
+    }
+
+    // Updates the row stored under OldKey (the record's own key when null;
+    // a typed key may change). False when no row had that key.
+    bool update(const R& r, const QVariant& oldKey = QVariant()) const {
+        bool found = false;
+        db::RunTransaction(
+            what_ + QStringLiteral(" mentése"), [&] { found = updateIn(r, oldKey); }, db_);
+        return found;
+    }
+
+    // Deletes the row of Key; false when there was none.
+    bool remove(const QVariant& key) const {
+        bool found = false;
+        db::RunTransaction(
+            what_ + QStringLiteral(" törlése"),
+            [&] {
+                QSqlQuery q = RunBound(db_, table_.deleteSql(), {{table_.key().name, key}});
+                found = q.numRowsAffected() > 0;
+            },
+            db_);
+        return found;
+    }
+
+    // Writes only the given columns of the row of Key (a setting that takes
+    // effect at once while the rest of the record is still being edited).
+    // False when no row had that key.
+    bool updateColumns(const QVariant& key, const BoundValues& values) const {
+        QStringList names;
+        for (const auto& v : values) {
+            if (!table_.column(v.first))
+                throw std::logic_error("no such column: " + v.first.toStdString());
+            names << v.first;
+        }
+        BoundValues bound = values;
+        bound.append({QString::fromLatin1(kOldKey), key});
+        bool found = false;
+        db::RunTransaction(
+            what_ + QStringLiteral(" mentése"),
+            [&] {
+                RunBound(db_, UpdateSql(table_.name(), names, table_.key().name), bound);
+                found = read(key).has_value();
+            },
+            db_);
+        return found;
+    }
+
+    // The same steps for a caller that runs its own unit and writes more
+    // than this one row in it.
+    void insertIn(R& r) const {
+        const Column<R>& k = table_.key();
+        const bool autoKey = k.key == KeyKind::Auto;
+        BoundValues values;
+        for (const Column<R>& c : table_.columns())
+            if (!(autoKey && &c == &k))
+                values.append({c.name, c.get(r)});
+        QSqlQuery q = RunBound(db_, table_.insertSql(!autoKey), values);
+        if (autoKey)
+            k.set(r, q.lastInsertId());
+    }
+
+    bool updateIn(const R& r, const QVariant& oldKey = QVariant()) const {
+        const Column<R>& k = table_.key();
+        BoundValues values;
+        for (const Column<R>& c : table_.columns())
+            if (&c != &k || k.key == KeyKind::Typed)
+                values.append({c.name, c.get(r)});
+        values.append({QString::fromLatin1(kOldKey), oldKey.isNull() ? k.get(r) : oldKey});
+        QSqlQuery q = RunBound(db_, table_.updateSql(), values);
+        // MariaDB counts matched rows only when asked; an unchanged row
+        // counts 0, so a missing row is told apart by reading it.
+        if (q.numRowsAffected() > 0)
+            return true;
+        return read(oldKey.isNull() ? k.get(r) : oldKey).has_value();
+    }
+
+private:
+    const Table<R>& table_;
+    QString what_;
+    QSqlDatabase db_;
+};
+
+} // namespace masterdata

@@ -1,0 +1,84 @@
+#pragma once
+// A customer (or supplier): one row of table ugyfel, with its column table
+// and its store. Keys above 0 are stored customers; 0 is a customer not
+// saved yet. Billing address in szla_*, postal address in cim_*.
+
+#include "master_data/data/Table.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace masterdata {
+
+struct Ugyfel {
+    int ugyfel = 0;
+    int ugyfelkod = 0;
+    QString ugyfel_nev;
+    QString kapcsolat;
+    QString telefon;
+    QString fax;
+    QString mobil;
+    QString emil;
+    QString szla_orsz;
+    QString szla_irsz;
+    QString szla_varos;
+    QString szla_kerulet;
+    QString szla_cim;
+    QString szla_kozterulet;
+    QString szla_hazszam;
+    QString szla_epulet;
+    QString szla_lepcsohaz;
+    QString szla_szint;
+    QString szla_ajto;
+    QString szla_hrsz;
+    QString cim_nev;
+    QString cim_orsz;
+    QString cim_irsz;
+    QString cim_varos;
+    QString cim_kerulet;
+    QString cim_cim;
+    QString cim_kozterulet;
+    QString cim_hazszam;
+    QString cim_epulet;
+    QString cim_lepcsohaz;
+    QString cim_szint;
+    QString cim_ajto;
+    QString cim_hrsz;
+    QString adoszam;
+    QString adoszam2;
+    std::optional<QDate> adoszamellenorizve;
+    QString kozadoszam;
+    QString idegenadoszam;
+    QString bankszamla;
+    QString engedelyszam;
+    bool torolve = false;
+    int fiztip = 0;
+    Decimal kedvezmeny;
+    int arkat = 0;
+    QString vat;
+    bool afas = false;
+    int nyelv = 0;
+    bool maganszemely = false;
+    bool termekdij_szerzes_atvallalas = false;
+    QString bekezdes_pontja;
+    QString bekezdes_alpontja;
+    QString termdijatvallal;
+    QString webuser;
+    QString webpwd;
+    bool kellvestora = false;
+    bool kellszallcim = false;
+    bool kellemil = false;
+    bool kellsms = false;
+    int csoport = 0;
+};
+
+const Table<Ugyfel>& UgyfelTable();
+
+class UgyfelStore : public Store<Ugyfel> {
+public:
+    explicit UgyfelStore(QSqlDatabase db = MainDb())
+        : Store(UgyfelTable(), QStringLiteral("az ügyfél"), std::move(db)) {}
+};
+
+} // namespace masterdata
