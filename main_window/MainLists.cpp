@@ -6,6 +6,9 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitBetolt.h"
+#include "foundation/settings/BeallitForm.h"
+#include "foundation/settings/TulajdonosForm.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/users/Felhasznalo.h"
@@ -828,6 +831,13 @@ void Tfrm_Main::wireOwnHandlers() {
         own_.insert(QStringLiteral("aSzurMod%1%2").arg(n).arg(2),
                     [this, v] { SetSearchMode(v, true); });
     }
+    // The settings are read again after the settings window, whatever the
+    // way it was closed.
+    own_.insert("aBeallit", [this] {
+        BeallitSzerkeszt(this);
+        BeallitasUtan();
+    });
+    own_.insert("aReg", [this] { TulajdonosSzerkeszt(this); });
     // Commands whose window belongs to another subsystem stay disabled until
     // that subsystem registers its entry.
     for (auto it = actions_.begin(); it != actions_.end(); ++it)
@@ -886,6 +896,23 @@ void Tfrm_Main::applySettingsVisibility() {
     for (const char* n : {"aCmr", "aCmrCsinal"})
         action(n)->setVisible(Beall.Vancmr);
     applyColumns(ViewSzla);
+}
+
+void Tfrm_Main::BeallitasUtan() {
+    BeallitBetolt();
+    for (const char* n : {"aVestora", "aVestoraOsszes", "aDokuNez", "aKuldesek"})
+        action(n)->setVisible(Beall.Vanvestora);
+    action("aMunkaszam")->setVisible(Beall.Vanmunkaszam);
+    action("aGari")->setText(Beall.Garjegystr2);
+    action("aGariKeres")->setText(Beall.Garjegystr + QStringLiteral(" keresés"));
+    for (const char* n : {"aGari", "aGariKeres"})
+        action(n)->setVisible(Beall.Vangari);
+    for (const char* n : {"aCmr", "aCmrCsinal"})
+        action(n)->setVisible(Beall.Vancmr);
+    applyColumns(ViewSzla);
+    if (Beall.Arajanlatlejar > 0)
+        AjanlatLejarat(ServerDate().addDays(-Beall.Arajanlatlejar));
+    Frissit();
 }
 
 void Tfrm_Main::applyColumns(int view) {
