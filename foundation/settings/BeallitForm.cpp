@@ -54,9 +54,12 @@ void setWidgetText(QWidget* w, const QString& v) {
         c->setChecked(v == QLatin1String("I"));
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(v);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        // A stored value outside the list stays what it is.
+        if (!c->isEditable() && c->findText(v) < 0)
+            c->addItem(v);
         c->setCurrentText(v);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         m->setPlainText(v);
     else if (auto* g = w->findChild<QButtonGroup*>()) {
         if (QAbstractButton* b = g->button(v.toInt()))

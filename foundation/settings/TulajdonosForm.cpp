@@ -44,8 +44,12 @@ Tfrm_Reg::Tfrm_Reg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Tulajdonos adatai"));
     tabs_ = new QTabWidget(this);
 
+    // Two columns, so the page fits a small screen: address and contact
+    // data, then the identifiers.
     auto* owner = new QWidget;
-    auto* f = new QFormLayout(owner);
+    auto* columns = new QHBoxLayout(owner);
+    auto* f = new QFormLayout;
+    columns->addLayout(f);
     edit(f, "tulajdonos", QStringLiteral("Név"));
     edit(f, "telefon", QStringLiteral("Telefon"));
     edit(f, "mobil", QStringLiteral("Mobil"));
@@ -61,6 +65,8 @@ Tfrm_Reg::Tfrm_Reg(QWidget* parent) : QDialog(parent) {
     edit(f, "szint", QStringLiteral("Szint"));
     edit(f, "ajto", QStringLiteral("Ajtó"));
     edit(f, "hrsz", QStringLiteral("Hrsz"));
+    f = new QFormLayout;
+    columns->addLayout(f);
     edit(f, "telephely1", QStringLiteral("Telephely első sor"));
     edit(f, "telephely2", QStringLiteral("Telephely második sor"));
     edit(f, "ugyvez", QStringLiteral("Ügyvezető"));

@@ -146,6 +146,9 @@ TEST_F(SettingsOnProgramAccount, ClerkGetsNoSecretAndNoSave) {
     Click(&owner, "btOK");
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().startsWith("Hiba az adatok mentése során"));
+    // The server's refusal, readable although it came through a prepared call.
+    EXPECT_TRUE(sink.lastText().contains("Nincs jogosultság a művelethez."))
+        << sink.lastText().toStdString();
     EXPECT_EQ(rootStr("SELECT varos FROM tulajdonos"), "");
 }
 

@@ -28,14 +28,19 @@ TEST_F(MainwinTest, SettingsAndIssuerDataOpenFromTheSystemMenu) {
         ASSERT_NE(a, nullptr) << "no menu holds the command";
         ASSERT_TRUE(a->isEnabled());
         QString opened, title;
+        QSize hint;
         OnNextModal([&](QWidget* dlg) {
             opened = dlg->objectName();
             title = dlg->windowTitle();
+            hint = dlg->sizeHint();
             static_cast<QDialog*>(dlg)->reject();
         });
         a->trigger();
         EXPECT_EQ(opened, r.objectName);
         EXPECT_EQ(title, QString::fromUtf8(r.title));
+        // Fits a 1366 x 768 screen less a title bar, frame and a panel.
+        EXPECT_LE(hint.width(), 1366 - 16);
+        EXPECT_LE(hint.height(), 768 - 48);
         EXPECT_EQ(LastAction, "frm_Main." + QString::fromLatin1(r.action));
     }
 }
