@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -515,3 +516,35 @@ TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
 }
 
 } // namespace
+
+TEST_F(SettingsForms, AnOlderDatabaseKeepsOnlyTheDigestAfterItsUpgrade) {
+    // An earlier version stored the password in clear; the upgrade step has
+    // not run on it yet.
+    SqlExec("UPDATE tulajdonos SET pirel_pwd = 'Régi-Jelszó-1'");
+    const QString step = QStringLiteral("0610_tulajdonos_jelszo_kivonat.sql");
+    for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")
+                                    .entryList({QStringLiteral("*.sql")}, QDir::Files))
+        if (other != step)
+            SqlExec("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" + other +
+                    "', NOW())");
+    SqlExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
+    QProcess p;
+    p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("Régi-Jelszó-1").toUtf8(),
+                                                     QCryptographicHash::Sha512)
+                                .toHex()
+                                .toUpper());
+    EXPECT_EQ(tulaj("pirel_pwd"), digest);
+    EXPECT_EQ(columnsHolding(QStringLiteral("Régi-Jelszó-1")), QStringList());
+    EXPECT_EQ(SqlStr("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '" + step + "'", "?"), "1");
+    // Run again, the digest is not digested a second time.
+    SqlExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
+    p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(tulaj("pirel_pwd"), digest);
+}
