@@ -2,6 +2,7 @@
 #include "master_data/TorzsLista.h"
 
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -115,7 +116,7 @@ QVariant TorzsModel::data(const QModelIndex& index, int role) const {
     const QVariant v = rows_[index.row()].value(col.field);
     if (col.yesNo) {
         if (role == Qt::DecorationRole)
-            return yesNoIcon(v.toString() == QLatin1String("I"));
+            return yesNoIcon(isYes(v));
         if (role == Qt::ToolTipRole || role == Qt::UserRole)
             return v;
         return {};

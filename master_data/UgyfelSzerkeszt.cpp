@@ -3,6 +3,7 @@
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/EditMask.h"
@@ -374,7 +375,7 @@ void Tfrm_TorzsUgyfel::build() {
                             QString name;
                             const int id = FiztipValasztNev(
                                 VarIntDef(mem_.value(QStringLiteral("fiztip")), -1), true,
-                                text("maganszemely") != QLatin1String("I"), name);
+                                !isYes(text("maganszemely")), name);
                             if (id == -1)
                                 return;
                             mem_.setValue(QStringLiteral("fiztip"), id);
@@ -708,7 +709,7 @@ QString Tfrm_TorzsUgyfel::check(QString& focus) {
     const QString nev = text("ugyfel_nev");
     const QString orsz = text("szla_orsz");
     const bool vanAdoszam = !OnlyDigits(text("adoszam")).isEmpty();
-    const bool magan = text("maganszemely") == QLatin1String("I");
+    const bool magan = isYes(text("maganszemely"));
     const int fiztip = VarIntDef(mem_.value(QStringLiteral("fiztip")), 0);
     if (nev.isEmpty())
         return QStringLiteral("Ügyfél nevének megadása kötelező");

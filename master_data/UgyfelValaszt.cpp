@@ -2,6 +2,7 @@
 #include "master_data/UgyfelValaszt.h"
 
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -71,7 +72,7 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         p->fillRect(o.rect,
                     GridColumnColor(qobject_cast<const QAbstractItemView*>(o.widget), i.column()));
-        const bool magan = i.data(Qt::UserRole).toString() == QLatin1String("I");
+        const bool magan = isYes(i.data(Qt::UserRole));
         const QIcon icon = QApplication::style()->standardIcon(
             magan ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton);
         const int size = std::min(16, o.rect.height());
@@ -438,7 +439,7 @@ bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok) {
                                "WHERE ugyfel = ") +
                 QString::number(ugyfel) + QStringLiteral(";")))
         throw SqlError::fromQt(q.lastError());
-    if (!q.next() || q.value(4).toString() == QLatin1String("I")) {
+    if (!q.next() || isYes(q.value(4))) {
         MsgError(QStringLiteral("Törölt ügyfél nem választható."));
         return false;
     }
