@@ -2,6 +2,7 @@
 #include "foundation/settings/BeallitForm.h"
 
 #include "foundation/app/AppErr.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/dialogs/MsgSink.h"
 #include "foundation/settings/Beall.h"
@@ -37,7 +38,7 @@ const QString kRestart =
 // The value of a bound widget as the column description reads it.
 QString widgetText(QWidget* w) {
     if (auto* c = qobject_cast<QCheckBox*>(w))
-        return c->isChecked() ? QStringLiteral("I") : QStringLiteral("N");
+        return yesNoSql(c->isChecked());
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text();
     if (auto* c = qobject_cast<QComboBox*>(w))
@@ -51,7 +52,7 @@ QString widgetText(QWidget* w) {
 
 void setWidgetText(QWidget* w, const QString& v) {
     if (auto* c = qobject_cast<QCheckBox*>(w))
-        c->setChecked(v == QLatin1String("I"));
+        c->setChecked(isYes(v));
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(v);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {

@@ -1,6 +1,7 @@
 // Reading and writing the one-row settings tables from their column descriptions.
 #include "foundation/settings/EgySorTabla.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/money/Decimal.h"
 
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ QString quoted(const char* name) {
 QVariant fromDb(const Oszlop& o, const QVariant& v) {
     switch (o.tipus) {
     case Tipus::Jelzo:
-        return v.toString() == QLatin1String("I");
+        return isYes(v);
     case Tipus::Szoveg:
         return v.isNull() ? QString() : v.toString();
     case Tipus::Egesz:
@@ -33,7 +34,7 @@ QVariant fromDb(const Oszlop& o, const QVariant& v) {
 QVariant toDb(const Oszlop& o, const QVariant& v) {
     switch (o.tipus) {
     case Tipus::Jelzo:
-        return v.toBool() ? QStringLiteral("I") : QStringLiteral("N");
+        return yesNoSql(v.toBool());
     case Tipus::Szoveg:
         return v.toString();
     case Tipus::Egesz:
@@ -95,7 +96,7 @@ Sor Olvas(const Tabla& t, QSqlDatabase db) {
 QString Ertelmez(const Oszlop& o, const QString& caption, const QString& text, QVariant& value) {
     switch (o.tipus) {
     case Tipus::Jelzo:
-        value = text == QLatin1String("I") || text == QLatin1String("1");
+        value = isYes(text);
         return QString();
     case Tipus::Szoveg:
         if (o.hossz > 0 && text.size() > o.hossz)
@@ -147,7 +148,7 @@ QString Ertelmez(const Oszlop& o, const QString& caption, const QString& text, Q
 QString Szovegkent(const Oszlop& o, const QVariant& value) {
     switch (o.tipus) {
     case Tipus::Jelzo:
-        return value.toBool() ? QStringLiteral("I") : QStringLiteral("N");
+        return yesNoSql(value.toBool());
     case Tipus::Egesz:
         return QString::number(value.toInt());
     case Tipus::Szoveg:
