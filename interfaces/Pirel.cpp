@@ -121,7 +121,7 @@ QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
     QStringList secrets = moreSecrets;
     secrets << b.password << b.signKey << b.exchangeKey;
     if (!b.password.isEmpty())
-        secrets << Sha2Hex(b.password);
+        secrets << PirelJelszoHash(b.password);
     for (const QString& s : secrets) {
         // A very short value would blank out ordinary words; it is no
         // credential worth the name anyway.

@@ -185,13 +185,18 @@ QString PirelKitolt(const QString& tmpl, const QHash<QString, QString>& values) 
     return out;
 }
 
+QString PirelJelszoHash(const QString& password) {
+    static const QRegularExpression digest(QStringLiteral("^[0-9A-Fa-f]{128}$"));
+    return digest.match(password).hasMatch() ? password.toUpper() : Sha2Hex(password);
+}
+
 QHash<QString, QString> PirelKozosErtekek(const PirelBeallitas& b, const PirelKozos& k,
                                           const QStringList& indexHashes) {
     return {
         {QStringLiteral("REQUESTID"), k.requestId},
         {QStringLiteral("TIMESTAMP"), k.timestamp},
         {QStringLiteral("LOGIN"), b.login},
-        {QStringLiteral("PASSWORDHASH"), Sha2Hex(b.password)},
+        {QStringLiteral("PASSWORDHASH"), PirelJelszoHash(b.password)},
         {QStringLiteral("TAXNUMBER"), b.taxNumber8},
         {QStringLiteral("REQUESTSIGNATURE"),
          PirelAlairas(k.requestId, k.tsMask, b.signKey, indexHashes)},

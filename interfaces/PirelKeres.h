@@ -27,7 +27,7 @@ inline constexpr const char* QueryInvoiceData = "queryInvoiceData";
 // memory while a request is made; they are never logged or shown.
 struct PirelBeallitas {
     QString login;       // technical user
-    QString password;    // its password; only its SHA-512 digest is sent
+    QString password;    // its password's SHA-512 digest as stored (or the password itself)
     QString signKey;     // request signing key
     QString exchangeKey; // key of the exchange token
     QString taxNumber8;  // the owner's tax number base
@@ -38,6 +38,10 @@ struct PirelBeallitas {
     int timeoutMs = 30000;       // every operation but the upload
     int uploadTimeoutMs = 60000; // manageInvoice
 };
+
+// The password hash a request carries: the stored SHA-512 digest as it is
+// (in upper case), or the digest of a password given in clear.
+QString PirelJelszoHash(const QString& password);
 
 // The URL of an operation.
 QString PirelUrl(const PirelBeallitas& b, const QString& service);

@@ -334,9 +334,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aSajatSzamla, kInterface},
         {aMaganszemely, kInterface},
         // Master data.
-        {aCikkJavit, kMasterData},
-        {aToroltCikk, kMasterData},
-        {aAfakulcs, kMasterData},
         {aCsomAnyag, kMasterData},
         {aCsomanyagCikk, kMasterData},
         {aEPR, kMasterData},
@@ -346,9 +343,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aCsv, kMasterData},
         {aSzamlaMinta, kMasterData},
         // System windows.
-        {aReg, kSystem},
-        {aSQL, kSystem},
-        {aBeallit, kSystem},
         // Document commands.
         {aSzlaMinta, kDocument},
         {aSzlaModosit, kDocument},

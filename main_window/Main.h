@@ -181,6 +181,9 @@ public:
     // Key of the current row of a view's dataset (text for items).
     QVariant CurrentKey(int view) const;
     void Frissit();
+    // After the settings window: the settings record is read again and what
+    // the settings switch is applied to the running window.
+    void BeallitasUtan();
     void Ugrik();
 
     // ---- summary panel ----

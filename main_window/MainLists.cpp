@@ -8,6 +8,9 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitBetolt.h"
+#include "foundation/settings/BeallitForm.h"
+#include "foundation/settings/TulajdonosForm.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/users/Felhasznalo.h"
@@ -741,6 +744,13 @@ void Tfrm_Main::wireOwnHandlers() {
         own_.insert(QStringLiteral("aSzurMod%1%2").arg(n).arg(2),
                     [this, v] { SetSearchMode(v, true); });
     }
+    // The settings are read again after the settings window, whatever the
+    // way it was closed.
+    own_.insert("aBeallit", [this] {
+        BeallitSzerkeszt(this);
+        BeallitasUtan();
+    });
+    own_.insert("aReg", [this] { TulajdonosSzerkeszt(this); });
     // A command without a handler is one this version leaves out: it stays
     // disabled and tells why.
     for (auto it = actions_.begin(); it != actions_.end(); ++it) {
@@ -818,6 +828,23 @@ void Tfrm_Main::applySettingsVisibility() {
     for (const char* n : {"aCmr", "aCmrCsinal"})
         action(n)->setVisible(Beall.Vancmr);
     applyColumns(ViewSzla);
+}
+
+void Tfrm_Main::BeallitasUtan() {
+    BeallitBetolt();
+    for (const char* n : {"aVestora", "aVestoraOsszes", "aDokuNez", "aKuldesek"})
+        action(n)->setVisible(Beall.Vanvestora);
+    action("aMunkaszam")->setVisible(Beall.Vanmunkaszam);
+    action("aGari")->setText(Beall.Garjegystr2);
+    action("aGariKeres")->setText(Beall.Garjegystr + QStringLiteral(" keresés"));
+    for (const char* n : {"aGari", "aGariKeres"})
+        action(n)->setVisible(Beall.Vangari);
+    for (const char* n : {"aCmr", "aCmrCsinal"})
+        action(n)->setVisible(Beall.Vancmr);
+    applyColumns(ViewSzla);
+    if (Beall.Arajanlatlejar > 0)
+        AjanlatLejarat(ServerDate().addDays(-Beall.Arajanlatlejar));
+    Frissit();
 }
 
 void Tfrm_Main::applyColumns(int view) {

@@ -1,6 +1,8 @@
 // Registers the higher libraries' functions the lower ones call, once at start.
 #include "main_window/Szolgaltatasok.h"
 
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitForm.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
@@ -8,7 +10,11 @@
 #include "main_window/Inditok.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
+#include "master_data/CikkValaszt.h"
+#include "master_data/TorzsAfakod.h"
+#include "master_data/TorzsFiztip.h"
 #include "master_data/TorzsTelephely.h"
+#include "master_data/TorzsVat.h"
 #include "reports/SzlaNyomtat.h"
 
 namespace {
@@ -38,6 +44,25 @@ void registerOnlineCommands() {
     });
 }
 
+// The master-data pickers of the settings window.
+void registerSettingsPickers() {
+    BeallitValasztok() = TBeallitValasztok{
+        [](int current, QString& name) { return FiztipValasztNev(current, true, false, name); },
+        [](const QString& current) { return DevizaValasztKod(current, true, false); },
+        [](int current, QString& name, QString& rate) {
+            QString exempt;
+            double r = 0;
+            const int code = AfakodValaszt(current, true, exempt, name, r);
+            rate = QString::number(r, 'f', 2);
+            return code;
+        },
+        [](QString& name) {
+            QString chosen;
+            CikkValasztNev(QString(), name, 1, Beall.Alapvat, chosen);
+            return chosen;
+        }};
+}
+
 } // namespace
 
 void SzolgaltatasokRegisztral() {
@@ -46,5 +71,6 @@ void SzolgaltatasokRegisztral() {
     // Booking's online steps and the customer forms' taxpayer query.
     PirelBejegyez();
     registerOnlineCommands();
+    registerSettingsPickers();
     InditokRegisztral();
 }

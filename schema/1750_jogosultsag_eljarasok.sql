@@ -326,14 +326,38 @@ BEGIN
   END IF;
 END //
 
--- Stores the online service credentials (administrators only).
+-- Stores the online service credentials (administrators only). The
+-- technical user's password is kept only as the SHA-512 digest the service
+-- asks for (128 hexadecimal digits, stored in upper case): anything else is
+-- refused, so a password never lands here in clear; NULL keeps the stored
+-- digest, '' removes it.
 CREATE OR REPLACE PROCEDURE sp_pirel_titkok_ment(IN plogin VARCHAR(100), IN ppwd VARCHAR(255),
     IN pxmlsign VARCHAR(255), IN pexchange VARCHAR(255))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   CALL jog_kell('rendszergazda');
-  UPDATE tulajdonos SET pirel_login = plogin, pirel_pwd = ppwd, pirel_xmlsign = pxmlsign,
-    pirel_exchange = pexchange;
+  IF ppwd IS NOT NULL AND ppwd <> '' AND NOT ppwd REGEXP '^[0-9A-Fa-f]{128}$' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'A technikai felhasználó jelszavának csak a kivonata tárolható.';
+  END IF;
+  UPDATE tulajdonos SET pirel_login = plogin, pirel_pwd = COALESCE(UPPER(ppwd), pirel_pwd),
+    pirel_xmlsign = pxmlsign, pirel_exchange = pexchange;
+END //
+
+-- Stores an FTP password of the settings (administrators only): 'vestora'
+-- the document store's, 'opti' the optician order import's.
+CREATE OR REPLACE PROCEDURE sp_ftp_jelszo_ment(IN pmi VARCHAR(10), IN pjelszo VARCHAR(50))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CALL jog_kell('rendszergazda');
+  CASE pmi
+    WHEN 'vestora' THEN
+      UPDATE vx_beallit SET ftp_password = COALESCE(pjelszo, '');
+    WHEN 'opti' THEN
+      UPDATE beallit SET optipassword = COALESCE(pjelszo, '');
+    ELSE
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ismeretlen jelszó.';
+  END CASE;
 END //
 
 -- An FTP password for the work that needs it: 'vestora' (document store,

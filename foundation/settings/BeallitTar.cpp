@@ -1,0 +1,218 @@
+// The settings rows of the settings form: described once, read by name, saved in one transaction.
+#include "foundation/settings/BeallitTar.h"
+
+#include "foundation/db/Tranzakcio.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using egysor::Oszlop;
+using egysor::Tipus;
+
+namespace beallit {
+
+namespace {
+
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+
+Oszlop flag(const char* n) {
+    return {n, Tipus::Jelzo};
+}
+Oszlop text(const char* n, int len) {
+    return {n, Tipus::Szoveg, len};
+}
+Oszlop whole(const char* n, int min = 0, int max = kNoLimit) {
+    return {n, Tipus::Egesz, 0, min, max};
+}
+Oszlop decimal(const char* n, int decimals, int max) {
+    return {n, Tipus::Tizedes, decimals, 0, max};
+}
+
+QString oneText(const QString& sql, const QVariant& key) {
+    QSqlQuery q(MainDb());
+    q.prepare(sql);
+    q.addBindValue(key);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError(), sql);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// A password through the routine that checks the right to it.
+QString ftpPassword(const char* which) {
+    QSqlQuery q(MainDb());
+    const QString sql =
+        QStringLiteral("CALL sp_ftp_jelszo('%1', 0)").arg(QString::fromLatin1(which));
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), QStringLiteral("az FTP jelszó olvasása"));
+    const QString value = q.next() ? q.value(0).toString() : QString();
+    q.finish();
+    return value;
+}
+
+void saveFtpPassword(const char* which, const QString& password) {
+    QSqlQuery q(MainDb());
+    q.prepare(QStringLiteral("CALL sp_ftp_jelszo_ment(?, ?)"));
+    q.addBindValue(QString::fromLatin1(which));
+    q.addBindValue(password);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError(), QStringLiteral("az FTP jelszó mentése"));
+}
+
+} // namespace
+
+const egysor::Tabla& BeallitTabla() {
+    static const egysor::Tabla t{
+        "beallit",
+        "beallit",
+        {
+            // Általános beállítások
+            text("formatdb", 30),
+            text("formatft", 30),
+            flag("teljeskep"),
+            flag("vankilepkerdezszla"),
+            Oszlop{"belepjelszo", Tipus::Jelzo, 0, 0, kNoLimit, "sp_belepjelszo_allit"},
+            text("alapvaros", 50),
+            whole("alapfiztip"),
+            text("alapvat", 3),
+            flag("def_maganszemely"),
+            flag("mapimail"),
+            flag("vancmr"),
+            flag("vanszb"),
+            whole("arajanlatlejar"),
+            flag("autochat"),
+            // Cikktörzs, termékek
+            text("szalldijcikk", 15),
+            text("utanvetcikk", 15),
+            text("kedvcikk", 15),
+            flag("vansuly"),
+            text("alapmert", 25),
+            text("alapkategoria", 10),
+            text("alapszarmazas", 10),
+            text("alapvtsz", 25),
+            flag("autocikkszam"),
+            whole("autocikkszamhossz", 1, 15),
+            flag("cikktorzslatszik"),
+            flag("ugyfeltorzslatszik"),
+            flag("szallevnyomar"),
+            flag("vanepr"),
+            flag("vantermdij"),
+            // Számlák beállításai
+            whole("indulszla"),
+            text("szlabetu", 3),
+            decimal("alapafakulcs", 2, 999),
+            whole("alappld"),
+            flag("egyeni"),
+            flag("alapnetto"),
+            flag("alaparmodosit"),
+            flag("teljkiad"),
+            flag("vanhonap"),
+            flag("vanmentes"),
+            flag("ujsorszam"),
+            flag("vanszlacikkszam"),
+            flag("vanszlaeuro"),
+            flag("mindhozza"),
+            flag("nemkellafaterhat"),
+            flag("kellarfolyam"),
+            flag("hatralekaszamlan"),
+            flag("pdfszla"),
+            flag("sztornocsakma"),
+            flag("vallig2cegjegyzek"),
+            whole("szlaforma", 0, 7),
+            text("adoszammaszk", 50),
+            text("bankmaszk", 50),
+            text("szlaszabadmezo", 64),
+            // ÁFA kulcsok
+            whole("alapafakod"),
+            whole("afakod_eu"),
+            whole("afakod_nemeu"),
+            whole("afakod_fa"),
+            whole("afakod_szolgeu"),
+            whole("afakod_szolgnemeu"),
+            flag("adomentes"),
+            flag("kata"),
+            text("amtm", 5),
+            text("tmszoveg", 25),
+            flag("vanfa"),
+            text("faszoveg", 255),
+            // Záradékok
+            flag("nem_jov_eng_keresk_szla"),
+            flag("jov_eng_keresk_szla"),
+            flag("penzforgelsz"),
+            text("vateuszoveg", 255),
+            text("eprszoveg1", 255),
+            text("eprszoveg2", 255),
+            // Egyéb modulok
+            flag("vangari"),
+            flag("autogarjegy"),
+            text("garjegystr", 50),
+            text("garjegystr2", 25),
+            text("garimegjegyzes", 0),
+            text("optihost", 100),
+            text("optiusername", 50),
+            whole("optiport", 0, 65535),
+            flag("vanmunkaszam"),
+            flag("mobilbolt"),
+            // Nyomtatók
+            whole("marginleft80"),
+            // NAV online
+            text("pirelutvonal", 255),
+            text("pirelexe", 255),
+            text("curlindit", 0),
+            decimal("pirelminafa", 2, 999999999),
+            flag("pirelteszt"),
+            // Vestora
+            flag("vanvestora"),
+            flag("ujvestora"),
+        }};
+    return t;
+}
+
+const egysor::Tabla& VxBeallitTabla() {
+    static const egysor::Tabla t{"vx_beallit",
+                                 "vx_beallit",
+                                 {text("targy", 100), text("felado", 50), text("szoveg", 0),
+                                  text("ftp_host", 50), text("ftp_username", 50),
+                                  text("ftp_mappa", 50), whole("ftp_port", 0, 65535),
+                                  text("betoltphp", 100), text("torolphp", 100)}};
+    return t;
+}
+
+Adatok Olvas() {
+    Adatok a;
+    a.beallit = egysor::Olvas(BeallitTabla(), MainDb());
+    a.vx = egysor::Olvas(VxBeallitTabla(), MainDb());
+    a.optiJelszo = ftpPassword("opti");
+    a.vestoraJelszo = ftpPassword("vestora");
+    return a;
+}
+
+void Ment(const Adatok& regi, const Mentendo& uj) {
+    db::RunTransaction(QStringLiteral("a beállítások mentése"), [&] {
+        egysor::Ir(BeallitTabla(), regi.beallit, uj.beallit, MainDb());
+        egysor::Ir(VxBeallitTabla(), regi.vx, uj.vx, MainDb());
+        if (uj.optiJelszo != regi.optiJelszo)
+            saveFtpPassword("opti", uj.optiJelszo);
+        if (uj.vestoraJelszo != regi.vestoraJelszo)
+            saveFtpPassword("vestora", uj.vestoraJelszo);
+        // The login switch last: turned on, it takes effect on the rights
+        // the steps above are checked by.
+        egysor::IrEljarassal(BeallitTabla(), regi.beallit, uj.beallit, MainDb());
+    });
+}
+
+QString FiztipNev(int fiztip) {
+    return oneText(QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE fiztip = ?"), fiztip);
+}
+
+QString AfakodNev(int afakod) {
+    return oneText(QStringLiteral("SELECT afakod_nev FROM afakod WHERE afakod = ?"), afakod);
+}
+
+QString CikkNev(const QString& cikkszam) {
+    if (cikkszam.isEmpty())
+        return QString();
+    return oneText(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?"),
+                   cikkszam);
+}
+
+} // namespace beallit

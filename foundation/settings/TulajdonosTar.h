@@ -1,0 +1,44 @@
+#pragma once
+// The data unit of the issuer data form: the one row of `tulajdonos` and
+// the credentials of its technical user at the online invoice service.
+// The credentials are secret columns: read and written only through the
+// routines that check the user's right. The technical user's password is
+// never stored: only the SHA-512 digest the service asks for.
+
+#include "foundation/settings/EgySorTabla.h"
+
+#include <QString>
+
+namespace tulajdonos {
+
+// The columns of `tulajdonos` the form edits (without the credentials).
+const egysor::Tabla& TulajdonosTabla();
+
+struct PirelAdatok {
+    QString login;
+    QString jelszoKivonat; // SHA-512 of the password, 128 upper-case hex digits; or empty
+    QString xmlsign;       // signing key
+    QString exchange;      // exchange key
+};
+
+struct Adatok {
+    egysor::Sor sor;
+    PirelAdatok pirel;
+};
+
+// Reads the row and the credentials. Throws SqlError.
+Adatok Olvas();
+
+// The digest the service needs of a password typed in: SHA-512 of its
+// UTF-8 bytes in upper-case hex.
+QString JelszoKivonat(const QString& jelszo);
+// True for a text of 128 hexadecimal digits (a stored digest).
+bool KivonatAlaku(const QString& s);
+
+// Saves the row and the credentials in one transaction. UjJelszo is the
+// password typed in: empty keeps the stored digest; otherwise only its
+// digest is sent. Throws SqlError.
+void Ment(const Adatok& regi, const egysor::Rekord& uj, const QString& login,
+          const QString& ujJelszo, const QString& xmlsign, const QString& exchange);
+
+} // namespace tulajdonos

@@ -1,0 +1,155 @@
+// Both settings windows on the program's own restricted account, as the
+// program runs: an administrator saves every kind of column (plain ones,
+// the login switch that only its routine may write, the secret passwords
+// and keys) and a new document-store row; a clerk gets neither the secrets
+// nor a save.
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitForm.h"
+#include "foundation/settings/TulajdonosForm.h"
+#include "foundation/users/Login.h"
+#include "tests/foundation/admin_settings_seged.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+using settingsseged::Click;
+using settingsseged::Type;
+
+QString one(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return QStringLiteral("<hiba>");
+    return q.value(0).toString();
+}
+
+// Logins required, an administrator ("fonok", "f1"), a clerk ("kata", "k1"),
+// an empty document-store table, and the main connection on the program's
+// account that holds only the role.
+class SettingsOnProgramAccount : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFailure())
+            return;
+        Beall = TBeall{};
+        SqlExec("UPDATE beallit SET belepjelszo = 'I'");
+        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
+                JelszoHash("k1") + "', 1)");
+        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
+                "VALUES ('fonok', '" +
+                JelszoHash("f1") + "', 1, 'I')");
+        account = "ps_" + QString::fromLatin1(QCryptographicHash::hash(params.database.toUtf8(),
+                                                                       QCryptographicHash::Md5)
+                                                  .toHex()
+                                                  .left(20));
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PENNAR_PROGRAM_PASSWORD", "program-jelszo");
+        script.setProcessEnvironment(env);
+        script.start(PENNAR_SOURCE_DIR "/scripts/program-account", {params.database, account});
+        ASSERT_TRUE(script.waitForFinished(120000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        root = OpenNamedConnection("root_" + account, params);
+        ConnParams program = params;
+        program.user = account;
+        program.password = "program-jelszo";
+        OpenMainConnection(program);
+    }
+    void TearDown() override {
+        root.close();
+        root = QSqlDatabase();
+        QSqlDatabase::removeDatabase("root_" + account);
+        if (!account.isEmpty())
+            testdb::RunScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
+        Beall = TBeall{};
+        DbTest::TearDown();
+    }
+    QString rootStr(const QString& sql) { return one(root, sql); }
+
+    QString account;
+    QSqlDatabase root;
+    TestMsgSink sink;
+};
+
+TEST_F(SettingsOnProgramAccount, AdministratorSavesEveryKindOfColumn) {
+    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    {
+        Tfrm_Beallit f;
+        f.betolt();
+        f.show();
+        Type(&f, "alapvaros", "Győr");
+        Click(&f, "belepjelszo"); // logins off: only its routine may write it
+        Type(&f, "optipassword", "opti-titok");
+        Type(&f, "targy", "Új számla");
+        Type(&f, "ftp_password", "ftp-titok");
+        Click(&f, "btOK");
+        ASSERT_EQ(sink.shown.size(), 1);
+        EXPECT_EQ(sink.lastCaption(), "Figyelmeztetés") << sink.lastText().toStdString();
+    }
+    EXPECT_EQ(rootStr("SELECT alapvaros FROM beallit"), "Győr");
+    EXPECT_EQ(rootStr("SELECT belepjelszo FROM beallit"), "N");
+    EXPECT_EQ(rootStr("SELECT optipassword FROM beallit"), "opti-titok");
+    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM vx_beallit"), "1");
+    EXPECT_EQ(rootStr("SELECT CONCAT(targy, '|', ftp_password) FROM vx_beallit"),
+              "Új számla|ftp-titok");
+
+    sink.shown.clear();
+    {
+        Tfrm_Reg f;
+        f.betolt();
+        f.show();
+        Type(&f, "varos", "Győr");
+        Type(&f, "adoszam", "12345676-2-41");
+        Type(&f, "pirel_login", "tech");
+        Type(&f, "pirel_pwd", "Szolg-Jelszó");
+        Type(&f, "pirel_xmlsign", "alairo");
+        Type(&f, "pirel_exchange", "csere");
+        Click(&f, "btOK");
+        EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    }
+    EXPECT_EQ(rootStr("SELECT varos FROM tulajdonos"), "Győr");
+    EXPECT_EQ(rootStr("SELECT CONCAT(pirel_login, '|', pirel_xmlsign, '|', pirel_exchange) "
+                      "FROM tulajdonos"),
+              "tech|alairo|csere");
+    EXPECT_EQ(rootStr("SELECT pirel_pwd FROM tulajdonos"),
+              QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("Szolg-Jelszó").toUtf8(),
+                                                           QCryptographicHash::Sha512)
+                                      .toHex()
+                                      .toUpper()));
+}
+
+TEST_F(SettingsOnProgramAccount, ClerkGetsNoSecretAndNoSave) {
+    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    Tfrm_Beallit settings;
+    EXPECT_THROW(settings.betolt(), SqlError);
+    // Even with the window filled some other way, the routines refuse.
+    QSqlQuery q(MainDb());
+    EXPECT_FALSE(q.exec("CALL sp_ftp_jelszo_ment('opti', 'x')"));
+    EXPECT_FALSE(q.exec("CALL sp_pirel_titkok_ment('x', NULL, 'x', 'x')"));
+    EXPECT_FALSE(q.exec("UPDATE beallit SET optipassword = 'x'"));
+    EXPECT_EQ(rootStr("SELECT optipassword FROM beallit"), "");
+
+    Tfrm_Reg owner;
+    owner.betolt(); // the clerk reads the row, the credentials come back empty
+    EXPECT_EQ(owner.findChild<QLineEdit*>("pirel_xmlsign")->text(), "");
+    Type(&owner, "varos", "Sopron");
+    Type(&owner, "pirel_xmlsign", "hamis");
+    Click(&owner, "btOK");
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.lastText().startsWith("Hiba az adatok mentése során"));
+    // The server's refusal, readable although it came through a prepared call.
+    EXPECT_TRUE(sink.lastText().contains("Nincs jogosultság a művelethez."))
+        << sink.lastText().toStdString();
+    EXPECT_EQ(rootStr("SELECT varos FROM tulajdonos"), "");
+}
+
+} // namespace
