@@ -342,7 +342,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aMunkaszam, kMasterData},
         {aCsv, kMasterData},
         {aSzamlaMinta, kMasterData},
-        // System windows.
         // Document commands.
         {aSzlaMinta, kDocument},
         {aSzlaModosit, kDocument},
