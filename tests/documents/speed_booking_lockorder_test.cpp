@@ -118,16 +118,14 @@ TEST_F(BookingSpeed, CounterRowIsLockedLastAfterLinesAndTotals) {
     }));
     booker->start();
 
-    // The booking waits for a lock on the counter table.
+    // The booking waits for the counter row: its statement is the locking
+    // read of the counter, and it stays there while the row is held.
     const bool waiting = waitUntil([&] {
         return bookerId.load() > 0 &&
-               scalar(watcher,
-                      QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN "
-                                     "information_schema.INNODB_LOCKS l ON (l.lock_id = "
-                                     "t.trx_requested_lock_id) WHERE t.trx_state = 'LOCK WAIT' AND "
-                                     "t.trx_mysql_thread_id = %1 AND l.lock_table LIKE "
-                                     "'%szlasorszam%'")
-                          .arg(bookerId.load()))
+               scalar(watcher, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                              "WHERE id = %1 AND time >= 1 AND info LIKE "
+                                              "'%FROM szlasorszam%FOR UPDATE%'")
+                                   .arg(bookerId.load()))
                        .toInt() == 1;
     });
     EXPECT_TRUE(waiting) << "the booking never waited for the counter row: "
