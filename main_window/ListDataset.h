@@ -1,31 +1,52 @@
 #pragma once
-// A list of the main window over a dataset whose SQL is held as lines (one
-// clause per line), so that filters, searches and sorts rewrite the WHERE or
-// ORDER BY line. The grid never receives the whole result: rows come in
-// keyset pages (the sort column and the key, LIMIT) as the user scrolls down
-// or up, a locate loads the page around the row it finds, and the count comes
-// from the server, bounded so that its cost does not grow with the table.
+// A list over a dataset whose SQL is held as lines (one clause per line), so
+// that filters, searches and sorts rewrite the WHERE or ORDER BY line. The
+// grid sees every row of the list (the count comes from the server), but the
+// model holds only a few keyset pages around the rows the grid asked for:
+// a page is read after or before a held neighbour by the sort column and the
+// key, a far jump (Ctrl+End, the scroll bar's thumb at the bottom) reads the
+// page from the nearer end of the list, and pages far from the view are
+// dropped and read again when the user comes back. Rows are kept as compact
+// value vectors over one column index shared by the whole list.
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 
-// How a column's numbers are shown: money in the money format, quantities in
-// the quantity format of the settings; Plain as the server gives them.
-enum class TColKind { Plain, Money, Quantity };
+class QTableView;
 
+// How a column's value is shown: money in the money format, quantities in
+// the quantity format of the settings, YesNo ("I"/"N") as a picture; Plain
+// as the server gives it.
+enum class TColKind { Plain, Money, Quantity, YesNo };
+
+// One column of a list grid.
 struct TListColumn {
     QString field;
     double share = 0; // of (grid width - reserved)
     int pixels = 0;   // fixed width when above 0
     QString title;    // the column's caption; never the field name
     TColKind kind = TColKind::Plain;
+    // Alignment of the cells; none: numbers right, the rest left.
+    Qt::Alignment align = {};
 };
+
+// Builds a column: a share below 1 is a part of the free width, 1 or more a
+// fixed width in pixels.
+TListColumn ListColumn(const QString& field, const QString& title, double width,
+                       TColKind kind = TColKind::Plain);
+
+// Sets the widths of a grid's columns: fixed ones as given, the others their
+// share of Width - Reserved (never below MinWidth pixels).
+void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
+                       int minWidth = 0);
 
 // A number (as the server's decimal text or a number) in a display format
 // such as "### ### ##0.00": the format's decimals are a minimum, so a price
@@ -62,6 +83,9 @@ public:
         moneyFormat_ = money;
         quantityFormat_ = quantity;
     }
+    // The column whose cells get the mark colour; -1 for none.
+    void setMarkedColumn(int column);
+    int markedColumn() const { return marked_; }
 
     // Opens at the first page; on a server error the list stays closed and
     // the error is thrown (the caller's handler reports it).
@@ -77,8 +101,11 @@ public:
     // Key of the current row; an invalid QVariant when there is none.
     QVariant currentKey() const;
     QVariant value(const QString& field) const; // of the current row
+    // A field of any row of the list; a row whose page is not held is read
+    // first.
     QVariant value(int row, const QString& field) const;
-    const QSqlRecord& record(int row) const { return rows_[row]; }
+    // Index of a field in the rows; -1 when the page statement lacks it.
+    int fieldIndex(const QString& field) const { return colIndex_.value(field, -1); }
 
     // Exact locate of a key: loads the page around its row and makes it
     // current; false (current row unchanged) when the list does not hold it.
@@ -86,6 +113,8 @@ public:
     // Prefix locate (ignoring case) in a column in the list's order; false
     // when nothing matches or the column cannot be compared with the text.
     bool locatePrefix(const QString& field, const QString& text);
+    // Exact locate (ignoring case) of a text in a column.
+    bool locateEqual(const QString& field, const QString& text);
 
     // Rows of the list. The server counts up to kCountCap while the page is
     // read; a longer list shows "kCountCap+" at first and is counted whole on
@@ -93,24 +122,25 @@ public:
     // result arrives through countArrived and makes totalCount exact.
     static constexpr int kCountCap = 1000;
     int totalCount() const { return total_; }
-    bool countExact() const { return total_ <= kCountCap || exactTotal_ >= 0; }
-    // Position of the first loaded row in the list; -1 when beyond the cap.
-    int offset() const { return offset_; }
+    bool countExact() const { return exact_; }
     // "count: current" for the status bar.
     QString countText() const;
 
     int pageSize() const { return pageSize_; }
-    void setPageSize(int n) { pageSize_ = n; }
-    bool hasEarlier() const { return earlier_; }
-    // Loads the page before the first loaded row; rows put in front.
-    int fetchEarlier();
+    void setPageSize(int n) { pageSize_ = qMax(1, n); }
+    // Pages held at most; the page farthest from the one read last goes.
+    int maxPages() const { return maxPages_; }
+    void setMaxPages(int n) { maxPages_ = qMax(2, n); }
+    // Rows held in memory now, and whether a row is among them.
+    int heldRows() const;
+    bool isHeld(int row) const;
+    // Page statements sent since the list was made.
+    int pageReads() const { return pageReads_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
     // A narrower SELECT list for the pages of a wide table (the grid's and
     // the colour rules' columns); any other field of the current row is read
@@ -132,20 +162,41 @@ signals:
     void countArrived(int total);
 
 private:
+    using Row = QList<QVariant>;
+    // Sort value and key of a row: where a keyset page starts or ends.
+    struct Anchor {
+        QVariant sort, key;
+    };
+
     QString head() const;
     QString pageHead() const;
     QString fromPart() const;
     QString whereCond() const;
     QString orderCols() const;
-    QList<QSqlRecord> fetch(const QString& extra, bool reversed, int limit) const;
-    QString condAfter(const QSqlRecord& r, bool before) const;
+    // One page statement: the list's condition and Extra, in the list's
+    // order (Reversed: the other way round, the rows put back in order).
+    QList<Row> fetch(const QString& extra, bool reversed, int limit, int skip = 0) const;
+    QString keysetCond(const Anchor& a, bool before) const;
+    Anchor anchorOf(const Row& r) const;
+    QVariant field(const Row& r, const QString& name) const;
     int boundedCount(const QString& extra) const;
+    int fullCount(const QString& extra) const;
     // Sets the count of the list as the page read it; a capped one is
     // counted whole in the background.
     void setTotal(int bounded);
-    void loadAround(const QSqlRecord& anchor);
+    // Changes the rows the grid sees, telling it.
+    void resizeRows(int rows);
+    // The rows of page P, read when not held; null when the list has none.
+    const QList<Row>* page(int p) const;
+    void loadPage(int p) const;
+    void keep(int p, QList<Row> rows) const;
+    // Makes Anchor (the first row of a found set) current at its place in
+    // the list; Recount: the list's count is asked again too.
+    void loadAround(const Row& anchor, bool recount);
     // Makes the first row (in the list's order) meeting Cond current.
     bool locateWhere(const QString& cond);
+    int heldRowOf(const QVariant& key) const;
+    void clearPages();
 
     QString name_;
     QStringList sql_;
@@ -153,18 +204,25 @@ private:
     QString table_;
     QList<TListColumn> cols_;
     int reserved_ = 0;
+    int marked_ = -1;
     QString moneyFormat_;
     QString quantityFormat_;
-    int exactTotal_ = -1;
     int countGeneration_ = 0;
     QString pageSelect_;
     mutable QSqlRecord full_; // the whole current row, read when needed
-    QList<QSqlRecord> rows_;
+    // Held pages by their place in the list, and the first row of every page
+    // seen since the list was opened (small: two values a page).
+    mutable std::map<int, QList<Row>> pages_;
+    mutable std::map<int, Anchor> firsts_;
+    mutable QHash<QString, int> colIndex_;
+    mutable int pageReads_ = 0;
+    // A page read while painting found the list's end elsewhere: the rows
+    // are set right after the paint.
+    mutable bool endPending_ = false;
     bool open_ = false;
-    bool atEnd_ = true;
-    bool earlier_ = false;
+    bool exact_ = true;
     int current_ = -1;
     int total_ = 0;
-    int offset_ = 0;
     int pageSize_ = 200;
+    int maxPages_ = 5;
 };

@@ -11,6 +11,7 @@
 #include "master_data/TorzsSzerkeszt.h"
 
 #include <QLineEdit>
+#include <QSet>
 #include <QStandardItemModel>
 
 namespace {
@@ -122,7 +123,7 @@ TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheL
     w.SelectView(ViewSzla);
     w.SetDocFilter(ViewSzla, DocFilter::Osszes);
     // The list is shown from its first page, not read whole for the count.
-    EXPECT_EQ(w.TblSzla->rowCount(), w.TblSzla->pageSize());
+    EXPECT_EQ(w.TblSzla->heldRows(), w.TblSzla->pageSize());
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.StatusPanel[0]->text() == "1205: 1"; }, 20000))
         << w.StatusPanel[0]->text().toStdString();
     EXPECT_EQ(w.TblSzla->totalCount(), 1205);
@@ -222,7 +223,10 @@ TEST_F(MainwinTest, PagingAcrossEqualAmountsSkipsNoRow) {
     w.SelectView(ViewSzla);
     w.SetDocFilter(ViewSzla, DocFilter::Osszes);
     w.SortBy(ViewSzla, "netto");
-    while (w.TblSzla->canFetchMore(QModelIndex()))
-        w.TblSzla->fetchMore(QModelIndex());
     EXPECT_EQ(w.TblSzla->rowCount(), 450);
+    // Every page continues after the one before it: no row twice, none left out.
+    QSet<int> keys;
+    for (int r = 0; r < 450; ++r)
+        keys.insert(w.TblSzla->value(r, "szla").toInt());
+    EXPECT_EQ(keys.size(), 450);
 }

@@ -186,14 +186,15 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     w.SelectView(ViewSzla);
     TListDataset* d = w.TblSzla;
     ASSERT_TRUE(d->isOpen());
-    EXPECT_EQ(d->rowCount(), 200);
+    // The grid sees every row; the model holds the first page.
+    EXPECT_EQ(d->rowCount(), 450);
+    EXPECT_EQ(d->heldRows(), 200);
     EXPECT_EQ(d->totalCount(), 450);
     EXPECT_EQ(d->countText(), "450: 1");
-    d->fetchMore({});
-    EXPECT_EQ(d->rowCount(), 400);
-    d->fetchMore({});
-    EXPECT_EQ(d->rowCount(), 450);
-    EXPECT_FALSE(d->canFetchMore({}));
+    // The last row reads the last page only, nothing between.
+    EXPECT_EQ(d->value(449, "szlastr").toString(), "S-0000");
+    EXPECT_EQ(d->heldRows(), 250);
+    EXPECT_FALSE(d->isHeld(200));
 
     // Typing in the search box of a list sorted by its number finds the
     // first number (in the list's order) that starts with the digits.
@@ -210,8 +211,8 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     d->open();
     ASSERT_TRUE(d->locateKey(far));
     EXPECT_EQ(d->currentKey().toInt(), far);
-    EXPECT_LE(d->rowCount(), 301);
-    EXPECT_TRUE(d->hasEarlier());
+    EXPECT_LE(d->heldRows(), 200);
+    EXPECT_FALSE(d->isHeld(0));
     EXPECT_EQ(d->countText(), "450: 440");
     w.StatuszFrissit(ViewSzla);
 
@@ -225,7 +226,6 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     w.SortBy(ViewSzla, "szlastr");
     EXPECT_EQ(d->orderLine(), "ORDER BY szlastr,szla;");
     EXPECT_EQ(d->value(0, "szlastr").toString(), "S-0000");
-    d->fetchMore({});
     EXPECT_EQ(d->value(399, "szlastr").toString(), "S-0399");
     EXPECT_EQ(w.ListSortFields[ViewSzla], "szlastr");
 
