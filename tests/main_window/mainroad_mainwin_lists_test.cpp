@@ -5,8 +5,8 @@
 
 #include "foundation/app/AppErr.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/text/SegedUtil.h"
-#include "main_window/ListDataset.h"
 #include "main_window/ListSql.h"
 #include "master_data/TorzsSzerkeszt.h"
 

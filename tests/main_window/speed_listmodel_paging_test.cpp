@@ -3,7 +3,7 @@
 // Ctrl+End, Ctrl+Home and the scroll bar's thumb at the bottom read one page from the end.
 #include "tests/main_window/mainroad_mainwin_seged.h"
 
-#include "main_window/ListDataset.h"
+#include "foundation/db/ListDataset.h"
 #include "main_window/ListSql.h"
 
 #include <QScrollBar>

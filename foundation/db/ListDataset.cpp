@@ -1,12 +1,12 @@
 // The one list model: keyset pages around the view, and the column description of its grids.
-#include "main_window/ListDataset.h"
+#include "foundation/db/ListDataset.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/Keyset.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "main_window/ListSql.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -143,18 +143,6 @@ QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
     return FormatFloatDelphi(first, d);
 }
 
-TListColumn ListColumn(const QString& field, const QString& title, double width, TColKind kind) {
-    TListColumn c;
-    c.field = field;
-    c.title = title;
-    c.kind = kind;
-    if (width >= 1)
-        c.pixels = int(width);
-    else
-        c.share = width;
-    return c;
-}
-
 void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
                        int minWidth) {
     for (int i = 0; i < columns.size(); ++i) {
@@ -258,9 +246,13 @@ QList<TListDataset::Row> TListDataset::fetch(const QString& extra, bool reversed
         throw SqlError::fromQt(q.lastError(), sql);
     const QSqlRecord shape = q.record();
     const int n = shape.count();
-    if (colIndex_.isEmpty())
+    if (colIndex_.isEmpty()) {
+        colNames_.clear();
+        for (int i = 0; i < n; ++i)
+            colNames_ << shape.fieldName(i);
         for (int i = n - 1; i >= 0; --i) // the first of two equal names wins
             colIndex_.insert(shape.fieldName(i), i);
+    }
     QList<Row> out;
     out.reserve(limit);
     while (q.next()) {
@@ -658,6 +650,22 @@ QVariant TListDataset::value(int row, const QString& name) const {
         full_ = q.next() ? q.record() : QSqlRecord();
     }
     return full_.value(name);
+}
+
+QSqlRecord TListDataset::record(int row) const {
+    QSqlRecord out;
+    if (row < 0 || row >= total_)
+        return out;
+    const QList<Row>* pg = page(row / pageSize_);
+    const int slot = row % pageSize_;
+    if (pg == nullptr || slot >= pg->size())
+        return out;
+    const Row& r = pg->at(slot);
+    for (int i = 0; i < colNames_.size() && i < r.size(); ++i) {
+        out.append(QSqlField(colNames_[i], r[i].metaType()));
+        out.setValue(i, r[i]);
+    }
+    return out;
 }
 
 bool TListDataset::locateKey(const QVariant& key) {
