@@ -97,7 +97,7 @@ int runOne(const QString& db) {
     // the paint of the last screen.
     QList<double> jumps;
     int reads = 0;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 31; ++i) {
         d->open();
         waitForCount(d);
         g->setFocus();
@@ -127,8 +127,10 @@ int runOne(const QString& db) {
             break;
     }
     const double walkMs = double(walk.elapsed());
-    std::printf("rows=%d walk_ms=%.0f peak_mb=%.1f jump_ms=%.2f reads=%d held=%d\n",
-                d->totalCount(), walkMs, maxRssMb(), jumps[jumps.size() / 2], reads, maxHeld);
+    std::printf("rows=%d walk_ms=%.0f peak_mb=%.1f jump_ms=%.2f jump_min_ms=%.2f reads=%d "
+                "held=%d\n",
+                d->totalCount(), walkMs, maxRssMb(), jumps[jumps.size() / 2], jumps.first(), reads,
+                maxHeld);
     return 0;
 }
 
@@ -168,13 +170,15 @@ int main(int argc, char** argv) {
         }
         f[i] = figures(p.readAllStandardOutput());
     }
-    std::printf("%-12s %10s %10s %12s %10s %8s %8s\n", "database", "rows", "walk ms", "peak MB",
-                "jump ms", "reads", "held");
+    std::printf("%-12s %8s %9s %8s %13s %13s %6s %6s\n", "database", "rows", "walk ms", "peak MB",
+                "jump ms (med)", "jump ms (min)", "reads", "held");
     for (int i = 0; i < 2; ++i)
-        std::printf("%-12s %10.0f %10.0f %12.1f %10.2f %8.0f %8.0f\n", qPrintable(names[i]),
-                    f[i]["rows"], f[i]["walk_ms"], f[i]["peak_mb"], f[i]["jump_ms"], f[i]["reads"],
-                    f[i]["held"]);
-    std::printf("ratio large/small: peak memory %.2f (goal <= 2), jump %.2f (goal <= 2)\n",
-                f[1]["peak_mb"] / f[0]["peak_mb"], f[1]["jump_ms"] / f[0]["jump_ms"]);
+        std::printf("%-12s %8.0f %9.0f %8.1f %13.2f %13.2f %6.0f %6.0f\n", qPrintable(names[i]),
+                    f[i]["rows"], f[i]["walk_ms"], f[i]["peak_mb"], f[i]["jump_ms"],
+                    f[i]["jump_min_ms"], f[i]["reads"], f[i]["held"]);
+    std::printf("ratio large/small: peak memory %.2f, jump %.2f (median) %.2f (best); "
+                "goal <= 2 each\n",
+                f[1]["peak_mb"] / f[0]["peak_mb"], f[1]["jump_ms"] / f[0]["jump_ms"],
+                f[1]["jump_min_ms"] / f[0]["jump_min_ms"]);
     return 0;
 }
