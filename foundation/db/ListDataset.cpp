@@ -147,8 +147,11 @@ void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int 
                        int minWidth) {
     for (int i = 0; i < columns.size(); ++i) {
         const TListColumn& c = columns[i];
-        const int w = c.pixels > 0 ? c.pixels : int((width - reserved) * c.share);
-        grid->setColumnWidth(i, qMax(minWidth, w));
+        const int w = qMax(minWidth, c.pixels > 0 ? c.pixels : int((width - reserved) * c.share));
+        // A grid narrower than its reserved part (not laid out yet) keeps
+        // the widths it has rather than columns of no width.
+        if (w > 0)
+            grid->setColumnWidth(i, w);
     }
 }
 

@@ -49,7 +49,8 @@ struct TListColumn {
 };
 
 // Sets the widths of a grid's columns: fixed ones as given, the others their
-// share of Width - Reserved (never below MinWidth pixels).
+// share of Width - Reserved (never below MinWidth pixels; a width of no
+// pixels leaves the column as it is).
 void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
                        int minWidth = 0);
 
