@@ -5,6 +5,9 @@
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/KindProperties.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -39,7 +42,7 @@ int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
     if (ugyfel <= 0)
         return -1;
     bool fa = false;
-    if (szlatip != QLatin1String("D") && !AfaTartalomValaszt(fa, ugyfel))
+    if (!isKind(szlatip, DocKind::Voucher) && !AfaTartalomValaszt(fa, ugyfel))
         return -1;
     return SzlaSzerkeszt(szlatip, -1, ugyfel, fa);
 }
@@ -54,7 +57,7 @@ int SzlaMasol(int szla, const QString& szlatip, int n) {
 }
 
 int SzlaSztornoz(int szla, QWidget* owner) {
-    if (szlaStr(szla, "storno") == QLatin1String("I")) {
+    if (isYes(szlaStr(szla, "storno"))) {
         MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
         return -1;
     }
@@ -64,12 +67,11 @@ int SzlaSztornoz(int szla, QWidget* owner) {
         MsgError(QStringLiteral("Csak aznapi bizonylat sztornózható."), owner);
         return -1;
     }
-    if (szlaStr(szla, "konyvelve") == QLatin1String("N")) {
+    if (isDraft(szlaStr(szla, "konyvelve"))) {
         MsgError(QStringLiteral("A bizonylat még nem lett lezárva, nem sztornózható!"), owner);
         return -1;
     }
-    const QString tip = szlaStr(szla, "szlatip");
-    if (tip != QLatin1String("E") && tip != QLatin1String("K") && tip != QLatin1String("S")) {
+    if (!kindHas(szlaStr(szla, "szlatip"), KindFlag::OriginalInvoice)) {
         MsgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
         return -1;
     }
@@ -98,18 +100,18 @@ int SzlaSztornoz(int szla, QWidget* owner) {
     if (uj <= 0)
         return -1;
     SzlaKonyveltFeltolt(uj, owner);
-    SzlaSzerkeszt(QStringLiteral("W"), uj, -1, false);
+    SzlaSzerkeszt(toSql(DocKind::Cancelling), uj, -1, false);
     return uj;
 }
 
 bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
-    if (csakSzallitolevel && szlaStr(szla, "szlatip") != QLatin1String("N")) {
+    if (csakSzallitolevel && !isKind(szlaStr(szla, "szlatip"), DocKind::DeliveryNote)) {
         MsgError(QStringLiteral("Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz "
                                 "válassza ki a számlát."),
                  owner);
         return false;
     }
-    if (szlaStr(szla, "storno") == QLatin1String("I")) {
+    if (isYes(szlaStr(szla, "storno"))) {
         MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
         return false;
     }
@@ -135,7 +137,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
         return SzlaKonyvel(szla, false, owner);
     }
     if (nezet == 6) {
-        if (tip != QLatin1String("N")) {
+        if (!isKind(tip, DocKind::DeliveryNote)) {
             MsgError(QStringLiteral("Nyisd meg az eredeti számlát, csak azzal együtt "
                                     "könyvelhető."),
                      owner);
@@ -143,7 +145,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
         }
         return SzlaKonyvel(szla, false, owner);
     }
-    if (nezet == 8 && tip == QLatin1String("D"))
+    if (nezet == 8 && isKind(tip, DocKind::Voucher))
         return SzlaKonyvel(szla, false, owner);
     return false;
 }
@@ -151,7 +153,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
 int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
     int db = 0;
     for (int szla : szlak) {
-        if (szlaStr(szla, "konyvelve") != QLatin1String("N"))
+        if (!isDraft(szlaStr(szla, "konyvelve")))
             continue;
         QString uzenet;
         if (PirelEllenoriz(szla, uzenet) >= 0) {
@@ -165,7 +167,7 @@ int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
 }
 
 int SzlaUjMasolat(int szla, QWidget* owner) {
-    if (szlaStr(szla, "szlatip") == QLatin1String("W")) {
+    if (isKind(szlaStr(szla, "szlatip"), DocKind::Cancelling)) {
         MsgError(QStringLiteral("Érvénytelenítő okirat nem másolható, használd az eredetit."),
                  owner);
         return -1;
@@ -179,7 +181,7 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
     bool fa = false;
     if (!AfaTartalomValaszt(fa, ugyfel))
         return -1;
-    const int uj = SzlaMasol(szla, QStringLiteral("S"), 1);
+    const int uj = SzlaMasol(szla, toSql(DocKind::Invoice), 1);
     if (uj <= 0)
         return -1;
     if (fa) {
@@ -193,13 +195,12 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
             SqlExec(QStringLiteral("CALL sp_szlaosszar(") + key(uj) + QStringLiteral(");"));
         });
     }
-    return SzlaSzerkeszt(QStringLiteral("S"), uj, ugyfel, fa);
+    return SzlaSzerkeszt(toSql(DocKind::Invoice), uj, ugyfel, fa);
 }
 
 QString SzlaSorokSzoveg(int szla, const QString& sep) {
-    const QString tabla = szlaStr(szla, "konyvelve") == QLatin1String("N")
-                              ? QStringLiteral("szla_sor1")
-                              : QStringLiteral("szla_sor");
+    const QString tabla = isDraft(szlaStr(szla, "konyvelve")) ? QStringLiteral("szla_sor1")
+                                                              : QStringLiteral("szla_sor");
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT ") + tabla + QStringLiteral(".*,cikkszam.kategoria FROM ") +
@@ -227,12 +228,11 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
 
 int SzlaJovairas(int szla, QWidget* owner) {
     if (szla > 0) {
-        if (szlaStr(szla, "konyvelve") == QLatin1String("N")) {
+        if (isDraft(szlaStr(szla, "konyvelve"))) {
             MsgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
             return -1;
         }
-        const QString tip = szlaStr(szla, "szlatip");
-        if (tip != QLatin1String("S") && tip != QLatin1String("E") && tip != QLatin1String("K")) {
+        if (!kindHas(szlaStr(szla, "szlatip"), KindFlag::OriginalInvoice)) {
             MsgError(
                 QStringLiteral("Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\")."),
                 owner);
@@ -245,10 +245,10 @@ int SzlaJovairas(int szla, QWidget* owner) {
         // The customer is tested before the copy, so no orphan draft is left.
         if (ugyfel <= 0)
             return -1;
-        const int uj = SzlaMasol(szla, QStringLiteral("J"), -1);
+        const int uj = SzlaMasol(szla, toSql(DocKind::Corrective), -1);
         if (uj <= 0)
             return -1;
-        return SzlaSzerkeszt(QStringLiteral("J"), uj, ugyfel, false);
+        return SzlaSzerkeszt(toSql(DocKind::Corrective), uj, ugyfel, false);
     }
     QString nev;
     const int ugyfel = Valasztok().ugyfel(-1, nev);
@@ -261,10 +261,10 @@ int SzlaJovairas(int szla, QWidget* owner) {
     bool fa = false;
     if (!AfaTartalomValaszt(fa, ugyfel))
         return -1;
-    const int uj = SzlaLetrehoz(QStringLiteral("J"), ugyfel, fa);
+    const int uj = SzlaLetrehoz(toSql(DocKind::Corrective), ugyfel, fa);
     if (uj > 0)
         SqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ") +
                 SqlQuote(eredeti.toUpper()) + QStringLiteral(", modositdb = 1 WHERE szla = ") +
                 key(uj) + QStringLiteral(";"));
-    return SzlaSzerkeszt(QStringLiteral("J"), uj, ugyfel, fa);
+    return SzlaSzerkeszt(toSql(DocKind::Corrective), uj, ugyfel, fa);
 }

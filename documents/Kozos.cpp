@@ -4,6 +4,10 @@
 #include "documents/ElolegKeres.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/PrintHooks.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/KindProperties.h"
+#include "foundation/codes/NavState.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -126,9 +130,7 @@ void SzlaAdatBetolt(int szla, TSzla& rec) {
         throw SqlError::fromQt(q.lastError());
     if (q.next()) {
         const QSqlRecord r = q.record();
-        auto flag = [&r](const char* f) {
-            return r.value(QString::fromLatin1(f)).toString() == "I";
-        };
+        auto flag = [&r](const char* f) { return isYes(r.value(QString::fromLatin1(f))); };
         rec.szla = VarIntDef(r.value(QStringLiteral("szla")), 0);
         rec.szlatip = VarStrDef(r.value(QStringLiteral("szlatip")), QString());
         rec.vat = VarStrDef(r.value(QStringLiteral("vat")), QString());
@@ -156,7 +158,7 @@ void FiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
     const QSqlRecord r = q.record();
     rec.Fiztip_nev = VarStrDef(r.value(QStringLiteral("fiztip_nev")), QString());
     rec.Fizhat = VarIntDef(r.value(QStringLiteral("fizhat")), 0);
-    rec.Fizetve = r.value(QStringLiteral("fizetve")).toString() == QLatin1String("I");
+    rec.Fizetve = isYes(r.value(QStringLiteral("fizetve")));
     rec.Megjegyzes = VarStrDef(r.value(QStringLiteral("megjegyzes")), QString());
     name = rec.Fiztip_nev;
 }
@@ -250,9 +252,9 @@ int AfakulcsKod(double afakulcs) {
 }
 
 bool SzlaKonyvelt(int szla) {
-    return SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") + key(szla) +
-                      QStringLiteral(";"),
-                  QString()) == QLatin1String("I");
+    return isBooked(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") + key(szla) +
+                               QStringLiteral(";"),
+                           QString()));
 }
 
 // ---- booking ----
@@ -267,7 +269,7 @@ bool SpKonyveles(int szla) {
 namespace {
 
 bool reportable(const QString& tip) {
-    return tip == "E" || tip == "J" || tip == "S" || tip == "W" || tip == "X";
+    return kindHas(tip, KindFlag::Reportable);
 }
 
 // The voucher rules: only lines of VAT code 7, paid by transfer or cash.
@@ -301,9 +303,10 @@ bool eredetiFeltolt(int szla, QWidget* owner) {
     const int modositott = SqlInt(QStringLiteral("SELECT eredeti FROM szla WHERE szla = ") +
                                       key(szla) + QStringLiteral(";"),
                                   0);
-    if (modositott <= 0 || SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ") +
-                                      key(modositott) + QStringLiteral(";"),
-                                  QString()) == QLatin1String("OK"))
+    if (modositott <= 0 || isNavSend(SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ") +
+                                                key(modositott) + QStringLiteral(";"),
+                                            QString()),
+                                     NavSend::Accepted))
         return true;
     SqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = ") + key(modositott) +
             QStringLiteral(";"));
@@ -370,9 +373,9 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
         return false;
     // A document numbered at booking is issued on the booking day: the
     // fulfilment date is measured against that day, not the draft's.
-    if (SqlInt(QStringLiteral("SELECT ABS(DATEDIFF(IF(szlastr = '' AND szlatip <> 'B', "
-                              "CURDATE(), dat_kiadva),dat_szallhat)) FROM szla WHERE szla = ") +
-                   key(szla) + QStringLiteral(";"),
+    if (SqlInt("SELECT ABS(DATEDIFF(IF(szlastr = '' AND szlatip <> '" + toSql(DocKind::Received) +
+                   "', CURDATE(), dat_kiadva),dat_szallhat)) FROM szla WHERE szla = " + key(szla) +
+                   ";",
                0) > 15 &&
         !MsgYesNo(QStringLiteral("Teljesítés dátuma 15 napnál többel eltér a kiadás dátumától. "
                                  "Folytatod?"),
@@ -383,7 +386,7 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
     const QString tip = SqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ") +
                                    key(szla) + QStringLiteral(";"),
                                QString());
-    if (tip == QLatin1String("D")) {
+    if (isKind(tip, DocKind::Voucher)) {
         if (!voucherOk(szla, owner))
             return false;
         SpKonyveles(szla);

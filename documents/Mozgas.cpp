@@ -1,6 +1,9 @@
 // The document editor window: header copy, lines, keys, formats and its commands.
 #include "documents/Mozgas.h"
 
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/KindProperties.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/money/Decimal.h"
 
 #include "documents/BizExec.h"
@@ -65,13 +68,6 @@ ZaradekSzerkesztFn& zaradekFn() {
 
 QString num(double x) {
     return FloatToStrSep(QStringLiteral("."), x);
-}
-
-bool isIn(const QString& s, std::initializer_list<const char*> list) {
-    for (const char* c : list)
-        if (s == QLatin1String(c))
-            return true;
-    return false;
 }
 
 // Columns of the lines the grid shows first (line number, name, VAT rate,
@@ -553,17 +549,19 @@ void Tfrm_Mozgas::buildActions() {
 
 void Tfrm_Mozgas::betolt() {
     fejBetolt();
-    actions_.value(QStringLiteral("aMent"))->setVisible(szlatip_ == QLatin1String("K"));
-    actions_.value(QStringLiteral("aMent"))->setEnabled(szlatip_ == QLatin1String("K"));
-    const QString konyv = VarStrDef(mem_.value(QStringLiteral("konyvelve")), QStringLiteral("N"));
-    if (konyv == QLatin1String("N"))
+    const bool modosithato = isKind(szlatip_, DocKind::EditableInvoice);
+    actions_.value(QStringLiteral("aMent"))->setVisible(modosithato);
+    actions_.value(QStringLiteral("aMent"))->setEnabled(modosithato);
+    const QString konyv =
+        VarStrDef(mem_.value(QStringLiteral("konyvelve")), toSql(DocState::Draft));
+    if (isDraft(konyv))
         sorTablaValt();
     sorokNyit(0);
-    fa_ = mem_.value(QStringLiteral("fa")).toString() == QLatin1String("I");
-    afas_ = mem_.value(QStringLiteral("afas")).toString() == QLatin1String("I") && !fa_;
+    fa_ = isYes(mem_.value(QStringLiteral("fa")));
+    afas_ = isYes(mem_.value(QStringLiteral("afas"))) && !fa_;
     ugyfel_ = VarIntDef(mem_.value(QStringLiteral("ugyfel")), 0);
     vatMode_->setText(fa_ ? QStringLiteral("Fordított (FA)") : QStringLiteral("Normál ÁFÁ-s"));
-    AllapotBeallit(konyv == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("N"));
+    AllapotBeallit(toSql(isBooked(konyv) ? DocState::Booked : DocState::Draft));
     const QDate ma = ServerDate();
     const QDate telj = mem_.value(QStringLiteral("dat_szallhat")).toDate();
     const QDate hat = mem_.value(QStringLiteral("dat_fizhat")).toDate();
@@ -665,19 +663,19 @@ void Tfrm_Mozgas::mutat() {
             // A flag that is neither "I" nor "N" stays undecided until the
             // user ticks it (the save then decides it from the tax number).
             const QString t = v.toString();
-            c->setTristate(t != QLatin1String("I") && t != QLatin1String("N"));
-            c->setCheckState(t == QLatin1String("I")   ? Qt::Checked
-                             : t == QLatin1String("N") ? Qt::Unchecked
-                                                       : Qt::PartiallyChecked);
+            c->setTristate(!parseYesNo(t));
+            c->setCheckState(isYes(t)  ? Qt::Checked
+                             : isNo(t) ? Qt::Unchecked
+                                       : Qt::PartiallyChecked);
         } else if (auto* cb = qobject_cast<QComboBox*>(k.w)) {
             cb->setCurrentText(v.toString());
         }
     }
     szlastr_->setText(mem_.value(QStringLiteral("szlastr")).toString());
-    konyvelve_->setChecked(mem_.value(QStringLiteral("konyvelve")).toString() == "I");
-    fizetve_->setChecked(mem_.value(QStringLiteral("fizetve")).toString() == "I");
-    afasBox_->setChecked(mem_.value(QStringLiteral("afas")).toString() == "I");
-    storno_->setChecked(mem_.value(QStringLiteral("storno")).toString() == "I");
+    konyvelve_->setChecked(isBooked(mem_.value(QStringLiteral("konyvelve"))));
+    fizetve_->setChecked(isYes(mem_.value(QStringLiteral("fizetve"))));
+    afasBox_->setChecked(isYes(mem_.value(QStringLiteral("afas"))));
+    storno_->setChecked(isYes(mem_.value(QStringLiteral("storno"))));
     netto_->setText(nettoText());
     brutto_->setText(bruttoText());
     sorFormat_->setFormats(penzFormat(), BizMennyisegFormatum());
@@ -742,8 +740,8 @@ void Tfrm_Mozgas::onPost() {
     const bool hazai = mem_.value(QStringLiteral("vat")).toString() == alap;
     if (hazai)
         mem_.setValue(QStringLiteral("vatszorzo"), 1.0);
-    if (mem_.value(QStringLiteral("fa")).toString() == QLatin1String("I"))
-        mem_.setValue(QStringLiteral("afas"), QStringLiteral("N"));
+    if (isYes(mem_.value(QStringLiteral("fa"))))
+        mem_.setValue(QStringLiteral("afas"), toSql(YesNo::No));
     // afaft (the VAT in forints) is the server's: the save recomputes the
     // totals from the lines.
 }
@@ -785,7 +783,7 @@ bool Tfrm_Mozgas::fejIras(const std::function<void()>& utana) {
 
 bool Tfrm_Mozgas::FejMent() {
     if (konyveltDb()) {
-        if (szlatip_ == QLatin1String("K")) {
+        if (isKind(szlatip_, DocKind::EditableInvoice)) {
             tarol();
             onPost();
             fejIras({});
@@ -798,11 +796,9 @@ bool Tfrm_Mozgas::FejMent() {
         return false;
     }
     const QString mag = mem_.value(QStringLiteral("maganszemely")).toString();
-    if (mag != QLatin1String("I") && mag != QLatin1String("N"))
+    if (!parseYesNo(mag))
         mem_.setValue(QStringLiteral("maganszemely"),
-                      mem_.value(QStringLiteral("adoszam")).toString().size() < 6
-                          ? QStringLiteral("I")
-                          : QStringLiteral("N"));
+                      yesNoSql(mem_.value(QStringLiteral("adoszam")).toString().size() < 6));
     onPost();
     if (!fejIras([this] {
             SqlExec(QStringLiteral("CALL sp_szlaosszar(") + QString::number(szla_) +
@@ -822,8 +818,8 @@ void Tfrm_Mozgas::setActionState(const QString& name, bool on) {
 
 void Tfrm_Mozgas::AllapotBeallit(const QString& allapot) {
     allapot_ = allapot;
-    const bool n = allapot == QLatin1String("N");
-    if (szlatip_ != QLatin1String("K")) {
+    const bool n = isDraft(allapot);
+    if (!isKind(szlatip_, DocKind::EditableInvoice)) {
         for (QWidget* w : tagged_) {
             if (auto* e = qobject_cast<QLineEdit*>(w))
                 e->setReadOnly(!n);
@@ -846,15 +842,17 @@ void Tfrm_Mozgas::AllapotBeallit(const QString& allapot) {
         sajatAdoszamGomb_->setVisible(false);
     }
     setActionState(QStringLiteral("aFa"),
-                   Beall.Vanfa && mem_.value(QStringLiteral("fa")).toString() == "N" && n);
-    const bool ajanlat = isIn(szlatip_, {"A", "P"});
+                   Beall.Vanfa && isNo(mem_.value(QStringLiteral("fa"))) && n);
+    const bool ajanlat = kindHas(szlatip_, KindFlag::OfferLike);
     setActionState(QStringLiteral("aKonyvel"), n && !ajanlat);
     setActionState(QStringLiteral("aZaradek"), n && !ajanlat);
-    setActionState(QStringLiteral("aSzallevNyom"), !n || isIn(szlatip_, {"A", "P", "N", "B"}));
+    setActionState(QStringLiteral("aSzallevNyom"),
+                   !n || isKindIn(szlatip_, {DocKind::Offer, DocKind::Proforma,
+                                             DocKind::DeliveryNote, DocKind::Received}));
     for (const char* a : {"aUj", "aTorol", "aFel", "aLe", "aMegjegyzes", "aNev", "aAr", "aDb"})
         setActionState(QString::fromLatin1(a), n);
     adoszamGomb_->setEnabled(n);
-    setActionState(QStringLiteral("aCMR"), !n && szlatip_ == QLatin1String("N"));
+    setActionState(QStringLiteral("aCMR"), !n && isKind(szlatip_, DocKind::DeliveryNote));
     setActionState(QStringLiteral("aKedv1"), n && !Beall.Kedvcikk.isEmpty());
     setActionState(QStringLiteral("aKedv2"), n && !Beall.Kedvcikk.isEmpty());
     setActionState(QStringLiteral("aSzalldij"), n && !Beall.Szalldijcikk.isEmpty());
@@ -865,7 +863,7 @@ void Tfrm_Mozgas::AllapotBeallit(const QString& allapot) {
 // A header command on a document booked meanwhile only shows it read-only.
 void Tfrm_Mozgas::foglaltLett() {
     fejBetolt();
-    AllapotBeallit(QStringLiteral("I"));
+    AllapotBeallit(toSql(DocState::Booked));
 }
 
 // ---- header commands ----
@@ -908,7 +906,7 @@ void Tfrm_Mozgas::fiztipValaszt() {
         return;
     }
     TFiztip rec;
-    const bool ceg = mem_.value(QStringLiteral("maganszemely")).toString() == QLatin1String("N");
+    const bool ceg = isNo(mem_.value(QStringLiteral("maganszemely")));
     const int k = Valasztok().fiztip(VarIntDef(mem_.value(QStringLiteral("fiztip")), 0), ceg,
                                      szlatip_ == QLatin1String("Y"), rec);
     if (k < 0)
@@ -919,11 +917,11 @@ void Tfrm_Mozgas::fiztipValaszt() {
     mem_.setValue(QStringLiteral("fiztip"), k);
     mem_.setValue(QStringLiteral("fiztip_nev"), rec.Fiztip_nev);
     if (rec.Fizetve) {
-        mem_.setValue(QStringLiteral("fizetve"), QStringLiteral("I"));
+        mem_.setValue(QStringLiteral("fizetve"), toSql(YesNo::Yes));
         mem_.setValue(QStringLiteral("dat_fizetve"), ma);
         mem_.setValue(QStringLiteral("penzfizetve"), mem_.value(QStringLiteral("brutto")));
     } else {
-        mem_.setValue(QStringLiteral("fizetve"), QStringLiteral("N"));
+        mem_.setValue(QStringLiteral("fizetve"), toSql(YesNo::No));
         mem_.setValue(QStringLiteral("dat_fizetve"), QVariant());
         mem_.setValue(QStringLiteral("penzfizetve"), 0.0);
     }
@@ -1089,10 +1087,10 @@ void Tfrm_Mozgas::ezFa() {
                 QStringLiteral(";"));
         SqlExec(QStringLiteral("CALL sp_szlaosszar(") + k + QStringLiteral(");"));
     });
-    mem_.setValue(QStringLiteral("fa"), QStringLiteral("I"));
+    mem_.setValue(QStringLiteral("fa"), toSql(YesNo::Yes));
     mem_.setValue(QStringLiteral("brutto"), mem_.value(QStringLiteral("netto")));
     mem_.setValue(QStringLiteral("afa"), 0.0);
-    mem_.setValue(QStringLiteral("afas"), QStringLiteral("N"));
+    mem_.setValue(QStringLiteral("afas"), toSql(YesNo::No));
     fa_ = true;
     afas_ = false;
     vatMode_->setText(QStringLiteral("Fordított (FA)"));
@@ -1103,7 +1101,7 @@ void Tfrm_Mozgas::ezFa() {
 
 void Tfrm_Mozgas::zaradek() {
     if (!FejMent()) {
-        AllapotBeallit(QStringLiteral("I"));
+        AllapotBeallit(toSql(DocState::Booked));
         return;
     }
     QString szoveg;
@@ -1247,9 +1245,9 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
         SqlExec(QStringLiteral("UPDATE cikkszam SET gariido = ") + SqlQuote(gariido) +
                 QStringLiteral(" WHERE cikkszam = ") + SqlQuote(talalt) + QStringLiteral(";"));
     int kod = afakod;
-    if (mem_.value(QStringLiteral("fa")).toString() == QLatin1String("I"))
+    if (isYes(mem_.value(QStringLiteral("fa"))))
         kod = Beall.Afakod_fa;
-    if (mem_.value(QStringLiteral("afas")).toString() == QLatin1String("N") &&
+    if (isNo(mem_.value(QStringLiteral("afas"))) &&
         mem_.value(QStringLiteral("szla_orsz")).toString() != QLatin1String("HU"))
         kod = Beall.Afakod_eu;
     SqlExec(QStringLiteral("CALL sp_sorhozza2(") + QString::number(szla_) + QLatin1Char(',') +
@@ -1274,7 +1272,7 @@ bool Tfrm_Mozgas::UjSor() {
     double kulcs = cikk.Afakulcs;
     if (!afas_ || cikk.Tm || szlatip_ == QLatin1String("M"))
         kulcs = 0;
-    const bool negativ = isIn(szlatip_, {"J", "W"});
+    const bool negativ = kindHas(szlatip_, KindFlag::ModifiesItems);
     if (negativ)
         kedv = 0;
     if (kod.isEmpty())
@@ -1304,7 +1302,7 @@ bool Tfrm_Mozgas::UjSor() {
         ar = cikk.Netto;
         arKesz = true;
     } else {
-        if (szlatip_ == QLatin1String("E"))
+        if (isKind(szlatip_, DocKind::Advance))
             nev += QStringLiteral(" előleg");
         megj = cikk.Cikkszam_nev2;
         if (!InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
@@ -1332,7 +1330,7 @@ bool Tfrm_Mozgas::UjSor() {
 bool Tfrm_Mozgas::mentElotte() {
     if (FejMent())
         return true;
-    AllapotBeallit(QStringLiteral("I"));
+    AllapotBeallit(toSql(DocState::Booked));
     return false;
 }
 
@@ -1579,8 +1577,11 @@ void Tfrm_Mozgas::konyvel() {
     if (!mentElotte())
         return;
     bool kesz;
-    if (isIn(szlatip_, {"E", "J", "S", "V", "W", "X", "D", "K"})) {
-        if (!isIn(szlatip_, {"D", "K"})) {
+    // "V" is no kind of the kind table, yet the editor books it as a reportable one.
+    const bool bejelentendo =
+        szlatip_ == QLatin1String("V") || kindHas(szlatip_, KindFlag::Reportable);
+    if (bejelentendo || isKindIn(szlatip_, {DocKind::Voucher, DocKind::EditableInvoice})) {
+        if (bejelentendo) {
             QString uzenet;
             if (PirelEllenoriz(szla_, uzenet) >= 0) {
                 MsgError(uzenet, this);
@@ -1588,20 +1589,20 @@ void Tfrm_Mozgas::konyvel() {
             }
         }
         // Vouchers and editable invoices go through the booking checks too.
-        kesz = SzlaKonyvel(szla_, mem_.value(QStringLiteral("kellpirel")).toString() == "I", this);
+        kesz = SzlaKonyvel(szla_, isYes(mem_.value(QStringLiteral("kellpirel"))), this);
     } else {
         SpKonyveles(szla_);
         kesz = true;
     }
     if (kesz || konyveltDb()) {
         fejBetolt();
-        AllapotBeallit(QStringLiteral("I"));
+        AllapotBeallit(toSql(DocState::Booked));
     }
 }
 
 void Tfrm_Mozgas::nyomtat(bool print) {
     FejMent();
-    if (szlatip_ == QLatin1String("N")) {
+    if (isKind(szlatip_, DocKind::DeliveryNote)) {
         if (szallevFn())
             szallevFn()(szla_, print);
     } else if (PrintHooks().SzlaNyomtat) {
@@ -1611,7 +1612,7 @@ void Tfrm_Mozgas::nyomtat(bool print) {
     const bool booked = konyveltDb();
     fejBetolt();
     if (booked)
-        AllapotBeallit(QStringLiteral("I"));
+        AllapotBeallit(toSql(DocState::Booked));
 }
 
 void Tfrm_Mozgas::szallevNyom() {
@@ -1641,7 +1642,7 @@ void Tfrm_Mozgas::bezar() {
 void Tfrm_Mozgas::closeEvent(QCloseEvent* e) {
     // The title-bar button closes the way "Bezár" does, so typed header data
     // is not lost silently.
-    if (result() == 0 && !cmrResult_ && allapot_ == QLatin1String("N"))
+    if (result() == 0 && !cmrResult_ && isDraft(allapot_))
         FejMent();
     QDialog::closeEvent(e);
 }
@@ -1662,7 +1663,7 @@ void Tfrm_Mozgas::resizeColumns() {
 
 int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
     QString bejovo;
-    if (szlatip == QLatin1String("B") && szla <= 0) {
+    if (isKind(szlatip, DocKind::Received) && szla <= 0) {
         if (!Valasztok().szoveg(QStringLiteral("Bejövő számlaszám"),
                                 QStringLiteral("Add meg a bejövő számlaszámot!"), bejovo, false,
                                 30))
@@ -1676,7 +1677,7 @@ int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
             return -1;
         }
     }
-    if (szlatip == QLatin1String("B") && !bejovo.isEmpty())
+    if (isKind(szlatip, DocKind::Received) && !bejovo.isEmpty())
         SqlExec(QStringLiteral("UPDATE szla SET szlastr = ") + SqlQuote(bejovo) +
                 QStringLiteral(" WHERE (szla = ") + QString::number(szla) + QStringLiteral(");"));
     Tfrm_Mozgas w(szlatip, szla);

@@ -3,6 +3,7 @@
 
 #include "documents/BizExec.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -102,7 +103,7 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
                 QStringLiteral(";")))
         throw SqlError::fromQt(q.lastError());
     const bool van = q.next();
-    szerkesztheto_ = van && q.value(QStringLiteral("konyvelve")).toString() == QLatin1String("N");
+    szerkesztheto_ = van && isDraft(q.value(QStringLiteral("konyvelve")));
 
     auto* lay = new QVBoxLayout(this);
     auto* inner = new QWidget(this);
@@ -113,7 +114,7 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
         QWidget* w = nullptr;
         if (m.type == 'c' || m.type == 'r') {
             auto* c = new QCheckBox(QString::fromUtf8(m.caption), inner);
-            c->setChecked(v.toString() == QLatin1String("I"));
+            c->setChecked(isYes(v));
             c->setEnabled(m.type == 'c' && szerkesztheto_);
             w = c;
             form->addRow(QString(), c);

@@ -2,6 +2,7 @@
 #include "interfaces/Pirel.h"
 
 #include "foundation/app/MainServices.h"
+#include "foundation/codes/NavState.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
@@ -42,8 +43,9 @@ void StoreUpload(int szla, const PirelValasz& v) {
         if (v.errorCode == QLatin1String("OPERATION_FAILED"))
             return;
         // A refused repeat leaves the report the service accepted before.
-        if (SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = %1;").arg(szla), {}) ==
-            QLatin1String("OK"))
+        if (isNavSend(
+                SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = %1;").arg(szla), {}),
+                NavSend::Accepted))
             return;
     }
     SqlExec(QStringLiteral("UPDATE szla SET nav1 = ") + SqlQuote(v.funcCode) +
@@ -60,7 +62,7 @@ void StoreStatus(int szla, const PirelValasz& v) {
         return; // nothing processed to report: keep the earlier status
     SqlExec(QStringLiteral("UPDATE szla SET nav2 = ") + SqlQuote(status) +
             QStringLiteral(" WHERE szla = ") + QString::number(szla) + QLatin1Char(';'));
-    if (status == QLatin1String("DONE"))
+    if (isNavResult(status, NavResult::Done))
         SqlExec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
                                "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = %1);")
                     .arg(szla));

@@ -1,6 +1,7 @@
 // Comparing a document with the invoice the online invoice service holds under its number.
 #include "interfaces/PirelEgyezes.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/text/Digest.h"
@@ -104,10 +105,10 @@ PirelSzlaKivonat PirelKivonatSzlabol(int szla) {
     PirelSzlaKivonat k;
     PirelSzlaAdat adat;
     if (!PirelSzlaAdatBetolt(szla,
-                             SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE "
-                                                   "szla = %1;")
-                                        .arg(szla),
-                                    QString()) == QLatin1String("I"),
+                             isBooked(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE "
+                                                            "szla = %1;")
+                                                 .arg(szla),
+                                             QString())),
                              adat))
         return k;
     const QSqlRecord& h = adat.head;
@@ -120,7 +121,7 @@ PirelSzlaKivonat PirelKivonatSzlabol(int szla) {
         k.customerTax = str("vvatCode") == QLatin1String("4") && !str("vtaxpayerId2").isEmpty()
                             ? str("vtaxpayerId2")
                             : str("vtaxpayerId");
-    else if (status == QLatin1String("OTHER") && str("unios") == QLatin1String("I"))
+    else if (status == QLatin1String("OTHER") && isYes(str("unios")))
         k.customerTax = str("communityVatNumber");
     k.currency = str("currencyCode");
     k.gross = PirelTizedes(adat.totals.value(QStringLiteral("invoiceGrossAmount")), 2);

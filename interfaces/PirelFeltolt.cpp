@@ -4,6 +4,9 @@
 #include "documents/ElolegKeres.h"
 #include "documents/Kozos.h"
 #include "foundation/app/MainServices.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/NavState.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -70,7 +73,7 @@ bool FeltoltSzerver(int szla, const QString& tip, QString& msg) {
     q.addQueryItem(QStringLiteral("id"), Beall.Pirelserver_id);
     q.addQueryItem(QStringLiteral("timestamp"),
                    QTime::currentTime().toString(QStringLiteral("HHmmss")));
-    if (tip == QLatin1String("W"))
+    if (isKind(tip, DocKind::Cancelling))
         q.addQueryItem(QStringLiteral("sleep"), QStringLiteral("99"));
     url.setQuery(q);
     const PirelHttpValasz http = PirelGet(url.toString(QUrl::FullyEncoded), 10000, 60000);
@@ -254,8 +257,8 @@ int PirelEllenorizSzerver(int szla, QString& msg) {
 }
 
 bool PirelKellSzerver(int szla) {
-    return SqlStr(QStringLiteral("SELECT fn_kellpirel(") + Key(szla) + QStringLiteral(");"),
-                  QString()) == QLatin1String("I");
+    return isYes(SqlStr(QStringLiteral("SELECT fn_kellpirel(") + Key(szla) + QStringLiteral(");"),
+                        QString()));
 }
 
 int PirelVanMeg() {
@@ -299,8 +302,7 @@ void PirelFoglalasEngedi(int szla, const QString& jel) {
 bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner,
                       bool csendes) {
     const QString tip = SzlaStr(szla, "szlatip");
-    if (tip.isEmpty() || tip == QLatin1String("A") || tip == QLatin1String("B") ||
-        tip == QLatin1String("P"))
+    if (tip.isEmpty() || isKindIn(tip, {DocKind::Offer, DocKind::Received, DocKind::Proforma}))
         return false;
     if (b.server)
         return FeltoltSzerver(szla, tip, msg);

@@ -8,6 +8,7 @@
 // (Kozos.h: PirelKell, PirelEllenoriz, PirelSzlaFeltolt), where PirelBejegyez
 // registers them at start-up.
 
+#include "foundation/codes/NavState.h"
 #include "interfaces/PirelKeres.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ class QWidget;
 // nav1 of a document whose upload was sent but whose answer never arrived
 // (timeout, broken connection, an answer that is no answer, or the service's
 // OPERATION_FAILED): the service may or may not hold the invoice.
-inline constexpr const char* kPirelBizonytalan = "KULDES";
+inline constexpr const char* kPirelBizonytalan = kNavSendingText;
 
 // Registers the client with the invoice routines and the customer routines
 // (pre-send check, must-report test, upload, taxpayer query). Called once at

@@ -2,6 +2,8 @@
 #include "interfaces/PirelParancs.h"
 
 #include "documents/Kozos.h"
+#include "foundation/codes/NavState.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -32,8 +34,8 @@ void PirelFeltoltParancs(int szla, QWidget* owner) {
         MsgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
         return;
     }
-    if (SzlaStr(szla, "nav1") == QLatin1String("OK")) {
-        if (SzlaStr(szla, "nav2") == QLatin1String("DONE")) {
+    if (isNavSend(SzlaStr(szla, "nav1"), NavSend::Accepted)) {
+        if (isNavResult(SzlaStr(szla, "nav2"), NavResult::Done)) {
             MsgError(QStringLiteral("A számla már fel lett töltve, be lett fogadva."), owner);
             return;
         }
@@ -41,7 +43,7 @@ void PirelFeltoltParancs(int szla, QWidget* owner) {
                       QStringLiteral("Megerősítés"), owner))
             return;
     }
-    if (SzlaStr(szla, "konyvelve") != QLatin1String("N")) {
+    if (!isDraft(SzlaStr(szla, "konyvelve"))) {
         QString msg;
         if (!PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg, owner))
             MsgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + msg, owner);
@@ -53,17 +55,17 @@ void PirelFeltoltParancs(int szla, QWidget* owner) {
 }
 
 void PirelStatuszParancs(int szla, QWidget* owner) {
-    if (SzlaStr(szla, "nav1") != QLatin1String("OK")) {
+    if (!isNavSend(SzlaStr(szla, "nav1"), NavSend::Accepted)) {
         MsgError(QStringLiteral("Ez a számla még nincs feltöltve."), owner);
         return;
     }
-    if (SzlaStr(szla, "nav2") == QLatin1String("DONE")) {
+    if (isNavResult(SzlaStr(szla, "nav2"), NavResult::Done)) {
         MsgError(QStringLiteral("Ez a számla már fel lett dolgozva."), owner);
         return;
     }
     QString msg;
     if (!PirelStatuszLekerdez(szla, SzlaStr(szla, "trid"), msg, true) &&
-        SzlaStr(szla, "nav2") == QLatin1String("ERROR") && !msg.isEmpty())
+        isNavResult(SzlaStr(szla, "nav2"), NavResult::Error) && !msg.isEmpty())
         MsgError(msg, owner);
 }
 

@@ -1,6 +1,8 @@
 // The invoice data document the online invoice service receives for one invoice.
 #include "interfaces/PirelSzlaXml.h"
 
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
@@ -41,7 +43,7 @@ QDate Date(const QSqlRecord& r, const char* name) {
     return r.value(QLatin1String(name)).toDate();
 }
 bool Yes(const QSqlRecord& r, const char* name) {
-    return Str(r, name) == QLatin1String("I");
+    return isYes(Str(r, name));
 }
 
 bool Matches(const QString& pattern, const QString& s) {
@@ -175,7 +177,7 @@ bool Writer::run() {
     const QSqlRecord& h = a_.head;
     const QString tip = Str(h, "szlatip");
     modification_ = tip.isEmpty() || !QStringLiteral("SE").contains(tip);
-    dataOnly_ = tip == QLatin1String("X");
+    dataOnly_ = isKind(tip, DocKind::DataModifying);
 
     x_.AddHeader(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     x_.AddNode(
@@ -449,7 +451,7 @@ void Writer::summary() {
     for (const QSqlRecord& r : a_.rates) {
         x_.AddNode(QStringLiteral("summaryByVatRate"));
         x_.AddNode(QStringLiteral("vatRate"));
-        vatRate(r, Str(r, "szlatip") == QLatin1String("X"));
+        vatRate(r, isKind(Str(r, "szlatip"), DocKind::DataModifying));
         x_.FinishNode();
         const char* const groups[][3] = {
             {"vatRateNetData", "vatRateNetAmount", "vatRateNetAmountHUF"},

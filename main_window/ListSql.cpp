@@ -1,6 +1,7 @@
 // The SQL of the main window's nine lists.
 #include "main_window/ListSql.h"
 
+#include "foundation/codes/DocKind.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/text/Seged.h"
 
@@ -13,22 +14,44 @@ namespace {
 const std::array<TViewDef, ViewCount> kViews = {{
     {ViewCikk, "Termékek", "aCikktorzs", "Cikktörzs", "Alt+1", ""},
     {ViewVevo, "Vevők", "aVevok", "Vevők", "Alt+2", ""},
-    {ViewSzla, "Számlák", "aMozgas", "Számlák", "Alt+3",
-     "(szla.szlatip IN ('S', 'W', 'J', 'E', 'X', 'K'))"},
-    {ViewBejovo, "Bejövő", "aBejovok", "Bejövő", "Alt+4", "(szla.szlatip = 'B')"},
-    {ViewProforma, "Proformák", "aProformak", "Proformák", "Alt+5", "(szla.szlatip = 'P')"},
-    {ViewArajanlat, "Árajánlatok", "aArajanlat", "Árajánlatok", "Alt+7", "(szla.szlatip = 'A')"},
+    // The invoice list's kinds come from the kind table (DocKindWhere).
+    {ViewSzla, "Számlák", "aMozgas", "Számlák", "Alt+3", ""},
+    {ViewBejovo, "Bejövő", "aBejovok", "Bejövő", "Alt+4", ""},
+    {ViewProforma, "Proformák", "aProformak", "Proformák", "Alt+5", ""},
+    {ViewArajanlat, "Árajánlatok", "aArajanlat", "Árajánlatok", "Alt+7", ""},
     {ViewSzallev, "Szállítók", "aSzallitok", "Szállítólevelek", "Alt+6", "(szla.szallev > 0)"},
     {ViewCmr, "CMR", "aCmr", "CMR", "Alt+8", ""},
-    {ViewSzB, "Sz.B", "aSzB", "Számviteli bizonylatok", "Alt+9", "(szla.szlatip = 'D')"},
+    {ViewSzB, "Sz.B", "aSzB", "Számviteli bizonylatok", "Alt+9", ""},
 }};
 
 QString d2s(const QDate& d) {
     return DateToSql(false, d);
 }
 
+QString kindIs(DocKind kind) {
+    return "(szla.szlatip = '" + toSql(kind) + "')";
+}
+
+// The kind condition of a document view.
+QString DocKindWhere(int view, const TSzlaWhereCtx& c) {
+    switch (view) {
+    case ViewSzla:
+        return "(szla.szlatip IN (" + c.invoiceKinds + "))";
+    case ViewBejovo:
+        return kindIs(DocKind::Received);
+    case ViewProforma:
+        return kindIs(DocKind::Proforma);
+    case ViewArajanlat:
+        return kindIs(DocKind::Offer);
+    case ViewSzB:
+        return kindIs(DocKind::Voucher);
+    default:
+        return QString::fromUtf8(ViewDef(view).kindWhere);
+    }
+}
+
 QString filterCond(int view, int site, const TSzlaWhereCtx& c) {
-    const QString base = QString::fromUtf8(ViewDef(view).kindWhere);
+    const QString base = DocKindWhere(view, c);
     DocFilter f;
     switch (view) {
     case ViewSzla:
@@ -60,7 +83,7 @@ QString filterCond(int view, int site, const TSzlaWhereCtx& c) {
     case DocFilter::AOsszes:
         return QStringLiteral("(szla.szla > 0)");
     case DocFilter::NemTeljElo:
-        return QStringLiteral("((szla.szlatip = 'E') AND (szla.teljesult = 'N'))");
+        return "(" + kindIs(DocKind::Advance) + " AND (szla.teljesult = 'N'))";
     case DocFilter::Idoszak:
         return "(szla.dat_kiadva BETWEEN " + d2s(c.periodFrom) + " AND " + d2s(c.periodTo) + ")";
     case DocFilter::Konyveletlen:
@@ -100,7 +123,7 @@ QDate MonthBack(const QDate& d) {
 }
 
 QString SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx) {
-    const QString docBase = QString::fromUtf8(ViewDef(view).kindWhere);
+    const QString docBase = DocKindWhere(view, ctx);
     QString c = filterCond(view, site, ctx);
     if (view == ViewSzla && !ctx.kindFilter.isEmpty())
         c += " AND (szla.szlatip = " + SqlQuote(ctx.kindFilter) + ")";
@@ -126,8 +149,8 @@ QStringList SzlaSqlLines() {
     return {QStringLiteral("SELECT"),
             QStringLiteral(" szla.*,"),
             QStringLiteral(" fiztip.pirel pirelfiztip,"),
-            QStringLiteral(
-                " IF((szlatip = 'W') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek"),
+            " IF((szlatip = '" + toSql(DocKind::Cancelling) +
+                "') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek",
             QStringLiteral("FROM szla"),
             QStringLiteral(" LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip)"),
             QStringLiteral("WHERE szlatip IN ('S', 'W', 'J', 'E', 'X', 'K')"),

@@ -62,6 +62,7 @@ struct TSzlaWhereCtx {
     DocFilter proformaFilter = DocFilter::PNemTelj;
     DocFilter offerFilter = DocFilter::ANemTelj;
     QString kindFilter;         // "" or one kind letter
+    QString invoiceKinds;       // the invoice list's kinds, quoted for an IN list
     QDate periodFrom, periodTo; // LastPeriodFrom/To
     int periodSite = 0;         // site of the period-and-site filter
     QDate serverDate;

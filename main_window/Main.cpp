@@ -4,6 +4,8 @@
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/AdatbazisNyit.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/KozosDB.h"
@@ -145,9 +147,10 @@ bool StartCheckVersion(bool* updateRequested) {
 
 int AjanlatLejarat(const QDate& cutoff) {
     QStringList keys;
-    SqlFillList(keys, "SELECT szla FROM szla WHERE (szlatip IN ('A','P')) AND (konyvelve = 'N') "
-                      "AND (dat_kiadva < " +
-                          DateToSql(false, cutoff) + ");");
+    SqlFillList(keys, "SELECT szla FROM szla WHERE (szlatip IN (" +
+                          sqlKindsTight({DocKind::Offer, DocKind::Proforma}) +
+                          ")) AND (konyvelve = 'N') AND (dat_kiadva < " + DateToSql(false, cutoff) +
+                          ");");
     int done = 0;
     for (const QString& k : keys) {
         const int key = TextToInt(k);
@@ -545,9 +548,11 @@ bool Tfrm_Main::FormCloseQuery() {
         return true;
     bool may = true;
     if (Beall.Vankilepkerdezszla &&
-        SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (konyvelve = 'N') AND "
-                              "(DATEDIFF(CURDATE(), dat_kiadva) < 30) AND (szlatip IN "
-                              "('E','J','S','W'));"),
+        SqlInt("SELECT COUNT(*) FROM szla WHERE (konyvelve = 'N') AND "
+               "(DATEDIFF(CURDATE(), dat_kiadva) < 30) AND (szlatip IN (" +
+                   sqlKindsTight({DocKind::Advance, DocKind::Corrective, DocKind::Invoice,
+                                  DocKind::Cancelling}) +
+                   "));",
                0) > 0)
         may = MsgYesNo(QStringLiteral("Van még könyveletlen számla. Mégis kilépsz?\r\nA kiadott "
                                       "bizonylatot mindig aznap kell lezárni."),
@@ -677,7 +682,8 @@ void Tfrm_Main::ImportTimer() {
                  this);
         return;
     }
-    const QString newest = QStringLiteral("SELECT MAX(szla) FROM szla WHERE szlatip = 'S';");
+    const QString newest =
+        "SELECT MAX(szla) FROM szla WHERE szlatip = '" + toSql(DocKind::Invoice) + "';";
     const int before = SqlInt(newest, 0);
     import();
     TblSzla->refresh();
@@ -700,7 +706,7 @@ void Tfrm_Main::UzenetMutat() {
     if (!q.next())
         return;
     const QSqlRecord r = q.record();
-    const bool once = r.value(QStringLiteral("csakegyszer")).toString() != QLatin1String("N");
+    const bool once = !isNo(r.value(QStringLiteral("csakegyszer")));
     const QColor fill = once ? QColor(255, 128, 128) : QColor(0, 128, 192);
     pUzenet->setStyleSheet(
         QStringLiteral("QFrame#pUzenet { background: %1; border: 3px solid white; }")

@@ -3,6 +3,8 @@
 // the list and moves to the key it returned.
 #include "documents/BizParancs.h"
 #include "documents/Mozgas.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
@@ -46,14 +48,16 @@ void Tfrm_Main::newDocument(const QString& kind, int target, bool clearBefore, i
 void Tfrm_Main::wireDocumentCommands() {
     struct NewDoc {
         const char* action;
-        const char* kind;
+        DocKind kind;
         int target;
         bool clearBefore;
     };
-    const QList<NewDoc> kinds = {
-        {"aSzallito", "S", ViewSzla, false},        {"aProforma", "P", ViewProforma, true},
-        {"aArajanlatUj", "A", ViewArajanlat, true}, {"aSzallitoUj", "N", ViewSzallev, true},
-        {"aBejovo", "B", ViewBejovo, true},         {"aSzBUj", "D", ViewSzB, true}};
+    const QList<NewDoc> kinds = {{"aSzallito", DocKind::Invoice, ViewSzla, false},
+                                 {"aProforma", DocKind::Proforma, ViewProforma, true},
+                                 {"aArajanlatUj", DocKind::Offer, ViewArajanlat, true},
+                                 {"aSzallitoUj", DocKind::DeliveryNote, ViewSzallev, true},
+                                 {"aBejovo", DocKind::Received, ViewBejovo, true},
+                                 {"aSzBUj", DocKind::Voucher, ViewSzB, true}};
     for (const NewDoc& n : kinds) {
         own_.insert(QString::fromLatin1(n.action), [this, n] {
             // The customer list's row, or the picker everywhere else.
@@ -63,7 +67,7 @@ void Tfrm_Main::wireDocumentCommands() {
                 if (ugyfel <= 0)
                     return;
             }
-            newDocument(QString::fromLatin1(n.kind), n.target, n.clearBefore, ugyfel);
+            newDocument(toSql(n.kind), n.target, n.clearBefore, ugyfel);
         });
     }
     own_.insert(QStringLiteral("aUjEloleg"), [this] {
@@ -73,7 +77,7 @@ void Tfrm_Main::wireDocumentCommands() {
         const int ugyfel = v == ViewVevo ? CurrentKey(ViewVevo).toInt() : -1;
         if (v == ViewVevo && ugyfel <= 0)
             return;
-        newDocument(QStringLiteral("E"), ViewSzla, false, ugyfel);
+        newDocument(toSql(DocKind::Advance), ViewSzla, false, ugyfel);
     });
     own_.insert(QStringLiteral("aJovair"), [this] {
         const int key = currentView() == ViewSzla ? CurrentKey(ViewSzla).toInt() : -1;
@@ -156,7 +160,7 @@ void Tfrm_Main::wireDocumentCommands() {
         if (key <= 0)
             return;
         const QString kind = TblSzla->value(QStringLiteral("szlatip")).toString();
-        const bool fa = TblSzla->value(QStringLiteral("fa")).toString() == QLatin1String("I");
+        const bool fa = isYes(TblSzla->value(QStringLiteral("fa")));
         const int ugyfel = TblSzla->value(QStringLiteral("ugyfel")).toInt();
         relocate(TblSzla, SzlaSzerkeszt(kind, key, ugyfel, fa));
     });
@@ -166,7 +170,7 @@ void Tfrm_Main::wireDocumentCommands() {
             const int key = CurrentKey(ViewCmr).toInt();
             if (key <= 0)
                 return;
-            if (TblCmr->value(QStringLiteral("konyvelve")).toString() != QLatin1String("N")) {
+            if (!isDraft(TblCmr->value(QStringLiteral("konyvelve")))) {
                 MsgError(QStringLiteral("Már könyvelve lett."), this);
                 return;
             }
@@ -284,7 +288,7 @@ void Tfrm_Main::deleteCurrent() {
         TblVevo->open();
         return;
     case ViewCmr:
-        if (TblCmr->value(QStringLiteral("storno")).toString() == QLatin1String("I")) {
+        if (isYes(TblCmr->value(QStringLiteral("storno")))) {
             MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), this);
             return;
         }

@@ -2,6 +2,8 @@
 // command table's wiring.
 #include "foundation/app/MainServices.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpIdoszak.h"
@@ -788,9 +790,9 @@ void Tfrm_Main::wireOwnHandlers() {
     own_.insert("aSzurP1", [this] { SetDocFilter(ViewProforma, DocFilter::POsszes); });
     own_.insert("aSzurA0", [this] { SetDocFilter(ViewArajanlat, DocFilter::ANemTelj); });
     own_.insert("aSzurA1", [this] { SetDocFilter(ViewArajanlat, DocFilter::AOsszes); });
-    for (const char* k : {"S", "E", "J", "W", "X"})
-        own_.insert(QStringLiteral("aSzur") + QLatin1String(k),
-                    [this, k] { SetKindFilter(QString::fromLatin1(k)); });
+    for (DocKind k : {DocKind::Invoice, DocKind::Advance, DocKind::Corrective, DocKind::Cancelling,
+                      DocKind::DataModifying})
+        own_.insert(QStringLiteral("aSzur") + toSql(k), [this, k] { SetKindFilter(toSql(k)); });
     own_.insert("aSzurMind", [this] { SetKindFilter(QString()); });
     own_.insert("aSzur4", [this] {
         if (!periodDialog)
@@ -902,8 +904,8 @@ void Tfrm_Main::applyColumns(int view) {
         for (const QString& f : fields)
             select << "szla." + f;
         select << "fiztip.pirel pirelfiztip"
-               << "IF((szla.szlatip = 'W') OR (szla.storno = 'I'), 0, szla.brutto - "
-                  "szla.penzfizetve) AS hatralek";
+               << "IF((szla.szlatip = '" + toSql(DocKind::Cancelling) +
+                      "') OR (szla.storno = 'I'), 0, szla.brutto - szla.penzfizetve) AS hatralek";
         d->setPageSelect(select.join(QStringLiteral(", ")));
     }
     const TGridCols g = gridCols(view, free);
@@ -990,7 +992,9 @@ int Tfrm_Main::currentView() const {
 }
 
 QString Tfrm_Main::SzlaWhereOf(int view, int site) const {
-    return SzlaWhere(view, site, whereCtx);
+    TSzlaWhereCtx c = whereCtx;
+    c.invoiceKinds = sqlKindsWith(KindFlag::InvoiceList);
+    return SzlaWhere(view, site, c);
 }
 
 void Tfrm_Main::SelectView(int view) {
@@ -1088,8 +1092,7 @@ void Tfrm_Main::onCurrentChanged(int view) {
         OsszesitoFrissit(view);
     if (d == TblSzla || d == TblCmr) {
         action("aCmrCsinal")
-            ->setVisible(Beall.Vancmr &&
-                         d->value(QStringLiteral("konyvelve")).toString() == QLatin1String("I"));
+            ->setVisible(Beall.Vancmr && isBooked(d->value(QStringLiteral("konyvelve"))));
         if (pBetekinto->isVisible() && d == TblSzla) {
             SqlSetWhere(QryBetekinto->sql(), QStringLiteral("szla = ") + VarIntStr(d->currentKey()),
                         true);

@@ -1,6 +1,9 @@
 // Colours and icons of the main window's lists by the state of the row.
 #include "main_window/RowColors.h"
 
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/NavState.h"
+#include "foundation/codes/YesNo.h"
 #include "main_window/ListSql.h"
 
 #include <QVariant>
@@ -22,7 +25,7 @@ const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 
 bool yes(const TRowValue& row, const char* field) {
-    return row(QString::fromLatin1(field)).toString() == QLatin1String("I");
+    return isYes(row(QString::fromLatin1(field)));
 }
 QString text(const TRowValue& row, const char* field) {
     return row(QString::fromLatin1(field)).toString();
@@ -44,19 +47,19 @@ TCellColor invoiceColor(const TRowValue& row, bool mayBack, const QDate& startDa
         return c;
     }
     const QString kind = text(row, "szlatip").left(1);
-    if (kind == QLatin1String("E")) {
+    if (isKind(kind, DocKind::Advance)) {
         c.font = kGreen;
         c.back = kGreenBack;
-    } else if (kind == QLatin1String("V") || kind == QLatin1String("W")) {
+    } else if (kind == QLatin1String("V") || isKind(kind, DocKind::Cancelling)) {
         c.font = kBlue;
         c.back = kBlueBack;
-    } else if (text(row, "fizetve") == QLatin1String("N")) {
+    } else if (isNo(text(row, "fizetve"))) {
         c.font = kBlack;
         const QDate due = row(QStringLiteral("dat_fizhat")).toDate();
         c.back = (due.isValid() && due < startDate) ? kOverdueBack : kUnpaidBack;
     }
-    if (yes(row, "kellpirel") &&
-        (text(row, "nav1") != QLatin1String("OK") || text(row, "nav2") != QLatin1String("DONE"))) {
+    if (yes(row, "kellpirel") && (!isNavSend(text(row, "nav1"), NavSend::Accepted) ||
+                                  !isNavResult(text(row, "nav2"), NavResult::Done))) {
         c.font = kWhite;
         c.back = kRed;
     }
@@ -97,7 +100,7 @@ TCellColor CellColor(int view, const TRowValue& row, bool selected, bool marked,
     case ViewSzallev:
         if (!mayBack)
             return c;
-        if (text(row, "konyvelve") == QLatin1String("N")) {
+        if (isDraft(text(row, "konyvelve"))) {
             c.font = kGrey;
             c.back = kGreyBack;
         }
@@ -114,7 +117,7 @@ TCellColor CellColor(int view, const TRowValue& row, bool selected, bool marked,
             if (!marked)
                 c.back = kCancelBack;
         }
-        if (text(row, "konyvelve") == QLatin1String("N")) {
+        if (isDraft(text(row, "konyvelve"))) {
             c.font = kGrey;
             if (!marked)
                 c.back = kGreyBack;
@@ -134,9 +137,7 @@ TCellColor CellColor(int view, const TRowValue& row, bool selected, bool marked,
 }
 
 TCellIcon CellIcon(int view, const QString& field, const TRowValue& row) {
-    const auto flag = [&](const char* f) {
-        return row(QString::fromLatin1(f)).toString() == QLatin1String("I");
-    };
+    const auto flag = [&](const char* f) { return isYes(row(QString::fromLatin1(f))); };
     const bool figy = field == QLatin1String("figyelmeztet");
     const bool fa = field == QLatin1String("fa");
     switch (view) {

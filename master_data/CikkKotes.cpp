@@ -1,6 +1,7 @@
 // Binds the controls of an edit dialog to the fields of its record.
 #include "master_data/CikkKotes.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/dialogs/EditMask.h"
 #include "foundation/money/Amounts.h"
@@ -69,7 +70,7 @@ void CikkKotes::showItem(const MemTable& mem, const Item& it) const {
         static_cast<QLineEdit*>(it.control)->setText(text);
         break;
     case Flag:
-        static_cast<QCheckBox*>(it.control)->setChecked(text == QLatin1String("I"));
+        static_cast<QCheckBox*>(it.control)->setChecked(isYes(text));
         break;
     case Index:
         static_cast<QComboBox*>(it.control)->setCurrentIndex(v.isNull() ? 0 : v.toInt());

@@ -3,6 +3,7 @@
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
@@ -540,7 +541,7 @@ bool Tfrm_CikkSzerkeszt::ok() {
             return false;
         }
     }
-    if (mem_.value(QStringLiteral("tm")).toString() == QLatin1String("I")) {
+    if (isYes(mem_.value(QStringLiteral("tm")))) {
         mem_.setValue(QStringLiteral("afakulcs"), 0.0);
         mem_.setValue(QStringLiteral("afa"), 0.0);
         mem_.setValue(QStringLiteral("brutto"), mem_.value(QStringLiteral("netto")));

@@ -2,6 +2,7 @@
 #include "master_data/CikkValaszt.h"
 
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
@@ -311,8 +312,8 @@ void Tfrm_CikkValaszt::fillFrom(const QSqlRecord& r, TCikk& item) const {
     item.Mert = str(r, "mert");
     item.Vtsz = str(r, "vtsz");
     item.Cikkszam = str(r, "cikkszam");
-    item.Tm = str(r, "tm") == QLatin1String("I");
-    item.Osszarmegad = str(r, "osszarmegad") == QLatin1String("I");
+    item.Tm = isYes(str(r, "tm"));
+    item.Osszarmegad = isYes(str(r, "osszarmegad"));
     item.Afakod = VarIntDef(r.value(QStringLiteral("afakod")), 0);
     item.Kategoria = str(r, "kategoria");
 }
@@ -436,8 +437,8 @@ bool CikkBetolt(const QString& cikkszam, TCikk& item) {
     item.Cikkszam = str(r, "cikkszam");
     item.Cikkszam_nev = str(r, "cikkszam_nev");
     item.Cikkszam_nev2 = str(r, "cikkszam_nev2");
-    item.Tm = str(r, "tm") == QLatin1String("I");
-    item.Osszarmegad = str(r, "osszarmegad") == QLatin1String("I");
+    item.Tm = isYes(str(r, "tm"));
+    item.Osszarmegad = isYes(str(r, "osszarmegad"));
     item.Netto1 = num(r, "netto1");
     item.Afa1 = num(r, "afa1");
     item.Brutto1 = num(r, "brutto1");

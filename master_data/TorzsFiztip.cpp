@@ -1,6 +1,7 @@
 // The payment types table.
 #include "master_data/TorzsFiztip.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 
@@ -65,7 +66,7 @@ TFiztip Tfrm_TorzsFiztip::record() const {
     r.Fiztip = VarIntDef(p->currentKey(), 0);
     r.Fiztip_nev = VarStrDef(p->currentValue(QStringLiteral("fiztip_nev")), QString());
     r.Fizhat = VarIntDef(p->currentValue(QStringLiteral("fizhat")), 0);
-    r.Fizetve = p->currentValue(QStringLiteral("fizetve")).toString() == QLatin1String("I");
+    r.Fizetve = isYes(p->currentValue(QStringLiteral("fizetve")));
     r.Megjegyzes = VarStrDef(p->currentValue(QStringLiteral("megjegyzes")), QString());
     return r;
 }
@@ -111,7 +112,7 @@ TorzsSzerkesztDef FiztipSzerkesztDef() {
             f.field(QStringLiteral("pirel"))->setFocus();
             return false;
         }
-        if (f.text(QStringLiteral("fizetve")) == QLatin1String("I"))
+        if (isYes(f.text(QStringLiteral("fizetve"))))
             f.setValue(QStringLiteral("fizhat"), 0);
         return true;
     };

@@ -2,6 +2,7 @@
 #include "master_data/TorzsSzerkeszt.h"
 
 #include "foundation/app/AppErr.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -301,7 +302,7 @@ void Tfrm_TorzsSzerkeszt::setValue(const QString& column, const QVariant& v) {
             c->insertItem(0, t);
         c->setCurrentIndex(c->findText(t));
     } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
-        c->setChecked(t == QLatin1String("I"));
+        c->setChecked(isYes(t));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/EditMask.h"
@@ -374,7 +375,7 @@ void Tfrm_TorzsUgyfel::build() {
                             QString name;
                             const int id = FiztipValasztNev(
                                 VarIntDef(mem_.value(QStringLiteral("fiztip")), -1), true,
-                                text("maganszemely") != QLatin1String("I"), name);
+                                !isYes(text("maganszemely")), name);
                             if (id == -1)
                                 return;
                             mem_.setValue(QStringLiteral("fiztip"), id);
@@ -708,13 +709,14 @@ QString Tfrm_TorzsUgyfel::check(QString& focus) {
     const QString nev = text("ugyfel_nev");
     const QString orsz = text("szla_orsz");
     const bool vanAdoszam = !OnlyDigits(text("adoszam")).isEmpty();
-    const bool magan = text("maganszemely") == QLatin1String("I");
+    const bool magan = isYes(text("maganszemely"));
     const int fiztip = VarIntDef(mem_.value(QStringLiteral("fiztip")), 0);
     if (nev.isEmpty())
         return QStringLiteral("Ügyfél nevének megadása kötelező");
-    if (!magan && SqlStr(QStringLiteral("SELECT csakmaganszemely FROM fiztip WHERE fiztip = ") +
-                             QString::number(fiztip) + QStringLiteral(";"),
-                         QString()) == QLatin1String("I"))
+    if (!magan &&
+        isYes(SqlStr(QStringLiteral("SELECT csakmaganszemely FROM fiztip WHERE fiztip = ") +
+                         QString::number(fiztip) + QStringLiteral(";"),
+                     QString())))
         return QStringLiteral("Hibás fizetési mód.");
     if (!orszagLetezik(orsz)) {
         focus = QStringLiteral("szla_orsz");
@@ -734,7 +736,7 @@ QString Tfrm_TorzsUgyfel::check(QString& focus) {
         return QStringLiteral("Devizanem megadása kötelező");
     if (LookupName(fiztip, QStringLiteral("fiztip"), QString()).isEmpty())
         return QStringLiteral("Fizetési mód megadása kötelező");
-    if (orsz == QLatin1String("HU") && text("afas") == QLatin1String("N"))
+    if (orsz == QLatin1String("HU") && isNo(text("afas")))
         return QStringLiteral("Belföldi ügyfél nem lehet áfa mentes.");
     if (magan && vanAdoszam)
         return QStringLiteral("Ha adószámot ad meg, akkor a vevő adóalany, nem lehet a "

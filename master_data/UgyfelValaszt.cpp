@@ -2,6 +2,7 @@
 #include "master_data/UgyfelValaszt.h"
 
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
@@ -71,7 +72,7 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         p->fillRect(o.rect,
                     GridColumnColor(qobject_cast<const QAbstractItemView*>(o.widget), i.column()));
-        const bool magan = i.data(Qt::UserRole).toString() == QLatin1String("I");
+        const bool magan = isYes(i.data(Qt::UserRole));
         const QIcon icon = QApplication::style()->standardIcon(
             magan ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton);
         const int size = std::min(16, o.rect.height());
@@ -360,10 +361,8 @@ void Tfrm_UgyfelValaszt::maganszemely() {
     const int key = currentKey();
     if (key < 0)
         return;
-    const bool magan = VarStrDef(model_->value(currentRow(), QStringLiteral("maganszemely")),
-                                 QString()) == QLatin1String("I");
-    SqlExec(QStringLiteral("UPDATE ugyfel SET maganszemely = ") +
-            SqlQuote(magan ? QStringLiteral("N") : QStringLiteral("I")) +
+    const bool magan = isYes(model_->value(currentRow(), QStringLiteral("maganszemely")));
+    SqlExec(QStringLiteral("UPDATE ugyfel SET maganszemely = ") + SqlQuote(yesNoSql(!magan)) +
             QStringLiteral(" WHERE ugyfel = ") + QString::number(key) + QStringLiteral(";"));
     refresh(key);
 }
@@ -427,7 +426,7 @@ bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok) {
                                "WHERE ugyfel = ") +
                 QString::number(ugyfel) + QStringLiteral(";")))
         throw SqlError::fromQt(q.lastError());
-    if (!q.next() || q.value(4).toString() == QLatin1String("I")) {
+    if (!q.next() || isYes(q.value(4))) {
         MsgError(QStringLiteral("Törölt ügyfél nem választható."));
         return false;
     }

@@ -1,5 +1,6 @@
 // Printing, PDF copy and mailing of one document.
 #include "reports/SzlaNyomtat.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/transfer/MapiMail.h"
 
 #include "documents/Kozos.h"
@@ -121,7 +122,7 @@ bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QStri
     QString msg;
     if (PdfMappa(msg).isEmpty()) {
         MsgError(msg);
-    } else if (nezet == kSzamlaNezet && konyvelve == QStringLiteral("N")) {
+    } else if (nezet == kSzamlaNezet && isDraft(konyvelve)) {
         MsgError(QStringLiteral("Bizonylat még nincs könyvelve"));
     } else if (szla >= 1) {
         ok = !SzlaPdfKeszit(szla).isEmpty();

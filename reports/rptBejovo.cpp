@@ -1,6 +1,7 @@
 // Prints of the two document kinds the invoice layouts do not print.
 #include "reports/rptBejovo.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
@@ -42,7 +43,7 @@ bool PdfTarget(int szla, bool print, bool pdf, QString& file) {
 void BejovoNyomtat(int szla, bool print, bool pdf) {
     const QString storno = SqlStr(QStringLiteral("SELECT storno") + Where(szla), QString());
     const bool booked =
-        SqlStr(QStringLiteral("SELECT konyvelve") + Where(szla), QString()) == QStringLiteral("I");
+        isBooked(SqlStr(QStringLiteral("SELECT konyvelve") + Where(szla), QString()));
     // The header totals follow the lines of a draft; a booked document keeps
     // what was booked.
     if (!booked)
@@ -52,7 +53,7 @@ void BejovoNyomtat(int szla, bool print, bool pdf) {
     if (!PdfTarget(szla, print, pdf, pdfFile))
         return;
     SzlaPrintOptions o;
-    o.storno = storno == QStringLiteral("I");
+    o.storno = isYes(storno);
     o.bejovo = true;
     auto report = BuildSzlaReport(szla, o);
     const QString kind = SqlStr(QStringLiteral("SELECT szlatip") + Where(szla), QString());

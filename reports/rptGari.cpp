@@ -1,6 +1,7 @@
 // The warranty card of a document.
 #include "reports/rptGari.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
@@ -28,9 +29,9 @@ QString Id(int v) {
 } // namespace
 
 std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
-    const bool draft = SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") +
-                                  Id(szla) + QStringLiteral(";"),
-                              QString()) == QStringLiteral("N");
+    const bool draft = isDraft(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") +
+                                          Id(szla) + QStringLiteral(";"),
+                                      QString()));
     QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM vw_rptgari"),
                     QStringLiteral("WHERE szla = 0"), QStringLiteral("ORDER BY szla, sor;")};
     if (draft)

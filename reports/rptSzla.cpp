@@ -2,6 +2,9 @@
 #include "reports/rptSzla.h"
 
 #include "documents/Kozos.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/KindProperties.h"
+#include "foundation/codes/YesNo.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -62,8 +65,7 @@ void SzlaNyomtatvaNovel(int id, int copies) {
 QString SzlaNyomtatoNev(const QString& kind, bool pdf) {
     if (pdf)
         return Beall.PrnPdf;
-    if (kind.startsWith(QLatin1Char('A')) || kind.startsWith(QLatin1Char('N')) ||
-        kind.startsWith(QLatin1Char('P')))
+    if (kindHas(kind, KindFlag::ProformaPrinter))
         return Beall.PrnProforma;
     return Beall.PrnSzla;
 }
@@ -87,11 +89,10 @@ bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     run.printDirectly = printDirectly;
     run.pdf = pdf;
     run.lang = lang;
-    run.storno = storno == QStringLiteral("I");
+    run.storno = isYes(storno);
     const QString where =
         QStringLiteral(" FROM szla WHERE szla=") + IdText(id) + QStringLiteral(";");
-    run.draft =
-        SqlStr(QStringLiteral("SELECT konyvelve") + where, QString()) != QStringLiteral("I");
+    run.draft = !isBooked(SqlStr(QStringLiteral("SELECT konyvelve") + where, QString()));
     run.kind = SqlStr(QStringLiteral("SELECT szlatip") + where, QString());
     run.printed = SzlaNyomtatva(id);
     // Fresh stored totals before a first print, but never on a booked
@@ -143,10 +144,9 @@ QStringList SzlaZaradekSorok(const QStringList& zaradek, const QString& printed)
 // ---- dispatcher -------------------------------------------------------------------
 
 QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaforma) {
-    if (kind == QStringLiteral("X"))
-        return QStringLiteral("X");
-    if (kind == QStringLiteral("B"))
-        return QStringLiteral("B");
+    // The two kinds with prints of their own name their layouts by their letters.
+    if (isKind(kind, DocKind::DataModifying) || isKind(kind, DocKind::Received))
+        return kind;
     if (!pdf && csekkes)
         return QStringLiteral("csekk");
     if (szlaforma == 2 && pdf)
@@ -174,15 +174,15 @@ void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
         QStringLiteral(" FROM szla WHERE szla = ") + IdText(id) + QStringLiteral(";");
     const QString kind = SqlStr(QStringLiteral("SELECT szlatip") + where, QString());
     const int fiztip = SqlInt(QStringLiteral("SELECT fiztip") + where, -1);
-    const bool csekkes = SqlStr(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip=") +
-                                    IdText(fiztip) + QStringLiteral(";"),
-                                QStringLiteral("N")) == QStringLiteral("I");
+    const bool csekkes = isYes(SqlStr(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip=") +
+                                          IdText(fiztip) + QStringLiteral(";"),
+                                      QString()));
     const QString layout = SzlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
-    if (layout == QStringLiteral("X")) {
+    if (layout == toSql(DocKind::DataModifying)) {
         SzlaModositNyomtat(id, printDirectly, pdf);
         return;
     }
-    if (layout == QStringLiteral("B")) {
+    if (layout == toSql(DocKind::Received)) {
         BejovoNyomtat(id, printDirectly, pdf);
         return;
     }
@@ -213,7 +213,7 @@ struct Header {
         return rows->rowCount() ? rows->value(0, QString::fromLatin1(column)) : QVariant();
     }
     QString s(const char* column) const { return v(column).toString(); }
-    bool flag(const char* column) const { return s(column) == QStringLiteral("I"); }
+    bool flag(const char* column) const { return isYes(s(column)); }
 };
 
 Element& Cap(Band& b, const QString& name, const QString& text, const QRectF& r, double size = 7) {
@@ -280,14 +280,13 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         title = h.s("szlatip_nev1");
     else if (o.lang == 2)
         title = h.s("szlatip_nev2");
-    const bool small = o.bejovo ? kind != QStringLiteral("S") : kind == QStringLiteral("S");
+    const bool small = o.bejovo != isKind(kind, DocKind::Invoice);
     Val(t, title, {80, 0, kWidth - 80, 9}, small ? 14 : 20, true)
         .align(Qt::AlignRight | Qt::AlignVCenter)
         .setName(QStringLiteral("qrdbTitle"));
 
     QString mark;
-    if (h.s("konyvelve") == QStringLiteral("N") && kind != QStringLiteral("A") &&
-        kind != QStringLiteral("P"))
+    if (isDraft(h.s("konyvelve")) && !kindHas(kind, KindFlag::OfferLike))
         mark = QStringLiteral("Könyveletlen bizonylat");
     else if (o.storno)
         mark = QStringLiteral("Sztornózott bizonylat");
@@ -347,8 +346,7 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         Val(t, h.s("szlacim"), {98, 31.5, 92, 7}).wrap();
         const QString kellSzall = h.s("kellszallcim");
         y = 39;
-        if ((kellSzall == QStringLiteral("I") || kellSzall.isEmpty()) &&
-            !h.s("ugyfcim").isEmpty()) {
+        if ((isYes(kellSzall) || kellSzall.isEmpty()) && !h.s("ugyfcim").isEmpty()) {
             Cap(t, QStringLiteral("QRLabel29"), QStringLiteral("Szállítás"), {98, y, 22, 3.5});
             Val(t, h.s("ugyfcimnev"), {120, y, 70, 3.5});
             Val(t, h.s("ugyfcim"), {120, y + 3.5, 70, 3.5});
@@ -588,7 +586,7 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         const SzlaAfaSor& row = tot.afa[i];
         const QString n = QString::number(i);
         QString caption = row.nev;
-        if (i == 0 && am == QStringLiteral("I"))
+        if (i == 0 && isYes(am))
             caption = QStringLiteral("AM");
         // A long code name ("EU-n belüli termékértékesítés (KBAET)") shrinks,
         // and wraps when that is not enough, instead of running into the
@@ -649,7 +647,7 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         Cap(s, QStringLiteral("FALabel"), QStringLiteral("FA"), {xc - 20, top, 18, 8}, 18)
             .setBold();
 
-    const bool payable = h.s("vanfizetendo") != QStringLiteral("N");
+    const bool payable = !isNo(h.s("vanfizetendo"));
     if (payable && v.kerekit) {
         Cap(s, QStringLiteral("Kerek1"), QStringLiteral("Kerekítés"), {xc, y, 52, 3.5}, 8);
         Val(s, v.kerekitesText, {xb - 10, y, w + 10, 3.5}).align(Qt::AlignRight);
@@ -761,9 +759,10 @@ void DefaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool 
 SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
     SzlaPrintData d;
     if (bejovo) {
-        const bool booked = SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=") +
-                                       IdText(id) + QStringLiteral(";"),
-                                   QString()) == QStringLiteral("I");
+        const bool booked =
+            isBooked(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=") + IdText(id) +
+                                QStringLiteral(";"),
+                            QString()));
         QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM vw_szlaprint"),
                         QStringLiteral("WHERE szla=") + IdText(id),
                         QStringLiteral("ORDER BY sor;")};

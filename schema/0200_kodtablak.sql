@@ -107,6 +107,19 @@ CREATE TABLE telephely (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- Document kinds, one letter each, with their names in three languages.
+-- The yes/no columns after evanev say what a kind does; the program (one
+-- read per connection) and the server's routines and views (fn_szlatip_jel,
+-- or a subquery on the column) both take the sets of kinds from them:
+--   pirelkell               reported to the online invoice service
+--   szamozas_letrehozaskor  numbered when created (sent as a draft)
+--   szamlalista             shown in the invoice list
+--   kozos_sorozat           numbered in the continuous series when it is on
+--   modosito                modifies an issued invoice
+--   tetelmodosito           modifies its items and amounts (lines negated)
+--   eredeti_szamla          an original invoice: cancelled and modified
+--   hatralek                counts in a customer's arrears
+--   proformanyomtato        printed on the proforma printer
+--   ajanlat                 sent as a draft, never booked in the editor
 CREATE TABLE szlatip (
   szlatip CHAR(1) NOT NULL,
   szlatip_nev VARCHAR(30) NOT NULL DEFAULT '',
@@ -116,6 +129,16 @@ CREATE TABLE szlatip (
   szorzo INT NOT NULL DEFAULT 1,
   osszegszoveg VARCHAR(50) NOT NULL DEFAULT '',
   evanev CHAR(1) NOT NULL DEFAULT 'I',
+  pirelkell CHAR(1) NOT NULL DEFAULT 'N',
+  szamozas_letrehozaskor CHAR(1) NOT NULL DEFAULT 'N',
+  szamlalista CHAR(1) NOT NULL DEFAULT 'N',
+  kozos_sorozat CHAR(1) NOT NULL DEFAULT 'N',
+  modosito CHAR(1) NOT NULL DEFAULT 'N',
+  tetelmodosito CHAR(1) NOT NULL DEFAULT 'N',
+  eredeti_szamla CHAR(1) NOT NULL DEFAULT 'N',
+  hatralek CHAR(1) NOT NULL DEFAULT 'N',
+  proformanyomtato CHAR(1) NOT NULL DEFAULT 'N',
+  ajanlat CHAR(1) NOT NULL DEFAULT 'N',
   PRIMARY KEY (szlatip)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 

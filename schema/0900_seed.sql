@@ -96,19 +96,22 @@ INSERT INTO mert (mert, csakegesz, navmert) VALUES
 INSERT INTO telephely (telephely, telephely_nev, telephely_cim) VALUES
 (1, 'Központ', '');
 
--- Document kinds with their names in Hungarian, English and German.
-INSERT INTO szlatip (szlatip, szlatip_nev, szlatip_nev1, szlatip_nev2, szorzo, osszegszoveg) VALUES
-('S', 'Számla', 'Invoice', 'Rechnung', 1, 'Fizetendő végösszeg'),
-('K', 'Számla (módosítható)', 'Invoice', 'Rechnung', 1, 'Fizetendő végösszeg'),
-('E', 'Előlegszámla', 'Advance invoice', 'Anzahlungsrechnung', 1, 'Fizetendő végösszeg'),
-('J', 'Helyesbítő számla', 'Corrective invoice', 'Korrekturrechnung', 1, 'Különbözet összesen'),
-('W', 'Sztornó számla', 'Cancellation invoice', 'Stornorechnung', -1, 'Sztornózott összeg'),
-('X', 'Módosító okirat', 'Modifying document', 'Änderungsbeleg', 1, ''),
-('P', 'Díjbekérő', 'Proforma invoice', 'Proformarechnung', 1, 'Fizetendő végösszeg'),
-('A', 'Árajánlat', 'Quotation', 'Angebot', 1, 'Ajánlat összesen'),
-('N', 'Szállítólevél', 'Delivery note', 'Lieferschein', 1, 'Összesen'),
-('B', 'Bejövő számla', 'Incoming invoice', 'Eingangsrechnung', 1, 'Fizetendő végösszeg'),
-('D', 'Számviteli bizonylat', 'Accounting voucher', 'Buchungsbeleg', 1, 'Összesen');
+-- Document kinds with their names in Hungarian, English and German, and
+-- what each does (the columns are described with the table).
+INSERT INTO szlatip (szlatip, szlatip_nev, szlatip_nev1, szlatip_nev2, szorzo, osszegszoveg,
+  pirelkell, szamozas_letrehozaskor, szamlalista, kozos_sorozat, modosito, tetelmodosito,
+  eredeti_szamla, hatralek, proformanyomtato, ajanlat) VALUES
+('S', 'Számla', 'Invoice', 'Rechnung', 1, 'Fizetendő végösszeg', 'I','N','I','I','N','N','I','I','N','N'),
+('K', 'Számla (módosítható)', 'Invoice', 'Rechnung', 1, 'Fizetendő végösszeg', 'N','N','I','N','N','N','I','I','N','N'),
+('E', 'Előlegszámla', 'Advance invoice', 'Anzahlungsrechnung', 1, 'Fizetendő végösszeg', 'I','N','I','I','N','N','I','I','N','N'),
+('J', 'Helyesbítő számla', 'Corrective invoice', 'Korrekturrechnung', 1, 'Különbözet összesen', 'I','N','I','I','I','I','N','I','N','N'),
+('W', 'Sztornó számla', 'Cancellation invoice', 'Stornorechnung', -1, 'Sztornózott összeg', 'I','N','I','I','I','I','N','N','N','N'),
+('X', 'Módosító okirat', 'Modifying document', 'Änderungsbeleg', 1, '', 'I','N','I','I','I','N','N','N','N','N'),
+('P', 'Díjbekérő', 'Proforma invoice', 'Proformarechnung', 1, 'Fizetendő végösszeg', 'N','I','N','N','N','N','N','N','I','I'),
+('A', 'Árajánlat', 'Quotation', 'Angebot', 1, 'Ajánlat összesen', 'N','I','N','N','N','N','N','N','I','I'),
+('N', 'Szállítólevél', 'Delivery note', 'Lieferschein', 1, 'Összesen', 'N','I','N','I','N','N','N','N','I','N'),
+('B', 'Bejövő számla', 'Incoming invoice', 'Eingangsrechnung', 1, 'Fizetendő végösszeg', 'N','N','N','N','N','N','N','N','N','N'),
+('D', 'Számviteli bizonylat', 'Accounting voucher', 'Buchungsbeleg', 1, 'Összesen', 'N','N','N','I','N','N','N','N','N','N');
 
 -- The data items a data-only modifying document may correct; the program
 -- gives codes 1-8 their meaning.

@@ -58,13 +58,14 @@ BEGIN
       AND (pcikkszam = '' OR l.cikkszam = pcikkszam)
       AND (pugyfel = 0 OR h.ugyfel = pugyfel)
       AND CASE pfeltetel
-            WHEN 2 THEN h.szlatip IN ('S', 'W', 'J', 'E', 'X', 'K')
+            WHEN 2 THEN h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.szamlalista = 'I')
             WHEN 3 THEN h.szlatip = 'B'
             WHEN 4 THEN h.szlatip = 'P'
             WHEN 5 THEN h.szlatip = 'A'
             WHEN 6 THEN h.szallev > 0
             WHEN 8 THEN h.szlatip = 'D'
-            ELSE h.szlatip IN ('S', 'W', 'J', 'E', 'K')
+            ELSE h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.szamlalista = 'I')
+                 AND h.szlatip <> 'X'
           END
     GROUP BY l.cikkszam, h.vat
     UNION ALL
@@ -74,13 +75,14 @@ BEGIN
       AND (pcikkszam = '' OR l.cikkszam = pcikkszam)
       AND (pugyfel = 0 OR h.ugyfel = pugyfel)
       AND CASE pfeltetel
-            WHEN 2 THEN h.szlatip IN ('S', 'W', 'J', 'E', 'X', 'K')
+            WHEN 2 THEN h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.szamlalista = 'I')
             WHEN 3 THEN h.szlatip = 'B'
             WHEN 4 THEN h.szlatip = 'P'
             WHEN 5 THEN h.szlatip = 'A'
             WHEN 6 THEN h.szallev > 0
             WHEN 8 THEN h.szlatip = 'D'
-            ELSE h.szlatip IN ('S', 'W', 'J', 'E', 'K')
+            ELSE h.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.szamlalista = 'I')
+                 AND h.szlatip <> 'X'
           END
     GROUP BY h.vat
   ) x

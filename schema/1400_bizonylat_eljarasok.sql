@@ -48,11 +48,39 @@ BEGIN
   RETURN IF(v IS NULL OR v = '', 'HUF', v);
 END //
 
+-- 'I' when the kind has the flag that the kind table's column of that name
+-- holds ('N' for a kind without a row): the one place the routines learn
+-- what a kind does. A name that is no flag column is an error.
+CREATE OR REPLACE FUNCTION fn_szlatip_jel(ptip CHAR(1), pjel VARCHAR(30)) RETURNS CHAR(1)
+  READS SQL DATA
+BEGIN
+  DECLARE v CHAR(1) DEFAULT NULL;
+  IF pjel IS NULL OR pjel NOT IN ('pirelkell', 'szamozas_letrehozaskor', 'szamlalista',
+      'kozos_sorozat', 'modosito', 'tetelmodosito', 'eredeti_szamla', 'hatralek',
+      'proformanyomtato', 'ajanlat') THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ismeretlen bizonylattípus-jelző.';
+  END IF;
+  SELECT CASE pjel
+           WHEN 'pirelkell' THEN pirelkell
+           WHEN 'szamozas_letrehozaskor' THEN szamozas_letrehozaskor
+           WHEN 'szamlalista' THEN szamlalista
+           WHEN 'kozos_sorozat' THEN kozos_sorozat
+           WHEN 'modosito' THEN modosito
+           WHEN 'tetelmodosito' THEN tetelmodosito
+           WHEN 'eredeti_szamla' THEN eredeti_szamla
+           WHEN 'hatralek' THEN hatralek
+           WHEN 'proformanyomtato' THEN proformanyomtato
+           WHEN 'ajanlat' THEN ajanlat
+         END INTO v
+    FROM szlatip WHERE szlatip = ptip;
+  RETURN IF(v = 'I', 'I', 'N');
+END //
+
 -- Kinds numbered at creation.
 CREATE OR REPLACE FUNCTION fn_szamozas_letrehozaskor(ptip CHAR(1)) RETURNS CHAR(1)
-  DETERMINISTIC
+  READS SQL DATA
 BEGIN
-  RETURN IF(ptip IN ('P', 'A', 'N'), 'I', 'N');
+  RETURN fn_szlatip_jel(ptip, 'szamozas_letrehozaskor');
 END //
 
 -- Whether a document of this kind must be reported to the online invoice
@@ -62,7 +90,7 @@ CREATE OR REPLACE FUNCTION fn_kellpirel_tip(ptip CHAR(1)) RETURNS CHAR(1)
 BEGIN
   DECLARE v_orszag VARCHAR(3) DEFAULT 'HU';
   SELECT orszag INTO v_orszag FROM tulajdonos LIMIT 1;
-  RETURN IF(v_orszag = 'HU' AND ptip IN ('S', 'E', 'J', 'W', 'X'), 'I', 'N');
+  RETURN IF(v_orszag = 'HU' AND fn_szlatip_jel(ptip, 'pirelkell') = 'I', 'I', 'N');
 END //
 
 -- The series letters of the settings ("SA" when empty).
@@ -81,7 +109,7 @@ CREATE OR REPLACE FUNCTION fn_szlasorozat(ptip CHAR(1)) RETURNS CHAR(1)
 BEGIN
   DECLARE v_folyt CHAR(1) DEFAULT 'N';
   SELECT folytsorszam INTO v_folyt FROM beallit LIMIT 1;
-  RETURN IF(v_folyt = 'I' AND ptip IN ('S', 'N', 'E', 'J', 'W', 'X', 'D'), '*', ptip);
+  RETURN IF(v_folyt = 'I' AND fn_szlatip_jel(ptip, 'kozos_sorozat') = 'I', '*', ptip);
 END //
 
 -- The counter year of a series on a date: 0 for the continuous series
@@ -132,7 +160,8 @@ BEGIN
   IF v_van = 0 THEN
     IF psorozat = '*' AND pev > 0 THEN
       SELECT COALESCE(MAX(szlaszam), 0) INTO v_kezdo FROM szla
-        WHERE szlabetu = pbetu AND szlatip IN ('S', 'N', 'E', 'J', 'W', 'X', 'D')
+        WHERE szlabetu = pbetu
+          AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.kozos_sorozat = 'I')
           AND szlastr LIKE CONCAT(pbetu, '-', pev, '/%');
     ELSEIF psorozat = '#' THEN
       SELECT COALESCE(MAX(szallev), 0) INTO v_kezdo FROM szla;
@@ -670,7 +699,7 @@ BEGIN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'A bizonylat még nem lett lezárva, nem sztornózható!';
     END IF;
-    IF v_tip NOT IN ('E', 'K', 'S') THEN
+    IF fn_szlatip_jel(v_tip, 'eredeti_szamla') <> 'I' THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Csak eredeti számla sztornózható!';
     END IF;
     IF (SELECT COUNT(*) FROM szla WHERE eredeti = pszla) > 0 THEN

@@ -291,7 +291,7 @@ BEGIN
   SELECT ugyfel INTO vugyfel FROM szla WHERE szla = pszla;
   SELECT COUNT(*) INTO vdarab FROM szla
   WHERE ugyfel = vugyfel AND szla <> pszla AND konyvelve = 'I' AND storno = 'N'
-    AND fizetve = 'N' AND szlatip IN ('S', 'E', 'J', 'K')
+    AND fizetve = 'N' AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.hatralek = 'I')
     AND ROUND(brutto - penzfizetve) > 0;
   IF vdarab > 0 THEN
     SELECT vugyfel AS ugyfel,
@@ -299,14 +299,14 @@ BEGIN
       SUM(brutto - penzfizetve) AS hatralek
     FROM szla
     WHERE ugyfel = vugyfel AND szla <> pszla AND konyvelve = 'I' AND storno = 'N'
-      AND fizetve = 'N' AND szlatip IN ('S', 'E', 'J', 'K')
+      AND fizetve = 'N' AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.hatralek = 'I')
       AND ROUND(brutto - penzfizetve) > 0
     UNION ALL
     SELECT vugyfel, 'Összesen',
       SUM(brutto - penzfizetve)
     FROM szla
     WHERE ugyfel = vugyfel AND konyvelve = 'I' AND storno = 'N' AND fizetve = 'N'
-      AND szlatip IN ('S', 'E', 'J', 'K')
+      AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.hatralek = 'I')
       AND (szla = pszla OR ROUND(brutto - penzfizetve) > 0);
   END IF;
 END //

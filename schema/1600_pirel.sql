@@ -65,19 +65,21 @@ BEGIN
   DECLARE v_db INT DEFAULT 0;
   SELECT szlatip, eredeti, eredetistr, modositdb INTO v_tip, v_eredeti, v_str, v_idx
     FROM szla WHERE szla = pszla;
-  IF v_tip IS NULL OR v_tip NOT IN ('J', 'W', 'X') THEN
+  IF v_tip IS NULL OR fn_szlatip_jel(v_tip, 'modosito') <> 'I' THEN
     RETURN 0;
   END IF;
   IF v_eredeti > 0 THEN
     SELECT COUNT(*) INTO v_db FROM szla_sor WHERE szla = v_eredeti;
     RETURN v_db + (SELECT COUNT(*) FROM szla m JOIN szla_sor l ON (l.szla = m.szla)
                    WHERE m.eredeti = v_eredeti AND m.konyvelve = 'I'
-                     AND m.szlatip IN ('J', 'W', 'X') AND m.modositdb > 0
+                     AND m.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.modosito = 'I')
+                     AND m.modositdb > 0
                      AND m.modositdb < v_idx);
   END IF;
   RETURN (SELECT COUNT(*) FROM szla m JOIN szla_sor l ON (l.szla = m.szla)
           WHERE m.eredeti <= 0 AND m.eredetistr = v_str AND m.konyvelve = 'I'
-            AND m.szlatip IN ('J', 'W', 'X') AND m.modositdb > 0 AND m.modositdb < v_idx);
+            AND m.szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.modosito = 'I')
+            AND m.modositdb > 0 AND m.modositdb < v_idx);
 END //
 
 -- Gives a modifying document being booked its modification index: the
@@ -96,7 +98,7 @@ BEGIN
   DECLARE v_idx INT DEFAULT 0;
   SELECT szlatip, eredeti, TRIM(eredetistr) INTO v_tip, v_eredeti, v_str
     FROM szla WHERE szla = pszla FOR UPDATE;
-  IF v_tip IN ('J', 'W', 'X') THEN
+  IF fn_szlatip_jel(v_tip, 'modosito') = 'I' THEN
     IF v_eredeti > 0 THEN
       SELECT szla INTO v_zar FROM szla WHERE szla = v_eredeti FOR UPDATE;
       -- A locking read of the booked modifications only, through their
@@ -129,7 +131,8 @@ BEGIN
   DECLARE v_max INT DEFAULT 0;
   DECLARE c CURSOR FOR
     SELECT szla FROM szla
-    WHERE eredeti = pszla AND konyvelve = 'I' AND szlatip IN ('J', 'W')
+    WHERE eredeti = pszla AND konyvelve = 'I'
+      AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.tetelmodosito = 'I')
     ORDER BY modositdb, szla;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_kesz = 1;
   OPEN c;
@@ -343,7 +346,7 @@ FROM vw_pirel21 GROUP BY szla;
 CREATE OR REPLACE VIEW vw_pirelkuldendo AS
 SELECT szla, nav1 FROM szla
 WHERE nav1 IN ('', 'KULDES') AND konyvelve = 'I' AND kellpirel = 'I'
-  AND szlatip IN ('S', 'E', 'J', 'W', 'X');
+  AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.pirelkell = 'I');
 
 -- Reports accepted by the service whose processing has not ended yet.
 CREATE OR REPLACE VIEW vw_pirelstatusz AS
@@ -374,7 +377,7 @@ CREATE OR REPLACE FUNCTION fn_vanmegpirel() RETURNS INT
 BEGIN
   RETURN (SELECT COUNT(*) FROM szla
           WHERE kellpirel = 'I' AND nav1 <> 'OK' AND konyvelve = 'I'
-            AND szlatip IN ('S', 'E', 'J', 'W', 'X'));
+            AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.pirelkell = 'I'));
 END //
 
 -- 'I' when a modifying draft would take an item of its chain (the original
@@ -391,7 +394,8 @@ BEGIN
           AND (l.szla = peredeti
                OR l.szla IN (SELECT m.szla FROM szla m
                              WHERE m.eredeti = peredeti AND m.konyvelve = 'I'
-                               AND m.szlatip IN ('J', 'W')))
+                               AND m.szlatip IN (SELECT t.szlatip FROM szlatip t
+                                                  WHERE t.tetelmodosito = 'I')))
       UNION ALL
       SELECT l.cikkszam, l.db * l.netto FROM szla_sor1 l
         WHERE l.szla = pszla AND l.eloleg <> 'I') x
@@ -452,10 +456,10 @@ BEGIN
     SET v_kod = 6;
   ELSEIF v_vat <> 'HUF' AND COALESCE(v_szorzo, 0) <= 0 THEN
     SET v_kod = 7;
-  ELSEIF v_tip IN ('J', 'W', 'X') AND v_eredeti <= 0 AND v_elozmeny <> 'I'
+  ELSEIF fn_szlatip_jel(v_tip, 'modosito') = 'I' AND v_eredeti <= 0 AND v_elozmeny <> 'I'
       AND TRIM(v_eredetistr) = '' THEN
     SET v_kod = 8;
-  ELSEIF v_tip IN ('J', 'W', 'X') AND v_eredeti > 0
+  ELSEIF fn_szlatip_jel(v_tip, 'modosito') = 'I' AND v_eredeti > 0
       AND (SELECT COUNT(*) FROM szla WHERE szla = v_eredeti) = 0 THEN
     SET v_kod = 8;
   ELSEIF v_szallhat IS NULL THEN
@@ -476,7 +480,8 @@ BEGIN
     SET v_kod = 24;
   ELSEIF (SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = pszla) > 0 THEN
     SET v_kod = 25;
-  ELSEIF v_tip IN ('J', 'W') AND v_eredeti > 0 AND fn_pirel_lanc_alatt(pszla, v_eredeti) = 'I' THEN
+  ELSEIF fn_szlatip_jel(v_tip, 'tetelmodosito') = 'I' AND v_eredeti > 0
+      AND fn_pirel_lanc_alatt(pszla, v_eredeti) = 'I' THEN
     SET v_kod = 28;
   END IF;
   -- Code 29 names the VAT code in its text.

@@ -1,6 +1,8 @@
 // What the lower windows use of the main window without linking it.
 #include "foundation/app/MainServices.h"
 
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
@@ -65,7 +67,7 @@ QSqlQuery run(const QString& sql) {
 }
 
 QString flag(bool b) {
-    return b ? QStringLiteral("'I'") : QStringLiteral("'N'");
+    return yesNoLiteral(b);
 }
 
 } // namespace
@@ -88,9 +90,8 @@ QSqlRecord FiztipRecord(int fiztip) {
 QList<TKifizetSor> KifizetSorok(int ugyfel) {
     // Only booked invoices take payments: a draft's amounts may still change.
     QSqlQuery q = run("SELECT szla, brutto, COALESCE(penzfizetve, 0) FROM szla WHERE (ugyfel = " +
-                      QString::number(ugyfel) +
-                      ") AND (fizetve = 'N') AND (szlatip = 'S') AND (konyvelve = 'I') "
-                      "ORDER BY szla;");
+                      QString::number(ugyfel) + ") AND (fizetve = 'N') AND (szlatip = '" +
+                      toSql(DocKind::Invoice) + "') AND (konyvelve = 'I') ORDER BY szla;");
     QList<TKifizetSor> out;
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble()});

@@ -1,5 +1,6 @@
 // The program's database connection and the exception that carries a server error.
 #include "foundation/db/Connection.h"
+#include "foundation/db/ConnectionOpens.h"
 
 #include "foundation/db/Tranzakcio.h"
 
@@ -7,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <atomic>
 #include <mysql.h>
 
 SqlError::SqlError(const QString& message, int number)
@@ -79,8 +81,17 @@ QSqlDatabase OpenNamedConnection(const QString& name, const ConnParams& params) 
     return db;
 }
 
+namespace {
+std::atomic<quint64> mainOpens{0};
+}
+
 void OpenMainConnection(const ConnParams& params) {
     OpenNamedConnection(QString::fromLatin1(kMainConnection), params);
+    ++mainOpens;
+}
+
+quint64 MainConnectionOpens() {
+    return mainOpens;
 }
 
 void CloseMainConnection() {

@@ -1,6 +1,7 @@
 // The one list model: keyset pages around the view, and the column description of its grids.
 #include "foundation/db/ListDataset.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/Keyset.h"
 #include "foundation/db/SqlText.h"
@@ -790,7 +791,7 @@ QVariant TListDataset::data(const QModelIndex& index, int role) const {
         return v;
     if (col.kind == TColKind::YesNo) {
         if (role == Qt::DecorationRole)
-            return yesNoIcon(v.toString() == QLatin1String("I"));
+            return yesNoIcon(isYes(v));
         if (role == Qt::ToolTipRole)
             return v;
         return QVariant();

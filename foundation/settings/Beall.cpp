@@ -1,6 +1,7 @@
 // The settings and login record of the running program.
 #include "foundation/settings/Beall.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/text/Seged.h"
 
 #include <QDir>
@@ -42,5 +43,5 @@ void BeallNoLogin(TBeall& b) {
 }
 
 bool BeallFlag(const QVariant& v) {
-    return !v.isNull() && v.toString() == QStringLiteral("I");
+    return isYes(v);
 }

@@ -5,6 +5,7 @@
 // Settings-file values, window placement, code pages, file names and
 // downloads are in SegedUtil.h (included here).
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/dialogs/MsgSink.h"
 
 #include <QColor>
@@ -95,7 +96,7 @@ template <typename T> T Iif(bool cond, const T& a, const T& b) {
     return cond ? a : b;
 }
 inline QString BoolToIN(bool b) {
-    return b ? QStringLiteral("I") : QStringLiteral("N");
+    return yesNoSql(b);
 }
 
 // ---- Typed numbers and dates ------------------------------------------------

@@ -1,6 +1,7 @@
 // XML read and written as plain text.
 #include "foundation/text/XMLFunc.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/text/Seged.h"
 
 #include <QRegularExpression>
@@ -113,7 +114,7 @@ bool XmlTagBool(const QString& Tag, const QString& Xml) {
 }
 
 QString XmlTagIN(const QString& Tag, const QString& Xml) {
-    return XmlTagBool(Tag, Xml) ? QStringLiteral("I") : QStringLiteral("N");
+    return yesNoSql(XmlTagBool(Tag, Xml));
 }
 
 void XmlDeleteTag(const QString& Tag, QString& Xml) {

@@ -3,6 +3,7 @@
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -198,7 +199,7 @@ void Tfrm_FelhasznaloSzerkeszt::setRow(const QSqlRecord& row, bool insert) {
     edKod_->setText(originalKey_);
     edNev_->setText(row.value(QStringLiteral("felhasznalo_nev")).toString());
     for (QCheckBox* cb : checks_)
-        cb->setChecked(row.value(cb->objectName()).toString() == QLatin1String("I"));
+        cb->setChecked(isYes(row.value(cb->objectName())));
     showSite();
     edKod_->setFocus();
 }
@@ -240,9 +241,7 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
     const QSqlRecord r = row();
     QString jogok;
     for (const char* col : kMentettJogok)
-        jogok += r.value(QString::fromLatin1(col)).toString() == QLatin1String("I")
-                     ? QLatin1Char('I')
-                     : QLatin1Char('N');
+        jogok += isYes(r.value(QString::fromLatin1(col))) ? QLatin1Char('I') : QLatin1Char('N');
     const QVariant telephely = r.value(QStringLiteral("telephely"));
     const QString sql =
         QStringLiteral("CALL sp_felhasznalo_ment(") + SqlQuote(insert_ ? QString() : originalKey_) +
@@ -368,9 +367,7 @@ void Tfrm_Felhasznalo::reload() {
     for (int i = 0; i < rows_.size(); ++i) {
         const QSqlRecord& r = rows_.at(i);
         auto mark = [&r](const char* col) {
-            return r.value(QString::fromLatin1(col)).toString() == QLatin1String("I")
-                       ? QStringLiteral("✔")
-                       : QString();
+            return isYes(r.value(QString::fromLatin1(col))) ? QStringLiteral("✔") : QString();
         };
         auto* name = new QTableWidgetItem(r.value(QStringLiteral("felhasznalo")).toString());
         name->setBackground(SelColor);

@@ -1,6 +1,7 @@
 // The login window, password digests and the rights of the logged-in user.
 #include "foundation/users/Login.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
@@ -49,7 +50,7 @@ QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterat
 }
 
 bool flag(const QSqlRecord& row, const char* name) {
-    return row.value(QString::fromLatin1(name)).toString() == QLatin1String("I");
+    return isYes(row.value(QString::fromLatin1(name)));
 }
 
 } // namespace
@@ -208,7 +209,7 @@ LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* 
     munkamenetToken() = row.value(QStringLiteral("token")).toString();
     if (answer == QLatin1String("C"))
         return LoginEredmeny::JelszoCsere;
-    if (answer != QLatin1String("I")) {
+    if (!isYes(answer)) {
         MsgError(kWrongLogin, owner);
         return LoginEredmeny::Hibas;
     }
@@ -249,7 +250,7 @@ bool JelszoCsere(const QString& name, const QString& current, const QString& new
                                    QStringLiteral("CALL sp_jelszo_csere(") + SqlQuote(name) +
                                        QLatin1Char(',') + SqlQuote(proba) + QLatin1Char(',') +
                                        SqlQuote(JelszoHash(new1)) + QStringLiteral(");"));
-    if (row.value(QStringLiteral("sikeres")).toString() != QLatin1String("I")) {
+    if (!isYes(row.value(QStringLiteral("sikeres")))) {
         MsgError(kWrongLogin, owner);
         return false;
     }
@@ -260,11 +261,10 @@ bool JelszoCsere(const QString& name, const QString& current, const QString& new
 bool MunkamenetFolytat() {
     if (munkamenetToken().isEmpty())
         return false;
-    return callRow(QStringLiteral("a belépés átvétele"),
-                   QStringLiteral("CALL sp_munkamenet_folytat(") + SqlQuote(munkamenetToken()) +
-                       QStringLiteral(");"))
-               .value(QStringLiteral("sikeres"))
-               .toString() == QLatin1String("I");
+    return isYes(callRow(QStringLiteral("a belépés átvétele"),
+                         QStringLiteral("CALL sp_munkamenet_folytat(") +
+                             SqlQuote(munkamenetToken()) + QStringLiteral(");"))
+                     .value(QStringLiteral("sikeres")));
 }
 
 bool JogVan(const char* jog) {

@@ -105,9 +105,9 @@ SELECT 1, 'S', 1, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 40 DAY), '/', 
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'I', 'N'),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'OK', ''),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 1;
 INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (1, 1, 'A4-80', 'Másolópapír A4 80g 500 lap', 20, 1890, 1890, 510.3, 2400.3, 1, 27, '48025620', 'csomag', CURDATE() - INTERVAL 40 DAY, 2.5),
@@ -125,9 +125,9 @@ SELECT 2, 'S', 2, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 32 DAY), '/', 
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'I', 'N'),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'OK', ''),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 2;
 INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (2, 1, 'MONITOR-24', 'Monitor 24" Full HD', 2, 49900, 49900, 13473, 63373, 1, 27, '85285210', 'db', CURDATE() - INTERVAL 32 DAY, 4.5),
@@ -145,9 +145,9 @@ SELECT 3, 'S', 3, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 25 DAY), '/', 
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'I', 'N'),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'OK', ''),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 9;
 INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (3, 1, 'KAVE-1KG', 'Szemes kávé 1 kg', 2, 6490, 6490, 1752.3, 8242.3, 1, 27, '09012100', 'csomag', CURDATE() - INTERVAL 25 DAY, 1),
@@ -165,9 +165,9 @@ SELECT 4, 'S', 4, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 20 DAY), '/', 
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'I', 'N'),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'OK', ''),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 11;
 INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (4, 1, 'TONER-HP', 'Toner HP 85A fekete', 5, 47.25, 47.25, 0, 47.25, 8, 0, '84433990', 'db', CURDATE() - INTERVAL 20 DAY, 0.8),
@@ -184,9 +184,9 @@ SELECT 5, 'S', 5, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 12 DAY), '/', 
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'I', 'N'),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'OK', ''),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 8;
 INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (5, 1, 'SZERVIZ-ORA', 'Informatikai szerviz munkadíj', 6, 12000, 12000, 3240, 15240, 1, 27, '', 'óra', CURDATE() - INTERVAL 12 DAY, 0),
@@ -203,9 +203,9 @@ SELECT 6, 'S', 6, 'SA', CONCAT('SA-S-', YEAR(CURDATE() - INTERVAL 5 DAY), '/', L
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'I', 'N'),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'OK', ''),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'I' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 7;
 INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (6, 1, 'POLC-5', 'Fém polc 5 polcos', 4, 24900, 24900, 0, 24900, 21, 0, '94032080', 'db', CURDATE() - INTERVAL 5 DAY, 18),
@@ -222,9 +222,9 @@ SELECT 7, 'S', 0, 'SA', '', u.ugyfel,
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'I', 'N'),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'OK', ''),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'N' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'N' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'N' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 3;
 INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (7, 1, 'KONYV-SZAMV', 'Számviteli kézikönyv 2026', 3, 8500, 8500, 425, 8925, 3, 5, '49019900', 'db', CURDATE() - INTERVAL 2 DAY, 1.2),
@@ -241,9 +241,9 @@ SELECT 8, 'S', 0, 'SA', '', u.ugyfel,
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'I', 'N'),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'OK', ''),
-  IF('S' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'N' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'N' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('S', 'pirelkell') = 'I' AND 'N' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 10;
 INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (8, 1, 'EGER-USB', 'Optikai egér USB', 1, 3490, 3490, 942.3, 4432.3, 1, 27, '84716070', 'db', CURDATE() - INTERVAL 1 DAY, 0.15),
@@ -260,9 +260,9 @@ SELECT 9, 'P', 1, 'SA', CONCAT('SA-P-', YEAR(CURDATE() - INTERVAL 8 DAY), '/', L
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('P' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'I', 'N'),
-  IF('P' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'OK', ''),
-  IF('P' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('P', 'pirelkell') = 'I' AND 'N' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('P', 'pirelkell') = 'I' AND 'N' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('P', 'pirelkell') = 'I' AND 'N' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 5;
 INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (9, 1, 'SZEK-IRODA', 'Irodai forgószék', 10, 39900, 39900, 10773, 50673, 1, 27, '94013000', 'db', CURDATE() - INTERVAL 8 DAY, 14),
@@ -279,9 +279,9 @@ SELECT 10, 'A', 1, 'SA', CONCAT('SA-A-', YEAR(CURDATE() - INTERVAL 15 DAY), '/',
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('A' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'I', 'N'),
-  IF('A' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'OK', ''),
-  IF('A' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('A', 'pirelkell') = 'I' AND 'N' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('A', 'pirelkell') = 'I' AND 'N' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('A', 'pirelkell') = 'I' AND 'N' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 4;
 INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (10, 1, 'A4-80', 'Másolópapír A4 80g 500 lap', 200, 1890, 1890, 510.3, 2400.3, 1, 27, '48025620', 'csomag', CURDATE() - INTERVAL 15 DAY, 2.5),
@@ -299,9 +299,9 @@ SELECT 11, 'N', 1, 'SA', CONCAT('SA-N-', YEAR(CURDATE() - INTERVAL 10 DAY), '/',
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('N' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'I', 'N'),
-  IF('N' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'OK', ''),
-  IF('N' IN ('S', 'E', 'J', 'W', 'X') AND 'I' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('N', 'pirelkell') = 'I' AND 'I' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('N', 'pirelkell') = 'I' AND 'I' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('N', 'pirelkell') = 'I' AND 'I' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 6;
 INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (11, 1, 'IRATTARTO', 'Iratrendező A4 75 mm', 20, 890, 890, 240.3, 1130.3, 1, 27, '48203000', 'db', CURDATE() - INTERVAL 10 DAY, 0.5),
@@ -318,9 +318,9 @@ SELECT 12, 'A', 2, 'SA', CONCAT('SA-A-', YEAR(CURDATE() - INTERVAL 3 DAY), '/', 
   u.kedvezmeny, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.adoszam,
   u.kozadoszam, u.maganszemely, t.tulajdonos, t.irsz, t.varos, t.cim, t.kozterulet, t.hazszam, t.epulet, t.szint, t.ajto,
   t.adoszam, t.kozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-  IF('A' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'I', 'N'),
-  IF('A' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'OK', ''),
-  IF('A' IN ('S', 'E', 'J', 'W', 'X') AND 'N' = 'I', 'DONE', '')
+  IF(fn_szlatip_jel('A', 'pirelkell') = 'I' AND 'N' = 'I', 'I', 'N'),
+  IF(fn_szlatip_jel('A', 'pirelkell') = 'I' AND 'N' = 'I', 'OK', ''),
+  IF(fn_szlatip_jel('A', 'pirelkell') = 'I' AND 'N' = 'I', 'DONE', '')
 FROM ugyfel u, tulajdonos t WHERE u.ugyfel = 12;
 INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, brutto, afakod, afakulcs, vtsz, mert, datum, suly) VALUES
 (12, 1, 'TANACSADAS', 'Szaktanácsadás', 8, 50, 50, 0, 50, 15, 0, '', 'óra', CURDATE() - INTERVAL 3 DAY, 0);

@@ -11,6 +11,7 @@ TSzlaWhereCtx ctx() {
     c.serverDate = QDate(2024, 3, 31);
     c.periodFrom = QDate(2024, 1, 1);
     c.periodTo = QDate(2024, 1, 31);
+    c.invoiceKinds = "'S', 'W', 'J', 'E', 'X', 'K'";
     return c;
 }
 

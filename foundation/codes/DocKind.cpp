@@ -1,0 +1,77 @@
+// The document kinds and their stored letters.
+#include "foundation/codes/DocKind.h"
+
+#include "foundation/codes/CodeTable.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<CodeRow<DocKind>, 11> kKinds{{
+    {DocKind::Invoice, "S"},
+    {DocKind::Cancelling, "W"},
+    {DocKind::Corrective, "J"},
+    {DocKind::Advance, "E"},
+    {DocKind::DataModifying, "X"},
+    {DocKind::EditableInvoice, "K"},
+    {DocKind::Received, "B"},
+    {DocKind::Proforma, "P"},
+    {DocKind::Offer, "A"},
+    {DocKind::DeliveryNote, "N"},
+    {DocKind::Voucher, "D"},
+}};
+
+QString quotedList(const QList<DocKind>& kinds, const QString& sep) {
+    QStringList out;
+    for (DocKind k : kinds)
+        out << QLatin1Char('\'') + toSql(k) + QLatin1Char('\'');
+    return out.join(sep);
+}
+
+} // namespace
+
+const QList<DocKind>& allDocKinds() {
+    static const QList<DocKind> all = [] {
+        QList<DocKind> l;
+        for (const CodeRow<DocKind>& r : kKinds)
+            l << r.value;
+        return l;
+    }();
+    return all;
+}
+
+QString toSql(DocKind kind) {
+    return codeToSql<DocKind>(kKinds, kind);
+}
+
+DocKind docKindFromSql(const QString& letter) {
+    return codeFromSql<DocKind>(kKinds, letter, QStringLiteral("bizonylattípus"));
+}
+
+std::optional<DocKind> parseDocKind(const QString& letter) {
+    return codeParse<DocKind>(kKinds, letter);
+}
+
+bool isKind(const QString& letter, DocKind kind) {
+    return parseDocKind(letter) == kind;
+}
+
+bool isKind(const QVariant& letter, DocKind kind) {
+    return !letter.isNull() && isKind(letter.toString(), kind);
+}
+
+bool isKindIn(const QString& letter, std::initializer_list<DocKind> kinds) {
+    const std::optional<DocKind> k = parseDocKind(letter);
+    return k && std::find(kinds.begin(), kinds.end(), *k) != kinds.end();
+}
+
+QString sqlKinds(const QList<DocKind>& kinds) {
+    return quotedList(kinds, QStringLiteral(", "));
+}
+
+QString sqlKindsTight(const QList<DocKind>& kinds) {
+    return quotedList(kinds, QStringLiteral(","));
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Document kinds: the one letter each kind is stored under in szla.szlatip
+// and in the kind table szlatip.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// In the order of the main window's lists: the invoice list's kinds first,
+// then received invoices, proformas, offers, delivery notes and vouchers.
+enum class DocKind {
+    Invoice,         // "Számla"
+    Cancelling,      // cancels an invoice
+    Corrective,      // modifies an invoice's items and amounts
+    Advance,         // advance invoice
+    DataModifying,   // corrects a data item of an invoice, no amounts
+    EditableInvoice, // an invoice whose dates stay editable after booking
+    Received,        // a supplier's invoice
+    Proforma,
+    Offer,
+    DeliveryNote,
+    Voucher, // accounting voucher
+};
+
+// Every kind, in the order above.
+const QList<DocKind>& allDocKinds();
+
+QString toSql(DocKind kind);
+// Throws UnknownCode for a letter that is no kind (an empty text too).
+DocKind docKindFromSql(const QString& letter);
+std::optional<DocKind> parseDocKind(const QString& letter);
+
+// True when Letter is the letter of Kind.
+bool isKind(const QString& letter, DocKind kind);
+bool isKind(const QVariant& letter, DocKind kind);
+// True when Letter is the letter of one of Kinds.
+bool isKindIn(const QString& letter, std::initializer_list<DocKind> kinds);
+
+// Quoted letters for an SQL IN list, in the order given: "'S', 'W'".
+QString sqlKinds(const QList<DocKind>& kinds);
+// The same without the space after each comma: "'A','P'".
+QString sqlKindsTight(const QList<DocKind>& kinds);

@@ -1,0 +1,142 @@
+// The kinds' flags, read from the kind table once per connection.
+#include "foundation/codes/KindProperties.h"
+
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/ConnectionOpens.h"
+
+#include <QMutex>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <array>
+#include <bitset>
+#include <map>
+
+namespace {
+
+struct FlagColumn {
+    KindFlag flag;
+    const char* column;
+};
+
+constexpr std::array<FlagColumn, 10> kColumns{{
+    {KindFlag::Reportable, "pirelkell"},
+    {KindFlag::NumberedAtCreation, "szamozas_letrehozaskor"},
+    {KindFlag::InvoiceList, "szamlalista"},
+    {KindFlag::SharedSeries, "kozos_sorozat"},
+    {KindFlag::Modifying, "modosito"},
+    {KindFlag::ModifiesItems, "tetelmodosito"},
+    {KindFlag::OriginalInvoice, "eredeti_szamla"},
+    {KindFlag::Arrears, "hatralek"},
+    {KindFlag::ProformaPrinter, "proformanyomtato"},
+    {KindFlag::OfferLike, "ajanlat"},
+}};
+
+using Flags = std::bitset<kColumns.size()>;
+
+size_t flagIndex(KindFlag flag) {
+    for (size_t i = 0; i < kColumns.size(); ++i)
+        if (kColumns[i].flag == flag)
+            return i;
+    throw std::logic_error("kind flag without a column");
+}
+
+struct Cache {
+    QString connection; // which connection the rows were read on
+    std::map<DocKind, Flags> kinds;
+};
+
+QMutex mutex;
+Cache cache;
+
+// The connection as it is now: each opening of the main connection (it may
+// reach another database) reads the table again.
+QString connectionIdentity(const QSqlDatabase& db) {
+    return QString::number(MainConnectionOpens()) + QLatin1Char('|') + db.databaseName();
+}
+
+std::map<DocKind, Flags> readKinds(const QSqlDatabase& db) {
+    QStringList cols;
+    for (const FlagColumn& c : kColumns)
+        cols << QString::fromLatin1(c.column);
+    const QString sql = QStringLiteral("SELECT szlatip, ") + cols.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM szlatip;");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw SqlError::fromQt(q.lastError(), sql);
+    std::map<DocKind, Flags> out;
+    while (q.next()) {
+        // A row the program has no kind for (a name added by hand) is not
+        // one of its kinds; it is left to the name lists.
+        const std::optional<DocKind> kind = parseDocKind(q.value(0).toString());
+        if (!kind)
+            continue;
+        Flags flags;
+        for (size_t i = 0; i < kColumns.size(); ++i)
+            flags.set(i, isYes(q.value(int(i) + 1)));
+        out[*kind] = flags;
+    }
+    return out;
+}
+
+Flags flagsOf(DocKind kind) {
+    QSqlDatabase db = MainDb();
+    const QString id = connectionIdentity(db);
+    QMutexLocker lock(&mutex);
+    if (cache.connection != id || cache.kinds.empty()) {
+        cache.kinds = readKinds(db);
+        cache.connection = id;
+    }
+    const auto it = cache.kinds.find(kind);
+    if (it == cache.kinds.end())
+        throw std::runtime_error(
+            QStringLiteral("A(z) „%1” bizonylattípus hiányzik a bizonylattípusok táblájából.")
+                .arg(toSql(kind))
+                .toStdString());
+    return it->second;
+}
+
+} // namespace
+
+const QList<KindFlag>& allKindFlags() {
+    static const QList<KindFlag> all = [] {
+        QList<KindFlag> l;
+        for (const FlagColumn& c : kColumns)
+            l << c.flag;
+        return l;
+    }();
+    return all;
+}
+
+QString kindFlagColumn(KindFlag flag) {
+    return QString::fromLatin1(kColumns[flagIndex(flag)].column);
+}
+
+bool kindHas(DocKind kind, KindFlag flag) {
+    return flagsOf(kind).test(flagIndex(flag));
+}
+
+bool kindHas(const QString& letter, KindFlag flag) {
+    if (letter.isEmpty())
+        return false;
+    return kindHas(docKindFromSql(letter), flag);
+}
+
+QList<DocKind> kindsWith(KindFlag flag) {
+    QList<DocKind> out;
+    for (DocKind k : allDocKinds())
+        if (kindHas(k, flag))
+            out << k;
+    return out;
+}
+
+QString sqlKindsWith(KindFlag flag) {
+    return sqlKinds(kindsWith(flag));
+}
+
+void forgetKindProperties() {
+    QMutexLocker lock(&mutex);
+    cache = Cache();
+}

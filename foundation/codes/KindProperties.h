@@ -1,0 +1,43 @@
+#pragma once
+// What each document kind does, as one set of yes/no columns of the kind
+// table szlatip. The server's routines and views read the same columns, so
+// a set of kinds ("reportable", "numbered at creation" ...) is written down
+// once, in the table's rows, for the program and the server alike.
+
+#include "foundation/codes/DocKind.h"
+
+#include <QList>
+#include <QString>
+
+enum class KindFlag {
+    Reportable,         // pirelkell: reported to the online invoice service
+    NumberedAtCreation, // szamozas_letrehozaskor: numbered when created, not when booked
+    InvoiceList,        // szamlalista: shown in the invoice list
+    SharedSeries,       // kozos_sorozat: numbered in the continuous series when it is on
+    Modifying,          // modosito: modifies an issued invoice
+    ModifiesItems,      // tetelmodosito: modifies its items and amounts (lines negated)
+    OriginalInvoice,    // eredeti_szamla: an invoice that can be cancelled and modified
+    Arrears,            // hatralek: counts in a customer's arrears
+    ProformaPrinter,    // proformanyomtato: printed on the proforma printer
+    OfferLike,          // ajanlat: sent as a draft, never booked in the editor
+};
+
+const QList<KindFlag>& allKindFlags();
+// The szlatip column that holds the flag.
+QString kindFlagColumn(KindFlag flag);
+
+// Whether the kind has the flag, from the rows of szlatip on the main
+// connection, read at the first question and kept for the connection.
+// Throws when the table has no row for the kind.
+bool kindHas(DocKind kind, KindFlag flag);
+// The same for a stored letter; false for the empty text of a document
+// that is not there, UnknownCode thrown for any other letter that is no
+// kind.
+bool kindHas(const QString& letter, KindFlag flag);
+// The kinds with the flag, in the order of DocKind.
+QList<DocKind> kindsWith(KindFlag flag);
+// Their quoted letters for an SQL IN list: "'S', 'W', 'J'".
+QString sqlKindsWith(KindFlag flag);
+
+// Drops what was read, so the next question reads the table again.
+void forgetKindProperties();

@@ -1,0 +1,178 @@
+// The stored letters of document kinds, yes/no flags, booked state and the
+// online report states: each value maps to its letter and back, the seed's
+// letters all map, and a text that is no value is refused.
+#include "foundation/codes/CodeTable.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/NavState.h"
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/KozosDB.h"
+#include "tests/support/TestDb.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+struct KindCase {
+    const char* letter;
+    DocKind kind;
+};
+
+// The kinds' letters as the documents and the kind table store them.
+const KindCase kKindCases[] = {
+    {"S", DocKind::Invoice},      {"W", DocKind::Cancelling},    {"J", DocKind::Corrective},
+    {"E", DocKind::Advance},      {"X", DocKind::DataModifying}, {"K", DocKind::EditableInvoice},
+    {"B", DocKind::Received},     {"P", DocKind::Proforma},      {"A", DocKind::Offer},
+    {"N", DocKind::DeliveryNote}, {"D", DocKind::Voucher},
+};
+
+QStringList column(const QString& sql) {
+    QStringList out;
+    SqlFillList(out, sql);
+    return out;
+}
+
+} // namespace
+
+TEST(KindsCodes, EveryKindMapsToItsLetterAndBack) {
+    for (const KindCase& c : kKindCases) {
+        SCOPED_TRACE(c.letter);
+        EXPECT_EQ(toSql(c.kind), QString::fromLatin1(c.letter));
+        EXPECT_EQ(docKindFromSql(QString::fromLatin1(c.letter)), c.kind);
+        EXPECT_TRUE(isKind(QString::fromLatin1(c.letter), c.kind));
+    }
+    EXPECT_EQ(allDocKinds().size(), qsizetype(std::size(kKindCases)));
+}
+
+TEST(KindsCodes, ATextThatIsNoKindIsRefused) {
+    // Lower case, blanks, two letters, the empty text of a missing row, and
+    // letters no kind carries.
+    for (const char* t : {"", "s", " S", "S ", "SW", "Q", "M", "V", "Y", "*", "#"}) {
+        SCOPED_TRACE(t);
+        const QString text = QString::fromLatin1(t);
+        EXPECT_THROW(docKindFromSql(text), UnknownCode);
+        EXPECT_FALSE(parseDocKind(text).has_value());
+        EXPECT_FALSE(isKindIn(text, {DocKind::Invoice, DocKind::Offer}));
+    }
+    try {
+        docKindFromSql(QStringLiteral("Q"));
+        FAIL() << "no error";
+    } catch (const UnknownCode& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Q"));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Ismeretlen bizonylattípus az adatbázisban: „Q”."));
+    }
+}
+
+TEST(KindsCodes, KindListsForSqlKeepTheGivenOrder) {
+    EXPECT_EQ(sqlKinds({DocKind::Invoice, DocKind::Cancelling, DocKind::Advance}),
+              QStringLiteral("'S', 'W', 'E'"));
+    EXPECT_EQ(sqlKindsTight({DocKind::Offer, DocKind::Proforma}), QStringLiteral("'A','P'"));
+    EXPECT_EQ(sqlKinds({}), QString());
+}
+
+TEST(KindsCodes, YesNoFlagsAndTheBookedState) {
+    EXPECT_EQ(toSql(YesNo::Yes), QStringLiteral("I"));
+    EXPECT_EQ(toSql(YesNo::No), QStringLiteral("N"));
+    EXPECT_EQ(yesNoFromSql(QStringLiteral("I")), YesNo::Yes);
+    EXPECT_EQ(yesNoFromSql(QStringLiteral("N")), YesNo::No);
+    EXPECT_EQ(yesNoLiteral(true), QStringLiteral("'I'"));
+    EXPECT_EQ(toSql(DocState::Booked), QStringLiteral("I"));
+    EXPECT_EQ(toSql(DocState::Draft), QStringLiteral("N"));
+    EXPECT_EQ(docStateFromSql(QStringLiteral("I")), DocState::Booked);
+    EXPECT_EQ(docStateFromSql(QStringLiteral("N")), DocState::Draft);
+    for (const char* t : {"", "i", "n", "Y", "1", "IN", "X"}) {
+        SCOPED_TRACE(t);
+        EXPECT_THROW(yesNoFromSql(QString::fromLatin1(t)), UnknownCode);
+        EXPECT_THROW(docStateFromSql(QString::fromLatin1(t)), UnknownCode);
+    }
+}
+
+TEST(KindsCodes, AFlagReadsTrueOnlyOnTheYesLetter) {
+    struct Case {
+        QVariant value;
+        bool yes, no;
+    };
+    const Case cases[] = {
+        {QStringLiteral("I"), true, false},  {QStringLiteral("N"), false, true},
+        {QString(), false, false},           {QVariant(), false, false},
+        {QStringLiteral("i"), false, false}, {QStringLiteral("X"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(isYes(c.value), c.yes);
+        EXPECT_EQ(isNo(c.value), c.no);
+        EXPECT_EQ(isBooked(c.value), c.yes);
+        EXPECT_EQ(isDraft(c.value), c.no);
+    }
+}
+
+TEST(KindsCodes, OnlineReportStates) {
+    const QList<QPair<NavSend, QString>> send = {{NavSend::None, ""},
+                                                 {NavSend::Sending, "KULDES"},
+                                                 {NavSend::Accepted, "OK"},
+                                                 {NavSend::Refused, "ERROR"}};
+    for (const auto& [v, text] : send) {
+        EXPECT_EQ(toSql(v), text);
+        EXPECT_EQ(navSendFromSql(text), v);
+    }
+    const QList<QPair<NavResult, QString>> result = {{NavResult::None, ""},
+                                                     {NavResult::Received, "RECEIVED"},
+                                                     {NavResult::Processing, "PROCESSING"},
+                                                     {NavResult::Saved, "SAVED"},
+                                                     {NavResult::Done, "DONE"},
+                                                     {NavResult::Aborted, "ABORTED"},
+                                                     {NavResult::Error, "ERROR"}};
+    for (const auto& [v, text] : result) {
+        EXPECT_EQ(toSql(v), text);
+        EXPECT_EQ(navResultFromSql(text), v);
+    }
+    EXPECT_THROW(navSendFromSql(QStringLiteral("ok")), UnknownCode);
+    EXPECT_THROW(navSendFromSql(QStringLiteral("DONE")), UnknownCode);
+    EXPECT_THROW(navResultFromSql(QStringLiteral("done")), UnknownCode);
+    EXPECT_THROW(navResultFromSql(QStringLiteral("KULDES")), UnknownCode);
+    // A missing row's NULL reads as "never sent".
+    EXPECT_TRUE(isNavSend(QString(), NavSend::None));
+    EXPECT_FALSE(isNavResult(QStringLiteral("DONE "), NavResult::Done));
+}
+
+class KindsSeed : public DbTest {};
+
+// Every letter the seed writes into the kind table and into its flag
+// columns maps to a value, and every kind has its row.
+TEST_F(KindsSeed, EveryLetterOfTheSeedMaps) {
+    std::set<DocKind> seen;
+    for (const QString& letter : column(QStringLiteral("SELECT szlatip FROM szlatip"))) {
+        SCOPED_TRACE(letter.toStdString());
+        DocKind k{};
+        ASSERT_NO_THROW(k = docKindFromSql(letter));
+        EXPECT_EQ(toSql(k), letter);
+        seen.insert(k);
+    }
+    for (const KindCase& c : kKindCases)
+        EXPECT_TRUE(seen.count(c.kind) == 1) << "no seed row for " << c.letter;
+    const QStringList flags = column(QStringLiteral(
+        "SELECT DISTINCT x FROM (SELECT pirelkell AS x FROM szlatip UNION ALL "
+        "SELECT szamozas_letrehozaskor FROM szlatip UNION ALL SELECT szamlalista FROM szlatip "
+        "UNION ALL SELECT kozos_sorozat FROM szlatip UNION ALL SELECT modosito FROM szlatip "
+        "UNION ALL SELECT tetelmodosito FROM szlatip UNION ALL SELECT eredeti_szamla FROM szlatip "
+        "UNION ALL SELECT hatralek FROM szlatip UNION ALL SELECT proformanyomtato FROM szlatip "
+        "UNION ALL SELECT ajanlat FROM szlatip UNION ALL SELECT evanev FROM szlatip) f"));
+    ASSERT_FALSE(flags.isEmpty());
+    for (const QString& f : flags)
+        EXPECT_NO_THROW(yesNoFromSql(f)) << f.toStdString();
+    // The document table's own defaults: kind and the flags a new header starts with.
+    EXPECT_EQ(docKindFromSql(SqlStr(
+                  QStringLiteral(
+                      "SELECT TRIM(BOTH '\\'' FROM column_default) FROM information_schema.columns "
+                      "WHERE table_schema = DATABASE() AND table_name = 'szla' AND "
+                      "column_name = 'szlatip'"),
+                  QString())),
+              DocKind::Invoice);
+    for (const QString& d : column(QStringLiteral(
+             "SELECT TRIM(BOTH '\\'' FROM column_default) FROM information_schema.columns "
+             "WHERE table_schema = DATABASE() AND table_name = 'szla' AND column_name IN "
+             "('konyvelve', 'storno', 'teljesult', 'fizetve', 'kellpirel', 'fa', 'afas')")))
+        EXPECT_NO_THROW(yesNoFromSql(d)) << d.toStdString();
+}
