@@ -6,9 +6,9 @@
 // PENNAR_DB_USER (default root).
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
-#include "master_data/CikkLapozo.h"
 #include "master_data/CikkValaszt.h"
 #include "master_data/UgyfelValaszt.h"
 
@@ -94,10 +94,15 @@ void BM_ItemPickerScrollPage(benchmark::State& state) {
     Beall.Cikktorzslatszik = true;
     Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
     frm.open(QString());
+    int page = 0;
     for (auto _ : state) {
-        if (!frm.model()->canFetchMore(QModelIndex()))
+        if ((page + 1) * frm.model()->pageSize() >= frm.model()->rowCount()) {
             frm.open(QString());
-        frm.model()->fetchMore(QModelIndex());
+            page = 0;
+        }
+        ++page;
+        benchmark::DoNotOptimize(
+            frm.model()->value(page * frm.model()->pageSize(), QStringLiteral("cikkszam")));
     }
 }
 

@@ -175,15 +175,18 @@ void BM_ScrollPage(benchmark::State& state) {
     w->SetDocFilter(ViewSzla, DocFilter::Osszes);
     w->SelectView(ViewSzla);
     TListDataset* d = w->TblSzla;
+    int page = 0;
     for (auto _ : state) {
         // Five pages down, then from the top again: the same scrolling on
         // both databases.
-        if (!d->canFetchMore({}) || d->rowCount() >= 5 * d->pageSize()) {
+        if (page == 5) {
             state.PauseTiming();
             d->open();
+            page = 0;
             state.ResumeTiming();
         }
-        d->fetchMore({});
+        ++page;
+        benchmark::DoNotOptimize(d->value(page * d->pageSize(), QStringLiteral("szla")));
     }
     finish(state);
 }

@@ -4,6 +4,7 @@
 // title-click ORDER BY lines, and the keyset page statements that the grids
 // fetch as the user scrolls. Everything here is text in, text out.
 
+#include "foundation/db/Keyset.h"
 #include "foundation/db/SqlBuilder.h"
 
 #include <QDate>
@@ -118,24 +119,3 @@ QString OrderCols(int view, const QString& column);
 
 // The key column of a view's dataset.
 QString KeyColumn(int view);
-
-// A keyset position in an ordered list: the sort column (empty when the list
-// is ordered by its key alone), whether it runs descending, the key column.
-struct TKeyOrder {
-    QString sortCol;
-    bool descending = false;
-    QString keyCol;
-};
-// Reads "a,key" / "key DESC" / "a" (the key added as the tie breaker).
-TKeyOrder ParseOrder(const QString& orderCols, const QString& keyCol);
-// The condition of the rows after (or, with Before, before) the row whose
-// sort value and key are given, in the order's direction. Values are written
-// through the quoting routine.
-QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before);
-// The ORDER BY column list that keyset pages use (reversed for Before).
-QString KeysetOrder(const TKeyOrder& o, bool reversed);
-// A SQL literal of a value: numbers as numbers, dates and texts quoted.
-QString SqlValue(const QVariant& v);
-// Column names of a joined list qualified with the main table ("szla."), so
-// a keyset condition never names an ambiguous column; expressions as given.
-QString QualifyColumn(const QString& table, const QString& col);

@@ -2,10 +2,10 @@
 // through the export window.
 #include "main_window/ListaExport.h"
 
+#include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/Hatarolt.h"
-#include "main_window/ListDataset.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
 

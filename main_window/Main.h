@@ -5,8 +5,8 @@
 // the notices and the table of every command.
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/ListDataset.h"
 #include "main_window/IniCatalog.h"
-#include "main_window/ListDataset.h"
 #include "main_window/ListSql.h"
 
 #include <QApplication>

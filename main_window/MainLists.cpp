@@ -521,13 +521,6 @@ QWidget* Tfrm_Main::buildPanel(int view) {
             d->setCurrent(index.row());
         Execute(QStringLiteral("aSzerkeszt"));
     });
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, view, grid](int v) {
-        TListDataset* d = datasetOf(view);
-        if (v == grid->verticalScrollBar()->minimum() && d && d->hasEarlier()) {
-            const int added = d->fetchEarlier();
-            grid->verticalScrollBar()->setValue(added);
-        }
-    });
     return panel;
 }
 
@@ -884,11 +877,7 @@ void Tfrm_Main::OszlopSzelesseg() {
     const TListDataset* d = datasetOf(v);
     if (g == nullptr || d == nullptr)
         return;
-    const int w = g->viewport()->width() + 40;
-    for (int c = 0; c < d->columns().size(); ++c) {
-        const TListColumn& col = d->columns()[c];
-        g->setColumnWidth(c, col.pixels > 0 ? col.pixels : int((w - d->reserved()) * col.share));
-    }
+    ResizeListColumns(g, d->columns(), g->viewport()->width() + 40, d->reserved());
 }
 
 void Tfrm_Main::placeNotice() {

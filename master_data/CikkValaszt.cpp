@@ -5,12 +5,12 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "master_data/CikkAlap.h"
-#include "master_data/CikkLapozo.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/data/Cikk.h"
 
@@ -59,7 +59,11 @@ Tfrm_CikkValaszt::Tfrm_CikkValaszt(int level, const QString& vat, QWidget* paren
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("Cikkszám választás"));
     szorzo_ = DevizaSzorzo(vat_);
-    model_ = new CikkLapozo(this);
+    model_ =
+        new TListDataset(kFormName,
+                         {QStringLiteral("SELECT *"), QStringLiteral("FROM cikkszam"),
+                          QStringLiteral("WHERE ") + kBase, QStringLiteral("ORDER BY cikkszam;")},
+                         QStringLiteral("cikkszam"), QString(), this);
     build();
 }
 
@@ -122,14 +126,17 @@ void Tfrm_CikkValaszt::build() {
     connect(edit1_, &QLineEdit::textChanged, this, &Tfrm_CikkValaszt::search);
     connect(osszes_, &QCheckBox::toggled, this, &Tfrm_CikkValaszt::setOsszes);
 
-    model_->setColumns({
-        {QStringLiteral("cikkszam"), QStringLiteral("Cikkszám"), 0.15},
-        {QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 0.30},
-        {QStringLiteral("kategoria"), QStringLiteral("Kategória"), 0.15},
-        {QStringLiteral("mert"), QStringLiteral("Mért.egys."), 0.10},
-        {QStringLiteral("net"), QStringLiteral("Nettó"), 0.15, 0, true},
-        {QStringLiteral("brut"), QStringLiteral("Bruttó"), 0.15, 0, true},
-    });
+    model_->setColumns(
+        {
+            {QStringLiteral("cikkszam"), QStringLiteral("Cikkszám"), 0.15},
+            {QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 0.30},
+            {QStringLiteral("kategoria"), QStringLiteral("Kategória"), 0.15},
+            {QStringLiteral("mert"), QStringLiteral("Mért.egys."), 0.10},
+            {QStringLiteral("net"), QStringLiteral("Nettó"), 0.15, 0, TColKind::Money},
+            {QStringLiteral("brut"), QStringLiteral("Bruttó"), 0.15, 0, TColKind::Money},
+        },
+        40);
+    model_->setFormats(Beall.Formatft, Beall.Formatdb);
     grid_ = new QTableView(this);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -146,16 +153,11 @@ void Tfrm_CikkValaszt::build() {
         edit1_->setFocus();
         edit1_->selectAll();
     });
-    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v != grid_->verticalScrollBar()->minimum() || !model_->hasEarlier())
-            return;
-        const int added = model_->fetchEarlier();
-        if (added > 0)
-            grid_->scrollTo(model_->index(added, 0), QAbstractItemView::PositionAtTop);
-    });
     layout->addWidget(grid_, 1);
     status_ = new QLabel(this);
     layout->addWidget(status_);
+    // The count of a long list follows its first page.
+    connect(model_, &TListDataset::countArrived, this, [this] { status_->setText(statusText()); });
     resize(760, 480);
 }
 
@@ -182,33 +184,30 @@ void Tfrm_CikkValaszt::applyWhere(const QString& text) {
         where += SqlLikeWords(kSearchFields, text, true);
     else
         where += kEmpty;
-    model_->setWhere(where);
+    SqlSetWhere(model_->sql(), where, true);
 }
 
 void Tfrm_CikkValaszt::open(const QString& current) {
-    model_->setSource(QStringLiteral("cikkszam.*,") + priceColumns(), QStringLiteral("cikkszam"),
-                      QStringLiteral("cikkszam"));
-    model_->setOrder(orderColumn(sortField_));
-    model_->setWhere(kBase + (Beall.Cikktorzslatszik ? QString() : kEmpty));
+    model_->sql()[0] = QStringLiteral("SELECT cikkszam.*,") + priceColumns();
+    SqlSetOrder(model_->sql(), orderColumn(sortField_));
+    SqlSetWhere(model_->sql(), kBase + (Beall.Cikktorzslatszik ? QString() : kEmpty), true);
     GridMarkField(grid_, sortField_);
     reopen(current);
 }
 
 void Tfrm_CikkValaszt::reopen(const QString& locateCode) {
     model_->open();
-    int row =
-        locateCode.isEmpty() ? -1 : model_->locate(QStringLiteral("cikkszam"), locateCode, true);
-    setCurrentRow(row >= 0 ? row : 0);
+    const bool found =
+        !locateCode.isEmpty() && model_->locatePrefix(QStringLiteral("cikkszam"), locateCode);
+    setCurrentRow(found ? model_->current() : 0);
     resizeColumns();
 }
 
 void Tfrm_CikkValaszt::search(const QString& text) {
     applyWhere(text);
     model_->open();
-    int row = -1;
-    if (!text.isEmpty())
-        row = model_->locate(model_->order(), text, true);
-    setCurrentRow(row >= 0 ? row : 0);
+    const bool found = !text.isEmpty() && model_->locatePrefix(orderColumn(sortField_), text);
+    setCurrentRow(found ? model_->current() : 0);
 }
 
 void Tfrm_CikkValaszt::setOsszes(bool on) {
@@ -225,7 +224,7 @@ void Tfrm_CikkValaszt::sortBy(const QString& field) {
         return;
     const QString code = currentCode();
     sortField_ = field;
-    model_->setOrder(orderColumn(field));
+    SqlSetOrder(model_->sql(), orderColumn(field));
     GridMarkField(grid_, field);
     reopen(code);
 }
@@ -252,7 +251,7 @@ QString Tfrm_CikkValaszt::currentCode() const {
 
 QString Tfrm_CikkValaszt::statusText() const {
     const int row = currentRow();
-    return RecCountText(model_->totalCount(), row < 0 ? 0 : model_->offset() + row + 1);
+    return RecCountText(model_->totalCount(), row < 0 ? 0 : row + 1);
 }
 
 bool Tfrm_CikkValaszt::elfogad() {
@@ -273,7 +272,8 @@ void Tfrm_CikkValaszt::uj() {
 void Tfrm_CikkValaszt::ujUtan(const QString& saved) {
     created_ = saved;
     // Listed whatever the search shows, so the new item is the current row.
-    model_->setWhere(QStringLiteral("(cikkszam = ") + SqlQuote(saved) + QStringLiteral(")"));
+    SqlSetWhere(model_->sql(),
+                QStringLiteral("(cikkszam = ") + SqlQuote(saved) + QStringLiteral(")"), true);
     model_->open();
     setCurrentRow(0);
     QDialog::accept();
@@ -286,9 +286,8 @@ void Tfrm_CikkValaszt::szerkeszt() {
     QString saved;
     CikkSzerkeszt(code, saved);
     model_->open();
-    const int row =
-        model_->locate(QStringLiteral("cikkszam"), saved.isEmpty() ? code : saved, false);
-    setCurrentRow(row >= 0 ? row : 0);
+    const bool found = model_->locateKey(saved.isEmpty() ? code : saved);
+    setCurrentRow(found ? model_->current() : 0);
 }
 
 void Tfrm_CikkValaszt::torol() {
@@ -374,10 +373,7 @@ void Tfrm_CikkValaszt::resizeEvent(QResizeEvent* e) {
 }
 
 void Tfrm_CikkValaszt::resizeColumns() {
-    const int w = grid_->width() - 40;
-    const auto& cols = model_->columns();
-    for (int i = 0; i < cols.size(); ++i)
-        grid_->setColumnWidth(i, int(std::lround(w * cols[i].share)));
+    ResizeListColumns(grid_, model_->columns(), grid_->width(), model_->reserved());
 }
 
 void Tfrm_CikkValaszt::done(int r) {

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-class CikkLapozo;
+class TListDataset;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -69,7 +69,7 @@ public:
     // The record of the current row (or of the item made with "Új sor").
     void fillRecord(TCikk& item) const;
 
-    CikkLapozo* model() const { return model_; }
+    TListDataset* model() const { return model_; }
     QTableView* grid() const { return grid_; }
     QLineEdit* searchBox() const { return edit1_; }
     QString statusText() const;
@@ -96,7 +96,7 @@ private:
     QString sortField_ = QStringLiteral("cikkszam");
     QString chosen_;
     QString created_; // code of an item made in the picker
-    CikkLapozo* model_;
+    TListDataset* model_;
     QTableView* grid_;
     QLineEdit* edit1_;
     QCheckBox* osszes_;

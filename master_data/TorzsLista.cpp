@@ -32,165 +32,19 @@ bool TorzsIras() {
     return Beall.Iras;
 }
 
-// ---- model ----------------------------------------------------------------
-
-TorzsModel::TorzsModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void TorzsModel::clear() {
-    beginResetModel();
-    rows_.clear();
-    total_ = 0;
-    more_ = false;
-    endResetModel();
-}
-
-void TorzsModel::load(const QString& sql, const QString& countSql) {
-    beginResetModel();
-    rows_.clear();
-    sql_ = sql;
-    more_ = true;
-    QSqlQuery q(MainDb());
-    if (!q.exec(countSql)) {
-        more_ = false;
-        endResetModel();
-        throw SqlError::fromQt(q.lastError());
-    }
-    total_ = q.next() ? q.value(0).toInt() : 0;
-    try {
-        rows_ = fetchPage(0);
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-}
-
-QList<QSqlRecord> TorzsModel::fetchPage(int offset) {
-    QSqlQuery q(MainDb());
-    q.setForwardOnly(true);
-    const QString text = sql_ + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kPage).arg(offset);
-    if (!q.exec(text)) {
-        more_ = false;
-        throw SqlError::fromQt(q.lastError());
-    }
-    QList<QSqlRecord> out;
-    while (q.next())
-        out.append(q.record());
-    more_ = out.size() == kPage;
-    return out;
-}
-
-int TorzsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
-}
-
-int TorzsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(columns_.size());
-}
-
-static QIcon yesNoIcon(bool yes) {
-    static QIcon icons[2];
-    QIcon& icon = icons[yes ? 1 : 0];
-    if (icon.isNull()) {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(yes ? QColor(0, 140, 0) : QColor(190, 0, 0), 2.5));
-        if (yes) {
-            p.drawLine(3, 8, 7, 12);
-            p.drawLine(7, 12, 13, 4);
-        } else {
-            p.drawLine(4, 4, 12, 12);
-            p.drawLine(12, 4, 4, 12);
-        }
-        icon = QIcon(pm);
-    }
-    return icon;
-}
-
-QVariant TorzsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_.size())
-        return {};
-    const TorzsColumn& col = columns_[index.column()];
-    const QVariant v = rows_[index.row()].value(col.field);
-    if (col.yesNo) {
-        if (role == Qt::DecorationRole)
-            return yesNoIcon(isYes(v));
-        if (role == Qt::ToolTipRole || role == Qt::UserRole)
-            return v;
-        return {};
-    }
-    if (role == Qt::DisplayRole)
-        return v.isNull() ? QVariant(QString()) : v;
-    if (role == Qt::BackgroundRole && index.column() == marked_)
-        return SelColor.isValid() ? SelColor : QColor(255, 255, 185);
-    if (role == Qt::TextAlignmentRole &&
-        (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double ||
-         v.typeId() == QMetaType::LongLong))
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
-}
-
-QVariant TorzsModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
-        return columns_[section].title;
-    if (o == Qt::Vertical && role == Qt::DisplayRole)
-        return section + 1;
-    return {};
-}
-
-bool TorzsModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && more_;
-}
-
-void TorzsModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || !more_)
-        return;
-    const QList<QSqlRecord> fresh = fetchPage(int(rows_.size()));
-    if (fresh.isEmpty())
-        return;
-    const int before = int(rows_.size());
-    beginInsertRows(QModelIndex(), before, before + int(fresh.size()) - 1);
-    rows_ += fresh;
-    endInsertRows();
-}
-
-QVariant TorzsModel::value(int row, const QString& field) const {
-    if (row < 0 || row >= rows_.size())
-        return {};
-    return rows_[row].value(field);
-}
-
-int TorzsModel::find(const std::function<bool(const QSqlRecord&)>& match) {
-    for (int i = 0;; ++i) {
-        if (i >= rows_.size()) {
-            if (!more_)
-                return -1;
-            fetchMore(QModelIndex());
-            if (i >= rows_.size())
-                return -1;
-        }
-        if (match(rows_[i]))
-            return i;
-    }
-}
-
-void TorzsModel::setMarkedColumn(int column) {
-    marked_ = column;
-    if (!rows_.isEmpty())
-        emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, columnCount() - 1),
-                         {Qt::BackgroundRole});
-}
-
 // ---- panel ------------------------------------------------------------------
 
 TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(parent), tabla_(tabla) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new QTableView(this);
-    model_ = new TorzsModel(this);
-    model_->setColumns(tabla_.columns);
+    model_ = new TListDataset(tabla_.table,
+                              {QStringLiteral("SELECT * FROM ") + tabla_.table,
+                               QStringLiteral("WHERE ") + tabla_.baseCondition,
+                               QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')},
+                              tabla_.keyColumn, QString(), this);
+    model_->setColumns(tabla_.columns, tabla_.widthMargin);
+    model_->setMarkedColumn(0);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -218,25 +72,20 @@ TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(paren
         emit currentChanged();
     });
     sortColumn_ = tabla_.order;
-    sql_ = {QStringLiteral("SELECT * FROM ") + tabla_.table,
-            QStringLiteral("WHERE ") + tabla_.baseCondition,
-            QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')};
+}
+
+QStringList TorzsPanel::sqlLines() const {
+    return model_->sql();
 }
 
 void TorzsPanel::setBaseCondition(const QString& cond) {
     tabla_.baseCondition = cond;
-    SqlSetWhere(sql_, cond, true);
+    SqlSetWhere(model_->sql(), cond, true);
 }
 
 void TorzsPanel::runQuery() {
-    QString text = sql_.join(QLatin1Char(' ')).trimmed();
-    if (text.endsWith(QLatin1Char(';')))
-        text.chop(1);
-    // A tie-break on the key keeps the pages stable under equal sort values.
-    text += QStringLiteral(", ") + tabla_.keyColumn;
-    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM ") + tabla_.table +
-                             QLatin1Char(' ') + SqlGetWhere(sql_);
-    model_->load(text, countSql);
+    // The list pages by the sort column and the key, which breaks ties.
+    model_->open();
     if (model_->rowCount() > 0)
         setCurrentRow(0);
     else
@@ -262,7 +111,7 @@ void TorzsPanel::applySearch(const QString& text) {
         if (!blank)
             filter = tabla_.search == TorzsSearch::Words ? SqlLikeWords(cols, text, true)
                                                          : SqlLike(cols, text, true);
-        SqlSetWhere(sql_, tabla_.baseCondition + filter, true);
+        SqlSetWhere(model_->sql(), tabla_.baseCondition + filter, true);
         runQuery();
     }
     if (blank)
@@ -273,7 +122,7 @@ void TorzsPanel::applySearch(const QString& text) {
 
 void TorzsPanel::sortBy(const QString& field) {
     sortColumn_ = field;
-    SqlSetOrder(sql_, field);
+    SqlSetOrder(model_->sql(), field);
     const QVariant key = currentKey();
     runQuery();
     if (!key.isNull())
@@ -283,23 +132,12 @@ void TorzsPanel::sortBy(const QString& field) {
             model_->setMarkedColumn(i);
 }
 
-static bool sameKey(const QVariant& a, const QVariant& b, TorzsKey kind) {
-    if (a.isNull() || b.isNull())
-        return false;
-    if (kind == TorzsKey::Integer)
-        return a.toLongLong() == b.toLongLong();
-    return a.toString() == b.toString();
-}
-
 bool TorzsPanel::locateKey(const QVariant& key) {
     if (key.isNull() || (tabla_.keyKind == TorzsKey::Text && key.toString().isEmpty()))
         return false;
-    const int row = model_->find([&](const QSqlRecord& r) {
-        return sameKey(r.value(tabla_.keyColumn), key, tabla_.keyKind);
-    });
-    if (row < 0)
+    if (!model_->locateKey(key))
         return false;
-    setCurrentRow(row);
+    setCurrentRow(model_->current());
     return true;
 }
 
@@ -314,17 +152,14 @@ bool TorzsPanel::locateEqual(const QString& column, const QString& text) {
 bool TorzsPanel::locateText(const QString& column, const QString& text, bool prefix) {
     if (column.isEmpty() || text.isEmpty())
         return false;
-    // A sort given as a column number ("ORDER BY 1") names that column.
+    // A sort given as a column number ("ORDER BY 1") names the first column,
+    // which is the table's key.
     bool numeric = false;
-    const int n = column.toInt(&numeric);
-    const int row = model_->find([&](const QSqlRecord& r) {
-        const QString v = (numeric ? r.value(n - 1) : r.value(column)).toString();
-        return prefix ? v.startsWith(text, Qt::CaseInsensitive)
-                      : v.compare(text, Qt::CaseInsensitive) == 0;
-    });
-    if (row < 0)
+    column.toInt(&numeric);
+    const QString field = numeric ? tabla_.keyColumn : column;
+    if (!(prefix ? model_->locatePrefix(field, text) : model_->locateEqual(field, text)))
         return false;
-    setCurrentRow(row);
+    setCurrentRow(model_->current());
     return true;
 }
 
@@ -363,12 +198,7 @@ QString TorzsPanel::statusText() const {
 }
 
 void TorzsPanel::resizeColumns() {
-    const int w = grid_->width();
-    for (int i = 0; i < tabla_.columns.size(); ++i) {
-        const TorzsColumn& c = tabla_.columns[i];
-        const int width = c.pixels > 0 ? c.pixels : int((w - tabla_.widthMargin) * c.share);
-        grid_->setColumnWidth(i, qMax(20, width));
-    }
+    ResizeListColumns(grid_, tabla_.columns, grid_->width(), tabla_.widthMargin, 20);
 }
 
 void TorzsPanel::resizeEvent(QResizeEvent* e) {
@@ -470,6 +300,7 @@ Tfrm_TorzsLista::Tfrm_TorzsLista(const QString& formName, const QString& caption
             search_->setFocus();
         });
         connect(p, &TorzsPanel::currentChanged, this, &Tfrm_TorzsLista::updateStatus);
+        connect(p->model(), &TListDataset::countArrived, this, &Tfrm_TorzsLista::updateStatus);
     }
     search_->installEventFilter(this);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) {

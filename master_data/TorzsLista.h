@@ -5,7 +5,8 @@
 // the mechanics (search, sorting, keys, pick mode, rights, delete, status
 // line, column widths, placement) live here once.
 
-#include <QAbstractTableModel>
+#include "foundation/db/ListDataset.h"
+
 #include <QDialog>
 #include <QSqlRecord>
 #include <QStringList>
@@ -38,17 +39,6 @@ enum class TorzsShow { Always, Writer, Admin, BrowseOnly, Never };
 // What edit and delete do without a current row.
 enum class TorzsNoRow { Message, Silent };
 
-struct TorzsColumn {
-    TorzsColumn(const QString& field_, const QString& title_, double share_ = 0, int pixels_ = 0,
-                bool yesNo_ = false)
-        : field(field_), title(title_), share(share_), pixels(pixels_), yesNo(yesNo_) {}
-    QString field;
-    QString title;
-    double share = 0;   // part of (grid width - margin)
-    int pixels = 0;     // fixed width when above 0
-    bool yesNo = false; // "I"/"N" drawn as a picture
-};
-
 class Tfrm_TorzsLista;
 
 struct TorzsTabla {
@@ -62,7 +52,7 @@ struct TorzsTabla {
     // Column the current row moves to after a search; empty: the sort column.
     QString locateColumn;
     bool titleSort = true;
-    QList<TorzsColumn> columns;
+    QList<TListColumn> columns;
     int widthMargin = 44;
     QString memoColumn;        // read-only memo under the grid
     QString tabCaption;        // when the window shows several tables
@@ -92,43 +82,6 @@ struct TorzsTabla {
     std::function<QVariant(QWidget*, const QVariant&)> edit;
 };
 
-// The rows of one table for a grid, loaded a page at a time.
-class TorzsModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit TorzsModel(QObject* parent = nullptr);
-    void setColumns(const QList<TorzsColumn>& columns) { columns_ = columns; }
-    // Runs the statement (without LIMIT) and loads its first page.
-    void load(const QString& sql, const QString& countSql);
-    void clear();
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
-
-    int totalCount() const { return total_; }
-    QVariant value(int row, const QString& field) const;
-    const QSqlRecord& record(int row) const { return rows_[row]; }
-    // Index of the first row (loading further pages as needed) for which
-    // match is true; -1 when none.
-    int find(const std::function<bool(const QSqlRecord&)>& match);
-    void setMarkedColumn(int column);
-    int markedColumn() const { return marked_; }
-    static constexpr int kPage = 500;
-
-private:
-    QList<QSqlRecord> fetchPage(int offset);
-    QList<TorzsColumn> columns_;
-    QList<QSqlRecord> rows_;
-    QString sql_;
-    int total_ = 0;
-    bool more_ = false;
-    int marked_ = 0;
-};
-
 // One table of a list window: its query, grid, model and optional memo.
 class TorzsPanel : public QWidget {
     Q_OBJECT
@@ -137,10 +90,10 @@ public:
     const TorzsTabla& tabla() const { return tabla_; }
     TorzsTabla& tabla() { return tabla_; }
     QTableView* grid() const { return grid_; }
-    TorzsModel* model() const { return model_; }
+    TListDataset* model() const { return model_; }
 
     // The SQL text lines: SELECT, WHERE, ORDER BY.
-    QStringList sqlLines() const { return sql_; }
+    QStringList sqlLines() const;
     void open();
     // Re-runs the query and stays on the row with the same key.
     void refresh();
@@ -176,10 +129,9 @@ private:
     void runQuery();
     bool locateText(const QString& column, const QString& text, bool prefix);
     TorzsTabla tabla_;
-    QStringList sql_;
     QString sortColumn_;
     QTableView* grid_;
-    TorzsModel* model_;
+    TListDataset* model_;
     QPlainTextEdit* memo_ = nullptr;
 };
 

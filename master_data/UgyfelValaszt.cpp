@@ -5,11 +5,11 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
-#include "master_data/CikkLapozo.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/UgyfelEll.h"
 #include "master_data/UgyfelSzerkeszt.h"
@@ -87,7 +87,11 @@ Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(bool pickMode, QWidget* parent)
     : QDialog(parent), pickMode_(pickMode) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("Ügyfél választása"));
-    model_ = new CikkLapozo(this);
+    model_ =
+        new TListDataset(kFormName,
+                         {QStringLiteral("SELECT *"), QStringLiteral("FROM ") + kVevo,
+                          QStringLiteral("WHERE ") + kBase, QStringLiteral("ORDER BY ugyfel_nev;")},
+                         QStringLiteral("ugyfel"), QString(), this);
     build();
 }
 
@@ -156,17 +160,17 @@ void Tfrm_UgyfelValaszt::build() {
     connect(edit1_, &QLineEdit::textChanged, this, &Tfrm_UgyfelValaszt::search);
     connect(osszes_, &QCheckBox::toggled, this, &Tfrm_UgyfelValaszt::setOsszes);
 
-    model_->setSource(QStringLiteral("*"), kVevo, QStringLiteral("ugyfel"));
-    model_->setOrder(QStringLiteral("ugyfel_nev"));
-    model_->setColumns({
-        {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél neve"), 0.25},
-        {QStringLiteral("kedvezmeny"), QStringLiteral("Kedv%"), 0.07},
-        {QStringLiteral("ugyfelkod"), QStringLiteral("Ügyfélkód"), 0.08},
-        {QStringLiteral("irszvaroscim"), QStringLiteral("Cím"), 0.33},
-        {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0.15},
-        {QStringLiteral("adoszam"), QStringLiteral("Adószám"), 0.12},
-        {QStringLiteral("maganszemely"), QStringLiteral("Magán?"), 0, 48, false, true},
-    });
+    model_->setColumns(
+        {
+            {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél neve"), 0.25},
+            {QStringLiteral("kedvezmeny"), QStringLiteral("Kedv%"), 0.07},
+            {QStringLiteral("ugyfelkod"), QStringLiteral("Ügyfélkód"), 0.08},
+            {QStringLiteral("irszvaroscim"), QStringLiteral("Cím"), 0.33},
+            {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0.15},
+            {QStringLiteral("adoszam"), QStringLiteral("Adószám"), 0.12},
+            {QStringLiteral("maganszemely"), QStringLiteral("Magán?"), 0, 48, true},
+        },
+        92);
     grid_ = new QTableView(this);
     grid_->setModel(model_);
     grid_->setItemDelegateForColumn(6, new MaganDelegate(grid_));
@@ -186,33 +190,25 @@ void Tfrm_UgyfelValaszt::build() {
         sortBy(model_->columns().value(section).field);
         edit1_->setFocus();
     });
-    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v != grid_->verticalScrollBar()->minimum() || !model_->hasEarlier())
-            return;
-        const int added = model_->fetchEarlier();
-        if (added > 0)
-            grid_->scrollTo(model_->index(added, 0), QAbstractItemView::PositionAtTop);
-    });
     layout->addWidget(grid_, 1);
     status_ = new QLabel(this);
     layout->addWidget(status_);
+    // The count of a long list follows its first page.
+    connect(model_, &TListDataset::countArrived, this, [this] { status_->setText(statusText()); });
     resize(800, 500);
 }
 
 void Tfrm_UgyfelValaszt::open(int current) {
-    model_->setWhere(kBase + (Beall.Ugyfeltorzslatszik ? QString() : kEmpty));
+    SqlSetWhere(model_->sql(), kBase + (Beall.Ugyfeltorzslatszik ? QString() : kEmpty), true);
     GridMarkColumn(grid_, 0);
     refresh(current);
 }
 
 void Tfrm_UgyfelValaszt::refresh(int locateKey) {
     model_->open();
-    int row = -1;
-    if (locateKey >= 0) {
-        // Found by key, then opened at its place in the list's order.
-        row = model_->locate(QStringLiteral("ugyfel"), locateKey, false);
-    }
-    setCurrentRow(row >= 0 ? row : 0);
+    // Found by key, then opened at its place in the list's order.
+    const bool found = locateKey >= 0 && model_->locateKey(locateKey);
+    setCurrentRow(found ? model_->current() : 0);
     resizeColumns();
 }
 
@@ -222,12 +218,10 @@ void Tfrm_UgyfelValaszt::search(const QString& text) {
         where += SqlLikeWords(kSearchFields, text, true);
     else
         where += kEmpty;
-    model_->setWhere(where);
+    SqlSetWhere(model_->sql(), where, true);
     model_->open();
-    int row = -1;
-    if (!text.isEmpty())
-        row = model_->locate(QStringLiteral("ugyfel_nev"), text, true);
-    setCurrentRow(row >= 0 ? row : 0);
+    const bool found = !text.isEmpty() && model_->locatePrefix(QStringLiteral("ugyfel_nev"), text);
+    setCurrentRow(found ? model_->current() : 0);
 }
 
 void Tfrm_UgyfelValaszt::setOsszes(bool on) {
@@ -243,7 +237,7 @@ void Tfrm_UgyfelValaszt::sortBy(const QString& field) {
     if (field.isEmpty())
         return;
     const int key = currentKey();
-    model_->setOrder(field);
+    SqlSetOrder(model_->sql(), field);
     GridMarkField(grid_, field);
     refresh(key);
 }
@@ -268,7 +262,7 @@ int Tfrm_UgyfelValaszt::currentKey() const {
 
 QString Tfrm_UgyfelValaszt::statusText() const {
     const int row = currentRow();
-    return RecCountText(model_->totalCount(), row < 0 ? 0 : model_->offset() + row + 1);
+    return RecCountText(model_->totalCount(), row < 0 ? 0 : row + 1);
 }
 
 bool Tfrm_UgyfelValaszt::elfogad() {
@@ -310,7 +304,8 @@ void Tfrm_UgyfelValaszt::ujUtan(int ugyfel) {
     if (!UgyfelValasztottAdatok(ugyfel, adatok))
         return;
     created_ = ugyfel;
-    model_->setWhere(QStringLiteral("(ugyfel = ") + QString::number(ugyfel) + QStringLiteral(")"));
+    SqlSetWhere(model_->sql(),
+                QStringLiteral("(ugyfel = ") + QString::number(ugyfel) + QStringLiteral(")"), true);
     model_->open();
     setCurrentRow(0);
     QDialog::accept();
@@ -417,11 +412,7 @@ void Tfrm_UgyfelValaszt::resizeEvent(QResizeEvent* e) {
 }
 
 void Tfrm_UgyfelValaszt::resizeColumns() {
-    const int w = grid_->width() - 92;
-    const auto& cols = model_->columns();
-    for (int i = 0; i < cols.size(); ++i)
-        grid_->setColumnWidth(i, cols[i].pixels > 0 ? cols[i].pixels
-                                                    : int(std::lround(w * cols[i].share)));
+    ResizeListColumns(grid_, model_->columns(), grid_->width(), model_->reserved());
 }
 
 void Tfrm_UgyfelValaszt::done(int r) {

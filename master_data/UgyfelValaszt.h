@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-class CikkLapozo;
+class TListDataset;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -40,7 +40,7 @@ public:
     int chosenKey() const { return chosen_; }
     bool pickMode() const { return pickMode_; }
 
-    CikkLapozo* model() const { return model_; }
+    TListDataset* model() const { return model_; }
     QLineEdit* searchBox() const { return edit1_; }
     QTableView* grid() const { return grid_; }
     QString statusText() const;
@@ -59,7 +59,7 @@ private:
     bool pickMode_;
     int created_ = -1;
     int chosen_ = -1;
-    CikkLapozo* model_;
+    TListDataset* model_;
     QTableView* grid_;
     QLineEdit* edit1_;
     QCheckBox* osszes_;

@@ -96,7 +96,7 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
     w.searchBox(ViewSzla)->setText("Béta");
     TListDataset* d = w.TblSzla;
     ASSERT_TRUE(d->isOpen());
-    EXPECT_EQ(d->rowCount(), 200); // one page loaded
+    EXPECT_EQ(d->heldRows(), 200); // one page loaded
     QTRY_COMPARE_WITH_TIMEOUT(d->totalCount(), 300, 20000);
 
     const QString path = dir.filePath("szla.csv");
@@ -130,7 +130,7 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
         if (i % 3 != 0)
             expected << QString("S-%1").arg(i, 4, 10, QChar('0')).toLatin1();
     EXPECT_EQ(numbers, expected);
-    EXPECT_EQ(d->rowCount(), 200); // the grid did not load the rest
+    EXPECT_EQ(d->heldRows(), 200); // the grid did not load the rest
 }
 
 TEST_F(ExportList, CountAndRightAndTheVoucherList) {

@@ -5,13 +5,15 @@
 
 #include "foundation/app/AppErr.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/text/SegedUtil.h"
-#include "main_window/ListDataset.h"
 #include "main_window/ListSql.h"
 #include "master_data/TorzsSzerkeszt.h"
 
 #include <QLineEdit>
+#include <QSet>
 #include <QStandardItemModel>
+#include <QTest>
 
 namespace {
 
@@ -122,7 +124,7 @@ TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheL
     w.SelectView(ViewSzla);
     w.SetDocFilter(ViewSzla, DocFilter::Osszes);
     // The list is shown from its first page, not read whole for the count.
-    EXPECT_EQ(w.TblSzla->rowCount(), w.TblSzla->pageSize());
+    EXPECT_EQ(w.TblSzla->heldRows(), w.TblSzla->pageSize());
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.StatusPanel[0]->text() == "1205: 1"; }, 20000))
         << w.StatusPanel[0]->text().toStdString();
     EXPECT_EQ(w.TblSzla->totalCount(), 1205);
@@ -222,7 +224,12 @@ TEST_F(MainwinTest, PagingAcrossEqualAmountsSkipsNoRow) {
     w.SelectView(ViewSzla);
     w.SetDocFilter(ViewSzla, DocFilter::Osszes);
     w.SortBy(ViewSzla, "netto");
-    while (w.TblSzla->canFetchMore(QModelIndex()))
-        w.TblSzla->fetchMore(QModelIndex());
+    // The count follows the first page; then the grid sees every row.
+    QTRY_VERIFY_WITH_TIMEOUT(w.TblSzla->countExact(), 20000);
     EXPECT_EQ(w.TblSzla->rowCount(), 450);
+    // Every page continues after the one before it: no row twice, none left out.
+    QSet<int> keys;
+    for (int r = 0; r < 450; ++r)
+        keys.insert(w.TblSzla->value(r, "szla").toInt());
+    EXPECT_EQ(keys.size(), 450);
 }

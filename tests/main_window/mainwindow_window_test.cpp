@@ -187,15 +187,18 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     w.SelectView(ViewSzla);
     TListDataset* d = w.TblSzla;
     ASSERT_TRUE(d->isOpen());
+    // The page is shown first; the count follows from a connection of its
+    // own, and then the grid sees every row while the model holds the first
+    // page.
     EXPECT_EQ(d->rowCount(), 200);
-    // The count follows the page, from a connection of its own.
     QTRY_COMPARE_WITH_TIMEOUT(d->totalCount(), 450, 20000);
-    EXPECT_EQ(d->countText(), "450: 1");
-    d->fetchMore({});
-    EXPECT_EQ(d->rowCount(), 400);
-    d->fetchMore({});
     EXPECT_EQ(d->rowCount(), 450);
-    EXPECT_FALSE(d->canFetchMore({}));
+    EXPECT_EQ(d->heldRows(), 200);
+    EXPECT_EQ(d->countText(), "450: 1");
+    // The last row reads the last page only, nothing between.
+    EXPECT_EQ(d->value(449, "szlastr").toString(), "S-0000");
+    EXPECT_EQ(d->heldRows(), 250);
+    EXPECT_FALSE(d->isHeld(200));
 
     // Typing in the search box of a list sorted by its number finds the
     // first number (in the list's order) that starts with the digits.
@@ -212,8 +215,8 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     d->open();
     ASSERT_TRUE(d->locateKey(far));
     EXPECT_EQ(d->currentKey().toInt(), far);
-    EXPECT_LE(d->rowCount(), 301);
-    EXPECT_TRUE(d->hasEarlier());
+    EXPECT_LE(d->heldRows(), 200);
+    EXPECT_FALSE(d->isHeld(0));
     QTRY_COMPARE_WITH_TIMEOUT(d->countText(), QString("450: 440"), 20000);
     w.StatuszFrissit(ViewSzla);
 
@@ -226,8 +229,8 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     // Sorting by a column keeps pages in that order, the key breaking ties.
     w.SortBy(ViewSzla, "szlastr");
     EXPECT_EQ(d->orderLine(), "ORDER BY szlastr,szla;");
+    QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
     EXPECT_EQ(d->value(0, "szlastr").toString(), "S-0000");
-    d->fetchMore({});
     EXPECT_EQ(d->value(399, "szlastr").toString(), "S-0399");
     EXPECT_EQ(w.ListSortFields[ViewSzla], "szlastr");
 

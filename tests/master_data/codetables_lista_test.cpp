@@ -255,11 +255,13 @@ TEST_F(CodeTableList, LargeTableLoadsPagesAndStillLocates) {
             values.join(QLatin1Char(',')) + QLatin1Char(';'));
     Tfrm_TorzsVtsz f(true);
     f.open();
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return f.panel()->model()->countExact(); }, 20000));
     EXPECT_EQ(f.panel()->model()->totalCount(), 1200);
-    EXPECT_EQ(f.panel()->rowCount(), TorzsModel::kPage);
+    EXPECT_EQ(f.panel()->model()->heldRows(), f.panel()->model()->pageSize());
     f.locateCode(QStringLiteral("1000115099"));
     EXPECT_EQ(f.panel()->currentKey().toString(), "10001150");
-    EXPECT_GT(f.panel()->rowCount(), 1150);
+    EXPECT_EQ(f.panel()->rowCount(), 1200);
+    EXPECT_FALSE(f.panel()->model()->isHeld(0));
     EXPECT_EQ(f.statusText(), "1200: 1151");
 }
 

@@ -2,9 +2,9 @@
 // dialog, the editor's checks and prefill, and the picker.
 
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
-#include "master_data/CikkLapozo.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/UgyfelEll.h"
 #include "master_data/UgyfelSzerkeszt.h"

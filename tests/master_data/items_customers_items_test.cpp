@@ -2,11 +2,11 @@
 // picker and the editor's checks.
 
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
 #include "foundation/text/Seged.h"
 #include "master_data/CikkAlap.h"
-#include "master_data/CikkLapozo.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/CikkValaszt.h"
 #include "master_data/data/Cikk.h"
@@ -262,25 +262,24 @@ TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
     frm.model()->onSql = [&sent](const QString& s) { sent << s; };
     frm.open(QStringLiteral("00750"));
     EXPECT_EQ(frm.currentCode(), "00750");
-    EXPECT_LT(frm.model()->rowCount(), 400);
-    EXPECT_EQ(frm.model()->totalCount(), 1000);
-    EXPECT_EQ(frm.model()->offset() + frm.currentRow() + 1, 750);
+    EXPECT_LE(frm.model()->heldRows(), frm.model()->pageSize());
+    // The count follows the page from a connection of its own.
+    QTRY_COMPARE_WITH_TIMEOUT(frm.model()->totalCount(), 1000, 20000);
+    EXPECT_EQ(frm.currentRow() + 1, 750);
+    EXPECT_EQ(frm.statusText(), "1000: 750");
     for (const QString& s : sent) {
         if (s.startsWith(QLatin1String("SELECT cikkszam.*"))) {
             EXPECT_TRUE(s.contains(QLatin1String(" LIMIT "))) << s.toStdString();
         }
     }
-    // Scrolling both ways continues where the loaded rows end.
-    const int before = frm.model()->rowCount();
-    frm.model()->fetchMore(QModelIndex());
-    EXPECT_GT(frm.model()->rowCount(), before);
-    while (frm.model()->hasEarlier())
-        frm.model()->fetchEarlier();
-    EXPECT_EQ(frm.model()->value(0, QStringLiteral("cikkszam")).toString(), "00001");
-    EXPECT_EQ(frm.model()->offset(), 0);
-    while (frm.model()->canFetchMore(QModelIndex()))
-        frm.model()->fetchMore(QModelIndex());
+    // Scrolling both ways continues where the held rows end; far pages go.
     EXPECT_EQ(frm.model()->rowCount(), 1000);
+    EXPECT_EQ(frm.model()->value(0, QStringLiteral("cikkszam")).toString(), "00001");
+    EXPECT_EQ(frm.model()->value(999, QStringLiteral("cikkszam")).toString(), "01000");
+    for (int r = 0; r < 1000; ++r)
+        ASSERT_EQ(frm.model()->value(r, QStringLiteral("cikkszam")).toString(),
+                  QStringLiteral("%1").arg(r + 1, 5, 10, QChar('0')));
+    EXPECT_LE(frm.model()->heldRows(), frm.model()->maxPages() * frm.model()->pageSize());
 
     // A new order keeps the current item.
     frm.sortBy(QStringLiteral("cikkszam_nev"));

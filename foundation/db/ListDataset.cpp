@@ -1,20 +1,27 @@
-// A list of the main window over a dataset whose SQL is held one clause per line.
-#include "main_window/ListDataset.h"
+// The one list model: keyset pages around the view, and the column description of its grids.
+#include "foundation/db/ListDataset.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
-#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/Keyset.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/money/Amounts.h"
-#include "main_window/ListSql.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QThreadPool>
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +96,28 @@ int runCount(const CountJob& job, TCountRun& run) {
     return result;
 }
 
+// The picture of a yes/no column.
+QIcon yesNoIcon(bool yes) {
+    static QIcon icons[2];
+    QIcon& icon = icons[yes ? 1 : 0];
+    if (icon.isNull()) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(yes ? QColor(0, 140, 0) : QColor(190, 0, 0), 2.5));
+        if (yes) {
+            p.drawLine(3, 8, 7, 12);
+            p.drawLine(7, 12, 13, 4);
+        } else {
+            p.drawLine(4, 4, 12, 12);
+            p.drawLine(12, 4, 4, 12);
+        }
+        icon = QIcon(pm);
+    }
+    return icon;
+}
+
 // Number of decimals a format asks for ("### ##0.00" gives 2).
 int formatDecimals(const QString& format) {
     const QString first = format.section(QLatin1Char(';'), 0, 0);
@@ -136,6 +165,18 @@ QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
         first += QLatin1Char('.');
     first += QString(qMax(carried, widenTo) - wanted, QLatin1Char('0'));
     return FormatFloatDelphi(first, d);
+}
+
+void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
+                       int minWidth) {
+    for (int i = 0; i < columns.size(); ++i) {
+        const TListColumn& c = columns[i];
+        const int w = qMax(minWidth, c.pixels > 0 ? c.pixels : int((width - reserved) * c.share));
+        // A grid narrower than its reserved part (not laid out yet) keeps
+        // the widths it has rather than columns of no width.
+        if (w > 0)
+            grid->setColumnWidth(i, w);
+    }
 }
 
 TListDataset::TListDataset(const QString& name, const QStringList& sql, const QString& keyCol,
@@ -216,29 +257,67 @@ int TListDataset::columnOf(const QString& field) const {
     return -1;
 }
 
-QList<QSqlRecord> TListDataset::fetch(const QString& extra, bool reversed, int limit) const {
+void TListDataset::setMarkedColumn(int column) {
+    marked_ = column;
+    if (total_ > 0 && !cols_.isEmpty())
+        emit dataChanged(index(0, 0), index(total_ - 1, int(cols_.size()) - 1),
+                         {Qt::BackgroundRole});
+}
+
+QList<TListDataset::Row> TListDataset::fetch(const QString& extra, bool reversed, int limit,
+                                             int skip) const {
     TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
     o.sortCol = QualifyColumn(table_, o.sortCol);
     QString sql = pageHead() + " WHERE (" + whereCond() + ")";
     if (!extra.isEmpty())
         sql += " AND " + extra;
     sql += " ORDER BY " + KeysetOrder(o, reversed) + " LIMIT " + QString::number(limit);
+    if (skip > 0)
+        sql += " OFFSET " + QString::number(skip);
+    ++pageReads_;
     QSqlQuery q(MainDb());
     run(q, sql);
-    QList<QSqlRecord> out;
-    while (q.next())
-        out << q.record();
+    const QSqlRecord shape = q.record();
+    const int n = shape.count();
+    if (colIndex_.isEmpty()) {
+        colNames_.clear();
+        for (int i = 0; i < n; ++i)
+            colNames_ << shape.fieldName(i);
+        for (int i = n - 1; i >= 0; --i) // the first of two equal names wins
+            colIndex_.insert(shape.fieldName(i), i);
+    }
+    QList<Row> out;
+    out.reserve(limit);
+    while (q.next()) {
+        Row r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r.append(q.value(i));
+        out.append(std::move(r));
+    }
     if (reversed)
         std::reverse(out.begin(), out.end());
     return out;
 }
 
-QString TListDataset::condAfter(const QSqlRecord& r, bool before) const {
+QVariant TListDataset::field(const Row& r, const QString& name) const {
+    const int i = colIndex_.value(name, -1);
+    return i >= 0 && i < r.size() ? r[i] : QVariant();
+}
+
+TListDataset::Anchor TListDataset::anchorOf(const Row& r) const {
+    const TKeyOrder o = ParseOrder(orderCols(), keyCol_);
+    Anchor a;
+    if (!o.sortCol.isEmpty())
+        a.sort = field(r, o.sortCol.section(QLatin1Char('.'), -1));
+    a.key = field(r, keyCol_);
+    return a;
+}
+
+QString TListDataset::keysetCond(const Anchor& a, bool before) const {
     TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
-    const QString sortField = o.sortCol.section(QLatin1Char('.'), -1);
     o.sortCol = QualifyColumn(table_, o.sortCol);
-    const QVariant sv = o.sortCol.isEmpty() ? QVariant() : r.value(sortField);
-    return KeysetCond(o, sv, r.value(keyCol_), before);
+    return KeysetCond(o, a.sort, a.key, before);
 }
 
 int TListDataset::boundedCount(const QString& extra) const {
@@ -251,6 +330,15 @@ int TListDataset::boundedCount(const QString& extra) const {
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+int TListDataset::fullCount(const QString& extra) const {
+    QString sql = "SELECT COUNT(*) " + fromPart() + " WHERE (" + whereCond() + ")";
+    if (!extra.isEmpty())
+        sql += " AND " + extra;
+    QSqlQuery q(MainDb());
+    run(q, sql);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
 QString TListDataset::firstPageSql() const {
     TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
     o.sortCol = QualifyColumn(table_, o.sortCol);
@@ -258,24 +346,38 @@ QString TListDataset::firstPageSql() const {
            " LIMIT " + QString::number(pageSize_);
 }
 
+void TListDataset::clearPages() {
+    pages_.clear();
+    firsts_.clear();
+    full_ = QSqlRecord();
+}
+
 void TListDataset::open() {
     beginResetModel();
-    rows_.clear();
+    clearPages();
+    colIndex_.clear();
     open_ = false;
     current_ = -1;
+    total_ = 0;
+    exact_ = true;
+    cancelCount();
     try {
-        rows_ = fetch(QString(), false, pageSize_);
+        QList<Row> first = fetch(QString(), false, pageSize_);
+        const int got = int(first.size());
+        open_ = true;
+        keep(0, std::move(first));
+        // A short first page is the whole list: no count to ask for. A full
+        // one shows its rows while the list is counted.
+        total_ = got;
+        exact_ = got < pageSize_;
     } catch (...) {
-        atEnd_ = true;
-        earlier_ = false;
+        open_ = false;
+        clearPages();
+        total_ = 0;
         endResetModel();
         throw;
     }
-    open_ = true;
-    atEnd_ = rows_.size() < pageSize_;
-    earlier_ = false;
-    offset_ = 0;
-    current_ = rows_.isEmpty() ? -1 : 0;
+    current_ = total_ > 0 ? 0 : -1;
     endResetModel();
     startCount();
     emit opened();
@@ -284,15 +386,12 @@ void TListDataset::open() {
 
 void TListDataset::close() {
     beginResetModel();
-    rows_.clear();
+    clearPages();
     open_ = false;
-    atEnd_ = true;
-    earlier_ = false;
+    exact_ = true;
     current_ = -1;
-    cancelCount();
     total_ = 0;
-    exactTotal_ = 0;
-    offset_ = 0;
+    cancelCount();
     endResetModel();
 }
 
@@ -312,13 +411,8 @@ void TListDataset::cancelCount() {
 
 void TListDataset::startCount() {
     cancelCount();
-    if (!open_ || (!earlier_ && atEnd_)) {
-        total_ = open_ ? int(rows_.size()) : 0;
-        exactTotal_ = total_;
+    if (!open_ || exact_)
         return;
-    }
-    total_ = int(rows_.size());
-    exactTotal_ = -1;
     const QSqlDatabase main = MainDb();
     CountJob job;
     job.database = main.databaseName();
@@ -346,30 +440,194 @@ void TListDataset::startCount() {
                 if (self.isNull() || self->countGeneration_ != generation || !self->open_)
                     return;
                 self->countRun_.reset();
-                self->exactTotal_ = n;
-                self->total_ = n;
+                self->exact_ = true;
+                self->resizeRows(n);
                 emit self->countArrived(n);
             },
             Qt::QueuedConnection);
     });
 }
 
-void TListDataset::loadAround(const QSqlRecord& anchor) {
-    const int half = qMax(1, pageSize_ / 2);
-    QList<QSqlRecord> before = fetch(condAfter(anchor, true), true, half);
-    QList<QSqlRecord> after = fetch(condAfter(anchor, false), false, pageSize_);
-    const int rowsBefore = boundedCount(condAfter(anchor, true));
+void TListDataset::resizeRows(int rows) {
+    rows = qMax(0, rows);
+    if (rows > total_) {
+        beginInsertRows(QModelIndex(), total_, rows - 1);
+        total_ = rows;
+        endInsertRows();
+    } else if (rows < total_) {
+        beginRemoveRows(QModelIndex(), rows, total_ - 1);
+        const int lastPage = rows == 0 ? -1 : (rows - 1) / pageSize_;
+        for (auto it = pages_.begin(); it != pages_.end();) {
+            if (it->first > lastPage)
+                it = pages_.erase(it);
+            else
+                ++it;
+        }
+        if (lastPage >= 0 && pages_.count(lastPage) != 0)
+            pages_[lastPage] = pages_[lastPage].mid(0, rows - lastPage * pageSize_);
+        total_ = rows;
+        endRemoveRows();
+        if (current_ >= rows) {
+            current_ = rows - 1;
+            emit currentChanged(current_);
+        }
+    }
+}
+
+void TListDataset::keep(int p, QList<Row> rows) const {
+    if (!rows.isEmpty())
+        firsts_[p] = anchorOf(rows.first());
+    pages_[p] = std::move(rows);
+    while (int(pages_.size()) > maxPages_) {
+        // The page farthest from the one just read goes; its first row stays
+        // known, so coming back is one keyset statement.
+        auto far = pages_.begin();
+        for (auto it = pages_.begin(); it != pages_.end(); ++it)
+            if (std::abs(it->first - p) > std::abs(far->first - p))
+                far = it;
+        pages_.erase(far);
+    }
+}
+
+const QList<TListDataset::Row>* TListDataset::page(int p) const {
+    auto it = pages_.find(p);
+    if (it == pages_.end()) {
+        loadPage(p);
+        it = pages_.find(p);
+    }
+    return it == pages_.end() ? nullptr : &it->second;
+}
+
+void TListDataset::loadPage(int p) const {
+    const int first = p * pageSize_;
+    if (!open_ || p < 0 || first >= total_)
+        return;
+    const int want = exact_ ? qMin(pageSize_, total_ - first) : pageSize_;
+    QList<Row> rows;
+    const auto prev = pages_.find(p - 1);
+    const auto next = pages_.find(p + 1);
+    if (prev != pages_.end() && prev->second.size() == pageSize_) {
+        rows = fetch(keysetCond(anchorOf(prev->second.last()), false), false, want);
+    } else if (next != pages_.end() && !next->second.isEmpty()) {
+        rows = fetch(keysetCond(anchorOf(next->second.first()), true), true, want);
+    } else {
+        // No neighbour held: start from the nearest place whose row is known
+        // (the list's start or end, or the first row of a page seen before)
+        // and skip the rows between, which far jumps keep at zero.
+        int skip = first;
+        QString cond;
+        bool reversed = false;
+        if (exact_ && total_ - (first + want) < skip) {
+            skip = total_ - (first + want);
+            reversed = true;
+        }
+        auto lower = firsts_.upper_bound(p);
+        if (lower != firsts_.begin()) {
+            --lower;
+            const int s = (p - lower->first) * pageSize_;
+            if (s < skip) {
+                skip = s;
+                cond = "NOT " + keysetCond(lower->second, true);
+                reversed = false;
+            }
+        }
+        const auto upper = firsts_.upper_bound(p);
+        if (upper != firsts_.end()) {
+            const int s = upper->first * pageSize_ - (first + want);
+            if (s >= 0 && s < skip) {
+                skip = s;
+                cond = keysetCond(upper->second, true);
+                reversed = true;
+            }
+        }
+        rows = fetch(cond, reversed, want, skip);
+    }
+    const int got = int(rows.size());
+    keep(p, std::move(rows));
+    // What a page read tells of the list's end while its count is not known
+    // yet: the grid learns it after the paint that asked.
+    if (!exact_ && !endPending_ && (got < want || first + got >= total_)) {
+        endPending_ = true;
+        const int rowsNow = got < want ? first + got : first + got + 1;
+        const bool end = got < want;
+        auto* me = const_cast<TListDataset*>(this);
+        QMetaObject::invokeMethod(
+            me,
+            [me, rowsNow, end] {
+                me->endPending_ = false;
+                if (me->exact_ || !me->open_)
+                    return;
+                if (end) {
+                    me->exact_ = true;
+                    me->resizeRows(rowsNow);
+                } else if (rowsNow > me->total_) {
+                    me->resizeRows(rowsNow);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+int TListDataset::heldRows() const {
+    int n = 0;
+    for (const auto& [p, rows] : pages_)
+        n += int(rows.size());
+    return n;
+}
+
+bool TListDataset::isHeld(int row) const {
+    const auto it = pages_.find(row / pageSize_);
+    return it != pages_.end() && row % pageSize_ < it->second.size();
+}
+
+int TListDataset::heldRowOf(const QVariant& key) const {
+    const int k = colIndex_.value(keyCol_, -1);
+    if (k < 0)
+        return -1;
+    for (const auto& [p, rows] : pages_)
+        for (int i = 0; i < rows.size(); ++i) {
+            const QVariant& v = rows[i].value(k);
+            if (v == key || v.toString() == key.toString())
+                return p * pageSize_ + i;
+        }
+    return -1;
+}
+
+void TListDataset::loadAround(const Row& anchorRow, bool recount) {
+    const Anchor a = anchorOf(anchorRow);
+    const QString before = keysetCond(a, true);
+    int pos = boundedCount(before);
+    if (pos > kCountCap)
+        pos = fullCount(before);
+    const int p = pos / pageSize_;
+    const int inPage = pos - p * pageSize_;
+    QList<Row> rows;
+    if (inPage > 0)
+        rows = fetch(before, true, inPage);
+    rows += fetch("NOT " + before, false, pageSize_ - inPage);
     beginResetModel();
-    rows_ = before;
-    rows_ << anchor;
-    rows_ << after;
+    clearPages();
     open_ = true;
-    earlier_ = rowsBefore > before.size();
-    atEnd_ = after.size() < pageSize_;
-    offset_ = rowsBefore > kCountCap ? -1 : rowsBefore - int(before.size());
-    current_ = int(before.size());
+    const int reach = p * pageSize_ + int(rows.size());
+    if (recount) {
+        // Until the count arrives the list is the rows through this page;
+        // a page that ends short ends the list, and its place is exact.
+        total_ = reach;
+        exact_ = int(rows.size()) < pageSize_;
+    }
+    // The rows before and the page itself may tell more than the count did:
+    // a page that ends short ends the list.
+    if (!exact_ && int(rows.size()) < pageSize_) {
+        exact_ = true;
+        total_ = reach;
+    } else if (reach > total_) {
+        total_ = reach;
+    }
+    keep(p, std::move(rows));
+    current_ = qMin(pos, total_ - 1);
     endResetModel();
-    startCount();
+    if (recount)
+        startCount();
     emit opened();
     emit currentChanged(current_);
 }
@@ -382,42 +640,53 @@ void TListDataset::refresh() {
         open();
         return;
     }
-    const QList<QSqlRecord> found =
+    const QList<Row> found =
         fetch("(" + QualifyColumn(table_, keyCol_) + " = " + SqlValue(key) + ")", false, 1);
-    if (found.isEmpty())
+    if (found.isEmpty()) {
         open();
-    else
-        loadAround(found.first());
+        return;
+    }
+    // Rows may have come or gone: the count is asked again.
+    loadAround(found.first(), true);
 }
 
 void TListDataset::setCurrent(int row) {
-    if (row < -1 || row >= rows_.size() || row == current_)
+    if (row < -1 || row >= total_ || row == current_)
         return;
     current_ = row;
     emit currentChanged(current_);
 }
 
 QVariant TListDataset::currentKey() const {
-    if (current_ < 0 || current_ >= rows_.size())
+    if (current_ < 0 || current_ >= total_)
         return QVariant();
-    return rows_[current_].value(keyCol_);
+    return value(current_, keyCol_);
 }
 
 QVariant TListDataset::value(const QString& field) const {
     return value(current_, field);
 }
 
-QVariant TListDataset::value(int row, const QString& field) const {
-    if (row < 0 || row >= rows_.size())
+QVariant TListDataset::value(int row, const QString& name) const {
+    if (row < 0 || row >= total_)
         return QVariant();
-    const QSqlRecord& r = rows_[row];
-    const int i = r.indexOf(field);
+    const QList<Row>* pg = nullptr;
+    try {
+        pg = page(row / pageSize_);
+    } catch (const SqlError&) {
+        return QVariant();
+    }
+    const int slot = row % pageSize_;
+    if (pg == nullptr || slot >= pg->size())
+        return QVariant();
+    const Row& r = pg->at(slot);
+    const int i = colIndex_.value(name, -1);
     if (i >= 0)
         return r.value(i);
     if (row != current_ || pageSelect_.isEmpty())
         return QVariant();
     // A field outside the page's columns: the whole current row, once.
-    const QVariant key = r.value(keyCol_);
+    const QVariant key = field(r, keyCol_);
     if (full_.isEmpty() || full_.value(keyCol_) != key) {
         const QString sql = head() + " WHERE (" + QualifyColumn(table_, keyCol_) + " = " +
                             SqlValue(key) + ") LIMIT 1";
@@ -429,24 +698,38 @@ QVariant TListDataset::value(int row, const QString& field) const {
             throw SqlError::fromQt(q.lastError(), sql);
         full_ = q.next() ? q.record() : QSqlRecord();
     }
-    return full_.value(field);
+    return full_.value(name);
+}
+
+QSqlRecord TListDataset::record(int row) const {
+    QSqlRecord out;
+    if (row < 0 || row >= total_)
+        return out;
+    const QList<Row>* pg = page(row / pageSize_);
+    const int slot = row % pageSize_;
+    if (pg == nullptr || slot >= pg->size())
+        return out;
+    const Row& r = pg->at(slot);
+    for (int i = 0; i < colNames_.size() && i < r.size(); ++i) {
+        out.append(QSqlField(colNames_[i], r[i].metaType()));
+        out.setValue(i, r[i]);
+    }
+    return out;
 }
 
 bool TListDataset::locateKey(const QVariant& key) {
     if (!open_ || !key.isValid() || key.isNull())
         return false;
-    for (int i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].value(keyCol_) == key ||
-            rows_[i].value(keyCol_).toString() == key.toString()) {
-            setCurrent(i);
-            return true;
-        }
+    const int held = heldRowOf(key);
+    if (held >= 0) {
+        setCurrent(held);
+        return true;
     }
     const QString cond = "(" + QualifyColumn(table_, keyCol_) + " = " + SqlValue(key) + ")";
-    const QList<QSqlRecord> found = fetch(cond, false, 1);
+    const QList<Row> found = fetch(cond, false, 1);
     if (found.isEmpty())
         return false;
-    loadAround(found.first());
+    loadAround(found.first(), false);
     return true;
 }
 
@@ -476,15 +759,20 @@ static bool isNumberType(const QVariant& v) {
 }
 
 bool TListDataset::locatePrefix(const QString& field, const QString& text) {
-    if (!open_ || text.isEmpty() || rows_.isEmpty())
+    if (!open_ || text.isEmpty() || total_ == 0)
         return false;
     // A number never starts with a text that is no number: no statement.
+    const int f = colIndex_.value(field, -1);
     QVariant sample;
-    for (const QSqlRecord& r : rows_)
-        if (!r.value(field).isNull()) {
-            sample = r.value(field);
+    for (const auto& [p, rows] : pages_) {
+        for (const Row& r : rows)
+            if (f >= 0 && f < r.size() && !r[f].isNull()) {
+                sample = r[f];
+                break;
+            }
+        if (sample.isValid())
             break;
-        }
+    }
     if (isNumberType(sample)) {
         bool number = true;
         for (QChar c : text)
@@ -492,20 +780,30 @@ bool TListDataset::locatePrefix(const QString& field, const QString& text) {
         if (!number)
             return false;
     }
-    // The rows loaded from the top of the list answer when one of them
-    // starts with the text, or when they are the whole list.
-    if (offset_ == 0 && !earlier_) {
+    // The rows held from the top of the list answer when one of them starts
+    // with the text, or when they are the whole list.
+    if (f >= 0) {
         const QString want = folded(text);
-        for (int i = 0; i < rows_.size(); ++i)
-            if (folded(rows_[i].value(field).toString()).startsWith(want)) {
-                setCurrent(i);
-                return true;
-            }
-        if (atEnd_)
+        int row = 0;
+        for (auto it = pages_.find(0); it != pages_.end() && it->first == row / pageSize_; ++it) {
+            const QList<Row>& rows = it->second;
+            for (int i = 0; i < rows.size(); ++i)
+                if (f < rows[i].size() && folded(rows[i][f].toString()).startsWith(want)) {
+                    setCurrent(row + i);
+                    return true;
+                }
+            row += int(rows.size());
+            if (rows.size() < pageSize_)
+                break;
+        }
+        if (exact_ && row >= total_)
             return false;
     }
     const QString col = QualifyColumn(table_, field);
-    const QVariant keySample = rows_.first().value(keyCol_);
+    const int k = colIndex_.value(keyCol_, -1);
+    const QVariant keySample = pages_.empty() || pages_.begin()->second.isEmpty() || k < 0
+                                   ? QVariant()
+                                   : pages_.begin()->second.first().value(k);
     const bool numericKey = field == keyCol_ && (keySample.typeId() == QMetaType::Int ||
                                                  keySample.typeId() == QMetaType::LongLong ||
                                                  keySample.typeId() == QMetaType::UInt);
@@ -541,8 +839,14 @@ bool TListDataset::locatePrefix(const QString& field, const QString& text) {
     return locateWhere(cond);
 }
 
+bool TListDataset::locateEqual(const QString& field, const QString& text) {
+    if (!open_ || text.isEmpty())
+        return false;
+    return locateWhere("(" + QualifyColumn(table_, field) + " = " + SqlQuote(text) + ")");
+}
+
 bool TListDataset::locateWhere(const QString& cond) {
-    QList<QSqlRecord> found;
+    QList<Row> found;
     try {
         found = fetch(cond, false, 1);
     } catch (const SqlError&) {
@@ -550,44 +854,23 @@ bool TListDataset::locateWhere(const QString& cond) {
     }
     if (found.isEmpty())
         return false;
-    const QVariant key = found.first().value(keyCol_);
-    for (int i = 0; i < rows_.size(); ++i)
-        if (rows_[i].value(keyCol_) == key) {
-            setCurrent(i);
-            return true;
-        }
-    loadAround(found.first());
+    const int held = heldRowOf(field(found.first(), keyCol_));
+    if (held >= 0) {
+        setCurrent(held);
+        return true;
+    }
+    loadAround(found.first(), false);
     return true;
 }
 
 QString TListDataset::countText() const {
     const QString count =
-        !countExact() ? QString::number(total_) + QLatin1Char('+') : QString::number(total_);
-    QString cur = QStringLiteral("0");
-    if (current_ >= 0)
-        cur = offset_ < 0 ? QStringLiteral("?") : QString::number(offset_ + current_ + 1);
-    return count + QStringLiteral(": ") + cur;
-}
-
-int TListDataset::fetchEarlier() {
-    if (!open_ || !earlier_ || rows_.isEmpty())
-        return 0;
-    const QList<QSqlRecord> before = fetch(condAfter(rows_.first(), true), true, pageSize_);
-    earlier_ = before.size() == pageSize_;
-    if (before.isEmpty())
-        return 0;
-    beginInsertRows(QModelIndex(), 0, int(before.size()) - 1);
-    rows_ = before + rows_;
-    if (current_ >= 0)
-        current_ += int(before.size());
-    if (offset_ > 0)
-        offset_ = qMax(0, offset_ - int(before.size()));
-    endInsertRows();
-    return int(before.size());
+        !exact_ ? QString::number(total_) + QLatin1Char('+') : QString::number(total_);
+    return count + QStringLiteral(": ") + QString::number(current_ >= 0 ? current_ + 1 : 0);
 }
 
 int TListDataset::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : total_;
 }
 
 int TListDataset::columnCount(const QModelIndex& parent) const {
@@ -595,29 +878,48 @@ int TListDataset::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TListDataset::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_.size())
+    if (!index.isValid() || index.row() >= total_ || index.column() >= cols_.size())
         return QVariant();
     if (roleHook) {
         const QVariant v = roleHook(*this, index.row(), index.column(), role);
         if (v.isValid())
             return v;
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole)
+    const TListColumn& col = cols_[index.column()];
+    if (role == Qt::BackgroundRole && index.column() == marked_)
+        return SelColor.isValid() ? SelColor : QColor(255, 255, 185);
+    const bool wanted =
+        role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::TextAlignmentRole ||
+        role == Qt::UserRole ||
+        (col.kind == TColKind::YesNo && (role == Qt::DecorationRole || role == Qt::ToolTipRole));
+    if (!wanted)
         return QVariant();
-    const QVariant v = value(index.row(), columnField(index.column()));
+    const QVariant v = value(index.row(), col.field);
+    if (role == Qt::EditRole || role == Qt::UserRole)
+        return v;
+    if (col.kind == TColKind::YesNo) {
+        if (role == Qt::DecorationRole)
+            return yesNoIcon(isYes(v));
+        if (role == Qt::ToolTipRole)
+            return v;
+        return QVariant();
+    }
     const int type = v.typeId();
-    const TColKind kind = cols_[index.column()].kind;
-    const bool real = type == QMetaType::Double || type == QMetaType::Float;
-    if (role == Qt::TextAlignmentRole)
-        return real || kind != TColKind::Plain || type == QMetaType::Int ||
-                       type == QMetaType::LongLong
+    if (role == Qt::TextAlignmentRole) {
+        if (col.align != Qt::Alignment())
+            return QVariant(int(col.align));
+        const bool number = type == QMetaType::Double || type == QMetaType::Float ||
+                            type == QMetaType::Int || type == QMetaType::LongLong ||
+                            type == QMetaType::UInt || type == QMetaType::ULongLong;
+        return number || col.kind != TColKind::Plain
                    ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                    : QVariant();
-    if (role == Qt::EditRole || v.isNull())
-        return role == Qt::EditRole ? v : QVariant();
-    if (kind == TColKind::Money)
+    }
+    if (v.isNull())
+        return QVariant();
+    if (col.kind == TColKind::Money)
         return ListNumberText(v, moneyFormat_, 2); // cents of a foreign currency
-    if (kind == TColKind::Quantity)
+    if (col.kind == TColKind::Quantity)
         return ListNumberText(v, quantityFormat_);
     if (type == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
@@ -627,27 +929,13 @@ QVariant TListDataset::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TListDataset::headerData(int section, Qt::Orientation o, int role) const {
-    if (o != Qt::Horizontal || section < 0 || section >= cols_.size())
+    if (o == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= cols_.size())
         return QAbstractTableModel::headerData(section, o, role);
     if (role == Qt::DisplayRole)
         return cols_[section].title;
-    if (role == Qt::UserRole + 100) // the field behind the column
+    if (role == kFieldNameRole) // the field behind the column
         return cols_[section].field;
     return QVariant();
-}
-
-bool TListDataset::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && open_ && !atEnd_;
-}
-
-void TListDataset::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent) || rows_.isEmpty())
-        return;
-    const QList<QSqlRecord> more = fetch(condAfter(rows_.last(), false), false, pageSize_);
-    atEnd_ = more.size() < pageSize_;
-    if (more.isEmpty())
-        return;
-    beginInsertRows(QModelIndex(), int(rows_.size()), int(rows_.size() + more.size()) - 1);
-    rows_ << more;
-    endInsertRows();
 }

@@ -1,0 +1,184 @@
+// Flat memory of the lists: peak memory of the invoice list scrolled to its end, and the jump.
+// The invoice list of the main window is scrolled to its end screen by screen (peak memory of
+// the process) and jumped to its last row with Ctrl+End, on the small and the large database of
+// scripts/gen-data (PENNAR_BENCH_SMALL, default "bench_small"; PENNAR_BENCH_LARGE, default
+// "bench_large"). Each size runs in a process of its own, so each peak is its own; the parent
+// prints both and the ratios large/small. Connects like the tests: PENNAR_DB_SOCKET or
+// PENNAR_DB_HOST/PORT, PENNAR_DB_USER, PENNAR_DB_PASSWORD.
+//   bench_listmodel            both sizes and the ratios
+//   bench_listmodel --one=DB   one database, one line of figures
+#include "foundation/app/MainShared.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/dialogs/MsgSink.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "main_window/ListSql.h"
+#include "main_window/Main.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+class SilentSink : public MsgSink {
+public:
+    int show(const MsgRequest&) override { return IdNo; }
+};
+
+double maxRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+QStringList startArgs(const QString& db) {
+    QStringList a{"Pennar", "--db-name=" + db};
+    const QString socket = qEnvironmentVariable("PENNAR_DB_SOCKET");
+    if (!socket.isEmpty())
+        a << "--db-host=" + socket;
+    else if (qEnvironmentVariableIsSet("PENNAR_DB_HOST"))
+        a << "--db-host=" + qEnvironmentVariable("PENNAR_DB_HOST")
+          << "--db-port=" + qEnvironmentVariable("PENNAR_DB_PORT");
+    const QString user = qEnvironmentVariable("PENNAR_DB_USER");
+    a << "--db-user=" + (user.isEmpty() ? QStringLiteral("root") : user);
+    return a;
+}
+
+void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, m);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, m);
+    QApplication::sendEvent(w, &release);
+}
+
+bool waitForCount(TListDataset* d) {
+    QElapsedTimer t;
+    t.start();
+    while (!d->countExact() && t.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return d->countExact();
+}
+
+// One database: prints "rows=N walk_ms=W peak_mb=M jump_ms=J reads=R held=H".
+int runOne(const QString& db) {
+    SilentSink sink;
+    SetMsgSink(&sink);
+    QTemporaryDir dir;
+    SegedInitFor(dir.path());
+    Beall = TBeall{};
+    Tfrm_Main w;
+    w.NoSplash = true;
+    if (!w.FormCreate(startArgs(db), QProcessEnvironment::systemEnvironment())) {
+        std::fprintf(stderr, "start-up failed on %s\n", qPrintable(db));
+        return 1;
+    }
+    w.show();
+    w.resize(1200, 700);
+    QApplication::processEvents();
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SelectView(ViewSzla);
+    TListDataset* d = w.TblSzla;
+    QTableView* g = w.grid(ViewSzla);
+    if (!waitForCount(d)) {
+        std::fprintf(stderr, "no count on %s\n", qPrintable(db));
+        return 1;
+    }
+
+    // The jump: the list opened afresh each time, its count known (it
+    // arrives while the user looks at the first page), then Ctrl+End and
+    // the paint of the last screen.
+    QList<double> jumps;
+    int reads = 0;
+    for (int i = 0; i < 31; ++i) {
+        d->open();
+        waitForCount(d);
+        g->setFocus();
+        const int before = d->pageReads();
+        QElapsedTimer t;
+        t.start();
+        key(g, Qt::Key_End, Qt::ControlModifier);
+        g->viewport()->repaint();
+        jumps << double(t.nsecsElapsed()) / 1e6;
+        reads = d->pageReads() - before;
+    }
+    std::sort(jumps.begin(), jumps.end());
+
+    // The walk: screen by screen from the first row to the last, every row
+    // painted.
+    d->open();
+    waitForCount(d);
+    QScrollBar* bar = g->verticalScrollBar();
+    int maxHeld = 0;
+    QElapsedTimer walk;
+    walk.start();
+    for (int v = 0;; v += bar->pageStep()) {
+        bar->setValue(qMin(v, bar->maximum()));
+        g->viewport()->repaint();
+        maxHeld = qMax(maxHeld, d->heldRows());
+        if (v >= bar->maximum())
+            break;
+    }
+    const double walkMs = double(walk.elapsed());
+    std::printf("rows=%d walk_ms=%.0f peak_mb=%.1f jump_ms=%.2f jump_min_ms=%.2f reads=%d "
+                "held=%d\n",
+                d->totalCount(), walkMs, maxRssMb(), jumps[jumps.size() / 2], jumps.first(), reads,
+                maxHeld);
+    return 0;
+}
+
+QMap<QString, double> figures(const QByteArray& line) {
+    QMap<QString, double> out;
+    for (const QByteArray& part : line.trimmed().split(' ')) {
+        const int eq = part.indexOf('=');
+        if (eq > 0)
+            out.insert(QString::fromLatin1(part.left(eq)), part.mid(eq + 1).toDouble());
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pennar"));
+    const QStringList args = QApplication::arguments();
+    for (const QString& a : args)
+        if (a.startsWith(QLatin1String("--one=")))
+            return runOne(a.mid(6));
+
+    const QString small = qEnvironmentVariable("PENNAR_BENCH_SMALL", QStringLiteral("bench_small"));
+    const QString large = qEnvironmentVariable("PENNAR_BENCH_LARGE", QStringLiteral("bench_large"));
+    QMap<QString, double> f[2];
+    const QString names[2] = {small, large};
+    for (int i = 0; i < 2; ++i) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QApplication::applicationFilePath(), {"--one=" + names[i]});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+            std::fprintf(stderr, "%s failed\n", qPrintable(names[i]));
+            return 1;
+        }
+        f[i] = figures(p.readAllStandardOutput());
+    }
+    std::printf("%-12s %8s %9s %8s %13s %13s %6s %6s\n", "database", "rows", "walk ms", "peak MB",
+                "jump ms (med)", "jump ms (min)", "reads", "held");
+    for (int i = 0; i < 2; ++i)
+        std::printf("%-12s %8.0f %9.0f %8.1f %13.2f %13.2f %6.0f %6.0f\n", qPrintable(names[i]),
+                    f[i]["rows"], f[i]["walk_ms"], f[i]["peak_mb"], f[i]["jump_ms"],
+                    f[i]["jump_min_ms"], f[i]["reads"], f[i]["held"]);
+    std::printf("ratio large/small: peak memory %.2f, jump %.2f (median) %.2f (best); "
+                "goal <= 2 each\n",
+                f[1]["peak_mb"] / f[0]["peak_mb"], f[1]["jump_ms"] / f[0]["jump_ms"],
+                f[1]["jump_min_ms"] / f[0]["jump_min_ms"]);
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Keyset positions in an ordered list: the conditions and the order of the
+// pages that continue after (or before) a row by its sort value and key.
+
+#include <QString>
+#include <QVariant>
+
+// A keyset position in an ordered list: the sort column (empty when the list
+// is ordered by its key alone), whether it runs descending, the key column.
+struct TKeyOrder {
+    QString sortCol;
+    bool descending = false;
+    QString keyCol;
+};
+// Reads "a,key" / "key DESC" / "a" (the key added as the tie breaker).
+TKeyOrder ParseOrder(const QString& orderCols, const QString& keyCol);
+// The condition of the rows after (or, with Before, before) the row whose
+// sort value and key are given, in the order's direction. Values are written
+// through the quoting routine.
+QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before);
+// The ORDER BY column list that keyset pages use (reversed for Before).
+QString KeysetOrder(const TKeyOrder& o, bool reversed);
+// A SQL literal of a value: numbers as numbers, dates and texts quoted.
+QString SqlValue(const QVariant& v);
+// Column names of a joined list qualified with the main table ("szla."), so
+// a keyset condition never names an ambiguous column; expressions as given.
+QString QualifyColumn(const QString& table, const QString& col);

@@ -1,0 +1,271 @@
+#pragma once
+// A list over a dataset whose SQL is held as lines (one clause per line), so
+// that filters, searches and sorts rewrite the WHERE or ORDER BY line. The
+// grid sees every row of the list (the count comes from the server), but the
+// model holds only a few keyset pages around the rows the grid asked for:
+// a page is read after or before a held neighbour by the sort column and the
+// key, a far jump (Ctrl+End, the scroll bar's thumb at the bottom) reads the
+// page from the nearer end of the list, and pages far from the view are
+// dropped and read again when the user comes back. Rows are kept as compact
+// value vectors over one column index shared by the whole list. The count
+// comes from the server after the first page is shown, on a connection of
+// its own.
+
+#include "foundation/db/SqlBuilder.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QSqlQuery;
+class QTableView;
+
+// How a column's value is shown: money in the money format, quantities in
+// the quantity format of the settings, YesNo ("I"/"N") as a picture; Plain
+// as the server gives it.
+enum class TColKind { Plain, Money, Quantity, YesNo };
+
+// One column of a list grid: the field it shows, its caption, its width (a
+// share of the free width, or fixed pixels), how its values are shown and
+// aligned.
+struct TListColumn {
+    TListColumn() = default;
+    TListColumn(const QString& field_, const QString& title_, double share_ = 0, int pixels_ = 0,
+                TColKind kind_ = TColKind::Plain)
+        : field(field_), share(share_), pixels(pixels_), title(title_), kind(kind_) {}
+    // YesNo: the column holds "I"/"N" drawn as a picture.
+    TListColumn(const QString& field_, const QString& title_, double share_, int pixels_,
+                bool yesNo)
+        : TListColumn(field_, title_, share_, pixels_, yesNo ? TColKind::YesNo : TColKind::Plain) {}
+    QString field;
+    double share = 0; // of (grid width - reserved)
+    int pixels = 0;   // fixed width when above 0
+    QString title;    // the column's caption; never the field name
+    TColKind kind = TColKind::Plain;
+    // Alignment of the cells; none: numbers right, the rest left.
+    Qt::Alignment align = {};
+};
+
+// Sets the widths of a grid's columns: fixed ones as given, the others their
+// share of Width - Reserved (never below MinWidth pixels; a width of no
+// pixels leaves the column as it is).
+void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
+                       int minWidth = 0);
+
+// A number (as the server's decimal text or a number) in a display format
+// such as "### ### ##0.00": the format's decimals are a minimum, so a price
+// or quantity with more decimals shows all of them and no stored digit is
+// hidden or rounded away; widened decimals are at least WidenTo (money
+// shows its cents as two digits).
+QString ListNumberText(const QVariant& v, const QString& format, int widenTo = 0);
+
+// A background count in progress (ListDataset.cpp).
+struct TCountRun;
+
+class TListDataset : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // KeyCol is the unique key; Table qualifies bare column names in the
+    // keyset conditions of a joined list ("szla"), empty when not joined.
+    TListDataset(const QString& name, const QStringList& sql, const QString& keyCol,
+                 const QString& table, QObject* parent = nullptr);
+
+    const QString& name() const { return name_; }
+    // The SQL lines as held; filters and sorts change them through the
+    // SqlText helpers.
+    QStringList& sql() { return sql_; }
+    const QStringList& sql() const { return sql_; }
+    QString whereLine() const;
+    // The search box's condition with its bound values, ANDed to the WHERE
+    // line by every statement of the list; empty for none.
+    void setSearch(const SqlCond& cond) { search_ = cond; }
+    const SqlCond& search() const { return search_; }
+    // The list's whole condition (the WHERE line and the search) with the
+    // search's values: what a command over "the rows of the list" reads.
+    SqlCond condition() const { return {whereCond(), search_.values}; }
+    QString orderLine() const;
+    const QString& keyCol() const { return keyCol_; }
+
+    void setColumns(const QList<TListColumn>& cols, int reserved);
+    const QList<TListColumn>& columns() const { return cols_; }
+    int reserved() const { return reserved_; }
+    // Field shown in a column.
+    QString columnField(int column) const;
+    int columnOf(const QString& field) const;
+    // Display formats of the money and quantity columns.
+    void setFormats(const QString& money, const QString& quantity) {
+        moneyFormat_ = money;
+        quantityFormat_ = quantity;
+    }
+    // The column whose cells get the mark colour; -1 for none.
+    void setMarkedColumn(int column);
+    int markedColumn() const { return marked_; }
+
+    // Opens at the first page; on a server error the list stays closed and
+    // the error is thrown (the caller's handler reports it).
+    void open();
+    void close();
+    bool isOpen() const { return open_; }
+    // Re-reads the list with its current query, keeping the current row (by
+    // key) when it is still listed.
+    void refresh();
+
+    int current() const { return current_; }
+    void setCurrent(int row);
+    // Key of the current row; an invalid QVariant when there is none.
+    QVariant currentKey() const;
+    QVariant value(const QString& field) const; // of the current row
+    // A field of any row of the list; a row whose page is not held is read
+    // first.
+    QVariant value(int row, const QString& field) const;
+    // Index of a field in the rows; -1 when the page statement lacks it.
+    int fieldIndex(const QString& field) const { return colIndex_.value(field, -1); }
+    // One row with its field names (read when its page is not held), for
+    // callers that fill a record from it; empty outside the list.
+    QSqlRecord record(int row) const;
+    // Place of the row with this key among the held rows; -1 when not held.
+    int rowOfKey(const QVariant& key) const { return heldRowOf(key); }
+    // The ORDER BY columns as held (without "ORDER BY").
+    QString order() const { return orderCols(); }
+
+    // Exact locate of a key: loads the page around its row and makes it
+    // current; false (current row unchanged) when the list does not hold it.
+    bool locateKey(const QVariant& key);
+    // Prefix locate (ignoring case) in a column in the list's order; false
+    // when nothing matches or the column cannot be compared with the text.
+    // No statement is sent when the text cannot be in the column (a number
+    // column and a text that is no number), when the list is empty, or when
+    // the rows held from the list's top answer.
+    bool locatePrefix(const QString& field, const QString& text);
+    // Exact locate (ignoring case) of a text in a column.
+    bool locateEqual(const QString& field, const QString& text);
+
+    // Rows of the list. A list that fits in its first page is counted by
+    // that page; a longer one is counted whole after its page is shown, on a
+    // worker connection, so the list never waits for the count: the result
+    // arrives through countArrived, makes totalCount exact and gives the grid
+    // every row. Until then totalCount (and the grid's rows) is the rows
+    // loaded. A newer query kills a count still running for an older one
+    // (KILL QUERY on the worker's connection). A locate's place in a long
+    // list is counted up to kCountCap before it is counted whole.
+    static constexpr int kCountCap = 1000;
+    int totalCount() const { return total_; }
+    bool countExact() const { return exact_; }
+    // "count: current" for the status bar.
+    QString countText() const;
+
+    int pageSize() const { return pageSize_; }
+    void setPageSize(int n) { pageSize_ = qMax(1, n); }
+    // Pages held at most; the page farthest from the one read last goes.
+    int maxPages() const { return maxPages_; }
+    void setMaxPages(int n) { maxPages_ = qMax(2, n); }
+    // Rows held in memory now, and whether a row is among them.
+    int heldRows() const;
+    bool isHeld(int row) const;
+    // Page statements sent since the list was made.
+    int pageReads() const { return pageReads_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    // A narrower SELECT list for the pages of a wide table (the grid's and
+    // the colour rules' columns); any other field of the current row is read
+    // with one statement by its key when asked for. Empty: the held SELECT.
+    void setPageSelect(const QString& selectList) { pageSelect_ = selectList; }
+
+    // The page statement that the list would send from its start: for tests
+    // and benchmarks.
+    QString firstPageSql() const;
+    // Every statement sent goes here too when set.
+    std::function<void(const QString&)> onSql;
+    // Optional extra roles (colours, icons) supplied by the window.
+    std::function<QVariant(const TListDataset&, int row, int column, int role)> roleHook;
+
+signals:
+    void opened();
+    void currentChanged(int row);
+    // The whole count of a long list arrived from the worker connection.
+    void countArrived(int total);
+
+private:
+    using Row = QList<QVariant>;
+    // Sort value and key of a row: where a keyset page starts or ends.
+    struct Anchor {
+        QVariant sort, key;
+    };
+
+    QString head() const;
+    QString pageHead() const;
+    QString fromPart() const;
+    QString whereCond() const;
+    QString orderCols() const;
+    // One page statement: the list's condition and Extra, in the list's
+    // order (Reversed: the other way round, the rows put back in order).
+    QList<Row> fetch(const QString& extra, bool reversed, int limit, int skip = 0) const;
+    QString keysetCond(const Anchor& a, bool before) const;
+    Anchor anchorOf(const Row& r) const;
+    QVariant field(const Row& r, const QString& name) const;
+    int boundedCount(const QString& extra) const;
+    int fullCount(const QString& extra) const;
+    // Runs a statement of the list with the search's bound values.
+    void run(QSqlQuery& q, const QString& sql) const;
+    // Counts the list in the background unless the rows loaded are already
+    // the whole list (exact); a count still running for an older query stops.
+    void startCount();
+    // Stops the background count of an older query.
+    void cancelCount();
+    // Changes the rows the grid sees, telling it.
+    void resizeRows(int rows);
+    // The rows of page P, read when not held; null when the list has none.
+    const QList<Row>* page(int p) const;
+    void loadPage(int p) const;
+    void keep(int p, QList<Row> rows) const;
+    // Makes Anchor (the first row of a found set) current at its place in
+    // the list; Recount: the list's count is asked again too.
+    void loadAround(const Row& anchor, bool recount);
+    // Makes the first row (in the list's order) meeting Cond current.
+    bool locateWhere(const QString& cond);
+    int heldRowOf(const QVariant& key) const;
+    void clearPages();
+
+    QString name_;
+    QStringList sql_;
+    QString keyCol_;
+    QString table_;
+    QList<TListColumn> cols_;
+    int reserved_ = 0;
+    int marked_ = -1;
+    QString moneyFormat_;
+    QString quantityFormat_;
+    int countGeneration_ = 0;
+    std::shared_ptr<TCountRun> countRun_;
+    SqlCond search_;
+    QString pageSelect_;
+    mutable QSqlRecord full_; // the whole current row, read when needed
+    // Held pages by their place in the list, and the first row of every page
+    // seen since the list was opened (small: two values a page).
+    mutable std::map<int, QList<Row>> pages_;
+    mutable std::map<int, Anchor> firsts_;
+    mutable QHash<QString, int> colIndex_;
+    mutable QStringList colNames_;
+    mutable int pageReads_ = 0;
+    // A page read while painting found the list's end elsewhere: the rows
+    // are set right after the paint.
+    mutable bool endPending_ = false;
+    bool open_ = false;
+    bool exact_ = true;
+    int current_ = -1;
+    int total_ = 0;
+    int pageSize_ = 200;
+    int maxPages_ = 5;
+};

@@ -1,0 +1,185 @@
+// The invoice list keeps only a few keyset pages around the view: walking a long list down and
+// back shows every row in the server's order while the model holds at most a thousand, and
+// Ctrl+End, Ctrl+Home and the scroll bar's thumb at the bottom read one page from the end.
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+#include "foundation/db/ListDataset.h"
+#include "main_window/ListSql.h"
+
+#include <QScrollBar>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kRows = 3000;
+
+// 3,000 invoices "N-0000" .. "N-2999" in key order, ten customers in turn.
+void insertInvoices() {
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+            "SELECT 'S', 'I', CURDATE(), CONCAT('N-', LPAD(seq, 4, '0')), "
+            "CONCAT('Vevő ', seq MOD 10) FROM seq_0_to_2999 ORDER BY seq");
+}
+
+QString number(int i) {
+    return QString("N-%1").arg(i, 4, 10, QChar('0'));
+}
+
+int column(QTableView* g, const QString& field) {
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->model()->headerData(c, Qt::Horizontal, kFieldNameRole).toString() == field)
+            return c;
+    return -1;
+}
+
+// Every row the viewport shows now, by its place in the list.
+void collectShown(QTableView* g, int col, QMap<int, QString>& seen) {
+    g->viewport()->repaint();
+    const int top = g->rowAt(0);
+    int bottom = g->rowAt(g->viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = g->model()->rowCount() - 1;
+    for (int r = top; r >= 0 && r <= bottom; ++r)
+        seen[r] = g->model()->index(r, col).data().toString();
+}
+
+using ListmodelTest = MainwinTest;
+
+} // namespace
+
+TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
+    insertInvoices();
+    struct Case {
+        const char* sortColumn;               // title clicked; empty: the list's own order
+        std::function<QString(int)> expected; // szlastr of the row at a place
+    };
+    const Case cases[] = {
+        // Newest first.
+        {"", [](int r) { return number(kRows - 1 - r); }},
+        // By customer name, ties by the key: "Vevő 0" holds 0, 10, 20 ...
+        {"ugyfel_nev", [](int r) { return number(r / 300 + 10 * (r % 300)); }},
+    };
+    Tfrm_Main& w = start();
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SelectView(ViewSzla);
+    TListDataset* d = w.TblSzla;
+    QTableView* g = w.grid(ViewSzla);
+    const int col = column(g, "szlastr");
+    ASSERT_GE(col, 0);
+    const int cap = d->maxPages() * d->pageSize();
+    ASSERT_LE(cap, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sortColumn);
+        if (*c.sortColumn != '\0')
+            w.SortBy(ViewSzla, c.sortColumn);
+        ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
+        ASSERT_EQ(g->model()->rowCount(), kRows);
+        g->setFocus();
+        QMap<int, QString> down, up;
+        int maxHeld = 0;
+        collectShown(g, col, down);
+        while (g->currentIndex().row() < kRows - 1) {
+            const int before = g->currentIndex().row();
+            QTest::keyClick(g, Qt::Key_PageDown);
+            collectShown(g, col, down);
+            maxHeld = qMax(maxHeld, d->heldRows());
+            ASSERT_GT(g->currentIndex().row(), before);
+        }
+        while (g->currentIndex().row() > 0) {
+            const int before = g->currentIndex().row();
+            QTest::keyClick(g, Qt::Key_PageUp);
+            collectShown(g, col, up);
+            maxHeld = qMax(maxHeld, d->heldRows());
+            ASSERT_LT(g->currentIndex().row(), before);
+        }
+        EXPECT_LE(maxHeld, cap);
+        ASSERT_EQ(down.size(), kRows);
+        ASSERT_EQ(up.size(), kRows);
+        for (int r = 0; r < kRows; ++r) {
+            ASSERT_EQ(down[r], c.expected(r)) << "down, row " << r;
+            ASSERT_EQ(up[r], c.expected(r)) << "up, row " << r;
+        }
+        // The model gives the same rows as the server's plain ORDER BY.
+        QSqlQuery q(MainDb());
+        ASSERT_TRUE(q.exec("SELECT szlastr FROM szla ORDER BY " +
+                           QString(*c.sortColumn ? "ugyfel_nev, szla" : "szla DESC")));
+        for (int r = 0; q.next(); ++r)
+            ASSERT_EQ(q.value(0).toString(), up[r]) << r;
+    }
+}
+
+TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
+    insertInvoices();
+    Tfrm_Main& w = start();
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.SelectView(ViewSzla);
+    TListDataset* d = w.TblSzla;
+    QTableView* g = w.grid(ViewSzla);
+    ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
+    QStringList sent;
+    d->onSql = [&sent](const QString& s) { sent << s; };
+    const auto pageStatements = [&sent] {
+        QStringList pages;
+        for (const QString& s : sent)
+            if (!s.contains("COUNT("))
+                pages << s;
+        return pages;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        int row;         // the current (or last shown) row afterwards
+        const char* key; // its number
+        bool reads;      // whether a page must be read
+    };
+    QScrollBar* bar = g->verticalScrollBar();
+    const Case cases[] = {
+        {"Ctrl+End", [g] { QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier); }, kRows - 1,
+         "N-0000", true},
+        {"Ctrl+Home", [g] { QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier); }, 0, "N-2999",
+         false},
+        {"thumb at the bottom", [bar] { bar->setValue(bar->maximum()); }, kRows - 1, "N-0000",
+         false},
+    };
+    g->setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        const int readsBefore = d->pageReads();
+        c.move();
+        g->viewport()->repaint();
+        const QModelIndex shown = g->model()->index(c.row, column(g, "szlastr"));
+        EXPECT_EQ(shown.data().toString(), c.key);
+        // One page statement at most, from the end or the start: no rows
+        // skipped or read between.
+        const QStringList pages = pageStatements();
+        EXPECT_LE(d->pageReads() - readsBefore, 1);
+        if (c.reads) {
+            EXPECT_EQ(pages.size(), 1);
+        }
+        for (const QString& s : pages) {
+            EXPECT_FALSE(s.contains("OFFSET")) << s.toStdString();
+            EXPECT_TRUE(s.contains("LIMIT 200")) << s.toStdString();
+        }
+        EXPECT_LE(d->heldRows(), d->maxPages() * d->pageSize());
+    }
+    // The status bar tells the place of the row at the end.
+    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "3000: 3000");
+    EXPECT_EQ(d->currentKey().toInt(), SqlInt("SELECT MIN(szla) FROM szla", -1));
+
+    // A list opened afresh (the filter chosen again) whose thumb goes
+    // straight to the bottom reads the last page alone, from the end.
+    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    ASSERT_FALSE(d->isHeld(kRows - 1));
+    ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
+    sent.clear();
+    bar->setValue(bar->maximum());
+    g->viewport()->repaint();
+    const QStringList pages = pageStatements();
+    ASSERT_EQ(pages.size(), 1);
+    // The list runs newest first: its end is read oldest first.
+    EXPECT_TRUE(pages[0].contains("ORDER BY szla.szla LIMIT 200")) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains("OFFSET"));
+    EXPECT_EQ(g->model()->index(kRows - 1, column(g, "szlastr")).data().toString(), "N-0000");
+}
