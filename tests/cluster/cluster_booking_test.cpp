@@ -77,6 +77,14 @@ bool isConnectionLost(int number) {
     return number == 2002 || number == 2006 || number == 2013 || number == 2026 || number == 0;
 }
 
+// A node that answers for a moment, while the cluster re-forms around a
+// killed peer, that a table or view it holds is missing: it is not serving
+// yet, and the workstation goes on on another node. Whether anything
+// committed was lost is what the test checks afterwards, on every node.
+bool isNodeNotServing(int number) {
+    return number == 1146 || number == 1356;
+}
+
 // One workstation: its own connection to a node, moving on to the next node
 // when its node goes away.
 class Workstation {
@@ -97,7 +105,7 @@ public:
                 unit(db_);
                 return true;
             } catch (const SqlError& e) {
-                if (isConnectionLost(e.number())) {
+                if (isConnectionLost(e.number()) || isNodeNotServing(e.number())) {
                     db_.close();
                     node_ = node_ % 3 + 1;
                 } else if (!isConflict(e.number())) {
