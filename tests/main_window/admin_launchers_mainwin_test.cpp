@@ -292,3 +292,25 @@ TEST_F(LaunchersTest, TheWebInterfaceOpensOnlyForTheHostedServer) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "ab c&d");
     (void)w;
 }
+
+TEST_F(LaunchersTest, BulkItemWindowsOpenFromTheirMenuAndNeedTheirRight) {
+    start();
+    const QList<WindowRow> rows = {
+        {Act::aToroltCikk, "frm_ToroltCikk", true},
+        {Act::aAfakulcs, "frm_Afakulcs", true},
+        {Act::aCikkJavit, "frm_CikkszamJavit", true},
+    };
+    for (const WindowRow& r : rows) {
+        SCOPED_TRACE(r.action);
+        EXPECT_EQ(openedBy(r.action), QString::fromLatin1(r.window));
+    }
+    const TBeall all = Beall;
+    withoutRights();
+    for (const char* action : {Act::aToroltCikk, Act::aAfakulcs, Act::aCikkJavit, Act::aSQL}) {
+        SCOPED_TRACE(action);
+        sink.shown.clear();
+        EXPECT_EQ(openedBy(action), "");
+        EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+    }
+    Beall = all;
+}
