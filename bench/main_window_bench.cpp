@@ -12,6 +12,7 @@
 #include "foundation/text/Seged.h"
 #include "main_window/Main.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -147,6 +148,67 @@ void BM_Search(benchmark::State& state) {
     w->searchBox(view)->clear();
     finish(state);
 }
+
+// The start of a document number, an item code or a name, typed as users
+// look a row up: texts that many rows start with, and texts that a few rows
+// start with (worked out from scripts/gen-data: numbers "SA-S-<year>/000001"
+// on per kind and year, item codes "G00000001" on, names "<Greek letter>
+// <trade> <seq> <form>").
+struct PrefixCase {
+    const char* name;
+    int view;
+    QString text;
+};
+
+QList<PrefixCase> prefixCases() {
+    // Last year is whole in both databases.
+    const QString year = QString::number(QDate::currentDate().year() - 1);
+    return {
+        {"BM_Prefix_invoices_number_many", ViewSzla, "SA-S-" + year + "/"},
+        {"BM_Prefix_invoices_number_few", ViewSzla, "SA-S-" + year + "/00012"},
+        {"BM_Prefix_invoices_name_many", ViewSzla, QStringLiteral("Béta")},
+        {"BM_Prefix_invoices_name_few", ViewSzla, QStringLiteral("Béta Termelő 1900")},
+        {"BM_Prefix_items_code_many", ViewCikk, QStringLiteral("G0000")},
+        {"BM_Prefix_items_code_few", ViewCikk, QStringLiteral("G0001234")},
+        {"BM_Prefix_items_name_many", ViewCikk, QStringLiteral("Csavar")},
+        {"BM_Prefix_items_name_few", ViewCikk, QStringLiteral("Csavar kicsi 100")},
+        {"BM_Prefix_customers_name_many", ViewVevo, QStringLiteral("Béta")},
+        {"BM_Prefix_customers_name_few", ViewVevo, QStringLiteral("Béta Termelő 1900")},
+    };
+}
+
+void BM_Prefix(benchmark::State& state, int view, const QString& text) {
+    Tfrm_Main* w = windowFor(int(state.range(0)));
+    if (w == nullptr) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->SelectView(view);
+    QLineEdit* box = w->searchBox(view);
+    for (auto _ : state) {
+        box->setText(text);
+        benchmark::DoNotOptimize(w->datasetOf(view)->rowCount());
+        state.PauseTiming();
+        box->blockSignals(true);
+        box->clear();
+        box->blockSignals(false);
+        state.ResumeTiming();
+    }
+    box->setText(text);
+    state.counters["rows_loaded"] = w->datasetOf(view)->rowCount();
+    box->clear();
+    finish(state);
+}
+
+[[maybe_unused]] const bool prefixRegistered = [] {
+    for (const PrefixCase& c : prefixCases())
+        benchmark::RegisterBenchmark(c.name, BM_Prefix, c.view, c.text)
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 void BM_Sort(benchmark::State& state) {
     Tfrm_Main* w = windowFor(int(state.range(0)));
