@@ -40,3 +40,7 @@ SELECT DISTINCT k.lista, LOWER(SUBSTRING(k.t, s.seq, 3))
 FROM seq_2_to_800 s STRAIGHT_JOIN kereso_szovegek k ON k.n >= s.seq + 2;
 
 DROP TEMPORARY TABLE kereso_szovegek;
+
+-- The item list looks a typed text up at the start of each searched column
+-- through that column's index.
+ALTER TABLE cikkszam ADD INDEX IF NOT EXISTS cikkszam_nev2 (cikkszam_nev2);
