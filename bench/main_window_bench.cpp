@@ -217,4 +217,6 @@ BENCHMARK(BM_OpenList)->Apply(views)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search)->Apply(searchViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search)->Name("BM_SearchRare")->Apply(rareViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort)->Apply(searchViews)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// A fixed count: the paused re-open would otherwise be repeated until the
+// timed part, which is nothing once the small list is held whole, adds up.
+BENCHMARK(BM_ScrollPage)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
