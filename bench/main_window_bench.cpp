@@ -12,6 +12,8 @@
 #include "foundation/text/Seged.h"
 #include "main_window/Main.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -166,6 +168,15 @@ void BM_Sort(benchmark::State& state) {
     finish(state);
 }
 
+// The list's whole count arrives from a worker after its first page; until
+// then the rows beyond the loaded ones are not in the list yet.
+void waitForCount(TListDataset* d) {
+    QElapsedTimer t;
+    t.start();
+    while (!d->countExact() && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 void BM_ScrollPage(benchmark::State& state) {
     Tfrm_Main* w = windowFor(int(state.range(0)));
     if (w == nullptr) {
@@ -175,6 +186,8 @@ void BM_ScrollPage(benchmark::State& state) {
     w->SetDocFilter(ViewSzla, DocFilter::Osszes);
     w->SelectView(ViewSzla);
     TListDataset* d = w->TblSzla;
+    d->open();
+    waitForCount(d);
     int page = 0;
     for (auto _ : state) {
         // Five pages down, then from the top again: the same scrolling on
@@ -182,6 +195,7 @@ void BM_ScrollPage(benchmark::State& state) {
         if (page == 5) {
             state.PauseTiming();
             d->open();
+            waitForCount(d);
             page = 0;
             state.ResumeTiming();
         }
