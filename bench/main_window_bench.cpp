@@ -67,6 +67,15 @@ Env& env() {
 Tfrm_Main* windowFor(int large) {
     static std::unique_ptr<Tfrm_Main> win[2];
     static int open = -1;
+    static bool cleanup = false;
+    if (!cleanup) {
+        // The windows go before the application does, not at exit.
+        qAddPostRoutine([] {
+            win[0].reset();
+            win[1].reset();
+        });
+        cleanup = true;
+    }
     if (open != large) {
         win[0].reset();
         win[1].reset();
