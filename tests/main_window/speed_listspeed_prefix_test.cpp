@@ -98,7 +98,8 @@ protected:
         w.SelectView(ViewSzla);
         return w;
     }
-    void expectInvoiceNumbers(Tfrm_Main& w, const QList<std::pair<const char*, QStringList>>& cases) {
+    void expectInvoiceNumbers(Tfrm_Main& w,
+                              const QList<std::pair<const char*, QStringList>>& cases) {
         QLineEdit* box = w.searchBox(ViewSzla);
         for (const auto& [typed, numbers] : cases) {
             SCOPED_TRACE(typed);
@@ -119,8 +120,8 @@ TEST(ListspeedPrefix, TheFirstPieceOfAWord) {
     // Three characters in lower case; none when the word is shorter or a
     // wildcard stands among them.
     const QList<Case> cases = {
-        {"ab", ""},         {"Béta", "bét"}, {"ÁRVÍZ", "árv"}, {"a%bcd", ""},
-        {"ab_cd", ""},      {"S-0012", "s-0"}, {"C:\\x", "c:\\"}, {"abc%d", "abc"},
+        {"ab", ""},    {"Béta", "bét"},   {"ÁRVÍZ", "árv"},  {"a%bcd", ""},
+        {"ab_cd", ""}, {"S-0012", "s-0"}, {"C:\\x", "c:\\"}, {"abc%d", "abc"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LeadPiece(c.word), c.lead) << c.word.toStdString();
@@ -133,22 +134,22 @@ TEST_F(PrefixTest, InvoiceSearchFindsTheTextAtTheStartAndFurtherIn) {
     // Worked out from the fixture: every number or name that holds the text
     // anywhere (case and the acute accent ignored), newest first.
     expectInvoiceNumbers(
-        w, {
-               // "ES-00010" holds it past its start.
-               {"S-0001", {"S-00012", "ES-00010", "S-00011", "S-00010"}},
-               {"S-0010", {"S-00101", "S-00100"}},
-               {"S-0", {"S-01000", "S-00012", "ES-00010", "S-00101", "S-00100", "S-00011",
-                        "S-00010"}},
-               // At the start of one name, inside another, in lower case.
-               {"Kovács", {"S-00012", "S-00011", "S-00010"}},
-               {"Béta", {"S-00101", "S-00100"}},
-               {"beta", {"S-00101", "S-00100"}},
-               // Only ever at the start, or only ever further in.
-               {"Alfa", {"S-00101"}},
-               {"Árvíz", {"S-01000"}},
-               {"Kft.", {"S-01000", "S-00011"}},
-               {"zqxw", {}},
-           });
+        w,
+        {
+            // "ES-00010" holds it past its start.
+            {"S-0001", {"S-00012", "ES-00010", "S-00011", "S-00010"}},
+            {"S-0010", {"S-00101", "S-00100"}},
+            {"S-0", {"S-01000", "S-00012", "ES-00010", "S-00101", "S-00100", "S-00011", "S-00010"}},
+            // At the start of one name, inside another, in lower case.
+            {"Kovács", {"S-00012", "S-00011", "S-00010"}},
+            {"Béta", {"S-00101", "S-00100"}},
+            {"beta", {"S-00101", "S-00100"}},
+            // Only ever at the start, or only ever further in.
+            {"Alfa", {"S-00101"}},
+            {"Árvíz", {"S-01000"}},
+            {"Kft.", {"S-01000", "S-00011"}},
+            {"zqxw", {}},
+        });
 }
 
 TEST_F(PrefixTest, ItemSearchFindsEveryWordAtTheStartAndFurtherIn) {
