@@ -107,7 +107,8 @@ TEST_F(SearchTest, AKeystrokeSendsOneStatementThatReadsOnlyWhatItShows) {
     };
     // "zqxw": no row holds it, so nothing of the table is read; "Béta": two
     // of every three rows hold it, the newest 300 rows give the page of 200;
-    // "S-0012": 10 rows (S-00120..S-00129), the whole table is read.
+    // "S-0012": 10 rows (S-00120..S-00129), at most the whole table is read
+    // (the number's index answers it, see speed_listspeed_prefix_test).
     const Case cases[] = {
         {"w", "zqx", 0, 0},
         {"a", "Bét", 320, 200},
