@@ -24,6 +24,8 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/UgyfelAlap.h"
+#include "master_data/data/Deviza.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,12 +68,6 @@ SzlaCmrKeszitFn& cmrFn() {
 ZaradekSzerkesztFn& zaradekFn() {
     static ZaradekSzerkesztFn fn;
     return fn;
-}
-
-// A number of the header copy as the exact decimal the store writes.
-Decimal pontos(const QVariant& v) {
-    return Decimal::Parse(FloatToStrSep(QStringLiteral("."), VarFloatDef(v, 0)))
-        .value_or(Decimal());
 }
 
 // Edit masks of the header fields that are not taken from the settings.
@@ -762,21 +758,16 @@ void Tfrm_Mozgas::ugyfelValaszt() {
         return;
     tarol();
     docdata::DocumentStore().setCustomer(szla_, uj);
-    QSqlQuery& q = QryTmp();
-    if (!q.exec(QStringLiteral("SELECT * FROM ugyfel WHERE ugyfel = ") + QString::number(uj) +
-                QStringLiteral(";")))
-        throw SqlError::fromQt(q.lastError());
-    if (q.next()) {
+    if (const std::optional<masterdata::Ugyfel> u = masterdata::UgyfelStore().read(uj)) {
         for (const char* f :
              {"ugyfel",         "ugyfel_nev", "szla_orsz",       "szla_irsz",    "szla_varos",
               "szla_kerulet",   "szla_cim",   "szla_kozterulet", "szla_hazszam", "szla_epulet",
               "szla_lepcsohaz", "szla_szint", "szla_ajto",       "adoszam",      "adoszam2",
               "kozadoszam",     "bankszamla", "kedvezmeny",      "arkat",        "maganszemely"}) {
             const QString name = QString::fromLatin1(f);
-            mem_.setValue(name, q.value(name));
+            mem_.setValue(name, masterdata::UgyfelTable().value(*u, name));
         }
     }
-    q.finish();
     ugyfel_ = uj;
     mutat();
     fiztipGomb_->setFocus();
@@ -874,19 +865,19 @@ void Tfrm_Mozgas::devizaValaszt() {
         Valasztok().deviza(mem_.value(QStringLiteral("vat")).toString(), swift, iban, szamla);
     if (kod.isEmpty())
         return;
-    const double szorzo = SqlFloat(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = ") +
-                                       SqlQuote(kod) + QStringLiteral(";"),
-                                   0);
+    const std::optional<masterdata::Deviza> deviza = masterdata::DevizaStore().read(kod);
+    const Decimal szorzo = deviza ? deviza->vatszorzo : Decimal();
     const QString alap = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
-    if (szorzo <= 0 && kod != alap) {
+    if (szorzo <= Decimal() && kod != alap) {
         // A zero multiplier would make the home-currency VAT of the document 0.
         MsgError(QStringLiteral("A devizanemnek nincs érvényes árfolyama: ") + kod, this);
         return;
     }
     tarol();
-    docdata::DocumentStore().setCurrency(szla_, kod, pontos(szorzo > 0 ? szorzo : 1.0));
+    const Decimal ervenyes = szorzo > Decimal() ? szorzo : Decimal(1);
+    docdata::DocumentStore().setCurrency(szla_, kod, ervenyes);
     mem_.setValue(QStringLiteral("vat"), kod);
-    mem_.setValue(QStringLiteral("vatszorzo"), szorzo > 0 ? szorzo : 1.0);
+    mem_.setValue(QStringLiteral("vatszorzo"), ervenyes.ToString());
     mem_.setValue(QStringLiteral("tbank"), szamla);
     mutat();
 }
@@ -932,19 +923,19 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
     mutat();
     // The customer row takes the answer only when the document carries the
     // customer's own tax number; another firm's number must not rewrite it.
-    const QString ugyfelAdoszam =
-        SqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ") +
-                   QString::number(ugyfel_) + QStringLiteral(";"),
-               QString());
-    if (OnlyDigits(ugyfelAdoszam) != OnlyDigits(adoszam))
-        return;
-    QString sql = QStringLiteral("UPDATE ugyfel SET ");
-    for (const auto& [f, v] : mezok)
-        if (QLatin1String(f) != QLatin1String("szla_orsz"))
-            sql += QString::fromLatin1(f) + QLatin1Char('=') + SqlQuote(v) + QLatin1Char(',');
-    sql += QStringLiteral("adoszamellenorizve = CURDATE() WHERE ugyfel = ") +
-           QString::number(ugyfel_) + QLatin1Char(';');
-    SqlExec(sql);
+    const QDate ma = ServerDate();
+    const masterdata::UgyfelStore ugyfelek;
+    db::RunTransaction(QStringLiteral("az ügyfél adatainak mentése"), [&] {
+        const std::optional<masterdata::Ugyfel> u = ugyfelek.read(ugyfel_);
+        if (!u || OnlyDigits(u->adoszam) != OnlyDigits(adoszam))
+            return;
+        masterdata::BoundValues ertekek;
+        for (const auto& [f, v] : mezok)
+            if (QLatin1String(f) != QLatin1String("szla_orsz"))
+                ertekek.append({QString::fromLatin1(f), v});
+        ertekek.append({QStringLiteral("adoszamellenorizve"), ma});
+        ugyfelek.updateColumns(ugyfel_, ertekek);
+    });
 }
 
 void Tfrm_Mozgas::ezFa() {

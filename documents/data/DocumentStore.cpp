@@ -578,6 +578,26 @@ void DocumentStore::setPaidAmount(int key, const Decimal& amount) {
         db_);
 }
 
+void DocumentStore::cancelOther(int key) {
+    callWithKey(db_, "CALL sp_bizsztorno(?)", key);
+}
+
+void DocumentStore::setPackaging(int key) {
+    db::RunStatement(
+        munka(key, QStringLiteral("csomagolási adatainak beállítása")),
+        [&] { callWithKey(db_, "CALL sp_szlasetcsom(?)", key); }, db_);
+}
+
+// The numbering routines commit on their own, so they never run inside a
+// unit of the guard.
+int DocumentStore::newDeliveryNumber() {
+    return callForInt(db_, QStringLiteral("sp_szallevujszam"), {});
+}
+
+int DocumentStore::deliveryNumber(int key) {
+    return callForInt(db_, QStringLiteral("sp_szallevszam"), {key});
+}
+
 void DocumentStore::recompute(int key) {
     db::RunStatement(
         munka(key, QStringLiteral("összesítése")),

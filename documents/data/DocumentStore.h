@@ -118,6 +118,18 @@ public:
     // source is missing.
     int copy(int key, const QString& kind, int n, const QString& user);
 
+    // Cancels a document that is no invoice (received invoice, proforma,
+    // offer, delivery note, voucher) in the routine's own transaction
+    // (sp_bizsztorno).
+    void cancelOther(int key);
+    // The packaging data of a draft's lines (sp_szlasetcsom).
+    void setPackaging(int key);
+    // Delivery-note numbers, each given in the routine's own transaction: a
+    // new one, and the document's own (given once and kept; 0 when the
+    // document is missing).
+    int newDeliveryNumber();
+    int deliveryNumber(int key);
+
     QSqlDatabase database() const { return db_; }
 
 private:

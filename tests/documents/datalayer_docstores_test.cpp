@@ -1,0 +1,361 @@
+// The data units behind the document routines: an item made for a document
+// line, the clause columns of a header and the bound single-value reads keep
+// hostile text, NULLs and exact decimals as given; and a new item made from
+// a line typed in the real document editor is stored exactly.
+
+#include "documents/BizExec.h"
+#include "documents/BizValaszto.h"
+#include "documents/Kozos.h"
+#include "documents/Mozgas.h"
+#include "documents/Zaradek.h"
+#include "documents/data/BoundQuery.h"
+#include "documents/data/ZaradekStore.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitBetolt.h"
+#include "master_data/CikkValaszt.h"
+#include "master_data/data/CikkSorhoz.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <stdexcept>
+
+namespace {
+
+const QString kHostile = QStringLiteral("O'Brien \\ \"x\" '; DROP TABLE szla; -- őű€");
+
+Decimal D(const char* text) {
+    return *Decimal::Parse(QString::fromLatin1(text));
+}
+
+QString k(int n) {
+    return QString::number(n);
+}
+
+// Types Text into W key by key, as a keyboard with those characters would
+// (accented letters and "€" too, which QTest::keyClicks cannot send).
+void gepel(QWidget* w, const QString& text) {
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+QString str(const QString& sql) {
+    return SqlStr(sql, QStringLiteral("<nincs>"));
+}
+
+class DocStores : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFailure())
+            return;
+        Beall = TBeall();
+        BeallitBetolt();
+        BeallNoLogin(Beall);
+        Beall.Alapvat = QStringLiteral("HUF");
+        Beall.Alapnetto = true;
+        Beall.Alaparmodosit = false;
+        Beall.Vanfa = false;
+        Beall.Alapmert = QStringLiteral("karton");
+        SqlExec(QStringLiteral(
+            "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, "
+            "maganszemely, fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', "
+            "'12345678-2-41', 'N', 1, 0);"));
+        SqlExec(QStringLiteral(
+            "INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, afakod, afakulcs, "
+            "netto, osszarmegad) VALUES ('A1', 'Alma', 'piros', 1, 27, 1000, 'N');"));
+    }
+    void TearDown() override {
+        SetBizExec(nullptr);
+        ValasztokAlap();
+        Beall = TBeall();
+        DbTest::TearDown();
+    }
+};
+
+} // namespace
+
+// An item made for a line: its texts exactly as given, the VAT and gross of
+// its net price at the VAT code's rate (gross = net + VAT), worked out by
+// hand, in the unit given.
+TEST_F(DocStores, ItemForALineIsMadeExactly) {
+    struct Eset {
+        const char* kod;
+        QString nev;
+        QString nev2;
+        const char* netto;
+        int afakod;
+        const char* vart; // netto|afa|brutto|afakulcs
+    };
+    const Eset esetek[] = {
+        // 1234.565 × 27 % = 333.33255
+        {"H-1", kHostile, kHostile, "1234.565", 1, "1234.565000|333.332550|1567.897550|27.00"},
+        // 0.1 × 5 % = 0.005
+        {"H-2", QStringLiteral("Árvíztűrő tükörfúrógép"), QString(), "0.1", 3,
+         "0.100000|0.005000|0.105000|5.00"},
+        // a negative price (a discount item) at 18 %: -12.34 × 18 % = -2.2212
+        {"H-3", QStringLiteral("\\'"), QStringLiteral("x\\"), "-12.34", 2,
+         "-12.340000|-2.221200|-14.561200|18.00"},
+        // a VAT code that does not exist gives the rate 0
+        {"H-4", QStringLiteral("nulla"), QStringLiteral(""), "7.777777", 999,
+         "7.777777|0.000000|7.777777|0.00"},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.kod);
+        masterdata::LineItem item;
+        item.code = QString::fromLatin1(e.kod);
+        item.name = e.nev;
+        item.name2 = e.nev2;
+        item.net = D(e.netto);
+        item.vatCode = e.afakod;
+        item.unit = QStringLiteral("karton");
+        item.tariff = QStringLiteral("8471");
+        item.category = QStringLiteral("K'1");
+        EXPECT_EQ(masterdata::CikkSorhoz(item), item.code);
+        const QString where = QStringLiteral(" FROM cikkszam WHERE cikkszam = '%1'").arg(e.kod);
+        EXPECT_EQ(str("SELECT cikkszam_nev" + where), e.nev);
+        EXPECT_EQ(str("SELECT cikkszam_nev2" + where), e.nev2.isNull() ? QString("") : e.nev2);
+        EXPECT_EQ(str("SELECT CONCAT(netto, '|', afa, '|', brutto, '|', afakulcs)" + where),
+                  QString::fromLatin1(e.vart));
+        EXPECT_EQ(str("SELECT brutto = netto + afa" + where), "1");
+        EXPECT_EQ(str("SELECT CONCAT(afakod, '|', mert, '|', vtsz, '|', kategoria, '|', "
+                      "torolve, '|', gariido)" +
+                      where),
+                  k(e.afakod) + "|karton|8471|K'1|N|");
+    }
+    EXPECT_EQ(str("SELECT COUNT(*) FROM szla"), "0");
+}
+
+// An item that exists is never rewritten: the stored code is the one the
+// line takes (letter case as stored), also when it is marked deleted; only a
+// given warranty period is written to it. A code that the server holds
+// under another spelling than the trimmed given one is refused.
+TEST_F(DocStores, ExistingItemIsTakenAsItIs) {
+    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, torolve) VALUES "
+            "('TOROLT', 'Régi', 5, 'I')");
+    struct Eset {
+        const char* kod;
+        const char* garancia;
+        const char* vart;     // the code the line takes
+        const char* sorAdat;  // name|net|deleted|warranty of the stored row
+        const char* sorKulcs; // the row's key
+    };
+    const Eset esetek[] = {
+        {"a1", "", "A1", "Alma|1000.000000|N|", "A1"},
+        {"A1", "2 év 'garancia'", "A1", "Alma|1000.000000|N|2 év 'garancia'", "A1"},
+        {"torolt", "", "TOROLT", "Régi|5.000000|I|", "TOROLT"},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.kod);
+        masterdata::LineItem item;
+        item.code = QString::fromLatin1(e.kod);
+        item.name = kHostile;
+        item.net = D("1");
+        item.vatCode = 1;
+        item.warranty = QString::fromUtf8(e.garancia);
+        EXPECT_EQ(masterdata::CikkSorhoz(item), QString::fromLatin1(e.vart));
+        EXPECT_EQ(str(QStringLiteral("SELECT CONCAT(cikkszam_nev, '|', netto, '|', torolve, '|', "
+                                     "gariido) FROM cikkszam WHERE cikkszam = '%1'")
+                          .arg(e.sorKulcs)),
+                  QString::fromUtf8(e.sorAdat));
+    }
+    EXPECT_EQ(str("SELECT COUNT(*) FROM cikkszam"), "2");
+}
+
+// The clause columns: hostile text, an amount with its cents, a date and a
+// NULL date written and read back exactly; a booked document and a column
+// outside the list are refused with nothing written.
+TEST_F(DocStores, ClausesRoundTrip) {
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    docdata::ZaradekStore store;
+    ASSERT_TRUE(store.save(szla, {{"kotelezett_neve", kHostile},
+                                  {"kt_varos", QStringLiteral("Győr\\")},
+                                  {"penzforgelsz", QStringLiteral("I")},
+                                  {"reklam_papir", QStringLiteral("12345678.91")},
+                                  {"termek_dij", QStringLiteral("0.05")},
+                                  {"kot_szla_kelte", QDate(2026, 2, 28)}}));
+    std::optional<docdata::Clauses> c = store.read(szla);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->draft);
+    EXPECT_FALSE(c->reverseCharge);
+    EXPECT_EQ(c->values.value("kotelezett_neve").toString(), kHostile);
+    EXPECT_EQ(c->values.value("kt_varos").toString(), "Győr\\");
+    EXPECT_EQ(c->values.value("penzforgelsz").toString(), "I");
+    EXPECT_EQ(c->values.value("reklam_papir").toString(), "12345678.91");
+    EXPECT_EQ(c->values.value("termek_dij").toString(), "0.05");
+    EXPECT_EQ(c->values.value("kot_szla_kelte").toDate(), QDate(2026, 2, 28));
+
+    // An empty date is NULL, an empty text the empty text.
+    ASSERT_TRUE(store.save(szla, {{"kot_szla_kelte", QVariant(QMetaType::fromType<QDate>())},
+                                  {"kotelezett_neve", QString()}}));
+    EXPECT_EQ(str("SELECT CONCAT(ISNULL(kot_szla_kelte), '|', kotelezett_neve, '|') FROM szla "
+                  "WHERE szla = " +
+                  k(szla)),
+              "1||");
+    EXPECT_EQ(store.textWidths().value("bekezdes_pontja"), 10);
+
+    EXPECT_THROW(store.save(szla, {{"konyvelve", QStringLiteral("I")}}), std::logic_error);
+    EXPECT_THROW(store.save(szla, {{"netto = 0, afa", QStringLiteral("0")}}), std::logic_error);
+    SqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
+    EXPECT_FALSE(store.save(szla, {{"kt_varos", QStringLiteral("Pécs")}}));
+    EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = " + k(szla)), "Győr\\");
+    EXPECT_FALSE(store.read(szla + 1000));
+    EXPECT_FALSE(store.save(szla + 1000, {{"kt_varos", QStringLiteral("Pécs")}}));
+}
+
+// The clause editor: an amount typed with a comma and grouping blanks is
+// stored to the cent, text as typed; a document booked while the editor is
+// open keeps its clauses, and the user is told.
+TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
+    TestMsgSink sink;
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    {
+        Tfrm_Zaradek z(szla);
+        z.show();
+        auto* osszeg = qobject_cast<QLineEdit*>(z.mezo("energia_ado"));
+        auto* nev = qobject_cast<QLineEdit*>(z.mezo("kotelezett_neve"));
+        ASSERT_TRUE(osszeg && nev);
+        osszeg->selectAll();
+        QTest::keyClicks(osszeg, QStringLiteral("1 234 567,89"));
+        QTest::keyClicks(nev, QStringLiteral("Kft. 'A' \\ --"));
+        QTest::keyClick(qobject_cast<QCheckBox*>(z.mezo("onszamla")), Qt::Key_Space);
+        QTest::mouseClick(z.keszGomb(), Qt::LeftButton);
+        EXPECT_EQ(z.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(str("SELECT CONCAT(energia_ado, '|', kotelezett_neve, '|', onszamla) FROM szla "
+                  "WHERE szla = " +
+                  k(szla)),
+              "1234567.89|Kft. 'A' \\ --|I");
+    EXPECT_TRUE(sink.shown.isEmpty());
+
+    Tfrm_Zaradek z(szla);
+    z.show();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("energia_ado"))->text(), "1234567,89");
+    QTest::keyClicks(qobject_cast<QLineEdit*>(z.mezo("kt_varos")), QStringLiteral("Szeged"));
+    SqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
+    QTest::mouseClick(z.keszGomb(), Qt::LeftButton);
+    EXPECT_NE(z.result(), QDialog::Accepted);
+    EXPECT_EQ(sink.lastText(), "A bizonylat már könyvelve lett, a záradékok nem menthetők.");
+    EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = " + k(szla)), "");
+}
+
+// The lookups of the document routines take hostile keys as plain values.
+TEST_F(DocStores, LookupsBindTheirValues) {
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    EXPECT_EQ(CikkNev(QStringLiteral("A1")), "Alma");
+    EXPECT_EQ(CikkNev(QStringLiteral("' OR '1'='1")), "");
+    EXPECT_EQ(CikkNev(kHostile), "");
+    EXPECT_EQ(SzlaTipNev(QStringLiteral("x' OR szlatip <> '")), "");
+    EXPECT_EQ(UgyfelNev(1), "Alfa Kft");
+    EXPECT_EQ(UgyfelNev(2), "");
+    SqlExec("UPDATE ugyfel SET ugyfelkod = 4711 WHERE ugyfel = 1");
+    EXPECT_EQ(UgyfelKeresKod(4711), 1);
+    EXPECT_EQ(UgyfelKeresKod(4712), -1);
+    EXPECT_EQ(UgyfelCikkAr(1, QStringLiteral("A1' OR '1'='1")), 0);
+    EXPECT_EQ(AfakodKulcs(3), 5);
+    EXPECT_EQ(AfakulcsKod(18), 2);
+    EXPECT_EQ(AfakulcsKod(19), 0);
+    EXPECT_TRUE(SzlaLetezik(szla));
+    EXPECT_FALSE(SzlaLetezik(szla + 1));
+    EXPECT_FALSE(SzlaKonyvelt(szla));
+    EXPECT_EQ(SzlaFiztip(szla + 1), -1);
+    masterdata::LineItem h;
+    h.code = QStringLiteral("H'1");
+    h.name = kHostile;
+    ASSERT_EQ(masterdata::CikkSorhoz(h), "H'1");
+    EXPECT_EQ(CikkNev(QStringLiteral("H'1")), kHostile);
+    EXPECT_EQ(
+        docdata::FirstValue(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam_nev = ?"),
+                            {kHostile})
+            ->toString(),
+        "H'1");
+    EXPECT_EQ(docdata::FirstInt(QStringLiteral("SELECT NULL"), {}, 7), 7);
+    EXPECT_EQ(docdata::FirstInt(QStringLiteral("SELECT 'x'"), {}, 7), 0);
+    EXPECT_EQ(str("SELECT COUNT(*) FROM szla"), "1");
+}
+
+// A line typed in the real editor takes an item another workstation removed
+// meanwhile: "Új sor" is clicked, the item A1 picked, the name and remark
+// typed over with hostile text in the quantity dialog. The item is made
+// again under its code from what was typed, exactly, at its price of 1 000
+// and 27 %, and the line takes it.
+TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
+    TestMsgSink sink;
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    const QString nev = QStringLiteral("Körte'); DROP TABLE x; -- \\ \"ő\"");
+    const QString megj = QStringLiteral("a\\'b őű € ''");
+    int valasztas = 0;
+    Valasztok().cikk = [&](const QString&, TCikk& c, int, const QString&, QString& chosen) {
+        if (valasztas++ > 0) {
+            chosen.clear();
+            return -1;
+        }
+        chosen = QStringLiteral("A1");
+        CikkBetolt(chosen, c);
+        // Another workstation removes the item while this one types the line.
+        SqlExec("DELETE FROM cikkszam WHERE cikkszam = 'A1'");
+        return 1;
+    };
+    QStringList ablakok;
+    SetBizExec([&](QDialog& d) {
+        ablakok << d.objectName();
+        if (d.objectName() != QLatin1String("frm_InpSzamSzoveg"))
+            return int(QDialog::Rejected);
+        auto* qty = d.findChild<QLineEdit*>("qty");
+        auto* name = d.findChild<QLineEdit*>("name");
+        auto* remark = d.findChild<QLineEdit*>("remark");
+        EXPECT_TRUE(qty && name && remark);
+        if (!qty || !name || !remark)
+            return int(QDialog::Rejected);
+        qty->selectAll();
+        QTest::keyClicks(qty, QStringLiteral("3"));
+        name->selectAll();
+        gepel(name, nev);
+        remark->selectAll();
+        gepel(remark, megj);
+        QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
+        return d.result();
+    });
+    Tfrm_Mozgas w(QStringLiteral("S"), szla);
+    w.betolt();
+    w.show();
+    QAction* uj = w.findChild<QAction*>("aUj");
+    ASSERT_TRUE(uj);
+    QWidget* gomb = nullptr;
+    for (QToolBar* bar : w.findChildren<QToolBar*>())
+        if (QWidget* g = bar->widgetForAction(uj))
+            gomb = g;
+    ASSERT_TRUE(gomb);
+    QTest::mouseClick(gomb, Qt::LeftButton);
+    w.close();
+
+    EXPECT_EQ(ablakok, QStringList{"frm_InpSzamSzoveg"});
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    EXPECT_EQ(str("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'A1'"), nev);
+    EXPECT_EQ(str("SELECT cikkszam_nev2 FROM cikkszam WHERE cikkszam = 'A1'"), megj);
+    EXPECT_EQ(str("SELECT CONCAT(netto, '|', afa, '|', brutto, '|', afakod, '|', afakulcs, '|', "
+                  "mert) FROM cikkszam WHERE cikkszam = 'A1'"),
+              "1000.000000|270.000000|1270.000000|1|27.00|karton");
+    EXPECT_EQ(str("SELECT CONCAT(cikkszam, '|', cikkszam_nev, '|', megjegyzes, '|', db, '|', "
+                  "egysar) FROM szla_sor1 WHERE szla = " +
+                  k(szla)),
+              "A1|" + nev + "|" + megj + "|3.000|1000.000000");
+    // 3 × 1 000 at 27 %: 3 000 + 810 = 3 810 on the header.
+    EXPECT_EQ(str("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " + k(szla)),
+              "3000.00|810.00|3810.00");
+    EXPECT_EQ(str("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                  "AND TABLE_NAME = 'szla'"),
+              "1");
+}
