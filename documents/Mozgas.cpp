@@ -225,6 +225,7 @@ void Tfrm_Mozgas::build() {
     auto* devRow = new QHBoxLayout;
     devRow->addWidget(addEdit(detail_, QStringLiteral("vat"), true));
     devizaGomb_ = new QPushButton(QStringLiteral("..."), detail_);
+    devizaGomb_->setObjectName(QStringLiteral("devizaGomb"));
     devRow->addWidget(devizaGomb_);
     df->addRow(QStringLiteral("Devizanem"), devRow);
     df->addRow(QStringLiteral("Árfolyam"), addEdit(detail_, QStringLiteral("vatszorzo"), false));
@@ -266,6 +267,7 @@ void Tfrm_Mozgas::build() {
     maszkol(adoszam, QStringLiteral("adoszam"), Beall.Adoszammaszk);
     adoRow->addWidget(adoszam);
     adoszamGomb_ = new QPushButton(QStringLiteral("..."), detail_);
+    adoszamGomb_->setObjectName(QStringLiteral("adoszamGomb"));
     adoRow->addWidget(adoszamGomb_);
     df->addRow(QStringLiteral("Adószám - vagy csoport tag (4)"), adoRow);
     QLineEdit* adoszam2 = addEdit(detail_, QStringLiteral("adoszam2"), false);

@@ -14,6 +14,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
 #include "master_data/CikkValaszt.h"
+#include "master_data/UgyfelAlap.h"
 #include "master_data/data/CikkSorhoz.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -358,4 +359,128 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
     EXPECT_EQ(str("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
                   "AND TABLE_NAME = 'szla'"),
               "1");
+}
+
+namespace {
+
+// Opens the editor's details and clicks the named button there.
+void reszletGomb(Tfrm_Mozgas& w, const char* gomb) {
+    QTest::mouseClick(w.findChild<QPushButton*>("reszletek"), Qt::LeftButton);
+    auto* b = w.findChild<QPushButton*>(QString::fromLatin1(gomb));
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->isVisible() && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace
+
+// The customer chosen in the editor: its row is read through the customer
+// store, and the header saved from it keeps hostile text and the exact
+// discount.
+TEST_F(DocStores, ChosenCustomerComesIntoTheHeaderExactly) {
+    TestMsgSink sink;
+    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, szla_cim, adoszam, "
+            "maganszemely, fiztip, kedvezmeny) VALUES (2, 'Béta ''Bt''; DROP TABLE szla; --', "
+            "'HU', 'Győr\\\\', 'Fő u. \"1\"', '87654321-2-41', 'N', 1, 12.5)");
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    Valasztok().ugyfel = [](int, QString& nev) {
+        nev = UgyfelNev(2);
+        return 2;
+    };
+    Tfrm_Mozgas w(QStringLiteral("S"), szla);
+    w.betolt();
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton*>("ugyfelGomb"), Qt::LeftButton);
+    EXPECT_EQ(w.findChild<QLineEdit*>("ugyfel_nev")->text(), "Béta 'Bt'; DROP TABLE szla; --");
+    ASSERT_TRUE(w.FejMent());
+    w.close();
+    EXPECT_EQ(str("SELECT CONCAT(ugyfel, '|', ugyfel_nev, '|', szla_varos, '|', szla_cim, '|', "
+                  "adoszam, '|', kedvezmeny) FROM szla WHERE szla = " +
+                  k(szla)),
+              "2|Béta 'Bt'; DROP TABLE szla; --|Győr\\|Fő u. \"1\"|87654321-2-41|12.50");
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+}
+
+// A currency chosen in the editor takes its multiplier from the currency
+// store to the last of its six decimals; a currency without a valid
+// multiplier is refused and leaves the document as it was.
+TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
+    SqlExec("INSERT INTO vat (vat, vat_nev, vatszorzo, jel, tizedesjegy) VALUES "
+            "('CHF', 'Svájci frank', 392.123457, 'Fr', 2), ('XXX', 'Nincs', 0, 'X', 2)");
+    struct Eset {
+        const char* kod;
+        const char* vart; // vat|vatszorzo of the document afterwards
+        const char* uzenet;
+    };
+    const Eset esetek[] = {
+        {"CHF", "CHF|392.123457", ""},
+        {"XXX", "HUF|1.000000", "A devizanemnek nincs érvényes árfolyama: XXX"},
+        {"Q'Z", "HUF|1.000000", "A devizanemnek nincs érvényes árfolyama: Q'Z"},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.kod);
+        TestMsgSink sink;
+        const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+        ASSERT_GT(szla, 0);
+        Valasztok().deviza = [&e](const QString&, QString&, QString&, QString& szamla) {
+            szamla = QStringLiteral("11111111-22222222");
+            return QString::fromLatin1(e.kod);
+        };
+        Tfrm_Mozgas w(QStringLiteral("S"), szla);
+        w.betolt();
+        w.show();
+        reszletGomb(w, "devizaGomb");
+        w.close();
+        EXPECT_EQ(str("SELECT CONCAT(vat, '|', vatszorzo) FROM szla WHERE szla = " + k(szla)),
+                  QString::fromLatin1(e.vart));
+        EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.uzenet));
+    }
+}
+
+// The taxpayer query's answer rewrites the customer row (not its country)
+// and stamps the day of the check only when the document carries the
+// customer's own tax number; hostile text from the answer is stored as it
+// came.
+TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
+    SetAdoszamLekerdez([](const QString&, UgyfelAdozo& a, QString&, QWidget*) {
+        a.Nev = QStringLiteral("Alfa Kft");
+        a.Orszag = QStringLiteral("AT");
+        a.Irsz = QStringLiteral("1011");
+        a.Varos = QStringLiteral("Budapest'; --");
+        a.Cim = QStringLiteral("Fő \\ utca");
+        a.Kozterulet = QStringLiteral("utca");
+        a.Hazszam = QStringLiteral("1/A");
+        return true;
+    });
+    struct Eset {
+        const char* adoszam; // the document's tax number
+        bool irja;           // the customer row takes the answer
+    };
+    const Eset esetek[] = {{"12345678-2-41", true}, {"87654321-2-41", false}};
+    const QString ma = str("SELECT CURDATE()");
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.adoszam);
+        TestMsgSink sink;
+        SqlExec("UPDATE ugyfel SET szla_orsz = 'HU', szla_irsz = '', szla_varos = 'Budapest', "
+                "szla_cim = '', szla_kozterulet = '', szla_hazszam = '', adoszamellenorizve = "
+                "NULL WHERE ugyfel = 1");
+        const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+        ASSERT_GT(szla, 0);
+        SqlExec(QStringLiteral("UPDATE szla SET adoszam = '%1' WHERE szla = %2")
+                    .arg(e.adoszam)
+                    .arg(szla));
+        Tfrm_Mozgas w(QStringLiteral("S"), szla);
+        w.betolt();
+        w.show();
+        reszletGomb(w, "adoszamGomb");
+        w.close();
+        EXPECT_EQ(sink.lastText(), "Adószám rendben.");
+        const QString sor = str("SELECT CONCAT_WS('|', szla_orsz, szla_irsz, szla_varos, szla_cim, "
+                                "szla_kozterulet, szla_hazszam, IFNULL(adoszamellenorizve, "
+                                "'-')) FROM ugyfel WHERE ugyfel = 1");
+        EXPECT_EQ(sor, e.irja ? "HU|1011|Budapest'; --|Fő \\ utca|utca|1/A|" + ma
+                              : QStringLiteral("HU||Budapest||||-"));
+    }
+    SetAdoszamLekerdez(nullptr);
 }
