@@ -4,6 +4,9 @@
 #include "foundation/db/Tranzakcio.h"
 #include "master_data/data/Afakod.h"
 #include "master_data/data/Cikk.h"
+#include "master_data/data/Statements.h"
+
+#include <QSqlQuery>
 
 namespace masterdata {
 
@@ -30,6 +33,16 @@ Cikk newItem(const LineItem& item, const Decimal& rate) {
     return c;
 }
 
+// The stored spelling of a code another workstation has just committed: a
+// locking read sees it, where the unit's own snapshot would not.
+QString committedCode(const QSqlDatabase& db, const QString& code) {
+    QSqlQuery q = RunBound(db,
+                           QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam = "
+                                          ":cikkszam LOCK IN SHARE MODE"),
+                           {{QStringLiteral("cikkszam"), code}});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 } // namespace
 
 QString CikkSorhoz(const LineItem& item, QSqlDatabase db) {
@@ -45,16 +58,19 @@ QString CikkSorhoz(const LineItem& item, QSqlDatabase db) {
                 Cikk uj = newItem(item, afa ? afa->afakulcs : Decimal());
                 try {
                     items.insertIn(uj);
+                    talalt = uj.cikkszam;
                 } catch (const SqlError& e) {
-                    // Another workstation made it meanwhile: that one is used.
                     if (e.number() != kDuplicateKey)
                         throw;
+                    talalt = committedCode(db, item.code);
                 }
-                c = items.read(item.code);
+            } else {
+                talalt = c->cikkszam;
             }
-            if (!c || c->cikkszam.compare(item.code.trimmed(), Qt::CaseInsensitive) != 0)
+            if (talalt.compare(item.code.trimmed(), Qt::CaseInsensitive) != 0) {
+                talalt.clear();
                 return;
-            talalt = c->cikkszam;
+            }
             if (!item.warranty.isEmpty())
                 items.updateColumns(talalt, {{QStringLiteral("gariido"), item.warranty}});
         },

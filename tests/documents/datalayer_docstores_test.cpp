@@ -11,6 +11,7 @@
 #include "documents/data/BoundQuery.h"
 #include "documents/data/ZaradekStore.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
 #include "master_data/CikkValaszt.h"
@@ -24,6 +25,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -169,6 +171,34 @@ TEST_F(DocStores, ExistingItemIsTakenAsItIs) {
                   QString::fromUtf8(e.sorAdat));
     }
     EXPECT_EQ(str("SELECT COUNT(*) FROM cikkszam"), "2");
+}
+
+// Another workstation makes the same item after this unit began reading:
+// the insert meets its key, and the item it committed is the one the line
+// takes, left as that workstation made it.
+TEST_F(DocStores, ItemMadeMeanwhileElsewhereIsTaken) {
+    QSqlDatabase masik = OpenNamedConnection(QStringLiteral("docstores_masik"), params);
+    ASSERT_TRUE(masik.isOpen());
+    {
+        db::Tranzakcio t;
+        // The unit's snapshot starts here, before the other row exists.
+        EXPECT_EQ(str("SELECT COUNT(*) FROM cikkszam"), "1");
+        QSqlQuery q(masik);
+        ASSERT_TRUE(q.exec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto) VALUES "
+                           "('Uj-2', 'Másik gépé', 3)"));
+        masterdata::LineItem item;
+        item.code = QStringLiteral("UJ-2");
+        item.name = kHostile;
+        item.net = D("9");
+        item.warranty = QStringLiteral("1 év");
+        EXPECT_EQ(masterdata::CikkSorhoz(item), "Uj-2");
+        t.commit();
+    }
+    masik = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("docstores_masik"));
+    EXPECT_EQ(str("SELECT CONCAT(cikkszam, '|', cikkszam_nev, '|', netto, '|', gariido) FROM "
+                  "cikkszam WHERE cikkszam = 'UJ-2'"),
+              "Uj-2|Másik gépé|3.000000|1 év");
 }
 
 // The clause columns: hostile text, an amount with its cents, a date and a
