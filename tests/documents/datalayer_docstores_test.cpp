@@ -179,21 +179,25 @@ TEST_F(DocStores, ExistingItemIsTakenAsItIs) {
 TEST_F(DocStores, ItemMadeMeanwhileElsewhereIsTaken) {
     QSqlDatabase masik = OpenNamedConnection(QStringLiteral("docstores_masik"), params);
     ASSERT_TRUE(masik.isOpen());
-    {
-        db::Tranzakcio t;
+    bool masikKesz = false;
+    QString talalt;
+    db::RunTransaction(QStringLiteral("teszt"), [&] {
         // The unit's snapshot starts here, before the other row exists.
         EXPECT_EQ(str("SELECT COUNT(*) FROM cikkszam"), "1");
-        QSqlQuery q(masik);
-        ASSERT_TRUE(q.exec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto) VALUES "
-                           "('Uj-2', 'Másik gépé', 3)"));
+        if (!masikKesz) {
+            QSqlQuery q(masik);
+            ASSERT_TRUE(q.exec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto) VALUES "
+                               "('Uj-2', 'Másik gépé', 3)"));
+            masikKesz = true;
+        }
         masterdata::LineItem item;
         item.code = QStringLiteral("UJ-2");
         item.name = kHostile;
         item.net = D("9");
         item.warranty = QStringLiteral("1 év");
-        EXPECT_EQ(masterdata::CikkSorhoz(item), "Uj-2");
-        t.commit();
-    }
+        talalt = masterdata::CikkSorhoz(item);
+    });
+    EXPECT_EQ(talalt, "Uj-2");
     masik = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("docstores_masik"));
     EXPECT_EQ(str("SELECT CONCAT(cikkszam, '|', cikkszam_nev, '|', netto, '|', gariido) FROM "
