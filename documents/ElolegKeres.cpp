@@ -33,6 +33,7 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
     boxLay->addWidget(line_);
     lay->addWidget(box);
     search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("search"));
     lay->addWidget(search_);
     grid_ = new QTableView(this);
     model_ = new QSqlQueryModel(this);

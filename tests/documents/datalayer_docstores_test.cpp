@@ -5,6 +5,7 @@
 
 #include "documents/BizExec.h"
 #include "documents/BizValaszto.h"
+#include "documents/ElolegKeres.h"
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
 #include "documents/Zaradek.h"
@@ -517,4 +518,51 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
                               : QStringLiteral("HU||Budapest||||-"));
     }
     SetAdoszamLekerdez(nullptr);
+}
+
+// The advance picker's search box: the typed words travel as bound values,
+// so quotes, backslashes and SQL in them only fail to match; a word of the
+// advance invoice's number finds it, and every typed word must match.
+TEST_F(DocStores, AdvanceSearchBindsTheTypedWords) {
+    TestMsgSink sink;
+    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, eloleg) "
+            "VALUES ('EL', 'Előleg \\\\ ''x''', 1, 27, 0, 'I')");
+    const int e = SzlaLetrehoz(QStringLiteral("E"), 1, false);
+    ASSERT_GT(e, 0);
+    SzlaSorHozza(e, 0, QStringLiteral("EL"), QString(), QStringLiteral("N"), 1, 5000, 0, QString());
+    ASSERT_TRUE(SpKonyveles(e));
+    const int s = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    SzlaSorHozza(s, 0, QStringLiteral("EL"), QString(), QStringLiteral("N"), -1, 5000, 0,
+                 QString());
+    const QString szam = SzlaSzamSzoveg(e);
+    ASSERT_FALSE(szam.isEmpty());
+
+    Tfrm_ElolegKeres w(s);
+    w.show();
+    auto* kereso = w.findChild<QLineEdit*>("search");
+    ASSERT_TRUE(kereso);
+    EXPECT_EQ(w.rowCount(), 1);
+    struct Eset {
+        QString gepelt;
+        int sorok;
+    };
+    const Eset esetek[] = {
+        {QStringLiteral("' OR '1'='1"), 0},
+        {QStringLiteral("x'); DROP TABLE szla; --"), 0},
+        {QStringLiteral("\\"), 1},          // the item name holds a backslash
+        {QStringLiteral("'x'"), 1},         // and quotes
+        {szam.right(3), 1},                 // a piece of the number
+        {szam.right(3) + " nincsilyen", 0}, // every word must match
+        {QString(), 1},
+    };
+    for (const Eset& c : esetek) {
+        SCOPED_TRACE(c.gepelt.toStdString());
+        kereso->selectAll();
+        QTest::keyClick(kereso, Qt::Key_Delete);
+        QTest::keyClicks(kereso, c.gepelt);
+        EXPECT_EQ(w.rowCount(), c.sorok);
+    }
+    EXPECT_EQ(w.currentSzla(), e);
+    EXPECT_TRUE(sink.shown.isEmpty());
+    EXPECT_EQ(str("SELECT COUNT(*) FROM szla"), "2");
 }
