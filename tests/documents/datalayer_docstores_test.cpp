@@ -4,6 +4,7 @@
 // a line typed in the real document editor is stored exactly.
 
 #include "documents/BizExec.h"
+#include "documents/BizParancs.h"
 #include "documents/BizValaszto.h"
 #include "documents/ElolegKeres.h"
 #include "documents/Kozos.h"
@@ -565,4 +566,18 @@ TEST_F(DocStores, AdvanceSearchBindsTheTypedWords) {
     EXPECT_EQ(w.currentSzla(), e);
     EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_EQ(str("SELECT COUNT(*) FROM szla"), "2");
+}
+
+// A document's lines as text, read by its key as a bound value, keep the
+// names and remarks as stored; a draft gives its draft lines.
+TEST_F(DocStores, LinesAsTextKeepTheirTexts) {
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    SzlaSorHozza(szla, 0, QStringLiteral("A1"), kHostile, QStringLiteral("N"), 2, 1000.5, 0,
+                 QStringLiteral("m'\\"));
+    SzlaSorHozza(szla, 3, QStringLiteral("A1"), QStringLiteral("Második"), QStringLiteral("N"), -1,
+                 10, 0, QString());
+    EXPECT_EQ(SzlaSorokSzoveg(szla, QStringLiteral("|")),
+              "A1|2|1000.5|1|" + kHostile + "|m'\\|||\r\nA1|-1|10|3|Második||||");
+    EXPECT_EQ(SzlaSorokSzoveg(szla + 1, QStringLiteral("|")), "");
 }
