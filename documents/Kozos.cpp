@@ -446,8 +446,9 @@ int PirelEllenoriz(int szla, QString& uzenet) {
         return pirelEllenorizFn()(szla, uzenet);
     if (ElolegSzlaValaszt(szla))
         return -1;
-    uzenet = SqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 26;"),
-                    QString());
+    const std::optional<QVariant> nev = docdata::FirstValue(
+        QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = ?"), {26});
+    uzenet = nev ? nev->toString() : QString();
     return 26;
 }
 

@@ -469,12 +469,7 @@ void Tfrm_Mozgas::betolt() {
 }
 
 void Tfrm_Mozgas::fejBetolt() {
-    QSqlQuery q(MainDb());
-    q.prepare(QStringLiteral("SELECT szla.*, fiztip.pirel AS pirelfiztip FROM szla LEFT JOIN "
-                             "fiztip ON (szla.fiztip = fiztip.fiztip) WHERE szla.szla = :pszla"));
-    q.bindValue(QStringLiteral(":pszla"), szla_);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
+    QSqlQuery q = docdata::DocumentStore().editorRow(szla_);
     mem_ = MemTable();
     mem_.addFieldsFrom(q.record());
     hosszakBeallit();
@@ -497,34 +492,27 @@ void Tfrm_Mozgas::hosszakBeallit() {
     if (hosszakKesz_)
         return;
     hosszakKesz_ = true;
-    QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, DATA_TYPE FROM "
-                               "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                               "TABLE_NAME = 'szla'")))
-        throw SqlError::fromQt(q.lastError());
-    while (q.next()) {
-        const QString col = q.value(0).toString();
-        for (const Kotes& k : kotesek_) {
-            if (k.field != col || !k.editable)
-                continue;
-            if (!k.maszk.isEmpty()) {
-                // Applied whenever the mask is off (a value that does not fit it).
-                auto* combo = qobject_cast<QComboBox*>(k.w);
-                QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(k.w);
-                if (e && !q.value(1).isNull() && q.value(1).toLongLong() < 65536)
-                    e->setProperty("hossz", q.value(1).toInt());
-                continue;
-            }
-            auto* e = qobject_cast<QLineEdit*>(k.w);
-            if (!e || !e->inputMask().isEmpty())
-                continue;
-            const QString tipus = q.value(2).toString();
-            if (tipus == QLatin1String("double") || tipus == QLatin1String("int"))
-                e->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("-?[0-9 ]*[,.]?[0-9]*")), e));
-            else if (!q.value(1).isNull() && q.value(1).toLongLong() < 65536)
-                e->setMaxLength(q.value(1).toInt());
+    const QHash<QString, docdata::ColumnShape> shapes = docdata::DocumentStore().headerShapes();
+    for (const Kotes& k : kotesek_) {
+        if (!k.editable || !shapes.contains(k.field))
+            continue;
+        const docdata::ColumnShape shape = shapes.value(k.field);
+        if (!k.maszk.isEmpty()) {
+            // Applied whenever the mask is off (a value that does not fit it).
+            auto* combo = qobject_cast<QComboBox*>(k.w);
+            QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(k.w);
+            if (e && shape.width > 0)
+                e->setProperty("hossz", shape.width);
+            continue;
         }
+        auto* e = qobject_cast<QLineEdit*>(k.w);
+        if (!e || !e->inputMask().isEmpty())
+            continue;
+        if (shape.number)
+            e->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("-?[0-9 ]*[,.]?[0-9]*")), e));
+        else if (shape.width > 0)
+            e->setMaxLength(shape.width);
     }
 }
 

@@ -581,3 +581,27 @@ TEST_F(DocStores, LinesAsTextKeepTheirTexts) {
               "A1|2|1000.5|1|" + kHostile + "|m'\\|||\r\nA1|-1|10|3|Második||||");
     EXPECT_EQ(SzlaSorokSzoveg(szla + 1, QStringLiteral("|")), "");
 }
+
+// The header fields take their shape from the declared columns: a decimal
+// column takes only number characters, a text column no more characters
+// than it holds.
+TEST_F(DocStores, HeaderFieldsFollowTheirColumns) {
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    Tfrm_Mozgas w(QStringLiteral("S"), szla);
+    w.betolt();
+    auto* kedv = w.findChild<QLineEdit*>("kedvezmeny");
+    auto* varos = w.findChild<QLineEdit*>("szla_varos");
+    ASSERT_TRUE(kedv && varos);
+    kedv->selectAll();
+    QTest::keyClicks(kedv, QStringLiteral("1x2,5%"));
+    EXPECT_EQ(kedv->text(), "12,5");
+    varos->selectAll();
+    QTest::keyClicks(varos, QString(60, QLatin1Char('v')));
+    EXPECT_EQ(varos->text(), QString(50, QLatin1Char('v')));
+    ASSERT_TRUE(w.FejMent());
+    EXPECT_EQ(
+        str("SELECT CONCAT(kedvezmeny, '|', CHAR_LENGTH(szla_varos)) FROM szla WHERE szla = " +
+            k(szla)),
+        "12.50|50");
+}
