@@ -24,20 +24,20 @@
 
 namespace {
 
-std::optional<docdata::Document> fej(int szla) {
+std::optional<docdata::Document> header(int szla) {
     return docdata::DocumentStore().read(szla);
 }
 
 // The kind letter; empty for a missing document.
-QString szlaTip(int szla) {
-    const std::optional<docdata::Document> d = fej(szla);
+QString kindOf(int szla) {
+    const std::optional<docdata::Document> d = header(szla);
     return d ? d->kind : QString();
 }
 
 // A missing document counts as no draft and not cancelled, as an empty
 // flag would.
-bool piszkozat(int szla) {
-    const std::optional<docdata::Document> d = fej(szla);
+bool isDraftDocument(int szla) {
+    const std::optional<docdata::Document> d = header(szla);
     return d && !d->booked;
 }
 
@@ -110,7 +110,7 @@ int SzlaSztornoz(int szla, QWidget* owner) {
 }
 
 bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
-    const std::optional<docdata::Document> d = fej(szla);
+    const std::optional<docdata::Document> d = header(szla);
     if (csakSzallitolevel && !isKind(d ? d->kind : QString(), DocKind::DeliveryNote)) {
         MsgError(QStringLiteral("Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz "
                                 "válassza ki a számlát."),
@@ -132,7 +132,7 @@ bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
 }
 
 bool BizKonyvel(int szla, int nezet, QWidget* owner) {
-    const QString tip = szlaTip(szla);
+    const QString tip = kindOf(szla);
     if (nezet == 2) {
         QString uzenet;
         if (PirelEllenoriz(szla, uzenet) >= 0) {
@@ -158,7 +158,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
 int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
     int db = 0;
     for (int szla : szlak) {
-        if (!piszkozat(szla))
+        if (!isDraftDocument(szla))
             continue;
         QString uzenet;
         if (PirelEllenoriz(szla, uzenet) >= 0) {
@@ -172,7 +172,7 @@ int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
 }
 
 int SzlaUjMasolat(int szla, QWidget* owner) {
-    if (isKind(szlaTip(szla), DocKind::Cancelling)) {
+    if (isKind(kindOf(szla), DocKind::Cancelling)) {
         MsgError(QStringLiteral("Érvénytelenítő okirat nem másolható, használd az eredetit."),
                  owner);
         return -1;
@@ -197,7 +197,7 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
 QString SzlaSorokSzoveg(int szla, const QString& sep) {
     // One of two fixed table names; the key travels bound.
     const QString tabla =
-        piszkozat(szla) ? QStringLiteral("szla_sor1") : QStringLiteral("szla_sor");
+        isDraftDocument(szla) ? QStringLiteral("szla_sor1") : QStringLiteral("szla_sor");
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
     ExecBound(q,
@@ -225,7 +225,7 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
 
 int SzlaJovairas(int szla, QWidget* owner) {
     if (szla > 0) {
-        const std::optional<docdata::Document> d = fej(szla);
+        const std::optional<docdata::Document> d = header(szla);
         if (d && !d->booked) {
             MsgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
             return -1;

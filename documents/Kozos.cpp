@@ -170,18 +170,18 @@ void FiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
 
 namespace {
 
-std::optional<masterdata::Ugyfel> ugyfelSor(int ugyfel) {
+std::optional<masterdata::Ugyfel> customerRow(int ugyfel) {
     return masterdata::UgyfelStore().read(ugyfel);
 }
 
-std::optional<docdata::Document> szlaFej(int szla) {
+std::optional<docdata::Document> documentHead(int szla) {
     return docdata::DocumentStore().read(szla);
 }
 
 } // namespace
 
 QString UgyfelEmil(int ugyfel) {
-    const std::optional<masterdata::Ugyfel> u = ugyfelSor(ugyfel);
+    const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
     return u ? u->emil : QString();
 }
 
@@ -192,12 +192,12 @@ QString SzlaTipNev(const QString& szlatip) {
 }
 
 int UgyfelNyelv(int ugyfel) {
-    const std::optional<masterdata::Ugyfel> u = ugyfelSor(ugyfel);
+    const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
     return u ? u->nyelv : 0;
 }
 
 QString UgyfelNev(int ugyfel) {
-    const std::optional<masterdata::Ugyfel> u = ugyfelSor(ugyfel);
+    const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
     return u ? u->ugyfel_nev : QString();
 }
 
@@ -208,7 +208,7 @@ int UgyfelKeresKod(int ugyfelkod) {
 }
 
 int SzlaFiztip(int szla) {
-    const std::optional<docdata::Document> d = szlaFej(szla);
+    const std::optional<docdata::Document> d = documentHead(szla);
     return d ? d->paymentType : -1;
 }
 
@@ -218,7 +218,7 @@ QString CikkNev(const QString& cikkszam) {
 }
 
 bool SzlaLetezik(int szla) {
-    return szlaFej(szla).has_value();
+    return documentHead(szla).has_value();
 }
 
 double UgyfelCikkAr(int ugyfel, const QString& cikkszam) {
@@ -233,7 +233,7 @@ double UgyfelCikkAr(int ugyfel, const QString& cikkszam) {
 }
 
 QString SzlaSzamSzoveg(int szla) {
-    const std::optional<docdata::Document> d = szlaFej(szla);
+    const std::optional<docdata::Document> d = documentHead(szla);
     return d ? d->numberText : QString();
 }
 
@@ -261,7 +261,7 @@ int AfakulcsKod(double afakulcs) {
 }
 
 bool SzlaKonyvelt(int szla) {
-    const std::optional<docdata::Document> d = szlaFej(szla);
+    const std::optional<docdata::Document> d = documentHead(szla);
     return d && d->booked;
 }
 

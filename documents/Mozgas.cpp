@@ -635,14 +635,14 @@ bool Tfrm_Mozgas::konyveltDb() const {
 bool Tfrm_Mozgas::fejIras(bool osszesit) {
     const int valtozat = VarIntDef(mem_.value(QStringLiteral("valtozat")), 0);
     // The columns this window owns, as the copy holds them.
-    QList<QPair<QString, QVariant>> ertekek;
+    QList<QPair<QString, QVariant>> values;
     for (int i = 0; i < mem_.fieldCount(); ++i) {
         const QString& nev = mem_.field(i).name;
         if (mem_.field(i).tag == 0 && docdata::DocumentStore::editableColumns().contains(nev))
-            ertekek.append({nev, mem_.value(nev)});
+            values.append({nev, mem_.value(nev)});
     }
     const docdata::SaveResult r =
-        docdata::DocumentStore().saveHeader(szla_, valtozat, ertekek, {}, osszesit);
+        docdata::DocumentStore().saveHeader(szla_, valtozat, values, {}, osszesit);
     if (r == docdata::SaveResult::ChangedElsewhere) {
         MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
                                 "mentésre."),
@@ -855,19 +855,19 @@ void Tfrm_Mozgas::devizaValaszt() {
         Valasztok().deviza(mem_.value(QStringLiteral("vat")).toString(), swift, iban, szamla);
     if (kod.isEmpty())
         return;
-    const std::optional<masterdata::Deviza> deviza = masterdata::DevizaStore().read(kod);
-    const Decimal szorzo = deviza ? deviza->vatszorzo : Decimal();
+    const std::optional<masterdata::Deviza> currency = masterdata::DevizaStore().read(kod);
+    const Decimal rate = currency ? currency->vatszorzo : Decimal();
     const QString alap = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
-    if (szorzo <= Decimal() && kod != alap) {
+    if (rate <= Decimal() && kod != alap) {
         // A zero multiplier would make the home-currency VAT of the document 0.
         MsgError(QStringLiteral("A devizanemnek nincs érvényes árfolyama: ") + kod, this);
         return;
     }
     tarol();
-    const Decimal ervenyes = szorzo > Decimal() ? szorzo : Decimal(1);
-    docdata::DocumentStore().setCurrency(szla_, kod, ervenyes);
+    const Decimal validRate = rate > Decimal() ? rate : Decimal(1);
+    docdata::DocumentStore().setCurrency(szla_, kod, validRate);
     mem_.setValue(QStringLiteral("vat"), kod);
-    mem_.setValue(QStringLiteral("vatszorzo"), ervenyes.ToString());
+    mem_.setValue(QStringLiteral("vatszorzo"), validRate.ToString());
     mem_.setValue(QStringLiteral("tbank"), szamla);
     mutat();
 }
@@ -914,17 +914,17 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
     // The customer row takes the answer only when the document carries the
     // customer's own tax number; another firm's number must not rewrite it.
     const QDate ma = ServerDate();
-    const masterdata::UgyfelStore ugyfelek;
+    const masterdata::UgyfelStore customers;
     db::RunTransaction(QStringLiteral("az ügyfél adatainak mentése"), [&] {
-        const std::optional<masterdata::Ugyfel> u = ugyfelek.read(ugyfel_);
+        const std::optional<masterdata::Ugyfel> u = customers.read(ugyfel_);
         if (!u || OnlyDigits(u->adoszam) != OnlyDigits(adoszam))
             return;
-        masterdata::BoundValues ertekek;
+        masterdata::BoundValues values;
         for (const auto& [f, v] : mezok)
             if (QLatin1String(f) != QLatin1String("szla_orsz"))
-                ertekek.append({QString::fromLatin1(f), v});
-        ertekek.append({QStringLiteral("adoszamellenorizve"), ma});
-        ugyfelek.updateColumns(ugyfel_, ertekek);
+                values.append({QString::fromLatin1(f), v});
+        values.append({QStringLiteral("adoszamellenorizve"), ma});
+        customers.updateColumns(ugyfel_, values);
     });
 }
 

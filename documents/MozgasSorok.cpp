@@ -18,7 +18,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/UgyfelAlap.h"
-#include "master_data/data/CikkSorhoz.h"
+#include "master_data/data/ItemForLine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,16 +131,16 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     const QString gariido = gariidoIn.left(50);
     // The code the server holds is the one the line gets; an unknown code
     // becomes an item of the default unit first.
-    masterdata::LineItem cikk;
-    cikk.code = cikkszam;
-    cikk.name = nev;
-    cikk.name2 = megj;
-    cikk.net = pontos(ar);
-    cikk.vatCode = afakod;
-    cikk.unit = Beall.Alapmert;
-    cikk.tariff = vtsz;
-    cikk.category = kategoria;
-    cikk.warranty = gariido;
+    masterdata::LineItem item;
+    item.code = cikkszam;
+    item.name = nev;
+    item.name2 = megj;
+    item.net = pontos(ar);
+    item.vatCode = afakod;
+    item.unit = Beall.Alapmert;
+    item.tariff = vtsz;
+    item.category = kategoria;
+    item.warranty = gariido;
     int kod = afakod;
     if (isYes(mem_.value(QStringLiteral("fa"))))
         kod = Beall.Afakod_fa;
@@ -151,23 +151,23 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     // here: the code given is the line's, and 0 takes the item's.
     (void)afakodKell;
     // A new item and the line that takes it are stored together or not at all.
-    bool felveve = false;
+    bool added = false;
     db::RunTransaction(SzlaMunka(szla_, QStringLiteral("tételének felvétele")), [&] {
-        felveve = false;
-        const QString talalt = masterdata::CikkSorhoz(cikk);
-        if (talalt.isEmpty())
+        added = false;
+        const QString code = masterdata::ItemForLine(item);
+        if (code.isEmpty())
             return;
         docdata::DocumentLine sor;
-        sor.item = talalt;
+        sor.item = code;
         sor.name = nev;
         sor.remark = megj;
         sor.quantity = pontos(db);
         sor.unitPrice = pontos(ar);
         sor.vatCode = kod;
         docdata::DocumentStore().appendLines(szla_, {sor});
-        felveve = true;
+        added = true;
     });
-    return felveve;
+    return added;
 }
 
 bool Tfrm_Mozgas::UjSor() {

@@ -2,7 +2,7 @@
 #include "documents/Zaradek.h"
 
 #include "documents/BizExec.h"
-#include "documents/data/ZaradekStore.h"
+#include "documents/data/ClauseStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
@@ -90,7 +90,7 @@ const Mezo kMezok[] = {
 
 // A typed amount, exactly: grouping blanks and other marks dropped, a comma
 // as the decimal point; 0 for what is no number.
-Decimal osszeg(const QString& text) {
+Decimal amountOf(const QString& text) {
     return Decimal::Parse(KeepNumChars(text.trimmed())).value_or(Decimal());
 }
 
@@ -106,16 +106,16 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
     setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
                                  "QDateEdit:focus { background-color: %1; }")
                       .arg(FocusColor().name()));
-    const std::optional<docdata::Clauses> sor = docdata::ZaradekStore().read(szla);
-    szerkesztheto_ = sor && sor->draft;
+    const std::optional<docdata::Clauses> clauses = docdata::ClauseStore().read(szla);
+    szerkesztheto_ = clauses && clauses->draft;
     auto* lay = new QVBoxLayout(this);
     auto* inner = new QWidget(this);
     auto* form = new QFormLayout(inner);
     for (const Mezo& m : kMezok) {
         const QString col = QString::fromLatin1(m.column);
-        const QVariant v = !sor                         ? QVariant()
-                           : col == QLatin1String("fa") ? QVariant(yesNoSql(sor->reverseCharge))
-                                                        : sor->values.value(col);
+        const QVariant v = !clauses                     ? QVariant()
+                           : col == QLatin1String("fa") ? QVariant(yesNoSql(clauses->reverseCharge))
+                                                        : clauses->values.value(col);
         QWidget* w = nullptr;
         if (m.type == 'c' || m.type == 'r') {
             auto* c = new QCheckBox(QString::fromUtf8(m.caption), inner);
@@ -156,8 +156,8 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
         types_.insert(col, m.type);
     }
     // Text fields hold no more than their columns.
-    const QHash<QString, int> szelesseg = docdata::ZaradekStore().textWidths();
-    for (auto it = szelesseg.constBegin(); it != szelesseg.constEnd(); ++it)
+    const QHash<QString, int> widths = docdata::ClauseStore().textWidths();
+    for (auto it = widths.constBegin(); it != widths.constEnd(); ++it)
         if (types_.value(it.key()) == 's')
             static_cast<QLineEdit*>(widgets_.value(it.key()))->setMaxLength(it.value());
     auto* scroll = new QScrollArea(this);
@@ -208,7 +208,7 @@ void Tfrm_Zaradek::zaradekSzoveg() {
 bool Tfrm_Zaradek::kesz() {
     if (!szerkesztheto_)
         return false;
-    QList<QPair<QString, QVariant>> ertekek;
+    QList<QPair<QString, QVariant>> values;
     for (auto it = widgets_.constBegin(); it != widgets_.constEnd(); ++it) {
         const char t = types_.value(it.key());
         QVariant v;
@@ -221,14 +221,14 @@ bool Tfrm_Zaradek::kesz() {
             v = d->date() == d->minimumDate() ? QVariant(QMetaType::fromType<QDate>())
                                               : QVariant(d->date());
         } else if (t == 'f')
-            v = osszeg(static_cast<QLineEdit*>(it.value())->text()).ToString();
+            v = amountOf(static_cast<QLineEdit*>(it.value())->text()).ToString();
         else
             v = static_cast<QLineEdit*>(it.value())->text();
-        ertekek.append({it.key(), v});
+        values.append({it.key(), v});
     }
     // Only a draft takes the change: a document booked meanwhile keeps its
     // clauses, and the user is told so instead of a silent loss.
-    if (!docdata::ZaradekStore().save(szla_, ertekek)) {
+    if (!docdata::ClauseStore().save(szla_, values)) {
         MsgError(QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."),
                  this);
         return false;

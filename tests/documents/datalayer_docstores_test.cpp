@@ -11,14 +11,14 @@
 #include "documents/Mozgas.h"
 #include "documents/Zaradek.h"
 #include "documents/data/BoundQuery.h"
-#include "documents/data/ZaradekStore.h"
+#include "documents/data/ClauseStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
 #include "master_data/CikkValaszt.h"
 #include "master_data/UgyfelAlap.h"
-#include "master_data/data/CikkSorhoz.h"
+#include "master_data/data/ItemForLine.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -47,7 +47,7 @@ QString k(int n) {
 
 // Types Text into W key by key, as a keyboard with those characters would
 // (accented letters and "€" too, which QTest::keyClicks cannot send).
-void gepel(QWidget* w, const QString& text) {
+void typeText(QWidget* w, const QString& text) {
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
@@ -92,15 +92,15 @@ protected:
 // its net price at the VAT code's rate (gross = net + VAT), worked out by
 // hand, in the unit given.
 TEST_F(DocStores, ItemForALineIsMadeExactly) {
-    struct Eset {
-        const char* kod;
-        QString nev;
-        QString nev2;
-        const char* netto;
-        int afakod;
-        const char* vart; // netto|afa|brutto|afakulcs
+    struct Case {
+        const char* code;
+        QString name;
+        QString name2;
+        const char* net;
+        int vatCode;
+        const char* expected; // netto|afa|brutto|afakulcs
     };
-    const Eset esetek[] = {
+    const Case cases[] = {
         // 1234.565 × 27 % = 333.33255
         {"H-1", kHostile, kHostile, "1234.565", 1, "1234.565000|333.332550|1567.897550|27.00"},
         // 0.1 × 5 % = 0.005
@@ -113,28 +113,28 @@ TEST_F(DocStores, ItemForALineIsMadeExactly) {
         {"H-4", QStringLiteral("nulla"), QStringLiteral(""), "7.777777", 999,
          "7.777777|0.000000|7.777777|0.00"},
     };
-    for (const Eset& e : esetek) {
-        SCOPED_TRACE(e.kod);
+    for (const Case& e : cases) {
+        SCOPED_TRACE(e.code);
         masterdata::LineItem item;
-        item.code = QString::fromLatin1(e.kod);
-        item.name = e.nev;
-        item.name2 = e.nev2;
-        item.net = D(e.netto);
-        item.vatCode = e.afakod;
+        item.code = QString::fromLatin1(e.code);
+        item.name = e.name;
+        item.name2 = e.name2;
+        item.net = D(e.net);
+        item.vatCode = e.vatCode;
         item.unit = QStringLiteral("karton");
         item.tariff = QStringLiteral("8471");
         item.category = QStringLiteral("K'1");
-        EXPECT_EQ(masterdata::CikkSorhoz(item), item.code);
-        const QString where = QStringLiteral(" FROM cikkszam WHERE cikkszam = '%1'").arg(e.kod);
-        EXPECT_EQ(str("SELECT cikkszam_nev" + where), e.nev);
-        EXPECT_EQ(str("SELECT cikkszam_nev2" + where), e.nev2.isNull() ? QString("") : e.nev2);
+        EXPECT_EQ(masterdata::ItemForLine(item), item.code);
+        const QString where = QStringLiteral(" FROM cikkszam WHERE cikkszam = '%1'").arg(e.code);
+        EXPECT_EQ(str("SELECT cikkszam_nev" + where), e.name);
+        EXPECT_EQ(str("SELECT cikkszam_nev2" + where), e.name2.isNull() ? QString("") : e.name2);
         EXPECT_EQ(str("SELECT CONCAT(netto, '|', afa, '|', brutto, '|', afakulcs)" + where),
-                  QString::fromLatin1(e.vart));
+                  QString::fromLatin1(e.expected));
         EXPECT_EQ(str("SELECT brutto = netto + afa" + where), "1");
         EXPECT_EQ(str("SELECT CONCAT(afakod, '|', mert, '|', vtsz, '|', kategoria, '|', "
                       "torolve, '|', gariido)" +
                       where),
-                  k(e.afakod) + "|karton|8471|K'1|N|");
+                  k(e.vatCode) + "|karton|8471|K'1|N|");
     }
     EXPECT_EQ(str("SELECT COUNT(*) FROM szla"), "0");
 }
@@ -146,31 +146,31 @@ TEST_F(DocStores, ItemForALineIsMadeExactly) {
 TEST_F(DocStores, ExistingItemIsTakenAsItIs) {
     SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, torolve) VALUES "
             "('TOROLT', 'Régi', 5, 'I')");
-    struct Eset {
-        const char* kod;
-        const char* garancia;
-        const char* vart;     // the code the line takes
-        const char* sorAdat;  // name|net|deleted|warranty of the stored row
-        const char* sorKulcs; // the row's key
+    struct Case {
+        const char* code;
+        const char* warranty;
+        const char* expected; // the code the line takes
+        const char* row;      // name|net|deleted|warranty of the stored row
+        const char* rowKey;   // the row's key
     };
-    const Eset esetek[] = {
+    const Case cases[] = {
         {"a1", "", "A1", "Alma|1000.000000|N|", "A1"},
         {"A1", "2 év 'garancia'", "A1", "Alma|1000.000000|N|2 év 'garancia'", "A1"},
         {"torolt", "", "TOROLT", "Régi|5.000000|I|", "TOROLT"},
     };
-    for (const Eset& e : esetek) {
-        SCOPED_TRACE(e.kod);
+    for (const Case& e : cases) {
+        SCOPED_TRACE(e.code);
         masterdata::LineItem item;
-        item.code = QString::fromLatin1(e.kod);
+        item.code = QString::fromLatin1(e.code);
         item.name = kHostile;
         item.net = D("1");
         item.vatCode = 1;
-        item.warranty = QString::fromUtf8(e.garancia);
-        EXPECT_EQ(masterdata::CikkSorhoz(item), QString::fromLatin1(e.vart));
+        item.warranty = QString::fromUtf8(e.warranty);
+        EXPECT_EQ(masterdata::ItemForLine(item), QString::fromLatin1(e.expected));
         EXPECT_EQ(str(QStringLiteral("SELECT CONCAT(cikkszam_nev, '|', netto, '|', torolve, '|', "
                                      "gariido) FROM cikkszam WHERE cikkszam = '%1'")
-                          .arg(e.sorKulcs)),
-                  QString::fromUtf8(e.sorAdat));
+                          .arg(e.rowKey)),
+                  QString::fromUtf8(e.row));
     }
     EXPECT_EQ(str("SELECT COUNT(*) FROM cikkszam"), "2");
 }
@@ -197,7 +197,7 @@ TEST_F(DocStores, ItemMadeMeanwhileElsewhereIsTaken) {
         item.name = kHostile;
         item.net = D("9");
         item.warranty = QStringLiteral("1 év");
-        talalt = masterdata::CikkSorhoz(item);
+        talalt = masterdata::ItemForLine(item);
     });
     EXPECT_EQ(talalt, "Uj-2");
     masik = QSqlDatabase();
@@ -213,7 +213,7 @@ TEST_F(DocStores, ItemMadeMeanwhileElsewhereIsTaken) {
 TEST_F(DocStores, ClausesRoundTrip) {
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
-    docdata::ZaradekStore store;
+    docdata::ClauseStore store;
     ASSERT_TRUE(store.save(szla, {{"kotelezett_neve", kHostile},
                                   {"kt_varos", QStringLiteral("Győr\\")},
                                   {"penzforgelsz", QStringLiteral("I")},
@@ -310,7 +310,7 @@ TEST_F(DocStores, LookupsBindTheirValues) {
     masterdata::LineItem h;
     h.code = QStringLiteral("H'1");
     h.name = kHostile;
-    ASSERT_EQ(masterdata::CikkSorhoz(h), "H'1");
+    ASSERT_EQ(masterdata::ItemForLine(h), "H'1");
     EXPECT_EQ(CikkNev(QStringLiteral("H'1")), kHostile);
     EXPECT_EQ(
         docdata::FirstValue(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam_nev = ?"),
@@ -359,9 +359,9 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
         qty->selectAll();
         QTest::keyClicks(qty, QStringLiteral("3"));
         name->selectAll();
-        gepel(name, nev);
+        typeText(name, nev);
         remark->selectAll();
-        gepel(remark, megj);
+        typeText(remark, megj);
         QTest::mouseClick(d.findChild<QPushButton*>("ok"), Qt::LeftButton);
         return d.result();
     });
@@ -400,7 +400,7 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
 namespace {
 
 // Opens the editor's details and clicks the named button there.
-void reszletGomb(Tfrm_Mozgas& w, const char* gomb) {
+void clickDetailButton(Tfrm_Mozgas& w, const char* gomb) {
     QTest::mouseClick(w.findChild<QPushButton*>("reszletek"), Qt::LeftButton);
     auto* b = w.findChild<QPushButton*>(QString::fromLatin1(gomb));
     ASSERT_TRUE(b);
@@ -444,33 +444,33 @@ TEST_F(DocStores, ChosenCustomerComesIntoTheHeaderExactly) {
 TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
     SqlExec("INSERT INTO vat (vat, vat_nev, vatszorzo, jel, tizedesjegy) VALUES "
             "('CHF', 'Svájci frank', 392.123457, 'Fr', 2), ('XXX', 'Nincs', 0, 'X', 2)");
-    struct Eset {
-        const char* kod;
-        const char* vart; // vat|vatszorzo of the document afterwards
-        const char* uzenet;
+    struct Case {
+        const char* code;
+        const char* expected; // vat|vatszorzo of the document afterwards
+        const char* message;
     };
-    const Eset esetek[] = {
+    const Case cases[] = {
         {"CHF", "CHF|392.123457", ""},
         {"XXX", "HUF|1.000000", "A devizanemnek nincs érvényes árfolyama: XXX"},
         {"Q'Z", "HUF|1.000000", "A devizanemnek nincs érvényes árfolyama: Q'Z"},
     };
-    for (const Eset& e : esetek) {
-        SCOPED_TRACE(e.kod);
+    for (const Case& e : cases) {
+        SCOPED_TRACE(e.code);
         TestMsgSink sink;
         const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
         ASSERT_GT(szla, 0);
         Valasztok().deviza = [&e](const QString&, QString&, QString&, QString& szamla) {
             szamla = QStringLiteral("11111111-22222222");
-            return QString::fromLatin1(e.kod);
+            return QString::fromLatin1(e.code);
         };
         Tfrm_Mozgas w(QStringLiteral("S"), szla);
         w.betolt();
         w.show();
-        reszletGomb(w, "devizaGomb");
+        clickDetailButton(w, "devizaGomb");
         w.close();
         EXPECT_EQ(str("SELECT CONCAT(vat, '|', vatszorzo) FROM szla WHERE szla = " + k(szla)),
-                  QString::fromLatin1(e.vart));
-        EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.uzenet));
+                  QString::fromLatin1(e.expected));
+        EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.message));
     }
 }
 
@@ -489,14 +489,14 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
         a.Hazszam = QStringLiteral("1/A");
         return true;
     });
-    struct Eset {
-        const char* adoszam; // the document's tax number
-        bool irja;           // the customer row takes the answer
+    struct Case {
+        const char* taxNumber; // the document's tax number
+        bool writes;           // the customer row takes the answer
     };
-    const Eset esetek[] = {{"12345678-2-41", true}, {"87654321-2-41", false}};
+    const Case cases[] = {{"12345678-2-41", true}, {"87654321-2-41", false}};
     const QString ma = str("SELECT CURDATE()");
-    for (const Eset& e : esetek) {
-        SCOPED_TRACE(e.adoszam);
+    for (const Case& e : cases) {
+        SCOPED_TRACE(e.taxNumber);
         TestMsgSink sink;
         SqlExec("UPDATE ugyfel SET szla_orsz = 'HU', szla_irsz = '', szla_varos = 'Budapest', "
                 "szla_cim = '', szla_kozterulet = '', szla_hazszam = '', adoszamellenorizve = "
@@ -504,19 +504,19 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
         const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
         ASSERT_GT(szla, 0);
         SqlExec(QStringLiteral("UPDATE szla SET adoszam = '%1' WHERE szla = %2")
-                    .arg(e.adoszam)
+                    .arg(e.taxNumber)
                     .arg(szla));
         Tfrm_Mozgas w(QStringLiteral("S"), szla);
         w.betolt();
         w.show();
-        reszletGomb(w, "adoszamGomb");
+        clickDetailButton(w, "adoszamGomb");
         w.close();
         EXPECT_EQ(sink.lastText(), "Adószám rendben.");
         const QString sor = str("SELECT CONCAT_WS('|', szla_orsz, szla_irsz, szla_varos, szla_cim, "
                                 "szla_kozterulet, szla_hazszam, IFNULL(adoszamellenorizve, "
                                 "'-')) FROM ugyfel WHERE ugyfel = 1");
-        EXPECT_EQ(sor, e.irja ? "HU|1011|Budapest'; --|Fő \\ utca|utca|1/A|" + ma
-                              : QStringLiteral("HU||Budapest||||-"));
+        EXPECT_EQ(sor, e.writes ? "HU|1011|Budapest'; --|Fő \\ utca|utca|1/A|" + ma
+                                : QStringLiteral("HU||Budapest||||-"));
     }
     SetAdoszamLekerdez(nullptr);
 }
@@ -543,11 +543,11 @@ TEST_F(DocStores, AdvanceSearchBindsTheTypedWords) {
     auto* kereso = w.findChild<QLineEdit*>("search");
     ASSERT_TRUE(kereso);
     EXPECT_EQ(w.rowCount(), 1);
-    struct Eset {
-        QString gepelt;
-        int sorok;
+    struct Case {
+        QString typed;
+        int rows;
     };
-    const Eset esetek[] = {
+    const Case cases[] = {
         {QStringLiteral("' OR '1'='1"), 0},
         {QStringLiteral("x'); DROP TABLE szla; --"), 0},
         {QStringLiteral("\\"), 1},          // the item name holds a backslash
@@ -556,12 +556,12 @@ TEST_F(DocStores, AdvanceSearchBindsTheTypedWords) {
         {szam.right(3) + " nincsilyen", 0}, // every word must match
         {QString(), 1},
     };
-    for (const Eset& c : esetek) {
-        SCOPED_TRACE(c.gepelt.toStdString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
         kereso->selectAll();
         QTest::keyClick(kereso, Qt::Key_Delete);
-        QTest::keyClicks(kereso, c.gepelt);
-        EXPECT_EQ(w.rowCount(), c.sorok);
+        QTest::keyClicks(kereso, c.typed);
+        EXPECT_EQ(w.rowCount(), c.rows);
     }
     EXPECT_EQ(w.currentSzla(), e);
     EXPECT_TRUE(sink.shown.isEmpty());

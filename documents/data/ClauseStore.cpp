@@ -1,5 +1,5 @@
 // Reads and writes the clause columns of a document header with bound values.
-#include "documents/data/ZaradekStore.h"
+#include "documents/data/ClauseStore.h"
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Tranzakcio.h"
@@ -38,9 +38,9 @@ QVariant bindable(const QVariant& v) {
 
 } // namespace
 
-ZaradekStore::ZaradekStore(QSqlDatabase db) : db_(std::move(db)) {}
+ClauseStore::ClauseStore(QSqlDatabase db) : db_(std::move(db)) {}
 
-const QStringList& ZaradekStore::columns() {
+const QStringList& ClauseStore::columns() {
     static const QStringList list = {
         QStringLiteral("penzforgelsz"),
         QStringLiteral("onszamla"),
@@ -92,7 +92,7 @@ const QStringList& ZaradekStore::columns() {
     return list;
 }
 
-std::optional<Clauses> ZaradekStore::read(int key) const {
+std::optional<Clauses> ClauseStore::read(int key) const {
     QSqlQuery q = prepared(db_, QStringLiteral("SELECT %1, fa, konyvelve FROM szla WHERE szla = ?")
                                     .arg(columns().join(QStringLiteral(", "))));
     q.addBindValue(key);
@@ -108,7 +108,7 @@ std::optional<Clauses> ZaradekStore::read(int key) const {
     return c;
 }
 
-QHash<QString, int> ZaradekStore::textWidths() const {
+QHash<QString, int> ClauseStore::textWidths() const {
     QSqlQuery q = prepared(db_, QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
                                                "information_schema.COLUMNS WHERE TABLE_SCHEMA = "
                                                "DATABASE() AND TABLE_NAME = ? AND "
@@ -124,7 +124,7 @@ QHash<QString, int> ZaradekStore::textWidths() const {
     return widths;
 }
 
-bool ZaradekStore::save(int key, const QList<QPair<QString, QVariant>>& values) const {
+bool ClauseStore::save(int key, const QList<QPair<QString, QVariant>>& values) const {
     if (values.isEmpty())
         return false;
     QStringList sets;

@@ -1,5 +1,5 @@
 // Finds or makes the item a document line takes, through the item store.
-#include "master_data/data/CikkSorhoz.h"
+#include "master_data/data/ItemForLine.h"
 
 #include "foundation/db/Tranzakcio.h"
 #include "master_data/data/Afakod.h"
@@ -45,37 +45,37 @@ QString committedCode(const QSqlDatabase& db, const QString& code) {
 
 } // namespace
 
-QString CikkSorhoz(const LineItem& item, QSqlDatabase db) {
+QString ItemForLine(const LineItem& item, QSqlDatabase db) {
     const CikkStore items(db);
-    QString talalt;
+    QString stored;
     db::RunTransaction(
         QStringLiteral("a(z) %1 cikk felvétele").arg(item.code),
         [&] {
-            talalt.clear();
+            stored.clear();
             std::optional<Cikk> c = items.read(item.code);
             if (!c) {
-                const std::optional<Afakod> afa = AfakodStore(db).read(item.vatCode);
-                Cikk uj = newItem(item, afa ? afa->afakulcs : Decimal());
+                const std::optional<Afakod> vat = AfakodStore(db).read(item.vatCode);
+                Cikk fresh = newItem(item, vat ? vat->afakulcs : Decimal());
                 try {
-                    items.insertIn(uj);
-                    talalt = uj.cikkszam;
+                    items.insertIn(fresh);
+                    stored = fresh.cikkszam;
                 } catch (const SqlError& e) {
                     if (e.number() != kDuplicateKey)
                         throw;
-                    talalt = committedCode(db, item.code);
+                    stored = committedCode(db, item.code);
                 }
             } else {
-                talalt = c->cikkszam;
+                stored = c->cikkszam;
             }
-            if (talalt.compare(item.code.trimmed(), Qt::CaseInsensitive) != 0) {
-                talalt.clear();
+            if (stored.compare(item.code.trimmed(), Qt::CaseInsensitive) != 0) {
+                stored.clear();
                 return;
             }
             if (!item.warranty.isEmpty())
-                items.updateColumns(talalt, {{QStringLiteral("gariido"), item.warranty}});
+                items.updateColumns(stored, {{QStringLiteral("gariido"), item.warranty}});
         },
         db);
-    return talalt;
+    return stored;
 }
 
 } // namespace masterdata

@@ -26,9 +26,9 @@ struct Clauses {
     bool draft = false;
 };
 
-class ZaradekStore {
+class ClauseStore {
 public:
-    explicit ZaradekStore(QSqlDatabase db = MainDb());
+    explicit ClauseStore(QSqlDatabase db = MainDb());
 
     // The clause columns a user may set, the one list any write is checked
     // against.
