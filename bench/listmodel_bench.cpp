@@ -76,7 +76,7 @@ int runOne(const QString& db, bool walkToo) {
     SegedInitFor(dir.path());
     Beall = TBeall{};
     Tfrm_Main w;
-    w.NoSplash = true;
+    w.setNoSplash(true);
     if (!w.FormCreate(startArgs(db), QProcessEnvironment::systemEnvironment())) {
         std::fprintf(stderr, "start-up failed on %s\n", qPrintable(db));
         return 1;
@@ -84,10 +84,10 @@ int runOne(const QString& db, bool walkToo) {
     w.show();
     w.resize(1200, 700);
     QApplication::processEvents();
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SelectView(ViewSzla);
-    TListDataset* d = w.TblSzla;
-    QTableView* g = w.grid(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
+    TListDataset* d = w.lists().dataset(ViewSzla);
+    QTableView* g = w.lists().grid(ViewSzla);
     if (!waitForCount(d)) {
         std::fprintf(stderr, "no count on %s\n", qPrintable(db));
         return 1;

@@ -84,7 +84,7 @@ Tfrm_Main* windowFor(int large) {
         Beall = TBeall{};
         StartFailed = false;
         win[large] = std::make_unique<Tfrm_Main>();
-        win[large]->NoSplash = true;
+        win[large]->setNoSplash(true);
         if (!win[large]->FormCreate(args(large), QProcessEnvironment::systemEnvironment()))
             return nullptr;
         open = large;
@@ -102,12 +102,12 @@ void BM_StartToFirstList(benchmark::State& state) {
         Beall = TBeall{};
         StartFailed = false;
         Tfrm_Main w;
-        w.NoSplash = true;
+        w.setNoSplash(true);
         if (!w.FormCreate(args(int(state.range(0))), QProcessEnvironment::systemEnvironment())) {
             state.SkipWithError("start-up failed");
             return;
         }
-        benchmark::DoNotOptimize(w.TblCikkszam->rowCount());
+        benchmark::DoNotOptimize(w.lists().dataset(ViewCikk)->rowCount());
         ResetSharedQueries();
         CloseMainConnection();
     }
@@ -121,12 +121,12 @@ void BM_OpenList(benchmark::State& state) {
         return;
     }
     const int view = int(state.range(1));
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     for (auto _ : state) {
-        w->SelectView(view);
-        benchmark::DoNotOptimize(w->datasetOf(view)->rowCount());
+        w->lists().SelectView(view);
+        benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
     }
-    state.counters["rows_loaded"] = w->datasetOf(view)->rowCount();
+    state.counters["rows_loaded"] = w->lists().dataset(view)->rowCount();
     finish(state);
 }
 
@@ -142,21 +142,21 @@ void BM_Search(benchmark::State& state) {
     const QString text = state.range(2)     ? QStringLiteral("zqxw")
                          : view == ViewCikk ? QStringLiteral("csavar")
                                             : QStringLiteral("béta");
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->SelectView(view);
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SelectView(view);
     for (auto _ : state) {
-        w->searchBox(view)->setText(text);
-        benchmark::DoNotOptimize(w->datasetOf(view)->rowCount());
+        w->lists().searchBox(view)->setText(text);
+        benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
         state.PauseTiming();
-        w->searchBox(view)->blockSignals(true);
-        w->searchBox(view)->clear();
-        w->searchBox(view)->blockSignals(false);
+        w->lists().searchBox(view)->blockSignals(true);
+        w->lists().searchBox(view)->clear();
+        w->lists().searchBox(view)->blockSignals(false);
         state.ResumeTiming();
     }
-    w->searchBox(view)->setText(text);
-    state.counters["rows_loaded"] = w->datasetOf(view)->rowCount();
-    state.counters["rows_counted"] = w->datasetOf(view)->totalCount();
-    w->searchBox(view)->clear();
+    w->lists().searchBox(view)->setText(text);
+    state.counters["rows_loaded"] = w->lists().dataset(view)->rowCount();
+    state.counters["rows_counted"] = w->lists().dataset(view)->totalCount();
+    w->lists().searchBox(view)->clear();
     finish(state);
 }
 
@@ -233,13 +233,15 @@ void BM_Sort(benchmark::State& state) {
     }
     const int view = int(state.range(1));
     const QString col = view == ViewCikk ? "cikkszam_nev" : "ugyfel_nev";
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->SelectView(view);
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SelectView(view);
     for (auto _ : state) {
-        w->SortBy(view, col);
-        benchmark::DoNotOptimize(w->datasetOf(view)->rowCount());
+        w->lists().SortBy(view, col);
+        benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
     }
-    w->SortBy(view, view == ViewCikk ? "cikkszam" : view == ViewVevo ? "ugyfel_nev" : "szla");
+    w->lists().SortBy(view, view == ViewCikk   ? "cikkszam"
+                            : view == ViewVevo ? "ugyfel_nev"
+                                               : "szla");
     finish(state);
 }
 
@@ -258,9 +260,9 @@ void BM_ScrollPage(benchmark::State& state) {
         state.SkipWithError("start-up failed");
         return;
     }
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->SelectView(ViewSzla);
-    TListDataset* d = w->TblSzla;
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SelectView(ViewSzla);
+    TListDataset* d = w->lists().dataset(ViewSzla);
     d->open();
     waitForCount(d);
     int page = 0;
