@@ -656,7 +656,7 @@ bool Tfrm_Mozgas::fejIras(bool osszesit) {
             ertekek.append({nev, mem_.value(nev)});
     }
     const docdata::SaveResult r =
-        docdata::DocumentStore().saveHeader(szla_, valtozat, ertekek, {}, osszesit);
+        docdata::DocumentStore().saveHeader(szla_, valtozat, ertekek, mentesUtan_, osszesit);
     if (r == docdata::SaveResult::ChangedElsewhere) {
         MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
                                 "mentésre."),
@@ -1007,13 +1007,23 @@ void Tfrm_Mozgas::konyvel() {
         MsgError(QStringLiteral("Számlának nincsenek tételei."), this);
         return;
     }
-    if (!mentElotte())
-        return;
-    bool kesz;
+    bool kesz = false;
     // "V" is no kind of the kind table, yet the editor books it as a reportable one.
     const bool bejelentendo =
         szlatip_ == QLatin1String("V") || kindHas(szlatip_, KindFlag::Reportable);
-    if (bejelentendo || isKindIn(szlatip_, {DocKind::Voucher, DocKind::EditableInvoice})) {
+    const bool ellenorzott =
+        bejelentendo || isKindIn(szlatip_, {DocKind::Voucher, DocKind::EditableInvoice});
+    // A kind booked directly is saved and booked in one transaction: the
+    // header as typed and its booking are both stored or neither.
+    if (!ellenorzott) {
+        store.prepareBooking(szla_);
+        mentesUtan_ = [&] { kesz = store.book(szla_); };
+    }
+    const bool mentve = mentElotte();
+    mentesUtan_ = {};
+    if (!mentve)
+        return;
+    if (ellenorzott) {
         if (bejelentendo) {
             QString uzenet;
             if (PirelEllenoriz(szla_, uzenet) >= 0) {
@@ -1023,9 +1033,6 @@ void Tfrm_Mozgas::konyvel() {
         }
         // Vouchers and editable invoices go through the booking checks too.
         kesz = SzlaKonyvel(szla_, isYes(mem_.value(QStringLiteral("kellpirel"))), this);
-    } else {
-        store.book(szla_);
-        kesz = true;
     }
     if (kesz || konyveltDb()) {
         fejBetolt();

@@ -136,7 +136,7 @@ Document documentFrom(const QSqlQuery& q) {
 // amounts follow the rule netto = egysar, afa = egysar * rate / 100,
 // brutto = egysar * (1 + rate / 100). An empty name takes the item's, VAT
 // code 0 the item's code, a missing date today's.
-QString insertLinesSql(int count) {
+QString insertLinesSql(const QString& table, int count) {
     QString rows;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
@@ -149,7 +149,7 @@ QString insertLinesSql(int count) {
             "munka");
     }
     return QStringLiteral(
-               "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
+               "INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
                "netto, afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, "
                "suly, eloleg, adattorlokod, munkaszam) "
                "SELECT x.szla, x.sor, x.cikkszam, IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), "
@@ -158,18 +158,27 @@ QString insertLinesSql(int count) {
                "COALESCE(a.afakulcs, 0), IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), "
                "COALESCE(c.kodtipus, ''), COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', "
                "COALESCE(x.datum, CURDATE()), COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), "
-               "x.torlo, x.munka FROM (") +
+               "x.torlo, x.munka FROM (")
+               .arg(table) +
            rows +
            QStringLiteral(") x LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam) "
                           "LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, "
                           "x.afakod)) ORDER BY x.sor");
 }
 
+// Where new lines go: the draft table, or the booked one for a document
+// booked in the same transaction (its header is booked last, so the lines
+// are written once instead of written and moved).
+enum class LineTable { Draft, Booked };
+
 // Inserts the lines numbered from first on; the caller holds the header.
-void insertLines(const QSqlDatabase& db, int key, int first, const QList<DocumentLine>& lines) {
+void insertLines(const QSqlDatabase& db, int key, int first, const QList<DocumentLine>& lines,
+                 LineTable table = LineTable::Draft) {
+    const QString name =
+        table == LineTable::Booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
     for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
         const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
-        QSqlQuery q = prepared(db, insertLinesSql(int(n)));
+        QSqlQuery q = prepared(db, insertLinesSql(name, int(n)));
         for (qsizetype i = 0; i < n; ++i) {
             const DocumentLine& l = lines[from + i];
             q.addBindValue(key);
@@ -220,6 +229,53 @@ int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>&
     while (q.nextResult()) {
     }
     return v;
+}
+
+// The session variable a routine's OUT parameter lands in.
+int sessionInt(const QSqlDatabase& db, const QString& variable) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT ") + variable) || !q.next())
+        throw SqlError::fromQt(q.lastError());
+    return q.value(0).toInt();
+}
+
+// Runs a unit that hands out a number (the counter row locked last) as one
+// transaction that reads committed rows without gap locks, as the server's
+// numbering routines do: copying and moving lines then locks only the rows
+// written, and a workstation never waits on another's neighbouring rows.
+// Inside a running unit the unit is simply part of it. The unit learns
+// whether the transaction is its own: then its last routine commits on the
+// server, so the counter row is released without one more round trip. A
+// counter row that is missing rolls the unit back; makeCounter() makes it
+// in a statement of its own and the unit runs again.
+void runNumbering(const QSqlDatabase& dbIn, const QString& what,
+                  const std::function<void(bool ownTransaction)>& unit,
+                  const std::function<void()>& makeCounter) {
+    QSqlDatabase db = dbIn;
+    if (db::InUnit(db)) {
+        unit(false);
+        return;
+    }
+    for (int proba = 0;; ++proba) {
+        try {
+            db::RunStatement(
+                what,
+                [&] {
+                    QSqlQuery iso(db);
+                    if (!iso.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")))
+                        throw SqlError::fromQt(iso.lastError());
+                    db::Tranzakcio t(db);
+                    unit(true);
+                    t.commit();
+                },
+                db);
+            return;
+        } catch (const SqlError& e) {
+            if (e.number() != kMissingCounter || proba >= 2)
+                throw;
+            makeCounter();
+        }
+    }
 }
 
 } // namespace
@@ -311,39 +367,59 @@ Totals DocumentStore::totals(int key, bool booked) const {
     return t;
 }
 
+int DocumentStore::createHeader(const NewDocument& head) {
+    QSqlQuery fej = prepared(db_, QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, "
+                                                 "@pennar_uj_szla)"));
+    fej.addBindValue(head.customer);
+    fej.addBindValue(head.kind);
+    fej.addBindValue(head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
+    fej.addBindValue(head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
+    fej.addBindValue(text(head.user));
+    fej.addBindValue(head.site);
+    run(fej);
+    return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
+}
+
 int DocumentStore::create(const NewDocument& head, const QList<DocumentLine>& lines) {
     int key = 0;
-    const auto unit = [&] {
-        QSqlQuery fej = prepared(db_, QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, "
-                                                     "@pennar_uj_szla)"));
-        fej.addBindValue(head.customer);
-        fej.addBindValue(head.kind);
-        fej.addBindValue(head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
-        fej.addBindValue(head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
-        fej.addBindValue(text(head.user));
-        fej.addBindValue(head.site);
-        run(fej);
-        QSqlQuery uj(db_);
-        if (!uj.exec(QStringLiteral("SELECT @pennar_uj_szla")) || !uj.next())
-            throw SqlError::fromQt(uj.lastError());
-        key = uj.value(0).toInt();
-        insertLines(db_, key, 1, lines);
-        // Totals, then the number from the counter row: the counter's lock
-        // is taken last and held only until the commit.
-        callWithKey(db_, "CALL szla_uj_lezar(?)", key);
-    };
-    for (int proba = 0;; ++proba) {
-        try {
-            db::RunTransaction(QStringLiteral("az új bizonylat mentése"), unit, db_);
-            return key;
-        } catch (const SqlError& e) {
-            if (e.number() != kMissingCounter || proba >= 2 || db::InUnit(db_))
-                throw;
-            QSqlQuery q = prepared(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"));
-            q.addBindValue(head.kind);
-            run(q);
-        }
-    }
+    runNumbering(
+        db_, QStringLiteral("az új bizonylat mentése"),
+        [&](bool own) {
+            key = createHeader(head);
+            insertLines(db_, key, 1, lines);
+            // Totals, then the number from the counter row: the counter's
+            // lock is taken last and held only until the commit.
+            callWithKey(db_, own ? "CALL szla_uj_lezar_zar(?)" : "CALL szla_uj_lezar(?)", key);
+        },
+        [&] { makeCounter(head.kind); });
+    return key;
+}
+
+int DocumentStore::createAndBook(const NewDocument& head, const QList<DocumentLine>& lines) {
+    int key = 0;
+    runNumbering(
+        db_, QStringLiteral("az új bizonylat mentése és könyvelése"),
+        [&](bool own) {
+            key = createHeader(head);
+            insertLines(db_, key, 1, lines, LineTable::Booked);
+            if (own)
+                callForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
+            else
+                bookInUnit(key);
+        },
+        [&] { makeCounter(head.kind); });
+    return key;
+}
+
+void DocumentStore::makeCounter(const QString& kind) {
+    QSqlQuery q = prepared(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"));
+    q.addBindValue(kind);
+    run(q);
+}
+
+bool DocumentStore::bookInUnit(int key) {
+    callWithKey(db_, "CALL szla_konyvel(?, @pennar_konyvelt)", key);
+    return sessionInt(db_, QStringLiteral("@pennar_konyvelt")) == 1;
 }
 
 int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
@@ -642,10 +718,22 @@ void DocumentStore::stampBookingAttempt(int key) {
         db_);
 }
 
+void DocumentStore::prepareBooking(int key) {
+    db::RunStatement(
+        munka(key, QStringLiteral("könyvelése")),
+        [&] { callWithKey(db_, "CALL szla_szamlalo_elore(?)", key); }, db_);
+}
+
 // The routines below are transactions of their own on the server; the
 // guard re-runs them on a conflict.
 bool DocumentStore::book(int key) {
     bool booked = false;
+    if (db::InUnit(db_)) {
+        // sp_konyveles is a transaction of its own and would commit the
+        // caller's unit half done: the booking becomes part of the unit.
+        booked = bookInUnit(key);
+        return booked;
+    }
     db::RunStatement(
         munka(key, QStringLiteral("könyvelése")),
         [&] { booked = callForInt(db_, QStringLiteral("sp_konyveles"), {key}) == 1; }, db_);
