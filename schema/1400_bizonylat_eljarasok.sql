@@ -328,58 +328,53 @@ END //
 CREATE OR REPLACE PROCEDURE szla_fej_keszit(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
     IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
 BEGIN
-  DECLARE v_fiztip INT DEFAULT NULL;
-  DECLARE v_fiztip_nev VARCHAR(255) DEFAULT '';
-  DECLARE v_fizhat INT DEFAULT 0;
-  DECLARE v_azonnal CHAR(1) DEFAULT 'N';
-  DECLARE v_alapvat VARCHAR(3) DEFAULT fn_alapvat();
-  DECLARE v_vatszorzo DECIMAL(12,6) DEFAULT NULL;
-  DECLARE v_van_u TINYINT DEFAULT 0;
-  DECLARE v_van_t TINYINT DEFAULT 0;
-  -- The columns read (the cursors are never opened; they give the rows'
-  -- shape).
-  DECLARE cb CURSOR FOR
-    SELECT teljkiad, alapfiztip, alapmegjegyzes, nemkellafaterhat, kata FROM beallit;
-  DECLARE cu CURSOR FOR
-    SELECT ugyfel, fiztip, afas, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_kerulet,
-        szla_cim, szla_kozterulet, szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint,
-        szla_ajto, szla_hrsz, adoszam, adoszam2, kozadoszam, idegenadoszam, bankszamla,
-        kedvezmeny, arkat, maganszemely, kellszallcim, vat
-      FROM ugyfel;
-  DECLARE ct CURSOR FOR
-    SELECT tulajdonos, irsz, varos, kerulet, cim, kozterulet, hazszam, epulet, lepcsohaz, szint,
-        ajto, hrsz, adoszam, kozadoszam, bankszamlaszam, vallig, vallignev
-      FROM tulajdonos;
+  -- Everything the header takes from elsewhere, read by one statement: the
+  -- customer (who may be missing) with its payment type and currency rate,
+  -- the one-row settings and owner tables, and the kind. The values are
+  -- the ones szla_vevo_beallit, fn_alapvat and fn_kellpirel_tip give. A
+  -- database without its settings row still gets its header (with the
+  -- columns' defaults), never another document's key.
+  DECLARE c CURSOR (pu INT, pt CHAR(1)) FOR
+    SELECT u.ugyfel AS van_u, u.afas, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos,
+        u.szla_kerulet, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.szla_epulet,
+        u.szla_lepcsohaz, u.szla_szint, u.szla_ajto, u.szla_hrsz, u.adoszam, u.adoszam2,
+        u.kozadoszam, u.idegenadoszam, u.bankszamla, u.kedvezmeny, u.arkat, u.maganszemely,
+        u.kellszallcim, u.vat, v.vatszorzo,
+        f.fiztip, f.fizhat, f.fizetve, f.fiztip_nev,
+        b.van AS van_b, b.teljkiad, b.alapmegjegyzes, b.nemkellafaterhat, b.kata,
+        IF(b.alapvat IS NULL OR b.alapvat = '', 'HUF', b.alapvat) AS alapvat,
+        COALESCE(uf.fiztip, b.alapfiztip) AS fiztip_kert,
+        t.tulajdonos AS van_t, t.irsz, t.varos, t.kerulet, t.cim, t.kozterulet, t.hazszam,
+        t.epulet, t.lepcsohaz, t.szint, t.ajto, t.hrsz, t.adoszam AS tadoszam, t.kozadoszam
+        AS tkozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
+        IF(IF(t.tulajdonos IS NULL, 'HU', t.orszag) = 'HU' AND k.pirelkell = 'I', 'I', 'N')
+          AS kellpirel
+      FROM (SELECT 1 AS egy) x
+        LEFT JOIN ugyfel u ON (u.ugyfel = pu)
+        LEFT JOIN fiztip uf ON (uf.fiztip = u.fiztip)
+        LEFT JOIN vat v ON (v.vat = u.vat)
+        LEFT JOIN (SELECT 1 AS van, teljkiad, alapfiztip, alapmegjegyzes, nemkellafaterhat,
+                          kata, alapvat FROM beallit LIMIT 1) b ON (1 = 1)
+        LEFT JOIN fiztip f ON (f.fiztip = COALESCE(uf.fiztip, b.alapfiztip))
+        LEFT JOIN (SELECT * FROM tulajdonos LIMIT 1) t ON (1 = 1)
+        LEFT JOIN szlatip k ON (k.szlatip = pt)
+      LIMIT 1;
   -- A record may follow a cursor only in an inner block.
   BEGIN
-  DECLARE b ROW TYPE OF cb;
-  DECLARE u ROW TYPE OF cu;
-  DECLARE t ROW TYPE OF ct;
-  -- Every source row is read once; the header is written by one INSERT of
-  -- plain values (no AUTO_INCREMENT lock held for the statement, as an
-  -- INSERT ... SELECT would take, and no updates of the new row after it).
-  SET b.teljkiad = 'I';
-  SELECT teljkiad, alapfiztip, alapmegjegyzes, nemkellafaterhat, kata INTO b
-    FROM beallit LIMIT 1;
-  SELECT ugyfel, fiztip, afas, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_kerulet,
-      szla_cim, szla_kozterulet, szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint,
-      szla_ajto, szla_hrsz, adoszam, adoszam2, kozadoszam, idegenadoszam, bankszamla,
-      kedvezmeny, arkat, maganszemely, kellszallcim, vat
-    INTO u FROM ugyfel WHERE ugyfel = pugyfel;
-  SET v_van_u = u.ugyfel IS NOT NULL;
-  SELECT tulajdonos, irsz, varos, kerulet, cim, kozterulet, hazszam, epulet, lepcsohaz, szint,
-      ajto, hrsz, adoszam, kozadoszam, bankszamlaszam, vallig, vallignev
-    INTO t FROM tulajdonos LIMIT 1;
-  SET v_van_t = t.tulajdonos IS NOT NULL;
-  IF v_van_u THEN
-    SELECT f.fiztip INTO v_fiztip FROM fiztip f WHERE f.fiztip = u.fiztip;
-    SELECT vatszorzo INTO v_vatszorzo FROM vat WHERE vat = u.vat;
+  DECLARE r ROW TYPE OF c;
+  DECLARE v_van_u TINYINT;
+  DECLARE v_van_t TINYINT;
+  OPEN c(pugyfel, pszlatip);
+  FETCH c INTO r;
+  CLOSE c;
+  SET v_van_u = r.van_u IS NOT NULL;
+  SET v_van_t = r.van_t IS NOT NULL;
+  IF r.van_b IS NULL THEN
+    SET r.teljkiad = 'I';
   END IF;
-  IF v_fiztip IS NULL THEN
-    SET v_fiztip = b.alapfiztip;
-  END IF;
-  SELECT fizhat, fizetve, fiztip_nev INTO v_fizhat, v_azonnal, v_fiztip_nev
-    FROM fiztip WHERE fiztip = v_fiztip;
+  -- One row of plain values: the table's AUTO_INCREMENT takes no
+  -- statement-long lock, as an INSERT ... SELECT would, and the new row is
+  -- not updated afterwards.
   INSERT INTO szla (szlatip, ugyfel, konyvelve, storno, teljesult, fa, afas, vantermdij,
       felhasznalo, alkalmazott, telephely, host, letrehozva, dat_kiadva, dat_szallhat, dat_fizhat,
       dat_fizetve, fiztip, fiztip_nev, fizetve, megjegyzes, kellpirel, nemkellafaterhat, tkata,
@@ -392,42 +387,44 @@ BEGIN
       ttulajdonos, tirsz, tvaros, tkerulet, tcim, tkozterulet, thazszam, tepulet, tlepcsohaz,
       tszint, tajto, thrsz, tadoszam, tkozadoszam, tbank, tvallig, tvallignev)
   VALUES (pszlatip, pugyfel, 'N', 'N', 'N', IF(pfa = 'I', 'I', 'N'),
-      IF(pfa = 'I', 'N', IF(v_van_u, u.afas, 'I')),
+      IF(pfa = 'I', 'N', IF(v_van_u, r.afas, 'I')),
       IF(pvantermdij = 'I', 'I', 'N'), COALESCE(pfelhasznalo, ''), COALESCE(pfelhasznalo, ''),
       COALESCE(ptelephely, 1), SUBSTRING_INDEX(USER(), '@', -1), NOW(), CURDATE(),
-      IF(b.teljkiad = 'I', CURDATE(), CURDATE() + INTERVAL COALESCE(v_fizhat, 0) DAY),
-      CURDATE() + INTERVAL COALESCE(v_fizhat, 0) DAY,
-      IF(v_azonnal = 'I', CURDATE(), NULL), COALESCE(v_fiztip, 1), COALESCE(v_fiztip_nev, ''),
-      IF(v_azonnal = 'I', 'I', 'N'), b.alapmegjegyzes, fn_kellpirel_tip(pszlatip),
-      b.nemkellafaterhat, b.kata,
-      IF(v_van_u, u.ugyfel_nev, DEFAULT(ugyfel_nev)), IF(v_van_u, u.szla_orsz, DEFAULT(szla_orsz)),
-      IF(v_van_u, u.szla_irsz, DEFAULT(szla_irsz)), IF(v_van_u, u.szla_varos, DEFAULT(szla_varos)),
-      IF(v_van_u, u.szla_kerulet, DEFAULT(szla_kerulet)),
-      IF(v_van_u, u.szla_cim, DEFAULT(szla_cim)),
-      IF(v_van_u, u.szla_kozterulet, DEFAULT(szla_kozterulet)),
-      IF(v_van_u, u.szla_hazszam, DEFAULT(szla_hazszam)),
-      IF(v_van_u, u.szla_epulet, DEFAULT(szla_epulet)),
-      IF(v_van_u, u.szla_lepcsohaz, DEFAULT(szla_lepcsohaz)),
-      IF(v_van_u, u.szla_szint, DEFAULT(szla_szint)), IF(v_van_u, u.szla_ajto, DEFAULT(szla_ajto)),
-      IF(v_van_u, u.szla_hrsz, DEFAULT(szla_hrsz)), IF(v_van_u, u.adoszam, DEFAULT(adoszam)),
-      IF(v_van_u, u.adoszam2, DEFAULT(adoszam2)), IF(v_van_u, u.kozadoszam, DEFAULT(kozadoszam)),
-      IF(v_van_u, u.idegenadoszam, DEFAULT(idegenadoszam)),
-      IF(v_van_u, u.bankszamla, DEFAULT(bankszamla)),
-      IF(v_van_u, u.kedvezmeny, DEFAULT(kedvezmeny)), IF(v_van_u, u.arkat, DEFAULT(arkat)),
-      IF(v_van_u, u.maganszemely, DEFAULT(maganszemely)),
-      IF(v_van_u, u.kellszallcim, DEFAULT(kellszallcim)),
-      IF(v_van_u, IF(u.vat = '', v_alapvat, u.vat), DEFAULT(vat)),
-      IF(v_van_u, IF(u.vat = '' OR u.vat = v_alapvat OR v_vatszorzo IS NULL OR v_vatszorzo <= 0,
-                     1, v_vatszorzo), DEFAULT(vatszorzo)),
-      IF(v_van_t, t.tulajdonos, DEFAULT(ttulajdonos)), IF(v_van_t, t.irsz, DEFAULT(tirsz)),
-      IF(v_van_t, t.varos, DEFAULT(tvaros)), IF(v_van_t, t.kerulet, DEFAULT(tkerulet)),
-      IF(v_van_t, t.cim, DEFAULT(tcim)), IF(v_van_t, t.kozterulet, DEFAULT(tkozterulet)),
-      IF(v_van_t, t.hazszam, DEFAULT(thazszam)), IF(v_van_t, t.epulet, DEFAULT(tepulet)),
-      IF(v_van_t, t.lepcsohaz, DEFAULT(tlepcsohaz)), IF(v_van_t, t.szint, DEFAULT(tszint)),
-      IF(v_van_t, t.ajto, DEFAULT(tajto)), IF(v_van_t, t.hrsz, DEFAULT(thrsz)),
-      IF(v_van_t, t.adoszam, DEFAULT(tadoszam)), IF(v_van_t, t.kozadoszam, DEFAULT(tkozadoszam)),
-      IF(v_van_t, t.bankszamlaszam, DEFAULT(tbank)), IF(v_van_t, t.vallig, DEFAULT(tvallig)),
-      IF(v_van_t, t.vallignev, DEFAULT(tvallignev)));
+      IF(r.teljkiad = 'I', CURDATE(), CURDATE() + INTERVAL COALESCE(r.fizhat, 0) DAY),
+      CURDATE() + INTERVAL COALESCE(r.fizhat, 0) DAY,
+      IF(r.fizetve = 'I', CURDATE(), NULL), COALESCE(r.fiztip_kert, 1),
+      COALESCE(r.fiztip_nev, ''), IF(r.fizetve = 'I', 'I', 'N'),
+      IF(r.van_b IS NULL, DEFAULT(megjegyzes), r.alapmegjegyzes), r.kellpirel,
+      IF(r.van_b IS NULL, DEFAULT(nemkellafaterhat), r.nemkellafaterhat),
+      IF(r.van_b IS NULL, DEFAULT(tkata), r.kata),
+      IF(v_van_u, r.ugyfel_nev, DEFAULT(ugyfel_nev)), IF(v_van_u, r.szla_orsz, DEFAULT(szla_orsz)),
+      IF(v_van_u, r.szla_irsz, DEFAULT(szla_irsz)), IF(v_van_u, r.szla_varos, DEFAULT(szla_varos)),
+      IF(v_van_u, r.szla_kerulet, DEFAULT(szla_kerulet)),
+      IF(v_van_u, r.szla_cim, DEFAULT(szla_cim)),
+      IF(v_van_u, r.szla_kozterulet, DEFAULT(szla_kozterulet)),
+      IF(v_van_u, r.szla_hazszam, DEFAULT(szla_hazszam)),
+      IF(v_van_u, r.szla_epulet, DEFAULT(szla_epulet)),
+      IF(v_van_u, r.szla_lepcsohaz, DEFAULT(szla_lepcsohaz)),
+      IF(v_van_u, r.szla_szint, DEFAULT(szla_szint)), IF(v_van_u, r.szla_ajto, DEFAULT(szla_ajto)),
+      IF(v_van_u, r.szla_hrsz, DEFAULT(szla_hrsz)), IF(v_van_u, r.adoszam, DEFAULT(adoszam)),
+      IF(v_van_u, r.adoszam2, DEFAULT(adoszam2)), IF(v_van_u, r.kozadoszam, DEFAULT(kozadoszam)),
+      IF(v_van_u, r.idegenadoszam, DEFAULT(idegenadoszam)),
+      IF(v_van_u, r.bankszamla, DEFAULT(bankszamla)),
+      IF(v_van_u, r.kedvezmeny, DEFAULT(kedvezmeny)), IF(v_van_u, r.arkat, DEFAULT(arkat)),
+      IF(v_van_u, r.maganszemely, DEFAULT(maganszemely)),
+      IF(v_van_u, r.kellszallcim, DEFAULT(kellszallcim)),
+      IF(v_van_u, IF(r.vat = '', r.alapvat, r.vat), DEFAULT(vat)),
+      IF(v_van_u, IF(r.vat = '' OR r.vat = r.alapvat OR r.vatszorzo IS NULL OR r.vatszorzo <= 0,
+                     1, r.vatszorzo), DEFAULT(vatszorzo)),
+      IF(v_van_t, r.van_t, DEFAULT(ttulajdonos)), IF(v_van_t, r.irsz, DEFAULT(tirsz)),
+      IF(v_van_t, r.varos, DEFAULT(tvaros)), IF(v_van_t, r.kerulet, DEFAULT(tkerulet)),
+      IF(v_van_t, r.cim, DEFAULT(tcim)), IF(v_van_t, r.kozterulet, DEFAULT(tkozterulet)),
+      IF(v_van_t, r.hazszam, DEFAULT(thazszam)), IF(v_van_t, r.epulet, DEFAULT(tepulet)),
+      IF(v_van_t, r.lepcsohaz, DEFAULT(tlepcsohaz)), IF(v_van_t, r.szint, DEFAULT(tszint)),
+      IF(v_van_t, r.ajto, DEFAULT(tajto)), IF(v_van_t, r.hrsz, DEFAULT(thrsz)),
+      IF(v_van_t, r.tadoszam, DEFAULT(tadoszam)), IF(v_van_t, r.tkozadoszam, DEFAULT(tkozadoszam)),
+      IF(v_van_t, r.bankszamlaszam, DEFAULT(tbank)), IF(v_van_t, r.vallig, DEFAULT(tvallig)),
+      IF(v_van_t, r.vallignev, DEFAULT(tvallignev)));
   SET pszla = LAST_INSERT_ID();
   END;
 END //
