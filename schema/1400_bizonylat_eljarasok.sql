@@ -328,105 +328,47 @@ END //
 CREATE OR REPLACE PROCEDURE szla_fej_keszit(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
     IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
 BEGIN
-  -- Everything the header takes from elsewhere, read by one statement: the
-  -- customer (who may be missing) with its payment type and currency rate,
-  -- the one-row settings and owner tables, and the kind. The values are
-  -- the ones szla_vevo_beallit, fn_alapvat and fn_kellpirel_tip give. A
-  -- database without its settings row still gets its header (with the
-  -- columns' defaults), never another document's key.
-  DECLARE c CURSOR (pu INT, pt CHAR(1)) FOR
-    SELECT u.ugyfel AS van_u, u.afas, u.ugyfel_nev, u.szla_orsz, u.szla_irsz, u.szla_varos,
-        u.szla_kerulet, u.szla_cim, u.szla_kozterulet, u.szla_hazszam, u.szla_epulet,
-        u.szla_lepcsohaz, u.szla_szint, u.szla_ajto, u.szla_hrsz, u.adoszam, u.adoszam2,
-        u.kozadoszam, u.idegenadoszam, u.bankszamla, u.kedvezmeny, u.arkat, u.maganszemely,
-        u.kellszallcim, u.vat, v.vatszorzo,
-        f.fiztip, f.fizhat, f.fizetve, f.fiztip_nev,
-        b.van AS van_b, b.teljkiad, b.alapmegjegyzes, b.nemkellafaterhat, b.kata,
-        IF(b.alapvat IS NULL OR b.alapvat = '', 'HUF', b.alapvat) AS alapvat,
-        COALESCE(uf.fiztip, b.alapfiztip) AS fiztip_kert,
-        t.tulajdonos AS van_t, t.irsz, t.varos, t.kerulet, t.cim, t.kozterulet, t.hazszam,
-        t.epulet, t.lepcsohaz, t.szint, t.ajto, t.hrsz, t.adoszam AS tadoszam, t.kozadoszam
-        AS tkozadoszam, t.bankszamlaszam, t.vallig, t.vallignev,
-        IF(IF(t.tulajdonos IS NULL, 'HU', t.orszag) = 'HU' AND k.pirelkell = 'I', 'I', 'N')
-          AS kellpirel
-      FROM (SELECT 1 AS egy) x
-        LEFT JOIN ugyfel u ON (u.ugyfel = pu)
-        LEFT JOIN fiztip uf ON (uf.fiztip = u.fiztip)
-        LEFT JOIN vat v ON (v.vat = u.vat)
-        LEFT JOIN (SELECT 1 AS van, teljkiad, alapfiztip, alapmegjegyzes, nemkellafaterhat,
-                          kata, alapvat FROM beallit LIMIT 1) b ON (1 = 1)
-        LEFT JOIN fiztip f ON (f.fiztip = COALESCE(uf.fiztip, b.alapfiztip))
-        LEFT JOIN (SELECT * FROM tulajdonos LIMIT 1) t ON (1 = 1)
-        LEFT JOIN szlatip k ON (k.szlatip = pt)
-      LIMIT 1;
-  -- A record may follow a cursor only in an inner block.
-  BEGIN
-  DECLARE r ROW TYPE OF c;
-  DECLARE v_van_u TINYINT;
-  DECLARE v_van_t TINYINT;
-  OPEN c(pugyfel, pszlatip);
-  FETCH c INTO r;
-  CLOSE c;
-  SET v_van_u = r.van_u IS NOT NULL;
-  SET v_van_t = r.van_t IS NOT NULL;
-  IF r.van_b IS NULL THEN
-    SET r.teljkiad = 'I';
+  DECLARE v_fiztip INT DEFAULT NULL;
+  DECLARE v_fizhat INT DEFAULT 0;
+  DECLARE v_azonnal CHAR(1) DEFAULT 'N';
+  DECLARE v_teljkiad CHAR(1) DEFAULT 'I';
+  SELECT u.fiztip INTO v_fiztip FROM ugyfel u JOIN fiztip f ON (f.fiztip = u.fiztip)
+    WHERE u.ugyfel = pugyfel;
+  IF v_fiztip IS NULL THEN
+    SELECT alapfiztip INTO v_fiztip FROM beallit LIMIT 1;
   END IF;
-  -- One row of plain values: the table's AUTO_INCREMENT takes no
-  -- statement-long lock, as an INSERT ... SELECT would, and the new row is
-  -- not updated afterwards.
+  SELECT fizhat, fizetve INTO v_fizhat, v_azonnal FROM fiztip WHERE fiztip = v_fiztip;
+  SELECT teljkiad INTO v_teljkiad FROM beallit LIMIT 1;
   INSERT INTO szla (szlatip, ugyfel, konyvelve, storno, teljesult, fa, afas, vantermdij,
       felhasznalo, alkalmazott, telephely, host, letrehozva, dat_kiadva, dat_szallhat, dat_fizhat,
-      dat_fizetve, fiztip, fiztip_nev, fizetve, megjegyzes, kellpirel, nemkellafaterhat, tkata,
-      -- the buyer, as szla_vevo_beallit copies it
-      ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_kerulet, szla_cim, szla_kozterulet,
-      szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint, szla_ajto, szla_hrsz, adoszam,
-      adoszam2, kozadoszam, idegenadoszam, bankszamla, kedvezmeny, arkat, maganszemely,
-      kellszallcim, vat, vatszorzo,
-      -- the seller, from the owner row
-      ttulajdonos, tirsz, tvaros, tkerulet, tcim, tkozterulet, thazszam, tepulet, tlepcsohaz,
-      tszint, tajto, thrsz, tadoszam, tkozadoszam, tbank, tvallig, tvallignev)
-  VALUES (pszlatip, pugyfel, 'N', 'N', 'N', IF(pfa = 'I', 'I', 'N'),
-      IF(pfa = 'I', 'N', IF(v_van_u, r.afas, 'I')),
+      dat_fizetve, fiztip, fiztip_nev, fizetve, megjegyzes, kellpirel, nemkellafaterhat, tkata)
+  SELECT pszlatip, pugyfel, 'N', 'N', 'N', IF(pfa = 'I', 'I', 'N'), 'I',
       IF(pvantermdij = 'I', 'I', 'N'), COALESCE(pfelhasznalo, ''), COALESCE(pfelhasznalo, ''),
       COALESCE(ptelephely, 1), SUBSTRING_INDEX(USER(), '@', -1), NOW(), CURDATE(),
-      IF(r.teljkiad = 'I', CURDATE(), CURDATE() + INTERVAL COALESCE(r.fizhat, 0) DAY),
-      CURDATE() + INTERVAL COALESCE(r.fizhat, 0) DAY,
-      IF(r.fizetve = 'I', CURDATE(), NULL), COALESCE(r.fiztip_kert, 1),
-      COALESCE(r.fiztip_nev, ''), IF(r.fizetve = 'I', 'I', 'N'),
-      IF(r.van_b IS NULL, DEFAULT(megjegyzes), r.alapmegjegyzes), r.kellpirel,
-      IF(r.van_b IS NULL, DEFAULT(nemkellafaterhat), r.nemkellafaterhat),
-      IF(r.van_b IS NULL, DEFAULT(tkata), r.kata),
-      IF(v_van_u, r.ugyfel_nev, DEFAULT(ugyfel_nev)), IF(v_van_u, r.szla_orsz, DEFAULT(szla_orsz)),
-      IF(v_van_u, r.szla_irsz, DEFAULT(szla_irsz)), IF(v_van_u, r.szla_varos, DEFAULT(szla_varos)),
-      IF(v_van_u, r.szla_kerulet, DEFAULT(szla_kerulet)),
-      IF(v_van_u, r.szla_cim, DEFAULT(szla_cim)),
-      IF(v_van_u, r.szla_kozterulet, DEFAULT(szla_kozterulet)),
-      IF(v_van_u, r.szla_hazszam, DEFAULT(szla_hazszam)),
-      IF(v_van_u, r.szla_epulet, DEFAULT(szla_epulet)),
-      IF(v_van_u, r.szla_lepcsohaz, DEFAULT(szla_lepcsohaz)),
-      IF(v_van_u, r.szla_szint, DEFAULT(szla_szint)), IF(v_van_u, r.szla_ajto, DEFAULT(szla_ajto)),
-      IF(v_van_u, r.szla_hrsz, DEFAULT(szla_hrsz)), IF(v_van_u, r.adoszam, DEFAULT(adoszam)),
-      IF(v_van_u, r.adoszam2, DEFAULT(adoszam2)), IF(v_van_u, r.kozadoszam, DEFAULT(kozadoszam)),
-      IF(v_van_u, r.idegenadoszam, DEFAULT(idegenadoszam)),
-      IF(v_van_u, r.bankszamla, DEFAULT(bankszamla)),
-      IF(v_van_u, r.kedvezmeny, DEFAULT(kedvezmeny)), IF(v_van_u, r.arkat, DEFAULT(arkat)),
-      IF(v_van_u, r.maganszemely, DEFAULT(maganszemely)),
-      IF(v_van_u, r.kellszallcim, DEFAULT(kellszallcim)),
-      IF(v_van_u, IF(r.vat = '', r.alapvat, r.vat), DEFAULT(vat)),
-      IF(v_van_u, IF(r.vat = '' OR r.vat = r.alapvat OR r.vatszorzo IS NULL OR r.vatszorzo <= 0,
-                     1, r.vatszorzo), DEFAULT(vatszorzo)),
-      IF(v_van_t, r.van_t, DEFAULT(ttulajdonos)), IF(v_van_t, r.irsz, DEFAULT(tirsz)),
-      IF(v_van_t, r.varos, DEFAULT(tvaros)), IF(v_van_t, r.kerulet, DEFAULT(tkerulet)),
-      IF(v_van_t, r.cim, DEFAULT(tcim)), IF(v_van_t, r.kozterulet, DEFAULT(tkozterulet)),
-      IF(v_van_t, r.hazszam, DEFAULT(thazszam)), IF(v_van_t, r.epulet, DEFAULT(tepulet)),
-      IF(v_van_t, r.lepcsohaz, DEFAULT(tlepcsohaz)), IF(v_van_t, r.szint, DEFAULT(tszint)),
-      IF(v_van_t, r.ajto, DEFAULT(tajto)), IF(v_van_t, r.hrsz, DEFAULT(thrsz)),
-      IF(v_van_t, r.tadoszam, DEFAULT(tadoszam)), IF(v_van_t, r.tkozadoszam, DEFAULT(tkozadoszam)),
-      IF(v_van_t, r.bankszamlaszam, DEFAULT(tbank)), IF(v_van_t, r.vallig, DEFAULT(tvallig)),
-      IF(v_van_t, r.vallignev, DEFAULT(tvallignev)));
+      IF(v_teljkiad = 'I', CURDATE(), CURDATE() + INTERVAL COALESCE(v_fizhat, 0) DAY),
+      CURDATE() + INTERVAL COALESCE(v_fizhat, 0) DAY,
+      IF(v_azonnal = 'I', CURDATE(), NULL), COALESCE(v_fiztip, 1),
+      COALESCE((SELECT fiztip_nev FROM fiztip WHERE fiztip = v_fiztip), ''),
+      IF(v_azonnal = 'I', 'I', 'N'), b.alapmegjegyzes, fn_kellpirel_tip(pszlatip),
+      b.nemkellafaterhat, b.kata
+    FROM beallit b LIMIT 1;
+  -- Without the settings row nothing was inserted, and LAST_INSERT_ID()
+  -- would name another document.
+  IF ROW_COUNT() <> 1 THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'A beállítások hiányoznak az adatbázisból, bizonylat nem készíthető.';
+  END IF;
   SET pszla = LAST_INSERT_ID();
-  END;
+  CALL szla_vevo_beallit(pszla, pugyfel);
+  UPDATE szla s JOIN tulajdonos t
+    SET s.ttulajdonos = t.tulajdonos, s.tirsz = t.irsz, s.tvaros = t.varos,
+        s.tkerulet = t.kerulet, s.tcim = t.cim, s.tkozterulet = t.kozterulet,
+        s.thazszam = t.hazszam, s.tepulet = t.epulet, s.tlepcsohaz = t.lepcsohaz,
+        s.tszint = t.szint, s.tajto = t.ajto, s.thrsz = t.hrsz, s.tadoszam = t.adoszam,
+        s.tkozadoszam = t.kozadoszam, s.tbank = t.bankszamlaszam, s.tvallig = t.vallig,
+        s.tvallignev = t.vallignev
+    WHERE s.szla = pszla;
+  UPDATE szla SET afas = 'N' WHERE szla = pszla AND fa = 'I';
 END //
 
 -- The end of a new document's transaction, after its lines are in: the
