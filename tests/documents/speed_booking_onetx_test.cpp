@@ -54,9 +54,8 @@ protected:
 TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
     DocumentStore store;
     const int key =
-        store.createAndBook(document(QStringLiteral("S")),
-                            {line(QStringLiteral("A1"), 2, 1000),
-                             line(QStringLiteral("A1"), 3, 250)});
+        store.createAndBook(document(QStringLiteral("S")), {line(QStringLiteral("A1"), 2, 1000),
+                                                            line(QStringLiteral("A1"), 3, 250)});
     ASSERT_GT(key, 0);
     const std::optional<docdata::Document> d = store.read(key);
     ASSERT_TRUE(d);
@@ -71,9 +70,7 @@ TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE szla = %1;").arg(key)), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = %1;").arg(key)), 0);
     // The booked document is final: a line cannot be added afterwards.
-    EXPECT_THROW(store.appendLines(key, {line(QStringLiteral("A1"), 1,
-                                              1)}),
-                 SqlError);
+    EXPECT_THROW(store.appendLines(key, {line(QStringLiteral("A1"), 1, 1)}), SqlError);
 }
 
 // Eight workstations create and book documents of two kinds at once. With
@@ -180,9 +177,8 @@ TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
     EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam;")), 0);
 
     SqlExec(QStringLiteral("DROP TRIGGER IF EXISTS teszt_szamlalo_hiba;"));
-    const int key = store.createAndBook(
-        document(QStringLiteral("S")),
-        {line(QStringLiteral("A1"), 1, 100)});
+    const int key =
+        store.createAndBook(document(QStringLiteral("S")), {line(QStringLiteral("A1"), 1, 100)});
     const std::optional<docdata::Document> d = store.read(key);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->booked);
@@ -207,9 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
 // untouched (the server's own booking routine would have committed it).
 TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
     DocumentStore store;
-    const int key = store.create(document(QStringLiteral("S")),
-                                 {line(QStringLiteral("A1"), 2,
-                                       1000)});
+    const int key =
+        store.create(document(QStringLiteral("S")), {line(QStringLiteral("A1"), 2, 1000)});
     SqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
     EXPECT_THROW(db::RunTransaction(QStringLiteral("teszt"),
                                     [&] {
@@ -233,6 +228,32 @@ TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
     EXPECT_EQ(b->net.ToString(), "2000.00");
     EXPECT_EQ(b->vat.ToString(), "540.00");
     EXPECT_EQ(b->gross.ToString(), "2540.00");
+}
+
+// A database that has lost its settings row makes no header: the creation
+// is refused with a message, and no key of an earlier document is handed
+// back as if it were the new one.
+TEST_F(BookingOneTransaction, NoSettingsRowRefusesTheNewDocument) {
+    DocumentStore store;
+    const int elozo =
+        store.createAndBook(document(QStringLiteral("S")), {line(QStringLiteral("A1"), 1, 100)});
+    ASSERT_GT(elozo, 0);
+    SqlExec(QStringLiteral("DELETE FROM beallit;"));
+    for (bool book : {false, true}) {
+        try {
+            const int key = book ? store.createAndBook(document(QStringLiteral("S")),
+                                                       {line(QStringLiteral("A1"), 1, 100)})
+                                 : store.create(document(QStringLiteral("S")),
+                                                {line(QStringLiteral("A1"), 1, 100)});
+            ADD_FAILURE() << "a key was handed back: " << key;
+        } catch (const SqlError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("A beállítások hiányoznak")))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla;")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor;")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;")), 0);
 }
 
 } // namespace
