@@ -371,6 +371,17 @@ BEGIN
   UPDATE szla SET afas = 'N' WHERE szla = pszla AND fa = 'I';
 END //
 
+-- Starts a client's numbering transaction (szamozas_kezd) and makes a new
+-- draft header in it: the client's first round trip of a new document. The
+-- client rolls back on any error; the transaction ends with
+-- szla_uj_lezar_zar or szla_konyvel_zar, which commit it.
+CREATE OR REPLACE PROCEDURE szla_uj_kezd(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
+    IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
+BEGIN
+  CALL szamozas_kezd();
+  CALL szla_fej_keszit(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, pszla);
+END //
+
 -- The end of a new document's transaction, after its lines are in: the
 -- stored totals from the lines, then (for the kinds numbered at creation)
 -- its number from the counter row, locked last.

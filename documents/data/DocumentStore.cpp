@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace docdata {
@@ -171,14 +173,47 @@ QString insertLinesSql(const QString& table, int count) {
 // are written once instead of written and moved).
 enum class LineTable { Draft, Booked };
 
+} // namespace
+
+// The statements a store runs for every new document, each prepared once for
+// the store's life: a store that writes many documents (an import, a batch)
+// saves the server a parse and the connection a round trip per document. A
+// statement whose run failed is prepared again at its next use (the
+// connection may have been lost and made again meanwhile).
+class StatementCache {
+public:
+    explicit StatementCache(QSqlDatabase db) : db_(std::move(db)) {}
+    QSqlQuery& get(const QString& sql) {
+        auto it = queries_.find(sql);
+        if (it == queries_.end())
+            it = queries_.emplace(sql, prepared(db_, sql)).first;
+        return it->second;
+    }
+    void run(const QString& sql) {
+        QSqlQuery& q = get(sql);
+        if (!q.exec()) {
+            const SqlError e = SqlError::fromQt(q.lastError());
+            queries_.erase(sql);
+            throw e;
+        }
+    }
+
+private:
+    QSqlDatabase db_;
+    std::map<QString, QSqlQuery> queries_;
+};
+
+namespace {
+
 // Inserts the lines numbered from first on; the caller holds the header.
-void insertLines(const QSqlDatabase& db, int key, int first, const QList<DocumentLine>& lines,
+void insertLines(StatementCache& statements, int key, int first, const QList<DocumentLine>& lines,
                  LineTable table = LineTable::Draft) {
     const QString name =
         table == LineTable::Booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
     for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
         const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
-        QSqlQuery q = prepared(db, insertLinesSql(name, int(n)));
+        const QString sql = insertLinesSql(name, int(n));
+        QSqlQuery& q = statements.get(sql);
         for (qsizetype i = 0; i < n; ++i) {
             const DocumentLine& l = lines[from + i];
             q.addBindValue(key);
@@ -195,7 +230,7 @@ void insertLines(const QSqlDatabase& db, int key, int first, const QList<Documen
             q.addBindValue(
                 optionalText(l.job ? std::optional<QString>(l.job->left(20)) : std::nullopt));
         }
-        run(q);
+        statements.run(sql);
     }
 }
 
@@ -244,8 +279,9 @@ int sessionInt(const QSqlDatabase& db, const QString& variable) {
 // numbering routines do: copying and moving lines then locks only the rows
 // written, and a workstation never waits on another's neighbouring rows.
 // Inside a running unit the unit is simply part of it. The unit learns
-// whether the transaction is its own: then its last routine commits on the
-// server, so the counter row is released without one more round trip. A
+// whether the transaction is its own: then its first routine starts it and
+// its last commits it on the server (no round trips of their own, and the
+// counter row is released at once); any error rolls it back here. A
 // counter row that is missing rolls the unit back; makeCounter() makes it
 // in a statement of its own and the unit runs again.
 void runNumbering(const QSqlDatabase& dbIn, const QString& what,
@@ -261,12 +297,13 @@ void runNumbering(const QSqlDatabase& dbIn, const QString& what,
             db::RunStatement(
                 what,
                 [&] {
-                    QSqlQuery iso(db);
-                    if (!iso.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")))
-                        throw SqlError::fromQt(iso.lastError());
-                    db::Tranzakcio t(db);
-                    unit(true);
-                    t.commit();
+                    try {
+                        unit(true);
+                    } catch (...) {
+                        QSqlQuery rollback(db);
+                        rollback.exec(QStringLiteral("ROLLBACK"));
+                        throw;
+                    }
                 },
                 db);
             return;
@@ -280,7 +317,8 @@ void runNumbering(const QSqlDatabase& dbIn, const QString& what,
 
 } // namespace
 
-DocumentStore::DocumentStore(QSqlDatabase db) : db_(std::move(db)) {}
+DocumentStore::DocumentStore(QSqlDatabase db)
+    : db_(std::move(db)), statements_(std::make_shared<StatementCache>(db_)) {}
 
 std::optional<Document> DocumentStore::read(int key, Lock lock) const {
     QString sql = QString::fromLatin1(kHeaderSelect);
@@ -367,16 +405,19 @@ Totals DocumentStore::totals(int key, bool booked) const {
     return t;
 }
 
-int DocumentStore::createHeader(const NewDocument& head) {
-    QSqlQuery fej = prepared(db_, QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, "
-                                                 "@pennar_uj_szla)"));
+int DocumentStore::createHeader(const NewDocument& head, bool startTransaction) {
+    const QString sql =
+        startTransaction
+            ? QStringLiteral("CALL szla_uj_kezd(?, ?, ?, ?, ?, ?, @pennar_uj_szla)")
+            : QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, @pennar_uj_szla)");
+    QSqlQuery& fej = statements_->get(sql);
     fej.addBindValue(head.customer);
     fej.addBindValue(head.kind);
     fej.addBindValue(head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
     fej.addBindValue(head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
     fej.addBindValue(text(head.user));
     fej.addBindValue(head.site);
-    run(fej);
+    statements_->run(sql);
     return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
 }
 
@@ -385,8 +426,8 @@ int DocumentStore::create(const NewDocument& head, const QList<DocumentLine>& li
     runNumbering(
         db_, QStringLiteral("az új bizonylat mentése"),
         [&](bool own) {
-            key = createHeader(head);
-            insertLines(db_, key, 1, lines);
+            key = createHeader(head, own);
+            insertLines(*statements_, key, 1, lines);
             // Totals, then the number from the counter row: the counter's
             // lock is taken last and held only until the commit.
             callWithKey(db_, own ? "CALL szla_uj_lezar_zar(?)" : "CALL szla_uj_lezar(?)", key);
@@ -400,8 +441,8 @@ int DocumentStore::createAndBook(const NewDocument& head, const QList<DocumentLi
     runNumbering(
         db_, QStringLiteral("az új bizonylat mentése és könyvelése"),
         [&](bool own) {
-            key = createHeader(head);
-            insertLines(db_, key, 1, lines, LineTable::Booked);
+            key = createHeader(head, own);
+            insertLines(*statements_, key, 1, lines, LineTable::Booked);
             if (own)
                 callForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
             else
@@ -436,7 +477,7 @@ int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
         if (yes(fej.value(0)))
             throw SqlError(QStringLiteral("Könyvelt bizonylat tételei nem módosíthatók."), 0);
         const int first = fej.value(1).toInt() + 1;
-        insertLines(db_, key, first, lines);
+        insertLines(*statements_, key, first, lines);
         callWithKey(db_, "CALL szla_osszesit(?)", key);
         last = first + int(lines.size()) - 1;
     });

@@ -15,9 +15,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace docdata {
+
+class StatementCache;
 
 enum class Lock {
     None,
@@ -129,14 +132,17 @@ public:
     QSqlDatabase database() const { return db_; }
 
 private:
-    // The header of a new draft inside the running unit; its key.
-    int createHeader(const NewDocument& head);
+    // The header of a new draft inside the running unit, or first starting
+    // the unit's transaction on the server; its key.
+    int createHeader(const NewDocument& head, bool startTransaction);
     // Books inside the running unit (szla_konyvel, the counter row last).
     bool bookInUnit(int key);
     // The counter row of a kind's series, made by a statement of its own.
     void makeCounter(const QString& kind);
 
     QSqlDatabase db_;
+    // Shared by copies of the store.
+    std::shared_ptr<StatementCache> statements_;
 };
 
 } // namespace docdata
