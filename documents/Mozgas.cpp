@@ -1019,7 +1019,14 @@ void Tfrm_Mozgas::konyvel() {
         store.prepareBooking(szla_);
         mentesUtan_ = [&] { kesz = store.book(szla_); };
     }
-    const bool mentve = mentElotte();
+    bool mentve = false;
+    try {
+        mentve = mentElotte();
+    } catch (...) {
+        // The work refers to this call's locals: it never outlives it.
+        mentesUtan_ = {};
+        throw;
+    }
     mentesUtan_ = {};
     if (!mentve)
         return;

@@ -214,21 +214,23 @@ void insertLines(StatementCache& statements, int key, int first, const QList<Doc
         const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
         const QString sql = insertLinesSql(name, int(n));
         QSqlQuery& q = statements.get(sql);
+        // By position: a kept statement never carries values of an earlier use.
+        int p = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const DocumentLine& l = lines[from + i];
-            q.addBindValue(key);
-            q.addBindValue(first + int(from + i));
-            q.addBindValue(text(l.item.left(15)));
-            q.addBindValue(text(l.name.left(50)));
-            q.addBindValue(text(l.remark.left(255)));
-            q.addBindValue(l.quantity.ToString());
-            q.addBindValue(l.unitPrice.ToString());
-            q.addBindValue(l.vatCode);
-            q.addBindValue(text(l.tariff.left(25)));
-            q.addBindValue(date(l.date));
-            q.addBindValue(text(l.eraseCode.left(25)));
-            q.addBindValue(
-                optionalText(l.job ? std::optional<QString>(l.job->left(20)) : std::nullopt));
+            q.bindValue(p++, key);
+            q.bindValue(p++, first + int(from + i));
+            q.bindValue(p++, text(l.item.left(15)));
+            q.bindValue(p++, text(l.name.left(50)));
+            q.bindValue(p++, text(l.remark.left(255)));
+            q.bindValue(p++, l.quantity.ToString());
+            q.bindValue(p++, l.unitPrice.ToString());
+            q.bindValue(p++, l.vatCode);
+            q.bindValue(p++, text(l.tariff.left(25)));
+            q.bindValue(p++, date(l.date));
+            q.bindValue(p++, text(l.eraseCode.left(25)));
+            q.bindValue(
+                p++, optionalText(l.job ? std::optional<QString>(l.job->left(20)) : std::nullopt));
         }
         statements.run(sql);
     }
@@ -411,12 +413,13 @@ int DocumentStore::createHeader(const NewDocument& head, bool startTransaction) 
             ? QStringLiteral("CALL szla_uj_kezd(?, ?, ?, ?, ?, ?, @pennar_uj_szla)")
             : QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, @pennar_uj_szla)");
     QSqlQuery& fej = statements_->get(sql);
-    fej.addBindValue(head.customer);
-    fej.addBindValue(head.kind);
-    fej.addBindValue(head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
-    fej.addBindValue(head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
-    fej.addBindValue(text(head.user));
-    fej.addBindValue(head.site);
+    int p = 0;
+    fej.bindValue(p++, head.customer);
+    fej.bindValue(p++, head.kind);
+    fej.bindValue(p++, head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
+    fej.bindValue(p++, head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
+    fej.bindValue(p++, text(head.user));
+    fej.bindValue(p++, head.site);
     statements_->run(sql);
     return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
 }
