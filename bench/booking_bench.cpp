@@ -4,8 +4,9 @@
 // The floor is the least a document costs the server: one transaction that
 // inserts a header and its 10 lines (one statement) and updates a counter
 // row, into plain copies of the tables (no triggers, no routines). The
-// program measures it, then documents created with 10 lines and booked
-// through the document store, then the booking of drafts made beforehand,
+// program measures it, then documents created with 10 lines and booked in
+// the same transaction through the document store (the way the program
+// books what it creates in one go), then the booking of drafts made beforehand,
 // each from 1 and 8 connections at once, and prints documents per second
 // with the ratios to the floor and the errors met (every error counts; the
 // transaction guard's retries do not).
@@ -240,11 +241,10 @@ long createAndBookWork(QSqlDatabase& db, long& errors) {
     const qint64 until = qint64(seconds() * 1e9);
     while (t.nsecsElapsed() < until) {
         try {
-            const int key = store.create(newInvoice(n), tenLines(n));
-            if (!store.book(key))
-                ++errors;
-            else
+            if (store.createAndBook(newInvoice(n), tenLines(n)) > 0)
                 ++n;
+            else
+                ++errors;
         } catch (const SqlError& e) {
             ++errors;
         }

@@ -642,7 +642,7 @@ bool Tfrm_Mozgas::fejIras(bool osszesit) {
             values.append({nev, mem_.value(nev)});
     }
     const docdata::SaveResult r =
-        docdata::DocumentStore().saveHeader(szla_, valtozat, values, {}, osszesit);
+        docdata::DocumentStore().saveHeader(szla_, valtozat, values, mentesUtan_, osszesit);
     if (r == docdata::SaveResult::ChangedElsewhere) {
         MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
                                 "mentésre."),
@@ -988,13 +988,30 @@ void Tfrm_Mozgas::konyvel() {
         MsgError(QStringLiteral("Számlának nincsenek tételei."), this);
         return;
     }
-    if (!mentElotte())
-        return;
-    bool kesz;
+    bool kesz = false;
     // "V" is no kind of the kind table, yet the editor books it as a reportable one.
     const bool bejelentendo =
         szlatip_ == QLatin1String("V") || kindHas(szlatip_, KindFlag::Reportable);
-    if (bejelentendo || isKindIn(szlatip_, {DocKind::Voucher, DocKind::EditableInvoice})) {
+    const bool ellenorzott =
+        bejelentendo || isKindIn(szlatip_, {DocKind::Voucher, DocKind::EditableInvoice});
+    // A kind booked directly is saved and booked in one transaction: the
+    // header as typed and its booking are both stored or neither.
+    if (!ellenorzott) {
+        store.prepareBooking(szla_);
+        mentesUtan_ = [&] { kesz = store.book(szla_); };
+    }
+    bool mentve = false;
+    try {
+        mentve = mentElotte();
+    } catch (...) {
+        // The work refers to this call's locals: it never outlives it.
+        mentesUtan_ = {};
+        throw;
+    }
+    mentesUtan_ = {};
+    if (!mentve)
+        return;
+    if (ellenorzott) {
         if (bejelentendo) {
             QString uzenet;
             if (PirelEllenoriz(szla_, uzenet) >= 0) {
@@ -1004,9 +1021,6 @@ void Tfrm_Mozgas::konyvel() {
         }
         // Vouchers and editable invoices go through the booking checks too.
         kesz = SzlaKonyvel(szla_, isYes(mem_.value(QStringLiteral("kellpirel"))), this);
-    } else {
-        store.book(szla_);
-        kesz = true;
     }
     if (kesz || konyveltDb()) {
         fejBetolt();

@@ -113,6 +113,9 @@ private:
     // from the lines when Osszesit); false (with the message shown) on a
     // conflict.
     bool fejIras(bool osszesit);
+    // Work done in the same transaction as the next header save (the
+    // booking that follows it), or nothing.
+    std::function<void()> mentesUtan_;
     void build();
     void buildActions();
     QLineEdit* addEdit(QWidget* parent, const QString& field, bool readOnly);

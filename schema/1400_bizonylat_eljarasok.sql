@@ -190,21 +190,30 @@ END //
 -- workstation waits for this number to be used or rolled back: the caller
 -- calls it as the last step before its commit. A missing counter row
 -- raises SQLSTATE 45001 (error number 45001): the caller rolls back, makes
--- it and starts again.
-CREATE OR REPLACE PROCEDURE szla_sorszam_kiad(IN pszla INT)
+-- it and starts again. With pkonyvel = 'I' the same one header update also
+-- marks the document booked, so the counter row is held for two single-row
+-- updates only.
+CREATE OR REPLACE PROCEDURE szla_sorszam_kiad_zar(IN pszla INT, IN pkonyvel CHAR(1))
 BEGIN
   DECLARE v_tip CHAR(1);
   DECLARE v_str VARCHAR(50);
-  DECLARE v_betu VARCHAR(3) DEFAULT fn_szlabetu();
+  DECLARE v_betu VARCHAR(3);
+  DECLARE v_folyt CHAR(1) DEFAULT 'N';
+  DECLARE v_uj CHAR(1) DEFAULT 'N';
   DECLARE v_sorozat CHAR(1);
   DECLARE v_ev INT;
   DECLARE v_szam INT DEFAULT NULL;
   DECLARE v_utolso_datum DATE DEFAULT NULL;
   DECLARE v_datum DATE;
+  DECLARE v_konyvel TINYINT DEFAULT pkonyvel = 'I';
   SELECT szlatip, szlastr INTO v_tip, v_str FROM szla WHERE szla = pszla;
   IF v_tip IS NOT NULL AND v_str = '' AND v_tip <> 'B' THEN
-    SET v_sorozat = fn_szlasorozat(v_tip);
-    SET v_ev = fn_szlasorozat_ev(v_sorozat, CURDATE());
+    -- The settings once, not through a function per value.
+    SELECT IF(szlabetu IS NULL OR szlabetu = '', 'SA', szlabetu), folytsorszam, ujsorszam
+      INTO v_betu, v_folyt, v_uj FROM beallit LIMIT 1;
+    SET v_betu = COALESCE(v_betu, 'SA');
+    SET v_sorozat = IF(v_folyt = 'I' AND fn_szlatip_jel(v_tip, 'kozos_sorozat') = 'I', '*', v_tip);
+    SET v_ev = IF(v_sorozat = '*' AND v_uj = 'I', 0, YEAR(CURDATE()));
     SELECT utolso, utolso_datum INTO v_szam, v_utolso_datum FROM szlasorszam
       WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev FOR UPDATE;
     IF v_szam IS NULL THEN
@@ -216,9 +225,25 @@ BEGIN
     UPDATE szlasorszam SET utolso = v_szam, utolso_datum = v_datum
       WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev;
     UPDATE szla SET szlaszam = v_szam, szlabetu = v_betu, dat_kiadva = v_datum,
-        szlastr = fn_szlaszam(v_szam, v_tip, v_betu, v_datum)
+        -- The text fn_szlaszam gives, from the series already known.
+        szlastr = CASE
+          WHEN v_sorozat <> '*' THEN
+            CONCAT(v_betu, '-', v_tip, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6))
+          WHEN v_ev = 0 THEN CONCAT(v_betu, '/', fn_szampad(v_szam, 5))
+          ELSE CONCAT(v_betu, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6)) END,
+        konyvelve = IF(v_konyvel, 'I', konyvelve),
+        dat_konyvelve = IF(v_konyvel, NOW(), dat_konyvelve),
+        valtozat = valtozat + v_konyvel
+      WHERE szla = pszla;
+  ELSEIF v_konyvel THEN
+    UPDATE szla SET konyvelve = 'I', dat_konyvelve = NOW(), valtozat = valtozat + 1
       WHERE szla = pszla;
   END IF;
+END //
+
+CREATE OR REPLACE PROCEDURE szla_sorszam_kiad(IN pszla INT)
+BEGIN
+  CALL szla_sorszam_kiad_zar(pszla, 'N');
 END //
 
 -- Stored totals of a header from its lines (draft or booked by its state),
@@ -226,17 +251,17 @@ END //
 -- VAT, afaft the VAT in forints. A paid-at-once document keeps its paid
 -- amount equal to the total; cash payments that are rounded to five
 -- forints carry the rounding correction in kerek.
-CREATE OR REPLACE PROCEDURE szla_osszesit(IN pszla INT)
+-- pkonyvelt_sorok: 'I' sums the booked line table, else the draft one (a
+-- booking sums the lines it has just moved before it sets the flag).
+CREATE OR REPLACE PROCEDURE szla_osszesit_sorokbol(IN pszla INT, IN pkonyvelt_sorok CHAR(1))
 BEGIN
-  DECLARE v_konyvelve CHAR(1);
   DECLARE v_netto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
   DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
   DECLARE v_r BIGINT;
   DECLARE v_m INT;
-  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla;
-  IF v_konyvelve = 'I' THEN
+  IF pkonyvelt_sorok = 'I' THEN
     SELECT COALESCE(SUM(netto), 0), COALESCE(SUM(afa), 0), COALESCE(SUM(brutto), 0),
         COALESCE(SUM(afaft), 0)
       INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_szlaosszeg WHERE szla = pszla;
@@ -256,6 +281,13 @@ BEGIN
                               ELSE 0 END,
                      0)
     WHERE s.szla = pszla;
+END //
+
+CREATE OR REPLACE PROCEDURE szla_osszesit(IN pszla INT)
+BEGIN
+  DECLARE v_konyvelve CHAR(1);
+  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla;
+  CALL szla_osszesit_sorokbol(pszla, v_konyvelve);
 END //
 
 CREATE OR REPLACE PROCEDURE sp_szlaosszar(IN pszla INT)
@@ -320,6 +352,12 @@ BEGIN
       IF(v_azonnal = 'I', 'I', 'N'), b.alapmegjegyzes, fn_kellpirel_tip(pszlatip),
       b.nemkellafaterhat, b.kata
     FROM beallit b LIMIT 1;
+  -- Without the settings row nothing was inserted, and LAST_INSERT_ID()
+  -- would name another document.
+  IF ROW_COUNT() <> 1 THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'A beállítások hiányoznak az adatbázisból, bizonylat nem készíthető.';
+  END IF;
   SET pszla = LAST_INSERT_ID();
   CALL szla_vevo_beallit(pszla, pugyfel);
   UPDATE szla s JOIN tulajdonos t
@@ -331,6 +369,17 @@ BEGIN
         s.tvallignev = t.vallignev
     WHERE s.szla = pszla;
   UPDATE szla SET afas = 'N' WHERE szla = pszla AND fa = 'I';
+END //
+
+-- Starts a client's numbering transaction (szamozas_kezd) and makes a new
+-- draft header in it: the client's first round trip of a new document. The
+-- client rolls back on any error; the transaction ends with
+-- szla_uj_lezar_zar or szla_konyvel_zar, which commit it.
+CREATE OR REPLACE PROCEDURE szla_uj_kezd(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
+    IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
+BEGIN
+  CALL szamozas_kezd();
+  CALL szla_fej_keszit(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, pszla);
 END //
 
 -- The end of a new document's transaction, after its lines are in: the
@@ -535,12 +584,14 @@ END //
 CREATE OR REPLACE PROCEDURE szla_sorok_atmozgat(IN pszla INT)
 BEGIN
   DECLARE v_max INT DEFAULT 0;
-  SELECT COALESCE(MAX(sor), 0) INTO v_max FROM szla_sor WHERE szla = pszla;
-  IF v_max > 0 THEN
-    UPDATE szla_sor1 SET sor = sor + v_max WHERE szla = pszla ORDER BY sor DESC;
+  IF EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla) THEN
+    SELECT COALESCE(MAX(sor), 0) INTO v_max FROM szla_sor WHERE szla = pszla;
+    IF v_max > 0 THEN
+      UPDATE szla_sor1 SET sor = sor + v_max WHERE szla = pszla ORDER BY sor DESC;
+    END IF;
+    INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
+    DELETE FROM szla_sor1 WHERE szla = pszla;
   END IF;
-  INSERT INTO szla_sor SELECT * FROM szla_sor1 WHERE szla = pszla;
-  DELETE FROM szla_sor1 WHERE szla = pszla;
 END //
 
 CREATE OR REPLACE PROCEDURE sp_sor12sor(IN pszla INT)
@@ -555,11 +606,13 @@ END //
 
 -- Books a draft whose header the caller's numbering transaction locks
 -- here. The work comes first: the modification index (under the original's
--- header lock), the totals from the draft lines, computed once, and the
--- lines moved to the booked table; then, last before the caller's commit,
--- the number and issue date from the locked counter row (when it has none
--- yet) and the booked flag, so nothing of a booked document changes after
--- its flag is set and the counter row is held only for those two updates.
+-- header lock), the lines moved to the booked table (a document created
+-- and booked at once has written them there already) and the totals from
+-- them, computed once; then, last before the caller's commit, the number
+-- and issue date from the locked counter row (when it has none yet) and
+-- the booked flag in one header update, so nothing of a booked document
+-- changes after its flag is set and the counter row is held only for the
+-- counter's and the header's single-row updates.
 -- Pkonyvelt: 1 when this call booked it, 0 when it was booked already or
 -- does not exist.
 CREATE OR REPLACE PROCEDURE szla_konyvel(IN pszla INT, OUT pkonyvelt INT)
@@ -569,13 +622,33 @@ BEGIN
   SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
     CALL szla_modindex_kiad(pszla);
-    CALL szla_osszesit(pszla);
     CALL szla_sorok_atmozgat(pszla);
-    CALL szla_sorszam_kiad(pszla);
-    UPDATE szla SET konyvelve = 'I', dat_konyvelve = NOW(), valtozat = valtozat + 1
-      WHERE szla = pszla;
+    CALL szla_osszesit_sorokbol(pszla, 'I');
+    CALL szla_sorszam_kiad_zar(pszla, 'I');
     SET pkonyvelt = 1;
   END IF;
+END //
+
+-- The last step of a client's transaction that books a document it has
+-- just written (created with its lines, or saved): books it and commits at
+-- once, so the counter row locked at the end is released without waiting
+-- for another round trip from the client. An error leaves the transaction
+-- open for the client to roll back. Returns one row: konyvelt as
+-- sp_konyveles gives it.
+CREATE OR REPLACE PROCEDURE szla_konyvel_zar(IN pszla INT)
+BEGIN
+  DECLARE v_kesz INT DEFAULT 0;
+  CALL szla_konyvel(pszla, v_kesz);
+  COMMIT;
+  SELECT v_kesz AS konyvelt;
+END //
+
+-- The same for a new draft: totals, the number of a kind numbered when
+-- made, and the commit.
+CREATE OR REPLACE PROCEDURE szla_uj_lezar_zar(IN pszla INT)
+BEGIN
+  CALL szla_uj_lezar(pszla);
+  COMMIT;
 END //
 
 -- The counter row a draft will number from at booking, made beforehand.
@@ -889,7 +962,9 @@ DROP TRIGGER IF EXISTS szla_sor1_torol;
 
 DELIMITER //
 
--- Refuses the change of a line of a booked document.
+-- Refuses the change of a line of a booked document. The insert and
+-- delete triggers, which run once per line of every document written or
+-- booked, do the same read in their own body, without a routine call.
 CREATE OR REPLACE PROCEDURE szla_sor_ellenoriz(IN pszla INT)
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
@@ -953,7 +1028,12 @@ END //
 
 CREATE TRIGGER szla_sor_uj BEFORE INSERT ON szla_sor FOR EACH ROW
 BEGIN
-  CALL szla_sor_ellenoriz(NEW.szla);
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
+  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
+  IF v_konyvelve = 'I' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+  END IF;
 END //
 
 CREATE TRIGGER szla_sor_modosit BEFORE UPDATE ON szla_sor FOR EACH ROW
@@ -979,12 +1059,22 @@ END //
 
 CREATE TRIGGER szla_sor_torol BEFORE DELETE ON szla_sor FOR EACH ROW
 BEGIN
-  CALL szla_sor_ellenoriz(OLD.szla);
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
+  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = OLD.szla LOCK IN SHARE MODE;
+  IF v_konyvelve = 'I' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+  END IF;
 END //
 
 CREATE TRIGGER szla_sor1_uj BEFORE INSERT ON szla_sor1 FOR EACH ROW
 BEGIN
-  CALL szla_sor_ellenoriz(NEW.szla);
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
+  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = NEW.szla LOCK IN SHARE MODE;
+  IF v_konyvelve = 'I' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+  END IF;
 END //
 
 CREATE TRIGGER szla_sor1_modosit BEFORE UPDATE ON szla_sor1 FOR EACH ROW
@@ -1010,7 +1100,12 @@ END //
 
 CREATE TRIGGER szla_sor1_torol BEFORE DELETE ON szla_sor1 FOR EACH ROW
 BEGIN
-  CALL szla_sor_ellenoriz(OLD.szla);
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
+  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = OLD.szla LOCK IN SHARE MODE;
+  IF v_konyvelve = 'I' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
+  END IF;
 END //
 
 DELIMITER ;

@@ -30,9 +30,18 @@ CREATE TABLE IF NOT EXISTS adatjavitas (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 DELIMITER //
+-- Nearly every piece of a new text is there already (a new document
+-- number shares all but a few with the ones before it): a plain read finds
+-- the missing ones first, so the usual case writes nothing and locks no
+-- piece row; a booking runs this while it holds its series' counter row.
 CREATE OR REPLACE PROCEDURE sp_kereso_harmas(IN plista CHAR(1), IN pszoveg TEXT)
 BEGIN
-  IF CHAR_LENGTH(COALESCE(pszoveg, '')) >= 3 THEN
+  IF CHAR_LENGTH(COALESCE(pszoveg, '')) >= 3 AND EXISTS (
+      SELECT 1 FROM seq_1_to_70000 s
+      WHERE s.seq <= CHAR_LENGTH(pszoveg) - 2
+        AND NOT EXISTS (SELECT 1 FROM kereso_harmas k
+                        WHERE k.lista = plista AND k.harmas = LOWER(SUBSTRING(pszoveg, s.seq, 3))))
+  THEN
     INSERT IGNORE INTO kereso_harmas (lista, harmas)
     SELECT DISTINCT plista, LOWER(SUBSTRING(pszoveg, seq, 3))
     FROM seq_1_to_70000

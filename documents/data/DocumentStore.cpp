@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace docdata {
@@ -136,7 +138,7 @@ Document documentFrom(const QSqlQuery& q) {
 // amounts follow the rule netto = egysar, afa = egysar * rate / 100,
 // brutto = egysar * (1 + rate / 100). An empty name takes the item's, VAT
 // code 0 the item's code, a missing date today's.
-QString insertLinesSql(int count) {
+QString insertLinesSql(const QString& table, int count) {
     QString rows;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
@@ -149,7 +151,7 @@ QString insertLinesSql(int count) {
             "munka");
     }
     return QStringLiteral(
-               "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
+               "INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
                "netto, afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, "
                "suly, eloleg, adattorlokod, munkaszam) "
                "SELECT x.szla, x.sor, x.cikkszam, IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), "
@@ -158,35 +160,79 @@ QString insertLinesSql(int count) {
                "COALESCE(a.afakulcs, 0), IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), "
                "COALESCE(c.kodtipus, ''), COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', "
                "COALESCE(x.datum, CURDATE()), COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), "
-               "x.torlo, x.munka FROM (") +
+               "x.torlo, x.munka FROM (")
+               .arg(table) +
            rows +
            QStringLiteral(") x LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam) "
                           "LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, "
                           "x.afakod)) ORDER BY x.sor");
 }
 
+// Where new lines go: the draft table, or the booked one for a document
+// booked in the same transaction (its header is booked last, so the lines
+// are written once instead of written and moved).
+enum class LineTable { Draft, Booked };
+
+} // namespace
+
+// The statements a store runs for every new document, each prepared once for
+// the store's life: a store that writes many documents (an import, a batch)
+// saves the server a parse and the connection a round trip per document. A
+// statement whose run failed is prepared again at its next use (the
+// connection may have been lost and made again meanwhile).
+class StatementCache {
+public:
+    explicit StatementCache(QSqlDatabase db) : db_(std::move(db)) {}
+    QSqlQuery& get(const QString& sql) {
+        auto it = queries_.find(sql);
+        if (it == queries_.end())
+            it = queries_.emplace(sql, prepared(db_, sql)).first;
+        return it->second;
+    }
+    void run(const QString& sql) {
+        QSqlQuery& q = get(sql);
+        if (!q.exec()) {
+            const SqlError e = SqlError::fromQt(q.lastError());
+            queries_.erase(sql);
+            throw e;
+        }
+    }
+
+private:
+    QSqlDatabase db_;
+    std::map<QString, QSqlQuery> queries_;
+};
+
+namespace {
+
 // Inserts the lines numbered from first on; the caller holds the header.
-void insertLines(const QSqlDatabase& db, int key, int first, const QList<DocumentLine>& lines) {
+void insertLines(StatementCache& statements, int key, int first, const QList<DocumentLine>& lines,
+                 LineTable table = LineTable::Draft) {
+    const QString name =
+        table == LineTable::Booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
     for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
         const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
-        QSqlQuery q = prepared(db, insertLinesSql(int(n)));
+        const QString sql = insertLinesSql(name, int(n));
+        QSqlQuery& q = statements.get(sql);
+        // By position: a kept statement never carries values of an earlier use.
+        int p = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const DocumentLine& l = lines[from + i];
-            q.addBindValue(key);
-            q.addBindValue(first + int(from + i));
-            q.addBindValue(text(l.item.left(15)));
-            q.addBindValue(text(l.name.left(50)));
-            q.addBindValue(text(l.remark.left(255)));
-            q.addBindValue(l.quantity.ToString());
-            q.addBindValue(l.unitPrice.ToString());
-            q.addBindValue(l.vatCode);
-            q.addBindValue(text(l.tariff.left(25)));
-            q.addBindValue(date(l.date));
-            q.addBindValue(text(l.eraseCode.left(25)));
-            q.addBindValue(
-                optionalText(l.job ? std::optional<QString>(l.job->left(20)) : std::nullopt));
+            q.bindValue(p++, key);
+            q.bindValue(p++, first + int(from + i));
+            q.bindValue(p++, text(l.item.left(15)));
+            q.bindValue(p++, text(l.name.left(50)));
+            q.bindValue(p++, text(l.remark.left(255)));
+            q.bindValue(p++, l.quantity.ToString());
+            q.bindValue(p++, l.unitPrice.ToString());
+            q.bindValue(p++, l.vatCode);
+            q.bindValue(p++, text(l.tariff.left(25)));
+            q.bindValue(p++, date(l.date));
+            q.bindValue(p++, text(l.eraseCode.left(25)));
+            q.bindValue(
+                p++, optionalText(l.job ? std::optional<QString>(l.job->left(20)) : std::nullopt));
         }
-        run(q);
+        statements.run(sql);
     }
 }
 
@@ -222,9 +268,59 @@ int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>&
     return v;
 }
 
+// The session variable a routine's OUT parameter lands in.
+int sessionInt(const QSqlDatabase& db, const QString& variable) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT ") + variable) || !q.next())
+        throw SqlError::fromQt(q.lastError());
+    return q.value(0).toInt();
+}
+
+// Runs a unit that hands out a number (the counter row locked last) as one
+// transaction that reads committed rows without gap locks, as the server's
+// numbering routines do: copying and moving lines then locks only the rows
+// written, and a workstation never waits on another's neighbouring rows.
+// Inside a running unit the unit is simply part of it. The unit learns
+// whether the transaction is its own: then its first routine starts it and
+// its last commits it on the server (no round trips of their own, and the
+// counter row is released at once); any error rolls it back here. A
+// counter row that is missing rolls the unit back; makeCounter() makes it
+// in a statement of its own and the unit runs again.
+void runNumbering(const QSqlDatabase& dbIn, const QString& what,
+                  const std::function<void(bool ownTransaction)>& unit,
+                  const std::function<void()>& makeCounter) {
+    QSqlDatabase db = dbIn;
+    if (db::InUnit(db)) {
+        unit(false);
+        return;
+    }
+    for (int proba = 0;; ++proba) {
+        try {
+            db::RunStatement(
+                what,
+                [&] {
+                    try {
+                        unit(true);
+                    } catch (...) {
+                        QSqlQuery rollback(db);
+                        rollback.exec(QStringLiteral("ROLLBACK"));
+                        throw;
+                    }
+                },
+                db);
+            return;
+        } catch (const SqlError& e) {
+            if (e.number() != kMissingCounter || proba >= 2)
+                throw;
+            makeCounter();
+        }
+    }
+}
+
 } // namespace
 
-DocumentStore::DocumentStore(QSqlDatabase db) : db_(std::move(db)) {}
+DocumentStore::DocumentStore(QSqlDatabase db)
+    : db_(std::move(db)), statements_(std::make_shared<StatementCache>(db_)) {}
 
 QSqlQuery DocumentStore::editorRow(int key) const {
     QSqlQuery q = prepared(db_, QStringLiteral("SELECT szla.*, fiztip.pirel AS pirelfiztip FROM "
@@ -342,39 +438,63 @@ Totals DocumentStore::totals(int key, bool booked) const {
     return t;
 }
 
+int DocumentStore::createHeader(const NewDocument& head, bool startTransaction) {
+    const QString sql =
+        startTransaction
+            ? QStringLiteral("CALL szla_uj_kezd(?, ?, ?, ?, ?, ?, @pennar_uj_szla)")
+            : QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, @pennar_uj_szla)");
+    QSqlQuery& fej = statements_->get(sql);
+    int p = 0;
+    fej.bindValue(p++, head.customer);
+    fej.bindValue(p++, head.kind);
+    fej.bindValue(p++, head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
+    fej.bindValue(p++, head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
+    fej.bindValue(p++, text(head.user));
+    fej.bindValue(p++, head.site);
+    statements_->run(sql);
+    return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
+}
+
 int DocumentStore::create(const NewDocument& head, const QList<DocumentLine>& lines) {
     int key = 0;
-    const auto unit = [&] {
-        QSqlQuery fej = prepared(db_, QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, "
-                                                     "@pennar_uj_szla)"));
-        fej.addBindValue(head.customer);
-        fej.addBindValue(head.kind);
-        fej.addBindValue(head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
-        fej.addBindValue(head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
-        fej.addBindValue(text(head.user));
-        fej.addBindValue(head.site);
-        run(fej);
-        QSqlQuery uj(db_);
-        if (!uj.exec(QStringLiteral("SELECT @pennar_uj_szla")) || !uj.next())
-            throw SqlError::fromQt(uj.lastError());
-        key = uj.value(0).toInt();
-        insertLines(db_, key, 1, lines);
-        // Totals, then the number from the counter row: the counter's lock
-        // is taken last and held only until the commit.
-        callWithKey(db_, "CALL szla_uj_lezar(?)", key);
-    };
-    for (int proba = 0;; ++proba) {
-        try {
-            db::RunTransaction(QStringLiteral("az új bizonylat mentése"), unit, db_);
-            return key;
-        } catch (const SqlError& e) {
-            if (e.number() != kMissingCounter || proba >= 2 || db::InUnit(db_))
-                throw;
-            QSqlQuery q = prepared(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"));
-            q.addBindValue(head.kind);
-            run(q);
-        }
-    }
+    runNumbering(
+        db_, QStringLiteral("az új bizonylat mentése"),
+        [&](bool own) {
+            key = createHeader(head, own);
+            insertLines(*statements_, key, 1, lines);
+            // Totals, then the number from the counter row: the counter's
+            // lock is taken last and held only until the commit.
+            callWithKey(db_, own ? "CALL szla_uj_lezar_zar(?)" : "CALL szla_uj_lezar(?)", key);
+        },
+        [&] { makeCounter(head.kind); });
+    return key;
+}
+
+int DocumentStore::createAndBook(const NewDocument& head, const QList<DocumentLine>& lines) {
+    int key = 0;
+    runNumbering(
+        db_, QStringLiteral("az új bizonylat mentése és könyvelése"),
+        [&](bool own) {
+            key = createHeader(head, own);
+            insertLines(*statements_, key, 1, lines, LineTable::Booked);
+            if (own)
+                callForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
+            else
+                bookInUnit(key);
+        },
+        [&] { makeCounter(head.kind); });
+    return key;
+}
+
+void DocumentStore::makeCounter(const QString& kind) {
+    QSqlQuery q = prepared(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"));
+    q.addBindValue(kind);
+    run(q);
+}
+
+bool DocumentStore::bookInUnit(int key) {
+    callWithKey(db_, "CALL szla_konyvel(?, @pennar_konyvelt)", key);
+    return sessionInt(db_, QStringLiteral("@pennar_konyvelt")) == 1;
 }
 
 int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
@@ -391,7 +511,7 @@ int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
         if (yes(fej.value(0)))
             throw SqlError(QStringLiteral("Könyvelt bizonylat tételei nem módosíthatók."), 0);
         const int first = fej.value(1).toInt() + 1;
-        insertLines(db_, key, first, lines);
+        insertLines(*statements_, key, first, lines);
         callWithKey(db_, "CALL szla_osszesit(?)", key);
         last = first + int(lines.size()) - 1;
     });
@@ -693,10 +813,22 @@ void DocumentStore::stampBookingAttempt(int key) {
         db_);
 }
 
+void DocumentStore::prepareBooking(int key) {
+    db::RunStatement(
+        munka(key, QStringLiteral("könyvelése")),
+        [&] { callWithKey(db_, "CALL szla_szamlalo_elore(?)", key); }, db_);
+}
+
 // The routines below are transactions of their own on the server; the
 // guard re-runs them on a conflict.
 bool DocumentStore::book(int key) {
     bool booked = false;
+    if (db::InUnit(db_)) {
+        // sp_konyveles is a transaction of its own and would commit the
+        // caller's unit half done: the booking becomes part of the unit.
+        booked = bookInUnit(key);
+        return booked;
+    }
     db::RunStatement(
         munka(key, QStringLiteral("könyvelése")),
         [&] { booked = callForInt(db_, QStringLiteral("sp_konyveles"), {key}) == 1; }, db_);

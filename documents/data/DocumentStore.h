@@ -16,9 +16,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace docdata {
+
+class StatementCache;
 
 enum class Lock {
     None,
@@ -73,6 +76,10 @@ public:
     // customer, the lines in one statement, the totals once and, for the
     // kinds numbered when made, the number last. Returns the new key.
     int create(const NewDocument& head, const QList<DocumentLine>& lines);
+    // A new document with its lines, booked at once: header, lines, totals,
+    // number and booked flag in one transaction (the counter row locked
+    // last), all of it or nothing. Returns the new key.
+    int createAndBook(const NewDocument& head, const QList<DocumentLine>& lines);
     // Appends lines after a draft's last one, in one transaction with one
     // statement, and recomputes its totals once. Returns the last line's
     // number.
@@ -121,8 +128,12 @@ public:
 
     // Stamps the time of a booking attempt.
     void stampBookingAttempt(int key);
+    // Makes the counter row a draft will number from when it is booked, by a
+    // statement of its own: called before a unit that books it.
+    void prepareBooking(int key);
     // Books a draft (sp_konyveles): true when this call booked it, false
-    // when it was booked already or is missing.
+    // when it was booked already or is missing. Inside a running unit the
+    // booking is part of that unit (committed or rolled back with it).
     bool book(int key);
     // Cancels a booked invoice in one transaction (sp_szlasztorno); the key
     // of its booked cancelling document.
@@ -146,7 +157,17 @@ public:
     QSqlDatabase database() const { return db_; }
 
 private:
+    // The header of a new draft inside the running unit, or first starting
+    // the unit's transaction on the server; its key.
+    int createHeader(const NewDocument& head, bool startTransaction);
+    // Books inside the running unit (szla_konyvel, the counter row last).
+    bool bookInUnit(int key);
+    // The counter row of a kind's series, made by a statement of its own.
+    void makeCounter(const QString& kind);
+
     QSqlDatabase db_;
+    // Shared by copies of the store.
+    std::shared_ptr<StatementCache> statements_;
 };
 
 } // namespace docdata
