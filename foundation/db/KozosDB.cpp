@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -31,8 +32,9 @@ QString variableName(qsizetype i) {
 }
 
 // The "?" marks of Sql outside quoted literals replaced by the session
-// variables @pennar_kv0, @pennar_kv1 ... in order.
-QString marksToVariables(const QString& sql) {
+// variables @pennar_kv0, @pennar_kv1 ... in order; a count of marks other
+// than Count is a programming error and throws before anything is sent.
+QString marksToVariables(const QString& sql, qsizetype count) {
     QString out;
     int next = 0;
     QChar quote;
@@ -53,6 +55,9 @@ QString marksToVariables(const QString& sql) {
             out += ch;
         }
     }
+    if (next != count)
+        throw std::invalid_argument("the statement's marks and values differ in number: " +
+                                    sql.toStdString());
     return out;
 }
 
@@ -99,12 +104,13 @@ QSqlQuery runQuery(const QString& sql, const QVariantList& values = {}) {
         execValues(q, sql, values);
         return q;
     }
+    const QString text = marksToVariables(sql, values.size());
     QStringList sets;
     for (qsizetype i = 0; i < values.size(); ++i)
         sets << variableName(i) + QStringLiteral(" = ?");
     QSqlQuery set(MainDb());
     execValues(set, QStringLiteral("SET ") + sets.join(QStringLiteral(", ")), values);
-    execValues(q, marksToVariables(sql), {});
+    execValues(q, text, {});
     return q;
 }
 
@@ -152,19 +158,21 @@ void runAndRead(const QString& sql, const QVariantList& values,
     const QString word = firstWord(sql);
     const bool viaVariables = valuesViaVariables(sql, values);
     auto once = [&] {
-        QSqlQuery q = runQuery(sql, values);
-        read(q);
-        if (!viaVariables)
-            return;
+        QSqlQuery q;
         // The values (a password digest among them) do not outlive the
-        // statement in the session; a CALL's pending results are read off
-        // first.
-        q.clear();
-        QStringList nulls;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            nulls << variableName(i) + QStringLiteral(" = NULL");
-        QSqlQuery reset(MainDb());
-        execValues(reset, QStringLiteral("SET ") + nulls.join(QStringLiteral(", ")), {});
+        // statement in the session, whatever happens; a CALL's pending
+        // results are read off first.
+        const auto reset = qScopeGuard([&] {
+            if (!viaVariables)
+                return;
+            q.clear();
+            QStringList nulls;
+            for (qsizetype i = 0; i < values.size(); ++i)
+                nulls << variableName(i) + QStringLiteral(" = NULL");
+            QSqlQuery(MainDb()).exec(QStringLiteral("SET ") + nulls.join(QStringLiteral(", ")));
+        });
+        q = runQuery(sql, values);
+        read(q);
     };
     if (!changesData(word) || db::InUnit(MainDb()))
         once();

@@ -324,6 +324,9 @@ TEST_F(CodeStores, BoundHelpersSendValuesNeverAsSql) {
                          {c.value}, QStringLiteral("<no row>")),
                   c.expected);
     }
+    // Marks and values that differ in number send nothing.
+    EXPECT_THROW(SqlStr(QStringLiteral("SELECT ?, ?;"), {1}, QString()), std::invalid_argument);
+    EXPECT_THROW(SqlStr(QStringLiteral("SELECT 1;"), {1}, QString()), std::invalid_argument);
     // A "?" inside a quoted literal is text, not a mark.
     EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT('?', ?);"), {QStringLiteral("!")}, QString()),
               "?!");
