@@ -198,12 +198,12 @@ void BM_Prefix(benchmark::State& state, int view, const QString& text) {
         state.SkipWithError("start-up failed");
         return;
     }
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->SelectView(view);
-    QLineEdit* box = w->searchBox(view);
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SelectView(view);
+    QLineEdit* box = w->lists().searchBox(view);
     for (auto _ : state) {
         box->setText(text);
-        benchmark::DoNotOptimize(w->datasetOf(view)->rowCount());
+        benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
         state.PauseTiming();
         box->blockSignals(true);
         box->clear();
@@ -211,7 +211,7 @@ void BM_Prefix(benchmark::State& state, int view, const QString& text) {
         state.ResumeTiming();
     }
     box->setText(text);
-    state.counters["rows_loaded"] = w->datasetOf(view)->rowCount();
+    state.counters["rows_loaded"] = w->lists().dataset(view)->rowCount();
     box->clear();
     finish(state);
 }

@@ -94,19 +94,19 @@ protected:
     }
     Tfrm_Main& invoices() {
         Tfrm_Main& w = start();
-        w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-        w.SelectView(ViewSzla);
+        w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+        w.lists().SelectView(ViewSzla);
         return w;
     }
     void expectInvoiceNumbers(Tfrm_Main& w,
                               const QList<std::pair<const char*, QStringList>>& cases) {
-        QLineEdit* box = w.searchBox(ViewSzla);
+        QLineEdit* box = w.lists().searchBox(ViewSzla);
         for (const auto& [typed, numbers] : cases) {
             SCOPED_TRACE(typed);
             box->clear();
             Type(box, QString::fromUtf8(typed));
-            QTRY_VERIFY_WITH_TIMEOUT(w.TblSzla->countExact(), 20000);
-            EXPECT_EQ(Column(w.TblSzla, "szlastr"), numbers);
+            QTRY_VERIFY_WITH_TIMEOUT(w.lists().dataset(ViewSzla)->countExact(), 20000);
+            EXPECT_EQ(Column(w.lists().dataset(ViewSzla), "szlastr"), numbers);
         }
     }
 };
@@ -158,8 +158,8 @@ TEST_F(PrefixTest, ItemSearchFindsEveryWordAtTheStartAndFurtherIn) {
             "('A100', 'Csavar M6'), ('A1000', 'Anyacsavar M6'), ('B200', 'Csavarhúzó'), "
             "('XA100', 'Alátét')");
     Tfrm_Main& w = start();
-    w.SelectView(ViewCikk);
-    QLineEdit* box = w.searchBox(ViewCikk);
+    w.lists().SelectView(ViewCikk);
+    QLineEdit* box = w.lists().searchBox(ViewCikk);
     const QList<std::pair<const char*, QStringList>> cases = {
         {"A100", {"A100", "A1000", "XA100"}},
         {"csavar", {"A100", "A1000", "B200"}},
@@ -171,16 +171,16 @@ TEST_F(PrefixTest, ItemSearchFindsEveryWordAtTheStartAndFurtherIn) {
         SCOPED_TRACE(typed);
         box->clear();
         Type(box, QString::fromUtf8(typed));
-        QTRY_VERIFY_WITH_TIMEOUT(w.TblCikkszam->countExact(), 20000);
-        EXPECT_EQ(Column(w.TblCikkszam, "cikkszam"), codes);
+        QTRY_VERIFY_WITH_TIMEOUT(w.lists().dataset(ViewCikk)->countExact(), 20000);
+        EXPECT_EQ(Column(w.lists().dataset(ViewCikk), "cikkszam"), codes);
     }
 }
 
 TEST_F(PrefixTest, ANumberStartReadsItsRowsNotTheTable) {
     insertNumbered(600);
     Tfrm_Main& w = invoices();
-    QLineEdit* box = w.searchBox(ViewSzla);
-    TListDataset* d = w.TblSzla;
+    QLineEdit* box = w.lists().searchBox(ViewSzla);
+    TListDataset* d = w.lists().dataset(ViewSzla);
     struct Case {
         const char* before;
         const char* typed;
