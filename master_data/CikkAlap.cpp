@@ -17,9 +17,8 @@ QString AutoCikkszam() {
     const int length = Beall.Autocikkszamhossz;
     const QString max =
         SqlStr(QStringLiteral("SELECT MAX(CAST(cikkszam AS UNSIGNED)) FROM cikkszam WHERE "
-                              "LENGTH(cikkszam) = ") +
-                   QString::number(length) + QStringLiteral(";"),
-               QStringLiteral("0"));
+                              "LENGTH(cikkszam) = ?;"),
+               {length}, QStringLiteral("0"));
     QString code;
     if (!KovetkezoCikkszam(max.toLongLong(), length, code)) {
         MsgWarning(QStringLiteral("Elfogytak a %1 jegyű automatikus cikkszámok.\r\n"

@@ -18,6 +18,11 @@
 #include "master_data/TorzsVtsz.h"
 #include "master_data/Torzsadat.h"
 #include "master_data/data/Afakod.h"
+#include "master_data/data/Csomagolas.h"
+#include "master_data/data/Kategoria.h"
+#include "master_data/data/KeyList.h"
+#include "master_data/data/Mert.h"
+#include "master_data/data/Szarmazas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +42,18 @@
 namespace {
 
 const QString kFormName = QStringLiteral("frm_CikkSzerkeszt");
+
+// The codes offered by a field's drop-down list; the field keeps the value
+// it shows.
+void fillKeepingText(QComboBox* combo, const QStringList& codes) {
+    const QString shown = combo->currentText();
+    combo->clear();
+    combo->addItems(codes);
+    if (combo->isEditable())
+        combo->setEditText(shown);
+    else
+        combo->setCurrentIndex(combo->findText(shown));
+}
 
 // The code-table pickers beside the fields. Each gives true and its value
 // only when the user chose one.
@@ -345,17 +362,14 @@ bool Tfrm_CikkSzerkeszt::load(const QString& code) {
         CikkAlapBeallit(rec_);
         new_ = true;
     }
-    SqlFillDBCombo(szarmazas_,
-                   QStringLiteral("SELECT szarmazas FROM szarmazas ORDER BY szarmazas;"),
-                   QString());
-    SqlFillDBCombo(kategoria_,
-                   QStringLiteral("SELECT kategoria FROM kategoria ORDER BY kategoria;"),
-                   QString());
-    SqlFillDBCombo(mert_, QStringLiteral("SELECT mert FROM mert ORDER BY mert;"), QString());
+    fillKeepingText(szarmazas_, masterdata::KeyList(masterdata::SzarmazasTable()));
+    fillKeepingText(kategoria_, masterdata::KeyList(masterdata::KategoriaTable()));
+    fillKeepingText(mert_, masterdata::KeyList(masterdata::MertTable()));
     showAll();
     const auto afakod = masterdata::AfakodStore().read(rec_.afakod);
     afakodNev_->setText(afakod ? afakod->afakod_nev : QString());
-    csomagolasNev_->setText(LookupName(rec_.csomagolas, QStringLiteral("csomagolas"), QString()));
+    const auto csomagolas = masterdata::CsomagolasStore().read(rec_.csomagolas);
+    csomagolasNev_->setText(csomagolas ? csomagolas->csomagolas_nev : QString());
     setDerivedLook();
     return true;
 }
@@ -470,9 +484,8 @@ bool Tfrm_CikkSzerkeszt::ok() {
     if (new_) {
         const QString same =
             SqlStr(QStringLiteral("SELECT CONCAT(cikkszam,' : ',cikkszam_nev) FROM cikkszam WHERE "
-                                  "UPPER(cikkszam_nev)=") +
-                       SqlQuote(rec_.cikkszam_nev.toUpper()) + QStringLiteral(" LIMIT 1;"),
-                   QString());
+                                  "UPPER(cikkszam_nev) = ? LIMIT 1;"),
+                   {rec_.cikkszam_nev.toUpper()}, QString());
         if (!same.isEmpty() &&
             !MsgYesNo(QStringLiteral("Ilyen nevű cikk már van a rendszerben:\r\n") + same +
                           QStringLiteral("\r\nFolytatod?"),
@@ -508,9 +521,7 @@ bool Tfrm_CikkSzerkeszt::save() {
                 // Categories used by items become code-table rows
                 // named after their code, the new item's own
                 // included.
-                SqlExec(QStringLiteral("INSERT IGNORE INTO kategoria (kategoria,kategoria_nev) "
-                                       "SELECT DISTINCT kategoria,kategoria FROM cikkszam WHERE "
-                                       "kategoria <> '';"));
+                masterdata::KategoriaStore().addUsedByItems();
             });
     } catch (const std::exception& e) {
         const QString dup = DuplicateKeyText(e, [](const QString&) {

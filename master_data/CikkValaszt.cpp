@@ -6,6 +6,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
@@ -179,18 +180,16 @@ QString Tfrm_CikkValaszt::orderColumn(const QString& field) const {
 }
 
 void Tfrm_CikkValaszt::applyWhere(const QString& text) {
-    QString where = kBase;
-    if (Beall.Cikktorzslatszik || osszes_->isChecked() || text.size() >= 3)
-        where += SqlLikeWords(kSearchFields, text, true);
-    else
-        where += kEmpty;
-    SqlSetWhere(model_->sql(), where, true);
+    const bool shown = Beall.Cikktorzslatszik || osszes_->isChecked() || text.size() >= 3;
+    SqlSetWhere(model_->sql(), shown ? kBase : kBase + kEmpty, true);
+    model_->setSearch(shown ? LikeWordsCond(kSearchFields, text) : SqlCond());
 }
 
 void Tfrm_CikkValaszt::open(const QString& current) {
     model_->sql()[0] = QStringLiteral("SELECT cikkszam.*,") + priceColumns();
     SqlSetOrder(model_->sql(), orderColumn(sortField_));
     SqlSetWhere(model_->sql(), kBase + (Beall.Cikktorzslatszik ? QString() : kEmpty), true);
+    model_->setSearch(SqlCond());
     GridMarkField(grid_, sortField_);
     reopen(current);
 }
@@ -272,8 +271,8 @@ void Tfrm_CikkValaszt::uj() {
 void Tfrm_CikkValaszt::ujUtan(const QString& saved) {
     created_ = saved;
     // Listed whatever the search shows, so the new item is the current row.
-    SqlSetWhere(model_->sql(),
-                QStringLiteral("(cikkszam = ") + SqlQuote(saved) + QStringLiteral(")"), true);
+    SqlSetWhere(model_->sql(), QStringLiteral("(1 = 1)"), true);
+    model_->setSearch({QStringLiteral("cikkszam = ?"), {saved}});
     model_->open();
     setCurrentRow(0);
     QDialog::accept();
@@ -296,8 +295,7 @@ void Tfrm_CikkValaszt::torol() {
         return;
     if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
-    SqlExec(QStringLiteral("UPDATE cikkszam SET torolve='I' WHERE cikkszam=") + SqlQuote(code) +
-            QStringLiteral(";"));
+    masterdata::CikkStore().updateColumns(code, {{QStringLiteral("torolve"), yesNoSql(true)}});
     const int row = currentRow();
     model_->open();
     setCurrentRow(std::min(row, model_->rowCount() - 1));

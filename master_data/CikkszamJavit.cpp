@@ -34,10 +34,14 @@ const int kPercents[] = {20, 40, 20, 20};
 } // namespace
 
 void CikkszamJavitModel::open(const QString& orderField) {
+    // Sorted only by one of the list's own columns.
+    static const QStringList columns = {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"),
+                                        QStringLiteral("kategoria"), QStringLiteral("ujcikkszam")};
+    const QString order = columns.contains(orderField) ? orderField : columns.first();
     QSqlQuery q(MainDb());
     const QString sql = QStringLiteral("SELECT cikkszam, cikkszam_nev, kategoria, ujcikkszam "
                                        "FROM cikkszam WHERE torolve='N' ORDER BY %1;")
-                            .arg(orderField);
+                            .arg(order);
     if (!q.exec(sql))
         throw SqlError::fromQt(q.lastError(), sql);
     entered_.clear();

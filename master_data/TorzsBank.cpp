@@ -5,6 +5,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/DevizaKod.h"
 
 namespace {
 
@@ -64,10 +65,7 @@ TorzsSzerkesztDef BankSzerkesztDef() {
                 {QStringLiteral("iban"), QStringLiteral("IBAN"), T::Upper, 50}};
     d.postError = QStringLiteral("Hiba a mentés közben: ");
     d.check = [](Tfrm_TorzsSzerkeszt& f) {
-        if (SqlStr(QStringLiteral("SELECT deviza FROM deviza WHERE deviza = ") +
-                       SqlQuote(f.text(QStringLiteral("vat"))) + QLatin1Char(';'),
-                   QString())
-                .isEmpty()) {
+        if (!masterdata::DevizaKodStore().read(f.text(QStringLiteral("vat")))) {
             MsgError(QStringLiteral("Ismeretlen devizakód."), &f);
             return false;
         }

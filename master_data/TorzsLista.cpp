@@ -5,6 +5,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/settings/Beall.h"
@@ -80,6 +81,7 @@ QStringList TorzsPanel::sqlLines() const {
 
 void TorzsPanel::setBaseCondition(const QString& cond) {
     tabla_.baseCondition = cond;
+    model_->setSearch(SqlCond());
     SqlSetWhere(model_->sql(), cond, true);
 }
 
@@ -103,15 +105,24 @@ void TorzsPanel::refresh() {
         locateKey(key);
 }
 
+// One typed text (blanks and all) in any of the columns.
+static SqlCond likeAnyColumn(const QStringList& columns, const QString& text) {
+    QList<SqlCond> any;
+    for (const QString& c : columns)
+        any << SqlBuilder().add(c + QStringLiteral(" LIKE ?"), LikeContains(text)).cond();
+    return SqlBuilder::anyOf(any);
+}
+
 void TorzsPanel::applySearch(const QString& text) {
     const bool blank = text.trimmed().isEmpty();
     if (tabla_.search != TorzsSearch::Locate) {
-        const QString cols = tabla_.searchColumns.join(QLatin1Char(';'));
-        QString filter;
+        SqlCond filter;
         if (!blank)
-            filter = tabla_.search == TorzsSearch::Words ? SqlLikeWords(cols, text, true)
-                                                         : SqlLike(cols, text, true);
-        SqlSetWhere(model_->sql(), tabla_.baseCondition + filter, true);
+            filter = tabla_.search == TorzsSearch::Words
+                         ? LikeWordsCond(tabla_.searchColumns.join(QLatin1Char(';')), text)
+                         : likeAnyColumn(tabla_.searchColumns, text);
+        SqlSetWhere(model_->sql(), tabla_.baseCondition, true);
+        model_->setSearch(filter);
         runQuery();
     }
     if (blank)
@@ -412,8 +423,9 @@ void Tfrm_TorzsLista::setReadOnly(bool ro) {
     updateCommands();
 }
 
-static QString keyLiteral(const TorzsTabla& t, const QVariant& key) {
-    return t.keyKind == TorzsKey::Integer ? VarIntStr(key) : SqlQuote(key);
+static QVariant keyValue(const TorzsTabla& t, const QVariant& key) {
+    return t.keyKind == TorzsKey::Integer ? QVariant(VarIntDef(key, 0))
+                                          : QVariant(VarStrDef(key, QString()));
 }
 
 void Tfrm_TorzsLista::aUjExecute() {
@@ -485,12 +497,16 @@ void Tfrm_TorzsLista::aTorolExecute() {
     const TorzsTabla& t = p->tabla();
     if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
-    const QString where = QStringLiteral(" WHERE ") + t.keyColumn + QStringLiteral(" = ") +
-                          keyLiteral(t, p->currentKey()) + QLatin1Char(';');
+    // The table and key names come from the table's description in code.
+    const QString where =
+        QStringLiteral(" WHERE ") + SqlIdentifier(t.keyColumn) + QStringLiteral(" = ?;");
+    const QVariantList key = {keyValue(t, p->currentKey())};
     if (t.deleteKind == TorzsDelete::Soft)
-        SqlExec(QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET torolve = 'I'") + where);
+        SqlExec(QStringLiteral("UPDATE ") + SqlIdentifier(t.table) +
+                    QStringLiteral(" SET torolve = 'I'") + where,
+                key);
     else
-        SqlExec(QStringLiteral("DELETE FROM ") + t.table + where);
+        SqlExec(QStringLiteral("DELETE FROM ") + SqlIdentifier(t.table) + where, key);
     const int row = p->currentRow();
     p->refresh();
     if (p->currentRow() < 0 || p->rowCount() == 0)

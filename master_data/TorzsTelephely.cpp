@@ -4,6 +4,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/Telephely.h"
 
 namespace {
 
@@ -63,9 +64,8 @@ int TelephelyValaszt(int current, bool pickMode, QString& name) {
         SqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) <= 1) {
         const int id =
             SqlInt(QStringLiteral("SELECT MIN(telephely) FROM telephely WHERE torolve = 'N';"), 1);
-        name = SqlStr(
-            QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = %1;").arg(id),
-            QStringLiteral("Nincs megadva"));
+        const auto site = masterdata::TelephelyStore().read(id);
+        name = site ? site->telephely_nev : QStringLiteral("Nincs megadva");
         return id;
     }
     Tfrm_TorzsTelephely f(pickMode);

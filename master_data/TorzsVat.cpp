@@ -5,6 +5,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/DevizaKod.h"
 
 namespace {
 
@@ -38,9 +39,8 @@ Tfrm_TorzsVat::Tfrm_TorzsVat(bool pickMode, QWidget* parent)
                       pickMode, parent) {}
 
 static QString devizaNev(const QString& code) {
-    return SqlStr(QStringLiteral("SELECT deviza_nev FROM deviza WHERE deviza = ") + SqlQuote(code) +
-                      QLatin1Char(';'),
-                  QString());
+    const auto row = masterdata::DevizaKodStore().read(code);
+    return row ? row->deviza_nev : QString();
 }
 
 TorzsSzerkesztDef DevizaSzerkesztDef() {
@@ -72,10 +72,7 @@ TorzsSzerkesztDef DevizaSzerkesztDef() {
     };
     d.check = [](Tfrm_TorzsSzerkeszt& f) {
         const QString code = f.text(QStringLiteral("vat"));
-        if (SqlStr(QStringLiteral("SELECT deviza FROM deviza WHERE deviza = ") + SqlQuote(code) +
-                       QLatin1Char(';'),
-                   QString())
-                .isEmpty()) {
+        if (!masterdata::DevizaKodStore().read(code)) {
             MsgError(QStringLiteral("Ismeretlen devizakód."), &f);
             return false;
         }

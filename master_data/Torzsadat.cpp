@@ -1,6 +1,7 @@
 // The generic code tables and the commands that open them.
 #include "master_data/Torzsadat.h"
 
+#include "foundation/db/SqlText.h"
 #include "foundation/text/Seged.h"
 
 namespace {
@@ -72,7 +73,8 @@ Tfrm_TorzsadatStr::Tfrm_TorzsadatStr(bool pickMode, const QString& table, const 
 QString Tfrm_Torzsadat::baseCondition(int parentValue, const QString& parentColumn,
                                       bool softDelete) {
     if (!parentColumn.isEmpty()) {
-        QString cond = QStringLiteral("(%1 = %2)").arg(parentColumn).arg(parentValue);
+        QString cond =
+            QStringLiteral("(%1 = %2)").arg(SqlIdentifier(parentColumn)).arg(parentValue);
         if (softDelete)
             cond += QStringLiteral(" AND (torolve = 'N')");
         return cond;

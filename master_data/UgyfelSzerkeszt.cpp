@@ -17,7 +17,10 @@
 #include "master_data/Torzsadat.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/UgyfelEll.h"
+#include "master_data/data/Csoport.h"
 #include "master_data/data/Fiztip.h"
+#include "master_data/data/Irsz.h"
+#include "master_data/data/Orszag.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,8 +53,10 @@ void upperCaseAsTyped(QLineEdit* e) {
 }
 
 bool orszagLetezik(const QString& orszag) {
-    return !orszag.isEmpty() &&
-           !LookupNameStr(orszag, QStringLiteral("orszag"), QString()).isEmpty();
+    if (orszag.isEmpty())
+        return false;
+    const auto row = masterdata::OrszagStore().read(orszag);
+    return row && !row->orszag_nev.isEmpty();
 }
 
 using masterdata::Ugyfel;
@@ -192,14 +197,14 @@ bool UjUgyfelTipus(int& tipus, QString& adoszam, QString& orszag) {
 int UgyfelLetezoAdoszam(const QString& adoszam) {
     // Deleted customers are left out: the picker cannot show them, and a
     // deleted customer's key must not come back as the new customer.
-    const QString where = QStringLiteral(" FROM ugyfel WHERE LEFT(adoszam, 8) = ") +
-                          SqlQuote(adoszam.left(8)) + QStringLiteral(" AND torolve = 'N'");
-    const QString nev = SqlStr(
-        QStringLiteral("SELECT ugyfel_nev") + where + QStringLiteral(" LIMIT 1;"), QString());
+    const QString where =
+        QStringLiteral(" FROM ugyfel WHERE LEFT(adoszam, 8) = ? AND torolve = 'N' LIMIT 1;");
+    const QVariantList values = {adoszam.left(8)};
+    const QString nev = SqlStr(QStringLiteral("SELECT ugyfel_nev") + where, values, QString());
     if (nev.isEmpty())
         return -1;
     MsgError(QStringLiteral("Már létező ügyfél: ") + nev);
-    return SqlInt(QStringLiteral("SELECT ugyfel") + where + QStringLiteral(" LIMIT 1;"), 0);
+    return SqlInt(QStringLiteral("SELECT ugyfel") + where, values, 0);
 }
 
 // ---- the editor ----
@@ -510,7 +515,8 @@ bool Tfrm_TorzsUgyfel::load(int ugyfel, int tipus, const QString& adoszam, const
 void Tfrm_TorzsUgyfel::showNames() {
     key_->setText(rec_.ugyfel > 0 ? QString::number(rec_.ugyfel) : QString());
     fiztipNev_->setText(FiztipNev(rec_.fiztip));
-    csoportNev_->setText(LookupName(rec_.csoport, QStringLiteral("csoport"), QString()));
+    const auto csoport = masterdata::CsoportStore().read(rec_.csoport);
+    csoportNev_->setText(csoport ? csoport->csoport_nev : QString());
     termdijNev_->setText(
         LookupNameStr(rec_.termdijatvallal, QStringLiteral("termdijatvallal"), QString()));
 }
@@ -522,8 +528,7 @@ void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
     rec_.ugyfelkod = kod != 0 ? kod : NextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
     rec_.vat = f[2].isEmpty() ? Beall.Alapvat : f[2];
     rec_.afas = f[3].isEmpty() || masterdata::FlagFromValue(f[3]);
-    rec_.fiztip = SqlInt(QStringLiteral("SELECT fiztip FROM fiztip WHERE fiztip_nev = ") +
-                             SqlQuote(f[4]) + QStringLiteral(";"),
+    rec_.fiztip = SqlInt(QStringLiteral("SELECT fiztip FROM fiztip WHERE fiztip_nev = ?;"), {f[4]},
                          Beall.Alapfiztip);
     const char* const rest[] = {
         "telefon",         "fax",           "mobil",        "emil",           "kapcsolat",
@@ -550,9 +555,7 @@ void Tfrm_TorzsUgyfel::irszElhagyva(bool szamlazasi) {
     const QString varos = UgyfelTable().value(rec_, p + QStringLiteral("varos")).toString();
     if (irsz.isEmpty() || !(varos.isEmpty() || varos == Beall.Alapvaros))
         return;
-    const QString found = SqlStr(QStringLiteral("SELECT varos FROM irsz WHERE irsz=") +
-                                     SqlQuote(irsz) + QStringLiteral(";"),
-                                 QString());
+    const QString found = masterdata::IrszStore().varos(irsz).value_or(QString());
     if (found.isEmpty())
         return;
     UgyfelTable().setValue(rec_, p + QStringLiteral("varos"), found);
@@ -680,9 +683,8 @@ bool Tfrm_TorzsUgyfel::ok() {
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
         const QString similar =
             SqlStr(QStringLiteral("SELECT MIN(CONCAT(ugyfel_nev,' ',COALESCE(cim_varos,''),': ',"
-                                  "COALESCE(cim_cim,''))) FROM ugyfel WHERE ugyfel_nev LIKE ") +
-                       SqlQuote(word + QLatin1Char('%')) + QStringLiteral(";"),
-                   QString());
+                                  "COALESCE(cim_cim,''))) FROM ugyfel WHERE ugyfel_nev LIKE ?;"),
+                   {word + QLatin1Char('%')}, QString());
         if (!similar.isEmpty() && !MsgYesNo(QStringLiteral("Hasonló név már létezik: \"") +
                                                 similar + QStringLiteral("\"\r\nFolytatod?"),
                                             QStringLiteral("Kérdés"), this))

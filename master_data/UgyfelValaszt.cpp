@@ -6,6 +6,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
@@ -199,6 +200,7 @@ void Tfrm_UgyfelValaszt::build() {
 }
 
 void Tfrm_UgyfelValaszt::open(int current) {
+    model_->setSearch(SqlCond());
     SqlSetWhere(model_->sql(), kBase + (Beall.Ugyfeltorzslatszik ? QString() : kEmpty), true);
     GridMarkColumn(grid_, 0);
     refresh(current);
@@ -213,12 +215,9 @@ void Tfrm_UgyfelValaszt::refresh(int locateKey) {
 }
 
 void Tfrm_UgyfelValaszt::search(const QString& text) {
-    QString where = kBase;
-    if (Beall.Ugyfeltorzslatszik || osszes_->isChecked() || text.size() >= 3)
-        where += SqlLikeWords(kSearchFields, text, true);
-    else
-        where += kEmpty;
-    SqlSetWhere(model_->sql(), where, true);
+    const bool shown = Beall.Ugyfeltorzslatszik || osszes_->isChecked() || text.size() >= 3;
+    SqlSetWhere(model_->sql(), shown ? kBase : kBase + kEmpty, true);
+    model_->setSearch(shown ? LikeWordsCond(kSearchFields, text) : SqlCond());
     model_->open();
     const bool found = !text.isEmpty() && model_->locatePrefix(QStringLiteral("ugyfel_nev"), text);
     setCurrentRow(found ? model_->current() : 0);
@@ -304,8 +303,8 @@ void Tfrm_UgyfelValaszt::ujUtan(int ugyfel) {
     if (!UgyfelValasztottAdatok(ugyfel, adatok))
         return;
     created_ = ugyfel;
-    SqlSetWhere(model_->sql(),
-                QStringLiteral("(ugyfel = ") + QString::number(ugyfel) + QStringLiteral(")"), true);
+    SqlSetWhere(model_->sql(), kBase, true);
+    model_->setSearch({QStringLiteral("ugyfel = ?"), {ugyfel}});
     model_->open();
     setCurrentRow(0);
     QDialog::accept();
@@ -326,8 +325,7 @@ void Tfrm_UgyfelValaszt::torol() {
         return;
     if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
-    SqlExec(QStringLiteral("UPDATE ugyfel SET torolve='I' WHERE ugyfel=") + QString::number(key) +
-            QStringLiteral(";"));
+    masterdata::UgyfelStore().updateColumns(key, {{QStringLiteral("torolve"), yesNoSql(true)}});
     const int row = currentRow();
     model_->open();
     setCurrentRow(std::min(row, model_->rowCount() - 1));
@@ -349,14 +347,19 @@ void Tfrm_UgyfelValaszt::adoszam() {
     MsgInfo(QStringLiteral("Adószám rendben."), this);
     if (AdoszamCsoportAzonosito(szam))
         return;
-    SqlExec(QStringLiteral("UPDATE ugyfel SET szla_orsz = %1, szla_irsz = %2, szla_varos = %3, "
-                           "szla_kozterulet = %4, szla_hazszam = %5, szla_cim = %6, "
-                           "szla_epulet = %7, szla_lepcsohaz = %8, szla_szint = %9, "
-                           "szla_ajto = %10 WHERE ugyfel = %11;")
-                .arg(SqlQuote(a.Orszag.toUpper()), SqlQuote(a.Irsz), SqlQuote(a.Varos),
-                     SqlQuote(a.Kozterulet), SqlQuote(a.Hazszam), SqlQuote(a.Cim),
-                     SqlQuote(a.Epulet), SqlQuote(a.Lepcsohaz), SqlQuote(a.Szint))
-                .arg(SqlQuote(a.Ajto), QString::number(key)));
+    masterdata::UgyfelStore().updateColumns(key,
+                                            {
+                                                {QStringLiteral("szla_orsz"), a.Orszag.toUpper()},
+                                                {QStringLiteral("szla_irsz"), a.Irsz},
+                                                {QStringLiteral("szla_varos"), a.Varos},
+                                                {QStringLiteral("szla_kozterulet"), a.Kozterulet},
+                                                {QStringLiteral("szla_hazszam"), a.Hazszam},
+                                                {QStringLiteral("szla_cim"), a.Cim},
+                                                {QStringLiteral("szla_epulet"), a.Epulet},
+                                                {QStringLiteral("szla_lepcsohaz"), a.Lepcsohaz},
+                                                {QStringLiteral("szla_szint"), a.Szint},
+                                                {QStringLiteral("szla_ajto"), a.Ajto},
+                                            });
     refresh(key);
 }
 
@@ -365,8 +368,8 @@ void Tfrm_UgyfelValaszt::maganszemely() {
     if (key < 0)
         return;
     const bool magan = isYes(model_->value(currentRow(), QStringLiteral("maganszemely")));
-    SqlExec(QStringLiteral("UPDATE ugyfel SET maganszemely = ") + SqlQuote(yesNoSql(!magan)) +
-            QStringLiteral(" WHERE ugyfel = ") + QString::number(key) + QStringLiteral(";"));
+    masterdata::UgyfelStore().updateColumns(key,
+                                            {{QStringLiteral("maganszemely"), yesNoSql(!magan)}});
     refresh(key);
 }
 

@@ -102,7 +102,9 @@ void tableDumpLines(QSqlDatabase db, const QString& table,
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(QStringLiteral("SELECT * FROM `%1`").arg(table)))
+    QString quoted = table;
+    quoted.replace(QLatin1Char('`'), QStringLiteral("``"));
+    if (!q.exec(QStringLiteral("SELECT * FROM `%1`").arg(quoted)))
         throw SqlError::fromQt(q.lastError());
     const QSqlRecord rec = q.record();
     QStringList cols;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -26,12 +27,90 @@
 
 namespace {
 
-// Runs a statement on the main connection, forward only; throws SqlError.
-QSqlQuery runQuery(const QString& sql) {
+QString variableName(qsizetype i) {
+    return QStringLiteral("@pennar_kv%1").arg(i);
+}
+
+// The "?" marks of Sql outside quoted literals replaced by the session
+// variables @pennar_kv0, @pennar_kv1 ... in order; a count of marks other
+// than Count is a programming error and throws before anything is sent.
+QString marksToVariables(const QString& sql, qsizetype count) {
+    QString out;
+    int next = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            out += ch;
+            if (ch == QLatin1Char('\\') && i + 1 < sql.size())
+                out += sql[++i];
+            else if (ch == quote)
+                quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+            out += ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += variableName(next++);
+        } else {
+            out += ch;
+        }
+    }
+    if (next != count)
+        throw std::invalid_argument("the statement's marks and values differ in number: " +
+                                    sql.toStdString());
+    return out;
+}
+
+QString firstWord(const QString& sql);
+
+// The server's message alone: the statement text stays out of what the
+// user and the log see.
+void execValues(QSqlQuery& q, const QString& sql, const QVariantList& values) {
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else if ((ok = q.prepare(sql))) {
+        for (const QVariant& v : values) {
+            // The driver sends a null QString as NULL; a text is never NULL
+            // here (as a quoted literal it was ''). NULL is QVariant().
+            const bool nullText =
+                v.typeId() == QMetaType::QString && !v.isNull() && v.toString().isNull();
+            q.addBindValue(nullText ? QVariant(QStringLiteral("")) : v);
+        }
+        ok = q.exec();
+    }
+    if (!ok)
+        throw SqlError::fromQt(q.lastError());
+}
+
+// Statements that answer no rows take their values as a prepared statement.
+// The driver reads no rows of a prepared CALL, and cuts a prepared SELECT
+// off at the length the server guessed for a column made from a value
+// ("SELECT CONCAT(?, ...)"), so a statement that answers rows takes its
+// values through session variables, set by one prepared statement, and
+// runs as text that holds only the variables' names.
+bool valuesViaVariables(const QString& sql, const QVariantList& values) {
+    static const QStringList writes = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                       QStringLiteral("DELETE"), QStringLiteral("REPLACE")};
+    return !values.isEmpty() && !writes.contains(firstWord(sql));
+}
+
+// Runs a statement on the main connection, forward only, with Values bound
+// to its "?" marks; throws SqlError.
+QSqlQuery runQuery(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError());
+    if (!valuesViaVariables(sql, values)) {
+        execValues(q, sql, values);
+        return q;
+    }
+    const QString text = marksToVariables(sql, values.size());
+    QStringList sets;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        sets << variableName(i) + QStringLiteral(" = ?");
+    QSqlQuery set(MainDb());
+    execValues(set, QStringLiteral("SET ") + sets.join(QStringLiteral(", ")), values);
+    execValues(q, text, {});
     return q;
 }
 
@@ -74,12 +153,27 @@ bool changesData(const QString& word) {
 // Runs Sql and hands the query to Read before it is finished; a statement
 // that changes data runs as a unit of the transaction guard (Read may run
 // again when the unit is retried).
-void runAndRead(const QString& sql, const std::function<void(QSqlQuery&)>& read) {
+void runAndRead(const QString& sql, const QVariantList& values,
+                const std::function<void(QSqlQuery&)>& read) {
+    const QString word = firstWord(sql);
+    const bool viaVariables = valuesViaVariables(sql, values);
     auto once = [&] {
-        QSqlQuery q = runQuery(sql);
+        QSqlQuery q;
+        // The values (a password digest among them) do not outlive the
+        // statement in the session, whatever happens; a CALL's pending
+        // results are read off first.
+        const auto reset = qScopeGuard([&] {
+            if (!viaVariables)
+                return;
+            q.clear();
+            QStringList nulls;
+            for (qsizetype i = 0; i < values.size(); ++i)
+                nulls << variableName(i) + QStringLiteral(" = NULL");
+            QSqlQuery(MainDb()).exec(QStringLiteral("SET ") + nulls.join(QStringLiteral(", ")));
+        });
+        q = runQuery(sql, values);
         read(q);
     };
-    const QString word = firstWord(sql);
     if (!changesData(word) || db::InUnit(MainDb()))
         once();
     else if (word == QLatin1String("CALL"))
@@ -90,13 +184,23 @@ void runAndRead(const QString& sql, const std::function<void(QSqlQuery&)>& read)
 
 // The first column of the first row; an invalid QVariant when there is no
 // row (a NULL value is a valid but null QVariant).
-QVariant firstValue(const QString& sql, bool* hasRow) {
+QVariant firstValue(const QString& sql, const QVariantList& values, bool* hasRow) {
     QVariant value;
-    runAndRead(sql, [&](QSqlQuery& q) {
+    runAndRead(sql, values, [&](QSqlQuery& q) {
         *hasRow = q.isSelect() && q.next();
         value = *hasRow ? q.value(0) : QVariant();
     });
     return value;
+}
+
+QList<QSqlRecord> allRows(const QString& sql, const QVariantList& values) {
+    QList<QSqlRecord> rows;
+    runAndRead(sql, values, [&](QSqlQuery& q) {
+        rows.clear();
+        while (q.isSelect() && q.next())
+            rows << q.record();
+    });
+    return rows;
 }
 
 // A value as the server writes it: dates and times in its own format, not
@@ -142,14 +246,22 @@ QDate dateFromValue(const QVariant& v) {
 } // namespace
 
 void SqlExec(const QString& sql) {
+    SqlExec(sql, {});
+}
+
+void SqlExec(const QString& sql, const QVariantList& values) {
     if (isBlank(sql))
         return;
-    runAndRead(sql, [](QSqlQuery&) {});
+    runAndRead(sql, values, [](QSqlQuery&) {});
 }
 
 int SqlInt(const QString& sql, int def) {
+    return SqlInt(sql, {}, def);
+}
+
+int SqlInt(const QString& sql, const QVariantList& values, int def) {
     bool hasRow = false;
-    const QVariant v = firstValue(sql, &hasRow);
+    const QVariant v = firstValue(sql, values, &hasRow);
     if (!hasRow || v.isNull())
         return def;
     bool ok = false;
@@ -158,8 +270,12 @@ int SqlInt(const QString& sql, int def) {
 }
 
 QString SqlStr(const QString& sql, const QString& def) {
+    return SqlStr(sql, {}, def);
+}
+
+QString SqlStr(const QString& sql, const QVariantList& values, const QString& def) {
     bool hasRow = false;
-    const QVariant v = firstValue(sql, &hasRow);
+    const QVariant v = firstValue(sql, values, &hasRow);
     if (!hasRow)
         return def;
     return valueText(v);
@@ -167,7 +283,7 @@ QString SqlStr(const QString& sql, const QString& def) {
 
 double SqlFloat(const QString& sql, double def) {
     bool hasRow = false;
-    const QVariant v = firstValue(sql, &hasRow);
+    const QVariant v = firstValue(sql, {}, &hasRow);
     if (!hasRow || v.isNull())
         return def;
     bool ok = false;
@@ -176,12 +292,20 @@ double SqlFloat(const QString& sql, double def) {
 }
 
 QDate SqlDate(const QString& sql, const QDate& def) {
+    return SqlDate(sql, {}, def);
+}
+
+QDate SqlDate(const QString& sql, const QVariantList& values, const QDate& def) {
     bool hasRow = false;
-    const QVariant v = firstValue(sql, &hasRow);
+    const QVariant v = firstValue(sql, values, &hasRow);
     if (!hasRow)
         return def;
     const QDate d = dateFromValue(v);
     return d.isValid() ? d : def;
+}
+
+QList<QSqlRecord> SqlRows(const QString& sql, const QVariantList& values) {
+    return allRows(sql, values);
 }
 
 QDate ServerDate() {
@@ -194,8 +318,8 @@ QDate ServerDate() {
 
 int NextId(const QString& column, const QString& table) {
     const QString t = table.isEmpty() ? column : table;
-    return SqlInt(QStringLiteral("SELECT MAX(") + column + QStringLiteral(") AS maxid FROM ") + t +
-                      QStringLiteral(";"),
+    return SqlInt(QStringLiteral("SELECT MAX(") + SqlIdentifier(column) +
+                      QStringLiteral(") AS maxid FROM ") + SqlIdentifier(t) + QStringLiteral(";"),
                   0) +
            1;
 }
@@ -204,30 +328,34 @@ int LastInsertId() {
     return SqlInt(QStringLiteral("SELECT LAST_INSERT_ID();"), 0);
 }
 
+static QString lookupNameSql(const QString& table) {
+    const QString t = SqlIdentifier(table);
+    return QStringLiteral("SELECT ") + t + QStringLiteral("_nev FROM ") + t +
+           QStringLiteral(" WHERE ") + t + QStringLiteral(" = ?;");
+}
+
 QString LookupName(int id, const QString& table, const QString& def) {
-    return SqlStr(QStringLiteral("SELECT ") + table + QStringLiteral("_nev FROM ") + table +
-                      QStringLiteral(" WHERE ") + table + QStringLiteral("=") +
-                      QString::number(id) + QStringLiteral(";"),
-                  def);
+    return SqlStr(lookupNameSql(table), {id}, def);
 }
 
 QString LookupNameStr(const QString& code, const QString& table, const QString& def) {
-    return SqlStr(QStringLiteral("SELECT ") + table + QStringLiteral("_nev FROM ") + table +
-                      QStringLiteral(" WHERE ") + table + QStringLiteral("=") + SqlQuote(code) +
-                      QStringLiteral(";"),
-                  def);
+    return SqlStr(lookupNameSql(table), {code}, def);
 }
 
 // ---- lists ----
 
 void SqlFillList(QStringList& list, const QString& sql) {
-    QStringList values;
-    runAndRead(sql, [&](QSqlQuery& q) {
-        values.clear();
+    SqlFillList(list, sql, {});
+}
+
+void SqlFillList(QStringList& list, const QString& sql, const QVariantList& values) {
+    QStringList rows;
+    runAndRead(sql, values, [&](QSqlQuery& q) {
+        rows.clear();
         while (q.next())
-            values.append(valueText(q.value(0)));
+            rows.append(valueText(q.value(0)));
     });
-    list.append(values);
+    list.append(rows);
 }
 
 QString SqlJoin(const QString& sql, const QString& sep) {
@@ -236,9 +364,10 @@ QString SqlJoin(const QString& sql, const QString& sep) {
     return values.join(sep);
 }
 
-static void fillComboItems(QComboBox* combo, const QString& sql, const QString& first) {
+static void fillComboItems(QComboBox* combo, const QString& sql, const QVariantList& bound,
+                           const QString& first) {
     QStringList values;
-    SqlFillList(values, sql);
+    SqlFillList(values, sql, bound);
     combo->clear();
     if (!first.isEmpty())
         combo->addItem(first);
@@ -246,7 +375,12 @@ static void fillComboItems(QComboBox* combo, const QString& sql, const QString& 
 }
 
 void SqlFillCombo(QComboBox* combo, const QString& sql, const QString& first) {
-    fillComboItems(combo, sql, first);
+    SqlFillCombo(combo, sql, {}, first);
+}
+
+void SqlFillCombo(QComboBox* combo, const QString& sql, const QVariantList& values,
+                  const QString& first) {
+    fillComboItems(combo, sql, values, first);
     if (combo->isEditable()) {
         if (!first.isEmpty())
             combo->setEditText(first);
@@ -258,7 +392,7 @@ void SqlFillCombo(QComboBox* combo, const QString& sql, const QString& first) {
 
 void SqlFillDBCombo(QComboBox* combo, const QString& sql, const QString& first) {
     const QString shown = combo->currentText();
-    fillComboItems(combo, sql, first);
+    fillComboItems(combo, sql, {}, first);
     if (combo->isEditable())
         combo->setEditText(shown);
     else

@@ -7,9 +7,12 @@
 // ("message (number)"), which the caller or the global handler deals with.
 
 #include <QDate>
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <vector>
 
 class QComboBox;
@@ -23,19 +26,30 @@ class QWidget;
 // nothing. The text is sent as written: the server itself turns the escaped
 // line breaks of quoted literals into real ones.
 void SqlExec(const QString& sql);
+// The same with Values bound to the "?" marks of the text, in order: the
+// way every value from input or from a record reaches a statement. A text
+// value is sent as text (an empty QString as ''); QVariant() is NULL.
+void SqlExec(const QString& sql, const QVariantList& values);
 
 // First column of the first row as an integer; Default when there is no row
 // or the value is NULL; 0 when the value is no integer.
 int SqlInt(const QString& sql, int def);
+int SqlInt(const QString& sql, const QVariantList& values, int def);
 // First column of the first row as text; Default when there is no row; an
 // empty text when the value is NULL.
 QString SqlStr(const QString& sql, const QString& def);
+QString SqlStr(const QString& sql, const QVariantList& values, const QString& def);
 // First column of the first row ("." decimal mark); Default when there is no
 // row, the value is NULL or no number.
 double SqlFloat(const QString& sql, double def);
 // First column of the first row as a date ("yyyy-mm-dd", optionally with a
 // time); Default when there is no row, the value is NULL or no valid date.
 QDate SqlDate(const QString& sql, const QDate& def);
+QDate SqlDate(const QString& sql, const QVariantList& values, const QDate& def);
+// Every row of the first result (a CALL's included) as records, with Values
+// bound to the "?" marks. A CALL or a write runs as a unit of the guard
+// unless one is running.
+QList<QSqlRecord> SqlRows(const QString& sql, const QVariantList& values = {});
 // The server's current date; a null date when it cannot be read.
 QDate ServerDate();
 
@@ -48,6 +62,8 @@ int NextId(const QString& column, const QString& table = QString());
 // inside a procedure called on it); 0 when it created none.
 int LastInsertId();
 
+// Table is a name written in code (a plain identifier, else
+// std::invalid_argument before anything is sent); the key goes in bound.
 // The `<table>_nev` of the row whose key column (named like the table)
 // equals Id; Default when there is none.
 QString LookupName(int id, const QString& table, const QString& def);
@@ -60,10 +76,13 @@ QString LookupNameStr(const QString& code, const QString& table, const QString& 
 // combo then shows First (when given); a non-editable one with items selects
 // item 0.
 void SqlFillCombo(QComboBox* combo, const QString& sql, const QString& first);
+void SqlFillCombo(QComboBox* combo, const QString& sql, const QVariantList& values,
+                  const QString& first);
 // The same for a combo bound to a field: its shown value is left as it was.
 void SqlFillDBCombo(QComboBox* combo, const QString& sql, const QString& first);
 // Appends every value to List (List is not cleared).
 void SqlFillList(QStringList& list, const QString& sql);
+void SqlFillList(QStringList& list, const QString& sql, const QVariantList& values);
 // Every value, joined with Sep; empty for no rows.
 QString SqlJoin(const QString& sql, const QString& sep);
 

@@ -3,7 +3,9 @@
 
 #include "foundation/text/Seged.h"
 
+#include <QRegularExpression>
 #include <cmath>
+#include <stdexcept>
 
 QString SqlEscape(const QVariant& v) {
     const QString s = VarStrDef(v, QString());
@@ -31,6 +33,13 @@ QString SqlEscape(const QVariant& v) {
         }
     }
     return out;
+}
+
+QString SqlIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!re.match(name).hasMatch())
+        throw std::invalid_argument("not a plain SQL identifier: " + name.toStdString());
+    return name;
 }
 
 QString SqlQuote(const QVariant& v) {

@@ -3,6 +3,7 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -108,10 +109,9 @@ void Tfrm_SqlValaszt::hookSelection() {
             [this] { updateStatus(); });
 }
 
-void Tfrm_SqlValaszt::reopen(const QString& sql) {
+void Tfrm_SqlValaszt::reopen(const QString& sql, const QVariantList& values) {
     QSqlQuery q(MainDb());
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
+    ExecBound(q, sql, values);
     model_->setQuery(std::move(q));
     while (model_->canFetchMore())
         model_->fetchMore();
@@ -190,8 +190,11 @@ void Tfrm_SqlValaszt::keres(const QString& text) {
     if (sql_.isEmpty())
         return;
     QStringList lines = sql_;
-    const QString cond = baseCondition_ + SqlLikeWords(searchFields_, text, true);
-    reopen(SqlSetWhere(lines, cond, true));
+    const SqlCond search = LikeWordsCond(searchFields_, text);
+    const QString cond =
+        baseCondition_ +
+        (search.isEmpty() ? QString() : QStringLiteral(" AND (") + search.text + QLatin1Char(')'));
+    reopen(SqlSetWhere(lines, cond, true), search.values);
     // One search field: the first row that begins with the text.
     const QStringList fields = searchFields_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (fields.size() != 1 || text.isEmpty())

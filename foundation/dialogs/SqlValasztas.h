@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class QLabel;
 class QLineEdit;
@@ -51,7 +52,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void reopen(const QString& sql);
+    void reopen(const QString& sql, const QVariantList& values = {});
     void fitColumns();
     void updateStatus();
     void hookSelection();

@@ -5,6 +5,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -161,11 +162,11 @@ bool Tfrm_Forditas::keres(const QString& text) {
 }
 
 void Tfrm_Forditas::forditasBeir(int row, const QString& text) {
-    if (row < 0 || row >= rows_.size())
+    // The language picks one of the five columns nyelv1 ... nyelv5.
+    if (row < 0 || row >= rows_.size() || lang_ < 1 || lang_ > 5)
         return;
-    SqlExec(QStringLiteral("UPDATE nyelv SET nyelv%1 = ").arg(lang_) + SqlQuote(text) +
-            QStringLiteral(" WHERE ny = ") + QString::number(rows_.at(row).ny) +
-            QStringLiteral(";"));
+    SqlExec(QStringLiteral("UPDATE nyelv SET nyelv%1 = ? WHERE ny = ?;").arg(lang_),
+            {text, rows_.at(row).ny});
     rows_[row].lang[lang_ - 1] = text;
     if (grid_->item(row, 1) && grid_->item(row, 1)->text() != text) {
         filling_ = true;
@@ -189,20 +190,23 @@ int Tfrm_Forditas::import(const QString& fileName) {
     QStringList lines = decodeText(f.readAll()).split(QLatin1Char('\n'));
     const QString delims = QStringLiteral(";|\t");
     int sent = 0;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
-        const QString source = ExtractField(delims, line, 1);
-        if (source.isEmpty())
-            continue;
-        QStringList values;
-        for (int n = 1; n <= 6; ++n)
-            values << SqlQuote(ExtractField(delims, line, n));
-        SqlExec(
-            QStringLiteral(
-                "INSERT IGNORE INTO nyelv (nyelv,nyelv1,nyelv2,nyelv3,nyelv4,nyelv5) VALUES (") +
-            values.join(QLatin1Char(',')) + QStringLiteral(");"));
-        ++sent;
-    }
+    // One unit: a file that fails half-way leaves the table as it was.
+    db::RunTransaction(QStringLiteral("a fordítások betöltése"), [&] {
+        sent = 0;
+        for (int i = 1; i < lines.size(); ++i) {
+            const QString line = lines.at(i).trimmed();
+            const QString source = ExtractField(delims, line, 1);
+            if (source.isEmpty())
+                continue;
+            QVariantList values;
+            for (int n = 1; n <= 6; ++n)
+                values << ExtractField(delims, line, n);
+            SqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv,nyelv1,nyelv2,nyelv3,nyelv4,"
+                                   "nyelv5) VALUES (?, ?, ?, ?, ?, ?);"),
+                    values);
+            ++sent;
+        }
+    });
     reload();
     return sent;
 }

@@ -52,8 +52,7 @@ void LangAddText(const QString& text) {
     const QString source = text.trimmed();
     if (source.isEmpty())
         return;
-    SqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv) VALUES (") + SqlQuote(source) +
-            QStringLiteral(");"));
+    SqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv) VALUES (?);"), {source});
 }
 
 void LangTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QString& result) {

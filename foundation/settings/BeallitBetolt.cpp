@@ -159,9 +159,8 @@ void paymentTypeFromSettingsFile(TBeall& b) {
         return;
     b.Alapfiztip = TextToInt(
         IniReadStr(QStringLiteral("fiztip"), QStringLiteral("fiztip"), QStringLiteral("0")));
-    b.Alapfizhat = SqlInt(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = ") +
-                              QString::number(b.Alapfiztip) + QStringLiteral(";"),
-                          0);
+    b.Alapfizhat =
+        SqlInt(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = ?;"), {b.Alapfiztip}, 0);
 }
 
 void checkLinkedFolder(TBeall& b) {

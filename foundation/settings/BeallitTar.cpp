@@ -1,10 +1,12 @@
 // The settings rows of the settings form: described once, read by name, saved in one transaction.
 #include "foundation/settings/BeallitTar.h"
 
+#include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using egysor::Oszlop;
 using egysor::Tipus;
@@ -39,14 +41,14 @@ QString oneText(const QString& sql, const QVariant& key) {
 
 // A password through the routine that checks the right to it.
 QString ftpPassword(const char* which) {
-    QSqlQuery q(MainDb());
-    const QString sql =
-        QStringLiteral("CALL sp_ftp_jelszo('%1', 0)").arg(QString::fromLatin1(which));
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("az FTP jelszó olvasása"));
-    const QString value = q.next() ? q.value(0).toString() : QString();
-    q.finish();
-    return value;
+    QList<QSqlRecord> rows;
+    try {
+        rows = SqlRows(QStringLiteral("CALL sp_ftp_jelszo(?, 0)"), {QString::fromLatin1(which)});
+    } catch (const SqlError& e) {
+        throw SqlError(QStringLiteral("az FTP jelszó olvasása: ") + QString::fromUtf8(e.what()),
+                       e.number());
+    }
+    return rows.isEmpty() ? QString() : rows.first().value(0).toString();
 }
 
 void saveFtpPassword(const char* which, const QString& password) {

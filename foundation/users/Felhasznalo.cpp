@@ -60,9 +60,8 @@ int simpleSitePick(QWidget* owner) {
 }
 
 QString siteName(const QVariant& telephely) {
-    return SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ") +
-                      QString::number(VarIntDef(telephely, 0)) + QStringLiteral(";"),
-                  kNincs);
+    return SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
+                  {VarIntDef(telephely, 0)}, kNincs);
 }
 
 // The digests never leave the server; a row carries a password field only
@@ -243,20 +242,21 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
     for (const char* col : kMentettJogok)
         jogok += isYes(r.value(QString::fromLatin1(col))) ? QLatin1Char('I') : QLatin1Char('N');
     const QVariant telephely = r.value(QStringLiteral("telephely"));
-    const QString sql =
-        QStringLiteral("CALL sp_felhasznalo_ment(") + SqlQuote(insert_ ? QString() : originalKey_) +
-        QLatin1Char(',') + SqlQuote(r.value(QStringLiteral("felhasznalo")).toString()) +
-        QLatin1Char(',') + SqlQuote(r.value(QStringLiteral("felhasznalo_nev")).toString()) +
-        QLatin1Char(',') +
-        (telephely.isNull() ? QStringLiteral("NULL") : QString::number(telephely.toInt())) +
-        QLatin1Char(',') + SqlQuote(jogok) + QLatin1Char(',') +
-        SqlQuote(r.value(kJelszo).toString()) + QStringLiteral(");");
+    const QString sql = QStringLiteral("CALL sp_felhasznalo_ment(?, ?, ?, ?, ?, ?);");
+    const QVariantList values = {
+        insert_ ? QString() : originalKey_,
+        r.value(QStringLiteral("felhasznalo")).toString(),
+        r.value(QStringLiteral("felhasznalo_nev")).toString(),
+        telephely.isNull() ? QVariant() : QVariant(telephely.toInt()),
+        jogok,
+        r.value(kJelszo).toString(),
+    };
     if (r.value(QStringLiteral("felhasznalo")).toString().isEmpty()) {
         MsgError(QStringLiteral("Hiányos adat megadás"), this);
         return false;
     }
     try {
-        SqlExec(sql);
+        SqlExec(sql, values);
     } catch (const SqlError& e) {
         const QString dup =
             DuplicateKeyText(e, [](const QString&) { return QStringLiteral("Felhasználó kódja"); });
@@ -439,8 +439,8 @@ bool Tfrm_Felhasznalo::torol() {
         return false;
     if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return false;
-    SqlExec(QStringLiteral("CALL sp_felhasznalo_torol(") +
-            SqlQuote(r.value(QStringLiteral("felhasznalo"))) + QStringLiteral(");"));
+    SqlExec(QStringLiteral("CALL sp_felhasznalo_torol(?);"),
+            {r.value(QStringLiteral("felhasznalo")).toString()});
     reload();
     return true;
 }

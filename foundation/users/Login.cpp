@@ -155,14 +155,12 @@ struct Sozas {
 };
 
 Sozas belepesSo(const QString& name) {
-    QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("CALL sp_belepes_so(") + SqlQuote(name) + QStringLiteral(");")))
-        throw SqlError::fromQt(q.lastError());
+    const QList<QSqlRecord> rows = SqlRows(QStringLiteral("CALL sp_belepes_so(?);"), {name});
     Sozas s;
-    if (q.next()) {
-        s.sema = q.value(0).toString();
-        s.iteracio = q.value(1).toInt();
-        s.so = QByteArray::fromBase64(q.value(2).toString().toLatin1());
+    if (!rows.isEmpty()) {
+        s.sema = rows.first().value(0).toString();
+        s.iteracio = rows.first().value(1).toInt();
+        s.so = QByteArray::fromBase64(rows.first().value(2).toString().toLatin1());
     }
     return s;
 }
@@ -186,13 +184,11 @@ QString& munkamenetToken() {
 }
 
 // Runs a CALL that answers one row, as one unit of the transaction guard.
-QSqlRecord callRow(const QString& what, const QString& sql) {
+QSqlRecord callRow(const QString& what, const QString& sql, const QVariantList& values) {
     QSqlRecord row;
     db::RunTransaction(what, [&] {
-        QSqlQuery q(MainDb());
-        if (!q.exec(sql))
-            throw SqlError::fromQt(q.lastError());
-        row = q.next() ? q.record() : QSqlRecord();
+        const QList<QSqlRecord> rows = SqlRows(sql, values);
+        row = rows.isEmpty() ? QSqlRecord() : rows.first();
     });
     return row;
 }
@@ -203,8 +199,7 @@ LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* 
     const Sozas s = belepesSo(name);
     const QString proba = jelszoProba(password, s);
     const QSqlRecord row = callRow(QStringLiteral("a belépés"),
-                                   QStringLiteral("CALL sp_belepes(") + SqlQuote(name) +
-                                       QLatin1Char(',') + SqlQuote(proba) + QStringLiteral(");"));
+                                   QStringLiteral("CALL sp_belepes(?, ?);"), {name, proba});
     const QString answer = row.value(QStringLiteral("sikeres")).toString();
     munkamenetToken() = row.value(QStringLiteral("token")).toString();
     if (answer == QLatin1String("C"))
@@ -214,8 +209,7 @@ LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* 
         return LoginEredmeny::Hibas;
     }
     if (s.sema == QLatin1String("md5"))
-        SqlExec(QStringLiteral("CALL sp_jelszo_frissit(") + SqlQuote(proba) + QLatin1Char(',') +
-                SqlQuote(JelszoHash(password)) + QStringLiteral(");"));
+        SqlExec(QStringLiteral("CALL sp_jelszo_frissit(?, ?);"), {proba, JelszoHash(password)});
     Beall.Felhasznalo = name;
     int taxNumbers = 0;
     if (flag(row, "adoszmodosithat"))
@@ -246,10 +240,9 @@ bool JelszoCsere(const QString& name, const QString& current, const QString& new
         return false;
     }
     const QString proba = jelszoProba(current, belepesSo(name));
-    const QSqlRecord row = callRow(QStringLiteral("a jelszó cseréje"),
-                                   QStringLiteral("CALL sp_jelszo_csere(") + SqlQuote(name) +
-                                       QLatin1Char(',') + SqlQuote(proba) + QLatin1Char(',') +
-                                       SqlQuote(JelszoHash(new1)) + QStringLiteral(");"));
+    const QSqlRecord row =
+        callRow(QStringLiteral("a jelszó cseréje"),
+                QStringLiteral("CALL sp_jelszo_csere(?, ?, ?);"), {name, proba, JelszoHash(new1)});
     if (!isYes(row.value(QStringLiteral("sikeres")))) {
         MsgError(kWrongLogin, owner);
         return false;
@@ -262,15 +255,12 @@ bool MunkamenetFolytat() {
     if (munkamenetToken().isEmpty())
         return false;
     return isYes(callRow(QStringLiteral("a belépés átvétele"),
-                         QStringLiteral("CALL sp_munkamenet_folytat(") +
-                             SqlQuote(munkamenetToken()) + QStringLiteral(");"))
+                         QStringLiteral("CALL sp_munkamenet_folytat(?);"), {munkamenetToken()})
                      .value(QStringLiteral("sikeres")));
 }
 
 bool JogVan(const char* jog) {
-    return SqlInt(QStringLiteral("SELECT fn_jog(") + SqlQuote(QString::fromLatin1(jog)) +
-                      QStringLiteral(");"),
-                  0) == 1;
+    return SqlInt(QStringLiteral("SELECT fn_jog(?);"), {QString::fromLatin1(jog)}, 0) == 1;
 }
 
 void PirelTitkokBetolt(TBeall& b) {

@@ -1,0 +1,15 @@
+// The column table of csomagolas.
+#include "master_data/data/Csomagolas.h"
+
+namespace masterdata {
+
+const Table<Csomagolas>& CsomagolasTable() {
+    static const Table<Csomagolas> table(
+        QStringLiteral("csomagolas"),
+        {IntColumn<Csomagolas>("csomagolas", &Csomagolas::csomagolas, KeyKind::Auto),
+         TextColumn<Csomagolas>("csomagolas_nev", &Csomagolas::csomagolas_nev),
+         FlagColumn<Csomagolas>("torolve", &Csomagolas::torolve)});
+    return table;
+}
+
+} // namespace masterdata

@@ -1,0 +1,14 @@
+// The column table of deviza.
+#include "master_data/data/DevizaKod.h"
+
+namespace masterdata {
+
+const Table<DevizaKod>& DevizaKodTable() {
+    static const Table<DevizaKod> table(
+        QStringLiteral("deviza"),
+        {TextColumn<DevizaKod>("deviza", &DevizaKod::deviza, KeyKind::Typed),
+         TextColumn<DevizaKod>("deviza_nev", &DevizaKod::deviza_nev)});
+    return table;
+}
+
+} // namespace masterdata

@@ -1,0 +1,25 @@
+#pragma once
+// A currency code of the ISO list: one row of table deviza (the currencies the issuer keeps
+// accounts in are table vat, see Deviza.h), with its column table and store.
+
+#include "master_data/data/Table.h"
+
+#include <QString>
+#include <optional>
+
+namespace masterdata {
+
+struct DevizaKod {
+    QString deviza;
+    QString deviza_nev;
+};
+
+const Table<DevizaKod>& DevizaKodTable();
+
+class DevizaKodStore : public Store<DevizaKod> {
+public:
+    explicit DevizaKodStore(QSqlDatabase db = MainDb())
+        : Store(DevizaKodTable(), QStringLiteral("a devizakód"), std::move(db)) {}
+};
+
+} // namespace masterdata

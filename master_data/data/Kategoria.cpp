@@ -1,0 +1,28 @@
+// The column table of kategoria.
+#include "master_data/data/Kategoria.h"
+
+namespace masterdata {
+
+const Table<Kategoria>& KategoriaTable() {
+    static const Table<Kategoria> table(
+        QStringLiteral("kategoria"),
+        {TextColumn<Kategoria>("kategoria", &Kategoria::kategoria, KeyKind::Typed),
+         TextColumn<Kategoria>("kategoria_nev", &Kategoria::kategoria_nev),
+         FlagColumn<Kategoria>("torolve", &Kategoria::torolve)});
+    return table;
+}
+
+void KategoriaStore::addUsedByItems() const {
+    db::RunTransaction(
+        QStringLiteral("a kategóriák mentése"),
+        [&] {
+            RunBound(db_,
+                     QStringLiteral("INSERT IGNORE INTO kategoria (kategoria, kategoria_nev) "
+                                    "SELECT DISTINCT kategoria, kategoria FROM cikkszam WHERE "
+                                    "kategoria <> ''"),
+                     {});
+        },
+        db_);
+}
+
+} // namespace masterdata

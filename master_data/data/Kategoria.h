@@ -1,0 +1,32 @@
+#pragma once
+// An item category: one row of table kategoria, with its column table and store.
+
+#include "master_data/data/Table.h"
+
+#include <QString>
+#include <optional>
+
+namespace masterdata {
+
+struct Kategoria {
+    QString kategoria;
+    QString kategoria_nev;
+    bool torolve = false;
+};
+
+const Table<Kategoria>& KategoriaTable();
+
+class KategoriaStore : public Store<Kategoria> {
+public:
+    explicit KategoriaStore(QSqlDatabase db = MainDb())
+        : Store(KategoriaTable(), QStringLiteral("a kategória"), db), db_(std::move(db)) {}
+
+    // Every category that an item uses and the table lacks becomes a row
+    // named after its code. Part of the caller's unit when one runs.
+    void addUsedByItems() const;
+
+private:
+    QSqlDatabase db_;
+};
+
+} // namespace masterdata

@@ -1,0 +1,23 @@
+#pragma once
+// The keys of a stored table in their order, for the drop-down lists of
+// the editors that offer a code table's codes.
+
+#include "master_data/data/Table.h"
+
+#include <QStringList>
+
+namespace masterdata {
+
+template <class R> QStringList KeyList(const Table<R>& table, QSqlDatabase db = MainDb()) {
+    const QString key = table.key().name;
+    QSqlQuery q = RunBound(db,
+                           QStringLiteral("SELECT ") + key + QStringLiteral(" FROM ") +
+                               table.name() + QStringLiteral(" ORDER BY ") + key,
+                           {});
+    QStringList keys;
+    while (q.next())
+        keys << q.value(0).toString();
+    return keys;
+}
+
+} // namespace masterdata

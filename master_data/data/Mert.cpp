@@ -1,0 +1,14 @@
+// The column table of mert.
+#include "master_data/data/Mert.h"
+
+namespace masterdata {
+
+const Table<Mert>& MertTable() {
+    static const Table<Mert> table(QStringLiteral("mert"),
+                                   {TextColumn<Mert>("mert", &Mert::mert, KeyKind::Typed),
+                                    FlagColumn<Mert>("csakegesz", &Mert::csakegesz),
+                                    TextColumn<Mert>("navmert", &Mert::navmert)});
+    return table;
+}
+
+} // namespace masterdata

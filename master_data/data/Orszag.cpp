@@ -1,0 +1,14 @@
+// The column table of orszag.
+#include "master_data/data/Orszag.h"
+
+namespace masterdata {
+
+const Table<Orszag>& OrszagTable() {
+    static const Table<Orszag> table(QStringLiteral("orszag"),
+                                     {TextColumn<Orszag>("orszag", &Orszag::orszag, KeyKind::Typed),
+                                      TextColumn<Orszag>("orszag_nev", &Orszag::orszag_nev),
+                                      FlagColumn<Orszag>("unios", &Orszag::unios)});
+    return table;
+}
+
+} // namespace masterdata

@@ -1,0 +1,15 @@
+// The column table of szarmazas.
+#include "master_data/data/Szarmazas.h"
+
+namespace masterdata {
+
+const Table<Szarmazas>& SzarmazasTable() {
+    static const Table<Szarmazas> table(
+        QStringLiteral("szarmazas"),
+        {TextColumn<Szarmazas>("szarmazas", &Szarmazas::szarmazas, KeyKind::Typed),
+         TextColumn<Szarmazas>("szarmazas_nev", &Szarmazas::szarmazas_nev),
+         FlagColumn<Szarmazas>("torolve", &Szarmazas::torolve)});
+    return table;
+}
+
+} // namespace masterdata

@@ -1,0 +1,25 @@
+#pragma once
+// An origin code: one row of table szarmazas, with its column table and store.
+
+#include "master_data/data/Table.h"
+
+#include <QString>
+#include <optional>
+
+namespace masterdata {
+
+struct Szarmazas {
+    QString szarmazas;
+    QString szarmazas_nev;
+    bool torolve = false;
+};
+
+const Table<Szarmazas>& SzarmazasTable();
+
+class SzarmazasStore : public Store<Szarmazas> {
+public:
+    explicit SzarmazasStore(QSqlDatabase db = MainDb())
+        : Store(SzarmazasTable(), QStringLiteral("a származás"), std::move(db)) {}
+};
+
+} // namespace masterdata

@@ -1,0 +1,15 @@
+// The column table of szlamegj.
+#include "master_data/data/Szlamegj.h"
+
+namespace masterdata {
+
+const Table<Szlamegj>& SzlamegjTable() {
+    static const Table<Szlamegj> table(
+        QStringLiteral("szlamegj"),
+        {IntColumn<Szlamegj>("szlamegj", &Szlamegj::szlamegj, KeyKind::Auto),
+         TextColumn<Szlamegj>("rovid", &Szlamegj::rovid),
+         NullTextColumn<Szlamegj>("szlamegj_nev", &Szlamegj::szlamegj_nev)});
+    return table;
+}
+
+} // namespace masterdata

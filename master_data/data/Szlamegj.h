@@ -1,0 +1,25 @@
+#pragma once
+// An invoice remark: one row of table szlamegj, with its column table and store.
+
+#include "master_data/data/Table.h"
+
+#include <QString>
+#include <optional>
+
+namespace masterdata {
+
+struct Szlamegj {
+    int szlamegj = 0;
+    QString rovid;
+    std::optional<QString> szlamegj_nev;
+};
+
+const Table<Szlamegj>& SzlamegjTable();
+
+class SzlamegjStore : public Store<Szlamegj> {
+public:
+    explicit SzlamegjStore(QSqlDatabase db = MainDb())
+        : Store(SzlamegjTable(), QStringLiteral("a számla megjegyzés"), std::move(db)) {}
+};
+
+} // namespace masterdata
