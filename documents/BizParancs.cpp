@@ -3,6 +3,7 @@
 #include "documents/data/DocumentStore.h"
 
 #include "documents/BizValaszto.h"
+#include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
@@ -126,7 +127,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
     const QString tip = szlaStr(szla, "szlatip");
     if (nezet == 2) {
         QString uzenet;
-        if (PirelEllenoriz(szla, uzenet) >= 0) {
+        if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
             MsgError(uzenet, owner);
             return false;
         }
@@ -152,7 +153,7 @@ int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
         if (!isDraft(szlaStr(szla, "konyvelve")))
             continue;
         QString uzenet;
-        if (PirelEllenoriz(szla, uzenet) >= 0) {
+        if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
             MsgError(uzenet, owner);
             break;
         }

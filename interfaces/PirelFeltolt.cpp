@@ -367,9 +367,5 @@ bool PirelCurlEllenoriz() {
 }
 
 void PirelBejegyez() {
-    SetPirelKell([](int szla) { return PirelKellSzerver(szla); });
-    SetPirelEllenoriz([](int szla, QString& msg) { return PirelEllenorizSzerver(szla, msg); });
-    SetPirelSzlaFeltolt(
-        [](int szla, QString& msg) { return PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg); });
     UgyfelAdoszamLekerdezBekot();
 }

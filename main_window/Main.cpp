@@ -426,8 +426,8 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     NyelvTablaBetolt(TblNyelv());
     KozteruletListaFeltolt();
     StartDate = ServerDate();
-    if (RegisteredCommand(QStringLiteral("PirelCurlEllenoriz")))
-        RegisteredCommand(QStringLiteral("PirelCurlEllenoriz"))();
+    if (RegisteredCommand(ActionId::PirelCurlEllenoriz))
+        RegisteredCommand(ActionId::PirelCurlEllenoriz)();
     if (FileMode)
         Timer4->start();
     return true;
@@ -705,7 +705,7 @@ void Tfrm_Main::PirelTick() {
             PirelTimer->stop();
             PirelTimer->setInterval(PollInterval(n, PirelTimer->interval()));
             try {
-                const TCommandFn ask = RegisteredCommand(QStringLiteral("PirelStatuszLekerdez"));
+                const TCommandFn ask = RegisteredCommand(ActionId::PirelStatuszLekerdez);
                 if (ask)
                     ask();
             } catch (const std::exception&) {
@@ -720,7 +720,7 @@ void Tfrm_Main::PirelTick() {
 void Tfrm_Main::ImportTimer() {
     Timer4->stop();
     SelectView(ViewSzla);
-    const TCommandFn import = RegisteredCommand(QStringLiteral("SzlaImportFile"));
+    const TCommandFn import = RegisteredCommand(ActionId::SzlaImportFile);
     if (!import) {
         MsgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
                      ImportFile,

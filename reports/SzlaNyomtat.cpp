@@ -5,7 +5,6 @@
 
 #include "documents/Kozos.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/app/PrintHooks.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
@@ -210,12 +209,4 @@ void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error(
             QStringLiteral("A levélfájl nem írható: %1").arg(path).toUtf8().toStdString());
-}
-
-void RegisterPrintHooks() {
-    PrintHookTable& h = PrintHooks();
-    h.SzlaNyomtat = SzlaNyomtat;
-    h.SzlaPdfMent = SzlaPdfMasolatTarol;
-    h.SzlaModositNyomtat = SzlaModositNyomtat;
-    h.GarijegyNyomtat = GarijegyNyomtat;
 }
