@@ -2,12 +2,14 @@
 #include "reports/data/PrintStore.h"
 
 #include "documents/Kozos.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "reports/engine/DataSource.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace printdata {
 
@@ -66,6 +68,36 @@ QString PrintStore::cancelled(int szla) const {
 
 QString PrintStore::kind(int szla) const {
     return headerText(QStringLiteral("szlatip"), szla);
+}
+
+int PrintStore::paymentType(int szla) const {
+    return scalar(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {szla}, -1).toInt();
+}
+
+bool PrintStore::chequePayment(int fiztip) const {
+    return isYes(
+        scalar(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip = ?"), {fiztip}, QString())
+            .toString());
+}
+
+int PrintStore::printCount(int szla) const {
+    return scalar(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = ?"), {szla}, 0).toInt();
+}
+
+void PrintStore::addPrints(int szla, int copies) {
+    db::RunStatement(
+        SzlaMunka(szla, QStringLiteral("nyomtatásának számolása")),
+        [&] {
+            exec(QStringLiteral(
+                     "UPDATE szla SET nyomtatva = COALESCE(nyomtatva, 0) + ? WHERE szla = ?"),
+                 {std::max(1, copies), szla});
+        },
+        MainDb());
+}
+
+int PrintStore::newestDocumentOf(int ugyfel) const {
+    return scalar(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ?"), {ugyfel}, 0)
+        .toInt();
 }
 
 void PrintStore::recomputeTotals(int szla) {

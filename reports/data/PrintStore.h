@@ -27,6 +27,16 @@ public:
     QString booked(int szla) const;
     QString cancelled(int szla) const;
     QString kind(int szla) const;
+    // The payment type of the document (fiztip); -1 for no document.
+    int paymentType(int szla) const;
+    // Whether the payment type prints a postal cheque (fiztip.csekkes).
+    bool chequePayment(int fiztip) const;
+    // How many paper prints the document has had (nyomtatva).
+    int printCount(int szla) const;
+    // Counts Copies more paper prints (at least one).
+    void addPrints(int szla, int copies);
+    // The newest document of the customer; 0 when none.
+    int newestDocumentOf(int ugyfel) const;
     // Brings a draft's header totals up to its lines (sp_szlaosszbeall).
     void recomputeTotals(int szla);
     // Stores the PDF copy: one row per document, a new copy replaces the

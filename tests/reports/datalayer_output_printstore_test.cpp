@@ -85,6 +85,32 @@ TEST_F(OutputPrintStoreTest, HeaderColumnsAndTheSentMark) {
               QStringLiteral("I"));
 }
 
+TEST_F(OutputPrintStoreTest, PrintCountAndPaymentType) {
+    EXPECT_EQ(store.printCount(doc_), 0);
+    // A count of none still counts one print.
+    const std::pair<int, int> steps[] = {{0, 1}, {1, 2}, {3, 5}, {-2, 6}};
+    for (const auto& [copies, total] : steps) {
+        store.addPrints(doc_, copies);
+        EXPECT_EQ(store.printCount(doc_), total) << copies;
+    }
+    EXPECT_EQ(store.printCount(doc_ + 1000), 0);
+
+    SqlExec(QStringLiteral("UPDATE szla SET fiztip = 1 WHERE szla = %1;").arg(doc_));
+    EXPECT_EQ(store.paymentType(doc_), 1);
+    EXPECT_EQ(store.paymentType(doc_ + 1000), -1);
+    SqlExec(QStringLiteral("UPDATE fiztip SET csekkes = 'I' WHERE fiztip = 1;"));
+    EXPECT_TRUE(store.chequePayment(1));
+    SqlExec(QStringLiteral("UPDATE fiztip SET csekkes = 'N' WHERE fiztip = 1;"));
+    EXPECT_FALSE(store.chequePayment(1));
+    EXPECT_FALSE(store.chequePayment(-1));
+
+    // The customer's newest document is the one just made.
+    EXPECT_EQ(store.newestDocumentOf(1), doc_);
+    const int later = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    EXPECT_EQ(store.newestDocumentOf(1), later);
+    EXPECT_EQ(store.newestDocumentOf(987654), 0);
+}
+
 TEST_F(OutputPrintStoreTest, SerialNumbersLineByLine) {
     EXPECT_FALSE(store.hasSerialNumbers(doc_));
     EXPECT_EQ(store.serialNumbers(doc_)->rowCount(), 0);
