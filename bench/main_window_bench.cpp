@@ -12,6 +12,8 @@
 #include "foundation/text/Seged.h"
 #include "main_window/Main.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -65,6 +67,15 @@ Env& env() {
 Tfrm_Main* windowFor(int large) {
     static std::unique_ptr<Tfrm_Main> win[2];
     static int open = -1;
+    static bool cleanup = false;
+    if (!cleanup) {
+        // The windows go before the application does, not at exit.
+        qAddPostRoutine([] {
+            win[0].reset();
+            win[1].reset();
+        });
+        cleanup = true;
+    }
     if (open != large) {
         win[0].reset();
         win[1].reset();
@@ -166,6 +177,15 @@ void BM_Sort(benchmark::State& state) {
     finish(state);
 }
 
+// The list's whole count arrives from a worker after its first page; until
+// then the rows beyond the loaded ones are not in the list yet.
+void waitForCount(TListDataset* d) {
+    QElapsedTimer t;
+    t.start();
+    while (!d->countExact() && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 void BM_ScrollPage(benchmark::State& state) {
     Tfrm_Main* w = windowFor(int(state.range(0)));
     if (w == nullptr) {
@@ -175,6 +195,8 @@ void BM_ScrollPage(benchmark::State& state) {
     w->SetDocFilter(ViewSzla, DocFilter::Osszes);
     w->SelectView(ViewSzla);
     TListDataset* d = w->TblSzla;
+    d->open();
+    waitForCount(d);
     int page = 0;
     for (auto _ : state) {
         // Five pages down, then from the top again: the same scrolling on
@@ -182,6 +204,7 @@ void BM_ScrollPage(benchmark::State& state) {
         if (page == 5) {
             state.PauseTiming();
             d->open();
+            waitForCount(d);
             page = 0;
             state.ResumeTiming();
         }
@@ -217,4 +240,6 @@ BENCHMARK(BM_OpenList)->Apply(views)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search)->Apply(searchViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search)->Name("BM_SearchRare")->Apply(rareViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort)->Apply(searchViews)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// A fixed count: the paused re-open would otherwise be repeated until the
+// timed part, which is nothing once the small list is held whole, adds up.
+BENCHMARK(BM_ScrollPage)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
