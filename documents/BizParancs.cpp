@@ -1,5 +1,6 @@
 // The document commands of the main window: create, book, cancel and copy.
 #include "documents/BizParancs.h"
+#include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentStore.h"
 
 #include "documents/BizValaszto.h"
@@ -12,6 +13,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
@@ -23,14 +25,21 @@
 
 namespace {
 
-QString key(int k) {
-    return QString::number(k);
+std::optional<docdata::Document> header(int szla) {
+    return docdata::DocumentStore().read(szla);
 }
 
-QString szlaStr(int szla, const char* column) {
-    return SqlStr(QStringLiteral("SELECT ") + QString::fromLatin1(column) +
-                      QStringLiteral(" FROM szla WHERE szla = ") + key(szla) + QStringLiteral(";"),
-                  QString());
+// The kind letter; empty for a missing document.
+QString kindOf(int szla) {
+    const std::optional<docdata::Document> d = header(szla);
+    return d ? d->kind : QString();
+}
+
+// A missing document counts as no draft and not cancelled, as an empty
+// flag would.
+bool isDraftDocument(int szla) {
+    const std::optional<docdata::Document> d = header(szla);
+    return d && !d->booked;
 }
 
 } // namespace
@@ -76,8 +85,8 @@ int SzlaSztornoz(int szla, QWidget* owner) {
         MsgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
         return -1;
     }
-    if (SqlInt(QStringLiteral("SELECT MAX(eredeti) FROM szla WHERE eredeti = ") + key(szla) + ";",
-               0) >= 1) {
+    if (docdata::FirstInt(QStringLiteral("SELECT MAX(eredeti) FROM szla WHERE eredeti = ?"), {szla},
+                          0) >= 1) {
         MsgError(QStringLiteral("Ebből a számlából már módosítás készült, nem sztornózható."),
                  owner);
         return -1;
@@ -102,20 +111,20 @@ int SzlaSztornoz(int szla, QWidget* owner) {
 }
 
 bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
-    if (csakSzallitolevel && !isKind(szlaStr(szla, "szlatip"), DocKind::DeliveryNote)) {
+    const std::optional<docdata::Document> d = header(szla);
+    if (csakSzallitolevel && !isKind(d ? d->kind : QString(), DocKind::DeliveryNote)) {
         MsgError(QStringLiteral("Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz "
                                 "válassza ki a számlát."),
                  owner);
         return false;
     }
-    if (isYes(szlaStr(szla, "storno"))) {
+    if (d && d->cancelled) {
         MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
         return false;
     }
     try {
-        db::RunTransaction(SzlaMunka(szla, QStringLiteral("sztornózása")), [&] {
-            SqlExec(QStringLiteral("CALL sp_bizsztorno(") + key(szla) + QStringLiteral(");"));
-        });
+        db::RunTransaction(SzlaMunka(szla, QStringLiteral("sztornózása")),
+                           [&] { docdata::DocumentStore().cancelOther(szla); });
     } catch (const SqlError& e) {
         MsgError(e.message(), owner);
         return false;
@@ -124,7 +133,7 @@ bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
 }
 
 bool BizKonyvel(int szla, int nezet, QWidget* owner) {
-    const QString tip = szlaStr(szla, "szlatip");
+    const QString tip = kindOf(szla);
     if (nezet == 2) {
         QString uzenet;
         if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
@@ -150,7 +159,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
 int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
     int db = 0;
     for (int szla : szlak) {
-        if (!isDraft(szlaStr(szla, "konyvelve")))
+        if (!isDraftDocument(szla))
             continue;
         QString uzenet;
         if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
@@ -164,7 +173,7 @@ int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
 }
 
 int SzlaUjMasolat(int szla, QWidget* owner) {
-    if (isKind(szlaStr(szla, "szlatip"), DocKind::Cancelling)) {
+    if (isKind(kindOf(szla), DocKind::Cancelling)) {
         MsgError(QStringLiteral("Érvénytelenítő okirat nem másolható, használd az eredetit."),
                  owner);
         return -1;
@@ -187,15 +196,16 @@ int SzlaUjMasolat(int szla, QWidget* owner) {
 }
 
 QString SzlaSorokSzoveg(int szla, const QString& sep) {
-    const QString tabla = isDraft(szlaStr(szla, "konyvelve")) ? QStringLiteral("szla_sor1")
-                                                              : QStringLiteral("szla_sor");
+    // One of two fixed table names; the key travels bound.
+    const QString tabla =
+        isDraftDocument(szla) ? QStringLiteral("szla_sor1") : QStringLiteral("szla_sor");
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT ") + tabla + QStringLiteral(".*,cikkszam.kategoria FROM ") +
-                tabla + QStringLiteral(" LEFT JOIN cikkszam ON (") + tabla +
-                QStringLiteral(".cikkszam = cikkszam.cikkszam) WHERE szla=") + key(szla) +
-                QStringLiteral(" ORDER BY 1,2;")))
-        throw SqlError::fromQt(q.lastError());
+    ExecBound(q,
+              QStringLiteral("SELECT %1.*,cikkszam.kategoria FROM %1 LEFT JOIN cikkszam ON "
+                             "(%1.cikkszam = cikkszam.cikkszam) WHERE szla = ? ORDER BY 1,2")
+                  .arg(tabla),
+              {szla});
     QStringList out;
     while (q.next()) {
         const QSqlRecord r = q.record();
@@ -216,11 +226,12 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
 
 int SzlaJovairas(int szla, QWidget* owner) {
     if (szla > 0) {
-        if (isDraft(szlaStr(szla, "konyvelve"))) {
+        const std::optional<docdata::Document> d = header(szla);
+        if (d && !d->booked) {
             MsgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
             return -1;
         }
-        if (!kindHas(szlaStr(szla, "szlatip"), KindFlag::OriginalInvoice)) {
+        if (!kindHas(d ? d->kind : QString(), KindFlag::OriginalInvoice)) {
             MsgError(
                 QStringLiteral("Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\")."),
                 owner);
@@ -228,8 +239,7 @@ int SzlaJovairas(int szla, QWidget* owner) {
         }
         if (!SzlaModositasEll(szla, owner, true))
             return -1;
-        const int ugyfel =
-            SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ") + key(szla) + ";", 0);
+        const int ugyfel = d ? d->customer : 0;
         // The customer is tested before the copy, so no orphan draft is left.
         if (ugyfel <= 0)
             return -1;

@@ -3,7 +3,7 @@
 #include "documents/DocumentOutput.h"
 
 #include "documents/ElolegKeres.h"
-#include "foundation/db/KozosDB.h"
+#include "documents/data/BoundQuery.h"
 
 namespace {
 
@@ -38,8 +38,9 @@ bool DocumentOutput::PirelSzlaFeltolt(int, QString&) {
 int DocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {
     if (ElolegSzlaValaszt(szla))
         return -1;
-    uzenet = SqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 26;"),
-                    QString());
+    const std::optional<QVariant> nev = docdata::FirstValue(
+        QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = ?"), {26});
+    uzenet = nev ? nev->toString() : QString();
     return 26;
 }
 

@@ -1,10 +1,12 @@
 // Links a final invoice to the advance invoices it settles.
 #include "documents/ElolegKeres.h"
+#include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentStore.h"
 
 #include "documents/BizExec.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/text/Seged.h"
 
@@ -31,6 +33,7 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
     boxLay->addWidget(line_);
     lay->addWidget(box);
     search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("search"));
     lay->addWidget(search_);
     grid_ = new QTableView(this);
     model_ = new QSqlQueryModel(this);
@@ -68,14 +71,17 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
     }
     sql_ = {QStringLiteral("SELECT szla, ugyfel, szlastr, dat_kiadva, sor, eloleg, cikkszam_nev, "
                            "db, egysar FROM vw_pirelelolegkeres"),
-            QStringLiteral("WHERE (1=1)"), QStringLiteral("ORDER BY 1, 2;")};
-    SqlSetWhere(sql_, QStringLiteral("(ugyfel = ") + QString::number(ugyfel_) + QLatin1Char(')'),
-                true);
+            QStringLiteral("WHERE (1=1)"), QStringLiteral("ORDER BY 1, 2")};
+    where_ = SqlBuilder().add(QStringLiteral("(ugyfel = ?)"), ugyfel_).cond();
+    SqlSetWhere(sql_, where_.text, true);
     reopen();
 }
 
 void Tfrm_ElolegKeres::reopen() {
-    model_->setQuery(sql_.join(QLatin1Char('\n')), MainDb());
+    // The search words and the customer travel as bound values.
+    QSqlQuery q(MainDb());
+    ExecBound(q, sql_.join(QLatin1Char('\n')), where_.values);
+    model_->setQuery(std::move(q));
     if (model_->lastError().isValid())
         throw SqlError::fromQt(model_->lastError());
     static const char* captions[] = {"", "",       "Számlaszám", "Dátum",   "Sor",
@@ -90,10 +96,9 @@ void Tfrm_ElolegKeres::reopen() {
 }
 
 void Tfrm_ElolegKeres::search(const QString& text) {
-    SqlSetWhere(sql_,
-                QStringLiteral("(ugyfel = ") + QString::number(ugyfel_) + QLatin1Char(')') +
-                    SqlLikeWords(QStringLiteral("szlastr;cikkszam_nev"), text, true),
-                true);
+    where_ = SqlBuilder::allOf({SqlBuilder().add(QStringLiteral("ugyfel = ?"), ugyfel_).cond(),
+                                LikeWordsCond(QStringLiteral("szlastr;cikkszam_nev"), text)});
+    SqlSetWhere(sql_, where_.text, true);
     reopen();
     for (int r = 0; r < model_->rowCount(); ++r) {
         if (model_->record(r).value(sortField_).toString().startsWith(text, Qt::CaseInsensitive)) {
@@ -138,9 +143,8 @@ QString Tfrm_ElolegKeres::lineText() const {
 }
 
 bool ElolegSzlaValaszt(int szla) {
-    const QString k = QString::number(szla);
-    const int n =
-        SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = ") + k + ";", 0);
+    const int n = docdata::FirstInt(
+        QStringLiteral("SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = ?"), {szla}, 0);
     for (int i = 0; i < n; ++i) {
         Tfrm_ElolegKeres w(szla);
         if (BizExec(w) != QDialog::Accepted)

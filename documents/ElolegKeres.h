@@ -2,7 +2,9 @@
 // The advance invoice link: for every advance-deduction line of a draft the
 // user chooses the advance invoice it settles.
 
+#include "foundation/db/SqlBuilder.h"
 #include <QDialog>
+
 #include <QStringList>
 
 class QLabel;
@@ -38,6 +40,8 @@ private:
     int sor_ = 0;
     int ugyfel_ = 0;
     QStringList sql_;
+    // The WHERE line's text and its bound values.
+    SqlCond where_;
     QString sortField_ = QStringLiteral("szlastr");
     QLabel* line_;
     QLineEdit* search_;

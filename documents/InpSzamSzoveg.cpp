@@ -8,6 +8,7 @@
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -471,10 +472,9 @@ Tfrm_Afa::Tfrm_Afa(QWidget* parent) : QDialog(parent) {
 bool AfaTartalomKerdes(int ugyfel) {
     if (!Beall.Vanfa)
         return false;
-    return SqlStr(QStringLiteral("SELECT CONCAT(szla_orsz, maganszemely) FROM ugyfel WHERE "
-                                 "ugyfel = ") +
-                      QString::number(ugyfel) + QStringLiteral(";"),
-                  QString()) == QLatin1String("HUN");
+    // A Hungarian customer that is a firm.
+    const std::optional<masterdata::Ugyfel> u = masterdata::UgyfelStore().read(ugyfel);
+    return u && u->szla_orsz == QLatin1String("HU") && !u->maganszemely;
 }
 
 bool AfaTartalomValaszt(bool& fa, int ugyfel) {

@@ -3,6 +3,7 @@
 
 #include "documents/DocumentOutput.h"
 #include "documents/ElolegKeres.h"
+#include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/codes/DocKind.h"
@@ -11,11 +12,16 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/TorzsSzlaTip.h"
+#include "master_data/data/Afakod.h"
+#include "master_data/data/Cikk.h"
+#include "master_data/data/Fiztip.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,21 +31,12 @@
 
 namespace {
 
-QString key(int k) {
-    return QString::number(k);
-}
-
 QString num(double x) {
     return FloatToStrSep(QStringLiteral("."), x);
 }
 
 Decimal pontos(double x) {
     return Decimal::Parse(num(x)).value_or(Decimal());
-}
-
-// The first column of the first row of a CALL that returns one row.
-int callInt(const QString& sql) {
-    return SqlInt(sql, 0);
 }
 
 } // namespace
@@ -88,15 +85,15 @@ void SzlaSorCsere(int szla, int sor1, int sor2) {
 }
 
 void SzlaCsomBeallit(int szla) {
-    SqlExec(QStringLiteral("CALL sp_szlasetcsom(") + key(szla) + QStringLiteral(");"));
+    docdata::DocumentStore().setPackaging(szla);
 }
 
 int SzallevUjSzam() {
-    return callInt(QStringLiteral("CALL sp_szallevujszam();"));
+    return docdata::DocumentStore().newDeliveryNumber();
 }
 
 int SzallevSzamKiad(int szla) {
-    return callInt(QStringLiteral("CALL sp_szallevszam(") + key(szla) + QStringLiteral(");"));
+    return docdata::DocumentStore().deliveryNumber(szla);
 }
 
 void SzlaTipBeker(QString& szlatip) {
@@ -107,9 +104,7 @@ void SzlaTipBeker(QString& szlatip) {
 }
 
 void SzlaPdfNev(int szla, bool nameOnly, QString& fileName) {
-    QString nev = SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=") + key(szla) +
-                             QStringLiteral(";"),
-                         QString());
+    QString nev = SzlaSzamSzoveg(szla);
     // A number is never a path: neither separator may take the file elsewhere.
     nev.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     fileName = nameOnly ? nev : Beall.PdfPath + QLatin1Char('/') + nev + QStringLiteral(".pdf");
@@ -122,111 +117,111 @@ QString SzlaPdfNev(int szla, bool nameOnly) {
 }
 
 void SzlaAdatBetolt(int szla, TSzla& rec) {
-    QSqlQuery& q = QryTmp();
-    const QString sql =
-        QStringLiteral("SELECT sz.szla,sz.szlatip,sz.vat,sz.fa,sz.afas,sz.szla_orsz,u.nyelv,"
-                       "sz.storno,sz.nemkellafaterhat FROM szla sz JOIN ugyfel u ON (sz.ugyfel = "
-                       "u.ugyfel) WHERE sz.szla = ") +
-        key(szla) + QStringLiteral(";");
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError());
-    if (q.next()) {
-        const QSqlRecord r = q.record();
-        auto flag = [&r](const char* f) { return isYes(r.value(QString::fromLatin1(f))); };
-        rec.szla = VarIntDef(r.value(QStringLiteral("szla")), 0);
-        rec.szlatip = VarStrDef(r.value(QStringLiteral("szlatip")), QString());
-        rec.vat = VarStrDef(r.value(QStringLiteral("vat")), QString());
-        rec.szla_orsz = VarStrDef(r.value(QStringLiteral("szla_orsz")), QString());
-        rec.nyelv = VarIntDef(r.value(QStringLiteral("nyelv")), 0);
-        rec.fa = flag("fa");
-        rec.afas = flag("afas");
-        rec.storno = flag("storno");
-        rec.nemkellafaterhat = flag("nemkellafaterhat");
-    }
-    q.finish();
-}
-
-void FiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
     QSqlQuery q(MainDb());
-    q.prepare(QStringLiteral("SELECT * FROM fiztip WHERE fiztip=:pfiztip;"));
-    q.bindValue(QStringLiteral(":pfiztip"), fiztip);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
-    rec = TFiztip();
-    rec.Fiztip = fiztip;
-    name.clear();
+    q.setForwardOnly(true);
+    ExecBound(q,
+              QStringLiteral("SELECT sz.szla,sz.szlatip,sz.vat,sz.fa,sz.afas,sz.szla_orsz,u.nyelv,"
+                             "sz.storno,sz.nemkellafaterhat FROM szla sz JOIN ugyfel u ON "
+                             "(sz.ugyfel = u.ugyfel) WHERE sz.szla = ?"),
+              {szla});
     if (!q.next())
         return;
     const QSqlRecord r = q.record();
-    rec.Fiztip_nev = VarStrDef(r.value(QStringLiteral("fiztip_nev")), QString());
-    rec.Fizhat = VarIntDef(r.value(QStringLiteral("fizhat")), 0);
-    rec.Fizetve = isYes(r.value(QStringLiteral("fizetve")));
-    rec.Megjegyzes = VarStrDef(r.value(QStringLiteral("megjegyzes")), QString());
+    auto flag = [&r](const char* f) { return isYes(r.value(QString::fromLatin1(f))); };
+    rec.szla = VarIntDef(r.value(QStringLiteral("szla")), 0);
+    rec.szlatip = VarStrDef(r.value(QStringLiteral("szlatip")), QString());
+    rec.vat = VarStrDef(r.value(QStringLiteral("vat")), QString());
+    rec.szla_orsz = VarStrDef(r.value(QStringLiteral("szla_orsz")), QString());
+    rec.nyelv = VarIntDef(r.value(QStringLiteral("nyelv")), 0);
+    rec.fa = flag("fa");
+    rec.afas = flag("afas");
+    rec.storno = flag("storno");
+    rec.nemkellafaterhat = flag("nemkellafaterhat");
+}
+
+void FiztipBetolt(int fiztip, TFiztip& rec, QString& name) {
+    rec = TFiztip();
+    rec.Fiztip = fiztip;
+    name.clear();
+    const std::optional<masterdata::Fiztip> f = masterdata::FiztipStore().read(fiztip);
+    if (!f)
+        return;
+    rec.Fiztip_nev = f->fiztip_nev;
+    rec.Fizhat = f->fizhat;
+    rec.Fizetve = f->fizetve;
+    rec.Megjegyzes = f->megjegyzes.value_or(QString());
     name = rec.Fiztip_nev;
 }
 
 // ---- lookups ----
 
+namespace {
+
+std::optional<masterdata::Ugyfel> customerRow(int ugyfel) {
+    return masterdata::UgyfelStore().read(ugyfel);
+}
+
+std::optional<docdata::Document> documentHead(int szla) {
+    return docdata::DocumentStore().read(szla);
+}
+
+} // namespace
+
 QString UgyfelEmil(int ugyfel) {
-    return SqlStr(QStringLiteral("SELECT emil FROM ugyfel WHERE ugyfel=") + key(ugyfel) +
-                      QStringLiteral(";"),
-                  QString());
+    const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
+    return u ? u->emil : QString();
 }
 
 QString SzlaTipNev(const QString& szlatip) {
-    return SqlStr(QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip=") +
-                      SqlQuote(szlatip) + QStringLiteral(";"),
-                  QString());
+    const std::optional<QVariant> v = docdata::FirstValue(
+        QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip = ?"), {szlatip});
+    return v ? v->toString() : QString();
 }
 
 int UgyfelNyelv(int ugyfel) {
-    return SqlInt(QStringLiteral("SELECT nyelv FROM ugyfel WHERE ugyfel=") + key(ugyfel) +
-                      QStringLiteral(";"),
-                  0);
+    const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
+    return u ? u->nyelv : 0;
 }
 
 QString UgyfelNev(int ugyfel) {
-    return SqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel=") + key(ugyfel) +
-                      QStringLiteral(";"),
-                  QString());
+    const std::optional<masterdata::Ugyfel> u = customerRow(ugyfel);
+    return u ? u->ugyfel_nev : QString();
 }
 
 int UgyfelKeresKod(int ugyfelkod) {
-    const int k = SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod=") +
-                             key(ugyfelkod) + QStringLiteral(";"),
-                         -1);
+    const int k = docdata::FirstInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = ?"),
+                                    {ugyfelkod}, -1);
     return k == 0 ? -1 : k;
 }
 
 int SzlaFiztip(int szla) {
-    return SqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla=") + key(szla) +
-                      QStringLiteral(";"),
-                  -1);
+    const std::optional<docdata::Document> d = documentHead(szla);
+    return d ? d->paymentType : -1;
 }
 
 QString CikkNev(const QString& cikkszam) {
-    return SqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam=") +
-                      SqlQuote(cikkszam) + QStringLiteral(";"),
-                  QString());
+    const std::optional<masterdata::Cikk> c = masterdata::CikkStore().read(cikkszam);
+    return c ? c->cikkszam_nev : QString();
 }
 
 bool SzlaLetezik(int szla) {
-    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla=") + key(szla) +
-                      QStringLiteral(";"),
-                  0) > 0;
+    return documentHead(szla).has_value();
 }
 
 double UgyfelCikkAr(int ugyfel, const QString& cikkszam) {
-    return SqlFloat(QStringLiteral("SELECT netto FROM vw_getar WHERE (ugyfel=") + key(ugyfel) +
-                        QStringLiteral(") AND (cikkszam=") + SqlQuote(cikkszam) +
-                        QStringLiteral(");"),
-                    0);
+    const std::optional<QVariant> v = docdata::FirstValue(
+        QStringLiteral("SELECT netto FROM vw_getar WHERE (ugyfel = ?) AND (cikkszam = ?)"),
+        {ugyfel, cikkszam});
+    if (!v || v->isNull())
+        return 0;
+    bool ok = false;
+    const Decimal ar = Decimal::FromVariant(*v, &ok);
+    return ok ? ar.ToDouble() : 0;
 }
 
 QString SzlaSzamSzoveg(int szla) {
-    return SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ") + key(szla) +
-                      QStringLiteral(";"),
-                  QString());
+    const std::optional<docdata::Document> d = documentHead(szla);
+    return d ? d->numberText : QString();
 }
 
 QString SzlaMunka(int szla, const QString& munka) {
@@ -242,21 +237,19 @@ QString SzlaMunka(int szla, const QString& munka) {
 }
 
 double AfakodKulcs(int afakod) {
-    return SqlFloat(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = ") + key(afakod) +
-                        QStringLiteral(";"),
-                    0);
+    const std::optional<masterdata::Afakod> a = masterdata::AfakodStore().read(afakod);
+    return a ? a->afakulcs.ToDouble() : 0;
 }
 
 int AfakulcsKod(double afakulcs) {
-    return SqlInt(QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakulcs = ") +
-                      num(afakulcs) + QStringLiteral(";"),
-                  0);
+    return docdata::FirstInt(
+        QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakulcs = CAST(? AS DECIMAL(9,4))"),
+        {num(afakulcs)}, 0);
 }
 
 bool SzlaKonyvelt(int szla) {
-    return isBooked(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") + key(szla) +
-                               QStringLiteral(";"),
-                           QString()));
+    const std::optional<docdata::Document> d = documentHead(szla);
+    return d && d->booked;
 }
 
 // ---- booking ----
@@ -401,9 +394,8 @@ bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
 }
 
 bool SzlaModositasEll(int szla, QWidget* owner, bool ask) {
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ") + key(szla) +
-                   QStringLiteral(";"),
-               0) <= 0)
+    if (docdata::FirstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ?"), {szla},
+                          0) <= 0)
         return true;
     if (!ask)
         return false;

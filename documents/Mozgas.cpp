@@ -24,6 +24,8 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/UgyfelAlap.h"
+#include "master_data/data/Deviza.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,12 +56,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A number of the header copy as the exact decimal the store writes.
-Decimal pontos(const QVariant& v) {
-    return Decimal::Parse(FloatToStrSep(QStringLiteral("."), VarFloatDef(v, 0)))
-        .value_or(Decimal());
-}
 
 // Edit masks of the header fields that are not taken from the settings.
 const QString kAdoszam2Maszk = QStringLiteral("99999999-9-99;0;_");
@@ -216,6 +212,7 @@ void Tfrm_Mozgas::build() {
     auto* devRow = new QHBoxLayout;
     devRow->addWidget(addEdit(detail_, QStringLiteral("vat"), true));
     devizaGomb_ = new QPushButton(QStringLiteral("..."), detail_);
+    devizaGomb_->setObjectName(QStringLiteral("devizaGomb"));
     devRow->addWidget(devizaGomb_);
     df->addRow(QStringLiteral("Devizanem"), devRow);
     df->addRow(QStringLiteral("Árfolyam"), addEdit(detail_, QStringLiteral("vatszorzo"), false));
@@ -257,6 +254,7 @@ void Tfrm_Mozgas::build() {
     maszkol(adoszam, QStringLiteral("adoszam"), Beall.Adoszammaszk);
     adoRow->addWidget(adoszam);
     adoszamGomb_ = new QPushButton(QStringLiteral("..."), detail_);
+    adoszamGomb_->setObjectName(QStringLiteral("adoszamGomb"));
     adoRow->addWidget(adoszamGomb_);
     df->addRow(QStringLiteral("Adószám - vagy csoport tag (4)"), adoRow);
     QLineEdit* adoszam2 = addEdit(detail_, QStringLiteral("adoszam2"), false);
@@ -458,12 +456,7 @@ void Tfrm_Mozgas::betolt() {
 }
 
 void Tfrm_Mozgas::fejBetolt() {
-    QSqlQuery q(MainDb());
-    q.prepare(QStringLiteral("SELECT szla.*, fiztip.pirel AS pirelfiztip FROM szla LEFT JOIN "
-                             "fiztip ON (szla.fiztip = fiztip.fiztip) WHERE szla.szla = :pszla"));
-    q.bindValue(QStringLiteral(":pszla"), szla_);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
+    QSqlQuery q = docdata::DocumentStore().editorRow(szla_);
     mem_ = MemTable();
     mem_.addFieldsFrom(q.record());
     hosszakBeallit();
@@ -486,34 +479,27 @@ void Tfrm_Mozgas::hosszakBeallit() {
     if (hosszakKesz_)
         return;
     hosszakKesz_ = true;
-    QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, DATA_TYPE FROM "
-                               "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                               "TABLE_NAME = 'szla'")))
-        throw SqlError::fromQt(q.lastError());
-    while (q.next()) {
-        const QString col = q.value(0).toString();
-        for (const Kotes& k : kotesek_) {
-            if (k.field != col || !k.editable)
-                continue;
-            if (!k.maszk.isEmpty()) {
-                // Applied whenever the mask is off (a value that does not fit it).
-                auto* combo = qobject_cast<QComboBox*>(k.w);
-                QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(k.w);
-                if (e && !q.value(1).isNull() && q.value(1).toLongLong() < 65536)
-                    e->setProperty("hossz", q.value(1).toInt());
-                continue;
-            }
-            auto* e = qobject_cast<QLineEdit*>(k.w);
-            if (!e || !e->inputMask().isEmpty())
-                continue;
-            const QString tipus = q.value(2).toString();
-            if (tipus == QLatin1String("double") || tipus == QLatin1String("int"))
-                e->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("-?[0-9 ]*[,.]?[0-9]*")), e));
-            else if (!q.value(1).isNull() && q.value(1).toLongLong() < 65536)
-                e->setMaxLength(q.value(1).toInt());
+    const QHash<QString, docdata::ColumnShape> shapes = docdata::DocumentStore().headerShapes();
+    for (const Kotes& k : kotesek_) {
+        if (!k.editable || !shapes.contains(k.field))
+            continue;
+        const docdata::ColumnShape shape = shapes.value(k.field);
+        if (!k.maszk.isEmpty()) {
+            // Applied whenever the mask is off (a value that does not fit it).
+            auto* combo = qobject_cast<QComboBox*>(k.w);
+            QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(k.w);
+            if (e && shape.width > 0)
+                e->setProperty("hossz", shape.width);
+            continue;
         }
+        auto* e = qobject_cast<QLineEdit*>(k.w);
+        if (!e || !e->inputMask().isEmpty())
+            continue;
+        if (shape.number)
+            e->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("-?[0-9 ]*[,.]?[0-9]*")), e));
+        else if (shape.width > 0)
+            e->setMaxLength(shape.width);
     }
 }
 
@@ -636,14 +622,14 @@ bool Tfrm_Mozgas::konyveltDb() const {
 bool Tfrm_Mozgas::fejIras(bool osszesit) {
     const int valtozat = VarIntDef(mem_.value(QStringLiteral("valtozat")), 0);
     // The columns this window owns, as the copy holds them.
-    QList<QPair<QString, QVariant>> ertekek;
+    QList<QPair<QString, QVariant>> values;
     for (int i = 0; i < mem_.fieldCount(); ++i) {
         const QString& nev = mem_.field(i).name;
         if (mem_.field(i).tag == 0 && docdata::DocumentStore::editableColumns().contains(nev))
-            ertekek.append({nev, mem_.value(nev)});
+            values.append({nev, mem_.value(nev)});
     }
     const docdata::SaveResult r =
-        docdata::DocumentStore().saveHeader(szla_, valtozat, ertekek, {}, osszesit);
+        docdata::DocumentStore().saveHeader(szla_, valtozat, values, {}, osszesit);
     if (r == docdata::SaveResult::ChangedElsewhere) {
         MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
                                 "mentésre."),
@@ -749,21 +735,16 @@ void Tfrm_Mozgas::ugyfelValaszt() {
         return;
     tarol();
     docdata::DocumentStore().setCustomer(szla_, uj);
-    QSqlQuery& q = QryTmp();
-    if (!q.exec(QStringLiteral("SELECT * FROM ugyfel WHERE ugyfel = ") + QString::number(uj) +
-                QStringLiteral(";")))
-        throw SqlError::fromQt(q.lastError());
-    if (q.next()) {
+    if (const std::optional<masterdata::Ugyfel> u = masterdata::UgyfelStore().read(uj)) {
         for (const char* f :
              {"ugyfel",         "ugyfel_nev", "szla_orsz",       "szla_irsz",    "szla_varos",
               "szla_kerulet",   "szla_cim",   "szla_kozterulet", "szla_hazszam", "szla_epulet",
               "szla_lepcsohaz", "szla_szint", "szla_ajto",       "adoszam",      "adoszam2",
               "kozadoszam",     "bankszamla", "kedvezmeny",      "arkat",        "maganszemely"}) {
             const QString name = QString::fromLatin1(f);
-            mem_.setValue(name, q.value(name));
+            mem_.setValue(name, masterdata::UgyfelTable().value(*u, name));
         }
     }
-    q.finish();
     ugyfel_ = uj;
     mutat();
     fiztipGomb_->setFocus();
@@ -861,19 +842,19 @@ void Tfrm_Mozgas::devizaValaszt() {
         Valasztok().deviza(mem_.value(QStringLiteral("vat")).toString(), swift, iban, szamla);
     if (kod.isEmpty())
         return;
-    const double szorzo = SqlFloat(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = ") +
-                                       SqlQuote(kod) + QStringLiteral(";"),
-                                   0);
+    const std::optional<masterdata::Deviza> currency = masterdata::DevizaStore().read(kod);
+    const Decimal rate = currency ? currency->vatszorzo : Decimal();
     const QString alap = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
-    if (szorzo <= 0 && kod != alap) {
+    if (rate <= Decimal() && kod != alap) {
         // A zero multiplier would make the home-currency VAT of the document 0.
         MsgError(QStringLiteral("A devizanemnek nincs érvényes árfolyama: ") + kod, this);
         return;
     }
     tarol();
-    docdata::DocumentStore().setCurrency(szla_, kod, pontos(szorzo > 0 ? szorzo : 1.0));
+    const Decimal validRate = rate > Decimal() ? rate : Decimal(1);
+    docdata::DocumentStore().setCurrency(szla_, kod, validRate);
     mem_.setValue(QStringLiteral("vat"), kod);
-    mem_.setValue(QStringLiteral("vatszorzo"), szorzo > 0 ? szorzo : 1.0);
+    mem_.setValue(QStringLiteral("vatszorzo"), validRate.ToString());
     mem_.setValue(QStringLiteral("tbank"), szamla);
     mutat();
 }
@@ -919,19 +900,19 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
     mutat();
     // The customer row takes the answer only when the document carries the
     // customer's own tax number; another firm's number must not rewrite it.
-    const QString ugyfelAdoszam =
-        SqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ") +
-                   QString::number(ugyfel_) + QStringLiteral(";"),
-               QString());
-    if (OnlyDigits(ugyfelAdoszam) != OnlyDigits(adoszam))
-        return;
-    QString sql = QStringLiteral("UPDATE ugyfel SET ");
-    for (const auto& [f, v] : mezok)
-        if (QLatin1String(f) != QLatin1String("szla_orsz"))
-            sql += QString::fromLatin1(f) + QLatin1Char('=') + SqlQuote(v) + QLatin1Char(',');
-    sql += QStringLiteral("adoszamellenorizve = CURDATE() WHERE ugyfel = ") +
-           QString::number(ugyfel_) + QLatin1Char(';');
-    SqlExec(sql);
+    const QDate ma = ServerDate();
+    const masterdata::UgyfelStore customers;
+    db::RunTransaction(QStringLiteral("az ügyfél adatainak mentése"), [&] {
+        const std::optional<masterdata::Ugyfel> u = customers.read(ugyfel_);
+        if (!u || OnlyDigits(u->adoszam) != OnlyDigits(adoszam))
+            return;
+        masterdata::BoundValues values;
+        for (const auto& [f, v] : mezok)
+            if (QLatin1String(f) != QLatin1String("szla_orsz"))
+                values.append({QString::fromLatin1(f), v});
+        values.append({QStringLiteral("adoszamellenorizve"), ma});
+        customers.updateColumns(ugyfel_, values);
+    });
 }
 
 void Tfrm_Mozgas::ezFa() {

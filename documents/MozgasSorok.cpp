@@ -13,10 +13,12 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/UgyfelAlap.h"
+#include "master_data/data/ItemForLine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,30 +129,18 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     const QString vtsz = vtszIn.left(25);
     const QString kategoria = kategoriaIn.left(10);
     const QString gariido = gariidoIn.left(50);
-    // Codes compare by the column's collation (letter case ignored), so the
-    // code the server holds is the one the line gets.
-    QString talalt = SqlStr(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE (cikkszam=") +
-                                SqlQuote(cikkszam) + QStringLiteral(") AND (torolve = 'N');"),
-                            QString());
-    if (talalt.isEmpty()) {
-        const double kulcs = AfakodKulcs(afakod);
-        SqlExec(QStringLiteral("INSERT IGNORE INTO cikkszam (cikkszam,cikkszam_nev,cikkszam_nev2,"
-                               "netto,afa,brutto,afakod,afakulcs,mert,vtsz,kategoria) VALUES (") +
-                SqlQuote(cikkszam) + QLatin1Char(',') + SqlQuote(nev) + QLatin1Char(',') +
-                SqlQuote(megj) + QLatin1Char(',') + num(ar) + QLatin1Char(',') +
-                num(kulcs / 100 * ar) + QLatin1Char(',') + num((kulcs / 100 + 1) * ar) +
-                QLatin1Char(',') + QString::number(afakod) + QLatin1Char(',') + num(kulcs) +
-                QLatin1Char(',') + SqlQuote(Beall.Alapmert) + QLatin1Char(',') + SqlQuote(vtsz) +
-                QLatin1Char(',') + SqlQuote(kategoria) + QStringLiteral(");"));
-        talalt = SqlStr(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam=") +
-                            SqlQuote(cikkszam) + QStringLiteral(";"),
-                        QString());
-    }
-    if (talalt.isEmpty() || talalt.compare(cikkszam.trimmed(), Qt::CaseInsensitive) != 0)
-        return false;
-    if (!gariido.isEmpty())
-        SqlExec(QStringLiteral("UPDATE cikkszam SET gariido = ") + SqlQuote(gariido) +
-                QStringLiteral(" WHERE cikkszam = ") + SqlQuote(talalt) + QStringLiteral(";"));
+    // The code the server holds is the one the line gets; an unknown code
+    // becomes an item of the default unit first.
+    masterdata::LineItem item;
+    item.code = cikkszam;
+    item.name = nev;
+    item.name2 = megj;
+    item.net = pontos(ar);
+    item.vatCode = afakod;
+    item.unit = Beall.Alapmert;
+    item.tariff = vtsz;
+    item.category = kategoria;
+    item.warranty = gariido;
     int kod = afakod;
     if (isYes(mem_.value(QStringLiteral("fa"))))
         kod = Beall.Afakod_fa;
@@ -160,15 +150,24 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     // The flag of a VAT code taken from imported text makes no difference
     // here: the code given is the line's, and 0 takes the item's.
     (void)afakodKell;
-    docdata::DocumentLine sor;
-    sor.item = talalt;
-    sor.name = nev;
-    sor.remark = megj;
-    sor.quantity = pontos(db);
-    sor.unitPrice = pontos(ar);
-    sor.vatCode = kod;
-    docdata::DocumentStore().appendLines(szla_, {sor});
-    return true;
+    // A new item and the line that takes it are stored together or not at all.
+    bool added = false;
+    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("tételének felvétele")), [&] {
+        added = false;
+        const QString code = masterdata::ItemForLine(item);
+        if (code.isEmpty())
+            return;
+        docdata::DocumentLine sor;
+        sor.item = code;
+        sor.name = nev;
+        sor.remark = megj;
+        sor.quantity = pontos(db);
+        sor.unitPrice = pontos(ar);
+        sor.vatCode = kod;
+        docdata::DocumentStore().appendLines(szla_, {sor});
+        added = true;
+    });
+    return added;
 }
 
 bool Tfrm_Mozgas::UjSor() {

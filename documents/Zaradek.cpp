@@ -2,12 +2,14 @@
 #include "documents/Zaradek.h"
 
 #include "documents/BizExec.h"
+#include "documents/data/ClauseStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpCommon.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/text/Seged.h"
 #include "master_data/TorzsZaradek.h"
 
@@ -86,6 +88,12 @@ const Mezo kMezok[] = {
     {"ajtó", "kt_ajto", 's'},
 };
 
+// A typed amount, exactly: grouping blanks and other marks dropped, a comma
+// as the decimal point; 0 for what is no number.
+Decimal amountOf(const QString& text) {
+    return Decimal::Parse(KeepNumChars(text.trimmed())).value_or(Decimal());
+}
+
 } // namespace
 
 QString Tfrm_Zaradek::kulcs(const QString& column) {
@@ -98,19 +106,16 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
     setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
                                  "QDateEdit:focus { background-color: %1; }")
                       .arg(FocusColor().name()));
-    QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("SELECT * FROM szla WHERE szla = ") + QString::number(szla) +
-                QStringLiteral(";")))
-        throw SqlError::fromQt(q.lastError());
-    const bool van = q.next();
-    szerkesztheto_ = van && isDraft(q.value(QStringLiteral("konyvelve")));
-
+    const std::optional<docdata::Clauses> clauses = docdata::ClauseStore().read(szla);
+    szerkesztheto_ = clauses && clauses->draft;
     auto* lay = new QVBoxLayout(this);
     auto* inner = new QWidget(this);
     auto* form = new QFormLayout(inner);
     for (const Mezo& m : kMezok) {
         const QString col = QString::fromLatin1(m.column);
-        const QVariant v = van ? q.value(col) : QVariant();
+        const QVariant v = !clauses                     ? QVariant()
+                           : col == QLatin1String("fa") ? QVariant(yesNoSql(clauses->reverseCharge))
+                                                        : clauses->values.value(col);
         QWidget* w = nullptr;
         if (m.type == 'c' || m.type == 'r') {
             auto* c = new QCheckBox(QString::fromUtf8(m.caption), inner);
@@ -130,7 +135,8 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
             form->addRow(QString::fromUtf8(m.caption), d);
         } else {
             auto* e = new QLineEdit(inner);
-            e->setText(m.type == 'f' ? FloatToStrSep(QStringLiteral(","), v.toDouble())
+            e->setText(m.type == 'f' ? Decimal::FromVariant(v).ToShortString().replace(
+                                           QLatin1Char('.'), QLatin1Char(','))
                                      : v.toString());
             e->setReadOnly(!szerkesztheto_);
             w = e;
@@ -149,17 +155,11 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
         widgets_.insert(col, w);
         types_.insert(col, m.type);
     }
-    q.finish();
     // Text fields hold no more than their columns.
-    if (!q.exec(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
-                               "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                               "TABLE_NAME = 'szla' AND CHARACTER_MAXIMUM_LENGTH < 65536")))
-        throw SqlError::fromQt(q.lastError());
-    while (q.next()) {
-        const QString col = q.value(0).toString();
-        if (types_.value(col) == 's')
-            static_cast<QLineEdit*>(widgets_.value(col))->setMaxLength(q.value(1).toInt());
-    }
+    const QHash<QString, int> widths = docdata::ClauseStore().textWidths();
+    for (auto it = widths.constBegin(); it != widths.constEnd(); ++it)
+        if (types_.value(it.key()) == 's')
+            static_cast<QLineEdit*>(widgets_.value(it.key()))->setMaxLength(it.value());
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(inner);
     scroll->setWidgetResizable(true);
@@ -208,29 +208,31 @@ void Tfrm_Zaradek::zaradekSzoveg() {
 bool Tfrm_Zaradek::kesz() {
     if (!szerkesztheto_)
         return false;
-    QStringList sets;
+    QList<QPair<QString, QVariant>> values;
     for (auto it = widgets_.constBegin(); it != widgets_.constEnd(); ++it) {
         const char t = types_.value(it.key());
-        QString v;
+        QVariant v;
         if (t == 'r')
             continue;
         if (t == 'c')
-            v = SqlQuote(BoolToIN(static_cast<QCheckBox*>(it.value())->isChecked()));
+            v = yesNoSql(static_cast<QCheckBox*>(it.value())->isChecked());
         else if (t == 'd') {
             auto* d = static_cast<QDateEdit*>(it.value());
-            v = d->date() == d->minimumDate() ? QStringLiteral("NULL")
-                                              : DateToSql(false, d->date());
+            v = d->date() == d->minimumDate() ? QVariant(QMetaType::fromType<QDate>())
+                                              : QVariant(d->date());
         } else if (t == 'f')
-            v = FloatToStrSep(QStringLiteral("."),
-                              TextToFloatDef(static_cast<QLineEdit*>(it.value())->text(), 0));
+            v = amountOf(static_cast<QLineEdit*>(it.value())->text()).ToString();
         else
-            v = SqlQuote(static_cast<QLineEdit*>(it.value())->text());
-        sets << it.key() + QLatin1Char('=') + v;
+            v = static_cast<QLineEdit*>(it.value())->text();
+        values.append({it.key(), v});
     }
-    // Only a draft takes the change, also when it was booked meanwhile.
-    SqlExec(QStringLiteral("UPDATE szla SET ") + sets.join(QLatin1Char(',')) +
-            QStringLiteral(" WHERE szla = ") + QString::number(szla_) +
-            QStringLiteral(" AND konyvelve = 'N';"));
+    // Only a draft takes the change: a document booked meanwhile keeps its
+    // clauses, and the user is told so instead of a silent loss.
+    if (!docdata::ClauseStore().save(szla_, values)) {
+        MsgError(QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."),
+                 this);
+        return false;
+    }
     accept();
     return true;
 }

@@ -226,6 +226,37 @@ int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>&
 
 DocumentStore::DocumentStore(QSqlDatabase db) : db_(std::move(db)) {}
 
+QSqlQuery DocumentStore::editorRow(int key) const {
+    QSqlQuery q = prepared(db_, QStringLiteral("SELECT szla.*, fiztip.pirel AS pirelfiztip FROM "
+                                               "szla LEFT JOIN fiztip ON (szla.fiztip = "
+                                               "fiztip.fiztip) WHERE szla.szla = ?"));
+    q.addBindValue(key);
+    run(q);
+    return q;
+}
+
+QHash<QString, ColumnShape> DocumentStore::headerShapes() const {
+    QSqlQuery q = prepared(db_, QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, "
+                                               "DATA_TYPE FROM information_schema.COLUMNS WHERE "
+                                               "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"));
+    q.addBindValue(QStringLiteral("szla"));
+    run(q);
+    static const QStringList numbers = {QStringLiteral("int"),      QStringLiteral("tinyint"),
+                                        QStringLiteral("smallint"), QStringLiteral("bigint"),
+                                        QStringLiteral("decimal"),  QStringLiteral("double"),
+                                        QStringLiteral("float"),    QStringLiteral("mediumint")};
+    QHash<QString, ColumnShape> shapes;
+    while (q.next()) {
+        ColumnShape c;
+        const QVariant width = q.value(1);
+        if (!width.isNull() && width.toLongLong() < 65536)
+            c.width = width.toInt();
+        c.number = numbers.contains(q.value(2).toString().toLower());
+        shapes.insert(q.value(0).toString(), c);
+    }
+    return shapes;
+}
+
 std::optional<Document> DocumentStore::read(int key, Lock lock) const {
     QString sql = QString::fromLatin1(kHeaderSelect);
     if (lock == Lock::ForUpdate)
@@ -576,6 +607,26 @@ void DocumentStore::setPaidAmount(int key, const Decimal& amount) {
             run(q);
         },
         db_);
+}
+
+void DocumentStore::cancelOther(int key) {
+    callWithKey(db_, "CALL sp_bizsztorno(?)", key);
+}
+
+void DocumentStore::setPackaging(int key) {
+    db::RunStatement(
+        munka(key, QStringLiteral("csomagolási adatainak beállítása")),
+        [&] { callWithKey(db_, "CALL sp_szlasetcsom(?)", key); }, db_);
+}
+
+// The numbering routines commit on their own, so they never run inside a
+// unit of the guard.
+int DocumentStore::newDeliveryNumber() {
+    return callForInt(db_, QStringLiteral("sp_szallevujszam"), {});
+}
+
+int DocumentStore::deliveryNumber(int key) {
+    return callForInt(db_, QStringLiteral("sp_szallevszam"), {key});
 }
 
 void DocumentStore::recompute(int key) {

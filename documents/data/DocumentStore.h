@@ -8,6 +8,7 @@
 #include "documents/data/Document.h"
 #include "foundation/db/Connection.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -40,12 +41,24 @@ struct Totals {
 // The line texts a command may change on a draft line.
 enum class LineText { Name, Remark, EraseCode };
 
+// The declared shape of a header column, for the fields that edit it.
+struct ColumnShape {
+    int width = 0;       // the characters a text column holds; 0 for none or over 64 KiB
+    bool number = false; // an integer, decimal or floating-point column
+};
+
 class DocumentStore {
 public:
     explicit DocumentStore(QSqlDatabase db = MainDb());
 
     // The header, read in one statement; nothing when there is no such row.
     std::optional<Document> read(int key, Lock lock = Lock::None) const;
+    // The whole header row as the editor copies it, with its payment
+    // type's method code (pirelfiztip): already run, before its one row
+    // (none when the document is missing).
+    QSqlQuery editorRow(int key) const;
+    // The shape of every header column, by name.
+    QHash<QString, ColumnShape> headerShapes() const;
     // The lines in order: the booked ones of a booked document, the draft
     // ones of a draft.
     QList<DocumentLine> lines(int key, bool booked) const;
@@ -117,6 +130,18 @@ public:
     // A new draft from a document (sp_szlamasol); its key, 0 when the
     // source is missing.
     int copy(int key, const QString& kind, int n, const QString& user);
+
+    // Cancels a document that is no invoice (received invoice, proforma,
+    // offer, delivery note, voucher) in the routine's own transaction
+    // (sp_bizsztorno).
+    void cancelOther(int key);
+    // The packaging data of a draft's lines (sp_szlasetcsom).
+    void setPackaging(int key);
+    // Delivery-note numbers, each given in the routine's own transaction: a
+    // new one, and the document's own (given once and kept; 0 when the
+    // document is missing).
+    int newDeliveryNumber();
+    int deliveryNumber(int key);
 
     QSqlDatabase database() const { return db_; }
 
