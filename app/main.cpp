@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     if (frm_Main->FormCreate(QApplication::arguments(), QProcessEnvironment::systemEnvironment())) {
         frm_Main->show();
         rc = QApplication::exec();
-    } else if (frm_Main->UpdateRequested) {
+    } else if (frm_Main->updateRequested()) {
         frm_Main->FrissitoCsomag();
     }
     delete frm_Main;

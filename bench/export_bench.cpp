@@ -50,11 +50,11 @@ std::unique_ptr<Tfrm_Main> startWindow(int large) {
     Beall = TBeall{};
     StartFailed = false;
     auto w = std::make_unique<Tfrm_Main>();
-    w->NoSplash = true;
+    w->setNoSplash(true);
     if (!w->FormCreate(args(large), QProcessEnvironment::systemEnvironment()))
         return nullptr;
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->SelectView(ViewSzla);
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SelectView(ViewSzla);
     return w;
 }
 
@@ -69,7 +69,8 @@ void BM_ExportInvoiceList(benchmark::State& state) {
     const QString path = out.filePath(excel ? "szla.xlsx" : "szla.csv");
     qint64 rows = 0;
     for (auto _ : state) {
-        auto src = SqlExportSource(ListaExportSql(*w->TblSzla), ListaExportCountSql(*w->TblSzla));
+        auto src = SqlExportSource(ListaExportSql(*w->lists().dataset(ViewSzla)),
+                                   ListaExportCountSql(*w->lists().dataset(ViewSzla)));
         rows = excel ? HataroltWriteExcel(*src, path, THataroltOptions{})
                      : HataroltWriteDelimited(*src, path, THataroltOptions{});
     }

@@ -7,6 +7,7 @@
 // PENNAR_DB_HOST/PORT, PENNAR_DB_USER, PENNAR_DB_PASSWORD.
 //   bench_listmodel            both sizes and the ratios
 //   bench_listmodel --one=DB   one database, one line of figures
+//   bench_listmodel --jump     the jumps alone (no walk, no peak memory)
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/MsgSink.h"
@@ -68,14 +69,14 @@ bool waitForCount(TListDataset* d) {
 }
 
 // One database: prints "rows=N walk_ms=W peak_mb=M jump_ms=J reads=R held=H".
-int runOne(const QString& db) {
+int runOne(const QString& db, bool walkToo) {
     SilentSink sink;
     SetMsgSink(&sink);
     QTemporaryDir dir;
     SegedInitFor(dir.path());
     Beall = TBeall{};
     Tfrm_Main w;
-    w.NoSplash = true;
+    w.setNoSplash(true);
     if (!w.FormCreate(startArgs(db), QProcessEnvironment::systemEnvironment())) {
         std::fprintf(stderr, "start-up failed on %s\n", qPrintable(db));
         return 1;
@@ -83,10 +84,10 @@ int runOne(const QString& db) {
     w.show();
     w.resize(1200, 700);
     QApplication::processEvents();
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SelectView(ViewSzla);
-    TListDataset* d = w.TblSzla;
-    QTableView* g = w.grid(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
+    TListDataset* d = w.lists().dataset(ViewSzla);
+    QTableView* g = w.lists().grid(ViewSzla);
     if (!waitForCount(d)) {
         std::fprintf(stderr, "no count on %s\n", qPrintable(db));
         return 1;
@@ -113,6 +114,11 @@ int runOne(const QString& db) {
 
     // The walk: screen by screen from the first row to the last, every row
     // painted.
+    if (!walkToo) {
+        std::printf("rows=%d jump_ms=%.2f jump_min_ms=%.2f reads=%d\n", d->totalCount(),
+                    jumps[jumps.size() / 2], jumps.first(), reads);
+        return 0;
+    }
     d->open();
     waitForCount(d);
     QScrollBar* bar = g->verticalScrollBar();
@@ -152,9 +158,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennar"));
     const QStringList args = QApplication::arguments();
+    const bool walkToo = !args.contains(QStringLiteral("--jump"));
     for (const QString& a : args)
         if (a.startsWith(QLatin1String("--one=")))
-            return runOne(a.mid(6));
+            return runOne(a.mid(6), walkToo);
 
     const QString small = qEnvironmentVariable("PENNAR_BENCH_SMALL", QStringLiteral("bench_small"));
     const QString large = qEnvironmentVariable("PENNAR_BENCH_LARGE", QStringLiteral("bench_large"));
@@ -163,7 +170,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2; ++i) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QApplication::applicationFilePath(), {"--one=" + names[i]});
+        QStringList childArgs{"--one=" + names[i]};
+        if (!walkToo)
+            childArgs << QStringLiteral("--jump");
+        p.start(QApplication::applicationFilePath(), childArgs);
         if (!p.waitForFinished(-1) || p.exitCode() != 0) {
             std::fprintf(stderr, "%s failed\n", qPrintable(names[i]));
             return 1;

@@ -13,6 +13,7 @@
 #include "main_window/Main.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -83,7 +84,7 @@ Tfrm_Main* windowFor(int large) {
         Beall = TBeall{};
         StartFailed = false;
         win[large] = std::make_unique<Tfrm_Main>();
-        win[large]->NoSplash = true;
+        win[large]->setNoSplash(true);
         if (!win[large]->FormCreate(args(large), QProcessEnvironment::systemEnvironment()))
             return nullptr;
         open = large;
@@ -101,12 +102,12 @@ void BM_StartToFirstList(benchmark::State& state) {
         Beall = TBeall{};
         StartFailed = false;
         Tfrm_Main w;
-        w.NoSplash = true;
+        w.setNoSplash(true);
         if (!w.FormCreate(args(int(state.range(0))), QProcessEnvironment::systemEnvironment())) {
             state.SkipWithError("start-up failed");
             return;
         }
-        benchmark::DoNotOptimize(w.TblCikkszam->rowCount());
+        benchmark::DoNotOptimize(w.lists().dataset(ViewCikk)->rowCount());
         ResetSharedQueries();
         CloseMainConnection();
     }
@@ -120,12 +121,12 @@ void BM_OpenList(benchmark::State& state) {
         return;
     }
     const int view = int(state.range(1));
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     for (auto _ : state) {
-        w->SelectView(view);
-        benchmark::DoNotOptimize(w->datasetOf(view)->rowCount());
+        w->lists().SelectView(view);
+        benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
     }
-    state.counters["rows_loaded"] = w->datasetOf(view)->rowCount();
+    state.counters["rows_loaded"] = w->lists().dataset(view)->rowCount();
     finish(state);
 }
 
@@ -141,23 +142,88 @@ void BM_Search(benchmark::State& state) {
     const QString text = state.range(2)     ? QStringLiteral("zqxw")
                          : view == ViewCikk ? QStringLiteral("csavar")
                                             : QStringLiteral("béta");
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->SelectView(view);
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SelectView(view);
     for (auto _ : state) {
-        w->searchBox(view)->setText(text);
-        benchmark::DoNotOptimize(w->datasetOf(view)->rowCount());
+        w->lists().searchBox(view)->setText(text);
+        benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
         state.PauseTiming();
-        w->searchBox(view)->blockSignals(true);
-        w->searchBox(view)->clear();
-        w->searchBox(view)->blockSignals(false);
+        w->lists().searchBox(view)->blockSignals(true);
+        w->lists().searchBox(view)->clear();
+        w->lists().searchBox(view)->blockSignals(false);
         state.ResumeTiming();
     }
-    w->searchBox(view)->setText(text);
-    state.counters["rows_loaded"] = w->datasetOf(view)->rowCount();
-    state.counters["rows_counted"] = w->datasetOf(view)->totalCount();
-    w->searchBox(view)->clear();
+    w->lists().searchBox(view)->setText(text);
+    state.counters["rows_loaded"] = w->lists().dataset(view)->rowCount();
+    state.counters["rows_counted"] = w->lists().dataset(view)->totalCount();
+    w->lists().searchBox(view)->clear();
     finish(state);
 }
+
+// The start of a document number, an item code or a name, typed as users
+// look a row up: texts that many rows start with, and texts that a few rows
+// start with (worked out from scripts/gen-data: numbers "SA-S-<year>/000001"
+// on per kind and year, item codes "G00000001" on, names "<Greek letter>
+// <trade> <seq> <form>").
+struct PrefixCase {
+    const char* name;
+    int view;
+    QString text;
+};
+
+QList<PrefixCase> prefixCases() {
+    // This year's numbers are the newest rows, last year's lie behind them
+    // in the list's order (newest first); last year is whole in both
+    // databases.
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString lastYear = QString::number(QDate::currentDate().year() - 1);
+    return {
+        {"BM_Prefix_invoices_number_many", ViewSzla, "SA-S-" + year + "/"},
+        {"BM_Prefix_invoices_number_many_last_year", ViewSzla, "SA-S-" + lastYear + "/"},
+        {"BM_Prefix_invoices_number_few", ViewSzla, "SA-S-" + lastYear + "/00012"},
+        {"BM_Prefix_invoices_name_many", ViewSzla, QStringLiteral("Béta")},
+        {"BM_Prefix_invoices_name_few", ViewSzla, QStringLiteral("Béta Termelő 1900")},
+        {"BM_Prefix_items_code_many", ViewCikk, QStringLiteral("G0000")},
+        {"BM_Prefix_items_code_few", ViewCikk, QStringLiteral("G0001234")},
+        {"BM_Prefix_items_name_many", ViewCikk, QStringLiteral("Csavar")},
+        {"BM_Prefix_items_name_few", ViewCikk, QStringLiteral("Csavar kicsi 100")},
+        {"BM_Prefix_customers_name_many", ViewVevo, QStringLiteral("Béta")},
+        {"BM_Prefix_customers_name_few", ViewVevo, QStringLiteral("Béta Termelő 1900")},
+    };
+}
+
+void BM_Prefix(benchmark::State& state, int view, const QString& text) {
+    Tfrm_Main* w = windowFor(int(state.range(0)));
+    if (w == nullptr) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SelectView(view);
+    QLineEdit* box = w->lists().searchBox(view);
+    for (auto _ : state) {
+        box->setText(text);
+        benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
+        state.PauseTiming();
+        box->blockSignals(true);
+        box->clear();
+        box->blockSignals(false);
+        state.ResumeTiming();
+    }
+    box->setText(text);
+    state.counters["rows_loaded"] = w->lists().dataset(view)->rowCount();
+    box->clear();
+    finish(state);
+}
+
+[[maybe_unused]] const bool prefixRegistered = [] {
+    for (const PrefixCase& c : prefixCases())
+        benchmark::RegisterBenchmark(c.name, BM_Prefix, c.view, c.text)
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 void BM_Sort(benchmark::State& state) {
     Tfrm_Main* w = windowFor(int(state.range(0)));
@@ -167,13 +233,15 @@ void BM_Sort(benchmark::State& state) {
     }
     const int view = int(state.range(1));
     const QString col = view == ViewCikk ? "cikkszam_nev" : "ugyfel_nev";
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->SelectView(view);
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SelectView(view);
     for (auto _ : state) {
-        w->SortBy(view, col);
-        benchmark::DoNotOptimize(w->datasetOf(view)->rowCount());
+        w->lists().SortBy(view, col);
+        benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
     }
-    w->SortBy(view, view == ViewCikk ? "cikkszam" : view == ViewVevo ? "ugyfel_nev" : "szla");
+    w->lists().SortBy(view, view == ViewCikk   ? "cikkszam"
+                            : view == ViewVevo ? "ugyfel_nev"
+                                               : "szla");
     finish(state);
 }
 
@@ -192,9 +260,9 @@ void BM_ScrollPage(benchmark::State& state) {
         state.SkipWithError("start-up failed");
         return;
     }
-    w->SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->SelectView(ViewSzla);
-    TListDataset* d = w->TblSzla;
+    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().SelectView(ViewSzla);
+    TListDataset* d = w->lists().dataset(ViewSzla);
     d->open();
     waitForCount(d);
     int page = 0;

@@ -49,7 +49,7 @@ namespace {
 // the list is read again, staying on its row.
 void refreshShownList() {
     if (frm_Main != nullptr)
-        frm_Main->Frissit();
+        frm_Main->lists().Frissit();
 }
 
 // The https address of Path on a host of the settings; empty unless the

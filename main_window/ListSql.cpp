@@ -178,7 +178,7 @@ QString SearchPiecesList(int view) {
 // The words in the columns, after the check that every piece of every word
 // is known: a word no row holds is answered without reading the table.
 static SqlCond wordsCond(int view, const QString& cols, const QString& text) {
-    const SqlCond like = LikeWordsCond(cols, text);
+    const SqlCond like = ListWordsCond(SearchPiecesList(view), cols, text);
     if (like.isEmpty())
         return like;
     return SqlBuilder::allOf({SearchPiecesCond(SearchPiecesList(view), SearchWords(text)), like});
@@ -211,11 +211,10 @@ bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool
 SqlCond DocSearchCond(int view, const QString& text) {
     if (text.isEmpty())
         return SqlCond();
-    const QString like = LikeContains(text);
+    const QString list = SearchPiecesList(view);
     const SqlCond words = SqlBuilder::allOf(
-        {SearchPiecesCond(SearchPiecesList(view), {text}),
-         SqlBuilder::anyOf({SqlBuilder().add(QStringLiteral("ugyfel_nev LIKE ?"), like).cond(),
-                            SqlBuilder().add(QStringLiteral("szlastr LIKE ?"), like).cond()})});
+        {SearchPiecesCond(list, {text}),
+         WordInColumnsCond(list, {QStringLiteral("ugyfel_nev"), QStringLiteral("szlastr")}, text)});
     const bool withDate =
         view == ViewSzla || view == ViewProforma || view == ViewArajanlat || view == ViewSzallev;
     // A text that is no date matches no row through the date.

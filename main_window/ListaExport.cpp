@@ -64,10 +64,10 @@ QString ListaExportCountSql(const TListDataset& list) {
 }
 
 void ListaExport(Tfrm_Main* w) {
-    const int v = w->currentView();
+    const int v = w->lists().currentView();
     if (v == ViewSzB)
         return;
-    const TListDataset* d = w->datasetOf(v);
+    const TListDataset* d = w->lists().dataset(v);
     if (d == nullptr || !d->isOpen())
         return;
     const QString name = v == ViewCikk   ? QStringLiteral("cikkszam.csv")

@@ -1,4 +1,4 @@
-// The main window: start-up, views, lists and their commands.
+// The main window: start-up and shutdown, timers and notices.
 #include "main_window/Main.h"
 
 #include "foundation/app/AppErr.h"
@@ -22,6 +22,7 @@
 #include "foundation/users/Login.h"
 #include "main_window/Actions.h"
 #include "main_window/Verzio.h"
+#include "main_window/data/MainData.h"
 #include "master_data/TorzsFiztip.h"
 
 #include <QAbstractItemView>
@@ -148,21 +149,10 @@ bool StartCheckVersion(bool* updateRequested) {
 }
 
 int AjanlatLejarat(const QDate& cutoff) {
-    QStringList keys;
-    SqlFillList(keys, "SELECT szla FROM szla WHERE (szlatip IN (" +
-                          sqlKindsTight({DocKind::Offer, DocKind::Proforma}) +
-                          ")) AND (konyvelve = 'N') AND (dat_kiadva < " + DateToSql(false, cutoff) +
-                          ");");
     int done = 0;
-    for (const QString& k : keys) {
-        const int key = TextToInt(k);
-        if (key <= 0)
-            continue;
-        SqlExec("CALL sp_sor12sor(" + QString::number(key) + ");");
-        SqlExec("UPDATE szla SET storno='I',konyvelve='I' WHERE szla=" + QString::number(key) +
-                ";");
-        ++done;
-    }
+    for (const int key : maindata::LejartAjanlatok(cutoff))
+        if (maindata::AjanlatLezar(key))
+            ++done;
     return done;
 }
 
@@ -296,8 +286,8 @@ public:
 class Tfrm_Main::Services : public MainWindowServices {
 public:
     explicit Services(Tfrm_Main* w) : w_(w) {}
-    bool documentListOpen() const override { return w_->TblSzla->isOpen(); }
-    void refreshDocumentList() override { w_->TblSzla->refresh(); }
+    bool documentListOpen() const override { return w_->lists().dataset(ViewSzla)->isOpen(); }
+    void refreshDocumentList() override { w_->lists().dataset(ViewSzla)->refresh(); }
     void startListRefresh(int ms) override { w_->TimerSec->start(ms); }
     void enableStatusPoll(bool on) override {
         if (on)
@@ -315,13 +305,6 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Pennar"));
     resize(1024, 700);
-    for (bool& f : FilterMode)
-        f = true;
-    FilterMode[ViewCmr] = false;
-    ListSortFields[ViewCikk] = QStringLiteral("cikkszam");
-    ListSortFields[ViewVevo] = QStringLiteral("ugyfel_nev");
-    for (int v = ViewSzla; v < ViewCount; ++v)
-        ListSortFields[v] = KeyColumn(v);
     buildUi();
     buildActions();
     buildMenus();
@@ -354,14 +337,8 @@ bool Tfrm_Main::FormCreate(const QStringList& args, const QProcessEnvironment& e
 
 bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& env) {
     IniBeolvas();
-    whereCtx.invoiceFilter =
-        Beall.BizonylatSzures == 0 ? DocFilter::MaiNap : DocFilter::UtolsoHonap;
-    FilterMode[ViewCikk] = SzurMod.cikk;
-    FilterMode[ViewVevo] = SzurMod.vevo;
-    FilterMode[ViewSzla] = SzurMod.szla;
-    for (int v : {ViewCikk, ViewVevo, ViewSzla})
-        if (!FilterMode[v])
-            SetSearchMode(v, false);
+    lists_->setStartFilter(Beall.BizonylatSzures == 0 ? DocFilter::MaiNap : DocFilter::UtolsoHonap);
+    lists_->setStartSearchModes(SzurMod.cikk, SzurMod.vevo, SzurMod.szla);
     const ConnParams params = StartConnParams(args, env);
     // A database named on the command line or in the environment (the run
     // script) wins over the profiles of the settings file.
@@ -406,23 +383,17 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
         a->setEnabled(Beall.Visszanezhet);
         a->setVisible(Beall.Visszanezhet);
     }
-    whereCtx.globalView = Beall.Globalnezet;
-    whereCtx.lookBack = Beall.Visszanezhet;
     if (!TelephelyBelepeskor(Beall))
         return false;
-    whereCtx.userSite = Beall.Telephely;
+    lists_->setUserContext(Beall.Globalnezet, Beall.Visszanezhet, Beall.Telephely);
     TulajdonosBetolt();
     // Tabs and first view.
-    RelocateOnSwitch = false;
-    while (TabControl1->count() > 0)
-        TabControl1->removeTab(0);
-    for (const QString& t : TabCaptions(Beall.Vancmr, Beall.Vanszb))
-        TabControl1->addTab(t);
-    whereCtx.serverDate = ServerDate();
-    TabControl1->setCurrentIndex(0);
-    NezetValt(ViewCikk);
+    lists_->setRelocateOnSwitch(false);
+    lists_->setTabs(TabCaptions(Beall.Vancmr, Beall.Vanszb));
+    lists_->setServerDate(ServerDate());
+    lists_->NezetValt(ViewCikk);
     BetumeretBeallit();
-    SortBy(ViewCikk, QStringLiteral("cikkszam"));
+    lists_->SortBy(ViewCikk, QStringLiteral("cikkszam"));
     NyelvTablaBetolt(TblNyelv());
     KozteruletListaFeltolt();
     StartDate = ServerDate();
@@ -434,11 +405,7 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
 }
 
 void Tfrm_Main::askDefaultPaymentType() {
-    const QString none = QStringLiteral("\x01");
-    const QString name = SqlStr(
-        "SELECT fiztip_nev FROM fiztip WHERE fiztip = " + QString::number(Beall.Alapfiztip) + ";",
-        none);
-    if (name != none)
+    if (maindata::FiztipLetezik(Beall.Alapfiztip))
         return;
     MsgWarning(QStringLiteral("Alap fizetési mód nincs beállítva. Állítsd be!"), this);
     const int picked = fiztipValaszto ? fiztipValaszto(-1, true) : -1;
@@ -446,8 +413,8 @@ void Tfrm_Main::askDefaultPaymentType() {
     // new documents would otherwise get an invalid payment type.
     if (picked <= 0)
         return;
+    maindata::AlapFiztipMent(picked);
     Beall.Alapfiztip = picked;
-    SqlExec("UPDATE beallit SET alapfiztip = " + QString::number(picked) + ";");
 }
 
 void Tfrm_Main::TulajdonosBetolt() {
@@ -514,9 +481,9 @@ QRect DefaultPlacement(const QRect& workArea) {
 }
 
 void Tfrm_Main::IniKiir() {
-    SzurMod.cikk = FilterMode[ViewCikk];
-    SzurMod.vevo = FilterMode[ViewVevo];
-    SzurMod.szla = FilterMode[ViewSzla];
+    SzurMod.cikk = lists_->filterMode(ViewCikk);
+    SzurMod.vevo = lists_->filterMode(ViewVevo);
+    SzurMod.szla = lists_->filterMode(ViewSzla);
     IniFile ini(IniPath);
     iniCatalog_.kiir(ini, Beall, SzurMod, normalGeometry());
     if (!ini.save())
@@ -547,11 +514,9 @@ void Tfrm_Main::FormShow() {
     ClockTick();
     const QDate today = ServerDate();
     const bool periodFree = Beall.Nyomtathat || Beall.Rendszergazda;
-    DateTimePicker1->setDate(periodFree ? MonthFirstDay(today) : today);
-    DateTimePicker2->setDate(periodFree ? MonthLastDay(today) : today);
-    DateTimePicker1->setEnabled(periodFree);
-    DateTimePicker2->setEnabled(periodFree);
-    SelectView(StartTabView(Beall.AktivFul));
+    lists_->setSummaryPeriod(periodFree ? MonthFirstDay(today) : today,
+                             periodFree ? MonthLastDay(today) : today, periodFree);
+    lists_->SelectView(StartTabView(Beall.AktivFul));
     if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
         WatcherInstance = int(QRandomGenerator::global()->bounded(2147483647));
         ExeIndit(QDir(GetProgDir()).filePath(QStringLiteral("PirelFigyelo")), true,
@@ -592,26 +557,18 @@ bool Tfrm_Main::FormCloseQuery() {
     if (StartFailed)
         return true;
     bool may = true;
-    if (Beall.Vankilepkerdezszla &&
-        SqlInt("SELECT COUNT(*) FROM szla WHERE (konyvelve = 'N') AND "
-               "(DATEDIFF(CURDATE(), dat_kiadva) < 30) AND (szlatip IN (" +
-                   sqlKindsTight({DocKind::Advance, DocKind::Corrective, DocKind::Invoice,
-                                  DocKind::Cancelling}) +
-                   "));",
-               0) > 0)
+    if (Beall.Vankilepkerdezszla && maindata::FrissKonyveletlenSzamlak() > 0)
         may = MsgYesNo(QStringLiteral("Van még könyveletlen számla. Mégis kilépsz?\r\nA kiadott "
                                       "bizonylatot mindig aznap kell lezárni."),
                        QStringLiteral("Megerősítés"), this);
     int unreported = 0;
     if (!Beall.Pirelserver)
-        unreported = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (kellpirel = 'I') AND "
-                                           "(konyvelve = 'I') AND (COALESCE(nav1, '') <> 'OK');"),
-                            0);
+        unreported = maindata::FeltoltetlenSzamlak();
     if (unreported > 0 &&
         !MsgYesNo(QStringLiteral("FONTOS: Van még fel nem töltött számla a rendszerben, melyet fel "
                                  "KELLETT volna tölteni. Biztosan kilépsz?"),
                   QStringLiteral("Megerősítés"), this, MsgIcon::Question)) {
-        SelectView(ViewSzla);
+        lists_->SelectView(ViewSzla);
         return false;
     }
     return may;
@@ -622,8 +579,7 @@ void Tfrm_Main::FormClose() {
         return;
     for (QTimer* t : {Timer2, PirelTimer, TimerSec, TimerVerzio, TimerHirek, Timer4})
         t->stop();
-    for (TListDataset* d : {TblCikkszam, TblVevo, TblSzla, TblCmr, QryBetekinto})
-        d->close();
+    lists_->closeAll();
     try {
         ResetSharedQueries();
         CloseMainConnection();
@@ -692,8 +648,8 @@ void Tfrm_Main::refreshSzlaUnlessBusy() {
         pendingRefresh_ = true;
         return;
     }
-    if (TblSzla->isOpen())
-        TblSzla->refresh();
+    if (TListDataset* d = lists_->dataset(ViewSzla); d->isOpen())
+        d->refresh();
 }
 
 void Tfrm_Main::PirelTick() {
@@ -719,7 +675,7 @@ void Tfrm_Main::PirelTick() {
 
 void Tfrm_Main::ImportTimer() {
     Timer4->stop();
-    SelectView(ViewSzla);
+    lists_->SelectView(ViewSzla);
     const TCommandFn import = RegisteredCommand(ActionId::SzlaImportFile);
     if (!import) {
         MsgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
@@ -727,15 +683,14 @@ void Tfrm_Main::ImportTimer() {
                  this);
         return;
     }
-    const QString newest =
-        "SELECT MAX(szla) FROM szla WHERE szlatip = '" + toSql(DocKind::Invoice) + "';";
-    const int before = SqlInt(newest, 0);
+    const int before = maindata::LegujabbSzamla();
     import();
-    TblSzla->refresh();
+    TListDataset* szla = lists_->dataset(ViewSzla);
+    szla->refresh();
     // Only an invoice the import created is opened: after a failed import
     // the newest invoice is somebody else's.
-    const int key = SqlInt(newest, 0);
-    if (key <= before || !TblSzla->locateKey(key))
+    const int key = maindata::LegujabbSzamla();
+    if (key <= before || !szla->locateKey(key))
         return;
     // The list's own edit command, with its right test, opens it.
     Execute(QStringLiteral("aSzerkeszt"));
@@ -744,36 +699,28 @@ void Tfrm_Main::ImportTimer() {
 // ---- notices ----
 
 void Tfrm_Main::UzenetMutat() {
-    QSqlQuery q(MainDb());
-    const QString sql = QStringLiteral("SELECT * FROM uzenet WHERE olvasva = 'N' ORDER BY 1;");
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
-    if (!q.next())
+    const std::optional<maindata::Uzenet> u = maindata::ElsoOlvasatlanUzenet();
+    if (!u)
         return;
-    const QSqlRecord r = q.record();
-    const bool once = !isNo(r.value(QStringLiteral("csakegyszer")));
+    const bool once = u->csakEgyszer;
     const QColor fill = once ? QColor(255, 128, 128) : QColor(0, 128, 192);
     pUzenet->setStyleSheet(
         QStringLiteral("QFrame#pUzenet { background: %1; border: 3px solid white; }")
             .arg(fill.name()));
     pUzenet->setProperty("fill", fill);
     BtnUzenet2->setVisible(!once);
-    LblUzenet->setText(r.value(QStringLiteral("szoveg")).toString());
-    NoticeLink = r.value(QStringLiteral("link")).toString();
+    LblUzenet->setText(u->szoveg);
+    NoticeLink = u->link;
     LblUzLink->setText(NoticeLink);
     LblUzLink->setVisible(!NoticeLink.isEmpty());
-    NoticeId = r.value(QStringLiteral("uzenet")).toInt();
+    NoticeId = u->id;
     pUzenet->setVisible(true);
     placeNotice();
 }
 
 void Tfrm_Main::UzenetGomb(bool forGood) {
     pUzenet->setVisible(false);
-    const QString id = QString::number(NoticeId);
-    if (forGood)
-        SqlExec("UPDATE uzenet SET olvasva = 'I', dat_olvasva = NOW() WHERE uzenet = " + id + ";");
-    else
-        SqlExec("UPDATE uzenet SET dat_olvasva = NOW() WHERE uzenet = " + id + ";");
+    maindata::UzenetNyugtaz(NoticeId, forGood);
 }
 
 void Tfrm_Main::BetumeretBeallit() {

@@ -7,6 +7,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
 #include "main_window/IniCatalog.h"
+#include "main_window/ListController.h"
 #include "main_window/ListSql.h"
 
 #include <QApplication>
@@ -22,21 +23,13 @@
 
 class QAction;
 class QActionGroup;
-class QCheckBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
-class QStandardItemModel;
-class QTabBar;
-class QTableView;
 class QTimer;
 class QMenu;
 class QToolBar;
-class QToolButton;
 struct TLayoutItem;
 
 // The application object: every exception that escapes an event handler ends
@@ -107,9 +100,6 @@ bool DataRepairsOnce();
 // Pickers of other subsystems the start-up uses (registered at start).
 using TPickFn = std::function<int(int current, bool pick)>;
 void SetFiztipValaszto(TPickFn fn);
-// The period dialog of the period filters: both dates preset; false when
-// cancelled. Until one is registered the period filters stay disabled.
-void SetPeriodDialog(std::function<bool(QDate&, QDate&)> fn);
 
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
@@ -125,100 +115,49 @@ public:
     bool FormCloseQuery();
     // Closes the connection, writes the settings file and the stop file.
     void FormClose();
-    bool UpdateRequested = false;
-    bool FileMode = false;
-    // The file named by "file=" on the command line.
-    QString ImportFile;
-    // The deferred import: imports ImportFile through the registered
+    // The failed start's version question was answered Yes.
+    bool updateRequested() const { return UpdateRequested; }
+    // The command line names a file to import ("file=").
+    bool fileMode() const { return FileMode; }
+    const QString& importFile() const { return ImportFile; }
+    // The deferred import: imports the file through the registered
     // "SzlaImportFile" and opens the invoice it created.
     void ImportTimer();
-    int WatcherInstance = 0;
     void FrissitoCsomag();
     void TulajdonosBetolt();
     void AblakCim(const QString& ownerName);
     void IniBeolvas();
     void IniKiir();
-    TSzurMod SzurMod;
-    // The settings file held the window's placement (else it opens large).
-    bool PlacementSaved = false;
     // No splash (tests, imports).
-    bool NoSplash = false;
-
-    // ---- lists ----
-    TListDataset* TblCikkszam = nullptr;
-    TListDataset* TblVevo = nullptr;
-    TListDataset* TblSzla = nullptr;
-    TListDataset* TblCmr = nullptr;
-    TListDataset* QryBetekinto = nullptr;
-    QTabBar* TabControl1 = nullptr;
-    QTableView* grid(int view) const { return grids_[view]; }
-    QLineEdit* searchBox(int view) const { return edits_[view]; }
-    TListDataset* datasetOf(int view) const;
-    int currentView() const;
-    void NezetValt(int view);
-    // Selects the view's tab (when the tab exists) and shows the view.
-    void SelectView(int view);
-    QString SzlaWhereOf(int view, int site = -1) const;
-    TSzlaWhereCtx whereCtx;
-    bool RelocateOnSwitch = false;
-    QVariant RememberedKeys[ViewCount];
-    QString ListSortFields[ViewCount];
-    bool FilterMode[ViewCount];
-    bool ShowAllItems = false;     // "Összes látszik" of the item list
-    bool ShowAllCustomers = false; // the same of the customer list
-    void StatuszFrissit(int view);
-    // Filter commands of the document views.
-    void SetDocFilter(int view, DocFilter f);
-    void SetKindFilter(const QString& kind);
-    // The period filters; the period as the dialog returned it.
-    void SetPeriod(const QDate& from, const QDate& to);
-    void SetPeriodSite(const QDate& from, const QDate& to, int site);
-    // Search box text of a view changed.
-    void SearchChanged(int view, const QString& text);
-    void SetSearchMode(int view, bool filter);
-    // Title click: sort a view by a column.
-    void SortBy(int view, const QString& column);
-    // Key of the current row of a view's dataset (text for items).
-    QVariant CurrentKey(int view) const;
-    void Frissit();
+    void setNoSplash(bool on) { NoSplash = on; }
     // After the settings window: the settings record is read again and what
     // the settings switch is applied to the running window.
     void BeallitasUtan();
-    void Ugrik();
 
-    // ---- summary panel ----
-    QFrame* pOsszesito = nullptr;
-    QDateEdit* DateTimePicker1 = nullptr;
-    QDateEdit* DateTimePicker2 = nullptr;
-    QStandardItemModel* QryOsszesito = nullptr;
-    QString LastSummaryCall;
-    void ToggleOsszesito();
-    void OsszesitoFrissit(int view);
+    // ---- lists ----
+    TListController& lists() const { return *lists_; }
 
     // ---- timers and notices ----
-    QTimer* Timer2 = nullptr;     // clock
-    QTimer* PirelTimer = nullptr; // status poll
-    QTimer* TimerSec = nullptr;   // one-shot refresh
-    QTimer* TimerVerzio = nullptr;
-    QTimer* TimerHirek = nullptr;
-    QTimer* Timer4 = nullptr; // file import
     void ClockTick();
     void PirelTick();
     // Re-opens the connection after it was lost and re-sends the character
     // set; true when it is usable again.
     bool Reconnect();
-    QFrame* pUzenet = nullptr;
-    QLabel* LblUzenet = nullptr;
-    QLabel* LblUzLink = nullptr;
-    QPushButton* BtnUzenet1 = nullptr;
-    QPushButton* BtnUzenet2 = nullptr;
-    int NoticeId = 0;
-    QString NoticeLink;
+    QTimer* statusPollTimer() const { return PirelTimer; }
+    QTimer* importTimer() const { return Timer4; }
+    QFrame* noticePanel() const { return pUzenet; }
+    const QLabel* noticeText() const { return LblUzenet; }
+    // The notice's two buttons: 1 "Rendben", 2 "… többet ne figyelmeztessen".
+    QPushButton* noticeButton(int which) const { return which == 2 ? BtnUzenet2 : BtnUzenet1; }
+    int noticeId() const { return NoticeId; }
+    const QString& noticeLink() const { return NoticeLink; }
     void UzenetMutat();
     void UzenetGomb(bool forGood);
     // While a command runs, timers do not re-read the lists under it: the
     // refresh waits until the command has finished.
     bool CommandRunning() const { return commandDepth_ > 0; }
+    // Status bar panels counted from 0: record count, clock, time stamps.
+    const QLabel* statusPanel(int i) const { return StatusPanel[i]; }
 
     // ---- commands ----
     QAction* action(const QString& name) const { return actions_.value(name); }
@@ -233,8 +172,6 @@ public:
     // sound program has none, and refuses to start otherwise.
     QStringList UnhandledCommands() const;
     void BetumeretBeallit();
-    QLabel* StatusPanel[4] = {};
-    QProgressBar* ProgressBar1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -249,13 +186,9 @@ private:
     void buildMenus();
     void fillMenu(QMenu* menu, const std::vector<TLayoutItem>& items) const;
     void fillToolBar(QToolBar* bar, const std::vector<TLayoutItem>& items) const;
-    QWidget* buildPanel(int view);
     void wireOwnHandlers();
     void applySettingsVisibility();
-    void applyColumns(int view);
-    void OszlopSzelesseg();
     void placeNotice();
-    void onCurrentChanged(int view);
     void refreshSzlaUnlessBusy();
     bool startSteps(const QStringList& args, const QProcessEnvironment& env);
     void askDefaultPaymentType();
@@ -263,31 +196,42 @@ private:
     void wireDocumentCommands();
     void newDocument(const QString& kind, int target, bool clearBefore, int ugyfel);
     void deleteCurrent();
-    // Re-queries a list and moves to Key (kept where it is for -1 and 0).
-    void relocate(TListDataset* d, const QVariant& key);
 
     class Services;
     std::unique_ptr<Services> services_;
     TIniCatalog iniCatalog_;
-    QStackedWidget* stack_ = nullptr;
-    QTableView* grids_[ViewCount] = {};
-    QLineEdit* edits_[ViewCount] = {};
-    QWidget* panels_[ViewCount] = {};
-    QCheckBox* showAll_[2] = {};
-    QTableView* previewGrid_ = nullptr;
-    QFrame* pBetekinto = nullptr;
-    QTableView* summaryGrid_ = nullptr;
-    QToolButton* ujIdoszak_ = nullptr;
-    QToolButton* osszNyom_ = nullptr;
+    TListController* lists_ = nullptr;
+    TSzurMod SzurMod;
+    bool UpdateRequested = false;
+    bool FileMode = false;
+    QString ImportFile;
+    int WatcherInstance = 0;
+    // The settings file held the window's placement (else it opens large).
+    bool PlacementSaved = false;
+    bool NoSplash = false;
+
+    QTimer* Timer2 = nullptr;     // clock
+    QTimer* PirelTimer = nullptr; // status poll
+    QTimer* TimerSec = nullptr;   // one-shot refresh
+    QTimer* TimerVerzio = nullptr;
+    QTimer* TimerHirek = nullptr;
+    QTimer* Timer4 = nullptr; // file import
+    QFrame* pUzenet = nullptr;
+    QLabel* LblUzenet = nullptr;
+    QLabel* LblUzLink = nullptr;
+    QPushButton* BtnUzenet1 = nullptr;
+    QPushButton* BtnUzenet2 = nullptr;
+    int NoticeId = 0;
+    QString NoticeLink;
+    QLabel* StatusPanel[4] = {};
+    QProgressBar* ProgressBar1 = nullptr;
+
     QHash<QString, QAction*> actions_;
     QHash<QString, std::function<void()>> own_;
     QList<QActionGroup*> groups_;
-    bool skipRemember_ = false;
-    bool bejovoMarked_ = false; // the received list marks its column after a click
     bool shownOnce_ = false;
     bool pendingRefresh_ = false;
     int commandDepth_ = 0;
-    int lastView_ = 0;
 };
 
 extern Tfrm_Main* frm_Main;

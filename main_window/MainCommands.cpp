@@ -12,6 +12,7 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "main_window/Main.h"
+#include "main_window/data/MainData.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/UgyfelSzerkeszt.h"
 #include "reports/SzlaNyomtat.h"
@@ -28,23 +29,15 @@ const QString kNotHere = QStringLiteral("Ez a parancs ebben a listában nem érh
 
 } // namespace
 
-void Tfrm_Main::relocate(TListDataset* d, const QVariant& key) {
-    if (!d->isOpen())
-        return;
-    d->refresh();
-    if (key.isValid() && !key.isNull() && key.toString() != QLatin1String("0") && key.toInt() != -1)
-        d->locateKey(key);
-}
-
 void Tfrm_Main::newDocument(const QString& kind, int target, bool clearBefore, int ugyfel) {
-    RelocateOnSwitch = false;
+    lists_->setRelocateOnSwitch(false);
     if (clearBefore)
-        edits_[target]->clear();
-    SelectView(target);
+        lists_->searchBox(target)->clear();
+    lists_->SelectView(target);
     const int key = UjBizonylat(kind, ugyfel, this);
     if (!clearBefore)
-        edits_[target]->clear();
-    relocate(TblSzla, key);
+        lists_->searchBox(target)->clear();
+    lists_->relocate(ViewSzla, key);
 }
 
 void Tfrm_Main::wireDocumentCommands() {
@@ -64,8 +57,8 @@ void Tfrm_Main::wireDocumentCommands() {
         own_.insert(QString::fromLatin1(n.action), [this, n] {
             // The customer list's row, or the picker everywhere else.
             int ugyfel = -1;
-            if (currentView() == ViewVevo) {
-                ugyfel = CurrentKey(ViewVevo).toInt();
+            if (lists_->currentView() == ViewVevo) {
+                ugyfel = lists_->CurrentKey(ViewVevo).toInt();
                 if (ugyfel <= 0)
                     return;
             }
@@ -73,43 +66,44 @@ void Tfrm_Main::wireDocumentCommands() {
         });
     }
     own_.insert(QStringLiteral("aUjEloleg"), [this] {
-        const int v = currentView();
+        const int v = lists_->currentView();
         if (v != ViewCikk && v != ViewVevo && v != ViewSzla)
             return;
-        const int ugyfel = v == ViewVevo ? CurrentKey(ViewVevo).toInt() : -1;
+        const int ugyfel = v == ViewVevo ? lists_->CurrentKey(ViewVevo).toInt() : -1;
         if (v == ViewVevo && ugyfel <= 0)
             return;
         newDocument(toSql(DocKind::Advance), ViewSzla, false, ugyfel);
     });
     own_.insert(QStringLiteral("aJovair"), [this] {
-        const int key = currentView() == ViewSzla ? CurrentKey(ViewSzla).toInt() : -1;
-        RelocateOnSwitch = false;
-        SelectView(ViewSzla);
-        relocate(TblSzla, SzlaJovairas(key > 0 ? key : -1, this));
+        const int key =
+            lists_->currentView() == ViewSzla ? lists_->CurrentKey(ViewSzla).toInt() : -1;
+        lists_->setRelocateOnSwitch(false);
+        lists_->SelectView(ViewSzla);
+        lists_->relocate(ViewSzla, SzlaJovairas(key > 0 ? key : -1, this));
     });
     own_.insert(QStringLiteral("aUjMasolat"), [this] {
-        if (currentView() != ViewSzla)
+        if (lists_->currentView() != ViewSzla)
             return;
-        const int key = CurrentKey(ViewSzla).toInt();
+        const int key = lists_->CurrentKey(ViewSzla).toInt();
         if (key <= 0)
             return;
         const int made = SzlaUjMasolat(key, this);
-        edits_[ViewSzla]->clear();
-        relocate(TblSzla, made);
+        lists_->searchBox(ViewSzla)->clear();
+        lists_->relocate(ViewSzla, made);
     });
     own_.insert(QStringLiteral("aUj"), [this] {
-        switch (currentView()) {
+        switch (lists_->currentView()) {
         case ViewCikk: {
             QString saved;
             CikkSzerkeszt(QString(), saved);
-            edits_[ViewCikk]->clear();
-            relocate(TblCikkszam, saved.isEmpty() ? QVariant() : QVariant(saved));
+            lists_->searchBox(ViewCikk)->clear();
+            lists_->relocate(ViewCikk, saved.isEmpty() ? QVariant() : QVariant(saved));
             return;
         }
         case ViewVevo: {
             const int key = UgyfelSzerkeszt(-1);
-            edits_[ViewVevo]->clear();
-            relocate(TblVevo, key);
+            lists_->searchBox(ViewVevo)->clear();
+            lists_->relocate(ViewVevo, key);
             return;
         }
         case ViewBejovo:
@@ -132,57 +126,60 @@ void Tfrm_Main::wireDocumentCommands() {
         }
     });
     own_.insert(QStringLiteral("aVevoAdatlap"), [this] {
-        const int v = currentView();
-        TListDataset* d = v == ViewCmr ? TblCmr : TblSzla;
+        const int v = lists_->currentView();
+        TListDataset* d = v == ViewCmr ? lists_->dataset(ViewCmr) : lists_->dataset(ViewSzla);
         if (!IsDocView(v) && v != ViewCmr)
             return;
         const int ugyfel = d->isOpen() ? d->value(QStringLiteral("ugyfel")).toInt() : 0;
         if (ugyfel > 0)
             UgyfelSzerkeszt(ugyfel);
-        relocate(d, d->currentKey());
+        lists_->relocate(v, d->currentKey());
     });
     own_.insert(QStringLiteral("aSzerkeszt"), [this] {
-        const int v = currentView();
+        const int v = lists_->currentView();
         if (v == ViewCikk) {
             QString saved;
-            if (CikkSzerkeszt(CurrentKey(ViewCikk).toString(), saved))
-                relocate(TblCikkszam, saved);
+            if (CikkSzerkeszt(lists_->CurrentKey(ViewCikk).toString(), saved))
+                lists_->relocate(ViewCikk, saved);
             return;
         }
         if (v == ViewVevo) {
-            const int cur = CurrentKey(ViewVevo).toInt();
-            relocate(TblVevo, UgyfelSzerkeszt(cur > 0 ? cur : -1));
+            const int cur = lists_->CurrentKey(ViewVevo).toInt();
+            lists_->relocate(ViewVevo, UgyfelSzerkeszt(cur > 0 ? cur : -1));
             return;
         }
         if (!IsDocView(v)) {
             MsgInfo(kNotHere, this);
             return;
         }
-        const int key = CurrentKey(v).toInt();
+        const int key = lists_->CurrentKey(v).toInt();
         if (key <= 0)
             return;
-        const QString kind = TblSzla->value(QStringLiteral("szlatip")).toString();
-        const bool fa = isYes(TblSzla->value(QStringLiteral("fa")));
-        const int ugyfel = TblSzla->value(QStringLiteral("ugyfel")).toInt();
-        relocate(TblSzla, SzlaSzerkeszt(kind, key, ugyfel, fa));
+        const QString kind = lists_->dataset(ViewSzla)->value(QStringLiteral("szlatip")).toString();
+        const bool fa = isYes(lists_->dataset(ViewSzla)->value(QStringLiteral("fa")));
+        const int ugyfel = lists_->dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
+        lists_->relocate(ViewSzla, SzlaSzerkeszt(kind, key, ugyfel, fa));
     });
     own_.insert(QStringLiteral("aKonyvel"), [this] {
-        const int v = currentView();
+        const int v = lists_->currentView();
         if (v == ViewCmr) {
-            const int key = CurrentKey(ViewCmr).toInt();
+            const int key = lists_->CurrentKey(ViewCmr).toInt();
             if (key <= 0)
                 return;
-            if (!isDraft(TblCmr->value(QStringLiteral("konyvelve")))) {
+            if (!isDraft(lists_->dataset(ViewCmr)->value(QStringLiteral("konyvelve")))) {
                 MsgError(QStringLiteral("Már könyvelve lett."), this);
                 return;
             }
-            SqlExec("UPDATE cmr SET konyvelve = 'I' WHERE cmr = " + QString::number(key) + ";");
-            relocate(TblCmr, key);
+            if (!maindata::CmrKonyvel(key)) {
+                MsgError(QStringLiteral("Már könyvelve lett."), this);
+                return;
+            }
+            lists_->relocate(ViewCmr, key);
             return;
         }
         if (v != ViewSzla && v != ViewSzallev && v != ViewSzB)
             return;
-        const int key = CurrentKey(v).toInt();
+        const int key = lists_->CurrentKey(v).toInt();
         if (key <= 0)
             return;
         action(QStringLiteral("aKonyvel"))->setEnabled(false);
@@ -193,10 +190,10 @@ void Tfrm_Main::wireDocumentCommands() {
             throw;
         }
         action(QStringLiteral("aKonyvel"))->setEnabled(true);
-        relocate(TblSzla, key);
+        lists_->relocate(ViewSzla, key);
     });
     own_.insert(QStringLiteral("aKonyvelOsszes"), [this] {
-        if (!IsDocView(currentView()) || !TblSzla->isOpen())
+        if (!IsDocView(lists_->currentView()) || !lists_->dataset(ViewSzla)->isOpen())
             return;
         if (!MsgYesNo(QStringLiteral("Valóban könyveled az összes számlát?"),
                       QStringLiteral("Megerősítés"), this))
@@ -207,51 +204,53 @@ void Tfrm_Main::wireDocumentCommands() {
         // shown are booked.
         QSqlQuery q(MainDb());
         SqlBuilder(QStringLiteral("SELECT szla.szla FROM szla WHERE ("))
-            .add(TblSzla->condition())
+            .add(lists_->dataset(ViewSzla)->condition())
             .add(QStringLiteral(") AND (szla.konyvelve = 'N') ORDER BY szla.szla DESC"))
             .exec(q);
         QList<int> list;
         while (q.next())
             list << q.value(0).toInt();
         BizKonyvelOsszes(list, this);
-        TblSzla->open();
+        lists_->dataset(ViewSzla)->open();
     });
     own_.insert(QStringLiteral("aTorol"), [this] { deleteCurrent(); });
     // Preview and print of the current document through its layout; the
     // item, customer, delivery-note and CMR lists have their own prints.
     auto printDocument = [this](bool print) {
-        const int v = currentView();
+        const int v = lists_->currentView();
         if (v != ViewSzla && v != ViewBejovo && v != ViewProforma && v != ViewArajanlat &&
             v != ViewSzB) {
             MsgInfo(kNotHere, this);
             return;
         }
-        const int key = CurrentKey(v).toInt();
+        const int key = lists_->CurrentKey(v).toInt();
         if (key <= 0)
             return;
         SzlaNyomtat(key, print, false);
-        relocate(TblSzla, key);
+        lists_->relocate(ViewSzla, key);
     };
     own_.insert(QStringLiteral("aNyomtatKep"), [printDocument] { printDocument(false); });
     own_.insert(QStringLiteral("aNyomtat"), [printDocument] { printDocument(true); });
     own_.insert(QStringLiteral("aKuldes"), [this] {
-        const int v = currentView();
+        const int v = lists_->currentView();
         if (!IsDocView(v))
             return;
-        const int key = CurrentKey(v).toInt();
+        const int key = lists_->CurrentKey(v).toInt();
         if (key <= 0)
             return;
-        const QString konyvelve = TblSzla->value(QStringLiteral("konyvelve")).toString();
-        const QString storno = TblSzla->value(QStringLiteral("storno")).toString();
+        const QString konyvelve =
+            lists_->dataset(ViewSzla)->value(QStringLiteral("konyvelve")).toString();
+        const QString storno =
+            lists_->dataset(ViewSzla)->value(QStringLiteral("storno")).toString();
         if (!PdfMasolatKeszit(key, v, konyvelve, storno, 0))
             return;
         if (PdfMasolatKuld(key))
-            relocate(TblSzla, key);
+            lists_->relocate(ViewSzla, key);
     });
     own_.insert(QStringLiteral("aMasol"), [this] {
-        if (!IsDocView(currentView()))
+        if (!IsDocView(lists_->currentView()))
             return;
-        const int key = CurrentKey(currentView()).toInt();
+        const int key = lists_->CurrentKey(lists_->currentView()).toInt();
         if (key > 0)
             QGuiApplication::clipboard()->setText(
                 SzlaSorokSzoveg(key, IniReadStr(QStringLiteral("frm_Main"),
@@ -260,8 +259,8 @@ void Tfrm_Main::wireDocumentCommands() {
 }
 
 void Tfrm_Main::deleteCurrent() {
-    const int v = currentView();
-    const QVariant key = CurrentKey(v);
+    const int v = lists_->currentView();
+    const QVariant key = lists_->CurrentKey(v);
     if (v == ViewCikk ? key.toString().isEmpty() : key.toInt() <= 0)
         return;
     // A document is cancelled, not deleted: the question names it, so the
@@ -269,7 +268,7 @@ void Tfrm_Main::deleteCurrent() {
     QString question = QStringLiteral("Valóban töröljem a sort?");
     if (IsDocView(v) || v == ViewCmr) {
         const QString number =
-            datasetOf(v)
+            lists_->dataset(v)
                 ->value(v == ViewCmr ? QStringLiteral("sorszamstr") : QStringLiteral("szlastr"))
                 .toString()
                 .trimmed();
@@ -284,29 +283,31 @@ void Tfrm_Main::deleteCurrent() {
     const QString k = key.toString();
     switch (v) {
     case ViewCikk:
-        SqlExec("UPDATE cikkszam SET torolve='I' WHERE cikkszam=" + SqlQuote(k) + ";");
-        TblCikkszam->open();
+        maindata::CikkTorol(k);
+        lists_->dataset(ViewCikk)->open();
         return;
     case ViewVevo:
-        SqlExec("UPDATE ugyfel SET torolve='I' WHERE ugyfel=" + QString::number(key.toInt()) + ";");
-        TblVevo->open();
+        maindata::UgyfelTorol(key.toInt());
+        lists_->dataset(ViewVevo)->open();
         return;
     case ViewCmr:
-        if (isYes(TblCmr->value(QStringLiteral("storno")))) {
+        if (isYes(lists_->dataset(ViewCmr)->value(QStringLiteral("storno")))) {
             MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), this);
             return;
         }
-        SqlExec("UPDATE cmr SET storno='I',konyvelve='I' WHERE cmr=" +
-                QString::number(key.toInt()) + ";");
-        relocate(TblCmr, key);
+        if (!maindata::CmrSztornoz(key.toInt())) {
+            MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), this);
+            return;
+        }
+        lists_->relocate(ViewCmr, key);
         return;
     case ViewSzla: {
         const int made = SzlaSztornoz(key.toInt(), this);
-        relocate(TblSzla, made > 0 ? QVariant(made) : key);
+        lists_->relocate(ViewSzla, made > 0 ? QVariant(made) : key);
         return;
     }
     default:
         BizSztornoz(key.toInt(), v == ViewSzallev, this);
-        relocate(TblSzla, key);
+        lists_->relocate(ViewSzla, key);
     }
 }

@@ -21,9 +21,9 @@ namespace {
 
 // The key of the current row of a view, or 0 when that view is not shown.
 int currentKeyIn(int view) {
-    if (frm_Main == nullptr || frm_Main->currentView() != view)
+    if (frm_Main == nullptr || frm_Main->lists().currentView() != view)
         return 0;
-    return frm_Main->CurrentKey(view).toInt();
+    return frm_Main->lists().CurrentKey(view).toInt();
 }
 
 void registerOnlineCommands() {
@@ -40,7 +40,7 @@ void registerOnlineCommands() {
     RegisterMainCommand(ActionId::aAdoszam, [] {
         const int ugyfel = currentKeyIn(ViewVevo);
         if (ugyfel > 0 && PirelAdoszamParancs(ugyfel, frm_Main))
-            frm_Main->Frissit();
+            frm_Main->lists().Frissit();
     });
 }
 

@@ -61,6 +61,7 @@ CREATE TABLE cikkszam (
   letrehozva DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   PRIMARY KEY (cikkszam),
   KEY cikkszam_nev (cikkszam_nev),
+  KEY cikkszam_nev2 (cikkszam_nev2),
   KEY cikkszam_kategoria (kategoria),
   KEY cikkszam_termekszam (termekszam),
   KEY cikkszam_torolve (torolve, cikkszam)

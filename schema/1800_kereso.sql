@@ -11,6 +11,16 @@ CREATE TABLE IF NOT EXISTS kereso_harmas (
   PRIMARY KEY (lista, harmas)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
+-- The pieces that some searched text holds past its first character. A word
+-- whose first piece is missing here starts every text that holds it, so the
+-- list finds it through index ranges of its columns (LIKE 'word%') and reads
+-- nothing else. Kept like kereso_harmas, by the same triggers.
+CREATE TABLE IF NOT EXISTS kereso_belso (
+  lista CHAR(1) NOT NULL,
+  harmas VARCHAR(3) NOT NULL,
+  PRIMARY KEY (lista, harmas)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
 -- Start-up repairs run once per program version and schema step; the first
 -- workstation that claims the key runs them.
 CREATE TABLE IF NOT EXISTS adatjavitas (
@@ -26,6 +36,10 @@ BEGIN
     INSERT IGNORE INTO kereso_harmas (lista, harmas)
     SELECT DISTINCT plista, LOWER(SUBSTRING(pszoveg, seq, 3))
     FROM seq_1_to_70000
+    WHERE seq <= CHAR_LENGTH(pszoveg) - 2;
+    INSERT IGNORE INTO kereso_belso (lista, harmas)
+    SELECT DISTINCT plista, LOWER(SUBSTRING(pszoveg, seq, 3))
+    FROM seq_2_to_70000
     WHERE seq <= CHAR_LENGTH(pszoveg) - 2;
   END IF;
 END //

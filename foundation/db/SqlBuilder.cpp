@@ -130,7 +130,39 @@ QString LikeContains(const QString& word) {
     return QLatin1Char('%') + w + QLatin1Char('%');
 }
 
-SqlCond LikeWordsCond(const QString& fields, const QString& text) {
+QString LikeStarts(const QString& word) {
+    QString w = word;
+    w.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return w + QLatin1Char('%');
+}
+
+QString LeadPiece(const QString& word) {
+    const QStringList first = SearchPieces(word.left(3), 1);
+    return first.isEmpty() ? QString() : first.first();
+}
+
+SqlCond WordInColumnsCond(const QString& list, const QStringList& cols, const QString& word) {
+    QList<SqlCond> inside;
+    for (const QString& col : cols)
+        inside << SqlBuilder().add(col + QStringLiteral(" LIKE ?"), LikeContains(word)).cond();
+    const QString lead = LeadPiece(word);
+    if (lead.isEmpty() || list.isEmpty())
+        return SqlBuilder::anyOf(inside);
+    // The word past a text's start means its first piece stands there too;
+    // when no text holds that piece inside, the ranges of the prefix answer.
+    QList<SqlCond> any;
+    for (const QString& col : cols)
+        any << SqlBuilder().add(col + QStringLiteral(" LIKE ?"), LikeStarts(word)).cond();
+    any << SqlBuilder::allOf(
+        {SqlBuilder()
+             .add(QStringLiteral("EXISTS (SELECT 1 FROM kereso_belso WHERE lista = ?"), list)
+             .add(QStringLiteral(" AND harmas = ?)"), lead)
+             .cond(),
+         SqlBuilder::anyOf(inside)});
+    return SqlBuilder::anyOf(any);
+}
+
+static QStringList searchColumns(const QString& fields) {
     QStringList cols;
     for (int i = 1; i <= 15; ++i) {
         const QString col = ExtractField(QStringLiteral(";"), fields, i);
@@ -138,6 +170,19 @@ SqlCond LikeWordsCond(const QString& fields, const QString& text) {
             break;
         cols << col;
     }
+    return cols;
+}
+
+SqlCond ListWordsCond(const QString& list, const QString& fields, const QString& text) {
+    const QStringList cols = searchColumns(fields);
+    QList<SqlCond> words;
+    for (const QString& word : SearchWords(text))
+        words << WordInColumnsCond(list, cols, word);
+    return SqlBuilder::allOf(words);
+}
+
+SqlCond LikeWordsCond(const QString& fields, const QString& text) {
+    const QStringList cols = searchColumns(fields);
     QList<SqlCond> words;
     for (const QString& word : SearchWords(text)) {
         QList<SqlCond> any;

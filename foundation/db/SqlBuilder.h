@@ -64,9 +64,28 @@ QStringList SearchWords(const QString& text);
 // that it matches itself; "%" and "_" stay wildcards.
 QString LikeContains(const QString& word);
 
+// The LIKE pattern of the texts that start with a typed word: "word%", the
+// backslash doubled as in LikeContains.
+QString LikeStarts(const QString& word);
+
+// The first piece of a word (lower case), the one that a text holding the
+// word past its own start holds past its start too; empty when the word is
+// shorter than three characters or a wildcard is among them.
+QString LeadPiece(const QString& word);
+
+// The word in at least one of Cols, as "col LIKE '%word%'" would find it,
+// written so that the server can answer it from index ranges: a text that
+// starts with the word is found by "col LIKE 'word%'"; a text holding it
+// further in only when the word's first piece is known past the start of a
+// text of List (table kereso_belso). A word whose first piece never stands
+// inside a text of the list is read as a prefix alone.
+SqlCond WordInColumnsCond(const QString& list, const QStringList& cols, const QString& word);
+
 // Every word in at least one of the ";"-separated columns (up to 15):
 // ((a LIKE ?) OR (b LIKE ?)) AND (...). Empty when there is no word.
 SqlCond LikeWordsCond(const QString& fields, const QString& text);
+// The same rows, each word through WordInColumnsCond over the pieces of List.
+SqlCond ListWordsCond(const QString& list, const QString& fields, const QString& text);
 
 // The three-character pieces (lower case) of a word that a row holding the
 // word must hold too: the pieces without a wildcard, at most MaxPieces of

@@ -118,7 +118,7 @@ TEST_F(StartDbTest, StartUpStopsOnAnOtherVersionBeforeTheSettingsAreLoaded) {
     Tfrm_Main w;
     EXPECT_FALSE(w.FormCreate({"Pennar"}, env));
     EXPECT_TRUE(StartFailed);
-    EXPECT_FALSE(w.UpdateRequested);
+    EXPECT_FALSE(w.updateRequested());
     ASSERT_EQ(sink.shown.size(), 2);
     EXPECT_TRUE(sink.shown[0].text.contains("adatbázis : 23.9.0.1000\r\nprogram: 24.0.1.1388"));
     EXPECT_EQ(Beall.AdatbazisNev, params.database);

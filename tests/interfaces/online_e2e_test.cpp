@@ -142,11 +142,11 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = " + QString::number(szla), -1), 1);
 
     // The main window's poll asks until the service has finished.
-    w.PirelTimer->setInterval(120000);
+    w.statusPollTimer()->setInterval(120000);
     w.PirelTick();
     EXPECT_EQ(SzlaOszlop(szla, "nav2"), "PROCESSING");
     w.PirelTick();
     EXPECT_EQ(SzlaOszlop(szla, "nav2"), "DONE");
-    w.PirelTimer->stop();
+    w.statusPollTimer()->stop();
     EXPECT_EQ(nav.transactions().size(), 1);
 }

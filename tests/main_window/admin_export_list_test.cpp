@@ -91,10 +91,10 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     Beall.Excelbe = true;
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SelectView(ViewSzla);
-    w.searchBox(ViewSzla)->setText("Béta");
-    TListDataset* d = w.TblSzla;
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
+    w.lists().searchBox(ViewSzla)->setText("Béta");
+    TListDataset* d = w.lists().dataset(ViewSzla);
     ASSERT_TRUE(d->isOpen());
     EXPECT_EQ(d->heldRows(), 200); // one page loaded
     QTRY_COMPARE_WITH_TIMEOUT(d->totalCount(), 300, 20000);
@@ -139,10 +139,11 @@ TEST_F(ExportList, CountAndRightAndTheVoucherList) {
     SqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'I'");
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SelectView(ViewSzla);
-    EXPECT_EQ(SqlInt(ListaExportCountSql(*w.TblSzla), -1), 3);
-    EXPECT_TRUE(ListaExportSql(*w.TblSzla).contains(w.TblSzla->whereLine().chopped(1)));
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
+    EXPECT_EQ(SqlInt(ListaExportCountSql(*w.lists().dataset(ViewSzla)), -1), 3);
+    EXPECT_TRUE(ListaExportSql(*w.lists().dataset(ViewSzla))
+                    .contains(w.lists().dataset(ViewSzla)->whereLine().chopped(1)));
 
     Beall.Excelbe = false;
     Beall.Rendszergazda = false;
@@ -151,8 +152,8 @@ TEST_F(ExportList, CountAndRightAndTheVoucherList) {
 
     // The voucher list offers no export: no window opens.
     Beall.Excelbe = true;
-    w.SelectView(ViewSzB);
-    ASSERT_EQ(w.currentView(), int(ViewSzB));
+    w.lists().SelectView(ViewSzB);
+    ASSERT_EQ(w.lists().currentView(), int(ViewSzB));
     bool opened = false;
     QTimer::singleShot(0, [&] {
         if (auto* f = QApplication::activeModalWidget()) {

@@ -60,7 +60,8 @@ QSet<QString> placedCommands(const Tfrm_Main& w, QStringList& foreign) {
             placed.insert(b->defaultAction()->objectName());
     }
     for (int v = 0; v < ViewCount; ++v)
-        for (const QMenu* popup : w.grid(v)->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        for (const QMenu* popup :
+             w.lists().grid(v)->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
             collectMenu(popup, placed, foreign);
     return placed;
 }

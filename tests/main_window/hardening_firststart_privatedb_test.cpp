@@ -357,13 +357,13 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
         env.insert("PENNAR_DB_PASSWORD", password());
         {
             Tfrm_Main w;
-            w.NoSplash = true;
+            w.setNoSplash(true);
             EXPECT_TRUE(w.FormCreate({"Pennar"}, env)) << sink.texts().join(" | ").toStdString();
             w.show();
             QTRY_VERIFY(FormShown);
             QCoreApplication::processEvents();
             EXPECT_EQ(Str(sink.texts()), "");
-            EXPECT_TRUE(w.PirelTimer->isActive());
+            EXPECT_TRUE(w.statusPollTimer()->isActive());
         }
         CloseMainConnection();
         SegedDone();

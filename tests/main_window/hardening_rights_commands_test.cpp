@@ -120,23 +120,23 @@ TEST_F(ClerkWindow, LookBackRightLimitsEveryFilterAndTheSearch) {
         {ViewBejovo, DocFilter::BOsszes, 2},    {ViewProforma, DocFilter::POsszes, 2},
         {ViewProforma, DocFilter::PNemTelj, 2},
     };
-    w.SetPeriod(QDate::currentDate().addYears(-2), QDate::currentDate());
+    w.lists().SetPeriod(QDate::currentDate().addYears(-2), QDate::currentDate());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.view << " " << int(c.filter));
-        w.SelectView(c.view);
-        w.SetDocFilter(c.view, c.filter);
-        ASSERT_NE(w.datasetOf(c.view), nullptr);
-        EXPECT_EQ(w.datasetOf(c.view)->totalCount(), c.rows);
+        w.lists().SelectView(c.view);
+        w.lists().SetDocFilter(c.view, c.filter);
+        ASSERT_NE(w.lists().dataset(c.view), nullptr);
+        EXPECT_EQ(w.lists().dataset(c.view)->totalCount(), c.rows);
     }
     // The search of the invoice list finds the old document's number in no
     // filter either.
-    w.SelectView(ViewSzla);
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SearchChanged(ViewSzla, "S-400");
-    EXPECT_EQ(w.datasetOf(ViewSzla)->totalCount(), 0);
-    w.SearchChanged(ViewSzla, "S-20");
-    EXPECT_EQ(w.datasetOf(ViewSzla)->totalCount(), 1);
-    w.PirelTimer->stop();
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SearchChanged(ViewSzla, "S-400");
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 0);
+    w.lists().SearchChanged(ViewSzla, "S-20");
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 1);
+    w.statusPollTimer()->stop();
 }
 
 TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
@@ -144,9 +144,9 @@ TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
     Tfrm_Main w;
     ASSERT_TRUE(startAsClerk(w));
     ASSERT_FALSE(Beall.Szamlazhat);
-    w.SelectView(ViewSzla);
-    w.SetDocFilter(ViewSzla, DocFilter::UtolsoHonap);
-    QTableView* grid = w.grid(ViewSzla);
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::UtolsoHonap);
+    QTableView* grid = w.lists().grid(ViewSzla);
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->model()->rowCount(), 0);
     int opened = 0;
@@ -158,7 +158,7 @@ TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
     EXPECT_EQ(LastAction, "frm_Main.aSzerkeszt");
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(opened, 0);
-    w.PirelTimer->stop();
+    w.statusPollTimer()->stop();
 }
 
 } // namespace

@@ -99,13 +99,13 @@ TEST(FirstStartAddress, UsableServiceAddresses) {
 
 TEST_F(FirstStartTest, DemoDatabaseOpensWithNoMessageBox) {
     Tfrm_Main w;
-    w.NoSplash = true;
+    w.setNoSplash(true);
     ASSERT_TRUE(w.FormCreate({"Pennar"}, env())) << Str(sink.texts().join(" | "));
     w.show();
     QTRY_VERIFY(FormShown);
     QCoreApplication::processEvents(); // the data repairs after the first show
     EXPECT_EQ(Str(sink.texts().join(" | ")), "");
-    EXPECT_TRUE(w.PirelTimer->isActive());
+    EXPECT_TRUE(w.statusPollTimer()->isActive());
 }
 
 TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
@@ -132,10 +132,10 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
         sink.shown.clear();
         {
             Tfrm_Main w;
-            w.NoSplash = true;
+            w.setNoSplash(true);
             ASSERT_TRUE(w.FormCreate({"Pennar"}, env()));
             EXPECT_EQ(Str(sink.texts().join(" | ")), Str(c.message));
-            EXPECT_EQ(w.PirelTimer->isActive(), c.message.isEmpty());
+            EXPECT_EQ(w.statusPollTimer()->isActive(), c.message.isEmpty());
         }
         Beall = TBeall{};
         OpenMainConnection(params);

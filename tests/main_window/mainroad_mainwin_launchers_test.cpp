@@ -107,8 +107,8 @@ TEST_F(MainwinDemoTest, NewAndEditOfItemsAndCustomersFromTheirLists) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.action) + " in view " + std::to_string(r.view));
-        w.SelectView(r.view);
-        clickRow(w.grid(r.view), 1);
+        w.lists().SelectView(r.view);
+        clickRow(w.lists().grid(r.view), 1);
         Opened got;
         bool isNew = !r.isNew;
         OnNextModal([&](QWidget* dlg) {
@@ -210,8 +210,8 @@ TEST(MainwinPlacement, WithoutASavedPlacementTheWindowTakesMostOfTheWorkArea) {
 
 TEST_F(MainwinDemoTest, TheWelcomeNoticePointsOnlyAtMenusThatExist) {
     Tfrm_Main& w = start();
-    ASSERT_TRUE(w.pUzenet->isVisible());
-    const QString text = w.LblUzenet->text();
+    ASSERT_TRUE(w.noticePanel()->isVisible());
+    const QString text = w.noticeText()->text();
     int named = 0;
     for (QAction* top : w.menuBar()->actions()) {
         if (top->menu() == nullptr || !text.contains(top->text()))

@@ -35,10 +35,10 @@ QString cell(QTableView* g, int row, const QString& field) {
 
 TEST_F(MainwinDemoTest, ColumnTitlesAreHungarianCaptionsNeverFieldNames) {
     Tfrm_Main& w = start();
-    for (int v = 0; v < w.TabControl1->count(); ++v) {
+    for (int v = 0; v < w.lists().tabs()->count(); ++v) {
         SCOPED_TRACE(v);
-        w.SelectView(v);
-        QTableView* g = w.grid(v);
+        w.lists().SelectView(v);
+        QTableView* g = w.lists().grid(v);
         ASSERT_GT(g->model()->columnCount(), 0);
         for (int c = 0; c < g->model()->columnCount(); ++c) {
             const QString title = g->model()->headerData(c, Qt::Horizontal).toString();
@@ -48,14 +48,15 @@ TEST_F(MainwinDemoTest, ColumnTitlesAreHungarianCaptionsNeverFieldNames) {
             EXPECT_NE(title, field);
         }
     }
-    w.SelectView(ViewSzla);
-    EXPECT_EQ(titles(w.grid(ViewSzla)),
+    w.lists().SelectView(ViewSzla);
+    EXPECT_EQ(titles(w.lists().grid(ViewSzla)),
               QStringList({"Azonosító", "Bizonylatszám", "Deviza", "Név", "Kelte", "Fizetési mód",
                            "Teljesítés", "Nettó", "Bruttó", "Fizetett", "NAV", "NAV állapot",
                            "NAV eredmény", "Fiz.", "FA", "Figy."}));
-    w.SelectView(ViewCikk);
-    EXPECT_EQ(titles(w.grid(ViewCikk)), QStringList({"Cikkszám", "Megnevezés", "Kategória", "Me.",
-                                                     "ÁFA %", "Nettó", "Bruttó", "Figy."}));
+    w.lists().SelectView(ViewCikk);
+    EXPECT_EQ(titles(w.lists().grid(ViewCikk)),
+              QStringList({"Cikkszám", "Megnevezés", "Kategória", "Me.", "ÁFA %", "Nettó", "Bruttó",
+                           "Figy."}));
 }
 
 TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
@@ -70,9 +71,9 @@ TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
     // Booked once its lines are in place (a booked document's lines are final).
     SqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlastr IN ('EUR-1', 'HUF-1')");
     Tfrm_Main& w = start();
-    w.SelectView(ViewSzla);
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    QTableView* g = w.grid(ViewSzla);
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    QTableView* g = w.lists().grid(ViewSzla);
     ASSERT_EQ(g->model()->rowCount(), 2);
     // Newest first: HUF-1, then EUR-1 with its cents.
     EXPECT_EQ(cell(g, 0, "netto"), "1 000");
@@ -85,10 +86,12 @@ TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
     // decimals than the money format shows them all.
     clickRow(g, 1);
     w.action("aBetekinto")->trigger();
-    ASSERT_EQ(w.QryBetekinto->rowCount(), 1);
+    ASSERT_EQ(w.lists().preview()->rowCount(), 1);
     const auto preview = [&w](const char* field) {
-        return w.QryBetekinto
-            ->data(w.QryBetekinto->index(0, w.QryBetekinto->columnOf(field)), Qt::DisplayRole)
+        return w.lists()
+            .preview()
+            ->data(w.lists().preview()->index(0, w.lists().preview()->columnOf(field)),
+                   Qt::DisplayRole)
             .toString();
     };
     EXPECT_EQ(preview("db"), "1 234.125");
@@ -121,18 +124,18 @@ TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheL
     SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
             "SELECT 'S', 'I', CURDATE(), CONCAT('N-', seq), 'Vevő' FROM seq_1_to_1205");
     Tfrm_Main& w = start();
-    w.SelectView(ViewSzla);
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     // The list is shown from its first page, not read whole for the count.
-    EXPECT_EQ(w.TblSzla->heldRows(), w.TblSzla->pageSize());
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.StatusPanel[0]->text() == "1205: 1"; }, 20000))
-        << w.StatusPanel[0]->text().toStdString();
-    EXPECT_EQ(w.TblSzla->totalCount(), 1205);
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->heldRows(), w.lists().dataset(ViewSzla)->pageSize());
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.statusPanel(0)->text() == "1205: 1"; }, 20000))
+        << w.statusPanel(0)->text().toStdString();
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 1205);
     // A narrower search is counted again, exactly.
-    QTest::keyClicks(w.searchBox(ViewSzla), "N-12");
+    QTest::keyClicks(w.lists().searchBox(ViewSzla), "N-12");
     // N-12, N-120 to N-129 and N-1200 to N-1205.
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.StatusPanel[0]->text() == "17: 1"; }, 20000))
-        << w.StatusPanel[0]->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.statusPanel(0)->text() == "17: 1"; }, 20000))
+        << w.statusPanel(0)->text().toStdString();
 }
 
 TEST_F(MainwinTest, ABackslashTypedInADocumentSearchMatchesItself) {
@@ -141,15 +144,15 @@ TEST_F(MainwinTest, ABackslashTypedInADocumentSearchMatchesItself) {
             "('P', 'N', CURDATE(), 'P\\\\7', 'Proforma vevő'), ('P', 'N', CURDATE(), 'P7', 'Más')");
     ASSERT_EQ(SqlInt("SELECT COUNT(*) FROM szla WHERE ugyfel_nev = 'A\\\\B Kft'", 0), 1);
     Tfrm_Main& w = start();
-    w.SelectView(ViewSzla);
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    QTest::keyClicks(w.searchBox(ViewSzla), "A\\B");
-    ASSERT_EQ(w.TblSzla->rowCount(), 1);
-    EXPECT_EQ(w.TblSzla->value(0, "szlastr").toString(), "B-1");
-    w.SelectView(ViewProforma);
-    QTest::keyClicks(w.searchBox(ViewProforma), "P\\7");
-    ASSERT_EQ(w.TblSzla->rowCount(), 1);
-    EXPECT_EQ(w.TblSzla->value(0, "ugyfel_nev").toString(), "Proforma vevő");
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    QTest::keyClicks(w.lists().searchBox(ViewSzla), "A\\B");
+    ASSERT_EQ(w.lists().dataset(ViewSzla)->rowCount(), 1);
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->value(0, "szlastr").toString(), "B-1");
+    w.lists().SelectView(ViewProforma);
+    QTest::keyClicks(w.lists().searchBox(ViewProforma), "P\\7");
+    ASSERT_EQ(w.lists().dataset(ViewSzla)->rowCount(), 1);
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->value(0, "ugyfel_nev").toString(), "Proforma vevő");
 }
 
 TEST_F(MainwinTest, ARepeatedKeyInAnEditorNamesTheFieldInHungarian) {
@@ -221,15 +224,15 @@ TEST_F(MainwinTest, PagingAcrossEqualAmountsSkipsNoRow) {
             "SELECT 'S', 'I', CURDATE(), CONCAT('D-', seq), 'Vevő', IF(seq % 2 = 0, 0.1, 0.3) "
             "FROM seq_1_to_450");
     Tfrm_Main& w = start();
-    w.SelectView(ViewSzla);
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SortBy(ViewSzla, "netto");
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SortBy(ViewSzla, "netto");
     // The count follows the first page; then the grid sees every row.
-    QTRY_VERIFY_WITH_TIMEOUT(w.TblSzla->countExact(), 20000);
-    EXPECT_EQ(w.TblSzla->rowCount(), 450);
+    QTRY_VERIFY_WITH_TIMEOUT(w.lists().dataset(ViewSzla)->countExact(), 20000);
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->rowCount(), 450);
     // Every page continues after the one before it: no row twice, none left out.
     QSet<int> keys;
     for (int r = 0; r < 450; ++r)
-        keys.insert(w.TblSzla->value(r, "szla").toInt());
+        keys.insert(w.lists().dataset(ViewSzla)->value(r, "szla").toInt());
     EXPECT_EQ(keys.size(), 450);
 }

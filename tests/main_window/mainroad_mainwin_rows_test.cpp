@@ -39,42 +39,42 @@ int keyOf(const QString& number) {
 TEST_F(MainwinTest, ClicksKeysWheelAndRightClickMoveTheRowEveryCommandReads) {
     insertDocs();
     Tfrm_Main& w = start();
-    w.SelectView(ViewSzla);
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    QTableView* g = w.grid(ViewSzla);
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    QTableView* g = w.lists().grid(ViewSzla);
     ASSERT_EQ(g->model()->rowCount(), 5);
 
     // A click on the third row: MW-3 (newest first).
     clickRow(g, 2);
-    EXPECT_EQ(w.TblSzla->currentKey().toInt(), keyOf("MW-3"));
-    EXPECT_EQ(w.StatusPanel[0]->text(), "5: 3");
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("MW-3"));
+    EXPECT_EQ(w.statusPanel(0)->text(), "5: 3");
     sink.answers = {IdNo};
     w.action("aTorol")->trigger();
     EXPECT_EQ(sink.lastText(), "Valóban sztornózod a(z) MW-3 számú bizonylatot?");
 
     // Arrow keys move on from there.
     QTest::keyClick(g, Qt::Key_Down);
-    EXPECT_EQ(w.TblSzla->currentKey().toInt(), keyOf("MW-2"));
-    EXPECT_EQ(w.StatusPanel[0]->text(), "5: 4");
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("MW-2"));
+    EXPECT_EQ(w.statusPanel(0)->text(), "5: 4");
     QTest::keyClick(g, Qt::Key_Up);
     QTest::keyClick(g, Qt::Key_Up);
-    EXPECT_EQ(w.TblSzla->currentKey().toInt(), keyOf("MW-4"));
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("MW-4"));
 
     // One turn of the wheel over the grid is one row, even with the focus
     // in the search box.
-    w.searchBox(ViewSzla)->setFocus();
+    w.lists().searchBox(ViewSzla)->setFocus();
     QWheelEvent down(QPointF(rowPoint(g, 1)), QPointF(g->viewport()->mapToGlobal(rowPoint(g, 1))),
                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                      false);
     QApplication::sendEvent(g->viewport(), &down);
-    EXPECT_EQ(w.TblSzla->currentKey().toInt(), keyOf("MW-3"));
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("MW-3"));
 
     // A right click selects the row under the pointer before its menu.
     QTest::mouseClick(g->viewport(), Qt::RightButton, {}, rowPoint(g, 0));
     QContextMenuEvent menu(QContextMenuEvent::Mouse, rowPoint(g, 0),
                            g->viewport()->mapToGlobal(rowPoint(g, 0)));
     QApplication::sendEvent(g->viewport(), &menu);
-    EXPECT_EQ(w.TblSzla->currentKey().toInt(), keyOf("MW-5"));
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("MW-5"));
     for (QMenu* m : g->findChildren<QMenu*>())
         m->close();
     sink.answers = {IdNo};
@@ -82,21 +82,21 @@ TEST_F(MainwinTest, ClicksKeysWheelAndRightClickMoveTheRowEveryCommandReads) {
     EXPECT_EQ(sink.lastText(), "Valóban sztornózod a(z) MW-5 számú bizonylatot?");
 
     // The remembered row: to the proformas and back lands on MW-5 again.
-    w.SelectView(ViewProforma);
-    clickRow(w.grid(ViewProforma), 1);
-    EXPECT_EQ(w.TblSzla->currentKey().toInt(), keyOf("P-2"));
-    w.SelectView(ViewSzla);
-    EXPECT_EQ(w.TblSzla->currentKey().toInt(), keyOf("MW-5"));
+    w.lists().SelectView(ViewProforma);
+    clickRow(w.lists().grid(ViewProforma), 1);
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("P-2"));
+    w.lists().SelectView(ViewSzla);
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("MW-5"));
     EXPECT_EQ(g->currentIndex().row(), 0);
-    w.SelectView(ViewProforma);
-    EXPECT_EQ(w.TblSzla->currentKey().toInt(), keyOf("P-2"));
+    w.lists().SelectView(ViewProforma);
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), keyOf("P-2"));
 }
 
 TEST_F(MainwinTest, CancelActsOnTheClickedProformaOnly) {
     insertDocs();
     Tfrm_Main& w = start();
-    w.SelectView(ViewProforma);
-    QTableView* g = w.grid(ViewProforma);
+    w.lists().SelectView(ViewProforma);
+    QTableView* g = w.lists().grid(ViewProforma);
     ASSERT_EQ(g->model()->rowCount(), 3);
     clickRow(g, 1); // P-2
     sink.answers = {IdYes};
@@ -111,37 +111,38 @@ TEST_F(MainwinTest, CancelActsOnTheClickedProformaOnly) {
 TEST_F(MainwinTest, PreviewAndStatusFollowTheSelectedDocument) {
     insertDocs(true);
     Tfrm_Main& w = start();
-    w.SelectView(ViewSzla);
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     w.action("aBetekinto")->trigger();
-    QTableView* g = w.grid(ViewSzla);
+    QTableView* g = w.lists().grid(ViewSzla);
     clickRow(g, 3); // MW-2
-    ASSERT_TRUE(w.QryBetekinto->isOpen());
-    ASSERT_EQ(w.QryBetekinto->rowCount(), 1);
-    EXPECT_EQ(w.QryBetekinto->value(0, "cikkszam_nev").toString(), "MW-2");
+    ASSERT_TRUE(w.lists().preview()->isOpen());
+    ASSERT_EQ(w.lists().preview()->rowCount(), 1);
+    EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "MW-2");
     QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(w.QryBetekinto->value(0, "cikkszam_nev").toString(), "MW-5");
-    EXPECT_EQ(w.StatusPanel[0]->text(), "5: 1");
+    EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "MW-5");
+    EXPECT_EQ(w.statusPanel(0)->text(), "5: 1");
 }
 
 TEST_F(MainwinDemoTest, SummaryFollowsTheClickedItem) {
     Tfrm_Main& w = start();
-    w.SelectView(ViewCikk);
+    w.lists().SelectView(ViewCikk);
     w.action("aOsszesito")->trigger();
-    QTableView* g = w.grid(ViewCikk);
+    QTableView* g = w.lists().grid(ViewCikk);
     ASSERT_GT(g->model()->rowCount(), 3);
     clickRow(g, 2);
-    const QString code = w.TblCikkszam->value(2, "cikkszam").toString();
-    EXPECT_EQ(w.TblCikkszam->currentKey().toString(), code);
-    EXPECT_TRUE(w.LastSummaryCall.contains("'" + code + "'")) << w.LastSummaryCall.toStdString();
+    const QString code = w.lists().dataset(ViewCikk)->value(2, "cikkszam").toString();
+    EXPECT_EQ(w.lists().dataset(ViewCikk)->currentKey().toString(), code);
+    EXPECT_TRUE(w.lists().lastSummaryCall().contains("'" + code + "'"))
+        << w.lists().lastSummaryCall().toStdString();
 }
 
 TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndItsRight) {
     Tfrm_Main& w = start();
-    w.SelectView(ViewCikk);
-    QTableView* g = w.grid(ViewCikk);
+    w.lists().SelectView(ViewCikk);
+    QTableView* g = w.lists().grid(ViewCikk);
     ASSERT_GT(g->model()->rowCount(), 3);
-    const QString code = w.TblCikkszam->value(3, "cikkszam").toString();
+    const QString code = w.lists().dataset(ViewCikk)->value(3, "cikkszam").toString();
     QString shown;
     OnNextModal([&shown](QWidget* dlg) {
         if (auto* e = dlg->findChild<QLineEdit*>("cikkszam"))
@@ -153,10 +154,10 @@ TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndIts
     EXPECT_EQ(LastAction, "frm_Main.aSzerkeszt");
 
     // Customers: the customer editor on the clicked customer.
-    w.SelectView(ViewVevo);
-    QTableView* v = w.grid(ViewVevo);
+    w.lists().SelectView(ViewVevo);
+    QTableView* v = w.lists().grid(ViewVevo);
     ASSERT_GT(v->model()->rowCount(), 2);
-    const QString name = w.TblVevo->value(1, "ugyfel_nev").toString();
+    const QString name = w.lists().dataset(ViewVevo)->value(1, "ugyfel_nev").toString();
     shown.clear();
     OnNextModal([&shown](QWidget* dlg) {
         if (auto* e = dlg->findChild<QLineEdit*>("ugyfel_nev"))
@@ -167,7 +168,7 @@ TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndIts
     EXPECT_EQ(shown, name);
 
     // Without the item right the double click is refused like the command.
-    w.SelectView(ViewCikk);
+    w.lists().SelectView(ViewCikk);
     Beall.Cikkszerkeszt = false;
     sink.shown.clear();
     doubleClickRow(g, 1);

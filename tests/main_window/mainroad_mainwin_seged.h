@@ -51,7 +51,7 @@ protected:
     // Starts the main window as the program body does and shows it.
     Tfrm_Main& start() {
         win = std::make_unique<Tfrm_Main>();
-        win->NoSplash = true;
+        win->setNoSplash(true);
         const QStringList args = {
             "Pennar", "--db-name=" + this->params.database, "--db-host=" + this->params.host,
             "--db-port=" + QString::number(this->params.port), "--db-user=" + this->params.user};

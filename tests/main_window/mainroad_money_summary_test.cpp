@@ -79,18 +79,18 @@ TEST_F(MainroadMoneySummary, LineOfQuantityTwoCountsTwice) {
                 .arg(k));
 
     Tfrm_Main w;
-    w.NoSplash = true;
+    w.setNoSplash(true);
     ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
     Beall.Formatft = QStringLiteral("### ### ##0");
     Beall.Formatdb = QStringLiteral("### ### ##0.###");
     w.show();
-    w.SelectView(ViewSzla);
-    w.DateTimePicker1->setDate(nap);
-    w.DateTimePicker2->setDate(nap);
+    w.lists().SelectView(ViewSzla);
+    w.lists().summaryFrom()->setDate(nap);
+    w.lists().summaryTo()->setDate(nap);
     QAction* osszesito = w.action(QStringLiteral("aOsszesito"));
     ASSERT_NE(osszesito, nullptr);
     osszesito->trigger();
-    QStandardItemModel* m = w.QryOsszesito;
+    const QStandardItemModel* m = w.lists().summaryModel();
     ASSERT_NE(m, nullptr);
     auto cell = [m](int row, const char* field) {
         for (int c = 0; c < m->columnCount(); ++c)
@@ -98,7 +98,7 @@ TEST_F(MainroadMoneySummary, LineOfQuantityTwoCountsTwice) {
                 return m->index(row, c).data(Qt::DisplayRole).toString();
         return QStringLiteral("<nincs>");
     };
-    ASSERT_EQ(m->rowCount(), 2) << w.LastSummaryCall.toStdString();
+    ASSERT_EQ(m->rowCount(), 2) << w.lists().lastSummaryCall().toStdString();
     EXPECT_EQ(cell(0, "cikkszam"), QStringLiteral("PENZ-2"));
     EXPECT_EQ(cell(0, "db"), QStringLiteral("2"));
     EXPECT_EQ(cell(0, "netto"), QStringLiteral("119 800"));

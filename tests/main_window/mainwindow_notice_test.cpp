@@ -120,10 +120,10 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
                               "--db-port=" + QString::number(params.port),
                               "--db-user=" + params.user, "file=/tmp/be.szla"},
                              QProcessEnvironment()));
-    EXPECT_TRUE(w.FileMode);
-    EXPECT_EQ(w.ImportFile, "/tmp/be.szla");
-    EXPECT_TRUE(w.Timer4->isActive());
-    w.Timer4->stop();
+    EXPECT_TRUE(w.fileMode());
+    EXPECT_EQ(w.importFile(), "/tmp/be.szla");
+    EXPECT_TRUE(w.importTimer()->isActive());
+    w.importTimer()->stop();
     SqlExec("INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-1', CURDATE())");
     // The document editor that the list's edit command opens.
     QVariant edited;
@@ -143,9 +143,9 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     });
     w.ImportTimer();
     EXPECT_FALSE(edited.isValid());
-    EXPECT_EQ(w.TabControl1->currentIndex(), ViewSzla);
+    EXPECT_EQ(w.lists().tabs()->currentIndex(), ViewSzla);
     fail = false;
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     w.ImportTimer();
     EXPECT_EQ(edited.toInt(), SqlInt("SELECT szla FROM szla WHERE szlastr = 'R-2'", 0));
 }

@@ -95,13 +95,17 @@ TEST(MainWindowSql, ItemAndCustomerSearchModes) {
         {true, false, true, "", true, "(torolve='N')", false},
         {true, false, false, "abc", false, "", false},
     };
-    // The pieces of "abc" known for the items, then the word in any column,
+    // The pieces of "abc" known for the items, then the word at the start of
+    // any column, or further in when its first piece stands inside a text;
     // each value bound.
     const QString words =
         "((EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ? AND harmas = ?))) AND "
         "(((cikkszam LIKE ?) OR (cikkszam_nev LIKE ?) OR (cikkszam_nev2 LIKE ?) OR "
-        "(termekszam LIKE ?)))";
-    const QVariantList values = {"C", "abc", "%abc%", "%abc%", "%abc%", "%abc%"};
+        "(termekszam LIKE ?) OR ((EXISTS (SELECT 1 FROM kereso_belso WHERE lista = ? AND "
+        "harmas = ?)) AND ((cikkszam LIKE ?) OR (cikkszam_nev LIKE ?) OR (cikkszam_nev2 LIKE ?) "
+        "OR (termekszam LIKE ?)))))";
+    const QVariantList values = {"C", "abc", "abc%",  "abc%",  "abc%",  "abc%",
+                                 "C", "abc", "%abc%", "%abc%", "%abc%", "%abc%"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         QString where;
@@ -124,8 +128,10 @@ TEST(MainWindowSql, ItemAndCustomerSearchModes) {
 }
 
 TEST(MainWindowSql, DocumentSearchBindsTheTypedText) {
-    const QString like = "((EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ? AND harmas = ?))) "
-                         "AND ((ugyfel_nev LIKE ?) OR (szlastr LIKE ?))";
+    const QString like =
+        "((EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ? AND harmas = ?))) "
+        "AND ((ugyfel_nev LIKE ?) OR (szlastr LIKE ?) OR ((EXISTS (SELECT 1 FROM kereso_belso "
+        "WHERE lista = ? AND harmas = ?)) AND ((ugyfel_nev LIKE ?) OR (szlastr LIKE ?))))";
     EXPECT_TRUE(DocSearchCond(ViewSzla, "").isEmpty());
     // A date: also the documents issued that day.
     const SqlCond date = DocSearchCond(ViewSzla, "2024.01.05");
@@ -135,7 +141,7 @@ TEST(MainWindowSql, DocumentSearchBindsTheTypedText) {
     // No date: names and numbers only, in every document view.
     const SqlCond abc = DocSearchCond(ViewProforma, "abc");
     EXPECT_EQ(abc.text, like);
-    EXPECT_EQ(abc.values, QVariantList({"S", "abc", "%abc%", "%abc%"}));
+    EXPECT_EQ(abc.values, QVariantList({"S", "abc", "abc%", "abc%", "S", "abc", "%abc%", "%abc%"}));
     EXPECT_EQ(DocSearchCond(ViewBejovo, "2024.01.05").text.contains("dat_kiadva"), false);
     // A quote stays a value: the text of the statement does not change.
     const SqlCond quote = DocSearchCond(ViewSzB, "x' OR '1'='1");

@@ -94,7 +94,7 @@ TEST_F(WindowTest, VersionMismatchStopsWithTheMessageAndTheUpdateQuestion) {
     EXPECT_EQ(sink.shown[0].text, "Eltérő verziók, hiba lehetséges, frissítse programját, "
                                   "adatbázisát\r\nadatbázis : 24.0.1.1000\r\nprogram: 24.0.1.1388");
     EXPECT_EQ(sink.shown[1].caption, "Kérdés");
-    EXPECT_TRUE(w.UpdateRequested);
+    EXPECT_TRUE(w.updateRequested());
 }
 
 TEST_F(WindowTest, MissingDefaultPaymentTypeIsAskedAndACancelStoresNothing) {
@@ -150,8 +150,8 @@ TEST_F(WindowTest, TabSetFollowsTheSettings) {
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     QStringList tabs;
-    for (int i = 0; i < w.TabControl1->count(); ++i)
-        tabs << w.TabControl1->tabText(i);
+    for (int i = 0; i < w.lists().tabs()->count(); ++i)
+        tabs << w.lists().tabs()->tabText(i);
     EXPECT_EQ(tabs, QStringList({"Termékek", "Vevők", "Számlák", "Bejövő", "Proformák",
                                  "Árajánlatok", "Szállítók", "CMR", "Sz.B"}));
     EXPECT_EQ(w.windowTitle().left(8), "Pennar: ");
@@ -183,9 +183,9 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
         insertDoc("P", 1, QString("P-%1").arg(i));
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SelectView(ViewSzla);
-    TListDataset* d = w.TblSzla;
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
+    TListDataset* d = w.lists().dataset(ViewSzla);
     ASSERT_TRUE(d->isOpen());
     // The page is shown first; the count follows from a connection of its
     // own, and then the grid sees every row while the model holds the first
@@ -218,26 +218,26 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     EXPECT_LE(d->heldRows(), 200);
     EXPECT_FALSE(d->isHeld(0));
     QTRY_COMPARE_WITH_TIMEOUT(d->countText(), QString("450: 440"), 20000);
-    w.StatuszFrissit(ViewSzla);
+    w.lists().StatuszFrissit(ViewSzla);
 
-    w.SelectView(ViewProforma);
+    w.lists().SelectView(ViewProforma);
     EXPECT_EQ(d->totalCount(), 5);
-    w.SelectView(ViewVevo);
-    w.SelectView(ViewSzla);
+    w.lists().SelectView(ViewVevo);
+    w.lists().SelectView(ViewSzla);
     EXPECT_EQ(d->currentKey().toInt(), far);
 
     // Sorting by a column keeps pages in that order, the key breaking ties.
-    w.SortBy(ViewSzla, "szlastr");
+    w.lists().SortBy(ViewSzla, "szlastr");
     EXPECT_EQ(d->orderLine(), "ORDER BY szlastr,szla;");
     QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
     EXPECT_EQ(d->value(0, "szlastr").toString(), "S-0000");
     EXPECT_EQ(d->value(399, "szlastr").toString(), "S-0399");
-    EXPECT_EQ(w.ListSortFields[ViewSzla], "szlastr");
+    EXPECT_EQ(w.lists().sortField(ViewSzla), "szlastr");
 
     // Search box in filter mode: typed text bound as a literal.
-    w.searchBox(ViewSzla)->setText("S-04");
+    w.lists().searchBox(ViewSzla)->setText("S-04");
     EXPECT_EQ(d->totalCount(), 50);
-    w.searchBox(ViewSzla)->setText("x') OR (1=1");
+    w.lists().searchBox(ViewSzla)->setText("x') OR (1=1");
     EXPECT_EQ(d->totalCount(), 0);
 }
 
@@ -263,17 +263,17 @@ TEST_F(WindowTest, PollTimingAndClock) {
     int asked = 0;
     RegisterMainCommand(ActionId::PirelStatuszLekerdez, [&asked] { ++asked; });
     Beall.Pirelserver = false;
-    w.PirelTimer->setInterval(120000);
+    w.statusPollTimer()->setInterval(120000);
     w.PirelTick();
-    EXPECT_EQ(w.PirelTimer->interval(), 5000);
+    EXPECT_EQ(w.statusPollTimer()->interval(), 5000);
     EXPECT_EQ(asked, 1);
     SqlExec("UPDATE szla SET nav2 = 'DONE' WHERE szlastr = 'N-1'");
     w.PirelTick();
-    EXPECT_EQ(w.PirelTimer->interval(), 60000);
+    EXPECT_EQ(w.statusPollTimer()->interval(), 60000);
     SqlExec("UPDATE szla SET nav2 = 'DONE'");
     w.PirelTick();
-    EXPECT_EQ(w.PirelTimer->interval(), 60000);
-    w.PirelTimer->stop();
+    EXPECT_EQ(w.statusPollTimer()->interval(), 60000);
+    w.statusPollTimer()->stop();
 }
 
 TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
@@ -289,7 +289,7 @@ TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
     w.ClockTick();
     EXPECT_NE(SqlInt("SELECT CONNECTION_ID()", 0), id);
     EXPECT_EQ(SqlStr("SELECT @@collation_connection", ""), "utf8mb4_hungarian_ci");
-    EXPECT_FALSE(w.StatusPanel[1]->text().isEmpty());
+    EXPECT_FALSE(w.statusPanel(1)->text().isEmpty());
     EXPECT_EQ(SetNamesStatement(), "SET NAMES 'utf8mb4' COLLATE 'utf8mb4_hungarian_ci'");
 }
 
@@ -299,31 +299,34 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     // The grid keeps its colouring delegate after its sort column is marked.
-    EXPECT_STREQ(w.grid(ViewSzla)->itemDelegate()->metaObject()->className(), "TListDelegate");
+    EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
+                 "TListDelegate");
     w.UzenetMutat();
-    EXPECT_EQ(w.NoticeId, 5);
-    EXPECT_EQ(w.LblUzenet->text(), "Első");
-    EXPECT_FALSE(w.BtnUzenet2->isHidden());
-    EXPECT_EQ(w.pUzenet->property("fill").value<QColor>(), QColor(0, 128, 192));
+    EXPECT_EQ(w.noticeId(), 5);
+    EXPECT_EQ(w.noticeText()->text(), "Első");
+    EXPECT_FALSE(w.noticeButton(2)->isHidden());
+    EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(0, 128, 192));
     // A notice link that is no web address is never started.
-    EXPECT_FALSE(OpenWebLink(w.NoticeLink));
+    EXPECT_FALSE(OpenWebLink(w.noticeLink()));
     EXPECT_TRUE(launcher.plans.isEmpty());
     w.UzenetGomb(false);
     EXPECT_EQ(
         SqlStr("SELECT CONCAT(olvasva, dat_olvasva IS NOT NULL) FROM uzenet WHERE uzenet = 5", ""),
         "N1");
     // The grid keeps its colouring delegate after its sort column is marked.
-    EXPECT_STREQ(w.grid(ViewSzla)->itemDelegate()->metaObject()->className(), "TListDelegate");
+    EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
+                 "TListDelegate");
     w.UzenetMutat();
-    EXPECT_EQ(w.NoticeId, 5);
+    EXPECT_EQ(w.noticeId(), 5);
     w.UzenetGomb(true);
     // The grid keeps its colouring delegate after its sort column is marked.
-    EXPECT_STREQ(w.grid(ViewSzla)->itemDelegate()->metaObject()->className(), "TListDelegate");
+    EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
+                 "TListDelegate");
     w.UzenetMutat();
-    EXPECT_EQ(w.NoticeId, 9);
-    EXPECT_TRUE(w.BtnUzenet2->isHidden());
-    EXPECT_EQ(w.pUzenet->property("fill").value<QColor>(), QColor(255, 128, 128));
-    EXPECT_TRUE(OpenWebLink(w.NoticeLink));
+    EXPECT_EQ(w.noticeId(), 9);
+    EXPECT_TRUE(w.noticeButton(2)->isHidden());
+    EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(255, 128, 128));
+    EXPECT_TRUE(OpenWebLink(w.noticeLink()));
     ASSERT_EQ(launcher.plans.size(), 1);
     EXPECT_EQ(launcher.plans[0].url.toString(), "https://example.hu/a");
 }
@@ -387,12 +390,12 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     // View switches through the table.
     w.action("aMozgas")->trigger();
     EXPECT_EQ(LastAction, "frm_Main.aMozgas");
-    EXPECT_EQ(w.TabControl1->currentIndex(), ViewSzla);
+    EXPECT_EQ(w.lists().tabs()->currentIndex(), ViewSzla);
     w.action("aElozo")->trigger();
-    EXPECT_EQ(w.TabControl1->currentIndex(), ViewVevo);
-    w.SelectView(w.TabControl1->count() - 1);
+    EXPECT_EQ(w.lists().tabs()->currentIndex(), ViewVevo);
+    w.lists().SelectView(w.lists().tabs()->count() - 1);
     w.action("aKovetkezo")->trigger();
-    EXPECT_EQ(w.TabControl1->currentIndex(), ViewCikk);
+    EXPECT_EQ(w.lists().tabs()->currentIndex(), ViewCikk);
     // The period-and-site filter without the right.
     Beall.Globalnezet = false;
     w.action("aSzur6")->setEnabled(true);
@@ -405,23 +408,23 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
         insertDoc("S", 0, QString("R-%1").arg(i));
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
     const int confirmed = SqlInt("SELECT MIN(szla) FROM szla", 0);
-    ASSERT_TRUE(w.TblSzla->locateKey(confirmed));
+    ASSERT_TRUE(w.lists().dataset(ViewSzla)->locateKey(confirmed));
     int seen = 0;
     RegisterMainCommand(ActionId::aKifizet, [&] {
         // The poll fires while the command's question is open; another
         // workstation has added documents meanwhile.
         insertDoc("S", 0, "R-new");
         w.PirelTick();
-        seen = w.TblSzla->currentKey().toInt();
+        seen = w.lists().dataset(ViewSzla)->currentKey().toInt();
     });
     EXPECT_TRUE(w.Execute("aKifizet"));
     EXPECT_EQ(seen, confirmed);
-    EXPECT_EQ(w.TblSzla->totalCount(), 4);
-    EXPECT_EQ(w.TblSzla->currentKey().toInt(), confirmed);
-    w.PirelTimer->stop();
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 4);
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), confirmed);
+    w.statusPollTimer()->stop();
 }
 
 TEST_F(WindowTest, StartupHelpers) {
@@ -448,23 +451,24 @@ TEST_F(WindowTest, StartupHelpers) {
 
 TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     Tfrm_Main w;
-    w.NoSplash = true;
+    w.setNoSplash(true);
     ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
     w.show();
     w.resize(1200, 700);
-    for (int v = 0; v < w.TabControl1->count(); ++v) {
-        w.SelectView(v);
-        EXPECT_TRUE(w.datasetOf(v)->isOpen()) << v;
-        EXPECT_FALSE(w.StatusPanel[0]->text().isEmpty());
+    for (int v = 0; v < w.lists().tabs()->count(); ++v) {
+        w.lists().SelectView(v);
+        EXPECT_TRUE(w.lists().dataset(v)->isOpen()) << v;
+        EXPECT_FALSE(w.statusPanel(0)->text().isEmpty());
     }
-    w.SelectView(ViewSzla);
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    EXPECT_GT(w.TblSzla->rowCount(), 0);
-    w.ToggleOsszesito();
-    EXPECT_TRUE(w.LastSummaryCall.startsWith("CALL sp_osszesito2("));
-    EXPECT_TRUE(w.LastSummaryCall.endsWith(",'',0);"));
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    EXPECT_GT(w.lists().dataset(ViewSzla)->rowCount(), 0);
+    w.lists().ToggleOsszesito();
+    EXPECT_TRUE(w.lists().lastSummaryCall().startsWith("CALL sp_osszesito2("));
+    EXPECT_TRUE(w.lists().lastSummaryCall().endsWith(",'',0);"));
     // The grid keeps its colouring delegate after its sort column is marked.
-    EXPECT_STREQ(w.grid(ViewSzla)->itemDelegate()->metaObject()->className(), "TListDelegate");
+    EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
+                 "TListDelegate");
     w.UzenetMutat();
     QApplication::processEvents();
     const QImage shot = w.grab().toImage();
@@ -476,10 +480,10 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
 
 TEST_F(DemoWindowTest, DeleteAsksFirstAndActsOnTheRowShownAtTheStart) {
     Tfrm_Main w;
-    w.NoSplash = true;
+    w.setNoSplash(true);
     ASSERT_TRUE(start(w));
-    w.SelectView(ViewCikk);
-    const QString item = w.TblCikkszam->currentKey().toString();
+    w.lists().SelectView(ViewCikk);
+    const QString item = w.lists().dataset(ViewCikk)->currentKey().toString();
     ASSERT_FALSE(item.isEmpty());
     sink.answers = {IdNo};
     EXPECT_TRUE(w.Execute("aTorol"));
@@ -488,7 +492,7 @@ TEST_F(DemoWindowTest, DeleteAsksFirstAndActsOnTheRowShownAtTheStart) {
     sink.answers = {IdYes};
     EXPECT_TRUE(w.Execute("aTorol"));
     EXPECT_EQ(SqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "I");
-    EXPECT_NE(w.TblCikkszam->currentKey().toString(), item);
+    EXPECT_NE(w.lists().dataset(ViewCikk)->currentKey().toString(), item);
     // Without the item right the command is refused before its question.
     Beall.Cikkszerkeszt = false;
     sink.shown.clear();

@@ -59,10 +59,10 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
         {"ugyfel_nev", [](int r) { return number(r / 300 + 10 * (r % 300)); }},
     };
     Tfrm_Main& w = start();
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SelectView(ViewSzla);
-    TListDataset* d = w.TblSzla;
-    QTableView* g = w.grid(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
+    TListDataset* d = w.lists().dataset(ViewSzla);
+    QTableView* g = w.lists().grid(ViewSzla);
     const int col = column(g, "szlastr");
     ASSERT_GE(col, 0);
     const int cap = d->maxPages() * d->pageSize();
@@ -70,7 +70,7 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sortColumn);
         if (*c.sortColumn != '\0')
-            w.SortBy(ViewSzla, c.sortColumn);
+            w.lists().SortBy(ViewSzla, c.sortColumn);
         ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
         ASSERT_EQ(g->model()->rowCount(), kRows);
         g->setFocus();
@@ -110,10 +110,10 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
 TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     insertInvoices();
     Tfrm_Main& w = start();
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.SelectView(ViewSzla);
-    TListDataset* d = w.TblSzla;
-    QTableView* g = w.grid(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SelectView(ViewSzla);
+    TListDataset* d = w.lists().dataset(ViewSzla);
+    QTableView* g = w.lists().grid(ViewSzla);
     ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
     QStringList sent;
     d->onSql = [&sent](const QString& s) { sent << s; };
@@ -165,12 +165,12 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     }
     // The status bar tells the place of the row at the end.
     QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(w.StatusPanel[0]->text(), "3000: 3000");
+    EXPECT_EQ(w.statusPanel(0)->text(), "3000: 3000");
     EXPECT_EQ(d->currentKey().toInt(), SqlInt("SELECT MIN(szla) FROM szla", -1));
 
     // A list opened afresh (the filter chosen again) whose thumb goes
     // straight to the bottom reads the last page alone, from the end.
-    w.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     ASSERT_FALSE(d->isHeld(kRows - 1));
     ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
     sent.clear();

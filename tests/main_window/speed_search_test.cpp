@@ -76,8 +76,8 @@ protected:
     }
     Tfrm_Main& invoices() {
         Tfrm_Main& w = start();
-        w.SetDocFilter(ViewSzla, DocFilter::Osszes);
-        w.SelectView(ViewSzla);
+        w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+        w.lists().SelectView(ViewSzla);
         return w;
     }
     // Every key of the list, walking its pages to the end.
@@ -96,8 +96,8 @@ protected:
 TEST_F(SearchTest, AKeystrokeSendsOneStatementThatReadsOnlyWhatItShows) {
     insertDocs(1, 600);
     Tfrm_Main& w = invoices();
-    QLineEdit* box = w.searchBox(ViewSzla);
-    TListDataset* d = w.TblSzla;
+    QLineEdit* box = w.lists().searchBox(ViewSzla);
+    TListDataset* d = w.lists().dataset(ViewSzla);
     QTest::keyClicks(box, "zqx");
     struct Case {
         const char* typed; // the keystroke after the text already typed
@@ -107,7 +107,8 @@ TEST_F(SearchTest, AKeystrokeSendsOneStatementThatReadsOnlyWhatItShows) {
     };
     // "zqxw": no row holds it, so nothing of the table is read; "Béta": two
     // of every three rows hold it, the newest 300 rows give the page of 200;
-    // "S-0012": 10 rows (S-00120..S-00129), the whole table is read.
+    // "S-0012": 10 rows (S-00120..S-00129), at most the whole table is read
+    // (the number's index answers it, see speed_listspeed_prefix_test).
     const Case cases[] = {
         {"w", "zqx", 0, 0},
         {"a", "Bét", 320, 200},
@@ -126,7 +127,7 @@ TEST_F(SearchTest, AKeystrokeSendsOneStatementThatReadsOnlyWhatItShows) {
 TEST_F(SearchTest, TheCountFollowsThePageAndIsExact) {
     insertDocs(1, 450);
     Tfrm_Main& w = invoices();
-    QLineEdit* box = w.searchBox(ViewSzla);
+    QLineEdit* box = w.lists().searchBox(ViewSzla);
     struct Case {
         const char* typed;
         int page;
@@ -142,17 +143,18 @@ TEST_F(SearchTest, TheCountFollowsThePageAndIsExact) {
         SCOPED_TRACE(c.typed);
         box->clear();
         Type(box, QString::fromUtf8(c.typed));
-        EXPECT_EQ(w.TblSzla->rowCount(), c.page);
-        QTRY_VERIFY_WITH_TIMEOUT(w.TblSzla->countExact(), 20000);
-        EXPECT_EQ(w.TblSzla->totalCount(), c.total);
-        EXPECT_EQ(w.TblSzla->countText(), QString::number(c.total) + (c.total ? ": 1" : ": 0"));
+        EXPECT_EQ(w.lists().dataset(ViewSzla)->rowCount(), c.page);
+        QTRY_VERIFY_WITH_TIMEOUT(w.lists().dataset(ViewSzla)->countExact(), 20000);
+        EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), c.total);
+        EXPECT_EQ(w.lists().dataset(ViewSzla)->countText(),
+                  QString::number(c.total) + (c.total ? ": 1" : ": 0"));
     }
 }
 
 TEST_F(SearchTest, ANewerKeystrokeKillsTheCountStillRunning) {
     insertDocs(1, 300);
     Tfrm_Main& w = invoices();
-    TListDataset* d = w.TblSzla;
+    TListDataset* d = w.lists().dataset(ViewSzla);
     // A count that would take minutes: every row sleeps, except on the
     // window's own connection, where the page is read.
     const int mainId = SqlInt("SELECT CONNECTION_ID()", 0);
@@ -164,7 +166,7 @@ TEST_F(SearchTest, ANewerKeystrokeKillsTheCountStillRunning) {
                              "INFO LIKE 'SELECT COUNT(*)%SLEEP(1)%' AND COMMAND = 'Execute'";
     QTRY_VERIFY_WITH_TIMEOUT(SqlInt(sleeping, 0) == 1, 20000);
     // The user types on: the old count is killed, the new one arrives.
-    Type(w.searchBox(ViewSzla), "Béta");
+    Type(w.lists().searchBox(ViewSzla), "Béta");
     QTRY_VERIFY_WITH_TIMEOUT(SqlInt(sleeping, 0) == 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
     EXPECT_EQ(d->totalCount(), 200);
@@ -177,8 +179,8 @@ TEST_F(SearchTest, AnswersAreThoseOfTheSearchOverTheWholeRows) {
             "('T3', '100% pamut'), ('T4', '100 db csavar'), ('T5', 'a_b jel'), "
             "('T6', 'axb jel'), ('T7', 'C:\\\\mappa\\\\fajl'), ('T8', 'Ő betű')");
     Tfrm_Main& w = start();
-    w.SelectView(ViewCikk);
-    QLineEdit* box = w.searchBox(ViewCikk);
+    w.lists().SelectView(ViewCikk);
+    QLineEdit* box = w.lists().searchBox(ViewCikk);
     struct Case {
         const char* typed;
         std::set<QString> found;
@@ -197,7 +199,7 @@ TEST_F(SearchTest, AnswersAreThoseOfTheSearchOverTheWholeRows) {
         SCOPED_TRACE(c.typed);
         box->clear();
         Type(box, QString::fromUtf8(c.typed));
-        EXPECT_EQ(AllKeys(w.TblCikkszam), c.found);
+        EXPECT_EQ(AllKeys(w.lists().dataset(ViewCikk)), c.found);
     }
 }
 
@@ -208,8 +210,8 @@ TEST_F(SearchTest, TheUpgradeStepFillsThePiecesOfEarlierRows) {
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
     Tfrm_Main& w = invoices();
-    Type(w.searchBox(ViewSzla), "Árvíz");
-    EXPECT_EQ(w.TblSzla->rowCount(), 10);
+    Type(w.lists().searchBox(ViewSzla), "Árvíz");
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->rowCount(), 10);
 }
 
 TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
@@ -217,7 +219,7 @@ TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
         Beall = TBeall{};
         StartFailed = false;
         win = std::make_unique<Tfrm_Main>();
-        win->NoSplash = true;
+        win->setNoSplash(true);
         const QStringList args = {
             "Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
             "--db-port=" + QString::number(params.port), "--db-user=" + params.user};

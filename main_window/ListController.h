@@ -1,0 +1,190 @@
+#pragma once
+// The nine lists of the main window: their datasets, grids, search boxes and
+// panels, the line preview and the summary panel, and the state that goes
+// with them (where context, sort fields, search modes, remembered rows). The
+// window owns one and keeps its menus, timers and notices to itself.
+
+#include "foundation/db/ListDataset.h"
+#include "main_window/ListSql.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QLineEdit;
+class QSplitter;
+class QStackedWidget;
+class QStandardItemModel;
+class QTabBar;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+// The period dialog of the period filters: both dates preset; false when
+// cancelled. Until one is registered the period filters stay disabled.
+void SetPeriodDialog(std::function<bool(QDate&, QDate&)> fn);
+
+// The number in the names of a list's "Keresés"/"Szűrés" command pair.
+int SearchModeActionNumber(int view);
+
+class TListController : public QObject {
+    Q_OBJECT
+public:
+    using ActionLookup = std::function<QAction*(const QString&)>;
+    using CommandTable = QHash<QString, std::function<void()>>;
+
+    // Builds the datasets, panels, grids, the preview and the summary panel
+    // as children of Parent; ActionOf finds the window's commands by name.
+    TListController(QWidget* parent, ActionLookup actionOf);
+
+    // The tab bar of the views and the area under it (lists, preview and
+    // summary), for the window's layout.
+    QTabBar* tabs() const { return TabControl1; }
+    QWidget* listArea() const;
+
+    // ---- widgets and datasets, for the window and the tests ----
+    QTableView* grid(int view) const;
+    QLineEdit* searchBox(int view) const;
+    QWidget* panel(int view) const;
+    QCheckBox* showAllBox(int view) const;
+    TListDataset* dataset(int view) const;
+    TListDataset* preview() const { return QryBetekinto; }
+    QFrame* previewPanel() const { return pBetekinto; }
+    QTableView* previewGrid() const { return previewGrid_; }
+    QFrame* summaryPanel() const { return pOsszesito; }
+    QDateEdit* summaryFrom() const { return DateTimePicker1; }
+    QDateEdit* summaryTo() const { return DateTimePicker2; }
+    const QStandardItemModel* summaryModel() const { return QryOsszesito; }
+    QTableView* summaryGrid() const { return summaryGrid_; }
+    // The procedure call of the last summary.
+    const QString& lastSummaryCall() const { return LastSummaryCall; }
+
+    // ---- state ----
+    int currentView() const { return lastView_; }
+    const QString& sortField(int view) const { return ListSortFields[view]; }
+    bool filterMode(int view) const { return FilterMode[view]; }
+    const QVariant& rememberedKey(int view) const { return RememberedKeys[view]; }
+    const TSzlaWhereCtx& whereContext() const { return whereCtx; }
+    bool relocateOnSwitch() const { return RelocateOnSwitch; }
+    void setRelocateOnSwitch(bool on) { RelocateOnSwitch = on; }
+    // The logged-in user's view of the documents: all sites or one, and
+    // whether the whole list may be shown.
+    void setUserContext(bool globalView, bool lookBack, int site);
+    void setServerDate(const QDate& d) { whereCtx.serverDate = d; }
+    // The invoice filter the settings start with (the list is not re-read).
+    void setStartFilter(DocFilter f) { whereCtx.invoiceFilter = f; }
+    // The search modes the settings file keeps (item, customer, invoice).
+    void setStartSearchModes(bool cikk, bool vevo, bool szla);
+    // The tabs the settings allow; the first becomes current quietly.
+    void setTabs(const QStringList& captions);
+    // The summary period and whether the user may change it.
+    void setSummaryPeriod(const QDate& from, const QDate& to, bool editable);
+    // The commands of the summary's own tool buttons.
+    void setSummaryActions(QAction* newPeriod, QAction* print);
+
+    // ---- views ----
+    void NezetValt(int view);
+    // Selects the view's tab (when the tab exists) and shows the view.
+    void SelectView(int view);
+    QString SzlaWhereOf(int view, int site = -1) const;
+    void StatuszFrissit(int view);
+    // Key of the current row of a view's dataset (text for items).
+    QVariant CurrentKey(int view) const;
+    void Frissit();
+    void Ugrik();
+    // Re-queries a view's list and moves to Key (kept where it is for -1
+    // and 0).
+    void relocate(int view, const QVariant& key);
+    // Column captions, widths and the page fields of a view's dataset.
+    void applyColumns(int view);
+    void OszlopSzelesseg();
+    // What the settings switch on the lists (whole lists, formats).
+    void applySettings();
+    void closeAll();
+
+    // ---- filters, search, sorting ----
+    void SetDocFilter(int view, DocFilter f);
+    void SetKindFilter(const QString& kind);
+    // The period filters; the period as the dialog returned it.
+    void SetPeriod(const QDate& from, const QDate& to);
+    void SetPeriodSite(const QDate& from, const QDate& to, int site);
+    // The period commands: ask the period (and for the second the site).
+    void AskPeriod();
+    void AskPeriodSite();
+    // Search box text of a view changed.
+    void SearchChanged(int view, const QString& text);
+    void SetSearchMode(int view, bool filter);
+    // Title click: sort a view by a column.
+    void SortBy(int view, const QString& column);
+
+    // ---- preview and summary ----
+    void TogglePreview();
+    void ToggleOsszesito();
+    void OsszesitoFrissit(int view);
+
+    // The list commands (views, next and previous, refresh, jump, filters,
+    // search modes, preview, summary) into the window's command table.
+    void registerCommands(CommandTable& own);
+    // Whether the period filters can run (a period dialog is registered).
+    static bool periodDialogAvailable();
+
+signals:
+    // Panel 0: record count; panel 2: the time stamps of the current row.
+    void statusText(int panel, const QString& text);
+    // A double click on a row: the window runs its edit command.
+    void editRequested();
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override;
+
+private:
+    QWidget* buildPanel(int view);
+    void onCurrentChanged(int view);
+
+    QWidget* parent_;
+    ActionLookup actionOf_;
+    QAction* action(const QString& name) const { return actionOf_(name); }
+
+    TListDataset* TblCikkszam = nullptr;
+    TListDataset* TblVevo = nullptr;
+    TListDataset* TblSzla = nullptr;
+    TListDataset* TblCmr = nullptr;
+    TListDataset* QryBetekinto = nullptr;
+    QTabBar* TabControl1 = nullptr;
+    QSplitter* split_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QTableView* grids_[ViewCount] = {};
+    QLineEdit* edits_[ViewCount] = {};
+    QWidget* panels_[ViewCount] = {};
+    QCheckBox* showAll_[2] = {};
+    QTableView* previewGrid_ = nullptr;
+    QFrame* pBetekinto = nullptr;
+
+    QFrame* pOsszesito = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    QDateEdit* DateTimePicker2 = nullptr;
+    QStandardItemModel* QryOsszesito = nullptr;
+    QTableView* summaryGrid_ = nullptr;
+    QToolButton* ujIdoszak_ = nullptr;
+    QToolButton* osszNyom_ = nullptr;
+    QString LastSummaryCall;
+
+    TSzlaWhereCtx whereCtx;
+    bool RelocateOnSwitch = false;
+    QVariant RememberedKeys[ViewCount];
+    QString ListSortFields[ViewCount];
+    bool FilterMode[ViewCount];
+    bool ShowAllItems = false;     // "Összes látszik" of the item list
+    bool ShowAllCustomers = false; // the same of the customer list
+    bool skipRemember_ = false;
+    bool bejovoMarked_ = false; // the received list marks its column after a click
+    int lastView_ = 0;
+};

@@ -1,0 +1,159 @@
+// The main window's own statements, with bound values, in guarded units.
+#include "main_window/data/MainData.h"
+
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/Tranzakcio.h"
+
+#include <QSqlQuery>
+
+namespace maindata {
+
+namespace {
+
+QSqlQuery run(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    ExecBound(q, sql, values);
+    return q;
+}
+
+int count(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q = run(sql, values);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+// "?, ?, ..." for the kinds, with their letters as the values.
+QString kindMarks(const QList<DocKind>& kinds, QVariantList& values) {
+    QStringList marks;
+    for (DocKind k : kinds) {
+        marks << QStringLiteral("?");
+        values << toSql(k);
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+bool FiztipLetezik(int fiztip) {
+    return count(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip = ?"), {fiztip}) > 0;
+}
+
+void AlapFiztipMent(int fiztip) {
+    db::RunTransaction(QStringLiteral("az alap fizetési mód mentése"), [fiztip] {
+        run(QStringLiteral("UPDATE beallit SET alapfiztip = ?"), {fiztip});
+    });
+}
+
+std::optional<Uzenet> ElsoOlvasatlanUzenet() {
+    QSqlQuery q = run(QStringLiteral("SELECT uzenet, szoveg, link, csakegyszer FROM uzenet "
+                                     "WHERE olvasva = ? ORDER BY uzenet LIMIT 1"),
+                      {toSql(YesNo::No)});
+    if (!q.next())
+        return std::nullopt;
+    Uzenet u;
+    u.id = q.value(0).toInt();
+    u.szoveg = q.value(1).toString();
+    u.link = q.value(2).toString();
+    // Anything but an explicit "N" shows the notice once.
+    u.csakEgyszer = !isNo(q.value(3));
+    return u;
+}
+
+void UzenetNyugtaz(int id, bool forGood) {
+    db::RunTransaction(QStringLiteral("az üzenet nyugtázása"), [id, forGood] {
+        if (forGood)
+            run(QStringLiteral(
+                    "UPDATE uzenet SET olvasva = ?, dat_olvasva = NOW() WHERE uzenet = ?"),
+                {toSql(YesNo::Yes), id});
+        else
+            run(QStringLiteral("UPDATE uzenet SET dat_olvasva = NOW() WHERE uzenet = ?"), {id});
+    });
+}
+
+QList<int> LejartAjanlatok(const QDate& cutoff) {
+    QVariantList values;
+    const QString kinds = kindMarks({DocKind::Offer, DocKind::Proforma}, values);
+    values << toSql(DocState::Draft) << cutoff;
+    QSqlQuery q = run("SELECT szla FROM szla WHERE (szlatip IN (" + kinds +
+                          ")) AND (konyvelve = ?) AND (dat_kiadva < ?) ORDER BY szla",
+                      values);
+    QList<int> keys;
+    while (q.next())
+        if (const int k = q.value(0).toInt(); k > 0)
+            keys << k;
+    return keys;
+}
+
+bool AjanlatLezar(int szla) {
+    return db::RunTransactionValue(QStringLiteral("a lejárt ajánlat lezárása"), [szla] {
+        // The header is locked and read again: a document booked since the
+        // keys were read is left alone.
+        QSqlQuery q =
+            run(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? FOR UPDATE"), {szla});
+        if (!q.next() || !isDraft(q.value(0)))
+            return false;
+        q.finish();
+        run(QStringLiteral("CALL szla_sorok_atmozgat(?)"), {szla});
+        run(QStringLiteral("UPDATE szla SET storno = ?, konyvelve = ? WHERE szla = ?"),
+            {toSql(YesNo::Yes), toSql(DocState::Booked), szla});
+        return true;
+    });
+}
+
+int FrissKonyveletlenSzamlak() {
+    QVariantList values{toSql(DocState::Draft)};
+    const QString kinds = kindMarks(
+        {DocKind::Advance, DocKind::Corrective, DocKind::Invoice, DocKind::Cancelling}, values);
+    return count("SELECT COUNT(*) FROM szla WHERE (konyvelve = ?) AND "
+                 "(DATEDIFF(CURDATE(), dat_kiadva) < 30) AND (szlatip IN (" +
+                     kinds + "))",
+                 values);
+}
+
+int FeltoltetlenSzamlak() {
+    return count(QStringLiteral("SELECT COUNT(*) FROM szla WHERE (kellpirel = ?) AND "
+                                "(konyvelve = ?) AND (COALESCE(nav1, '') <> 'OK')"),
+                 {toSql(YesNo::Yes), toSql(DocState::Booked)});
+}
+
+int LegujabbSzamla() {
+    return count(QStringLiteral("SELECT COALESCE(MAX(szla), 0) FROM szla WHERE szlatip = ?"),
+                 {toSql(DocKind::Invoice)});
+}
+
+void CikkTorol(const QString& cikkszam) {
+    db::RunTransaction(QStringLiteral("a cikk törlése"), [&cikkszam] {
+        run(QStringLiteral("UPDATE cikkszam SET torolve = ? WHERE cikkszam = ?"),
+            {toSql(YesNo::Yes), cikkszam});
+    });
+}
+
+void UgyfelTorol(int ugyfel) {
+    db::RunTransaction(QStringLiteral("az ügyfél törlése"), [ugyfel] {
+        run(QStringLiteral("UPDATE ugyfel SET torolve = ? WHERE ugyfel = ?"),
+            {toSql(YesNo::Yes), ugyfel});
+    });
+}
+
+bool CmrKonyvel(int cmr) {
+    return db::RunTransactionValue(QStringLiteral("a CMR könyvelése"), [cmr] {
+        QSqlQuery q =
+            run(QStringLiteral("UPDATE cmr SET konyvelve = ? WHERE cmr = ? AND konyvelve = ?"),
+                {toSql(DocState::Booked), cmr, toSql(DocState::Draft)});
+        return q.numRowsAffected() == 1;
+    });
+}
+
+bool CmrSztornoz(int cmr) {
+    return db::RunTransactionValue(QStringLiteral("a CMR sztornózása"), [cmr] {
+        QSqlQuery q = run(QStringLiteral("UPDATE cmr SET storno = ?, konyvelve = ? "
+                                         "WHERE cmr = ? AND storno <> ?"),
+                          {toSql(YesNo::Yes), toSql(DocState::Booked), cmr, toSql(YesNo::Yes)});
+        return q.numRowsAffected() == 1;
+    });
+}
+
+} // namespace maindata

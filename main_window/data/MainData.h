@@ -1,0 +1,55 @@
+#pragma once
+// The main window's own reads and writes: the default payment type, the
+// notices, the start-up and exit counts, the stale offers, and the record
+// commands of the item, customer and CMR lists. Every value travels bound;
+// every write runs inside the transaction guard.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace maindata {
+
+// Whether a payment type with this key exists.
+bool FiztipLetezik(int fiztip);
+// Stores the default payment type of the settings row.
+void AlapFiztipMent(int fiztip);
+
+// A notice of table uzenet.
+struct Uzenet {
+    int id = 0;
+    QString szoveg;
+    QString link;
+    bool csakEgyszer = false;
+};
+// The first unread notice (lowest key), if any.
+std::optional<Uzenet> ElsoOlvasatlanUzenet();
+// "Rendben": the notice stays unread, its last acknowledgement is stamped;
+// ForGood: it is read for good.
+void UzenetNyugtaz(int id, bool forGood);
+
+// Unbooked offers and proformas issued before the cut-off.
+QList<int> LejartAjanlatok(const QDate& cutoff);
+// Moves one such document's draft lines to the booked table and marks it
+// cancelled and booked, in one transaction; false when it was booked
+// meanwhile (nothing changed).
+bool AjanlatLezar(int szla);
+
+// Unbooked invoices of the last 30 days (kinds advance, corrective,
+// invoice, cancelling).
+int FrissKonyveletlenSzamlak();
+// Booked documents still awaiting their report to the online service.
+int FeltoltetlenSzamlak();
+// The newest invoice's key (0 when none).
+int LegujabbSzamla();
+
+// The list record commands.
+void CikkTorol(const QString& cikkszam);
+void UgyfelTorol(int ugyfel);
+// False when the note was booked already (nothing changed).
+bool CmrKonyvel(int cmr);
+// False when the note was cancelled already (nothing changed).
+bool CmrSztornoz(int cmr);
+
+} // namespace maindata
