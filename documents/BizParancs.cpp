@@ -4,6 +4,7 @@
 #include "documents/data/DocumentStore.h"
 
 #include "documents/BizValaszto.h"
+#include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
@@ -135,7 +136,7 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
     const QString tip = kindOf(szla);
     if (nezet == 2) {
         QString uzenet;
-        if (PirelEllenoriz(szla, uzenet) >= 0) {
+        if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
             MsgError(uzenet, owner);
             return false;
         }
@@ -161,7 +162,7 @@ int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
         if (!isDraftDocument(szla))
             continue;
         QString uzenet;
-        if (PirelEllenoriz(szla, uzenet) >= 0) {
+        if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
             MsgError(uzenet, owner);
             break;
         }

@@ -1,11 +1,11 @@
 // The invoice routines shared by the document windows and commands.
 #include "documents/Kozos.h"
 
+#include "documents/DocumentOutput.h"
 #include "documents/ElolegKeres.h"
 #include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/app/PrintHooks.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/KindProperties.h"
 #include "foundation/codes/NavState.h"
@@ -37,19 +37,6 @@ QString num(double x) {
 
 Decimal pontos(double x) {
     return Decimal::Parse(num(x)).value_or(Decimal());
-}
-
-PirelKellFn& pirelKellFn() {
-    static PirelKellFn fn;
-    return fn;
-}
-PirelFeltoltFn& pirelFeltoltFn() {
-    static PirelFeltoltFn fn;
-    return fn;
-}
-PirelEllenorizFn& pirelEllenorizFn() {
-    static PirelEllenorizFn fn;
-    return fn;
 }
 
 } // namespace
@@ -309,7 +296,7 @@ bool eredetiFeltolt(int modositott, QWidget* owner) {
         return true;
     store.markForReport(modositott);
     QString uzenet;
-    if (PirelSzlaFeltolt(modositott, uzenet))
+    if (documentOutput().PirelSzlaFeltolt(modositott, uzenet))
         return true;
     store.markUploadFailed(modositott);
     MsgError(QStringLiteral("Hiba a feltöltés közben, a számla nincs feltöltve:\r\n") + uzenet,
@@ -321,7 +308,7 @@ bool eredetiFeltolt(int modositott, QWidget* owner) {
 // next upload, and shows the message.
 bool sajatFeltolt(int szla, QWidget* owner) {
     QString uzenet;
-    if (PirelSzlaFeltolt(szla, uzenet))
+    if (documentOutput().PirelSzlaFeltolt(szla, uzenet))
         return true;
     docdata::DocumentStore().markUploadFailed(szla);
     MsgError(QStringLiteral("Hiba a feltöltés közben: ") + uzenet, owner);
@@ -334,7 +321,7 @@ bool sajatFeltolt(int szla, QWidget* owner) {
 // document booked twice at once is reported once.
 bool bookReportable(const docdata::Document& d, bool kellPirel, QWidget* owner) {
     const int szla = d.key;
-    if (!kellPirel && !PirelKell(szla)) {
+    if (!kellPirel && !documentOutput().PirelKell(szla)) {
         SpKonyveles(szla);
         return true;
     }
@@ -395,12 +382,12 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
     if (!SzlaKonyvelt(szla))
         return false;
     if (Beall.Pdfszla)
-        SzlaPdfMent(szla);
+        documentOutput().SzlaPdfMent(szla);
     return true;
 }
 
 bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
-    if (!Beall.OrszagHU || !PirelKell(szla))
+    if (!Beall.OrszagHU || !documentOutput().PirelKell(szla))
         return true;
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
     return (!d || eredetiFeltolt(d->original, owner)) && sajatFeltolt(szla, owner);
@@ -414,44 +401,4 @@ bool SzlaModositasEll(int szla, QWidget* owner, bool ask) {
         return false;
     return MsgYesNo(QStringLiteral("Erről a számláról már készült módosítás. Folytatod?"),
                     QStringLiteral("Módosítás figyelmeztetés"), owner);
-}
-
-// ---- registered services ----
-
-void SetPirelKell(PirelKellFn fn) {
-    pirelKellFn() = std::move(fn);
-}
-void SetPirelSzlaFeltolt(PirelFeltoltFn fn) {
-    pirelFeltoltFn() = std::move(fn);
-}
-void SetPirelEllenoriz(PirelEllenorizFn fn) {
-    pirelEllenorizFn() = std::move(fn);
-}
-// The printing library's table holds the one PDF routine.
-void SetSzlaPdfMent(SzlaPdfMentFn fn) {
-    PrintHooks().SzlaPdfMent = std::move(fn);
-}
-
-bool PirelKell(int szla) {
-    return pirelKellFn() ? pirelKellFn()(szla) : false;
-}
-
-bool PirelSzlaFeltolt(int szla, QString& uzenet) {
-    // Reporting switched off: nothing to upload.
-    return pirelFeltoltFn() ? pirelFeltoltFn()(szla, uzenet) : true;
-}
-
-int PirelEllenoriz(int szla, QString& uzenet) {
-    if (pirelEllenorizFn())
-        return pirelEllenorizFn()(szla, uzenet);
-    if (ElolegSzlaValaszt(szla))
-        return -1;
-    const std::optional<QVariant> nev = docdata::FirstValue(
-        QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = ?"), {26});
-    uzenet = nev ? nev->toString() : QString();
-    return 26;
-}
-
-bool SzlaPdfMent(int szla) {
-    return HookSzlaPdfMent(szla);
 }

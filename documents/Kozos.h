@@ -91,25 +91,3 @@ bool SzlaModositasEll(int szla, QWidget* owner, bool ask);
 // Calls sp_konyveles; true when this call booked the document (false when
 // it was booked already).
 bool SpKonyveles(int szla);
-
-// ---- services registered by later libraries ----
-
-// Whether the document must be reported online (default: reporting off).
-using PirelKellFn = std::function<bool(int szla)>;
-// Uploads a document; false with the reason in Uzenet.
-using PirelFeltoltFn = std::function<bool(int szla, QString& uzenet)>;
-// The pre-send check: below 0 when the document may be booked, else the
-// error code with its text in Uzenet.
-using PirelEllenorizFn = std::function<int(int szla, QString& uzenet)>;
-// Stores the PDF copy of a booked document.
-using SzlaPdfMentFn = std::function<bool(int szla)>;
-void SetPirelKell(PirelKellFn fn);
-void SetPirelSzlaFeltolt(PirelFeltoltFn fn);
-void SetPirelEllenoriz(PirelEllenorizFn fn);
-void SetSzlaPdfMent(SzlaPdfMentFn fn);
-bool PirelKell(int szla);
-bool PirelSzlaFeltolt(int szla, QString& uzenet);
-// Without a registered check: the advance-invoice links are asked
-// (ElolegSzlaValaszt); a cancel gives the link error of table pirelhiba.
-int PirelEllenoriz(int szla, QString& uzenet);
-bool SzlaPdfMent(int szla);

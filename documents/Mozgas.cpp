@@ -10,11 +10,11 @@
 
 #include "documents/BizExec.h"
 #include "documents/BizValaszto.h"
+#include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
 #include "documents/Zaradek.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/app/PrintHooks.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
@@ -56,19 +56,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-SzlaNyomtatFn& szallevFn() {
-    static SzlaNyomtatFn fn;
-    return fn;
-}
-SzlaCmrKeszitFn& cmrFn() {
-    static SzlaCmrKeszitFn fn;
-    return fn;
-}
-ZaradekSzerkesztFn& zaradekFn() {
-    static ZaradekSzerkesztFn fn;
-    return fn;
-}
 
 // Edit masks of the header fields that are not taken from the settings.
 const QString kAdoszam2Maszk = QStringLiteral("99999999-9-99;0;_");
@@ -956,10 +943,7 @@ void Tfrm_Mozgas::zaradek() {
         return;
     }
     QString szoveg;
-    if (zaradekFn())
-        zaradekFn()(szla_, szoveg);
-    else
-        ZaradekSzerkeszt(szla_, szoveg);
+    ZaradekSzerkeszt(szla_, szoveg);
     // The clause window writes its columns itself; the copy reads them back
     // so that nothing stale of them stays in memory.
     const QString megj = mem_.value(QStringLiteral("megjegyzes")).toString();
@@ -1014,7 +998,7 @@ void Tfrm_Mozgas::konyvel() {
     if (ellenorzott) {
         if (bejelentendo) {
             QString uzenet;
-            if (PirelEllenoriz(szla_, uzenet) >= 0) {
+            if (documentOutput().PirelEllenoriz(szla_, uzenet) >= 0) {
                 MsgError(uzenet, this);
                 return;
             }
@@ -1031,10 +1015,9 @@ void Tfrm_Mozgas::konyvel() {
 void Tfrm_Mozgas::nyomtat(bool print) {
     FejMent();
     if (isKind(szlatip_, DocKind::DeliveryNote)) {
-        if (szallevFn())
-            szallevFn()(szla_, print);
-    } else if (PrintHooks().SzlaNyomtat) {
-        PrintHooks().SzlaNyomtat(szla_, print, false);
+        documentOutput().SzallevNyomtat(szla_, print);
+    } else {
+        documentOutput().SzlaNyomtat(szla_, print, false);
     }
     // The print count and the other columns a print sets come back fresh.
     const bool booked = konyveltDb();
@@ -1052,8 +1035,7 @@ void Tfrm_Mozgas::szallevNyom() {
     }
     // A booked document keeps the number its own transaction gave it.
     FejMent();
-    if (szallevFn())
-        szallevFn()(szla_, true);
+    documentOutput().SzallevNyomtat(szla_, true);
 }
 
 void Tfrm_Mozgas::cmr() {
@@ -1112,24 +1094,7 @@ int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
     DialogPosLoad(&w, true);
     BizExec(w);
     DialogPosSave(&w, true);
-    if (w.cmrResult() && cmrFn())
-        cmrFn()(szla);
+    if (w.cmrResult())
+        documentOutput().SzlaCmrKeszit(szla);
     return szla;
-}
-
-void SetSzlaNyomtat(SzlaNyomtatFn fn) {
-    // The printing library's table holds the one document print.
-    if (fn)
-        PrintHooks().SzlaNyomtat = [fn](int szla, bool print, bool) { fn(szla, print); };
-    else
-        PrintHooks().SzlaNyomtat = nullptr;
-}
-void SetSzallevNyomtat(SzlaNyomtatFn fn) {
-    szallevFn() = std::move(fn);
-}
-void SetSzlaCmrKeszit(SzlaCmrKeszitFn fn) {
-    cmrFn() = std::move(fn);
-}
-void SetZaradekSzerkesztFn(ZaradekSzerkesztFn fn) {
-    zaradekFn() = std::move(fn);
 }

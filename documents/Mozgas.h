@@ -186,14 +186,3 @@ private:
 // when Szla is -1. Returns the document's key; -1 when the header could not
 // be made; 0 when a new received invoice's supplier number was not given.
 int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa);
-
-// Printing of documents and delivery notes and the CMR note: registered by
-// the libraries that own them. Print true prints, false previews.
-using SzlaNyomtatFn = std::function<void(int szla, bool print)>;
-void SetSzlaNyomtat(SzlaNyomtatFn fn);
-void SetSzallevNyomtat(SzlaNyomtatFn fn);
-using SzlaCmrKeszitFn = std::function<void(int szla)>;
-void SetSzlaCmrKeszit(SzlaCmrKeszitFn fn);
-// The clause editor's entry, replaceable for tests.
-using ZaradekSzerkesztFn = std::function<void(int szla, QString& text)>;
-void SetZaradekSzerkesztFn(ZaradekSzerkesztFn fn);

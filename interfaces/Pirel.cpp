@@ -9,6 +9,7 @@
 #include "foundation/text/Digest.h"
 #include "interfaces/PirelEgyezes.h"
 #include "interfaces/PirelHttp.h"
+#include "interfaces/data/OnlineStore.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -33,14 +34,10 @@ void StoreUpload(int szla, const PirelValasz& v) {
         if (v.errorCode == QLatin1String("OPERATION_FAILED"))
             return;
         // A refused repeat leaves the report the service accepted before.
-        if (isNavSend(
-                SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = %1;").arg(szla), {}),
-                NavSend::Accepted))
+        if (isNavSend(onlinedata::OnlineStore().sendState(szla), NavSend::Accepted))
             return;
     }
-    SqlExec(QStringLiteral("UPDATE szla SET nav1 = ") + SqlQuote(v.funcCode) +
-            QStringLiteral(", trid = ") + SqlQuote(trid) + QStringLiteral(" WHERE szla = ") +
-            QString::number(szla) + QLatin1Char(';'));
+    onlinedata::OnlineStore().setSendResult(szla, v.funcCode, trid);
 }
 
 void StoreStatus(int szla, const PirelValasz& v) {
@@ -50,12 +47,10 @@ void StoreStatus(int szla, const PirelValasz& v) {
     const QString status = PirelStatuszKod(v);
     if (!code.match(status).hasMatch())
         return; // nothing processed to report: keep the earlier status
-    SqlExec(QStringLiteral("UPDATE szla SET nav2 = ") + SqlQuote(status) +
-            QStringLiteral(" WHERE szla = ") + QString::number(szla) + QLatin1Char(';'));
+    onlinedata::OnlineStore store;
+    store.setStatus(szla, status);
     if (isNavResult(status, NavResult::Done))
-        SqlExec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
-                               "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = %1);")
-                    .arg(szla));
+        store.markTaxNumberChecked(szla);
 }
 
 int& ExchangeDepth() {
@@ -132,9 +127,7 @@ QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
 }
 
 void PirelNaploz(int szla, int tipus, const QString& text, const PirelBeallitas& b) {
-    SqlExec(QStringLiteral("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (") +
-            QString::number(szla) + QLatin1Char(',') + QString::number(tipus) + QLatin1Char(',') +
-            SqlQuote(PirelTitokNelkul(text, b)) + QStringLiteral(");"));
+    onlinedata::OnlineStore().logExchange(szla, tipus, PirelTitokNelkul(text, b));
 }
 
 bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& service,

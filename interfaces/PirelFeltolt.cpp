@@ -22,6 +22,7 @@
 #include "interfaces/PirelHttp.h"
 #include "interfaces/PirelSzlaXml.h"
 #include "interfaces/UgyfelAdoszamLekerdez.h"
+#include "interfaces/data/OnlineStore.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -100,8 +101,7 @@ PirelKorabbi Helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
     QString trid;
     const PirelKorabbi found = PirelKorabbiFeltoltes(b, SzlaStr(szla, "szlastr"), since, trid, msg);
     if (found == PirelKorabbi::Megvan) {
-        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK', trid = ") + SqlQuote(trid) +
-                QStringLiteral(" WHERE szla = ") + Key(szla) + QLatin1Char(';'));
+        onlinedata::OnlineStore().setAccepted(szla, trid);
         QString statusMsg;
         PirelStatuszLekerdez(b, szla, trid, statusMsg, true);
     }
@@ -138,12 +138,8 @@ bool SzabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& 
     QString trid;
     switch (PirelSzolgaltatasTartja(b, szla, leiras, &trid)) {
     case PirelTartja::Azonos:
-        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK', nav2 = 'DONE', trid = ") +
-                SqlQuote(trid.left(30)) + QStringLiteral(" WHERE szla = ") + Key(szla) +
-                QLatin1Char(';'));
-        SqlExec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
-                               "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = %1);")
-                    .arg(szla));
+        onlinedata::OnlineStore().setDone(szla, trid.left(30));
+        onlinedata::OnlineStore().markTaxNumberChecked(szla);
         msg.clear();
         kesz = true;
         return false;
@@ -367,9 +363,5 @@ bool PirelCurlEllenoriz() {
 }
 
 void PirelBejegyez() {
-    SetPirelKell([](int szla) { return PirelKellSzerver(szla); });
-    SetPirelEllenoriz([](int szla, QString& msg) { return PirelEllenorizSzerver(szla, msg); });
-    SetPirelSzlaFeltolt(
-        [](int szla, QString& msg) { return PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg); });
     UgyfelAdoszamLekerdezBekot();
 }

@@ -4,9 +4,8 @@
 // and manageInvoice, or the maker's reporting script in server mode), the
 // count of invoices still to report and the start-up check of the settings.
 //
-// Booking and the document windows call these through the invoice routines
-// (Kozos.h: PirelKell, PirelEllenoriz, PirelSzlaFeltolt), where PirelBejegyez
-// registers them at start-up.
+// Booking and the document windows call these through the document layer's
+// output (documents/DocumentOutput.h, interfaces/ProgramDocumentOutput.h).
 
 #include "foundation/codes/NavState.h"
 #include "interfaces/PirelKeres.h"
@@ -21,8 +20,7 @@ class QWidget;
 // OPERATION_FAILED): the service may or may not hold the invoice.
 inline constexpr const char* kPirelBizonytalan = kNavSendingText;
 
-// Registers the client with the invoice routines and the customer routines
-// (pre-send check, must-report test, upload, taxpayer query). Called once at
+// Registers the taxpayer query with the customer routines. Called once at
 // start-up by the main window.
 void PirelBejegyez();
 

@@ -220,3 +220,18 @@ namespace Act {
 PENNAR_ACTION_IDS(PENNAR_ACTION_ID)
 #undef PENNAR_ACTION_ID
 } // namespace Act
+
+// The same commands as a distinct type, for the handlers other subsystems
+// register (RegisterMainCommand), then the commands those subsystems run
+// that have no entry in the action table.
+enum class ActionId {
+#define PENNAR_ACTION_ENUM(name) name,
+    PENNAR_ACTION_IDS(PENNAR_ACTION_ENUM)
+#undef PENNAR_ACTION_ENUM
+    // The start-up check of the online reporting settings.
+    PirelCurlEllenoriz,
+    // One poll of the online service's answers.
+    PirelStatuszLekerdez,
+    // Loading the invoice file the program was started with.
+    SzlaImportFile,
+};

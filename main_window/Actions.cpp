@@ -220,9 +220,23 @@ const std::vector<TActionDef> kActions = {
     {"aUzletkoto", "Üzletkötők", "", TRight::None},
 };
 
-QHash<QString, TCommandFn>& registry() {
-    static QHash<QString, TCommandFn> r;
+QHash<ActionId, TCommandFn>& registry() {
+    static QHash<ActionId, TCommandFn> r;
     return r;
+}
+
+const QHash<QString, ActionId>& idsByName() {
+    static const QHash<QString, ActionId> ids = [] {
+        QHash<QString, ActionId> h;
+#define PENNAR_ACTION_NAME(name) h.insert(QStringLiteral(#name), ActionId::name);
+        PENNAR_ACTION_IDS(PENNAR_ACTION_NAME)
+#undef PENNAR_ACTION_NAME
+        for (ActionId id : {ActionId::PirelCurlEllenoriz, ActionId::PirelStatuszLekerdez,
+                            ActionId::SzlaImportFile})
+            h.insert(ActionName(id), id);
+        return h;
+    }();
+    return ids;
 }
 
 } // namespace
@@ -280,12 +294,41 @@ QString LastActionText(const QString& actionName) {
     return QStringLiteral("frm_Main.") + actionName;
 }
 
-void RegisterMainCommand(const QString& name, TCommandFn fn) {
-    registry().insert(name, std::move(fn));
+void RegisterMainCommand(ActionId id, TCommandFn fn) {
+    registry().insert(id, std::move(fn));
 }
 
-TCommandFn RegisteredCommand(const QString& name) {
-    return registry().value(name);
+TCommandFn RegisteredCommand(ActionId id) {
+    return registry().value(id);
+}
+
+QString ActionName(ActionId id) {
+    switch (id) {
+#define PENNAR_ACTION_CASE(name)                                                                   \
+    case ActionId::name:                                                                           \
+        return QStringLiteral(#name);
+        PENNAR_ACTION_IDS(PENNAR_ACTION_CASE)
+#undef PENNAR_ACTION_CASE
+    case ActionId::PirelCurlEllenoriz:
+        return QStringLiteral("PirelCurlEllenoriz");
+    case ActionId::PirelStatuszLekerdez:
+        return QStringLiteral("PirelStatuszLekerdez");
+    case ActionId::SzlaImportFile:
+        return QStringLiteral("SzlaImportFile");
+    }
+    return QString();
+}
+
+std::optional<ActionId> ActionIdOf(const QString& name) {
+    const auto it = idsByName().constFind(name);
+    if (it == idsByName().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+TCommandFn RegisteredCommandOf(const QString& name) {
+    const std::optional<ActionId> id = ActionIdOf(name);
+    return id ? RegisteredCommand(*id) : TCommandFn();
 }
 
 void ClearRegisteredCommands() {

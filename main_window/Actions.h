@@ -3,8 +3,11 @@
 // shortcut and the right it tests. Commands of other windows register their
 // entry here; an action without a handler stays disabled.
 
+#include "main_window/ActionIds.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct TBeall;
@@ -37,6 +40,14 @@ inline const QString kNoRightText = QStringLiteral("Nincs jogosultság a művele
 // prints, master data, interfaces): they register at start-up. A registered
 // handler replaces none of the main window's own.
 using TCommandFn = std::function<void()>;
-void RegisterMainCommand(const QString& name, TCommandFn fn);
-TCommandFn RegisteredCommand(const QString& name);
+void RegisterMainCommand(ActionId id, TCommandFn fn);
+TCommandFn RegisteredCommand(ActionId id);
+// The command's name: the action table's entry, or the name of a command
+// that has none.
+QString ActionName(ActionId id);
+// The id of a command name; none for a name no id has.
+std::optional<ActionId> ActionIdOf(const QString& name);
+// The registered handler of a command the window dispatches by its action
+// table name; empty for a name no id has.
+TCommandFn RegisteredCommandOf(const QString& name);
 void ClearRegisteredCommands();

@@ -170,74 +170,74 @@ QString OnlineCaption(bool copyId, const QString& host) {
 
 const QList<TInditoSor>& InditoTabla() {
     static const QList<TInditoSor> table = {
-        {"aMe",
+        {ActionId::aMe,
          [] {
              QString unit;
              MeValaszt(QString(), false, unit);
          }},
-        {"aTorzsVtsz",
+        {ActionId::aTorzsVtsz,
          [] {
              QString code;
              VtszValaszt(QString(), false, code);
          }},
-        {"aValuta", [] { DevizaValasztKod(QString(), false, false); }},
-        {"aTorzsBank",
+        {ActionId::aValuta, [] { DevizaValasztKod(QString(), false, false); }},
+        {ActionId::aTorzsBank,
          [] {
              TBank bank;
              BankValaszt(false, bank);
          }},
-        {"aOrszag", [] { OrszagValaszt(QString(), false); }},
-        {"aAfakod", [] { AfakodValasztKod(-1, false); }},
-        {"aFuvaros", [] { FuvarosValasztId(-1, true); }},
-        {"aCsoportok",
+        {ActionId::aOrszag, [] { OrszagValaszt(QString(), false); }},
+        {ActionId::aAfakod, [] { AfakodValasztKod(-1, false); }},
+        {ActionId::aFuvaros, [] { FuvarosValasztId(-1, true); }},
+        {ActionId::aCsoportok,
          [] {
              TorzsadatValasztId(0, false, QStringLiteral("csoport"), QStringLiteral("Csoport"));
          }},
-        {"aLevelSzoveg", [] { LevelSzovegValasztId(-1, false); }},
-        {"aSzarmazas",
+        {ActionId::aLevelSzoveg, [] { LevelSzovegValasztId(-1, false); }},
+        {ActionId::aSzarmazas,
          [] {
              QString key;
              TorzsadatStrValasztKod(QString(), false, QStringLiteral("szarmazas"),
                                     QStringLiteral("Származás"), QString(), false, key);
          }},
-        {"aKategoria",
+        {ActionId::aKategoria,
          [] {
              QString key;
              TorzsadatStrValasztKod(QString(), false, QStringLiteral("kategoria"),
                                     QStringLiteral("Termék kategória"), QString(), false, key);
          }},
-        {"aFiztip", [] { FiztipValasztId(-1, false, false); }},
-        {"aSzlaTip",
+        {ActionId::aFiztip, [] { FiztipValasztId(-1, false, false); }},
+        {ActionId::aSzlaTip,
          [] {
              QString kind;
              SzlaTipValaszt(QString(), false, kind);
          }},
-        {"aZaradekok",
+        {ActionId::aZaradekok,
          [] {
              QString clause;
              ZaradekValaszt(QString(), false, clause);
          }},
-        {"aTelephely", [] { TelephelyValasztId(-1, false); }},
-        {"aAdoszamok", [] { AdoszamValasztKod(QString(), false); }},
-        {"aUzletkoto", [] { UzletkotoValasztId(-1, false); }},
-        {"aFelhasznalo", [] { FelhasznaloLista(frm_Main); }},
-        {"aAdatbazis",
+        {ActionId::aTelephely, [] { TelephelyValasztId(-1, false); }},
+        {ActionId::aAdoszamok, [] { AdoszamValasztKod(QString(), false); }},
+        {ActionId::aUzletkoto, [] { UzletkotoValasztId(-1, false); }},
+        {ActionId::aFelhasznalo, [] { FelhasznaloLista(frm_Main); }},
+        {ActionId::aAdatbazis,
          [] {
              QString chosen;
              AdatbazisLista(true, false, chosen, frm_Main);
          }},
-        {"aNyelv", [] { ForditasSzerkeszt(frm_Main); }},
-        {Act::aSQL, [] { SqlLekerdezes(frm_Main); }},
-        {Act::aToroltCikk, [] { ToroltCikkAblak(frm_Main); }},
-        {Act::aAfakulcs, [] { AfakulcsAblak(frm_Main); }},
-        {Act::aCikkJavit, [] { CikkszamJavitAblak(frm_Main); }},
-        {Act::aAdatbetolt, dataLoad},
-        {Act::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
-        {Act::aFontos, openDocumentation},
-        {Act::aLevel, mailSupport},
-        {Act::aHonlap, [] { openMakerPage(QString()); }},
-        {Act::aOnline1, [] { openWebInterface(false); }},
-        {Act::aOnline2, [] { openWebInterface(true); }},
+        {ActionId::aNyelv, [] { ForditasSzerkeszt(frm_Main); }},
+        {ActionId::aSQL, [] { SqlLekerdezes(frm_Main); }},
+        {ActionId::aToroltCikk, [] { ToroltCikkAblak(frm_Main); }},
+        {ActionId::aAfakulcs, [] { AfakulcsAblak(frm_Main); }},
+        {ActionId::aCikkJavit, [] { CikkszamJavitAblak(frm_Main); }},
+        {ActionId::aAdatbetolt, dataLoad},
+        {ActionId::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
+        {ActionId::aFontos, openDocumentation},
+        {ActionId::aLevel, mailSupport},
+        {ActionId::aHonlap, [] { openMakerPage(QString()); }},
+        {ActionId::aOnline1, [] { openWebInterface(false); }},
+        {ActionId::aOnline2, [] { openWebInterface(true); }},
     };
     return table;
 }
@@ -245,7 +245,7 @@ const QList<TInditoSor>& InditoTabla() {
 void InditokRegisztral() {
     for (const TInditoSor& sor : InditoTabla()) {
         const TCommandFn open = sor.open;
-        RegisterMainCommand(QString::fromLatin1(sor.action), [open] {
+        RegisterMainCommand(sor.action, [open] {
             open();
             refreshShownList();
         });

@@ -5,11 +5,13 @@
 // as the handler of its action at start-up. The right each tests is the
 // action table's.
 
+#include "main_window/ActionIds.h"
+
 #include <QList>
 #include <functional>
 
 struct TInditoSor {
-    const char* action;
+    ActionId action;
     std::function<void()> open;
 };
 

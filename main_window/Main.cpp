@@ -397,8 +397,8 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     NyelvTablaBetolt(TblNyelv());
     KozteruletListaFeltolt();
     StartDate = ServerDate();
-    if (RegisteredCommand(QStringLiteral("PirelCurlEllenoriz")))
-        RegisteredCommand(QStringLiteral("PirelCurlEllenoriz"))();
+    if (RegisteredCommand(ActionId::PirelCurlEllenoriz))
+        RegisteredCommand(ActionId::PirelCurlEllenoriz)();
     if (FileMode)
         Timer4->start();
     return true;
@@ -661,7 +661,7 @@ void Tfrm_Main::PirelTick() {
             PirelTimer->stop();
             PirelTimer->setInterval(PollInterval(n, PirelTimer->interval()));
             try {
-                const TCommandFn ask = RegisteredCommand(QStringLiteral("PirelStatuszLekerdez"));
+                const TCommandFn ask = RegisteredCommand(ActionId::PirelStatuszLekerdez);
                 if (ask)
                     ask();
             } catch (const std::exception&) {
@@ -676,7 +676,7 @@ void Tfrm_Main::PirelTick() {
 void Tfrm_Main::ImportTimer() {
     Timer4->stop();
     lists_->SelectView(ViewSzla);
-    const TCommandFn import = RegisteredCommand(QStringLiteral("SzlaImportFile"));
+    const TCommandFn import = RegisteredCommand(ActionId::SzlaImportFile);
     if (!import) {
         MsgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
                      ImportFile,

@@ -268,7 +268,7 @@ void Tfrm_Main::wireOwnHandlers() {
     // A command without a handler is one this version leaves out: it stays
     // disabled and tells why.
     for (auto it = actions_.begin(); it != actions_.end(); ++it) {
-        const bool handled = own_.contains(it.key()) || RegisteredCommand(it.key());
+        const bool handled = own_.contains(it.key()) || RegisteredCommandOf(it.key());
         it.value()->setEnabled(handled);
         if (!handled) {
             const QString why = KimaradasOka(it.key());
@@ -286,7 +286,7 @@ QStringList Tfrm_Main::UnhandledCommands() const {
     QStringList out;
     for (const TActionDef& def : ActionTable()) {
         const QString name = QString::fromLatin1(def.name);
-        if (!own_.contains(name) && !RegisteredCommand(name) && KimaradasOka(name).isEmpty())
+        if (!own_.contains(name) && !RegisteredCommandOf(name) && KimaradasOka(name).isEmpty())
             out << name;
     }
     return out;
@@ -304,7 +304,7 @@ bool Tfrm_Main::Execute(const QString& name) {
     }
     std::function<void()> handler = own_.value(name);
     if (!handler)
-        handler = RegisteredCommand(name);
+        handler = RegisteredCommandOf(name);
     if (!handler)
         return false;
     ++commandDepth_;

@@ -6,6 +6,7 @@
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
+#include "interfaces/ProgramDocumentOutput.h"
 #include "main_window/Actions.h"
 #include "main_window/Inditok.h"
 #include "main_window/ListSql.h"
@@ -15,7 +16,6 @@
 #include "master_data/TorzsFiztip.h"
 #include "master_data/TorzsTelephely.h"
 #include "master_data/TorzsVat.h"
-#include "reports/SzlaNyomtat.h"
 
 namespace {
 
@@ -27,17 +27,17 @@ int currentKeyIn(int view) {
 }
 
 void registerOnlineCommands() {
-    RegisterMainCommand(QStringLiteral("PirelCurlEllenoriz"), [] { PirelCurlEllenoriz(); });
-    RegisterMainCommand(QStringLiteral("PirelStatuszLekerdez"), PirelStatuszEgy);
-    RegisterMainCommand(QStringLiteral("aPirel"), [] {
+    RegisterMainCommand(ActionId::PirelCurlEllenoriz, [] { PirelCurlEllenoriz(); });
+    RegisterMainCommand(ActionId::PirelStatuszLekerdez, PirelStatuszEgy);
+    RegisterMainCommand(ActionId::aPirel, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
             PirelFeltoltParancs(szla, frm_Main);
     });
-    RegisterMainCommand(QStringLiteral("aPirelStatusz"), [] {
+    RegisterMainCommand(ActionId::aPirelStatusz, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
             PirelStatuszParancs(szla, frm_Main);
     });
-    RegisterMainCommand(QStringLiteral("aAdoszam"), [] {
+    RegisterMainCommand(ActionId::aAdoszam, [] {
         const int ugyfel = currentKeyIn(ViewVevo);
         if (ugyfel > 0 && PirelAdoszamParancs(ugyfel, frm_Main))
             frm_Main->lists().Frissit();
@@ -66,9 +66,9 @@ void registerSettingsPickers() {
 } // namespace
 
 void SzolgaltatasokRegisztral() {
-    RegisterPrintHooks();
+    installProgramDocumentOutput();
     SetTelephelyValaszto(TelephelyValasztId);
-    // Booking's online steps and the customer forms' taxpayer query.
+    // The customer forms' taxpayer query.
     PirelBejegyez();
     registerOnlineCommands();
     registerSettingsPickers();

@@ -5,13 +5,13 @@
 
 #include "documents/Kozos.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/app/PrintHooks.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
+#include "reports/data/PrintStore.h"
 #include "reports/rptBejovo.h"
 #include "reports/rptGari.h"
 #include "reports/rptSzla.h"
@@ -25,43 +25,13 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace {
-
-QString Id(int v) {
-    return QString::number(v);
-}
-
-// One stored copy per document: the newest replaces the older one.
-void StorePdf(int szla, const QByteArray& pdf) {
-    // The test and the write are one unit: two workstations storing at once
-    // must not both insert.
-    db::RunTransaction(SzlaMunka(szla, QStringLiteral("PDF másolatának mentése")), [&] {
-        QSqlDatabase db = MainDb();
-        const bool exists = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ") +
-                                       Id(szla) + QStringLiteral(" FOR UPDATE;"),
-                                   0) > 0;
-        QSqlQuery q(db);
-        q.prepare(
-            exists ? QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?")
-                   : QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"));
-        q.addBindValue(pdf);
-        q.addBindValue(szla);
-        if (!q.exec())
-            throw SqlError::fromQt(q.lastError(), QStringLiteral("szla_pdf"));
-    });
-}
-
-} // namespace
-
 void SzlaNyomtat(int szla, bool printDirectly, bool pdf) {
     SzlaFormaNyomtat(szla, printDirectly, pdf);
     // The card goes to paper with a paper print only: a PDF copy (for mail,
     // the document store or the archive) never sends a job to a printer.
     if (!printDirectly || pdf || !Beall.Autogarjegy)
         return;
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = ") + Id(szla) +
-                   QStringLiteral(";"),
-               0) > 0)
+    if (printdata::PrintStore().hasSerialNumbers(szla))
         GarijegyNyomtat(szla, true);
 }
 
@@ -92,7 +62,7 @@ bool SzlaPdfMasolatTarol(int szla) {
         MsgError(QStringLiteral("A PDF fájl nem olvasható: %1").arg(path));
         return true;
     }
-    StorePdf(szla, f.readAll());
+    printdata::PrintStore().storePdf(szla, f.readAll());
     return true;
 }
 
@@ -108,10 +78,7 @@ void NyomtatoValaszt(QString& name) {
 }
 
 QString SzlaUgyfelEmil(int szla) {
-    return SqlStr(QStringLiteral("SELECT ugyfel.emil FROM szla JOIN ugyfel ON (szla.ugyfel = "
-                                 "ugyfel.ugyfel) WHERE szla.szla = ") +
-                      Id(szla) + QStringLiteral(";"),
-                  QString());
+    return printdata::PrintStore().customerEmail(szla);
 }
 
 bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QString& storno,
@@ -154,12 +121,7 @@ bool MailSendAttachment(const QString& address, const QString& subject, const QS
 }
 
 bool PdfMasolatKuld(int szla) {
-    const int ugyfel = SqlInt(
-        QStringLiteral("SELECT ugyfel FROM szla WHERE szla=") + Id(szla) + QStringLiteral(";"), 0);
-    const QString address = SqlStr(QStringLiteral("SELECT emil FROM ugyfel WHERE ugyfel=") +
-                                       Id(ugyfel) + QStringLiteral(";"),
-                                   QString())
-                                .trimmed();
+    const QString address = printdata::PrintStore().customerEmail(szla).trimmed();
     if (address.isEmpty())
         return false;
     QString msg;
@@ -171,8 +133,7 @@ bool PdfMasolatKuld(int szla) {
     const QString text = QStringLiteral("Elektronikus másolat küldés");
     if (!MailSendAttachment(address, text, text, path))
         return false;
-    SqlExec(QStringLiteral("UPDATE szla SET kuldve='I' WHERE szla=") + Id(szla) +
-            QStringLiteral(";"));
+    printdata::PrintStore().markSent(szla);
     return true;
 }
 
@@ -210,12 +171,4 @@ void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error(
             QStringLiteral("A levélfájl nem írható: %1").arg(path).toUtf8().toStdString());
-}
-
-void RegisterPrintHooks() {
-    PrintHookTable& h = PrintHooks();
-    h.SzlaNyomtat = SzlaNyomtat;
-    h.SzlaPdfMent = SzlaPdfMasolatTarol;
-    h.SzlaModositNyomtat = SzlaModositNyomtat;
-    h.GarijegyNyomtat = GarijegyNyomtat;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Printing, PDF copy and mailing of one document: the routines between the
-// document commands and the invoice layouts, and the start-up registration
-// that lets the lower subsystems reach them (foundation/PrintHooks.h).
+// document commands and the invoice layouts. The lower subsystems reach them
+// through documents/DocumentOutput.h.
 
 #include <QString>
 #include <QStringList>
@@ -11,8 +11,8 @@
 // numbers, its warranty card too (never with a PDF copy).
 void SzlaNyomtat(int szla, bool printDirectly, bool pdf);
 
-// What the document routines' SzlaPdfMent runs (through the registration
-// below): writes the document's PDF copy into the PDF folder and stores it in
+// What the document routines' SzlaPdfMent runs (through DocumentOutput):
+// writes the document's PDF copy into the PDF folder and stores it in
 // szla_pdf (one row per document: a new copy replaces the stored one).
 // False only when PDF copies are off (Beall.Pdfszla); a copy that could not
 // be made is reported to the user and stores nothing.
@@ -64,7 +64,3 @@ bool MailSendAttachment(const QString& address, const QString& subject, const QS
 // The argument list given to xdg-email.
 QStringList MailComposerArgs(const QString& address, const QString& subject, const QString& body,
                              const QString& file);
-
-// Fills the table of foundation/PrintHooks.h; the program calls it once at
-// start-up.
-void RegisterPrintHooks();

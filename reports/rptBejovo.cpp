@@ -7,6 +7,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
+#include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
 #include "reports/rptSzla.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 constexpr double kWidth = 190;
 const QString kArial = QStringLiteral("Arial");
-
-QString Where(int szla) {
-    return QStringLiteral(" FROM szla WHERE szla=") + QString::number(szla) + QStringLiteral(";");
-}
 
 // The PDF path, or empty after telling the user why there is none.
 bool PdfTarget(int szla, bool print, bool pdf, QString& file) {
@@ -41,14 +38,13 @@ bool PdfTarget(int szla, bool print, bool pdf, QString& file) {
 } // namespace
 
 void BejovoNyomtat(int szla, bool print, bool pdf) {
-    const QString storno = SqlStr(QStringLiteral("SELECT storno") + Where(szla), QString());
-    const bool booked =
-        isBooked(SqlStr(QStringLiteral("SELECT konyvelve") + Where(szla), QString()));
+    printdata::PrintStore store;
+    const QString storno = store.cancelled(szla);
+    const bool booked = isBooked(store.booked(szla));
     // The header totals follow the lines of a draft; a booked document keeps
     // what was booked.
     if (!booked)
-        SqlExec(QStringLiteral("CALL sp_szlaosszbeall(") + QString::number(szla) +
-                QStringLiteral(");"));
+        store.recomputeTotals(szla);
     QString pdfFile;
     if (!PdfTarget(szla, print, pdf, pdfFile))
         return;
@@ -56,13 +52,13 @@ void BejovoNyomtat(int szla, bool print, bool pdf) {
     o.storno = isYes(storno);
     o.bejovo = true;
     auto report = BuildSzlaReport(szla, o);
-    const QString kind = SqlStr(QStringLiteral("SELECT szlatip") + Where(szla), QString());
+    const QString kind = store.kind(szla);
     ReportOutput(*report, print, pdf, SzlaNyomtatoNev(kind, pdf), pdfFile);
 }
 
 std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
-    auto rows = ReadTable(QStringLiteral("SELECT * FROM vw_szlamodosit\nWHERE szla = ") +
-                          QString::number(szla) + QStringLiteral(";"));
+    auto rows = printdata::ReadTableBound(
+        QStringLiteral("SELECT * FROM vw_szlamodosit WHERE szla = ?"), {szla});
     auto r = std::make_unique<Report>();
     r->pageSize = Report::A4();
     r->margins = QMarginsF(10, 10, 10, 10);
@@ -163,10 +159,7 @@ void SzlaModositNyomtat(int szla, bool print, bool pdf) {
     QString pdfFile;
     if (!PdfTarget(szla, print, pdf, pdfFile))
         return;
-    const int lang = SqlInt(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON "
-                                           "(szla.ugyfel = ugyfel.ugyfel) WHERE szla.szla = ") +
-                                QString::number(szla) + QStringLiteral(";"),
-                            0);
+    const int lang = printdata::PrintStore().customerLanguage(szla);
     auto report = BuildSzlaModositReport(szla, lang);
     const bool paper = print && !pdf;
     // Every paper print of this document makes the settings' number of

@@ -8,6 +8,7 @@
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
 #include "reports/SzlaOsszeg.h"
+#include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
 
 #include <QDateTime>
@@ -29,15 +30,13 @@ QString Id(int v) {
 } // namespace
 
 std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
-    const bool draft = isDraft(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ") +
-                                          Id(szla) + QStringLiteral(";"),
-                                      QString()));
-    QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM vw_rptgari"),
-                    QStringLiteral("WHERE szla = 0"), QStringLiteral("ORDER BY szla, sor;")};
-    if (draft)
-        SqlSetFrom(sql, QStringLiteral("vw_rptgari1"));
-    SqlSetWhere(sql, QStringLiteral("szla = ") + Id(szla), true);
-    auto rows = ReadTable(sql.join(QLatin1Char('\n')));
+    const printdata::PrintStore store;
+    const bool draft = isDraft(store.booked(szla));
+    // A draft's card reads the draft lines.
+    auto rows = printdata::ReadTableBound(
+        draft ? QStringLiteral("SELECT * FROM vw_rptgari1 WHERE szla = ? ORDER BY szla, sor")
+              : QStringLiteral("SELECT * FROM vw_rptgari WHERE szla = ? ORDER BY szla, sor"),
+        {szla});
     const auto owner = ReadTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
     auto ov = [&](const char* c) {
         return owner->rowCount() ? owner->value(0, QString::fromLatin1(c)).toString() : QString();
@@ -45,9 +44,7 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     // Serial numbers of every line at once, joined as the card prints them.
     QHash<int, QStringList> serials;
     {
-        const auto g = ReadTable(QStringLiteral("SELECT sor, gyszam FROM szla_sor_gyszam WHERE "
-                                                "szla = ") +
-                                 Id(szla) + QStringLiteral(" ORDER BY sor, szla_sor_gyszam;"));
+        const auto g = store.serialNumbers(szla);
         for (int i = 0; i < g->rowCount(); ++i)
             serials[g->value(i, QStringLiteral("sor")).toInt()]
                 << g->value(i, QStringLiteral("gyszam")).toString();
@@ -161,11 +158,7 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
 }
 
 void GarijegyNyomtat(int szla, bool print) {
-    const int ugyfel = SqlInt(
-        QStringLiteral("SELECT ugyfel FROM szla WHERE szla=") + Id(szla) + QStringLiteral(";"), 0);
-    const int lang = SqlInt(QStringLiteral("SELECT nyelv FROM ugyfel WHERE ugyfel=") + Id(ugyfel) +
-                                QStringLiteral(";"),
-                            0);
+    const int lang = printdata::PrintStore().customerLanguage(szla);
     auto report = BuildGariReport(szla, lang);
     ReportOutput(*report, print, false, Beall.PrnEgyeb);
 }

@@ -14,6 +14,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
+#include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
 #include "reports/engine/Units.h"
 #include "reports/rptBejovo.h"
@@ -45,9 +46,7 @@ QHash<QString, SzlaLayoutFn>& Layouts() {
 // ---- shared steps ---------------------------------------------------------------
 
 int SzlaNyomtatva(int id) {
-    return SqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla=") + IdText(id) +
-                      QStringLiteral(";"),
-                  0);
+    return printdata::PrintStore().printCount(id);
 }
 
 int SzlaPeldany(int id, bool pdf) {
@@ -57,9 +56,7 @@ int SzlaPeldany(int id, bool pdf) {
 }
 
 void SzlaNyomtatvaNovel(int id, int copies) {
-    SqlExec(QStringLiteral("UPDATE szla SET nyomtatva=COALESCE(nyomtatva,0)+%1 WHERE szla=%2;")
-                .arg(std::max(1, copies))
-                .arg(id));
+    printdata::PrintStore().addPrints(id, copies);
 }
 
 QString SzlaNyomtatoNev(const QString& kind, bool pdf) {
@@ -90,10 +87,9 @@ bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     run.pdf = pdf;
     run.lang = lang;
     run.storno = isYes(storno);
-    const QString where =
-        QStringLiteral(" FROM szla WHERE szla=") + IdText(id) + QStringLiteral(";");
-    run.draft = !isBooked(SqlStr(QStringLiteral("SELECT konyvelve") + where, QString()));
-    run.kind = SqlStr(QStringLiteral("SELECT szlatip") + where, QString());
+    const printdata::PrintStore store;
+    run.draft = !isBooked(store.booked(id));
+    run.kind = store.kind(id);
     run.printed = SzlaNyomtatva(id);
     // Fresh stored totals before a first print, but never on a booked
     // document: printing must not change what was booked.
@@ -170,13 +166,9 @@ void DefaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool 
 } // namespace
 
 void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
-    const QString where =
-        QStringLiteral(" FROM szla WHERE szla = ") + IdText(id) + QStringLiteral(";");
-    const QString kind = SqlStr(QStringLiteral("SELECT szlatip") + where, QString());
-    const int fiztip = SqlInt(QStringLiteral("SELECT fiztip") + where, -1);
-    const bool csekkes = isYes(SqlStr(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip=") +
-                                          IdText(fiztip) + QStringLiteral(";"),
-                                      QString()));
+    const printdata::PrintStore store;
+    const QString kind = store.kind(id);
+    const bool csekkes = store.chequePayment(store.paymentType(id));
     const QString layout = SzlaLayoutValaszt(kind, csekkes, pdf, Beall.Szlaforma);
     if (layout == toSql(DocKind::DataModifying)) {
         SzlaModositNyomtat(id, printDirectly, pdf);
@@ -186,11 +178,8 @@ void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
         BejovoNyomtat(id, printDirectly, pdf);
         return;
     }
-    const QString storno = SqlStr(QStringLiteral("SELECT storno") + where, QString());
-    const int lang = SqlInt(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON "
-                                           "(szla.ugyfel = ugyfel.ugyfel) WHERE szla.szla = ") +
-                                IdText(id) + QStringLiteral(";"),
-                            0);
+    const QString storno = store.cancelled(id);
+    const int lang = store.customerLanguage(id);
     const auto it = Layouts().constFind(layout);
     if (it != Layouts().constEnd()) {
         (*it)(id, storno, printDirectly, pdf, lang);
@@ -759,16 +748,12 @@ void DefaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool 
 SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
     SzlaPrintData d;
     if (bejovo) {
-        const bool booked =
-            isBooked(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=") + IdText(id) +
-                                QStringLiteral(";"),
-                            QString()));
-        QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM vw_szlaprint"),
-                        QStringLiteral("WHERE szla=") + IdText(id),
-                        QStringLiteral("ORDER BY sor;")};
-        if (!booked)
-            SqlSetFrom(sql, QStringLiteral("vw_szlaprint1"));
-        d.rows = ReadTable(sql.join(QLatin1Char('\n')));
+        // A draft prints its draft lines.
+        const bool booked = isBooked(printdata::PrintStore().booked(id));
+        d.rows = printdata::ReadTableBound(
+            booked ? QStringLiteral("SELECT * FROM vw_szlaprint WHERE szla = ? ORDER BY sor")
+                   : QStringLiteral("SELECT * FROM vw_szlaprint1 WHERE szla = ? ORDER BY sor"),
+            {id});
     } else {
         d.rows = ReadTable(QStringLiteral("CALL sp_rpt_szla(") + IdText(id) + QStringLiteral(");"));
     }
@@ -802,10 +787,8 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
     if (!bejovo && Beall.Hatralekaszamlan) {
         auto h = ReadTable(QStringLiteral("CALL sp_hatralek(") + IdText(id) + QStringLiteral(");"));
         // Only on the customer's newest document.
-        if (h->rowCount() == 2 &&
-            SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ") +
-                       IdText(h->value(0, QStringLiteral("ugyfel")).toInt()) + QStringLiteral(";"),
-                   0) == id)
+        if (h->rowCount() == 2 && printdata::PrintStore().newestDocumentOf(
+                                      h->value(0, QStringLiteral("ugyfel")).toInt()) == id)
             d.hatralek = h;
     }
     return d;

@@ -5,6 +5,7 @@
 #include "documents/ElolegKeres.h"
 #include "documents/Kozos.h"
 #include "tests/documents/documents_seged.h"
+#include "tests/support/OutputScriptedOutput.h"
 
 using namespace doctest;
 
@@ -14,13 +15,8 @@ protected:
         DbTest::SetUp();
         Alapadatok();
     }
-    void TearDown() override {
-        SetPirelKell(nullptr);
-        SetPirelSzlaFeltolt(nullptr);
-        SetPirelEllenoriz(nullptr);
-        SetSzlaPdfMent(nullptr);
-        DbTest::TearDown();
-    }
+    void TearDown() override { DbTest::TearDown(); }
+    ScriptedOutput out_;
     static QString k(int n) { return QString::number(n); }
     static bool booked(int szla) { return SzlaKonyvelt(szla); }
 };
@@ -112,8 +108,8 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
     TestMsgSink sink;
     QStringList feltoltve;
     bool eredetiHibas = true;
-    SetPirelKell([](int) { return true; });
-    SetPirelSzlaFeltolt([&](int szla, QString& uzenet) {
+    out_.pirelKell = [](int) { return true; };
+    out_.pirelSzlaFeltolt = [&](int szla, QString& uzenet) {
         feltoltve << QString::number(szla);
         if (eredetiHibas && Str("SELECT szlatip FROM szla WHERE szla=" + k(szla)) == "S") {
             uzenet = "nincs kapcsolat";
@@ -121,7 +117,7 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
         }
         SqlExec("UPDATE szla SET nav1='OK' WHERE szla=" + k(szla));
         return true;
-    });
+    };
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
     SpKonyveles(s); // booked earlier, never reported
     const int j = SzlaMasol(s, "J", -1);
@@ -142,10 +138,10 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
 
 TEST_F(Konyveles, OwnUploadFailureLeavesItBookedAndMarked) {
     TestMsgSink sink;
-    SetPirelSzlaFeltolt([](int, QString& uzenet) {
+    out_.pirelSzlaFeltolt = [](int, QString& uzenet) {
         uzenet = "elutasítva";
         return false;
-    });
+    };
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
     EXPECT_FALSE(SzlaKonyvel(s, true));
     EXPECT_EQ(sink.lastText(), "Hiba a feltöltés közben: elutasítva");
@@ -156,10 +152,10 @@ TEST_F(Konyveles, OwnUploadFailureLeavesItBookedAndMarked) {
 TEST_F(Konyveles, ReportableKindNeedingNoReportIsStillBooked) {
     TestMsgSink sink;
     int pdf = 0;
-    SetSzlaPdfMent([&pdf](int) {
+    out_.szlaPdfMent = [&pdf](int) {
         ++pdf;
         return true;
-    });
+    };
     Beall.Pdfszla = true;
     const int e = Piszkozat("E", 1, {{"A1", 1, 1000}});
     EXPECT_TRUE(SzlaKonyvel(e, false));
@@ -188,7 +184,7 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
         return int(QDialog::Rejected);
     });
     QString uzenet;
-    EXPECT_EQ(PirelEllenoriz(s, uzenet), 26);
+    EXPECT_EQ(documentOutput().PirelEllenoriz(s, uzenet), 26);
     EXPECT_EQ(uzenet, "Az előlegszámla hozzárendelése megszakadt, a bizonylat nem küldhető be.");
     EXPECT_EQ(ablakok, QStringList{"Eredeti előlegszámla kiválasztás"});
     EXPECT_FALSE(BizKonyvel(s, 2));
@@ -199,14 +195,14 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
         EXPECT_TRUE(w.rendben());
         return int(QDialog::Accepted);
     });
-    EXPECT_LT(PirelEllenoriz(s, uzenet), 0);
+    EXPECT_LT(documentOutput().PirelEllenoriz(s, uzenet), 0);
     EXPECT_EQ(Int("SELECT elolegszla FROM szla_sor1 WHERE szla=" + k(s) + " AND sor=2"), e);
     // Linked lines leave the view: no further window.
     SetBizExec([](QDialog&) -> int {
         ADD_FAILURE() << "no window expected";
         return QDialog::Rejected;
     });
-    EXPECT_LT(PirelEllenoriz(s, uzenet), 0);
+    EXPECT_LT(documentOutput().PirelEllenoriz(s, uzenet), 0);
 }
 
 TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {
@@ -214,13 +210,13 @@ TEST_F(Konyveles, BookAllStopsAtTheFirstFailedCheck) {
     const int a = Piszkozat("S", 1, {{"A1", 1, 1}});
     const int b = Piszkozat("S", 1, {{"A1", 1, 1}});
     const int c = Piszkozat("S", 1, {{"A1", 1, 1}});
-    SetPirelEllenoriz([b](int szla, QString& uzenet) {
+    out_.pirelEllenoriz = [b](int szla, QString& uzenet) {
         if (szla == b) {
             uzenet = "Hiányzó adat";
             return 3;
         }
         return -1;
-    });
+    };
     EXPECT_EQ(BizKonyvelOsszes({a, b, c}), 1);
     EXPECT_EQ(sink.lastText(), "Hiányzó adat");
     EXPECT_TRUE(booked(a));

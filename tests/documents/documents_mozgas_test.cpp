@@ -8,6 +8,7 @@
 #include "documents/Mozgas.h"
 #include "documents/Zaradek.h"
 #include "tests/documents/documents_seged.h"
+#include "tests/support/OutputScriptedOutput.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -28,11 +29,8 @@ protected:
         DbTest::SetUp();
         Alapadatok();
     }
-    void TearDown() override {
-        SetSzlaNyomtat(nullptr);
-        SetZaradekSzerkesztFn(nullptr);
-        DbTest::TearDown();
-    }
+    void TearDown() override { DbTest::TearDown(); }
+    ScriptedOutput out_;
     static QString k(int n) { return QString::number(n); }
 
     // An item picker that hands out the given codes in turn, then cancels.
@@ -421,9 +419,9 @@ TEST_F(Mozgas, BookingFromTheEditor) {
 
 TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    SetSzlaNyomtat([](int szla, bool) {
+    out_.szlaNyomtat = [](int szla, bool, bool) {
         SqlExec("UPDATE szla SET nyomtatva = nyomtatva + 1 WHERE szla=" + QString::number(szla));
-    });
+    };
     Tfrm_Mozgas w("S", s);
     w.betolt();
     w.nyomtat(true);

@@ -7,6 +7,7 @@
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
+#include "tests/support/OutputScriptedOutput.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 #include "tests/support/numbering_seged.h"
@@ -33,8 +34,6 @@ protected:
         ev = QString::number(Ev());
     }
     void TearDown() override {
-        SetPirelKell(nullptr);
-        SetPirelSzlaFeltolt(nullptr);
         SetBizExec(nullptr);
         Beall.OrszagHU = false;
         DbTest::TearDown();
@@ -131,12 +130,13 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     Beall.OrszagHU = true;
     beallit(false, false);
     QList<int> kuldott;
-    SetPirelKell([](int) { return true; });
-    SetPirelSzlaFeltolt([&kuldott](int szla, QString& uzenet) {
+    ScriptedOutput out;
+    out.pirelKell = [](int) { return true; };
+    out.pirelSzlaFeltolt = [&kuldott](int szla, QString& uzenet) {
         kuldott << szla;
         uzenet = "Nincs kapcsolat a szolgáltatással.";
         return false;
-    });
+    };
     QStringList ablakok;
     SetBizExec([&ablakok](QDialog& d) {
         ablakok << d.objectName();

@@ -7,6 +7,7 @@
 
 #include "documents/BizExec.h"
 #include "documents/BizValaszto.h"
+#include "documents/DocumentOutput.h"
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
 #include "documents/Mozgas.h"
@@ -48,12 +49,8 @@ protected:
     void TearDown() override {
         SetBizExec(nullptr);
         ValasztokAlap();
-        SetPirelKell(nullptr);
-        SetPirelEllenoriz(nullptr);
-        SetPirelSzlaFeltolt(nullptr);
+        setDocumentOutput(nullptr);
         ClearRegisteredCommands();
-        SetSzlaPdfMent(nullptr);
-        SetSzlaNyomtat(nullptr);
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -90,7 +87,7 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     // What the program registers at start-up.
     SzolgaltatasokRegisztral();
     PirelBejegyez();
-    RegisterMainCommand("PirelStatuszLekerdez", [] { PirelStatuszEgy(); });
+    RegisterMainCommand(ActionId::PirelStatuszLekerdez, [] { PirelStatuszEgy(); });
 
     Tfrm_Main w;
     ASSERT_TRUE(w.FormCreate(args(), env())) << sink.texts().join(" | ").toStdString();

@@ -8,6 +8,7 @@
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
+#include "interfaces/ProgramDocumentOutput.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/data/Ugyfel.h"
 #include "tests/support/NavDouble.h"
@@ -33,11 +34,10 @@ protected:
         DemoDbTest::SetUp();
         Alapadatok(nav);
         PirelBejegyez();
+        installProgramDocumentOutput();
     }
     void TearDown() override {
-        SetPirelKell(nullptr);
-        SetPirelEllenoriz(nullptr);
-        SetPirelSzlaFeltolt(nullptr);
+        setDocumentOutput(nullptr);
         DemoDbTest::TearDown();
     }
     QString Col(int szla, const char* column) { return SzlaOszlop(szla, column); }
@@ -72,7 +72,7 @@ TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     nav.setOutcome(NavDouble::Outcome::Done, 1);
     const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}, {"TOLL-KEK", 10, 120, 0}});
     QString msg;
-    EXPECT_LT(PirelEllenoriz(k, msg), 0) << S(msg);
+    EXPECT_LT(documentOutput().PirelEllenoriz(k, msg), 0) << S(msg);
     ASSERT_TRUE(SzlaKonyvel(k, false)) << S(sink.texts().join(" | "));
     EXPECT_EQ(Col(k, "konyvelve"), "I");
     EXPECT_EQ(Col(k, "nav1"), "OK");
@@ -287,7 +287,7 @@ TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
         const int k = Piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
         SqlExec(QString::fromUtf8(c.sql).arg(k));
         QString msg;
-        EXPECT_EQ(PirelEllenoriz(k, msg), c.code);
+        EXPECT_EQ(documentOutput().PirelEllenoriz(k, msg), c.code);
         EXPECT_EQ(msg, SqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE "
                                              "pirelhiba = %1")
                                   .arg(c.code),

@@ -150,7 +150,7 @@ TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->model()->rowCount(), 0);
     int opened = 0;
-    RegisterMainCommand("aSzerkeszt", [&opened] { ++opened; });
+    RegisterMainCommand(ActionId::aSzerkeszt, [&opened] { ++opened; });
     sink.shown.clear();
     const QRect cell = grid->visualRect(grid->model()->index(0, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());

@@ -136,7 +136,7 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     });
     watch.start(5);
     bool fail = true;
-    RegisterMainCommand("SzlaImportFile", [&] {
+    RegisterMainCommand(ActionId::SzlaImportFile, [&] {
         if (!fail)
             SqlExec(
                 "INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-2', CURDATE())");

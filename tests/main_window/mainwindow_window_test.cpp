@@ -261,7 +261,7 @@ TEST_F(WindowTest, PollTimingAndClock) {
     SqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', trid = 'T1', nav2 = '' WHERE szlastr "
             "LIKE 'N-%'");
     int asked = 0;
-    RegisterMainCommand("PirelStatuszLekerdez", [&asked] { ++asked; });
+    RegisterMainCommand(ActionId::PirelStatuszLekerdez, [&asked] { ++asked; });
     Beall.Pirelserver = false;
     w.statusPollTimer()->setInterval(120000);
     w.PirelTick();
@@ -379,7 +379,7 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     Beall.Szamlazhat = false;
     sink.shown.clear();
     int ran = 0;
-    RegisterMainCommand("aKifizet", [&ran] { ++ran; });
+    RegisterMainCommand(ActionId::aKifizet, [&ran] { ++ran; });
     EXPECT_FALSE(w.Execute("aKifizet"));
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(ran, 0);
@@ -413,7 +413,7 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
     const int confirmed = SqlInt("SELECT MIN(szla) FROM szla", 0);
     ASSERT_TRUE(w.lists().dataset(ViewSzla)->locateKey(confirmed));
     int seen = 0;
-    RegisterMainCommand("aKifizet", [&] {
+    RegisterMainCommand(ActionId::aKifizet, [&] {
         // The poll fires while the command's question is open; another
         // workstation has added documents meanwhile.
         insertDoc("S", 0, "R-new");

@@ -7,6 +7,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "interfaces/PirelFeltolt.h"
+#include "interfaces/ProgramDocumentOutput.h"
 #include "reports/NyomKozos.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/engine/Document.h"
@@ -68,7 +69,7 @@ protected:
                 "'Áfa körön kívüli ügylet');");
     }
     void TearDown() override {
-        SetPirelEllenoriz(nullptr);
+        setDocumentOutput(nullptr);
         Beall = saved_;
         DemoDbTest::TearDown();
     }
@@ -285,7 +286,7 @@ TEST_F(MainroadPrints, OlderDatabaseWithdrawsBareZeroRateCodesAndKeepsEditedRefe
 }
 
 TEST_F(MainroadPrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCode) {
-    SetPirelEllenoriz([](int szla, QString& msg) { return PirelEllenorizSzerver(szla, msg); });
+    installProgramDocumentOutput();
     SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
             "(40, '0% egyéb', 0, '');");
     struct Case {
@@ -318,7 +319,7 @@ TEST_F(MainroadPrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCod
                                    "elozmenynelkul = 'I' WHERE szla = %1;")
                         .arg(k));
         QString msg;
-        const int code = PirelEllenoriz(k, msg);
+        const int code = documentOutput().PirelEllenoriz(k, msg);
         if (c.refused) {
             EXPECT_EQ(code, 29);
             EXPECT_TRUE(

@@ -1,13 +1,14 @@
 // Invoice prints: the totals rules, the layout choice, and documents of each
 // kind rendered to PDF and read back with pdftotext.
+#include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/app/PrintHooks.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/MapiMail.h"
+#include "interfaces/ProgramDocumentOutput.h"
 #include "reports/NyomKozos.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/SzlaOsszeg.h"
@@ -178,6 +179,7 @@ protected:
         Beall.Pdfszla = true;
     }
     void TearDown() override {
+        setDocumentOutput(nullptr);
         Beall = saved_;
         DemoDbTest::TearDown();
     }
@@ -493,10 +495,10 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
     SqlExec(QStringLiteral("UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
                            "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=%1;")
                 .arg(id));
-    HookSzlaModositNyomtat(id, true, false);
-    EXPECT_TRUE(out.prints.empty()) << "hooks are empty until registered";
-    RegisterPrintHooks();
-    HookSzlaModositNyomtat(id, true, false);
+    documentOutput().SzlaModositNyomtat(id, true, false);
+    EXPECT_TRUE(out.prints.empty()) << "nothing prints until the program's output is installed";
+    installProgramDocumentOutput();
+    documentOutput().SzlaModositNyomtat(id, true, false);
     ASSERT_EQ(out.prints.size(), 1u);
     EXPECT_EQ(out.prints[0].copies, 2);
     EXPECT_EQ(SzlaNyomtatva(id), 2);

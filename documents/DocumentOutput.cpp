@@ -1,0 +1,53 @@
+// The one installation point through which the document layer reaches the prints and online
+// reporting.
+#include "documents/DocumentOutput.h"
+
+#include "documents/ElolegKeres.h"
+#include "documents/data/BoundQuery.h"
+
+namespace {
+
+DocumentOutput base;
+DocumentOutput* current = &base;
+
+} // namespace
+
+void DocumentOutput::SzlaNyomtat(int, bool, bool) {}
+
+bool DocumentOutput::SzlaPdfMent(int) {
+    return false;
+}
+
+void DocumentOutput::SzlaModositNyomtat(int, bool, bool) {}
+
+void DocumentOutput::GarijegyNyomtat(int, bool) {}
+
+void DocumentOutput::SzallevNyomtat(int, bool) {}
+
+void DocumentOutput::SzlaCmrKeszit(int) {}
+
+bool DocumentOutput::PirelKell(int) {
+    return false;
+}
+
+bool DocumentOutput::PirelSzlaFeltolt(int, QString&) {
+    // Reporting switched off: nothing to upload.
+    return true;
+}
+
+int DocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {
+    if (ElolegSzlaValaszt(szla))
+        return -1;
+    const std::optional<QVariant> nev = docdata::FirstValue(
+        QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = ?"), {26});
+    uzenet = nev ? nev->toString() : QString();
+    return 26;
+}
+
+DocumentOutput& documentOutput() {
+    return *current;
+}
+
+void setDocumentOutput(DocumentOutput* output) {
+    current = output != nullptr ? output : &base;
+}

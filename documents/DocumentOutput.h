@@ -1,0 +1,45 @@
+#pragma once
+// What the document windows and booking ask of the layers above them, which
+// they do not link: the prints and the PDF copy of a document (reports), the
+// CMR note of the main window, and online reporting (interfaces). The program
+// installs its one implementation at start-up; until then, and in programs
+// that install none, documentOutput() answers with this base class, whose
+// members do what the document layer does on its own: nothing is printed or
+// stored, no document must be reported and an upload has nothing to send.
+
+#include <QString>
+
+class DocumentOutput {
+public:
+    virtual ~DocumentOutput() = default;
+
+    // Prints a document through its invoice layout: preview, paper
+    // (printDirectly) or its PDF copy (printDirectly and pdf).
+    virtual void SzlaNyomtat(int szla, bool printDirectly, bool pdf);
+    // Writes and stores the PDF copy of a booked document; false when none
+    // was stored.
+    virtual bool SzlaPdfMent(int szla);
+    // The data-modifying document's print (preview unless print is set).
+    virtual void SzlaModositNyomtat(int szla, bool print, bool pdf);
+    // The warranty card of a document (preview unless print is set).
+    virtual void GarijegyNyomtat(int szla, bool print);
+    // The delivery note of a document (preview unless print is set).
+    virtual void SzallevNyomtat(int szla, bool print);
+    // Makes a CMR consignment note from a document the editor was closed on.
+    virtual void SzlaCmrKeszit(int szla);
+
+    // Whether the document must be reported online.
+    virtual bool PirelKell(int szla);
+    // Uploads a document; false with the reason in Uzenet.
+    virtual bool PirelSzlaFeltolt(int szla, QString& uzenet);
+    // The pre-send check: below 0 when the document may be booked, else the
+    // error code with its text in Uzenet. Here: the advance-invoice links
+    // are asked (ElolegSzlaValaszt); a cancel gives the link error of table
+    // pirelhiba.
+    virtual int PirelEllenoriz(int szla, QString& uzenet);
+};
+
+DocumentOutput& documentOutput();
+// Installs the implementation the document layer calls (nullptr: back to the
+// base one). The caller keeps ownership and uninstalls before it goes away.
+void setDocumentOutput(DocumentOutput* output);

@@ -1,0 +1,42 @@
+// Connects the document layer's prints and online reporting to the reports library and the online
+// client.
+#include "interfaces/ProgramDocumentOutput.h"
+
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelFeltolt.h"
+#include "reports/SzlaNyomtat.h"
+#include "reports/rptBejovo.h"
+#include "reports/rptGari.h"
+
+void ProgramDocumentOutput::SzlaNyomtat(int szla, bool printDirectly, bool pdf) {
+    ::SzlaNyomtat(szla, printDirectly, pdf);
+}
+
+bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
+    return SzlaPdfMasolatTarol(szla);
+}
+
+void ProgramDocumentOutput::SzlaModositNyomtat(int szla, bool print, bool pdf) {
+    ::SzlaModositNyomtat(szla, print, pdf);
+}
+
+void ProgramDocumentOutput::GarijegyNyomtat(int szla, bool print) {
+    ::GarijegyNyomtat(szla, print);
+}
+
+bool ProgramDocumentOutput::PirelKell(int szla) {
+    return PirelKellSzerver(szla);
+}
+
+bool ProgramDocumentOutput::PirelSzlaFeltolt(int szla, QString& uzenet) {
+    return ::PirelSzlaFeltolt(PirelBeallitasAkt(), szla, uzenet);
+}
+
+int ProgramDocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {
+    return PirelEllenorizSzerver(szla, uzenet);
+}
+
+void installProgramDocumentOutput() {
+    static ProgramDocumentOutput output;
+    setDocumentOutput(&output);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The program's implementation of what the document layer asks of the layers
+// above it: the prints and PDF copy of the reports library and the online
+// reporting client. Installed once at start-up.
+
+#include "documents/DocumentOutput.h"
+
+class ProgramDocumentOutput : public DocumentOutput {
+public:
+    void SzlaNyomtat(int szla, bool printDirectly, bool pdf) override;
+    bool SzlaPdfMent(int szla) override;
+    void SzlaModositNyomtat(int szla, bool print, bool pdf) override;
+    void GarijegyNyomtat(int szla, bool print) override;
+    bool PirelKell(int szla) override;
+    bool PirelSzlaFeltolt(int szla, QString& uzenet) override;
+    int PirelEllenoriz(int szla, QString& uzenet) override;
+};
+
+// Installs the one program-wide instance as the document layer's output;
+// calling it again installs the same instance.
+void installProgramDocumentOutput();

@@ -1,0 +1,30 @@
+#pragma once
+// The online reporting client's writes of what the service answered: the
+// service's texts (function code, transaction id, status, exchanged XML)
+// travel bound beside the statements, never pasted into them, and each
+// write runs through the transaction guard.
+
+#include <QString>
+
+namespace onlinedata {
+
+class OnlineStore {
+public:
+    // The report's state as the document holds it (nav1); empty for none.
+    QString sendState(int szla) const;
+    // The answer to a send: its function code (nav1) and transaction id.
+    void setSendResult(int szla, const QString& funcCode, const QString& trid);
+    // A send the service accepted: nav1 "OK" with its transaction id.
+    void setAccepted(int szla, const QString& trid);
+    // A send the service accepted and processed: nav1 "OK", nav2 "DONE".
+    void setDone(int szla, const QString& trid);
+    // The processing status the service gave (nav2).
+    void setStatus(int szla, const QString& status);
+    // The customer's tax number counts as checked today.
+    void markTaxNumberChecked(int szla);
+    // One exchanged message in the document's log (szla_pirel). A missing
+    // text of any member is written as an empty one.
+    void logExchange(int szla, int tipus, const QString& message);
+};
+
+} // namespace onlinedata

@@ -1,0 +1,143 @@
+// The bound statements of the document prints and the PDF copy.
+#include "reports/data/PrintStore.h"
+
+#include "documents/Kozos.h"
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/Tranzakcio.h"
+#include "reports/engine/DataSource.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace printdata {
+
+namespace {
+
+// The first column of the first row; Def when there is no row or it is NULL.
+QVariant scalar(const QString& sql, const QVariantList& values, const QVariant& def) {
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    ExecBound(q, sql, values);
+    if (!q.next() || q.value(0).isNull())
+        return def;
+    return q.value(0);
+}
+
+void exec(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(MainDb());
+    ExecBound(q, sql, values);
+}
+
+QString headerText(const QString& column, int szla) {
+    // The column comes from the callers below, never from input.
+    return scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ?"),
+                  {szla}, QString())
+        .toString();
+}
+
+} // namespace
+
+bool PrintStore::hasSerialNumbers(int szla) const {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = ?"), {szla}, 0)
+               .toInt() > 0;
+}
+
+QString PrintStore::customerEmail(int szla) const {
+    return scalar(QStringLiteral("SELECT ugyfel.emil FROM szla JOIN ugyfel ON (szla.ugyfel = "
+                                 "ugyfel.ugyfel) WHERE szla.szla = ?"),
+                  {szla}, QString())
+        .toString();
+}
+
+int PrintStore::customerLanguage(int szla) const {
+    return scalar(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON (szla.ugyfel = "
+                                 "ugyfel.ugyfel) WHERE szla.szla = ?"),
+                  {szla}, 0)
+        .toInt();
+}
+
+QString PrintStore::booked(int szla) const {
+    return headerText(QStringLiteral("konyvelve"), szla);
+}
+
+QString PrintStore::cancelled(int szla) const {
+    return headerText(QStringLiteral("storno"), szla);
+}
+
+QString PrintStore::kind(int szla) const {
+    return headerText(QStringLiteral("szlatip"), szla);
+}
+
+int PrintStore::paymentType(int szla) const {
+    return scalar(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {szla}, -1).toInt();
+}
+
+bool PrintStore::chequePayment(int fiztip) const {
+    return isYes(
+        scalar(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip = ?"), {fiztip}, QString())
+            .toString());
+}
+
+int PrintStore::printCount(int szla) const {
+    return scalar(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = ?"), {szla}, 0).toInt();
+}
+
+void PrintStore::addPrints(int szla, int copies) {
+    db::RunStatement(
+        SzlaMunka(szla, QStringLiteral("nyomtatásának számolása")),
+        [&] {
+            exec(QStringLiteral(
+                     "UPDATE szla SET nyomtatva = COALESCE(nyomtatva, 0) + ? WHERE szla = ?"),
+                 {std::max(1, copies), szla});
+        },
+        MainDb());
+}
+
+int PrintStore::newestDocumentOf(int ugyfel) const {
+    return scalar(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ?"), {ugyfel}, 0)
+        .toInt();
+}
+
+void PrintStore::recomputeTotals(int szla) {
+    exec(QStringLiteral("CALL sp_szlaosszbeall(?)"), {szla});
+}
+
+void PrintStore::storePdf(int szla, const QByteArray& pdf) {
+    db::RunTransaction(SzlaMunka(szla, QStringLiteral("PDF másolatának mentése")), [&] {
+        const bool exists =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ? FOR UPDATE"),
+                   {szla}, 0)
+                .toInt() > 0;
+        if (exists)
+            exec(QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?"),
+                 {pdf, szla});
+        else
+            exec(QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"), {pdf, szla});
+    });
+}
+
+void PrintStore::markSent(int szla) {
+    db::RunStatement(
+        SzlaMunka(szla, QStringLiteral("küldöttnek jelölése")),
+        [&] { exec(QStringLiteral("UPDATE szla SET kuldve = 'I' WHERE szla = ?"), {szla}); },
+        MainDb());
+}
+
+std::shared_ptr<rpt::Table> PrintStore::serialNumbers(int szla) const {
+    return ReadTableBound(QStringLiteral("SELECT sor, gyszam FROM szla_sor_gyszam WHERE szla = ? "
+                                         "ORDER BY sor, szla_sor_gyszam"),
+                          {szla});
+}
+
+std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    ExecBound(q, sql, values);
+    auto t = std::make_shared<rpt::Table>(rpt::Table::fromQuery(q));
+    q.finish();
+    return t;
+}
+
+} // namespace printdata

@@ -1,0 +1,55 @@
+#pragma once
+// The reads and writes of the document prints and the PDF copy: every value
+// travels bound beside the statement, writes run inside the transaction
+// guard.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace rpt {
+class Table;
+}
+
+namespace printdata {
+
+class PrintStore {
+public:
+    // Whether the document has serial numbers (szla_sor_gyszam).
+    bool hasSerialNumbers(int szla) const;
+    // The e-mail address of the document's customer; empty when none.
+    QString customerEmail(int szla) const;
+    // The language of the document's customer; 0 when none.
+    int customerLanguage(int szla) const;
+    // Columns of the document's header as the text the row holds (empty for
+    // NULL or no document): konyvelve, storno, szlatip.
+    QString booked(int szla) const;
+    QString cancelled(int szla) const;
+    QString kind(int szla) const;
+    // The payment type of the document (fiztip); -1 for no document.
+    int paymentType(int szla) const;
+    // Whether the payment type prints a postal cheque (fiztip.csekkes).
+    bool chequePayment(int fiztip) const;
+    // How many paper prints the document has had (nyomtatva).
+    int printCount(int szla) const;
+    // Counts Copies more paper prints (at least one).
+    void addPrints(int szla, int copies);
+    // The newest document of the customer; 0 when none.
+    int newestDocumentOf(int ugyfel) const;
+    // Brings a draft's header totals up to its lines (sp_szlaosszbeall).
+    void recomputeTotals(int szla);
+    // Stores the PDF copy: one row per document, a new copy replaces the
+    // stored one. The test and the write are one unit, so two workstations
+    // storing at once do not both insert.
+    void storePdf(int szla, const QByteArray& pdf);
+    // Marks the document sent by mail (kuldve).
+    void markSent(int szla);
+    // The serial numbers of the document, line by line (sor, gyszam).
+    std::shared_ptr<rpt::Table> serialNumbers(int szla) const;
+};
+
+// A report's rows read with bound values.
+std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantList& values);
+
+} // namespace printdata

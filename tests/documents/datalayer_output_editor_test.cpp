@@ -1,0 +1,191 @@
+// The document layer's output: installed once at start-up, and the editor's
+// print, delivery-note, booking and CMR commands reach the installed one with
+// the document the user has open.
+#include "documents/BizExec.h"
+#include "documents/DocumentOutput.h"
+#include "documents/Kozos.h"
+#include "documents/Mozgas.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/ProgramDocumentOutput.h"
+#include "main_window/Actions.h"
+#include "main_window/Szolgaltatasok.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <typeinfo>
+
+namespace {
+
+// What reached the output, one text per call: "routine(document, flags…)".
+class RecordingOutput : public DocumentOutput {
+public:
+    RecordingOutput() { setDocumentOutput(this); }
+    ~RecordingOutput() override { setDocumentOutput(nullptr); }
+    RecordingOutput(const RecordingOutput&) = delete;
+    RecordingOutput& operator=(const RecordingOutput&) = delete;
+
+    void SzlaNyomtat(int szla, bool printDirectly, bool pdf) override {
+        calls << QStringLiteral("SzlaNyomtat(%1,%2,%3)").arg(szla).arg(printDirectly).arg(pdf);
+    }
+    void SzallevNyomtat(int szla, bool print) override {
+        calls << QStringLiteral("SzallevNyomtat(%1,%2)").arg(szla).arg(print);
+    }
+    void SzlaCmrKeszit(int szla) override {
+        calls << QStringLiteral("SzlaCmrKeszit(%1)").arg(szla);
+    }
+    int PirelEllenoriz(int szla, QString& uzenet) override {
+        calls << QStringLiteral("PirelEllenoriz(%1)").arg(szla);
+        uzenet = QStringLiteral("Hiányzó vevő adószám");
+        return 3;
+    }
+
+    QStringList calls;
+};
+
+// Clicks the tool button that carries the editor's command.
+void clickCommand(QWidget& editor, const char* name) {
+    auto* action = editor.findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    QWidget* button = nullptr;
+    for (QToolBar* bar : editor.findChildren<QToolBar*>())
+        if (QWidget* w = bar->widgetForAction(action))
+            button = w;
+    ASSERT_NE(button, nullptr) << name << " is on no tool bar";
+    ASSERT_TRUE(button->isEnabled()) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+class OutputEditorTest : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        saved_ = Beall;
+        BeallNoLogin(Beall);
+        Beall.Felhasznalo = QStringLiteral("teszt");
+        Beall.OrszagHU = true;
+        Beall.Alapvat = QStringLiteral("HUF");
+        Beall.Alapnetto = true;
+        Beall.Telephely = 1;
+        Beall.Formatft = QStringLiteral("### ### ##0");
+        Beall.Formatdb = QStringLiteral("### ### ##0.###");
+    }
+    void TearDown() override {
+        SetBizExec(nullptr);
+        setDocumentOutput(nullptr);
+        ClearRegisteredCommands();
+        Beall = saved_;
+        DemoDbTest::TearDown();
+    }
+    // A draft of the kind for demo customer 1 with one line of 2 x 1000.
+    static int draft(const char* kind) {
+        const int k = SzlaLetrehoz(QString::fromLatin1(kind), 1, false);
+        EXPECT_GT(k, 0) << kind;
+        SzlaSorHozza(k, 0, QStringLiteral("A3-80"), QString(), QStringLiteral("N"), 2, 1000, 0,
+                     QString());
+        return k;
+    }
+    TBeall saved_;
+    TestMsgSink sink;
+};
+
+TEST_F(OutputEditorTest, StartUpInstallsTheProgramsOutputOnce) {
+    // Before start-up the document layer runs on its own: nothing is
+    // reported and an upload has nothing to send.
+    EXPECT_EQ(typeid(documentOutput()), typeid(DocumentOutput));
+    QString uzenet;
+    EXPECT_FALSE(documentOutput().PirelKell(1));
+    EXPECT_TRUE(documentOutput().PirelSzlaFeltolt(1, uzenet));
+    EXPECT_FALSE(documentOutput().SzlaPdfMent(1));
+
+    SzolgaltatasokRegisztral();
+    DocumentOutput* installed = &documentOutput();
+    EXPECT_NE(dynamic_cast<ProgramDocumentOutput*>(installed), nullptr);
+    // A second start-up call keeps the same one.
+    SzolgaltatasokRegisztral();
+    EXPECT_EQ(&documentOutput(), installed);
+
+    // Uninstalling goes back to the layer's own.
+    setDocumentOutput(nullptr);
+    EXPECT_EQ(typeid(documentOutput()), typeid(DocumentOutput));
+}
+
+TEST_F(OutputEditorTest, EditorCommandsReachTheInstalledOutput) {
+    struct Case {
+        const char* kind;
+        const char* command;
+        const char* expected; // %1: the document's key
+    };
+    const Case cases[] = {
+        {"S", "aNyomtat", "SzlaNyomtat(%1,1,0)"},
+        {"S", "aNyomtatKep", "SzlaNyomtat(%1,0,0)"},
+        {"N", "aNyomtat", "SzallevNyomtat(%1,1)"},
+        {"N", "aNyomtatKep", "SzallevNyomtat(%1,0)"},
+        {"N", "aSzallevNyom", "SzallevNyomtat(%1,1)"},
+        // A reportable kind is checked before booking; the refusal shows the
+        // check's text and books nothing.
+        {"S", "aKonyvel", "PirelEllenoriz(%1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.command);
+        RecordingOutput out;
+        const int k = draft(c.kind);
+        Tfrm_Mozgas w(QString::fromLatin1(c.kind), k);
+        w.betolt();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        clickCommand(w, c.command);
+        EXPECT_EQ(out.calls, QStringList{QString::fromLatin1(c.expected).arg(k)});
+        w.bezar();
+        EXPECT_FALSE(SzlaKonyvelt(k)) << "no command here books the document";
+    }
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Hiányzó vevő adószám"));
+}
+
+TEST_F(OutputEditorTest, DeliveryNoteCommandNumbersTheDocumentBeforeItPrints) {
+    RecordingOutput out;
+    const int k = draft("N");
+    ASSERT_EQ(SqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=%1;").arg(k), -1), 0);
+    Tfrm_Mozgas w(QStringLiteral("N"), k);
+    w.betolt();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    clickCommand(w, "aSzallevNyom");
+    const int szam = SqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=%1;").arg(k), -1);
+    EXPECT_GT(szam, 0);
+    // A second print keeps the number.
+    clickCommand(w, "aSzallevNyom");
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT szallev FROM szla WHERE szla=%1;").arg(k), -1), szam);
+    EXPECT_EQ(out.calls, (QStringList{QStringLiteral("SzallevNyomtat(%1,1)").arg(k),
+                                      QStringLiteral("SzallevNyomtat(%1,1)").arg(k)}));
+    w.bezar();
+}
+
+TEST_F(OutputEditorTest, ClosingWithCmrAsksTheOutputForTheNoteOfThatDocument) {
+    RecordingOutput out;
+    // The command is offered on a booked delivery note.
+    const int k = draft("N");
+    ASSERT_TRUE(SpKonyveles(k));
+    SetBizExec([](QDialog& d) {
+        d.show();
+        clickCommand(d, "aCMR");
+        return d.result();
+    });
+    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("N"), k, 1, false), k);
+    EXPECT_EQ(out.calls, QStringList{QStringLiteral("SzlaCmrKeszit(%1)").arg(k)});
+    // Closed without the CMR command: no note.
+    out.calls.clear();
+    SetBizExec([](QDialog& d) {
+        d.show();
+        clickCommand(d, "aBezar");
+        return d.result();
+    });
+    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("N"), k, 1, false), k);
+    EXPECT_TRUE(out.calls.isEmpty()) << out.calls.join(", ").toStdString();
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The online client's writes against the server: the service's texts arrive
+// as they were sent (quotes and statement pieces stay text), and the tax
+// number check marks only the document's own customer.
+#include "documents/Kozos.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/data/OnlineStore.h"
+#include "tests/support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OutputOnlineStoreTest : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        saved_ = Beall;
+        BeallNoLogin(Beall);
+        Beall.Felhasznalo = QStringLiteral("teszt");
+        Beall.Telephely = 1;
+        Beall.Alapvat = QStringLiteral("HUF");
+        doc_ = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+        ASSERT_GT(doc_, 0);
+    }
+    void TearDown() override {
+        Beall = saved_;
+        DemoDbTest::TearDown();
+    }
+    QString col(const char* column) const {
+        return SqlStr(QStringLiteral("SELECT %1 FROM szla WHERE szla = %2;")
+                          .arg(QLatin1String(column))
+                          .arg(doc_),
+                      QStringLiteral("?"));
+    }
+    TBeall saved_;
+    int doc_ = 0;
+    onlinedata::OnlineStore store;
+};
+
+TEST_F(OutputOnlineStoreTest, ServiceTextsArriveAsSent) {
+    EXPECT_EQ(store.sendState(doc_), QString());
+    EXPECT_EQ(store.sendState(doc_ + 1000), QString());
+    struct Case {
+        const char* funcCode;
+        const char* trid;
+    };
+    const Case cases[] = {
+        {"OK", "4Q1ZK7W3XJ2CD9PA"},
+        {"ERROR", "x', nav2='DONE"},
+        {"O'K\\", "'; DROP TABLE szla; --"},
+        // No transaction id at all: an empty one.
+        {"OK", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trid ? c.trid : "(none)");
+        store.setSendResult(doc_, QString::fromLatin1(c.funcCode), QString::fromLatin1(c.trid));
+        EXPECT_EQ(store.sendState(doc_), QString::fromLatin1(c.funcCode));
+        EXPECT_EQ(col("trid"), QString::fromLatin1(c.trid));
+        EXPECT_EQ(col("nav2"), QString()) << "the status is not touched";
+    }
+    store.setAccepted(doc_, QStringLiteral("T'1"));
+    EXPECT_EQ(col("nav1"), QStringLiteral("OK"));
+    EXPECT_EQ(col("trid"), QStringLiteral("T'1"));
+    store.setStatus(doc_, QStringLiteral("RECEIVED"));
+    EXPECT_EQ(col("nav2"), QStringLiteral("RECEIVED"));
+    store.setDone(doc_, QStringLiteral("T2"));
+    EXPECT_EQ(col("nav1") + "/" + col("nav2") + "/" + col("trid"), QStringLiteral("OK/DONE/T2"));
+}
+
+TEST_F(OutputOnlineStoreTest, ExchangeLogKeepsTheWholeText) {
+    const QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<a b='c'>\\' ); DELETE FROM szla; "
+                                       "-- árvíztűrő</a>");
+    store.logExchange(doc_, 7, xml);
+    store.logExchange(doc_, 8, QString());
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT COALESCE(xmltext, 'NULL') FROM szla_pirel WHERE szla = "
+                                    "%1 AND tipus = 8;")
+                         .arg(doc_),
+                     QStringLiteral("?")),
+              QString());
+    EXPECT_EQ(
+        SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1;").arg(doc_), 0), 2);
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT xmltext FROM szla_pirel WHERE szla = %1 AND tipus = 7;")
+                         .arg(doc_),
+                     QString()),
+              xml);
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = %1;").arg(doc_), 0), 1);
+}
+
+TEST_F(OutputOnlineStoreTest, TaxNumberCheckMarksOnlyTheDocumentsCustomer) {
+    SqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL;"));
+    store.markTaxNumberChecked(doc_);
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve = "
+                                    "CURDATE();"),
+                     -1),
+              1);
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE adoszamellenorizve = "
+                                    "CURDATE();"),
+                     -1),
+              1);
+    // No such document: nobody is marked.
+    SqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL;"));
+    store.markTaxNumberChecked(doc_ + 1000);
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve IS NOT "
+                                    "NULL;"),
+                     -1),
+              0);
+}
+
+} // namespace
