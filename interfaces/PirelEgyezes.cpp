@@ -28,10 +28,10 @@ QString Under(const PirelElem& root, const char* parent, const char* name) {
 }
 
 void PirelNavKesz(int szla) {
-    SqlExec(QStringLiteral("UPDATE szla SET nav2 = 'DONE' WHERE szla = %1;").arg(szla));
+    SqlExec(QStringLiteral("UPDATE szla SET nav2 = 'DONE' WHERE szla = ?"), {szla});
     SqlExec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
-                           "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = %1);")
-                .arg(szla));
+                           "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = ?)"),
+            {szla});
 }
 
 } // namespace
@@ -104,12 +104,11 @@ PirelSzlaKivonat PirelKivonatXmlbol(const QByteArray& invoiceXml) {
 PirelSzlaKivonat PirelKivonatSzlabol(int szla) {
     PirelSzlaKivonat k;
     PirelSzlaAdat adat;
-    if (!PirelSzlaAdatBetolt(szla,
-                             isBooked(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE "
-                                                            "szla = %1;")
-                                                 .arg(szla),
-                                             QString())),
-                             adat))
+    if (!PirelSzlaAdatBetolt(
+            szla,
+            isBooked(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {szla},
+                            QString())),
+            adat))
         return k;
     const QSqlRecord& h = adat.head;
     auto str = [&h](const char* name) { return h.value(QLatin1String(name)).toString().trimmed(); };
@@ -210,7 +209,7 @@ bool PirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, 
     msg = code + (text.isEmpty() ? QString() : QStringLiteral(": ") + text) +
           QStringLiteral("\r\nA NAV-nál ezen a számon tárolt számla nem ez a bizonylat:\r\n") +
           leiras;
-    SqlExec(QStringLiteral("UPDATE szla SET nav2 = 'ERROR' WHERE szla = %1;").arg(szla));
+    SqlExec(QStringLiteral("UPDATE szla SET nav2 = 'ERROR' WHERE szla = ?"), {szla});
     PirelNaploz(szla, PirelElteres, msg, b);
     return false;
 }

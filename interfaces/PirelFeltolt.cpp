@@ -40,9 +40,10 @@ QString Key(int k) {
 }
 
 QString SzlaStr(int szla, const char* column) {
+    // Column is one of this file's own literals.
     return SqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
-                      QStringLiteral(" FROM szla WHERE szla = ") + Key(szla) + QLatin1Char(';'),
-                  QString());
+                      QStringLiteral(" FROM szla WHERE szla = ?"),
+                  {szla}, QString());
 }
 
 // The invoice number of an invoice data document; empty when it is none.
@@ -92,9 +93,8 @@ bool FeltoltSzerver(int szla, const QString& tip, QString& msg) {
 PirelKorabbi Helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
     QDateTime since = QDateTime::fromString(
         SqlStr(QStringLiteral("SELECT DATE_FORMAT(pirelido, '%Y-%m-%dT%H:%i:%s') FROM szla "
-                              "WHERE szla = ") +
-                   Key(szla) + QLatin1Char(';'),
-               QString()),
+                              "WHERE szla = ?"),
+               {szla}, QString()),
         Qt::ISODate);
     if (!since.isValid())
         since = QDateTime::currentDateTime().addDays(-1);
@@ -145,8 +145,7 @@ bool SzabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& 
         return false;
     case PirelTartja::Mas:
         msg = QStringLiteral("A NAV-nál ezen a számon másik számla van:\r\n") + leiras;
-        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'ERROR' WHERE szla = ") + Key(szla) +
-                QLatin1Char(';'));
+        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'ERROR' WHERE szla = ?"), {szla});
         PirelNaploz(szla, PirelElteres, msg, b);
         return false;
     case PirelTartja::Ismeretlen:
@@ -227,8 +226,7 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
     if (!ok && e.answered && e.valasz.funcCode == QLatin1String("ERROR"))
         msg = e.valasz.errorCode +
               (e.valasz.message.isEmpty() ? QString() : QStringLiteral(": ") + e.valasz.message);
-    SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = ") + Key(szla) +
-            QLatin1Char(';'));
+    SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = ?"), {szla});
     return ok;
 }
 
@@ -240,21 +238,19 @@ int PirelEllenorizSzerver(int szla, QString& msg) {
                      QString());
         return 26;
     }
-    QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("CALL sp_pirelell(") + Key(szla) + QStringLiteral(");")))
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirelell"));
+    const QList<QSqlRecord> rows = SqlRows(QStringLiteral("CALL sp_pirelell(?)"), {szla});
     int code = 0;
     msg.clear();
-    if (q.next()) {
-        code = q.value(0).isNull() ? 0 : q.value(0).toInt();
-        msg = q.value(1).isNull() ? QString() : q.value(1).toString();
+    if (!rows.isEmpty()) {
+        const QSqlRecord& r = rows.first();
+        code = r.value(0).isNull() ? 0 : r.value(0).toInt();
+        msg = r.value(1).isNull() ? QString() : r.value(1).toString();
     }
     return code;
 }
 
 bool PirelKellSzerver(int szla) {
-    return isYes(SqlStr(QStringLiteral("SELECT fn_kellpirel(") + Key(szla) + QStringLiteral(");"),
-                        QString()));
+    return isYes(SqlStr(QStringLiteral("SELECT fn_kellpirel(?)"), {szla}, QString()));
 }
 
 int PirelVanMeg() {
@@ -266,33 +262,23 @@ int PirelVanMeg() {
 // of them win.
 PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel) {
     const int r = db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
-        QSqlQuery q(MainDb());
-        if (!q.exec(QStringLiteral("CALL sp_pirel_foglal(") + Key(szla) + QLatin1Char(',') +
-                    SqlQuote(jel) + QLatin1Char(',') + SqlQuote(nav1) + QLatin1Char(',') +
-                    QString::number(kPirelFoglalasLejarat) + QStringLiteral(");")))
-            throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirel_foglal"));
-        const int v = q.next() ? q.value(0).toInt() : 0;
-        q.finish();
-        return v;
+        const QList<QSqlRecord> rows = SqlRows(QStringLiteral("CALL sp_pirel_foglal(?, ?, ?, ?)"),
+                                               {szla, jel, nav1, kPirelFoglalasLejarat});
+        return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
     });
     return r == 1 ? PirelFoglalt::Igen : r == 2 ? PirelFoglalt::Atvett : PirelFoglalt::Nem;
 }
 
 bool PirelKuldesJelol(int szla, const QString& jel) {
     return db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
-        QSqlQuery q(MainDb());
-        if (!q.exec(QStringLiteral("CALL sp_pirel_kuldes(") + Key(szla) + QLatin1Char(',') +
-                    SqlQuote(jel) + QStringLiteral(");")))
-            throw SqlError::fromQt(q.lastError(), QStringLiteral("sp_pirel_kuldes"));
-        const bool v = q.next() && q.value(0).toInt() == 1;
-        q.finish();
-        return v;
+        const QList<QSqlRecord> rows =
+            SqlRows(QStringLiteral("CALL sp_pirel_kuldes(?, ?)"), {szla, jel});
+        return !rows.isEmpty() && rows.first().value(0).toInt() == 1;
     });
 }
 
 void PirelFoglalasEngedi(int szla, const QString& jel) {
-    SqlExec(QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ") + Key(szla) +
-            QStringLiteral(" AND jel = ") + SqlQuote(jel) + QLatin1Char(';'));
+    SqlExec(QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ? AND jel = ?"), {szla, jel});
 }
 
 bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner,

@@ -17,14 +17,11 @@
 
 namespace {
 
-QString Key(int k) {
-    return QString::number(k);
-}
-
 QString SzlaStr(int szla, const char* column) {
+    // Column is one of this file's own literals.
     return SqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
-                      QStringLiteral(" FROM szla WHERE szla = ") + Key(szla) + QLatin1Char(';'),
-                  QString());
+                      QStringLiteral(" FROM szla WHERE szla = ?"),
+                  {szla}, QString());
 }
 
 } // namespace
@@ -118,8 +115,7 @@ int PirelTimerTick(int currentMs) {
 
 bool PirelAdoszamParancs(int ugyfel, QWidget* owner) {
     const QString adoszam =
-        SqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ") + Key(ugyfel) + ";",
-               QString());
+        SqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ?"), {ugyfel}, QString());
     TAdoszam a;
     QString msg;
     if (!PirelAdoszamLekerdez(adoszam, a, msg, owner)) {
@@ -129,15 +125,12 @@ bool PirelAdoszamParancs(int ugyfel, QWidget* owner) {
     MsgInfo(QStringLiteral("Adószám rendben."), owner);
     if (OnlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return false;
-    SqlExec(
-        QStringLiteral("UPDATE ugyfel SET  szla_orsz = ") + SqlQuote(a.orszag) +
-        QStringLiteral(", szla_irsz = ") + SqlQuote(a.irsz) + QStringLiteral(", szla_varos = ") +
-        SqlQuote(a.varos) + QStringLiteral(", szla_kozterulet = ") + SqlQuote(a.kozterulet) +
-        QStringLiteral(", szla_hazszam = ") + SqlQuote(a.hazszam) +
-        QStringLiteral(", szla_cim = ") + SqlQuote(a.cim) + QStringLiteral(", szla_epulet = ") +
-        SqlQuote(a.epulet) + QStringLiteral(", szla_lepcsohaz = ") + SqlQuote(a.lepcsohaz) +
-        QStringLiteral(", szla_szint = ") + SqlQuote(a.szint) + QStringLiteral(", szla_ajto = ") +
-        SqlQuote(a.ajto) + QStringLiteral(", adoszamellenorizve = CURDATE() WHERE ugyfel = ") +
-        Key(ugyfel) + QLatin1Char(';'));
+    // The address comes from the service's answer: every value bound.
+    SqlExec(QStringLiteral("UPDATE ugyfel SET szla_orsz = ?, szla_irsz = ?, szla_varos = ?, "
+                           "szla_kozterulet = ?, szla_hazszam = ?, szla_cim = ?, szla_epulet = ?, "
+                           "szla_lepcsohaz = ?, szla_szint = ?, szla_ajto = ?, "
+                           "adoszamellenorizve = CURDATE() WHERE ugyfel = ?"),
+            {a.orszag, a.irsz, a.varos, a.kozterulet, a.hazszam, a.cim, a.epulet, a.lepcsohaz,
+             a.szint, a.ajto, ugyfel});
     return true;
 }

@@ -74,21 +74,29 @@ protected:
         DbTest::TearDown();
     }
     // Starts the window; the login window is answered by keys as "kata".
-    // The timer watches for it until it comes, however slow the machine: a
-    // login window that nobody answers would hold the test until its time-out.
+    // The timer watches for it until it comes, however slow the machine, and
+    // answers it again while it stays open (a busy machine may not have made
+    // it the active window yet when the first answer came): a login window
+    // that nobody answers would hold the test until its time-out.
     bool startAsClerk(Tfrm_Main& w) {
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* login = qobject_cast<Tfrm_Login*>(QApplication::activeModalWidget());
+            Tfrm_Login* login = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* l = qobject_cast<Tfrm_Login*>(top); l != nullptr && l->isVisible())
+                    login = l;
             if (login == nullptr)
                 return;
-            answer.stop();
+            login->edFelhasznalo()->clear();
+            login->edJelszo()->clear();
+            login->edFelhasznalo()->setFocus();
             QTest::keyClicks(login->edFelhasznalo(), "kata");
             QTest::keyClick(login->edFelhasznalo(), Qt::Key_Return);
+            login->edJelszo()->setFocus();
             QTest::keyClicks(login->edJelszo(), "k1");
             QTest::keyClick(login->edJelszo(), Qt::Key_Return);
         });
-        answer.start(50);
+        answer.start(200);
         const QStringList args = {
             "Pennar", "--db-name=" + params.database, "--db-host=" + params.host,
             "--db-port=" + QString::number(params.port), "--db-user=" + account};
