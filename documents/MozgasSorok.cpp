@@ -157,14 +157,7 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
         const QString code = masterdata::ItemForLine(item);
         if (code.isEmpty())
             return;
-        docdata::DocumentLine sor;
-        sor.item = code;
-        sor.name = nev;
-        sor.remark = megj;
-        sor.quantity = pontos(db);
-        sor.unitPrice = pontos(ar);
-        sor.vatCode = kod;
-        docdata::DocumentStore().appendLines(szla_, {sor});
+        SzlaSorHozza(szla_, kod, code, nev, QString(), db, ar, 0, megj);
         added = true;
     });
     return added;
