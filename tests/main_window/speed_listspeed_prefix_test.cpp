@@ -3,6 +3,7 @@
 // columns, while a text that only ever starts the column texts is read from
 // the columns' indexes, not from the whole table.
 #include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/support/SessionCounters.h"
 
 #include "foundation/db/SqlBuilder.h"
 #include "main_window/ListDataset.h"
@@ -14,52 +15,6 @@
 #include <map>
 
 namespace {
-
-// The counters of a connection's own session: statements and rows read.
-std::map<QString, qint64> SessionCounters(QSqlDatabase db) {
-    QSqlQuery q(db);
-    EXPECT_TRUE(
-        q.exec("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
-               "WHERE VARIABLE_NAME IN ('COM_SELECT', 'HANDLER_READ_FIRST', "
-               "'HANDLER_READ_KEY', 'HANDLER_READ_LAST', 'HANDLER_READ_NEXT', "
-               "'HANDLER_READ_PREV', 'HANDLER_READ_RND', 'HANDLER_READ_RND_NEXT')"));
-    std::map<QString, qint64> out;
-    while (q.next())
-        out[q.value(0).toString()] = q.value(1).toLongLong();
-    return out;
-}
-
-// What happened on DB while Work ran, less what reading the counters costs.
-std::map<QString, qint64> CountersOf(QSqlDatabase db, const std::function<void()>& work) {
-    const auto a = SessionCounters(db);
-    const auto b = SessionCounters(db);
-    work();
-    const auto c = SessionCounters(db);
-    std::map<QString, qint64> out;
-    for (const auto& [k, v] : c)
-        out[k] = (v - b.at(k)) - (b.at(k) - a.at(k));
-    return out;
-}
-
-qint64 RowsRead(const std::map<QString, qint64>& c) {
-    qint64 n = 0;
-    for (const auto& [k, v] : c)
-        if (k != "COM_SELECT" && k != "HANDLER_READ_KEY")
-            n += v;
-    return n;
-}
-
-// Types Text key by key, accented letters too.
-void Type(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(w, char(c.unicode()));
-            continue;
-        }
-        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 // A column of every row of the list, in the list's order.
 QStringList Column(TListDataset* d, const QString& field) {

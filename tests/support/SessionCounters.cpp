@@ -1,0 +1,50 @@
+// Session counters and key-by-key typing for the tests that count what a keystroke costs.
+#include "tests/support/SessionCounters.h"
+
+#include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+std::map<QString, qint64> SessionCounters(QSqlDatabase db) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(
+        q.exec("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+               "WHERE VARIABLE_NAME IN ('COM_SELECT', 'HANDLER_READ_FIRST', "
+               "'HANDLER_READ_KEY', 'HANDLER_READ_LAST', 'HANDLER_READ_NEXT', "
+               "'HANDLER_READ_PREV', 'HANDLER_READ_RND', 'HANDLER_READ_RND_NEXT')"));
+    std::map<QString, qint64> out;
+    while (q.next())
+        out[q.value(0).toString()] = q.value(1).toLongLong();
+    return out;
+}
+
+std::map<QString, qint64> CountersOf(QSqlDatabase db, const std::function<void()>& work) {
+    const auto a = SessionCounters(db);
+    const auto b = SessionCounters(db);
+    work();
+    const auto c = SessionCounters(db);
+    std::map<QString, qint64> out;
+    for (const auto& [k, v] : c)
+        out[k] = (v - b.at(k)) - (b.at(k) - a.at(k));
+    return out;
+}
+
+qint64 RowsRead(const std::map<QString, qint64>& counters) {
+    qint64 n = 0;
+    for (const auto& [k, v] : counters)
+        if (k != "COM_SELECT" && k != "HANDLER_READ_KEY")
+            n += v;
+    return n;
+}
+
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What a piece of work cost the server, from the connection's own session
+// counters, and typing into a widget key by key: the tools of the tests
+// that count the statements and rows behind a keystroke.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <map>
+
+class QWidget;
+
+// The counters of a connection's own session: statements and rows read.
+std::map<QString, qint64> SessionCounters(QSqlDatabase db);
+// What happened on Db while Work ran, less what reading the counters costs.
+std::map<QString, qint64> CountersOf(QSqlDatabase db, const std::function<void()>& work);
+// The rows the counters say were read (index lookups and statements aside).
+qint64 RowsRead(const std::map<QString, qint64>& counters);
+// Types Text key by key, accented letters too.
+void Type(QWidget* w, const QString& text);
