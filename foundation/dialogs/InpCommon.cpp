@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -142,4 +143,26 @@ void DialogPosSave(QWidget* w, bool withSize) {
     } catch (const IniWriteError&) {
         // The window closes all the same; its place is simply not remembered.
     }
+}
+
+void SaveCancelLayout(QDialog* dialog, QWidget* body, const std::function<bool()>& save) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("btOK"));
+    auto* cancel = new QPushButton(QStringLiteral("Mégsem"), dialog);
+    cancel->setObjectName(QStringLiteral("btMegsem"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, save] {
+        if (save())
+            dialog->accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* main = new QVBoxLayout(dialog);
+    main->addWidget(body);
+    main->addLayout(buttons);
+    InstallDialogKeys(dialog, ok);
 }

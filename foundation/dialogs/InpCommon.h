@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <functional>
 
 class QAbstractButton;
 class QDialog;
@@ -39,6 +40,11 @@ private:
 
 // Installs DialogKeys on a built dialog and returns it (owned by the dialog).
 DialogKeys* InstallDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus = true);
+
+// Lays out a settings-style dialog: Body above, the "OK" and "Mégsem"
+// buttons (btOK, btMegsem) below on the right, the dialog keys installed.
+// OK closes the dialog only when Save says the values were stored.
+void SaveCancelLayout(QDialog* dialog, QWidget* body, const std::function<bool()>& save);
 
 // Window position (and size when resizable) kept in the settings-file
 // section named after the window's object name.

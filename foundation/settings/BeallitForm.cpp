@@ -104,25 +104,7 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent) {
     buildOnline();
     buildVestora();
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Mégsem"), this);
-    cancel->setObjectName(QStringLiteral("btMegsem"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (mentes())
-            accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(tabs_);
-    main->addLayout(buttons);
-    InstallDialogKeys(this, ok);
+    SaveCancelLayout(this, tabs_, [this] { return mentes(); });
 }
 
 // ---- building ----

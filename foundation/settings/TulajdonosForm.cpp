@@ -101,25 +101,7 @@ Tfrm_Reg::Tfrm_Reg(QWidget* parent) : QDialog(parent) {
            QStringLiteral("btExchangeMutat"));
     tabs_->addTab(nav, QStringLiteral("NAV Online"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Mégsem"), this);
-    cancel->setObjectName(QStringLiteral("btMegsem"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (mentes())
-            accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(tabs_);
-    main->addLayout(buttons);
-    InstallDialogKeys(this, ok);
+    SaveCancelLayout(this, tabs_, [this] { return mentes(); });
 }
 
 QLineEdit* Tfrm_Reg::edit(QFormLayout* f, const char* column, const QString& caption) {
