@@ -768,7 +768,8 @@ void TListController::SearchChanged(int view, const QString& text) {
     } else if (FilterMode[view]) {
         if (view == ViewBejovo && !Beall.Bejovotlathat)
             return;
-        requery(SzlaWhereOf(view), DocSearchCond(view, text));
+        requery(SzlaWhereOf(view),
+                DocSearchCond(view, text, !SzlaWhereNarrowsIssueDate(view, whereCtx)));
     }
     if (d->isOpen())
         d->locatePrefix(ListSortFields[view], text);

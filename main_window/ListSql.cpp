@@ -50,27 +50,33 @@ QString DocKindWhere(int view, const TSzlaWhereCtx& c) {
     }
 }
 
-QString filterCond(int view, int site, const TSzlaWhereCtx& c) {
-    const QString base = DocKindWhere(view, c);
-    DocFilter f;
+// The filter chosen in a document view; false for the views without one.
+bool chosenFilter(int view, const TSzlaWhereCtx& c, DocFilter* f) {
     switch (view) {
     case ViewSzla:
-        f = c.invoiceFilter;
-        break;
+        *f = c.invoiceFilter;
+        return true;
     case ViewBejovo:
-        f = c.receivedFilter;
-        break;
+        *f = c.receivedFilter;
+        return true;
     case ViewProforma:
-        f = c.proformaFilter;
-        break;
+        *f = c.proformaFilter;
+        return true;
     case ViewArajanlat:
-        f = c.offerFilter;
-        break;
-    case ViewSzallev:
-        return QStringLiteral("(szla.szla > 0)");
+        *f = c.offerFilter;
+        return true;
     default:
-        return base;
+        return false;
     }
+}
+
+QString filterCond(int view, int site, const TSzlaWhereCtx& c) {
+    const QString base = DocKindWhere(view, c);
+    if (view == ViewSzallev)
+        return QStringLiteral("(szla.szla > 0)");
+    DocFilter f;
+    if (!chosenFilter(view, c, &f))
+        return base;
     switch (f) {
     case DocFilter::MaiNap:
         return "(szla.dat_kiadva=" + d2s(c.serverDate) + ")";
@@ -120,6 +126,16 @@ QDate MonthBack(const QDate& d) {
         return d;
     // QDate::addMonths clamps the day to the target month's last day.
     return d.addMonths(-1);
+}
+
+bool SzlaWhereNarrowsIssueDate(int view, const TSzlaWhereCtx& ctx) {
+    if (!ctx.lookBack)
+        return true;
+    DocFilter f;
+    if (!chosenFilter(view, ctx, &f))
+        return false;
+    return f == DocFilter::MaiNap || f == DocFilter::UtolsoHonap || f == DocFilter::BUtolsoHonap ||
+           f == DocFilter::Idoszak || f == DocFilter::IdoszakTelep;
 }
 
 QString SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx) {
@@ -208,13 +224,51 @@ bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool
     return true;
 }
 
-SqlCond DocSearchCond(int view, const QString& text) {
+// The highest key that a document found by Text at the start of its number
+// can have, for a list read newest first: without it the server passes every
+// newer document (this year's, when last year's numbers are typed) before
+// the first one found. Every number that starts with the text has a head
+// (table szla_szamfej) that starts with the text or that the text starts
+// with; the heads are few, and the server reads the bound while it plans the
+// statement, as a range of the key. No bound (the highest key there can be)
+// when a name starts with the text or the text may stand inside a name or a
+// number; none at all for a text shorter than a search piece or one with a
+// wildcard, which the search reads as it did.
+static SqlCond numberStartBound(const QString& list, const QString& text) {
+    const QString lead = LeadPiece(text);
+    if (lead.isEmpty() || list.isEmpty() || text.contains(QLatin1Char('%')) ||
+        text.contains(QLatin1Char('_')))
+        return SqlCond();
+    SqlBuilder b;
+    b.add(QStringLiteral("szla.szla <= (CASE WHEN EXISTS (SELECT 1 FROM kereso_belso "
+                         "WHERE lista = ?"),
+          list)
+        .add(QStringLiteral(" AND harmas = ?)"), lead)
+        .add(QStringLiteral(" OR EXISTS (SELECT 1 FROM szla n WHERE n.ugyfel_nev LIKE ?)"),
+             LikeStarts(text))
+        .add(QStringLiteral(" THEN 2147483647 ELSE (SELECT COALESCE(MAX(f.szla_max), 0) "
+                            "FROM szla_szamfej f WHERE (f.fej LIKE ?)"),
+             LikeStarts(text));
+    // The heads that the text starts with: each shorter start of the text as
+    // a whole head (a head holds at most the 50 characters of a number).
+    const QList<uint> cps = text.toUcs4();
+    for (qsizetype n = 1; n < cps.size() && n <= 50; ++n) {
+        QString start = QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), n);
+        start.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        b.add(QStringLiteral(" OR (f.fej LIKE ?)"), start);
+    }
+    b.add(QStringLiteral(") END)"));
+    return b.cond();
+}
+
+SqlCond DocSearchCond(int view, const QString& text, bool keyBound) {
     if (text.isEmpty())
         return SqlCond();
     const QString list = SearchPiecesList(view);
     const SqlCond words = SqlBuilder::allOf(
         {SearchPiecesCond(list, {text}),
-         WordInColumnsCond(list, {QStringLiteral("ugyfel_nev"), QStringLiteral("szlastr")}, text)});
+         WordInColumnsCond(list, {QStringLiteral("ugyfel_nev"), QStringLiteral("szlastr")}, text),
+         keyBound ? numberStartBound(list, text) : SqlCond()});
     const bool withDate =
         view == ViewSzla || view == ViewProforma || view == ViewArajanlat || view == ViewSzallev;
     // A text that is no date matches no row through the date.

@@ -75,6 +75,10 @@ struct TSzlaWhereCtx {
 // ServerDate less one calendar month, the day clamped to the month's end.
 QDate MonthBack(const QDate& d);
 
+// Whether the filter of a document view reads the documents of some days
+// only (by their issue date).
+bool SzlaWhereNarrowsIssueDate(int view, const TSzlaWhereCtx& ctx);
+
 // The WHERE condition (without "WHERE") of a document view.
 QString SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx);
 
@@ -109,8 +113,13 @@ bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool
                       bool filterMode, QString* where, SqlCond* search);
 // Search box of a document view in filter mode: customer name or document
 // number containing the text, or, for the views that search dates, issued on
-// the day the text reads as. Empty for an empty text.
-SqlCond DocSearchCond(int view, const QString& text);
+// the day the text reads as. Empty for an empty text. KeyBound: the
+// condition also bounds the documents' keys by the heads of the numbers that
+// the text can start (see szla_szamfej), which lets the list read newest
+// first start at the newest document the text can find; a filter that
+// reads the documents of some days starts the server near them already, and
+// the bound would only draw it to walk the keys instead.
+SqlCond DocSearchCond(int view, const QString& text, bool keyBound = true);
 // Search box of the CMR list in filter mode (the WHERE line is kCmrBaseWhere).
 SqlCond CmrSearchCond(const QString& text);
 

@@ -21,6 +21,22 @@ CREATE TABLE IF NOT EXISTS kereso_belso (
   PRIMARY KEY (lista, harmas)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
+-- The heads of the document numbers (a number without the digits at its
+-- end, at least its first character) and the highest document key that
+-- bore a number with that head. Every document whose number starts with a
+-- typed text has a head that starts with the text or that the text starts
+-- with, so the highest key of those heads bounds the keys that the document
+-- list reads newest first. A key is only ever raised: a bound left high by a
+-- changed or deleted number only costs reading further. Kept by the
+-- triggers of szla in the same transaction as the number.
+CREATE TABLE IF NOT EXISTS szla_szamfej (
+  fej_pontos VARBINARY(200) NOT NULL,
+  fej VARCHAR(50) NOT NULL,
+  szla_max INT NOT NULL,
+  PRIMARY KEY (fej_pontos),
+  KEY szla_szamfej_fej (fej)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
 -- Start-up repairs run once per program version and schema step; the first
 -- workstation that claims the key runs them.
 CREATE TABLE IF NOT EXISTS adatjavitas (
@@ -53,6 +69,25 @@ BEGIN
   END IF;
 END //
 
+-- The head of a document number (see szla_szamfej).
+CREATE OR REPLACE FUNCTION fn_szamfej(pszlastr VARCHAR(50)) RETURNS VARCHAR(50) DETERMINISTIC
+BEGIN
+  DECLARE f VARCHAR(50) DEFAULT REGEXP_REPLACE(pszlastr, '[0-9]+$', '');
+  RETURN IF(CHAR_LENGTH(f) = 0, LEFT(pszlastr, 1), f);
+END //
+
+-- A new number of a series has the head of the ones before it and a higher
+-- key: the plain read finds nothing to do only for an older document.
+CREATE OR REPLACE PROCEDURE sp_szla_szamfej(IN pszlastr VARCHAR(50), IN pszla INT)
+BEGIN
+  DECLARE f VARCHAR(50) DEFAULT fn_szamfej(pszlastr);
+  IF CHAR_LENGTH(pszlastr) > 0 AND NOT EXISTS (
+      SELECT 1 FROM szla_szamfej WHERE fej_pontos = CAST(f AS BINARY) AND szla_max >= pszla) THEN
+    INSERT INTO szla_szamfej (fej_pontos, fej, szla_max) VALUES (CAST(f AS BINARY), f, pszla)
+    ON DUPLICATE KEY UPDATE szla_max = GREATEST(szla_max, VALUES(szla_max));
+  END IF;
+END //
+
 -- The customer list searches the address as one text.
 CREATE OR REPLACE FUNCTION fn_ugyfel_cim(pirsz VARCHAR(255), pvaros VARCHAR(255),
                                          pcim VARCHAR(255)) RETURNS VARCHAR(800) DETERMINISTIC
@@ -65,6 +100,7 @@ CREATE TRIGGER szla_kereso_uj AFTER INSERT ON szla FOR EACH ROW
 BEGIN
   CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
   CALL sp_kereso_harmas('S', NEW.szlastr);
+  CALL sp_szla_szamfej(NEW.szlastr, NEW.szla);
 END //
 DROP TRIGGER IF EXISTS szla_kereso_modosit //
 CREATE TRIGGER szla_kereso_modosit AFTER UPDATE ON szla FOR EACH ROW
@@ -74,6 +110,7 @@ BEGIN
   END IF;
   IF NOT (BINARY NEW.szlastr <=> BINARY OLD.szlastr) THEN
     CALL sp_kereso_harmas('S', NEW.szlastr);
+    CALL sp_szla_szamfej(NEW.szlastr, NEW.szla);
   END IF;
 END //
 

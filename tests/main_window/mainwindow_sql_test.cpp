@@ -137,16 +137,32 @@ TEST(MainWindowSql, DocumentSearchBindsTheTypedText) {
     const SqlCond date = DocSearchCond(ViewSzla, "2024.01.05");
     EXPECT_TRUE(date.text.endsWith(" OR (dat_kiadva = ?)"));
     EXPECT_EQ(date.values.last(), QVariant(QDate(2024, 1, 5)));
-    EXPECT_EQ(date.values[date.values.size() - 2], "%2024.01.05%");
+    EXPECT_TRUE(date.values.contains("%2024.01.05%"));
     // No date: names and numbers only, in every document view.
+    // The highest key a document numbered "abc..." can have: the heads of
+    // the numbers that start with the text or that the text starts with.
+    const QString bound =
+        " AND (szla.szla <= (CASE WHEN EXISTS (SELECT 1 FROM kereso_belso WHERE lista = ? AND "
+        "harmas = ?) OR EXISTS (SELECT 1 FROM szla n WHERE n.ugyfel_nev LIKE ?) THEN 2147483647 "
+        "ELSE (SELECT COALESCE(MAX(f.szla_max), 0) FROM szla_szamfej f WHERE (f.fej LIKE ?) OR "
+        "(f.fej LIKE ?) OR (f.fej LIKE ?)) END))";
     const SqlCond abc = DocSearchCond(ViewProforma, "abc");
-    EXPECT_EQ(abc.text, like);
-    EXPECT_EQ(abc.values, QVariantList({"S", "abc", "abc%", "abc%", "S", "abc", "%abc%", "%abc%"}));
+    EXPECT_EQ(abc.text, like + bound);
+    EXPECT_EQ(abc.values, QVariantList({"S", "abc", "abc%", "abc%", "S", "abc", "%abc%", "%abc%",
+                                        "S", "abc", "abc%", "abc%", "a", "ab"}));
+    // A backslash stays itself in the heads; a wildcard or a text shorter
+    // than a piece gets no bound.
+    EXPECT_EQ(DocSearchCond(ViewSzla, "a\\bc").values.mid(13),
+              QVariantList({"a\\\\bc%", "a", "a\\\\", "a\\\\b"}));
+    EXPECT_EQ(DocSearchCond(ViewSzla, "ab").text.contains("szla_szamfej"), false);
+    EXPECT_EQ(DocSearchCond(ViewSzla, "ab_c").text.contains("szla_szamfej"), false);
+    EXPECT_EQ(DocSearchCond(ViewSzla, "a%bc").text.contains("szla_szamfej"), false);
     EXPECT_EQ(DocSearchCond(ViewBejovo, "2024.01.05").text.contains("dat_kiadva"), false);
     // A quote stays a value: the text of the statement does not change.
     const SqlCond quote = DocSearchCond(ViewSzB, "x' OR '1'='1");
     EXPECT_FALSE(quote.text.contains("'1'"));
-    EXPECT_EQ(quote.values.last(), "%x' OR '1'='1%");
+    EXPECT_TRUE(quote.values.contains("%x' OR '1'='1%"));
+    EXPECT_EQ(quote.values.last(), "x' OR '1'='");
     EXPECT_TRUE(CmrSearchCond("").isEmpty());
     EXPECT_TRUE(CmrSearchCond("abc").text.startsWith(
         "((CONVERT(sorszamstr USING utf8mb4) LIKE ?) OR (jarmu_251 LIKE ?)"));
