@@ -1,0 +1,243 @@
+// The start of a document number typed in the invoice list: the rows and
+// their order are those of a plain statement over the whole table, for each
+// sort and filter and on every page, while the start of last year's numbers
+// is read from the newest document that can bear one, not past this year's.
+#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/support/SessionCounters.h"
+
+#include "foundation/db/ListDataset.h"
+#include "main_window/ListSql.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+
+// Every row of a list's column, in the list's order (pages past the first
+// are read by keyset as the grid would read them).
+QStringList Column(TListDataset* d, const QString& field) {
+    QStringList out;
+    for (int r = 0; r < d->rowCount(); ++r)
+        out << d->value(r, field).toString();
+    return out;
+}
+
+// The numbers of a plain statement over the whole table.
+QStringList Numbers(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(MainDb());
+    EXPECT_TRUE(q.prepare(sql));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << sql.toStdString();
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+class NumberHeadTest : public MainwinTest {
+protected:
+    Tfrm_Main& invoices() {
+        Tfrm_Main& w = start();
+        w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+        w.lists().SelectView(ViewSzla);
+        return w;
+    }
+    void typeIn(Tfrm_Main& w, const QString& text) {
+        QLineEdit* box = w.lists().searchBox(ViewSzla);
+        box->clear();
+        Type(box, text);
+        QTRY_VERIFY_WITH_TIMEOUT(w.lists().dataset(ViewSzla)->countExact(), 20000);
+    }
+    // Sorts the invoice list by a column as the user does: a click on its
+    // title.
+    void clickTitle(Tfrm_Main& w, const QString& field) {
+        QTableView* g = w.lists().grid(ViewSzla);
+        int col = -1;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal, kFieldNameRole).toString() == field)
+                col = c;
+        ASSERT_GE(col, 0) << field.toStdString();
+        QHeaderView* h = g->horizontalHeader();
+        g->scrollTo(g->model()->index(0, col));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, 5));
+    }
+};
+
+} // namespace
+
+// Keys and numbers in different orders: a draft made early and numbered
+// late, a document made after this year's ones but numbered with last
+// year's series, a second series with a number in lower case, an advance, a
+// proforma (not an invoice), a number of digits only, and a name that starts
+// like a number.
+TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
+    SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
+            "(1, 'S', 'I', '2025-01-10', 'SA-S-2025/0001', 'Alfa Kft.'), "
+            "(2, 'S', 'N', '2025-01-11', '', 'Béta Bt.'), "
+            "(3, 'S', 'I', '2025-02-01', 'SA-S-2025/0002', 'Gamma Zrt.'), "
+            "(4, 'S', 'I', '2025-02-02', 'SB-S-2025/0001', 'Alfa Kft.'), "
+            "(5, 'S', 'I', '2025-03-01', 'SA-S-2025/0003', 'Delta Kft.'), "
+            "(6, 'S', 'I', '2026-01-05', 'SA-S-2026/0001', 'Gamma Zrt.'), "
+            "(7, 'S', 'I', '2026-01-06', 'SA-S-2026/0002', 'Delta Kft.'), "
+            "(8, 'S', 'I', '2025-12-31', 'SA-S-2025/0005', 'Epszilon Bt.'), "
+            "(9, 'S', 'I', '2026-02-01', 'SA-S-2026/0003', 'Alfa Kft.'), "
+            "(10, 'S', 'I', '2025-12-31', 'sb-s-2025/0002', 'Béta Bt.'), "
+            "(11, 'E', 'I', '2025-06-01', 'SA-E-2025/0001', 'Gamma Zrt.'), "
+            "(12, 'S', 'I', '2026-03-01', 'SA-S-2026/0004', 'SA-S-2025/ Kereskedő Kft.'), "
+            "(13, 'P', 'I', '2025-06-02', 'SA-P-2025/0001', 'Alfa Kft.'), "
+            "(14, 'S', 'I', '2026-03-02', '20250007', 'Zéta Kft.')");
+    // The draft gets its number after all the others.
+    SqlExec("UPDATE szla SET szlastr = 'SA-S-2025/0004', konyvelve = 'I' WHERE szla = 2");
+    Tfrm_Main& w = invoices();
+    TListDataset* d = w.lists().dataset(ViewSzla);
+    struct Case {
+        const char* typed;
+        QStringList numbers; // newest first (by key), worked out from the rows above
+    };
+    const QList<Case> cases = {
+        // The name of 12 starts with it too.
+        {"SA-S-2025/",
+         {"SA-S-2026/0004", "SA-S-2025/0005", "SA-S-2025/0003", "SA-S-2025/0002",
+          "SA-S-2025/0004", "SA-S-2025/0001"}},
+        // Numbers alone: the newest that bears last year's head is 8, made
+        // after this year's 6 and 7.
+        {"SA-S-2025/000",
+         {"SA-S-2025/0005", "SA-S-2025/0003", "SA-S-2025/0002", "SA-S-2025/0004",
+          "SA-S-2025/0001"}},
+        {"sa-s-2025/0004", {"SA-S-2025/0004"}},
+        {"SA-S-2026/", {"SA-S-2026/0004", "SA-S-2026/0003", "SA-S-2026/0002", "SA-S-2026/0001"}},
+        // The second series' newest number is in lower case.
+        {"SB-S", {"sb-s-2025/0002", "SB-S-2025/0001"}},
+        {"SA-E", {"SA-E-2025/0001"}},
+        {"SA-P", {}},
+        // Inside the numbers and at the start of the digits-only one.
+        {"2025",
+         {"20250007", "SA-S-2026/0004", "SA-E-2025/0001", "sb-s-2025/0002", "SA-S-2025/0005",
+          "SA-S-2025/0003", "SB-S-2025/0001", "SA-S-2025/0002", "SA-S-2025/0004",
+          "SA-S-2025/0001"}},
+        {"20250", {"20250007"}},
+        {"Alfa", {"SA-S-2026/0003", "SB-S-2025/0001", "SA-S-2025/0001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeIn(w, QString::fromUtf8(c.typed));
+        EXPECT_EQ(Column(d, "szlastr"), c.numbers);
+        EXPECT_EQ(Column(d, "szlastr"),
+                  Numbers("SELECT szlastr FROM szla WHERE szlatip IN ('S', 'E') AND "
+                          "(szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE CONCAT('%', ?, "
+                          "'%')) ORDER BY szla DESC",
+                          {QString::fromUtf8(c.typed), QString::fromUtf8(c.typed)}));
+    }
+}
+
+TEST_F(NumberHeadTest, EveryHeadKeepsTheNewestKeyThatBoreIt) {
+    SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
+            "(1, 'S', 'N', 'A-2025/0001'), (2, 'S', 'N', ''), (3, 'S', 'N', 'A-2025/0002'), "
+            "(4, 'S', 'N', '123'), (5, 'S', 'N', 'a-2025/0003'), (6, 'S', 'N', 'B/X')");
+    // A draft numbered late keeps the head's newest key; a number changed
+    // to an older series leaves the head it had as it was.
+    SqlExec("UPDATE szla SET szlastr = 'A-2025/0004' WHERE szla = 2");
+    SqlExec("UPDATE szla SET szlastr = 'A-2024/0001' WHERE szla = 3");
+    const QStringList rows = Numbers(
+        "SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos");
+    EXPECT_EQ(rows, QStringList({"1=4", "A-2024/=3", "A-2025/=3", "B/X=6", "a-2025/=5"}));
+    // The upgrade step finds the same heads in the rows of an older
+    // version, the left-over key of a changed number aside.
+    SqlExec("DELETE FROM szla_szamfej");
+    QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0820_szla_szamfej.sql"));
+    ASSERT_TRUE(step.open(QIODevice::ReadOnly));
+    testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
+    EXPECT_EQ(
+        Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
+        QStringList({"1=4", "A-2024/=3", "A-2025/=2", "B/X=6", "a-2025/=5"}));
+}
+
+// 1,000 numbers of last year, then 2,000 of this year; key 500 a draft
+// numbered after last year's others; every third unpaid, three customers in
+// turn, this year's spread over the last 200 days.
+class NumberHeadLargeTest : public NumberHeadTest {
+protected:
+    void SetUp() override {
+        NumberHeadTest::SetUp();
+        SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, fizetve, dat_kiadva, szlastr, "
+                "ugyfel_nev) SELECT seq, 'S', IF(seq = 500, 'N', 'I'), IF(seq % 3 = 0, 'N', 'I'), "
+                "IF(seq <= 1000, '2025-06-01', CURDATE() - INTERVAL (seq % 200) DAY), "
+                "IF(seq = 500, '', IF(seq <= 1000, CONCAT('SA-S-2025/', LPAD(seq, 5, '0')), "
+                "CONCAT('SA-S-2026/', LPAD(seq - 1000, 5, '0')))), "
+                "ELT(1 + seq % 3, 'Alfa Kft.', 'Béta Bt.', 'Gamma Zrt.') FROM seq_1_to_3000");
+        SqlExec("UPDATE szla SET szlastr = 'SA-S-2025/01001', konyvelve = 'I' WHERE szla = 500");
+    }
+};
+
+TEST_F(NumberHeadLargeTest, LastYearsNumbersAreReadFromTheirNewestDocument) {
+    Tfrm_Main& w = invoices();
+    QLineEdit* box = w.lists().searchBox(ViewSzla);
+    TListDataset* d = w.lists().dataset(ViewSzla);
+    struct Case {
+        const char* before;
+        const char* typed;
+        qint64 maxRows; // rows read at most by the main connection
+        int shown;
+    };
+    // Last year's numbers: a page of 200 from key 1000 down, where reading
+    // from the newest key would pass this year's 2,000 first, and reading
+    // the number's index would read last year's 1,000. This year's start as
+    // before.
+    const Case cases[] = {
+        {"SA-S-2025", "/", 260, 200},
+        {"SA-S-2025/0", "0", 260, 200},
+        {"SA-S-2026", "/", 260, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setText(QString::fromUtf8(c.before));
+        QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
+        const auto counters = CountersOf(MainDb(), [&] { Type(box, QString::fromUtf8(c.typed)); });
+        EXPECT_EQ(counters.at("COM_SELECT"), 1);
+        EXPECT_LE(RowsRead(counters), c.maxRows);
+        EXPECT_EQ(d->rowCount(), c.shown);
+    }
+}
+
+TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {
+    Tfrm_Main& w = invoices();
+    TListDataset* d = w.lists().dataset(ViewSzla);
+    const QString all = QStringLiteral("szlatip = 'S'");
+    const QString unpaid = QStringLiteral("konyvelve = 'I' AND fizetve = 'N' AND storno = 'N'");
+    const QString lastMonth = "dat_kiadva >= " + SqlQuote(MonthBack(QDate::currentDate()).toString(
+                                                      Qt::ISODate));
+    struct Case {
+        const char* filter; // the menu command of the filter
+        QString where;      // the same rows in a plain statement
+        const char* title;  // the column clicked, none for newest first
+        QString order;
+        const char* typed;
+    };
+    const QList<Case> cases = {
+        {"aSzur2", all, "", "szla DESC", "SA-S-2025/"},
+        {"aSzur2", all, "", "szla DESC", "SA-S-2025/010"},
+        {"aSzur2", all, "", "szla DESC", "SA-S-2026/"},
+        {"aSzur7", unpaid, "", "szla DESC", "SA-S-2025/"},
+        {"aSzur1", lastMonth, "", "szla DESC", "SA-S-2026/"},
+        {"aSzur1", lastMonth, "", "szla DESC", "SA-S-2025/"},
+        {"aSzur2", all, "ugyfel_nev", "ugyfel_nev, szla", "SA-S-2025/"},
+        {"aSzur2", all, "szlastr", "szlastr, szla", "SA-S-2025/00"},
+        {"aSzur7", unpaid, "dat_kiadva", "dat_kiadva, szla", "SA-S-2025/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " " + c.title + " " + c.typed);
+        ASSERT_TRUE(w.Execute(c.filter));
+        if (*c.title != '\0')
+            clickTitle(w, c.title);
+        typeIn(w, QString::fromUtf8(c.typed));
+        const QStringList shown = Column(d, "szlastr");
+        EXPECT_EQ(shown, Numbers("SELECT szlastr FROM szla WHERE " + c.where +
+                                     " AND (szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE "
+                                     "CONCAT('%', ?, '%')) ORDER BY " + c.order,
+                                 {QString::fromUtf8(c.typed), QString::fromUtf8(c.typed)}));
+    }
+}
