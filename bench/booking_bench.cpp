@@ -20,7 +20,9 @@
 // PENNAR_DB_USER (root by default). A fresh database "pennar_bench_booking"
 // is made from schema/. PENNAR_BENCH_SECONDS sets the time of each timed
 // run (default 5); PENNAR_BENCH_DRAFTS the drafts booked per connection in
-// the booking-alone run (default 300).
+// the booking-alone run (default 300). PENNAR_BENCH_RUNS limits the runs to
+// a comma-separated list of "floor", "create" and "book" (all by default),
+// PENNAR_BENCH_CONNS to 1 or 8 connections (both by default).
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 
@@ -293,6 +295,11 @@ Result bookingAlone(const ConnParams& params, int n) {
         });
 }
 
+bool wanted(const char* run) {
+    const QString runs = qEnvironmentVariable("PENNAR_BENCH_RUNS");
+    return runs.isEmpty() || runs.split(QLatin1Char(',')).contains(QLatin1String(run));
+}
+
 QString flushSetting(QSqlDatabase& db) {
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("SELECT @@GLOBAL.innodb_flush_log_at_trx_commit")) && q.next())
@@ -319,10 +326,13 @@ int main(int argc, char** argv) {
     double bookRate[9] = {};
     long allErrors = 0;
     for (int n : {1, 8}) {
-        const Result f = parallel(params, n, {}, floorWork);
+        const QString conns = qEnvironmentVariable("PENNAR_BENCH_CONNS");
+        if (!conns.isEmpty() && conns.toInt() != n)
+            continue;
+        const Result f = wanted("floor") ? parallel(params, n, {}, floorWork) : Result{};
         floorRate[n] = f.perSecond;
-        const Result c = parallel(params, n, {}, createAndBookWork);
-        const Result b = bookingAlone(params, n);
+        const Result c = wanted("create") ? parallel(params, n, {}, createAndBookWork) : Result{};
+        const Result b = wanted("book") ? bookingAlone(params, n) : Result{};
         bookRate[n] = b.perSecond;
         allErrors += f.errors + c.errors + b.errors;
         std::printf("%-16s %5d %12.1f %10ld %8ld %7s\n", "floor", n, f.perSecond, f.documents,

@@ -150,6 +150,59 @@ BEGIN
   RETURN CONCAT(pbetu, '-', YEAR(pdatum), '/', fn_szampad(pszam, 6));
 END //
 
+-- The search pieces every number of a new series can hold (the text before
+-- the digits, the pieces that end in its first digits, and every three
+-- digits), recorded when its counter row is made: a booking, which gives
+-- the number while it holds the counter row, then finds its number's
+-- pieces there and writes none. A number wider than six digits has its
+-- pieces added by the trigger as any other text.
+CREATE OR REPLACE PROCEDURE szamlalo_kereso_darabok(IN psorozat CHAR(1), IN pbetu VARCHAR(3),
+    IN pev INT)
+BEGIN
+  DECLARE v_elotag VARCHAR(20) DEFAULT LOWER(CASE
+    WHEN psorozat <> '*' THEN CONCAT(pbetu, '-', psorozat, '-', pev, '/')
+    WHEN pev = 0 THEN CONCAT(pbetu, '/')
+    ELSE CONCAT(pbetu, '-', pev, '/') END);
+  DECLARE v_hossz INT DEFAULT CHAR_LENGTH(v_elotag);
+  CALL sp_kereso_harmas('S', v_elotag);
+  INSERT IGNORE INTO kereso_harmas (lista, harmas)
+    SELECT 'S', CONCAT(RIGHT(v_elotag, 2), seq) FROM seq_0_to_9 WHERE v_hossz >= 2
+    UNION ALL SELECT 'S', CONCAT(RIGHT(v_elotag, 1), LPAD(seq, 2, '0')) FROM seq_0_to_99
+    UNION ALL SELECT 'S', LPAD(seq, 3, '0') FROM seq_0_to_999;
+  -- The same pieces stand inside the number, past its first character
+  -- (the piece that ends in the first digit only when the text before the
+  -- digits is longer than two characters).
+  INSERT IGNORE INTO kereso_belso (lista, harmas)
+    SELECT 'S', CONCAT(RIGHT(v_elotag, 2), seq) FROM seq_0_to_9 WHERE v_hossz >= 3
+    UNION ALL SELECT 'S', CONCAT(RIGHT(v_elotag, 1), LPAD(seq, 2, '0')) FROM seq_0_to_99
+    UNION ALL SELECT 'S', LPAD(seq, 3, '0') FROM seq_0_to_999;
+END //
+
+-- The pieces of the numbers of every counter that still gives numbers (this
+-- year's and later, and the series without a year): for the counters the
+-- installation makes and those of a database made before the pieces were
+-- recorded with the counter. Adds only what is missing.
+CREATE OR REPLACE PROCEDURE szamlalo_kereso_mind()
+BEGIN
+  DECLARE v_kesz INT DEFAULT 0;
+  DECLARE v_sorozat CHAR(1);
+  DECLARE v_betu VARCHAR(3);
+  DECLARE v_ev INT;
+  DECLARE c CURSOR FOR
+    SELECT szlatip, szlabetu, ev FROM szlasorszam
+    WHERE szlatip <> '#' AND (ev = 0 OR ev >= YEAR(CURDATE()));
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_kesz = 1;
+  OPEN c;
+  sorozatok: LOOP
+    FETCH c INTO v_sorozat, v_betu, v_ev;
+    IF v_kesz = 1 THEN
+      LEAVE sorozatok;
+    END IF;
+    CALL szamlalo_kereso_darabok(v_sorozat, v_betu, v_ev);
+  END LOOP;
+  CLOSE c;
+END //
+
 -- Makes the counter row of a series when it is missing. Called outside any
 -- transaction that locks documents: the INSERT IGNORE is its own short
 -- transaction, so a waiting workstation holds nothing another one needs.
@@ -173,6 +226,9 @@ BEGIN
     END IF;
     INSERT IGNORE INTO szlasorszam (szlatip, szlabetu, ev, utolso) VALUES
       (psorozat, pbetu, pev, v_kezdo);
+    IF ROW_COUNT() = 1 AND psorozat <> '#' THEN
+      CALL szamlalo_kereso_darabok(psorozat, pbetu, pev);
+    END IF;
   END IF;
 END //
 
@@ -183,16 +239,27 @@ BEGIN
   CALL szamlalo_keszit(v_sorozat, fn_szlabetu(), fn_szlasorozat_ev(v_sorozat, CURDATE()));
 END //
 
--- Gives the document, whose header the caller has locked, its number and
--- issue date when it has no number yet: the next number of its series and
--- today, or the series' last date when that is later. Locks the counter
--- row by primary key until the caller's transaction ends, so the next
+-- The cash rounding of a forint gross total to five forints: the
+-- correction added to it (-2 .. 2).
+CREATE OR REPLACE FUNCTION fn_kerekites(pbrutto DECIMAL(18,2)) RETURNS DECIMAL(18,2)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN CASE MOD(ROUND(pbrutto), 5)
+    WHEN 1 THEN -1 WHEN -4 THEN -1 WHEN 2 THEN -2 WHEN -3 THEN -2
+    WHEN 3 THEN 2 WHEN -2 THEN 2 WHEN 4 THEN 1 WHEN -1 THEN 1
+    ELSE 0 END;
+END //
+
+-- Gives a document its number and issue date from its series' counter row,
+-- unless it has a number already or is a kind without one. The counter row
+-- stays locked until the caller's transaction ends, and every other
 -- workstation waits for this number to be used or rolled back: the caller
 -- calls it as the last step before its commit. A missing counter row
 -- raises SQLSTATE 45001 (error number 45001): the caller rolls back, makes
 -- it and starts again. With pkonyvel = 'I' the same one header update also
--- marks the document booked, so the counter row is held for two single-row
--- updates only.
+-- marks the document booked and stores its totals, summed from its booked
+-- lines before the counter row is locked, so the counter row is held for
+-- two single-row updates only.
 CREATE OR REPLACE PROCEDURE szla_sorszam_kiad_zar(IN pszla INT, IN pkonyvel CHAR(1))
 BEGIN
   DECLARE v_tip CHAR(1);
@@ -206,7 +273,24 @@ BEGIN
   DECLARE v_utolso_datum DATE DEFAULT NULL;
   DECLARE v_datum DATE;
   DECLARE v_konyvel TINYINT DEFAULT pkonyvel = 'I';
-  SELECT szlatip, szlastr INTO v_tip, v_str FROM szla WHERE szla = pszla;
+  DECLARE v_fizetve CHAR(1) DEFAULT 'N';
+  DECLARE v_kerek CHAR(1) DEFAULT 'N';
+  DECLARE v_netto DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
+  -- The header is locked by the booking that calls this, so what is read
+  -- here still holds at the update.
+  SELECT s.szlatip, s.szlastr, IF(s.fizetve = 'I' AND f.fizetve = 'I', 'I', 'N'),
+      IF(f.kellkerek = 'I' AND s.vat = 'HUF', 'I', 'N')
+    INTO v_tip, v_str, v_fizetve, v_kerek
+    FROM szla s LEFT JOIN fiztip f ON (f.fiztip = s.fiztip) WHERE s.szla = pszla;
+  IF v_konyvel THEN
+    -- The totals as szla_osszesit_sorokbol stores them, from the booked lines.
+    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
+        COALESCE(SUM(sorafaft), 0)
+      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_sorosszeg WHERE szla = pszla;
+  END IF;
   IF v_tip IS NOT NULL AND v_str = '' AND v_tip <> 'B' THEN
     -- The settings once, not through a function per value.
     SELECT IF(szlabetu IS NULL OR szlabetu = '', 'SA', szlabetu), folytsorszam, ujsorszam
@@ -231,12 +315,19 @@ BEGIN
             CONCAT(v_betu, '-', v_tip, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6))
           WHEN v_ev = 0 THEN CONCAT(v_betu, '/', fn_szampad(v_szam, 5))
           ELSE CONCAT(v_betu, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6)) END,
+        netto = IF(v_konyvel, v_netto, netto), afa = IF(v_konyvel, v_afa, afa),
+        brutto = IF(v_konyvel, v_brutto, brutto), afaft = IF(v_konyvel, v_afaft, afaft),
+        penzfizetve = IF(v_konyvel AND v_fizetve = 'I', v_brutto, penzfizetve),
+        kerek = IF(v_konyvel, IF(v_kerek = 'I', fn_kerekites(v_brutto), 0), kerek),
         konyvelve = IF(v_konyvel, 'I', konyvelve),
         dat_konyvelve = IF(v_konyvel, NOW(), dat_konyvelve),
         valtozat = valtozat + v_konyvel
       WHERE szla = pszla;
   ELSEIF v_konyvel THEN
-    UPDATE szla SET konyvelve = 'I', dat_konyvelve = NOW(), valtozat = valtozat + 1
+    UPDATE szla SET netto = v_netto, afa = v_afa, brutto = v_brutto, afaft = v_afaft,
+        penzfizetve = IF(v_fizetve = 'I', v_brutto, penzfizetve),
+        kerek = IF(v_kerek = 'I', fn_kerekites(v_brutto), 0),
+        konyvelve = 'I', dat_konyvelve = NOW(), valtozat = valtozat + 1
       WHERE szla = pszla;
   END IF;
 END //
@@ -253,33 +344,28 @@ END //
 -- forints carry the rounding correction in kerek.
 -- pkonyvelt_sorok: 'I' sums the booked line table, else the draft one (a
 -- booking sums the lines it has just moved before it sets the flag).
+-- The sums of the VAT rows are the sums of their lines: the lines' amounts
+-- of the money views are summed straight, without grouping them by VAT
+-- code first (the same figures, read without two temporary tables).
 CREATE OR REPLACE PROCEDURE szla_osszesit_sorokbol(IN pszla INT, IN pkonyvelt_sorok CHAR(1))
 BEGIN
   DECLARE v_netto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
   DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
-  DECLARE v_r BIGINT;
-  DECLARE v_m INT;
   IF pkonyvelt_sorok = 'I' THEN
-    SELECT COALESCE(SUM(netto), 0), COALESCE(SUM(afa), 0), COALESCE(SUM(brutto), 0),
-        COALESCE(SUM(afaft), 0)
-      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_szlaosszeg WHERE szla = pszla;
+    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
+        COALESCE(SUM(sorafaft), 0)
+      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_sorosszeg WHERE szla = pszla;
   ELSE
-    SELECT COALESCE(SUM(netto), 0), COALESCE(SUM(afa), 0), COALESCE(SUM(brutto), 0),
-        COALESCE(SUM(afaft), 0)
-      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_szlaosszeg1 WHERE szla = pszla;
+    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
+        COALESCE(SUM(sorafaft), 0)
+      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_sorosszeg1 WHERE szla = pszla;
   END IF;
-  SET v_r = ROUND(v_brutto);
-  SET v_m = MOD(v_r, 5);
   UPDATE szla s LEFT JOIN fiztip f ON (s.fiztip = f.fiztip)
     SET s.netto = v_netto, s.afa = v_afa, s.brutto = v_brutto, s.afaft = v_afaft,
         s.penzfizetve = IF(s.fizetve = 'I' AND f.fizetve = 'I', v_brutto, s.penzfizetve),
-        s.kerek = IF(f.kellkerek = 'I' AND s.vat = 'HUF',
-                     CASE v_m WHEN 1 THEN -1 WHEN -4 THEN -1 WHEN 2 THEN -2 WHEN -3 THEN -2
-                              WHEN 3 THEN 2 WHEN -2 THEN 2 WHEN 4 THEN 1 WHEN -1 THEN 1
-                              ELSE 0 END,
-                     0)
+        s.kerek = IF(f.kellkerek = 'I' AND s.vat = 'HUF', fn_kerekites(v_brutto), 0)
     WHERE s.szla = pszla;
 END //
 
@@ -324,34 +410,66 @@ END //
 
 -- A new draft header for a customer, inside the caller's transaction,
 -- without its number. The buyer's data, payment type, currency and price
--- level come from the customer, the seller's data from the owner row.
+-- level come from the customer, the seller's data from the owner row; all
+-- of it in the one INSERT, so the new row is written (and its triggers run)
+-- once. A customer key without a row leaves the buyer's columns at their
+-- defaults. The payment type is the customer's when it exists, else the
+-- settings' default.
 CREATE OR REPLACE PROCEDURE szla_fej_keszit(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
     IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
 BEGIN
-  DECLARE v_fiztip INT DEFAULT NULL;
-  DECLARE v_fizhat INT DEFAULT 0;
-  DECLARE v_azonnal CHAR(1) DEFAULT 'N';
-  DECLARE v_teljkiad CHAR(1) DEFAULT 'I';
-  SELECT u.fiztip INTO v_fiztip FROM ugyfel u JOIN fiztip f ON (f.fiztip = u.fiztip)
-    WHERE u.ugyfel = pugyfel;
-  IF v_fiztip IS NULL THEN
-    SELECT alapfiztip INTO v_fiztip FROM beallit LIMIT 1;
-  END IF;
-  SELECT fizhat, fizetve INTO v_fizhat, v_azonnal FROM fiztip WHERE fiztip = v_fiztip;
-  SELECT teljkiad INTO v_teljkiad FROM beallit LIMIT 1;
   INSERT INTO szla (szlatip, ugyfel, konyvelve, storno, teljesult, fa, afas, vantermdij,
       felhasznalo, alkalmazott, telephely, host, letrehozva, dat_kiadva, dat_szallhat, dat_fizhat,
-      dat_fizetve, fiztip, fiztip_nev, fizetve, megjegyzes, kellpirel, nemkellafaterhat, tkata)
-  SELECT pszlatip, pugyfel, 'N', 'N', 'N', IF(pfa = 'I', 'I', 'N'), 'I',
+      dat_fizetve, fiztip, fiztip_nev, fizetve, megjegyzes, kellpirel, nemkellafaterhat, tkata,
+      ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_kerulet, szla_cim, szla_kozterulet,
+      szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint, szla_ajto, szla_hrsz, adoszam,
+      adoszam2, kozadoszam, idegenadoszam, bankszamla, kedvezmeny, arkat, maganszemely,
+      kellszallcim, vat, vatszorzo,
+      ttulajdonos, tirsz, tvaros, tkerulet, tcim, tkozterulet, thazszam, tepulet, tlepcsohaz,
+      tszint, tajto, thrsz, tadoszam, tkozadoszam, tbank, tvallig, tvallignev)
+  SELECT pszlatip, pugyfel, 'N', 'N', 'N', IF(pfa = 'I', 'I', 'N'),
+      IF(pfa = 'I', 'N', COALESCE(u.afas, 'I')),
       IF(pvantermdij = 'I', 'I', 'N'), COALESCE(pfelhasznalo, ''), COALESCE(pfelhasznalo, ''),
       COALESCE(ptelephely, 1), SUBSTRING_INDEX(USER(), '@', -1), NOW(), CURDATE(),
-      IF(v_teljkiad = 'I', CURDATE(), CURDATE() + INTERVAL COALESCE(v_fizhat, 0) DAY),
-      CURDATE() + INTERVAL COALESCE(v_fizhat, 0) DAY,
-      IF(v_azonnal = 'I', CURDATE(), NULL), COALESCE(v_fiztip, 1),
-      COALESCE((SELECT fiztip_nev FROM fiztip WHERE fiztip = v_fiztip), ''),
-      IF(v_azonnal = 'I', 'I', 'N'), b.alapmegjegyzes, fn_kellpirel_tip(pszlatip),
-      b.nemkellafaterhat, b.kata
-    FROM beallit b LIMIT 1;
+      IF(b.teljkiad = 'I', CURDATE(), CURDATE() + INTERVAL COALESCE(f.fizhat, 0) DAY),
+      CURDATE() + INTERVAL COALESCE(f.fizhat, 0) DAY,
+      IF(f.fizetve = 'I', CURDATE(), NULL), COALESCE(uf.fiztip, b.alapfiztip, 1),
+      COALESCE(f.fiztip_nev, ''), IF(f.fizetve = 'I', 'I', 'N'), b.alapmegjegyzes,
+      -- Reported to the online service: the reportable kinds of a Hungarian
+      -- issuer (an owner without a row counts as Hungarian).
+      IF((t.tulajdonos IS NULL OR t.orszag = 'HU') AND k.pirelkell = 'I', 'I', 'N'),
+      b.nemkellafaterhat, b.kata,
+      COALESCE(u.ugyfel_nev, ''), COALESCE(u.szla_orsz, 'HU'), COALESCE(u.szla_irsz, ''),
+      COALESCE(u.szla_varos, ''), COALESCE(u.szla_kerulet, ''), COALESCE(u.szla_cim, ''),
+      COALESCE(u.szla_kozterulet, ''), COALESCE(u.szla_hazszam, ''),
+      COALESCE(u.szla_epulet, ''), COALESCE(u.szla_lepcsohaz, ''), COALESCE(u.szla_szint, ''),
+      COALESCE(u.szla_ajto, ''), COALESCE(u.szla_hrsz, ''), COALESCE(u.adoszam, ''),
+      COALESCE(u.adoszam2, ''), COALESCE(u.kozadoszam, ''), COALESCE(u.idegenadoszam, ''),
+      COALESCE(u.bankszamla, ''), COALESCE(u.kedvezmeny, 0), COALESCE(u.arkat, 0),
+      COALESCE(u.maganszemely, 'N'), COALESCE(u.kellszallcim, 'N'),
+      -- The customer's currency, the home one when it has none; the rate
+      -- 1 for the home currency and for a rate that is missing or not
+      -- positive.
+      CASE WHEN u.ugyfel IS NULL THEN 'HUF'
+           WHEN u.vat = '' THEN IF(b.alapvat IS NULL OR b.alapvat = '', 'HUF', b.alapvat)
+           ELSE u.vat END,
+      IF(u.ugyfel IS NULL OR u.vat = ''
+         OR u.vat = IF(b.alapvat IS NULL OR b.alapvat = '', 'HUF', b.alapvat)
+         OR v.vatszorzo IS NULL OR v.vatszorzo <= 0, 1, v.vatszorzo),
+      COALESCE(t.tulajdonos, ''), COALESCE(t.irsz, ''), COALESCE(t.varos, ''),
+      COALESCE(t.kerulet, ''), COALESCE(t.cim, ''), COALESCE(t.kozterulet, ''),
+      COALESCE(t.hazszam, ''), COALESCE(t.epulet, ''), COALESCE(t.lepcsohaz, ''),
+      COALESCE(t.szint, ''), COALESCE(t.ajto, ''), COALESCE(t.hrsz, ''),
+      COALESCE(t.adoszam, ''), COALESCE(t.kozadoszam, ''), COALESCE(t.bankszamlaszam, ''),
+      COALESCE(t.vallig, ''), COALESCE(t.vallignev, '')
+    FROM beallit b
+    LEFT JOIN ugyfel u ON (u.ugyfel = pugyfel)
+    LEFT JOIN vat v ON (v.vat = u.vat)
+    LEFT JOIN fiztip uf ON (uf.fiztip = u.fiztip)
+    LEFT JOIN fiztip f ON (f.fiztip = COALESCE(uf.fiztip, b.alapfiztip))
+    LEFT JOIN szlatip k ON (k.szlatip = pszlatip)
+    LEFT JOIN tulajdonos t ON (TRUE)
+    LIMIT 1;
   -- Without the settings row nothing was inserted, and LAST_INSERT_ID()
   -- would name another document.
   IF ROW_COUNT() <> 1 THEN
@@ -359,16 +477,6 @@ BEGIN
       SET MESSAGE_TEXT = 'A beállítások hiányoznak az adatbázisból, bizonylat nem készíthető.';
   END IF;
   SET pszla = LAST_INSERT_ID();
-  CALL szla_vevo_beallit(pszla, pugyfel);
-  UPDATE szla s JOIN tulajdonos t
-    SET s.ttulajdonos = t.tulajdonos, s.tirsz = t.irsz, s.tvaros = t.varos,
-        s.tkerulet = t.kerulet, s.tcim = t.cim, s.tkozterulet = t.kozterulet,
-        s.thazszam = t.hazszam, s.tepulet = t.epulet, s.tlepcsohaz = t.lepcsohaz,
-        s.tszint = t.szint, s.tajto = t.ajto, s.thrsz = t.hrsz, s.tadoszam = t.adoszam,
-        s.tkozadoszam = t.kozadoszam, s.tbank = t.bankszamlaszam, s.tvallig = t.vallig,
-        s.tvallignev = t.vallignev
-    WHERE s.szla = pszla;
-  UPDATE szla SET afas = 'N' WHERE szla = pszla AND fa = 'I';
 END //
 
 -- Starts a client's numbering transaction (szamozas_kezd) and makes a new
@@ -607,23 +715,25 @@ END //
 -- Books a draft whose header the caller's numbering transaction locks
 -- here. The work comes first: the modification index (under the original's
 -- header lock), the lines moved to the booked table (a document created
--- and booked at once has written them there already) and the totals from
--- them, computed once; then, last before the caller's commit, the number
--- and issue date from the locked counter row (when it has none yet) and
--- the booked flag in one header update, so nothing of a booked document
--- changes after its flag is set and the counter row is held only for the
--- counter's and the header's single-row updates.
+-- and booked at once has written them there already) and the totals summed
+-- from them once; then, last before the caller's commit, the number and
+-- issue date from the locked counter row (when it has none yet), the
+-- totals and the booked flag in one header update, so nothing of a booked
+-- document changes after its flag is set and the counter row is held only
+-- for the counter's and the header's single-row updates.
 -- Pkonyvelt: 1 when this call booked it, 0 when it was booked already or
 -- does not exist.
 CREATE OR REPLACE PROCEDURE szla_konyvel(IN pszla INT, OUT pkonyvelt INT)
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
   SET pkonyvelt = 0;
-  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla FOR UPDATE;
+  SELECT konyvelve, szlatip INTO v_konyvelve, v_tip FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
-    CALL szla_modindex_kiad(pszla);
+    IF fn_szlatip_jel(v_tip, 'modosito') = 'I' THEN
+      CALL szla_modindex_kiad(pszla);
+    END IF;
     CALL szla_sorok_atmozgat(pszla);
-    CALL szla_osszesit_sorokbol(pszla, 'I');
     CALL szla_sorszam_kiad_zar(pszla, 'I');
     SET pkonyvelt = 1;
   END IF;

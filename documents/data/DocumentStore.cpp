@@ -3,6 +3,8 @@
 
 #include "foundation/db/Tranzakcio.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,8 +19,8 @@ namespace {
 // A counter row that is missing when a number is given (a new year, new
 // series settings): the unit is rolled back, the row made, the unit re-run.
 constexpr int kMissingCounter = 45001;
-// Placeholders per line of the multi-row INSERT, and lines per statement
-// (well under the server's limit on placeholders).
+// Lines per INSERT statement: a statement's text stays far below the
+// server's packet limit.
 constexpr int kLinesPerStatement = 1000;
 
 QString munka(int key, const QString& what) {
@@ -40,14 +42,6 @@ void run(QSqlQuery& q) {
 
 QVariant text(const QString& s) {
     return s.isNull() ? QString(QLatin1String("")) : s;
-}
-
-QVariant optionalText(const std::optional<QString>& s) {
-    return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>());
-}
-
-QVariant date(const QDate& d) {
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
 }
 
 // A value without content (QVariant's null) and an invalid date are NULL;
@@ -133,23 +127,14 @@ Document documentFrom(const QSqlQuery& q) {
     return d;
 }
 
-// One statement for many lines: each line's values are bound, the item's
-// data and the VAT rate are joined in by the server, and the per-unit
-// amounts follow the rule netto = egysar, afa = egysar * rate / 100,
-// brutto = egysar * (1 + rate / 100). An empty name takes the item's, VAT
-// code 0 the item's code, a missing date today's.
-QString insertLinesSql(const QString& table, int count) {
-    QString rows;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            rows += QStringLiteral(" UNION ALL ");
-        rows += QStringLiteral(
-            "SELECT CAST(? AS SIGNED) AS szla, CAST(? AS SIGNED) AS sor, CAST(? AS CHAR) AS "
-            "cikkszam, CAST(? AS CHAR) AS nev, CAST(? AS CHAR) AS megj, CAST(? AS DECIMAL(15,3)) "
-            "AS db, CAST(? AS DECIMAL(18,6)) AS ar, CAST(? AS SIGNED) AS afakod, CAST(? AS CHAR) "
-            "AS vtsz, CAST(? AS DATE) AS datum, CAST(? AS CHAR) AS torlo, CAST(? AS CHAR) AS "
-            "munka");
-    }
+// One statement for many lines: the lines travel as one bound JSON array
+// (one array of values per line, in the order of the COLUMNS list), the
+// item's data and the VAT rate are joined in by the server, and the
+// per-unit amounts follow the rule netto = egysar, afa = egysar * rate /
+// 100, brutto = egysar * (1 + rate / 100). An empty name takes the item's,
+// VAT code 0 the item's code, a missing date today's. Quantities and prices
+// are JSON strings read into DECIMAL columns, so they stay exact.
+QString insertLinesSql(const QString& table) {
     return QStringLiteral(
                "INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
                "netto, afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, "
@@ -160,12 +145,15 @@ QString insertLinesSql(const QString& table, int count) {
                "COALESCE(a.afakulcs, 0), IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), "
                "COALESCE(c.kodtipus, ''), COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', "
                "COALESCE(x.datum, CURDATE()), COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), "
-               "x.torlo, x.munka FROM (")
-               .arg(table) +
-           rows +
-           QStringLiteral(") x LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam) "
-                          "LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, "
-                          "x.afakod)) ORDER BY x.sor");
+               "x.torlo, x.munka FROM JSON_TABLE(?, '$[*]' COLUMNS (szla INT PATH '$[0]', "
+               "sor INT PATH '$[1]', cikkszam VARCHAR(15) PATH '$[2]', nev VARCHAR(50) PATH "
+               "'$[3]', megj VARCHAR(255) PATH '$[4]', db DECIMAL(15,3) PATH '$[5]', ar "
+               "DECIMAL(18,6) PATH '$[6]', afakod INT PATH '$[7]', vtsz VARCHAR(25) PATH '$[8]', "
+               "datum DATE PATH '$[9]', torlo VARCHAR(25) PATH '$[10]', munka VARCHAR(20) PATH "
+               "'$[11]')) x LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam) "
+               "LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod)) "
+               "ORDER BY x.sor")
+        .arg(table);
 }
 
 // Where new lines go: the draft table, or the booked one for a document
@@ -210,28 +198,20 @@ void insertLines(StatementCache& statements, int key, int first, const QList<Doc
                  LineTable table = LineTable::Draft) {
     const QString name =
         table == LineTable::Booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
+    const QString sql = insertLinesSql(name);
     for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
         const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
-        const QString sql = insertLinesSql(name, int(n));
-        QSqlQuery& q = statements.get(sql);
-        // By position: a kept statement never carries values of an earlier use.
-        int p = 0;
+        QJsonArray rows;
         for (qsizetype i = 0; i < n; ++i) {
             const DocumentLine& l = lines[from + i];
-            q.bindValue(p++, key);
-            q.bindValue(p++, first + int(from + i));
-            q.bindValue(p++, text(l.item.left(15)));
-            q.bindValue(p++, text(l.name.left(50)));
-            q.bindValue(p++, text(l.remark.left(255)));
-            q.bindValue(p++, l.quantity.ToString());
-            q.bindValue(p++, l.unitPrice.ToString());
-            q.bindValue(p++, l.vatCode);
-            q.bindValue(p++, text(l.tariff.left(25)));
-            q.bindValue(p++, date(l.date));
-            q.bindValue(p++, text(l.eraseCode.left(25)));
-            q.bindValue(
-                p++, optionalText(l.job ? std::optional<QString>(l.job->left(20)) : std::nullopt));
+            rows.append(QJsonArray{
+                key, first + int(from + i), l.item.left(15), l.name.left(50), l.remark.left(255),
+                l.quantity.ToString(), l.unitPrice.ToString(), l.vatCode, l.tariff.left(25),
+                l.date.isValid() ? QJsonValue(l.date.toString(Qt::ISODate)) : QJsonValue(),
+                l.eraseCode.left(25), l.job ? QJsonValue(l.job->left(20)) : QJsonValue()});
         }
+        QSqlQuery& q = statements.get(sql);
+        q.bindValue(0, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
         statements.run(sql);
     }
 }

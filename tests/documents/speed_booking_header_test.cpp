@@ -1,0 +1,179 @@
+// A new document's header written in one statement, and the search pieces of a series' numbers
+// recorded with its counter, so a booking writes none while it holds the counter row.
+
+#include "documents/data/DocumentStore.h"
+#include "foundation/db/KozosDB.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/numbering_seged.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+using docdata::DocumentLine;
+using docdata::DocumentStore;
+using docdata::NewDocument;
+
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+NewDocument header(int customer, bool reverseCharge = false) {
+    NewDocument h;
+    h.kind = QStringLiteral("S");
+    h.customer = customer;
+    h.reverseCharge = reverseCharge;
+    h.user = QStringLiteral("teszt");
+    return h;
+}
+
+DocumentLine line(const QString& item, int qty, int price) {
+    DocumentLine l;
+    l.item = item;
+    l.quantity = Decimal(qty);
+    l.unitPrice = Decimal(price);
+    return l;
+}
+
+class BookingHeader : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        numbering::Alapadatok();
+        SqlExec(QStringLiteral("UPDATE tulajdonos SET varos = 'Győr', adoszam = '11111111-2-42';"));
+        // 10: euro customer paying by card; 11: a payment type that no
+        // longer exists and no currency of its own; 12: dollars, whose rate
+        // is not positive.
+        SqlExec(QStringLiteral(
+            "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, fiztip, vat, "
+            "kedvezmeny, arkat, afas) VALUES "
+            "(10, 'Béta Bt', 'AT', 'Wien', 'ATU1234', 3, 'EUR', 5, 2, 'I'), "
+            "(11, 'Gamma Zrt', 'HU', 'Pécs', '22222222-2-02', 99, '', 0, 0, 'N'), "
+            "(12, 'Delta Ltd', 'GB', 'London', '', 2, 'USD', 0, 1, 'I');"));
+        SqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 0 WHERE vat = 'USD';"));
+    }
+
+    QString row(int key) {
+        return SqlStr(QStringLiteral(
+                          "SELECT CONCAT_WS('|', ugyfel, ugyfel_nev, szla_orsz, szla_varos, "
+                          "adoszam, fa, afas, vat, vatszorzo, kedvezmeny, arkat, fiztip, "
+                          "fiztip_nev, fizetve, IF(dat_fizetve = CURDATE(), 'ma', "
+                          "COALESCE(dat_fizetve, '-')), DATEDIFF(dat_fizhat, dat_kiadva), "
+                          "tvaros, tadoszam, kellpirel, konyvelve) FROM szla WHERE szla = %1")
+                          .arg(key),
+                      QString());
+    }
+};
+
+// Worked by hand from the fixture: the buyer's columns from the customer
+// (the defaults for a key without a row), the payment type the customer's
+// when it exists else the settings' (1, cash, paid at once), the rate the
+// currency table's unless the currency is the home one or its rate is not
+// positive, and the seller's columns from the owner row.
+TEST_F(BookingHeader, NewHeaderTakesCustomerPaymentCurrencyAndSeller) {
+    struct Case {
+        int customer;
+        bool reverseCharge;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {10, false,
+         "10|Béta Bt|AT|Wien|ATU1234|N|I|EUR|400.000000|5.00|2|3|Bankkártya|I|ma|0|Győr|"
+         "11111111-2-42|I|N"},
+        {10, true,
+         "10|Béta Bt|AT|Wien|ATU1234|I|N|EUR|400.000000|5.00|2|3|Bankkártya|I|ma|0|Győr|"
+         "11111111-2-42|I|N"},
+        {11, false,
+         "11|Gamma Zrt|HU|Pécs|22222222-2-02|N|N|HUF|1.000000|0.00|0|1|Készpénz|I|ma|0|Győr|"
+         "11111111-2-42|I|N"},
+        {12, false,
+         "12|Delta Ltd|GB|London||N|I|USD|1.000000|0.00|1|2|Átutalás|N|-|8|Győr|"
+         "11111111-2-42|I|N"},
+        {999, false, "999||HU|||N|I|HUF|1.000000|0.00|0|1|Készpénz|I|ma|0|Győr|11111111-2-42|I|N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.customer);
+        const int key = DocumentStore().create(header(c.customer, c.reverseCharge), {});
+        ASSERT_GT(key, 0);
+        EXPECT_EQ(row(key), QString::fromUtf8(c.expected));
+    }
+    // A seller registered abroad reports nothing to the online service.
+    SqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'AT';"));
+    const int abroad = DocumentStore().create(header(1), {});
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT kellpirel FROM szla WHERE szla = %1").arg(abroad),
+                     QString()),
+              QStringLiteral("N"));
+}
+
+// The pieces every number of a new series can hold, by hand: the prefix's
+// own pieces, the prefix's last two characters with each first digit, its
+// last character with each two first digits, and every three digits; the
+// same pieces past the number's first character in kereso_belso.
+TEST_F(BookingHeader, NewCounterRecordsThePiecesOfItsNumbers) {
+    SqlExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
+    SqlExec(QStringLiteral("CALL szamlalo_keszit('*', 'X', 0);"));
+    auto has = [](const char* table, const QString& piece) {
+        return SqlInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE lista = 'S' AND harmas = '%2'")
+                          .arg(QLatin1String(table), piece),
+                      -1) == 1;
+    };
+    struct Case {
+        QString number;
+        int width;
+    };
+    // "sa-s-2031/" numbers are six digits wide, the continuous series
+    // without a year ("x/") five.
+    const Case cases[] = {{QStringLiteral("sa-s-2031/000001"), 6},
+                          {QStringLiteral("sa-s-2031/987654"), 6},
+                          {QStringLiteral("sa-s-2031/090909"), 6},
+                          {QStringLiteral("x/00001"), 5},
+                          {QStringLiteral("x/98765"), 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        for (int i = 0; i + 3 <= c.number.size(); ++i) {
+            const QString piece = c.number.mid(i, 3);
+            EXPECT_TRUE(has("kereso_harmas", piece)) << piece.toStdString();
+            if (i > 0) {
+                EXPECT_TRUE(has("kereso_belso", piece)) << piece.toStdString();
+            }
+        }
+    }
+    // "x/0" only ever starts a number of the "x/" series: it is not inside
+    // any text, so a search for it stays an index range.
+    EXPECT_FALSE(has("kereso_belso", QStringLiteral("x/0")));
+    // A second call for an existing counter records nothing more.
+    const int before = SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
+    SqlExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), before);
+}
+
+// Once a series' counter exists, bookings in it add no search piece (the
+// customer's name was recorded with the first document), and each booked
+// number is found by its pieces.
+TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
+    DocumentStore store;
+    const int first = store.createAndBook(header(1), {line(QStringLiteral("A1"), 1, 100)});
+    ASSERT_GT(first, 0);
+    const int harmas = SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
+    const int belso = SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1);
+    QList<int> keys;
+    for (int i = 0; i < 12; ++i)
+        keys << store.createAndBook(header(1), {line(QStringLiteral("A1"), 1, 100)});
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), harmas);
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1), belso);
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(keys.last()),
+                     QString()),
+              QStringLiteral("SA-S-%1/000013").arg(year));
+    // Every piece of every number is there.
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_20 q "
+                                    "ON q.seq <= CHAR_LENGTH(s.szlastr) - 2 "
+                                    "LEFT JOIN kereso_harmas k ON k.lista = 'S' "
+                                    "AND k.harmas = LOWER(SUBSTRING(s.szlastr, q.seq, 3)) "
+                                    "WHERE s.szlastr <> '' AND k.harmas IS NULL"),
+                     -1),
+              0);
+}
+
+} // namespace
