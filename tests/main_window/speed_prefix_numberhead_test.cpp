@@ -101,8 +101,8 @@ TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
     const QList<Case> cases = {
         // The name of 12 starts with it too.
         {"SA-S-2025/",
-         {"SA-S-2026/0004", "SA-S-2025/0005", "SA-S-2025/0003", "SA-S-2025/0002",
-          "SA-S-2025/0004", "SA-S-2025/0001"}},
+         {"SA-S-2026/0004", "SA-S-2025/0005", "SA-S-2025/0003", "SA-S-2025/0002", "SA-S-2025/0004",
+          "SA-S-2025/0001"}},
         // Numbers alone: the newest that bears last year's head is 8, made
         // after this year's 6 and 7.
         {"SA-S-2025/000",
@@ -142,8 +142,8 @@ TEST_F(NumberHeadTest, EveryHeadKeepsTheNewestKeyThatBoreIt) {
     // to an older series leaves the head it had as it was.
     SqlExec("UPDATE szla SET szlastr = 'A-2025/0004' WHERE szla = 2");
     SqlExec("UPDATE szla SET szlastr = 'A-2024/0001' WHERE szla = 3");
-    const QStringList rows = Numbers(
-        "SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos");
+    const QStringList rows =
+        Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos");
     EXPECT_EQ(rows, QStringList({"1=4", "A-2024/=3", "A-2025/=3", "B/X=6", "a-2025/=5"}));
     // The upgrade step finds the same heads in the rows of an older
     // version, the left-over key of a changed number aside.
@@ -151,9 +151,8 @@ TEST_F(NumberHeadTest, EveryHeadKeepsTheNewestKeyThatBoreIt) {
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0820_szla_szamfej.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
-    EXPECT_EQ(
-        Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
-        QStringList({"1=4", "A-2024/=3", "A-2025/=2", "B/X=6", "a-2025/=5"}));
+    EXPECT_EQ(Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
+              QStringList({"1=4", "A-2024/=3", "A-2025/=2", "B/X=6", "a-2025/=5"}));
 }
 
 // 1,000 numbers of last year, then 2,000 of this year; key 500 a draft
@@ -208,8 +207,8 @@ TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {
     TListDataset* d = w.lists().dataset(ViewSzla);
     const QString all = QStringLiteral("szlatip = 'S'");
     const QString unpaid = QStringLiteral("konyvelve = 'I' AND fizetve = 'N' AND storno = 'N'");
-    const QString lastMonth = "dat_kiadva >= " + SqlQuote(MonthBack(QDate::currentDate()).toString(
-                                                      Qt::ISODate));
+    const QString lastMonth =
+        "dat_kiadva >= " + SqlQuote(MonthBack(QDate::currentDate()).toString(Qt::ISODate));
     struct Case {
         const char* filter; // the menu command of the filter
         QString where;      // the same rows in a plain statement
@@ -237,7 +236,8 @@ TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {
         const QStringList shown = Column(d, "szlastr");
         EXPECT_EQ(shown, Numbers("SELECT szlastr FROM szla WHERE " + c.where +
                                      " AND (szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE "
-                                     "CONCAT('%', ?, '%')) ORDER BY " + c.order,
+                                     "CONCAT('%', ?, '%')) ORDER BY " +
+                                     c.order,
                                  {QString::fromUtf8(c.typed), QString::fromUtf8(c.typed)}));
     }
 }
