@@ -21,14 +21,16 @@ CREATE TABLE IF NOT EXISTS kereso_belso (
   PRIMARY KEY (lista, harmas)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
--- The heads of the document numbers (a number without the digits at its
--- end, at least its first character) and the highest document key that
--- bore a number with that head. Every document whose number starts with a
--- typed text has a head that starts with the text or that the text starts
--- with, so the highest key of those heads bounds the keys that the document
--- list reads newest first. A key is only ever raised: a bound left high by a
--- changed or deleted number only costs reading further. Kept by the
--- triggers of szla in the same transaction as the number.
+-- The heads of the document numbers and the highest document key that bore
+-- a number with that head. A head is the number without the digits at its
+-- end, or without the last four of them when it ends in more (at least its
+-- first character): it stands for at most ten thousand numbers of a series.
+-- Every document whose number starts with a typed text has a head that
+-- starts with the text or that the text starts with, so the highest key of
+-- those heads bounds the keys that the document list reads newest first. A
+-- key is only ever raised: a bound left high by a changed or deleted number
+-- only costs reading further. Kept by the triggers of szla in the same
+-- transaction as the number.
 CREATE TABLE IF NOT EXISTS szla_szamfej (
   fej_pontos VARBINARY(200) NOT NULL,
   fej VARCHAR(50) NOT NULL,
@@ -72,7 +74,8 @@ END //
 -- The head of a document number (see szla_szamfej).
 CREATE OR REPLACE FUNCTION fn_szamfej(pszlastr VARCHAR(50)) RETURNS VARCHAR(50) DETERMINISTIC
 BEGIN
-  DECLARE f VARCHAR(50) DEFAULT REGEXP_REPLACE(pszlastr, '[0-9]+$', '');
+  DECLARE f VARCHAR(50) DEFAULT LEFT(pszlastr, CHAR_LENGTH(pszlastr) - LEAST(4,
+    CHAR_LENGTH(pszlastr) - CHAR_LENGTH(REGEXP_REPLACE(pszlastr, '[0-9]+$', ''))));
   RETURN IF(CHAR_LENGTH(f) = 0, LEFT(pszlastr, 1), f);
 END //
 

@@ -11,8 +11,10 @@ CREATE TABLE IF NOT EXISTS szla_szamfej (
 
 INSERT INTO szla_szamfej (fej_pontos, fej, szla_max)
 SELECT CAST(x.fej AS BINARY), MAX(x.fej), MAX(x.szla)
-FROM (SELECT IF(CHAR_LENGTH(REGEXP_REPLACE(szlastr, '[0-9]+$', '')) = 0, LEFT(szlastr, 1),
-                REGEXP_REPLACE(szlastr, '[0-9]+$', '')) AS fej, szla
-      FROM szla WHERE CHAR_LENGTH(szlastr) > 0) x
+FROM (SELECT IF(CHAR_LENGTH(h.fej) = 0, LEFT(h.szlastr, 1), h.fej) AS fej, h.szla
+      FROM (SELECT szla, szlastr, LEFT(szlastr, CHAR_LENGTH(szlastr) - LEAST(4,
+                     CHAR_LENGTH(szlastr) - CHAR_LENGTH(REGEXP_REPLACE(szlastr, '[0-9]+$', ''))))
+                   AS fej
+            FROM szla WHERE CHAR_LENGTH(szlastr) > 0) h) x
 GROUP BY CAST(x.fej AS BINARY)
 ON DUPLICATE KEY UPDATE szla_max = GREATEST(szla_max, VALUES(szla_max));

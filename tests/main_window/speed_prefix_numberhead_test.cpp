@@ -137,14 +137,18 @@ TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
 TEST_F(NumberHeadTest, EveryHeadKeepsTheNewestKeyThatBoreIt) {
     SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
             "(1, 'S', 'N', 'A-2025/0001'), (2, 'S', 'N', ''), (3, 'S', 'N', 'A-2025/0002'), "
-            "(4, 'S', 'N', '123'), (5, 'S', 'N', 'a-2025/0003'), (6, 'S', 'N', 'B/X')");
+            "(4, 'S', 'N', '123'), (5, 'S', 'N', 'a-2025/0003'), (6, 'S', 'N', 'B/X'), "
+            "(7, 'S', 'N', 'A-2025/012345')");
     // A draft numbered late keeps the head's newest key; a number changed
     // to an older series leaves the head it had as it was.
     SqlExec("UPDATE szla SET szlastr = 'A-2025/0004' WHERE szla = 2");
     SqlExec("UPDATE szla SET szlastr = 'A-2024/0001' WHERE szla = 3");
     const QStringList rows =
         Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos");
-    EXPECT_EQ(rows, QStringList({"1=4", "A-2024/=3", "A-2025/=3", "B/X=6", "a-2025/=5"}));
+    // Ten thousand numbers to a head: the last four digits of a longer run
+    // go.
+    EXPECT_EQ(rows,
+              QStringList({"1=4", "A-2024/=3", "A-2025/=3", "A-2025/01=7", "B/X=6", "a-2025/=5"}));
     // The upgrade step finds the same heads in the rows of an older
     // version, the left-over key of a changed number aside.
     SqlExec("DELETE FROM szla_szamfej");
@@ -152,12 +156,14 @@ TEST_F(NumberHeadTest, EveryHeadKeepsTheNewestKeyThatBoreIt) {
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
     EXPECT_EQ(Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
-              QStringList({"1=4", "A-2024/=3", "A-2025/=2", "B/X=6", "a-2025/=5"}));
+              QStringList({"1=4", "A-2024/=3", "A-2025/=2", "A-2025/01=7", "B/X=6", "a-2025/=5"}));
 }
 
-// 1,000 numbers of last year, then 2,000 of this year; key 500 a draft
-// numbered after last year's others; every third unpaid, three customers in
-// turn, this year's spread over the last 200 days.
+// 1,000 numbers of last year twenty apart ("SA-S-2025/000020" on: half of
+// them under the head "SA-S-2025/00", half under "SA-S-2025/01"), then 2,000
+// of this year; key 500 a draft numbered after last year's others; every
+// third unpaid, three customers in turn, this year's spread over the last
+// 200 days.
 class NumberHeadLargeTest : public NumberHeadTest {
 protected:
     void SetUp() override {
@@ -165,10 +171,13 @@ protected:
         SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, fizetve, dat_kiadva, szlastr, "
                 "ugyfel_nev) SELECT seq, 'S', IF(seq = 500, 'N', 'I'), IF(seq % 3 = 0, 'N', 'I'), "
                 "IF(seq <= 1000, '2025-06-01', CURDATE() - INTERVAL (seq % 200) DAY), "
-                "IF(seq = 500, '', IF(seq <= 1000, CONCAT('SA-S-2025/', LPAD(seq, 5, '0')), "
+                "IF(seq = 500, '', IF(seq <= 1000, CONCAT('SA-S-2025/', LPAD(seq * 20, 6, '0')), "
                 "CONCAT('SA-S-2026/', LPAD(seq - 1000, 5, '0')))), "
                 "ELT(1 + seq % 3, 'Alfa Kft.', 'Béta Bt.', 'Gamma Zrt.') FROM seq_1_to_3000");
-        SqlExec("UPDATE szla SET szlastr = 'SA-S-2025/01001', konyvelve = 'I' WHERE szla = 500");
+        SqlExec("UPDATE szla SET szlastr = 'SA-S-2025/020020', konyvelve = 'I' WHERE szla = 500");
+        // The statistics a table grown over time has, not those of the
+        // empty one the server may still hold right after the insert.
+        SqlExec("ANALYZE TABLE szla");
     }
 };
 
@@ -184,8 +193,9 @@ TEST_F(NumberHeadLargeTest, LastYearsNumbersAreReadFromTheirNewestDocument) {
     };
     // Last year's numbers: a page of 200 from key 1000 down, where reading
     // from the newest key would pass this year's 2,000 first, and reading
-    // the number's index would read last year's 1,000. This year's start as
-    // before.
+    // the number's index would read last year's 1,000. Their first ten
+    // thousand (keys 1 to 499) from key 499 down, not past 500 to 1000.
+    // This year's start as before.
     const Case cases[] = {
         {"SA-S-2025", "/", 260, 200},
         {"SA-S-2025/0", "0", 260, 200},
@@ -224,7 +234,7 @@ TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {
         {"aSzur1", lastMonth, "", "szla DESC", "SA-S-2026/"},
         {"aSzur1", lastMonth, "", "szla DESC", "SA-S-2025/"},
         {"aSzur2", all, "ugyfel_nev", "ugyfel_nev, szla", "SA-S-2025/"},
-        {"aSzur2", all, "szlastr", "szlastr, szla", "SA-S-2025/00"},
+        {"aSzur2", all, "szlastr", "szlastr, szla", "SA-S-2025/01"},
         {"aSzur7", unpaid, "dat_kiadva", "dat_kiadva, szla", "SA-S-2025/"},
     };
     for (const Case& c : cases) {
