@@ -172,14 +172,16 @@ struct PrefixCase {
 };
 
 QList<PrefixCase> prefixCases() {
-    // This year's numbers are the newest rows, last year's lie behind them
-    // in the list's order (newest first); last year is whole in both
-    // databases.
+    // This year's numbers are the newest rows, last year's and the year's
+    // before lie behind them in the list's order (newest first); both years
+    // are whole in both databases.
     const QString year = QString::number(QDate::currentDate().year());
     const QString lastYear = QString::number(QDate::currentDate().year() - 1);
+    const QString yearBefore = QString::number(QDate::currentDate().year() - 2);
     return {
         {"BM_Prefix_invoices_number_many", ViewSzla, "SA-S-" + year + "/"},
         {"BM_Prefix_invoices_number_many_last_year", ViewSzla, "SA-S-" + lastYear + "/"},
+        {"BM_Prefix_invoices_number_many_year_before", ViewSzla, "SA-S-" + yearBefore + "/"},
         {"BM_Prefix_invoices_number_few", ViewSzla, "SA-S-" + lastYear + "/00012"},
         {"BM_Prefix_invoices_name_many", ViewSzla, QStringLiteral("Béta")},
         {"BM_Prefix_invoices_name_few", ViewSzla, QStringLiteral("Béta Termelő 1900")},
