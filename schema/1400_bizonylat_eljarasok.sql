@@ -479,6 +479,84 @@ BEGIN
   SET pszla = LAST_INSERT_ID();
 END //
 
+-- Writes a document's lines, numbered from pelso on, into the booked line
+-- table (pkonyvelt = 'I', for a document booked in the same transaction)
+-- or the draft one, in one statement. The lines come as one JSON array,
+-- one array a line: item code, name, remark, quantity, unit price (both as
+-- text, read into DECIMAL columns exactly), VAT code, tariff number, date,
+-- data-erasure code, job number. The item's data and the VAT rate are
+-- joined in here, and the per-unit amounts follow the rule netto = egysar,
+-- afa = egysar * rate / 100, brutto = egysar * (1 + rate / 100). An empty
+-- name takes the item's, VAT code 0 the item's code, a missing date today's.
+CREATE OR REPLACE PROCEDURE szla_sorok_beir(IN pszla INT, IN pelso INT, IN psorok LONGTEXT,
+    IN pkonyvelt CHAR(1))
+BEGIN
+  IF pkonyvelt = 'I' THEN
+    INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
+        afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
+        adattorlokod, munkaszam)
+      SELECT pszla, pelso + x.n - 1, x.cikkszam,
+          IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db, x.ar, x.ar,
+          x.ar * COALESCE(a.afakulcs, 0) / 100, x.ar * (1 + COALESCE(a.afakulcs, 0) / 100),
+          COALESCE(a.afakod, x.afakod, 0), COALESCE(a.afakulcs, 0),
+          IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
+          COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
+          COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka
+      FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
+          cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
+          megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
+          ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
+          datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
+          munka VARCHAR(20) PATH '$[9]')) x
+      LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
+      LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
+      ORDER BY x.n;
+  ELSE
+    INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
+        afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
+        adattorlokod, munkaszam)
+      SELECT pszla, pelso + x.n - 1, x.cikkszam,
+          IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db, x.ar, x.ar,
+          x.ar * COALESCE(a.afakulcs, 0) / 100, x.ar * (1 + COALESCE(a.afakulcs, 0) / 100),
+          COALESCE(a.afakod, x.afakod, 0), COALESCE(a.afakulcs, 0),
+          IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
+          COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
+          COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka
+      FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
+          cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
+          megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
+          ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
+          datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
+          munka VARCHAR(20) PATH '$[9]')) x
+      LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
+      LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
+      ORDER BY x.n;
+  END IF;
+END //
+
+-- A whole new document in one call and one transaction of its own: the
+-- header, its lines (szla_sorok_beir's array), then either the booking
+-- (pkonyvel = 'I': the lines go straight into the booked table) or the
+-- draft's totals and, for the kinds numbered when made, its number; the
+-- counter row is locked last and the commit follows at once. Any error
+-- leaves the transaction open for the client to roll back; a missing
+-- counter row raises SQLSTATE 45001 as szla_sorszam_kiad_zar does.
+CREATE OR REPLACE PROCEDURE szla_uj_zar(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
+    IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT,
+    IN psorok LONGTEXT, IN pkonyvel CHAR(1), OUT pszla INT)
+BEGIN
+  DECLARE v_kesz INT DEFAULT 0;
+  CALL szamozas_kezd();
+  CALL szla_fej_keszit(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, pszla);
+  CALL szla_sorok_beir(pszla, 1, psorok, IF(pkonyvel = 'I', 'I', 'N'));
+  IF pkonyvel = 'I' THEN
+    CALL szla_konyvel(pszla, v_kesz);
+  ELSE
+    CALL szla_uj_lezar(pszla);
+  END IF;
+  COMMIT;
+END //
+
 -- Starts a client's numbering transaction (szamozas_kezd) and makes a new
 -- draft header in it: the client's first round trip of a new document. The
 -- client rolls back on any error; the transaction ends with

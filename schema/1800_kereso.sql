@@ -61,15 +61,9 @@ BEGIN
 END //
 
 DROP TRIGGER IF EXISTS szla_kereso_uj //
--- A customer's name stands on many documents: when another document holds
--- the very same name, its pieces are there already (they were added in
--- that document's transaction and are never removed).
 CREATE TRIGGER szla_kereso_uj AFTER INSERT ON szla FOR EACH ROW
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM szla s WHERE s.ugyfel_nev = NEW.ugyfel_nev
-                   AND BINARY s.ugyfel_nev = BINARY NEW.ugyfel_nev AND s.szla <> NEW.szla) THEN
-    CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
-  END IF;
+  CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
   CALL sp_kereso_harmas('S', NEW.szlastr);
 END //
 DROP TRIGGER IF EXISTS szla_kereso_modosit //

@@ -55,14 +55,14 @@ protected:
     }
 
     QString row(int key) {
-        return SqlStr(QStringLiteral(
-                          "SELECT CONCAT_WS('|', ugyfel, ugyfel_nev, szla_orsz, szla_varos, "
-                          "adoszam, fa, afas, vat, vatszorzo, kedvezmeny, arkat, fiztip, "
-                          "fiztip_nev, fizetve, IF(dat_fizetve = CURDATE(), 'ma', "
-                          "COALESCE(dat_fizetve, '-')), DATEDIFF(dat_fizhat, dat_kiadva), "
-                          "tvaros, tadoszam, kellpirel, konyvelve) FROM szla WHERE szla = %1")
-                          .arg(key),
-                      QString());
+        return SqlStr(
+            QStringLiteral("SELECT CONCAT_WS('|', ugyfel, ugyfel_nev, szla_orsz, szla_varos, "
+                           "adoszam, fa, afas, vat, vatszorzo, kedvezmeny, arkat, fiztip, "
+                           "fiztip_nev, fizetve, IF(dat_fizetve = CURDATE(), 'ma', "
+                           "COALESCE(dat_fizetve, '-')), DATEDIFF(dat_fizhat, dat_kiadva), "
+                           "tvaros, tadoszam, kellpirel, konyvelve) FROM szla WHERE szla = %1")
+                .arg(key),
+            QString());
     }
 };
 
@@ -101,9 +101,9 @@ TEST_F(BookingHeader, NewHeaderTakesCustomerPaymentCurrencyAndSeller) {
     // A seller registered abroad reports nothing to the online service.
     SqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'AT';"));
     const int abroad = DocumentStore().create(header(1), {});
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT kellpirel FROM szla WHERE szla = %1").arg(abroad),
-                     QString()),
-              QStringLiteral("N"));
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT kellpirel FROM szla WHERE szla = %1").arg(abroad), QString()),
+        QStringLiteral("N"));
 }
 
 // The pieces every number of a new series can hold, by hand: the prefix's
