@@ -176,6 +176,8 @@ BEGIN
     SELECT 'S', CONCAT(RIGHT(v_elotag, 2), seq) FROM seq_0_to_9 WHERE v_hossz >= 3
     UNION ALL SELECT 'S', CONCAT(RIGHT(v_elotag, 1), LPAD(seq, 2, '0')) FROM seq_0_to_99
     UNION ALL SELECT 'S', LPAD(seq, 3, '0') FROM seq_0_to_999;
+  UPDATE szlasorszam SET darabok = 'I'
+    WHERE szlatip = psorozat AND szlabetu = pbetu AND ev = pev;
 END //
 
 -- The pieces of the numbers of every counter that still gives numbers (this
@@ -190,7 +192,7 @@ BEGIN
   DECLARE v_ev INT;
   DECLARE c CURSOR FOR
     SELECT szlatip, szlabetu, ev FROM szlasorszam
-    WHERE szlatip <> '#' AND (ev = 0 OR ev >= YEAR(CURDATE()));
+    WHERE szlatip <> '#' AND darabok <> 'I' AND (ev = 0 OR ev >= YEAR(CURDATE()));
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_kesz = 1;
   OPEN c;
   sorozatok: LOOP
@@ -279,6 +281,8 @@ BEGIN
   DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
   DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_darabok CHAR(1) DEFAULT 'N';
+  DECLARE v_szoveg VARCHAR(50);
   -- The header is locked by the booking that calls this, so what is read
   -- here still holds at the update.
   SELECT s.szlatip, s.szlastr, IF(s.fizetve = 'I' AND f.fizetve = 'I', 'I', 'N'),
@@ -298,7 +302,8 @@ BEGIN
     SET v_betu = COALESCE(v_betu, 'SA');
     SET v_sorozat = IF(v_folyt = 'I' AND fn_szlatip_jel(v_tip, 'kozos_sorozat') = 'I', '*', v_tip);
     SET v_ev = IF(v_sorozat = '*' AND v_uj = 'I', 0, YEAR(CURDATE()));
-    SELECT utolso, utolso_datum INTO v_szam, v_utolso_datum FROM szlasorszam
+    SELECT utolso, utolso_datum, darabok INTO v_szam, v_utolso_datum, v_darabok
+      FROM szlasorszam
       WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev FOR UPDATE;
     IF v_szam IS NULL THEN
       SIGNAL SQLSTATE '45001'
@@ -308,13 +313,20 @@ BEGIN
     SET v_datum = GREATEST(CURDATE(), COALESCE(v_utolso_datum, CURDATE()));
     UPDATE szlasorszam SET utolso = v_szam, utolso_datum = v_datum
       WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev;
+    -- The text fn_szlaszam gives, from the series already known.
+    SET v_szoveg = CASE
+      WHEN v_sorozat <> '*' THEN
+        CONCAT(v_betu, '-', v_tip, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6))
+      WHEN v_ev = 0 THEN CONCAT(v_betu, '/', fn_szampad(v_szam, 5))
+      ELSE CONCAT(v_betu, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6)) END;
+    -- A number of the width and year its counter's recorded pieces cover
+    -- needs no piece look-up by the header's trigger (szla_kereso_modosit),
+    -- which would otherwise run while the counter row is held.
+    SET @pennar_szam_darabok = IF(v_darabok = 'I'
+        AND v_szam <= IF(v_sorozat = '*' AND v_ev = 0, 99999, 999999)
+        AND (v_ev = 0 OR YEAR(v_datum) = v_ev), v_szoveg, NULL);
     UPDATE szla SET szlaszam = v_szam, szlabetu = v_betu, dat_kiadva = v_datum,
-        -- The text fn_szlaszam gives, from the series already known.
-        szlastr = CASE
-          WHEN v_sorozat <> '*' THEN
-            CONCAT(v_betu, '-', v_tip, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6))
-          WHEN v_ev = 0 THEN CONCAT(v_betu, '/', fn_szampad(v_szam, 5))
-          ELSE CONCAT(v_betu, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6)) END,
+        szlastr = v_szoveg,
         netto = IF(v_konyvel, v_netto, netto), afa = IF(v_konyvel, v_afa, afa),
         brutto = IF(v_konyvel, v_brutto, brutto), afaft = IF(v_konyvel, v_afaft, afaft),
         penzfizetve = IF(v_konyvel AND v_fizetve = 'I', v_brutto, penzfizetve),
@@ -323,6 +335,7 @@ BEGIN
         dat_konyvelve = IF(v_konyvel, NOW(), dat_konyvelve),
         valtozat = valtozat + v_konyvel
       WHERE szla = pszla;
+    SET @pennar_szam_darabok = NULL;
   ELSEIF v_konyvel THEN
     UPDATE szla SET netto = v_netto, afa = v_afa, brutto = v_brutto, afaft = v_afaft,
         penzfizetve = IF(v_fizetve = 'I', v_brutto, penzfizetve),
