@@ -149,13 +149,15 @@ CREATE TABLE szlatip (
 -- key and takes utolso + 1; rows are made beforehand, in a transaction of
 -- their own (szamlalo_keszit), never by the routine that numbers.
 -- utolso_datum is the issue date of the last number: a later number never
--- carries an earlier date.
+-- carries an earlier date. darabok 'I': the search pieces every number of
+-- the series can hold are recorded (szamlalo_kereso_darabok).
 CREATE TABLE szlasorszam (
   szlatip CHAR(1) NOT NULL,
   szlabetu VARCHAR(3) NOT NULL DEFAULT '',
   ev INT NOT NULL,
   utolso INT NOT NULL DEFAULT 0,
   utolso_datum DATE NULL,
+  darabok CHAR(1) NOT NULL DEFAULT 'N',
   PRIMARY KEY (szlatip, szlabetu, ev)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 

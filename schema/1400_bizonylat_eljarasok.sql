@@ -176,6 +176,8 @@ BEGIN
     SELECT 'S', CONCAT(RIGHT(v_elotag, 2), seq) FROM seq_0_to_9 WHERE v_hossz >= 3
     UNION ALL SELECT 'S', CONCAT(RIGHT(v_elotag, 1), LPAD(seq, 2, '0')) FROM seq_0_to_99
     UNION ALL SELECT 'S', LPAD(seq, 3, '0') FROM seq_0_to_999;
+  UPDATE szlasorszam SET darabok = 'I'
+    WHERE szlatip = psorozat AND szlabetu = pbetu AND ev = pev;
 END //
 
 -- The pieces of the numbers of every counter that still gives numbers (this
@@ -190,7 +192,7 @@ BEGIN
   DECLARE v_ev INT;
   DECLARE c CURSOR FOR
     SELECT szlatip, szlabetu, ev FROM szlasorszam
-    WHERE szlatip <> '#' AND (ev = 0 OR ev >= YEAR(CURDATE()));
+    WHERE szlatip <> '#' AND darabok <> 'I' AND (ev = 0 OR ev >= YEAR(CURDATE()));
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_kesz = 1;
   OPEN c;
   sorozatok: LOOP
@@ -279,6 +281,8 @@ BEGIN
   DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
   DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
+  DECLARE v_darabok CHAR(1) DEFAULT 'N';
+  DECLARE v_szoveg VARCHAR(50);
   -- The header is locked by the booking that calls this, so what is read
   -- here still holds at the update.
   SELECT s.szlatip, s.szlastr, IF(s.fizetve = 'I' AND f.fizetve = 'I', 'I', 'N'),
@@ -298,7 +302,8 @@ BEGIN
     SET v_betu = COALESCE(v_betu, 'SA');
     SET v_sorozat = IF(v_folyt = 'I' AND fn_szlatip_jel(v_tip, 'kozos_sorozat') = 'I', '*', v_tip);
     SET v_ev = IF(v_sorozat = '*' AND v_uj = 'I', 0, YEAR(CURDATE()));
-    SELECT utolso, utolso_datum INTO v_szam, v_utolso_datum FROM szlasorszam
+    SELECT utolso, utolso_datum, darabok INTO v_szam, v_utolso_datum, v_darabok
+      FROM szlasorszam
       WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev FOR UPDATE;
     IF v_szam IS NULL THEN
       SIGNAL SQLSTATE '45001'
@@ -308,13 +313,20 @@ BEGIN
     SET v_datum = GREATEST(CURDATE(), COALESCE(v_utolso_datum, CURDATE()));
     UPDATE szlasorszam SET utolso = v_szam, utolso_datum = v_datum
       WHERE szlatip = v_sorozat AND szlabetu = v_betu AND ev = v_ev;
+    -- The text fn_szlaszam gives, from the series already known.
+    SET v_szoveg = CASE
+      WHEN v_sorozat <> '*' THEN
+        CONCAT(v_betu, '-', v_tip, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6))
+      WHEN v_ev = 0 THEN CONCAT(v_betu, '/', fn_szampad(v_szam, 5))
+      ELSE CONCAT(v_betu, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6)) END;
+    -- A number of the width and year its counter's recorded pieces cover
+    -- needs no piece look-up by the header's trigger (szla_kereso_modosit),
+    -- which would otherwise run while the counter row is held.
+    SET @pennar_szam_darabok = IF(v_darabok = 'I'
+        AND v_szam <= IF(v_sorozat = '*' AND v_ev = 0, 99999, 999999)
+        AND (v_ev = 0 OR YEAR(v_datum) = v_ev), v_szoveg, NULL);
     UPDATE szla SET szlaszam = v_szam, szlabetu = v_betu, dat_kiadva = v_datum,
-        -- The text fn_szlaszam gives, from the series already known.
-        szlastr = CASE
-          WHEN v_sorozat <> '*' THEN
-            CONCAT(v_betu, '-', v_tip, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6))
-          WHEN v_ev = 0 THEN CONCAT(v_betu, '/', fn_szampad(v_szam, 5))
-          ELSE CONCAT(v_betu, '-', YEAR(v_datum), '/', fn_szampad(v_szam, 6)) END,
+        szlastr = v_szoveg,
         netto = IF(v_konyvel, v_netto, netto), afa = IF(v_konyvel, v_afa, afa),
         brutto = IF(v_konyvel, v_brutto, brutto), afaft = IF(v_konyvel, v_afaft, afaft),
         penzfizetve = IF(v_konyvel AND v_fizetve = 'I', v_brutto, penzfizetve),
@@ -323,6 +335,7 @@ BEGIN
         dat_konyvelve = IF(v_konyvel, NOW(), dat_konyvelve),
         valtozat = valtozat + v_konyvel
       WHERE szla = pszla;
+    SET @pennar_szam_darabok = NULL;
   ELSEIF v_konyvel THEN
     UPDATE szla SET netto = v_netto, afa = v_afa, brutto = v_brutto, afaft = v_afaft,
         penzfizetve = IF(v_fizetve = 'I', v_brutto, penzfizetve),
@@ -477,6 +490,84 @@ BEGIN
       SET MESSAGE_TEXT = 'A beállítások hiányoznak az adatbázisból, bizonylat nem készíthető.';
   END IF;
   SET pszla = LAST_INSERT_ID();
+END //
+
+-- Writes a document's lines, numbered from pelso on, into the booked line
+-- table (pkonyvelt = 'I', for a document booked in the same transaction)
+-- or the draft one, in one statement. The lines come as one JSON array,
+-- one array a line: item code, name, remark, quantity, unit price (both as
+-- text, read into DECIMAL columns exactly), VAT code, tariff number, date,
+-- data-erasure code, job number. The item's data and the VAT rate are
+-- joined in here, and the per-unit amounts follow the rule netto = egysar,
+-- afa = egysar * rate / 100, brutto = egysar * (1 + rate / 100). An empty
+-- name takes the item's, VAT code 0 the item's code, a missing date today's.
+CREATE OR REPLACE PROCEDURE szla_sorok_beir(IN pszla INT, IN pelso INT, IN psorok LONGTEXT,
+    IN pkonyvelt CHAR(1))
+BEGIN
+  IF pkonyvelt = 'I' THEN
+    INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
+        afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
+        adattorlokod, munkaszam)
+      SELECT pszla, pelso + x.n - 1, x.cikkszam,
+          IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db, x.ar, x.ar,
+          x.ar * COALESCE(a.afakulcs, 0) / 100, x.ar * (1 + COALESCE(a.afakulcs, 0) / 100),
+          COALESCE(a.afakod, x.afakod, 0), COALESCE(a.afakulcs, 0),
+          IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
+          COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
+          COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka
+      FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
+          cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
+          megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
+          ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
+          datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
+          munka VARCHAR(20) PATH '$[9]')) x
+      LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
+      LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
+      ORDER BY x.n;
+  ELSE
+    INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
+        afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
+        adattorlokod, munkaszam)
+      SELECT pszla, pelso + x.n - 1, x.cikkszam,
+          IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db, x.ar, x.ar,
+          x.ar * COALESCE(a.afakulcs, 0) / 100, x.ar * (1 + COALESCE(a.afakulcs, 0) / 100),
+          COALESCE(a.afakod, x.afakod, 0), COALESCE(a.afakulcs, 0),
+          IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
+          COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
+          COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka
+      FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
+          cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
+          megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
+          ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
+          datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
+          munka VARCHAR(20) PATH '$[9]')) x
+      LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
+      LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
+      ORDER BY x.n;
+  END IF;
+END //
+
+-- A whole new document in one call and one transaction of its own: the
+-- header, its lines (szla_sorok_beir's array), then either the booking
+-- (pkonyvel = 'I': the lines go straight into the booked table) or the
+-- draft's totals and, for the kinds numbered when made, its number; the
+-- counter row is locked last and the commit follows at once. Any error
+-- leaves the transaction open for the client to roll back; a missing
+-- counter row raises SQLSTATE 45001 as szla_sorszam_kiad_zar does.
+CREATE OR REPLACE PROCEDURE szla_uj_zar(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
+    IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT,
+    IN psorok LONGTEXT, IN pkonyvel CHAR(1), OUT pszla INT)
+BEGIN
+  DECLARE v_kesz INT DEFAULT 0;
+  CALL szamozas_kezd();
+  CALL szla_fej_keszit(pugyfel, pszlatip, pfa, pvantermdij, pfelhasznalo, ptelephely, pszla);
+  CALL szla_sorok_beir(pszla, 1, psorok, IF(pkonyvel = 'I', 'I', 'N'));
+  IF pkonyvel = 'I' THEN
+    CALL szla_konyvel(pszla, v_kesz);
+  ELSE
+    CALL szla_uj_lezar(pszla);
+  END IF;
+  COMMIT;
 END //
 
 -- Starts a client's numbering transaction (szamozas_kezd) and makes a new

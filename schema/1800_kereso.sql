@@ -99,15 +99,9 @@ BEGIN
 END //
 
 DROP TRIGGER IF EXISTS szla_kereso_uj //
--- A customer's name stands on many documents: when another document holds
--- the very same name, its pieces are there already (they were added in
--- that document's transaction and are never removed).
 CREATE TRIGGER szla_kereso_uj AFTER INSERT ON szla FOR EACH ROW
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM szla s WHERE s.ugyfel_nev = NEW.ugyfel_nev
-                   AND BINARY s.ugyfel_nev = BINARY NEW.ugyfel_nev AND s.szla <> NEW.szla) THEN
-    CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
-  END IF;
+  CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
   CALL sp_kereso_harmas('S', NEW.szlastr);
   CALL sp_szla_szamfej(NEW.szlastr, NEW.szla);
 END //
@@ -117,7 +111,10 @@ BEGIN
   IF NOT (BINARY NEW.ugyfel_nev <=> BINARY OLD.ugyfel_nev) THEN
     CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
   END IF;
-  IF NOT (BINARY NEW.szlastr <=> BINARY OLD.szlastr) THEN
+  -- A number whose pieces its counter recorded (szla_sorszam_kiad_zar names
+  -- it) is not looked up.
+  IF NOT (BINARY NEW.szlastr <=> BINARY OLD.szlastr)
+      AND NOT (BINARY NEW.szlastr <=> BINARY @pennar_szam_darabok) THEN
     CALL sp_kereso_harmas('S', NEW.szlastr);
     CALL sp_szla_szamfej(NEW.szlastr, NEW.szla);
   END IF;

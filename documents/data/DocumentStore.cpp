@@ -127,33 +127,20 @@ Document documentFrom(const QSqlQuery& q) {
     return d;
 }
 
-// One statement for many lines: the lines travel as one bound JSON array
-// (one array of values per line, in the order of the COLUMNS list), the
-// item's data and the VAT rate are joined in by the server, and the
-// per-unit amounts follow the rule netto = egysar, afa = egysar * rate /
-// 100, brutto = egysar * (1 + rate / 100). An empty name takes the item's,
-// VAT code 0 the item's code, a missing date today's. Quantities and prices
-// are JSON strings read into DECIMAL columns, so they stay exact.
-QString insertLinesSql(const QString& table) {
-    return QStringLiteral(
-               "INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
-               "netto, afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, "
-               "suly, eloleg, adattorlokod, munkaszam) "
-               "SELECT x.szla, x.sor, x.cikkszam, IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), "
-               "x.nev), x.megj, x.db, x.ar, x.ar, x.ar * COALESCE(a.afakulcs, 0) / 100, "
-               "x.ar * (1 + COALESCE(a.afakulcs, 0) / 100), COALESCE(a.afakod, x.afakod, 0), "
-               "COALESCE(a.afakulcs, 0), IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), "
-               "COALESCE(c.kodtipus, ''), COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', "
-               "COALESCE(x.datum, CURDATE()), COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), "
-               "x.torlo, x.munka FROM JSON_TABLE(?, '$[*]' COLUMNS (szla INT PATH '$[0]', "
-               "sor INT PATH '$[1]', cikkszam VARCHAR(15) PATH '$[2]', nev VARCHAR(50) PATH "
-               "'$[3]', megj VARCHAR(255) PATH '$[4]', db DECIMAL(15,3) PATH '$[5]', ar "
-               "DECIMAL(18,6) PATH '$[6]', afakod INT PATH '$[7]', vtsz VARCHAR(25) PATH '$[8]', "
-               "datum DATE PATH '$[9]', torlo VARCHAR(25) PATH '$[10]', munka VARCHAR(20) PATH "
-               "'$[11]')) x LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam) "
-               "LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod)) "
-               "ORDER BY x.sor")
-        .arg(table);
+// Lines as szla_sorok_beir reads them: one JSON array, an array of values
+// a line. Quantities and prices go as text, so they reach the server's
+// DECIMAL columns exactly; texts are cut to their columns' widths.
+QString linesJson(const QList<DocumentLine>& lines, qsizetype from, qsizetype n) {
+    QJsonArray rows;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const DocumentLine& l = lines[i];
+        rows.append(
+            QJsonArray{l.item.left(15), l.name.left(50), l.remark.left(255), l.quantity.ToString(),
+                       l.unitPrice.ToString(), l.vatCode, l.tariff.left(25),
+                       l.date.isValid() ? QJsonValue(l.date.toString(Qt::ISODate)) : QJsonValue(),
+                       l.eraseCode.left(25), l.job ? QJsonValue(l.job->left(20)) : QJsonValue()});
+    }
+    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
 // Where new lines go: the draft table, or the booked one for a document
@@ -196,22 +183,14 @@ namespace {
 // Inserts the lines numbered from first on; the caller holds the header.
 void insertLines(StatementCache& statements, int key, int first, const QList<DocumentLine>& lines,
                  LineTable table = LineTable::Draft) {
-    const QString name =
-        table == LineTable::Booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
-    const QString sql = insertLinesSql(name);
+    const QString sql = QStringLiteral("CALL szla_sorok_beir(?, ?, ?, ?)");
     for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
         const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
-        QJsonArray rows;
-        for (qsizetype i = 0; i < n; ++i) {
-            const DocumentLine& l = lines[from + i];
-            rows.append(QJsonArray{
-                key, first + int(from + i), l.item.left(15), l.name.left(50), l.remark.left(255),
-                l.quantity.ToString(), l.unitPrice.ToString(), l.vatCode, l.tariff.left(25),
-                l.date.isValid() ? QJsonValue(l.date.toString(Qt::ISODate)) : QJsonValue(),
-                l.eraseCode.left(25), l.job ? QJsonValue(l.job->left(20)) : QJsonValue()});
-        }
         QSqlQuery& q = statements.get(sql);
-        q.bindValue(0, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+        q.bindValue(0, key);
+        q.bindValue(1, first + int(from));
+        q.bindValue(2, linesJson(lines, from, n));
+        q.bindValue(3, table == LineTable::Booked ? QStringLiteral("I") : QStringLiteral("N"));
         statements.run(sql);
     }
 }
@@ -435,35 +414,59 @@ int DocumentStore::createHeader(const NewDocument& head, bool startTransaction) 
     return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
 }
 
-int DocumentStore::create(const NewDocument& head, const QList<DocumentLine>& lines) {
+int DocumentStore::createInOneCall(const NewDocument& head, const QList<DocumentLine>& lines,
+                                   bool book) {
+    const QString sql = QStringLiteral("CALL szla_uj_zar(?, ?, ?, ?, ?, ?, ?, ?, @pennar_uj_szla)");
+    QSqlQuery& q = statements_->get(sql);
+    int p = 0;
+    q.bindValue(p++, head.customer);
+    q.bindValue(p++, head.kind);
+    q.bindValue(p++, head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
+    q.bindValue(p++, head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
+    q.bindValue(p++, text(head.user));
+    q.bindValue(p++, head.site);
+    q.bindValue(p++, linesJson(lines, 0, lines.size()));
+    q.bindValue(p++, book ? QStringLiteral("I") : QStringLiteral("N"));
+    statements_->run(sql);
+    return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
+}
+
+int DocumentStore::createDocument(const NewDocument& head, const QList<DocumentLine>& lines,
+                                  bool book) {
     int key = 0;
     runNumbering(
-        db_, QStringLiteral("az új bizonylat mentése"),
+        db_,
+        book ? QStringLiteral("az új bizonylat mentése és könyvelése")
+             : QStringLiteral("az új bizonylat mentése"),
         [&](bool own) {
+            // A transaction of its own is one call of the server's: header,
+            // lines, totals and number (the counter row locked last) and the
+            // commit, with no round trip between them.
+            if (own && lines.size() <= kLinesPerStatement) {
+                key = createInOneCall(head, lines, book);
+                return;
+            }
             key = createHeader(head, own);
-            insertLines(*statements_, key, 1, lines);
-            // Totals, then the number from the counter row: the counter's
-            // lock is taken last and held only until the commit.
-            callWithKey(db_, own ? "CALL szla_uj_lezar_zar(?)" : "CALL szla_uj_lezar(?)", key);
+            insertLines(*statements_, key, 1, lines, book ? LineTable::Booked : LineTable::Draft);
+            if (book) {
+                if (own)
+                    callForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
+                else
+                    bookInUnit(key);
+            } else {
+                callWithKey(db_, own ? "CALL szla_uj_lezar_zar(?)" : "CALL szla_uj_lezar(?)", key);
+            }
         },
         [&] { makeCounter(head.kind); });
     return key;
 }
 
+int DocumentStore::create(const NewDocument& head, const QList<DocumentLine>& lines) {
+    return createDocument(head, lines, false);
+}
+
 int DocumentStore::createAndBook(const NewDocument& head, const QList<DocumentLine>& lines) {
-    int key = 0;
-    runNumbering(
-        db_, QStringLiteral("az új bizonylat mentése és könyvelése"),
-        [&](bool own) {
-            key = createHeader(head, own);
-            insertLines(*statements_, key, 1, lines, LineTable::Booked);
-            if (own)
-                callForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
-            else
-                bookInUnit(key);
-        },
-        [&] { makeCounter(head.kind); });
-    return key;
+    return createDocument(head, lines, true);
 }
 
 void DocumentStore::makeCounter(const QString& kind) {

@@ -160,6 +160,10 @@ private:
     // The header of a new draft inside the running unit, or first starting
     // the unit's transaction on the server; its key.
     int createHeader(const NewDocument& head, bool startTransaction);
+    // A new document with its lines, booked or a draft, in one transaction.
+    int createDocument(const NewDocument& head, const QList<DocumentLine>& lines, bool book);
+    // The same in one call of the server's, which starts and commits it.
+    int createInOneCall(const NewDocument& head, const QList<DocumentLine>& lines, bool book);
     // Books inside the running unit (szla_konyvel, the counter row last).
     bool bookInUnit(int key);
     // The counter row of a kind's series, made by a statement of its own.

@@ -142,6 +142,11 @@ TEST_F(BookingHeader, NewCounterRecordsThePiecesOfItsNumbers) {
     // "x/0" only ever starts a number of the "x/" series: it is not inside
     // any text, so a search for it stays an index range.
     EXPECT_FALSE(has("kereso_belso", QStringLiteral("x/0")));
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(darabok ORDER BY szlatip) FROM "
+                                    "szlasorszam WHERE (szlatip, szlabetu, ev) IN "
+                                    "(('S', 'SA', 2031), ('*', 'X', 0))"),
+                     QString()),
+              QStringLiteral("I,I"));
     // A second call for an existing counter records nothing more.
     const int before = SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
     SqlExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
@@ -166,6 +171,15 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
     EXPECT_EQ(SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(keys.last()),
                      QString()),
               QStringLiteral("SA-S-%1/000013").arg(year));
+    // A counter row written without its pieces (darabok 'N') leaves them to
+    // the header's trigger: its first number's pieces are there too.
+    SqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'QZ';"));
+    SqlExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
+                           "VALUES ('S', 'QZ', YEAR(CURDATE()), 0);"));
+    const int own = store.createAndBook(header(1), {line(QStringLiteral("A1"), 1, 100)});
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(own), QString()),
+        QStringLiteral("QZ-S-%1/000001").arg(year));
     // Every piece of every number is there.
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_20 q "
                                     "ON q.seq <= CHAR_LENGTH(s.szlastr) - 2 "
