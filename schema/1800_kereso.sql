@@ -111,11 +111,12 @@ BEGIN
   IF NOT (BINARY NEW.ugyfel_nev <=> BINARY OLD.ugyfel_nev) THEN
     CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
   END IF;
-  -- A number whose pieces its counter recorded (szla_sorszam_kiad_zar names
-  -- it) is not looked up.
-  IF NOT (BINARY NEW.szlastr <=> BINARY OLD.szlastr)
-      AND NOT (BINARY NEW.szlastr <=> BINARY @pennar_szam_darabok) THEN
-    CALL sp_kereso_harmas('S', NEW.szlastr);
+  IF NOT (BINARY NEW.szlastr <=> BINARY OLD.szlastr) THEN
+    -- A number whose pieces its counter recorded (szla_sorszam_kiad_zar
+    -- names it) is not looked up; its head is kept all the same.
+    IF NOT (BINARY NEW.szlastr <=> BINARY @pennar_szam_darabok) THEN
+      CALL sp_kereso_harmas('S', NEW.szlastr);
+    END IF;
     CALL sp_szla_szamfej(NEW.szlastr, NEW.szla);
   END IF;
 END //

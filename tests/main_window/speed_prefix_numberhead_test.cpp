@@ -4,6 +4,7 @@
 // is read from the newest document that can bear one, not past this year's.
 #include "tests/main_window/mainroad_mainwin_seged.h"
 #include "tests/support/SessionCounters.h"
+#include "tests/support/numbering_seged.h"
 
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListSql.h"
@@ -157,6 +158,29 @@ TEST_F(NumberHeadTest, EveryHeadKeepsTheNewestKeyThatBoreIt) {
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
     EXPECT_EQ(Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
               QStringList({"1=4", "A-2024/=3", "A-2025/=2", "A-2025/01=7", "B/X=6", "a-2025/=5"}));
+}
+
+// Numbers given by the booking routine, whose counter recorded the search
+// pieces of its numbers beforehand (so the header's trigger looks none up),
+// keep their heads all the same: the booked documents are found by the start
+// of their numbers.
+TEST_F(NumberHeadTest, BookedNumbersKeepTheirHeads) {
+    numbering::Alapadatok();
+    const int first = numbering::Piszkozat("S");
+    const int second = numbering::Piszkozat("S");
+    // The later draft is booked first and gets the first number.
+    ASSERT_EQ(SqlInt("CALL sp_konyveles(" + QString::number(second) + ")", 0), 1);
+    ASSERT_EQ(SqlInt("CALL sp_konyveles(" + QString::number(first) + ")", 0), 1);
+    const QString series = "SA-S-" + QString::number(numbering::Ev()) + "/";
+    EXPECT_EQ(Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej"),
+              QStringList({series + "00=" + QString::number(second)}));
+    Tfrm_Main& w = invoices();
+    for (const QString& typed : {series, series + "00000"}) {
+        SCOPED_TRACE(typed.toStdString());
+        typeIn(w, typed);
+        EXPECT_EQ(Column(w.lists().dataset(ViewSzla), "szlastr"),
+                  QStringList({series + "000001", series + "000002"}));
+    }
 }
 
 // 1,000 numbers of last year twenty apart ("SA-S-2025/000020" on: half of
