@@ -25,8 +25,8 @@ QStringList Column(TListDataset* d, const QString& field) {
     return out;
 }
 
-// The numbers of a plain statement over the whole table.
-QStringList Numbers(const QString& sql, const QVariantList& values = {}) {
+// The first column of a plain statement's rows.
+QStringList FirstColumn(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q(MainDb());
     EXPECT_TRUE(q.prepare(sql));
     for (const QVariant& v : values)
@@ -128,10 +128,10 @@ TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
         typeIn(w, QString::fromUtf8(c.typed));
         EXPECT_EQ(Column(d, "szlastr"), c.numbers);
         EXPECT_EQ(Column(d, "szlastr"),
-                  Numbers("SELECT szlastr FROM szla WHERE szlatip IN ('S', 'E') AND "
-                          "(szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE CONCAT('%', ?, "
-                          "'%')) ORDER BY szla DESC",
-                          {QString::fromUtf8(c.typed), QString::fromUtf8(c.typed)}));
+                  FirstColumn("SELECT szlastr FROM szla WHERE szlatip IN ('S', 'E') AND "
+                              "(szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE CONCAT('%', ?, "
+                              "'%')) ORDER BY szla DESC",
+                              {QString::fromUtf8(c.typed), QString::fromUtf8(c.typed)}));
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(NumberHeadTest, EveryHeadKeepsTheNewestKeyThatBoreIt) {
     SqlExec("UPDATE szla SET szlastr = 'A-2025/0004' WHERE szla = 2");
     SqlExec("UPDATE szla SET szlastr = 'A-2024/0001' WHERE szla = 3");
     const QStringList rows =
-        Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos");
+        FirstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos");
     // Ten thousand numbers to a head: the last four digits of a longer run
     // go.
     EXPECT_EQ(rows,
@@ -156,8 +156,9 @@ TEST_F(NumberHeadTest, EveryHeadKeepsTheNewestKeyThatBoreIt) {
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0820_szla_szamfej.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
-    EXPECT_EQ(Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
-              QStringList({"1=4", "A-2024/=3", "A-2025/=2", "A-2025/01=7", "B/X=6", "a-2025/=5"}));
+    EXPECT_EQ(
+        FirstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
+        QStringList({"1=4", "A-2024/=3", "A-2025/=2", "A-2025/01=7", "B/X=6", "a-2025/=5"}));
 }
 
 // Numbers given by the booking routine, whose counter recorded the search
@@ -172,7 +173,7 @@ TEST_F(NumberHeadTest, BookedNumbersKeepTheirHeads) {
     ASSERT_EQ(SqlInt("CALL sp_konyveles(" + QString::number(second) + ")", 0), 1);
     ASSERT_EQ(SqlInt("CALL sp_konyveles(" + QString::number(first) + ")", 0), 1);
     const QString series = "SA-S-" + QString::number(numbering::Ev()) + "/";
-    EXPECT_EQ(Numbers("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej"),
+    EXPECT_EQ(FirstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej"),
               QStringList({series + "00=" + QString::number(second)}));
     Tfrm_Main& w = invoices();
     for (const QString& typed : {series, series + "00000"}) {
@@ -268,10 +269,11 @@ TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {
             clickTitle(w, c.title);
         typeIn(w, QString::fromUtf8(c.typed));
         const QStringList shown = Column(d, "szlastr");
-        EXPECT_EQ(shown, Numbers("SELECT szlastr FROM szla WHERE " + c.where +
-                                     " AND (szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE "
-                                     "CONCAT('%', ?, '%')) ORDER BY " +
-                                     c.order,
-                                 {QString::fromUtf8(c.typed), QString::fromUtf8(c.typed)}));
+        EXPECT_EQ(shown,
+                  FirstColumn("SELECT szlastr FROM szla WHERE " + c.where +
+                                  " AND (szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE "
+                                  "CONCAT('%', ?, '%')) ORDER BY " +
+                                  c.order,
+                              {QString::fromUtf8(c.typed), QString::fromUtf8(c.typed)}));
     }
 }
