@@ -1,11 +1,15 @@
-// Speed of the default A4 invoice: a 10-line and a 200-line invoice built,
-// laid out and written to PDF, as a PDF copy is made at booking.
-// "items_per_second" is invoices per second.
+// Speed of the default A4 invoice: a 10-, 100- and 200-line invoice built,
+// laid out and written to PDF, as a PDF copy is made at booking, against its
+// floor: a bare QPdfWriter drawing the same texts at fixed places (no
+// report, no layout), in the same run. "items_per_second" is invoices per
+// second.
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/rptSzla.h"
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -95,9 +99,56 @@ void BM_InvoicePdf(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The floor: the same texts drawn straight onto A4 pages by QPdfWriter, the
+// header's on the first page and each line's cells in a row, 40 rows a page.
+void BM_InvoicePdfFloor(benchmark::State& state) {
+    const SzlaPrintData data = Invoice(int(state.range(0)));
+    const Table& rows = *data.rows;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("floor.pdf"));
+    const QStringList header = {"szlastr",    "szlatip_nev",  "ttulajdonos",  "tirszvaroscim",
+                                "tadoszam",   "ugyfel_nev",   "szlacim",      "adoszamstr",
+                                "fiztip_nev", "dat_kiadva",   "dat_szallhat", "dat_fizhat",
+                                "megjegyzes", "tulbankszamla"};
+    const QStringList cells = {"sor",       "cikkszam",    "cikkszam_nev", "mert",
+                               "db",        "egysar",      "sornetto",     "sorafa",
+                               "sorbrutto", "afakulcsstr", "vtsz",         "sormegj"};
+    for (auto _ : state) {
+        QPdfWriter pdf(path);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        QPainter p(&pdf);
+        // The invoice's fonts: Liberation Sans, regular and bold.
+        QFont regular(QStringLiteral("Liberation Sans"), 8);
+        QFont bold = regular;
+        bold.setBold(true);
+        p.setFont(bold);
+        p.drawText(100, 60, rows.value(0, QStringLiteral("szlatip_nev")).toString());
+        p.setFont(regular);
+        int y = 100;
+        for (int i = 0; i < header.size(); ++i)
+            p.drawText(100 + (i % 2) * 1200, y + (i / 2) * 50, rows.value(0, header[i]).toString());
+        y = 500;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            if (r > 0 && r % 40 == 0) {
+                pdf.newPage();
+                y = 100;
+            }
+            for (int c = 0; c < cells.size(); ++c)
+                p.drawText(100 + c * 190, y, rows.value(r, cells[c]).toString());
+            y += 60;
+        }
+        p.setFont(bold);
+        p.drawText(1800, y + 60, data.szlaBrutto.ToString());
+        p.end();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
-BENCHMARK(BM_InvoicePdf)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvoicePdf)->Arg(10)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvoicePdfFloor)->Arg(10)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 namespace {
 

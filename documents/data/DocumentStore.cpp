@@ -19,8 +19,8 @@ namespace {
 // A counter row that is missing when a number is given (a new year, new
 // series settings): the unit is rolled back, the row made, the unit re-run.
 constexpr int kMissingCounter = 45001;
-// Lines per INSERT statement: a statement's text stays far below the
-// server's packet limit.
+// Lines per call of szla_sorok_beir: their JSON text stays far below the
+// server's packet limit (a longer document is written in several calls).
 constexpr int kLinesPerStatement = 1000;
 
 QString munka(int key, const QString& what) {

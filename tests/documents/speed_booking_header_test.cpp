@@ -12,6 +12,7 @@
 using docdata::DocumentLine;
 using docdata::DocumentStore;
 using docdata::NewDocument;
+using numbering::bookingLine;
 
 static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -26,14 +27,6 @@ NewDocument header(int customer, bool reverseCharge = false) {
     h.reverseCharge = reverseCharge;
     h.user = QStringLiteral("teszt");
     return h;
-}
-
-DocumentLine line(const QString& item, int qty, int price) {
-    DocumentLine l;
-    l.item = item;
-    l.quantity = Decimal(qty);
-    l.unitPrice = Decimal(price);
-    return l;
 }
 
 class BookingHeader : public DbTest {
@@ -158,13 +151,13 @@ TEST_F(BookingHeader, NewCounterRecordsThePiecesOfItsNumbers) {
 // number is found by its pieces.
 TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
     DocumentStore store;
-    const int first = store.createAndBook(header(1), {line(QStringLiteral("A1"), 1, 100)});
+    const int first = store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     ASSERT_GT(first, 0);
     const int harmas = SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
     const int belso = SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1);
     QList<int> keys;
     for (int i = 0; i < 12; ++i)
-        keys << store.createAndBook(header(1), {line(QStringLiteral("A1"), 1, 100)});
+        keys << store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), harmas);
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1), belso);
     const QString year = QString::number(QDate::currentDate().year());
@@ -176,7 +169,7 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
     SqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'QZ';"));
     SqlExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
                            "VALUES ('S', 'QZ', YEAR(CURDATE()), 0);"));
-    const int own = store.createAndBook(header(1), {line(QStringLiteral("A1"), 1, 100)});
+    const int own = store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     EXPECT_EQ(
         SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(own), QString()),
         QStringLiteral("QZ-S-%1/000001").arg(year));

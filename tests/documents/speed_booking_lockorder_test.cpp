@@ -18,28 +18,14 @@
 using docdata::DocumentLine;
 using docdata::DocumentStore;
 using docdata::NewDocument;
+using numbering::bookingLine;
+using numbering::newDocument;
 
 static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
 namespace {
-
-DocumentLine line(const QString& item, int qty, int price) {
-    DocumentLine l;
-    l.item = item;
-    l.quantity = Decimal(qty);
-    l.unitPrice = Decimal(price);
-    return l;
-}
-
-NewDocument invoice() {
-    NewDocument h;
-    h.kind = QStringLiteral("S");
-    h.customer = 1;
-    h.user = QStringLiteral("teszt");
-    return h;
-}
 
 // Polls a condition until it holds or the time runs out (bounded).
 bool waitUntil(const std::function<bool()>& cond, int ms = 20000) {
@@ -77,8 +63,8 @@ TEST_F(BookingSpeed, CounterRowIsLockedLastAfterLinesAndTotals) {
     DocumentStore store;
     QList<DocumentLine> lines;
     for (int i = 1; i <= 10; ++i)
-        lines << line(QStringLiteral("A1"), i, 100); // 55 x 100 net, VAT 27 % each line
-    const int key = store.create(invoice(), lines);
+        lines << bookingLine(QStringLiteral("A1"), i, 100); // 55 x 100 net, VAT 27 % each line
+    const int key = store.create(newDocument(), lines);
     SqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
 
     QSqlDatabase holder = OpenNamedConnection(QStringLiteral("szamlalo_tarto"), params);
@@ -190,8 +176,8 @@ TEST_F(BookingSpeed, EightWorkstationsCreateAndBookWithGaplessNumbers) {
                 try {
                     QList<DocumentLine> lines;
                     for (int l = 1; l <= 10; ++l)
-                        lines << line(QStringLiteral("A1"), l, 100 + i);
-                    const int key = store.create(invoice(), lines);
+                        lines << bookingLine(QStringLiteral("A1"), l, 100 + i);
+                    const int key = store.create(newDocument(), lines);
                     if (!store.book(key))
                         hibak << QStringLiteral("not booked: %1").arg(key);
                 } catch (const SqlError& e) {

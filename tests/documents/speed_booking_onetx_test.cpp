@@ -12,28 +12,14 @@
 using docdata::DocumentLine;
 using docdata::DocumentStore;
 using docdata::NewDocument;
+using numbering::bookingLine;
+using numbering::newDocument;
 
 static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
 namespace {
-
-DocumentLine line(const QString& item, int qty, int price) {
-    DocumentLine l;
-    l.item = item;
-    l.quantity = Decimal(qty);
-    l.unitPrice = Decimal(price);
-    return l;
-}
-
-NewDocument document(const QString& kind) {
-    NewDocument h;
-    h.kind = kind;
-    h.customer = 1;
-    h.user = QStringLiteral("teszt");
-    return h;
-}
 
 int count(const QString& sql) {
     return SqlInt(sql, -1);
@@ -53,9 +39,9 @@ protected:
 // the booked table only.
 TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
     DocumentStore store;
-    const int key =
-        store.createAndBook(document(QStringLiteral("S")), {line(QStringLiteral("A1"), 2, 1000),
-                                                            line(QStringLiteral("A1"), 3, 250)});
+    const int key = store.createAndBook(
+        newDocument(QStringLiteral("S")),
+        {bookingLine(QStringLiteral("A1"), 2, 1000), bookingLine(QStringLiteral("A1"), 3, 250)});
     ASSERT_GT(key, 0);
     const std::optional<docdata::Document> d = store.read(key);
     ASSERT_TRUE(d);
@@ -70,7 +56,7 @@ TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE szla = %1;").arg(key)), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = %1;").arg(key)), 0);
     // The booked document is final: a line cannot be added afterwards.
-    EXPECT_THROW(store.appendLines(key, {line(QStringLiteral("A1"), 1, 1)}), SqlError);
+    EXPECT_THROW(store.appendLines(key, {bookingLine(QStringLiteral("A1"), 1, 1)}), SqlError);
 }
 
 // Eight workstations create and book documents of two kinds at once. With
@@ -101,9 +87,9 @@ TEST_P(BookingOneTransactionSeries, EightWorkstationsGetUniqueGaplessNumbers) {
                 try {
                     QList<DocumentLine> lines;
                     for (int l = 1; l <= 10; ++l)
-                        lines << line(QStringLiteral("A1"), l, 100 + i);
+                        lines << bookingLine(QStringLiteral("A1"), l, 100 + i);
                     const QString kind = n % 2 == 0 ? QStringLiteral("S") : QStringLiteral("E");
-                    if (store.createAndBook(document(kind), lines) <= 0)
+                    if (store.createAndBook(newDocument(kind), lines) <= 0)
                         hibak << QStringLiteral("no key");
                 } catch (const SqlError& e) {
                     hibak << e.message();
@@ -168,17 +154,17 @@ TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
     SqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
     QList<DocumentLine> lines;
     for (const char* item : c.items)
-        lines << line(QString::fromUtf8(item), 1, 100);
+        lines << bookingLine(QString::fromUtf8(item), 1, 100);
     DocumentStore store;
-    EXPECT_THROW(store.createAndBook(document(QStringLiteral("S")), lines), SqlError);
+    EXPECT_THROW(store.createAndBook(newDocument(QStringLiteral("S")), lines), SqlError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam;")), 0);
 
     SqlExec(QStringLiteral("DROP TRIGGER IF EXISTS teszt_szamlalo_hiba;"));
-    const int key =
-        store.createAndBook(document(QStringLiteral("S")), {line(QStringLiteral("A1"), 1, 100)});
+    const int key = store.createAndBook(newDocument(QStringLiteral("S")),
+                                        {bookingLine(QStringLiteral("A1"), 1, 100)});
     const std::optional<docdata::Document> d = store.read(key);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->booked);
@@ -203,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
 // untouched (the server's own booking routine would have committed it).
 TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
     DocumentStore store;
-    const int key =
-        store.create(document(QStringLiteral("S")), {line(QStringLiteral("A1"), 2, 1000)});
+    const int key = store.create(newDocument(QStringLiteral("S")),
+                                 {bookingLine(QStringLiteral("A1"), 2, 1000)});
     SqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
     EXPECT_THROW(db::RunTransaction(QStringLiteral("teszt"),
                                     [&] {
@@ -235,16 +221,16 @@ TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
 // back as if it were the new one.
 TEST_F(BookingOneTransaction, NoSettingsRowRefusesTheNewDocument) {
     DocumentStore store;
-    const int elozo =
-        store.createAndBook(document(QStringLiteral("S")), {line(QStringLiteral("A1"), 1, 100)});
+    const int elozo = store.createAndBook(newDocument(QStringLiteral("S")),
+                                          {bookingLine(QStringLiteral("A1"), 1, 100)});
     ASSERT_GT(elozo, 0);
     SqlExec(QStringLiteral("DELETE FROM beallit;"));
     for (bool book : {false, true}) {
         try {
-            const int key = book ? store.createAndBook(document(QStringLiteral("S")),
-                                                       {line(QStringLiteral("A1"), 1, 100)})
-                                 : store.create(document(QStringLiteral("S")),
-                                                {line(QStringLiteral("A1"), 1, 100)});
+            const int key = book ? store.createAndBook(newDocument(QStringLiteral("S")),
+                                                       {bookingLine(QStringLiteral("A1"), 1, 100)})
+                                 : store.create(newDocument(QStringLiteral("S")),
+                                                {bookingLine(QStringLiteral("A1"), 1, 100)});
             ADD_FAILURE() << "a key was handed back: " << key;
         } catch (const SqlError& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("A beállítások hiányoznak")))

@@ -15,6 +15,22 @@
 
 namespace numbering {
 
+docdata::DocumentLine bookingLine(const QString& item, int qty, int price) {
+    docdata::DocumentLine l;
+    l.item = item;
+    l.quantity = Decimal(qty);
+    l.unitPrice = Decimal(price);
+    return l;
+}
+
+docdata::NewDocument newDocument(const QString& kind, int customer) {
+    docdata::NewDocument h;
+    h.kind = kind;
+    h.customer = customer;
+    h.user = QStringLiteral("teszt");
+    return h;
+}
+
 void Alapadatok() {
     SqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, "

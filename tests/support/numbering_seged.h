@@ -3,6 +3,7 @@
 // the document routines, workstations on connections of their own running
 // at once, and the number texts a series must end up with.
 
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 
 #include <QDate>
@@ -13,6 +14,12 @@
 #include <functional>
 
 namespace numbering {
+
+// A document line of the item: quantity and unit price in whole units.
+docdata::DocumentLine bookingLine(const QString& item, int qty, int price);
+
+// A new document of the kind for the customer, made by the user "teszt".
+docdata::NewDocument newDocument(const QString& kind = QStringLiteral("S"), int customer = 1);
 
 // Customer 1 (Hungarian company) and items "A1" (27 %) and "HIBA", whose
 // line fails when it is moved to the booked table (a test trigger), so a
