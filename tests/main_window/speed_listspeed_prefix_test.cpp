@@ -46,6 +46,10 @@ protected:
                         "SELECT 'S', 'N', CURDATE(), CONCAT('S-', LPAD(seq, 5, '0')), "
                         "IF(seq % 3 = 0, 'Árvíztűrő Kft.', 'Béta Bt.') FROM seq_1_to_%1")
                     .arg(count));
+        // The statistics a table grown over time has: right after the
+        // insert the server may still plan with those of the empty table,
+        // and then walks the whole table for any start.
+        SqlExec("ANALYZE TABLE szla");
     }
     Tfrm_Main& invoices() {
         Tfrm_Main& w = start();
