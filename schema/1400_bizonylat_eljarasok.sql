@@ -875,7 +875,6 @@ BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
   ujra: LOOP
-    CALL szla_szamlalo_elore(pszla);
     CALL szamozas_kezd();
     SET v_hiany = 0;
     CALL szla_konyvel(pszla, v_kesz);
@@ -883,7 +882,10 @@ BEGIN
       COMMIT;
       LEAVE ujra;
     END IF;
+    -- The counter row was missing: rolled back, it is made (in a
+    -- transaction of its own) and the booking runs again.
     CALL szamozas_ujra(v_proba);
+    CALL szla_szamlalo_elore(pszla);
   END LOOP;
   SELECT v_kesz AS konyvelt;
 END //
