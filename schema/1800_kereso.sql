@@ -28,8 +28,8 @@ CREATE TABLE IF NOT EXISTS kereso_belso (
 -- Every document whose number starts with a typed text has a head that
 -- starts with the text or that the text starts with, so the highest key of
 -- those heads bounds the keys that the document list reads newest first. A
--- key is only ever raised: a bound left high by a changed or deleted number
--- only costs reading further. Kept by the triggers of szla in the same
+-- key is only ever raised, and may stand above the newest key (see
+-- sp_szla_szamfej): a bound left high only costs reading further. Kept by the triggers of szla in the same
 -- transaction as the number.
 CREATE TABLE IF NOT EXISTS szla_szamfej (
   fej_pontos VARBINARY(200) NOT NULL,
@@ -80,13 +80,17 @@ BEGIN
 END //
 
 -- A new number of a series has the head of the ones before it and a higher
--- key: the plain read finds nothing to do only for an older document.
+-- key. The key is raised 50 past the document's, so the next numbers of
+-- the head (booked while the series' counter row is held) mostly find their
+-- key covered by a plain read and write nothing; the bound is looser by at
+-- most those 50 keys, which a search reads in well under a millisecond.
 CREATE OR REPLACE PROCEDURE sp_szla_szamfej(IN pszlastr VARCHAR(50), IN pszla INT)
 BEGIN
   DECLARE f VARCHAR(50) DEFAULT fn_szamfej(pszlastr);
   IF CHAR_LENGTH(pszlastr) > 0 AND NOT EXISTS (
       SELECT 1 FROM szla_szamfej WHERE fej_pontos = CAST(f AS BINARY) AND szla_max >= pszla) THEN
-    INSERT INTO szla_szamfej (fej_pontos, fej, szla_max) VALUES (CAST(f AS BINARY), f, pszla)
+    INSERT INTO szla_szamfej (fej_pontos, fej, szla_max)
+      VALUES (CAST(f AS BINARY), f, LEAST(pszla + 50, 2147483647))
     ON DUPLICATE KEY UPDATE szla_max = GREATEST(szla_max, VALUES(szla_max));
   END IF;
 END //

@@ -135,21 +135,28 @@ TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
     }
 }
 
-TEST_F(NumberHeadTest, EveryHeadKeepsTheNewestKeyThatBoreIt) {
+TEST_F(NumberHeadTest, EveryHeadBoundsTheNewestKeyThatBoreIt) {
     SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
             "(1, 'S', 'N', 'A-2025/0001'), (2, 'S', 'N', ''), (3, 'S', 'N', 'A-2025/0002'), "
             "(4, 'S', 'N', '123'), (5, 'S', 'N', 'a-2025/0003'), (6, 'S', 'N', 'B/X'), "
             "(7, 'S', 'N', 'A-2025/012345')");
-    // A draft numbered late keeps the head's newest key; a number changed
-    // to an older series leaves the head it had as it was.
+    // A head's bound is the key of its first document that was not yet
+    // covered, plus 50 (later keys up to that write nothing). A draft
+    // numbered late within the bound changes nothing; a number changed to
+    // an older series leaves the head it had as it was.
     SqlExec("UPDATE szla SET szlastr = 'A-2025/0004' WHERE szla = 2");
     SqlExec("UPDATE szla SET szlastr = 'A-2024/0001' WHERE szla = 3");
     const QStringList rows =
         FirstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos");
     // Ten thousand numbers to a head: the last four digits of a longer run
     // go.
-    EXPECT_EQ(rows,
-              QStringList({"1=4", "A-2024/=3", "A-2025/=3", "A-2025/01=7", "B/X=6", "a-2025/=5"}));
+    EXPECT_EQ(rows, QStringList({"1=54", "A-2024/=53", "A-2025/=51", "A-2025/01=57", "B/X=56",
+                                 "a-2025/=55"}));
+    // A key past the bound raises it.
+    SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
+            "(52, 'S', 'N', 'A-2025/0009')");
+    EXPECT_EQ(SqlInt("SELECT szla_max FROM szla_szamfej WHERE fej_pontos = 'A-2025/'", 0), 102);
+    SqlExec("DELETE FROM szla WHERE szla = 52");
     // The upgrade step finds the same heads in the rows of an older
     // version, the left-over key of a changed number aside.
     SqlExec("DELETE FROM szla_szamfej");
@@ -174,7 +181,7 @@ TEST_F(NumberHeadTest, BookedNumbersKeepTheirHeads) {
     ASSERT_EQ(SqlInt("CALL sp_konyveles(" + QString::number(first) + ")", 0), 1);
     const QString series = "SA-S-" + QString::number(numbering::Ev()) + "/";
     EXPECT_EQ(FirstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej"),
-              QStringList({series + "00=" + QString::number(second)}));
+              QStringList({series + "00=" + QString::number(second + 50)}));
     Tfrm_Main& w = invoices();
     for (const QString& typed : {series, series + "00000"}) {
         SCOPED_TRACE(typed.toStdString());
