@@ -29,8 +29,8 @@ CREATE TABLE IF NOT EXISTS kereso_belso (
 -- starts with the text or that the text starts with, so the highest key of
 -- those heads bounds the keys that the document list reads newest first. A
 -- key is only ever raised, and may stand above the newest key (see
--- sp_szla_szamfej): a bound left high only costs reading further. Kept by the triggers of szla in the same
--- transaction as the number.
+-- sp_szla_szamfej): a bound left high only costs reading further. Kept by
+-- the triggers of szla in the same transaction as the number.
 CREATE TABLE IF NOT EXISTS szla_szamfej (
   fej_pontos VARBINARY(200) NOT NULL,
   fej VARCHAR(50) NOT NULL,
@@ -71,12 +71,18 @@ BEGIN
   END IF;
 END //
 
--- The head of a document number (see szla_szamfej).
+-- The head of a document number (see szla_szamfej): the number without
+-- its last digits (0-9), at most four of them. Plain string functions, no
+-- pattern: a booking runs this while it holds its series' counter row.
 CREATE OR REPLACE FUNCTION fn_szamfej(pszlastr VARCHAR(50)) RETURNS VARCHAR(50) DETERMINISTIC
 BEGIN
-  DECLARE f VARCHAR(50) DEFAULT LEFT(pszlastr, CHAR_LENGTH(pszlastr) - LEAST(4,
-    CHAR_LENGTH(pszlastr) - CHAR_LENGTH(REGEXP_REPLACE(pszlastr, '[0-9]+$', ''))));
-  RETURN IF(CHAR_LENGTH(f) = 0, LEFT(pszlastr, 1), f);
+  DECLARE n INT DEFAULT CHAR_LENGTH(pszlastr);
+  DECLARE k INT DEFAULT
+    IF(n >= 1 AND ASCII(SUBSTRING(pszlastr, n, 1)) BETWEEN 48 AND 57,
+      IF(n >= 2 AND ASCII(SUBSTRING(pszlastr, n - 1, 1)) BETWEEN 48 AND 57,
+        IF(n >= 3 AND ASCII(SUBSTRING(pszlastr, n - 2, 1)) BETWEEN 48 AND 57,
+          IF(n >= 4 AND ASCII(SUBSTRING(pszlastr, n - 3, 1)) BETWEEN 48 AND 57, 4, 3), 2), 1), 0);
+  RETURN IF(n - k = 0, LEFT(pszlastr, 1), LEFT(pszlastr, n - k));
 END //
 
 -- A new number of a series has the head of the ones before it and a higher
@@ -86,12 +92,15 @@ END //
 -- most those 50 keys, which a search reads in well under a millisecond.
 CREATE OR REPLACE PROCEDURE sp_szla_szamfej(IN pszlastr VARCHAR(50), IN pszla INT)
 BEGIN
-  DECLARE f VARCHAR(50) DEFAULT fn_szamfej(pszlastr);
-  IF CHAR_LENGTH(pszlastr) > 0 AND NOT EXISTS (
-      SELECT 1 FROM szla_szamfej WHERE fej_pontos = CAST(f AS BINARY) AND szla_max >= pszla) THEN
-    INSERT INTO szla_szamfej (fej_pontos, fej, szla_max)
-      VALUES (CAST(f AS BINARY), f, LEAST(pszla + 50, 2147483647))
-    ON DUPLICATE KEY UPDATE szla_max = GREATEST(szla_max, VALUES(szla_max));
+  DECLARE f VARCHAR(50);
+  IF CHAR_LENGTH(pszlastr) > 0 THEN
+    SET f = fn_szamfej(pszlastr);
+    IF NOT EXISTS (SELECT 1 FROM szla_szamfej
+                   WHERE fej_pontos = CAST(f AS BINARY) AND szla_max >= pszla) THEN
+      INSERT INTO szla_szamfej (fej_pontos, fej, szla_max)
+        VALUES (CAST(f AS BINARY), f, LEAST(pszla + 50, 2147483647))
+      ON DUPLICATE KEY UPDATE szla_max = GREATEST(szla_max, VALUES(szla_max));
+    END IF;
   END IF;
 END //
 
