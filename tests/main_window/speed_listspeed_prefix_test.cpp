@@ -140,30 +140,16 @@ TEST_F(PrefixTest, ANumberStartReadsItsRowsNotTheTable) {
     Tfrm_Main& w = invoices();
     QLineEdit* box = w.lists().searchBox(ViewSzla);
     TListDataset* d = w.lists().dataset(ViewSzla);
-    struct Case {
-        const char* before;
-        const char* typed;
-        qint64 maxRows; // rows read at most by the main connection
-        int shown;
-    };
     // "S-0012": S-00120..S-00129, read from the number's index (10 entries
     // and their rows, where reading the table would be 600); "S-00600" alone
     // the same way. "Béta": two rows of every three, newest first, 300 read
     // for the page of 200.
-    const Case cases[] = {
-        {"S-001", "2", 40, 10},
-        {"S-0060", "0", 10, 1},
-        {"Bét", "a", 320, 200},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        box->setText(QString::fromUtf8(c.before));
-        QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
-        const auto counters = CountersOf(MainDb(), [&] { Type(box, QString::fromUtf8(c.typed)); });
-        EXPECT_EQ(counters.at("COM_SELECT"), 1);
-        EXPECT_LE(RowsRead(counters), c.maxRows);
-        EXPECT_EQ(d->rowCount(), c.shown);
-    }
+    CheckKeystrokes(box, d, MainDb(),
+                    {
+                        {"S-001", "2", 40, 10},
+                        {"S-0060", "0", 10, 1},
+                        {"Bét", "a", 320, 200},
+                    });
 }
 
 TEST_F(PrefixTest, TheUpgradeStepFillsThePiecesInsideEarlierTexts) {

@@ -217,31 +217,17 @@ TEST_F(NumberHeadLargeTest, LastYearsNumbersAreReadFromTheirNewestDocument) {
     Tfrm_Main& w = invoices();
     QLineEdit* box = w.lists().searchBox(ViewSzla);
     TListDataset* d = w.lists().dataset(ViewSzla);
-    struct Case {
-        const char* before;
-        const char* typed;
-        qint64 maxRows; // rows read at most by the main connection
-        int shown;
-    };
     // Last year's numbers: a page of 200 from key 1000 down, where reading
     // from the newest key would pass this year's 2,000 first, and reading
     // the number's index would read last year's 1,000. Their first ten
     // thousand (keys 1 to 499) from key 499 down, not past 500 to 1000.
     // This year's start as before.
-    const Case cases[] = {
-        {"SA-S-2025", "/", 260, 200},
-        {"SA-S-2025/0", "0", 260, 200},
-        {"SA-S-2026", "/", 260, 200},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        box->setText(QString::fromUtf8(c.before));
-        QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
-        const auto counters = CountersOf(MainDb(), [&] { Type(box, QString::fromUtf8(c.typed)); });
-        EXPECT_EQ(counters.at("COM_SELECT"), 1);
-        EXPECT_LE(RowsRead(counters), c.maxRows);
-        EXPECT_EQ(d->rowCount(), c.shown);
-    }
+    CheckKeystrokes(box, d, MainDb(),
+                    {
+                        {"SA-S-2025", "/", 260, 200},
+                        {"SA-S-2025/0", "0", 260, 200},
+                        {"SA-S-2026", "/", 260, 200},
+                    });
 }
 
 TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {

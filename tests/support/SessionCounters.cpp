@@ -1,6 +1,9 @@
 // Session counters and key-by-key typing for the tests that count what a keystroke costs.
 #include "tests/support/SessionCounters.h"
 
+#include "main_window/ListDataset.h"
+
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
@@ -46,5 +49,18 @@ void Type(QWidget* w, const QString& text) {
         }
         QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void CheckKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,
+                     const std::vector<KeystrokeCase>& cases) {
+    for (const KeystrokeCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setText(QString::fromUtf8(c.before));
+        QTRY_VERIFY_WITH_TIMEOUT(list->countExact(), 20000);
+        const auto counters = CountersOf(db, [&] { Type(box, QString::fromUtf8(c.typed)); });
+        EXPECT_EQ(counters.at("COM_SELECT"), 1);
+        EXPECT_LE(RowsRead(counters), c.maxRows);
+        EXPECT_EQ(list->rowCount(), c.shown);
     }
 }

@@ -7,8 +7,11 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <vector>
 
+class QLineEdit;
 class QWidget;
+class TListDataset;
 
 // The counters of a connection's own session: statements and rows read.
 std::map<QString, qint64> SessionCounters(QSqlDatabase db);
@@ -18,3 +21,17 @@ std::map<QString, qint64> CountersOf(QSqlDatabase db, const std::function<void()
 qint64 RowsRead(const std::map<QString, qint64>& counters);
 // Types Text key by key, accented letters too.
 void Type(QWidget* w, const QString& text);
+
+// A text typed into a list's search box after another one, and what the
+// keystrokes may cost: one statement, at most maxRows rows read by the
+// list's connection, shown rows on the list afterwards.
+struct KeystrokeCase {
+    const char* before;
+    const char* typed;
+    qint64 maxRows;
+    int shown;
+};
+// Runs the cases in turn on the search box of List: sets Before, waits for
+// the list's exact count, types Typed key by key and checks its cost on Db.
+void CheckKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,
+                     const std::vector<KeystrokeCase>& cases);
