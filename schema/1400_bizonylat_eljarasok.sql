@@ -291,9 +291,7 @@ BEGIN
     FROM szla s LEFT JOIN fiztip f ON (f.fiztip = s.fiztip) WHERE s.szla = pszla;
   IF v_konyvel THEN
     -- The totals as szla_osszesit_sorokbol stores them, from the booked lines.
-    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
-        COALESCE(SUM(sorafaft), 0)
-      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_sorosszeg WHERE szla = pszla;
+    CALL szla_osszeg_sorokbol(pszla, 'I', v_netto, v_afa, v_brutto, v_afaft);
   END IF;
   IF v_tip IS NOT NULL AND v_str = '' AND v_tip <> 'B' THEN
     -- The settings once, not through a function per value.
@@ -350,31 +348,39 @@ BEGIN
   CALL szla_sorszam_kiad_zar(pszla, 'N');
 END //
 
--- Stored totals of a header from its lines (draft or booked by its state),
--- as the money views compute them: the sums of the VAT rows, gross = net +
--- VAT, afaft the VAT in forints. A paid-at-once document keeps its paid
--- amount equal to the total; cash payments that are rounded to five
--- forints carry the rounding correction in kerek.
--- pkonyvelt_sorok: 'I' sums the booked line table, else the draft one (a
--- booking sums the lines it has just moved before it sets the flag).
--- The sums of the VAT rows are the sums of their lines: the lines' amounts
--- of the money views are summed straight, without grouping them by VAT
--- code first (the same figures, read without two temporary tables).
+-- A document's totals from its lines, as the money views compute them: the
+-- sums of the VAT rows, gross = net + VAT, afaft the VAT in forints.
+-- pkonyvelt_sorok: 'I' sums the booked line table, else the draft one. The
+-- sums of the VAT rows are the sums of their lines: the lines' amounts of
+-- the money views are summed straight, without grouping them by VAT code
+-- first (the same figures, read without two temporary tables).
+CREATE OR REPLACE PROCEDURE szla_osszeg_sorokbol(IN pszla INT, IN pkonyvelt_sorok CHAR(1),
+    OUT pnetto DECIMAL(18,2), OUT pafa DECIMAL(18,2), OUT pbrutto DECIMAL(18,2),
+    OUT pafaft DECIMAL(18,2))
+BEGIN
+  IF pkonyvelt_sorok = 'I' THEN
+    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
+        COALESCE(SUM(sorafaft), 0)
+      INTO pnetto, pafa, pbrutto, pafaft FROM vw_sorosszeg WHERE szla = pszla;
+  ELSE
+    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
+        COALESCE(SUM(sorafaft), 0)
+      INTO pnetto, pafa, pbrutto, pafaft FROM vw_sorosszeg1 WHERE szla = pszla;
+  END IF;
+END //
+
+-- Stored totals of a header from its lines (szla_osszeg_sorokbol). A
+-- paid-at-once document keeps its paid amount equal to the total; cash
+-- payments that are rounded to five forints carry the rounding correction
+-- in kerek. pkonyvelt_sorok: 'I' sums the booked line table, else the draft
+-- one.
 CREATE OR REPLACE PROCEDURE szla_osszesit_sorokbol(IN pszla INT, IN pkonyvelt_sorok CHAR(1))
 BEGIN
   DECLARE v_netto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afa DECIMAL(18,2) DEFAULT 0;
   DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
-  IF pkonyvelt_sorok = 'I' THEN
-    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
-        COALESCE(SUM(sorafaft), 0)
-      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_sorosszeg WHERE szla = pszla;
-  ELSE
-    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
-        COALESCE(SUM(sorafaft), 0)
-      INTO v_netto, v_afa, v_brutto, v_afaft FROM vw_sorosszeg1 WHERE szla = pszla;
-  END IF;
+  CALL szla_osszeg_sorokbol(pszla, pkonyvelt_sorok, v_netto, v_afa, v_brutto, v_afaft);
   UPDATE szla s LEFT JOIN fiztip f ON (s.fiztip = f.fiztip)
     SET s.netto = v_netto, s.afa = v_afa, s.brutto = v_brutto, s.afaft = v_afaft,
         s.penzfizetve = IF(s.fizetve = 'I' AND f.fizetve = 'I', v_brutto, s.penzfizetve),
