@@ -282,23 +282,26 @@ BEGIN
   DECLARE v_brutto DECIMAL(18,2) DEFAULT 0;
   DECLARE v_afaft DECIMAL(18,2) DEFAULT 0;
   DECLARE v_darabok CHAR(1) DEFAULT 'N';
+  DECLARE v_kozos CHAR(1) DEFAULT 'N';
   DECLARE v_szoveg VARCHAR(50);
   -- The header is locked by the booking that calls this, so what is read
-  -- here still holds at the update.
+  -- here still holds at the update. The kind's series flag and the
+  -- settings come in the same read, not through a function per value.
   SELECT s.szlatip, s.szlastr, IF(s.fizetve = 'I' AND f.fizetve = 'I', 'I', 'N'),
-      IF(f.kellkerek = 'I' AND s.vat = 'HUF', 'I', 'N')
-    INTO v_tip, v_str, v_fizetve, v_kerek
-    FROM szla s LEFT JOIN fiztip f ON (f.fiztip = s.fiztip) WHERE s.szla = pszla;
+      IF(f.kellkerek = 'I' AND s.vat = 'HUF', 'I', 'N'), t.kozos_sorozat,
+      IF(b.szlabetu IS NULL OR b.szlabetu = '', 'SA', b.szlabetu), b.folytsorszam, b.ujsorszam
+    INTO v_tip, v_str, v_fizetve, v_kerek, v_kozos, v_betu, v_folyt, v_uj
+    FROM szla s LEFT JOIN fiztip f ON (f.fiztip = s.fiztip)
+      LEFT JOIN szlatip t ON (t.szlatip = s.szlatip)
+      LEFT JOIN (SELECT szlabetu, folytsorszam, ujsorszam FROM beallit LIMIT 1) b ON (TRUE)
+    WHERE s.szla = pszla;
   IF v_konyvel THEN
     -- The totals as szla_osszesit_sorokbol stores them, from the booked lines.
     CALL szla_osszeg_sorokbol(pszla, 'I', v_netto, v_afa, v_brutto, v_afaft);
   END IF;
   IF v_tip IS NOT NULL AND v_str = '' AND v_tip <> 'B' THEN
-    -- The settings once, not through a function per value.
-    SELECT IF(szlabetu IS NULL OR szlabetu = '', 'SA', szlabetu), folytsorszam, ujsorszam
-      INTO v_betu, v_folyt, v_uj FROM beallit LIMIT 1;
     SET v_betu = COALESCE(v_betu, 'SA');
-    SET v_sorozat = IF(v_folyt = 'I' AND fn_szlatip_jel(v_tip, 'kozos_sorozat') = 'I', '*', v_tip);
+    SET v_sorozat = IF(v_folyt = 'I' AND v_kozos = 'I', '*', v_tip);
     SET v_ev = IF(v_sorozat = '*' AND v_uj = 'I', 0, YEAR(CURDATE()));
     SELECT utolso, utolso_datum, darabok INTO v_szam, v_utolso_datum, v_darabok
       FROM szlasorszam
@@ -830,7 +833,10 @@ BEGIN
     IF fn_szlatip_jel(v_tip, 'modosito') = 'I' THEN
       CALL szla_modindex_kiad(pszla);
     END IF;
-    CALL szla_sorok_atmozgat(pszla);
+    -- A document created and booked at once has no draft lines to move.
+    IF EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla) THEN
+      CALL szla_sorok_atmozgat(pszla);
+    END IF;
     CALL szla_sorszam_kiad_zar(pszla, 'I');
     SET pkonyvelt = 1;
   END IF;

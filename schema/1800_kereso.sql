@@ -114,14 +114,21 @@ END //
 DROP TRIGGER IF EXISTS szla_kereso_uj //
 CREATE TRIGGER szla_kereso_uj AFTER INSERT ON szla FOR EACH ROW
 BEGIN
-  CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
+  -- The customer's own name is in the document list's pieces already (the
+  -- customer's triggers put it there); only another name is looked up.
+  IF NOT (BINARY NEW.ugyfel_nev <=> BINARY (SELECT u.ugyfel_nev FROM ugyfel u
+                                            WHERE u.ugyfel = NEW.ugyfel)) THEN
+    CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
+  END IF;
   CALL sp_kereso_harmas('S', NEW.szlastr);
   CALL sp_szla_szamfej(NEW.szlastr, NEW.szla);
 END //
 DROP TRIGGER IF EXISTS szla_kereso_modosit //
 CREATE TRIGGER szla_kereso_modosit AFTER UPDATE ON szla FOR EACH ROW
 BEGIN
-  IF NOT (BINARY NEW.ugyfel_nev <=> BINARY OLD.ugyfel_nev) THEN
+  IF NOT (BINARY NEW.ugyfel_nev <=> BINARY OLD.ugyfel_nev)
+     AND NOT (BINARY NEW.ugyfel_nev <=> BINARY (SELECT u.ugyfel_nev FROM ugyfel u
+                                                WHERE u.ugyfel = NEW.ugyfel)) THEN
     CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
   END IF;
   IF NOT (BINARY NEW.szlastr <=> BINARY OLD.szlastr) THEN
@@ -162,7 +169,10 @@ END //
 DROP TRIGGER IF EXISTS ugyfel_kereso_uj //
 CREATE TRIGGER ugyfel_kereso_uj AFTER INSERT ON ugyfel FOR EACH ROW
 BEGIN
+  -- The name goes into the document list's pieces too: the documents made
+  -- for the customer carry it, and their trigger then needs no look-up.
   CALL sp_kereso_harmas('U', NEW.ugyfel_nev);
+  CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
   CALL sp_kereso_harmas('U', CAST(NEW.ugyfelkod AS CHAR));
   CALL sp_kereso_harmas('U', NEW.emil);
   CALL sp_kereso_harmas('U', NEW.adoszam);
@@ -174,6 +184,7 @@ CREATE TRIGGER ugyfel_kereso_modosit AFTER UPDATE ON ugyfel FOR EACH ROW
 BEGIN
   IF NOT (BINARY NEW.ugyfel_nev <=> BINARY OLD.ugyfel_nev) THEN
     CALL sp_kereso_harmas('U', NEW.ugyfel_nev);
+    CALL sp_kereso_harmas('S', NEW.ugyfel_nev);
   END IF;
   IF NEW.ugyfelkod <> OLD.ugyfelkod THEN
     CALL sp_kereso_harmas('U', CAST(NEW.ugyfelkod AS CHAR));

@@ -7,7 +7,9 @@
 #include "tests/support/numbering_seged.h"
 
 #include <QDate>
+#include <QFile>
 #include <QSqlQuery>
+#include <functional>
 
 using docdata::DocumentLine;
 using docdata::DocumentStore;
@@ -181,6 +183,81 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
                                     "WHERE s.szlastr <> '' AND k.harmas IS NULL"),
                      -1),
               0);
+}
+
+// Every piece of every document's buyer name is among the document list's
+// pieces, whether the name is its customer's (recorded by the customer's
+// triggers, so the document's trigger looks none up) or one of its own.
+// missingNamePieces(from) counts, over the documents from that key on, the
+// pieces no row of kereso_harmas holds and those past the first character
+// that kereso_belso lacks.
+TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
+    auto missingNamePieces = [](int fromKey) {
+        return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_100 q "
+                                     "ON q.seq <= CHAR_LENGTH(s.ugyfel_nev) - 2 "
+                                     "LEFT JOIN kereso_harmas k ON k.lista = 'S' "
+                                     "AND k.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) "
+                                     "LEFT JOIN kereso_belso b ON b.lista = 'S' "
+                                     "AND b.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) "
+                                     "WHERE s.szla >= %1 AND (k.harmas IS NULL "
+                                     "OR (q.seq > 1 AND b.harmas IS NULL))")
+                          .arg(fromKey),
+                      -1);
+    };
+    DocumentStore store;
+    // The document list's pieces start empty: what the cases below need is
+    // written by the triggers (or the upgrade step) as they run.
+    SqlExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
+    SqlExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
+    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (20, 'Zöld Kert Bt');"));
+    struct Case {
+        const char* what;
+        std::function<int()> make;
+    };
+    const Case cases[] = {
+        {"a new customer's name",
+         [&] {
+             return store.createAndBook(header(20), {bookingLine(QStringLiteral("A1"), 1, 100)});
+         }},
+        {"a draft's name changed to one no customer has",
+         [&] {
+             const int key = store.create(header(20), {});
+             SqlExec(QStringLiteral("UPDATE szla SET ugyfel_nev = 'Egyedi Vevő Kft' "
+                                    "WHERE szla = %1;")
+                         .arg(key));
+             return key;
+         }},
+        {"a renamed customer's new name",
+         [&] {
+             SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Kék Tó Zrt' "
+                                    "WHERE ugyfel = 20;"));
+             return store.createAndBook(header(20), {bookingLine(QStringLiteral("A1"), 1, 100)});
+         }},
+        {"a customer renamed after the document was made",
+         [&] {
+             const int key = store.create(header(20), {});
+             SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Piros Ház Kft' "
+                                    "WHERE ugyfel = 20;"));
+             return key;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.make(), 0);
+        EXPECT_EQ(missingNamePieces(0), 0);
+    }
+    // A database of an older version, whose customers' names were never
+    // recorded for the document list: the upgrade step records them, and
+    // the next document of such a customer finds its name's pieces there.
+    SqlExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
+    SqlExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
+    QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0840_kereso_ugyfelnev.sql"));
+    ASSERT_TRUE(step.open(QIODevice::ReadOnly));
+    testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
+    const int first = store.create(header(20), {});
+    ASSERT_GT(first, 0);
+    ASSERT_GT(store.create(header(10), {}), 0);
+    EXPECT_EQ(missingNamePieces(first), 0);
 }
 
 } // namespace
