@@ -20,9 +20,10 @@
 // PENNAR_DB_USER (root by default). A fresh database "pennar_bench_booking"
 // is made from schema/. PENNAR_BENCH_SECONDS sets the time of each timed
 // run (default 5); PENNAR_BENCH_DRAFTS the drafts booked per connection in
-// the booking-alone run (default 300). PENNAR_BENCH_RUNS limits the runs to
-// a comma-separated list of "floor", "create" and "book" (all by default),
-// PENNAR_BENCH_CONNS to 1 or 8 connections (both by default).
+// the booking-alone run (default 800: a shorter run is mostly noise).
+// PENNAR_BENCH_RUNS limits the runs to a comma-separated list of "floor",
+// "create" and "book" (all by default), PENNAR_BENCH_CONNS to 1 or 8
+// connections (both by default).
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 
@@ -256,7 +257,7 @@ long createAndBookWork(QSqlDatabase& db, long& errors) {
 
 int draftsPerConnection() {
     const int n = qEnvironmentVariableIntValue("PENNAR_BENCH_DRAFTS");
-    return n > 0 ? n : 300;
+    return n > 0 ? n : 800;
 }
 
 // Booking alone: each connection books the drafts it made before the start.
