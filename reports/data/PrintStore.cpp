@@ -4,6 +4,7 @@
 #include "documents/Kozos.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "reports/engine/DataSource.h"
@@ -15,47 +16,29 @@ namespace printdata {
 
 namespace {
 
-// The first column of the first row; Def when there is no row or it is NULL.
-QVariant scalar(const QString& sql, const QVariantList& values, const QVariant& def) {
-    QSqlQuery q(MainDb());
-    q.setForwardOnly(true);
-    ExecBound(q, sql, values);
-    if (!q.next() || q.value(0).isNull())
-        return def;
-    return q.value(0);
-}
-
-void exec(const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDb());
-    ExecBound(q, sql, values);
-}
-
 QString headerText(const QString& column, int szla) {
     // The column comes from the callers below, never from input.
-    return scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ?"),
-                  {szla}, QString())
-        .toString();
+    return SqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ?"),
+                  {szla}, QString());
 }
 
 } // namespace
 
 bool PrintStore::hasSerialNumbers(int szla) const {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = ?"), {szla}, 0)
-               .toInt() > 0;
+    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = ?"), {szla},
+                  0) > 0;
 }
 
 QString PrintStore::customerEmail(int szla) const {
-    return scalar(QStringLiteral("SELECT ugyfel.emil FROM szla JOIN ugyfel ON (szla.ugyfel = "
+    return SqlStr(QStringLiteral("SELECT ugyfel.emil FROM szla JOIN ugyfel ON (szla.ugyfel = "
                                  "ugyfel.ugyfel) WHERE szla.szla = ?"),
-                  {szla}, QString())
-        .toString();
+                  {szla}, QString());
 }
 
 int PrintStore::customerLanguage(int szla) const {
-    return scalar(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON (szla.ugyfel = "
+    return SqlInt(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON (szla.ugyfel = "
                                  "ugyfel.ugyfel) WHERE szla.szla = ?"),
-                  {szla}, 0)
-        .toInt();
+                  {szla}, 0);
 }
 
 QString PrintStore::booked(int szla) const {
@@ -71,57 +54,54 @@ QString PrintStore::kind(int szla) const {
 }
 
 int PrintStore::paymentType(int szla) const {
-    return scalar(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {szla}, -1).toInt();
+    return SqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {szla}, -1);
 }
 
 bool PrintStore::chequePayment(int fiztip) const {
     return isYes(
-        scalar(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip = ?"), {fiztip}, QString())
-            .toString());
+        SqlStr(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip = ?"), {fiztip}, QString()));
 }
 
 int PrintStore::printCount(int szla) const {
-    return scalar(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = ?"), {szla}, 0).toInt();
+    return SqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = ?"), {szla}, 0);
 }
 
 void PrintStore::addPrints(int szla, int copies) {
     db::RunStatement(
         SzlaMunka(szla, QStringLiteral("nyomtatásának számolása")),
         [&] {
-            exec(QStringLiteral(
-                     "UPDATE szla SET nyomtatva = COALESCE(nyomtatva, 0) + ? WHERE szla = ?"),
-                 {std::max(1, copies), szla});
+            SqlExec(QStringLiteral(
+                        "UPDATE szla SET nyomtatva = COALESCE(nyomtatva, 0) + ? WHERE szla = ?"),
+                    {std::max(1, copies), szla});
         },
         MainDb());
 }
 
 int PrintStore::newestDocumentOf(int ugyfel) const {
-    return scalar(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ?"), {ugyfel}, 0)
-        .toInt();
+    return SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ?"), {ugyfel}, 0);
 }
 
 void PrintStore::recomputeTotals(int szla) {
-    exec(QStringLiteral("CALL sp_szlaosszbeall(?)"), {szla});
+    SqlExec(QStringLiteral("CALL sp_szlaosszbeall(?)"), {szla});
 }
 
 void PrintStore::storePdf(int szla, const QByteArray& pdf) {
     db::RunTransaction(SzlaMunka(szla, QStringLiteral("PDF másolatának mentése")), [&] {
         const bool exists =
-            scalar(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ? FOR UPDATE"),
-                   {szla}, 0)
-                .toInt() > 0;
+            SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ? FOR UPDATE"),
+                   {szla}, 0) > 0;
         if (exists)
-            exec(QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?"),
-                 {pdf, szla});
+            SqlExec(QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?"),
+                    {pdf, szla});
         else
-            exec(QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"), {pdf, szla});
+            SqlExec(QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"), {pdf, szla});
     });
 }
 
 void PrintStore::markSent(int szla) {
     db::RunStatement(
         SzlaMunka(szla, QStringLiteral("küldöttnek jelölése")),
-        [&] { exec(QStringLiteral("UPDATE szla SET kuldve = 'I' WHERE szla = ?"), {szla}); },
+        [&] { SqlExec(QStringLiteral("UPDATE szla SET kuldve = 'I' WHERE szla = ?"), {szla}); },
         MainDb());
 }
 
