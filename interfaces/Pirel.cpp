@@ -203,7 +203,7 @@ bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& tran
     if (b.server && !force) {
         msg.clear();
     } else {
-        SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = %1;").arg(szla));
+        onlinedata::OnlineStore().markAsked(szla);
         PirelEredmeny e;
         result = PirelKuld(b, PirelStatusz, szla,
                            QString::fromLatin1(PirelService::QueryTransactionStatus),

@@ -1,12 +1,14 @@
 // Comparing a document with the invoice the online invoice service holds under its number.
 #include "interfaces/PirelEgyezes.h"
 
+#include "foundation/codes/NavState.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/text/Digest.h"
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelSzlaXml.h"
+#include "interfaces/data/OnlineStore.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -28,10 +30,9 @@ QString Under(const PirelElem& root, const char* parent, const char* name) {
 }
 
 void PirelNavKesz(int szla) {
-    SqlExec(QStringLiteral("UPDATE szla SET nav2 = 'DONE' WHERE szla = ?"), {szla});
-    SqlExec(QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
-                           "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = ?)"),
-            {szla});
+    onlinedata::OnlineStore store;
+    store.setStatus(szla, toSql(NavResult::Done));
+    store.markTaxNumberChecked(szla);
 }
 
 } // namespace
@@ -209,7 +210,7 @@ bool PirelSzamNemEgyedi(const PirelBeallitas& b, int szla, const QString& code, 
     msg = code + (text.isEmpty() ? QString() : QStringLiteral(": ") + text) +
           QStringLiteral("\r\nA NAV-nál ezen a számon tárolt számla nem ez a bizonylat:\r\n") +
           leiras;
-    SqlExec(QStringLiteral("UPDATE szla SET nav2 = 'ERROR' WHERE szla = ?"), {szla});
+    onlinedata::OnlineStore().setStatus(szla, toSql(NavResult::Error));
     PirelNaploz(szla, PirelElteres, msg, b);
     return false;
 }

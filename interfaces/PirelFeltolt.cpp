@@ -226,7 +226,7 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
     if (!ok && e.answered && e.valasz.funcCode == QLatin1String("ERROR"))
         msg = e.valasz.errorCode +
               (e.valasz.message.isEmpty() ? QString() : QStringLiteral(": ") + e.valasz.message);
-    SqlExec(QStringLiteral("UPDATE szla SET pirelido = NOW() WHERE szla = ?"), {szla});
+    onlinedata::OnlineStore().markAsked(szla);
     return ok;
 }
 

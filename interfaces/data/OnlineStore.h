@@ -20,6 +20,9 @@ public:
     void setDone(int szla, const QString& trid);
     // The processing status the service gave (nav2).
     void setStatus(int szla, const QString& status);
+    // The time of the last exchange about the document (pirelido): a later
+    // look for a lost upload searches from there.
+    void markAsked(int szla);
     // The customer's tax number counts as checked today.
     void markTaxNumberChecked(int szla);
     // One exchanged message in the document's log (szla_pirel). A missing
