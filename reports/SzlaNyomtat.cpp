@@ -5,9 +5,6 @@
 
 #include "documents/Kozos.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/db/Connection.h"
-#include "foundation/db/KozosDB.h"
-#include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
@@ -20,8 +17,6 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QSaveFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUrl>
 

@@ -2,7 +2,6 @@
 #include "reports/rptGari.h"
 
 #include "foundation/codes/YesNo.h"
-#include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
