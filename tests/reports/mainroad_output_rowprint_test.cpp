@@ -1,0 +1,75 @@
+// The main window's print commands print the document of the row the user clicked in the
+// invoice list, through the menu entries, and count a paper print on that document only.
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+#include "reports/NyomKozos.h"
+#include "reports/engine/Document.h"
+
+namespace {
+
+// Keeps what would go to the preview or a printer.
+class RowPrintRecorder : public PrintOutput {
+public:
+    RowPrintRecorder() { SetPrintOutput(this); }
+    ~RowPrintRecorder() override { SetPrintOutput(nullptr); }
+    void preview(const rpt::Document& doc, const QString&) override {
+        previews << doc.title;
+    }
+    bool print(const rpt::Document& doc, const QString&) override {
+        prints << doc.title;
+        return true;
+    }
+    QStringList previews, prints;
+};
+
+int printCountOf(int szla) {
+    return SqlInt(QStringLiteral("SELECT COALESCE(nyomtatva, 0) FROM szla WHERE szla = ?"), {szla},
+                  -1);
+}
+
+// The print's title: the document's number with its slashes as dashes.
+QString titleOf(int szla) {
+    return SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {szla}, QString())
+        .replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+} // namespace
+
+TEST_F(MainwinDemoTest, PrintAndPreviewActOnTheClickedDocument) {
+    RowPrintRecorder out;
+    Tfrm_Main& w = start();
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    QTableView* g = w.lists().grid(ViewSzla);
+    ASSERT_GE(g->model()->rowCount(), 3);
+    const int first = w.lists().dataset(ViewSzla)->currentKey().toInt();
+
+    // Paper print of the second row.
+    clickRow(g, 1);
+    const int second = w.lists().dataset(ViewSzla)->currentKey().toInt();
+    ASSERT_NE(second, first);
+    const int firstBefore = printCountOf(first);
+    const int secondBefore = printCountOf(second);
+    QAction* print = menuAction("aNyomtat");
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    ASSERT_FALSE(out.prints.isEmpty());
+    for (const QString& title : out.prints)
+        EXPECT_EQ(title, titleOf(second));
+    EXPECT_EQ(printCountOf(second), secondBefore + out.prints.size());
+    EXPECT_EQ(printCountOf(first), firstBefore) << "the first row was counted";
+    EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), second)
+        << "the list stays on the printed document";
+
+    // Preview of the third row: shown, not counted.
+    clickRow(g, 2);
+    const int third = w.lists().dataset(ViewSzla)->currentKey().toInt();
+    ASSERT_NE(third, second);
+    const int thirdBefore = printCountOf(third);
+    QAction* preview = menuAction("aNyomtatKep");
+    ASSERT_NE(preview, nullptr);
+    preview->trigger();
+    ASSERT_EQ(out.previews.size(), 1);
+    EXPECT_EQ(out.previews.first(), titleOf(third));
+    EXPECT_EQ(printCountOf(third), thirdBefore);
+}
