@@ -1,0 +1,67 @@
+// The main window's online report commands read the report state of the document the user
+// clicked in the invoice list, through their menu entries.
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+namespace {
+
+// The action wherever the menu bar holds it, submenus included.
+QAction* findInMenus(const QList<QAction*>& actions, const QString& name) {
+    for (QAction* a : actions) {
+        if (a->objectName() == name)
+            return a;
+        if (a->menu() != nullptr)
+            if (QAction* inner = findInMenus(a->menu()->actions(), name))
+                return inner;
+    }
+    return nullptr;
+}
+
+void setReport(int szla, const char* nav1, const char* nav2) {
+    SqlExec(QStringLiteral("UPDATE szla SET nav1 = ?, nav2 = ? WHERE szla = ?"),
+            {QString::fromLatin1(nav1), QString::fromLatin1(nav2), szla});
+}
+
+} // namespace
+
+TEST_F(MainwinDemoTest, OnlineCommandsReadTheClickedDocumentsReport) {
+    Tfrm_Main& w = start();
+    // The program's one window, as the program body sets it: the registered
+    // commands find the current row through it.
+    frm_Main = &w;
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    QTableView* g = w.lists().grid(ViewSzla);
+    ASSERT_GE(g->model()->rowCount(), 2);
+    clickRow(g, 0);
+    const int first = w.lists().dataset(ViewSzla)->currentKey().toInt();
+    clickRow(g, 1);
+    const int second = w.lists().dataset(ViewSzla)->currentKey().toInt();
+    ASSERT_NE(first, second);
+    // Only the second row's report is processed; the first was never sent.
+    setReport(first, "", "");
+    setReport(second, "OK", "DONE");
+
+    QAction* status = findInMenus(w.menuBar()->actions(), QStringLiteral("aPirelStatusz"));
+    QAction* upload = findInMenus(w.menuBar()->actions(), QStringLiteral("aPirel"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(upload, nullptr);
+    Beall.Rendszergazda = true;
+
+    struct Case {
+        int row;
+        QAction* action;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, status, "Ez a számla már fel lett dolgozva."},
+        {0, status, "Ez a számla még nincs feltöltve."},
+        {1, upload, "A számla már fel lett töltve, be lett fogadva."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        clickRow(g, c.row);
+        sink.shown.clear();
+        c.action->trigger();
+        EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.message));
+    }
+}
