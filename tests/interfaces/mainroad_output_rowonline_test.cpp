@@ -1,20 +1,9 @@
 // The main window's online report commands read the report state of the document the user
 // clicked in the invoice list, through their menu entries.
 #include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/reports/output_menu_seged.h"
 
 namespace {
-
-// The action wherever the menu bar holds it, submenus included.
-QAction* findInMenus(const QList<QAction*>& actions, const QString& name) {
-    for (QAction* a : actions) {
-        if (a->objectName() == name)
-            return a;
-        if (a->menu() != nullptr)
-            if (QAction* inner = findInMenus(a->menu()->actions(), name))
-                return inner;
-    }
-    return nullptr;
-}
 
 void setReport(int szla, const char* nav1, const char* nav2) {
     SqlExec(QStringLiteral("UPDATE szla SET nav1 = ?, nav2 = ? WHERE szla = ?"),
@@ -41,8 +30,8 @@ TEST_F(MainwinDemoTest, OnlineCommandsReadTheClickedDocumentsReport) {
     setReport(first, "", "");
     setReport(second, "OK", "DONE");
 
-    QAction* status = findInMenus(w.menuBar()->actions(), QStringLiteral("aPirelStatusz"));
-    QAction* upload = findInMenus(w.menuBar()->actions(), QStringLiteral("aPirel"));
+    QAction* status = OutputMenuAction(w.menuBar(), QStringLiteral("aPirelStatusz"));
+    QAction* upload = OutputMenuAction(w.menuBar(), QStringLiteral("aPirel"));
     ASSERT_NE(status, nullptr);
     ASSERT_NE(upload, nullptr);
     Beall.Rendszergazda = true;

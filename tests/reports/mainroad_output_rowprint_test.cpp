@@ -1,9 +1,15 @@
 // The main window's print commands print the document of the row the user clicked in the
-// invoice list, through the menu entries, and count a paper print on that document only.
+// invoice list, through the menu entries, and count a paper print on that document only; the
+// PDF copy by e-mail is made of and mailed for that document only.
 #include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/reports/output_menu_seged.h"
 
+#include "documents/Kozos.h"
+#include "foundation/transfer/MapiMail.h"
 #include "reports/NyomKozos.h"
 #include "reports/engine/Document.h"
+
+#include <QToolBar>
 
 namespace {
 
@@ -12,9 +18,7 @@ class RowPrintRecorder : public PrintOutput {
 public:
     RowPrintRecorder() { SetPrintOutput(this); }
     ~RowPrintRecorder() override { SetPrintOutput(nullptr); }
-    void preview(const rpt::Document& doc, const QString&) override {
-        previews << doc.title;
-    }
+    void preview(const rpt::Document& doc, const QString&) override { previews << doc.title; }
     bool print(const rpt::Document& doc, const QString&) override {
         prints << doc.title;
         return true;
@@ -72,4 +76,49 @@ TEST_F(MainwinDemoTest, PrintAndPreviewActOnTheClickedDocument) {
     ASSERT_EQ(out.previews.size(), 1);
     EXPECT_EQ(out.previews.first(), titleOf(third));
     EXPECT_EQ(printCountOf(third), thirdBefore);
+}
+
+TEST_F(MainwinDemoTest, PdfCopyByMailActsOnTheClickedDocument) {
+    RowPrintRecorder out;
+    QStringList mailed;
+    SetMailProgram(QStringLiteral("/usr/bin/xdg-email"));
+    SetMailRunner([&mailed](const QString&, const QStringList& args) {
+        mailed << args.join(QLatin1Char(' '));
+        return 0;
+    });
+    Tfrm_Main& w = start();
+    Beall.PdfPath = dir.filePath(QStringLiteral("pdf"));
+    SqlExec(QStringLiteral("UPDATE ugyfel SET emil = 'vevo@pelda.hu'"));
+    SqlExec(QStringLiteral("UPDATE szla SET kuldve = 'N'"));
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    QTableView* g = w.lists().grid(ViewSzla);
+    // A booked document below the first row.
+    int row = 0;
+    int chosen = 0;
+    for (int r = 1; r < g->model()->rowCount() && chosen == 0; ++r) {
+        clickRow(g, r);
+        const int key = w.lists().dataset(ViewSzla)->currentKey().toInt();
+        if (SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {key}, QString()) ==
+            QLatin1String("I")) {
+            row = r;
+            chosen = key;
+        }
+    }
+    ASSERT_GT(chosen, 0) << "the demo has a booked document below the first row";
+    clickRow(g, row);
+    // The invoice list's own tool bar holds it, under "Nyomtat".
+    auto* bar = w.lists().panel(ViewSzla)->findChild<QToolBar*>(QStringLiteral("ToolBarSzla"));
+    ASSERT_NE(bar, nullptr);
+    QAction* send = OutputMenuAction(bar, QStringLiteral("aKuldes"));
+    ASSERT_NE(send, nullptr);
+    send->trigger();
+    ASSERT_EQ(mailed.size(), 1) << sink.lastText().toStdString();
+    EXPECT_TRUE(mailed.first().contains(SzlaPdfNev(chosen, true) + QStringLiteral(".pdf")))
+        << mailed.first().toStdString();
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla) FROM szla WHERE kuldve = 'I'"), {},
+                     QString()),
+              QString::number(chosen));
+    SetMailRunner(nullptr);
+    SetMailProgram(QString());
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The action wherever a menu under Root holds it (a menu bar's menus and their submenus, a
+// tool bar's drop-down buttons): a command no menu shows is not reachable, so a test looking
+// for it fails there.
+
+#include <QAction>
+#include <QMenu>
+#include <QString>
+#include <QWidget>
+
+inline QAction* OutputMenuAction(const QWidget* root, const QString& name) {
+    for (const QMenu* m : root->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->objectName() == name)
+                return a;
+    return nullptr;
+}
