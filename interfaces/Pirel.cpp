@@ -4,7 +4,6 @@
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/NavState.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
 #include "interfaces/PirelEgyezes.h"

@@ -4,7 +4,6 @@
 #include "foundation/codes/NavState.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/db/SqlText.h"
 #include "foundation/text/Digest.h"
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelSzlaXml.h"

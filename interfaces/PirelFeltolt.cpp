@@ -7,9 +7,7 @@
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/NavState.h"
 #include "foundation/codes/YesNo.h"
-#include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
@@ -25,8 +23,6 @@
 #include "interfaces/data/OnlineStore.h"
 
 #include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUrlQuery>
