@@ -1,0 +1,131 @@
+// The list commands act where the user points: a double click opens the clicked document, and
+// the pop-up menu's commands (to the customer, the customer's card, booking and cancelling a CMR
+// note) reach the clicked row.
+#include "documents/Mozgas.h"
+#include "foundation/dialogs/InpIdoszak.h"
+#include "foundation/settings/IniFile.h"
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+class MainwinDocCommandsTest : public MainwinTest {
+protected:
+    static void clickTab(QTabBar* tabs, int view) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(view).center());
+    }
+    // A right click on the row, then a click on the command in its pop-up menu.
+    static void popupCommand(QTableView* g, int row, const QString& action) {
+        const QPoint p = rowPoint(g, row);
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(g->viewport(), &ev);
+        QMenu* menu = nullptr;
+        for (QMenu* m : g->findChildren<QMenu*>())
+            if (m->isVisible())
+                menu = m;
+        ASSERT_NE(menu, nullptr) << action.toStdString();
+        clickMenuCommand(menu, action);
+    }
+    // A click on a command of a shown menu.
+    static void clickMenuCommand(QMenu* menu, const QString& action) {
+        QAction* command = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == action)
+                command = a;
+        ASSERT_NE(command, nullptr) << action.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
+        menu->close();
+    }
+    // Opens the drop-down button of a list's tool bar and clicks one of its commands.
+    static void dropDownCommand(QWidget* panel, const QString& caption, const QString& action) {
+        QToolButton* button = nullptr;
+        for (QToolButton* b : panel->findChildren<QToolButton*>())
+            if (b->text() == caption && b->menu() != nullptr)
+                button = b;
+        ASSERT_NE(button, nullptr) << caption.toStdString();
+        button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+        clickMenuCommand(button->menu(), action);
+    }
+    static int keyOf(const QString& number) {
+        return SqlInt("SELECT szla FROM szla WHERE szlastr = " + SqlQuote(number), 0);
+    }
+};
+
+TEST_F(MainwinDocCommandsTest, DocumentAndCmrCommandsActOnTheClickedRow) {
+    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.'), "
+            "(12, 'Második Vevő Bt.')");
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
+            "('S', 'N', CURDATE(), 'DC-1', 12, 'Második Vevő Bt.'), "
+            "('S', 'N', CURDATE(), 'DC-2', 11, 'Első Vevő Kft.'), "
+            "('S', 'N', CURDATE(), 'DC-3', 11, 'Első Vevő Kft.')");
+    SqlExec("INSERT INTO cmr (cmr, sorszam, ugyfel) VALUES (21, 1, 12), (22, 2, 11)");
+    SqlExec("UPDATE beallit SET vancmr = 'I'");
+    Tfrm_Main& w = start();
+    QTabBar* tabs = w.lists().tabs();
+
+    // The invoices, newest first: DC-3, DC-2, DC-1.
+    clickTab(tabs, ViewSzla);
+    ASSERT_EQ(w.lists().currentView(), ViewSzla);
+    QTableView* g = w.lists().grid(ViewSzla);
+    ASSERT_EQ(g->model()->rowCount(), 3);
+    int edited = 0;
+    OnNextModal([&edited](QWidget* dlg) {
+        if (auto* editor = qobject_cast<Tfrm_Mozgas*>(dlg))
+            edited = editor->szla();
+        static_cast<QDialog*>(dlg)->reject();
+    });
+    doubleClickRow(g, 1);
+    EXPECT_EQ(edited, keyOf("DC-2"));
+    EXPECT_EQ(LastAction, "frm_Main.aSzerkeszt");
+
+    // "Vevőre..." from DC-1's pop-up shows DC-1's customer.
+    popupCommand(g, 2, "aUgrik");
+    EXPECT_EQ(tabs->currentIndex(), ViewVevo);
+    EXPECT_EQ(w.lists().currentView(), ViewVevo);
+    EXPECT_EQ(w.lists().dataset(ViewVevo)->currentKey().toInt(), 12);
+
+    // The CMR notes, newest first: 22, 21.
+    clickTab(tabs, ViewCmr);
+    ASSERT_EQ(w.lists().currentView(), ViewCmr);
+    QTableView* c = w.lists().grid(ViewCmr);
+    ASSERT_EQ(c->model()->rowCount(), 2);
+    QString card;
+    OnNextModal([&card](QWidget* dlg) {
+        if (auto* name = dlg->findChild<QLineEdit*>("ugyfel_nev"))
+            card = name->text();
+        static_cast<QDialog*>(dlg)->reject();
+    });
+    popupCommand(c, 1, "aVevoAdatlap");
+    EXPECT_EQ(card, "Második Vevő Bt.");
+
+    // Booking books the clicked note only; a second try is told so.
+    popupCommand(c, 1, "aKonyvel");
+    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE konyvelve = 'I'", ""),
+              "21");
+    sink.shown.clear();
+    popupCommand(c, 1, "aKonyvel");
+    EXPECT_EQ(sink.lastText(), "Már könyvelve lett.");
+
+    // Cancelling names the clicked note, cancels it alone, and only once.
+    sink.answers = {IdYes};
+    popupCommand(c, 0, "aTorol");
+    EXPECT_TRUE(sink.texts().contains("Valóban sztornózod a(z) 2 számú bizonylatot?"))
+        << sink.texts().join('|').toStdString();
+    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE storno = 'I'", ""),
+              "22");
+    sink.answers = {IdYes};
+    popupCommand(c, 0, "aTorol");
+    EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
+    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE konyvelve = 'I'", ""),
+              "21,22");
+}
+
+} // namespace
