@@ -955,6 +955,9 @@ void TListController::AskPeriodSite() {
 }
 
 void TListController::TogglePreview() {
+    // Only documents have lines to preview.
+    if (currentView() == ViewCikk || currentView() == ViewVevo)
+        return;
     pBetekinto->setVisible(!pBetekinto->isVisible());
     onCurrentChanged(currentView());
 }

@@ -1,6 +1,6 @@
-// The list commands act where the user points: a double click opens the clicked document, and
-// the pop-up menu's commands (to the customer, the customer's card, booking and cancelling a CMR
-// note) reach the clicked row.
+// The list commands act where the user points: a double click opens the clicked document, the
+// pop-up menu's commands (to the customer, the customer's card, booking and cancelling a CMR
+// note) reach the clicked row, and the line preview opens in the document lists only.
 #include "documents/Mozgas.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/settings/IniFile.h"
@@ -126,6 +126,35 @@ TEST_F(MainwinDocCommandsTest, DocumentAndCmrCommandsActOnTheClickedRow) {
     EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
     EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE konyvelve = 'I'", ""),
               "21,22");
+}
+
+TEST_F(MainwinDocCommandsTest, LinePreviewOpensInTheDocumentListsOnly) {
+    // An item, a customer, and an invoice with one line.
+    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
+            "('BP-1', 'Betekintő cikk', 1, 27, 5)");
+    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.')");
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+            "('S', 'N', CURDATE(), 'BP-1')");
+    SqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
+            "SELECT szla, 1, 'BP-1', 'Betekintő sor', 1, 5, 5, 6.35 FROM szla");
+    SqlExec("UPDATE szla SET konyvelve = 'I'");
+    Tfrm_Main& w = start();
+    QTabBar* tabs = w.lists().tabs();
+    const struct {
+        int view;
+        bool shown;
+    } cases[] = {{ViewCikk, false}, {ViewVevo, false}, {ViewSzla, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        clickTab(tabs, c.view);
+        ASSERT_EQ(w.lists().currentView(), c.view);
+        QTableView* g = w.lists().grid(c.view);
+        ASSERT_GE(g->model()->rowCount(), 1);
+        clickRow(g, 0);
+        QTest::keyClick(g, Qt::Key_F5, Qt::ControlModifier);
+        EXPECT_EQ(w.lists().previewPanel()->isVisible(), c.shown);
+    }
+    EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "Betekintő sor");
 }
 
 } // namespace
