@@ -292,6 +292,14 @@ bool plainIdentifier(const QString& s) {
     return true;
 }
 
+// The invoice list's filter commands and the choice each stands for.
+const QPair<const char*, DocFilter> kInvoiceFilters[] = {
+    {"aSzur0", DocFilter::MaiNap},       {"aSzur1", DocFilter::UtolsoHonap},
+    {"aSzur2", DocFilter::Osszes},       {"aSzur3", DocFilter::NemTeljElo},
+    {"aSzur4", DocFilter::Idoszak},      {"aSzur5", DocFilter::Konyveletlen},
+    {"aSzur6", DocFilter::IdoszakTelep}, {"aSzur7", DocFilter::Kifizetetlen},
+    {"aSzur8", DocFilter::Lejart}};
+
 } // namespace
 
 int SearchModeActionNumber(int view) {
@@ -930,28 +938,39 @@ bool TListController::periodDialogAvailable() {
     return bool(periodDialog);
 }
 
+void TListController::markInvoiceFilter() {
+    for (const auto& f : kInvoiceFilters)
+        if (f.second == whereCtx.invoiceFilter)
+            action(QString::fromLatin1(f.first))->setChecked(true);
+}
+
+void TListController::setStartFilter(DocFilter f) {
+    whereCtx.invoiceFilter = f;
+    markInvoiceFilter();
+}
+
+// The period commands mark themselves when clicked: a cancel or a refusal
+// marks the choice that stays in force again.
 void TListController::AskPeriod() {
-    if (!periodDialog)
-        return;
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
-    if (periodDialog(from, to))
+    if (periodDialog && periodDialog(from, to))
         SetPeriod(from, to);
     else
-        action(whereCtx.invoiceFilter == DocFilter::Idoszak ? "aSzur4" : "aSzur1")
-            ->setChecked(true);
+        markInvoiceFilter();
 }
 
 void TListController::AskPeriodSite() {
     if (!Beall.Globalnezet) {
+        markInvoiceFilter();
         MsgError(kNoRightText, parent_);
         return;
     }
     const int site = TelephelyValasztas(parent_);
-    if (site < 0 || !periodDialog)
-        return;
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
-    if (periodDialog(from, to))
+    if (site >= 0 && periodDialog && periodDialog(from, to))
         SetPeriodSite(from, to, site);
+    else
+        markInvoiceFilter();
 }
 
 void TListController::TogglePreview() {
@@ -980,13 +999,10 @@ void TListController::registerCommands(CommandTable& own) {
     own.insert("aOsszesito", [this] { ToggleOsszesito(); });
     own.insert("aUjIdoszak", [this] { OsszesitoFrissit(currentView()); });
     own.insert("aBetekinto", [this] { TogglePreview(); });
-    const QList<QPair<const char*, DocFilter>> filters = {
-        {"aSzur0", DocFilter::MaiNap},       {"aSzur1", DocFilter::UtolsoHonap},
-        {"aSzur2", DocFilter::Osszes},       {"aSzur3", DocFilter::NemTeljElo},
-        {"aSzur5", DocFilter::Konyveletlen}, {"aSzur7", DocFilter::Kifizetetlen},
-        {"aSzur8", DocFilter::Lejart}};
-    for (const auto& f : filters)
-        own.insert(QString::fromLatin1(f.first), [this, f] { SetDocFilter(ViewSzla, f.second); });
+    for (const auto& f : kInvoiceFilters)
+        if (f.second != DocFilter::Idoszak && f.second != DocFilter::IdoszakTelep)
+            own.insert(QString::fromLatin1(f.first),
+                       [this, f] { SetDocFilter(ViewSzla, f.second); });
     own.insert("aSzurB0", [this] { SetDocFilter(ViewBejovo, DocFilter::BUtolsoHonap); });
     own.insert("aSzurB1", [this] { SetDocFilter(ViewBejovo, DocFilter::BOsszes); });
     own.insert("aSzurP0", [this] { SetDocFilter(ViewProforma, DocFilter::PNemTelj); });

@@ -79,8 +79,9 @@ public:
     // whether the whole list may be shown.
     void setUserContext(bool globalView, bool lookBack, int site);
     void setServerDate(const QDate& d) { whereCtx.serverDate = d; }
-    // The invoice filter the settings start with (the list is not re-read).
-    void setStartFilter(DocFilter f) { whereCtx.invoiceFilter = f; }
+    // The invoice filter the settings start with, marked among its commands
+    // (the list is not re-read).
+    void setStartFilter(DocFilter f);
     // The search modes the settings file keeps (item, customer, invoice).
     void setStartSearchModes(bool cikk, bool vevo, bool szla);
     // The tabs the settings allow; the first becomes current quietly.
@@ -148,6 +149,8 @@ protected:
 private:
     QWidget* buildPanel(int view);
     void onCurrentChanged(int view);
+    // Marks the command of the invoice filter in force.
+    void markInvoiceFilter();
 
     QWidget* parent_;
     ActionLookup actionOf_;

@@ -1,6 +1,7 @@
 // The list commands act where the user points: a double click opens the clicked document, the
 // pop-up menu's commands (to the customer, the customer's card, booking and cancelling a CMR
-// note) reach the clicked row, and the line preview opens in the document lists only.
+// note) reach the clicked row, the line preview opens in the document lists only, and the filter
+// button's period filter shows its period while a cancel keeps the choice and its mark.
 #include "documents/Mozgas.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/settings/IniFile.h"
@@ -155,6 +156,55 @@ TEST_F(MainwinDocCommandsTest, LinePreviewOpensInTheDocumentListsOnly) {
         EXPECT_EQ(w.lists().previewPanel()->isVisible(), c.shown);
     }
     EXPECT_EQ(w.lists().preview()->value(0, "cikkszam_nev").toString(), "Betekintő sor");
+}
+
+TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMarks) {
+    // Today's invoices only, as the settings file asks.
+    QDir().mkpath(QFileInfo(IniPath).path());
+    IniFile ini(IniPath);
+    ini.writeInteger("BizonylatSzures", "BizonylatSzures", 0);
+    ASSERT_TRUE(ini.save());
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+            "('S', 'N', '2024-01-10', 'PI-1'), ('S', 'N', '2024-02-10', 'PI-2'), "
+            "('S', 'N', CURDATE(), 'PI-3')");
+    Tfrm_Main& w = start();
+    clickTab(w.lists().tabs(), ViewSzla);
+    TListDataset* d = w.lists().dataset(ViewSzla);
+    const auto shown = [d] {
+        QStringList numbers;
+        for (int r = 0; r < d->rowCount(); ++r)
+            numbers << d->value(r, "szlastr").toString();
+        return numbers.join(',');
+    };
+    EXPECT_EQ(shown(), "PI-3");
+    EXPECT_TRUE(w.action("aSzur0")->isChecked());
+
+    // "Szűrés időszakra" asks the period and shows it.
+    OnNextModal([](QWidget* dlg) {
+        auto* period = qobject_cast<Tfrm_Idoszak*>(dlg);
+        ASSERT_NE(period, nullptr) << dlg->metaObject()->className();
+        period->setPeriod({2024, 1, 1}, {2024, 1, 31});
+        period->okButton()->click();
+    });
+    dropDownCommand(w.lists().panel(ViewSzla), "Szűrés", "aSzur4");
+    EXPECT_EQ(shown(), "PI-1");
+    EXPECT_TRUE(w.action("aSzur4")->isChecked());
+
+    // Cancelled after another choice: the list and its mark stay as they were.
+    dropDownCommand(w.lists().panel(ViewSzla), "Szűrés", "aSzur0");
+    EXPECT_EQ(shown(), "PI-3");
+    OnNextModal([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); });
+    dropDownCommand(w.lists().panel(ViewSzla), "Szűrés", "aSzur4");
+    EXPECT_EQ(shown(), "PI-3");
+    EXPECT_TRUE(w.action("aSzur0")->isChecked());
+    EXPECT_FALSE(w.action("aSzur4")->isChecked());
+
+    // The period-and-site command refused without the right marks nothing new.
+    Beall.Globalnezet = false;
+    dropDownCommand(w.lists().panel(ViewSzla), "Szűrés", "aSzur6");
+    EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
+    EXPECT_TRUE(w.action("aSzur0")->isChecked());
+    EXPECT_EQ(shown(), "PI-3");
 }
 
 } // namespace
