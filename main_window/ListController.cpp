@@ -42,10 +42,6 @@
 
 namespace {
 
-std::function<bool(QDate&, QDate&)> periodDialog = [](QDate& from, QDate& to) {
-    return InpPeriod(from, to);
-};
-
 // Small drawn pictures of the three image lists.
 QPixmap listIcon(int list, int index) {
     QPixmap pm(16, 16);
@@ -306,10 +302,6 @@ int SearchModeActionNumber(int view) {
     // Action name suffix of each list's "Keresés"/"Szűrés" pair.
     static const int n[] = {1, 2, 3, 9, 4, 6, 5, 8, 10};
     return n[view];
-}
-
-void SetPeriodDialog(std::function<bool(QDate&, QDate&)> fn) {
-    periodDialog = std::move(fn);
 }
 
 // ---- building ----
@@ -934,10 +926,6 @@ void TListController::relocate(int view, const QVariant& key) {
         d->locateKey(key);
 }
 
-bool TListController::periodDialogAvailable() {
-    return bool(periodDialog);
-}
-
 void TListController::markInvoiceFilter() {
     for (const auto& f : kInvoiceFilters)
         if (f.second == whereCtx.invoiceFilter)
@@ -953,7 +941,7 @@ void TListController::setStartFilter(DocFilter f) {
 // marks the choice that stays in force again.
 void TListController::AskPeriod() {
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
-    if (periodDialog && periodDialog(from, to))
+    if (InpPeriod(from, to))
         SetPeriod(from, to);
     else
         markInvoiceFilter();
@@ -967,7 +955,7 @@ void TListController::AskPeriodSite() {
     }
     const int site = TelephelyValasztas(parent_);
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
-    if (site >= 0 && periodDialog && periodDialog(from, to))
+    if (site >= 0 && InpPeriod(from, to))
         SetPeriodSite(from, to, site);
     else
         markInvoiceFilter();

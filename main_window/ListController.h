@@ -28,10 +28,6 @@ class QTableView;
 class QToolButton;
 class QWidget;
 
-// The period dialog of the period filters: both dates preset; false when
-// cancelled. Until one is registered the period filters stay disabled.
-void SetPeriodDialog(std::function<bool(QDate&, QDate&)> fn);
-
 // The number in the names of a list's "Keresés"/"Szűrés" command pair.
 int SearchModeActionNumber(int view);
 
@@ -134,8 +130,6 @@ public:
     // The list commands (views, next and previous, refresh, jump, filters,
     // search modes, preview, summary) into the window's command table.
     void registerCommands(CommandTable& own);
-    // Whether the period filters can run (a period dialog is registered).
-    static bool periodDialogAvailable();
 
 signals:
     // Panel 0: record count; panel 2: the time stamps of the current row.

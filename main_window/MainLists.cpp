@@ -276,10 +276,6 @@ void Tfrm_Main::wireOwnHandlers() {
             it.value()->setStatusTip(why);
         }
     }
-    if (!TListController::periodDialogAvailable()) {
-        action("aSzur4")->setEnabled(false);
-        action("aSzur6")->setEnabled(false);
-    }
 }
 
 QStringList Tfrm_Main::UnhandledCommands() const {
