@@ -1,7 +1,8 @@
 // The list commands act where the user points: a double click opens the clicked document, the
 // pop-up menu's commands (to the customer, the customer's card, booking and cancelling a CMR
-// note) reach the clicked row, the line preview opens in the document lists only, and the filter
-// button's period filter shows its period while a cancel keeps the choice and its mark.
+// note) reach the clicked row, the line preview opens in the document lists only, the filter
+// button's period filter shows its period while a cancel keeps the choice and its mark, and the
+// export window opens from the lists' pop-up menus.
 #include "documents/Mozgas.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/settings/IniFile.h"
@@ -205,6 +206,33 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_TRUE(w.action("aSzur0")->isChecked());
     EXPECT_EQ(shown(), "PI-3");
+}
+
+TEST_F(MainwinDocCommandsTest, ExportWindowOpensFromTheListsPopupMenu) {
+    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
+            "('EX-1', 'Export cikk', 1, 27, 5)");
+    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Export Vevő Kft.')");
+    Tfrm_Main& w = start();
+    const struct {
+        int view;
+        const char* file;
+    } cases[] = {{ViewCikk, "cikkszam.csv"}, {ViewVevo, "vevo.csv"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        clickTab(w.lists().tabs(), c.view);
+        QTableView* g = w.lists().grid(c.view);
+        ASSERT_GE(g->model()->rowCount(), 1);
+        QString window, file;
+        OnNextModal([&window, &file](QWidget* dlg) {
+            window = dlg->objectName();
+            if (auto* e = dlg->findChild<QLineEdit*>("edFile"))
+                file = e->text();
+            static_cast<QDialog*>(dlg)->reject();
+        });
+        popupCommand(g, 0, "aExcelbe");
+        EXPECT_EQ(window, "frm_Hatarolt");
+        EXPECT_TRUE(file.endsWith(QString::fromLatin1(c.file))) << file.toStdString();
+    }
 }
 
 } // namespace
