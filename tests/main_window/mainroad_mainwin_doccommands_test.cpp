@@ -206,6 +206,18 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_TRUE(w.action("aSzur0")->isChecked());
     EXPECT_EQ(shown(), "PI-3");
+
+    // With the right: the site (the only one, chosen without a window), then the period.
+    Beall.Globalnezet = true;
+    OnNextModal([](QWidget* dlg) {
+        auto* period = qobject_cast<Tfrm_Idoszak*>(dlg);
+        ASSERT_NE(period, nullptr) << dlg->metaObject()->className();
+        period->setPeriod({2024, 2, 1}, {2024, 2, 29});
+        period->okButton()->click();
+    });
+    dropDownCommand(w.lists().panel(ViewSzla), "Szűrés", "aSzur6");
+    EXPECT_EQ(shown(), "PI-2");
+    EXPECT_TRUE(w.action("aSzur6")->isChecked());
 }
 
 TEST_F(MainwinDocCommandsTest, ExportWindowOpensFromTheListsPopupMenu) {
