@@ -780,8 +780,12 @@ void TListController::SortBy(int view, const QString& column) {
     if (d == nullptr || !plainIdentifier(column))
         return;
     SqlSetOrder(d->sql(), OrderCols(view, column));
-    d->close();
-    d->open();
+    // A list that is not shown (the received invoices without their right)
+    // stays closed; it opens sorted when it is shown.
+    if (d->isOpen()) {
+        d->close();
+        d->open();
+    }
     ListSortFields[view] = column;
     bejovoMarked_ = bejovoMarked_ || view == ViewBejovo;
     GridMarkField(grids_[view], column);

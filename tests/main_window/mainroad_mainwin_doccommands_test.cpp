@@ -1,8 +1,9 @@
 // The list commands act where the user points: a double click opens the clicked document, the
 // pop-up menu's commands (to the customer, the customer's card, booking and cancelling a CMR
 // note) reach the clicked row, the line preview opens in the document lists only, the filter
-// button's period filter shows its period while a cancel keeps the choice and its mark, and the
-// export window opens from the lists' pop-up menus.
+// button's period filter shows its period while a cancel keeps the choice and its mark, the
+// export window opens from the lists' pop-up menus, and a title click does not open a list its
+// user may not see.
 #include "documents/Mozgas.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/settings/IniFile.h"
@@ -245,6 +246,26 @@ TEST_F(MainwinDocCommandsTest, ExportWindowOpensFromTheListsPopupMenu) {
         EXPECT_EQ(window, "frm_Hatarolt");
         EXPECT_TRUE(file.endsWith(QString::fromLatin1(c.file))) << file.toStdString();
     }
+}
+
+TEST_F(MainwinDocCommandsTest, ReceivedListStaysEmptyWithoutItsRightAlsoAfterATitleClick) {
+    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+            "('S', 'N', CURDATE(), 'RV-S'), ('B', 'N', CURDATE(), 'RV-B')");
+    Tfrm_Main& w = start();
+    Beall.Bejovotlathat = false;
+    clickTab(w.lists().tabs(), ViewSzla);
+    ASSERT_EQ(w.lists().grid(ViewSzla)->model()->rowCount(), 1);
+    clickTab(w.lists().tabs(), ViewBejovo);
+    ASSERT_EQ(w.lists().currentView(), ViewBejovo);
+    QTableView* g = w.lists().grid(ViewBejovo);
+    EXPECT_EQ(g->model()->rowCount(), 0);
+    QHeaderView* titles = g->horizontalHeader();
+    ASSERT_GT(titles->count(), 1);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(1) + 4, titles->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(g->model()->rowCount(), 0);
+    EXPECT_FALSE(w.lists().dataset(ViewBejovo)->isOpen());
 }
 
 } // namespace
