@@ -221,17 +221,16 @@ PENNAR_ACTION_IDS(PENNAR_ACTION_ID)
 #undef PENNAR_ACTION_ID
 } // namespace Act
 
+// X(name) for the commands other subsystems run that have no entry in the
+// action table: the start-up check of the online reporting settings, one
+// poll of the online service's answers, and loading the invoice file the
+// program was started with.
+#define PENNAR_EXTRA_COMMAND_IDS(X) X(PirelCurlEllenoriz) X(PirelStatuszLekerdez) X(SzlaImportFile)
+
 // The same commands as a distinct type, for the handlers other subsystems
-// register (RegisterMainCommand), then the commands those subsystems run
-// that have no entry in the action table.
+// register (RegisterMainCommand), then the commands without an entry.
 enum class ActionId {
 #define PENNAR_ACTION_ENUM(name) name,
-    PENNAR_ACTION_IDS(PENNAR_ACTION_ENUM)
+    PENNAR_ACTION_IDS(PENNAR_ACTION_ENUM) PENNAR_EXTRA_COMMAND_IDS(PENNAR_ACTION_ENUM)
 #undef PENNAR_ACTION_ENUM
-    // The start-up check of the online reporting settings.
-    PirelCurlEllenoriz,
-    // One poll of the online service's answers.
-    PirelStatuszLekerdez,
-    // Loading the invoice file the program was started with.
-    SzlaImportFile,
 };

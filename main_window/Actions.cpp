@@ -230,10 +230,8 @@ const QHash<QString, ActionId>& idsByName() {
         QHash<QString, ActionId> h;
 #define PENNAR_ACTION_NAME(name) h.insert(QStringLiteral(#name), ActionId::name);
         PENNAR_ACTION_IDS(PENNAR_ACTION_NAME)
+        PENNAR_EXTRA_COMMAND_IDS(PENNAR_ACTION_NAME)
 #undef PENNAR_ACTION_NAME
-        for (ActionId id : {ActionId::PirelCurlEllenoriz, ActionId::PirelStatuszLekerdez,
-                            ActionId::SzlaImportFile})
-            h.insert(ActionName(id), id);
         return h;
     }();
     return ids;
@@ -308,13 +306,8 @@ QString ActionName(ActionId id) {
     case ActionId::name:                                                                           \
         return QStringLiteral(#name);
         PENNAR_ACTION_IDS(PENNAR_ACTION_CASE)
+        PENNAR_EXTRA_COMMAND_IDS(PENNAR_ACTION_CASE)
 #undef PENNAR_ACTION_CASE
-    case ActionId::PirelCurlEllenoriz:
-        return QStringLiteral("PirelCurlEllenoriz");
-    case ActionId::PirelStatuszLekerdez:
-        return QStringLiteral("PirelStatuszLekerdez");
-    case ActionId::SzlaImportFile:
-        return QStringLiteral("SzlaImportFile");
     }
     return QString();
 }

@@ -42,10 +42,6 @@
 
 namespace {
 
-std::function<bool(QDate&, QDate&)> periodDialog = [](QDate& from, QDate& to) {
-    return InpPeriod(from, to);
-};
-
 // Small drawn pictures of the three image lists.
 QPixmap listIcon(int list, int index) {
     QPixmap pm(16, 16);
@@ -292,16 +288,20 @@ bool plainIdentifier(const QString& s) {
     return true;
 }
 
+// The invoice list's filter commands and the choice each stands for.
+const QPair<const char*, DocFilter> kInvoiceFilters[] = {
+    {"aSzur0", DocFilter::MaiNap},       {"aSzur1", DocFilter::UtolsoHonap},
+    {"aSzur2", DocFilter::Osszes},       {"aSzur3", DocFilter::NemTeljElo},
+    {"aSzur4", DocFilter::Idoszak},      {"aSzur5", DocFilter::Konyveletlen},
+    {"aSzur6", DocFilter::IdoszakTelep}, {"aSzur7", DocFilter::Kifizetetlen},
+    {"aSzur8", DocFilter::Lejart}};
+
 } // namespace
 
 int SearchModeActionNumber(int view) {
     // Action name suffix of each list's "Keresés"/"Szűrés" pair.
     static const int n[] = {1, 2, 3, 9, 4, 6, 5, 8, 10};
     return n[view];
-}
-
-void SetPeriodDialog(std::function<bool(QDate&, QDate&)> fn) {
-    periodDialog = std::move(fn);
 }
 
 // ---- building ----
@@ -780,8 +780,12 @@ void TListController::SortBy(int view, const QString& column) {
     if (d == nullptr || !plainIdentifier(column))
         return;
     SqlSetOrder(d->sql(), OrderCols(view, column));
-    d->close();
-    d->open();
+    // A list that is not shown (the received invoices without their right)
+    // stays closed; it opens sorted when it is shown.
+    if (d->isOpen()) {
+        d->close();
+        d->open();
+    }
     ListSortFields[view] = column;
     bejovoMarked_ = bejovoMarked_ || view == ViewBejovo;
     GridMarkField(grids_[view], column);
@@ -926,35 +930,45 @@ void TListController::relocate(int view, const QVariant& key) {
         d->locateKey(key);
 }
 
-bool TListController::periodDialogAvailable() {
-    return bool(periodDialog);
+void TListController::markInvoiceFilter() {
+    for (const auto& f : kInvoiceFilters)
+        if (f.second == whereCtx.invoiceFilter)
+            action(QString::fromLatin1(f.first))->setChecked(true);
 }
 
+void TListController::setStartFilter(DocFilter f) {
+    whereCtx.invoiceFilter = f;
+    markInvoiceFilter();
+}
+
+// The period commands mark themselves when clicked: a cancel or a refusal
+// marks the choice that stays in force again.
 void TListController::AskPeriod() {
-    if (!periodDialog)
-        return;
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
-    if (periodDialog(from, to))
+    if (InpPeriod(from, to))
         SetPeriod(from, to);
     else
-        action(whereCtx.invoiceFilter == DocFilter::Idoszak ? "aSzur4" : "aSzur1")
-            ->setChecked(true);
+        markInvoiceFilter();
 }
 
 void TListController::AskPeriodSite() {
     if (!Beall.Globalnezet) {
+        markInvoiceFilter();
         MsgError(kNoRightText, parent_);
         return;
     }
     const int site = TelephelyValasztas(parent_);
-    if (site < 0 || !periodDialog)
-        return;
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
-    if (periodDialog(from, to))
+    if (site >= 0 && InpPeriod(from, to))
         SetPeriodSite(from, to, site);
+    else
+        markInvoiceFilter();
 }
 
 void TListController::TogglePreview() {
+    // Only documents have lines to preview.
+    if (currentView() == ViewCikk || currentView() == ViewVevo)
+        return;
     pBetekinto->setVisible(!pBetekinto->isVisible());
     onCurrentChanged(currentView());
 }
@@ -977,13 +991,10 @@ void TListController::registerCommands(CommandTable& own) {
     own.insert("aOsszesito", [this] { ToggleOsszesito(); });
     own.insert("aUjIdoszak", [this] { OsszesitoFrissit(currentView()); });
     own.insert("aBetekinto", [this] { TogglePreview(); });
-    const QList<QPair<const char*, DocFilter>> filters = {
-        {"aSzur0", DocFilter::MaiNap},       {"aSzur1", DocFilter::UtolsoHonap},
-        {"aSzur2", DocFilter::Osszes},       {"aSzur3", DocFilter::NemTeljElo},
-        {"aSzur5", DocFilter::Konyveletlen}, {"aSzur7", DocFilter::Kifizetetlen},
-        {"aSzur8", DocFilter::Lejart}};
-    for (const auto& f : filters)
-        own.insert(QString::fromLatin1(f.first), [this, f] { SetDocFilter(ViewSzla, f.second); });
+    for (const auto& f : kInvoiceFilters)
+        if (f.second != DocFilter::Idoszak && f.second != DocFilter::IdoszakTelep)
+            own.insert(QString::fromLatin1(f.first),
+                       [this, f] { SetDocFilter(ViewSzla, f.second); });
     own.insert("aSzurB0", [this] { SetDocFilter(ViewBejovo, DocFilter::BUtolsoHonap); });
     own.insert("aSzurB1", [this] { SetDocFilter(ViewBejovo, DocFilter::BOsszes); });
     own.insert("aSzurP0", [this] { SetDocFilter(ViewProforma, DocFilter::PNemTelj); });

@@ -28,10 +28,6 @@ class QTableView;
 class QToolButton;
 class QWidget;
 
-// The period dialog of the period filters: both dates preset; false when
-// cancelled. Until one is registered the period filters stay disabled.
-void SetPeriodDialog(std::function<bool(QDate&, QDate&)> fn);
-
 // The number in the names of a list's "Keresés"/"Szűrés" command pair.
 int SearchModeActionNumber(int view);
 
@@ -79,8 +75,9 @@ public:
     // whether the whole list may be shown.
     void setUserContext(bool globalView, bool lookBack, int site);
     void setServerDate(const QDate& d) { whereCtx.serverDate = d; }
-    // The invoice filter the settings start with (the list is not re-read).
-    void setStartFilter(DocFilter f) { whereCtx.invoiceFilter = f; }
+    // The invoice filter the settings start with, marked among its commands
+    // (the list is not re-read).
+    void setStartFilter(DocFilter f);
     // The search modes the settings file keeps (item, customer, invoice).
     void setStartSearchModes(bool cikk, bool vevo, bool szla);
     // The tabs the settings allow; the first becomes current quietly.
@@ -133,8 +130,6 @@ public:
     // The list commands (views, next and previous, refresh, jump, filters,
     // search modes, preview, summary) into the window's command table.
     void registerCommands(CommandTable& own);
-    // Whether the period filters can run (a period dialog is registered).
-    static bool periodDialogAvailable();
 
 signals:
     // Panel 0: record count; panel 2: the time stamps of the current row.
@@ -148,6 +143,8 @@ protected:
 private:
     QWidget* buildPanel(int view);
     void onCurrentChanged(int view);
+    // Marks the command of the invoice filter in force.
+    void markInvoiceFilter();
 
     QWidget* parent_;
     ActionLookup actionOf_;

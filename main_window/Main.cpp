@@ -391,9 +391,10 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     lists_->setRelocateOnSwitch(false);
     lists_->setTabs(TabCaptions(Beall.Vancmr, Beall.Vanszb));
     lists_->setServerDate(ServerDate());
+    // Sorted before it opens: the item list is read once.
+    lists_->SortBy(ViewCikk, QStringLiteral("cikkszam"));
     lists_->NezetValt(ViewCikk);
     BetumeretBeallit();
-    lists_->SortBy(ViewCikk, QStringLiteral("cikkszam"));
     NyelvTablaBetolt(TblNyelv());
     KozteruletListaFeltolt();
     StartDate = ServerDate();

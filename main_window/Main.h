@@ -187,6 +187,8 @@ private:
     void fillMenu(QMenu* menu, const std::vector<TLayoutItem>& items) const;
     void fillToolBar(QToolBar* bar, const std::vector<TLayoutItem>& items) const;
     void wireOwnHandlers();
+    // The commands' visibility and captions that the settings decide.
+    void applyCommandSettings();
     void applySettingsVisibility();
     void placeNotice();
     void refreshSzlaUnlessBusy();

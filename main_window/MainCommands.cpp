@@ -166,10 +166,7 @@ void Tfrm_Main::wireDocumentCommands() {
             const int key = lists_->CurrentKey(ViewCmr).toInt();
             if (key <= 0)
                 return;
-            if (!isDraft(lists_->dataset(ViewCmr)->value(QStringLiteral("konyvelve")))) {
-                MsgError(QStringLiteral("Már könyvelve lett."), this);
-                return;
-            }
+            // The note's own row decides, not the list's copy of it.
             if (!maindata::CmrKonyvel(key)) {
                 MsgError(QStringLiteral("Már könyvelve lett."), this);
                 return;
@@ -291,10 +288,6 @@ void Tfrm_Main::deleteCurrent() {
         lists_->dataset(ViewVevo)->open();
         return;
     case ViewCmr:
-        if (isYes(lists_->dataset(ViewCmr)->value(QStringLiteral("storno")))) {
-            MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), this);
-            return;
-        }
         if (!maindata::CmrSztornoz(key.toInt())) {
             MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), this);
             return;

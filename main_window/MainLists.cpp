@@ -276,10 +276,6 @@ void Tfrm_Main::wireOwnHandlers() {
             it.value()->setStatusTip(why);
         }
     }
-    if (!TListController::periodDialogAvailable()) {
-        action("aSzur4")->setEnabled(false);
-        action("aSzur6")->setEnabled(false);
-    }
 }
 
 QStringList Tfrm_Main::UnhandledCommands() const {
@@ -322,32 +318,28 @@ bool Tfrm_Main::Execute(const QString& name) {
     return true;
 }
 
-void Tfrm_Main::applySettingsVisibility() {
+void Tfrm_Main::applyCommandSettings() {
     for (const char* n : {"aVestora", "aVestoraOsszes", "aDokuNez", "aKuldesek"})
         action(n)->setVisible(Beall.Vanvestora);
     action("aMunkaszam")->setVisible(Beall.Vanmunkaszam);
     action("aGari")->setText(Beall.Garjegystr2);
     action("aGariKeres")->setText(Beall.Garjegystr + QStringLiteral(" keresés"));
-    action(Act::aOnline1)->setText(OnlineCaption(false, WebSetting("WebHost")));
-    action(Act::aOnline2)->setText(OnlineCaption(true, WebSetting("WebHost")));
     for (const char* n : {"aGari", "aGariKeres"})
         action(n)->setVisible(Beall.Vangari);
     for (const char* n : {"aCmr", "aCmrCsinal"})
         action(n)->setVisible(Beall.Vancmr);
+}
+
+void Tfrm_Main::applySettingsVisibility() {
+    applyCommandSettings();
+    action(Act::aOnline1)->setText(OnlineCaption(false, WebSetting("WebHost")));
+    action(Act::aOnline2)->setText(OnlineCaption(true, WebSetting("WebHost")));
     lists_->applySettings();
 }
 
 void Tfrm_Main::BeallitasUtan() {
     BeallitBetolt();
-    for (const char* n : {"aVestora", "aVestoraOsszes", "aDokuNez", "aKuldesek"})
-        action(n)->setVisible(Beall.Vanvestora);
-    action("aMunkaszam")->setVisible(Beall.Vanmunkaszam);
-    action("aGari")->setText(Beall.Garjegystr2);
-    action("aGariKeres")->setText(Beall.Garjegystr + QStringLiteral(" keresés"));
-    for (const char* n : {"aGari", "aGariKeres"})
-        action(n)->setVisible(Beall.Vangari);
-    for (const char* n : {"aCmr", "aCmrCsinal"})
-        action(n)->setVisible(Beall.Vancmr);
+    applyCommandSettings();
     lists_->applyColumns(ViewSzla);
     if (Beall.Arajanlatlejar > 0)
         AjanlatLejarat(ServerDate().addDays(-Beall.Arajanlatlejar));
