@@ -99,8 +99,7 @@ TEST_F(PickerRows, CommandsAndEnterTakeTheClickedRow) {
         clickRow(grid, QStringLiteral("Gamma Kft"));
         QTest::keyClick(grid, Qt::Key_Return);
     });
-    QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("ugyfelGomb")),
-                      Qt::LeftButton);
+    QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("ugyfelGomb")), Qt::LeftButton);
     ASSERT_TRUE(ran);
 
     // Hand-worked: only Gamma became a private person, only Béta was
