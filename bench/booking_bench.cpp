@@ -24,13 +24,12 @@
 // PENNAR_BENCH_RUNS limits the runs to a comma-separated list of "floor",
 // "create" and "book" (all by default), PENNAR_BENCH_CONNS to 1 or 8
 // connections (both by default).
+#include "bench/support/BenchServer.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -46,73 +45,22 @@ namespace {
 constexpr int kLines = 10;
 const QString kDatabase = QStringLiteral("pennar_bench_booking");
 
-ConnParams serverParams() {
-    ConnParams p;
-    const QString socket = qEnvironmentVariable("PENNAR_DB_SOCKET");
-    if (!socket.isEmpty()) {
-        p.host = socket;
-    } else {
-        p.host = qEnvironmentVariable("PENNAR_DB_HOST", QStringLiteral("127.0.0.1"));
-        p.port = qEnvironmentVariableIntValue("PENNAR_DB_PORT");
-        if (p.port == 0)
-            p.port = 3306;
-    }
-    p.user = qEnvironmentVariable("PENNAR_DB_USER", QStringLiteral("root"));
-    p.password = qEnvironmentVariable("PENNAR_DB_PASSWORD");
-    return p;
-}
-
-bool runClient(const QByteArray& input) {
-    const ConnParams p = serverParams();
-    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-u") + p.user};
-    if (p.host.startsWith(QLatin1Char('/')))
-        args << QStringLiteral("--socket=") + p.host;
-    else
-        args << QStringLiteral("-h") << p.host << QStringLiteral("-P") << QString::number(p.port);
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!p.password.isEmpty())
-        env.insert(QStringLiteral("MYSQL_PWD"), p.password);
-    proc.setProcessEnvironment(env);
-    proc.start(QStringLiteral("mariadb"), args);
-    if (!proc.waitForStarted())
-        return false;
-    proc.write(input);
-    proc.closeWriteChannel();
-    proc.waitForFinished(-1);
-    if (proc.exitCode() != 0)
-        std::fprintf(stderr, "%s\n", proc.readAllStandardError().constData());
-    return proc.exitCode() == 0;
-}
-
 // A fresh database: the schema, 200 customers, 2 000 items, and the floor's
 // plain tables.
 ConnParams makeDatabase() {
-    QByteArray sql = "DROP DATABASE IF EXISTS pennar_bench_booking;\nCREATE DATABASE "
-                     "pennar_bench_booking CHARACTER SET utf8mb4 COLLATE "
-                     "utf8mb4_hungarian_ci;\nUSE pennar_bench_booking;\n";
-    QDir dir(QStringLiteral(PENNAR_SOURCE_DIR "/schema"));
-    for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile file(dir.filePath(f));
-        if (file.open(QIODevice::ReadOnly))
-            sql += file.readAll() + "\n";
-    }
-    sql += "INSERT INTO ugyfel (ugyfel_nev, szla_varos, adoszam, fiztip) "
-           "SELECT CONCAT('Vevő ', seq), 'Budapest', CONCAT(10000000 + seq, '-2-41'), 2 "
-           "FROM seq_1_to_200;\n"
-           "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
-           "SELECT CONCAT('C', LPAD(seq, 6, '0')), CONCAT('Termék ', seq), 1, 27, "
-           "100 + MOD(seq, 900) FROM seq_1_to_2000;\n"
-           "CREATE TABLE floor_fej LIKE szla;\n"
-           "CREATE TABLE floor_sor LIKE szla_sor1;\n"
-           "CREATE TABLE floor_szamlalo LIKE szlasorszam;\n"
-           "INSERT INTO floor_szamlalo (szlatip, szlabetu, ev, utolso) VALUES ('S', 'SA', 0, 0);\n"
-           "CALL szamlalo_keszit_tip('S');\n";
-    if (!runClient(sql))
-        qFatal("cannot make the bench database");
-    ConnParams p = serverParams();
-    p.database = kDatabase;
-    return p;
+    return benchFreshDatabase(
+        kDatabase,
+        "INSERT INTO ugyfel (ugyfel_nev, szla_varos, adoszam, fiztip) "
+        "SELECT CONCAT('Vevő ', seq), 'Budapest', CONCAT(10000000 + seq, '-2-41'), 2 "
+        "FROM seq_1_to_200;\n"
+        "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
+        "SELECT CONCAT('C', LPAD(seq, 6, '0')), CONCAT('Termék ', seq), 1, 27, "
+        "100 + MOD(seq, 900) FROM seq_1_to_2000;\n"
+        "CREATE TABLE floor_fej LIKE szla;\n"
+        "CREATE TABLE floor_sor LIKE szla_sor1;\n"
+        "CREATE TABLE floor_szamlalo LIKE szlasorszam;\n"
+        "INSERT INTO floor_szamlalo (szlatip, szlabetu, ev, utolso) VALUES ('S', 'SA', 0, 0);\n"
+        "CALL szamlalo_keszit_tip('S');\n");
 }
 
 struct Result {

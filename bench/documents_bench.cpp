@@ -8,12 +8,11 @@
 // PENNAR_BENCH_DB when set (a database made by the data generator); without
 // it a fresh "pennar_bench_docs" is made from schema/ with 2 000 customers
 // and 20 000 items.
+#include "bench/support/BenchServer.h"
 #include "foundation/db/Connection.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,67 +23,23 @@
 
 namespace {
 
-ConnParams serverParams() {
-    ConnParams p;
-    const QString socket = qEnvironmentVariable("PENNAR_DB_SOCKET");
-    if (!socket.isEmpty()) {
-        p.host = socket;
-    } else {
-        p.host = qEnvironmentVariable("PENNAR_DB_HOST", QStringLiteral("127.0.0.1"));
-        p.port = qEnvironmentVariableIntValue("PENNAR_DB_PORT");
-        if (p.port == 0)
-            p.port = 3306;
-    }
-    p.user = qEnvironmentVariable("PENNAR_DB_USER", QStringLiteral("root"));
-    p.password = qEnvironmentVariable("PENNAR_DB_PASSWORD");
-    return p;
-}
-
-bool runClient(const QStringList& args, const QByteArray& input) {
-    QProcess proc;
-    QStringList all{QStringLiteral("--no-defaults"), QStringLiteral("-u") + serverParams().user};
-    const QString socket = qEnvironmentVariable("PENNAR_DB_SOCKET");
-    if (!socket.isEmpty())
-        all << QStringLiteral("--socket=") + socket;
-    else
-        all << QStringLiteral("-h") << serverParams().host << QStringLiteral("-P")
-            << QString::number(serverParams().port);
-    proc.start(QStringLiteral("mariadb"), all + args);
-    if (!proc.waitForStarted())
-        return false;
-    proc.write(input);
-    proc.closeWriteChannel();
-    proc.waitForFinished(-1);
-    return proc.exitCode() == 0;
-}
-
 // The bench database: the generator's, or a fresh one with its own data.
 ConnParams benchDb() {
     static ConnParams params;
     static std::once_flag once;
     std::call_once(once, [] {
-        params = serverParams();
+        params = benchServerParams();
         params.database = qEnvironmentVariable("PENNAR_BENCH_DB");
         if (!params.database.isEmpty())
             return;
-        params.database = QStringLiteral("pennar_bench_docs");
-        QByteArray sql = "DROP DATABASE IF EXISTS pennar_bench_docs;\nCREATE DATABASE "
-                         "pennar_bench_docs CHARACTER SET utf8mb4 COLLATE "
-                         "utf8mb4_hungarian_ci;\nUSE pennar_bench_docs;\n";
-        QDir dir(QStringLiteral(PENNAR_SOURCE_DIR "/schema"));
-        for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-            QFile file(dir.filePath(f));
-            if (file.open(QIODevice::ReadOnly))
-                sql += file.readAll() + "\n";
-        }
-        sql += "INSERT INTO ugyfel (ugyfel_nev, szla_varos, adoszam, fiztip) "
-               "SELECT CONCAT('Vevő ', seq), 'Budapest', CONCAT(10000000 + seq, '-2-41'), 2 "
-               "FROM seq_1_to_2000;\n"
-               "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
-               "SELECT CONCAT('C', LPAD(seq, 6, '0')), CONCAT('Termék ', seq), 1, 27, "
-               "100 + MOD(seq, 900) FROM seq_1_to_20000;\n";
-        if (!runClient({}, sql))
-            qFatal("cannot make the bench database");
+        params = benchFreshDatabase(
+            QStringLiteral("pennar_bench_docs"),
+            "INSERT INTO ugyfel (ugyfel_nev, szla_varos, adoszam, fiztip) "
+            "SELECT CONCAT('Vevő ', seq), 'Budapest', CONCAT(10000000 + seq, '-2-41'), 2 "
+            "FROM seq_1_to_2000;\n"
+            "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
+            "SELECT CONCAT('C', LPAD(seq, 6, '0')), CONCAT('Termék ', seq), 1, 27, "
+            "100 + MOD(seq, 900) FROM seq_1_to_20000;\n");
     });
     return params;
 }

@@ -2,7 +2,6 @@
 #include "documents/Kozos.h"
 
 #include "documents/DocumentOutput.h"
-#include "documents/ElolegKeres.h"
 #include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"

@@ -3,10 +3,8 @@
 // server's procedures, booking with its checks, the small lookups every
 // document form uses and the print context of the invoice layouts.
 //
-// The online invoice client, the PDF copy and the main window's CMR and
-// print commands live in libraries linked after this one; they register
-// their functions here at start-up. Until they do, booking runs with online
-// reporting switched off and without PDF copies.
+// Online reporting and the PDF copy are reached through documentOutput()
+// (documents/DocumentOutput.h).
 
 #include "foundation/text/Tipusok.h"
 
@@ -14,7 +12,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 class QWidget;
 

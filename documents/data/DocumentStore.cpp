@@ -143,6 +143,19 @@ QString linesJson(const QList<DocumentLine>& lines, qsizetype from, qsizetype n)
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
+// The new header's values, in the order szla_fej_keszit and the routines
+// that call it take them first; the position of the next value.
+int bindNewHeader(QSqlQuery& q, const NewDocument& head) {
+    int p = 0;
+    q.bindValue(p++, head.customer);
+    q.bindValue(p++, head.kind);
+    q.bindValue(p++, head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
+    q.bindValue(p++, head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
+    q.bindValue(p++, text(head.user));
+    q.bindValue(p++, head.site);
+    return p;
+}
+
 // Where new lines go: the draft table, or the booked one for a document
 // booked in the same transaction (its header is booked last, so the lines
 // are written once instead of written and moved).
@@ -402,14 +415,7 @@ int DocumentStore::createHeader(const NewDocument& head, bool startTransaction) 
         startTransaction
             ? QStringLiteral("CALL szla_uj_kezd(?, ?, ?, ?, ?, ?, @pennar_uj_szla)")
             : QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, @pennar_uj_szla)");
-    QSqlQuery& fej = statements_->get(sql);
-    int p = 0;
-    fej.bindValue(p++, head.customer);
-    fej.bindValue(p++, head.kind);
-    fej.bindValue(p++, head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
-    fej.bindValue(p++, head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
-    fej.bindValue(p++, text(head.user));
-    fej.bindValue(p++, head.site);
+    bindNewHeader(statements_->get(sql), head);
     statements_->run(sql);
     return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
 }
@@ -418,13 +424,7 @@ int DocumentStore::createInOneCall(const NewDocument& head, const QList<Document
                                    bool book) {
     const QString sql = QStringLiteral("CALL szla_uj_zar(?, ?, ?, ?, ?, ?, ?, ?, @pennar_uj_szla)");
     QSqlQuery& q = statements_->get(sql);
-    int p = 0;
-    q.bindValue(p++, head.customer);
-    q.bindValue(p++, head.kind);
-    q.bindValue(p++, head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
-    q.bindValue(p++, head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
-    q.bindValue(p++, text(head.user));
-    q.bindValue(p++, head.site);
+    int p = bindNewHeader(q, head);
     q.bindValue(p++, linesJson(lines, 0, lines.size()));
     q.bindValue(p++, book ? QStringLiteral("I") : QStringLiteral("N"));
     statements_->run(sql);

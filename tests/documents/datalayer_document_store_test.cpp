@@ -12,7 +12,7 @@
 using docdata::Document;
 using docdata::DocumentLine;
 using docdata::DocumentStore;
-using docdata::NewDocument;
+using numbering::newDocument;
 
 static void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -34,14 +34,6 @@ DocumentLine line(const char* item, const char* qty, const char* price, int vatC
     l.unitPrice = D(price);
     l.vatCode = vatCode;
     return l;
-}
-
-NewDocument invoice() {
-    NewDocument h;
-    h.kind = QStringLiteral("S");
-    h.customer = 1;
-    h.user = QStringLiteral("teszt");
-    return h;
 }
 
 class DocumentStoreTest : public DbTest {
@@ -66,7 +58,7 @@ TEST_F(DocumentStoreTest, RoundTripKeepsTextNullsAndExactDecimals) {
     DocumentLine b = line("B5", "-2", "0.000001");
     b.job = QStringLiteral("MSZ-1'");
     DocumentLine c = line("A1", "1000000.5", "99999.99", 3); // the given code over the item's
-    const int key = store.create(invoice(), {a, b, c});
+    const int key = store.create(newDocument(), {a, b, c});
     ASSERT_GT(key, 0);
 
     // Per unit: netto = egysar, afa = egysar * rate / 100 and brutto =
@@ -173,7 +165,7 @@ TEST_F(DocumentStoreTest, HeaderIsTheSumOfItsLinesAndGrossIsNetPlusVat) {
     DocumentStore store;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int key = store.create(invoice(), c.lines);
+        const int key = store.create(newDocument(), c.lines);
         if (*c.currency) {
             const Document d = *store.read(key);
             ASSERT_EQ(store.saveHeader(key, d.version,
@@ -224,7 +216,7 @@ TEST_F(DocumentStoreTest, HeaderIsTheSumOfItsLinesAndGrossIsNetPlusVat) {
 // booked document takes no more lines; nothing is written in either case.
 TEST_F(DocumentStoreTest, AppendStaleSaveAndBookedDocument) {
     DocumentStore store;
-    const int key = store.create(invoice(), {line("A1", "1", "100")});
+    const int key = store.create(newDocument(), {line("A1", "1", "100")});
     EXPECT_EQ(store.appendLines(key, {line("A1", "2", "100"), line("B5", "1", "10")}), 3);
     Document d = *store.read(key);
     EXPECT_EQ(d.draftLines, 3);

@@ -23,11 +23,8 @@ static void PrintTo(const QString& s, std::ostream* os) {
 namespace {
 
 NewDocument header(int customer, bool reverseCharge = false) {
-    NewDocument h;
-    h.kind = QStringLiteral("S");
-    h.customer = customer;
+    NewDocument h = numbering::newDocument(QStringLiteral("S"), customer);
     h.reverseCharge = reverseCharge;
-    h.user = QStringLiteral("teszt");
     return h;
 }
 
