@@ -7,10 +7,8 @@
 // "pennar_bench") on the server of PENNAR_DB_SOCKET, or PENNAR_DB_HOST and
 // PENNAR_DB_PORT; user PENNAR_DB_USER (default root).
 #include "bench/support/BenchDb.h"
-#include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
-#include "foundation/settings/BeallitBetolt.h"
 #include "master_data/CikkKarbantartas.h"
 
 #include <QElapsedTimer>

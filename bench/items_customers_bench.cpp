@@ -5,11 +5,9 @@
 // PENNAR_DB_SOCKET, or PENNAR_DB_HOST and PENNAR_DB_PORT; user
 // PENNAR_DB_USER (default root).
 #include "bench/support/BenchDb.h"
-#include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 #include "master_data/CikkValaszt.h"
 #include "master_data/UgyfelValaszt.h"
 

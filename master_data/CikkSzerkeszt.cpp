@@ -43,18 +43,6 @@ namespace {
 
 const QString kFormName = QStringLiteral("frm_CikkSzerkeszt");
 
-// The codes offered by a field's drop-down list; the field keeps the value
-// it shows.
-void fillKeepingText(QComboBox* combo, const QStringList& codes) {
-    const QString shown = combo->currentText();
-    combo->clear();
-    combo->addItems(codes);
-    if (combo->isEditable())
-        combo->setEditText(shown);
-    else
-        combo->setCurrentIndex(combo->findText(shown));
-}
-
 // The code-table pickers beside the fields. Each gives true and its value
 // only when the user chose one.
 bool valasztSzarmazas(const QString& current, QString& key) {
@@ -362,9 +350,9 @@ bool Tfrm_CikkSzerkeszt::load(const QString& code) {
         CikkAlapBeallit(rec_);
         new_ = true;
     }
-    fillKeepingText(szarmazas_, masterdata::KeyList(masterdata::SzarmazasTable()));
-    fillKeepingText(kategoria_, masterdata::KeyList(masterdata::KategoriaTable()));
-    fillKeepingText(mert_, masterdata::KeyList(masterdata::MertTable()));
+    FillComboKeepingText(szarmazas_, masterdata::KeyList(masterdata::SzarmazasTable()));
+    FillComboKeepingText(kategoria_, masterdata::KeyList(masterdata::KategoriaTable()));
+    FillComboKeepingText(mert_, masterdata::KeyList(masterdata::MertTable()));
     showAll();
     const auto afakod = masterdata::AfakodStore().read(rec_.afakod);
     afakodNev_->setText(afakod ? afakod->afakod_nev : QString());

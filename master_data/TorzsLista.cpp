@@ -105,14 +105,6 @@ void TorzsPanel::refresh() {
         locateKey(key);
 }
 
-// One typed text (blanks and all) in any of the columns.
-static SqlCond likeAnyColumn(const QStringList& columns, const QString& text) {
-    QList<SqlCond> any;
-    for (const QString& c : columns)
-        any << SqlBuilder().add(c + QStringLiteral(" LIKE ?"), LikeContains(text)).cond();
-    return SqlBuilder::anyOf(any);
-}
-
 void TorzsPanel::applySearch(const QString& text) {
     const bool blank = text.trimmed().isEmpty();
     if (tabla_.search != TorzsSearch::Locate) {
@@ -120,7 +112,7 @@ void TorzsPanel::applySearch(const QString& text) {
         if (!blank)
             filter = tabla_.search == TorzsSearch::Words
                          ? LikeWordsCond(tabla_.searchColumns.join(QLatin1Char(';')), text)
-                         : likeAnyColumn(tabla_.searchColumns, text);
+                         : LikeAnyCond(tabla_.searchColumns, LikeContains(text));
         SqlSetWhere(model_->sql(), tabla_.baseCondition, true);
         model_->setSearch(filter);
         runQuery();

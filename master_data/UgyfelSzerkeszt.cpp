@@ -197,14 +197,16 @@ bool UjUgyfelTipus(int& tipus, QString& adoszam, QString& orszag) {
 int UgyfelLetezoAdoszam(const QString& adoszam) {
     // Deleted customers are left out: the picker cannot show them, and a
     // deleted customer's key must not come back as the new customer.
-    const QString where =
-        QStringLiteral(" FROM ugyfel WHERE LEFT(adoszam, 8) = ? AND torolve = 'N' LIMIT 1;");
-    const QVariantList values = {adoszam.left(8)};
-    const QString nev = SqlStr(QStringLiteral("SELECT ugyfel_nev") + where, values, QString());
+    // The name shown and the key returned come from one row.
+    const QList<QSqlRecord> rows =
+        SqlRows(QStringLiteral("SELECT ugyfel, ugyfel_nev FROM ugyfel WHERE LEFT(adoszam, 8) = ? "
+                               "AND torolve = 'N' ORDER BY ugyfel LIMIT 1;"),
+                {adoszam.left(8)});
+    const QString nev = rows.isEmpty() ? QString() : rows.first().value(1).toString();
     if (nev.isEmpty())
         return -1;
     MsgError(QStringLiteral("Már létező ügyfél: ") + nev);
-    return SqlInt(QStringLiteral("SELECT ugyfel") + where, values, 0);
+    return rows.first().value(0).toInt();
 }
 
 // ---- the editor ----

@@ -364,23 +364,19 @@ QString SqlJoin(const QString& sql, const QString& sep) {
     return values.join(sep);
 }
 
-static void fillComboItems(QComboBox* combo, const QString& sql, const QVariantList& bound,
-                           const QString& first) {
-    QStringList values;
-    SqlFillList(values, sql, bound);
-    combo->clear();
+// Every item of a combo; First (when not empty) ahead of the rows of Sql.
+static QStringList comboItems(const QString& sql, const QString& first) {
+    QStringList items;
     if (!first.isEmpty())
-        combo->addItem(first);
-    combo->addItems(values);
+        items << first;
+    SqlFillList(items, sql);
+    return items;
 }
 
 void SqlFillCombo(QComboBox* combo, const QString& sql, const QString& first) {
-    SqlFillCombo(combo, sql, {}, first);
-}
-
-void SqlFillCombo(QComboBox* combo, const QString& sql, const QVariantList& values,
-                  const QString& first) {
-    fillComboItems(combo, sql, values, first);
+    const QStringList items = comboItems(sql, first);
+    combo->clear();
+    combo->addItems(items);
     if (combo->isEditable()) {
         if (!first.isEmpty())
             combo->setEditText(first);
@@ -391,8 +387,13 @@ void SqlFillCombo(QComboBox* combo, const QString& sql, const QVariantList& valu
 }
 
 void SqlFillDBCombo(QComboBox* combo, const QString& sql, const QString& first) {
+    FillComboKeepingText(combo, comboItems(sql, first));
+}
+
+void FillComboKeepingText(QComboBox* combo, const QStringList& items) {
     const QString shown = combo->currentText();
-    fillComboItems(combo, sql, {}, first);
+    combo->clear();
+    combo->addItems(items);
     if (combo->isEditable())
         combo->setEditText(shown);
     else

@@ -76,10 +76,10 @@ QString LookupNameStr(const QString& code, const QString& table, const QString& 
 // combo then shows First (when given); a non-editable one with items selects
 // item 0.
 void SqlFillCombo(QComboBox* combo, const QString& sql, const QString& first);
-void SqlFillCombo(QComboBox* combo, const QString& sql, const QVariantList& values,
-                  const QString& first);
 // The same for a combo bound to a field: its shown value is left as it was.
 void SqlFillDBCombo(QComboBox* combo, const QString& sql, const QString& first);
+// Items in place of a combo's items, its shown value left as it was.
+void FillComboKeepingText(QComboBox* combo, const QStringList& items);
 // Appends every value to List (List is not cleared).
 void SqlFillList(QStringList& list, const QString& sql);
 void SqlFillList(QStringList& list, const QString& sql, const QVariantList& values);

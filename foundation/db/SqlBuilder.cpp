@@ -141,24 +141,32 @@ QString LeadPiece(const QString& word) {
     return first.isEmpty() ? QString() : first.first();
 }
 
-SqlCond WordInColumnsCond(const QString& list, const QStringList& cols, const QString& word) {
-    QList<SqlCond> inside;
+// "col LIKE ?" with Pattern, one for each column.
+static QList<SqlCond> likeEach(const QStringList& cols, const QString& pattern) {
+    QList<SqlCond> each;
     for (const QString& col : cols)
-        inside << SqlBuilder().add(col + QStringLiteral(" LIKE ?"), LikeContains(word)).cond();
+        each << SqlBuilder().add(col + QStringLiteral(" LIKE ?"), pattern).cond();
+    return each;
+}
+
+SqlCond LikeAnyCond(const QStringList& cols, const QString& pattern) {
+    return SqlBuilder::anyOf(likeEach(cols, pattern));
+}
+
+SqlCond WordInColumnsCond(const QString& list, const QStringList& cols, const QString& word) {
+    const SqlCond inside = LikeAnyCond(cols, LikeContains(word));
     const QString lead = LeadPiece(word);
     if (lead.isEmpty() || list.isEmpty())
-        return SqlBuilder::anyOf(inside);
+        return inside;
     // The word past a text's start means its first piece stands there too;
     // when no text holds that piece inside, the ranges of the prefix answer.
-    QList<SqlCond> any;
-    for (const QString& col : cols)
-        any << SqlBuilder().add(col + QStringLiteral(" LIKE ?"), LikeStarts(word)).cond();
+    QList<SqlCond> any = likeEach(cols, LikeStarts(word));
     any << SqlBuilder::allOf(
         {SqlBuilder()
              .add(QStringLiteral("EXISTS (SELECT 1 FROM kereso_belso WHERE lista = ?"), list)
              .add(QStringLiteral(" AND harmas = ?)"), lead)
              .cond(),
-         SqlBuilder::anyOf(inside)});
+         inside});
     return SqlBuilder::anyOf(any);
 }
 
@@ -184,12 +192,8 @@ SqlCond ListWordsCond(const QString& list, const QString& fields, const QString&
 SqlCond LikeWordsCond(const QString& fields, const QString& text) {
     const QStringList cols = searchColumns(fields);
     QList<SqlCond> words;
-    for (const QString& word : SearchWords(text)) {
-        QList<SqlCond> any;
-        for (const QString& col : cols)
-            any << SqlBuilder().add(col + QStringLiteral(" LIKE ?"), LikeContains(word)).cond();
-        words << SqlBuilder::anyOf(any);
-    }
+    for (const QString& word : SearchWords(text))
+        words << LikeAnyCond(cols, LikeContains(word));
     return SqlBuilder::allOf(words);
 }
 

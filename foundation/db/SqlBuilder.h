@@ -68,6 +68,10 @@ QString LikeContains(const QString& word);
 // backslash doubled as in LikeContains.
 QString LikeStarts(const QString& word);
 
+// One of Cols LIKE Pattern: "(a LIKE ?) OR (b LIKE ?)", the pattern bound
+// to each mark; empty when there is no column.
+SqlCond LikeAnyCond(const QStringList& cols, const QString& pattern);
+
 // The first piece of a word (lower case), the one that a text holding the
 // word past its own start holds past its start too; empty when the word is
 // shorter than three characters or a wildcard is among them.

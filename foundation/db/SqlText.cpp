@@ -35,9 +35,13 @@ QString SqlEscape(const QVariant& v) {
     return out;
 }
 
-QString SqlIdentifier(const QString& name) {
+bool IsPlainIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!re.match(name).hasMatch())
+    return re.match(name).hasMatch();
+}
+
+QString SqlIdentifier(const QString& name) {
+    if (!IsPlainIdentifier(name))
         throw std::invalid_argument("not a plain SQL identifier: " + name.toStdString());
     return name;
 }

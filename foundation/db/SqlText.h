@@ -12,12 +12,15 @@
 // literal). Backslash, CR, LF, NUL and Ctrl+Z are written as backslash
 // escapes and a single quote is doubled, so no text can end the literal.
 QString SqlQuote(const QVariant& v);
-// Name when it is a plain SQL identifier (letters, digits, underscore, not
-// starting with a digit); throws std::invalid_argument otherwise. For the
-// table and column names that code picks from its own fixed lists.
-QString SqlIdentifier(const QString& name);
 QString SqlQuote(const QString& s);
 QString SqlQuote(const char* s);
+// True for a plain SQL identifier (letters, digits, underscore, not
+// starting with a digit).
+bool IsPlainIdentifier(const QString& name);
+// Name when it is a plain SQL identifier; throws std::invalid_argument
+// otherwise. For the table and column names that code picks from its own
+// fixed lists.
+QString SqlIdentifier(const QString& name);
 // The escaping of SqlQuote without the quotes and without the doubling of
 // single quotes: \\ for a backslash, \r, \n, \0 and \Z for those characters.
 // Not a literal by itself: never enclose it in quotes by hand, use SqlQuote.

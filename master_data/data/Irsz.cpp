@@ -25,32 +25,33 @@ std::optional<QString> IrszStore::varos(const QString& irsz) const {
     return all.first();
 }
 
-bool IrszStore::insert(const Irsz& r) const {
-    bool added = false;
+namespace {
+
+// Sql run on the pair as one unit of the guard; true when it changed a row.
+bool writePair(QSqlDatabase db, const QString& what, const QString& sql, const Irsz& r) {
+    bool changed = false;
     db::RunTransaction(
-        QStringLiteral("az irányítószám mentése"),
+        what,
         [&] {
             QSqlQuery q = RunBound(
-                db_, QStringLiteral("INSERT IGNORE INTO irsz (irsz, varos) VALUES (:irsz, :varos)"),
-                {{QStringLiteral("irsz"), r.irsz}, {QStringLiteral("varos"), r.varos}});
-            added = q.numRowsAffected() > 0;
+                db, sql, {{QStringLiteral("irsz"), r.irsz}, {QStringLiteral("varos"), r.varos}});
+            changed = q.numRowsAffected() > 0;
         },
-        db_);
-    return added;
+        db);
+    return changed;
+}
+
+} // namespace
+
+bool IrszStore::insert(const Irsz& r) const {
+    return writePair(db_, QStringLiteral("az irányítószám mentése"),
+                     QStringLiteral("INSERT IGNORE INTO irsz (irsz, varos) VALUES (:irsz, :varos)"),
+                     r);
 }
 
 bool IrszStore::remove(const Irsz& r) const {
-    bool found = false;
-    db::RunTransaction(
-        QStringLiteral("az irányítószám törlése"),
-        [&] {
-            QSqlQuery q = RunBound(
-                db_, QStringLiteral("DELETE FROM irsz WHERE irsz = :irsz AND varos = :varos"),
-                {{QStringLiteral("irsz"), r.irsz}, {QStringLiteral("varos"), r.varos}});
-            found = q.numRowsAffected() > 0;
-        },
-        db_);
-    return found;
+    return writePair(db_, QStringLiteral("az irányítószám törlése"),
+                     QStringLiteral("DELETE FROM irsz WHERE irsz = :irsz AND varos = :varos"), r);
 }
 
 } // namespace masterdata

@@ -16,13 +16,13 @@ void KategoriaStore::addUsedByItems() const {
     db::RunTransaction(
         QStringLiteral("a kategóriák mentése"),
         [&] {
-            RunBound(db_,
+            RunBound(db(),
                      QStringLiteral("INSERT IGNORE INTO kategoria (kategoria, kategoria_nev) "
                                     "SELECT DISTINCT kategoria, kategoria FROM cikkszam WHERE "
                                     "kategoria <> ''"),
                      {});
         },
-        db_);
+        db());
 }
 
 } // namespace masterdata

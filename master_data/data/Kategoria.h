@@ -19,14 +19,11 @@ const Table<Kategoria>& KategoriaTable();
 class KategoriaStore : public Store<Kategoria> {
 public:
     explicit KategoriaStore(QSqlDatabase db = MainDb())
-        : Store(KategoriaTable(), QStringLiteral("a kategória"), db), db_(std::move(db)) {}
+        : Store(KategoriaTable(), QStringLiteral("a kategória"), std::move(db)) {}
 
     // Every category that an item uses and the table lacks becomes a row
     // named after its code. Part of the caller's unit when one runs.
     void addUsedByItems() const;
-
-private:
-    QSqlDatabase db_;
 };
 
 } // namespace masterdata

@@ -3,48 +3,35 @@
 
 #include "foundation/db/Connection.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
-#include <stdexcept>
 
 namespace masterdata {
 
 namespace {
 
-const QString& checked(const QString& name) {
-    if (!IsPlainIdentifier(name))
-        throw std::logic_error("not a plain SQL identifier: " + name.toStdString());
-    return name;
-}
-
 QString placeholder(const QString& name) {
-    return QLatin1Char(':') + checked(name);
+    return QLatin1Char(':') + SqlIdentifier(name);
 }
 
 } // namespace
 
-bool IsPlainIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
-
 QString SelectByKeySql(const QString& table, const QStringList& columns, const QString& key) {
     QStringList names;
     for (const QString& c : columns)
-        names << checked(c);
+        names << SqlIdentifier(c);
     return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           checked(table) + QStringLiteral(" WHERE ") + checked(key) + QStringLiteral(" = ") +
-           placeholder(key);
+           SqlIdentifier(table) + QStringLiteral(" WHERE ") + SqlIdentifier(key) +
+           QStringLiteral(" = ") + placeholder(key);
 }
 
 QString InsertSql(const QString& table, const QStringList& columns) {
     QStringList names;
     QStringList holders;
     for (const QString& c : columns) {
-        names << checked(c);
+        names << SqlIdentifier(c);
         holders << placeholder(c);
     }
-    return QStringLiteral("INSERT INTO ") + checked(table) + QStringLiteral(" (") +
+    return QStringLiteral("INSERT INTO ") + SqlIdentifier(table) + QStringLiteral(" (") +
            names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
            holders.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
@@ -52,15 +39,15 @@ QString InsertSql(const QString& table, const QStringList& columns) {
 QString UpdateSql(const QString& table, const QStringList& columns, const QString& key) {
     QStringList sets;
     for (const QString& c : columns)
-        sets << checked(c) + QStringLiteral(" = ") + placeholder(c);
-    return QStringLiteral("UPDATE ") + checked(table) + QStringLiteral(" SET ") +
-           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + checked(key) +
+        sets << SqlIdentifier(c) + QStringLiteral(" = ") + placeholder(c);
+    return QStringLiteral("UPDATE ") + SqlIdentifier(table) + QStringLiteral(" SET ") +
+           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + SqlIdentifier(key) +
            QStringLiteral(" = ") + placeholder(QString::fromLatin1(kOldKey));
 }
 
 QString DeleteSql(const QString& table, const QString& key) {
-    return QStringLiteral("DELETE FROM ") + checked(table) + QStringLiteral(" WHERE ") +
-           checked(key) + QStringLiteral(" = ") + placeholder(key);
+    return QStringLiteral("DELETE FROM ") + SqlIdentifier(table) + QStringLiteral(" WHERE ") +
+           SqlIdentifier(key) + QStringLiteral(" = ") + placeholder(key);
 }
 
 QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& values) {

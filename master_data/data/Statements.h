@@ -5,6 +5,8 @@
 // code, never from input: a name that is not a plain identifier is a
 // programming error and throws before anything is sent.
 
+#include "foundation/db/SqlText.h"
+
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -34,8 +36,6 @@ QString DeleteSql(const QString& table, const QString& key);
 // runs it. Throws SqlError with the server's message and number.
 QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& values);
 
-// True for a plain SQL identifier (letters, digits, underscore; not
-// starting with a digit).
-bool IsPlainIdentifier(const QString& name);
+using ::IsPlainIdentifier;
 
 } // namespace masterdata

@@ -290,6 +290,9 @@ public:
         return read(oldKey.isNull() ? k.get(r) : oldKey).has_value();
     }
 
+protected:
+    const QSqlDatabase& db() const { return db_; }
+
 private:
     const Table<R>& table_;
     QString what_;

@@ -219,6 +219,11 @@ TEST_F(CustomerDb, ExistingTaxpayerIsReturnedButNeverADeletedOne) {
     const int live = addCustomer(QStringLiteral("Élő Kft"), QStringLiteral("10773381-2-41"));
     EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), live);
     EXPECT_EQ(sink.lastText(), QStringLiteral("Már létező ügyfél: Élő Kft"));
+    // A second branch of the same taxpayer: the name shown and the key
+    // returned still belong to one customer, the first.
+    addCustomer(QStringLiteral("Ábel Kft"), QStringLiteral("10773381-2-13"));
+    EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("10773381-2-44")), live);
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Már létező ügyfél: Élő Kft"));
     EXPECT_EQ(UgyfelLetezoAdoszam(QStringLiteral("1' OR '1'='1")), -1);
 }
 
