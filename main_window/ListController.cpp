@@ -810,16 +810,10 @@ void TListController::OsszesitoFrissit(int view) {
                              ? TblCikkszam->value(QStringLiteral("cikkszam")).toString()
                              : QString();
     const int customer = TblVevo->isOpen() ? TblVevo->value(QStringLiteral("ugyfel")).toInt() : 0;
-    LastSummaryCall = "CALL sp_osszesito" + QString::number(view) + "(" +
-                      DateToSql(false, DateTimePicker1->date()) + "," +
-                      DateToSql(false, DateTimePicker2->date()) + "," + SqlQuote(item) + "," +
-                      QString::number(customer) + ");";
-    QSqlQuery q(MainDb());
-    q.setForwardOnly(true);
+    LastSummaryCall = "CALL sp_osszesito" + QString::number(view) + "(?, ?, ?, ?);";
+    LastSummaryValues = {DateTimePicker1->date(), DateTimePicker2->date(), item, customer};
     // Quantities and amounts as the server's exact decimals.
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(LastSummaryCall))
-        throw SqlError::fromQt(q.lastError(), LastSummaryCall);
+    const QList<QSqlRecord> rows = SqlRowsExact(LastSummaryCall, LastSummaryValues);
     const QStringList fields = {"sor", "cikkszam", "cikkszam_nev", "db", "netto", "brutto", "vat"};
     const QStringList captions = {"",      "Azonosító", "Megnevezés", "Mennyiség",
                                   "Nettó", "Bruttó",    "Devizanem"};
@@ -828,11 +822,11 @@ void TListController::OsszesitoFrissit(int view) {
         QryOsszesito->setHeaderData(c, Qt::Horizontal, captions[c]);
         QryOsszesito->setHeaderData(c, Qt::Horizontal, fields[c], kFieldNameRole);
     }
-    while (q.next()) {
+    for (const QSqlRecord& rec : rows) {
         QList<QStandardItem*> row;
         for (const QString& f : fields) {
             auto* it = new QStandardItem;
-            const QVariant v = q.record().value(f);
+            const QVariant v = rec.value(f);
             it->setData(v, Qt::EditRole);
             it->setData(v, Qt::UserRole); // the figure as the server gave it
             if (f == QLatin1String("db"))
@@ -846,7 +840,6 @@ void TListController::OsszesitoFrissit(int view) {
         }
         QryOsszesito->appendRow(row);
     }
-    q.finish();
     summaryGrid_->setColumnHidden(0, true);
 }
 

@@ -60,8 +60,10 @@ public:
     QDateEdit* summaryTo() const { return DateTimePicker2; }
     const QStandardItemModel* summaryModel() const { return QryOsszesito; }
     QTableView* summaryGrid() const { return summaryGrid_; }
-    // The procedure call of the last summary.
+    // The procedure call of the last summary and the values bound to it
+    // (from, to, item code, customer key).
     const QString& lastSummaryCall() const { return LastSummaryCall; }
+    const QVariantList& lastSummaryValues() const { return LastSummaryValues; }
 
     // ---- state ----
     int currentView() const { return lastView_; }
@@ -173,6 +175,7 @@ private:
     QToolButton* ujIdoszak_ = nullptr;
     QToolButton* osszNyom_ = nullptr;
     QString LastSummaryCall;
+    QVariantList LastSummaryValues;
 
     TSzlaWhereCtx whereCtx;
     bool RelocateOnSwitch = false;

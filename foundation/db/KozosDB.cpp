@@ -97,9 +97,11 @@ bool valuesViaVariables(const QString& sql, const QVariantList& values) {
 
 // Runs a statement on the main connection, forward only, with Values bound
 // to its "?" marks; throws SqlError.
-QSqlQuery runQuery(const QString& sql, const QVariantList& values = {}) {
+QSqlQuery runQuery(const QString& sql, const QVariantList& values = {},
+                   QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble) {
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(precision);
     if (!valuesViaVariables(sql, values)) {
         execValues(q, sql, values);
         return q;
@@ -154,7 +156,8 @@ bool changesData(const QString& word) {
 // that changes data runs as a unit of the transaction guard (Read may run
 // again when the unit is retried).
 void runAndRead(const QString& sql, const QVariantList& values,
-                const std::function<void(QSqlQuery&)>& read) {
+                const std::function<void(QSqlQuery&)>& read,
+                QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble) {
     const QString word = firstWord(sql);
     const bool viaVariables = valuesViaVariables(sql, values);
     auto once = [&] {
@@ -171,7 +174,7 @@ void runAndRead(const QString& sql, const QVariantList& values,
                 nulls << variableName(i) + QStringLiteral(" = NULL");
             QSqlQuery(MainDb()).exec(QStringLiteral("SET ") + nulls.join(QStringLiteral(", ")));
         });
-        q = runQuery(sql, values);
+        q = runQuery(sql, values, precision);
         read(q);
     };
     if (!changesData(word) || db::InUnit(MainDb()))
@@ -193,13 +196,17 @@ QVariant firstValue(const QString& sql, const QVariantList& values, bool* hasRow
     return value;
 }
 
-QList<QSqlRecord> allRows(const QString& sql, const QVariantList& values) {
+QList<QSqlRecord> allRows(const QString& sql, const QVariantList& values,
+                          QSql::NumericalPrecisionPolicy precision) {
     QList<QSqlRecord> rows;
-    runAndRead(sql, values, [&](QSqlQuery& q) {
-        rows.clear();
-        while (q.isSelect() && q.next())
-            rows << q.record();
-    });
+    runAndRead(
+        sql, values,
+        [&](QSqlQuery& q) {
+            rows.clear();
+            while (q.isSelect() && q.next())
+                rows << q.record();
+        },
+        precision);
     return rows;
 }
 
@@ -305,7 +312,11 @@ QDate SqlDate(const QString& sql, const QVariantList& values, const QDate& def) 
 }
 
 QList<QSqlRecord> SqlRows(const QString& sql, const QVariantList& values) {
-    return allRows(sql, values);
+    return allRows(sql, values, QSql::LowPrecisionDouble);
+}
+
+QList<QSqlRecord> SqlRowsExact(const QString& sql, const QVariantList& values) {
+    return allRows(sql, values, QSql::HighPrecision);
 }
 
 QDate ServerDate() {

@@ -50,6 +50,9 @@ QDate SqlDate(const QString& sql, const QVariantList& values, const QDate& def);
 // bound to the "?" marks. A CALL or a write runs as a unit of the guard
 // unless one is running.
 QList<QSqlRecord> SqlRows(const QString& sql, const QVariantList& values = {});
+// The same with decimal columns as the server's exact text (quantities and
+// amounts shown as they are, not through a double).
+QList<QSqlRecord> SqlRowsExact(const QString& sql, const QVariantList& values = {});
 // The server's current date; a null date when it cannot be read.
 QDate ServerDate();
 

@@ -133,8 +133,8 @@ TEST_F(MainwinDemoTest, SummaryFollowsTheClickedItem) {
     clickRow(g, 2);
     const QString code = w.lists().dataset(ViewCikk)->value(2, "cikkszam").toString();
     EXPECT_EQ(w.lists().dataset(ViewCikk)->currentKey().toString(), code);
-    EXPECT_TRUE(w.lists().lastSummaryCall().contains("'" + code + "'"))
-        << w.lists().lastSummaryCall().toStdString();
+    ASSERT_EQ(w.lists().lastSummaryValues().size(), 4);
+    EXPECT_EQ(w.lists().lastSummaryValues().at(2).toString(), code);
 }
 
 TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndItsRight) {

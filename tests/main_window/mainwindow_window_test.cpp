@@ -465,7 +465,9 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     EXPECT_GT(w.lists().dataset(ViewSzla)->rowCount(), 0);
     w.lists().ToggleOsszesito();
     EXPECT_TRUE(w.lists().lastSummaryCall().startsWith("CALL sp_osszesito2("));
-    EXPECT_TRUE(w.lists().lastSummaryCall().endsWith(",'',0);"));
+    ASSERT_EQ(w.lists().lastSummaryValues().size(), 4);
+    EXPECT_EQ(w.lists().lastSummaryValues().at(2).toString(), QString());
+    EXPECT_EQ(w.lists().lastSummaryValues().at(3).toInt(), 0);
     // The grid keeps its colouring delegate after its sort column is marked.
     EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
                  "TListDelegate");
