@@ -57,10 +57,19 @@ pennar_format_check() {
 pennar_build() {
   local dir=$1 target=$2; shift 2
   # AUTOMOC keeps a stale list of headers when files come and go between
-  # builds (branch switches, merges); a fresh scan costs a few seconds.
-  rm -rf "$dir"/*_autogen
+  # builds (branch switches, merges). Its folders are dropped only when the
+  # set of source files changed since the last build: dropping them on every
+  # build reruns moc and relinks everything on an unchanged tree.
+  mkdir -p "$dir"
+  local files
+  files=$(cd "$PENNAR_ROOT" && { git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h'; } |
+          LC_ALL=C sort | cksum)
+  if [ ! -f "$dir/.source-list" ] || [ "$(cat "$dir/.source-list")" != "$files" ]; then
+    rm -rf "$dir"/*_autogen
+  fi
   cmake -S "$PENNAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)" --target "$target"
+  cmake --build "$dir" -j "${PENNAR_JOBS:-$(nproc)}" --target "$target"
+  echo "$files" >"$dir/.source-list"
 }
 
 # pennar_server_tool NAME: the path of a MariaDB server program. Debian puts
