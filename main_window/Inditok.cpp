@@ -10,6 +10,8 @@
 #include "foundation/transfer/CsvTransfer.h"
 #include "main_window/ActionIds.h"
 #include "main_window/Verzio.h"
+#include "reports/CsomagolasNyomtat.h"
+#include "reports/Kontir.h"
 
 #include "foundation/db/Adatbazis.h"
 #include "foundation/dialogs/SqlLekerdezes.h"
@@ -18,15 +20,20 @@
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
 #include "master_data/Afakulcs.h"
+#include "master_data/CikkSulyAblak.h"
 #include "master_data/CikkszamJavit.h"
 #include "master_data/ToroltCikk.h"
 #include "master_data/TorzsAdoszam.h"
 #include "master_data/TorzsAfakod.h"
 #include "master_data/TorzsBank.h"
+#include "master_data/TorzsCsomanyag.h"
+#include "master_data/TorzsCsvExp.h"
+#include "master_data/TorzsEPR.h"
 #include "master_data/TorzsFiztip.h"
 #include "master_data/TorzsFuvaros.h"
 #include "master_data/TorzsLevelSzoveg.h"
 #include "master_data/TorzsMe.h"
+#include "master_data/TorzsMunkaszam.h"
 #include "master_data/TorzsOrszag.h"
 #include "master_data/TorzsSzlaTip.h"
 #include "master_data/TorzsTelephely.h"
@@ -61,6 +68,13 @@ QString makerPageUrl(const QString& host, const QString& path) {
     if (!plainHost.match(host).hasMatch())
         return QString();
     return MakerUrl(host, path);
+}
+
+// The item the item list shows as current; empty when another list is shown.
+QString currentItem() {
+    if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewCikk)
+        return QString();
+    return VarStrDef(frm_Main->lists().CurrentKey(ViewCikk), QString());
 }
 
 // Opens a page of the maker's documentation or home page; says so when the
@@ -238,6 +252,27 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aHonlap, [] { openMakerPage(QString()); }},
         {ActionId::aOnline1, [] { openWebInterface(false); }},
         {ActionId::aOnline2, [] { openWebInterface(true); }},
+        {ActionId::aCsomAnyag, [] { CsomanyagValasztId(-1, false, frm_Main); }},
+        {ActionId::aCsomanyagCikk, [] { CikkCsomAblak(currentItem(), frm_Main); }},
+        {ActionId::aEPR,
+         [] {
+             QString code;
+             EprDijkatValaszt(QString(), false, code, frm_Main);
+         }},
+        {ActionId::aEPRCikkhez, [] { CikkEprAblak(currentItem(), frm_Main); }},
+        {ActionId::aEPRKimutatas, [] { CikkCsomNyomAblak(frm_Main); }},
+        {ActionId::aCsv, [] { CsvExpLista(frm_Main); }},
+        {ActionId::aMunkaszam,
+         [] {
+             QString job;
+             MunkaszamValaszt(QString(), false, -1, job, frm_Main);
+         }},
+        {ActionId::aKontir,
+         [] {
+             QString job;
+             if (!MunkaszamValaszt(QString(), true, -1, job, frm_Main).isEmpty())
+                 MunkaszamBekerules(job, frm_Main);
+         }},
     };
     return table;
 }
@@ -308,7 +343,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aGari, kReport},
         {aGariKeres, kReport},
         {aHtml, kReport},
-        {aKontir, kReport},
         // Exchanges with outside programs and the tax authority.
         {aNav1, kInterface},
         {aNav2, kInterface},
@@ -334,13 +368,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aSajatSzamla, kInterface},
         {aMaganszemely, kInterface},
         // Master data.
-        {aCsomAnyag, kMasterData},
-        {aCsomanyagCikk, kMasterData},
-        {aEPR, kMasterData},
-        {aEPRCikkhez, kMasterData},
-        {aEPRKimutatas, kMasterData},
-        {aMunkaszam, kMasterData},
-        {aCsv, kMasterData},
         {aSzamlaMinta, kMasterData},
         // Document commands.
         {aSzlaMinta, kDocument},

@@ -14,8 +14,10 @@
 #include "master_data/CikkValaszt.h"
 #include "master_data/TorzsAfakod.h"
 #include "master_data/TorzsFiztip.h"
+#include "master_data/TorzsMunkaszam.h"
 #include "master_data/TorzsTelephely.h"
 #include "master_data/TorzsVat.h"
+#include "reports/MunkaszamNyomtat.h"
 
 namespace {
 
@@ -72,5 +74,6 @@ void SzolgaltatasokRegisztral() {
     PirelBejegyez();
     registerOnlineCommands();
     registerSettingsPickers();
+    MunkaszamNyomtatok() = TMunkaszamNyomtatok{MunkaszamListaNyomtat, MunkaszamKoltsegNyomtat};
     InditokRegisztral();
 }

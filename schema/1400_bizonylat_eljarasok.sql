@@ -1161,8 +1161,9 @@ DELIMITER ;
 -- cannot be added, changed or removed, and its number, kind, dates,
 -- parties, currency, rate and amounts stay as booked. What may still
 -- change: payment state and date, report state, marks, print count,
--- remarks, the cancelled mark (never taken back), and the dates of kind
--- "K", whose dates stay editable. A line's header is read under a shared
+-- remarks, the cancelled mark (never taken back), the dates of kind
+-- "K", whose dates stay editable, and the job number of a booked line
+-- (assigned in the job costing). A line's header is read under a shared
 -- lock (a statement that reads szla itself may still write lines), so a
 -- line written while another workstation books the document waits and then
 -- sees it booked.
@@ -1253,7 +1254,7 @@ END //
 
 CREATE TRIGGER szla_sor_modosit BEFORE UPDATE ON szla_sor FOR EACH ROW
 BEGIN
-  IF NOT (fn_cikk_atszamozva(OLD.cikkszam, NEW.cikkszam)
+  IF NOT ((NEW.cikkszam <=> OLD.cikkszam OR fn_cikk_atszamozva(OLD.cikkszam, NEW.cikkszam))
       AND NEW.szla <=> OLD.szla AND NEW.sor <=> OLD.sor
       AND NEW.cikkszam_nev <=> OLD.cikkszam_nev AND NEW.megjegyzes <=> OLD.megjegyzes
       AND NEW.megj2 <=> OLD.megj2 AND NEW.db <=> OLD.db AND NEW.egysar <=> OLD.egysar
@@ -1263,8 +1264,7 @@ BEGIN
       AND NEW.kodtipus <=> OLD.kodtipus AND NEW.mert <=> OLD.mert AND NEW.tm <=> OLD.tm
       AND NEW.tipus <=> OLD.tipus AND NEW.datum <=> OLD.datum AND NEW.suly <=> OLD.suly
       AND NEW.eloleg <=> OLD.eloleg AND NEW.elolegszla <=> OLD.elolegszla
-      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz
-      AND NEW.munkaszam <=> OLD.munkaszam) THEN
+      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz) THEN
     CALL szla_sor_ellenoriz(OLD.szla);
     IF NEW.szla <> OLD.szla THEN
       CALL szla_sor_ellenoriz(NEW.szla);
