@@ -9,6 +9,7 @@
 #include "interfaces/ProgramDocumentOutput.h"
 #include "main_window/Actions.h"
 #include "main_window/Inditok.h"
+#include "main_window/KimutatasInditok.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
 #include "master_data/CikkValaszt.h"
@@ -73,4 +74,5 @@ void SzolgaltatasokRegisztral() {
     registerOnlineCommands();
     registerSettingsPickers();
     InditokRegisztral();
+    KimutatasInditokRegisztral();
 }
