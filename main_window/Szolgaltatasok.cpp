@@ -9,6 +9,7 @@
 #include "interfaces/ProgramDocumentOutput.h"
 #include "main_window/Actions.h"
 #include "main_window/Inditok.h"
+#include "main_window/KimutatasInditok.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
 #include "master_data/CikkValaszt.h"
@@ -76,4 +77,5 @@ void SzolgaltatasokRegisztral() {
     registerSettingsPickers();
     MunkaszamNyomtatok() = TMunkaszamNyomtatok{MunkaszamListaNyomtat, MunkaszamKoltsegNyomtat};
     InditokRegisztral();
+    KimutatasInditokRegisztral();
 }
