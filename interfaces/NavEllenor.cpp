@@ -234,8 +234,8 @@ void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
     const QString tail = QStringLiteral(") AND (szlatip NOT IN ('A','P','N'))");
     firstKey_ = SqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE (szlaszam >= ?") + tail,
                        {first}, 0);
-    lastKey_ = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam <= ?") + tail,
-                      {last}, 0);
+    lastKey_ =
+        SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam <= ?") + tail, {last}, 0);
     openList(navxml::KeyCondition(firstKey_, lastKey_) + paymentFilter());
     lblValasztas->setText(QString::number(first) + QStringLiteral(" - ") + QString::number(last));
 }
@@ -259,14 +259,14 @@ void Tfrm_NavEllenor::FiztipValaszt() {
 void Tfrm_NavEllenor::Excelbe() {
     const SqlCond cond = list_->condition();
     const QString where = cond.text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.text;
-    HataroltExportSql(QStringLiteral("SELECT * FROM vw_navszla1") + where +
-                          QStringLiteral(" ORDER BY 1"),
-                      QStringLiteral("SELECT COUNT(*) FROM vw_navszla1") + where, QString(), false,
-                      this);
+    HataroltExportSql(
+        QStringLiteral("SELECT * FROM vw_navszla1") + where + QStringLiteral(" ORDER BY 1"),
+        QStringLiteral("SELECT COUNT(*) FROM vw_navszla1") + where, QString(), false, this);
 }
 
 void Tfrm_NavEllenor::XmlExport() {
-    const int page = InpRadio(0, QStringLiteral("ANSI;UTF-8"), QStringLiteral("Add meg a kódlapot"));
+    const int page =
+        InpRadio(0, QStringLiteral("ANSI;UTF-8"), QStringLiteral("Add meg a kódlapot"));
     if (page < 0)
         return;
     QFileDialog dlg(this);

@@ -183,9 +183,9 @@ QList<docdata::DocumentLine> linesOf(const XmlInvoice& inv) {
         const Decimal rate = Beall.Adomentes ? Decimal() : dec(l.value(QStringLiteral("adokulcs")));
         const QString name = l.value(QStringLiteral("termeknev"));
         docdata::DocumentLine d;
-        d.item = item(name, rate, l.value(QStringLiteral("mertekegys")),
-                      l.value(QStringLiteral("kozv_szolgaltatas")).toLower() ==
-                          QLatin1String("true"));
+        d.item =
+            item(name, rate, l.value(QStringLiteral("mertekegys")),
+                 l.value(QStringLiteral("kozv_szolgaltatas")).toLower() == QLatin1String("true"));
         d.name = name.left(50);
         d.quantity = dec(l.value(QStringLiteral("menny")));
         d.unitPrice = dec(l.value(QStringLiteral("nettoegysar")));
@@ -194,9 +194,9 @@ QList<docdata::DocumentLine> linesOf(const XmlInvoice& inv) {
         const Decimal net = dec(l.value(QStringLiteral("nettoar")));
         if (!d.quantity.isZero() && !l.value(QStringLiteral("nettoar")).isEmpty() &&
             (d.quantity * d.unitPrice).Rounded(2) != net)
-            d.unitPrice = Decimal::Parse(QString::number(net.ToDouble() / d.quantity.ToDouble(),
-                                                         'f', 6))
-                              .value_or(d.unitPrice);
+            d.unitPrice =
+                Decimal::Parse(QString::number(net.ToDouble() / d.quantity.ToDouble(), 'f', 6))
+                    .value_or(d.unitPrice);
         d.vatCode = Beall.Adomentes ? 6 : ImportAfakod(rate);
         out << d;
     }
@@ -269,8 +269,8 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
             QDate::fromString(inv.head.value(QStringLiteral("teljdatum")).trimmed(), Qt::ISODate);
         if (fulfilled.isValid())
             values << qMakePair(QStringLiteral("dat_szallhat"), QVariant(fulfilled));
-        const QDate due = QDate::fromString(inv.head.value(QStringLiteral("fiz_hatarido")).trimmed(),
-                                            Qt::ISODate);
+        const QDate due = QDate::fromString(
+            inv.head.value(QStringLiteral("fiz_hatarido")).trimmed(), Qt::ISODate);
         if (due.isValid())
             values << qMakePair(QStringLiteral("dat_fizhat"), QVariant(due));
         if (const QString bank = OnlyDigits(inv.head.value(QStringLiteral("kibocsato_bankszla")));

@@ -130,8 +130,8 @@ public:
     }
     // A leaf whose value is already in its written form.
     void leaf(const char* tag, const QString& value) {
-        line(QLatin1Char('<') + QLatin1String(tag) + QLatin1Char('>') + value + QLatin1String("</") +
-             QLatin1String(tag) + QLatin1Char('>'));
+        line(QLatin1Char('<') + QLatin1String(tag) + QLatin1Char('>') + value +
+             QLatin1String("</") + QLatin1String(tag) + QLatin1Char('>'));
     }
     // A text leaf of the schema's string type: 1 to Max characters.
     void text(const char* tag, const QString& value, const QString& what, int min = 1,
@@ -156,11 +156,13 @@ public:
         if (hasForbidden(value))
             problem(what + QStringLiteral(": nem írható vezérlőkaraktert tartalmaz"));
         if (value.size() < min)
-            problem(value.isEmpty() ? what + QStringLiteral(" hiányzik")
-                                    : what + QStringLiteral(": legalább %1 karakter kell").arg(min));
+            problem(value.isEmpty()
+                        ? what + QStringLiteral(" hiányzik")
+                        : what + QStringLiteral(": legalább %1 karakter kell").arg(min));
         else if (value.size() > max)
-            problem(what + QStringLiteral(": legfeljebb %1 karakter lehet (%2)").arg(max).arg(
-                               value.size()));
+            problem(
+                what +
+                QStringLiteral(": legfeljebb %1 karakter lehet (%2)").arg(max).arg(value.size()));
     }
     void problem(const QString& text) { problems_ << Problem{number_, text}; }
 
@@ -281,8 +283,7 @@ void writeInvoice(Invoice& inv, View& head, View& lines, View& rates, View& tota
         inv.amount("nettoar", lines.text("nettoar"), what + QStringLiteral(" nettó értéke"));
         inv.amount("nettoegysar", lines.text("nettoegysar"),
                    what + QStringLiteral(" nettó egységára"));
-        const Decimal rate =
-            Decimal::Parse(lines.text("adokulcs").trimmed()).value_or(Decimal());
+        const Decimal rate = Decimal::Parse(lines.text("adokulcs").trimmed()).value_or(Decimal());
         if (rate > Decimal()) {
             inv.amount("adokulcs", lines.text("adokulcs"), what + QStringLiteral(" adókulcsa"));
             inv.amount("adoertek", lines.text("adoertek"), what + QStringLiteral(" adóértéke"));
@@ -505,10 +506,9 @@ Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDa
                  const Progress& progress) {
     Result result;
     const QString keys = KeyCondition(sel.firstKey, sel.lastKey);
-    const QString headWhere =
-        sel.paymentType >= 0
-            ? keys + QStringLiteral(" AND (fiztip = %1)").arg(sel.paymentType)
-            : keys;
+    const QString headWhere = sel.paymentType >= 0
+                                  ? keys + QStringLiteral(" AND (fiztip = %1)").arg(sel.paymentType)
+                                  : keys;
     const int total =
         SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE ") + headWhere, 0);
     if (total == 0) {
@@ -523,14 +523,13 @@ Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDa
     // The numbers of the range's first and last invoice (the schema wants
     // both, so a range that starts or ends with another kind names its
     // nearest invoice).
-    const QString firstNumber = SqlStr(
-        QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") + keys +
-            QStringLiteral(" ORDER BY szla LIMIT 1"),
-        QString());
-    const QString lastNumber = SqlStr(
-        QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") + keys +
-            QStringLiteral(" ORDER BY szla DESC LIMIT 1"),
-        QString());
+    const QString firstNumber =
+        SqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") + keys +
+                   QStringLiteral(" ORDER BY szla LIMIT 1"),
+               QString());
+    const QString lastNumber = SqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") +
+                                          keys + QStringLiteral(" ORDER BY szla DESC LIMIT 1"),
+                                      QString());
 
     View head(QStringLiteral("SELECT * FROM vw_navszla1 WHERE ") + headWhere +
               QStringLiteral(" ORDER BY szla"));
@@ -543,8 +542,9 @@ Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDa
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Encoder enc(utf8);
     auto put = [&](const QString& s) {
@@ -591,8 +591,9 @@ Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDa
         return result;
     }
     if (!file.commit())
-        throw std::runtime_error(
-            QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     result.invoices = done;
     return result;
 }

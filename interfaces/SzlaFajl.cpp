@@ -242,8 +242,9 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
 } // namespace
 
 int ImportAfakod(const Decimal& rate) {
-    return SqlInt(QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakod > 0 AND afakulcs = ?"),
-                  {rate.ToString()}, 0);
+    return SqlInt(
+        QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakod > 0 AND afakulcs = ?"),
+        {rate.ToString()}, 0);
 }
 
 bool SzlaExportFajl(int szla, const QString& path, QString& err) {
@@ -275,11 +276,10 @@ bool SzlaExportFajl(int szla, const QString& path, QString& err) {
         const QString key = l.section(QLatin1Char('='), 0, 0);
         if (key == QLatin1String("sor"))
             ++lineNo;
-        const QString where = key == QLatin1String("sor")
-                                  ? QStringLiteral("a(z) %1. tétel").arg(lineNo)
-                              : key == QLatin1String("ugyfel")
-                                  ? QStringLiteral("a vevő adatai")
-                                  : QStringLiteral("a(z) \"%1\" adat").arg(key);
+        const QString where =
+            key == QLatin1String("sor")      ? QStringLiteral("a(z) %1. tétel").arg(lineNo)
+            : key == QLatin1String("ugyfel") ? QStringLiteral("a vevő adatai")
+                                             : QStringLiteral("a(z) \"%1\" adat").arg(key);
         if (l.contains(QLatin1Char('\r')) || l.contains(QLatin1Char('\n'))) {
             err = QStringLiteral("A .szla állomány nem készült el: %1 sortörést tartalmaz.")
                       .arg(where);

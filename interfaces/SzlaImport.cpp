@@ -109,8 +109,8 @@ QList<int> SzlaImportFile(const QString& path, QWidget* parent) {
         MsgError(QStringLiteral("Nem létező import állomány: ") + path, parent);
         return {};
     }
-    const QString folder =
-        Beall.SzlaImpMappa.trimmed().isEmpty() ? QFileInfo(path).absolutePath() : Beall.SzlaImpMappa;
+    const QString folder = Beall.SzlaImpMappa.trimmed().isEmpty() ? QFileInfo(path).absolutePath()
+                                                                  : Beall.SzlaImpMappa;
     readOne(path, folder, false, run);
     showMessages(run.messages, parent);
     return run.documents;
@@ -162,19 +162,20 @@ void Tfrm_SzlaImport::Tallozas() {
 }
 
 void Tfrm_SzlaImport::Betolt() {
-    const TImportFutas run = SzlaImportMappa(Beall.SzlaImpMappa, cbNormal->isChecked(),
-                                             [this](int done, int total) {
-                                                 progress->setMaximum(std::max(total, 1));
-                                                 progress->setValue(done);
-                                                 QApplication::processEvents();
-                                             });
+    const TImportFutas run =
+        SzlaImportMappa(Beall.SzlaImpMappa, cbNormal->isChecked(), [this](int done, int total) {
+            progress->setMaximum(std::max(total, 1));
+            progress->setValue(done);
+            QApplication::processEvents();
+        });
     progress->setValue(0);
     if (run.messages.isEmpty())
         MsgInfo(QStringLiteral("Betöltve: %1 bizonylat.").arg(run.documents.size()), this);
     else
-        showMessages(QStringList{QStringLiteral("Betöltve: %1 bizonylat.").arg(run.documents.size())} +
-                 run.messages,
-             this);
+        showMessages(
+            QStringList{QStringLiteral("Betöltve: %1 bizonylat.").arg(run.documents.size())} +
+                run.messages,
+            this);
     if (!run.documents.isEmpty() && MainWindow().documentListOpen())
         MainWindow().refreshDocumentList();
 }

@@ -17,6 +17,7 @@
 #include "foundation/dialogs/SqlLekerdezes.h"
 #include "foundation/i18n/Forditas.h"
 #include "foundation/users/Felhasznalo.h"
+#include "interfaces/Konyveles.h"
 #include "interfaces/NavEllenor.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
@@ -260,6 +261,8 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aAdatbetolt, dataLoad},
         {ActionId::aNav1, navByDate},
         {ActionId::aNav2, navByNumber},
+        {ActionId::aKulcs, [] { KulcsAblak(frm_Main); }},
+        {ActionId::aNovitax, [] { NovitaxAblak(frm_Main); }},
         {ActionId::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
@@ -339,8 +342,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aKontir, kReport},
         // Exchanges with outside programs and the tax authority.
         {aPtgSzlaH, kInterface},
-        {aKulcs, kInterface},
-        {aNovitax, kInterface},
         {aRLB60, kInterface},
         {aAS400, kInterface},
         {aUnas, kInterface},

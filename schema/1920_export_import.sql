@@ -181,3 +181,55 @@ FROM (
     l.megj2, l.mert, l.afakulcs
   FROM szla_sor1 l JOIN szla h ON (h.szla = l.szla AND h.konyvelve = 'N')
 ) x LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam);
+
+-- Accounting exports. The Kulcs-Soft views carry the filter columns szla,
+-- fiztip, dat_kiadva, dat_szallhat, telephely and tadoszam, which are never
+-- written; every other column is one field, in this order. Dates are
+-- written "yyyy.mm.dd", amounts as the money views give them.
+
+-- Kulcs-Soft, first file: one row per booked invoice.
+CREATE OR REPLACE VIEW vw_kulcscsv AS
+SELECT h.szlastr AS bizonylatszam,
+  DATE_FORMAT(h.dat_kiadva, '%Y.%m.%d') AS kelt,
+  DATE_FORMAT(h.dat_szallhat, '%Y.%m.%d') AS teljesites,
+  DATE_FORMAT(h.dat_fizhat, '%Y.%m.%d') AS hatarido,
+  h.ugyfel_nev AS partner, h.adoszam AS partner_adoszam, h.szla_irsz AS irsz,
+  h.szla_varos AS varos, h.szla_cim AS cim,
+  t.netto AS netto, t.afa AS afa, t.brutto AS brutto, h.vat AS penznem,
+  h.fiztip_nev AS fizmod,
+  h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
+FROM szla h JOIN vw_szlaosszeg t ON (t.szla = h.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- Kulcs-Soft, second file: one row per VAT rate of those invoices.
+CREATE OR REPLACE VIEW vw_kulcs001 AS
+SELECT h.szlastr AS bizonylatszam, a.afakulcs AS afakulcs, a.netto AS netto, a.afa AS afa,
+  a.brutto AS brutto,
+  h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
+FROM szla h JOIN vw_afasor a ON (a.szla = h.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- Kulcs-Soft, third file: one row per line of those invoices.
+CREATE OR REPLACE VIEW vw_kulcs002 AS
+SELECT h.szlastr AS bizonylatszam, o.sor AS sor, o.cikkszam AS cikkszam,
+  o.cikkszam_nev AS megnevezes, o.db AS mennyiseg, o.egysar AS egysegar, o.afakulcs AS afakulcs,
+  o.sornetto AS netto, o.sorafa AS afa, o.sorbrutto AS brutto,
+  h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
+FROM szla h JOIN vw_sorosszeg o ON (o.szla = h.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- Novitax: one row per booked invoice (dat_kiadva selects and is written
+-- too) and one per customer.
+CREATE OR REPLACE VIEW vw_novitax_szla AS
+SELECT h.szlastr AS szamlaszam,
+  DATE_FORMAT(h.dat_szallhat, '%Y.%m.%d') AS teljesites,
+  DATE_FORMAT(h.dat_fizhat, '%Y.%m.%d') AS hatarido,
+  h.ugyfel AS ugyfel, h.ugyfel_nev AS ugyfel_nev, h.adoszam AS adoszam,
+  t.netto AS netto, t.afa AS afa, t.brutto AS brutto, h.vat AS penznem,
+  h.dat_kiadva
+FROM szla h JOIN vw_szlaosszeg t ON (t.szla = h.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+CREATE OR REPLACE VIEW vw_novitax_ugyfel AS
+SELECT u.ugyfel, u.ugyfel_nev, u.adoszam, u.szla_irsz, u.szla_varos, u.szla_cim
+FROM ugyfel u WHERE u.torolve = 'N';

@@ -120,11 +120,12 @@ TEST_F(NavXmlTest, HostileTextSurvivesBothCodePages) {
 // number of four characters. Both are named with their problem; the target file
 // that was there stays as it was, and no other file is left in the folder.
 TEST_F(NavXmlTest, RefusedInvoicesAreNamedAndNothingIsWritten) {
-    const int noStreet = exports::Customer(QStringLiteral("Cím Nélküli Bt."), QStringLiteral("1011"),
-                                           QStringLiteral("Budapest"), QString());
-    const int longName = exports::Customer(QStringLiteral("Rövid Adószám Kft."),
-                                           QStringLiteral("1011"), QStringLiteral("Budapest"),
-                                           QStringLiteral("Fő"), QStringLiteral("1234"));
+    const int noStreet =
+        exports::Customer(QStringLiteral("Cím Nélküli Bt."), QStringLiteral("1011"),
+                          QStringLiteral("Budapest"), QString());
+    const int longName =
+        exports::Customer(QStringLiteral("Rövid Adószám Kft."), QStringLiteral("1011"),
+                          QStringLiteral("Budapest"), QStringLiteral("Fő"), QStringLiteral("1234"));
     const int a = exports::BookedDocument(
         QStringLiteral("S"), noStreet,
         {exports::Line(QStringLiteral("A4-80"), QStringLiteral("Papír"), "1", "10", 1)});

@@ -31,9 +31,8 @@ inline QString SchemaPath() {
 inline QString SchemaErrors(const QString& path) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmllint"),
-            {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-             SchemaPath(), path});
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                        QStringLiteral("--schema"), SchemaPath(), path});
     if (!p.waitForFinished(60000))
         return QStringLiteral("xmllint did not finish");
     const QString out = QString::fromUtf8(p.readAll());

@@ -2,11 +2,11 @@
 // Windows-1250 with CR LF, documents of every kind written and read back equal, text the
 // format cannot carry refused, a file loaded twice refused, and the import folder.
 
+#include "foundation/settings/Beall.h"
 #include "interfaces/NavImport.h"
 #include "interfaces/NavXml.h"
 #include "interfaces/SzlaFajl.h"
 #include "interfaces/SzlaImport.h"
-#include "foundation/settings/Beall.h"
 #include "tests/interfaces/exports_seged.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -45,12 +45,12 @@ protected:
             head, {a, exports::Line(QStringLiteral("BILL-HU"), QStringLiteral("Billentyűzet"),
                                     "1.5", "100.5", 3)});
         const auto d = store.read(key);
-        EXPECT_EQ(store.saveHeader(key, d->version,
-                                   {{QStringLiteral("dat_szallhat"), QDate(2026, 11, 3)},
-                                    {QStringLiteral("dat_fizhat"), QDate(2026, 11, 11)},
-                                    {QStringLiteral("mozgaz"), QStringLiteral("REF-1")},
-                                    {QStringLiteral("megjegyzes"),
-                                     QStringLiteral("Első sor\nMásodik = sor")}}),
+        EXPECT_EQ(store.saveHeader(
+                      key, d->version,
+                      {{QStringLiteral("dat_szallhat"), QDate(2026, 11, 3)},
+                       {QStringLiteral("dat_fizhat"), QDate(2026, 11, 11)},
+                       {QStringLiteral("mozgaz"), QStringLiteral("REF-1")},
+                       {QStringLiteral("megjegyzes"), QStringLiteral("Első sor\nMásodik = sor")}}),
                   docdata::SaveResult::Saved);
         return key;
     }
@@ -70,8 +70,15 @@ protected:
         DocumentStore store;
         const auto d = store.read(key);
         EXPECT_TRUE(d.has_value());
-        Shape s{d->customer, d->customerName, d->currency, d->rate.ToString(),
-                d->remark.value_or(QString()), {}, {}, {}, {}};
+        Shape s{d->customer,
+                d->customerName,
+                d->currency,
+                d->rate.ToString(),
+                d->remark.value_or(QString()),
+                {},
+                {},
+                {},
+                {}};
         for (const auto& l : store.lines(key, d->booked))
             s.lines << l.name + "|" + l.quantity.ToString(3) + "|" + l.unitPrice.ToString(2) + "|" +
                            l.vatRate.ToString(2) + "|" + l.remark;
@@ -114,7 +121,8 @@ TEST_F(SzlaFajlTest, InterchangeFileIsByteExact) {
     const QByteArray expected =
         "szlatip=S\r\n"
         "szlaimpid=ID\r\n"
-        "ugyfel=0;Kov\xe1" "cs \"\xd5\" & T\xe1rsa \x80 Kft.;;;;HU;1011;Budapest;F\xf5;;;;;"
+        "ugyfel=0;Kov\xe1"
+        "cs \"\xd5\" & T\xe1rsa \x80 Kft.;;;;HU;1011;Budapest;F\xf5;;;;;"
         "12345676-2-41;;2;0.00;0;HUF;I;N\r\n"
         "valuta=HUF;1.000000\r\n"
         "teljdatum=2026-11-03\r\n"
@@ -170,9 +178,9 @@ TEST_F(SzlaFajlTest, EveryKindRoundTrips) {
         EXPECT_EQ(got->remark, orig->remark);
         EXPECT_EQ(got->reference.value_or(QString()), orig->reference.value_or(QString()));
         if (orig->kind == QLatin1String("J")) {
-            EXPECT_EQ(SqlStr(QStringLiteral("SELECT eredetistr FROM szla WHERE szla = ?"), {copy},
-                             {}),
-                      QStringLiteral("KULSO-1"));
+            EXPECT_EQ(
+                SqlStr(QStringLiteral("SELECT eredetistr FROM szla WHERE szla = ?"), {copy}, {}),
+                QStringLiteral("KULSO-1"));
         }
 
         const TSzlaBetoltes again = SzlaFajlBetolt(path);
@@ -194,7 +202,8 @@ TEST_F(SzlaFajlTest, TextTheFormatCannotCarryIsRefused) {
     } cases[] = {
         {"Kovács; Társa", "Papír", "a vevő adatai pontosvesszőt vagy tabulátort tartalmaz"},
         {"Kovács", "Papír\nA4", "a(z) 1. tétel sortörést tartalmaz"},
-        {"Kovács \xe2\x9c\x93", "Papír", "Windows-1250 kódlapon nem írható karaktert tartalmaz (\xe2\x9c\x93)"},
+        {"Kovács \xe2\x9c\x93", "Papír",
+         "Windows-1250 kódlapon nem írható karaktert tartalmaz (\xe2\x9c\x93)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +214,8 @@ TEST_F(SzlaFajlTest, TextTheFormatCannotCarryIsRefused) {
         head.customer = customer;
         head.user = QStringLiteral("teszt");
         const int key = DocumentStore().create(
-            head, {exports::Line(QStringLiteral("A4-80"), QString::fromUtf8(c.lineName), "1", "1", 1)});
+            head,
+            {exports::Line(QStringLiteral("A4-80"), QString::fromUtf8(c.lineName), "1", "1", 1)});
         const QString path = dir.filePath(QStringLiteral("x.szla"));
         QString err;
         EXPECT_FALSE(SzlaExportFajl(key, path, err));
@@ -276,7 +286,8 @@ TEST_F(SzlaFajlTest, XmlTheSchemaRefusesSavesNothing) {
     const TSzlaBetoltes r = SzlaXmlFajlBetolt(path, false);
     EXPECT_TRUE(r.failed);
     ASSERT_EQ(r.messages.size(), 1);
-    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("nem felel meg az adóhatóság számlasémájának")))
+    EXPECT_TRUE(
+        r.messages[0].contains(QStringLiteral("nem felel meg az adóhatóság számlasémájának")))
         << r.messages[0].toStdString();
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), before);
 }

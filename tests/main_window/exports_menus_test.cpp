@@ -75,9 +75,7 @@ TEST_F(ExportsMenuTest, TaxAuditWindowWritesItsXmlThroughTheMenu) {
                         utf8 = b;
                 ASSERT_NE(utf8, nullptr);
                 utf8->setChecked(true);
-                OnNextModal([&](QWidget* save) {
-                    chooseFile(save, path, QDialogButtonBox::Save);
-                });
+                OnNextModal([&](QWidget* save) { chooseFile(save, path, QDialogButtonBox::Save); });
                 QPushButton* ok = okButton(radio);
                 ASSERT_NE(ok, nullptr);
                 QTest::mouseClick(ok, Qt::LeftButton);
@@ -91,8 +89,8 @@ TEST_F(ExportsMenuTest, TaxAuditWindowWritesItsXmlThroughTheMenu) {
     nav1->trigger();
     EXPECT_EQ(title, QStringLiteral("Nav ellenőrzés"));
     EXPECT_EQ(listed, 6);
-    EXPECT_TRUE(sink.texts().contains(
-        QStringLiteral("Az XML állomány elkészült (6 számla): ") + path))
+    EXPECT_TRUE(
+        sink.texts().contains(QStringLiteral("Az XML állomány elkészült (6 számla): ") + path))
         << sink.texts().join('\n').toStdString();
     EXPECT_EQ(exports::SchemaErrors(path), QString());
     EXPECT_TRUE(exports::ReadAll(path).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
