@@ -85,9 +85,11 @@ TEST_F(AccountingMenuTest, KulcsSoftFilesAreByteExact) {
     EXPECT_EQ(sink.lastText(), QStringLiteral("Export kész: ") + path);
     // The name: ";" becomes ",", the separator "|" a space.
     EXPECT_EQ(exports::ReadAll(path),
-              number + "|" + day + "|2026.12.01|2026.12.09|Kov\xe1" "cs \"\xd5\", T\xe1rsa Bt. \x80|"
-                           "12345676-2-41|1011|Budapest|F\xf5|2300.00|555.00|2855.00|HUF|"
-                           "\xc1tutal\xe1s|\r\n");
+              number + "|" + day +
+                  "|2026.12.01|2026.12.09|Kov\xe1"
+                  "cs \"\xd5\", T\xe1rsa Bt. \x80|"
+                  "12345676-2-41|1011|Budapest|F\xf5|2300.00|555.00|2855.00|HUF|"
+                  "\xc1tutal\xe1s|\r\n");
     EXPECT_EQ(exports::ReadAll(dir.filePath("kulcs.001")),
               "1|" + number + "|5.00|300.00|15.00|315.00|\r\n2|" + number +
                   "|27.00|2000.00|540.00|2540.00|\r\n");
@@ -106,11 +108,14 @@ TEST_F(AccountingMenuTest, NovitaxFilesAreByteExact) {
     // ";" in the name becomes ","; "|" stays.
     EXPECT_EQ(exports::ReadAll(invoices),
               number + ";2026.12.01;2026.12.09;" + QByteArray::number(customer) +
-                  ";Kov\xe1" "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;2300.00;555.00;"
-                  "2855.00;HUF;" + day + ";\r\n");
+                  ";Kov\xe1"
+                  "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;2300.00;555.00;"
+                  "2855.00;HUF;" +
+                  day + ";\r\n");
     const QByteArray all = exports::ReadAll(customers);
     EXPECT_TRUE(all.endsWith(QByteArray::number(customer) +
-                             ";Kov\xe1" "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;1011;"
+                             ";Kov\xe1"
+                             "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;1011;"
                              "Budapest;F\xf5;\r\n"))
         << all.right(200).toStdString();
     EXPECT_EQ(all.count("\r\n"), SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE "
