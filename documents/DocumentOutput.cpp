@@ -30,9 +30,9 @@ bool DocumentOutput::PirelKell(int) {
     return false;
 }
 
-bool DocumentOutput::PirelSzlaFeltolt(int, QString&) {
+Feltoltes DocumentOutput::PirelSzlaFeltolt(int, QString&) {
     // Reporting switched off: nothing to upload.
-    return true;
+    return Feltoltes::Kesz;
 }
 
 int DocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {

@@ -9,6 +9,17 @@
 
 #include <QString>
 
+// How an upload of a document ended.
+enum class Feltoltes {
+    // The service took the document (or held it already).
+    Kesz,
+    // It failed; the reason is in the message.
+    Hiba,
+    // Another workstation is reporting it, or has just reported it: nothing
+    // was sent from here, and the message says so.
+    MasikJelenti,
+};
+
 class DocumentOutput {
 public:
     virtual ~DocumentOutput() = default;
@@ -30,8 +41,8 @@ public:
 
     // Whether the document must be reported online.
     virtual bool PirelKell(int szla);
-    // Uploads a document; false with the reason in Uzenet.
-    virtual bool PirelSzlaFeltolt(int szla, QString& uzenet);
+    // Uploads a document; the reason of anything but Kesz in Uzenet.
+    virtual Feltoltes PirelSzlaFeltolt(int szla, QString& uzenet);
     // The pre-send check: below 0 when the document may be booked, else the
     // error code with its text in Uzenet. Here: the advance-invoice links
     // are asked (ElolegSzlaValaszt); a cancel gives the link error of table

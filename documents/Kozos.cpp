@@ -283,35 +283,71 @@ bool voucherOk(const docdata::Document& d, QWidget* owner) {
     return true;
 }
 
+// What became of the invoice a reportable document modifies.
+enum class Eredeti {
+    // Nothing to wait for: no original, or the service has it.
+    Kesz,
+    // Its upload failed (the message shown, the original marked for a
+    // repeated upload): the modification must not be booked.
+    Hiba,
+    // Another workstation is reporting it: the modification is booked, and
+    // its own report waits for the original's.
+    Jelentik,
+};
+
 // The document a reportable one modifies is reported first when the
-// service never accepted it; false (with the message shown) when that
-// upload fails, the original then marked for a repeated upload.
-bool eredetiFeltolt(int modositott, QWidget* owner) {
+// service never accepted it.
+Eredeti eredetiFeltolt(int modositott, QWidget* owner) {
     docdata::DocumentStore store;
     if (modositott <= 0)
-        return true;
+        return Eredeti::Kesz;
     const std::optional<docdata::Document> eredeti = store.read(modositott);
     if (!eredeti || isNavSend(eredeti->report, NavSend::Accepted))
-        return true;
+        return Eredeti::Kesz;
     store.markForReport(modositott);
     QString uzenet;
-    if (documentOutput().PirelSzlaFeltolt(modositott, uzenet))
-        return true;
+    switch (documentOutput().PirelSzlaFeltolt(modositott, uzenet)) {
+    case Feltoltes::Kesz:
+        return Eredeti::Kesz;
+    case Feltoltes::MasikJelenti:
+        return Eredeti::Jelentik;
+    case Feltoltes::Hiba:
+        break;
+    }
     store.markUploadFailed(modositott);
     MsgError(QStringLiteral("Hiba a feltöltés közben, a számla nincs feltöltve:\r\n") + uzenet,
              owner);
-    return false;
+    return Eredeti::Hiba;
 }
 
 // Uploads a booked document; a failure leaves it booked, marked for the
-// next upload, and shows the message.
+// next upload, and shows the message. A document that another workstation
+// reports is left to it: the user is told, and that is no failure.
 bool sajatFeltolt(int szla, QWidget* owner) {
     QString uzenet;
-    if (documentOutput().PirelSzlaFeltolt(szla, uzenet))
+    switch (documentOutput().PirelSzlaFeltolt(szla, uzenet)) {
+    case Feltoltes::Kesz:
         return true;
+    case Feltoltes::MasikJelenti:
+        MsgInfo(uzenet, owner);
+        return true;
+    case Feltoltes::Hiba:
+        break;
+    }
     docdata::DocumentStore().markUploadFailed(szla);
     MsgError(QStringLiteral("Hiba a feltöltés közben: ") + uzenet, owner);
     return false;
+}
+
+// The modification is booked while another workstation reports its
+// original; the status poll reports it once the original is in.
+void eredetiUtanJelentik(int eredeti, QWidget* owner) {
+    const QString szam = SzlaSzamSzoveg(eredeti);
+    MsgInfo(QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
+                           "bizonylat könyvelve; jelentése az eredeti számla után, automatikusan "
+                           "történik.")
+                .arg(szam),
+            owner);
 }
 
 // A reportable document of a Hungarian issuer: the document it modifies is
@@ -324,10 +360,15 @@ bool bookReportable(const docdata::Document& d, bool kellPirel, QWidget* owner) 
         SpKonyveles(szla);
         return true;
     }
-    if (!eredetiFeltolt(d.original, owner))
+    const Eredeti eredeti = eredetiFeltolt(d.original, owner);
+    if (eredeti == Eredeti::Hiba)
         return false;
     if (!SpKonyveles(szla))
         return SzlaKonyvelt(szla);
+    if (eredeti == Eredeti::Jelentik) {
+        eredetiUtanJelentik(d.original, owner);
+        return true;
+    }
     return sajatFeltolt(szla, owner);
 }
 
@@ -389,7 +430,16 @@ bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
     if (!Beall.OrszagHU || !documentOutput().PirelKell(szla))
         return true;
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
-    return (!d || eredetiFeltolt(d->original, owner)) && sajatFeltolt(szla, owner);
+    switch (d ? eredetiFeltolt(d->original, owner) : Eredeti::Kesz) {
+    case Eredeti::Hiba:
+        return false;
+    case Eredeti::Jelentik:
+        eredetiUtanJelentik(d->original, owner);
+        return true;
+    case Eredeti::Kesz:
+        break;
+    }
+    return sajatFeltolt(szla, owner);
 }
 
 bool SzlaModositasEll(int szla, QWidget* owner, bool ask) {

@@ -80,7 +80,9 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner = nullptr);
 // Reports a booked document that must be reported (the document it
 // modifies first, when the service never accepted that one). A failure
 // shows its message and leaves both booked and listed for sending again
-// (vw_pirelkuldendo); true when nothing was left to send.
+// (vw_pirelkuldendo); true when nothing was left to send from here (also
+// when another workstation reports it, or reports the original first:
+// the status poll then sends this one after it).
 bool SzlaKonyveltFeltolt(int szla, QWidget* owner = nullptr);
 // True when no other document modifies this one; otherwise, with Ask, the
 // answer to the warning question.

@@ -2,6 +2,7 @@
 #include "interfaces/MakeXml.h"
 
 #include "foundation/money/Amounts.h"
+#include "foundation/text/PrivateFile.h"
 #include "foundation/text/XMLFunc.h"
 
 #include <QFile>
@@ -81,7 +82,7 @@ void TXml::AddDateTime(const QString& name, const QDateTime& moment) {
 
 bool TXml::Save(const QString& fileName) const {
     QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenPrivate(f, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QByteArray data;
     for (const QString& line : FLines)

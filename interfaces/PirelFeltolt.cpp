@@ -167,13 +167,23 @@ bool SzabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& 
     return true;
 }
 
-bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes) {
+// The claim went to another workstation: what it is doing with the
+// document, read now.
+void masikJelenti(int szla, QString& msg, bool* masik) {
+    if (masik)
+        *masik = true;
+    msg = isNavSend(SzlaStr(szla, "nav1"), NavSend::Accepted)
+              ? QStringLiteral("A számlát egy másik munkaállomás már jelentette.")
+              : QStringLiteral("A számlát egy másik munkaállomás jelenti éppen.");
+}
+
+bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
+                  bool* masik) {
     const QString nav1 = SzlaStr(szla, "nav1");
     const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const PirelFoglalt foglalt = PirelFoglal(szla, nav1, jel);
     if (foglalt == PirelFoglalt::Nem) {
-        msg =
-            QStringLiteral("A számlát egy másik munkaállomás jelenti éppen, vagy már jelentette.");
+        masikJelenti(szla, msg, masik);
         return false;
     }
     const Foglalas foglalas(szla, jel);
@@ -211,8 +221,7 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
     // read the document is marked sent-without-answer, and only while the
     // claim is still this workstation's.
     if (!PirelKuldesJelol(szla, jel)) {
-        msg =
-            QStringLiteral("A számlát egy másik munkaállomás jelenti éppen, vagy már jelentette.");
+        masikJelenti(szla, msg, masik);
         return false;
     }
     PirelEredmeny e;
@@ -277,14 +286,16 @@ void PirelFoglalasEngedi(int szla, const QString& jel) {
     SqlExec(QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ? AND jel = ?"), {szla, jel});
 }
 
-bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner,
-                      bool csendes) {
+bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
+                      bool* masikJelenti) {
+    if (masikJelenti)
+        *masikJelenti = false;
     const QString tip = SzlaStr(szla, "szlatip");
     if (tip.isEmpty() || isKindIn(tip, {DocKind::Offer, DocKind::Received, DocKind::Proforma}))
         return false;
     if (b.server)
         return FeltoltSzerver(szla, tip, msg);
-    return FeltoltHelyi(b, szla, msg, owner, csendes);
+    return FeltoltHelyi(b, szla, msg, owner, csendes, masikJelenti);
 }
 
 PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoiceNumber,

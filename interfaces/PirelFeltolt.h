@@ -55,8 +55,9 @@ void PirelFoglalasEngedi(int szla, const QString& jel);
 // reason.
 //
 // Only the workstation that claimed the document sends it; another one
-// gets false with a message. An earlier upload whose answer was lost, or a
-// claim taken over from a workstation that died, is never simply repeated:
+// gets false, MasikJelenti (when given) set, and a message that says
+// whether the other workstation is reporting it or has just reported it. An earlier upload whose
+// answer was lost, or a claim taken over from a workstation that died, is never simply repeated:
 // the service is asked for the invoice under the number first
 // (queryInvoiceData). This very invoice: the document takes it as done
 // (true, nothing sent). Another invoice: nav1 "ERROR", false with the
@@ -67,7 +68,7 @@ void PirelFoglalasEngedi(int szla, const QString& jel);
 // Csendes (the status poll): failed field checks show no box; their
 // messages are returned in Msg.
 bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner = nullptr,
-                      bool csendes = false);
+                      bool csendes = false, bool* masikJelenti = nullptr);
 
 // What the search for an earlier upload found.
 enum class PirelKorabbi { Nincs, Megvan, Ismeretlen };

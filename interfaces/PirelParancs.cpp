@@ -68,8 +68,13 @@ void PirelStatuszParancs(int szla, QWidget* owner) {
 bool PirelKuldendoEgy() {
     if (PirelKuldFolyamatban())
         return false;
+    // A modifying document waits while the invoice it modifies is still to
+    // be reported: the service must have the original first.
     QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("SELECT szla FROM vw_pirelkuldendo ORDER BY RAND() LIMIT 1;")) ||
+    if (!q.exec(QStringLiteral("SELECT k.szla FROM vw_pirelkuldendo k JOIN szla s ON (s.szla = "
+                               "k.szla) WHERE s.eredeti = 0 OR NOT EXISTS (SELECT 1 FROM "
+                               "vw_pirelkuldendo e WHERE e.szla = s.eredeti) ORDER BY RAND() "
+                               "LIMIT 1;")) ||
         !q.next())
         return false;
     const int szla = q.value(0).toInt();

@@ -28,8 +28,11 @@ bool ProgramDocumentOutput::PirelKell(int szla) {
     return PirelKellSzerver(szla);
 }
 
-bool ProgramDocumentOutput::PirelSzlaFeltolt(int szla, QString& uzenet) {
-    return ::PirelSzlaFeltolt(PirelBeallitasAkt(), szla, uzenet);
+Feltoltes ProgramDocumentOutput::PirelSzlaFeltolt(int szla, QString& uzenet) {
+    bool masik = false;
+    if (::PirelSzlaFeltolt(PirelBeallitasAkt(), szla, uzenet, nullptr, false, &masik))
+        return Feltoltes::Kesz;
+    return masik ? Feltoltes::MasikJelenti : Feltoltes::Hiba;
 }
 
 int ProgramDocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {

@@ -12,7 +12,7 @@ public:
     void SzlaModositNyomtat(int szla, bool print, bool pdf) override;
     void GarijegyNyomtat(int szla, bool print) override;
     bool PirelKell(int szla) override;
-    bool PirelSzlaFeltolt(int szla, QString& uzenet) override;
+    Feltoltes PirelSzlaFeltolt(int szla, QString& uzenet) override;
     int PirelEllenoriz(int szla, QString& uzenet) override;
 };
 

@@ -16,6 +16,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
 #include "foundation/settings/IniFile.h"
+#include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/users/Felhasznalo.h"
@@ -595,7 +596,7 @@ void Tfrm_Main::FormClose() {
     }
     if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
         QFile stop(QDir(DataDir).filePath(QString::number(WatcherInstance) + ".txt"));
-        if (stop.open(QIODevice::WriteOnly))
+        if (OpenPrivate(stop, QIODevice::WriteOnly))
             stop.write("\r\n");
     }
 }

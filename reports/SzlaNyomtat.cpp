@@ -6,6 +6,7 @@
 #include "documents/Kozos.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
 #include "reports/data/PrintStore.h"
@@ -163,7 +164,7 @@ void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
     for (const QString& line : QuickSendLines(oneLine(email), pdf, oneLine(szlastr)))
         bytes += ToCp1250(line) + "\r\n";
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!OpenPrivate(f, QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error(
             QStringLiteral("A levélfájl nem írható: %1").arg(path).toUtf8().toStdString());
 }

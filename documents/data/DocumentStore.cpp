@@ -470,9 +470,14 @@ int DocumentStore::createAndBook(const NewDocument& head, const QList<DocumentLi
 }
 
 void DocumentStore::makeCounter(const QString& kind) {
-    QSqlQuery q = prepared(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"));
-    q.addBindValue(kind);
-    run(q);
+    db::RunStatement(
+        QStringLiteral("a(z) %1 bizonylatfajta számlálójának létrehozása").arg(kind),
+        [&] {
+            QSqlQuery q = prepared(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"));
+            q.addBindValue(kind);
+            run(q);
+        },
+        db_);
 }
 
 bool DocumentStore::bookInUnit(int key) {
@@ -713,7 +718,9 @@ void DocumentStore::setPaidAmount(int key, const Decimal& amount) {
 }
 
 void DocumentStore::cancelOther(int key) {
-    callWithKey(db_, "CALL sp_bizsztorno(?)", key);
+    db::RunStatement(
+        munka(key, QStringLiteral("sztornózása")),
+        [&] { callWithKey(db_, "CALL sp_bizsztorno(?)", key); }, db_);
 }
 
 void DocumentStore::setPackaging(int key) {
@@ -722,14 +729,23 @@ void DocumentStore::setPackaging(int key) {
         [&] { callWithKey(db_, "CALL sp_szlasetcsom(?)", key); }, db_);
 }
 
-// The numbering routines commit on their own, so they never run inside a
-// unit of the guard.
+// The numbering routines are transactions of their own (the counter row
+// locked last): the guard runs each as a statement and calls it again after
+// a conflict, which the routine rolled back whole.
 int DocumentStore::newDeliveryNumber() {
-    return callForInt(db_, QStringLiteral("sp_szallevujszam"), {});
+    int number = 0;
+    db::RunStatement(
+        QStringLiteral("új szállítólevélszám kiadása"),
+        [&] { number = callForInt(db_, QStringLiteral("sp_szallevujszam"), {}); }, db_);
+    return number;
 }
 
 int DocumentStore::deliveryNumber(int key) {
-    return callForInt(db_, QStringLiteral("sp_szallevszam"), {key});
+    int number = 0;
+    db::RunStatement(
+        munka(key, QStringLiteral("szállítólevélszámának kiadása")),
+        [&] { number = callForInt(db_, QStringLiteral("sp_szallevszam"), {key}); }, db_);
+    return number;
 }
 
 void DocumentStore::recompute(int key) {

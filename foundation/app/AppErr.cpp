@@ -4,6 +4,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 
 #include <QApplication>
@@ -145,7 +146,7 @@ void AppErrLogWrite(const QString& msg) {
         if (DataDir.isEmpty())
             return;
         QFile f(AppErrLogPath());
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        if (!OpenPrivate(f, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
             return;
         f.write(
             (AppErrLogLine(QDateTime::currentDateTime(), ActiveFormName(), msg) + QLatin1Char('\n'))

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QSqlError>
@@ -38,6 +39,7 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -96,43 +98,102 @@ QString dumpValue(const QSqlField& field, const QVariant& v) {
     }
 }
 
+// How a table's rows are written: every column, or only the columns the
+// account may read.
+struct TableRows {
+    QString table;
+    // Empty: every column ("SELECT *"), the rows put in with INSERT IGNORE
+    // after the table was emptied. Otherwise only these columns: the rows
+    // whose key the backup does not hold are deleted, the others put in or,
+    // where their key is there, these columns of them updated, so a restore
+    // keeps what the backup could not read (a password of the online
+    // service, say).
+    QStringList columns;
+    // The primary key's columns (only for a table read in part).
+    QStringList key;
+};
+
+QString quotedName(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + q + QLatin1Char('`');
+}
+
 // Calls Emit with every line of the table's INSERT statements.
-void tableDumpLines(QSqlDatabase db, const QString& table,
+void tableDumpLines(QSqlDatabase db, const TableRows& what,
                     const std::function<void(const QString&)>& emitLine) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    QString quoted = table;
-    quoted.replace(QLatin1Char('`'), QStringLiteral("``"));
-    if (!q.exec(QStringLiteral("SELECT * FROM `%1`").arg(quoted)))
+    QStringList selected;
+    for (const QString& c : what.columns)
+        selected << quotedName(c);
+    const QString list = selected.isEmpty() ? QStringLiteral("*") : selected.join(QLatin1Char(','));
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(list, quotedName(what.table))))
         throw SqlError::fromQt(q.lastError());
     const QSqlRecord rec = q.record();
     QStringList cols;
     for (int i = 0; i < rec.count(); ++i)
         cols << rec.fieldName(i).toLower();
-    const QString head = QStringLiteral("INSERT IGNORE INTO ") + table + QStringLiteral(" (") +
-                         cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES");
+    const bool partial = !what.columns.isEmpty();
+    const QString head =
+        (partial ? QStringLiteral("INSERT INTO ") : QStringLiteral("INSERT IGNORE INTO ")) +
+        what.table + QStringLiteral(" (") + cols.join(QLatin1Char(',')) +
+        QStringLiteral(") VALUES");
+    QString tail = QStringLiteral(";");
+    if (partial) {
+        QStringList updates;
+        for (const QString& c : cols)
+            updates << c + QStringLiteral("=VALUES(") + c + QLatin1Char(')');
+        tail = QStringLiteral(" ON DUPLICATE KEY UPDATE ") + updates.join(QLatin1Char(',')) +
+               QLatin1Char(';');
+    }
+    // A table read in part is written once its keys are known: first the
+    // rows the backup does not hold go, then the rows come.
+    QStringList buffered;
+    QStringList keys;
+    QList<int> keyAt;
+    for (const QString& k : what.key)
+        keyAt << int(cols.indexOf(k.toLower()));
+    const std::function<void(const QString&)> out =
+        partial ? std::function<void(const QString&)>([&](const QString& l) { buffered << l; })
+                : emitLine;
     QString pending; // the last row line, written once its ending is known
     int n = 0;
     while (q.next()) {
         ++n;
         if (n == 1) {
-            emitLine(head);
+            out(head);
         } else if (n % kBatch == 0) {
-            emitLine(pending + QLatin1Char(';'));
+            out(pending + tail);
             pending.clear();
-            emitLine(head);
+            out(head);
         } else {
-            emitLine(pending + QLatin1Char(','));
+            out(pending + QLatin1Char(','));
             pending.clear();
         }
         QStringList vals;
         for (int i = 0; i < rec.count(); ++i)
             vals << dumpValue(rec.field(i), q.value(i));
         pending = QLatin1Char('(') + vals.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (partial) {
+            QStringList k;
+            for (int i : keyAt)
+                k << vals.at(i);
+            keys << QLatin1Char('(') + k.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
     }
     if (n > 0)
-        emitLine(pending + QLatin1Char(';'));
+        out(pending + tail);
+    if (!partial)
+        return;
+    QString del = QStringLiteral("DELETE FROM ") + what.table;
+    if (!keys.isEmpty())
+        del += QStringLiteral(" WHERE (") + what.key.join(QLatin1Char(',')) +
+               QStringLiteral(") NOT IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+    emitLine(del + QLatin1Char(';'));
+    for (const QString& l : buffered)
+        emitLine(l);
 }
 
 QStringList baseTables(QSqlDatabase db) {
@@ -145,37 +206,134 @@ QStringList baseTables(QSqlDatabase db) {
     return out;
 }
 
+// The refusal of a read for want of a right (table or column).
+bool denied(int number) {
+    return number == 1142 || number == 1143;
+}
+
+// Whether the account may read every column of the table.
+bool readsAll(QSqlDatabase db, const QString& table) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedName(table))))
+        return true;
+    const SqlError e = SqlError::fromQt(q.lastError());
+    if (!denied(e.number()))
+        throw e;
+    return false;
+}
+
+// The columns of the table the account may read, in their order (the
+// server lists no column the account holds no right on).
+QStringList readableColumns(QSqlDatabase db, const QString& table) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COLUMN_NAME, PRIVILEGES FROM information_schema.COLUMNS WHERE "
+                             "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY "
+                             "ORDINAL_POSITION"));
+    q.addBindValue(table);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError());
+    QStringList out;
+    while (q.next())
+        if (q.value(1).toString().split(QLatin1Char(',')).contains(QLatin1String("select")))
+            out << q.value(0).toString();
+    return out;
+}
+
+// The columns of the table's primary key, in their order.
+QStringList primaryKey(QSqlDatabase db, const QString& table) {
+    QSqlQuery q(db);
+    if (!q.exec(
+            QStringLiteral("SHOW KEYS FROM %1 WHERE Key_name = 'PRIMARY'").arg(quotedName(table))))
+        throw SqlError::fromQt(q.lastError());
+    QStringList out;
+    while (q.next())
+        out << q.value(QStringLiteral("Column_name")).toString();
+    return out;
+}
+
+// The tables whose rows the program reaches only through the server's
+// routines (users, the login log, the sessions, the salt secret): an
+// account that holds no right on them does not even see them.
+const QStringList kRoutineTables = {QStringLiteral("felhasznalo"), QStringLiteral("naplo"),
+                                    QStringLiteral("munkamenet"), QStringLiteral("jelszo_titok")};
+
 } // namespace
 
 QString TableDumpSql(QSqlDatabase db, const QString& table) {
     QStringList lines;
-    tableDumpLines(db, table, [&lines](const QString& l) { lines << l; });
+    tableDumpLines(db, TableRows{table, {}, {}}, [&lines](const QString& l) { lines << l; });
     return lines.join(kCrLf);
 }
 
-void BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
+QStringList BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
     const PrivateFiles privateFiles(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(
             QStringLiteral("A file nem hozható létre: %1").arg(fileName).toStdString());
     const QStringList tables = baseTables(db);
+    // What the account may read decides what goes in; the rest is named.
+    QList<TableRows> plan;
+    QStringList leftOut;
+    for (const QString& t : tables) {
+        if (readsAll(db, t)) {
+            plan << TableRows{t, {}, {}};
+            continue;
+        }
+        const QStringList cols = readableColumns(db, t);
+        const QStringList key = cols.isEmpty() ? QStringList() : primaryKey(db, t);
+        // Without its whole key among the readable columns a row could not
+        // be matched on restore: the table is left out.
+        const bool keyRead =
+            !key.isEmpty() && std::all_of(key.begin(), key.end(),
+                                          [&cols](const QString& k) { return cols.contains(k); });
+        if (!keyRead) {
+            leftOut << t;
+        } else {
+            plan << TableRows{t, cols, key};
+            leftOut << QStringLiteral("%1 (a titkos oszlopai)").arg(t);
+        }
+    }
+    for (const QString& t : kRoutineTables) {
+        if (tables.contains(t))
+            continue;
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(quotedName(t))) &&
+            denied(SqlError::fromQt(probe.lastError()).number()))
+            leftOut << t;
+    }
     if (progress) {
-        progress->setMaximum(int(tables.size()));
+        progress->setMaximum(int(plan.size()));
         progress->setValue(0);
     }
     auto write = [&file](const QString& line) { file.write((line + kCrLf).toUtf8()); };
+    if (!leftOut.isEmpty())
+        write(QStringLiteral("-- Kimaradt (a fiók nem olvashatja): ") +
+              leftOut.join(QStringLiteral(", ")));
     // The dump is UTF-8, restores in any order of the tables, and keeps a
     // stored 0 in an AUTO_INCREMENT key (the server would number it anew).
     write(QStringLiteral("SET NAMES utf8mb4;"));
     write(QStringLiteral("SET FOREIGN_KEY_CHECKS=0;"));
     write(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO');"));
-    for (int i = 0; i < tables.size(); ++i) {
+    // The document headers go in last and are emptied first: the triggers
+    // of the lines refuse a line of a booked document, so the lines must
+    // find no header when they come back.
+    const auto headers = std::find_if(plan.begin(), plan.end(), [](const TableRows& t) {
+        return t.table == QLatin1String("szla") && t.columns.isEmpty();
+    });
+    if (headers != plan.end()) {
+        const TableRows moved = *headers;
+        plan.erase(headers);
+        plan << moved;
+        write(QStringLiteral("TRUNCATE szla;"));
+    }
+    for (int i = 0; i < plan.size(); ++i) {
         if (progress)
             progress->setValue(i);
         QCoreApplication::processEvents();
-        const QString& t = tables.at(i);
-        write(QStringLiteral("TRUNCATE ") + t + QLatin1Char(';'));
+        const TableRows& t = plan.at(i);
+        if (t.columns.isEmpty() && t.table != QLatin1String("szla"))
+            write(QStringLiteral("TRUNCATE ") + t.table + QLatin1Char(';'));
         bool any = false;
         tableDumpLines(db, t, [&](const QString& l) {
             write(l);
@@ -190,6 +348,14 @@ void BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName
     if (!file.commit())
         throw std::runtime_error(
             QStringLiteral("A file nem írható: %1").arg(fileName).toStdString());
+    return leftOut;
+}
+
+QString BackupLeftOutText(const QStringList& leftOut) {
+    return QStringLiteral("A mentés elkészült, de az adatbázis-fiók nem olvashat mindent, ezért "
+                          "kimaradt belőle: %1. Ezeket a visszatöltés nem írja felül; teljes "
+                          "mentést a rendszergazda adatbázis-fiókjával készíthet.")
+        .arg(leftOut.join(QStringLiteral(", ")));
 }
 
 bool ZipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
@@ -297,6 +463,18 @@ bool runDump(const QString& program, const QString& profile, const QString& sqlF
         return false;
     }
     const QString stderrText = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
+    // An account that may not read every table, view and trigger (the
+    // program's own) makes no full dump: a half-made file is no backup.
+    static const QRegularExpression noRight(QStringLiteral("\\b(1142|1143|1227|1356)\\b"));
+    if (proc.exitCode() != 0 && noRight.match(stderrText).hasMatch()) {
+        QFile::remove(sqlFile);
+        errMsg = QStringLiteral("A teljes mentéshez olyan adatbázis-fiók kell, amely minden "
+                                "táblát, nézetet és eseményindítót olvashat (a rendszergazdáé); "
+                                "ez a fiók nem ilyen. A program fiókjával a „Biztonsági mentés "
+                                "készítés” menti el azt, amit a fiók olvashat.\n") +
+                 stderrText.section(QLatin1Char('\n'), 0, 0);
+        return false;
+    }
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
         errMsg = QStringLiteral("A mentő program hibával állt le (%1).").arg(proc.exitCode());
         if (!stderrText.isEmpty())
@@ -678,12 +856,13 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
     const QString profile = rowText(rows_.at(cur).p);
     const QString sqlFile = isZip(fileName) ? sqlNameOf(fileName) : fileName;
     bool ok = false;
+    QStringList leftOut;
     setEnabled(false); // the dump lets the message loop run between tables
     {
         try {
             QSqlDatabase db = OpenNamedConnection(kListConnection, ConStrParams(profile));
             try {
-                BackupDump(db, progress_, sqlFile);
+                leftOut = BackupDump(db, progress_, sqlFile);
                 ok = true;
             } catch (const SqlError& e) {
                 MsgError(QStringLiteral("Hiba: ") + e.message(), this);
@@ -697,14 +876,18 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
     }
     QSqlDatabase::removeDatabase(kListConnection);
     setEnabled(true);
-    if (!ok || !isZip(fileName))
-        return ok;
-    QString err;
-    if (!ZipOneFile(fileName, sqlFile, err)) {
-        MsgError(QStringLiteral("Hiba az archiválás közben\n") + err, this);
+    if (!ok)
         return false;
+    if (isZip(fileName)) {
+        QString err;
+        if (!ZipOneFile(fileName, sqlFile, err)) {
+            MsgError(QStringLiteral("Hiba az archiválás közben\n") + err, this);
+            return false;
+        }
+        QFile::remove(sqlFile);
     }
-    QFile::remove(sqlFile);
+    if (!leftOut.isEmpty())
+        MsgInfo(BackupLeftOutText(leftOut), this);
     return true;
 }
 

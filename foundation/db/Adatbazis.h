@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <functional>
 
 class QLineEdit;
@@ -22,9 +23,17 @@ class QWidget;
 QString TableDumpSql(QSqlDatabase db, const QString& table);
 // Writes the dump of every base table of the connection's database to
 // FileName (created or replaced): per table "TRUNCATE t;" and its INSERT
-// statements. Throws SqlError on a server error and std::runtime_error when
-// the file cannot be written.
-void BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName);
+// statements (the document headers emptied first and written last, after
+// their lines). It restores into a database made from the schema. An account
+// that may not read everything (the program's own) backs up what it may
+// read: a table with secret columns without them (its rows put in, or those
+// columns updated, so a restore keeps the secrets already there), a table
+// it may not read not at all. Returns what was left out (empty when
+// nothing), also named in the file's first line. Throws SqlError on a
+// server error and std::runtime_error when the file cannot be written.
+QStringList BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName);
+// The message that names what a backup left out.
+QString BackupLeftOutText(const QStringList& leftOut);
 
 // Puts File into a new zip archive ZipName (replacing it) under its bare
 // name, at the highest compression. False and ErrMsg on failure.

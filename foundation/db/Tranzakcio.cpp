@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <optional>
 
 namespace db {
@@ -37,13 +38,29 @@ void execControl(QSqlDatabase& db, const QString& sql) {
         throw SqlError::fromQt(q.lastError(), sql);
 }
 
-// Waits before try N (from 2): doubling from about 15 ms, at most about
-// 400 ms, each wait drawn from half to one and a half of its step so that
-// workstations that met in a conflict do not meet again in step.
-void backOff(int tryNumber) {
-    const int step = std::min(15 << (tryNumber - 2), 400);
-    const int ms = step / 2 + int(QRandomGenerator::global()->bounded(step + 1));
-    QThread::msleep(ulong(ms));
+std::mutex policyLock;
+RetryPolicy& policyStore() {
+    static RetryPolicy p;
+    return p;
+}
+
+std::chrono::milliseconds steadyNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// The wait before the try after Retry conflicts (1 the first): the step
+// doubles from firstWait up to maxWait, the wait is drawn from half to one
+// and a half of it.
+std::chrono::milliseconds backOff(const RetryPolicy& p, int retry) {
+    const qint64 first = std::max<qint64>(1, p.firstWait.count());
+    const qint64 cap = std::max<qint64>(first, p.maxWait.count());
+    qint64 step = first;
+    for (int i = 1; i < retry && step < cap; ++i)
+        step *= 2;
+    step = std::min(step, cap);
+    return std::chrono::milliseconds(
+        step / 2 + qint64(QRandomGenerator::global()->bounded(quint64(step) + 1)));
 }
 
 class DepthGuard {
@@ -70,6 +87,22 @@ QString giveUpText(const QString& what, const SqlError& last) {
 
 bool IsConflict(int number) {
     return number == 1213 || number == 1205 || number == 1180;
+}
+
+bool IsRetryable(const SqlError& error) {
+    return IsConflict(error.number()) ||
+           (error.number() == 1047 && error.message().contains(QLatin1String("WSREP")));
+}
+
+RetryPolicy SetRetryPolicy(RetryPolicy policy) {
+    const std::lock_guard<std::mutex> g(policyLock);
+    std::swap(policyStore(), policy);
+    return policy;
+}
+
+RetryPolicy CurrentRetryPolicy() {
+    const std::lock_guard<std::mutex> g(policyLock);
+    return policyStore();
 }
 
 void NoteError(int number) {
@@ -120,6 +153,9 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
         return;
     }
     ++unitsRun;
+    const RetryPolicy policy = CurrentRetryPolicy();
+    const auto now = policy.now ? policy.now : steadyNow;
+    const std::chrono::milliseconds start = now();
     for (int attempt = 1;; ++attempt) {
         try {
             DepthGuard depth(db.connectionName());
@@ -134,15 +170,20 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
                 t->commit();
             return;
         } catch (const SqlError& e) {
-            if (!IsConflict(e.number()))
+            if (!IsRetryable(e))
                 throw;
-            if (attempt >= kMaxTries) {
+            const std::chrono::milliseconds pause = backOff(policy, attempt);
+            const bool budgetLeft = now() - start + pause <= policy.budget;
+            if (attempt >= policy.maxTries || (attempt >= policy.minTries && !budgetLeft)) {
                 ++unitsGivenUp;
                 throw Feladva(what, e);
             }
+            ++retriesDone;
+            if (policy.wait)
+                policy.wait(pause);
+            else
+                QThread::msleep(ulong(pause.count()));
         }
-        ++retriesDone;
-        backOff(attempt + 1);
     }
 }
 

@@ -2,8 +2,8 @@
 // The one guard of every write transaction: a transaction object that rolls
 // back unless committed, and the runner that re-runs a whole unit of work
 // when the server reports a conflict (deadlock, lock-wait timeout, a cluster
-// node's certification failure), with a short jittered back-off and a
-// bounded number of tries.
+// node's certification failure), with a doubling, jittered back-off for as
+// long as a time budget allows.
 //
 // A unit is a function that does all of its work again from the start when
 // it is called again: it reads what it decides on inside the unit, so a
@@ -15,6 +15,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <type_traits>
 
@@ -28,8 +29,34 @@ bool IsConflict(int number);
 // Called for every SqlError made: remembers a conflict met inside a unit.
 void NoteError(int number);
 
-// How many times a unit is tried in all.
-inline constexpr int kMaxTries = 6;
+// Errors after which a whole unit is run again: the conflicts above, and a
+// cluster node that cannot take work for a moment while the cluster forms
+// anew around a node that left or joined (1047 with "WSREP" in its text).
+bool IsRetryable(const SqlError& error);
+
+// How long a unit is retried. A unit is tried again after a conflict as
+// long as the time since its first start, with the next wait added, stays
+// within the budget; it is tried at least minTries times (a single try may
+// outlast the budget, a lock-wait timeout does), and never more than
+// maxTries times, so a conflict that never goes away still surfaces. The
+// waits double from firstWait up to maxWait; each is drawn from half to one
+// and a half of its step, so workstations that met in a conflict do not
+// meet again in step.
+struct RetryPolicy {
+    std::chrono::milliseconds budget{30000};
+    std::chrono::milliseconds firstWait{15};
+    std::chrono::milliseconds maxWait{1000};
+    int minTries = 3;
+    int maxTries = 1000;
+    // The clock and the wait; tests put in their own (empty: the steady
+    // clock and a sleep of the thread).
+    std::function<std::chrono::milliseconds()> now;
+    std::function<void(std::chrono::milliseconds)> wait;
+};
+// The policy of every unit from now on (all threads); returns the one
+// before.
+RetryPolicy SetRetryPolicy(RetryPolicy policy);
+RetryPolicy CurrentRetryPolicy();
 
 // The unit could not be finished because of conflicts, tries after tries.
 // Its text names the work ("Nem sikerült: <what>. ... semmi nem került

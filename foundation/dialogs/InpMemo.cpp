@@ -4,6 +4,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/dialogs/InpEditEx.h"
+#include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 
 #include <QAction>
@@ -256,7 +257,7 @@ bool Tfrm_Memo::loadFile(const QString& path) {
 
 bool Tfrm_Memo::saveFile(const QString& path) const {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!OpenPrivate(f, QIODevice::WriteOnly | QIODevice::Truncate)) {
         MsgError(QStringLiteral("A fájl nem írható: ") + path);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "foundation/db/SqlScript.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
+#include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/Hatarolt.h"
 #include "foundation/users/Login.h"
@@ -442,7 +443,7 @@ bool Tfrm_SQL::Mentes(const QString& fileName) {
         name = dlg.selectedFiles().first();
     }
     QFile f(name);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+    if (!OpenPrivate(f, QIODevice::WriteOnly | QIODevice::Truncate) ||
         f.write(editor_->text().toUtf8()) < 0 || !f.flush()) {
         MsgError(QStringLiteral("A fájl nem írható: ") + name, this);
         return false;

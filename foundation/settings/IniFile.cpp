@@ -1,6 +1,8 @@
 // The settings file in the Windows INI shape.
 #include "foundation/settings/IniFile.h"
 
+#include "foundation/text/PrivateFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -217,7 +219,7 @@ bool IniFile::save() const {
     if (!QDir().mkpath(info.absolutePath()))
         return false;
     QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!OpenPrivate(f, QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = text().toUtf8();
     if (f.write(bytes) != bytes.size())

@@ -1,4 +1,5 @@
 // File names, files, downloads and web helpers of the helper library.
+#include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ bool download(const QString& url, const QString& fileName, QString& err) {
         return false;
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!OpenPrivate(file, QIODevice::WriteOnly)) {
         err = QStringLiteral("A fájl nem írható: %1").arg(fileName);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "foundation/transfer/CsvTransfer.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 
@@ -108,7 +109,7 @@ void DataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool w
 void QueryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, QChar sep,
                     bool utf8) {
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!OpenPrivate(f, QIODevice::WriteOnly))
         throw std::runtime_error(f.errorString().toStdString());
     if (withHeader)
         f.write(encodeLine(recordHeader(query.record(), sep), utf8) + "\r\n");

@@ -4,6 +4,7 @@
 
 #include "foundation/app/MainShared.h"
 #include "foundation/settings/FormFont.h"
+#include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 
@@ -57,7 +58,7 @@ QString cellText(const TExportSource& src, const TExportField& f, int i,
 // Opens the target for writing; commit() replaces the old file at once, so
 // an error on the way leaves it as it was.
 void openTarget(QSaveFile& f) {
-    if (!f.open(QIODevice::WriteOnly))
+    if (!OpenPrivate(f, QIODevice::WriteOnly))
         fail(f.errorString());
 }
 
@@ -224,6 +225,7 @@ qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataro
         fail(error);
     if (err != LXW_NO_ERROR)
         fail(QString::fromUtf8(lxw_strerror(err)));
+    MakePrivate(QFile::decodeName(work));
     QFile::remove(path);
     if (!QFile::rename(QFile::decodeName(work), path))
         fail(QStringLiteral("Az állomány nem írható: ") + path);

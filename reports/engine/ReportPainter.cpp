@@ -176,8 +176,9 @@ QString WritePdf(const Document& doc, const QString& path) {
     }
     if (!painted || !tmp.flush())
         return QStringLiteral("A PDF fájl nem írható: %1").arg(path);
-    // Created with 0600; a PDF copy gets the usual permissions.
-    tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // A copy of an invoice holds the customer's data: it keeps the mode of
+    // the temporary file, readable by the user only (0600).
+    tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdString()),
                             std::filesystem::path(target.absoluteFilePath().toStdString()), ec);

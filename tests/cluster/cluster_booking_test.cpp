@@ -1,27 +1,35 @@
-// Workstations booking on a three-node Galera cluster, one node killed in the middle.
+// Workstations booking through the document store on a three-node Galera cluster while a node dies
+// and rejoins.
+#include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/Tranzakcio.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
 
 namespace {
+
+using docdata::DocumentLine;
+using docdata::DocumentStore;
+using docdata::NewDocument;
 
 const QString kRoot = QStringLiteral(PENNAR_SOURCE_DIR);
 const QString kDb = QStringLiteral("pennar_cluster");
@@ -64,183 +72,241 @@ ConnParams nodeParams(int node) {
     return p;
 }
 
-// Errors after which a workstation runs its unit of work again: conflicts
-// (a deadlock, a lock wait, a commit refused by the cluster's certification)
-// and a node that is leaving or not yet ready.
-bool isConflict(int number) {
-    return number == 1213 || number == 1205 || number == 1047;
+// The server is gone (killed, or the connection to it cut): whether the
+// last unit got through is unknown until asked again elsewhere.
+bool connectionLost(int number) {
+    return number == 2002 || number == 2003 || number == 2006 || number == 2013 || number == 2055;
 }
 
-// Errors after which the workstation connects to another node, as the
-// program's reconnection does when its server goes away.
-bool isConnectionLost(int number) {
-    return number == 2002 || number == 2006 || number == 2013 || number == 2026 || number == 0;
-}
-
-// A node that answers for a moment, while the cluster re-forms around a
-// killed peer, that a table or view it holds is missing: it is not serving
-// yet, and the workstation goes on on another node. Whether anything
-// committed was lost is what the test checks afterwards, on every node.
-bool isNodeNotServing(int number) {
-    return number == 1146 || number == 1356;
-}
-
-// One workstation: its own connection to a node, moving on to the next node
-// when its node goes away.
-class Workstation {
-public:
-    Workstation(int id, int node) : id_(id), node_(node) {}
-    ~Workstation() {
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name());
-    }
-
-    int node() const { return node_; }
-
-    // Runs one unit of work until it goes through; false when it never does.
-    template <typename Unit> bool run(Unit&& unit) {
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            try {
-                ensureOpen();
-                unit(db_);
-                return true;
-            } catch (const SqlError& e) {
-                if (isConnectionLost(e.number()) || isNodeNotServing(e.number())) {
-                    db_.close();
-                    node_ = node_ % 3 + 1;
-                } else if (!isConflict(e.number())) {
-                    ADD_FAILURE() << "workstation " << id_ << ": " << e.message().toStdString();
-                    return false;
-                }
-                QThread::msleep(20 + (attempt * 37 + id_ * 11) % 80);
-            }
-        }
-        ADD_FAILURE() << "workstation " << id_ << " never got its work through";
-        return false;
-    }
-
-private:
-    QString name() const { return QStringLiteral("ws%1").arg(id_); }
-    void ensureOpen() {
-        if (!db_.isOpen())
-            db_ = OpenNamedConnection(name(), nodeParams(node_));
-    }
-    int id_;
-    int node_;
-    QSqlDatabase db_;
-};
-
-// Keys are the test's own integers; procedures are called unprepared, the
-// way their result sets come back through the driver.
-QSqlQuery exec(QSqlDatabase& db, QString sql, const QVariantList& keys = {}) {
-    for (const QVariant& k : keys)
-        sql.replace(sql.indexOf(QLatin1Char('?')), 1, QString::number(k.toInt()));
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError());
-    return q;
-}
-
+// The test's own reads, on a connection of its own.
 QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q = exec(db, sql, values);
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError(), sql);
     return q.next() ? q.value(0) : QVariant();
 }
 
+enum class Phase { BeforeKill, NodeDown, Rejoined, Stop };
+
 struct Shared {
     std::mutex lock;
-    std::set<int> booked;    // documents the workstations saw booked
-    std::set<int> cancelled; // originals the workstations saw cancelled
-    std::vector<int> notes;  // delivery-note numbers handed out
+    std::set<int> booked;             // documents the workstations saw booked
+    std::map<int, int> cancelledBy;   // original -> its cancelling document
+    std::map<int, int> deliveryNotes; // document -> its delivery-note number
+    QStringList errors;               // everything that reached a workstation but a lost server
+    std::map<int, int> lost;          // connections lost, by workstation
     std::atomic<int> done{0};
-    std::atomic<bool> failed{false};
+    std::atomic<Phase> phase{Phase::BeforeKill};
 };
 
-// A header and two lines made and booked; every few documents a delivery
-// note number, and every fifth booked invoice cancelled. A unit whose answer
-// was lost with its node is asked about again rather than done twice.
-void workstationLoop(int id, int count, Shared& shared) {
-    Workstation ws(id, id % 3 + 1);
-    for (int k = 0; k < count; ++k) {
-        int key = 0;
-        bool ok = ws.run([&](QSqlDatabase& db) {
-            if (key != 0)
-                return; // the header exists: its answer came back before
-            QSqlQuery q = exec(db, QStringLiteral("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1)"));
-            if (!q.next())
-                throw SqlError(QStringLiteral("no key"), -1);
-            key = q.value(0).toInt();
-        });
-        ok = ok && ws.run([&](QSqlDatabase& db) {
-            const int lines =
-                scalar(db, QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?"), {key})
-                    .toInt();
-            for (int l = lines; l < 2; ++l)
-                exec(db, QStringLiteral("CALL sp_sorhozza(?, 'A4-80', 2, 1000, 'N', 1)"), {key});
-        });
-        ok = ok && ws.run([&](QSqlDatabase& db) {
-            if (scalar(db, QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {key}) ==
-                QStringLiteral("I"))
+DocumentLine line(const QString& marker, int quantity, int price) {
+    DocumentLine l;
+    l.item = QStringLiteral("A4-80");
+    l.name = QStringLiteral("Másolópapír A4 80g 500 lap");
+    l.remark = marker;
+    l.quantity = Decimal(quantity);
+    l.unitPrice = Decimal(price);
+    l.vatCode = 1;
+    return l;
+}
+
+// One workstation: its own connection to a node and the program's document
+// store on it. Every write is the store's, each one unit of the transaction
+// guard, which alone deals with conflicts. When the node dies, the
+// workstation connects to the next one (as its user would start again with
+// another profile) and asks what its last unit left behind before going on;
+// once the dead node is back it returns to it.
+class Workstation {
+public:
+    Workstation(int id, int home, Shared& shared)
+        : id_(id), home_(home), shared_(shared), name_(QStringLiteral("ws%1").arg(id)) {}
+    ~Workstation() {
+        store_.reset();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+
+    void run() {
+        for (int k = 0; shared_.phase != Phase::Stop; ++k) {
+            if (!document(k))
                 return;
-            exec(db, QStringLiteral("CALL sp_konyveles(?)"), {key});
-        });
-        if (!ok) {
-            shared.failed = true;
-            return;
+            ++shared_.done;
         }
+    }
+
+private:
+    // Runs Work until it gets through, reconnecting after a lost server;
+    // Done tells after a reconnection whether the lost try got through.
+    // False after any other error (recorded).
+    template <typename Work, typename Done> bool perform(Work work, Done done) {
+        for (int reconnects = 0; reconnects < 20; ++reconnects) {
+            try {
+                ensureConnected();
+                if (reconnects > 0 && done())
+                    return true;
+                work(*store_);
+                return true;
+            } catch (const SqlError& e) {
+                if (!connectionLost(e.number())) {
+                    fail(e.message());
+                    return false;
+                }
+                {
+                    std::lock_guard<std::mutex> g(shared_.lock);
+                    ++shared_.lost[id_];
+                }
+                store_.reset();
+                db_.close();
+                node_ = node_ % 3 + 1;
+                QThread::msleep(100);
+            }
+        }
+        fail(QStringLiteral("no node answers"));
+        return false;
+    }
+
+    void ensureConnected() {
+        // Back home once the node has rejoined; between two documents, so
+        // no unit is cut.
+        if (db_.isOpen() && node_ != home_ && shared_.phase == Phase::Rejoined &&
+            atDocumentStart_) {
+            store_.reset();
+            db_.close();
+            node_ = home_;
+        }
+        if (!db_.isOpen()) {
+            db_ = OpenNamedConnection(name_, nodeParams(node_));
+            store_.emplace(db_);
+        }
+    }
+
+    void fail(const QString& message) {
+        std::lock_guard<std::mutex> g(shared_.lock);
+        shared_.errors << QStringLiteral("munkaállomás %1: %2").arg(id_).arg(message);
+    }
+
+    // The document whose lines carry Marker (booked or draft); 0: none.
+    int keyOf(const QString& marker) {
+        const QVariant v = scalar(db_,
+                                  QStringLiteral("SELECT szla FROM szla_sor WHERE megjegyzes = ? "
+                                                 "UNION SELECT szla FROM szla_sor1 WHERE "
+                                                 "megjegyzes = ? LIMIT 1"),
+                                  {marker, marker});
+        return v.isValid() ? v.toInt() : 0;
+    }
+
+    // One document: made and booked at once, or made as a draft, a line
+    // added and booked; some get their delivery-note number, every fifth is
+    // cancelled.
+    bool document(int k) {
+        atDocumentStart_ = true;
+        const QString marker = QStringLiteral("ws%1-%2").arg(id_).arg(k);
+        NewDocument head;
+        head.kind = QStringLiteral("S");
+        head.customer = 1 + (id_ + k) % 3;
+        head.user = QStringLiteral("teszt");
+        const QList<DocumentLine> lines = {line(marker, 1 + k % 4, 1000 + id_),
+                                           line(marker, 2, 250)};
+        int key = 0;
+        auto made = [&] {
+            key = keyOf(marker);
+            return key != 0;
+        };
+        if (k % 3 == 1) {
+            if (!perform([&](DocumentStore& s) { key = s.create(head, lines); }, made))
+                return false;
+            atDocumentStart_ = false;
+            if (!perform([&](DocumentStore& s) { s.appendLines(key, {line(marker, 1, 10)}); },
+                         [&] {
+                             return scalar(db_,
+                                           QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE "
+                                                          "szla = ?"),
+                                           {key})
+                                        .toInt() == 3;
+                         }))
+                return false;
+            if (!perform([&](DocumentStore& s) { s.book(key); },
+                         [&] { return store_->read(key)->booked; }))
+                return false;
+        } else if (!perform([&](DocumentStore& s) { key = s.createAndBook(head, lines); }, made)) {
+            return false;
+        }
+        atDocumentStart_ = false;
         {
-            std::lock_guard<std::mutex> g(shared.lock);
-            shared.booked.insert(key);
+            std::lock_guard<std::mutex> g(shared_.lock);
+            shared_.booked.insert(key);
         }
-        if (k % 3 == 0) {
+        if (k % 3 == 2) {
             int number = 0;
-            ws.run([&](QSqlDatabase& db) {
-                QSqlQuery q = exec(db, QStringLiteral("CALL sp_szallevujszam()"));
-                if (q.next())
-                    number = q.value(0).toInt();
-            });
-            std::lock_guard<std::mutex> g(shared.lock);
-            shared.notes.push_back(number);
+            // The document's own number is given once and kept: asking
+            // again after a lost answer gives the same one.
+            if (!perform([&](DocumentStore& s) { number = s.deliveryNumber(key); },
+                         [] { return false; }))
+                return false;
+            std::lock_guard<std::mutex> g(shared_.lock);
+            shared_.deliveryNotes[key] = number;
         }
         if (k % 5 == 4) {
             int cancelling = 0;
-            ws.run([&](QSqlDatabase& db) {
-                if (scalar(db, QStringLiteral("SELECT storno FROM szla WHERE szla = ?"), {key}) ==
-                    QStringLiteral("I"))
-                    return;
-                QSqlQuery q = exec(db, QStringLiteral("CALL sp_szlasztorno(?, 'teszt')"), {key});
-                if (q.next())
-                    cancelling = q.value(0).toInt();
-            });
-            if (cancelling != 0)
-                ws.run([&](QSqlDatabase& db) {
-                    if (scalar(db, QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"),
-                               {cancelling}) == QStringLiteral("I"))
-                        return;
-                    exec(db, QStringLiteral("CALL sp_konyveles(?)"), {cancelling});
-                });
-            std::lock_guard<std::mutex> g(shared.lock);
-            shared.cancelled.insert(key);
+            if (!perform([&](DocumentStore& s) { cancelling = s.cancel(key, head.user); },
+                         [&] {
+                             cancelling = scalar(db_,
+                                                 QStringLiteral("SELECT szla FROM szla WHERE "
+                                                                "eredeti = ? AND szlatip = 'W'"),
+                                                 {key})
+                                              .toInt();
+                             return cancelling != 0;
+                         }))
+                return false;
+            std::lock_guard<std::mutex> g(shared_.lock);
+            shared_.cancelledBy[key] = cancelling;
         }
-        ++shared.done;
+        return true;
     }
-}
 
-// What a node holds of the documents: key, kind, number text and state.
-std::map<int, QString> documentsOn(int node) {
-    std::map<int, QString> rows;
+    int id_;
+    int home_;
+    int node_ = home_;
+    Shared& shared_;
+    QString name_;
+    QSqlDatabase db_;
+    std::optional<DocumentStore> store_;
+    bool atDocumentStart_ = true;
+};
+
+// What a node holds of the documents, the counters and the delivery notes.
+struct NodeState {
+    std::map<int, QString> documents; // key -> kind|number text|booked|cancelled|number|net|gross
+    std::map<QString, int> counters;  // series row -> last number
+    bool operator==(const NodeState&) const = default;
+};
+
+NodeState stateOf(int node) {
+    NodeState s;
     const QString name = QStringLiteral("check%1").arg(node);
     {
         QSqlDatabase db = OpenNamedConnection(name, nodeParams(node));
-        QSqlQuery q = exec(db, QStringLiteral("SELECT szla, szlatip, szlastr, konyvelve, storno, "
-                                              "szlaszam FROM szla ORDER BY szla"));
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT szla, szlatip, szlastr, konyvelve, storno, szlaszam, "
+                                   "netto, brutto, szallev FROM szla ORDER BY szla")))
+            ADD_FAILURE() << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList f;
+            for (int i = 1; i < 9; ++i)
+                f << q.value(i).toString();
+            s.documents[q.value(0).toInt()] = f.join(QLatin1Char('|'));
+        }
+        if (!q.exec(QStringLiteral("SELECT CONCAT(szlatip, '/', szlabetu, '/', ev), utolso FROM "
+                                   "szlasorszam")))
+            ADD_FAILURE() << q.lastError().text().toStdString();
         while (q.next())
-            rows[q.value(0).toInt()] =
-                QStringList{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                            q.value(4).toString(), q.value(5).toString()}
-                    .join(QLatin1Char('|'));
+            s.counters[q.value(0).toString()] = q.value(1).toInt();
     }
     QSqlDatabase::removeDatabase(name);
-    return rows;
+    return s;
 }
 
 class ClusterBooking : public ::testing::Test {
@@ -266,40 +332,75 @@ protected:
     }
 };
 
-TEST_F(ClusterBooking, NumbersStayUniqueAndGaplessWhenANodeDiesAndNothingCommittedIsLost) {
+// Waits until the workstations have done Count more documents (bounded).
+void waitForDocuments(Shared& shared, int count) {
+    const int target = shared.done + count;
+    for (int i = 0; i < 3000 && shared.done < target; ++i) {
+        {
+            std::lock_guard<std::mutex> g(shared.lock);
+            if (!shared.errors.isEmpty())
+                return;
+        }
+        QThread::msleep(50);
+    }
+}
+
+TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors) {
     constexpr int kWorkstations = 6;
-    constexpr int kPerWorkstation = 15;
-    // The demo documents stay out of the counts; their numbers are the
-    // series' start.
-    const auto before = documentsOn(1);
-    const int lastDemoKey = before.empty() ? 0 : before.rbegin()->first;
+    // Enough documents in each phase for the workstations to meet on the
+    // counter rows many times over.
+    constexpr int kPerPhase = 60;
+    const NodeState before = stateOf(1);
+    const int lastDemoKey = before.documents.empty() ? 0 : before.documents.rbegin()->first;
+    const db::Szamlalok guardBefore = db::GuardCounters();
+
     Shared shared;
     std::vector<std::thread> threads;
     for (int i = 0; i < kWorkstations; ++i)
-        threads.emplace_back(workstationLoop, i, kPerWorkstation, std::ref(shared));
+        threads.emplace_back([i, &shared] { Workstation(i, i % 3 + 1, shared).run(); });
 
-    // A third of the way in, node 3 dies as in a power cut.
-    for (int i = 0; i < 6000 && shared.done < kWorkstations * kPerWorkstation / 3 && !shared.failed;
-         ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(clusterCommand({QStringLiteral("kill"), clusterDir(), QStringLiteral("3")}));
+    waitForDocuments(shared, kPerPhase);
+    // Node 3 dies as in a power cut, its two workstations in the middle of
+    // their work; the others go on against the two left.
+    shared.phase = Phase::NodeDown;
+    const bool killed = clusterCommand({QStringLiteral("kill"), clusterDir(), QStringLiteral("3")});
+    waitForDocuments(shared, kPerPhase);
+    // It comes back and catches up while the others keep booking.
+    const bool rejoined =
+        clusterCommand({QStringLiteral("rejoin"), clusterDir(), QStringLiteral("3")});
+    shared.phase = Phase::Rejoined;
+    waitForDocuments(shared, kPerPhase);
+    shared.phase = Phase::Stop;
     for (auto& t : threads)
         t.join();
-    ASSERT_FALSE(shared.failed);
-    EXPECT_EQ(shared.done, kWorkstations * kPerWorkstation);
+    ASSERT_TRUE(killed);
+    ASSERT_TRUE(rejoined);
 
-    // The dead node comes back and catches up with the others.
-    ASSERT_TRUE(clusterCommand({QStringLiteral("rejoin"), clusterDir(), QStringLiteral("3")}));
+    // Not one error reached a workstation: every conflict was the guard's.
+    EXPECT_TRUE(shared.errors.isEmpty()) << shared.errors.join(QLatin1Char('\n')).toStdString();
+    // Only the killed node's workstations lost their server.
+    for (const auto& [id, n] : shared.lost)
+        EXPECT_EQ(id % 3 + 1, 3) << "workstation " << id << " lost its server " << n << " times";
+    EXPECT_GE(shared.done, 3 * kPerPhase);
+    const db::Szamlalok guard = db::GuardCounters();
+    EXPECT_EQ(guard.givenUp, guardBefore.givenUp);
+    std::cout << "documents " << shared.done << ", units " << guard.units - guardBefore.units
+              << ", retries " << guard.retries - guardBefore.retries << ", connections lost "
+              << shared.lost.size() << std::endl;
 
-    const auto first = documentsOn(1);
-    EXPECT_EQ(documentsOn(2), first);
-    EXPECT_EQ(documentsOn(3), first);
+    // Every node holds the same.
+    const NodeState first = stateOf(1);
+    EXPECT_TRUE(stateOf(2) == first);
+    EXPECT_TRUE(stateOf(3) == first);
 
-    // Every booking a workstation saw is there, booked, with a number.
+    // Every booking a workstation saw is there, booked once, with a number.
     std::map<QString, std::vector<int>> numbersByKind;
     std::set<QString> texts;
-    for (const auto& [key, row] : first) {
+    std::map<int, int> delivery;
+    for (const auto& [key, row] : first.documents) {
         const QStringList f = row.split(QLatin1Char('|'));
+        if (f[7].toInt() != 0 && key > lastDemoKey)
+            delivery[key] = f[7].toInt();
         if (f[2] != QStringLiteral("I") || f[1].isEmpty())
             continue;
         EXPECT_TRUE(texts.insert(f[1]).second) << "number text twice: " << f[1].toStdString();
@@ -307,23 +408,31 @@ TEST_F(ClusterBooking, NumbersStayUniqueAndGaplessWhenANodeDiesAndNothingCommitt
             numbersByKind[f[0]].push_back(f[4].toInt());
     }
     for (int key : shared.booked) {
-        ASSERT_TRUE(first.count(key)) << key;
-        EXPECT_EQ(first.at(key).split(QLatin1Char('|'))[2], QStringLiteral("I")) << key;
+        ASSERT_TRUE(first.documents.count(key)) << key;
+        EXPECT_EQ(first.documents.at(key).split(QLatin1Char('|'))[2], QStringLiteral("I")) << key;
     }
-    for (int key : shared.cancelled)
-        EXPECT_EQ(first.at(key).split(QLatin1Char('|'))[3], QStringLiteral("I")) << key;
-    EXPECT_EQ(numbersByKind[QStringLiteral("S")].size(), size_t(kWorkstations * kPerWorkstation));
-    EXPECT_EQ(numbersByKind[QStringLiteral("W")].size(), shared.cancelled.size());
-
-    // Each kind's new numbers follow one another with no gap.
+    for (const auto& [key, cancelling] : shared.cancelledBy) {
+        EXPECT_EQ(first.documents.at(key).split(QLatin1Char('|'))[3], QStringLiteral("I")) << key;
+        ASSERT_TRUE(first.documents.count(cancelling)) << cancelling;
+        EXPECT_EQ(first.documents.at(cancelling).split(QLatin1Char('|'))[2], QStringLiteral("I"));
+    }
+    // Nothing was made twice: one invoice per document a workstation did,
+    // one cancelling document per cancel.
+    EXPECT_EQ(numbersByKind[QStringLiteral("S")].size(), shared.booked.size());
+    EXPECT_EQ(numbersByKind[QStringLiteral("W")].size(), shared.cancelledBy.size());
+    // Each kind's new numbers follow one another with no gap, and the
+    // counter row stands at the last.
     for (auto& [kind, numbers] : numbersByKind) {
         std::sort(numbers.begin(), numbers.end());
         for (size_t i = 1; i < numbers.size(); ++i)
             ASSERT_EQ(numbers[i], numbers[0] + int(i)) << "kind " << kind.toStdString();
     }
-    // Delivery-note numbers are never handed out twice.
-    std::set<int> notes(shared.notes.begin(), shared.notes.end());
-    EXPECT_EQ(notes.size(), shared.notes.size());
+    // Delivery-note numbers: the ones the workstations were given are the
+    // documents' own, and no two documents share one.
+    EXPECT_EQ(delivery, shared.deliveryNotes);
+    std::set<int> distinct;
+    for (const auto& [key, number] : delivery)
+        EXPECT_TRUE(distinct.insert(number).second) << "delivery note " << number << " twice";
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(OutputEditorTest, StartUpInstallsTheProgramsOutputOnce) {
     EXPECT_EQ(typeid(documentOutput()), typeid(DocumentOutput));
     QString uzenet;
     EXPECT_FALSE(documentOutput().PirelKell(1));
-    EXPECT_TRUE(documentOutput().PirelSzlaFeltolt(1, uzenet));
+    EXPECT_EQ(documentOutput().PirelSzlaFeltolt(1, uzenet), Feltoltes::Kesz);
     EXPECT_FALSE(documentOutput().SzlaPdfMent(1));
 
     SzolgaltatasokRegisztral();

@@ -1,7 +1,7 @@
 // The transaction guard under conflicts: injected deadlocks and lock-wait
-// timeouts, a real deadlock between two connections, giving up with the
-// message that names the work, and booking retried without doing anything
-// twice.
+// timeouts, a real deadlock between two connections, retries for a time
+// budget on the guard's clock, giving up with the message that names the
+// work, and booking retried without doing anything twice.
 
 #include "documents/Kozos.h"
 #include "foundation/app/AppErr.h"
@@ -17,8 +17,54 @@
 #include <atomic>
 #include <latch>
 #include <thread>
+#include <vector>
 
 namespace {
+
+using std::chrono::milliseconds;
+
+// Tries before the guard gives up in the tests that count them: the
+// budget is out of reach and the waits take no time.
+constexpr int kTries = 6;
+
+// Installs a policy for the test's life and puts the earlier one back.
+class ScopedPolicy {
+public:
+    explicit ScopedPolicy(db::RetryPolicy p) : old_(db::SetRetryPolicy(std::move(p))) {}
+    ~ScopedPolicy() { db::SetRetryPolicy(old_); }
+    ScopedPolicy(const ScopedPolicy&) = delete;
+    ScopedPolicy& operator=(const ScopedPolicy&) = delete;
+
+private:
+    db::RetryPolicy old_;
+};
+
+db::RetryPolicy countedTries() {
+    db::RetryPolicy p;
+    p.budget = milliseconds(3600000);
+    p.maxTries = kTries;
+    p.wait = [](milliseconds) {};
+    return p;
+}
+
+// A clock of the test's own: the guard's waits move it, and so may a unit
+// (a try that takes long on the server).
+struct FakeClock {
+    milliseconds t{0};
+    std::vector<milliseconds> waits;
+    db::RetryPolicy policy(milliseconds budget, milliseconds first, milliseconds cap) {
+        db::RetryPolicy p;
+        p.budget = budget;
+        p.firstWait = first;
+        p.maxWait = cap;
+        p.now = [this] { return t; };
+        p.wait = [this](milliseconds w) {
+            waits.push_back(w);
+            t += w;
+        };
+        return p;
+    }
+};
 
 QString k(int n) {
     return QString::number(n);
@@ -30,13 +76,15 @@ int Int(const QString& sql) {
 
 // Makes the statement fail with the server error Number.
 QString signalSql(int number) {
-    return QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = %1, MESSAGE_TEXT = "
-                          "'injected conflict'")
-        .arg(number);
+    return QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = %1, MESSAGE_TEXT = '%2'")
+        .arg(number)
+        .arg(number == 1047 ? QStringLiteral("WSREP has not yet prepared node for application use")
+                            : QStringLiteral("injected conflict"));
 }
 
 class Guard : public DbTest {
 protected:
+    ScopedPolicy tries{countedTries()};
     void SetUp() override {
         DbTest::SetUp();
         SqlExec("CREATE TABLE proba (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, szoveg "
@@ -63,8 +111,14 @@ struct InjectedCase {
 
 TEST_F(Guard, InjectedConflictsAreRetriedAndNothingIsDoneTwice) {
     const InjectedCase cases[] = {
-        {1213, 0, false, 1, 1}, {1213, 1, false, 2, 1}, {1205, 2, false, 3, 1},
-        {1213, 5, false, 6, 1}, {1213, 6, true, 6, 0},  {1205, 9, true, 6, 0},
+        {1213, 0, false, 1, 1},
+        {1213, 1, false, 2, 1},
+        {1205, 2, false, 3, 1},
+        {1213, 5, false, 6, 1},
+        {1213, 6, true, 6, 0},
+        {1205, 9, true, 6, 0},
+        // A cluster node that is not ready for a moment.
+        {1047, 2, false, 3, 1},
     };
     for (const InjectedCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.number << " x" << c.failures);
@@ -144,7 +198,7 @@ TEST_F(Guard, ProcedureCallIsAUnitOfItsOwn) {
         EXPECT_TRUE(e.message().contains("semmi nem került mentésre"));
     }
     EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 2);
-    EXPECT_EQ(Int("SELECT @hibak"), 50 - db::kMaxTries);
+    EXPECT_EQ(Int("SELECT @hibak"), 50 - kTries);
 }
 
 // Two workstations update the same two rows in opposite order; the server
@@ -193,8 +247,124 @@ TEST_F(Guard, RealDeadlockBetweenTwoConnections) {
     EXPECT_EQ(Int("SELECT n FROM szamlalo_proba WHERE id = 2"), 2);
 }
 
+// The retries on the guard's clock, without a server: a statement unit
+// runs nothing of its own on the connection.
+struct BudgetCase {
+    const char* what;
+    int budgetMs, firstMs, capMs;
+    int minTries, maxTries;
+    int failForMs; // the unit fails until the clock reaches this (-1: always)
+    int tryMs;     // how long one try takes on the clock
+    bool getsThrough;
+    int minCalls, maxCalls;
+};
+
+TEST(GuardBudget, RetriesForTheBudgetWithDoublingJitteredWaits) {
+    const BudgetCase cases[] = {
+        // Steps of 100, 200, 400, 400 ... ms within a budget of 2 s: the
+        // longest waits (150 + 300 + 600 + 600) leave room for at least 5
+        // calls, the shortest (50 + 100 + 200 + 200 * 8) for at most 12.
+        {"conflicts without end", 2000, 100, 400, 3, 1000, -1, 0, false, 5, 12},
+        // Conflicts for 20 s end within the budget of 30 s: far more tries
+        // than a fixed count of six would have allowed.
+        {"conflicts for twenty seconds", 30000, 15, 1000, 3, 1000, 20000, 0, true, 20, 1000},
+        // One try outlasts the budget (a lock-wait timeout): still tried
+        // the least number of times.
+        {"a try longer than the budget", 1000, 10, 100, 3, 1000, -1, 5000, false, 3, 3},
+        // The cap of tries holds however much budget is left.
+        {"the cap of tries", 3600000, 1, 1, 3, 10, -1, 0, false, 10, 10},
+    };
+    for (const BudgetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock clock;
+        db::RetryPolicy p =
+            clock.policy(milliseconds(c.budgetMs), milliseconds(c.firstMs), milliseconds(c.capMs));
+        p.minTries = c.minTries;
+        p.maxTries = c.maxTries;
+        const ScopedPolicy policy(p);
+        const db::Szamlalok before = db::GuardCounters();
+        int calls = 0;
+        bool through = true;
+        try {
+            db::RunStatement(
+                "a próba munka",
+                [&] {
+                    ++calls;
+                    clock.t += milliseconds(c.tryMs);
+                    if (c.failForMs < 0 || clock.t < milliseconds(c.failForMs))
+                        throw SqlError(QStringLiteral("Deadlock found (1213)"), 1213);
+                },
+                QSqlDatabase());
+        } catch (const db::Feladva& e) {
+            through = false;
+            EXPECT_EQ(e.number(), 1213);
+            EXPECT_EQ(e.munka(), "a próba munka");
+        }
+        EXPECT_EQ(through, c.getsThrough);
+        EXPECT_GE(calls, c.minCalls);
+        EXPECT_LE(calls, c.maxCalls);
+        ASSERT_EQ(clock.waits.size(), size_t(calls - 1));
+        // Each wait lies within half to one and a half of its step, the
+        // step doubling from the first wait up to the cap.
+        long step = c.firstMs;
+        for (const milliseconds w : clock.waits) {
+            EXPECT_GE(w.count(), step / 2);
+            EXPECT_LE(w.count(), step + step / 2);
+            step = std::min<long>(step * 2, c.capMs);
+        }
+        // Given up only with the budget spent, or by the counts.
+        if (!through && calls > c.minTries && calls < c.maxTries) {
+            EXPECT_LE(clock.t.count(), c.budgetMs);
+            EXPECT_GT(clock.t.count() + c.capMs + c.capMs / 2, c.budgetMs);
+        }
+        const db::Szamlalok after = db::GuardCounters();
+        EXPECT_EQ(after.retries - before.retries, calls - 1);
+        EXPECT_EQ(after.givenUp - before.givenUp, through ? 0 : 1);
+    }
+}
+
+TEST(GuardBudget, OnlyConflictsAndANodeNotReadyAreRetried) {
+    struct Case {
+        int number;
+        const char* text;
+        bool retried;
+    };
+    const Case cases[] = {
+        {1213, "Deadlock found when trying to get lock", true},
+        {1205, "Lock wait timeout exceeded", true},
+        {1180, "Got error 149 during COMMIT", true},
+        {1047, "WSREP has not yet prepared node for application use", true},
+        {1047, "Unknown command", false},
+        {1062, "Duplicate entry", false},
+        {2013, "Lost connection to server during query", false},
+        {45000, "A bizonylat könyvelt.", false},
+    };
+    FakeClock clock;
+    const ScopedPolicy policy(
+        clock.policy(milliseconds(60000), milliseconds(10), milliseconds(100)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        int calls = 0;
+        try {
+            db::RunStatement(
+                "a próba munka",
+                [&] {
+                    if (++calls == 1)
+                        throw SqlError(QString::fromUtf8(c.text) +
+                                           QStringLiteral(" (%1)").arg(c.number),
+                                       c.number);
+                },
+                QSqlDatabase());
+        } catch (const SqlError& e) {
+            EXPECT_EQ(e.number(), c.number);
+        }
+        EXPECT_EQ(calls, c.retried ? 2 : 1);
+    }
+}
+
 class GuardBooking : public DemoDbTest {
 protected:
+    ScopedPolicy tries{countedTries()};
     void SetUp() override {
         DemoDbTest::SetUp();
         BeallNoLogin(Beall);
@@ -255,7 +425,7 @@ TEST_F(GuardBooking, GivingUpNamesTheDocumentAndSavesNothing) {
         QStringLiteral("Nem sikerült: a(z) %1 azonosítójú bizonylat könyvelése.").arg(szla)))
         << message.toStdString();
     EXPECT_TRUE(message.contains("semmi nem került mentésre"));
-    EXPECT_EQ(Int("SELECT @utkozes"), 100 - db::kMaxTries);
+    EXPECT_EQ(Int("SELECT @utkozes"), 100 - kTries);
     EXPECT_EQ(SqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "N");
     EXPECT_EQ(SqlStr("SELECT szlastr FROM szla WHERE szla = " + k(szla), "?"), "");
     EXPECT_EQ(Int("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore);

@@ -19,7 +19,10 @@ public:
     std::function<void(int szla, bool print)> szallevNyomtat;
     std::function<void(int szla)> szlaCmrKeszit;
     std::function<bool(int szla)> pirelKell;
+    // True: done; false: failed. pirelSzlaFeltoltes, when set, answers
+    // with every outcome instead.
     std::function<bool(int szla, QString& uzenet)> pirelSzlaFeltolt;
+    std::function<Feltoltes(int szla, QString& uzenet)> pirelSzlaFeltoltes;
     std::function<int(int szla, QString& uzenet)> pirelEllenoriz;
 
     void SzlaNyomtat(int szla, bool printDirectly, bool pdf) override {
@@ -40,9 +43,12 @@ public:
     bool PirelKell(int szla) override {
         return pirelKell ? pirelKell(szla) : DocumentOutput::PirelKell(szla);
     }
-    bool PirelSzlaFeltolt(int szla, QString& uzenet) override {
-        return pirelSzlaFeltolt ? pirelSzlaFeltolt(szla, uzenet)
-                                : DocumentOutput::PirelSzlaFeltolt(szla, uzenet);
+    Feltoltes PirelSzlaFeltolt(int szla, QString& uzenet) override {
+        if (pirelSzlaFeltoltes)
+            return pirelSzlaFeltoltes(szla, uzenet);
+        if (pirelSzlaFeltolt)
+            return pirelSzlaFeltolt(szla, uzenet) ? Feltoltes::Kesz : Feltoltes::Hiba;
+        return DocumentOutput::PirelSzlaFeltolt(szla, uzenet);
     }
     int PirelEllenoriz(int szla, QString& uzenet) override {
         return pirelEllenoriz ? pirelEllenoriz(szla, uzenet)

@@ -1,0 +1,25 @@
+// Files readable and writable by the user only.
+#include "foundation/text/PrivateFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
+bool OpenPrivate(QFileDevice& f, QIODevice::OpenMode mode) {
+    if (!f.open(mode))
+        return false;
+    if (!f.setPermissions(kPrivate)) {
+        f.close();
+        return false;
+    }
+    return true;
+}
+
+bool MakePrivate(const QString& fileName) {
+    return !QFileInfo::exists(fileName) || QFile::setPermissions(fileName, kPrivate);
+}

@@ -1,0 +1,146 @@
+// The workstation that loses the report claim to another: its booking stands, it is told the truth,
+// and a credit note made meanwhile is booked and reported after its original.
+#include "documents/BizParancs.h"
+#include "documents/Kozos.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelFeltolt.h"
+#include "interfaces/PirelParancs.h"
+#include "interfaces/ProgramDocumentOutput.h"
+#include "tests/support/NavDouble.h"
+#include "tests/support/OnlineNavSeged.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSqlQuery>
+#include <QThread>
+
+using namespace navseged;
+
+namespace {
+
+const QString kMasik = QStringLiteral("masik_munkaallomas");
+
+class OnlineClaimTest : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        Alapadatok(nav);
+        PirelBejegyez();
+        installProgramDocumentOutput();
+    }
+    void TearDown() override {
+        if (QSqlDatabase::contains(kMasik)) {
+            QSqlDatabase::database(kMasik, false).close();
+            QSqlDatabase::removeDatabase(kMasik);
+        }
+        setDocumentOutput(nullptr);
+        DemoDbTest::TearDown();
+    }
+    // Another workstation claims the report of the document, as its status
+    // poll does, and holds the claim while its connection lives.
+    void masikFoglal(int szla, const QString& nav1) {
+        QSqlDatabase other = OpenNamedConnection(kMasik, params);
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '%2', 600)").arg(szla).arg(nav1)));
+        ASSERT_TRUE(q.next());
+        ASSERT_EQ(q.value(0).toInt(), 1);
+    }
+    void masikLeall() {
+        QSqlDatabase::database(kMasik, false).close();
+        QSqlDatabase::removeDatabase(kMasik);
+    }
+    int feltoltesek() {
+        int n = 0;
+        for (const auto& ex : nav.exchanges())
+            if (ex.service == QLatin1String("manageInvoice"))
+                ++n;
+        return n;
+    }
+
+    NavDouble nav;
+    TestMsgSink sink;
+};
+
+// Waits for a condition, a bounded time, letting the process's events run.
+template <typename F> bool varj(F condition, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(OnlineClaimTest, TheLoserBooksAndIsToldWhatTheOtherWorkstationDoes) {
+    // The booking of a draft whose report another workstation claimed first.
+    const int d = Piszkozat("S", 1, {{"A4-80", 2, 1890, 1}});
+    masikFoglal(d, QString());
+    EXPECT_TRUE(SzlaKonyvel(d, true));
+    EXPECT_EQ(Oszlop(d, "konyvelve"), "I");
+    EXPECT_FALSE(Oszlop(d, "szlastr").isEmpty());
+    ASSERT_FALSE(sink.shown.isEmpty());
+    EXPECT_EQ(sink.lastText(), "A számlát egy másik munkaállomás jelenti éppen.");
+    EXPECT_EQ(sink.shown.last().icon, MsgIcon::Information);
+    // Nothing was sent from here, and the document is not marked failed:
+    // the other workstation is on it.
+    EXPECT_EQ(feltoltesek(), 0);
+    EXPECT_EQ(Oszlop(d, "nav1"), "");
+    masikLeall();
+
+    // The other workstation has reported it and not yet let its claim go:
+    // the report from the menu says so.
+    const int k = Konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
+    SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1").arg(k));
+    masikFoglal(k, QStringLiteral("OK"));
+    sink.shown.clear();
+    EXPECT_TRUE(SzlaKonyveltFeltolt(k));
+    EXPECT_EQ(sink.lastText(), "A számlát egy másik munkaállomás már jelentette.");
+    EXPECT_EQ(feltoltesek(), 0);
+}
+
+TEST_F(OnlineClaimTest, ACreditNoteMadeMeanwhileBooksAndIsReportedAfterItsOriginal) {
+    nav.setOutcome(NavDouble::Outcome::Done);
+    const int s = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
+    masikFoglal(s, QString());
+    const int j = SzlaMasol(s, QStringLiteral("J"), -1);
+    ASSERT_GT(j, 0);
+    EXPECT_TRUE(SzlaKonyvel(j, true));
+    EXPECT_EQ(Oszlop(j, "konyvelve"), "I");
+    EXPECT_EQ(sink.lastText(),
+              QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
+                             "bizonylat könyvelve; jelentése az eredeti számla után, "
+                             "automatikusan történik.")
+                  .arg(Oszlop(s, "szlastr")));
+    EXPECT_EQ(feltoltesek(), 0);
+
+    // While the original is with the other workstation, the poll sends
+    // neither: the original is claimed, the credit note waits for it.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(PirelKuldendoEgy());
+    EXPECT_EQ(feltoltesek(), 0);
+
+    // The other workstation goes away; this one's poll takes the original
+    // over and reports it, then the credit note.
+    masikLeall();
+    EXPECT_TRUE(varj(
+        [&] {
+            PirelKuldendoEgy();
+            return Oszlop(s, "nav1") == QLatin1String("OK") &&
+                   Oszlop(j, "nav1") == QLatin1String("OK");
+        },
+        60000));
+    const auto tr = nav.transactions();
+    ASSERT_EQ(tr.size(), 2);
+    EXPECT_EQ(tr[0].invoiceNumber, Oszlop(s, "szlastr"));
+    EXPECT_EQ(tr[1].invoiceNumber, Oszlop(j, "szlastr"));
+    EXPECT_EQ(feltoltesek(), 2);
+}
