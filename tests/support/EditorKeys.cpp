@@ -1,5 +1,5 @@
 // Key-driven modal windows and the shared data of the editor's main-road tests.
-#include "tests/documents/mainroad_editor_seged.h"
+#include "tests/support/EditorKeys.h"
 
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
