@@ -12,18 +12,17 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 #include "interfaces/MakeXml.h"
 #include "interfaces/PirelSzlaXml.h"
 #include "reports/SzlaNyomtat.h"
 #include "tests/support/EditorKeys.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -336,14 +335,6 @@ TEST_F(EditorMoney, NumberDialogRefusesText) {
 
 namespace {
 
-QString PdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class EditorMoneyDemo : public DemoDbTest {
 protected:
     void SetUp() override {
@@ -351,15 +342,7 @@ protected:
         if (HasFailure())
             return;
         saved_ = Beall;
-        Beall = TBeall();
-        BeallitBetolt();
-        BeallNoLogin(Beall);
-        Beall.Formatft = QStringLiteral("### ### ##0");
-        Beall.Formatdb = QStringLiteral("### ### ##0.###");
-        Beall.Alapvat = QStringLiteral("HUF");
-        Beall.Alapnetto = true;
-        Beall.Alaparmodosit = true;
-        Beall.Vanfa = false;
+        Beallitasok();
         Beall.PdfPath = dir_.path();
         Beall.Alappld = 1;
         Beall.Szlaforma = 0;
