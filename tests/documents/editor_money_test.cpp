@@ -58,7 +58,7 @@ void RateItems() {
 // Types the lines into the editor of the document: Insert, then for each
 // line the item picker, the quantity dialog and the price dialog by keys;
 // the picker cancelled at the end, the editor closed by Esc.
-void TypeLines(int szla, const std::vector<TypedLine>& lines) {
+void TypeLines(int szla, const std::vector<TypedLine>& lines, int ugyfel = 1) {
     ModalLepesek l;
     l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Insert); });
     for (const TypedLine& t : lines) {
@@ -86,7 +86,7 @@ void TypeLines(int szla, const std::vector<TypedLine>& lines) {
     l.add("frm_CikkValaszt", [](QDialog&) { Gomb(Qt::Key_Escape); });
     l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, ugyfel, false), szla);
     EXPECT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(l.kesz());
 }
@@ -370,22 +370,8 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 3, false);
     ASSERT_GT(szla, 0);
     docdata::DocumentStore().setCurrency(szla, QStringLiteral("EUR"), Decimal(400));
+    TypeLines(szla, {{"PONTOS", "3", 'N', "12.345678", "", "", ""}}, 3);
     ModalLepesek l;
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Insert); });
-    l.add("frm_CikkValaszt", [](QDialog&) {
-        Gepel(QStringLiteral("PONTOS"));
-        Gomb(Qt::Key_Return);
-    });
-    l.add("frm_InpSzamSzoveg", [](QDialog&) {
-        Gepel(QStringLiteral("3"));
-        Gomb(Qt::Key_Return, Qt::ControlModifier);
-    });
-    l.add("frm_InpBrutNet", [](QDialog&) {
-        Gepel(QStringLiteral("12.345678"));
-        Gomb(Qt::Key_Return);
-    });
-    l.add("frm_CikkValaszt", [](QDialog&) { Gomb(Qt::Key_Escape); });
-    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
     // Opened again: the line grid holds the price as stored.
     QString ujra;
     l.add("frm_Mozgas", [&](QDialog& d) {
@@ -394,7 +380,6 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
         Gomb(Qt::Key_Escape);
     });
     l.start();
-    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 3, false), szla);
     EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 3, false), szla);
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
