@@ -1,7 +1,9 @@
 // The document commands of the main window: create, book, cancel and copy.
 #include "documents/BizParancs.h"
+
 #include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentStore.h"
+#include "foundation/money/Decimal.h"
 
 #include "documents/BizValaszto.h"
 #include "documents/DocumentOutput.h"
@@ -201,6 +203,7 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
         isDraftDocument(szla) ? QStringLiteral("szla_sor1") : QStringLiteral("szla_sor");
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     ExecBound(q,
               QStringLiteral("SELECT %1.*,cikkszam.kategoria FROM %1 LEFT JOIN cikkszam ON "
                              "(%1.cikkszam = cikkszam.cikkszam) WHERE szla = ? ORDER BY 1,2")
@@ -213,11 +216,9 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
             return VarStrDef(r.value(QString::fromLatin1(f)), QString());
         };
         out << txt("cikkszam") + sep +
-                   FloatToStrSep(QStringLiteral("."), r.value(QStringLiteral("db")).toDouble()) +
-                   sep +
-                   FloatToStrSep(QStringLiteral("."),
-                                 r.value(QStringLiteral("egysar")).toDouble()) +
-                   sep + QString::number(r.value(QStringLiteral("afakod")).toInt()) + sep +
+                   Decimal::FromVariant(r.value(QStringLiteral("db"))).ToShortString() + sep +
+                   Decimal::FromVariant(r.value(QStringLiteral("egysar"))).ToShortString() + sep +
+                   QString::number(r.value(QStringLiteral("afakod")).toInt()) + sep +
                    txt("cikkszam_nev") + sep + txt("megjegyzes") + sep + txt("kategoria") + sep +
                    txt("vtsz") + sep;
     }

@@ -17,13 +17,18 @@ namespace {
 
 // The number dialog of the document windows: the value shown in the
 // quantity format and selected, so that typing replaces it; "," or "." as
-// the decimal mark.
-bool szamBeker(const QString& caption, const QString& prompt, double& value) {
+// the decimal mark. A text that is no number is refused with the message
+// and the dialog shown again with it.
+bool szamBeker(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp d;
     d.setup(caption, prompt, FormatFloatDelphi(BizMennyisegFormatum(), value), false);
-    if (BizExec(d) != QDialog::Accepted)
-        return false;
-    value = d.value();
+    for (;;) {
+        if (BizExec(d) != QDialog::Accepted)
+            return false;
+        if (SzamMezoRendben(d.field(), &d))
+            break;
+    }
+    value = *BeirtSzam(d.field()->text());
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The pickers and input dialogs that the document windows open, in one
 // replaceable table: the real ones by default, scripted ones in tests.
 
+#include "foundation/money/Decimal.h"
 #include "foundation/text/Tipusok.h"
 #include "master_data/CikkValaszt.h"
 #include "master_data/TorzsAdoszam.h"
@@ -28,8 +29,8 @@ struct BizValasztok {
     std::function<QString(const QString& current, TAdoszamRec& rec)> adoszam;
     // The issuer's bank accounts: key (-1 when cancelled) and record.
     std::function<int(TBank& rec)> bank;
-    // Number dialog: false when cancelled.
-    std::function<bool(const QString& caption, const QString& prompt, double& value)> szam;
+    // Number dialog: false when cancelled; the value exact as typed.
+    std::function<bool(const QString& caption, const QString& prompt, Decimal& value)> szam;
     // Text dialog: false when cancelled; upper case unless caseSensitive; maxLen -1: no limit.
     std::function<bool(const QString& caption, const QString& prompt, QString& text,
                        bool caseSensitive, int maxLen)>

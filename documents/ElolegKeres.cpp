@@ -1,7 +1,9 @@
 // Links a final invoice to the advance invoices it settles.
 #include "documents/ElolegKeres.h"
+
 #include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentStore.h"
+#include "foundation/money/Decimal.h"
 
 #include "documents/BizExec.h"
 #include "foundation/db/Connection.h"
@@ -63,11 +65,12 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
     if (q.next()) {
         sor_ = q.value(QStringLiteral("sor")).toInt();
         ugyfel_ = q.value(QStringLiteral("ugyfel")).toInt();
-        line_->setText(QStringLiteral("Sor: %1   Megnevezés: %2   Mennyiség: %3   Egységár: %4")
-                           .arg(sor_)
-                           .arg(q.value(QStringLiteral("cikkszam_nev")).toString())
-                           .arg(q.value(QStringLiteral("db")).toDouble())
-                           .arg(q.value(QStringLiteral("egysar")).toDouble()));
+        line_->setText(
+            QStringLiteral("Sor: %1   Megnevezés: %2   Mennyiség: %3   Egységár: %4")
+                .arg(sor_)
+                .arg(q.value(QStringLiteral("cikkszam_nev")).toString())
+                .arg(Decimal::FromVariant(q.value(QStringLiteral("db"))).ToShortString())
+                .arg(Decimal::FromVariant(q.value(QStringLiteral("egysar"))).ToShortString()));
     }
     sql_ = {QStringLiteral("SELECT szla, ugyfel, szlastr, dat_kiadva, sor, eloleg, cikkszam_nev, "
                            "db, egysar FROM vw_pirelelolegkeres"),

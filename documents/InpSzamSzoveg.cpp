@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +35,8 @@ QHBoxLayout* okCancel(QDialog* d, QPushButton** ok) {
     row->addStretch();
     row->addWidget(*ok);
     row->addWidget(cancel);
+    // A click on "Mégsem" leaves a number field without its check.
+    cancel->setFocusPolicy(Qt::NoFocus);
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     return row;
 }
@@ -51,7 +54,7 @@ bool isEnter(const QKeyEvent* k) {
 
 // A number as the settings' pattern shows it, with the decimal mark of the
 // locale, so that the quantity check of "OK" reads an untouched preset.
-QString localeNumber(const QString& format, double x) {
+QString localeNumber(const QString& format, const Decimal& x) {
     QString t = FormatFloatDelphi(format, x);
     const QString mark = QLocale().decimalPoint();
     if (mark != QLatin1String("."))
@@ -59,7 +62,41 @@ QString localeNumber(const QString& format, double x) {
     return t;
 }
 
+// Leaving a number field checks it once the focus has settled: not when
+// the focus went to a message box or a menu, nor when the field has it
+// back already (OK checked it), nor once the dialog closed.
+void checkOnLeave(QDialog* d, QLineEdit* field, const QEvent* e) {
+    const auto reason = static_cast<const QFocusEvent*>(e)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    QTimer::singleShot(0, d, [d, field] {
+        if (d->isVisible() && d->result() == 0 && !field->hasFocus() && d->isActiveWindow())
+            SzamMezoRendben(field, d);
+    });
+}
+
 } // namespace
+
+std::optional<Decimal> BeirtSzam(const QString& text) {
+    QString t = RemoveSpaces(text);
+    t.remove(QChar(0x00A0));
+    return Decimal::Parse(t);
+}
+
+bool SzamMezoRendben(QLineEdit* field, QWidget* parent) {
+    if (BeirtSzam(field->text()))
+        return true;
+    MsgError(QStringLiteral("Nem megfelelő érték."), parent);
+    field->setFocus();
+    field->selectAll();
+    return false;
+}
+
+Decimal BeirtAr::netto(const Decimal& kulcs) const {
+    if (!brutto)
+        return ar;
+    return (ar * Decimal(100)).DividedBy(Decimal(100) + kulcs, 6);
+}
 
 QString BizPenzFormatum(const QString& vat) {
     QString f =
@@ -124,7 +161,7 @@ Tfrm_InpSzamSzoveg::Tfrm_InpSzamSzoveg(QWidget* parent) : QDialog(parent) {
         w->installEventFilter(this);
 }
 
-void Tfrm_InpSzamSzoveg::setup(const QString& caption, const QString& prompt, double qty,
+void Tfrm_InpSzamSzoveg::setup(const QString& caption, const QString& prompt, const Decimal& qty,
                                const QString& name, const QString& remark, const QString& nameLabel,
                                const QString& remarkLabel) {
     setWindowTitle(caption);
@@ -152,6 +189,8 @@ void Tfrm_InpSzamSzoveg::done(int r) {
 }
 
 bool Tfrm_InpSzamSzoveg::eventFilter(QObject* obj, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && obj == qty_)
+        checkOnLeave(this, qty_, e);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (isEnter(k)) {
@@ -189,11 +228,12 @@ bool Tfrm_InpSzamSzoveg::elfogad() {
 }
 
 void Tfrm_InpSzamSzoveg::elfogadAzonnal() {
-    accept();
+    if (SzamMezoRendben(qty_, this))
+        accept();
 }
 
-double Tfrm_InpSzamSzoveg::qty() const {
-    return TextToFloatDef(RemoveSpaces(qty_->text()), 0);
+Decimal Tfrm_InpSzamSzoveg::qty() const {
+    return BeirtSzam(qty_->text()).value_or(Decimal());
 }
 QString Tfrm_InpSzamSzoveg::name() const {
     return name_->text();
@@ -202,7 +242,7 @@ QString Tfrm_InpSzamSzoveg::remark() const {
     return remark_->text();
 }
 
-bool InpSzamSzovegAblak(const QString& caption, const QString& prompt, double& qty, QString& name,
+bool InpSzamSzovegAblak(const QString& caption, const QString& prompt, Decimal& qty, QString& name,
                         QString& remark, const QString& nameLabel, const QString& remarkLabel) {
     Tfrm_InpSzamSzoveg w;
     w.setup(caption, prompt, qty, name, remark, nameLabel, remarkLabel);
@@ -265,7 +305,7 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
              grossPct_, grossNetLine_, grossOrig_, grossDisc_);
     lay->addLayout(okCancel(this, &ok_));
     ok_->setObjectName(QStringLiteral("ok"));
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok_, &QPushButton::clicked, this, &Tfrm_InpBrutNet::elfogad);
     connect(net_, &QLineEdit::textEdited, this, &Tfrm_InpBrutNet::netTyped);
     connect(gross_, &QLineEdit::textEdited, this, &Tfrm_InpBrutNet::grossTyped);
     connect(netPct_, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -294,32 +334,44 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
         w->installEventFilter(this);
 }
 
-QString Tfrm_InpBrutNet::fmt(double x) const {
+QString Tfrm_InpBrutNet::fmt(const Decimal& x) const {
     return FormatFloatDelphi(penzFormat_.isEmpty() ? Beall.Formatft : penzFormat_, x);
 }
 
-void Tfrm_InpBrutNet::setup(const QString& caption, const QString& prompt, double price,
-                            double rate, bool netEntry, bool second, const QString& penzFormat) {
+QString Tfrm_InpBrutNet::mezo(const Decimal& x) const {
+    QString t = fmt(x);
+    t.remove(QRegularExpression(QStringLiteral("[^0-9.,\\- ]")));
+    return t.trimmed();
+}
+
+// The gross of a net price: price x (100 + rate) / 100, exact.
+Decimal Tfrm_InpBrutNet::gross0() const {
+    return price_ * (Decimal(100) + rate_) * Decimal::FromUnits(1, 2);
+}
+
+void Tfrm_InpBrutNet::setup(const QString& caption, const QString& prompt, const Decimal& price,
+                            const Decimal& rate, bool netEntry, bool second,
+                            const QString& penzFormat) {
     filling_ = true;
     penzFormat_ = penzFormat;
     rate_ = rate;
     price_ = price;
     netEntry_ = netEntry;
-    const double g0 = price * (1 + rate / 100);
+    const Decimal g0 = gross0();
     setWindowTitle(caption);
     netPrompt_->setText(second ? prompt + QStringLiteral("(nettó)")
                                : QStringLiteral("Add meg a nettó árat"));
     grossPrompt_->setText(second ? prompt + QStringLiteral("(bruttó)")
                                  : QStringLiteral("Add meg a bruttó árat"));
-    net_->setText(fmt(price));
-    gross_->setText(fmt(g0));
+    net_->setText(mezo(price));
+    gross_->setText(mezo(g0));
     netOrig_->setText(QStringLiteral("Eredeti nettó: ") + fmt(price));
     grossOrig_->setText(QStringLiteral("Eredeti bruttó: ") + fmt(g0));
     netDisc_->setText(QStringLiteral("Kedvezmény: ") + fmt(0));
     grossDisc_->setText(QStringLiteral("Kedvezmény: ") + fmt(0));
     grossNetLine_->setText(QStringLiteral("Nettó áron: ") + fmt(price));
     netGrossLine_->setText(QStringLiteral("Bruttó áron: ") + fmt(g0));
-    grossOnly_ = !second && rate == 0;
+    grossOnly_ = !second && rate.isZero();
     if (grossOnly_) {
         tabs_->setTabVisible(0, false);
         tabs_->setCurrentIndex(1);
@@ -344,6 +396,12 @@ void Tfrm_InpBrutNet::showEvent(QShowEvent* e) {
 }
 
 bool Tfrm_InpBrutNet::eventFilter(QObject* obj, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) {
+        for (QLineEdit* f : {static_cast<QLineEdit*>(net_), static_cast<QLineEdit*>(gross_),
+                             static_cast<QLineEdit*>(netPct_), static_cast<QLineEdit*>(grossPct_)})
+            if (obj == f)
+                checkOnLeave(this, f, e);
+    }
     // Ctrl+Enter accepts like Enter, wherever the focus is.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -359,9 +417,9 @@ bool Tfrm_InpBrutNet::eventFilter(QObject* obj, QEvent* e) {
     return QDialog::eventFilter(obj, e);
 }
 
-void Tfrm_InpBrutNet::refreshFromNet(double n) {
-    const double g0 = price_ * (1 + rate_ / 100);
-    const double g = (rate_ / 100 + 1) * n;
+void Tfrm_InpBrutNet::refreshFromNet(const Decimal& n) {
+    const Decimal g0 = gross0();
+    const Decimal g = n * (Decimal(100) + rate_) * Decimal::FromUnits(1, 2);
     grossNetLine_->setText(QStringLiteral("Nettó áron: ") + fmt(n));
     netDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(price_ - n));
     gross_->setText(FormatFloatDelphi(QStringLiteral("########0.00000"), g));
@@ -369,9 +427,9 @@ void Tfrm_InpBrutNet::refreshFromNet(double n) {
     grossDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(g0 - g));
 }
 
-void Tfrm_InpBrutNet::refreshFromGross(double g) {
-    const double g0 = price_ * (1 + rate_ / 100);
-    const double n = 1 / (rate_ / 100 + 1) * g;
+void Tfrm_InpBrutNet::refreshFromGross(const Decimal& g) {
+    const Decimal g0 = gross0();
+    const Decimal n = BeirtAr{g, true}.netto(rate_);
     netGrossLine_->setText(QStringLiteral("Bruttó áron: ") + fmt(g));
     grossDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(g0 - g));
     net_->setText(FormatFloatDelphi(QStringLiteral("########0.00000"), n));
@@ -379,20 +437,24 @@ void Tfrm_InpBrutNet::refreshFromGross(double g) {
     netDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(price_ - n));
 }
 
+// While typing, a text that is no number yet ("", "-") shows as 0.
 void Tfrm_InpBrutNet::netTyped(const QString& text) {
-    refreshFromNet(TextToFloatDef(RemoveSpaces(text), 0));
+    refreshFromNet(BeirtSzam(text).value_or(Decimal()));
 }
 
 void Tfrm_InpBrutNet::grossTyped(const QString& text) {
-    refreshFromGross(TextToFloatDef(RemoveSpaces(text), 0));
+    refreshFromGross(BeirtSzam(text).value_or(Decimal()));
 }
 
 void Tfrm_InpBrutNet::minusPercent() {
-    double n = TextToFloatDef(RemoveSpaces(net_->text()), 0);
-    const QLineEdit* pct = tabs_->currentIndex() == 0 ? netPct_ : grossPct_;
-    const double p = TextToFloatDef(pct->text(), 0);
-    n = n - n * p / 100;
-    net_->setText(fmt(n));
+    QLineEdit* pct = tabs_->currentIndex() == 0 ? netPct_ : grossPct_;
+    if (!SzamMezoRendben(net_, this) || !SzamMezoRendben(pct, this))
+        return;
+    Decimal n = *BeirtSzam(net_->text());
+    const Decimal p = *BeirtSzam(pct->text());
+    // n - n x p / 100, exact; the field then shows it in the money format.
+    n = n * (Decimal(100) - p) * Decimal::FromUnits(1, 2);
+    net_->setText(mezo(n));
     netTyped(net_->text());
 }
 
@@ -409,19 +471,23 @@ void Tfrm_InpBrutNet::tabChosen(int index) {
     priceField()->selectAll();
 }
 
-double Tfrm_InpBrutNet::result() const {
+BeirtAr Tfrm_InpBrutNet::result() const {
     if (tabs_->currentIndex() == 0)
-        return TextToFloatDef(RemoveSpaces(net_->text()), 0);
-    const double g = TextToFloatDef(RemoveSpaces(gross_->text()), 0);
-    if (grossOnly_)
-        return g;
-    return 1 / (rate_ / 100 + 1) * g;
+        return {BeirtSzam(net_->text()).value_or(Decimal()), false};
+    return {BeirtSzam(gross_->text()).value_or(Decimal()), !grossOnly_};
+}
+
+void Tfrm_InpBrutNet::elfogad() {
+    const bool net = tabs_->currentIndex() == 0;
+    if (SzamMezoRendben(net ? net_ : gross_, this) &&
+        SzamMezoRendben(net ? netPct_ : grossPct_, this))
+        accept();
 }
 
 namespace {
 
-bool runPrice(const QString& caption, const QString& prompt, double& price, double rate,
-              bool& netEntry, bool second, const QString& penzFormat) {
+bool runPrice(const QString& caption, const QString& prompt, const Decimal& price, BeirtAr& result,
+              const Decimal& rate, bool& netEntry, bool second, const QString& penzFormat) {
     Tfrm_InpBrutNet w;
     w.setup(caption, prompt, price, rate, netEntry, second, penzFormat);
     DialogPosLoad(&w);
@@ -430,7 +496,7 @@ bool runPrice(const QString& caption, const QString& prompt, double& price, doub
     DialogPosSave(&w);
     if (r != QDialog::Accepted)
         return false;
-    price = w.result();
+    result = w.result();
     if (!w.grossOnly())
         netEntry = w.netEntry();
     return true;
@@ -438,14 +504,15 @@ bool runPrice(const QString& caption, const QString& prompt, double& price, doub
 
 } // namespace
 
-bool InpBrutNetAr(const QString& caption, double& price, bool& netEntry, double rate,
-                  const QString& penzFormat) {
-    return runPrice(caption, QString(), price, rate, netEntry, false, penzFormat);
+bool InpBrutNetAr(const QString& caption, const Decimal& price, BeirtAr& result, bool& netEntry,
+                  const Decimal& rate, const QString& penzFormat) {
+    return runPrice(caption, QString(), price, result, rate, netEntry, false, penzFormat);
 }
 
-bool InpBrutNetAr2(const QString& caption, const QString& prompt, double& price, double rate,
-                   bool& netEntry, const QString& penzFormat) {
-    return runPrice(caption, prompt, price, rate, netEntry, true, penzFormat);
+bool InpBrutNetAr2(const QString& caption, const QString& prompt, const Decimal& price,
+                   BeirtAr& result, const Decimal& rate, bool& netEntry,
+                   const QString& penzFormat) {
+    return runPrice(caption, prompt, price, result, rate, netEntry, true, penzFormat);
 }
 
 // ---- VAT content ----

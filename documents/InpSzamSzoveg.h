@@ -4,6 +4,7 @@
 // invoice for a Hungarian company.
 
 #include "foundation/dialogs/InpEditEx.h"
+#include "foundation/money/Decimal.h"
 
 #include <QDialog>
 
@@ -20,17 +21,37 @@ QString BizPenzFormatum(const QString& vat);
 // Display format of quantities (the settings' quantity format).
 QString BizMennyisegFormatum();
 
+// A number typed into a field of these dialogs: spaces removed, "," or "."
+// as the decimal mark; nothing when the text is no number (letters, two
+// marks, a sign inside).
+std::optional<Decimal> BeirtSzam(const QString& text);
+// The check of a number field on leaving it and on OK: true when it holds a
+// number; otherwise the error box "Nem megfelelő érték.", the focus back in
+// the field with its text selected, and false.
+bool SzamMezoRendben(QLineEdit* field, QWidget* parent);
+
+// A unit price as the user entered it: the net one, or the gross one as
+// typed (a line entered gross keeps its gross).
+struct BeirtAr {
+    Decimal ar;
+    bool brutto = false;
+    // The net unit price it stands for at the rate, to six decimals.
+    Decimal netto(const Decimal& kulcs) const;
+};
+
 class Tfrm_InpSzamSzoveg : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_InpSzamSzoveg(QWidget* parent = nullptr);
-    void setup(const QString& caption, const QString& prompt, double qty, const QString& name,
-               const QString& remark, const QString& nameLabel, const QString& remarkLabel);
+    void setup(const QString& caption, const QString& prompt, const Decimal& qty,
+               const QString& name, const QString& remark, const QString& nameLabel,
+               const QString& remarkLabel);
     // "OK": refuses a quantity that the locale cannot read, with the message.
     bool elfogad();
-    // Ctrl+Enter: closes with OK without the check.
+    // Ctrl+Enter: closes with OK without the locale's check, but never with
+    // a text that is no number.
     void elfogadAzonnal();
-    double qty() const;
+    Decimal qty() const;
     QString name() const;
     QString remark() const;
     QLineEdit* qtyField() const { return qty_; }
@@ -51,7 +72,7 @@ private:
     QLineEdit* remark_;
 };
 
-bool InpSzamSzovegAblak(const QString& caption, const QString& prompt, double& qty, QString& name,
+bool InpSzamSzovegAblak(const QString& caption, const QString& prompt, Decimal& qty, QString& name,
                         QString& remark, const QString& nameLabel, const QString& remarkLabel);
 
 class Tfrm_InpBrutNet : public QDialog {
@@ -61,8 +82,9 @@ public:
     // Second: the InpBrutNetAr2 form (prompts with the caller's text, no
     // special case of a zero rate).
     // PenzFormat: the money format of the document (empty: the settings').
-    void setup(const QString& caption, const QString& prompt, double price, double rate,
-               bool netEntry, bool second, const QString& penzFormat = QString());
+    void setup(const QString& caption, const QString& prompt, const Decimal& price,
+               const Decimal& rate, bool netEntry, bool second,
+               const QString& penzFormat = QString());
     // The user typed into the net or the gross field.
     void netTyped(const QString& text);
     void grossTyped(const QString& text);
@@ -70,8 +92,11 @@ public:
     void minusPercent();
     // The user chose a tab (0 net, 1 gross).
     void tabChosen(int index);
-    // The price on OK: the net field's value, or the gross one turned net.
-    double result() const;
+    // The price on OK: the net field's value, or the gross one as typed
+    // (with the gross tab the only one, the typed amount counts as net).
+    BeirtAr result() const;
+    // OK: refuses a price or percentage that is no number.
+    void elfogad();
     bool netEntry() const { return netEntry_; }
     bool grossOnly() const { return grossOnly_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -89,13 +114,16 @@ protected:
 private:
     // The price field of the tab shown.
     QLineEdit* priceField() const;
-    QString fmt(double x) const;
-    void refreshFromNet(double n);
-    void refreshFromGross(double g);
+    QString fmt(const Decimal& x) const;
+    // A value written into a number field: the money format's digits only.
+    QString mezo(const Decimal& x) const;
+    Decimal gross0() const;
+    void refreshFromNet(const Decimal& n);
+    void refreshFromGross(const Decimal& g);
 
     QString penzFormat_;
-    double rate_ = 0;
-    double price_ = 0;
+    Decimal rate_;
+    Decimal price_;
     bool netEntry_ = true;
     bool grossOnly_ = false;
     bool filling_ = false;
@@ -116,12 +144,14 @@ private:
     QLabel* grossDisc_;
 };
 
-// PenzFormat: the money format of the document the price is for (empty:
-// the settings' money format).
-bool InpBrutNetAr(const QString& caption, double& price, bool& netEntry, double rate,
-                  const QString& penzFormat = QString());
-bool InpBrutNetAr2(const QString& caption, const QString& prompt, double& price, double rate,
-                   bool& netEntry, const QString& penzFormat = QString());
+// Price: the net unit price shown first; on OK Result holds the price as
+// entered. PenzFormat: the money format of the document the price is for
+// (empty: the settings' money format).
+bool InpBrutNetAr(const QString& caption, const Decimal& price, BeirtAr& result, bool& netEntry,
+                  const Decimal& rate, const QString& penzFormat = QString());
+bool InpBrutNetAr2(const QString& caption, const QString& prompt, const Decimal& price,
+                   BeirtAr& result, const Decimal& rate, bool& netEntry,
+                   const QString& penzFormat = QString());
 
 class Tfrm_Afa : public QDialog {
     Q_OBJECT

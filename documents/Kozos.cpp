@@ -28,18 +28,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-QString num(double x) {
-    return FloatToStrSep(QStringLiteral("."), x);
-}
-
-Decimal pontos(double x) {
-    return Decimal::Parse(num(x)).value_or(Decimal());
-}
-
-} // namespace
-
 // ---- creation and lines ----
 
 // The key is the one this call's own transaction created, never a table's
@@ -57,14 +45,15 @@ int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
 }
 
 int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
-                 const QString& /*tm*/, double db, double ar, int /*forrasSor*/,
-                 const QString& megj) {
+                 const QString& /*tm*/, const Decimal& db, const Decimal& ar, int /*forrasSor*/,
+                 const QString& megj, bool brutto) {
     docdata::DocumentLine sor;
     sor.item = cikkszam;
     sor.name = nev;
     sor.remark = megj;
-    sor.quantity = pontos(db);
-    sor.unitPrice = pontos(ar);
+    sor.quantity = db;
+    sor.unitPrice = ar;
+    sor.grossPrice = brutto;
     sor.vatCode = afakod;
     // The line and the recomputed totals in one transaction; the number is
     // the one the line got.
@@ -235,15 +224,15 @@ QString SzlaMunka(int szla, const QString& munka) {
     return QStringLiteral("a(z) %1 számú bizonylat %2").arg(szam, munka);
 }
 
-double AfakodKulcs(int afakod) {
+Decimal AfakodKulcs(int afakod) {
     const std::optional<masterdata::Afakod> a = masterdata::AfakodStore().read(afakod);
-    return a ? a->afakulcs.ToDouble() : 0;
+    return a ? a->afakulcs : Decimal();
 }
 
-int AfakulcsKod(double afakulcs) {
+int AfakulcsKod(const Decimal& afakulcs) {
     return docdata::FirstInt(
         QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakulcs = CAST(? AS DECIMAL(9,4))"),
-        {num(afakulcs)}, 0);
+        {afakulcs.ToString()}, 0);
 }
 
 bool SzlaKonyvelt(int szla) {

@@ -23,8 +23,10 @@ class QWidget;
 int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa);
 // Appends a draft line (sp_sorhozza3), recomputes the totals and returns
 // the highest line number of the document. Tm and forrasSor are not used.
+// Ar is the net unit price, or with brutto the gross one as typed.
 int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
-                 const QString& tm, double db, double ar, int forrasSor, const QString& megj);
+                 const QString& tm, const Decimal& db, const Decimal& ar, int forrasSor,
+                 const QString& megj, bool brutto = false);
 // Appends lines a window or routine has all at once: one transaction, one
 // statement, the totals recomputed once. Returns the last line's number.
 int SzlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok);
@@ -68,8 +70,8 @@ QString SzlaSzamSzoveg(int szla);
 // names it: "a(z) SA-2026/000001 számú bizonylat könyvelése", or by its key
 // for a document without a number yet.
 QString SzlaMunka(int szla, const QString& munka);
-double AfakodKulcs(int afakod);
-int AfakulcsKod(double afakulcs);
+Decimal AfakodKulcs(int afakod);
+int AfakulcsKod(const Decimal& afakulcs);
 bool SzlaKonyvelt(int szla);
 
 // ---- booking ----

@@ -564,8 +564,9 @@ void Tfrm_Mozgas::tarol() {
             if (i < 0)
                 continue;
             const MemType t = mem_.field(i).type;
+            // Rates and percentages exact, as the text the DECIMAL column takes.
             if (t == MemType::Float || t == MemType::Currency || t == MemType::Bcd)
-                v = TextToFloatDef(RemoveSpaces(e->text()), 0);
+                v = BeirtSzam(e->text()).value_or(Decimal()).ToString();
             else if (t == MemType::Integer || t == MemType::SmallInt || t == MemType::LargeInt)
                 v = TextToInt(e->text());
             else

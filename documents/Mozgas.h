@@ -4,6 +4,7 @@
 // commands that book, print and close it.
 
 #include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/text/Tipusok.h"
 
 #include <QDialog>
@@ -48,9 +49,11 @@ public:
     void ment();
 
     // ---- lines ----
-    bool SorFelvesz(const QString& cikkszam, const QString& nev, const QString& megj, double db,
-                    double ar, bool afakodKell, int afakod, const QString& vtsz,
-                    const QString& kategoria, const QString& gariido);
+    // Ar is the net unit price, or the gross one as typed when brutto.
+    bool SorFelvesz(const QString& cikkszam, const QString& nev, const QString& megj,
+                    const Decimal& db, const Decimal& ar, bool afakodKell, int afakod,
+                    const QString& vtsz, const QString& kategoria, const QString& gariido,
+                    bool brutto = false);
     bool UjSor();
     void OsszegFrissit();
     void ujSorok();

@@ -29,19 +29,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-namespace {
-
-QString num(double x) {
-    return FloatToStrSep(QStringLiteral("."), x);
-}
-
-// A number typed into a dialog as the exact decimal the store writes.
-Decimal pontos(double x) {
-    return Decimal::Parse(num(x)).value_or(Decimal());
-}
-
-} // namespace
-
 void SorFormatModel::setFormats(const QString& penz, const QString& mennyiseg) {
     if (penz == penz_ && mennyiseg == mennyiseg_)
         return;
@@ -61,7 +48,8 @@ QVariant SorFormatModel::data(const QModelIndex& index, int role) const {
     const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
     if (v.isNull())
         return QString();
-    const double x = VarFloatDef(v, 0);
+    // The query reads its decimals as text: shown exactly as stored.
+    const Decimal x = Decimal::FromVariant(v);
     if (col == 2)
         return FormatFloatDelphi(QStringLiteral("0.##"), x);
     return FormatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
@@ -120,9 +108,9 @@ QVariant Tfrm_Mozgas::sorValue(int row, const QString& field) const {
 }
 
 bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, const QString& megjIn,
-                             double db, double ar, bool afakodKell, int afakod,
+                             const Decimal& db, const Decimal& ar, bool afakodKell, int afakod,
                              const QString& vtszIn, const QString& kategoriaIn,
-                             const QString& gariidoIn) {
+                             const QString& gariidoIn, bool brutto) {
     const QString cikkszam = cikkszamIn.left(15);
     const QString nev = nevIn.left(50);
     const QString megj = megjIn.left(255);
@@ -135,7 +123,8 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     item.code = cikkszam;
     item.name = nev;
     item.name2 = megj;
-    item.net = pontos(ar);
+    // A new item is priced net: a gross price is turned net at its code's rate.
+    item.net = brutto ? BeirtAr{ar, true}.netto(AfakodKulcs(afakod)) : ar;
     item.vatCode = afakod;
     item.unit = Beall.Alapmert;
     item.tariff = vtsz;
@@ -157,7 +146,7 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
         const QString code = masterdata::ItemForLine(item);
         if (code.isEmpty())
             return;
-        SzlaSorHozza(szla_, kod, code, nev, QString(), db, ar, 0, megj);
+        SzlaSorHozza(szla_, kod, code, nev, QString(), db, ar, 0, megj, brutto);
         added = true;
     });
     return added;
@@ -172,8 +161,8 @@ bool Tfrm_Mozgas::UjSor() {
     QString kod;
     Valasztok().cikk(QString(), cikk, szint, vat, kod);
     const std::optional<docdata::Document> fej = docdata::DocumentStore().read(szla_);
-    double kedv = fej ? fej->discount.ToDouble() : 0;
-    double kulcs = cikk.Afakulcs;
+    Decimal kedv = fej ? fej->discount : Decimal();
+    Decimal kulcs = cikk.Afakulcs;
     if (!afas_ || cikk.Tm || szlatip_ == QLatin1String("M"))
         kulcs = 0;
     const bool negativ = kindHas(szlatip_, KindFlag::ModifiesItems);
@@ -181,10 +170,10 @@ bool Tfrm_Mozgas::UjSor() {
         kedv = 0;
     if (kod.isEmpty())
         return false;
-    double db = 1;
+    Decimal db = 1;
     QString nev = cikk.Cikkszam_nev;
     QString megj;
-    double ar = 0;
+    BeirtAr ar;
     bool arKesz = false;
     if (negativ) {
         db = -1;
@@ -192,18 +181,21 @@ bool Tfrm_Mozgas::UjSor() {
                               QStringLiteral("Add meg a mennyiséget (NEGATÍV)"), db))
             return false;
     } else if (cikk.Osszarmegad) {
-        double ossz = 0;
+        Decimal ossz = 0;
         if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
                               ossz))
             return false;
-        if (cikk.Netto == 0) {
+        if (cikk.Netto.isZero()) {
             MsgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), this);
             return false;
         }
+        // The quantity to the three decimals a line holds: the net total
+        // (a gross one without its VAT) over the net price.
         if (!Beall.Alapnetto)
-            ossz = ossz / (1 + kulcs / 100);
-        db = ossz / cikk.Netto;
-        ar = cikk.Netto;
+            db = (ossz * Decimal(100)).DividedBy(cikk.Netto * (Decimal(100) + kulcs), 3);
+        else
+            db = ossz.DividedBy(cikk.Netto, 3);
+        ar = {cikk.Netto, false};
         arKesz = true;
     } else {
         if (isKind(szlatip_, DocKind::Advance))
@@ -215,14 +207,22 @@ bool Tfrm_Mozgas::UjSor() {
             return false;
     }
     if (!arKesz) {
-        ar = cikk.Netto - cikk.Netto * kedv / 100;
+        // The document's discount off the net price, exact; with prices
+        // kept gross (and a rate) the item's gross price less the discount.
+        const Decimal maradek = (Decimal(100) - kedv) * Decimal::FromUnits(1, 2);
+        const Decimal netto = (cikk.Netto * maradek).Rounded(6);
+        if (!Beall.Alapnetto && !kulcs.isZero())
+            ar = {(cikk.Brutto * maradek).Rounded(6), true};
+        else
+            ar = {netto, false};
         if (Beall.Alaparmodosit) {
             bool netEntry = Beall.Alapnetto;
-            if (!InpBrutNetAr(QStringLiteral("Ár"), ar, netEntry, kulcs, penzFormat()))
+            if (!InpBrutNetAr(QStringLiteral("Ár"), netto, ar, netEntry, kulcs, penzFormat()))
                 return false;
         }
     }
-    if (!SorFelvesz(kod, nev, megj, db, ar, false, cikk.Afakod, QString(), QString(), QString()))
+    if (!SorFelvesz(kod, nev, megj, db, ar.ar, false, cikk.Afakod, QString(), QString(), QString(),
+                    ar.brutto))
         return false;
     sorokNyit(0);
     if (sorCount() > 0)
@@ -295,14 +295,15 @@ void Tfrm_Mozgas::ujAr() {
     if (sor <= 0)
         return;
     const int row = grid_->currentIndex().row();
-    double p = sorValue(row, QStringLiteral("egysar")).toDouble();
-    const double r = sorValue(row, QStringLiteral("afakulcs")).toDouble();
+    const Decimal p = Decimal::FromVariant(sorValue(row, QStringLiteral("egysar")));
+    const Decimal r = Decimal::FromVariant(sorValue(row, QStringLiteral("afakulcs")));
     bool netEntry = Beall.Alapnetto;
-    if (!InpBrutNetAr2(QStringLiteral("Ár megadás"), QStringLiteral("Add meg az árat!"), p, r,
+    BeirtAr uj;
+    if (!InpBrutNetAr2(QStringLiteral("Ár megadás"), QStringLiteral("Add meg az árat!"), p, uj, r,
                        netEntry, penzFormat()))
         return;
     // The per-unit VAT and gross follow from the line's own rate.
-    docdata::DocumentStore().setLinePrice(szla_, sor, pontos(p));
+    docdata::DocumentStore().setLinePrice(szla_, sor, uj.ar, uj.brutto);
     sorokNyit(sor);
     OsszegFrissit();
 }
@@ -313,11 +314,11 @@ void Tfrm_Mozgas::ujMennyiseg() {
     const int sor = currentSor();
     if (sor <= 0)
         return;
-    double db = sorValue(grid_->currentIndex().row(), QStringLiteral("db")).toDouble();
+    Decimal db = Decimal::FromVariant(sorValue(grid_->currentIndex().row(), QStringLiteral("db")));
     if (!Valasztok().szam(QStringLiteral("Mennyiség megadás"),
                           QStringLiteral("Add meg a mennyiséget!"), db))
         return;
-    docdata::DocumentStore().setLineQuantity(szla_, sor, pontos(db));
+    docdata::DocumentStore().setLineQuantity(szla_, sor, db);
     sorokNyit(sor);
     OsszegFrissit();
 }
@@ -345,12 +346,12 @@ void Tfrm_Mozgas::le() {
 namespace {
 
 // Adds a line of a fee item named by a setting; nothing when it does not load.
-bool dijSor(Tfrm_Mozgas* w, const QString& kod, double db, double ar, bool sajatAr) {
+bool dijSor(Tfrm_Mozgas* w, const QString& kod) {
     TCikk c;
     if (kod.isEmpty() || !CikkBetolt(kod, c))
         return false;
-    return w->SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, db, sajatAr ? ar : c.Netto,
-                         false, c.Afakod, QString(), QString(), QString());
+    return w->SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, 1, c.Netto, false, c.Afakod,
+                         QString(), QString(), QString());
 }
 
 } // namespace
@@ -358,7 +359,7 @@ bool dijSor(Tfrm_Mozgas* w, const QString& kod, double db, double ar, bool sajat
 void Tfrm_Mozgas::szalldij() {
     if (!mentElotte())
         return;
-    if (dijSor(this, Beall.Szalldijcikk, 1, 0, false)) {
+    if (dijSor(this, Beall.Szalldijcikk)) {
         sorokNyit(sorCount() + 1);
         setCurrentSor(sorCount());
         OsszegFrissit();
@@ -368,7 +369,7 @@ void Tfrm_Mozgas::szalldij() {
 void Tfrm_Mozgas::utanvet() {
     if (!mentElotte())
         return;
-    if (dijSor(this, Beall.Utanvetcikk, 1, 0, false)) {
+    if (dijSor(this, Beall.Utanvetcikk)) {
         sorokNyit(sorCount() + 1);
         setCurrentSor(sorCount());
         OsszegFrissit();
@@ -381,12 +382,16 @@ void Tfrm_Mozgas::kedvSzazalek() {
     TCikk c;
     if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
         return;
-    double p = 0;
+    Decimal p = 0;
     if (!Valasztok().szam(QStringLiteral("Kedvezmény %"),
                           QStringLiteral("Add meg a kedvezmény %-ot"), p))
         return;
     OsszegFrissit();
-    const double ar = VarFloatDef(mem_.value(QStringLiteral("netto")), 0) * p / 100;
+    // The percentage of the net total, exact (the price column keeps six
+    // decimals).
+    const Decimal ar =
+        (Decimal::FromVariant(mem_.value(QStringLiteral("netto"))) * p * Decimal::FromUnits(1, 2))
+            .Rounded(6);
     if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
                    QString(), QString())) {
         sorokNyit(0);
@@ -401,14 +406,14 @@ void Tfrm_Mozgas::kedvOsszeg() {
     TCikk c;
     if (Beall.Kedvcikk.isEmpty() || !CikkBetolt(Beall.Kedvcikk, c))
         return;
-    double ar = 0;
+    BeirtAr ar;
     bool netEntry = Beall.Alapnetto;
     if (!InpBrutNetAr2(QStringLiteral("Kedvezmény"),
-                       QStringLiteral("Add meg a kedvezmény összegét"), ar, c.Afakulcs, netEntry,
-                       penzFormat()))
+                       QStringLiteral("Add meg a kedvezmény összegét"), Decimal(), ar, c.Afakulcs,
+                       netEntry, penzFormat()))
         return;
-    if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
-                   QString(), QString())) {
+    if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar.ar, false, c.Afakod,
+                   QString(), QString(), QString(), ar.brutto)) {
         sorokNyit(0);
         setCurrentSor(sorCount());
         OsszegFrissit();
@@ -433,9 +438,9 @@ QString Tfrm_Mozgas::vagolapSzoveg() const {
     for (int r = 0; r < sorCount(); ++r) {
         const QSqlRecord rec = lines_->record(r);
         out << rec.value(QStringLiteral("cikkszam")).toString() + QLatin1Char('|') +
-                   FormatFloatDelphi(f, rec.value(QStringLiteral("db")).toDouble()) +
+                   FormatFloatDelphi(f, Decimal::FromVariant(rec.value(QStringLiteral("db")))) +
                    QLatin1Char('|') +
-                   FormatFloatDelphi(f, rec.value(QStringLiteral("egysar")).toDouble()) +
+                   FormatFloatDelphi(f, Decimal::FromVariant(rec.value(QStringLiteral("egysar")))) +
                    QLatin1Char('|') + rec.value(QStringLiteral("afakod")).toString() +
                    QLatin1Char('|') + rec.value(QStringLiteral("cikkszam_nev")).toString() +
                    QLatin1Char('|') + rec.value(QStringLiteral("megjegyzes")).toString() +

@@ -510,8 +510,11 @@ void Writer::checkAmounts() {
     int n = 0;
     for (const QSqlRecord& l : a_.lines) {
         ++n;
-        const SorOsszeg rule = SorOsszegSzamol(Dec(l, "quantity"), Dec(l, "unitPrice"),
-                                               Dec(l, "vatPercentage") * Decimal(100), tizedes);
+        const Decimal kulcs = Dec(l, "vatPercentage") * Decimal(100);
+        const SorOsszeg rule =
+            Str(l, "bruttoalap") == QLatin1String("I")
+                ? SorOsszegBruttobol(Dec(l, "quantity"), Dec(l, "bruttoegysar"), kulcs, tizedes)
+                : SorOsszegSzamol(Dec(l, "quantity"), Dec(l, "unitPrice"), kulcs, tizedes);
         const SorOsszeg ruleFt = SorForintban(rule, arfolyam);
         if (!same(rule, read(l, "lineNetAmount", "lineVatAmount", "lineGrossAmountNormal")) ||
             !same(ruleFt,

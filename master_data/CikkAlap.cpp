@@ -51,14 +51,14 @@ void CikkAlapBeallit(masterdata::Cikk& c) {
         *price = Decimal(0);
 }
 
-double DevizaSzorzo(const QString& vat) {
+Decimal DevizaSzorzo(const QString& vat) {
     if (vat == QLatin1String("HUF"))
         return 1;
     const auto row = masterdata::DevizaStore().read(vat);
     // A zero multiplier would turn every converted price into nothing.
     if (!row || row->vatszorzo <= Decimal(0))
         return 1;
-    return row->vatszorzo.ToDouble();
+    return row->vatszorzo;
 }
 
 QString FiztipNev(int fiztip) {

@@ -4,6 +4,8 @@
 // data library because its editors and pickers call them and the document
 // library is linked after it; the document side calls them from here.
 
+#include "foundation/money/Decimal.h"
+
 #include <QString>
 
 namespace masterdata {
@@ -25,7 +27,7 @@ QString AutoCikkszam();
 // Exchange multiplier of a currency: 1 for "HUF"; else vatszorzo of its row
 // in table vat; 1 when there is no row, no number, or a multiplier that is
 // not positive (prices are divided by it).
-double DevizaSzorzo(const QString& vat);
+Decimal DevizaSzorzo(const QString& vat);
 
 // Name of a payment type; empty when there is none.
 QString FiztipNev(int fiztip);

@@ -40,8 +40,9 @@ const QString kEmpty = QStringLiteral(" AND (1 = 2)");
 QString str(const QSqlRecord& r, const char* f) {
     return VarStrDef(r.value(QString::fromLatin1(f)), QString());
 }
-double num(const QSqlRecord& r, const char* f) {
-    return VarFloatDef(r.value(QString::fromLatin1(f)), 0);
+// A price or rate of the row, exact (0 when empty).
+Decimal num(const QSqlRecord& r, const char* f) {
+    return Decimal::FromVariant(r.value(QString::fromLatin1(f)));
 }
 
 bool isSearchKey(const QString& t) {
@@ -163,7 +164,7 @@ void Tfrm_CikkValaszt::build() {
 }
 
 QString Tfrm_CikkValaszt::priceColumns() const {
-    const QString m = FloatToStrSep(QStringLiteral("."), szorzo_);
+    const QString m = szorzo_.ToShortString();
     const QString n = level_ == 0 ? QString() : QString::number(level_);
     return QStringLiteral("netto%1 / %2 net,afa%1 / %2 af,brutto%1 / %2 brut").arg(n, m);
 }
@@ -426,39 +427,36 @@ bool CikkBetolt(const QString& cikkszam, TCikk& item) {
     const masterdata::Cikk& c = *row;
     item.Mert = c.mert;
     item.Vtsz = c.vtsz;
-    item.Netto = c.netto.ToDouble();
+    item.Netto = c.netto;
     item.Eredetinetto = item.Netto;
-    item.Afa = c.afa.ToDouble();
-    item.Brutto = c.brutto.ToDouble();
-    item.Afakulcs = c.afakulcs.ToDouble();
+    item.Afa = c.afa;
+    item.Brutto = c.brutto;
+    item.Afakulcs = c.afakulcs;
     item.Cikkszam = c.cikkszam;
     item.Cikkszam_nev = c.cikkszam_nev;
     item.Cikkszam_nev2 = c.cikkszam_nev2;
     item.Tm = c.tm;
     item.Osszarmegad = c.osszarmegad;
-    item.Netto1 = c.netto1.ToDouble();
-    item.Afa1 = c.afa1.ToDouble();
-    item.Brutto1 = c.brutto1.ToDouble();
-    item.Netto2 = c.netto2.ToDouble();
-    item.Afa2 = c.afa2.ToDouble();
-    item.Brutto2 = c.brutto2.ToDouble();
-    item.Netto3 = c.netto3.ToDouble();
-    item.Afa3 = c.afa3.ToDouble();
-    item.Brutto3 = c.brutto3.ToDouble();
-    item.Netto4 = c.netto4.ToDouble();
-    item.Afa4 = c.afa4.ToDouble();
-    item.Brutto4 = c.brutto4.ToDouble();
+    item.Netto1 = c.netto1;
+    item.Afa1 = c.afa1;
+    item.Brutto1 = c.brutto1;
+    item.Netto2 = c.netto2;
+    item.Afa2 = c.afa2;
+    item.Brutto2 = c.brutto2;
+    item.Netto3 = c.netto3;
+    item.Afa3 = c.afa3;
+    item.Brutto3 = c.brutto3;
+    item.Netto4 = c.netto4;
+    item.Afa4 = c.afa4;
+    item.Brutto4 = c.brutto4;
     item.Afakod = c.afakod;
     item.Kategoria = c.kategoria;
     return true;
 }
 
 bool CikkFelvesz(TCikk item) {
-    // The picked item's prices are numbers already; they are stored at the
-    // columns' six decimals.
-    const auto exact = [](double v) {
-        return Decimal::Parse(QString::number(v, 'f', 6)).value_or(Decimal(0));
-    };
+    // Stored at the columns' six decimals.
+    const auto exact = [](const Decimal& v) { return v.Rounded(6); };
     masterdata::Cikk c;
     c.cikkszam = item.Cikkszam;
     c.cikkszam_nev = item.Cikkszam_nev;

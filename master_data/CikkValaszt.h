@@ -2,6 +2,8 @@
 // The item picker, the item record it hands back, and the two routines that
 // load an item into the record by its code and insert a new item from one.
 
+#include "foundation/money/Decimal.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -19,14 +21,14 @@ class QTableView;
 struct TCikk {
     QString Mert;
     QString Vtsz;
-    double Netto = 0;
-    double Afa = 0;
-    double Brutto = 0;
-    double Afakulcs = 0;
-    double Netto1 = 0, Afa1 = 0, Brutto1 = 0;
-    double Netto2 = 0, Afa2 = 0, Brutto2 = 0;
-    double Netto3 = 0, Afa3 = 0, Brutto3 = 0;
-    double Netto4 = 0, Afa4 = 0, Brutto4 = 0;
+    Decimal Netto;
+    Decimal Afa;
+    Decimal Brutto;
+    Decimal Afakulcs;
+    Decimal Netto1, Afa1, Brutto1;
+    Decimal Netto2, Afa2, Brutto2;
+    Decimal Netto3, Afa3, Brutto3;
+    Decimal Netto4, Afa4, Brutto4;
     QString Cikkszam;
     QString Cikkszam_nev;
     QString Cikkszam_nev2;
@@ -34,7 +36,7 @@ struct TCikk {
     bool Osszarmegad = false;
     qint32 Afakod = 0;
     QString Kategoria;
-    double Eredetinetto = 0;
+    Decimal Eredetinetto;
 };
 
 class Tfrm_CikkValaszt : public QDialog {
@@ -74,7 +76,7 @@ public:
     QLineEdit* searchBox() const { return edit1_; }
     QString statusText() const;
     QString priceColumns() const;
-    double szorzo() const { return szorzo_; }
+    Decimal szorzo() const { return szorzo_; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -92,7 +94,7 @@ private:
 
     int level_;
     QString vat_;
-    double szorzo_ = 1;
+    Decimal szorzo_ = 1;
     QString sortField_ = QStringLiteral("cikkszam");
     QString chosen_;
     QString created_; // code of an item made in the picker

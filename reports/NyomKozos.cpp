@@ -1,6 +1,8 @@
 // What every document print and list report shares.
 #include "reports/NyomKozos.h"
 
+#include "foundation/db/ListDataset.h"
+
 #include "foundation/money/Decimal.h"
 
 #include "foundation/db/Connection.h"
@@ -149,6 +151,12 @@ QString FormatFt(const Decimal& value) {
 
 QString FormatDb(const Decimal& value) {
     return FormatWith(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
+}
+
+QString FormatAr(const Decimal& value) {
+    const QString pattern =
+        Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##") : Beall.Formatft;
+    return ListNumberText(value.ToString(), pattern, 0);
 }
 
 namespace {

@@ -68,6 +68,9 @@ QString FormatDb(double value);
 QString FormatWith(const QString& pattern, const QString& fallback, const Decimal& value);
 QString FormatFt(const Decimal& value);
 QString FormatDb(const Decimal& value);
+// A unit price in the money format, with every decimal it carries beyond the
+// format's (a price of 12.345678 is never printed rounded).
+QString FormatAr(const Decimal& value);
 
 // Replaces the caption of every label whose tag is not 999 by its
 // translation into language Lang (table nyelv). Lang 0 changes

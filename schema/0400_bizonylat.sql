@@ -255,6 +255,9 @@ CREATE TABLE szla_sor1 (
   adattorlokod VARCHAR(25) NOT NULL DEFAULT '',
   mozgaz VARCHAR(255) NOT NULL DEFAULT '',
   munkaszam VARCHAR(20) NULL,
+  -- 'I': the price was entered gross; brutto is the gross unit price as
+  -- typed, and the line's amounts start from it (1100_penz.sql).
+  bruttoalap CHAR(1) NOT NULL DEFAULT 'N',
   PRIMARY KEY (szla, sor),
   KEY szla_sor1_cikkszam (cikkszam)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

@@ -8,6 +8,14 @@
 --   line net   = quantity x net unit price, rounded to the currency's decimals
 --   line VAT   = line net x rate / 100, rounded to the currency's decimals
 --   line gross = line net + line VAT
+-- A line whose price was entered gross (bruttoalap = 'I') keeps the gross
+-- the user typed:
+--   line gross = quantity x gross unit price, rounded to the currency's decimals
+--   line VAT   = line gross x rate / (100 + rate), rounded to the currency's decimals
+--   line net   = line gross - line VAT
+-- so a gross price of 1 000 Ft at 27 % is 787 + 213 = 1 000 Ft. The VAT
+-- then differs from line net x rate / 100 by less than one unit of the
+-- currency (at most half a unit times 1 + rate / 100).
 --   VAT row    = the sums of its lines; document total = the sums of its rows
 -- Roundings are halves away from zero (ROUND on DECIMAL). Forint documents
 -- count in whole forints, other currencies in two decimals.
@@ -32,6 +40,31 @@ BEGIN
   RETURN IF(COALESCE(pvat, '') IN ('', 'HUF') OR COALESCE(pszorzo, 0) <= 0, 1, pszorzo);
 END //
 
+-- The per-unit amounts a new or repriced line stores, from the price given
+-- and whether it is gross (pbrutto = 'I'): the net unit price (egysar and
+-- netto), its VAT and the gross unit price, each to six decimals. A gross
+-- price is kept as given in brutto.
+CREATE OR REPLACE FUNCTION fn_egysar_netto(par DECIMAL(18,6), pbrutto CHAR(1), pkulcs DECIMAL(5,2))
+  RETURNS DECIMAL(18,6)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(pbrutto = 'I', ROUND(par * 100 / (100 + COALESCE(pkulcs, 0)), 6), par);
+END //
+
+CREATE OR REPLACE FUNCTION fn_egysar_brutto(par DECIMAL(18,6), pbrutto CHAR(1), pkulcs DECIMAL(5,2))
+  RETURNS DECIMAL(18,6)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(pbrutto = 'I', par, ROUND(par * (1 + COALESCE(pkulcs, 0) / 100), 6));
+END //
+
+CREATE OR REPLACE FUNCTION fn_egysar_afa(par DECIMAL(18,6), pbrutto CHAR(1), pkulcs DECIMAL(5,2))
+  RETURNS DECIMAL(18,6)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN fn_egysar_brutto(par, pbrutto, pkulcs) - fn_egysar_netto(par, pbrutto, pkulcs);
+END //
+
 DELIMITER ;
 
 -- Line amounts: vw_sorosszeg of booked lines (szla_sor), vw_sorosszeg1 of
@@ -48,15 +81,22 @@ SELECT n.szla, n.sor, n.cikkszam, n.cikkszam_nev, n.afakod, n.afakulcs, n.db, n.
   CAST(ROUND(n.sornetto * n.arfolyam, 2) + ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2))
     AS sorbruttoft
 FROM (
-  SELECT m.*, CAST(ROUND(m.sornetto * m.afakulcs / 100, m.tizedes) AS DECIMAL(18,2)) AS sorafa
+  SELECT g.*, CAST(IF(g.bruttoalap = 'I', g.alapbrutto - g.sorafa, g.alapnetto) AS DECIMAL(18,2))
+    AS sornetto
   FROM (
-    SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
-      h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
-      CAST(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS DECIMAL(12,6))
-        AS arfolyam,
-      CAST(ROUND(l.db * l.egysar, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS sornetto
-    FROM szla_sor l JOIN szla h ON (h.szla = l.szla)
-  ) m
+    SELECT m.*, CAST(IF(m.bruttoalap = 'I',
+        ROUND(m.alapbrutto * m.afakulcs / (100 + m.afakulcs), m.tizedes),
+        ROUND(m.alapnetto * m.afakulcs / 100, m.tizedes)) AS DECIMAL(18,2)) AS sorafa
+    FROM (
+      SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
+        l.bruttoalap, h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
+        CAST(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS DECIMAL(12,6))
+          AS arfolyam,
+        CAST(ROUND(l.db * l.egysar, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS alapnetto,
+        CAST(ROUND(l.db * l.brutto, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS alapbrutto
+      FROM szla_sor l JOIN szla h ON (h.szla = l.szla)
+    ) m
+  ) g
 ) n;
 
 CREATE OR REPLACE VIEW vw_sorosszeg1 AS
@@ -68,15 +108,22 @@ SELECT n.szla, n.sor, n.cikkszam, n.cikkszam_nev, n.afakod, n.afakulcs, n.db, n.
   CAST(ROUND(n.sornetto * n.arfolyam, 2) + ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2))
     AS sorbruttoft
 FROM (
-  SELECT m.*, CAST(ROUND(m.sornetto * m.afakulcs / 100, m.tizedes) AS DECIMAL(18,2)) AS sorafa
+  SELECT g.*, CAST(IF(g.bruttoalap = 'I', g.alapbrutto - g.sorafa, g.alapnetto) AS DECIMAL(18,2))
+    AS sornetto
   FROM (
-    SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
-      h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
-      CAST(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS DECIMAL(12,6))
-        AS arfolyam,
-      CAST(ROUND(l.db * l.egysar, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS sornetto
-    FROM szla_sor1 l JOIN szla h ON (h.szla = l.szla)
-  ) m
+    SELECT m.*, CAST(IF(m.bruttoalap = 'I',
+        ROUND(m.alapbrutto * m.afakulcs / (100 + m.afakulcs), m.tizedes),
+        ROUND(m.alapnetto * m.afakulcs / 100, m.tizedes)) AS DECIMAL(18,2)) AS sorafa
+    FROM (
+      SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
+        l.bruttoalap, h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
+        CAST(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS DECIMAL(12,6))
+          AS arfolyam,
+        CAST(ROUND(l.db * l.egysar, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS alapnetto,
+        CAST(ROUND(l.db * l.brutto, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS alapbrutto
+      FROM szla_sor1 l JOIN szla h ON (h.szla = l.szla)
+    ) m
+  ) g
 ) n;
 
 -- VAT rows: one per VAT code of a document, the sums of its lines.

@@ -21,15 +21,17 @@ SELECT c.cmr, c.sorszam, CAST(c.sorszam AS CHAR CHARACTER SET utf8mb4) COLLATE u
 FROM cmr c;
 
 -- Lines of drafts and of booked documents alike; netto and brutto are the
--- line's amounts (1100_penz.sql).
+-- line's amounts (1100_penz.sql); a price entered gross shows as typed.
 CREATE OR REPLACE VIEW vw_betekinto AS
 SELECT s.szla, s.sor, s.cikkszam, s.cikkszam_nev, s.egysar,
-       ROUND(s.egysar * (1 + s.afakulcs / 100), 2) AS brutegysar, s.db, o.sornetto AS netto,
+       IF(s.bruttoalap = 'I', s.brutto, ROUND(s.egysar * (1 + s.afakulcs / 100), 2))
+         AS brutegysar, s.db, o.sornetto AS netto,
        o.sorbrutto AS brutto, s.megjegyzes
 FROM szla_sor1 s JOIN vw_sorosszeg1 o ON (o.szla = s.szla AND o.sor = s.sor)
 UNION ALL
 SELECT s.szla, s.sor, s.cikkszam, s.cikkszam_nev, s.egysar,
-       ROUND(s.egysar * (1 + s.afakulcs / 100), 2) AS brutegysar, s.db, o.sornetto AS netto,
+       IF(s.bruttoalap = 'I', s.brutto, ROUND(s.egysar * (1 + s.afakulcs / 100), 2))
+         AS brutegysar, s.db, o.sornetto AS netto,
        o.sorbrutto AS brutto, s.megjegyzes
 FROM szla_sor s JOIN vw_sorosszeg o ON (o.szla = s.szla AND o.sor = s.sor);
 

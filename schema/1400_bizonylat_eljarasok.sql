@@ -540,9 +540,10 @@ END //
 -- or the draft one, in one statement. The lines come as one JSON array,
 -- one array a line: item code, name, remark, quantity, unit price (both as
 -- text, read into DECIMAL columns exactly), VAT code, tariff number, date,
--- data-erasure code, job number. The item's data and the VAT rate are
--- joined in here, and the per-unit amounts follow the rule netto = egysar,
--- afa = egysar * rate / 100, brutto = egysar * (1 + rate / 100). An empty
+-- data-erasure code, job number, and 'I' when the unit price is a gross
+-- one. The item's data and the VAT rate are joined in here, and the
+-- per-unit amounts follow from the price (fn_egysar_netto and its
+-- companions of 1100_penz.sql). An empty
 -- name takes the item's, VAT code 0 the item's code, a missing date today's.
 CREATE OR REPLACE PROCEDURE szla_sorok_beir(IN pszla INT, IN pelso INT, IN psorok LONGTEXT,
     IN pkonyvelt CHAR(1))
@@ -550,40 +551,48 @@ BEGIN
   IF pkonyvelt = 'I' THEN
     INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
-        adattorlokod, munkaszam)
+        adattorlokod, munkaszam, bruttoalap)
       SELECT pszla, pelso + x.n - 1, x.cikkszam,
-          IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db, x.ar, x.ar,
-          x.ar * COALESCE(a.afakulcs, 0) / 100, x.ar * (1 + COALESCE(a.afakulcs, 0) / 100),
+          IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db,
+          fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
+          fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
+          fn_egysar_afa(x.ar, x.bruttoalap, a.afakulcs),
+          fn_egysar_brutto(x.ar, x.bruttoalap, a.afakulcs),
           COALESCE(a.afakod, x.afakod, 0), COALESCE(a.afakulcs, 0),
           IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
           COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
-          COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka
+          COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka,
+          IF(x.bruttoalap = 'I', 'I', 'N')
       FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
           cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
           megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
           ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
           datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
-          munka VARCHAR(20) PATH '$[9]')) x
+          munka VARCHAR(20) PATH '$[9]', bruttoalap CHAR(1) PATH '$[10]')) x
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
       LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
       ORDER BY x.n;
   ELSE
     INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
-        adattorlokod, munkaszam)
+        adattorlokod, munkaszam, bruttoalap)
       SELECT pszla, pelso + x.n - 1, x.cikkszam,
-          IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db, x.ar, x.ar,
-          x.ar * COALESCE(a.afakulcs, 0) / 100, x.ar * (1 + COALESCE(a.afakulcs, 0) / 100),
+          IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db,
+          fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
+          fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
+          fn_egysar_afa(x.ar, x.bruttoalap, a.afakulcs),
+          fn_egysar_brutto(x.ar, x.bruttoalap, a.afakulcs),
           COALESCE(a.afakod, x.afakod, 0), COALESCE(a.afakulcs, 0),
           IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
           COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
-          COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka
+          COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka,
+          IF(x.bruttoalap = 'I', 'I', 'N')
       FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
           cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
           megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
           ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
           datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
-          munka VARCHAR(20) PATH '$[9]')) x
+          munka VARCHAR(20) PATH '$[9]', bruttoalap CHAR(1) PATH '$[10]')) x
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
       LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
       ORDER BY x.n;
@@ -1493,7 +1502,8 @@ BEGIN
       AND NEW.kodtipus <=> OLD.kodtipus AND NEW.mert <=> OLD.mert AND NEW.tm <=> OLD.tm
       AND NEW.tipus <=> OLD.tipus AND NEW.datum <=> OLD.datum AND NEW.suly <=> OLD.suly
       AND NEW.eloleg <=> OLD.eloleg AND NEW.elolegszla <=> OLD.elolegszla
-      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz)) THEN
+      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz
+      AND NEW.bruttoalap <=> OLD.bruttoalap)) THEN
     CALL szla_sor_ellenoriz(OLD.szla);
     IF NEW.szla <> OLD.szla THEN
       CALL szla_sor_ellenoriz(NEW.szla);

@@ -255,7 +255,9 @@ SELECT l.szla, l.sor AS lineNumber,
   'N' AS intermediatedService,
   'N' AS depositIndicator,
   'N' AS netaDeclaration,
-  l.adattorlokod
+  l.adattorlokod,
+  l.bruttoalap,
+  l.brutto AS bruttoegysar
 FROM szla_sor1 l
   JOIN vw_sorosszeg1 o ON (o.szla = l.szla AND o.sor = l.sor)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)
@@ -294,7 +296,9 @@ SELECT l.szla, l.sor AS lineNumber,
   'N' AS intermediatedService,
   'N' AS depositIndicator,
   'N' AS netaDeclaration,
-  l.adattorlokod
+  l.adattorlokod,
+  l.bruttoalap,
+  l.brutto AS bruttoegysar
 FROM szla_sor l
   JOIN vw_sorosszeg o ON (o.szla = l.szla AND o.sor = l.sor)
   LEFT JOIN szla el ON (el.szla = l.elolegszla AND l.elolegszla > 0)

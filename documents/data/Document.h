@@ -59,9 +59,10 @@ struct Document {
 };
 
 // A line of a document. On the way in only the caller's part counts (item,
-// name, remark, quantity, net unit price, VAT code); the store numbers the
-// line, takes the rate of the VAT code and the item's data, and works out
-// the per-unit amounts.
+// name, remark, quantity, unit price, whether that price is gross, VAT
+// code); the store numbers the line, takes the rate of the VAT code and the
+// item's data, and works out the per-unit amounts. A line entered gross
+// keeps its gross unit price (gross) and its amounts start from it.
 struct DocumentLine {
     int document = 0;           // szla
     int line = 0;               // sor, 1..n
@@ -69,7 +70,8 @@ struct DocumentLine {
     QString name;               // cikkszam_nev
     QString remark;             // megjegyzes
     Decimal quantity;           // db
-    Decimal unitPrice;          // egysar (net)
+    Decimal unitPrice;          // egysar (net); on the way in the gross one when grossPrice
+    bool grossPrice = false;    // bruttoalap: the price was entered gross
     int vatCode = 0;            // afakod; 0 takes the item's
     Decimal vatRate;            // afakulcs (percent)
     Decimal net;                // netto of one unit

@@ -138,7 +138,8 @@ QString linesJson(const QList<DocumentLine>& lines, qsizetype from, qsizetype n)
             QJsonArray{l.item.left(15), l.name.left(50), l.remark.left(255), l.quantity.ToString(),
                        l.unitPrice.ToString(), l.vatCode, l.tariff.left(25),
                        l.date.isValid() ? QJsonValue(l.date.toString(Qt::ISODate)) : QJsonValue(),
-                       l.eraseCode.left(25), l.job ? QJsonValue(l.job->left(20)) : QJsonValue()});
+                       l.eraseCode.left(25), l.job ? QJsonValue(l.job->left(20)) : QJsonValue(),
+                       l.grossPrice ? QStringLiteral("I") : QStringLiteral("N")});
     }
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
@@ -338,11 +339,12 @@ std::optional<Document> DocumentStore::read(int key, Lock lock) const {
 }
 
 QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
-    QSqlQuery q = prepared(
-        db_, QStringLiteral("SELECT szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
-                            "afakod, afakulcs, netto, afa, brutto, vtsz, mert, datum, "
-                            "adattorlokod, munkaszam FROM %1 WHERE szla = ? ORDER BY sor")
-                 .arg(booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1")));
+    QSqlQuery q =
+        prepared(db_, QStringLiteral(
+                          "SELECT szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
+                          "afakod, afakulcs, netto, afa, brutto, vtsz, mert, datum, "
+                          "adattorlokod, munkaszam, bruttoalap FROM %1 WHERE szla = ? ORDER BY sor")
+                          .arg(booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1")));
     q.addBindValue(key);
     run(q);
     QList<DocumentLine> out;
@@ -366,6 +368,7 @@ QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
         l.date = q.value(i++).toDate();
         l.eraseCode = q.value(i++).toString();
         l.job = nullableText(q.value(i++));
+        l.grossPrice = yes(q.value(i++));
         out << l;
     }
     return out;
@@ -378,12 +381,12 @@ QSqlQuery DocumentStore::lineGridQuery(int key, bool booked, bool grossPrices) c
     // The line totals are the money views' (the server's one rule).
     QSqlQuery q = prepared(
         db_, QStringLiteral("SELECT l.sor, l.cikkszam_nev, l.afakulcs, ") +
-                 (grossPrices ? QStringLiteral("l.egysar * (1 + l.afakulcs / 100) AS egysar_mutat")
+                 (grossPrices ? QStringLiteral("l.brutto AS egysar_mutat")
                               : QStringLiteral("l.egysar AS egysar_mutat")) +
                  QStringLiteral(", l.db, o.sornetto AS ossz_netto, o.sorbrutto AS ossz_brutto, "
                                 "l.megjegyzes, l.szla, l.cikkszam, l.egysar, l.afakod, "
-                                "c.kategoria, l.vtsz, l.adattorlokod, l.egysar * (1 + l.afakulcs "
-                                "/ 100) AS brutegysar, o.sorafa AS ossz_afa FROM ") +
+                                "c.kategoria, l.vtsz, l.adattorlokod, l.brutto AS brutegysar, "
+                                "o.sorafa AS ossz_afa, l.bruttoalap FROM ") +
                  tabla + QStringLiteral(" l JOIN ") + osszeg +
                  QStringLiteral(" o ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c "
                                 "ON (c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.szla, "
@@ -615,14 +618,21 @@ void DocumentStore::setLineText(int key, int line, LineText which, const QString
         db_);
 }
 
-void DocumentStore::setLinePrice(int key, int line, const Decimal& price) {
+void DocumentStore::setLinePrice(int key, int line, const Decimal& price, bool gross) {
     db::RunTransaction(munka(key, QStringLiteral("tételének mentése")), [&] {
-        QSqlQuery q =
-            prepared(db_, QStringLiteral(
-                              "UPDATE szla_sor1 SET egysar = ?, netto = ?, afa = ? * afakulcs / "
-                              "100, brutto = ? * (1 + afakulcs / 100) WHERE szla = ? AND sor = ?"));
-        for (int i = 0; i < 4; ++i)
+        // The per-unit amounts from the price and the line's rate, by the
+        // money functions' rule; bruttoalap is set last, after they read it.
+        QSqlQuery q = prepared(
+            db_, QStringLiteral("UPDATE szla_sor1 SET egysar = fn_egysar_netto(?, ?, afakulcs), "
+                                "netto = egysar, afa = fn_egysar_afa(?, ?, afakulcs), "
+                                "brutto = fn_egysar_brutto(?, ?, afakulcs), bruttoalap = ? "
+                                "WHERE szla = ? AND sor = ?"));
+        const QString flag = gross ? QStringLiteral("I") : QStringLiteral("N");
+        for (int i = 0; i < 3; ++i) {
             q.addBindValue(price.ToString());
+            q.addBindValue(flag);
+        }
+        q.addBindValue(flag);
         q.addBindValue(key);
         q.addBindValue(line);
         run(q);
@@ -674,7 +684,8 @@ void DocumentStore::setReverseCharge(int key, int vatCode) {
         fej.addBindValue(key);
         run(fej);
         QSqlQuery sor = prepared(db_, QStringLiteral("UPDATE szla_sor1 SET afakod = ?, afakulcs = "
-                                                     "0, afa = 0, brutto = netto WHERE szla = ?"));
+                                                     "0, afa = 0, brutto = netto, bruttoalap = "
+                                                     "'N' WHERE szla = ?"));
         sor.addBindValue(vatCode);
         sor.addBindValue(key);
         run(sor);

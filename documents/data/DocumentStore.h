@@ -97,8 +97,9 @@ public:
                           const std::function<void()>& after = {}, bool recompute = true);
 
     void setLineText(int key, int line, LineText which, const QString& text);
-    // The net unit price; the per-unit amounts follow from the line's rate.
-    void setLinePrice(int key, int line, const Decimal& price);
+    // The unit price, net or (gross) as the gross the user typed; the other
+    // per-unit amounts follow from the line's rate.
+    void setLinePrice(int key, int line, const Decimal& price, bool gross = false);
     void setLineQuantity(int key, int line, const Decimal& quantity);
     // Deletes a draft line; the later ones move up.
     void deleteLine(int key, int line);

@@ -2,6 +2,7 @@
 #include "foundation/db/Keyset.h"
 
 #include "foundation/db/SqlText.h"
+#include "foundation/money/Decimal.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -66,8 +67,8 @@ QString SqlValue(const QVariant& v) {
     }
 }
 
-QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key,
-                   bool before) {
+QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before,
+                   bool number) {
     const QString k = o.keyCol;
     const QString kv = SqlValue(key);
     if (o.sortCol.isEmpty()) {
@@ -81,7 +82,11 @@ QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant
             return "((" + s + " IS NULL) AND (" + k + " < " + kv + "))";
         return "(((" + s + " IS NULL) AND (" + k + " > " + kv + ")) OR (" + s + " IS NOT NULL))";
     }
-    const QString sv = SqlValue(sortValue);
+    // An exact decimal is written as the number it is (only a parsed number
+    // goes in unquoted); anything else through the quoting routine.
+    const std::optional<Decimal> exact =
+        number ? Decimal::Parse(sortValue.toString()) : std::nullopt;
+    const QString sv = exact ? exact->ToString() : SqlValue(sortValue);
     if (before)
         return "((" + s + " < " + sv + ") OR ((" + s + " = " + sv + ") AND (" + k + " < " + kv +
                ")) OR (" + s + " IS NULL))";

@@ -17,7 +17,10 @@ TKeyOrder ParseOrder(const QString& orderCols, const QString& keyCol);
 // The condition of the rows after (or, with Before, before) the row whose
 // sort value and key are given, in the order's direction. Values are written
 // through the quoting routine.
-QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before);
+// Number: the sort column is a DECIMAL read as its exact text; the value is
+// then written as that exact number, so the boundary compares as a decimal.
+QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before,
+                   bool number = false);
 // The ORDER BY column list that keyset pages use (reversed for Before).
 QString KeysetOrder(const TKeyOrder& o, bool reversed);
 // A SQL literal of a value: numbers as numbers, dates and texts quoted.

@@ -6,6 +6,7 @@
 #include "foundation/db/Keyset.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/money/Amounts.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 
@@ -142,6 +143,12 @@ QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
         return v.toString();
     if (format.isEmpty())
         return v.toString();
+    // A decimal read as its text is formatted exactly.
+    const std::optional<Decimal> exact =
+        v.typeId() == QMetaType::QString ? Decimal::Parse(v.toString()) : std::nullopt;
+    const auto show = [&](const QString& f) {
+        return exact ? FormatFloatDelphi(f, *exact) : FormatFloatDelphi(f, d);
+    };
     // Decimals the value really carries (the server's text of a DECIMAL, or
     // the shortest text of a binary number).
     QString text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray
@@ -158,13 +165,13 @@ QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
     }
     const int wanted = formatDecimals(format);
     if (carried <= wanted)
-        return FormatFloatDelphi(format, d);
+        return show(format);
     // Widen the first section's decimals so nothing is rounded away.
     QString first = format.section(QLatin1Char(';'), 0, 0);
     if (!first.contains(QLatin1Char('.')))
         first += QLatin1Char('.');
     first += QString(qMax(carried, widenTo) - wanted, QLatin1Char('0'));
-    return FormatFloatDelphi(first, d);
+    return show(first);
 }
 
 void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
@@ -229,6 +236,8 @@ void TListDataset::run(QSqlQuery& q, const QString& sql) const {
     if (onSql)
         onSql(sql);
     q.setForwardOnly(true);
+    // DECIMAL columns as their exact text, never through a double.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     ExecBound(q, sql, search_.values);
 }
 
@@ -285,6 +294,10 @@ QList<TListDataset::Row> TListDataset::fetch(const QString& extra, bool reversed
             colNames_ << shape.fieldName(i);
         for (int i = n - 1; i >= 0; --i) // the first of two equal names wins
             colIndex_.insert(shape.fieldName(i), i);
+        decimalCols_.clear();
+        for (int i = 0; i < n; ++i)
+            if (shape.field(i).metaType().id() == QMetaType::Double)
+                decimalCols_.insert(i);
     }
     QList<Row> out;
     out.reserve(limit);
@@ -308,8 +321,11 @@ QVariant TListDataset::field(const Row& r, const QString& name) const {
 TListDataset::Anchor TListDataset::anchorOf(const Row& r) const {
     const TKeyOrder o = ParseOrder(orderCols(), keyCol_);
     Anchor a;
-    if (!o.sortCol.isEmpty())
-        a.sort = field(r, o.sortCol.section(QLatin1Char('.'), -1));
+    if (!o.sortCol.isEmpty()) {
+        const QString name = o.sortCol.section(QLatin1Char('.'), -1);
+        a.sort = field(r, name);
+        a.number = decimalCols_.contains(colIndex_.value(name, -1));
+    }
     a.key = field(r, keyCol_);
     return a;
 }
@@ -317,7 +333,7 @@ TListDataset::Anchor TListDataset::anchorOf(const Row& r) const {
 QString TListDataset::keysetCond(const Anchor& a, bool before) const {
     TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
     o.sortCol = QualifyColumn(table_, o.sortCol);
-    return KeysetCond(o, a.sort, a.key, before);
+    return KeysetCond(o, a.sort, a.key, before, a.number);
 }
 
 int TListDataset::boundedCount(const QString& extra) const {
@@ -694,6 +710,7 @@ QVariant TListDataset::value(int row, const QString& name) const {
             onSql(sql);
         QSqlQuery q(MainDb());
         q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q.exec(sql))
             throw SqlError::fromQt(q.lastError(), sql);
         full_ = q.next() ? q.record() : QSqlRecord();

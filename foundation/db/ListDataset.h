@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -202,6 +203,7 @@ private:
     // Sort value and key of a row: where a keyset page starts or ends.
     struct Anchor {
         QVariant sort, key;
+        bool number = false; // the sort value is a DECIMAL's exact text
     };
 
     QString head() const;
@@ -258,6 +260,8 @@ private:
     mutable std::map<int, Anchor> firsts_;
     mutable QHash<QString, int> colIndex_;
     mutable QStringList colNames_;
+    // Columns the server sends as decimals (read as their exact text).
+    mutable QSet<int> decimalCols_;
     mutable int pageReads_ = 0;
     // A page read while painting found the list's end elsewhere: the rows
     // are set right after the paint.

@@ -113,6 +113,26 @@ Decimal Decimal::operator*(const Decimal& o) const {
     return r.scale_ > kMaxScale ? r.Rounded(kMaxScale) : r;
 }
 
+Decimal Decimal::DividedBy(const Decimal& divisor, int decimals) const {
+    decimals = std::clamp(decimals, 0, kMaxScale);
+    if (divisor.units_ == 0)
+        return Decimal(0, decimals);
+    // this / divisor = (units * 10^(decimals + divisor scale)) / (divisor units
+    // * 10^scale) in units of 10^-decimals; the remainder decides the rounding.
+    Units num = units_ < 0 ? -units_ : units_;
+    Units den = divisor.units_ < 0 ? -divisor.units_ : divisor.units_;
+    const int shift = decimals + divisor.scale_ - scale_;
+    if (shift >= 0)
+        num *= Pow10(shift);
+    else
+        den *= Pow10(-shift);
+    Units q = num / den;
+    if ((num % den) * 2 >= den)
+        ++q;
+    const bool negative = (units_ < 0) != (divisor.units_ < 0);
+    return Decimal(negative ? -q : q, decimals);
+}
+
 int Decimal::compare(const Decimal& o) const {
     const int s = std::max(scale_, o.scale_);
     const Units a = rescaled(s).units_;

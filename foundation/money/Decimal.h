@@ -16,6 +16,9 @@ public:
 
     Decimal() = default;
     Decimal(int whole) : units_(whole) {} // NOLINT: integers are exact
+    // Binary floating point never becomes money: a double (which would
+    // otherwise pass as a truncated int) does not compile.
+    Decimal(double) = delete;
     static Decimal FromUnits(long long units, int scale);
 
     // "123", "-0.5", "+7.", " 1234.560 "; a comma counts as the point. Any
@@ -41,6 +44,9 @@ public:
     Decimal operator+(const Decimal& o) const;
     Decimal operator-(const Decimal& o) const;
     Decimal operator*(const Decimal& o) const; // exact: the scales add up
+    // The quotient rounded to the given number of decimals, halves away
+    // from zero, worked out exactly; a zero divisor gives 0.
+    Decimal DividedBy(const Decimal& divisor, int decimals) const;
     Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
     Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
 

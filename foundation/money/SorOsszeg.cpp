@@ -16,6 +16,15 @@ SorOsszeg SorOsszegSzamol(const Decimal& db, const Decimal& egysar, const Decima
     return s;
 }
 
+SorOsszeg SorOsszegBruttobol(const Decimal& db, const Decimal& bruttoEgysar,
+                             const Decimal& afakulcs, int tizedes) {
+    SorOsszeg s;
+    s.brutto = (db * bruttoEgysar).Rounded(tizedes);
+    s.afa = (s.brutto * afakulcs).DividedBy(Decimal(100) + afakulcs, tizedes);
+    s.netto = s.brutto - s.afa;
+    return s;
+}
+
 SorOsszeg SorForintban(const SorOsszeg& sor, const Decimal& arfolyam) {
     SorOsszeg f;
     f.netto = (sor.netto * arfolyam).Rounded(2);

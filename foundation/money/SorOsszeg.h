@@ -7,6 +7,12 @@
 //   VAT   = net x rate / 100, rounded to the currency's decimals
 //   gross = net + VAT
 //
+// A line whose price was entered gross keeps the gross:
+//
+//   gross = quantity x gross unit price, rounded to the currency's decimals
+//   VAT   = gross x rate / (100 + rate), rounded to the currency's decimals
+//   net   = gross - VAT
+//
 // Roundings are halves away from zero. Forint documents count in whole
 // forints, other currencies in two decimals. The forint amounts of a
 // foreign-currency line are its net and its VAT, each multiplied by the
@@ -28,6 +34,9 @@ int PenzTizedes(const QString& vat);
 
 SorOsszeg SorOsszegSzamol(const Decimal& db, const Decimal& egysar, const Decimal& afakulcs,
                           int tizedes);
+// The amounts of a line entered gross, from its gross unit price.
+SorOsszeg SorOsszegBruttobol(const Decimal& db, const Decimal& bruttoEgysar,
+                             const Decimal& afakulcs, int tizedes);
 
 // The forint amounts of a line computed in a foreign currency.
 SorOsszeg SorForintban(const SorOsszeg& sor, const Decimal& arfolyam);

@@ -573,7 +573,7 @@ TEST_F(DocStores, AdvanceSearchBindsTheTypedWords) {
 TEST_F(DocStores, LinesAsTextKeepTheirTexts) {
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
-    SzlaSorHozza(szla, 0, QStringLiteral("A1"), kHostile, QStringLiteral("N"), 2, 1000.5, 0,
+    SzlaSorHozza(szla, 0, QStringLiteral("A1"), kHostile, QStringLiteral("N"), 2, D("1000.5"), 0,
                  QStringLiteral("m'\\"));
     SzlaSorHozza(szla, 3, QStringLiteral("A1"), QStringLiteral("Második"), QStringLiteral("N"), -1,
                  10, 0, QString());

@@ -67,7 +67,7 @@ TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
     // Name with a quote and a backslash arrives unchanged.
     EXPECT_EQ(SzlaSorHozza(k, 1, "A1", "O'Neil \\ alma", "N", 2, 1000, 0, "m"), 1);
     EXPECT_EQ(SzlaSorHozza(k, 3, "B2", "", "N", 3, 200, 0, ""), 2);
-    EXPECT_EQ(SzlaSorHozza(k, 0, "A1", "", "N", 0.5, 100, 0, ""), 3);
+    EXPECT_EQ(SzlaSorHozza(k, 0, "A1", "", "N", *Decimal::Parse("0.5"), 100, 0, ""), 3);
     EXPECT_EQ(
         Str("SELECT cikkszam_nev FROM szla_sor1 WHERE szla=" + QString::number(k) + " AND sor=1"),
         "O'Neil \\ alma");

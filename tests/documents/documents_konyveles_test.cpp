@@ -239,7 +239,7 @@ TEST_F(Konyveles, ModificationWarning) {
 TEST_F(Konyveles, Lookups) {
     SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs) VALUES (40, 'x', 27);");
     EXPECT_EQ(AfakulcsKod(27), 1);
-    EXPECT_DOUBLE_EQ(AfakodKulcs(3), 5);
+    EXPECT_EQ(AfakodKulcs(3), Decimal(5));
     EXPECT_EQ(SzlaTipNev("W"), "Sztornó számla");
     EXPECT_EQ(UgyfelNev(3), "Beta GmbH");
     SqlExec("UPDATE ugyfel SET ugyfelkod = 77 WHERE ugyfel = 2");

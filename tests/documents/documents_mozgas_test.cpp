@@ -157,7 +157,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
 
     // Quantity, price, name and remark of the current line.
     w.setCurrentSor(2);
-    Valasztok().szam = [](const QString& cap, const QString&, double& v) {
+    Valasztok().szam = [](const QString& cap, const QString&, Decimal& v) {
         EXPECT_EQ(cap, "Mennyiség megadás");
         v = 5;
         return true;
@@ -218,9 +218,9 @@ TEST_F(Mozgas, KindRulesForNewLines) {
         Tfrm_Mozgas w("J", j);
         w.betolt();
         cikkek({"A1"});
-        Valasztok().szam = [](const QString&, const QString& prompt, double& v) {
+        Valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
             EXPECT_EQ(prompt, "Add meg a mennyiséget (NEGATÍV)");
-            EXPECT_DOUBLE_EQ(v, -1);
+            EXPECT_EQ(v, Decimal(-1));
             v = -2;
             return true;
         };
@@ -252,7 +252,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
         Tfrm_Mozgas w("S", t);
         w.betolt();
         cikkek({"T1"});
-        Valasztok().szam = [](const QString&, const QString& prompt, double& v) {
+        Valasztok().szam = [](const QString&, const QString& prompt, Decimal& v) {
             EXPECT_EQ(prompt, "Add meg a teljes árat");
             v = 500;
             return true;
@@ -517,10 +517,10 @@ TEST(SorDialogok, QuantityDialog) {
     EXPECT_EQ(sink.lastText(), "Nem megfelelő érték.");
     d.qtyField()->setText("1,5");
     EXPECT_TRUE(d.elfogad());
-    EXPECT_DOUBLE_EQ(d.qty(), 1.5);
+    EXPECT_EQ(d.qty(), *Decimal::Parse("1.5"));
     d.qtyField()->setText("1.5");
     d.elfogadAzonnal();
-    EXPECT_DOUBLE_EQ(d.qty(), 1.5);
+    EXPECT_EQ(d.qty(), *Decimal::Parse("1.5"));
     // Letters never get in.
     d.qtyField()->clear();
     QTest::keyClicks(d.qtyField(), "2a,5x");
@@ -532,10 +532,10 @@ TEST(SorDialogok, QuantityDialog) {
         static_cast<Tfrm_InpSzamSzoveg&>(dlg).qtyField()->setText("9");
         return int(QDialog::Rejected);
     });
-    double q = 4;
+    Decimal q = 4;
     QString n = "x", m = "y";
     EXPECT_FALSE(InpSzamSzovegAblak("c", "p", q, n, m, "a", "b"));
-    EXPECT_DOUBLE_EQ(q, 4);
+    EXPECT_EQ(q, Decimal(4));
     EXPECT_EQ(n, "x");
 }
 
@@ -548,7 +548,9 @@ TEST(SorDialogok, PriceDialog) {
     d.grossField()->setText("1270");
     d.grossTyped("1270");
     EXPECT_EQ(d.netField()->text(), "1000.00000");
-    EXPECT_DOUBLE_EQ(d.result(), 1000);
+    // The gross as typed, marked gross: the line keeps it.
+    EXPECT_EQ(d.result().ar, Decimal(1270));
+    EXPECT_TRUE(d.result().brutto);
     EXPECT_FALSE(d.netEntry());
     // Twice 10 % off the net price: 810, gross 1 028.70.
     Tfrm_InpBrutNet k;
@@ -559,20 +561,25 @@ TEST(SorDialogok, PriceDialog) {
     k.minusPercent();
     EXPECT_EQ(k.netField()->text(), "810.00");
     EXPECT_EQ(k.grossLineOfNet()->text(), "Bruttó áron: 1 028.70");
-    EXPECT_DOUBLE_EQ(k.result(), 810);
+    EXPECT_EQ(k.result().ar, Decimal(810));
+    EXPECT_FALSE(k.result().brutto);
     // Rate 0: gross tab only; the typed amount as it is; flag as passed.
     Tfrm_InpBrutNet z;
     z.setup("Ár", QString(), 500, 0, true, false);
     EXPECT_TRUE(z.grossOnly());
     EXPECT_EQ(z.tabs()->currentIndex(), 1);
     z.grossField()->setText("650");
-    EXPECT_DOUBLE_EQ(z.result(), 650);
-    // Text that is no number counts as 0.
+    EXPECT_EQ(z.result().ar, Decimal(650));
+    EXPECT_FALSE(z.result().brutto);
+    // Text that is no number is refused by OK with the message.
+    TestMsgSink sink;
     Tfrm_InpBrutNet x;
     x.setup("Ár megadás", "Add meg az árat!", 100, 0, true, true);
     EXPECT_FALSE(x.grossOnly());
     x.netField()->setText("abc");
-    EXPECT_DOUBLE_EQ(x.result(), 0);
+    x.elfogad();
+    EXPECT_EQ(sink.lastText(), "Nem megfelelő érték.");
+    EXPECT_EQ(x.QDialog::result(), 0);
     Beall.Formatft.clear();
 }
 

@@ -1,5 +1,6 @@
 // Shared set-up of the document tests.
 #include "tests/documents/documents_seged.h"
+#include "tests/support/TestDecimal.h"
 
 #include "documents/Kozos.h"
 
@@ -43,7 +44,8 @@ int Piszkozat(const QString& tip, int ugyfel,
               const std::vector<std::tuple<QString, double, double>>& sorok) {
     const int k = SzlaLetrehoz(tip, ugyfel, false);
     for (const auto& [kod, db, ar] : sorok)
-        SzlaSorHozza(k, 0, kod, QString(), QStringLiteral("N"), db, ar, 0, QString());
+        SzlaSorHozza(k, 0, kod, QString(), QStringLiteral("N"), TestDec(db), TestDec(ar), 0,
+                     QString());
     return k;
 }
 

@@ -7,7 +7,8 @@
 #include "foundation/dialogs/Inp.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
-#include "tests/documents/mainroad_editor_seged.h"
+#include "tests/support/EditorKeys.h"
+#include "tests/support/TestDecimal.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
@@ -96,7 +97,7 @@ TEST_F(EditorDialogs, QuantityTypedOverThePreset) {
             lenyom(e.gombok);
         });
         lepesek.start();
-        double qty = e.elotte;
+        Decimal qty = TestDec(e.elotte);
         QString nev = QStringLiteral("Alma"), megj = QStringLiteral("piros");
         const bool ok = InpSzamSzovegAblak(
             QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget!"), qty, nev, megj,
@@ -108,7 +109,7 @@ TEST_F(EditorDialogs, QuantityTypedOverThePreset) {
         EXPECT_EQ(mutatott, elotte);
         EXPECT_EQ(kijelolt, elotte);
         EXPECT_EQ(ok, e.elfogadva);
-        EXPECT_DOUBLE_EQ(qty, e.utana);
+        EXPECT_EQ(qty, TestDec(e.utana));
         EXPECT_EQ(nev, "Alma");
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.uzenet));
     }
@@ -132,14 +133,14 @@ TEST_F(EditorDialogs, QuantityDialogWalksToNameAndRemark) {
         Gomb(Qt::Key_Return);
     });
     lepesek.start();
-    double qty = 1;
+    Decimal qty = 1;
     QString nev = QStringLiteral("Alma"), megj = QStringLiteral("piros");
     ASSERT_TRUE(InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
                                    QStringLiteral("Add meg a mennyiséget!"), qty, nev, megj,
                                    QStringLiteral("Termék neve"), QStringLiteral("Megjegyzés")));
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_EQ(ut, (QStringList{"name=Alma", "remark=piros", "ok"}));
-    EXPECT_DOUBLE_EQ(qty, 3);
+    EXPECT_EQ(qty, Decimal(3));
     EXPECT_EQ(nev, "Zöld alma");
     EXPECT_EQ(megj, "savanyú");
 }
@@ -158,7 +159,7 @@ struct ArEset {
     // divide, "T" Tab, "K" Ctrl+Tab (the other tab), digits typed.
     const char* gombok;
     bool elfogadva;
-    double utana;
+    double utana; // the price as entered: the net one, or the gross one typed
     bool nettoUtana;
     const char* masikSor; // the other price's line on the tab shown, after typing
 };
@@ -172,9 +173,9 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
     const ArEset esetek[] = {
         {"net typed over", 1000, 27, true, "", "1 000", "1250", "E", true, 1250, true,
          "Bruttó áron: 1 588"},
-        {"gross typed over", 1000, 27, false, "", "1 270", "2540", "C", true, 2000, false,
+        {"gross typed over", 1000, 27, false, "", "1 270", "2540", "C", true, 2540, false,
          "Nettó áron: 2 000"},
-        {"Ctrl+Tab to gross, typed over", 1000, 27, true, "", "1 000", "", "K2540E", true, 2000,
+        {"Ctrl+Tab to gross, typed over", 1000, 27, true, "", "1 000", "", "K2540E", true, 2540,
          false, "Nettó áron: 2 000"},
         {"Esc cancels", 1000, 27, true, "", "1 000", "5", "X", false, 1000, true, "Bruttó áron: 6"},
         {"10 % off by the keypad", 1000, 27, true, "", "1 000", "", "T10/E", true, 900, true,
@@ -215,17 +216,20 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
             }
         });
         lepesek.start();
-        double ar = e.ar;
+        BeirtAr ar;
         bool netto = e.netto;
-        const bool ok =
-            InpBrutNetAr(QStringLiteral("Ár"), ar, netto, e.kulcs, QString::fromUtf8(e.penzFormat));
+        const bool ok = InpBrutNetAr(QStringLiteral("Ár"), TestDec(e.ar), ar, netto,
+                                     TestDec(e.kulcs), QString::fromUtf8(e.penzFormat));
         EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
         EXPECT_EQ(fokusz, e.netto ? "net" : "gross");
         EXPECT_EQ(mutatott, QString::fromUtf8(e.mutatott));
         EXPECT_EQ(kijelolt, QString::fromUtf8(e.mutatott));
         EXPECT_EQ(masikSor, QString::fromUtf8(e.masikSor));
         EXPECT_EQ(ok, e.elfogadva);
-        EXPECT_NEAR(ar, e.utana, 1e-9);
+        if (ok) {
+            EXPECT_EQ(ar.ar, TestDec(e.utana));
+            EXPECT_EQ(ar.brutto, !e.nettoUtana);
+        }
         EXPECT_EQ(netto, e.nettoUtana);
     }
 }

@@ -9,7 +9,7 @@
 #include "documents/Mozgas.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "tests/documents/mainroad_editor_seged.h"
+#include "tests/support/EditorKeys.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -1,5 +1,6 @@
 // Shared set-up of the online invoice tests on the demo database.
 #include "tests/interfaces/online_seged.h"
+#include "tests/support/TestDecimal.h"
 
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
@@ -49,7 +50,8 @@ PirelBeallitas Beallitas() {
 int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa) {
     const int k = SzlaLetrehoz(tip, ugyfel, fa);
     for (const auto& [kod, db, ar, afakod] : sorok)
-        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), db, ar, 0, QString());
+        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), TestDec(db), TestDec(ar), 0,
+                     QString());
     return k;
 }
 

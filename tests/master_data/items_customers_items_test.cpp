@@ -107,12 +107,12 @@ TEST_F(ItemDb, AutomaticCodesCountOnlyNumericCodesOfTheSetLength) {
 TEST_F(ItemDb, CurrencyMultiplierAndPaymentTypeName) {
     SqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 2 WHERE vat = 'HUF';"));
     SqlExec(QStringLiteral("INSERT INTO vat (vat, vatszorzo) VALUES ('CHF', 0);"));
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("HUF")), 1.0);
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("EUR")), 400.0);
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("huf")), 2.0); // only "HUF" itself is fixed
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("XYZ")), 1.0);
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("CHF")), 1.0);
-    EXPECT_EQ(DevizaSzorzo(QStringLiteral("x' OR '1'='1")), 1.0);
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("HUF")), Decimal(1));
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("EUR")), Decimal(400));
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("huf")), Decimal(2)); // only "HUF" itself is fixed
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("XYZ")), Decimal(1));
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("CHF")), Decimal(1));
+    EXPECT_EQ(DevizaSzorzo(QStringLiteral("x' OR '1'='1")), Decimal(1));
     EXPECT_EQ(FiztipNev(2), QStringLiteral("Átutalás"));
     EXPECT_EQ(FiztipNev(77), QString());
 }
@@ -128,23 +128,23 @@ TEST_F(ItemDb, LoadAndInsertItems) {
     ASSERT_TRUE(CikkBetolt(QStringLiteral("t1"), c));
     EXPECT_EQ(c.Cikkszam, "T1");
     EXPECT_EQ(c.Cikkszam_nev, QStringLiteral("Törölt cikk"));
-    EXPECT_EQ(c.Netto, 100.0);
-    EXPECT_EQ(c.Eredetinetto, 100.0);
-    EXPECT_EQ(c.Afakulcs, 5.5);
+    EXPECT_EQ(c.Netto, Decimal(100));
+    EXPECT_EQ(c.Eredetinetto, Decimal(100));
+    EXPECT_EQ(c.Afakulcs, *Decimal::Parse("5.5"));
     EXPECT_TRUE(c.Tm);
-    EXPECT_EQ(c.Netto2, 200.0);
-    EXPECT_EQ(c.Netto4, 9.0);
+    EXPECT_EQ(c.Netto2, Decimal(200));
+    EXPECT_EQ(c.Netto4, Decimal(9));
     EXPECT_EQ(c.Afakod, 1);
 
     TCikk n;
     n.Cikkszam = QStringLiteral("N'1");
     n.Cikkszam_nev = QStringLiteral("Új \\ cikk");
     n.Mert = QStringLiteral("db");
-    n.Netto = 10.5;
+    n.Netto = *Decimal::Parse("10.5");
     n.Afakulcs = 27;
     n.Afakod = 1;
-    n.Afa = 2.835;
-    n.Brutto = 13.335;
+    n.Afa = *Decimal::Parse("2.835");
+    n.Brutto = *Decimal::Parse("13.335");
     TestMsgSink sink;
     EXPECT_TRUE(CikkFelvesz(n));
     EXPECT_EQ(cell(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'N''1';")),
@@ -167,9 +167,9 @@ TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
     EXPECT_EQ(frm.currentCode(), "B1");
     TCikk c;
     frm.fillRecord(c);
-    EXPECT_DOUBLE_EQ(c.Netto, 4.0);
-    EXPECT_DOUBLE_EQ(c.Brutto, 800 * 2.54 / 400);
-    EXPECT_EQ(c.Netto2, 0.0); // only the loader fills the stored levels
+    EXPECT_EQ(c.Netto, Decimal(4));
+    EXPECT_EQ(c.Brutto, *Decimal::Parse("5.08")); // 800 x 2.54 / 400
+    EXPECT_EQ(c.Netto2, Decimal(0));              // only the loader fills the stored levels
 
     SqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5 WHERE cikkszam = 'A1';"));
     Tfrm_CikkValaszt huf(0, QStringLiteral("HUF"));
@@ -179,8 +179,8 @@ TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
     EXPECT_EQ(huf.currentCode(), "A1");
     TCikk a;
     huf.fillRecord(a);
-    EXPECT_EQ(a.Afakulcs, 5.5); // the exact rate, not a whole number
-    EXPECT_EQ(a.Netto, 400.0);
+    EXPECT_EQ(a.Afakulcs, *Decimal::Parse("5.5")); // the exact rate, not a whole number
+    EXPECT_EQ(a.Netto, Decimal(400));
 }
 
 TEST_F(ItemDb, PickerSearchFindsByCodeAndByNameAsTheUserTypes) {
@@ -236,7 +236,7 @@ TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {
         TCikk c;
         frm.fillRecord(c);
         EXPECT_EQ(c.Cikkszam_nev, QStringLiteral("Új cikk"));
-        EXPECT_EQ(c.Netto, 30.0);
+        EXPECT_EQ(c.Netto, Decimal(30));
     }
     {
         Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));

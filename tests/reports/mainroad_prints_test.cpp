@@ -12,6 +12,7 @@
 #include "reports/SzlaNyomtat.h"
 #include "reports/engine/Document.h"
 #include "reports/rptSzla.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -21,14 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString PrintsPdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Keeps what would go to the preview or a printer.
 class PrintsRecorder : public PrintOutput {
@@ -162,7 +155,7 @@ TEST_F(MainroadPrints, VatCaseInvoicesPrintTheirMarkersNumbersAndStatements) {
         ASSERT_TRUE(SpKonyveles(k));
         const QString path = SzlaPdfKeszit(k);
         ASSERT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
-        const QString text = PrintsPdfText(path);
+        const QString text = PdfText(path);
         ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
         for (const char* s : c.pdf)
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();

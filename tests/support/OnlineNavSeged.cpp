@@ -1,5 +1,6 @@
 // Set-up shared by the online invoice tests of several labels.
 #include "tests/support/OnlineNavSeged.h"
+#include "tests/support/TestDecimal.h"
 
 #include "documents/Kozos.h"
 #include "foundation/db/KozosDB.h"
@@ -56,7 +57,8 @@ PirelBeallitas Beallitas() {
 int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok) {
     const int k = SzlaLetrehoz(tip, ugyfel, false);
     for (const auto& [kod, db, ar, afakod] : sorok)
-        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), db, ar, 0, QString());
+        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), TestDec(db), TestDec(ar), 0,
+                     QString());
     return k;
 }
 

@@ -45,8 +45,10 @@ void Gepel(const QString& text);
 
 // Settings of a Hungarian issuer: money "### ### ##0", quantity
 // "### ### ##0.###", the seeded tax-number and bank-account masks, net
-// prices asked for every new line. Customer 1 (Alfa Kft, tax number
-// 12345678-2-41) and item A1 (Alma / piros, 1000 net at 27 %).
+// prices asked for every new line.
+void Beallitasok();
+// Those settings, customer 1 (Alfa Kft, tax number 12345678-2-41) and item
+// A1 (Alma / piros, 1000 net at 27 %).
 void Alapadatok();
 
 } // namespace editorteszt

@@ -1,5 +1,5 @@
 // Key-driven modal windows and the shared data of the editor's main-road tests.
-#include "tests/documents/mainroad_editor_seged.h"
+#include "tests/support/EditorKeys.h"
 
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
@@ -89,7 +89,7 @@ void Gepel(const QString& text) {
     }
 }
 
-void Alapadatok() {
+void Beallitasok() {
     Beall = TBeall();
     BeallitBetolt();
     BeallNoLogin(Beall);
@@ -101,6 +101,10 @@ void Alapadatok() {
     Beall.Alapnetto = true;
     Beall.Alaparmodosit = true;
     Beall.Vanfa = false;
+}
+
+void Alapadatok() {
+    Beallitasok();
     SqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, maganszemely, "
         "fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', '12345678-2-41', 'N', 1, "

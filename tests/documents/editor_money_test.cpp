@@ -1,0 +1,465 @@
+// Exact money from the keyboard to the invoice data: prices typed through the
+// real dialogs of the document editor (net and gross, every seeded rate,
+// forint and euro documents, a six-decimal price, a discount), the stored
+// lines and totals worked out by hand; a six-decimal price through save,
+// reopen, the list, the print and the invoice data; the list model showing
+// and paging exact decimals; letters refused in the number fields.
+
+#include "documents/InpSzamSzoveg.h"
+#include "documents/Kozos.h"
+#include "documents/Mozgas.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/MakeXml.h"
+#include "interfaces/PirelSzlaXml.h"
+#include "reports/SzlaNyomtat.h"
+#include "tests/support/EditorKeys.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <set>
+
+using namespace editorteszt;
+
+namespace {
+
+// One line typed in the editor: the item, the quantity, how the price is
+// entered ('N' net tab, 'G' gross tab, 'O' the gross tab of a 0 % item, the
+// only one), the price and a discount percentage taken off by "- %"; then
+// what is stored (net unit price | gross unit price | entered gross) and the
+// line's net | VAT | gross, worked out by hand.
+struct TypedLine {
+    const char* item;
+    const char* qty;
+    char entry;
+    const char* price;
+    const char* percent; // "" for none
+    const char* stored;
+    const char* amounts;
+};
+
+// Items of every seeded rate: 27 %, 18 %, 5 % and exempt (0 %).
+void RateItems() {
+    SqlExec(QStringLiteral(
+        "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, osszarmegad) "
+        "VALUES ('KUL27', 'Huszonhét', 1, 27, 1000, 'N'), ('KUL18', 'Tizennyolc', 2, 18, 1000, "
+        "'N'), ('KUL05', 'Öt', 3, 5, 1000, 'N'), ('KUL00', 'Mentes', 5, 0, 1000, 'N');"));
+}
+
+// Types the lines into the editor of the document: Insert, then for each
+// line the item picker, the quantity dialog and the price dialog by keys;
+// the picker cancelled at the end, the editor closed by Esc.
+void TypeLines(int szla, const std::vector<TypedLine>& lines, int ugyfel = 1) {
+    ModalLepesek l;
+    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Insert); });
+    for (const TypedLine& t : lines) {
+        l.add("frm_CikkValaszt", [t](QDialog&) {
+            Gepel(QString::fromUtf8(t.item));
+            Gomb(Qt::Key_Return);
+        });
+        l.add("frm_InpSzamSzoveg", [t](QDialog&) {
+            Gepel(QString::fromUtf8(t.qty));
+            Gomb(Qt::Key_Return, Qt::ControlModifier);
+        });
+        l.add("frm_InpBrutNet", [t](QDialog&) {
+            if (t.entry == 'G')
+                Gomb(Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(FokuszNev(), t.entry == 'N' ? "net" : "gross") << t.item;
+            Gepel(QString::fromUtf8(t.price));
+            if (*t.percent) {
+                Gomb(Qt::Key_Tab);
+                Gepel(QString::fromUtf8(t.percent));
+                Gomb(Qt::Key_Slash, Qt::KeypadModifier);
+            }
+            Gomb(Qt::Key_Return);
+        });
+    }
+    l.add("frm_CikkValaszt", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.start();
+    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, ugyfel, false), szla);
+    EXPECT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
+    EXPECT_TRUE(l.kesz());
+}
+
+// The check of a field left runs once the focus has settled: waits for its
+// message, within a bound.
+void VarUzenet(const TestMsgSink& sink) {
+    for (int i = 0; i < 200 && sink.shown.isEmpty(); ++i)
+        QTest::qWait(10);
+}
+
+QString Cell(const QString& sql) {
+    return SqlStr(sql, QStringLiteral("<nincs>"));
+}
+
+class EditorMoney : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFailure())
+            return;
+        Alapadatok();
+        RateItems();
+    }
+    void TearDown() override {
+        Beall = TBeall();
+        DbTest::TearDown();
+    }
+
+    // Each line as stored and as the money views give it, then the header's
+    // stored totals.
+    void CheckDocument(int szla, const std::vector<TypedLine>& lines, const char* totals,
+                       const char* unit) {
+        const QString k = QString::number(szla);
+        ASSERT_EQ(Cell("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k),
+                  QString::number(lines.size()));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QString w = " WHERE szla = " + k + " AND sor = " + QString::number(i + 1);
+            SCOPED_TRACE(std::string(lines[i].item) + " " + lines[i].price);
+            EXPECT_EQ(
+                Cell("SELECT CONCAT(egysar, '|', brutto, '|', bruttoalap) FROM szla_sor1" + w),
+                QString::fromUtf8(lines[i].stored));
+            EXPECT_EQ(Cell("SELECT CONCAT(sornetto, '|', sorafa, '|', sorbrutto) FROM "
+                           "vw_sorosszeg1" +
+                           w),
+                      QString::fromUtf8(lines[i].amounts));
+            // Within the service's tolerance: the VAT differs from net x rate
+            // by less than one unit of the currency.
+            EXPECT_EQ(Cell("SELECT ABS(sorafa - sornetto * afakulcs / 100) < " +
+                           QString::fromUtf8(unit) + " FROM vw_sorosszeg1" + w),
+                      "1");
+        }
+        EXPECT_EQ(Cell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " + k),
+                  QString::fromUtf8(totals));
+    }
+};
+
+} // namespace
+
+// A forint invoice: every seeded rate, net and gross entry, a price with
+// fillér, the exempt item's only tab, 10 % off by the keypad, a gross price
+// times a fractional quantity. A gross of 1 000 Ft at 27 % stays 1 000 Ft.
+TEST_F(EditorMoney, ForintPricesTypedNetAndGross) {
+    TestMsgSink sink;
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    const std::vector<TypedLine> lines = {
+        {"KUL27", "1", 'N', "1000", "", "1000.000000|1270.000000|N", "1000.00|270.00|1270.00"},
+        {"KUL27", "1", 'G', "1000", "", "787.401575|1000.000000|I", "787.00|213.00|1000.00"},
+        {"KUL18", "3", 'G', "1000", "", "847.457627|1000.000000|I", "2542.00|458.00|3000.00"},
+        {"KUL05", "2", 'G', "999", "", "951.428571|999.000000|I", "1903.00|95.00|1998.00"},
+        {"KUL18", "3", 'N', "333.33", "", "333.330000|393.329400|N", "1000.00|180.00|1180.00"},
+        {"KUL00", "1", 'O', "500", "", "500.000000|500.000000|N", "500.00|0.00|500.00"},
+        {"KUL27", "1", 'N', "1000", "10", "900.000000|1143.000000|N", "900.00|243.00|1143.00"},
+        {"KUL27", "1.5", 'G', "1270", "", "1000.000000|1270.000000|I", "1500.00|405.00|1905.00"},
+    };
+    TypeLines(szla, lines);
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    // 1000 + 787 + 2542 + 1903 + 1000 + 500 + 900 + 1500 = 10132 net,
+    // 270 + 213 + 458 + 95 + 180 + 0 + 243 + 405 = 1864 VAT, 11996 gross.
+    CheckDocument(szla, lines, "10132.00|1864.00|11996.00", "1");
+}
+
+// A euro invoice: a six-decimal net price, gross prices at 27 % and 5 %; the
+// lines count in cents, the forint VAT in fillér at 400 Ft/EUR.
+TEST_F(EditorMoney, EuroPricesTypedNetAndGross) {
+    TestMsgSink sink;
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    docdata::DocumentStore().setCurrency(szla, QStringLiteral("EUR"), Decimal(400));
+    const std::vector<TypedLine> lines = {
+        {"KUL27", "2", 'N', "12.345678", "", "12.345678|15.679011|N", "24.69|6.67|31.36"},
+        {"KUL27", "1", 'G', "10", "", "7.874016|10.000000|I", "7.87|2.13|10.00"},
+        {"KUL05", "3", 'G', "4.99", "", "4.752381|4.990000|I", "14.26|0.71|14.97"},
+    };
+    TypeLines(szla, lines);
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    // 24.69 + 7.87 + 14.26 = 46.82, 6.67 + 2.13 + 0.71 = 9.51, 56.33.
+    CheckDocument(szla, lines, "46.82|9.51|56.33", "0.01");
+    // (6.67 + 2.13 + 0.71) x 400 = 3804 Ft.
+    EXPECT_EQ(Cell("SELECT CONCAT(afaft, '') FROM szla WHERE szla = " + QString::number(szla)),
+              "3804.00");
+}
+
+// "Új ár" on a line: the gross tab keeps the typed gross; Ctrl+F2 changes
+// the quantity, the gross per unit stays.
+TEST_F(EditorMoney, NewPriceTypedGrossAndNewQuantity) {
+    TestMsgSink sink;
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    TypeLines(szla, {{"KUL27", "1", 'N', "1000", "", "", ""}});
+    ModalLepesek l;
+    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_F2, Qt::ShiftModifier); });
+    l.add("frm_InpBrutNet", [](QDialog&) {
+        Gomb(Qt::Key_Tab, Qt::ControlModifier);
+        Gepel(QStringLiteral("2000"));
+        Gomb(Qt::Key_Return);
+    });
+    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_F2, Qt::ControlModifier); });
+    l.add("frm_Inp", [](QDialog&) {
+        Gepel(QStringLiteral("3"));
+        Gomb(Qt::Key_Return);
+    });
+    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.start();
+    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    // 3 x 2000 = 6000 gross; VAT 6000 x 27 / 127 = 1275.59 -> 1276; net 4724.
+    CheckDocument(
+        szla,
+        {{"KUL27", "3", 'G', "2000", "", "1574.803150|2000.000000|I", "4724.00|1276.00|6000.00"}},
+        "4724.00|1276.00|6000.00", "1");
+}
+
+// Letters and malformed numbers are refused in every number field of the
+// line dialogs: keys that are no part of a number never get in, and a pasted
+// "12x5,50abc" is refused with the message on leaving the field and by OK,
+// the text left as it was.
+TEST_F(EditorMoney, LettersRefusedInTheNumberFields) {
+    TestMsgSink sink;
+    QApplication::clipboard()->setText(QStringLiteral("12x5,50abc"));
+    ModalLepesek l;
+    QString gepelve, beillesztve, uzenet1, uzenet2;
+    l.add("frm_InpSzamSzoveg", [&](QDialog& d) {
+        auto* qty = d.findChild<QLineEdit*>(QStringLiteral("qty"));
+        Gepel(QStringLiteral("2x,5k"));
+        gepelve = qty->text();
+        qty->selectAll();
+        Gomb(Qt::Key_V, Qt::ControlModifier);
+        beillesztve = qty->text();
+        Gomb(Qt::Key_Return, Qt::ControlModifier); // refused, the dialog stays
+        uzenet1 = sink.lastText();
+        sink.shown.clear();
+        Gomb(Qt::Key_Return); // Enter leaves the field: refused, the focus comes back
+        VarUzenet(sink);
+        uzenet2 = sink.lastText();
+        EXPECT_EQ(FokuszNev(), "qty");
+        EXPECT_EQ(qty->text(), "12x5,50abc");
+        Gomb(Qt::Key_Escape);
+    });
+    l.start();
+    Decimal qty = 1;
+    QString nev = QStringLiteral("Alma"), megj;
+    EXPECT_FALSE(InpSzamSzovegAblak(QStringLiteral("Mennyiség"),
+                                    QStringLiteral("Add meg a mennyiséget!"), qty, nev, megj,
+                                    QStringLiteral("Termék neve"), QStringLiteral("Megjegyzés")));
+    EXPECT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
+    EXPECT_EQ(gepelve, "2,5");
+    EXPECT_EQ(beillesztve, "12x5,50abc");
+    EXPECT_EQ(uzenet1, QStringLiteral("Nem megfelelő érték."));
+    EXPECT_EQ(uzenet2, QStringLiteral("Nem megfelelő érték."));
+    EXPECT_EQ(qty, Decimal(1));
+
+    // The price dialog: the net field, then its percentage field.
+    sink.shown.clear();
+    ModalLepesek p;
+    QStringList uzenetek;
+    QString netto;
+    p.add("frm_InpBrutNet", [&](QDialog& d) {
+        auto* net = d.findChild<QLineEdit*>(QStringLiteral("net"));
+        Gepel(QStringLiteral("abc"));
+        EXPECT_EQ(net->text(), "1 000") << "letters replaced nothing";
+        Gomb(Qt::Key_V, Qt::ControlModifier);
+        Gomb(Qt::Key_Return); // OK refuses
+        uzenetek << sink.lastText();
+        sink.shown.clear();
+        Gomb(Qt::Key_Tab); // leaving refuses, the focus comes back
+        VarUzenet(sink);
+        uzenetek << sink.lastText();
+        netto = FokuszNev();
+        net->selectAll();
+        Gepel(QStringLiteral("1200"));
+        Gomb(Qt::Key_Tab);
+        auto* pct = d.findChild<QLineEdit*>(QStringLiteral("netPct"));
+        pct->selectAll();
+        Gomb(Qt::Key_V, Qt::ControlModifier);
+        sink.shown.clear();
+        Gomb(Qt::Key_Return);
+        uzenetek << sink.lastText();
+        pct->selectAll();
+        Gepel(QStringLiteral("0"));
+        Gomb(Qt::Key_Return);
+    });
+    p.start();
+    BeirtAr ar;
+    bool netEntry = true;
+    EXPECT_TRUE(InpBrutNetAr(QStringLiteral("Ár"), Decimal(1000), ar, netEntry, Decimal(27)));
+    EXPECT_TRUE(p.hibak.isEmpty()) << p.hibak.join("; ").toStdString();
+    EXPECT_EQ(uzenetek, (QStringList{"Nem megfelelő érték.", "Nem megfelelő érték.",
+                                     "Nem megfelelő érték."}));
+    EXPECT_EQ(netto, "net");
+    EXPECT_EQ(ar.ar, Decimal(1200));
+    EXPECT_FALSE(ar.brutto);
+}
+
+// "Új mennyiség" and "Kedvezmény %": the number dialog refuses a pasted text
+// that is no number and shows itself again; the document is unchanged.
+TEST_F(EditorMoney, NumberDialogRefusesText) {
+    TestMsgSink sink;
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    TypeLines(szla, {{"KUL27", "2", 'N', "1000", "", "", ""}});
+    QApplication::clipboard()->setText(QStringLiteral("3 db"));
+    ModalLepesek l;
+    int megjelent = 0;
+    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_F2, Qt::ControlModifier); });
+    l.add("frm_Inp", [&](QDialog&) {
+        ++megjelent;
+        Gomb(Qt::Key_V, Qt::ControlModifier);
+        Gomb(Qt::Key_Return);
+    });
+    l.add("frm_Inp", [&](QDialog&) {
+        ++megjelent;
+        Gomb(Qt::Key_Escape);
+    });
+    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.start();
+    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
+    EXPECT_EQ(megjelent, 2);
+    EXPECT_EQ(sink.texts(), (QStringList{"Nem megfelelő érték."}));
+    EXPECT_EQ(Cell("SELECT CONCAT(db, '') FROM szla_sor1 WHERE szla = " + QString::number(szla)),
+              "2.000");
+}
+
+namespace {
+
+class EditorMoneyDemo : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        if (HasFailure())
+            return;
+        saved_ = Beall;
+        Beallitasok();
+        Beall.PdfPath = dir_.path();
+        Beall.Alappld = 1;
+        Beall.Szlaforma = 0;
+        Beall.Felhasznalo = QStringLiteral("teszt");
+        Beall.Telephely = 1;
+        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
+                               "netto, osszarmegad) VALUES ('PONTOS', 'Pontos ár', 1, 27, 10, "
+                               "'N');"));
+    }
+    void TearDown() override {
+        Beall = saved_;
+        DemoDbTest::TearDown();
+    }
+    TBeall saved_;
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+// A six-decimal euro price typed in the editor stays 12.345678 when saved,
+// when the editor opens the document again, in the list of lines, on the
+// printed invoice and in the invoice data.
+TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
+    TestMsgSink sink;
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 3, false);
+    ASSERT_GT(szla, 0);
+    docdata::DocumentStore().setCurrency(szla, QStringLiteral("EUR"), Decimal(400));
+    TypeLines(szla, {{"PONTOS", "3", 'N', "12.345678", "", "", ""}}, 3);
+    ModalLepesek l;
+    // Opened again: the line grid holds the price as stored.
+    QString ujra;
+    l.add("frm_Mozgas", [&](QDialog& d) {
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("grid"));
+        ujra = grid->model()->index(0, 3).data(Qt::EditRole).toString();
+        Gomb(Qt::Key_Escape);
+    });
+    l.start();
+    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 3, false), szla);
+    ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    EXPECT_EQ(ujra, "12.345678");
+    const QList<docdata::DocumentLine> sorok = docdata::DocumentStore().lines(szla, false);
+    ASSERT_EQ(sorok.size(), 1);
+    EXPECT_EQ(sorok[0].unitPrice.ToString(), "12.345678");
+    // 3 x 12.345678 = 37.037034 -> 37.04; VAT 37.04 x 0.27 = 10.0008 -> 10.00.
+    EXPECT_EQ(Cell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " +
+                   QString::number(szla)),
+              "37.04|10.00|47.04");
+
+    // The list of lines (the main window's line view) shows every decimal.
+    TListDataset lista(QStringLiteral("betekinto"),
+                       {QStringLiteral("SELECT szla, sor, egysar, netto FROM vw_betekinto"),
+                        QStringLiteral("WHERE (szla = %1)").arg(szla),
+                        QStringLiteral("ORDER BY sor")},
+                       QStringLiteral("sor"), QString());
+    lista.setColumns(
+        {TListColumn(QStringLiteral("egysar"), QStringLiteral("Egységár"), 0.5, 0, TColKind::Money),
+         TListColumn(QStringLiteral("netto"), QStringLiteral("Nettó"), 0.5, 0, TColKind::Money)},
+        0);
+    lista.setFormats(QStringLiteral("### ### ##0.00"), QStringLiteral("### ### ##0.###"));
+    lista.open();
+    ASSERT_EQ(lista.rowCount(), 1);
+    EXPECT_EQ(lista.data(lista.index(0, 0), Qt::DisplayRole).toString(), "12.345678");
+    EXPECT_EQ(lista.data(lista.index(0, 1), Qt::DisplayRole).toString(), "37.04");
+
+    // Booked, printed and reported with the same price.
+    ASSERT_TRUE(SpKonyveles(szla));
+    const QString pdf = SzlaPdfKeszit(szla);
+    ASSERT_FALSE(pdf.isEmpty()) << sink.lastText().toStdString();
+    const QString text = PdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
+    EXPECT_TRUE(text.contains(QStringLiteral("12.345678"))) << text.toStdString();
+    PirelSzlaAdat adat;
+    ASSERT_TRUE(PirelSzlaAdatBetolt(szla, true, adat));
+    TXml xml;
+    sink.shown.clear();
+    PirelSzlaXml(adat, xml, nullptr);
+    for (const QString& t : sink.texts())
+        EXPECT_FALSE(t.startsWith(QStringLiteral("Hibás"))) << t.toStdString();
+    const QString x = xml.GetXml(false);
+    EXPECT_TRUE(x.contains(QStringLiteral("<unitPrice>12.3456780</unitPrice>"))) << x.toStdString();
+    EXPECT_TRUE(x.contains(QStringLiteral("<lineNetAmount>37.04</lineNetAmount>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<lineVatAmount>10.00</lineVatAmount>")));
+}
+
+// The list model shows a DECIMAL(18,6) price exactly and pages through
+// prices that differ only in their sixth decimal at twelve whole digits
+// (beyond what a double tells apart; a page ends on .000203, which as a
+// double reads back as .0002): every item once, in order.
+TEST_F(EditorMoney, ListModelPagesExactDecimals) {
+    SqlExec(QStringLiteral(
+        "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) SELECT "
+        "CONCAT('P', LPAD(seq, 4, '0')), 'Drága', 1, 27, 123456789012 + (seq + 3) * 0.000001 "
+        "FROM seq_1_to_450;"));
+    TListDataset lista(QStringLiteral("arak"),
+                       {QStringLiteral("SELECT cikkszam, netto FROM cikkszam"),
+                        QStringLiteral("WHERE (cikkszam LIKE 'P%')"),
+                        QStringLiteral("ORDER BY netto")},
+                       QStringLiteral("cikkszam"), QStringLiteral("cikkszam"));
+    lista.setColumns(
+        {TListColumn(QStringLiteral("cikkszam"), QStringLiteral("Kód"), 0.5),
+         TListColumn(QStringLiteral("netto"), QStringLiteral("Nettó"), 0.5, 0, TColKind::Money)},
+        0);
+    lista.setFormats(QStringLiteral("### ### ### ##0.00"), QStringLiteral("### ### ##0.###"));
+    lista.setPageSize(200);
+    lista.open();
+    // The whole count comes from the counting connection.
+    for (int i = 0; i < 500 && lista.rowCount() != 450; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(lista.rowCount(), 450);
+    EXPECT_EQ(lista.data(lista.index(0, 1), Qt::DisplayRole).toString(), "123 456 789 012.000004");
+    EXPECT_EQ(lista.value(449, QStringLiteral("netto")).toString(), "123456789012.000453");
+    std::set<QString> latott;
+    for (int r = 0; r < 450; ++r) {
+        const QString kod = lista.value(r, QStringLiteral("cikkszam")).toString();
+        EXPECT_EQ(kod, QStringLiteral("P%1").arg(r + 1, 4, 10, QLatin1Char('0')));
+        latott.insert(kod);
+    }
+    EXPECT_EQ(latott.size(), 450u);
+}

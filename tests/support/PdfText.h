@@ -1,0 +1,15 @@
+#pragma once
+// The text of a rendered PDF as pdftotext reads it back (layout kept); empty
+// when the tool is missing or the file is unreadable.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+inline QString PdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
