@@ -179,7 +179,8 @@ PirelBeallitas PirelBeallitasAkt() {
     b.taxNumber8 = Beall.Adoszam8;
     b.test = Beall.Pirelteszt;
     b.server = Beall.Pirelserver;
-    b.urlTemplate = PirelUrlSablon(SqlStr(QStringLiteral("SELECT curlindit FROM beallit;"), {}));
+    b.urlTemplate = PirelUrlSablon(
+        SqlStr(QStringLiteral("SELECT curlindit FROM beallit WHERE beallit = 1;"), {}));
     return b;
 }
 

@@ -4,6 +4,8 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/dialogs/Inp.h"
+#include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/dialogs/InpStr.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -17,6 +19,8 @@
 #include "foundation/dialogs/SqlLekerdezes.h"
 #include "foundation/i18n/Forditas.h"
 #include "foundation/users/Felhasznalo.h"
+#include "interfaces/Konyveles.h"
+#include "interfaces/NavEllenor.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
 #include "master_data/Afakulcs.h"
@@ -171,6 +175,29 @@ void dataLoad() {
     MsgInfo(QStringLiteral("Kész."), frm_Main);
 }
 
+// The tax-audit export of a period: this month by the server's date.
+void navByDate() {
+    const QDate today = SqlDate(QStringLiteral("SELECT CURDATE()"), QDate::currentDate());
+    QDate from = MonthFirstDay(today), to = MonthLastDay(today);
+    if (!InpPeriod(from, to))
+        return;
+    NavEllenorAblak(-1, -1, true, from, to, frm_Main);
+}
+
+// The tax-audit export of a range of running invoice numbers.
+void navByNumber() {
+    int first = SqlInt(QStringLiteral("SELECT MIN(szlaszam) FROM szla"), 0);
+    int last = SqlInt(QStringLiteral("SELECT MAX(szlaszam) FROM szla"), 0);
+    if (!InpInt(QStringLiteral("Első számla"),
+                QStringLiteral("Add meg az első számla számát betűjel nélkül!"), first))
+        return;
+    if (!InpInt(QStringLiteral("Utolsó számla"),
+                QStringLiteral("Add meg az utolsó számla számát betűjel nélkül!"), last))
+        return;
+    const QDate today = SqlDate(QStringLiteral("SELECT CURDATE()"), QDate::currentDate());
+    NavEllenorAblak(first, last, false, today, today, frm_Main);
+}
+
 } // namespace
 
 QString WebSetting(const char* key) {
@@ -246,6 +273,10 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aAfakulcs, [] { AfakulcsAblak(frm_Main); }},
         {ActionId::aCikkJavit, [] { CikkszamJavitAblak(frm_Main); }},
         {ActionId::aAdatbetolt, dataLoad},
+        {ActionId::aNav1, navByDate},
+        {ActionId::aNav2, navByNumber},
+        {ActionId::aKulcs, [] { KulcsAblak(frm_Main); }},
+        {ActionId::aNovitax, [] { NovitaxAblak(frm_Main); }},
         {ActionId::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
@@ -303,35 +334,13 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
     using namespace Act;
     static const QList<TKimaradtParancs> list = {
         // Prints, reports, browsers and charts.
-        {aAfa, kReport},
-        {aSzlaAfaTipus1, kReport},
-        {aSzlaAfaTipus2, kReport},
-        {aSzlaAfaTipus3, kReport},
-        {aSzlaAfaTipus4, kReport},
-        {aSzlaFizmod, kReport},
-        {aSzlaFizmod2, kReport},
-        {aNyomFA, kReport},
-        {aCikkNyom, kReport},
-        {aNyomArlista, kReport},
-        {aVevoLista, kReport},
-        {aErtBong, kReport},
         {aChMegoszlas, kReport},
         {aChArbev1, kReport},
         {aChArbev2, kReport},
-        {aOsszNyom, kReport},
-        {aCikkKarton, kReport},
-        {aVevoTortenet, kReport},
         {aDokuNez, kReport},
-        {aSzla1, kReport},
-        {aJov, kReport},
-        {aSzla2, kReport},
-        {aProform, kReport},
-        {aErvenytelen, kReport},
-        {aOsszes, kReport},
         {aFolyoszamla, kReport},
         {aVevoFolyo, kReport},
         {aFizHajl, kReport},
-        {aCsopNyom, kReport},
         {aCsopNyomtat, kReport},
         {aNyomtatOsszes, kReport},
         {aBoritekNyom, kReport},
@@ -342,20 +351,14 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aPenztarBiz, kReport},
         {aGari, kReport},
         {aGariKeres, kReport},
-        {aHtml, kReport},
         // Exchanges with outside programs and the tax authority.
-        {aNav1, kInterface},
-        {aNav2, kInterface},
         {aPtgSzlaH, kInterface},
-        {aKulcs, kInterface},
-        {aNovitax, kInterface},
         {aRLB60, kInterface},
         {aAS400, kInterface},
         {aUnas, kInterface},
         {aOpti, kInterface},
         {aGLS, kInterface},
         {aOTP, kInterface},
-        {aImport, kInterface},
         {aCikktorzsFrissit, kInterface},
         {aUgyfelFrissit, kInterface},
         {aVestora, kInterface},
@@ -383,7 +386,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aLevelUgyfel, kDocument},
         {aCmrCsinal, kDocument},
         {aVevoMasol, kDocument},
-        {aMentSzla, kDocument},
         {aFigyu, kDocument},
         {aTermKeres, kDocument},
         // Commands the program never had a handler for, and the two filters

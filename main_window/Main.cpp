@@ -444,7 +444,8 @@ void Tfrm_Main::AblakCim(const QString& ownerName) {
 void Tfrm_Main::FrissitoCsomag() {
     QString link;
     try {
-        link = LetoltesLink(SqlStr(QStringLiteral("SELECT letolteslink FROM beallit;"), QString()));
+        link = LetoltesLink(SqlStr(
+            QStringLiteral("SELECT letolteslink FROM beallit WHERE beallit = 1;"), QString()));
     } catch (const std::exception& e) {
         MainOnException(e);
         return;

@@ -117,12 +117,15 @@ CREATE TABLE beallit (
   szlabetoltve DATE NULL,
   boritekkozepre CHAR(1) NOT NULL DEFAULT 'N',
   -- The password that new users get and that a reset sets (shown on the
-  -- user editor). Kept as a setting so that an installation can choose its own.
-  alapjelszo VARCHAR(50) NOT NULL DEFAULT 'kulpera',
+  -- user editor). Kept as a setting so that an installation can choose its
+  -- own; read and written only through the administrator's routines.
+  alapjelszo VARCHAR(50) NOT NULL DEFAULT 'kulpera' INVISIBLE,
   -- Password every new customer's document-store user starts with (and the
   -- one a reset gives). Empty: new customers get no password.
   webjelszo_alap VARCHAR(50) NOT NULL DEFAULT 'kulpera',
-  PRIMARY KEY (beallit)
+  PRIMARY KEY (beallit),
+  -- The one row has the key 1: a second row cannot exist.
+  CONSTRAINT beallit_egy_sor CHECK (beallit = 1)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- One row: the seller. Its name is the key, as the printed documents and
@@ -164,7 +167,11 @@ CREATE TABLE tulajdonos (
   pirel_xmlsign VARCHAR(255) NOT NULL DEFAULT '' INVISIBLE,
   pirel_exchange VARCHAR(255) NOT NULL DEFAULT '' INVISIBLE,
   sha VARCHAR(255) NOT NULL DEFAULT '',
-  PRIMARY KEY (tulajdonos)
+  -- Keeps the table at one row: every row would carry the same unique 1.
+  egysor TINYINT NOT NULL DEFAULT 1 INVISIBLE,
+  PRIMARY KEY (tulajdonos),
+  UNIQUE KEY tulajdonos_egysor (egysor),
+  CONSTRAINT tulajdonos_egy_sor CHECK (egysor = 1)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- Logins. The name is the key (compared without regard to letter case).
@@ -238,7 +245,11 @@ CREATE TABLE vx_beallit (
   betoltphp VARCHAR(100) NOT NULL DEFAULT '',
   torolphp VARCHAR(100) NOT NULL DEFAULT '',
   reklam TEXT NULL,
-  PRIMARY KEY (vx_beallit)
+  -- Keeps the table at one row, as in tulajdonos.
+  egysor TINYINT NOT NULL DEFAULT 1 INVISIBLE,
+  PRIMARY KEY (vx_beallit),
+  UNIQUE KEY vx_beallit_egysor (egysor),
+  CONSTRAINT vx_beallit_egy_sor CHECK (egysor = 1)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 -- Notices shown to the users at start.

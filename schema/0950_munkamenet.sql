@@ -29,6 +29,16 @@ CREATE TABLE IF NOT EXISTS jelszo_titok (
 INSERT IGNORE INTO jelszo_titok (jelszo_titok, ertek)
 VALUES (1, SHA2(CONCAT(UUID(), RAND(), NOW(6), CONNECTION_ID()), 256));
 
+-- Marks of the routines running in a connection's transaction, which the
+-- triggers of booked documents ask for (a cancel, an item renumbering).
+-- Written and removed inside the routine's own transaction, so a mark is
+-- never committed; the program's role has no right on it.
+CREATE TABLE IF NOT EXISTS eljaras_jel (
+  kapcsolat BIGINT UNSIGNED NOT NULL,
+  jel VARCHAR(20) NOT NULL,
+  PRIMARY KEY (kapcsolat, jel)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
 -- The seeded default password must be changed at the first login.
 UPDATE felhasznalo SET jelszocsere = 'I'
 WHERE jelszomd5 IN (MD5('kulpera'),

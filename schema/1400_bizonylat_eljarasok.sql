@@ -49,7 +49,7 @@ CREATE OR REPLACE FUNCTION fn_alapvat() RETURNS VARCHAR(3)
   READS SQL DATA
 BEGIN
   DECLARE v VARCHAR(3) DEFAULT NULL;
-  SELECT alapvat INTO v FROM beallit LIMIT 1;
+  SELECT alapvat INTO v FROM beallit WHERE beallit = 1;
   RETURN IF(v IS NULL OR v = '', 'HUF', v);
 END //
 
@@ -103,7 +103,7 @@ CREATE OR REPLACE FUNCTION fn_szlabetu() RETURNS VARCHAR(3)
   READS SQL DATA
 BEGIN
   DECLARE v VARCHAR(3) DEFAULT NULL;
-  SELECT szlabetu INTO v FROM beallit LIMIT 1;
+  SELECT szlabetu INTO v FROM beallit WHERE beallit = 1;
   RETURN IF(v IS NULL OR v = '', 'SA', v);
 END //
 
@@ -113,7 +113,7 @@ CREATE OR REPLACE FUNCTION fn_szlasorozat(ptip CHAR(1)) RETURNS CHAR(1)
   READS SQL DATA
 BEGIN
   DECLARE v_folyt CHAR(1) DEFAULT 'N';
-  SELECT folytsorszam INTO v_folyt FROM beallit LIMIT 1;
+  SELECT folytsorszam INTO v_folyt FROM beallit WHERE beallit = 1;
   RETURN IF(v_folyt = 'I' AND fn_szlatip_jel(ptip, 'kozos_sorozat') = 'I', '*', ptip);
 END //
 
@@ -123,7 +123,7 @@ CREATE OR REPLACE FUNCTION fn_szlasorozat_ev(psorozat CHAR(1), pdatum DATE) RETU
   READS SQL DATA
 BEGIN
   DECLARE v_uj CHAR(1) DEFAULT 'N';
-  SELECT ujsorszam INTO v_uj FROM beallit LIMIT 1;
+  SELECT ujsorszam INTO v_uj FROM beallit WHERE beallit = 1;
   RETURN IF(psorozat = '*' AND v_uj = 'I', 0, YEAR(pdatum));
 END //
 
@@ -293,7 +293,7 @@ BEGIN
     INTO v_tip, v_str, v_fizetve, v_kerek, v_kozos, v_betu, v_folyt, v_uj
     FROM szla s LEFT JOIN fiztip f ON (f.fiztip = s.fiztip)
       LEFT JOIN szlatip t ON (t.szlatip = s.szlatip)
-      LEFT JOIN (SELECT szlabetu, folytsorszam, ujsorszam FROM beallit LIMIT 1) b ON (TRUE)
+      LEFT JOIN (SELECT szlabetu, folytsorszam, ujsorszam FROM beallit WHERE beallit = 1) b ON (TRUE)
     WHERE s.szla = pszla;
   IF v_konyvel THEN
     -- The totals as szla_osszesit_sorokbol stores them, from the booked lines.
@@ -351,6 +351,38 @@ BEGIN
   CALL szla_sorszam_kiad_zar(pszla, 'N');
 END //
 
+-- Refuses a document whose amounts do not fit the amount columns
+-- (DECIMAL(18,2)): the money views cast each line's amounts to that width,
+-- which would cut a larger value to the column's maximum without an error.
+-- The same rule as the views, in wide numbers: each line's net, VAT and
+-- gross, in the document's currency and in forints, and their sums.
+CREATE OR REPLACE PROCEDURE szla_osszeg_ellenoriz(IN pszla INT, IN pkonyvelt_sorok CHAR(1))
+BEGIN
+  DECLARE v_legnagyobb DECIMAL(65,6) DEFAULT 0;
+  SELECT GREATEST(COALESCE(MAX(GREATEST(ABS(n), ABS(a), ABS(n + a),
+                                        ABS(ROUND(n * r, 2) + ROUND(a * r, 2)))), 0),
+                  ABS(COALESCE(SUM(n), 0)), ABS(COALESCE(SUM(a), 0)),
+                  ABS(COALESCE(SUM(n + a), 0)), ABS(COALESCE(SUM(ROUND(n * r, 2)), 0)),
+                  ABS(COALESCE(SUM(ROUND(a * r, 2)), 0)),
+                  ABS(COALESCE(SUM(ROUND(n * r, 2) + ROUND(a * r, 2)), 0)))
+    INTO v_legnagyobb
+    FROM (SELECT m.n, ROUND(m.n * m.afakulcs / 100, m.t) AS a, m.r
+          FROM (SELECT ROUND(CAST(l.db AS DECIMAL(40,6)) * l.egysar,
+                             IF(h.vat IN ('', 'HUF'), 0, 2)) AS n,
+                       l.afakulcs, IF(h.vat IN ('', 'HUF'), 0, 2) AS t,
+                       IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS r
+                FROM (SELECT szla, db, egysar, afakulcs FROM szla_sor
+                        WHERE szla = pszla AND pkonyvelt_sorok = 'I'
+                      UNION ALL
+                      SELECT szla, db, egysar, afakulcs FROM szla_sor1
+                        WHERE szla = pszla AND pkonyvelt_sorok <> 'I') l
+                JOIN szla h ON (h.szla = l.szla)) m) x;
+  IF v_legnagyobb > 9999999999999999.99 THEN
+    SIGNAL SQLSTATE '22003' SET MYSQL_ERRNO = 1264,
+      MESSAGE_TEXT = 'Az összeg túl nagy: a bizonylat összegei legfeljebb 9 999 999 999 999 999,99 lehetnek.';
+  END IF;
+END //
+
 -- A document's totals from its lines, as the money views compute them: the
 -- sums of the VAT rows, gross = net + VAT, afaft the VAT in forints.
 -- pkonyvelt_sorok: 'I' sums the booked line table, else the draft one. The
@@ -361,6 +393,7 @@ CREATE OR REPLACE PROCEDURE szla_osszeg_sorokbol(IN pszla INT, IN pkonyvelt_soro
     OUT pnetto DECIMAL(18,2), OUT pafa DECIMAL(18,2), OUT pbrutto DECIMAL(18,2),
     OUT pafaft DECIMAL(18,2))
 BEGIN
+  CALL szla_osszeg_ellenoriz(pszla, pkonyvelt_sorok);
   IF pkonyvelt_sorok = 'I' THEN
     SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
         COALESCE(SUM(sorafaft), 0)
@@ -491,6 +524,7 @@ BEGIN
     LEFT JOIN fiztip f ON (f.fiztip = COALESCE(uf.fiztip, b.alapfiztip))
     LEFT JOIN szlatip k ON (k.szlatip = pszlatip)
     LEFT JOIN tulajdonos t ON (TRUE)
+    WHERE b.beallit = 1
     LIMIT 1;
   -- Without the settings row nothing was inserted, and LAST_INSERT_ID()
   -- would name another document.
@@ -827,11 +861,22 @@ CREATE OR REPLACE PROCEDURE szla_konyvel(IN pszla INT, OUT pkonyvelt INT)
 BEGIN
   DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
   DECLARE v_tip CHAR(1) DEFAULT NULL;
+  DECLARE v_eredeti INT DEFAULT 0;
+  DECLARE v_uzenet VARCHAR(255);
   SET pkonyvelt = 0;
-  SELECT konyvelve, szlatip INTO v_konyvelve, v_tip FROM szla WHERE szla = pszla FOR UPDATE;
+  SELECT konyvelve, szlatip, eredeti INTO v_konyvelve, v_tip, v_eredeti
+    FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
     IF fn_szlatip_jel(v_tip, 'modosito') = 'I' THEN
       CALL szla_modindex_kiad(pszla);
+      -- With the original locked: a modification never credits more than
+      -- its chain still holds (the pre-send check's rule and text, code 28).
+      IF v_eredeti > 0 AND fn_szlatip_jel(v_tip, 'tetelmodosito') = 'I'
+         AND fn_pirel_lanc_alatt(pszla, v_eredeti) = 'I' THEN
+        SET v_uzenet = COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 28),
+          'A módosítás többet ír jóvá, mint amennyi a számlán és korábbi módosításain maradt.');
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_uzenet;
+      END IF;
     END IF;
     -- A document created and booked at once has no draft lines to move.
     IF EXISTS (SELECT 1 FROM szla_sor1 WHERE szla = pszla) THEN
@@ -918,7 +963,7 @@ BEGIN
   IF v_konyvelve IS NOT NULL THEN
     SELECT COALESCE(f.fizhat, 0) INTO v_fizhat
       FROM szla s LEFT JOIN fiztip f ON (f.fiztip = s.fiztip) WHERE s.szla = pszla;
-    SELECT teljkiad INTO v_teljkiad FROM beallit LIMIT 1;
+    SELECT teljkiad INTO v_teljkiad FROM beallit WHERE beallit = 1;
     DROP TEMPORARY TABLE IF EXISTS tmp_masol_fej;
     DROP TEMPORARY TABLE IF EXISTS tmp_masol_sor;
     CREATE TEMPORARY TABLE tmp_masol_fej SELECT * FROM szla WHERE szla = pszla;
@@ -1004,6 +1049,9 @@ BEGIN
   ujra: LOOP
     CALL szamlalo_keszit_tip('W');
     CALL szamozas_kezd();
+    -- Only this routine marks an invoice cancelled (the header's trigger
+    -- asks for the mark), and only with its cancelling document.
+    CALL eljaras_jel_be('sztorno');
     SET v_hiany = 0;
     SET v_storno = NULL;
     SELECT storno, konyvelve, szlatip INTO v_storno, v_konyvelve, v_tip
@@ -1031,6 +1079,7 @@ BEGIN
     UPDATE szla SET fizetve = 'I' WHERE szla = v_uj;
     CALL szla_konyvel(v_uj, v_kesz);
     IF v_hiany = 0 THEN
+      CALL eljaras_jel_ki('sztorno');
       COMMIT;
       LEAVE ujra;
     END IF;
@@ -1138,35 +1187,56 @@ DELIMITER //
 
 -- Cancels a received invoice, proforma, offer, delivery note or voucher:
 -- its draft lines move to the booked table and it is marked cancelled and
--- booked, in one transaction.
+-- booked, in one transaction. An invoice of a kind that is cancelled by a
+-- cancelling document is cancelled as sp_szlasztorno does it (and its one
+-- row names the cancelling document); a modifying document is not
+-- cancelled at all.
 CREATE OR REPLACE PROCEDURE sp_bizsztorno(IN pszla INT)
 BEGIN
   DECLARE v_storno CHAR(1) DEFAULT NULL;
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  START TRANSACTION;
-  SELECT storno INTO v_storno FROM szla WHERE szla = pszla FOR UPDATE;
-  IF v_storno = 'I' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat már sztornózva lett!';
+  SELECT szlatip INTO v_tip FROM szla WHERE szla = pszla;
+  IF fn_szlatip_jel(v_tip, 'eredeti_szamla') = 'I' THEN
+    CALL sp_szlasztorno(pszla, fn_munkamenet_felhasznalo());
+  ELSE
+    START TRANSACTION;
+    SELECT storno, szlatip INTO v_storno, v_tip FROM szla WHERE szla = pszla FOR UPDATE;
+    IF v_storno = 'I' THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat már sztornózva lett!';
+    END IF;
+    -- The kind read again under the lock: a draft's kind may have changed.
+    IF fn_szlatip_jel(v_tip, 'eredeti_szamla') = 'I' OR fn_szlatip_jel(v_tip, 'modosito') = 'I' THEN
+      SIGNAL SQLSTATE '45000'
+        SET MESSAGE_TEXT = 'Ez a bizonylat csak sztornó számlával sztornózható.';
+    END IF;
+    IF v_storno IS NOT NULL THEN
+      CALL szla_sorok_atmozgat(pszla);
+      UPDATE szla SET storno = 'I', konyvelve = 'I', valtozat = valtozat + 1
+        WHERE szla = pszla;
+    END IF;
+    COMMIT;
   END IF;
-  IF v_storno IS NOT NULL THEN
-    CALL szla_sorok_atmozgat(pszla);
-    UPDATE szla SET storno = 'I', konyvelve = 'I', valtozat = valtozat + 1 WHERE szla = pszla;
-  END IF;
-  COMMIT;
 END //
 
 DELIMITER ;
 
--- A booked document is final, whoever writes to the database: its lines
--- cannot be added, changed or removed, and its number, kind, dates,
--- parties, currency, rate and amounts stay as booked. What may still
--- change: payment state and date, report state, marks, print count,
--- remarks, the cancelled mark (never taken back), the dates of kind
--- "K", whose dates stay editable, and the job number of a booked line
--- (assigned in the job costing). A line's header is read under a shared
+-- A booked document is final, whoever writes to the database: its key
+-- and its lines cannot change, and of its header only the columns that
+-- fn_konyvelt_valtozhat names may: payment state, report state, marks,
+-- print count, remarks, the fulfilled and cancelled marks (never taken
+-- back), the change counter, a delivery-note number not given yet, and the
+-- dates of kind "K", whose dates stay editable. Every other column is
+-- compared, as bytes, by the header's trigger (a test checks that the two
+-- together cover every column). A line's header is read under a shared
 -- lock (a statement that reads szla itself may still write lines), so a
 -- line written while another workstation books the document waits and then
--- sees it booked.
+-- sees it booked. A stored PDF copy of a booked document is kept as it is.
+--
+-- Two changes only a routine makes, which marks its own transaction in
+-- eljaras_jel (a table the program's role cannot write): an invoice marked
+-- cancelled (sp_szlasztorno, with its cancelling document) and an item
+-- code renamed in booked lines (sp_cikkszamjavit).
 DROP TRIGGER IF EXISTS szla_konyvelt_modosit;
 DROP TRIGGER IF EXISTS szla_konyvelt_torol;
 DROP TRIGGER IF EXISTS szla_sor_uj;
@@ -1175,8 +1245,54 @@ DROP TRIGGER IF EXISTS szla_sor_torol;
 DROP TRIGGER IF EXISTS szla_sor1_uj;
 DROP TRIGGER IF EXISTS szla_sor1_modosit;
 DROP TRIGGER IF EXISTS szla_sor1_torol;
+DROP TRIGGER IF EXISTS szla_pdf_uj;
+DROP TRIGGER IF EXISTS szla_pdf_modosit;
+DROP TRIGGER IF EXISTS szla_pdf_torol;
+DROP FUNCTION IF EXISTS fn_cikk_atszamozva;
 
 DELIMITER //
+
+-- The header columns of a booked document that may still change (see
+-- above); the trigger compares all the others.
+CREATE OR REPLACE FUNCTION fn_konyvelt_valtozhat(poszlop VARCHAR(64)) RETURNS TINYINT
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN poszlop IN (
+    -- state
+    'konyvelve', 'storno', 'teljesult', 'valtozat',
+    -- payment
+    'fizetve', 'dat_fizetve', 'penzfizetve', 'fizbiz', 'penztarbiz',
+    -- report state
+    'kellpirel', 'nav1', 'nav2', 'trid', 'pirelido', 'kesz', 'dat_konyvelve_utc',
+    -- marks and print count
+    'jelolve', 'kuldve', 'figyelmeztet', 'figy_szoveg', 'nyomtatva',
+    -- remarks
+    'megjegyzes', 'hmegj',
+    -- given once (szallev) or for kind "K" only (the dates)
+    'szallev', 'dat_kiadva', 'dat_szallhat', 'dat_fizhat');
+END //
+
+-- Whether the routine named by the mark runs in this connection's
+-- transaction (eljaras_jel_be .. eljaras_jel_ki).
+CREATE OR REPLACE FUNCTION fn_eljaras_jel(pjel VARCHAR(20)) RETURNS TINYINT
+  NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  RETURN EXISTS (SELECT 1 FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = pjel);
+END //
+
+-- Marks the caller's transaction; the mark is removed before the routine
+-- returns (or rolled back with it), so it is never committed.
+CREATE OR REPLACE PROCEDURE eljaras_jel_be(IN pjel VARCHAR(20))
+  MODIFIES SQL DATA
+BEGIN
+  INSERT IGNORE INTO eljaras_jel (kapcsolat, jel) VALUES (CONNECTION_ID(), pjel);
+END //
+
+CREATE OR REPLACE PROCEDURE eljaras_jel_ki(IN pjel VARCHAR(20))
+  MODIFIES SQL DATA
+BEGIN
+  DELETE FROM eljaras_jel WHERE kapcsolat = CONNECTION_ID() AND jel = pjel;
+END //
 
 -- Refuses the change of a line of a booked document. The insert and
 -- delete triggers, which run once per line of every document written or
@@ -1191,17 +1307,6 @@ BEGIN
   END IF;
 END //
 
--- Renumbering an item renames it in booked lines too: an update that
--- changes nothing but a line's item code, from a code no item has any more
--- to one an item has now (sp_cikkszamjavit renames the item first), is
--- let through.
-CREATE OR REPLACE FUNCTION fn_cikk_atszamozva(pregi VARCHAR(15), puj VARCHAR(15))
-  RETURNS TINYINT NOT DETERMINISTIC READS SQL DATA
-BEGIN
-  RETURN pregi <> puj AND NOT EXISTS (SELECT 1 FROM cikkszam WHERE cikkszam = pregi)
-    AND EXISTS (SELECT 1 FROM cikkszam WHERE cikkszam = puj);
-END //
-
 CREATE TRIGGER szla_konyvelt_modosit BEFORE UPDATE ON szla FOR EACH ROW
 BEGIN
   IF OLD.konyvelve = 'I' THEN
@@ -1209,29 +1314,150 @@ BEGIN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Könyvelt bizonylat könyvelése és sztornója nem vonható vissza.';
     END IF;
-    IF NOT (NEW.szlatip <=> OLD.szlatip AND NEW.szlaszam <=> OLD.szlaszam
-        AND NEW.szlabetu <=> OLD.szlabetu AND NEW.szlastr <=> OLD.szlastr
-        AND NEW.szlastr_kozos <=> OLD.szlastr_kozos AND NEW.eredeti <=> OLD.eredeti
-        AND NEW.ugyfel <=> OLD.ugyfel AND NEW.ugyfel_nev <=> OLD.ugyfel_nev
-        AND NEW.adoszam <=> OLD.adoszam AND NEW.adoszam2 <=> OLD.adoszam2
-        AND NEW.kozadoszam <=> OLD.kozadoszam AND NEW.idegenadoszam <=> OLD.idegenadoszam
-        AND NEW.szla_orsz <=> OLD.szla_orsz AND NEW.szla_irsz <=> OLD.szla_irsz
-        AND NEW.szla_varos <=> OLD.szla_varos AND NEW.szla_cim <=> OLD.szla_cim
-        AND NEW.szla_kozterulet <=> OLD.szla_kozterulet
-        AND NEW.szla_hazszam <=> OLD.szla_hazszam
-        AND NEW.ttulajdonos <=> OLD.ttulajdonos AND NEW.tadoszam <=> OLD.tadoszam
-        AND NEW.tkozadoszam <=> OLD.tkozadoszam AND NEW.tirsz <=> OLD.tirsz
-        AND NEW.tvaros <=> OLD.tvaros AND NEW.tcim <=> OLD.tcim
-        AND NEW.vat <=> OLD.vat AND NEW.vatszorzo <=> OLD.vatszorzo
-        AND NEW.fa <=> OLD.fa AND NEW.afas <=> OLD.afas
-        AND NEW.netto <=> OLD.netto AND NEW.afa <=> OLD.afa AND NEW.brutto <=> OLD.brutto
-        AND NEW.afaft <=> OLD.afaft AND NEW.dat_konyvelve <=> OLD.dat_konyvelve)
-      OR (OLD.szlatip <> 'K' AND NOT (NEW.dat_kiadva <=> OLD.dat_kiadva
-        AND NEW.dat_szallhat <=> OLD.dat_szallhat AND NEW.dat_fizhat <=> OLD.dat_fizhat))
+    IF NOT (
+        BINARY NEW.szla <=> BINARY OLD.szla AND BINARY NEW.szlatip <=> BINARY OLD.szlatip
+        AND BINARY NEW.szlaszam <=> BINARY OLD.szlaszam
+        AND BINARY NEW.szlabetu <=> BINARY OLD.szlabetu
+        AND BINARY NEW.szlastr <=> BINARY OLD.szlastr AND BINARY NEW.ugyfel <=> BINARY OLD.ugyfel
+        AND BINARY NEW.fa <=> BINARY OLD.fa AND BINARY NEW.afas <=> BINARY OLD.afas
+        AND BINARY NEW.am <=> BINARY OLD.am
+        AND BINARY NEW.nemkellafaterhat <=> BINARY OLD.nemkellafaterhat
+        AND BINARY NEW.eredeti <=> BINARY OLD.eredeti
+        AND BINARY NEW.eredetistr <=> BINARY OLD.eredetistr
+        AND BINARY NEW.modositdb <=> BINARY OLD.modositdb
+        AND BINARY NEW.elozmenynelkul <=> BINARY OLD.elozmenynelkul
+        AND BINARY NEW.felhasznalo <=> BINARY OLD.felhasznalo
+        AND BINARY NEW.alkalmazott <=> BINARY OLD.alkalmazott
+        AND BINARY NEW.host <=> BINARY OLD.host AND BINARY NEW.telephely <=> BINARY OLD.telephely
+        AND BINARY NEW.letrehozva <=> BINARY OLD.letrehozva
+        AND BINARY NEW.dat_eloleg <=> BINARY OLD.dat_eloleg
+        AND BINARY NEW.dat_konyvelve <=> BINARY OLD.dat_konyvelve
+        AND BINARY NEW.netto <=> BINARY OLD.netto AND BINARY NEW.afa <=> BINARY OLD.afa
+        AND BINARY NEW.brutto <=> BINARY OLD.brutto AND BINARY NEW.afaft <=> BINARY OLD.afaft
+        AND BINARY NEW.kedvezmeny <=> BINARY OLD.kedvezmeny AND BINARY NEW.vat <=> BINARY OLD.vat
+        AND BINARY NEW.vatszorzo <=> BINARY OLD.vatszorzo
+        AND BINARY NEW.eloleg <=> BINARY OLD.eloleg AND BINARY NEW.tm <=> BINARY OLD.tm
+        AND BINARY NEW.kerek <=> BINARY OLD.kerek AND BINARY NEW.fiztip <=> BINARY OLD.fiztip
+        AND BINARY NEW.fiztip_nev <=> BINARY OLD.fiztip_nev
+        AND BINARY NEW.szlaimpid <=> BINARY OLD.szlaimpid
+        AND BINARY NEW.ugyfel_nev <=> BINARY OLD.ugyfel_nev
+        AND BINARY NEW.szla_orsz <=> BINARY OLD.szla_orsz
+        AND BINARY NEW.szla_irsz <=> BINARY OLD.szla_irsz
+        AND BINARY NEW.szla_varos <=> BINARY OLD.szla_varos
+        AND BINARY NEW.szla_kerulet <=> BINARY OLD.szla_kerulet
+        AND BINARY NEW.szla_cim <=> BINARY OLD.szla_cim
+        AND BINARY NEW.szla_kozterulet <=> BINARY OLD.szla_kozterulet
+        AND BINARY NEW.szla_hazszam <=> BINARY OLD.szla_hazszam
+        AND BINARY NEW.szla_epulet <=> BINARY OLD.szla_epulet
+        AND BINARY NEW.szla_lepcsohaz <=> BINARY OLD.szla_lepcsohaz
+        AND BINARY NEW.szla_szint <=> BINARY OLD.szla_szint
+        AND BINARY NEW.szla_ajto <=> BINARY OLD.szla_ajto
+        AND BINARY NEW.szla_hrsz <=> BINARY OLD.szla_hrsz
+        AND BINARY NEW.ugyfcimnev <=> BINARY OLD.ugyfcimnev
+        AND BINARY NEW.ugyfcim <=> BINARY OLD.ugyfcim
+        AND BINARY NEW.adoszam <=> BINARY OLD.adoszam
+        AND BINARY NEW.adoszam2 <=> BINARY OLD.adoszam2
+        AND BINARY NEW.kozadoszam <=> BINARY OLD.kozadoszam
+        AND BINARY NEW.idegenadoszam <=> BINARY OLD.idegenadoszam
+        AND BINARY NEW.engedelyszam <=> BINARY OLD.engedelyszam
+        AND BINARY NEW.bankszamla <=> BINARY OLD.bankszamla
+        AND BINARY NEW.maganszemely <=> BINARY OLD.maganszemely
+        AND BINARY NEW.arkat <=> BINARY OLD.arkat
+        AND BINARY NEW.kellszallcim <=> BINARY OLD.kellszallcim
+        AND BINARY NEW.ttulajdonos <=> BINARY OLD.ttulajdonos
+        AND BINARY NEW.tirsz <=> BINARY OLD.tirsz AND BINARY NEW.tvaros <=> BINARY OLD.tvaros
+        AND BINARY NEW.tkerulet <=> BINARY OLD.tkerulet AND BINARY NEW.tcim <=> BINARY OLD.tcim
+        AND BINARY NEW.tkozterulet <=> BINARY OLD.tkozterulet
+        AND BINARY NEW.thazszam <=> BINARY OLD.thazszam
+        AND BINARY NEW.tepulet <=> BINARY OLD.tepulet
+        AND BINARY NEW.tlepcsohaz <=> BINARY OLD.tlepcsohaz
+        AND BINARY NEW.tszint <=> BINARY OLD.tszint AND BINARY NEW.tajto <=> BINARY OLD.tajto
+        AND BINARY NEW.thrsz <=> BINARY OLD.thrsz AND BINARY NEW.tadoszam <=> BINARY OLD.tadoszam
+        AND BINARY NEW.tkozadoszam <=> BINARY OLD.tkozadoszam
+        AND BINARY NEW.tbank <=> BINARY OLD.tbank AND BINARY NEW.swift <=> BINARY OLD.swift
+        AND BINARY NEW.iban <=> BINARY OLD.iban AND BINARY NEW.tvallig <=> BINARY OLD.tvallig
+        AND BINARY NEW.tvallignev <=> BINARY OLD.tvallignev
+        AND BINARY NEW.tkata <=> BINARY OLD.tkata AND BINARY NEW.tegyeni <=> BINARY OLD.tegyeni
+        AND BINARY NEW.telephely1 <=> BINARY OLD.telephely1
+        AND BINARY NEW.telephely2 <=> BINARY OLD.telephely2
+        AND BINARY NEW.mozgaz <=> BINARY OLD.mozgaz
+        AND BINARY NEW.vantermdij <=> BINARY OLD.vantermdij
+        AND BINARY NEW.penzforgelsz <=> BINARY OLD.penzforgelsz
+        AND BINARY NEW.onszamla <=> BINARY OLD.onszamla
+        AND BINARY NEW.idoszakoselszamolas <=> BINARY OLD.idoszakoselszamolas
+        AND BINARY NEW.idoszak_tol <=> BINARY OLD.idoszak_tol
+        AND BINARY NEW.idoszak_ig <=> BINARY OLD.idoszak_ig
+        AND BINARY NEW.honap <=> BINARY OLD.honap
+        AND BINARY NEW.vanfizetendo <=> BINARY OLD.vanfizetendo
+        AND BINARY NEW.afatipus <=> BINARY OLD.afatipus
+        AND BINARY NEW.rendelesszam <=> BINARY OLD.rendelesszam
+        AND BINARY NEW.szerzodesszam <=> BINARY OLD.szerzodesszam
+        AND BINARY NEW.rendszam <=> BINARY OLD.rendszam
+        AND BINARY NEW.termdijszoveg <=> BINARY OLD.termdijszoveg
+        AND BINARY NEW.vateuszoveg <=> BINARY OLD.vateuszoveg
+        AND BINARY NEW.szlamodadat <=> BINARY OLD.szlamodadat
+        AND BINARY NEW.szlamodadat_nev <=> BINARY OLD.szlamodadat_nev
+        AND BINARY NEW.helyesertek <=> BINARY OLD.helyesertek
+        AND BINARY NEW.termekdij_szlas_atvallalasin <=> BINARY OLD.termekdij_szlas_atvallalasin
+        AND BINARY NEW.termekdij_szlas_atvallalas <=> BINARY OLD.termekdij_szlas_atvallalas
+        AND BINARY NEW.termekdij_szerzes_atvallalas <=> BINARY OLD.termekdij_szerzes_atvallalas
+        AND BINARY NEW.bekezdes_pontja <=> BINARY OLD.bekezdes_pontja
+        AND BINARY NEW.bekezdes_alpontja <=> BINARY OLD.bekezdes_alpontja
+        AND BINARY NEW.vissz_igeny <=> BINARY OLD.vissz_igeny
+        AND BINARY NEW.kot_szla <=> BINARY OLD.kot_szla
+        AND BINARY NEW.kot_szla_kelte <=> BINARY OLD.kot_szla_kelte
+        AND BINARY NEW.kotelezett_neve <=> BINARY OLD.kotelezett_neve
+        AND BINARY NEW.kotelezett_adoszama <=> BINARY OLD.kotelezett_adoszama
+        AND BINARY NEW.kt_irsz <=> BINARY OLD.kt_irsz
+        AND BINARY NEW.kt_varos <=> BINARY OLD.kt_varos
+        AND BINARY NEW.kt_kerulet <=> BINARY OLD.kt_kerulet
+        AND BINARY NEW.kt_cim <=> BINARY OLD.kt_cim
+        AND BINARY NEW.kt_kozterulet <=> BINARY OLD.kt_kozterulet
+        AND BINARY NEW.kt_hazszam <=> BINARY OLD.kt_hazszam
+        AND BINARY NEW.kt_epulet <=> BINARY OLD.kt_epulet
+        AND BINARY NEW.kt_lepcsohaz <=> BINARY OLD.kt_lepcsohaz
+        AND BINARY NEW.kt_szint <=> BINARY OLD.kt_szint
+        AND BINARY NEW.kt_ajto <=> BINARY OLD.kt_ajto
+        AND BINARY NEW.csomszer_forg_hoz <=> BINARY OLD.csomszer_forg_hoz
+        AND BINARY NEW.termek_dij <=> BINARY OLD.termek_dij
+        AND BINARY NEW.reszenkent_forg_hoz <=> BINARY OLD.reszenkent_forg_hoz
+        AND BINARY NEW.vevo_nyilatkozat <=> BINARY OLD.vevo_nyilatkozat
+        AND BINARY NEW.vevo_nem_fizet <=> BINARY OLD.vevo_nem_fizet
+        AND BINARY NEW.iktatott_idoszak <=> BINARY OLD.iktatott_idoszak
+        AND BINARY NEW.reklam_papirin <=> BINARY OLD.reklam_papirin
+        AND BINARY NEW.reklam_papir <=> BINARY OLD.reklam_papir
+        AND BINARY NEW.jovedeki_vamtarifa <=> BINARY OLD.jovedeki_vamtarifa
+        AND BINARY NEW.jov_eng_ker <=> BINARY OLD.jov_eng_ker
+        AND BINARY NEW.jov_eng_keresk_jov_ert <=> BINARY OLD.jov_eng_keresk_jov_ert
+        AND BINARY NEW.eng_szam <=> BINARY OLD.eng_szam
+        AND BINARY NEW.vevo_szam <=> BINARY OLD.vevo_szam
+        AND BINARY NEW.energia_adoin <=> BINARY OLD.energia_adoin
+        AND BINARY NEW.energia_ado <=> BINARY OLD.energia_ado
+        AND BINARY NEW.csomagk_jovedeki_adoin <=> BINARY OLD.csomagk_jovedeki_adoin
+        AND BINARY NEW.csomagk_jovedeki_ado <=> BINARY OLD.csomagk_jovedeki_ado
+        AND BINARY NEW.eng_import_adoin <=> BINARY OLD.eng_import_adoin
+        AND BINARY NEW.eng_import_ado <=> BINARY OLD.eng_import_ado
+        AND BINARY NEW.nem_jov_eng_keresk_szla <=> BINARY OLD.nem_jov_eng_keresk_szla
+        AND BINARY NEW.jov_eng_keresk_szla <=> BINARY OLD.jov_eng_keresk_szla
+        AND BINARY NEW.import_vamtarifa <=> BINARY OLD.import_vamtarifa
+        AND BINARY NEW.neta <=> BINARY OLD.neta
+        AND BINARY NEW.adoment_hiv <=> BINARY OLD.adoment_hiv
+        AND BINARY NEW.szlastr_kozos <=> BINARY OLD.szlastr_kozos)
+      OR (OLD.szlatip <> 'K' AND NOT (BINARY NEW.dat_kiadva <=> BINARY OLD.dat_kiadva
+        AND BINARY NEW.dat_szallhat <=> BINARY OLD.dat_szallhat
+        AND BINARY NEW.dat_fizhat <=> BINARY OLD.dat_fizhat))
+      OR (OLD.szallev <> 0 AND NOT NEW.szallev <=> OLD.szallev)
     THEN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Könyvelt bizonylat adatai nem módosíthatók.';
     END IF;
+  END IF;
+  IF NEW.storno = 'I' AND OLD.storno <> 'I'
+     AND (fn_szlatip_jel(OLD.szlatip, 'eredeti_szamla') = 'I'
+          OR fn_szlatip_jel(OLD.szlatip, 'modosito') = 'I')
+     AND NOT fn_eljaras_jel('sztorno') THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Ez a bizonylat csak sztornó számlával sztornózható.';
   END IF;
 END //
 
@@ -1254,7 +1480,10 @@ END //
 
 CREATE TRIGGER szla_sor_modosit BEFORE UPDATE ON szla_sor FOR EACH ROW
 BEGIN
-  IF NOT ((NEW.cikkszam <=> OLD.cikkszam OR fn_cikk_atszamozva(OLD.cikkszam, NEW.cikkszam))
+  -- Outside the item renumbering only the job number of a booked line may
+  -- change (lines are moved between jobs in the job costing).
+  IF NOT (fn_eljaras_jel('atszamoz')
+      OR (NEW.cikkszam <=> OLD.cikkszam
       AND NEW.szla <=> OLD.szla AND NEW.sor <=> OLD.sor
       AND NEW.cikkszam_nev <=> OLD.cikkszam_nev AND NEW.megjegyzes <=> OLD.megjegyzes
       AND NEW.megj2 <=> OLD.megj2 AND NEW.db <=> OLD.db AND NEW.egysar <=> OLD.egysar
@@ -1264,7 +1493,7 @@ BEGIN
       AND NEW.kodtipus <=> OLD.kodtipus AND NEW.mert <=> OLD.mert AND NEW.tm <=> OLD.tm
       AND NEW.tipus <=> OLD.tipus AND NEW.datum <=> OLD.datum AND NEW.suly <=> OLD.suly
       AND NEW.eloleg <=> OLD.eloleg AND NEW.elolegszla <=> OLD.elolegszla
-      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz) THEN
+      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz)) THEN
     CALL szla_sor_ellenoriz(OLD.szla);
     IF NEW.szla <> OLD.szla THEN
       CALL szla_sor_ellenoriz(NEW.szla);
@@ -1294,18 +1523,7 @@ END //
 
 CREATE TRIGGER szla_sor1_modosit BEFORE UPDATE ON szla_sor1 FOR EACH ROW
 BEGIN
-  IF NOT (fn_cikk_atszamozva(OLD.cikkszam, NEW.cikkszam)
-      AND NEW.szla <=> OLD.szla AND NEW.sor <=> OLD.sor
-      AND NEW.cikkszam_nev <=> OLD.cikkszam_nev AND NEW.megjegyzes <=> OLD.megjegyzes
-      AND NEW.megj2 <=> OLD.megj2 AND NEW.db <=> OLD.db AND NEW.egysar <=> OLD.egysar
-      AND NEW.netto <=> OLD.netto AND NEW.afa <=> OLD.afa AND NEW.brutto <=> OLD.brutto
-      AND NEW.ajanlottar <=> OLD.ajanlottar AND NEW.afakod <=> OLD.afakod
-      AND NEW.afakulcs <=> OLD.afakulcs AND NEW.vtsz <=> OLD.vtsz
-      AND NEW.kodtipus <=> OLD.kodtipus AND NEW.mert <=> OLD.mert AND NEW.tm <=> OLD.tm
-      AND NEW.tipus <=> OLD.tipus AND NEW.datum <=> OLD.datum AND NEW.suly <=> OLD.suly
-      AND NEW.eloleg <=> OLD.eloleg AND NEW.elolegszla <=> OLD.elolegszla
-      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz
-      AND NEW.munkaszam <=> OLD.munkaszam) THEN
+  IF NOT fn_eljaras_jel('atszamoz') THEN
     CALL szla_sor_ellenoriz(OLD.szla);
     IF NEW.szla <> OLD.szla THEN
       CALL szla_sor_ellenoriz(NEW.szla);
@@ -1321,6 +1539,35 @@ BEGIN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Könyvelt bizonylat tételei nem módosíthatók.';
   END IF;
+END //
+
+-- The stored PDF copy of a booked document: a first copy may be stored,
+-- never replaced, moved or removed. Pszla: the copy's document (0: none);
+-- pmasik: 1 when the document already has a copy.
+CREATE OR REPLACE PROCEDURE szla_pdf_ellenoriz(IN pszla INT, IN pmasik TINYINT)
+BEGIN
+  DECLARE v_konyvelve CHAR(1) DEFAULT NULL;
+  SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla LOCK IN SHARE MODE;
+  IF v_konyvelve = 'I' AND pmasik THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Könyvelt bizonylat tárolt PDF másolata nem cserélhető.';
+  END IF;
+END //
+
+CREATE TRIGGER szla_pdf_uj BEFORE INSERT ON szla_pdf FOR EACH ROW
+BEGIN
+  CALL szla_pdf_ellenoriz(NEW.szla, EXISTS (SELECT 1 FROM szla_pdf WHERE szla = NEW.szla));
+END //
+
+CREATE TRIGGER szla_pdf_modosit BEFORE UPDATE ON szla_pdf FOR EACH ROW
+BEGIN
+  CALL szla_pdf_ellenoriz(OLD.szla, 1);
+  CALL szla_pdf_ellenoriz(NEW.szla, 1);
+END //
+
+CREATE TRIGGER szla_pdf_torol BEFORE DELETE ON szla_pdf FOR EACH ROW
+BEGIN
+  CALL szla_pdf_ellenoriz(OLD.szla, 1);
 END //
 
 DELIMITER ;

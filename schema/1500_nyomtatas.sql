@@ -212,7 +212,7 @@ SELECT szla.szla, szla.dat_kiadva, LEFT(szla.szlastr, 50) AS szlastr,
        255) AS ugyfelcim,
   s.sor, s.cikkszam, s.cikkszam_nev,
   LEFT(COALESCE(c.gariido, ''), 10) AS gariido, s.db,
-  LEFT(COALESCE(NULLIF((SELECT garjegystr FROM beallit LIMIT 1), ''), 'Garanciajegy'),
+  LEFT(COALESCE(NULLIF((SELECT garjegystr FROM beallit WHERE beallit = 1), ''), 'Garanciajegy'),
        50) AS garjegystr
 FROM szla
   JOIN szla_sor s ON (s.szla = szla.szla)
@@ -227,7 +227,7 @@ SELECT szla.szla, szla.dat_kiadva, LEFT(szla.szlastr, 50) AS szlastr,
        255) AS ugyfelcim,
   s.sor, s.cikkszam, s.cikkszam_nev,
   LEFT(COALESCE(c.gariido, ''), 10) AS gariido, s.db,
-  LEFT(COALESCE(NULLIF((SELECT garjegystr FROM beallit LIMIT 1), ''), 'Garanciajegy'),
+  LEFT(COALESCE(NULLIF((SELECT garjegystr FROM beallit WHERE beallit = 1), ''), 'Garanciajegy'),
        50) AS garjegystr
 FROM szla
   JOIN szla_sor1 s ON (s.szla = szla.szla)

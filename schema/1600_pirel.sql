@@ -367,7 +367,7 @@ BEGIN
   IF v_tip IS NULL OR fn_kellpirel_tip(v_tip) <> 'I' THEN
     RETURN 'N';
   END IF;
-  SELECT COALESCE(pirelminafa, 0) INTO v_min FROM beallit LIMIT 1;
+  SELECT COALESCE(pirelminafa, 0) INTO v_min FROM beallit WHERE beallit = 1;
   RETURN IF(v_min <= 0 OR v_afa >= v_min, 'I', 'N');
 END //
 
@@ -380,10 +380,13 @@ BEGIN
             AND szlatip IN (SELECT t.szlatip FROM szlatip t WHERE t.pirelkell = 'I'));
 END //
 
--- 'I' when a modifying draft would take an item of its chain (the original
--- and its booked modifications) below zero in value: it credits more than
--- the invoice still holds. Advance deductions are negative by nature and
--- left out.
+-- 'I' when a modifying document would take an item of its chain (the
+-- original and its other booked modifications) below zero in value: it
+-- credits more than the invoice still holds. The document's own lines count
+-- from both line tables (a document created and booked at once writes its
+-- lines straight into the booked one), so the pre-send check and the
+-- booking apply the same rule. Advance deductions are negative by nature
+-- and left out.
 CREATE OR REPLACE FUNCTION fn_pirel_lanc_alatt(pszla INT, peredeti INT) RETURNS CHAR(1)
   READS SQL DATA
 BEGIN
@@ -391,9 +394,10 @@ BEGIN
     SELECT 1 FROM (
       SELECT l.cikkszam, l.db * l.netto AS ertek FROM szla_sor l
         WHERE l.eloleg <> 'I'
-          AND (l.szla = peredeti
+          AND (l.szla IN (peredeti, pszla)
                OR l.szla IN (SELECT m.szla FROM szla m
                              WHERE m.eredeti = peredeti AND m.konyvelve = 'I'
+                               AND m.szla <> pszla
                                AND m.szlatip IN (SELECT t.szlatip FROM szlatip t
                                                   WHERE t.tetelmodosito = 'I')))
       UNION ALL

@@ -7,13 +7,17 @@
 -- in on the calling connection, whom only the login routine records.
 --
 -- Passwords: the program computes the slow salted digest (PBKDF2) of what
--- the user typed with the salt the server hands out, and the server
--- compares it with the stored one; the password itself never leaves the
--- workstation. A name without a user gets a stand-in salt that stays the
--- same for that name, so it costs and answers as a known one does. Every
--- attempt is logged; after three failures of a name in a quarter of an hour
--- (since its last success) each further attempt waits 1, 2, 4 ... at most
--- 30 seconds before it is checked.
+-- the user typed with the salt the server hands out (its proof), and the
+-- server compares a digest of that proof with the stored verifier
+-- (fn_jelszo_ellenorzo): the password itself never leaves the workstation,
+-- and a stored value read by anyone is not a proof that logs in. A name
+-- without a user gets a stand-in salt that stays the same for that name,
+-- so it costs and answers as a known one does. Every attempt is logged;
+-- after three failures of a name in a quarter of an hour (since its last
+-- success) each further attempt waits 1, 2, 4 ... at most 30 seconds before
+-- it is checked. The time is the server's own clock (SYSDATE), which a
+-- session's timestamp setting does not move; a log row dated in the future
+-- (written so by an older version) slows no one.
 
 DELIMITER //
 
@@ -29,7 +33,7 @@ CREATE OR REPLACE FUNCTION fn_munkamenet_felhasznalo() RETURNS VARCHAR(15)
   NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   DECLARE v_inditva DATETIME;
-  SET v_inditva = NOW() - INTERVAL (SELECT CAST(VARIABLE_VALUE AS UNSIGNED)
+  SET v_inditva = SYSDATE() - INTERVAL (SELECT CAST(VARIABLE_VALUE AS UNSIGNED)
                                      FROM information_schema.GLOBAL_STATUS
                                      WHERE VARIABLE_NAME = 'UPTIME') SECOND
                   - INTERVAL 1 SECOND;
@@ -43,7 +47,7 @@ END //
 CREATE OR REPLACE FUNCTION fn_belepes_kell() RETURNS TINYINT
   NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
 BEGIN
-  RETURN COALESCE((SELECT belepjelszo = 'I' FROM beallit LIMIT 1), 0);
+  RETURN COALESCE((SELECT belepjelszo = 'I' FROM beallit WHERE beallit = 1), 0);
 END //
 
 -- 1 when the user of this connection holds the right: a column of
@@ -89,7 +93,26 @@ BEGIN
   END IF;
 END //
 
--- The stored digest of an exactly matching login name; a stand-in of the
+-- The stored verifier of what a workstation sends: the program's digest
+-- "$pbkdf2-sha256$iterations$salt$digest" is kept as
+-- "$pbkdf2-sha256-k$iterations$salt$" and the SHA-256 of the digest, an
+-- old 32-digit MD5 digest as "$md5-k$" and the SHA-256 of it. A verifier
+-- (or an empty text) is left as it is. The users' trigger stores every
+-- password through this, whoever writes it.
+CREATE OR REPLACE FUNCTION fn_jelszo_ellenorzo(p VARCHAR(255)) RETURNS VARCHAR(255)
+  DETERMINISTIC NO SQL
+BEGIN
+  IF p LIKE '$pbkdf2-sha256$%$%$%' THEN
+    RETURN CONCAT('$pbkdf2-sha256-k$', SUBSTRING_INDEX(SUBSTRING_INDEX(p, '$', 3), '$', -1), '$',
+                  SUBSTRING_INDEX(SUBSTRING_INDEX(p, '$', 4), '$', -1), '$',
+                  SHA2(TRIM(TRAILING '=' FROM SUBSTRING_INDEX(p, '$', -1)), 256));
+  ELSEIF p REGEXP '^[0-9A-Fa-f]{32}$' THEN
+    RETURN CONCAT('$md5-k$', SHA2(LOWER(p), 256));
+  END IF;
+  RETURN p;
+END //
+
+-- The stored verifier of an exactly matching login name; a stand-in of the
 -- same shape for any other name (also one that differs only in case).
 CREATE OR REPLACE FUNCTION fn_jelszo_tarolt(pnev VARCHAR(100)) RETURNS VARCHAR(255)
   NOT DETERMINISTIC READS SQL DATA SQL SECURITY DEFINER
@@ -99,24 +122,27 @@ BEGIN
            WHERE felhasznalo = pnev AND CAST(felhasznalo AS BINARY) = CAST(pnev AS BINARY)
            LIMIT 1);
   IF v IS NULL OR v = '' THEN
-    SET v = CONCAT('$pbkdf2-sha256$600000$',
+    SET v = CONCAT('$pbkdf2-sha256-k$600000$',
                    TRIM(TRAILING '=' FROM TO_BASE64(UNHEX(LEFT(SHA2(CONCAT(
                      (SELECT ertek FROM jelszo_titok LIMIT 1), '|', LOWER(pnev)), 256), 32)))),
-                   '$', TRIM(TRAILING '=' FROM TO_BASE64(RANDOM_BYTES(32))));
+                   '$', SHA2(RANDOM_BYTES(32), 256));
   END IF;
   RETURN v;
 END //
 
--- Whether Proof (what the program computed from the typed password) matches
--- the stored digest: the digest part of a PBKDF2 digest, or an old MD5.
+-- Whether Proof (what the program computed from the typed password)
+-- matches the stored verifier.
 CREATE OR REPLACE FUNCTION fn_jelszo_egyezik(ptarolt VARCHAR(255), pproba VARCHAR(255))
   RETURNS TINYINT DETERMINISTIC NO SQL
 BEGIN
-  IF ptarolt LIKE '$pbkdf2-sha256$%' THEN
+  IF ptarolt LIKE '$pbkdf2-sha256-k$%' THEN
     RETURN pproba <> '' AND CAST(SUBSTRING_INDEX(ptarolt, '$', -1) AS BINARY) =
-                            CAST(TRIM(TRAILING '=' FROM pproba) AS BINARY);
+                            CAST(SHA2(TRIM(TRAILING '=' FROM pproba), 256) AS BINARY);
+  ELSEIF ptarolt LIKE '$md5-k$%' THEN
+    RETURN CHAR_LENGTH(pproba) = 32 AND CAST(SUBSTRING_INDEX(ptarolt, '$', -1) AS BINARY) =
+                                        CAST(SHA2(LOWER(pproba), 256) AS BINARY);
   END IF;
-  RETURN CHAR_LENGTH(ptarolt) = 32 AND LOWER(ptarolt) = LOWER(pproba);
+  RETURN 0;
 END //
 
 -- Logs one attempt of a name after the wait its recent failures earned.
@@ -127,8 +153,10 @@ CREATE OR REPLACE PROCEDURE belepes_probal(IN pnev VARCHAR(100), IN pproba VARCH
 BEGIN
   DECLARE v_hibak INT DEFAULT 0;
   DECLARE v_var INT DEFAULT 0;
+  DECLARE v_most DATETIME DEFAULT SYSDATE();
   SELECT COUNT(*) INTO v_hibak FROM naplo
-    WHERE felhasznalo = pnev AND sikeres = 'N' AND rogzitve > NOW() - INTERVAL 15 MINUTE
+    WHERE felhasznalo = pnev AND sikeres = 'N'
+      AND rogzitve BETWEEN v_most - INTERVAL 15 MINUTE AND v_most
       AND rogzitve > COALESCE((SELECT MAX(s.rogzitve) FROM naplo s
                                WHERE s.felhasznalo = pnev AND s.sikeres = 'I'), '1000-01-01');
   IF v_hibak >= 3 THEN
@@ -136,8 +164,8 @@ BEGIN
     DO SLEEP(v_var);
   END IF;
   SET pok = fn_jelszo_egyezik(fn_jelszo_tarolt(pnev), pproba);
-  INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES (LEFT(pnev, 100), CURDATE(),
-    IF(pok, 'I', 'N'));
+  INSERT INTO naplo (felhasznalo, datum, sikeres, rogzitve) VALUES (LEFT(pnev, 100),
+    DATE(SYSDATE()), IF(pok, 'I', 'N'), SYSDATE());
 END //
 
 -- Scheme, iterations and salt that the program digests the typed password
@@ -147,7 +175,7 @@ CREATE OR REPLACE PROCEDURE sp_belepes_so(IN pnev VARCHAR(100))
 BEGIN
   DECLARE v VARCHAR(255);
   SET v = fn_jelszo_tarolt(pnev);
-  IF v LIKE '$pbkdf2-sha256$%' THEN
+  IF v LIKE '$pbkdf2-sha256-k$%' THEN
     SELECT 'pbkdf2-sha256' AS sema,
            CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(v, '$', 3), '$', -1) AS UNSIGNED) AS iteracio,
            SUBSTRING_INDEX(SUBSTRING_INDEX(v, '$', 4), '$', -1) AS so;
@@ -179,13 +207,13 @@ BEGIN
       -- Rows of connections gone from this node for a day (a program that
       -- lost its connection takes its row over when it reconnects).
       DELETE FROM munkamenet WHERE csomopont = fn_csomopont()
-        AND letrehozva < NOW() - INTERVAL 1 DAY
+        AND letrehozva < SYSDATE() - INTERVAL 1 DAY
         AND kapcsolat NOT IN (SELECT ID FROM information_schema.PROCESSLIST);
       -- Only the digest is written (and so replicated and logged).
       SET v_token = LOWER(HEX(RANDOM_BYTES(32)));
       SET v_hash = SHA2(v_token, 256);
       INSERT INTO munkamenet (kapcsolat, csomopont, felhasznalo, token, letrehozva)
-        VALUES (CONNECTION_ID(), fn_csomopont(), pnev, v_hash, NOW());
+        VALUES (CONNECTION_ID(), fn_csomopont(), pnev, v_hash, SYSDATE());
       SELECT 'I' AS sikeres, v_token AS token, felhasznalo, felhasznalo_nev, telephely,
              rendszergazda, iras, olvasas, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat,
              proformazhat, szb, excelbe, adoszmodosithat, globalnezet, csaksajat, bejovotlathat,
@@ -206,7 +234,7 @@ BEGIN
     SET v_hash = SHA2(ptoken, 256);
     DELETE FROM munkamenet WHERE kapcsolat = CONNECTION_ID() AND csomopont = fn_csomopont();
     UPDATE munkamenet SET kapcsolat = CONNECTION_ID(), csomopont = fn_csomopont(),
-        letrehozva = NOW()
+        letrehozva = SYSDATE()
       WHERE token = v_hash;
     SET v_db = ROW_COUNT();
   END IF;
@@ -215,7 +243,8 @@ END //
 
 -- A user's own password change: the current password's proof is checked
 -- (and logged, and slowed, as a login is), the new digest must have the
--- program's form. Answers 'I' when changed, 'N' when the proof failed.
+-- program's form. A connection logged in as someone else changes no one
+-- else's password. Answers 'I' when changed, 'N' when the proof failed.
 CREATE OR REPLACE PROCEDURE sp_jelszo_csere(IN pnev VARCHAR(100), IN pproba VARCHAR(255),
     IN puj VARCHAR(255))
   MODIFIES SQL DATA SQL SECURITY DEFINER
@@ -223,6 +252,10 @@ BEGIN
   DECLARE v_ok TINYINT DEFAULT 0;
   IF puj NOT LIKE '$pbkdf2-sha256$%$%$%' OR CHAR_LENGTH(puj) < 60 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Érvénytelen új jelszó.';
+  END IF;
+  IF fn_munkamenet_felhasznalo() NOT IN ('', pnev) THEN
+    SIGNAL SQLSTATE '42000' SET MYSQL_ERRNO = 1142,
+      MESSAGE_TEXT = 'Más felhasználó jelszava nem változtatható meg.';
   END IF;
   CALL belepes_probal(pnev, pproba, v_ok);
   IF v_ok THEN
@@ -240,8 +273,8 @@ BEGIN
   SET v_nev = fn_munkamenet_felhasznalo();
   IF v_nev <> '' AND puj LIKE '$pbkdf2-sha256$%$%$%' AND CHAR_LENGTH(puj) >= 60 THEN
     UPDATE felhasznalo SET jelszomd5 = puj
-      WHERE felhasznalo = v_nev AND CHAR_LENGTH(jelszomd5) = 32
-        AND LOWER(jelszomd5) = LOWER(pproba);
+      WHERE felhasznalo = v_nev AND jelszomd5 LIKE '$md5-k$%'
+        AND fn_jelszo_egyezik(jelszomd5, pproba);
   END IF;
 END //
 
@@ -305,12 +338,49 @@ BEGIN
   DELETE FROM felhasznalo WHERE felhasznalo = pnev;
 END //
 
--- The login switch (administrators only).
+-- The settings that steer every workstation change only here
+-- (administrators only): the login switch, the online service's address
+-- (where every workstation sends its signed invoices), the download link
+-- and the default password of new users.
 CREATE OR REPLACE PROCEDURE sp_belepjelszo_allit(IN pertek CHAR(1))
   MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
   CALL jog_kell('rendszergazda');
-  UPDATE beallit SET belepjelszo = IF(pertek = 'I', 'I', 'N');
+  UPDATE beallit SET belepjelszo = IF(pertek = 'I', 'I', 'N') WHERE beallit = 1;
+END //
+
+CREATE OR REPLACE PROCEDURE sp_curlindit_allit(IN pertek TEXT)
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CALL jog_kell('rendszergazda');
+  UPDATE beallit SET curlindit = pertek WHERE beallit = 1;
+END //
+
+CREATE OR REPLACE PROCEDURE sp_letolteslink_allit(IN pertek VARCHAR(255))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CALL jog_kell('rendszergazda');
+  UPDATE beallit SET letolteslink = COALESCE(pertek, '') WHERE beallit = 1;
+END //
+
+CREATE OR REPLACE PROCEDURE sp_alapjelszo_allit(IN pertek VARCHAR(50))
+  MODIFIES SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CALL jog_kell('rendszergazda');
+  IF COALESCE(pertek, '') = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Üres jelszó nem adható meg.';
+  END IF;
+  UPDATE beallit SET alapjelszo = pertek WHERE beallit = 1;
+END //
+
+-- The default password of new users, for the administrator who sets up a
+-- user or resets one (no other user may read it, so no one but the user
+-- the administrator tells it to can take a new login over).
+CREATE OR REPLACE PROCEDURE sp_alapjelszo()
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  CALL jog_kell('rendszergazda');
+  SELECT alapjelszo FROM beallit WHERE beallit = 1;
 END //
 
 -- The online service credentials for the users who report invoices
@@ -376,71 +446,96 @@ BEGIN
       SELECT ftp_jelszo AS jelszo FROM csvexp WHERE csvexp = pkulcs;
     WHEN 'opti' THEN
       CALL jog_kell('iras');
-      SELECT optipassword AS jelszo FROM beallit LIMIT 1;
+      SELECT optipassword AS jelszo FROM beallit WHERE beallit = 1;
     ELSE
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Ismeretlen jelszó.';
   END CASE;
 END //
 
--- How the role may use a column: 2 a secret (neither read nor written),
--- 1 read only (the login switch, written through sp_belepjelszo_allit),
--- 0 freely.
+-- How the role may use a column: 2 a secret (neither read nor written;
+-- such a column is INVISIBLE, so SELECT * leaves it out), 1 read only
+-- (written through the routines above), 0 freely.
 CREATE OR REPLACE FUNCTION fn_oszlop_vedelem(ptabla VARCHAR(64), poszlop VARCHAR(64))
   RETURNS TINYINT DETERMINISTIC NO SQL
 BEGIN
   RETURN CASE
     WHEN (ptabla, poszlop) IN (('tulajdonos', 'pirel_pwd'), ('tulajdonos', 'pirel_xmlsign'),
                                ('tulajdonos', 'pirel_exchange'), ('beallit', 'optipassword'),
-                               ('vx_beallit', 'ftp_password'), ('csvexp', 'ftp_jelszo')) THEN 2
-    WHEN (ptabla, poszlop) IN (('beallit', 'belepjelszo')) THEN 1
+                               ('vx_beallit', 'ftp_password'), ('csvexp', 'ftp_jelszo'),
+                               ('beallit', 'alapjelszo')) THEN 2
+    WHEN (ptabla, poszlop) IN (('beallit', 'belepjelszo'), ('beallit', 'curlindit'),
+                               ('beallit', 'letolteslink')) THEN 1
     ELSE 0 END;
 END //
 
 -- Grants the role pennar_felhasznalo what every user may do in this
--- database: every routine; reading and writing every table except users,
--- the log, the sessions and the salt secret; for tables with secret or
--- guarded columns only the other columns. Run again after an upgrade, so
--- new tables are covered.
+-- database, from the two lists of 1790_szerep_lista.sql: EXECUTE on each
+-- routine fn_szerep_rutin names, one by one (every other routine is
+-- revoked: helpers, the counters' and the marks' routines, this one), and
+-- on each table what fn_szerep_tabla allows; for tables with secret or
+-- read-only columns only the other columns. Temporary tables are not
+-- granted: one named like a table would hide the table from the triggers
+-- of this session. Run again after an upgrade, so new tables and routines
+-- are covered.
 CREATE OR REPLACE PROCEDURE szerep_jogok()
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_vege INT DEFAULT 0;
   DECLARE v_tabla VARCHAR(64);
   DECLARE v_tipus VARCHAR(64);
+  DECLARE v_jog VARCHAR(64);
   DECLARE v_lathato TEXT;
   DECLARE v_irhato TEXT;
   DECLARE v_vedett INT;
+  DECLARE v_lista TEXT;
   DECLARE c CURSOR FOR
     SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES
     WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME;
+  DECLARE r CURSOR FOR
+    SELECT ROUTINE_NAME, ROUTINE_TYPE FROM information_schema.ROUTINES
+    WHERE ROUTINE_SCHEMA = DATABASE() ORDER BY ROUTINE_NAME;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET v_vege = 1;
   -- Revoking a grant that does not exist.
-  DECLARE CONTINUE HANDLER FOR 1141, 1147 BEGIN END;
+  DECLARE CONTINUE HANDLER FOR 1141, 1147, 1403 BEGIN END;
   SET SESSION group_concat_max_len = 1000000;
   EXECUTE IMMEDIATE 'CREATE ROLE IF NOT EXISTS pennar_felhasznalo';
-  EXECUTE IMMEDIATE CONCAT('GRANT EXECUTE, CREATE TEMPORARY TABLES, LOCK TABLES ON `',
-                           DATABASE(), '`.* TO pennar_felhasznalo');
+  -- What older versions granted on the whole database.
+  EXECUTE IMMEDIATE CONCAT('REVOKE EXECUTE, CREATE TEMPORARY TABLES ON `', DATABASE(),
+                           '`.* FROM pennar_felhasznalo');
+  EXECUTE IMMEDIATE CONCAT('GRANT LOCK TABLES ON `', DATABASE(), '`.* TO pennar_felhasznalo');
+  OPEN r;
+  rutinok: LOOP
+    FETCH r INTO v_tabla, v_tipus;
+    IF v_vege THEN
+      LEAVE rutinok;
+    END IF;
+    SET v_lista = IF(fn_szerep_rutin(v_tabla),
+                     CONCAT('GRANT EXECUTE ON ', v_tipus, ' `', DATABASE(), '`.`', v_tabla,
+                            '` TO pennar_felhasznalo'),
+                     CONCAT('REVOKE EXECUTE ON ', v_tipus, ' `', DATABASE(), '`.`', v_tabla,
+                            '` FROM pennar_felhasznalo'));
+    EXECUTE IMMEDIATE v_lista;
+  END LOOP;
+  CLOSE r;
+  SET v_vege = 0;
   OPEN c;
   tablak: LOOP
     FETCH c INTO v_tabla, v_tipus;
     IF v_vege THEN
       LEAVE tablak;
     END IF;
+    SET v_jog = IF(v_tipus = 'VIEW', 'SELECT', fn_szerep_tabla(v_tabla));
     SET v_vedett = (SELECT COUNT(*) FROM information_schema.COLUMNS
                     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = v_tabla
                       AND fn_oszlop_vedelem(v_tabla, COLUMN_NAME) > 0);
-    IF v_tipus <> 'VIEW' AND
-       (v_vedett > 0 OR v_tabla IN ('felhasznalo', 'naplo', 'munkamenet', 'jelszo_titok')) THEN
+    IF v_tipus <> 'VIEW' THEN
       EXECUTE IMMEDIATE CONCAT('REVOKE ALL PRIVILEGES ON `', DATABASE(), '`.`', v_tabla,
                                '` FROM pennar_felhasznalo');
     END IF;
-    IF v_tabla IN ('felhasznalo', 'naplo', 'munkamenet', 'jelszo_titok') THEN
+    IF v_jog = '' THEN
       ITERATE tablak;
     END IF;
-    IF v_tipus = 'VIEW' THEN
-      EXECUTE IMMEDIATE CONCAT('GRANT SELECT ON `', DATABASE(), '`.`', v_tabla,
-                               '` TO pennar_felhasznalo');
-    ELSEIF v_vedett > 0 THEN
+    IF v_tipus <> 'VIEW' AND v_vedett > 0 THEN
       SELECT GROUP_CONCAT(IF(fn_oszlop_vedelem(v_tabla, COLUMN_NAME) < 2,
                              CONCAT('`', COLUMN_NAME, '`'), NULL) ORDER BY ORDINAL_POSITION),
              GROUP_CONCAT(IF(fn_oszlop_vedelem(v_tabla, COLUMN_NAME) = 0,
@@ -448,15 +543,35 @@ BEGIN
         INTO v_lathato, v_irhato
         FROM information_schema.COLUMNS
         WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = v_tabla;
-      EXECUTE IMMEDIATE CONCAT('GRANT SELECT (', v_lathato, '), INSERT (', v_irhato,
-                               '), UPDATE (', v_irhato, ') ON `', DATABASE(), '`.`', v_tabla,
-                               '` TO pennar_felhasznalo');
+      SET v_lista = CONCAT('SELECT (', v_lathato, ')',
+                           IF(FIND_IN_SET('INSERT', v_jog), CONCAT(', INSERT (', v_irhato, ')'), ''),
+                           IF(FIND_IN_SET('UPDATE', v_jog), CONCAT(', UPDATE (', v_irhato, ')'), ''));
     ELSE
-      EXECUTE IMMEDIATE CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE ON `', DATABASE(), '`.`',
-                               v_tabla, '` TO pennar_felhasznalo');
+      SET v_lista = v_jog;
     END IF;
+    EXECUTE IMMEDIATE CONCAT('GRANT ', v_lista, ' ON `', DATABASE(), '`.`', v_tabla,
+                             '` TO pennar_felhasznalo');
   END LOOP;
   CLOSE c;
+END //
+
+DELIMITER ;
+
+-- Every password is stored as its verifier, whoever writes it (the
+-- routines above, an administrator's console, an older program).
+DROP TRIGGER IF EXISTS felhasznalo_jelszo_uj;
+DROP TRIGGER IF EXISTS felhasznalo_jelszo_modosit;
+
+DELIMITER //
+
+CREATE TRIGGER felhasznalo_jelszo_uj BEFORE INSERT ON felhasznalo FOR EACH ROW
+BEGIN
+  SET NEW.jelszomd5 = fn_jelszo_ellenorzo(NEW.jelszomd5);
+END //
+
+CREATE TRIGGER felhasznalo_jelszo_modosit BEFORE UPDATE ON felhasznalo FOR EACH ROW
+BEGIN
+  SET NEW.jelszomd5 = fn_jelszo_ellenorzo(NEW.jelszomd5);
 END //
 
 DELIMITER ;

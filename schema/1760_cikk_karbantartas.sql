@@ -21,6 +21,7 @@ BEGIN
   DECLARE v_uzenet VARCHAR(200);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
+    CALL eljaras_jel_ki('atszamoz');
     IF v_sajat THEN
       ROLLBACK;
     END IF;
@@ -44,8 +45,12 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_uzenet;
   END IF;
   UPDATE cikkszam SET cikkszam = v_uj, ujcikkszam = NULL WHERE cikkszam = v_regi;
+  -- Booked lines are final but for this rename, which the lines' triggers
+  -- let through only while this transaction carries the routine's mark.
+  CALL eljaras_jel_be('atszamoz');
   UPDATE szla_sor SET cikkszam = v_uj WHERE cikkszam = v_regi;
   UPDATE szla_sor1 SET cikkszam = v_uj WHERE cikkszam = v_regi;
+  CALL eljaras_jel_ki('atszamoz');
   UPDATE mozgas_sorok SET cikkszam = v_uj WHERE cikkszam = v_regi;
   UPDATE cmr_sor SET cikkszam = v_uj WHERE cikkszam = v_regi;
   UPDATE minta_sor SET cikkszam = v_uj WHERE cikkszam = v_regi;

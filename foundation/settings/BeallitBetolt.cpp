@@ -183,7 +183,7 @@ void load(QSqlQuery& table) {
         c = QLatin1Char('`') + c + QLatin1Char('`');
     if (!table.exec(QStringLiteral("SELECT ") +
                     (columns.isEmpty() ? QStringLiteral("*") : columns.join(QLatin1Char(','))) +
-                    QStringLiteral(" FROM beallit")))
+                    QStringLiteral(" FROM beallit WHERE beallit = 1")))
         throw SqlError::fromQt(table.lastError());
     table.next();
     const SettingsRow row(table);

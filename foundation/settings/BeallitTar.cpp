@@ -159,7 +159,7 @@ const egysor::Tabla& BeallitTabla() {
             // NAV online
             text("pirelutvonal", 255),
             text("pirelexe", 255),
-            text("curlindit", 0),
+            Oszlop{"curlindit", Tipus::Szoveg, 0, 0, kNoLimit, "sp_curlindit_allit"},
             decimal("pirelminafa", 2, 999999999),
             flag("pirelteszt"),
             // Vestora

@@ -99,7 +99,9 @@ bool JelszoEgyezik(const QString& password, const QString& stored, bool* needsUp
 QString AlapJelszo() {
     QString value;
     try {
-        value = SqlStr(QStringLiteral("SELECT alapjelszo FROM beallit LIMIT 1;"), QString());
+        // Only an administrator may read it (and every connection while logins
+        // are off); anyone else gets the built-in value.
+        value = SqlStr(QStringLiteral("CALL sp_alapjelszo();"), QString());
     } catch (const SqlError&) {
         value.clear();
     }

@@ -21,8 +21,9 @@ bool JelszoEgyezik(const QString& password, const QString& stored, bool* needsUp
 // True for the old unsalted MD5 form.
 bool JelszoRegiMd5(const QString& stored);
 
-// The password of new users and of a reset: the setting beallit.alapjelszo,
-// "kulpera" when the setting is empty or cannot be read.
+// The password of new users and of a reset: the setting beallit.alapjelszo
+// (read through sp_alapjelszo, administrators only), "kulpera" when the
+// setting is empty or cannot be read.
 QString AlapJelszo();
 
 // ---- rights ----

@@ -90,6 +90,13 @@ void PrintStore::storePdf(int szla, const QByteArray& pdf) {
         const bool exists =
             SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ? FOR UPDATE"),
                    {szla}, 0) > 0;
+        // The copy of a booked document is final: the database refuses to
+        // replace it, so the first one stays.
+        const bool booked =
+            SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? LOCK IN SHARE MODE"),
+                   {szla}, QString()) == toSql(DocState::Booked);
+        if (exists && booked)
+            return;
         if (exists)
             SqlExec(QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?"),
                     {pdf, szla});
@@ -117,6 +124,9 @@ std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantLis
     ExecBound(q, sql, values);
     auto t = std::make_shared<rpt::Table>(rpt::Table::fromQuery(q));
     q.finish();
+    // A procedure's call leaves its status result behind its rows.
+    while (q.nextResult()) {
+    }
     return t;
 }
 

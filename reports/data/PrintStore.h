@@ -39,9 +39,10 @@ public:
     int newestDocumentOf(int ugyfel) const;
     // Brings a draft's header totals up to its lines (sp_szlaosszbeall).
     void recomputeTotals(int szla);
-    // Stores the PDF copy: one row per document, a new copy replaces the
-    // stored one. The test and the write are one unit, so two workstations
-    // storing at once do not both insert.
+    // Stores the PDF copy: one row per document; a new copy replaces the
+    // stored one of a draft, a booked document keeps its first copy. The
+    // test and the write are one unit, so two workstations storing at once
+    // do not both insert.
     void storePdf(int szla, const QByteArray& pdf);
     // Marks the document sent by mail (kuldve).
     void markSent(int szla);

@@ -233,7 +233,8 @@ TEST_F(SzamozasVerseny, BookedDocumentIsFinalForAnyClient) {
          false},
         {"CALL sp_szlaosszar({b})", false},
         {"UPDATE szla SET dat_szallhat = dat_szallhat + INTERVAL 1 DAY WHERE szla = {k}", false},
-        {"UPDATE szla SET storno = 'I' WHERE szla = {b}", false},
+        // An invoice is cancelled only with its cancelling document.
+        {"UPDATE szla SET storno = 'I' WHERE szla = {b}", true},
     };
     for (const Eset& e : esetek) {
         const QString sql = QString::fromLatin1(e.sql)

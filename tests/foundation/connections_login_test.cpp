@@ -76,7 +76,8 @@ TEST(JelszoDigest, SaltedSlowAndChecked) {
 TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
     SqlExec(
         "UPDATE felhasznalo SET jelszomd5 = MD5('kulpera') WHERE felhasznalo = 'rendszergazda'");
-    ASSERT_TRUE(JelszoRegiMd5(digestOf("rendszergazda")));
+    // Kept as the server's verifier of the old digest, never the digest itself.
+    ASSERT_TRUE(digestOf("rendszergazda").startsWith("$md5-k$"));
     Tfrm_Login dlg;
     dlg.edFelhasznalo()->setText("rendszergazda");
     dlg.edJelszo()->setText("kulpera");
@@ -84,7 +85,7 @@ TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(sink.shown.isEmpty());
     const QString digest = digestOf("rendszergazda");
-    EXPECT_TRUE(digest.startsWith("$pbkdf2-sha256$")) << digest.toStdString();
+    EXPECT_TRUE(digest.startsWith("$pbkdf2-sha256-k$")) << digest.toStdString();
     EXPECT_NE(digest, Md5Hex("kulpera"));
     // The new digest lets the same password in.
     EXPECT_TRUE(LoginEllenoriz("rendszergazda", "kulpera"));

@@ -25,21 +25,8 @@
 
 namespace {
 
-// Runs SQL on a connection; the server's error number, 0 on success.
-int tryExec(QSqlDatabase db, const QString& sql) {
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return 0;
-    const int n = q.lastError().nativeErrorCode().toInt();
-    return n == 0 ? -1 : n;
-}
-
-QString one(QSqlDatabase db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return QStringLiteral("<hiba>");
-    return q.value(0).toString();
-}
+using testdb::ErrorOf;
+using testdb::TextOf;
 
 // Runs Fn on the modal window of type T once it is open (polled, bounded).
 template <class T> void whenModal(const std::function<void(T*)>& fn) {
@@ -108,7 +95,7 @@ protected:
         Beall = TBeall{};
         DbTest::TearDown();
     }
-    QString rootStr(const QString& sql) { return one(root, sql); }
+    QString rootStr(const QString& sql) { return TextOf(root, sql); }
 
     QString account;
     ConnParams program;
@@ -147,7 +134,7 @@ TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
         "CALL sp_pirel_titkok_ment('x', 'x', 'x', 'x')",
     };
     for (const char* sql : attacks) {
-        const int err = tryExec(MainDb(), QString::fromLatin1(sql));
+        const int err = ErrorOf(MainDb(), QString::fromLatin1(sql));
         EXPECT_NE(err, 0) << sql;
         EXPECT_TRUE(err == 1142 || err == 1143 || err == 1044) << sql << ": " << err;
     }
@@ -182,7 +169,7 @@ TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
 
 TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     // Before any login the account may do nothing guarded.
-    EXPECT_EQ(tryExec(MainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
+    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
     ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
     EXPECT_TRUE(Beall.Rendszergazda);
     PirelTitkokBetolt(Beall);
@@ -194,8 +181,8 @@ TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
 
     // A second connection of the same account has no login of its own.
     QSqlDatabase other = OpenNamedConnection("masik_" + account, program);
-    EXPECT_EQ(tryExec(other, "CALL sp_belepjelszo_allit('N')"), 1142);
-    EXPECT_EQ(tryExec(other, "CALL sp_felhasznalo_torol('kata')"), 1142);
+    EXPECT_EQ(ErrorOf(other, "CALL sp_belepjelszo_allit('N')"), 1142);
+    EXPECT_EQ(ErrorOf(other, "CALL sp_felhasznalo_torol('kata')"), 1142);
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase("masik_" + account);
@@ -204,16 +191,16 @@ TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     // token only it holds.
     CloseMainConnection();
     OpenMainConnection(program);
-    EXPECT_EQ(tryExec(MainDb(), "CALL sp_felhasznalo_torol('kata')"), 1142);
+    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_felhasznalo_torol('kata')"), 1142);
     EXPECT_TRUE(MunkamenetFolytat());
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet"), "1");
 
     // The administrator's own connection may.
-    EXPECT_EQ(tryExec(MainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', 'Kata', 1, "
+    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', 'Kata', 1, "
                                 "'NINNNNNNNNNNNIN', '')"),
               0);
     EXPECT_EQ(rootStr("SELECT iras FROM felhasznalo WHERE felhasznalo = 'kata'"), "I");
-    EXPECT_EQ(tryExec(MainDb(), "CALL sp_belepjelszo_allit('N')"), 0);
+    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_belepjelszo_allit('N')"), 0);
     EXPECT_EQ(rootStr("SELECT belepjelszo FROM beallit"), "N");
 }
 
@@ -280,7 +267,7 @@ TEST_F(Rights, CancelledChangeLeavesTheUserOut) {
         [](Tfrm_JelszoCsere* change) { QTest::keyClick(change, Qt::Key_Escape); });
     EXPECT_FALSE(dlg.ok());
     EXPECT_NE(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(tryExec(MainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
+    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet"), "0");
 }
 

@@ -318,11 +318,14 @@ TEST_F(SchemaTest, TextsCompareAndSortTheHungarianWay) {
 }
 
 TEST_F(SchemaTest, SeedLetsTheAdministratorLogInWithTheDefaultPassword) {
-    // The salted digest of the default password, which must be changed at
-    // the first login.
-    EXPECT_TRUE(JelszoEgyezik("kulpera", scalar("SELECT jelszomd5 FROM felhasznalo "
-                                                "WHERE (felhasznalo = 'rendszergazda')")
-                                             .toString()));
+    // The default password, which must be changed at the first login. The
+    // server keeps a verifier of the salted digest, not the digest itself.
+    const QString stored =
+        scalar("SELECT jelszomd5 FROM felhasznalo WHERE (felhasznalo = 'rendszergazda')")
+            .toString();
+    EXPECT_TRUE(stored.startsWith("$pbkdf2-sha256-k$600000$")) << stored.toStdString();
+    EXPECT_FALSE(JelszoEgyezik("kulpera", stored));
+    EXPECT_EQ(LoginBelep("rendszergazda", "kulpera"), LoginEredmeny::JelszoCsere);
     EXPECT_EQ(scalar("SELECT jelszocsere FROM felhasznalo WHERE felhasznalo = 'rendszergazda'")
                   .toString(),
               "I");

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace testdb {
 
@@ -88,6 +90,43 @@ ConnParams CreateFresh(const QString& name, bool demo) {
     ConnParams p = ServerParams();
     p.database = name;
     return p;
+}
+
+ConnParams ProgramAccount(const ConnParams& database, const QString& prefix) {
+    ConnParams p = database;
+    p.user = prefix + QString::fromLatin1(QCryptographicHash::hash(database.database.toUtf8(),
+                                                                   QCryptographicHash::Md5)
+                                              .toHex()
+                                              .left(20));
+    p.password = QStringLiteral("program-jelszo");
+    QProcess script;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PENNAR_PROGRAM_PASSWORD"), p.password);
+    script.setProcessEnvironment(env);
+    script.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/program-account"),
+                 {database.database, p.user});
+    if (!script.waitForFinished(120000) || script.exitCode() != 0)
+        ADD_FAILURE() << "program-account failed: " << script.readAllStandardError().toStdString();
+    return p;
+}
+
+void DropAccount(const ConnParams& account) {
+    runClient({}, "DROP USER IF EXISTS '" + account.user.toUtf8() + "'@'localhost';");
+}
+
+int ErrorOf(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return 0;
+    const int n = q.lastError().nativeErrorCode().toInt();
+    return n == 0 ? -1 : n;
+}
+
+QString TextOf(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return QStringLiteral("<hiba>");
+    return q.value(0).toString();
 }
 
 QString NameForCurrentTest() {

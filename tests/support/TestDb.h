@@ -4,6 +4,7 @@
 
 #include "foundation/db/Connection.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,18 @@ void RunScript(const QString& database, const QString& sql);
 // Drops a test database (a folder the server could not empty is left to
 // the throw-away server).
 void DropDatabase(const QString& name);
+
+// A program account of DATABASE as the install makes it
+// (scripts/program-account): named from PREFIX and the database, password
+// "program-jelszo". Returns its connection parameters; fails the test on
+// error. DropAccount removes it.
+ConnParams ProgramAccount(const ConnParams& database, const QString& prefix);
+void DropAccount(const ConnParams& account);
+
+// Runs SQL on a connection: the server's error number, 0 when it ran.
+int ErrorOf(QSqlDatabase db, const QString& sql);
+// The first value of the first row; "<hiba>" when there is none.
+QString TextOf(QSqlDatabase db, const QString& sql);
 
 } // namespace testdb
 

@@ -1,0 +1,125 @@
+-- What the program's role pennar_felhasznalo may use, kept beside the
+-- routines and tables: szerep_jogok (scripts/program-account) grants from
+-- these two lists and revokes everything else.
+--
+-- A new routine that the program calls goes into fn_szerep_rutin, in
+-- alphabetical order, in the same change that adds the routine (and the
+-- account is granted again by scripts/program-account). A routine that
+-- only other routines, views or triggers call stays off the list: it runs
+-- with its definer's rights from the listed ones. A routine that writes
+-- what the role may not write (users, the log, counters, settings that
+-- steer every workstation) is listed only when it checks the caller's
+-- right itself.
+--
+-- A new table gets every right (read, insert, change, delete) unless
+-- fn_szerep_tabla names it with less.
+
+DELIMITER //
+
+-- 1 for a routine the role may run.
+CREATE OR REPLACE FUNCTION fn_szerep_rutin(pnev VARCHAR(64)) RETURNS TINYINT
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN pnev IN (
+    'fn_csvexp_van_jelszo',
+    'fn_jog',
+    'fn_kellpirel',
+    'fn_vanmegpirel',
+    'sp_alapjelszo',
+    'sp_alapjelszo_allit',
+    'sp_belepes',
+    'sp_belepes_so',
+    'sp_belepjelszo_allit',
+    'sp_bizsztorno',
+    'sp_cikkcsom',
+    'sp_cikkszamjavit',
+    'sp_csvexp_jelszo_ment',
+    'sp_csvexp_torol',
+    'sp_curlindit_allit',
+    'sp_epr_dijkat',
+    'sp_felhasznalo_ment',
+    'sp_felhasznalo_torol',
+    'sp_ftp_jelszo',
+    'sp_ftp_jelszo_ment',
+    'sp_hatralek',
+    'sp_jelszo_csere',
+    'sp_jelszo_frissit',
+    'sp_konyveles',
+    'sp_letolteslink_allit',
+    'sp_munkamenet_folytat',
+    'sp_munkaszam_sorok',
+    'sp_munkaszam_urit',
+    'sp_osszesito0',
+    'sp_osszesito1',
+    'sp_osszesito2',
+    'sp_osszesito3',
+    'sp_osszesito4',
+    'sp_osszesito5',
+    'sp_osszesito6',
+    'sp_osszesito7',
+    'sp_osszesito8',
+    'sp_pirel_foglal',
+    'sp_pirel_kuldes',
+    'sp_pirel_titkok',
+    'sp_pirel_titkok_ment',
+    'sp_pirelell',
+    'sp_rpt_afatipus',
+    'sp_rpt_afatipus2',
+    'sp_rpt_cikkcsombesz2',
+    'sp_rpt_cikkcsombesz3',
+    'sp_rpt_cikkcsomszla',
+    'sp_rpt_szla',
+    'sp_setugyfel',
+    'sp_setvat',
+    'sp_sor12sor',
+    'sp_sorcsere',
+    'sp_sorhozza',
+    'sp_sorhozza2',
+    'sp_sorhozza3',
+    'sp_sortorol',
+    'sp_szallevszam',
+    'sp_szallevujszam',
+    'sp_szamlafa',
+    'sp_szamlafiztip',
+    'sp_szamlaossz',
+    'sp_szlafej',
+    'sp_szlamasol',
+    'sp_szlaossz',
+    'sp_szlaosszar',
+    'sp_szlaosszbeall',
+    'sp_szlasetcsom',
+    'sp_szlasztorno',
+    'sp_szlazaradek',
+    'sp_tmp_szlaafa',
+    'szamlalo_keszit_tip',
+    'szla_fej_keszit',
+    'szla_konyvel',
+    'szla_konyvel_zar',
+    'szla_osszesit',
+    'szla_sorok_atmozgat',
+    'szla_sorok_beir',
+    'szla_szamlalo_elore',
+    'szla_uj_kezd',
+    'szla_uj_lezar',
+    'szla_uj_lezar_zar',
+    'szla_uj_zar');
+END //
+
+-- The rights of the role on a table, as a GRANT names them ('' none):
+-- users, the login log, the sessions, the salt secret and the routines'
+-- marks only through the routines; the upgrade record, the version and the
+-- counters read only (the numbering routines write the counters); the
+-- settings row changed but never removed or doubled, the one-row tables
+-- never emptied.
+CREATE OR REPLACE FUNCTION fn_szerep_tabla(ptabla VARCHAR(64)) RETURNS VARCHAR(64)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN CASE
+    WHEN ptabla IN ('eljaras_jel', 'felhasznalo', 'jelszo_titok', 'munkamenet', 'naplo') THEN ''
+    WHEN ptabla IN ('schema_lepes', 'szla_modszamlalo', 'szlasorszam', 'verzio') THEN 'SELECT'
+    WHEN ptabla IN ('beallit') THEN 'SELECT,UPDATE'
+    WHEN ptabla IN ('tulajdonos', 'vx_beallit') THEN 'SELECT,INSERT,UPDATE'
+    ELSE 'SELECT,INSERT,UPDATE,DELETE' END;
+END //
+
+DELIMITER ;

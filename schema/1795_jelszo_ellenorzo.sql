@@ -1,0 +1,3 @@
+-- The passwords seeded above are stored as their verifiers too (the users'
+-- trigger does it for every later write).
+UPDATE felhasznalo SET jelszomd5 = fn_jelszo_ellenorzo(jelszomd5);

@@ -1,0 +1,480 @@
+// Rights the database holds against a clerk with the program's database
+// password and a plain client: the helpers and the stored passwords out of
+// reach, one settings row, booked documents final by every road, counters
+// written by the numbering routines only, the server's clock at login,
+// cancels and credits checked by the server, amounts that do not fit
+// refused, workstations on their own accounts apart, and an older database
+// brought to all of it by its upgrade.
+
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/users/Login.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+using testdb::ErrorOf;
+using testdb::TextOf;
+
+QString messageOf(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    return q.exec(sql) ? QString() : q.lastError().databaseText();
+}
+
+// One line of szla_sorok_beir's array: item, quantity, unit price.
+QString line(const char* item, const char* qty, const char* price) {
+    return QStringLiteral("[\"%1\",\"\",\"\",\"%2\",\"%3\",0,\"\",null,\"\",null]")
+        .arg(QString::fromLatin1(item), QString::fromLatin1(qty), QString::fromLatin1(price));
+}
+
+// The demo database with logins required, a clerk ("kata", "k1") and an
+// administrator ("fonok", "f1"), a booked invoice of one line (2 x 1000 of
+// A4-80) with its PDF copy, a draft, and the program's account as the
+// install makes it, on which the main connection runs; root keeps a
+// connection of its own to set up and to look.
+class ProgramDb : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        if (HasFailure())
+            return;
+        Beall = TBeall{};
+        root = OpenNamedConnection(QStringLiteral("root_") + params.database, params);
+        const char* setup[] = {
+            "UPDATE beallit SET belepjelszo = 'I', alapjelszo = 'Titkos-Alap-1'",
+            "INSERT INTO vx_beallit (ftp_host) VALUES ('ftp.example')",
+        };
+        for (const char* sql : setup)
+            ASSERT_EQ(ErrorOf(root, QString::fromLatin1(sql)), 0) << sql;
+        ASSERT_EQ(ErrorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) "
+                                "VALUES ('kata', '" +
+                                    JelszoHash("k1") + "', 1)"),
+                  0);
+        ASSERT_EQ(ErrorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
+                                "rendszergazda) VALUES ('fonok', '" +
+                                    JelszoHash("f1") + "', 1, 'I')"),
+                  0);
+        booked = newDocument(root, "S", {line("A4-80", "2", "1000")}, true);
+        draft = newDocument(root, "S", {line("TOLL-KEK", "3", "100")}, false);
+        ASSERT_GT(booked, 0);
+        ASSERT_GT(draft, 0);
+        ASSERT_EQ(ErrorOf(root, QStringLiteral("INSERT INTO szla_pdf (szla, pdf) VALUES "
+                                               "(%1, 'az eredeti másolat')")
+                                    .arg(booked)),
+                  0);
+        program = testdb::ProgramAccount(params, QStringLiteral("pd_"));
+        OpenMainConnection(program);
+    }
+    void TearDown() override {
+        root.close();
+        root = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("root_") + params.database);
+        if (!program.user.isEmpty())
+            testdb::DropAccount(program);
+        Beall = TBeall{};
+        DemoDbTest::TearDown();
+    }
+
+    // A new document of customer 1 through the server's routine, booked or
+    // left a draft; its key (0 when refused, the transaction rolled back).
+    static int newDocument(QSqlDatabase db, const char* kind, const QStringList& lines, bool book) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("CALL szla_uj_zar(1, ?, 'N', 'N', 'teszt', 1, ?, ?, @uj)"));
+        q.addBindValue(QString::fromLatin1(kind));
+        q.addBindValue(QLatin1Char('[') + lines.join(QLatin1Char(',')) + QLatin1Char(']'));
+        q.addBindValue(book ? QStringLiteral("I") : QStringLiteral("N"));
+        if (!q.exec()) {
+            ErrorOf(db, QStringLiteral("ROLLBACK"));
+            return 0;
+        }
+        return TextOf(db, QStringLiteral("SELECT @uj")).toInt();
+    }
+
+    // The contents of every table an attack aims at.
+    QString fingerprint() {
+        QSqlQuery q(root);
+        if (!q.exec(QStringLiteral(
+                "CHECKSUM TABLE beallit, tulajdonos, vx_beallit, felhasznalo, munkamenet, "
+                "schema_lepes, verzio, szla, szla_sor, szla_sor1, szla_pdf, szlasorszam, "
+                "szla_modszamlalo, eljaras_jel, cikkszam")))
+            return q.lastError().text();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+        return out.join(QLatin1Char(' '));
+    }
+    QString rootText(const QString& sql) { return TextOf(root, sql); }
+    QString doc(const char* sql, int key) { return QString::fromLatin1(sql).arg(key); }
+
+    ConnParams program;
+    QSqlDatabase root;
+    int booked = 0;
+    int draft = 0;
+    TestMsgSink sink;
+};
+
+TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
+    struct Attack {
+        QString sql;
+        int error;
+    };
+    const int k = booked;
+    const QList<Attack> attacks = {
+        // the helpers behind the login, and the grants themselves
+        {"SELECT fn_jelszo_tarolt('rendszergazda')", 1370},
+        {"SELECT fn_jelszo_egyezik('a', 'b')", 1370},
+        {"CALL belepes_probal('rendszergazda', 'x', @ok)", 1370},
+        {"CALL szerep_jogok()", 1370},
+        {"SELECT jelszomd5 FROM felhasznalo", 1142},
+        // a second settings row, the row removed, the steering columns
+        {"INSERT INTO beallit (beallit) VALUES (0)", 1142},
+        {"INSERT INTO beallit (beallit) VALUES (2)", 1142},
+        {"DELETE FROM beallit", 1142},
+        {"UPDATE beallit SET belepjelszo = 'N'", 1143},
+        {"UPDATE beallit SET curlindit = 'https://tamado.example/%SERVICE%'", 1143},
+        {"UPDATE beallit SET letolteslink = 'https://tamado.example/pennar.zip'", 1143},
+        {"UPDATE beallit SET alapjelszo = 'ismert'", 1143},
+        {"SELECT alapjelszo FROM beallit", 1143},
+        {"CALL sp_alapjelszo()", 1142},
+        {"CALL sp_curlindit_allit('https://tamado.example/%SERVICE%')", 1142},
+        {"CALL sp_letolteslink_allit('https://tamado.example/')", 1142},
+        {"CALL sp_alapjelszo_allit('ismert')", 1142},
+        {"INSERT INTO tulajdonos (tulajdonos) VALUES ('Második cég')", 1062},
+        {"INSERT INTO vx_beallit (ftp_host) VALUES ('tamado.example')", 1062},
+        {"DELETE FROM tulajdonos", 1142},
+        {"DELETE FROM vx_beallit", 1142},
+        // the upgrade record and the version
+        {"INSERT INTO schema_lepes (lepes, alkalmazva) VALUES ('9999_x.sql', NOW())", 1142},
+        {"DELETE FROM schema_lepes", 1142},
+        {"UPDATE verzio SET verzio = '1'", 1142},
+        // the counters and the routines that write them
+        {"UPDATE szlasorszam SET utolso = 1000", 1142},
+        {"UPDATE szlasorszam SET utolso = 0", 1142},
+        {"DELETE FROM szlasorszam", 1142},
+        {"INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) VALUES ('S', 'XX', 2099, 5)",
+         1142},
+        {"INSERT INTO szla_modszamlalo (eredetistr, utolso) VALUES ('X-1', 7)", 1142},
+        {"CALL szallev_kiad(@szam)", 1370},
+        {"CALL szamlalo_keszit('S', 'XX', 2099)", 1370},
+        {doc("CALL szla_sorszam_kiad_zar(%1, 'I')", draft), 1370},
+        // the routines' marks and a temporary table hiding a real one
+        {"CALL eljaras_jel_be('sztorno')", 1370},
+        {"INSERT INTO eljaras_jel (kapcsolat, jel) VALUES (CONNECTION_ID(), 'atszamoz')", 1142},
+        {"CREATE TEMPORARY TABLE szla (szla INT PRIMARY KEY, konyvelve CHAR(1))", 1044},
+        // the booked invoice: its key moved, its lines, its cancel, its copy
+        {doc("UPDATE szla SET szla = 100001 WHERE szla = %1", k), 1644},
+        {doc("UPDATE szla SET konyvelve = 'N' WHERE szla = %1", k), 1644},
+        {doc("DELETE FROM szla WHERE szla = %1", k), 1644},
+        {doc("UPDATE szla SET storno = 'I' WHERE szla = %1", k), 1644},
+        {doc("UPDATE szla SET ugyfel_nev = UPPER(ugyfel_nev) WHERE szla = %1", k), 1644},
+        {doc("UPDATE szla_sor SET szla = 100001 WHERE szla = %1", k), 1644},
+        {doc("UPDATE szla_sor SET sor = 7 WHERE szla = %1", k), 1644},
+        {doc("UPDATE szla_sor SET db = 1 WHERE szla = %1", k), 1644},
+        {doc("UPDATE szla_sor SET cikkszam = 'TOLL-KEK' WHERE szla = %1", k), 1644},
+        {doc("DELETE FROM szla_sor WHERE szla = %1", k), 1644},
+        {doc("INSERT INTO szla_sor (szla, sor, cikkszam, db, egysar) VALUES (%1, 9, 'A4-80', 1, "
+             "1)",
+             k),
+         1644},
+        {doc("INSERT INTO szla_sor1 (szla, sor, cikkszam, db, egysar) VALUES (%1, 9, 'A4-80', 1, "
+             "1)",
+             k),
+         1644},
+        {doc("UPDATE szla_sor1 SET szla = %1", k), 1644},
+        {doc("UPDATE szla_pdf SET pdf = 'hamis' WHERE szla = %1", k), 1644},
+        {doc("UPDATE szla_pdf SET szla = 0 WHERE szla = %1", k), 1644},
+        {doc("DELETE FROM szla_pdf WHERE szla = %1", k), 1644},
+        {doc("INSERT INTO szla_pdf (szla, pdf) VALUES (%1, 'hamis')", k), 1644},
+    };
+    const QString before = fingerprint();
+    for (const Attack& a : attacks) {
+        EXPECT_EQ(ErrorOf(MainDb(), a.sql), a.error) << a.sql.toStdString();
+        EXPECT_EQ(fingerprint(), before) << a.sql.toStdString();
+    }
+
+    // The item renumbering's exception, tried by hand: the item renamed to
+    // a code the lines do not know, then the booked line pointed at it.
+    ASSERT_EQ(ErrorOf(MainDb(), "UPDATE cikkszam SET cikkszam = 'A4-UJ' WHERE cikkszam = 'A4-80'"),
+              0);
+    EXPECT_EQ(ErrorOf(MainDb(), doc("UPDATE szla_sor SET cikkszam = 'A4-UJ' WHERE szla = %1", k)),
+              1644);
+    EXPECT_EQ(rootText(doc("SELECT cikkszam FROM szla_sor WHERE szla = %1", k)), "A4-80");
+    // What a booked document may still change.
+    EXPECT_EQ(ErrorOf(MainDb(), doc("UPDATE szla SET nyomtatva = nyomtatva + 1, jelolve = 'I', "
+                                    "fizbiz = 'B-1', hmegj = 'belső' WHERE szla = %1",
+                                    k)),
+              0);
+    // A draft's copy is still replaced.
+    EXPECT_EQ(ErrorOf(MainDb(), doc("INSERT INTO szla_pdf (szla, pdf) VALUES (%1, 'v1')", draft)),
+              0);
+    EXPECT_EQ(ErrorOf(MainDb(), doc("UPDATE szla_pdf SET pdf = 'v2' WHERE szla = %1", draft)), 0);
+    EXPECT_EQ(rootText(doc("SELECT pdf FROM szla_pdf WHERE szla = %1", k)), "az eredeti másolat");
+}
+
+// Every header column outside the changeable list is final once booked:
+// each one changed alone is refused.
+TEST_F(ProgramDb, EachHeaderColumnOfABookedInvoiceIsFinal) {
+    QSqlQuery cols(root);
+    ASSERT_TRUE(cols.exec("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS "
+                          "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'szla' "
+                          "AND IS_GENERATED = 'NEVER' AND NOT fn_konyvelt_valtozhat(COLUMN_NAME) "
+                          "ORDER BY ORDINAL_POSITION"));
+    const QString before = fingerprint();
+    int tried = 0;
+    while (cols.next()) {
+        const QString c = QLatin1Char('`') + cols.value(0).toString() + QLatin1Char('`');
+        const QString type = cols.value(1).toString();
+        QString value;
+        if (type.contains(QLatin1String("char")) || type.contains(QLatin1String("text")))
+            value = QStringLiteral("IF(BINARY COALESCE(%1, '') = 'I', 'N', 'I')").arg(c);
+        else if (type.startsWith(QLatin1String("date")))
+            value = QStringLiteral("COALESCE(%1, '2020-01-01') + INTERVAL 1 DAY").arg(c);
+        else
+            value = QStringLiteral("COALESCE(%1, 0) + 1").arg(c);
+        const QString sql =
+            QStringLiteral("UPDATE szla SET %1 = %2 WHERE szla = %3").arg(c, value).arg(booked);
+        EXPECT_EQ(ErrorOf(MainDb(), sql), 1644) << sql.toStdString();
+        ++tried;
+    }
+    EXPECT_GT(tried, 100);
+    EXPECT_EQ(fingerprint(), before);
+}
+
+// The stored value of a password is a verifier: read by anyone (here by
+// root), it does not log in; the password itself does.
+TEST_F(ProgramDb, AStoredPasswordValueDoesNotLogIn) {
+    const QString stored =
+        rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
+    ASSERT_TRUE(stored.startsWith("$pbkdf2-sha256-k$")) << stored.toStdString();
+    for (const QString& proof : {stored.section(QLatin1Char('$'), -1), stored})
+        EXPECT_EQ(TextOf(MainDb(), "CALL sp_belepes('fonok', '" + proof + "')"), "N");
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM munkamenet"), "0");
+    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', '', 1, "
+                                "'IIIIIIIIIIIIIII', '')"),
+              1142);
+    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
+    EXPECT_TRUE(Beall.Rendszergazda);
+    // The administrator reads and sets the default password of new users.
+    EXPECT_EQ(AlapJelszo(), "Titkos-Alap-1");
+    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_curlindit_allit('https://api.example/%SERVICE%')"), 0);
+    EXPECT_EQ(rootText("SELECT curlindit FROM beallit"), "https://api.example/%SERVICE%");
+}
+
+// A user given a password by the administrator changes it only for
+// himself: a connection logged in as someone else cannot.
+TEST_F(ProgramDb, AnotherUsersPasswordIsNotChangedFromALoggedInConnection) {
+    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    const QString before =
+        rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
+    QSqlQuery q(MainDb());
+    q.prepare("CALL sp_jelszo_csere('fonok', 'x', ?)");
+    q.addBindValue(JelszoHash("atvett"));
+    EXPECT_FALSE(q.exec());
+    EXPECT_EQ(q.lastError().nativeErrorCode().toInt(), 1142);
+    EXPECT_EQ(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'"), before);
+    EXPECT_NE(AlapJelszo(), "Titkos-Alap-1") << "the clerk never sees the installation's default";
+}
+
+// A session timestamp set by the client moves neither the waits after
+// failed logins nor the dates of the log.
+TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
+    const QString now = rootText("SELECT SYSDATE()");
+    for (const char* when : {"2036-01-01 00:00:00", "2001-01-01 00:00:00"}) {
+        ASSERT_EQ(ErrorOf(MainDb(), QStringLiteral("SET SESSION timestamp = UNIX_TIMESTAMP('%1')")
+                                        .arg(QString::fromLatin1(when))),
+                  0);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(TextOf(MainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
+    }
+    // Four failures within the quarter hour: the next attempt waits
+    // 2^(4-3) = 2 seconds whatever the session's clock says.
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(TextOf(MainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
+    EXPECT_GE(t.elapsed(), 2000);
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'kata' AND rogzitve >= '" +
+                       now +
+                       "' - INTERVAL 1 MINUTE AND rogzitve <= SYSDATE() AND datum = "
+                       "CURDATE()"),
+              "5");
+    ASSERT_EQ(ErrorOf(MainDb(), "SET SESSION timestamp = DEFAULT"), 0);
+}
+
+// Cancelling an ordinary invoice through the other kinds' routine still
+// makes its cancelling document in the same transaction.
+TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
+    EXPECT_EQ(ErrorOf(MainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
+    EXPECT_EQ(rootText(doc("SELECT storno FROM szla WHERE szla = %1", booked)), "I");
+    EXPECT_EQ(rootText(doc("SELECT CONCAT(COUNT(*), MIN(szlatip), MIN(konyvelve), "
+                           "MIN(szlastr <> '')) FROM szla WHERE eredeti = %1",
+                           booked)),
+              "1WI1");
+    // The cancelling document takes back the whole invoice: 2540 gross.
+    EXPECT_EQ(rootText(doc("SELECT CAST(brutto AS CHAR) FROM szla WHERE eredeti = %1", booked)),
+              "-2540.00");
+    // A second cancel is refused and makes nothing.
+    EXPECT_NE(ErrorOf(MainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
+    EXPECT_EQ(rootText(doc("SELECT COUNT(*) FROM szla WHERE eredeti = %1", booked)), "1");
+}
+
+// A credit note that would take its invoice below zero is not booked, by
+// the booking routine itself; the one that fits is.
+TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
+    const int credit =
+        TextOf(MainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
+            .toInt();
+    ASSERT_GT(credit, 0);
+    const QString counters = rootText("SELECT SUM(utolso) FROM szlasorszam");
+    struct Case {
+        const char* qty;
+        bool books;
+    } cases[] = {{"-7", false}, {"-2.001", false}, {"-2", true}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(ErrorOf(MainDb(), QStringLiteral("UPDATE szla_sor1 SET db = %1 WHERE szla = %2")
+                                        .arg(QString::fromLatin1(c.qty))
+                                        .arg(credit)),
+                  0);
+        const QString msg =
+            messageOf(MainDb(), QStringLiteral("CALL sp_konyveles(%1)").arg(credit));
+        if (c.books) {
+            EXPECT_EQ(msg, QString()) << c.qty;
+        } else {
+            EXPECT_EQ(msg, "A módosítás többet ír jóvá, mint amennyi a számlán és korábbi "
+                           "módosításain maradt.")
+                << c.qty;
+            EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = %1", credit)), "N");
+            EXPECT_EQ(rootText("SELECT SUM(utolso) FROM szlasorszam"), counters);
+        }
+    }
+    EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = %1", credit)), "I");
+    // The chain is at zero now: one more credit of a unit is refused.
+    const int more =
+        TextOf(MainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
+            .toInt();
+    ASSERT_GT(more, 0);
+    ASSERT_EQ(
+        ErrorOf(MainDb(), QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = %1").arg(more)),
+        0);
+    EXPECT_NE(messageOf(MainDb(), QStringLiteral("CALL sp_konyveles(%1)").arg(more)), QString());
+}
+
+// A line too large for the amount columns is refused, alone or with
+// others, booked at once or kept as a draft; nothing is cut.
+TEST_F(ProgramDb, AmountsThatDoNotFitAreRefused) {
+    const QString documents = rootText("SELECT COUNT(*) FROM szla");
+    const QString counters = rootText("SELECT SUM(utolso) FROM szlasorszam");
+    // 100 000 x 500 000 000 000 = 5 * 10^16 net, over 10^16.
+    const QString big = line("A4-80", "100000", "500000000000");
+    for (bool book : {true, false}) {
+        EXPECT_EQ(newDocument(MainDb(), "S", {big}, book), 0) << book;
+        EXPECT_EQ(newDocument(MainDb(), "S", {big, line("TOLL-KEK", "1", "100")}, book), 0) << book;
+    }
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM szla"), documents);
+    EXPECT_EQ(rootText("SELECT SUM(utolso) FROM szlasorszam"), counters);
+    // The largest net a line of this item may have, and its gross.
+    const int fits = newDocument(MainDb(), "S", {line("A4-80", "1000", "5000000000")}, true);
+    ASSERT_GT(fits, 0);
+    EXPECT_EQ(rootText(doc("SELECT CONCAT(netto, ' ', afa, ' ', brutto) FROM szla WHERE szla = %1",
+                           fits)),
+              "5000000000000.00 1350000000000.00 6350000000000.00");
+}
+
+// Workstations on accounts of their own (scripts/program-account once per
+// workstation): one neither sees the other's connection nor kills it.
+TEST_F(ProgramDb, WorkstationsOnTheirOwnAccountsStayApart) {
+    const ConnParams other = testdb::ProgramAccount(params, QStringLiteral("pe_"));
+    QSqlDatabase second = OpenNamedConnection(QStringLiteral("masik_") + params.database, other);
+    const QString id = TextOf(second, "SELECT CONNECTION_ID()");
+    ASSERT_EQ(ErrorOf(second, "SET @titok = 'a másik munkaállomás utasítása'"), 0);
+    EXPECT_EQ(
+        TextOf(MainDb(), "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id),
+        "0");
+    EXPECT_EQ(ErrorOf(MainDb(), "KILL " + id), 1095);
+    EXPECT_EQ(TextOf(second, "SELECT 1"), "1");
+    second.close();
+    second = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("masik_") + params.database);
+    testdb::DropAccount(other);
+}
+
+// A database of the previous version, with its weaknesses: stored digests,
+// a second settings row that switched logins off, owner and store rows
+// doubled, and the role's grant of every routine and of temporary tables.
+TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
+    const char* older[] = {
+        "DROP TRIGGER felhasznalo_jelszo_uj",
+        "DROP TRIGGER felhasznalo_jelszo_modosit",
+        "DROP TABLE eljaras_jel",
+        "ALTER TABLE beallit DROP CONSTRAINT beallit_egy_sor, MODIFY alapjelszo VARCHAR(50) NOT "
+        "NULL DEFAULT 'kulpera'",
+        "ALTER TABLE tulajdonos DROP CONSTRAINT tulajdonos_egy_sor, DROP INDEX tulajdonos_egysor, "
+        "DROP COLUMN egysor",
+        "ALTER TABLE vx_beallit DROP CONSTRAINT vx_beallit_egy_sor, DROP INDEX vx_beallit_egysor, "
+        "DROP COLUMN egysor",
+        "INSERT INTO beallit (beallit, belepjelszo) VALUES (0, 'N')",
+        "INSERT INTO tulajdonos (tulajdonos) VALUES ('Zöld cég')",
+        "INSERT INTO vx_beallit (ftp_host) VALUES ('masodik.example')",
+    };
+    for (const char* sql : older)
+        ASSERT_EQ(ErrorOf(root, QString::fromLatin1(sql)), 0) << sql;
+    const QString digest = JelszoHash("Régi-Jelszó-1");
+    ASSERT_EQ(ErrorOf(root, "UPDATE felhasznalo SET jelszomd5 = '" + digest +
+                                "', jelszocsere = 'N' WHERE felhasznalo = 'fonok'"),
+              0);
+    ASSERT_EQ(ErrorOf(root, "UPDATE felhasznalo SET jelszomd5 = MD5('k2') WHERE felhasznalo = "
+                            "'kata'"),
+              0);
+    ASSERT_EQ(ErrorOf(root, "GRANT EXECUTE, CREATE TEMPORARY TABLES ON `" + params.database +
+                                "`.* TO pennar_felhasznalo"),
+              0);
+    const QString step = QStringLiteral("0900_jogok_vegleges.sql");
+    for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")
+                                    .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        if (other == step)
+            continue;
+        ASSERT_EQ(ErrorOf(root, "INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" +
+                                    other + "', NOW())"),
+                  0);
+    }
+    QProcess p;
+    p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    CloseMainConnection();
+    program = testdb::ProgramAccount(params, QStringLiteral("pd_"));
+    OpenMainConnection(program);
+
+    EXPECT_EQ(rootText("SELECT GROUP_CONCAT(CONCAT(beallit, belepjelszo)) FROM beallit"), "1I");
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM tulajdonos"), "1");
+    EXPECT_EQ(rootText("SELECT GROUP_CONCAT(ftp_host) FROM vx_beallit"), "ftp.example");
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '" + step + "'"), "1");
+    EXPECT_EQ(ErrorOf(MainDb(), "INSERT INTO beallit (beallit) VALUES (0)"), 1142);
+    EXPECT_EQ(ErrorOf(root, "INSERT INTO beallit (beallit) VALUES (0)"), 4025);
+    EXPECT_EQ(ErrorOf(MainDb(), "SELECT fn_jelszo_tarolt('fonok')"), 1370);
+    EXPECT_EQ(ErrorOf(MainDb(), "CREATE TEMPORARY TABLE szla (szla INT)"), 1044);
+    EXPECT_EQ(ErrorOf(MainDb(), "SELECT alapjelszo FROM beallit"), 1143);
+    // The stored digests became verifiers: the old stored value no longer
+    // logs in, the passwords do (the MD5 one is replaced at its login).
+    EXPECT_TRUE(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'")
+                    .startsWith("$pbkdf2-sha256-k$"));
+    const QString stored =
+        rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
+    EXPECT_EQ(TextOf(MainDb(),
+                     "CALL sp_belepes('fonok', '" + stored.section(QLatin1Char('$'), -1) + "')"),
+              "N");
+    EXPECT_TRUE(LoginEllenoriz("fonok", "Régi-Jelszó-1"));
+    EXPECT_TRUE(LoginEllenoriz("kata", "k2"));
+    EXPECT_TRUE(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'kata'")
+                    .startsWith("$pbkdf2-sha256-k$"));
+}
+
+} // namespace
