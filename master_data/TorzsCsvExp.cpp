@@ -185,20 +185,23 @@ void Tfrm_TorzsCsvExp::updateFtp() {
     aFtpExport->setEnabled(ftp);
 }
 
-void Tfrm_TorzsCsvExp::exportFile() {
-    const auto def = current();
-    if (!def)
-        return;
+// Writes the current definition's file: its path, or empty when nothing
+// was written (the reason shown).
+QString Tfrm_TorzsCsvExp::runToFile(const masterdata::CsvExp& def) {
     try {
-        CsvExpFuttat(*def, false);
+        return CsvExpFuttat(def, false);
     } catch (const SqlError& e) {
         MainOnException(e);
-        return;
     } catch (const std::exception& e) {
         MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
-        return;
     }
-    MsgInfo(QStringLiteral("Export kész."), this);
+    return QString();
+}
+
+void Tfrm_TorzsCsvExp::exportFile() {
+    const auto def = current();
+    if (def && !runToFile(*def).isEmpty())
+        MsgInfo(QStringLiteral("Export kész."), this);
 }
 
 void Tfrm_TorzsCsvExp::exportClipboard() {
@@ -218,16 +221,9 @@ void Tfrm_TorzsCsvExp::exportFtp() {
     const auto def = current();
     if (!def)
         return;
-    QString path;
-    try {
-        path = CsvExpFuttat(*def, false);
-    } catch (const SqlError& e) {
-        MainOnException(e);
+    const QString path = runToFile(*def);
+    if (path.isEmpty())
         return;
-    } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
-        return;
-    }
     const TFtpCel target{def->host_ftp, def->ftp_user,
                          masterdata::CsvExpStore().password(def->csvexp), def->file_ftp};
     QString error;

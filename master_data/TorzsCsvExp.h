@@ -44,6 +44,7 @@ public:
 
 private:
     std::optional<masterdata::CsvExp> current();
+    QString runToFile(const masterdata::CsvExp& def);
     void updateFtp();
 };
 

@@ -37,29 +37,26 @@ QString yn(bool b) {
 // of Outer (document) and of the whole list.
 Table withTotals(const QString& sql, const QVariantList& values, const QString& outer,
                  const QString& inner) {
-    const QList<QSqlRecord> records = SqlRowsExact(sql, values);
-    QStringList cols;
-    if (!records.isEmpty())
-        for (int c = 0; c < records.first().count(); ++c)
-            cols << records.first().fieldName(c);
+    Table src = ReadTableExact(sql, values);
+    QStringList cols = src.columns();
     cols << QStringLiteral("cikkossz") << QStringLiteral("bizossz") << QStringLiteral("mindossz");
     Table t(cols);
     QHash<QString, Decimal> innerSum, outerSum;
     Decimal all;
-    auto keyOf = [](const QSqlRecord& r, const QString& a, const QString& b) {
-        return (a.isEmpty() ? QString() : r.value(a).toString()) + QChar(1) +
-               (b.isEmpty() ? QString() : r.value(b).toString());
+    auto keyOf = [&src](int r, const QString& a, const QString& b) {
+        return (a.isEmpty() ? QString() : src.value(r, a).toString()) + QChar(1) +
+               (b.isEmpty() ? QString() : src.value(r, b).toString());
     };
-    for (const QSqlRecord& r : records) {
-        const Decimal fee = Decimal::FromVariant(r.value(QStringLiteral("ossztermdij")));
+    for (int r = 0; r < src.rowCount(); ++r) {
+        const Decimal fee = Decimal::FromVariant(src.value(r, QStringLiteral("ossztermdij")));
         innerSum[keyOf(r, outer, inner)] = innerSum.value(keyOf(r, outer, inner)) + fee;
         outerSum[keyOf(r, outer, QString())] = outerSum.value(keyOf(r, outer, QString())) + fee;
         all = all + fee;
     }
-    for (const QSqlRecord& r : records) {
+    for (int r = 0; r < src.rowCount(); ++r) {
         QVariantList row;
-        for (int c = 0; c < r.count(); ++c)
-            row << r.value(c);
+        for (int c = 0; c < src.columns().size(); ++c)
+            row << src.value(r, c);
         row << innerSum.value(keyOf(r, outer, inner)).ToString()
             << outerSum.value(keyOf(r, outer, QString())).ToString() << all.ToString();
         t.addRow(row);

@@ -13,21 +13,6 @@ using namespace rpt;
 
 namespace {
 
-Table tableOf(const QList<QSqlRecord>& records) {
-    QStringList cols;
-    if (!records.isEmpty())
-        for (int c = 0; c < records.first().count(); ++c)
-            cols << records.first().fieldName(c);
-    Table t(cols);
-    for (const QSqlRecord& r : records) {
-        QVariantList row;
-        for (int c = 0; c < r.count(); ++c)
-            row << r.value(c);
-        t.addRow(row);
-    }
-    return t;
-}
-
 QString ft(const QVariant& v) {
     return v.isNull() ? QString() : FormatFt(Decimal::FromVariant(v));
 }
@@ -63,10 +48,11 @@ void layout(Report& r, const QString& title, const QString& name, const QList<Co
 } // namespace
 
 Table MunkaszamListaSorok(bool onlyOpen) {
-    return tableOf(SqlRowsExact(
+    return ReadTableExact(
         QStringLiteral("SELECT * FROM vw_munkaszam WHERE ") +
-        (onlyOpen ? QStringLiteral("(lezarva='N')") : QStringLiteral("munkaszam <> ''")) +
-        QStringLiteral(" ORDER BY munkaszam_statusz, munkaszam, ugyfel_nev;")));
+            (onlyOpen ? QStringLiteral("(lezarva='N')") : QStringLiteral("munkaszam <> ''")) +
+            QStringLiteral(" ORDER BY munkaszam_statusz, munkaszam, ugyfel_nev;"),
+        {});
 }
 
 Table MunkaszamKoltsegSorok(bool onlyOpen, const QString& where, const QVariantList& values,
@@ -81,7 +67,7 @@ Table MunkaszamKoltsegSorok(bool onlyOpen, const QString& where, const QVariantL
                         (order.isEmpty() ? QStringLiteral("munkaszam_statusz_nev, munkaszam")
                                          : SqlIdentifier(order) + QStringLiteral(", munkaszam")) +
                         QLatin1Char(';');
-    return tableOf(SqlRowsExact(sql, values));
+    return ReadTableExact(sql, values);
 }
 
 void MunkaszamListaNyomtat(bool onlyOpen) {

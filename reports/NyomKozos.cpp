@@ -6,6 +6,7 @@
 #include "foundation/money/Decimal.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
 #include "foundation/i18n/LangLoadMy.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
@@ -20,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace rpt;
 
@@ -238,6 +240,22 @@ Element Text(const QString& text, const QRectF& mm) {
 }
 
 // ---- data ---------------------------------------------------------------------
+
+Table ReadTableExact(const QString& sql, const QVariantList& values) {
+    const QList<QSqlRecord> records = SqlRowsExact(sql, values);
+    QStringList cols;
+    if (!records.isEmpty())
+        for (int c = 0; c < records.first().count(); ++c)
+            cols << records.first().fieldName(c);
+    Table t(cols);
+    for (const QSqlRecord& r : records) {
+        QVariantList row;
+        for (int c = 0; c < r.count(); ++c)
+            row << r.value(c);
+        t.addRow(row);
+    }
+    return t;
+}
 
 std::shared_ptr<Table> ReadTable(const QString& sql) {
     QSqlQuery q(MainDb());

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 
@@ -113,3 +114,5 @@ rpt::Element Text(const QString& text, const QRectF& mm);
 
 // Runs SQL and reads every row; a server error is thrown as SqlError.
 std::shared_ptr<rpt::Table> ReadTable(const QString& sql);
+// The same with bound values, decimals as the server's exact text.
+rpt::Table ReadTableExact(const QString& sql, const QVariantList& values);

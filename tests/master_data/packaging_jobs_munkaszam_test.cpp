@@ -8,6 +8,7 @@
 #include "reports/Kontir.h"
 #include "tests/foundation/codetables_modal.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/reports/packaging_jobs_seged.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -224,4 +225,38 @@ TEST_F(JobTest, CostingMovesLinesBetweenJobsAndFollowsTheTotals) {
                      "munkaszam = 'J-2'",
                      QString()),
               "0.00/200.00/200.00");
+}
+
+TEST_F(JobTest, TheCostingPrintOfWhatTheListShowsHoldsOnlyTheRowsFound) {
+    start();
+    SqlExec(
+        "INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('K-1', 'Karbantartás', "
+        "1), ('K-2', 'Festés', 1)");
+    bookedDocument(9011, "B", "BE-9011", {{"Anyag", 3, 1000}});
+    bookedDocument(9012, "S", "SZ-9012", {{"Munka", 1, 700}});
+    SqlExec("UPDATE szla_sor SET munkaszam = 'K-1' WHERE szla = 9011");
+    SqlExec("UPDATE szla_sor SET munkaszam = 'K-2' WHERE szla = 9012");
+    RecordingOutput out;
+    OnNextModal([&](QWidget* w) {
+        auto* list = qobject_cast<Tfrm_TorzsMunkaszam*>(w);
+        ASSERT_NE(list, nullptr);
+        list->setSearchText("karbant");
+        ASSERT_EQ(list->panel()->rowCount(), 1);
+        list->aKoltsegLatszik->trigger();
+        list->aKoltseg->trigger();
+        list->aNyomtat->trigger();
+        list->reject();
+    });
+    menuAction("aMunkaszam")->trigger();
+    ASSERT_EQ(out.docs.size(), 3u);
+    // The rows found only, with the job's cost and a total of them.
+    const QString shown = out.text(0);
+    EXPECT_TRUE(shown.contains("K-1")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("K-2"));
+    EXPECT_TRUE(shown.contains("Összesen"));
+    // Without the search: every open job, in both prints.
+    for (size_t i : {size_t(1), size_t(2)}) {
+        EXPECT_TRUE(out.text(i).contains("K-1"));
+        EXPECT_TRUE(out.text(i).contains("K-2"));
+    }
 }

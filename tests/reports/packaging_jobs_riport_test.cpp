@@ -7,6 +7,7 @@
 #include "reports/NyomValaszt.h"
 #include "tests/foundation/codetables_modal.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/reports/packaging_jobs_seged.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -14,25 +15,6 @@
 #include <QRadioButton>
 
 namespace {
-
-class RecordingOutput : public PrintOutput {
-public:
-    RecordingOutput() { SetPrintOutput(this); }
-    ~RecordingOutput() override { SetPrintOutput(nullptr); }
-    void preview(const rpt::Document& doc, const QString&) override { docs.push_back(doc); }
-    bool print(const rpt::Document& doc, const QString&) override {
-        docs.push_back(doc);
-        return true;
-    }
-    QString text() const {
-        QStringList all;
-        for (const rpt::Document& d : docs)
-            for (int p = 0; p < d.pageCount(); ++p)
-                all << d.texts(p);
-        return all.join('\n');
-    }
-    std::vector<rpt::Document> docs;
-};
 
 // Sales and purchases of March 2001 (the demo data has none then):
 //   9101 invoice, booked: A4-80 x 10, MONITOR-24 x 2
@@ -150,7 +132,6 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
     start();
     fixture();
     RecordingOutput out;
-    SetNyomValasztAblak([](QString&, bool) { return 0; });
     OnNextModal([&](QWidget* w) {
         auto* d = qobject_cast<Tfrm_CikkCsomNyom*>(w);
         ASSERT_NE(d, nullptr);
@@ -163,7 +144,7 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
         d->kinds()->button(3)->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         ASSERT_EQ(out.docs.size(), 1u);
-        const QString text = out.text();
+        const QString text = out.text(0);
         for (const char* s : {"Csomagolóanyag felhasználás",
                               "Értékesítési időszak: 2001.03.01 - 2001.03.31", "SZ-9101", "SZ-9102",
                               "Bizonylat összesen", "Cikk összesen", "Mindösszesen", "QrCikkCsom3"})
@@ -172,12 +153,8 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
         d->kinds()->button(0)->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         ASSERT_EQ(out.docs.size(), 2u);
-        QStringList second;
-        for (int p = 0; p < out.docs[1].pageCount(); ++p)
-            second << out.docs[1].texts(p);
-        EXPECT_TRUE(second.join('\n').contains("Gyártói felelősség (EPR)"));
+        EXPECT_TRUE(out.text(1).contains("Gyártói felelősség (EPR)"));
         d->reject();
     });
     menuAction("aEPRKimutatas")->trigger();
-    SetNyomValasztAblak(nullptr);
 }
