@@ -3,14 +3,15 @@
 #include "main_window/KimutatasInditok.h"
 
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/dialogs/InpRadio.h"
 #include "main_window/Actions.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
 #include "master_data/TorzsFiztip.h"
-#include "foundation/db/ListDataset.h"
 #include "reports/Bongeszok.h"
+#include "reports/Grafikonok.h"
 #include "reports/Kimutatasok.h"
 #include "reports/Listak.h"
 #include "reports/SzlaAfaOssz.h"
@@ -47,11 +48,11 @@ void invoiceSummary(const QString& kind) {
 
 // The VAT type of the one-type summaries: 1 to 5, -1 when cancelled.
 int askVatType() {
-    const int i = InpRadioList(0,
-                               {QStringLiteral("Belföldi"), QStringLiteral("EU"),
-                                QStringLiteral("EU kívül"), QStringLiteral("FA"),
-                                QStringLiteral("Teljes mentes")},
-                               QStringLiteral("Áfa típus választás"), 1);
+    const int i =
+        InpRadioList(0,
+                     {QStringLiteral("Belföldi"), QStringLiteral("EU"), QStringLiteral("EU kívül"),
+                      QStringLiteral("FA"), QStringLiteral("Teljes mentes")},
+                     QStringLiteral("Áfa típus választás"), 1);
     return i < 0 ? -1 : i + 1;
 }
 
@@ -116,6 +117,21 @@ void KimutatasInditokRegisztral() {
             return;
         UgyfelTortenetAblak(customer, byIssue, from, to, showDocument);
     });
+    RegisterMainCommand(ActionId::aChMegoszlas, [] {
+        QDate from, to;
+        if (askPeriod(from, to, false))
+            MegoszlasGrafikon(from, to);
+    });
+    RegisterMainCommand(ActionId::aChArbev1, [] {
+        QDate from, to;
+        if (askPeriod(from, to, false))
+            ArbevetelGrafikon(true, from, to);
+    });
+    RegisterMainCommand(ActionId::aChArbev2, [] {
+        QDate from, to;
+        if (askPeriod(from, to, false))
+            ArbevetelGrafikon(false, from, to);
+    });
     RegisterMainCommand(ActionId::aErtBong, [] {
         QDate from = QDate::currentDate(), to = from;
         if (InpPeriod(from, to))
@@ -143,8 +159,7 @@ void KimutatasInditokRegisztral() {
             return;
         TListController& l = frm_Main->lists();
         const int v = l.currentView();
-        const QString item =
-            v == ViewCikk ? l.CurrentKey(ViewCikk).toString() : QString();
+        const QString item = v == ViewCikk ? l.CurrentKey(ViewCikk).toString() : QString();
         const int customer = v == ViewVevo ? l.CurrentKey(ViewVevo).toInt() : 0;
         const QTabBar* tabs = l.tabs();
         QString caption = tabs != nullptr ? tabs->tabText(tabs->currentIndex()) : QString();
@@ -164,7 +179,7 @@ void KimutatasInditokRegisztral() {
             SzlaAfaOsszesit(from, to);
     });
     const QList<std::pair<ActionId, const char*>> kinds = {
-        {ActionId::aSzla1, "S"}, {ActionId::aJov, "J"},        {ActionId::aSzla2, "A"},
+        {ActionId::aSzla1, "S"},   {ActionId::aJov, "J"},         {ActionId::aSzla2, "A"},
         {ActionId::aProform, "P"}, {ActionId::aErvenytelen, "W"}, {ActionId::aOsszes, "X"}};
     for (const auto& k : kinds) {
         const QString kind = QString::fromLatin1(k.second);

@@ -243,7 +243,8 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(int ugyfel, bool byIssueDate, const QDa
         if (InpPeriodTelj(f, t, issue))
             setPeriod(issue, f, t);
     });
-    addCommand("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"), [this] { print(); });
+    addCommand("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"),
+               [this] { print(); });
     addCommand("aHtml", QStringLiteral("Html export"), QStringLiteral("Ctrl+H"), [this] {
         const QString sql = listSql();
         GridHtmlExport(grid_, QStringLiteral("Ügyféltörténet"),
@@ -276,7 +277,8 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(int ugyfel, bool byIssueDate, const QDa
 }
 
 QString Tfrm_UgyfelTortenet::periodText() const {
-    return (byIssue_ ? QStringLiteral("Kiadás időszak: ") : QStringLiteral("Teljesítés időszak: ")) +
+    return (byIssue_ ? QStringLiteral("Kiadás időszak: ")
+                     : QStringLiteral("Teljesítés időszak: ")) +
            RiportIdoszak(from_, to_);
 }
 
@@ -284,13 +286,14 @@ void Tfrm_UgyfelTortenet::rebuild() {
     heading_->setText(SqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"),
                              {ugyfel_}, QString()));
     period_->setText(periodText());
-    SqlSetWhere(list_->sql(),
-                QStringLiteral("(%1 BETWEEN %2 AND %3) AND (ugyfel = %4)")
-                        .arg(byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat"),
-                             DateToSql(false, from_), DateToSql(false, to_))
-                        .arg(ugyfel_) +
-                    siteCondition(QStringLiteral("telephely")),
-                true);
+    SqlSetWhere(
+        list_->sql(),
+        QStringLiteral("(%1 BETWEEN %2 AND %3) AND (ugyfel = %4)")
+                .arg(byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat"),
+                     DateToSql(false, from_), DateToSql(false, to_))
+                .arg(ugyfel_) +
+            siteCondition(QStringLiteral("telephely")),
+        true);
     list_->setSearch(SqlCond());
     reopen();
 }
@@ -309,10 +312,10 @@ void Tfrm_UgyfelTortenet::setPeriod(bool byIssueDate, const QDate& from, const Q
 
 void Tfrm_UgyfelTortenet::search(const QString& text) {
     // Dates are searched as the list shows them: "yyyy.mm.dd".
-    list_->setSearch(LikeWordsCond(
-        QStringLiteral("szlatip_nev;szlastr;DATE_FORMAT(dat_kiadva,'%Y.%m.%d');"
-                       "DATE_FORMAT(dat_szallhat,'%Y.%m.%d')"),
-        text));
+    list_->setSearch(
+        LikeWordsCond(QStringLiteral("szlatip_nev;szlastr;DATE_FORMAT(dat_kiadva,'%Y.%m.%d');"
+                                     "DATE_FORMAT(dat_szallhat,'%Y.%m.%d')"),
+                      text));
     reopen();
     locate(text);
 }
@@ -335,13 +338,14 @@ void Tfrm_UgyfelTortenet::print() {
                  O{QStringLiteral("szlastr"), QStringLiteral("Kód"), 42, 40},
                  O{QStringLiteral("szlatip_nev"), QStringLiteral("Típus"), 83, 45},
                  O{QStringLiteral("netto"), QStringLiteral("Nettó"), 129, 30, F::Money, 0, true},
-                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 160, 30, F::Money, 0,
-                   true}};
-    d.groups << TRiportCsoport{QStringLiteral("grpUgyfel"), QStringLiteral("ugyfel"),
-                               [](const rpt::Context& c) {
-                                   return c.value(QStringLiteral("ugyfel_nev")).toString();
-                               },
-                               QString(), QStringLiteral("Összesen"), {}};
+                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 160, 30, F::Money, 0, true}};
+    d.groups << TRiportCsoport{
+        QStringLiteral("grpUgyfel"),
+        QStringLiteral("ugyfel"),
+        [](const rpt::Context& c) { return c.value(QStringLiteral("ugyfel_nev")).toString(); },
+        QString(),
+        QStringLiteral("Összesen"),
+        {}};
     RunListaRiport(d, rows);
 }
 
@@ -402,9 +406,10 @@ Tfrm_CikkKarton::Tfrm_CikkKarton(const QString& cikkszam, QWidget* parent)
 
 void Tfrm_CikkKarton::setItem(const QString& cikkszam) {
     cikkszam_ = cikkszam;
-    heading_->setText(cikkszam + QStringLiteral("  ") +
-                      SqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?;"),
-                             {cikkszam}, QString()));
+    heading_->setText(
+        cikkszam + QStringLiteral("  ") +
+        SqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?;"), {cikkszam},
+               QString()));
     SqlSetWhere(list_->sql(), QStringLiteral("1 = 1") + siteCondition(QStringLiteral("telephely")),
                 true);
     list_->setSearch(SqlBuilder().add(QStringLiteral("cikkszam = ?"), cikkszam).cond());
@@ -444,7 +449,8 @@ Tfrm_Keszletvaltozas::Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, Q
                [this] { itemSheet(); });
     addCommand("aNyomtat", QStringLiteral("Nyomtatás"), QStringLiteral("Ctrl+P"),
                [this] { print(); });
-    addCommand("aLevel", QStringLiteral("E-Mail-ben"), QStringLiteral("Ctrl+M"), [this] { mail(); });
+    addCommand("aLevel", QStringLiteral("E-Mail-ben"), QStringLiteral("Ctrl+M"),
+               [this] { mail(); });
     addCommand("aHtml", QStringLiteral("Html export"), QStringLiteral("Ctrl+H"), [this] {
         const QString sql = listSql();
         GridHtmlExport(grid_, QStringLiteral("Készletváltozások"),
@@ -527,7 +533,9 @@ QString Tfrm_Keszletvaltozas::mailText() const {
                          QStringLiteral("cikkszám       megnevezés             készlet változás")};
     // The rows of the list, read in its order from the server.
     auto rows = printdata::ReadTableBound(listSql() + QLatin1Char(';'), {});
-    auto fixed = [](const QString& s, int n) { return s.left(n).leftJustified(n, QLatin1Char(' ')); };
+    auto fixed = [](const QString& s, int n) {
+        return s.left(n).leftJustified(n, QLatin1Char(' '));
+    };
     auto number = [](const QVariant& v) {
         return FormatDb(v.isNull() ? 0.0 : v.toDouble()).rightJustified(9, QLatin1Char(' '));
     };

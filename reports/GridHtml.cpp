@@ -121,8 +121,8 @@ void HtmlLapIr(QIODevice& out, const THtmlLap& page, TExportSource& rows,
     b += "  <tr>";
     for (const THtmlOszlop& c : page.columns) {
         const QByteArray a = alignAttr(c.align);
-        b += "<th width=\"" + QByteArray::number(c.percent) + "%\" bgcolor=\"#C0C0C0\" " + a +
-             ">" + pageText(c.title) + "</th>";
+        b += "<th width=\"" + QByteArray::number(c.percent) + "%\" bgcolor=\"#C0C0C0\" " + a + ">" +
+             pageText(c.title) + "</th>";
     }
     b += "  </tr>";
     out.write(b);

@@ -22,10 +22,10 @@ class TExportSource;
 
 struct THtmlOszlop {
     QString title;
-    int source = -1;  // the field of the row source
-    int percent = 0;  // of the grid's width
+    int source = -1; // the field of the row source
+    int percent = 0; // of the grid's width
     Qt::Alignment align = Qt::AlignLeft;
-    QString name;     // the field's name (sum and group fields are named)
+    QString name; // the field's name (sum and group fields are named)
     // The value as the grid displays it; empty: the source's text.
     std::function<QString(const QString&)> display;
 };

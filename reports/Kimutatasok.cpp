@@ -35,8 +35,7 @@ QStringList captions(const QString& period, int telephely) {
 // document's currency on the first line, the rate and forints on the second.
 QList<O> amountColumns(double x, double w) {
     return {O{QStringLiteral("netto"), QStringLiteral("Nettó dev/ft"), x, w, F::Money, 0, true},
-            O{QStringLiteral("afa"), QStringLiteral("Áfa dev/ft"), x + w + 1, w, F::Money, 0,
-              true},
+            O{QStringLiteral("afa"), QStringLiteral("Áfa dev/ft"), x + w + 1, w, F::Money, 0, true},
             O{QStringLiteral("brutto"), QStringLiteral("Bruttó dev/ft"), x + 2 * (w + 1), w,
               F::Money, 0, true},
             O{QStringLiteral("nettoft"), QString(), x, w, F::Money, 1},
@@ -47,8 +46,8 @@ QList<O> amountColumns(double x, double w) {
 void afatipus(int vatType, bool byIssueDate, const QDate& from, const QDate& to, bool ft) {
     const int telephely = RiportTelephely();
     auto rows = ReadCall(ft ? QStringLiteral("CALL sp_rpt_afatipus2(?, ?, ?, ?, ?);")
-                                  : QStringLiteral("CALL sp_rpt_afatipus(?, ?, ?, ?, ?);"),
-                               {from, to, vatType, telephely, kiad(byIssueDate)});
+                            : QStringLiteral("CALL sp_rpt_afatipus(?, ?, ?, ?, ?);"),
+                         {from, to, vatType, telephely, kiad(byIssueDate)});
     TRiportLeiras d;
     d.title = ft ? QStringLiteral("Kiadott számlák Forintban")
                  : QStringLiteral("Kiadott számlák devizában");
@@ -61,24 +60,26 @@ void afatipus(int vatType, bool byIssueDate, const QDate& from, const QDate& to,
                  O{QStringLiteral("vatszorzo"), QStringLiteral("Árf."), 120, 12, F::Rate},
                  O{QStringLiteral("netto"), QStringLiteral("Nettó"), 133, 18, F::Money, 0, true},
                  O{QStringLiteral("afa"), QStringLiteral("Áfa"), 152, 18, F::Money, 0, true},
-                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 171, 19, F::Money, 0,
-                   true}};
-    d.groups = {TRiportCsoport{QStringLiteral("grpVat"), QStringLiteral("vat"), {}, QString(),
-                               QStringLiteral("Deviza összesen")},
-                TRiportCsoport{QStringLiteral("grpAfatipus"), QStringLiteral("afatipus"),
-                               [](const Context& c) {
-                                   return c.value(QStringLiteral("afatipus_nev")).toString();
-                               },
-                               QString(),
-                               ft ? QStringLiteral("Áfatípus összesen")
-                                  : QStringLiteral("áfatípus összesen")}};
+                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 171, 19, F::Money, 0, true}};
+    d.groups = {
+        TRiportCsoport{QStringLiteral("grpVat"),
+                       QStringLiteral("vat"),
+                       {},
+                       QString(),
+                       QStringLiteral("Deviza összesen")},
+        TRiportCsoport{
+            QStringLiteral("grpAfatipus"), QStringLiteral("afatipus"),
+            [](const Context& c) { return c.value(QStringLiteral("afatipus_nev")).toString(); },
+            QString(),
+            ft ? QStringLiteral("Áfatípus összesen") : QStringLiteral("áfatípus összesen")}};
     RunListaRiport(d, rows);
 }
 
 } // namespace
 
 QString KimutatasIdoszak(bool byIssueDate, const QDate& from, const QDate& to) {
-    return (byIssueDate ? QStringLiteral("Kiadás dátuma: ") : QStringLiteral("Teljesítés dátuma: ")) +
+    return (byIssueDate ? QStringLiteral("Kiadás dátuma: ")
+                        : QStringLiteral("Teljesítés dátuma: ")) +
            RiportIdoszak(from, to);
 }
 
@@ -86,7 +87,7 @@ void SzlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& fr
                           const QDate& to) {
     const int telephely = RiportTelephely();
     auto rows = ReadCall(QStringLiteral("CALL sp_szamlaossz(?, ?, ?, ?, ?);"),
-                               {from, to, kind, telephely, kiad(byIssueDate)});
+                         {from, to, kind, telephely, kiad(byIssueDate)});
     TRiportLeiras d;
     d.title = QStringLiteral("Kiadott számlák időszakra");
     d.jobTitle = QStringLiteral("qrSzamlaOssz");
@@ -113,7 +114,10 @@ void SzlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& fr
                                    return c.value(QStringLiteral("szlatip_nev")).toString();
                                },
                                QString(), QString()},
-                TRiportCsoport{QStringLiteral("grpVat"), QStringLiteral("vat"), {}, QString(),
+                TRiportCsoport{QStringLiteral("grpVat"),
+                               QStringLiteral("vat"),
+                               {},
+                               QString(),
                                QStringLiteral("Összesen")}};
     d.conditionalWhen = notHuf;
     RunListaRiport(d, rows);
@@ -130,7 +134,7 @@ void AfatipusFtNyomtat(int vatType, bool byIssueDate, const QDate& from, const Q
 void FizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const QDate& to) {
     const int telephely = RiportTelephely();
     auto all = ReadCall(QStringLiteral("CALL sp_szamlafiztip(?, ?, ?, ?);"),
-                              {from, to, telephely, kiad(byIssueDate)});
+                        {from, to, telephely, kiad(byIssueDate)});
     auto rows = all;
     if (paymentType != -1) {
         rows = std::make_shared<Table>(all->columns());
@@ -157,8 +161,11 @@ void FizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const Q
     d.columns << amountColumns(115, 24);
     d.columns[d.columns.size() - 6].caption = QStringLiteral("Nettó dev/ft");
     d.columns[d.columns.size() - 5].caption = QStringLiteral("áfa dev/ft");
-    d.groups = {TRiportCsoport{QStringLiteral("grpFiztip"), QStringLiteral("fiztip_nev"), {},
-                               QString(), QStringLiteral("Összesen")}};
+    d.groups = {TRiportCsoport{QStringLiteral("grpFiztip"),
+                               QStringLiteral("fiztip_nev"),
+                               {},
+                               QString(),
+                               QStringLiteral("Összesen")}};
     d.secondLineWhen = notHuf;
     RunListaRiport(d, rows);
 }
@@ -166,7 +173,7 @@ void FizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const Q
 void FaSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
     const int telephely = RiportTelephely();
     auto rows = ReadCall(QStringLiteral("CALL sp_szamlafa(?, ?, ?, ?);"),
-                               {from, to, telephely, kiad(byIssueDate)});
+                         {from, to, telephely, kiad(byIssueDate)});
     TRiportLeiras d;
     d.title = QStringLiteral("FA számlák");
     d.name = QStringLiteral("qrSzamlaFa");
@@ -176,26 +183,24 @@ void FaSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
                  O{QStringLiteral("adoszam"), QStringLiteral("Adószám"), 92, 25},
                  O{QStringLiteral("dat_kiadva"), QStringLiteral("Dátum"), 118, 18, F::Date},
                  O{QStringLiteral("dat_fizhat"), QStringLiteral("Fiz.hat"), 137, 18, F::Date},
-                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 156, 34, F::Money, 0,
-                   true}};
+                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 156, 34, F::Money, 0, true}};
     d.summaryText = QStringLiteral("Összesen");
     RunListaRiport(d, rows);
 }
 
 void ArbevetelNyomtat(const QString& from, const QString& to) {
-    auto rows = ReadTableBound(
-        QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
-                       "FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID() "
-                       "AND idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1;"),
-        {from, to});
+    auto rows =
+        ReadTableBound(QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
+                                      "FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID() "
+                                      "AND idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1;"),
+                       {from, to});
     TRiportLeiras d;
     d.title = QStringLiteral("Árbevétel alakulása Forintban");
     d.name = QStringLiteral("qrArbevetel");
     d.captions = {from + QStringLiteral(" - ") + to};
     d.columns = {O{QStringLiteral("idoszak"), QStringLiteral("Időszak"), 0, 40},
                  O{QStringLiteral("netto"), QStringLiteral("Nettó"), 50, 40, F::Fixed, 0, true},
-                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 100, 40, F::Fixed, 0,
-                   true}};
+                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 100, 40, F::Fixed, 0, true}};
     d.summaryText = QStringLiteral("összesen");
     d.averageText = QStringLiteral("átlagosan");
     d.sumFormat = QStringLiteral("### ### ##0");

@@ -2,21 +2,20 @@
 #include "reports/ListaRiport.h"
 
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/TorzsTelephely.h"
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
 #include "reports/data/PrintStore.h"
-#include "foundation/db/SqlBuilder.h"
-
 
 using namespace rpt;
 
 namespace {
 
-constexpr double kLine = 4;         // mm, one detail line
-constexpr double kCaptionTop = 16;  // mm, the first caption line under the heading
+constexpr double kLine = 4;        // mm, one detail line
+constexpr double kCaptionTop = 16; // mm, the first caption line under the heading
 constexpr double kCaptionLine = 3.5;
 
 QString sumText(const QString& format, double v) {
@@ -64,10 +63,9 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
     if (d.printDate)
         under << QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
     const bool paged = r->columns > 1;
-    const bool anyCaption = std::any_of(d.columns.begin(), d.columns.end(),
-                                        [](const TRiportOszlop& c) {
-                                            return !c.labelOnly && !c.caption.isEmpty();
-                                        });
+    const bool anyCaption =
+        std::any_of(d.columns.begin(), d.columns.end(),
+                    [](const TRiportOszlop& c) { return !c.labelOnly && !c.caption.isEmpty(); });
     const double captionsTop = paged ? 0 : kCaptionTop + kCaptionLine * under.size();
     const double captionRows = anyCaption ? (twoLines ? 2 : 1) * kCaptionLine + 1.5 : 0;
     const double headerHeight =
@@ -89,7 +87,7 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
     for (const TRiportOszlop& c : d.columns)
         if (!c.labelOnly)
             h.add(Label(QStringLiteral("lbl_") + c.field, c.caption,
-                    {c.x, captionsTop + c.line * kCaptionLine, c.width, kCaptionLine}))
+                        {c.x, captionsTop + c.line * kCaptionLine, c.width, kCaptionLine}))
                 .setFont(Font(arial, 7, false, true))
                 .align(alignOf(c.format));
     if (anyCaption)
@@ -143,12 +141,11 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
                 .formatWith([fmt](const QVariant& v) { return sumText(fmt, v.toDouble()); });
         }
     };
-    const double sumHeight = twoLines && std::any_of(d.columns.begin(), d.columns.end(),
-                                                     [](const TRiportOszlop& c) {
-                                                         return c.sum && c.line > 0;
-                                                     })
-                                 ? 2 * kLine + 1
-                                 : kLine + 1;
+    const double sumHeight =
+        twoLines && std::any_of(d.columns.begin(), d.columns.end(),
+                                [](const TRiportOszlop& c) { return c.sum && c.line > 0; })
+            ? 2 * kLine + 1
+            : kLine + 1;
     for (const TRiportCsoport& g : d.groups) {
         Group& grp = g.key ? r->master.addGroup(g.name, g.key)
                            : r->master.addGroupByColumn(g.name, g.column);
@@ -170,7 +167,8 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
             continue;
         grp.footer.height = sumHeight;
         grp.footer.add(Line(0, 0.2, w, 0.2, 0.1));
-        grp.footer.add(Label(QStringLiteral("lblOssz_") + g.name, g.footerText, {0, 0.5, 40, kLine}))
+        grp.footer
+            .add(Label(QStringLiteral("lblOssz_") + g.name, g.footerText, {0, 0.5, 40, kLine}))
             .setFont(arial, 8, true);
         for (const TRiportOszlop& c : d.columns)
             if (c.sum)
@@ -207,8 +205,7 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
                 s.add(SumField(a.name, {c.x, 1 + kLine, c.width, kLine}))
                     .setFont(arial, 8, true)
                     .align(Qt::AlignRight)
-                    .formatWith(
-                        [fmt](const QVariant& v) { return sumText(fmt, v.toDouble()); });
+                    .formatWith([fmt](const QVariant& v) { return sumText(fmt, v.toDouble()); });
             }
         }
     }
@@ -239,5 +236,5 @@ QString TelephelyNev(int telephely) {
     if (telephely < 0)
         return QString();
     return SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
-                       {telephely}, QString());
+                  {telephely}, QString());
 }

@@ -55,13 +55,16 @@ TRiportLeiras priceList(const QString& name, const QString& first, const QString
 }
 
 TRiportCsoport categoryGroup() {
-    return TRiportCsoport{QStringLiteral("grpKategoria"), QStringLiteral("kategoria"),
+    return TRiportCsoport{QStringLiteral("grpKategoria"),
+                          QStringLiteral("kategoria"),
                           [](const Context& c) {
                               return c.value(QStringLiteral("kategoria")).toString() +
                                      QStringLiteral("  ") +
                                      c.value(QStringLiteral("kategoria_nev")).toString();
                           },
-                          QString(), QString(), {}};
+                          QString(),
+                          QString(),
+                          {}};
 }
 
 void twoColumns(const QString& name, const QString& first, const QString& last, bool net,
@@ -97,8 +100,8 @@ void CikkListaNyomtat() {
                  O{QStringLiteral("netto"), QStringLiteral("Nettó"), 123, 22, F::Money},
                  O{QStringLiteral("afa"), QStringLiteral("áfa"), 146, 20, F::Money},
                  O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 167, 23, F::Money}};
-    d.groups << TRiportCsoport{QStringLiteral("grpKategoria"), QStringLiteral("kategoria"), {},
-                               QString(), QString(), {}};
+    d.groups << TRiportCsoport{
+        QStringLiteral("grpKategoria"), QStringLiteral("kategoria"), {}, QString(), QString(), {}};
     RunListaRiport(d, rows);
 }
 
@@ -110,30 +113,29 @@ void UgyfelListaNyomtat(bool customers, bool print) {
     d.jobTitle = QStringLiteral("qrUgyfel");
     d.name = QStringLiteral("qrUgyfel");
     d.captions << (customers ? QStringLiteral("Vevők") : QStringLiteral("Beszállítók"));
-    d.columns = {O{QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0, 70},
-                 O{QStringLiteral("telefon"), QStringLiteral("Telefon"), 71, 30},
-                 O{QStringLiteral("cim_irsz"), QStringLiteral("Cím"), 102, 12},
-                 O{QStringLiteral("cim_varos"), QString(), 115, 30},
-                 O{QStringLiteral("bankszamla"), QStringLiteral("Bankszámla"), 146, 44},
-                 O{QString(), QStringLiteral("Kapcsolattartó"), 0, 22, F::Text, 1, false, false,
-                   true},
-                 O{QStringLiteral("kapcsolat"), QString(), 23, 47, F::Text, 1},
-                 O{QStringLiteral("fax"), QString(), 71, 30, F::Text, 1},
-                 O{QStringLiteral("cim_cim"), QString(), 102, 43, F::Text, 1},
-                 O{QString(), QStringLiteral("Adószám"), 146, 14, F::Text, 1, false, false, true},
-                 O{QStringLiteral("adoszam"), QString(), 160, 30, F::Text, 1}};
+    d.columns = {
+        O{QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0, 70},
+        O{QStringLiteral("telefon"), QStringLiteral("Telefon"), 71, 30},
+        O{QStringLiteral("cim_irsz"), QStringLiteral("Cím"), 102, 12},
+        O{QStringLiteral("cim_varos"), QString(), 115, 30},
+        O{QStringLiteral("bankszamla"), QStringLiteral("Bankszámla"), 146, 44},
+        O{QString(), QStringLiteral("Kapcsolattartó"), 0, 22, F::Text, 1, false, false, true},
+        O{QStringLiteral("kapcsolat"), QString(), 23, 47, F::Text, 1},
+        O{QStringLiteral("fax"), QString(), 71, 30, F::Text, 1},
+        O{QStringLiteral("cim_cim"), QString(), 102, 43, F::Text, 1},
+        O{QString(), QStringLiteral("Adószám"), 146, 14, F::Text, 1, false, false, true},
+        O{QStringLiteral("adoszam"), QString(), 160, 30, F::Text, 1}};
     d.columns[0].bold = true;
     // A group per first letter of the name.
-    d.groups << TRiportCsoport{QStringLiteral("grpBetu"), QString(),
-                               [](const Context& c) {
-                                   return c.value(QStringLiteral("ugyfel_nev")).toString().left(1);
-                               },
-                               QString(), QString(),
-                               [](const Context& c) -> QVariant {
-                                   return c.value(QStringLiteral("ugyfel_nev"))
-                                       .toString()
-                                       .left(1);
-                               }};
+    d.groups << TRiportCsoport{
+        QStringLiteral("grpBetu"),
+        QString(),
+        [](const Context& c) { return c.value(QStringLiteral("ugyfel_nev")).toString().left(1); },
+        QString(),
+        QString(),
+        [](const Context& c) -> QVariant {
+            return c.value(QStringLiteral("ugyfel_nev")).toString().left(1);
+        }};
     std::unique_ptr<Report> r = ListaRiport(d, rows);
     ReportOutput(*r, print, false, NyomtatoKeres(Beall.PrnEgyeb));
 }
@@ -162,8 +164,12 @@ void CikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& 
                  O{QStringLiteral("netto"), QStringLiteral("Nettó"), 130, 20, F::Money},
                  O{QStringLiteral("afa"), QStringLiteral("áfa"), 151, 18, F::Money},
                  O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 170, 20, F::Money}};
-    d.groups << TRiportCsoport{QStringLiteral("grpCikk"), QStringLiteral("cikkszam"), {},
-                               QStringLiteral("cikkszam_nev"), QString(), {}};
+    d.groups << TRiportCsoport{QStringLiteral("grpCikk"),
+                               QStringLiteral("cikkszam"),
+                               {},
+                               QStringLiteral("cikkszam_nev"),
+                               QString(),
+                               {}};
     RunListaRiport(d, rows);
 }
 
@@ -200,8 +206,7 @@ void ErtekesitesNyomtat(const QString& sql, const QString& caption) {
                  O{QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 31, 75},
                  O{QStringLiteral("odb"), QStringLiteral("Mennyiség"), 107, 25, F::Quantity},
                  O{QStringLiteral("netto"), QStringLiteral("Nettó"), 133, 28, F::Money, 0, true},
-                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 162, 28, F::Money, 0,
-                   true}};
+                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 162, 28, F::Money, 0, true}};
     d.summaryText = QStringLiteral("Összesen");
     RunListaRiport(d, rows);
 }
@@ -243,8 +248,8 @@ void Arlista3Nyomtat(const QString& first, const QString& last, bool byCategory)
     d.jobTitle.clear();
     d.landscape = true;
     d.pageColumns = 4;
-    d.columns = {O{QStringLiteral("cikkszam_nev"), byCategory ? QStringLiteral("Megnevezés") : QString(),
-                   0, 36},
+    d.columns = {O{QStringLiteral("cikkszam_nev"),
+                   byCategory ? QStringLiteral("Megnevezés") : QString(), 0, 36},
                  O{QStringLiteral("kisker_ar"), byCategory ? QStringLiteral("Nettó") : QString(),
                    37, 13, F::Money},
                  O{QStringLiteral("br_kisker"), byCategory ? QStringLiteral("Bruttó") : QString(),
@@ -311,7 +316,8 @@ public:
             byCategory_[t]->setObjectName(QStringLiteral("cbKategoriankent%1").arg(t));
             pl->addWidget(byCategory_[t]);
             auto* buttons = new QDialogButtonBox(page);
-            QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+            QPushButton* ok =
+                buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
             ok->setObjectName(QStringLiteral("btnOK%1").arg(t));
             buttons->addButton(QStringLiteral("Bezár"), QDialogButtonBox::RejectRole);
             connect(buttons, &QDialogButtonBox::accepted, this, [this, t] { run(t); });

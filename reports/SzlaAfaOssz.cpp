@@ -11,9 +11,9 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "reports/ListaRiport.h"
-#include "reports/data/PrintStore.h"
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
+#include "reports/data/PrintStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -229,12 +229,12 @@ void Tfrm_SzlaAfaOssz::refresh() {
     {
         QSqlQuery q(MainDb());
         q.setForwardOnly(true);
-        ExecBound(q,
-                  SqlInline({QStringLiteral("CALL sp_tmp_szlaafa(?, ?, ?);"),
-                             {from_->date(), to_->date(),
-                              byFulfilment_->isChecked() ? QStringLiteral("I")
-                                                         : QStringLiteral("N")}}),
-                  {});
+        ExecBound(
+            q,
+            SqlInline({QStringLiteral("CALL sp_tmp_szlaafa(?, ?, ?);"),
+                       {from_->date(), to_->date(),
+                        byFulfilment_->isChecked() ? QStringLiteral("I") : QStringLiteral("N")}}),
+            {});
         if (q.next()) {
             key_ = q.value(0).toULongLong();
             leftOut_ = q.value(1).toInt();
@@ -249,7 +249,8 @@ void Tfrm_SzlaAfaOssz::refresh() {
     if (!vat_->currentText().startsWith(QLatin1Char('<')))
         filters << SqlBuilder().add(QStringLiteral("vat = ?"), vat_->currentText()).cond();
     if (!fiztip_->currentText().startsWith(QLatin1Char('<')))
-        filters << SqlBuilder().add(QStringLiteral("fiztip_nev = ?"), fiztip_->currentText()).cond();
+        filters
+            << SqlBuilder().add(QStringLiteral("fiztip_nev = ?"), fiztip_->currentText()).cond();
     list_->setSearch(SqlBuilder::allOf(filters));
 
     // A slot gets a net column when any document of the run has amounts on
@@ -259,9 +260,9 @@ void Tfrm_SzlaAfaOssz::refresh() {
         SqlRows(QStringLiteral("SELECT * FROM vw_tmp_szlaafa_oszlop WHERE kapcsolat = ?;"),
                 {QVariant::fromValue(key_)});
     if (!sums.isEmpty()) {
-        const QList<QSqlRecord> codes = SqlRows(
-            QStringLiteral("SELECT afakod, afakod_nev, afakulcs FROM afakod "
-                           "WHERE afakod BETWEEN 1 AND 25 ORDER BY afakod;"));
+        const QList<QSqlRecord> codes =
+            SqlRows(QStringLiteral("SELECT afakod, afakod_nev, afakulcs FROM afakod "
+                                   "WHERE afakod BETWEEN 1 AND 25 ORDER BY afakod;"));
         for (int i = 1; i <= kSlots; ++i) {
             if (sums.first().value(QStringLiteral("n%1").arg(i)).toDouble() <= 0)
                 continue;
@@ -272,7 +273,8 @@ void Tfrm_SzlaAfaOssz::refresh() {
                     name = c.value(1).toString();
                     rate = c.value(2).toDouble();
                 }
-            vatColumns_ << TAfaOszlop{QStringLiteral("n%1").arg(i), QStringLiteral("Nettó: ") + name};
+            vatColumns_ << TAfaOszlop{QStringLiteral("n%1").arg(i),
+                                      QStringLiteral("Nettó: ") + name};
             if (rate > 0)
                 vatColumns_ << TAfaOszlop{QStringLiteral("b%1").arg(i),
                                           QStringLiteral("Bruttó: ") + name};
@@ -297,7 +299,8 @@ void Tfrm_SzlaAfaOssz::refresh() {
 
 void Tfrm_SzlaAfaOssz::sortBy(const QString& field) {
     sortField_ = field;
-    SqlSetOrder(list_->sql(), field == QLatin1String("szla") ? field : field + QStringLiteral(", szla"));
+    SqlSetOrder(list_->sql(),
+                field == QLatin1String("szla") ? field : field + QStringLiteral(", szla"));
     const QVariant key = list_->currentKey();
     list_->open();
     list_->setMarkedColumn(list_->columnOf(field));
@@ -397,21 +400,35 @@ void SzlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     d.columns << TRiportOszlop{QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0, 30}
               << TRiportOszlop{QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 31, 16,
                                TRiportFormat::Date}
-              << TRiportOszlop{QStringLiteral("dat_szallhat"), QStringLiteral("Teljesítés"), 48,
-                               16, TRiportFormat::Date}
+              << TRiportOszlop{QStringLiteral("dat_szallhat"), QStringLiteral("Teljesítés"), 48, 16,
+                               TRiportFormat::Date}
               << TRiportOszlop{QStringLiteral("vat"), QStringLiteral("Vat"), 65, 9};
     for (int k = 0; k < vat.size(); ++k)
-        d.columns << TRiportOszlop{vat[k].field,           vat[k].title, fixed + k * amountWidth,
-                                   amountWidth - 1,        TRiportFormat::Money,
-                                   0,                      true};
+        d.columns << TRiportOszlop{vat[k].field,
+                                   vat[k].title,
+                                   fixed + k * amountWidth,
+                                   amountWidth - 1,
+                                   TRiportFormat::Money,
+                                   0,
+                                   true};
     d.columns << TRiportOszlop{byCustomer ? QStringLiteral("fiztip_nev")
                                           : QStringLiteral("ugyfel_nev"),
-                               QString(), 0, fixed - 1, TRiportFormat::Text, 1};
+                               QString(),
+                               0,
+                               fixed - 1,
+                               TRiportFormat::Text,
+                               1};
     if (byCustomer)
-        d.groups << TRiportCsoport{QStringLiteral("grpUgyfel"), QStringLiteral("ugyfel_nev"), {},
-                                   QStringLiteral("adoszam"), QStringLiteral("Összesen")};
+        d.groups << TRiportCsoport{QStringLiteral("grpUgyfel"),
+                                   QStringLiteral("ugyfel_nev"),
+                                   {},
+                                   QStringLiteral("adoszam"),
+                                   QStringLiteral("Összesen")};
     else if (byCurrency)
-        d.groups << TRiportCsoport{QStringLiteral("grpVat"), QStringLiteral("vat"), {}, QString(),
+        d.groups << TRiportCsoport{QStringLiteral("grpVat"),
+                                   QStringLiteral("vat"),
+                                   {},
+                                   QString(),
                                    QStringLiteral("Összesen")};
     // A grand total over several currencies would add them up.
     if (!byCurrency)

@@ -48,8 +48,8 @@ QList<TListColumn> columns() {
 
 Tfrm_SzlaLista::Tfrm_SzlaLista(bool byIssueDate, const QDate& from, const QDate& to,
                                QWidget* parent)
-    : QDialog(parent), marks_(std::make_unique<printdata::SzlaJelolStore>(
-                           printdata::MunkaallomasNev())),
+    : QDialog(parent),
+      marks_(std::make_unique<printdata::SzlaJelolStore>(printdata::MunkaallomasNev())),
       byIssue_(byIssueDate), from_(from), to_(to) {
     build();
     sortField_ = QStringLiteral("szla");
@@ -105,7 +105,8 @@ void Tfrm_SzlaLista::build() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->installEventFilter(this);
-    list_ = new TListDataset(QStringLiteral("QrySzla"), {}, QStringLiteral("szla"), QString(), this);
+    list_ =
+        new TListDataset(QStringLiteral("QrySzla"), {}, QStringLiteral("szla"), QString(), this);
     // The list shows this workstation's marks beside the documents.
     list_->sql() = {QStringLiteral("SELECT * FROM (SELECT v.*, IF(j.szla IS NULL, 'N', 'I') AS "
                                    "jelolve FROM vw_vevotortenet v LEFT JOIN szla_jelol j ON "
@@ -157,9 +158,9 @@ QString Tfrm_SzlaLista::periodCondition() const {
 }
 
 void Tfrm_SzlaLista::reopen() {
-    heading_->setText((byIssue_ ? QStringLiteral("Kiadás időszak: ")
-                                : QStringLiteral("Teljesítés időszak: ")) +
-                      RiportIdoszak(from_, to_) + QStringLiteral("  "));
+    heading_->setText(
+        (byIssue_ ? QStringLiteral("Kiadás időszak: ") : QStringLiteral("Teljesítés időszak: ")) +
+        RiportIdoszak(from_, to_) + QStringLiteral("  "));
     SqlSetWhere(list_->sql(), periodCondition(), true);
     const QVariant key = list_->currentKey();
     list_->open();
@@ -238,11 +239,10 @@ QList<int> Tfrm_SzlaLista::printMarked() {
     const SqlCond cond = list_->condition();
     const QString head = list_->sql().constFirst();
     QList<int> keys;
-    for (const QSqlRecord& r :
-         SqlRows(head + QStringLiteral(" WHERE (") + cond.text +
-                     QStringLiteral(") AND jelolve = 'I' ORDER BY ") + list_->order() +
-                     QLatin1Char(';'),
-                 cond.values))
+    for (const QSqlRecord& r : SqlRows(head + QStringLiteral(" WHERE (") + cond.text +
+                                           QStringLiteral(") AND jelolve = 'I' ORDER BY ") +
+                                           list_->order() + QLatin1Char(';'),
+                                       cond.values))
         keys << r.value(QStringLiteral("szla")).toInt();
     for (const int k : keys)
         SzlaNyomtat(k, true, false);
@@ -267,9 +267,9 @@ void Tfrm_SzlaLista::sortBy(const QString& field) {
 void Tfrm_SzlaLista::search(const QString& text) {
     SqlCond cond;
     if (!text.trimmed().isEmpty())
-        cond = LikeAnyCond({QStringLiteral("szlastr"), QStringLiteral("ugyfel_nev"),
-                            QStringLiteral("fiztip_nev")},
-                           LikeContains(text.trimmed()));
+        cond = LikeAnyCond(
+            {QStringLiteral("szlastr"), QStringLiteral("ugyfel_nev"), QStringLiteral("fiztip_nev")},
+            LikeContains(text.trimmed()));
     list_->setSearch(cond);
     reopen();
     if (!text.isEmpty() && list_->locatePrefix(sortField_, text))

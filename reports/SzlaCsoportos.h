@@ -21,8 +21,7 @@ class SzlaJelolStore;
 class Tfrm_SzlaLista : public QDialog {
     Q_OBJECT
 public:
-    Tfrm_SzlaLista(bool byIssueDate, const QDate& from, const QDate& to,
-                   QWidget* parent = nullptr);
+    Tfrm_SzlaLista(bool byIssueDate, const QDate& from, const QDate& to, QWidget* parent = nullptr);
     ~Tfrm_SzlaLista() override;
 
     TListDataset* list() const { return list_; }

@@ -96,8 +96,9 @@ void SzlaJelolStore::invert(const SqlCond& cond) {
                      condText(cond) + QStringLiteral(" ON DUPLICATE KEY UPDATE fordit = 'T';"),
                  gep_, cond);
         SqlExec(QStringLiteral("DELETE FROM szla_jelol WHERE gep = ? AND fordit = 'T';"), {gep_});
-        SqlExec(QStringLiteral("UPDATE szla_jelol SET fordit = 'N' WHERE gep = ? AND fordit = 'I';"),
-                {gep_});
+        SqlExec(
+            QStringLiteral("UPDATE szla_jelol SET fordit = 'N' WHERE gep = ? AND fordit = 'I';"),
+            {gep_});
     });
 }
 

@@ -38,12 +38,9 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
     // Worked by hand: whole forints per line for forint documents (the corrective's
     // 750 x 27 % = 202.5 rounds to 203), cents for the euro one.
     const std::vector<AfaSor> expected = {
-        {&f.a, 2000, 2540, 500, 525, 300},
-        {&f.b, 10000, 12700, 0, 0, 0},
-        {&f.w, -10000, -12700, 0, 0, 0},
-        {&f.d, 1000, 1270, 0, 0, 0},
-        {&f.j, -250, -317, 0, 0, 0},
-        {&f.e, 37.02, 47.02, 0, 0, 0},
+        {&f.a, 2000, 2540, 500, 525, 300}, {&f.b, 10000, 12700, 0, 0, 0},
+        {&f.w, -10000, -12700, 0, 0, 0},   {&f.d, 1000, 1270, 0, 0, 0},
+        {&f.j, -250, -317, 0, 0, 0},       {&f.e, 37.02, 47.02, 0, 0, 0},
     };
     TListDataset* list = win.list();
     QMap<int, int> rowOf;
@@ -104,7 +101,8 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
 }
 
 TEST_F(ReportsAfaOssz, FulfilmentDateAndEmptyPeriod) {
-    const int a = RepSzamla(1, {{1, 1000, 1}}, QStringLiteral("dat_szallhat = CURDATE() - INTERVAL 3 DAY"));
+    const int a =
+        RepSzamla(1, {{1, 1000, 1}}, QStringLiteral("dat_szallhat = CURDATE() - INTERVAL 3 DAY"));
     const int b = RepSzamla(1, {{1, 2000, 1}});
     Tfrm_SzlaAfaOssz win(today, today);
     win.refresh();
@@ -157,9 +155,9 @@ TEST_F(ReportsAfaOssz, PrintShowsTheColumnsGroupsAndTotals) {
     win.print();
     QString text = out.lastPdfText();
     ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
-    for (const char* s : {"Áfa összesítés", "Nettó: 27%", "Bruttó: 27%", "Nettó: 5%",
-                          "Számlaszám", "Kiadva", "Teljesítés", "Mindösszesen", "qrSzlaAfaOssz",
-                          "-10 000.00", "2 540.00", "47.02", "Alfa Irodatechnika Kft."})
+    for (const char* s : {"Áfa összesítés", "Nettó: 27%", "Bruttó: 27%", "Nettó: 5%", "Számlaszám",
+                          "Kiadva", "Teljesítés", "Mindösszesen", "qrSzlaAfaOssz", "-10 000.00",
+                          "2 540.00", "47.02", "Alfa Irodatechnika Kft."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // The grand total of the 27 % net column: 2787.02.
     EXPECT_TRUE(text.contains("2 787.02")) << text.toStdString();

@@ -32,7 +32,8 @@ TEST_F(ReportsBongeszo, CustomerHistoryColoursAndChanges) {
     // current row and the marked column.
     w.grid()->setCurrentIndex(w.list()->index(0, 0));
     const QModelIndex cancelled = w.list()->index(1, 3);
-    EXPECT_EQ(w.list()->data(cancelled, Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xDD, 0xDD));
+    EXPECT_EQ(w.list()->data(cancelled, Qt::BackgroundRole).value<QColor>(),
+              QColor(0xFF, 0xDD, 0xDD));
 
     w.setCustomer(1);
     const QList<int> ones = keys(w);

@@ -77,8 +77,8 @@ TEST_F(ReportsCsoportos, ImportAndPrintInListOrder) {
     Tfrm_SzlaLista w(false, today, today);
     // A line that is no number marks nothing; a key outside the period is marked but
     // neither shown nor printed.
-    w.importKeys({QString::number(a), "nem szám", "", QString::number(old), "99999999",
-                  QString::number(b)});
+    w.importKeys(
+        {QString::number(a), "nem szám", "", QString::number(old), "99999999", QString::number(b)});
     EXPECT_EQ(marked(w), QList<int>({a, b}));
     EXPECT_TRUE(printdata::SzlaJelolStore("gep-C").isMarked(old));
     EXPECT_FALSE(printdata::SzlaJelolStore("gep-C").isMarked(99999999));

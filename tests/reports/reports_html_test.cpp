@@ -38,8 +38,7 @@ THtmlLap SmallPage() {
 
 // The page with its time of export taken out.
 QByteArray WithoutTime(QByteArray page) {
-    static const QRegularExpression time(
-        "\\d{4}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2}");
+    static const QRegularExpression time("\\d{4}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2}");
     QString s = QString::fromLatin1(page);
     EXPECT_EQ(s.count(time), 1);
     s.replace(time, "IDO");

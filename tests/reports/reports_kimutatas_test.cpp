@@ -27,22 +27,40 @@ protected:
 
 TEST_F(ReportsKimutatas, InvoiceListGroupsByKindAndCurrency) {
     RepFixture f = RepDocuments();
-    const QString text =
-        run([&] { SzlaOsszesitoNyomtat("X", true, today, today); });
+    const QString text = run([&] { SzlaOsszesitoNyomtat("X", true, today, today); });
     // Forint invoices: 2 800 + 10 000 + 1 000 net, 565 + 2 700 + 270 VAT; the euro one
     // 37.02 + 10.00 at 400, forints 14 808 + 4 000 on its second line.
-    expectTexts(text, {"Kiadott számlák időszakra", "Kiadás időszak:", "Központ", "Számla / vevő",
-                       "Nettó dev/ft", "Számla", "Helyesbítő számla", "Sztornó számla",
-                       "Díjbekérő", "13 800.00", "3 535.00", "17 335.00", "37.02", "47.02",
-                       "árfolyam", "400.00", "14 808.00", "4 000.00", "18 808.00", "-250.00",
-                       "-12 700.00", "88 888.00", "qrSzamlaOssz", "Béta Építő Zrt."});
+    expectTexts(text, {"Kiadott számlák időszakra",
+                       "Kiadás időszak:",
+                       "Központ",
+                       "Számla / vevő",
+                       "Nettó dev/ft",
+                       "Számla",
+                       "Helyesbítő számla",
+                       "Sztornó számla",
+                       "Díjbekérő",
+                       "13 800.00",
+                       "3 535.00",
+                       "17 335.00",
+                       "37.02",
+                       "47.02",
+                       "árfolyam",
+                       "400.00",
+                       "14 808.00",
+                       "4 000.00",
+                       "18 808.00",
+                       "-250.00",
+                       "-12 700.00",
+                       "88 888.00",
+                       "qrSzamlaOssz",
+                       "Béta Építő Zrt."});
     // The draft is not listed; the rate line prints only under the euro invoice.
     EXPECT_FALSE(text.contains("99 999")) << text.toStdString();
     EXPECT_EQ(text.count("árfolyam"), 1) << text.toStdString();
 
     const QString jOnly = run([&] { SzlaOsszesitoNyomtat("J", false, today, today); });
-    expectTexts(jOnly, {"Teljesítés időszak:", "Helyesbítő számla", "-250.00", "-67.00",
-                        "-317.00"});
+    expectTexts(jOnly,
+                {"Teljesítés időszak:", "Helyesbítő számla", "-250.00", "-67.00", "-317.00"});
     EXPECT_FALSE(jOnly.contains("Sztornó számla"));
     (void)f;
 }

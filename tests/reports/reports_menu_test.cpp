@@ -63,8 +63,7 @@ TEST_F(ReportsMenu, VatSummaryAndGroupPrintingOpenThroughTheirEntries) {
     EXPECT_GT(rows, 0);
 
     opened.clear();
-    throughPeriod(Act::aCsopNyom, "frm_IdoszakTelj",
-                  [&](QWidget* w) { opened = w->objectName(); });
+    throughPeriod(Act::aCsopNyom, "frm_IdoszakTelj", [&](QWidget* w) { opened = w->objectName(); });
     EXPECT_EQ(opened, "frm_SzlaLista");
 }
 

@@ -28,10 +28,9 @@ struct RepSor {
 // Set (an SQL SET list) before booking when given.
 inline int RepSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set = {},
                      const QString& kind = QStringLiteral("S"), bool book = true) {
-    const int k = SqlInt(QStringLiteral("CALL sp_szlafej(%1, '%2', 'N', 'N', 'teszt', 1);")
-                             .arg(ugyfel)
-                             .arg(kind),
-                         0);
+    const int k = SqlInt(
+        QStringLiteral("CALL sp_szlafej(%1, '%2', 'N', 'N', 'teszt', 1);").arg(ugyfel).arg(kind),
+        0);
     EXPECT_GT(k, 0);
     for (const RepSor& s : sorok)
         SqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
@@ -99,7 +98,8 @@ public:
         const QString path = dir.filePath(QStringLiteral("riport.pdf"));
         EXPECT_EQ(rpt::WritePdf(docs.back(), path), QString());
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), path, QStringLiteral("-")});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             return QString();
         return QString::fromUtf8(p.readAllStandardOutput());
