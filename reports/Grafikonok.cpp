@@ -1,4 +1,5 @@
-// The revenue charts: category pie and monthly bars with the average, their print, image and data export.
+// The revenue charts: category pie and monthly bars with the average, their print, image and data
+// export.
 #include "reports/Grafikonok.h"
 
 #include "foundation/db/KozosDB.h"
@@ -25,8 +26,8 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QStandardItemModel>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 TGrafikonAblak::TGrafikonAblak(const QString& objectName, const QString& caption,
                                const QString& exportName, QWidget* parent)
@@ -98,8 +99,8 @@ void TGrafikonAblak::print() {
     r.pageSize = rpt::Report::A4Landscape();
     r.printIfEmpty = true;
     r.detail().height = r.pageSize.height() - r.margins.top() - r.margins.bottom() - 1;
-    r.detail().add(rpt::Picture(render(QSize(2400, 1600)),
-                                {0, 0, r.bodyWidth(), r.detail().height}, true));
+    r.detail().add(
+        rpt::Picture(render(QSize(2400, 1600)), {0, 0, r.bodyWidth(), r.detail().height}, true));
     ReportOutput(r, true, false, QString());
 }
 
@@ -169,11 +170,11 @@ Tfrm_chArbevetel::Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to,
             &QDialog::reject);
     buttons_->addStretch(1);
     SqlExec(QStringLiteral("CALL sp_tmp_nyereseg(?, ?);"), {from, to});
-    const QList<QSqlRecord> rows = SqlRows(
-        QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
-                       "FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID() "
-                       "AND idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1;"),
-        {fromMonth_, toMonth_});
+    const QList<QSqlRecord> rows =
+        SqlRows(QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
+                               "FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID() "
+                               "AND idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1;"),
+                {fromMonth_, toMonth_});
     data_->setHorizontalHeaderLabels(
         {QStringLiteral("idoszak"), QStringLiteral("netto"), QStringLiteral("brutto")});
     auto* set = new QBarSet(net ? QStringLiteral("Nettó") : QStringLiteral("Bruttó"));
