@@ -29,9 +29,9 @@ protected:
 TEST_F(ReportsListak, PriceListsOfACategoryRange) {
     // Books and paper only (KONYV to PAPIR), with the categories' headers.
     QString text = run([] { ArlistaNyomtat("KONYV", "PAPIR"); });
-    for (const char* s : {"Árlista", "KONYV - PAPIR", "Könyv", "Papíráru", "Adózási zsebkönyv",
-                          "Másolópapír A4 80g 500 lap", "1 890.00", "2 400.30", "Mért.egys.",
-                          "QrArlista"})
+    for (const char* s :
+         {"Árlista", "KONYV - PAPIR", "Könyv", "Papíráru", "Adózási zsebkönyv",
+          "Másolópapír A4 80g 500 lap", "1 890.00", "2 400.30", "Mért.egys.", "QrArlista"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Íróasztal")) << text.toStdString();
     EXPECT_FALSE(text.contains("Informatika"));
@@ -65,7 +65,8 @@ TEST_F(ReportsListak, PriceListsOfACategoryRange) {
 
 TEST_F(ReportsListak, ItemAndCustomerLists) {
     QString text = run([] { CikkListaNyomtat(); });
-    for (const char* s : {"Cikktörzs", "BUTOR", "Íróasztal 160x80", "59 900.00", "Raktári készletek"})
+    for (const char* s :
+         {"Cikktörzs", "BUTOR", "Íróasztal 160x80", "59 900.00", "Raktári készletek"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
     RepOutput out;
