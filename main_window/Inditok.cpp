@@ -334,9 +334,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
     using namespace Act;
     static const QList<TKimaradtParancs> list = {
         // Prints, reports, browsers and charts.
-        {aChMegoszlas, kReport},
-        {aChArbev1, kReport},
-        {aChArbev2, kReport},
         {aDokuNez, kReport},
         {aFolyoszamla, kReport},
         {aVevoFolyo, kReport},

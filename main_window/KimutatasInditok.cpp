@@ -11,6 +11,7 @@
 #include "main_window/Main.h"
 #include "master_data/TorzsFiztip.h"
 #include "reports/Bongeszok.h"
+#include "reports/Grafikonok.h"
 #include "reports/Kimutatasok.h"
 #include "reports/Listak.h"
 #include "reports/SzlaAfaOssz.h"
@@ -115,6 +116,21 @@ void KimutatasInditokRegisztral() {
         if (!askPeriodBasis(from, to, byIssue))
             return;
         UgyfelTortenetAblak(customer, byIssue, from, to, showDocument);
+    });
+    RegisterMainCommand(ActionId::aChMegoszlas, [] {
+        QDate from, to;
+        if (askPeriod(from, to, false))
+            MegoszlasGrafikon(from, to);
+    });
+    RegisterMainCommand(ActionId::aChArbev1, [] {
+        QDate from, to;
+        if (askPeriod(from, to, false))
+            ArbevetelGrafikon(true, from, to);
+    });
+    RegisterMainCommand(ActionId::aChArbev2, [] {
+        QDate from, to;
+        if (askPeriod(from, to, false))
+            ArbevetelGrafikon(false, from, to);
     });
     RegisterMainCommand(ActionId::aErtBong, [] {
         QDate from = QDate::currentDate(), to = from;

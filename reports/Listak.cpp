@@ -33,11 +33,11 @@ using F = TRiportFormat;
 // The rows of the price lists for a range of categories, bound.
 std::shared_ptr<Table> priceRows(const QString& first, const QString& last, const QString& order) {
     return ReadTableBound(
-        QStringLiteral("SELECT cikkszam, cikkszam_nev, cikkszam.kategoria, "
-                       "kategoria.kategoria_nev, mert, netto AS kisker_ar, brutto AS br_kisker "
-                       "FROM cikkszam INNER JOIN kategoria ON (cikkszam.kategoria = "
-                       "kategoria.kategoria) WHERE (torolve = 'N') AND (cikkszam.kategoria >= ?) "
-                       "AND (cikkszam.kategoria <= ?) ORDER BY ") +
+        QStringLiteral("SELECT cikkszam.cikkszam, cikkszam.cikkszam_nev, cikkszam.kategoria, "
+                       "kategoria.kategoria_nev, cikkszam.mert, cikkszam.netto AS kisker_ar, "
+                       "cikkszam.brutto AS br_kisker FROM cikkszam INNER JOIN kategoria ON "
+                       "(cikkszam.kategoria = kategoria.kategoria) WHERE (cikkszam.torolve = 'N') "
+                       "AND (cikkszam.kategoria >= ?) AND (cikkszam.kategoria <= ?) ORDER BY ") +
             order + QLatin1Char(';'),
         {first, last});
 }
@@ -81,7 +81,8 @@ void twoColumns(const QString& name, const QString& first, const QString& last, 
         };
         d.groups << g;
     }
-    RunListaRiport(d, priceRows(first, last, QStringLiteral("kategoria, cikkszam")));
+    RunListaRiport(d,
+                   priceRows(first, last, QStringLiteral("cikkszam.kategoria, cikkszam.cikkszam")));
 }
 
 } // namespace
@@ -221,7 +222,8 @@ void ArlistaNyomtat(const QString& first, const QString& last) {
                  O{QStringLiteral("kisker_ar"), QStringLiteral("Nettó"), 141, 24, F::Money},
                  O{QStringLiteral("br_kisker"), QStringLiteral("Bruttó"), 166, 24, F::Money}};
     d.groups << categoryGroup();
-    RunListaRiport(d, priceRows(first, last, QStringLiteral("kategoria, cikkszam")));
+    RunListaRiport(d,
+                   priceRows(first, last, QStringLiteral("cikkszam.kategoria, cikkszam.cikkszam")));
 }
 
 void ArlistaNevNyomtat(const QString& first, const QString& last) {
@@ -232,7 +234,8 @@ void ArlistaNevNyomtat(const QString& first, const QString& last) {
                  O{QStringLiteral("br_kisker"), QStringLiteral("ár (bruttó)"), 161, 29, F::Money},
                  O{QStringLiteral("cikkszam"), QString(), 0, 30, F::Text, 1},
                  O{QStringLiteral("kategoria_nev"), QString(), 31, 79, F::Text, 1}};
-    RunListaRiport(d, priceRows(first, last, QStringLiteral("kategoria, cikkszam")));
+    RunListaRiport(d,
+                   priceRows(first, last, QStringLiteral("cikkszam.kategoria, cikkszam.cikkszam")));
 }
 
 void Arlista2Nyomtat(const QString& first, const QString& last, bool net) {
@@ -262,8 +265,8 @@ void Arlista3Nyomtat(const QString& first, const QString& last, bool byCategory)
         d.groups << g;
     }
     RunListaRiport(d, priceRows(first, last,
-                                byCategory ? QStringLiteral("kategoria, cikkszam")
-                                           : QStringLiteral("cikkszam_nev")));
+                                byCategory ? QStringLiteral("cikkszam.kategoria, cikkszam.cikkszam")
+                                           : QStringLiteral("cikkszam.cikkszam_nev")));
 }
 
 namespace {

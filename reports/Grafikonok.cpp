@@ -1,0 +1,261 @@
+// The revenue charts: category pie and monthly bars with the average, their print, image and data
+// export.
+#include "reports/Grafikonok.h"
+
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "foundation/transfer/Hatarolt.h"
+#include "reports/Kimutatasok.h"
+#include "reports/NyomKozos.h"
+#include "reports/engine/Report.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+TGrafikonAblak::TGrafikonAblak(const QString& objectName, const QString& caption,
+                               const QString& exportName, QWidget* parent)
+    : QDialog(parent), data_(std::make_unique<QStandardItemModel>()), exportName_(exportName) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setSizeGripEnabled(true);
+    resize(900, 560);
+    auto* layout = new QHBoxLayout(this);
+    view_ = new QChartView(new QChart, this);
+    view_->setObjectName(QStringLiteral("Chart1"));
+    view_->setRenderHint(QPainter::Antialiasing);
+    view_->chart()->setAnimationOptions(QChart::NoAnimation);
+    layout->addWidget(view_, 1);
+    buttons_ = new QVBoxLayout;
+    layout->addLayout(buttons_);
+    connect(addButton("btnNyomtat", QStringLiteral("Nyomtat")), &QPushButton::clicked, this,
+            &TGrafikonAblak::print);
+    connect(addButton("btnMentes", QStringLiteral("Mentés")), &QPushButton::clicked, this, [this] {
+        QFileDialog dlg(this, QString(), QString(),
+                        QStringLiteral("PNG képek (*.png);;Bitmap file-ok (*.bmp)"));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("png"));
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() &&
+            !save(dlg.selectedFiles().constFirst()))
+            MsgError(QStringLiteral("A kép nem menthető: ") + dlg.selectedFiles().constFirst(),
+                     this);
+    });
+    connect(addButton("btnAdatexport", QStringLiteral("Adatexport")), &QPushButton::clicked, this,
+            [this] { HataroltExport(data_.get(), exportName_, false, this); });
+}
+
+TGrafikonAblak::~TGrafikonAblak() = default;
+
+QPushButton* TGrafikonAblak::addButton(const char* name, const QString& text) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    buttons_->addWidget(b);
+    return b;
+}
+
+QImage TGrafikonAblak::render(const QSize& size) const {
+    // The chart laid out at the asked size, drawn from its scene, then given
+    // back its place in the window.
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QChart* c = view_->chart();
+    const QRectF old = c->geometry();
+    const QRectF target(QPointF(0, 0), QSizeF(size));
+    c->setGeometry(target);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        view_->scene()->render(&p, target, target);
+    }
+    c->setGeometry(old);
+    return img;
+}
+
+bool TGrafikonAblak::save(const QString& path) const {
+    return render(QSize(1200, 800)).save(path);
+}
+
+void TGrafikonAblak::print() {
+    // The chart on a landscape page of its own.
+    rpt::Report r;
+    r.title = windowTitle();
+    r.pageSize = rpt::Report::A4Landscape();
+    r.printIfEmpty = true;
+    r.detail().height = r.pageSize.height() - r.margins.top() - r.margins.bottom() - 1;
+    r.detail().add(
+        rpt::Picture(render(QSize(2400, 1600)), {0, 0, r.bodyWidth(), r.detail().height}, true));
+    ReportOutput(r, true, false, QString());
+}
+
+void TGrafikonAblak::showEvent(QShowEvent* e) {
+    ApplyFontSize(this);
+    FormPosRestore(this);
+    QDialog::showEvent(e);
+}
+
+void TGrafikonAblak::done(int r) {
+    FormPosStore(this);
+    QDialog::done(r);
+}
+
+// ---- category pie -------------------------------------------------------------------
+
+Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* parent)
+    : TGrafikonAblak(QStringLiteral("frm_chMegoszlas"), QStringLiteral("Bevételek megoszlása"),
+                     QStringLiteral("megoszlás.csv"), parent) {
+    connect(addButton("btnBezar", QStringLiteral("Bezár")), &QPushButton::clicked, this,
+            &QDialog::reject);
+    buttons_->addStretch(1);
+    // Booked invoices not cancelled, their lines' forint net per category; a
+    // line whose item is gone counts under an empty category.
+    const QList<QSqlRecord> rows = SqlRows(
+        QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, SUM(l.sornettoft) AS "
+                       "osszar FROM szla h JOIN vw_sorosszeg l ON (l.szla = h.szla) "
+                       "LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) "
+                       "WHERE h.dat_kiadva BETWEEN ? AND ? AND h.konyvelve = 'I' "
+                       "AND h.storno = 'N' AND h.szlatip IN ('S', 'K') "
+                       "GROUP BY COALESCE(c.kategoria, '') ORDER BY 1;"),
+        {from, to});
+    data_->setHorizontalHeaderLabels({QStringLiteral("kategoria"), QStringLiteral("osszar")});
+    auto* pie = new QPieSeries;
+    double total = 0;
+    for (const QSqlRecord& r : rows)
+        total += r.value(1).toDouble();
+    for (const QSqlRecord& r : rows) {
+        const QString cat = r.value(0).toString();
+        const double v = r.value(1).toDouble();
+        data_->appendRow({new QStandardItem(cat), new QStandardItem(QString::number(v, 'f', 2))});
+        const double pct = total != 0 ? 100.0 * v / total : 0;
+        QPieSlice* s = pie->append(QStringLiteral("%1% %2").arg(pct, 0, 'f', 1).arg(cat), v);
+        s->setLabelVisible(true);
+    }
+    view_->chart()->addSeries(pie);
+    view_->chart()->legend()->setAlignment(Qt::AlignRight);
+}
+
+QList<QPair<QString, double>> Tfrm_chMegoszlas::slices() const {
+    QList<QPair<QString, double>> out;
+    for (int r = 0; r < data_->rowCount(); ++r)
+        out << qMakePair(data_->item(r, 0)->text(), data_->item(r, 1)->text().toDouble());
+    return out;
+}
+
+// ---- monthly revenue ----------------------------------------------------------------
+
+Tfrm_chArbevetel::Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to, QWidget* parent)
+    : TGrafikonAblak(QStringLiteral("frm_chArbevetel"), QStringLiteral("Árbevétel alakulása"),
+                     QStringLiteral("Árbevétel.csv"), parent),
+      fromMonth_(from.toString(QStringLiteral("yyyyMM"))),
+      toMonth_(to.toString(QStringLiteral("yyyyMM"))) {
+    connect(addButton("btnLista", QStringLiteral("Lista")), &QPushButton::clicked, this,
+            &Tfrm_chArbevetel::list);
+    connect(addButton("btnBezar", QStringLiteral("Bezár")), &QPushButton::clicked, this,
+            &QDialog::reject);
+    buttons_->addStretch(1);
+    SqlExec(QStringLiteral("CALL sp_tmp_nyereseg(?, ?);"), {from, to});
+    const QList<QSqlRecord> rows =
+        SqlRows(QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
+                               "FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID() "
+                               "AND idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1;"),
+                {fromMonth_, toMonth_});
+    data_->setHorizontalHeaderLabels(
+        {QStringLiteral("idoszak"), QStringLiteral("netto"), QStringLiteral("brutto")});
+    auto* set = new QBarSet(net ? QStringLiteral("Nettó") : QStringLiteral("Bruttó"));
+    set->setColor(net ? Qt::blue : Qt::red);
+    QStringList months;
+    double sum = 0;
+    for (const QSqlRecord& r : rows) {
+        const double v = r.value(net ? 1 : 2).toDouble();
+        months << r.value(0).toString();
+        *set << v;
+        sum += v;
+        data_->appendRow({new QStandardItem(r.value(0).toString()),
+                          new QStandardItem(r.value(1).toString()),
+                          new QStandardItem(r.value(2).toString())});
+    }
+    average_ = rows.isEmpty() ? 0 : sum / rows.size();
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    bars->setLabelsVisible(true);
+    auto* avg = new QLineSeries;
+    avg->setName(net ? QStringLiteral("Nettó átlag") : QStringLiteral("Bruttó átlag"));
+    avg->setColor(net ? Qt::red : Qt::blue);
+    if (!months.isEmpty()) {
+        avg->append(-0.5, average_);
+        avg->append(months.size() - 0.5, average_);
+    }
+    QChart* c = view_->chart();
+    c->addSeries(bars);
+    c->addSeries(avg);
+    auto* x = new QBarCategoryAxis;
+    x->append(months);
+    auto* y = new QValueAxis;
+    double top = 0;
+    for (int i = 0; i < set->count(); ++i)
+        top = std::max(top, set->at(i));
+    y->setRange(std::min(0.0, average_), std::max(1.0, top * 1.1));
+    c->addAxis(x, Qt::AlignBottom);
+    c->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    auto* xl = new QValueAxis;
+    xl->setRange(-0.5, std::max<qsizetype>(1, months.size()) - 0.5);
+    xl->setVisible(false);
+    c->addAxis(xl, Qt::AlignTop);
+    avg->attachAxis(xl);
+    avg->attachAxis(y);
+}
+
+QList<QPair<QString, double>> Tfrm_chArbevetel::bars() const {
+    QList<QPair<QString, double>> out;
+    const auto series = view_->chart()->series();
+    for (QAbstractSeries* s : series)
+        if (auto* b = qobject_cast<QBarSeries*>(s))
+            for (QBarSet* set : b->barSets())
+                for (int i = 0; i < set->count(); ++i)
+                    out << qMakePair(data_->item(i, 0)->text(), set->at(i));
+    return out;
+}
+
+QStringList Tfrm_chArbevetel::seriesNames() const {
+    QStringList out;
+    for (QAbstractSeries* s : view_->chart()->series()) {
+        if (auto* b = qobject_cast<QBarSeries*>(s))
+            for (QBarSet* set : b->barSets())
+                out << set->label();
+        else
+            out << s->name();
+    }
+    return out;
+}
+
+void Tfrm_chArbevetel::list() {
+    ArbevetelNyomtat(fromMonth_, toMonth_);
+}
+
+void MegoszlasGrafikon(const QDate& from, const QDate& to) {
+    Tfrm_chMegoszlas w(from, to, QApplication::activeWindow());
+    w.exec();
+}
+
+void ArbevetelGrafikon(bool net, const QDate& from, const QDate& to) {
+    Tfrm_chArbevetel w(net, from, to, QApplication::activeWindow());
+    w.exec();
+}

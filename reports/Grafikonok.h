@@ -1,0 +1,66 @@
+#pragma once
+// The revenue charts: the net revenue of a period per item category as a
+// pie ("Bevételek megoszlása"), and the monthly net or gross revenue as bars
+// with their average line ("Árbevétel alakulása"). Each prints the chart on
+// a landscape page, saves it as an image and exports its data.
+
+#include <QDate>
+#include <QDialog>
+#include <QImage>
+
+#include <memory>
+
+class QChartView;
+class QPushButton;
+class QStandardItemModel;
+
+class TGrafikonAblak : public QDialog {
+    Q_OBJECT
+public:
+    ~TGrafikonAblak() override;
+    QChartView* chartView() const { return view_; }
+    const QStandardItemModel* data() const { return data_.get(); }
+    // The chart drawn on an image of the given size.
+    QImage render(const QSize& size) const;
+    // Saves the chart as an image (its format by the file's extension).
+    bool save(const QString& path) const;
+    void print();
+
+protected:
+    TGrafikonAblak(const QString& objectName, const QString& caption, const QString& exportName,
+                   QWidget* parent);
+    QPushButton* addButton(const char* name, const QString& text);
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+    QChartView* view_ = nullptr;
+    std::unique_ptr<QStandardItemModel> data_;
+    QString exportName_;
+    class QVBoxLayout* buttons_ = nullptr;
+};
+
+class Tfrm_chMegoszlas : public TGrafikonAblak {
+    Q_OBJECT
+public:
+    Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* parent = nullptr);
+    // The slices: category and forint net revenue, in category order.
+    QList<QPair<QString, double>> slices() const;
+};
+
+class Tfrm_chArbevetel : public TGrafikonAblak {
+    Q_OBJECT
+public:
+    Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to, QWidget* parent = nullptr);
+    // The bars (month "yyyymm" and amount) and the average line's value.
+    QList<QPair<QString, double>> bars() const;
+    double average() const { return average_; }
+    QStringList seriesNames() const;
+    void list();
+
+private:
+    QString fromMonth_, toMonth_;
+    double average_ = 0;
+};
+
+void MegoszlasGrafikon(const QDate& from, const QDate& to);
+void ArbevetelGrafikon(bool net, const QDate& from, const QDate& to);
