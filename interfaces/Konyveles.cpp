@@ -57,7 +57,8 @@ QString saveName(QWidget* parent, const QString& title, const QString& proposed)
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setDefaultSuffix(QStringLiteral("csv"));
-    dlg.setNameFilters({QStringLiteral("CSV állományok (*.csv)"), QStringLiteral("Minden file (*)")});
+    dlg.setNameFilters(
+        {QStringLiteral("CSV állományok (*.csv)"), QStringLiteral("Minden file (*)")});
     dlg.selectFile(proposed);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
@@ -79,8 +80,8 @@ QDateEdit* dateEdit(QWidget* parent, const char* name, const QDate& d) {
 
 } // namespace
 
-qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path,
-                     QChar sep, const QStringList& excluded, bool rowNumber) {
+qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
+                     const QStringList& excluded, bool rowNumber, bool header) {
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -100,6 +101,12 @@ qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QStri
         throw std::runtime_error(
             QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()).toStdString());
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (header) {
+        QString line;
+        for (int c : cols)
+            line += CsvCleanValue(r.fieldName(c), sep) + sep;
+        f.write(ToCp1250(line) + "\r\n");
+    }
     qint64 n = 0;
     while (q.next()) {
         ++n;
@@ -156,10 +163,9 @@ void KulcsExport(const TKulcsValasztas& v, const QString& path) {
                       QStringLiteral(", afakulcs"),
                   values, withExtension(path, QStringLiteral(".001")), QLatin1Char('|'),
                   kKulcsSzuro, true);
-    KonyvelesFajl(QStringLiteral("SELECT * FROM vw_kulcs002 WHERE ") + cond + order +
-                      QStringLiteral(", sor"),
-                  values, withExtension(path, QStringLiteral(".002")), QLatin1Char('|'),
-                  kKulcsSzuro, false);
+    KonyvelesFajl(
+        QStringLiteral("SELECT * FROM vw_kulcs002 WHERE ") + cond + order + QStringLiteral(", sor"),
+        values, withExtension(path, QStringLiteral(".002")), QLatin1Char('|'), kKulcsSzuro, false);
 }
 
 void NovitaxSzamlak(const QDate& from, const QDate& to, const QString& path) {

@@ -17,6 +17,7 @@
 #include "foundation/dialogs/SqlLekerdezes.h"
 #include "foundation/i18n/Forditas.h"
 #include "foundation/users/Felhasznalo.h"
+#include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavEllenor.h"
 #include "main_window/Actions.h"
@@ -263,6 +264,7 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aNav2, navByNumber},
         {ActionId::aKulcs, [] { KulcsAblak(frm_Main); }},
         {ActionId::aNovitax, [] { NovitaxAblak(frm_Main); }},
+        {ActionId::aGLS, [] { GlsAblak(frm_Main); }},
         {ActionId::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
@@ -346,7 +348,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aAS400, kInterface},
         {aUnas, kInterface},
         {aOpti, kInterface},
-        {aGLS, kInterface},
         {aOTP, kInterface},
         {aCikktorzsFrissit, kInterface},
         {aUgyfelFrissit, kInterface},

@@ -233,3 +233,30 @@ WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
 CREATE OR REPLACE VIEW vw_novitax_ugyfel AS
 SELECT u.ugyfel, u.ugyfel_nev, u.adoszam, u.szla_irsz, u.szla_varos, u.szla_cim
 FROM ugyfel u WHERE u.torolve = 'N';
+
+-- Courier export: the documents of the list (with their work mark and the
+-- stored total the server keeps from the money views) and the courier's
+-- import layout of the marked ones (szla is never written).
+CREATE OR REPLACE VIEW vw_szlas AS
+SELECT h.szla, h.dat_kiadva, h.fiztip_nev, h.ugyfel_nev, h.brutto, h.jelolve, h.szlastr
+FROM szla h
+WHERE h.szlatip IN ('S', 'K', 'E', 'N', 'P') AND h.storno = 'N';
+
+CREATE OR REPLACE VIEW vw_gls AS
+SELECT h.szla,
+  IF(COALESCE(u.cim_nev, '') <> '', u.cim_nev, h.ugyfel_nev) AS cimzett,
+  IF(COALESCE(u.cim_irsz, '') <> '', u.cim_irsz, h.szla_irsz) AS irsz,
+  IF(COALESCE(u.cim_varos, '') <> '', u.cim_varos, h.szla_varos) AS varos,
+  IF(COALESCE(u.cim_cim, '') <> '', u.cim_cim,
+     TRIM(CONCAT_WS(' ', h.szla_cim, h.szla_kozterulet, h.szla_hazszam))) AS cim,
+  h.szla_orsz AS orszag,
+  COALESCE(u.kapcsolat, '') AS kapcsolat,
+  COALESCE(u.telefon, '') AS telefon,
+  COALESCE(u.emil, '') AS email,
+  IF(f.ezutanvet = 'I', h.brutto, 0) AS utanvet,
+  h.szlastr AS hivatkozas,
+  1 AS csomag
+FROM szla h
+LEFT JOIN ugyfel u ON (u.ugyfel = h.ugyfel)
+LEFT JOIN fiztip f ON (f.fiztip = h.fiztip)
+WHERE h.jelolve = 'I';

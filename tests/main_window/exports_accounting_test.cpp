@@ -2,6 +2,7 @@
 // the two Novitax files, byte for byte in Windows-1250 with CR LF, a buyer name with a
 // semicolon, a bar, quotes, "Ő" and "€" among them.
 
+#include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "tests/interfaces/exports_seged.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
@@ -85,9 +86,11 @@ TEST_F(AccountingMenuTest, KulcsSoftFilesAreByteExact) {
     EXPECT_EQ(sink.lastText(), QStringLiteral("Export kész: ") + path);
     // The name: ";" becomes ",", the separator "|" a space.
     EXPECT_EQ(exports::ReadAll(path),
-              number + "|" + day + "|2026.12.01|2026.12.09|Kov\xe1" "cs \"\xd5\", T\xe1rsa Bt. \x80|"
-                           "12345676-2-41|1011|Budapest|F\xf5|2300.00|555.00|2855.00|HUF|"
-                           "\xc1tutal\xe1s|\r\n");
+              number + "|" + day +
+                  "|2026.12.01|2026.12.09|Kov\xe1"
+                  "cs \"\xd5\", T\xe1rsa Bt. \x80|"
+                  "12345676-2-41|1011|Budapest|F\xf5|2300.00|555.00|2855.00|HUF|"
+                  "\xc1tutal\xe1s|\r\n");
     EXPECT_EQ(exports::ReadAll(dir.filePath("kulcs.001")),
               "1|" + number + "|5.00|300.00|15.00|315.00|\r\n2|" + number +
                   "|27.00|2000.00|540.00|2540.00|\r\n");
@@ -106,14 +109,70 @@ TEST_F(AccountingMenuTest, NovitaxFilesAreByteExact) {
     // ";" in the name becomes ","; "|" stays.
     EXPECT_EQ(exports::ReadAll(invoices),
               number + ";2026.12.01;2026.12.09;" + QByteArray::number(customer) +
-                  ";Kov\xe1" "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;2300.00;555.00;"
-                  "2855.00;HUF;" + day + ";\r\n");
+                  ";Kov\xe1"
+                  "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;2300.00;555.00;"
+                  "2855.00;HUF;" +
+                  day + ";\r\n");
     const QByteArray all = exports::ReadAll(customers);
     EXPECT_TRUE(all.endsWith(QByteArray::number(customer) +
-                             ";Kov\xe1" "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;1011;"
+                             ";Kov\xe1"
+                             "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;1011;"
                              "Budapest;F\xf5;\r\n"))
         << all.right(200).toStdString();
     EXPECT_EQ(all.count("\r\n"), SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE "
                                                        "torolve = 'N'"),
                                         0));
+}
+
+// The courier window from its command: opening it clears every mark (an
+// old document's too), a double click marks the document and a second one
+// clears it again, and the file holds the header and the marked document.
+TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
+    SqlExec(QStringLiteral("UPDATE szla SET jelolve = 'I' WHERE szla = 1"));
+    start();
+    const QString path = dir.filePath("gls.csv");
+    int rows = -1;
+    QString marks;
+    OnNextModal([&](QWidget* w) {
+        auto* frm = qobject_cast<Tfrm_GLS*>(w);
+        ASSERT_NE(frm, nullptr);
+        rows = frm->list()->rowCount();
+        int mine = -1;
+        for (int r = 0; r < rows; ++r)
+            if (frm->list()->value(r, QStringLiteral("szla")).toInt() == key)
+                mine = r;
+        ASSERT_GE(mine, 0);
+        const auto mark = [&] {
+            doubleClickRow(frm->grid, mine);
+            marks += SqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = ?"), {key}, {});
+        };
+        mark();
+        mark();
+        mark();
+        OnNextModal([&](QWidget* save) {
+            auto* fd = qobject_cast<QFileDialog*>(save);
+            ASSERT_NE(fd, nullptr);
+            fd->selectFile(path);
+            for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                if (QPushButton* b = box->button(QDialogButtonBox::Save))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        frm->findChild<QAction*>(QStringLiteral("aMentes"))->trigger();
+        if (frm->isVisible())
+            frm->reject();
+    });
+    QAction* gls = win->findChild<QAction*>(QStringLiteral("aGLS"));
+    ASSERT_NE(gls, nullptr);
+    gls->trigger();
+    EXPECT_EQ(rows, SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_szlas WHERE dat_kiadva > "
+                                          "ADDDATE(CURDATE(), -7)"),
+                           -1));
+    EXPECT_EQ(marks, QStringLiteral("INI"));
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = 1"), {}),
+              QStringLiteral("N"));
+    EXPECT_EQ(exports::ReadAll(path),
+              "cimzett;irsz;varos;cim;orszag;kapcsolat;telefon;email;utanvet;hivatkozas;csomag;\r\n"
+              "Kov\xe1"
+              "cs \"\xd5\", T\xe1rsa|Bt. \x80;1011;Budapest;F\xf5 utca 1.;HU;;;;0.00;" +
+                  number + ";1;\r\n");
 }
