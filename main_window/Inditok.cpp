@@ -20,6 +20,7 @@
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavEllenor.h"
+#include "interfaces/Ptgszlah.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
 #include "master_data/Afakulcs.h"
@@ -265,6 +266,7 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aKulcs, [] { KulcsAblak(frm_Main); }},
         {ActionId::aNovitax, [] { NovitaxAblak(frm_Main); }},
         {ActionId::aGLS, [] { GlsAblak(frm_Main); }},
+        {ActionId::aPtgSzlaH, [] { PtgSzlahAblak(frm_Main); }},
         {ActionId::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
@@ -343,7 +345,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aHtml, kReport},
         {aKontir, kReport},
         // Exchanges with outside programs and the tax authority.
-        {aPtgSzlaH, kInterface},
         {aRLB60, kInterface},
         {aAS400, kInterface},
         {aUnas, kInterface},

@@ -260,3 +260,22 @@ FROM szla h
 LEFT JOIN ugyfel u ON (u.ugyfel = h.ugyfel)
 LEFT JOIN fiztip f ON (f.fiztip = h.fiztip)
 WHERE h.jelolve = 'I';
+
+-- The PTGSZLAH form: the booked invoices of the payment types marked for it
+-- (fiztip.ptgszlah), one row each; nap is the issue day as "yyyymmdd".
+CREATE OR REPLACE VIEW vw_ptgszlah AS
+SELECT h.szla, h.dat_kiadva, h.szlastr,
+  DATE_FORMAT(h.dat_kiadva, '%Y%m%d') AS nap,
+  LEFT(h.ugyfel_nev, 75) AS ugyfel_nev,
+  CONCAT_WS(' ', NULLIF(h.szla_irsz, ''), NULLIF(h.szla_varos, ''),
+    NULLIF(TRIM(CONCAT_WS(' ', h.szla_cim, h.szla_kozterulet, h.szla_hazszam)), ''))
+    AS irszvaroscim,
+  LEFT(h.szla_irsz, 5) AS szla_irsz,
+  CONCAT_WS(' ', NULLIF(h.szla_varos, ''),
+    NULLIF(TRIM(CONCAT_WS(' ', h.szla_cim, h.szla_kozterulet, h.szla_hazszam)), ''))
+    AS ugyfcimstr,
+  h.vat, h.brutto,
+  IF(h.szlatip IN ('J', 'W'), h.eredetistr, '') AS eredetistr,
+  CASE h.szlatip WHEN 'J' THEN 'HSZ' WHEN 'W' THEN 'SSZ' ELSE 'SZ' END AS szlatipstr
+FROM szla h JOIN fiztip f ON (f.fiztip = h.fiztip AND f.ptgszlah = 'I')
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');

@@ -4,6 +4,7 @@
 
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
+#include "interfaces/Ptgszlah.h"
 #include "tests/interfaces/exports_seged.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
 
@@ -175,4 +176,88 @@ TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
               "Kov\xe1"
               "cs \"\xd5\", T\xe1rsa|Bt. \x80;1011;Budapest;F\xf5 utca 1.;HU;;;;0.00;" +
                   number + ";1;\r\n");
+}
+
+// The PTGSZLAH form of today from its menu command: the owner's main sheet,
+// one continuation page with the invoice; the buyer's quotes escaped.
+TEST_F(AccountingMenuTest, PtgszlahFormIsByteExact) {
+    SqlExec(QStringLiteral("UPDATE fiztip SET ptgszlah = 'I' WHERE fiztip = 2"));
+    start();
+    const QString path = dir.filePath("ptg.xml");
+    QString proposed;
+    OnNextModal([&](QWidget* w) {
+        for (auto* d : w->findChildren<QDateEdit*>())
+            d->setDate(today);
+        OnNextModal([&](QWidget* save) {
+            auto* fd = qobject_cast<QFileDialog*>(save);
+            ASSERT_NE(fd, nullptr);
+            proposed = QFileInfo(fd->selectedFiles().value(0)).fileName();
+            fd->selectFile(path);
+            for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                if (QPushButton* b = box->button(QDialogButtonBox::Save))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    menuAction(QStringLiteral("aPtgSzlaH"))->trigger();
+    const QString d = today.toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(proposed, "PTGSZLAH-" + d + "-" + d + ".xml");
+    EXPECT_EQ(sink.lastText(), "File létrehozás (" + path + ") kész.");
+    const auto f = [](const QString& id, const QString& v) {
+        return "      <mezo eazon=\"" + id + "\">" + v + "</mezo>\r\n";
+    };
+    QString expected =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+        "  <nyomtatvanyok xmlns=\"http://www.apeh.hu/abev/nyomtatvanyok/2005/01\">\r\n"
+        "  <nyomtatvany>\r\n"
+        "    <nyomtatvanyinformacio>\r\n"
+        "      <nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n"
+        "      <nyomtatvanyverzio>2.0</nyomtatvanyverzio>\r\n"
+        "      <adozo>\r\n"
+        "        <nev>Példa Kereskedelmi Kft.</nev>\r\n"
+        "        <adoszam>12345676-2-41</adoszam>\r\n"
+        "      </adozo>\r\n"
+        "      <megjegyzes></megjegyzes>\r\n"
+        "    </nyomtatvanyinformacio>\r\n"
+        "    <mezok>\r\n";
+    const QStringList mainSheet = {"C001A", "12345676-2-41",
+                                   "C004A", "Példa Kereskedelmi Kft.",
+                                   "C007A", "1134",
+                                   "C008A", "Budapest",
+                                   "C009A", "Váci",
+                                   "C010A", "út",
+                                   "C011A", "45.",
+                                   "C018A", "1134",
+                                   "C019A", "Budapest",
+                                   "C020A", "Váci",
+                                   "C021A", "út",
+                                   "C022A", "45.",
+                                   "C027A", "Kovács Péter",
+                                   "C028A", "+36 1 234 5678",
+                                   "D001A", d,
+                                   "D002A", d,
+                                   "D005A", "1"};
+    for (int i = 0; i < mainSheet.size(); i += 2)
+        expected += f("0A0001" + mainSheet[i], mainSheet[i + 1]);
+    expected += "\r\n";
+    const QStringList head = {"B001A", d,
+                              "B002A", "1",
+                              "B003A", "12345676-2-41",
+                              "B005A", "Példa Kereskedelmi Kft.",
+                              "B006A", "Példa Kereskedelmi Kft.",
+                              "B007A", "1134",
+                              "B008A", "Budapest",
+                              "B009A", "Váci",
+                              "B010A", "út",
+                              "B011A", "45."};
+    for (int i = 0; i < head.size(); i += 2)
+        expected += f("0B0001" + head[i], head[i + 1]);
+    expected += "\r\n";
+    expected += f("0B0001C0001AA", QString::fromLatin1(number)) + f("0B0001C0001BA", "SZ") +
+                f("0B0001C0001DA", "Kovács &quot;Ő&quot;; Társa|Bt. €") +
+                f("0B0001C0001EA", "Budapest Fő utca 1.") + f("0B0001C0001FA", "HUF") +
+                f("0B0001C0001GA", "2855") + "\r\n";
+    expected += "    </mezok>\r\n  </nyomtatvany>\r\n</nyomtatvanyok>\r\n";
+    EXPECT_EQ(QString::fromUtf8(exports::ReadAll(path)), expected);
 }
