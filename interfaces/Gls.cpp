@@ -8,6 +8,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
+#include "interfaces/FajlValaszt.h"
 #include "interfaces/Konyveles.h"
 
 #include <QAction>
@@ -117,16 +118,11 @@ void Tfrm_GLS::Jelol() {
 }
 
 void Tfrm_GLS::Mentes() {
-    QFileDialog dlg(this);
-    dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setDefaultSuffix(QStringLiteral("csv"));
-    dlg.setNameFilters({QStringLiteral("Szöveges állományok (*.txt *.csv *.tsv)"),
-                        QStringLiteral("Minden file (*)")});
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString path = FajlMentesNev(this, QString(), QString(), QStringLiteral("csv"),
+                                       {QStringLiteral("Szöveges állományok (*.txt *.csv *.tsv)"),
+                                        QStringLiteral("Minden file (*)")});
+    if (path.isEmpty())
         return;
-    const QString path = dlg.selectedFiles().constFirst();
     try {
         GlsFajl(path);
     } catch (const std::exception& e) {

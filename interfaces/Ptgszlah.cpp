@@ -6,6 +6,7 @@
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
+#include "interfaces/FajlValaszt.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -52,10 +53,11 @@ QSqlQuery run(const QString& sql, const QVariantList& values) {
 } // namespace
 
 int PtgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
-    QSqlQuery owner = run(QStringLiteral("SELECT tulajdonos, adoszam, irsz, varos, cim, kozterulet, "
-                                         "hazszam, ugyvez, telefon FROM tulajdonos ORDER BY "
-                                         "tulajdonos LIMIT 1"),
-                          {});
+    QSqlQuery owner =
+        run(QStringLiteral("SELECT tulajdonos, adoszam, irsz, varos, cim, kozterulet, "
+                           "hazszam, ugyvez, telefon FROM tulajdonos ORDER BY "
+                           "tulajdonos LIMIT 1"),
+            {});
     owner.next();
     const auto o = [&](int i) { return esc(owner.value(i)); };
     QStringList lines = {
@@ -168,18 +170,15 @@ Tfrm_PTGSZLAH::Tfrm_PTGSZLAH(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_PTGSZLAH::Export() {
-    QFileDialog dlg(this);
-    dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setDefaultSuffix(QStringLiteral("xml"));
-    dlg.setNameFilters({QStringLiteral("XML file-ok (*.xml)"), QStringLiteral("Minden file (*)")});
-    dlg.selectFile(QStringLiteral("PTGSZLAH-") + dtTol->date().toString(QStringLiteral("yyyyMMdd")) +
-                   QLatin1Char('-') + dtIg->date().toString(QStringLiteral("yyyyMMdd")) +
-                   QStringLiteral(".xml"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString path = FajlMentesNev(
+        this, QString(),
+        QStringLiteral("PTGSZLAH-") + dtTol->date().toString(QStringLiteral("yyyyMMdd")) +
+            QLatin1Char('-') + dtIg->date().toString(QStringLiteral("yyyyMMdd")) +
+            QStringLiteral(".xml"),
+        QStringLiteral("xml"),
+        {QStringLiteral("XML file-ok (*.xml)"), QStringLiteral("Minden file (*)")});
+    if (path.isEmpty())
         return;
-    const QString path = dlg.selectedFiles().constFirst();
     try {
         PtgSzlahFajl(dtTol->date(), dtIg->date(), path);
     } catch (const std::exception& e) {

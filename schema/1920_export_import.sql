@@ -279,3 +279,28 @@ SELECT h.szla, h.dat_kiadva, h.szlastr,
   CASE h.szlatip WHEN 'J' THEN 'HSZ' WHEN 'W' THEN 'SSZ' ELSE 'SZ' END AS szlatipstr
 FROM szla h JOIN fiztip f ON (f.fiztip = h.fiztip AND f.ptgszlah = 'I')
 WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+DELIMITER //
+
+-- One record of the AS400 receiver file: its 27 fields as text, the 11th
+-- and 12th dates ('yyyy-mm-dd', empty for none). A date the server cannot
+-- read raises an error, which the caller's transaction rolls back.
+CREATE OR REPLACE PROCEDURE sp_as400_ins(IN p1 VARCHAR(255), IN p2 VARCHAR(255),
+    IN p3 VARCHAR(255), IN p4 VARCHAR(255), IN p5 VARCHAR(255), IN p6 VARCHAR(255),
+    IN p7 VARCHAR(255), IN p8 VARCHAR(255), IN p9 VARCHAR(255), IN p10 VARCHAR(255),
+    IN p11 VARCHAR(255), IN p12 VARCHAR(255), IN p13 VARCHAR(255), IN p14 VARCHAR(255),
+    IN p15 VARCHAR(255), IN p16 VARCHAR(255), IN p17 VARCHAR(255), IN p18 VARCHAR(255),
+    IN p19 VARCHAR(255), IN p20 VARCHAR(255), IN p21 VARCHAR(255), IN p22 VARCHAR(255),
+    IN p23 VARCHAR(255), IN p24 VARCHAR(255), IN p25 VARCHAR(255), IN p26 VARCHAR(255),
+    IN p27 VARCHAR(255))
+  MODIFIES SQL DATA
+BEGIN
+  INSERT INTO as400 (mezo1, mezo2, mezo3, mezo4, mezo5, mezo6, mezo7, mezo8, mezo9, mezo10,
+      mezo11, mezo12, mezo13, mezo14, mezo15, mezo16, mezo17, mezo18, mezo19, mezo20, mezo21,
+      mezo22, mezo23, mezo24, mezo25, mezo26, mezo27)
+    VALUES (p1, p2, p3, p4, p5, p6, p7, p8, p9, p10,
+      CAST(NULLIF(p11, '') AS DATE), CAST(NULLIF(p12, '') AS DATE),
+      p13, p14, p15, p16, p17, p18, p19, p20, p21, p22, p23, p24, p25, p26, p27);
+END //
+
+DELIMITER ;

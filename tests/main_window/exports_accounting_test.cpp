@@ -261,3 +261,62 @@ TEST_F(AccountingMenuTest, PtgszlahFormIsByteExact) {
     expected += "    </mezok>\r\n  </nyomtatvany>\r\n</nyomtatvanyok>\r\n";
     EXPECT_EQ(QString::fromUtf8(exports::ReadAll(path)), expected);
 }
+
+namespace {
+
+// A receiver line: fields 1 to 27, with the name, the amount and the two
+// dates given.
+QByteArray as400Line(const QByteArray& name, const QByteArray& amount, const QByteArray& day) {
+    QByteArrayList f;
+    for (int i = 1; i <= 27; ++i)
+        f << QByteArray::number(i);
+    f[1] = name;
+    f[2] = amount;
+    f[10] = day;
+    f[11] = " 20261231 ";
+    return f.join(';') + "\r\n";
+}
+
+} // namespace
+
+// The AS400 file from its command: both records stored in one go, a decimal
+// comma of a number turned into a point and the comma of a name kept, the
+// dates written with hyphens; a file with a bad third line stores nothing
+// and names the line.
+TEST_F(AccountingMenuTest, As400FileLoadsWholeOrNotAtAll) {
+    start();
+    const auto load = [&](const QByteArray& bytes) {
+        const QString path = dir.filePath("as400.txt");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.close();
+        OnNextModal([&](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(fd, nullptr);
+            fd->selectFile(path);
+            for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                if (QPushButton* b = box->button(QDialogButtonBox::Open))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        menuAction(QStringLiteral("aAS400"))->trigger();
+    };
+    const QByteArray heading = "fejlec;sor\r\n";
+    load(heading +
+         as400Line("Kov\xe1"
+                   "cs, T\xe1rsa",
+                   "12,5", "20261103") +
+         as400Line("Second", "7", ""));
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Az AS400 állomány betöltve: 2 rekord."));
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', mezo2, mezo3, "
+                              "COALESCE(mezo11, '-'), mezo12, mezo27) ORDER BY as400 "
+                              "SEPARATOR '/') FROM as400"),
+               {}),
+        QStringLiteral("Kovács, Társa|12.5|2026-11-03|2026-12-31|27/Second|7|-|2026-12-31|27"));
+
+    load(heading + as400Line("A", "1", "20261101") + as400Line("B", "2", "20261345"));
+    EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Az AS400 állomány 3. sora hibás")))
+        << sink.lastText().toStdString();
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM as400"), 0), 2);
+}
