@@ -2,6 +2,8 @@
 // Novitax files, and the windows that choose their period and filters.
 #include "interfaces/Konyveles.h"
 
+#include "interfaces/FajlValaszt.h"
+
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/InpIdoszak.h"
@@ -52,17 +54,9 @@ QString withExtension(const QString& path, const QString& ext) {
 }
 
 QString saveName(QWidget* parent, const QString& title, const QString& proposed) {
-    QFileDialog dlg(parent, title);
-    dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setDefaultSuffix(QStringLiteral("csv"));
-    dlg.setNameFilters(
+    return FajlMentesNev(
+        parent, title, proposed, QStringLiteral("csv"),
         {QStringLiteral("CSV állományok (*.csv)"), QStringLiteral("Minden file (*)")});
-    dlg.selectFile(proposed);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
 }
 
 QString periodName(const QDate& from, const QDate& to) {
@@ -78,10 +72,35 @@ QDateEdit* dateEdit(QWidget* parent, const char* name, const QDate& d) {
     return e;
 }
 
+// The period row of a window: the two date edits, this month preset.
+void addPeriod(QDialog* d, QGridLayout* g, QDateEdit*& from, QDateEdit*& to) {
+    const QDate today = QDate::currentDate();
+    from = dateEdit(d, "dtTol", MonthFirstDay(today));
+    to = dateEdit(d, "dtIg", MonthLastDay(today));
+    g->addWidget(new QLabel(QStringLiteral("Időszak"), d), 0, 0);
+    g->addWidget(from, 0, 1);
+    g->addWidget(to, 0, 2);
+}
+
+// "Legyűjtés" running Run (the action recorded under the window's name)
+// and "Bezár", on the grid's row Row.
+void addButtons(QDialog* d, QGridLayout* g, int row, const std::function<void()>& run) {
+    auto* buttons = new QDialogButtonBox(d);
+    auto* b = buttons->addButton(QStringLiteral("Legyűjtés"), QDialogButtonBox::ActionRole);
+    b->setObjectName(QStringLiteral("bLegyujtes"));
+    buttons->addButton(QStringLiteral("Bezár"), QDialogButtonBox::RejectRole);
+    QObject::connect(b, &QPushButton::clicked, d, [d, run] {
+        LastAction = d->objectName() + QStringLiteral(".Legyujtes");
+        run();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    g->addWidget(buttons, row, 0, 1, 3);
+}
+
 } // namespace
 
 qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
-                     const QStringList& excluded, bool rowNumber) {
+                     const QStringList& excluded, bool rowNumber, bool header) {
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -101,6 +120,12 @@ qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QStri
         throw std::runtime_error(
             QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()).toStdString());
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (header) {
+        QString line;
+        for (int c : cols)
+            line += CsvCleanValue(r.fieldName(c), sep) + sep;
+        f.write(ToCp1250(line) + "\r\n");
+    }
     qint64 n = 0;
     while (q.next()) {
         ++n;
@@ -176,13 +201,8 @@ void NovitaxUgyfelek(const QString& path) {
 Tfrm_Kulcs::Tfrm_Kulcs(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Kulcs"));
     setWindowTitle(QStringLiteral("KulcsSoft könyvelés interface"));
-    const QDate today = QDate::currentDate();
     auto* g = new QGridLayout(this);
-    dtTol = dateEdit(this, "dtTol", MonthFirstDay(today));
-    dtIg = dateEdit(this, "dtIg", MonthLastDay(today));
-    g->addWidget(new QLabel(QStringLiteral("Időszak"), this), 0, 0);
-    g->addWidget(dtTol, 0, 1);
-    g->addWidget(dtIg, 0, 2);
+    addPeriod(this, g, dtTol, dtIg);
     auto* datum = new QGroupBox(QStringLiteral("Dátum"), this);
     auto* dl = new QVBoxLayout(datum);
     rbKiadas = new QRadioButton(QStringLiteral("Kiadás dátuma szerint"), datum);
@@ -248,16 +268,7 @@ Tfrm_Kulcs::Tfrm_Kulcs(QWidget* parent) : QDialog(parent) {
         g->addWidget(b, row, 2);
         ++row;
     }
-    auto* buttons = new QDialogButtonBox(this);
-    auto* run = buttons->addButton(QStringLiteral("Legyűjtés"), QDialogButtonBox::ActionRole);
-    run->setObjectName(QStringLiteral("bLegyujtes"));
-    buttons->addButton(QStringLiteral("Bezár"), QDialogButtonBox::RejectRole);
-    connect(run, &QPushButton::clicked, this, [this] {
-        LastAction = QStringLiteral("frm_Kulcs.Legyujtes");
-        Legyujtes();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    g->addWidget(buttons, row, 0, 1, 3);
+    addButtons(this, g, row, [this] { Legyujtes(); });
     ApplyFontSize(this);
 }
 
@@ -294,13 +305,8 @@ void Tfrm_Kulcs::Legyujtes() {
 Tfrm_Novitax::Tfrm_Novitax(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Novitax"));
     setWindowTitle(QStringLiteral("Novitax könyvelés interface"));
-    const QDate today = QDate::currentDate();
     auto* g = new QGridLayout(this);
-    dtTol = dateEdit(this, "dtTol", MonthFirstDay(today));
-    dtIg = dateEdit(this, "dtIg", MonthLastDay(today));
-    g->addWidget(new QLabel(QStringLiteral("Időszak"), this), 0, 0);
-    g->addWidget(dtTol, 0, 1);
-    g->addWidget(dtIg, 0, 2);
+    addPeriod(this, g, dtTol, dtIg);
     cbSzamlak = new QCheckBox(QStringLiteral("Számlák adatai"), this);
     cbSzamlak->setObjectName(QStringLiteral("cbSzamlak"));
     cbSzamlak->setChecked(true);
@@ -309,16 +315,7 @@ Tfrm_Novitax::Tfrm_Novitax(QWidget* parent) : QDialog(parent) {
     cbUgyfelek->setChecked(true);
     g->addWidget(cbSzamlak, 1, 1);
     g->addWidget(cbUgyfelek, 2, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* run = buttons->addButton(QStringLiteral("Legyűjtés"), QDialogButtonBox::ActionRole);
-    run->setObjectName(QStringLiteral("bLegyujtes"));
-    buttons->addButton(QStringLiteral("Bezár"), QDialogButtonBox::RejectRole);
-    connect(run, &QPushButton::clicked, this, [this] {
-        LastAction = QStringLiteral("frm_Novitax.Legyujtes");
-        Legyujtes();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    g->addWidget(buttons, 3, 0, 1, 3);
+    addButtons(this, g, 3, [this] { Legyujtes(); });
     ApplyFontSize(this);
 }
 

@@ -20,8 +20,9 @@ class QRadioButton;
 // (a ";" inside a value becomes ",", Sep and line breaks a space). The file
 // replaces Path only when it was written whole, readable by the user only.
 // Returns the rows written; throws SqlError or std::runtime_error.
+// With Header the first line holds the column names the same way.
 qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
-                     const QStringList& excluded, bool rowNumber);
+                     const QStringList& excluded, bool rowNumber, bool header = false);
 
 // The Kulcs-Soft selection.
 struct TKulcsValasztas {

@@ -2,6 +2,8 @@
 // delimited export and the tax-audit invoice XML with a progress bar and a stop button.
 #include "interfaces/NavEllenor.h"
 
+#include "interfaces/FajlValaszt.h"
+
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
@@ -269,15 +271,10 @@ void Tfrm_NavEllenor::XmlExport() {
         InpRadio(0, QStringLiteral("ANSI;UTF-8"), QStringLiteral("Add meg a kódlapot"));
     if (page < 0)
         return;
-    QFileDialog dlg(this);
-    dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setDefaultSuffix(QStringLiteral("xml"));
-    dlg.setNameFilter(QStringLiteral("XML file-ok (*.xml)"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString path = FajlMentesNev(this, QString(), QString(), QStringLiteral("xml"),
+                                       {QStringLiteral("XML file-ok (*.xml)")});
+    if (path.isEmpty())
         return;
-    const QString path = dlg.selectedFiles().constFirst();
 
     navxml::Selection sel;
     sel.firstKey = firstKey_;

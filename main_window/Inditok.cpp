@@ -19,8 +19,11 @@
 #include "foundation/dialogs/SqlLekerdezes.h"
 #include "foundation/i18n/Forditas.h"
 #include "foundation/users/Felhasznalo.h"
+#include "interfaces/As400.h"
+#include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavEllenor.h"
+#include "interfaces/Ptgszlah.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
 #include "master_data/Afakulcs.h"
@@ -149,6 +152,20 @@ void openWebInterface(bool copyId) {
                  frm_Main);
 }
 
+// A text file to read, chosen in the main window's open dialog; empty when
+// cancelled.
+QString chooseTextFile() {
+    QFileDialog dlg(frm_Main);
+    dlg.setObjectName(QStringLiteral("OpenDialog1"));
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setNameFilters({QStringLiteral("Szöveges állományok (*.txt *.csv *.tsv)"),
+                        QStringLiteral("Minden file (*)")});
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
 // Updates or inserts the rows of a table from a delimited file, matched by
 // a key column; the import checks both names against the catalogue.
 void dataLoad() {
@@ -158,21 +175,28 @@ void dataLoad() {
     if (!InpString(QStringLiteral("Kulcs neve"), QStringLiteral("Add meg a kulcs mező nevét:"),
                    key))
         return;
-    QFileDialog dlg(frm_Main);
-    dlg.setObjectName(QStringLiteral("OpenDialog1"));
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setNameFilters({QStringLiteral("Szöveges állományok (*.txt *.csv *.tsv)"),
-                        QStringLiteral("Minden file (*)")});
-    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+    if (const QString file = chooseTextFile(); !file.isEmpty()) {
         QString err;
         // A failed import says why; the table is as it was.
-        if (!CsvImportKey(dlg.selectedFiles().constFirst(), key.trimmed(), table.trimmed(), err)) {
+        if (!CsvImportKey(file, key.trimmed(), table.trimmed(), err)) {
             MsgError(err, frm_Main);
             return;
         }
     }
     MsgInfo(QStringLiteral("Kész."), frm_Main);
+}
+
+// The AS400 receiver: the file chosen, loaded whole or not at all.
+void as400Receiver() {
+    const QString file = chooseTextFile();
+    if (file.isEmpty())
+        return;
+    QString err;
+    const int n = As400Fogad(file, err);
+    if (n < 0)
+        MsgError(err, frm_Main);
+    else
+        MsgInfo(QStringLiteral("Az AS400 állomány betöltve: %1 rekord.").arg(n), frm_Main);
 }
 
 // The tax-audit export of a period: this month by the server's date.
@@ -277,6 +301,9 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aNav2, navByNumber},
         {ActionId::aKulcs, [] { KulcsAblak(frm_Main); }},
         {ActionId::aNovitax, [] { NovitaxAblak(frm_Main); }},
+        {ActionId::aGLS, [] { GlsAblak(frm_Main); }},
+        {ActionId::aPtgSzlaH, [] { PtgSzlahAblak(frm_Main); }},
+        {ActionId::aAS400, as400Receiver},
         {ActionId::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
@@ -349,12 +376,9 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aGari, kReport},
         {aGariKeres, kReport},
         // Exchanges with outside programs and the tax authority.
-        {aPtgSzlaH, kInterface},
         {aRLB60, kInterface},
-        {aAS400, kInterface},
         {aUnas, kInterface},
         {aOpti, kInterface},
-        {aGLS, kInterface},
         {aOTP, kInterface},
         {aCikktorzsFrissit, kInterface},
         {aUgyfelFrissit, kInterface},

@@ -6,6 +6,7 @@
 #include "foundation/settings/BeallitForm.h"
 #include "foundation/text/Seged.h"
 #include "foundation/users/Felhasznalo.h"
+#include "interfaces/FajlValaszt.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
 #include "interfaces/ProgramDocumentOutput.h"
@@ -67,18 +68,14 @@ void saveInterchangeFile() {
     number.replace(unsafe, QStringLiteral("-"));
     if (number.isEmpty() || number.startsWith(QLatin1Char('.')))
         number = QString::number(szla);
-    QFileDialog dlg(frm_Main);
-    dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setDefaultSuffix(QStringLiteral("szla"));
-    dlg.setNameFilters(
+    const QString path = FajlMentesNev(
+        frm_Main, QString(), QStringLiteral("sz-") + number + QStringLiteral(".szla"),
+        QStringLiteral("szla"),
         {QStringLiteral("Számla állományok (*.szla)"), QStringLiteral("Minden file (*)")});
-    dlg.selectFile(QStringLiteral("sz-") + number + QStringLiteral(".szla"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (path.isEmpty())
         return;
     QString err;
-    if (!SzlaExportFajl(szla, dlg.selectedFiles().constFirst(), err))
+    if (!SzlaExportFajl(szla, path, err))
         MsgError(err, frm_Main);
 }
 

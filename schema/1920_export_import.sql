@@ -233,3 +233,74 @@ WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
 CREATE OR REPLACE VIEW vw_novitax_ugyfel AS
 SELECT u.ugyfel, u.ugyfel_nev, u.adoszam, u.szla_irsz, u.szla_varos, u.szla_cim
 FROM ugyfel u WHERE u.torolve = 'N';
+
+-- Courier export: the documents of the list (with their work mark and the
+-- stored total the server keeps from the money views) and the courier's
+-- import layout of the marked ones (szla is never written).
+CREATE OR REPLACE VIEW vw_szlas AS
+SELECT h.szla, h.dat_kiadva, h.fiztip_nev, h.ugyfel_nev, h.brutto, h.jelolve, h.szlastr
+FROM szla h
+WHERE h.szlatip IN ('S', 'K', 'E', 'N', 'P') AND h.storno = 'N';
+
+CREATE OR REPLACE VIEW vw_gls AS
+SELECT h.szla,
+  IF(COALESCE(u.cim_nev, '') <> '', u.cim_nev, h.ugyfel_nev) AS cimzett,
+  IF(COALESCE(u.cim_irsz, '') <> '', u.cim_irsz, h.szla_irsz) AS irsz,
+  IF(COALESCE(u.cim_varos, '') <> '', u.cim_varos, h.szla_varos) AS varos,
+  IF(COALESCE(u.cim_cim, '') <> '', u.cim_cim,
+     TRIM(CONCAT_WS(' ', h.szla_cim, h.szla_kozterulet, h.szla_hazszam))) AS cim,
+  h.szla_orsz AS orszag,
+  COALESCE(u.kapcsolat, '') AS kapcsolat,
+  COALESCE(u.telefon, '') AS telefon,
+  COALESCE(u.emil, '') AS email,
+  IF(f.ezutanvet = 'I', h.brutto, 0) AS utanvet,
+  h.szlastr AS hivatkozas,
+  1 AS csomag
+FROM szla h
+LEFT JOIN ugyfel u ON (u.ugyfel = h.ugyfel)
+LEFT JOIN fiztip f ON (f.fiztip = h.fiztip)
+WHERE h.jelolve = 'I';
+
+-- The PTGSZLAH form: the booked invoices of the payment types marked for it
+-- (fiztip.ptgszlah), one row each; nap is the issue day as "yyyymmdd".
+CREATE OR REPLACE VIEW vw_ptgszlah AS
+SELECT h.szla, h.dat_kiadva, h.szlastr,
+  DATE_FORMAT(h.dat_kiadva, '%Y%m%d') AS nap,
+  LEFT(h.ugyfel_nev, 75) AS ugyfel_nev,
+  CONCAT_WS(' ', NULLIF(h.szla_irsz, ''), NULLIF(h.szla_varos, ''),
+    NULLIF(TRIM(CONCAT_WS(' ', h.szla_cim, h.szla_kozterulet, h.szla_hazszam)), ''))
+    AS irszvaroscim,
+  LEFT(h.szla_irsz, 5) AS szla_irsz,
+  CONCAT_WS(' ', NULLIF(h.szla_varos, ''),
+    NULLIF(TRIM(CONCAT_WS(' ', h.szla_cim, h.szla_kozterulet, h.szla_hazszam)), ''))
+    AS ugyfcimstr,
+  h.vat, h.brutto,
+  IF(h.szlatip IN ('J', 'W'), h.eredetistr, '') AS eredetistr,
+  CASE h.szlatip WHEN 'J' THEN 'HSZ' WHEN 'W' THEN 'SSZ' ELSE 'SZ' END AS szlatipstr
+FROM szla h JOIN fiztip f ON (f.fiztip = h.fiztip AND f.ptgszlah = 'I')
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+DELIMITER //
+
+-- One record of the AS400 receiver file: its 27 fields as text, the 11th
+-- and 12th dates ('yyyy-mm-dd', empty for none). A date the server cannot
+-- read raises an error, which the caller's transaction rolls back.
+CREATE OR REPLACE PROCEDURE sp_as400_ins(IN p1 VARCHAR(255), IN p2 VARCHAR(255),
+    IN p3 VARCHAR(255), IN p4 VARCHAR(255), IN p5 VARCHAR(255), IN p6 VARCHAR(255),
+    IN p7 VARCHAR(255), IN p8 VARCHAR(255), IN p9 VARCHAR(255), IN p10 VARCHAR(255),
+    IN p11 VARCHAR(255), IN p12 VARCHAR(255), IN p13 VARCHAR(255), IN p14 VARCHAR(255),
+    IN p15 VARCHAR(255), IN p16 VARCHAR(255), IN p17 VARCHAR(255), IN p18 VARCHAR(255),
+    IN p19 VARCHAR(255), IN p20 VARCHAR(255), IN p21 VARCHAR(255), IN p22 VARCHAR(255),
+    IN p23 VARCHAR(255), IN p24 VARCHAR(255), IN p25 VARCHAR(255), IN p26 VARCHAR(255),
+    IN p27 VARCHAR(255))
+  MODIFIES SQL DATA
+BEGIN
+  INSERT INTO as400 (mezo1, mezo2, mezo3, mezo4, mezo5, mezo6, mezo7, mezo8, mezo9, mezo10,
+      mezo11, mezo12, mezo13, mezo14, mezo15, mezo16, mezo17, mezo18, mezo19, mezo20, mezo21,
+      mezo22, mezo23, mezo24, mezo25, mezo26, mezo27)
+    VALUES (p1, p2, p3, p4, p5, p6, p7, p8, p9, p10,
+      CAST(NULLIF(p11, '') AS DATE), CAST(NULLIF(p12, '') AS DATE),
+      p13, p14, p15, p16, p17, p18, p19, p20, p21, p22, p23, p24, p25, p26, p27);
+END //
+
+DELIMITER ;

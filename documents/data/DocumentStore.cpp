@@ -795,6 +795,24 @@ void DocumentStore::setAdvanceLink(int key, int line, int advance) {
               {advance, key, line});
 }
 
+void DocumentStore::clearMarks() {
+    db::RunStatement(
+        QStringLiteral("a jelölések törlése"),
+        [&] {
+            QSqlQuery q = prepared(db_, QStringLiteral("UPDATE szla SET jelolve = 'N' WHERE "
+                                                       "jelolve <> 'N'"));
+            run(q);
+        },
+        db_);
+}
+
+void DocumentStore::toggleMark(int key) {
+    updateOne(
+        db_, munka(key, QStringLiteral("jelölése")),
+        QStringLiteral("UPDATE szla SET jelolve = IF(jelolve = 'I', 'N', 'I') WHERE szla = ?"),
+        {key});
+}
+
 void DocumentStore::setImported(int key, int importId, const QString& plate) {
     updateOne(db_, munka(key, QStringLiteral("betöltési azonosítójának mentése")),
               QStringLiteral("UPDATE szla SET szlaimpid = ?, rendszam = ? WHERE szla = ?"),

@@ -2,7 +2,9 @@
 // the two Novitax files, byte for byte in Windows-1250 with CR LF, a buyer name with a
 // semicolon, a bar, quotes, "Ő" and "€" among them.
 
+#include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
+#include "interfaces/Ptgszlah.h"
 #include "tests/interfaces/exports_seged.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
 
@@ -121,4 +123,200 @@ TEST_F(AccountingMenuTest, NovitaxFilesAreByteExact) {
     EXPECT_EQ(all.count("\r\n"), SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE "
                                                        "torolve = 'N'"),
                                         0));
+}
+
+// The courier window from its command: opening it clears every mark (an
+// old document's too), a double click marks the document and a second one
+// clears it again, and the file holds the header and the marked document.
+TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
+    SqlExec(QStringLiteral("UPDATE szla SET jelolve = 'I' WHERE szla = 1"));
+    start();
+    const QString path = dir.filePath("gls.csv");
+    int rows = -1;
+    QString marks;
+    OnNextModal([&](QWidget* w) {
+        auto* frm = qobject_cast<Tfrm_GLS*>(w);
+        ASSERT_NE(frm, nullptr);
+        rows = frm->list()->rowCount();
+        int mine = -1;
+        for (int r = 0; r < rows; ++r)
+            if (frm->list()->value(r, QStringLiteral("szla")).toInt() == key)
+                mine = r;
+        ASSERT_GE(mine, 0);
+        const auto mark = [&] {
+            doubleClickRow(frm->grid, mine);
+            marks += SqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = ?"), {key}, {});
+        };
+        mark();
+        mark();
+        mark();
+        OnNextModal([&](QWidget* save) {
+            auto* fd = qobject_cast<QFileDialog*>(save);
+            ASSERT_NE(fd, nullptr);
+            fd->selectFile(path);
+            for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                if (QPushButton* b = box->button(QDialogButtonBox::Save))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        frm->findChild<QAction*>(QStringLiteral("aMentes"))->trigger();
+        if (frm->isVisible())
+            frm->reject();
+    });
+    QAction* gls = win->findChild<QAction*>(QStringLiteral("aGLS"));
+    ASSERT_NE(gls, nullptr);
+    gls->trigger();
+    EXPECT_EQ(rows, SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_szlas WHERE dat_kiadva > "
+                                          "ADDDATE(CURDATE(), -7)"),
+                           -1));
+    EXPECT_EQ(marks, QStringLiteral("INI"));
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = 1"), {}),
+              QStringLiteral("N"));
+    EXPECT_EQ(exports::ReadAll(path),
+              "cimzett;irsz;varos;cim;orszag;kapcsolat;telefon;email;utanvet;hivatkozas;csomag;\r\n"
+              "Kov\xe1"
+              "cs \"\xd5\", T\xe1rsa|Bt. \x80;1011;Budapest;F\xf5 utca 1.;HU;;;;0.00;" +
+                  number + ";1;\r\n");
+}
+
+// The PTGSZLAH form of today from its menu command: the owner's main sheet,
+// one continuation page with the invoice; the buyer's quotes escaped.
+TEST_F(AccountingMenuTest, PtgszlahFormIsByteExact) {
+    SqlExec(QStringLiteral("UPDATE fiztip SET ptgszlah = 'I' WHERE fiztip = 2"));
+    start();
+    const QString path = dir.filePath("ptg.xml");
+    QString proposed;
+    OnNextModal([&](QWidget* w) {
+        for (auto* d : w->findChildren<QDateEdit*>())
+            d->setDate(today);
+        OnNextModal([&](QWidget* save) {
+            auto* fd = qobject_cast<QFileDialog*>(save);
+            ASSERT_NE(fd, nullptr);
+            proposed = QFileInfo(fd->selectedFiles().value(0)).fileName();
+            fd->selectFile(path);
+            for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                if (QPushButton* b = box->button(QDialogButtonBox::Save))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    menuAction(QStringLiteral("aPtgSzlaH"))->trigger();
+    const QString d = today.toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(proposed, "PTGSZLAH-" + d + "-" + d + ".xml");
+    EXPECT_EQ(sink.lastText(), "File létrehozás (" + path + ") kész.");
+    const auto f = [](const QString& id, const QString& v) {
+        return "      <mezo eazon=\"" + id + "\">" + v + "</mezo>\r\n";
+    };
+    QString expected =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+        "  <nyomtatvanyok xmlns=\"http://www.apeh.hu/abev/nyomtatvanyok/2005/01\">\r\n"
+        "  <nyomtatvany>\r\n"
+        "    <nyomtatvanyinformacio>\r\n"
+        "      <nyomtatvanyazonosito>PTGSZLAH</nyomtatvanyazonosito>\r\n"
+        "      <nyomtatvanyverzio>2.0</nyomtatvanyverzio>\r\n"
+        "      <adozo>\r\n"
+        "        <nev>Példa Kereskedelmi Kft.</nev>\r\n"
+        "        <adoszam>12345676-2-41</adoszam>\r\n"
+        "      </adozo>\r\n"
+        "      <megjegyzes></megjegyzes>\r\n"
+        "    </nyomtatvanyinformacio>\r\n"
+        "    <mezok>\r\n";
+    const QStringList mainSheet = {"C001A", "12345676-2-41",
+                                   "C004A", "Példa Kereskedelmi Kft.",
+                                   "C007A", "1134",
+                                   "C008A", "Budapest",
+                                   "C009A", "Váci",
+                                   "C010A", "út",
+                                   "C011A", "45.",
+                                   "C018A", "1134",
+                                   "C019A", "Budapest",
+                                   "C020A", "Váci",
+                                   "C021A", "út",
+                                   "C022A", "45.",
+                                   "C027A", "Kovács Péter",
+                                   "C028A", "+36 1 234 5678",
+                                   "D001A", d,
+                                   "D002A", d,
+                                   "D005A", "1"};
+    for (int i = 0; i < mainSheet.size(); i += 2)
+        expected += f("0A0001" + mainSheet[i], mainSheet[i + 1]);
+    expected += "\r\n";
+    const QStringList head = {"B001A", d,
+                              "B002A", "1",
+                              "B003A", "12345676-2-41",
+                              "B005A", "Példa Kereskedelmi Kft.",
+                              "B006A", "Példa Kereskedelmi Kft.",
+                              "B007A", "1134",
+                              "B008A", "Budapest",
+                              "B009A", "Váci",
+                              "B010A", "út",
+                              "B011A", "45."};
+    for (int i = 0; i < head.size(); i += 2)
+        expected += f("0B0001" + head[i], head[i + 1]);
+    expected += "\r\n";
+    expected += f("0B0001C0001AA", QString::fromLatin1(number)) + f("0B0001C0001BA", "SZ") +
+                f("0B0001C0001DA", "Kovács &quot;Ő&quot;; Társa|Bt. €") +
+                f("0B0001C0001EA", "Budapest Fő utca 1.") + f("0B0001C0001FA", "HUF") +
+                f("0B0001C0001GA", "2855") + "\r\n";
+    expected += "    </mezok>\r\n  </nyomtatvany>\r\n</nyomtatvanyok>\r\n";
+    EXPECT_EQ(QString::fromUtf8(exports::ReadAll(path)), expected);
+}
+
+namespace {
+
+// A receiver line: fields 1 to 27, with the name, the amount and the two
+// dates given.
+QByteArray as400Line(const QByteArray& name, const QByteArray& amount, const QByteArray& day) {
+    QByteArrayList f;
+    for (int i = 1; i <= 27; ++i)
+        f << QByteArray::number(i);
+    f[1] = name;
+    f[2] = amount;
+    f[10] = day;
+    f[11] = " 20261231 ";
+    return f.join(';') + "\r\n";
+}
+
+} // namespace
+
+// The AS400 file from its command: both records stored in one go, a decimal
+// comma of a number turned into a point and the comma of a name kept, the
+// dates written with hyphens; a file with a bad third line stores nothing
+// and names the line.
+TEST_F(AccountingMenuTest, As400FileLoadsWholeOrNotAtAll) {
+    start();
+    const auto load = [&](const QByteArray& bytes) {
+        const QString path = dir.filePath("as400.txt");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.close();
+        OnNextModal([&](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(fd, nullptr);
+            fd->selectFile(path);
+            for (auto* box : fd->findChildren<QDialogButtonBox*>())
+                if (QPushButton* b = box->button(QDialogButtonBox::Open))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        menuAction(QStringLiteral("aAS400"))->trigger();
+    };
+    const QByteArray heading = "fejlec;sor\r\n";
+    load(heading +
+         as400Line("Kov\xe1"
+                   "cs, T\xe1rsa",
+                   "12,5", "20261103") +
+         as400Line("Second", "7", ""));
+    EXPECT_EQ(sink.lastText(), QStringLiteral("Az AS400 állomány betöltve: 2 rekord."));
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', mezo2, mezo3, "
+                              "COALESCE(mezo11, '-'), mezo12, mezo27) ORDER BY as400 "
+                              "SEPARATOR '/') FROM as400"),
+               {}),
+        QStringLiteral("Kovács, Társa|12.5|2026-11-03|2026-12-31|27/Second|7|-|2026-12-31|27"));
+
+    load(heading + as400Line("A", "1", "20261101") + as400Line("B", "2", "20261345"));
+    EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Az AS400 állomány 3. sora hibás")))
+        << sink.lastText().toStdString();
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM as400"), 0), 2);
 }

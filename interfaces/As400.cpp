@@ -1,0 +1,89 @@
+// The AS400 receiver file loaded in one transaction through sp_as400_ins, values bound.
+#include "interfaces/As400.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/text/SegedUtil.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kFields = 27;
+
+// A line that cannot be stored; carries its number.
+struct BadLine {
+    int line;
+    QString reason;
+};
+
+// A decimal comma becomes a point in a field that is a number and nowhere
+// else, so that commas in names and addresses stay.
+QString field(QString s, int n) {
+    static const QRegularExpression decimalComma(QStringLiteral("^[-+]?[0-9]+,[0-9]+$"));
+    s = s.trimmed();
+    if (decimalComma.match(s).hasMatch())
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+    // The two dates come as "yyyymmdd".
+    static const QRegularExpression day(QStringLiteral("^[0-9]{8}$"));
+    if ((n == 11 || n == 12) && day.match(s).hasMatch())
+        s = s.left(4) + QLatin1Char('-') + s.mid(4, 2) + QLatin1Char('-') + s.mid(6);
+    return s;
+}
+
+} // namespace
+
+int As400Fogad(const QString& path, QString& err) {
+    err.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        err = QStringLiteral("Az állomány nem olvasható: %1 (%2)").arg(path, f.errorString());
+        return -1;
+    }
+    QStringList lines = FromCp1250(f.readAll()).split(QLatin1Char('\n'));
+    for (QString& l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    int stored = 0;
+    try {
+        db::RunTransaction(QStringLiteral("az AS400 állomány betöltése"), [&] {
+            stored = 0;
+            QSqlQuery q(MainDb());
+            QString call = QStringLiteral("CALL sp_as400_ins(?");
+            for (int i = 1; i < kFields; ++i)
+                call += QStringLiteral(", ?");
+            call += QLatin1Char(')');
+            if (!q.prepare(call))
+                throw SqlError::fromQt(q.lastError(), call);
+            for (int i = 1; i < lines.size(); ++i) {
+                if (lines[i].trimmed().isEmpty())
+                    continue;
+                const QStringList parts = lines[i].split(QLatin1Char(';'));
+                if (parts.size() > kFields)
+                    throw BadLine{i + 1, QStringLiteral("%1 mező van benne %2 helyett")
+                                             .arg(parts.size())
+                                             .arg(kFields)};
+                for (int n = 1; n <= kFields; ++n)
+                    q.bindValue(n - 1, field(parts.value(n - 1), n));
+                if (!q.exec()) {
+                    const QSqlError e = q.lastError();
+                    // A conflict runs the whole file again.
+                    if (db::IsConflict(e.nativeErrorCode().toInt()))
+                        throw SqlError::fromQt(e, call);
+                    throw BadLine{i + 1, e.databaseText()};
+                }
+                ++stored;
+            }
+        });
+    } catch (const BadLine& b) {
+        err = QStringLiteral("Az AS400 állomány %1. sora hibás (%2); az állományból semmi nem "
+                             "került betöltésre.")
+                  .arg(b.line)
+                  .arg(b.reason);
+        return -1;
+    }
+    return stored;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The AS400 receiver: a ";" separated file of another company system, its
+// heading line skipped and every further line of 27 fields stored through
+// the server's sp_as400_ins, the whole file in one transaction.
+
+#include <QString>
+
+// Loads the file; the records stored, or -1 with the reason in Err (a line
+// that is not sound is named with its number, and nothing of the file is
+// kept).
+int As400Fogad(const QString& path, QString& err);

@@ -1,0 +1,19 @@
+// The save dialog shared by the exchange windows.
+#include "interfaces/FajlValaszt.h"
+
+#include <QFileDialog>
+
+QString FajlMentesNev(QWidget* parent, const QString& title, const QString& proposed,
+                      const QString& suffix, const QStringList& filters) {
+    QFileDialog dlg(parent, title);
+    dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setDefaultSuffix(suffix);
+    dlg.setNameFilters(filters);
+    if (!proposed.isEmpty())
+        dlg.selectFile(proposed);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}

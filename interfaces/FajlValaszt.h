@@ -1,0 +1,13 @@
+#pragma once
+// The save dialog of the exchange windows: the program's own (not the
+// desktop's) file dialog, so that every window asks the same way.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The chosen file, empty when cancelled. Proposed preselects a name;
+// Suffix is added to a name typed without one.
+QString FajlMentesNev(QWidget* parent, const QString& title, const QString& proposed,
+                      const QString& suffix, const QStringList& filters);

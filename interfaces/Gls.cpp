@@ -1,0 +1,140 @@
+// The courier export window: the last seven days' documents, their marks, and the GLS file
+// written from the courier view and opened with the desktop's program for it.
+#include "interfaces/Gls.h"
+
+#include "documents/data/DocumentStore.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "interfaces/FajlValaszt.h"
+#include "interfaces/Konyveles.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QTableView>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormName = QStringLiteral("frm_GLS");
+
+} // namespace
+
+qint64 GlsFajl(const QString& path) {
+    return KonyvelesFajl(QStringLiteral("SELECT * FROM vw_gls ORDER BY szla"), {}, path,
+                         QLatin1Char(';'), {QStringLiteral("szla")}, false, true);
+}
+
+Tfrm_GLS::Tfrm_GLS(QWidget* parent) : QDialog(parent) {
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral("GLS export készítés"));
+    list_ = new TListDataset(kFormName,
+                             {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_szlas"),
+                              QStringLiteral("WHERE (dat_kiadva > ADDDATE(CURDATE(),-7))"),
+                              QStringLiteral("ORDER BY szla;")},
+                             QStringLiteral("szla"), QString(), this);
+    list_->setColumns(
+        {
+            {QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0.15},
+            {QStringLiteral("dat_kiadva"), QStringLiteral("Dátum"), 0.15},
+            {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0.20},
+            {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0.35},
+            {QStringLiteral("brutto"), QStringLiteral("Bruttó"), 0.15, 0, TColKind::Money},
+            {QStringLiteral("jelolve"), QStringLiteral("Jelölve"), 0, 48, true},
+        },
+        92);
+    list_->setFormats(Beall.Formatft, QString());
+    list_->setMarkedColumn(0);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    struct Cmd {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+    } cmds[] = {
+        {"aJelol", "Jelöl", QKeySequence(Qt::Key_Return)},
+        {"aMentes", "File mentése", QKeySequence(Qt::Key_F2)},
+        {"aBezar", "Mégsem", QKeySequence(Qt::Key_Escape)},
+    };
+    for (const Cmd& c : cmds) {
+        auto* a = new QAction(QString::fromUtf8(c.caption), this);
+        a->setObjectName(QString::fromLatin1(c.name));
+        a->setShortcut(c.key);
+        const QString name = QString::fromLatin1(c.name);
+        connect(a, &QAction::triggered, this, [this, name] {
+            LastAction = kFormName + QStringLiteral(".") + name;
+            if (name == QLatin1String("aJelol"))
+                Jelol();
+            else if (name == QLatin1String("aMentes"))
+                Mentes();
+            else
+                reject();
+        });
+        bar->addAction(a);
+        addAction(a);
+    }
+    layout->addWidget(bar);
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("Grid"));
+    grid->setModel(list_);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        list_->setCurrent(i.row());
+        LastAction = kFormName + QStringLiteral(".aJelol");
+        Jelol();
+    });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid())
+                    list_->setCurrent(i.row());
+            });
+    layout->addWidget(grid, 1);
+    resize(800, 500);
+    ApplyFontSize(this);
+    list_->open();
+    if (list_->rowCount() > 0)
+        grid->setCurrentIndex(list_->index(0, 0));
+}
+
+void Tfrm_GLS::Jelol() {
+    const int row = list_->current();
+    const int key = list_->currentKey().toInt();
+    if (key <= 0)
+        return;
+    docdata::DocumentStore().toggleMark(key);
+    list_->refresh();
+    const int next = std::min(row + 1, list_->rowCount() - 1);
+    if (next >= 0) {
+        list_->setCurrent(next);
+        grid->setCurrentIndex(list_->index(next, 0));
+    }
+}
+
+void Tfrm_GLS::Mentes() {
+    const QString path = FajlMentesNev(this, QString(), QString(), QStringLiteral("csv"),
+                                       {QStringLiteral("Szöveges állományok (*.txt *.csv *.tsv)"),
+                                        QStringLiteral("Minden file (*)")});
+    if (path.isEmpty())
+        return;
+    try {
+        GlsFajl(path);
+    } catch (const std::exception& e) {
+        MsgError(QString::fromUtf8(e.what()), this);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    accept();
+}
+
+void GlsAblak(QWidget* parent) {
+    docdata::DocumentStore().clearMarks();
+    Tfrm_GLS frm(parent);
+    frm.exec();
+}
