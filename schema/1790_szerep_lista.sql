@@ -22,11 +22,15 @@ CREATE OR REPLACE FUNCTION fn_szerep_rutin(pnev VARCHAR(64)) RETURNS TINYINT
 BEGIN
   RETURN pnev IN (
     'fn_csvexp_van_jelszo',
+    'fn_egysar_afa',
+    'fn_egysar_brutto',
+    'fn_egysar_netto',
     'fn_jog',
     'fn_kellpirel',
     'fn_vanmegpirel',
     'sp_alapjelszo',
     'sp_alapjelszo_allit',
+    'sp_as400_ins',
     'sp_belepes',
     'sp_belepes_so',
     'sp_belepjelszo_allit',
@@ -90,6 +94,7 @@ BEGIN
     'sp_szlasetcsom',
     'sp_szlasztorno',
     'sp_szlazaradek',
+    'sp_tmp_nyereseg',
     'sp_tmp_szlaafa',
     'szamlalo_keszit_tip',
     'szla_fej_keszit',
