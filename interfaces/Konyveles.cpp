@@ -99,8 +99,7 @@ void addButtons(QDialog* d, QGridLayout* g, int row, const std::function<void()>
 
 } // namespace
 
-qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
-                     const QStringList& excluded, bool rowNumber, bool header) {
+QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values) {
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -110,6 +109,12 @@ qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QStri
         q.addBindValue(v);
     if (!q.exec())
         throw SqlError::fromQt(q.lastError(), sql);
+    return q;
+}
+
+qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
+                     const QStringList& excluded, bool rowNumber, bool header) {
+    QSqlQuery q = KonyvelesLekerdezes(sql, values);
     QList<int> cols;
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)

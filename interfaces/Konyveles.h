@@ -11,9 +11,13 @@
 #include <QVariantList>
 
 class QCheckBox;
+class QSqlQuery;
 class QDateEdit;
 class QLineEdit;
 class QRadioButton;
+
+// Sql run forward only with its Values bound, decimals exact; throws SqlError.
+QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values);
 
 // Writes every row of Sql (its Values bound) to Path: per row an optional
 // row number, then each column not in Excluded, each value followed by Sep

@@ -7,6 +7,7 @@
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "interfaces/FajlValaszt.h"
+#include "interfaces/Konyveles.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -37,27 +38,14 @@ QString field(const QString& id, const QString& value) {
            QStringLiteral("</mezo>");
 }
 
-QSqlQuery run(const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDb());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), sql);
-    return q;
-}
-
 } // namespace
 
 int PtgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
-    QSqlQuery owner =
-        run(QStringLiteral("SELECT tulajdonos, adoszam, irsz, varos, cim, kozterulet, "
-                           "hazszam, ugyvez, telefon FROM tulajdonos ORDER BY "
-                           "tulajdonos LIMIT 1"),
-            {});
+    QSqlQuery owner = KonyvelesLekerdezes(
+        QStringLiteral("SELECT tulajdonos, adoszam, irsz, varos, cim, kozterulet, "
+                       "hazszam, ugyvez, telefon FROM tulajdonos ORDER BY "
+                       "tulajdonos LIMIT 1"),
+        {});
     owner.next();
     const auto o = [&](int i) { return esc(owner.value(i)); };
     QStringList lines = {
@@ -88,9 +76,10 @@ int PtgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
     const qsizetype pagesLine = lines.size();
     lines << QString() << QString();
 
-    QSqlQuery q = run(QStringLiteral("SELECT * FROM vw_ptgszlah WHERE dat_kiadva BETWEEN ? AND ? "
-                                     "ORDER BY 1"),
-                      {from, to});
+    QSqlQuery q = KonyvelesLekerdezes(
+        QStringLiteral("SELECT * FROM vw_ptgszlah WHERE dat_kiadva BETWEEN ? AND ? "
+                       "ORDER BY 1"),
+        {from, to});
     int page = 0, row = 0;
     QString day = QStringLiteral("20000101");
     const QChar point = QLocale::system().decimalPoint().front();
