@@ -228,94 +228,50 @@ CREATE OR REPLACE PROCEDURE sp_tmp_szlaafa(IN pd1 DATE, IN pd2 DATE, IN ptelj CH
   MODIFIES SQL DATA
 BEGIN
   DECLARE v_kapcsolat BIGINT UNSIGNED DEFAULT CONNECTION_ID();
-  DECLARE v_kimaradt INT DEFAULT 0;
+  DECLARE v_datum VARCHAR(20) DEFAULT IF(ptelj = 'I', 'h.dat_szallhat', 'h.dat_kiadva');
+  DECLARE v_sql TEXT;
   DELETE FROM tmp_szlaafa WHERE kapcsolat = v_kapcsolat;
-  IF ptelj = 'I' THEN
-    INSERT INTO tmp_szlaafa (kapcsolat, szla, szlastr, dat_kiadva, dat_szallhat, ugyfel_nev,
-        adoszam, fiztip_nev, vat, n1, b1, n2, b2, n3, b3, n4, b4, n5, b5, n6, b6, n7, b7, n8, b8, n9, b9, n10, b10, n11, b11, n12, b12, n13, b13, n14, b14, n15, b15, n16, b16, n17, b17, n18, b18, n19, b19, n20, b20, n21, b21, n22, b22, n23, b23, n24, b24, n25, b25)
-      SELECT v_kapcsolat, h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev,
-        h.adoszam, h.fiztip_nev, h.vat,
-        SUM(IF(s.afakod = 1, s.sornetto, 0)), SUM(IF(s.afakod = 1, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 2, s.sornetto, 0)), SUM(IF(s.afakod = 2, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 3, s.sornetto, 0)), SUM(IF(s.afakod = 3, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 4, s.sornetto, 0)), SUM(IF(s.afakod = 4, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 5, s.sornetto, 0)), SUM(IF(s.afakod = 5, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 6, s.sornetto, 0)), SUM(IF(s.afakod = 6, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 7, s.sornetto, 0)), SUM(IF(s.afakod = 7, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 8, s.sornetto, 0)), SUM(IF(s.afakod = 8, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 9, s.sornetto, 0)), SUM(IF(s.afakod = 9, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 10, s.sornetto, 0)), SUM(IF(s.afakod = 10, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 11, s.sornetto, 0)), SUM(IF(s.afakod = 11, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 12, s.sornetto, 0)), SUM(IF(s.afakod = 12, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 13, s.sornetto, 0)), SUM(IF(s.afakod = 13, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 14, s.sornetto, 0)), SUM(IF(s.afakod = 14, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 15, s.sornetto, 0)), SUM(IF(s.afakod = 15, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 16, s.sornetto, 0)), SUM(IF(s.afakod = 16, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 17, s.sornetto, 0)), SUM(IF(s.afakod = 17, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 18, s.sornetto, 0)), SUM(IF(s.afakod = 18, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 19, s.sornetto, 0)), SUM(IF(s.afakod = 19, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 20, s.sornetto, 0)), SUM(IF(s.afakod = 20, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 21, s.sornetto, 0)), SUM(IF(s.afakod = 21, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 22, s.sornetto, 0)), SUM(IF(s.afakod = 22, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 23, s.sornetto, 0)), SUM(IF(s.afakod = 23, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 24, s.sornetto, 0)), SUM(IF(s.afakod = 24, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 25, s.sornetto, 0)), SUM(IF(s.afakod = 25, s.sorbrutto, 0))
-      FROM szla h
-        JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
-        JOIN vw_sorosszeg s ON (s.szla = h.szla)
-      WHERE h.konyvelve = 'I'
-        AND h.dat_szallhat BETWEEN pd1 AND pd2
-      GROUP BY h.szla;
-    SELECT COUNT(DISTINCT h.szla) INTO v_kimaradt
-      FROM szla h
-        JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
-        JOIN szla_sor l ON (l.szla = h.szla AND l.afakod > 25)
-      WHERE h.konyvelve = 'I'
-        AND h.dat_szallhat BETWEEN pd1 AND pd2;
-  ELSE
-    INSERT INTO tmp_szlaafa (kapcsolat, szla, szlastr, dat_kiadva, dat_szallhat, ugyfel_nev,
-        adoszam, fiztip_nev, vat, n1, b1, n2, b2, n3, b3, n4, b4, n5, b5, n6, b6, n7, b7, n8, b8, n9, b9, n10, b10, n11, b11, n12, b12, n13, b13, n14, b14, n15, b15, n16, b16, n17, b17, n18, b18, n19, b19, n20, b20, n21, b21, n22, b22, n23, b23, n24, b24, n25, b25)
-      SELECT v_kapcsolat, h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev,
-        h.adoszam, h.fiztip_nev, h.vat,
-        SUM(IF(s.afakod = 1, s.sornetto, 0)), SUM(IF(s.afakod = 1, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 2, s.sornetto, 0)), SUM(IF(s.afakod = 2, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 3, s.sornetto, 0)), SUM(IF(s.afakod = 3, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 4, s.sornetto, 0)), SUM(IF(s.afakod = 4, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 5, s.sornetto, 0)), SUM(IF(s.afakod = 5, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 6, s.sornetto, 0)), SUM(IF(s.afakod = 6, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 7, s.sornetto, 0)), SUM(IF(s.afakod = 7, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 8, s.sornetto, 0)), SUM(IF(s.afakod = 8, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 9, s.sornetto, 0)), SUM(IF(s.afakod = 9, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 10, s.sornetto, 0)), SUM(IF(s.afakod = 10, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 11, s.sornetto, 0)), SUM(IF(s.afakod = 11, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 12, s.sornetto, 0)), SUM(IF(s.afakod = 12, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 13, s.sornetto, 0)), SUM(IF(s.afakod = 13, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 14, s.sornetto, 0)), SUM(IF(s.afakod = 14, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 15, s.sornetto, 0)), SUM(IF(s.afakod = 15, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 16, s.sornetto, 0)), SUM(IF(s.afakod = 16, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 17, s.sornetto, 0)), SUM(IF(s.afakod = 17, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 18, s.sornetto, 0)), SUM(IF(s.afakod = 18, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 19, s.sornetto, 0)), SUM(IF(s.afakod = 19, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 20, s.sornetto, 0)), SUM(IF(s.afakod = 20, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 21, s.sornetto, 0)), SUM(IF(s.afakod = 21, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 22, s.sornetto, 0)), SUM(IF(s.afakod = 22, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 23, s.sornetto, 0)), SUM(IF(s.afakod = 23, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 24, s.sornetto, 0)), SUM(IF(s.afakod = 24, s.sorbrutto, 0)),
-        SUM(IF(s.afakod = 25, s.sornetto, 0)), SUM(IF(s.afakod = 25, s.sorbrutto, 0))
-      FROM szla h
-        JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
-        JOIN vw_sorosszeg s ON (s.szla = h.szla)
-      WHERE h.konyvelve = 'I'
-        AND h.dat_kiadva BETWEEN pd1 AND pd2
-      GROUP BY h.szla;
-    SELECT COUNT(DISTINCT h.szla) INTO v_kimaradt
-      FROM szla h
-        JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
-        JOIN szla_sor l ON (l.szla = h.szla AND l.afakod > 25)
-      WHERE h.konyvelve = 'I'
-        AND h.dat_kiadva BETWEEN pd1 AND pd2;
-  END IF;
-  SELECT v_kapcsolat AS kapcsolat, v_kimaradt AS kimaradt;
+  -- The period's column is one of two fixed names; the values are bound.
+  SET v_sql = CONCAT(
+    'INSERT INTO tmp_szlaafa (kapcsolat, szla, szlastr, dat_kiadva, dat_szallhat, ugyfel_nev, ',
+    'adoszam, fiztip_nev, vat, n1, b1, n2, b2, n3, b3, n4, b4, n5, b5, n6, b6, n7, b7, n8, b8, n9, b9, n10, b10, n11, b11, n12, b12, n13, b13, n14, b14, n15, b15, n16, b16, n17, b17, n18, b18, n19, b19, n20, b20, n21, b21, n22, b22, n23, b23, n24, b24, n25, b25) ',
+    'SELECT ?, h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, ',
+    'h.fiztip_nev, h.vat, ',
+    'SUM(IF(s.afakod = 1, s.sornetto, 0)), SUM(IF(s.afakod = 1, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 2, s.sornetto, 0)), SUM(IF(s.afakod = 2, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 3, s.sornetto, 0)), SUM(IF(s.afakod = 3, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 4, s.sornetto, 0)), SUM(IF(s.afakod = 4, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 5, s.sornetto, 0)), SUM(IF(s.afakod = 5, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 6, s.sornetto, 0)), SUM(IF(s.afakod = 6, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 7, s.sornetto, 0)), SUM(IF(s.afakod = 7, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 8, s.sornetto, 0)), SUM(IF(s.afakod = 8, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 9, s.sornetto, 0)), SUM(IF(s.afakod = 9, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 10, s.sornetto, 0)), SUM(IF(s.afakod = 10, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 11, s.sornetto, 0)), SUM(IF(s.afakod = 11, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 12, s.sornetto, 0)), SUM(IF(s.afakod = 12, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 13, s.sornetto, 0)), SUM(IF(s.afakod = 13, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 14, s.sornetto, 0)), SUM(IF(s.afakod = 14, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 15, s.sornetto, 0)), SUM(IF(s.afakod = 15, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 16, s.sornetto, 0)), SUM(IF(s.afakod = 16, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 17, s.sornetto, 0)), SUM(IF(s.afakod = 17, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 18, s.sornetto, 0)), SUM(IF(s.afakod = 18, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 19, s.sornetto, 0)), SUM(IF(s.afakod = 19, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 20, s.sornetto, 0)), SUM(IF(s.afakod = 20, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 21, s.sornetto, 0)), SUM(IF(s.afakod = 21, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 22, s.sornetto, 0)), SUM(IF(s.afakod = 22, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 23, s.sornetto, 0)), SUM(IF(s.afakod = 23, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 24, s.sornetto, 0)), SUM(IF(s.afakod = 24, s.sorbrutto, 0)),',
+    'SUM(IF(s.afakod = 25, s.sornetto, 0)), SUM(IF(s.afakod = 25, s.sorbrutto, 0)) ',
+    'FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = ''I'') ',
+    'JOIN vw_sorosszeg s ON (s.szla = h.szla) ',
+    'WHERE h.konyvelve = ''I'' AND ', v_datum, ' BETWEEN ? AND ? GROUP BY h.szla');
+  EXECUTE IMMEDIATE v_sql USING v_kapcsolat, pd1, pd2;
+  SET v_sql = CONCAT(
+    'SELECT ? AS kapcsolat, COUNT(DISTINCT h.szla) AS kimaradt FROM szla h ',
+    'JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = ''I'') ',
+    'JOIN szla_sor l ON (l.szla = h.szla AND l.afakod > 25) ',
+    'WHERE h.konyvelve = ''I'' AND ', v_datum, ' BETWEEN ? AND ?');
+  EXECUTE IMMEDIATE v_sql USING v_kapcsolat, pd1, pd2;
 END //
 
 -- The revenue chart's months: the forint net and gross of the booked

@@ -10,15 +10,6 @@ namespace {
 
 class ReportsKimutatas : public ReportsTest {
 protected:
-    QString run(const std::function<void()>& report) {
-        RepOutput out;
-        RepChoice preview(0);
-        report();
-        EXPECT_EQ(out.docs.size(), 1u);
-        const QString text = out.lastPdfText();
-        EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
-        return text;
-    }
     static void expectTexts(const QString& text, const std::vector<const char*>& wanted) {
         for (const char* s : wanted)
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();

@@ -13,18 +13,7 @@
 
 namespace {
 
-class ReportsListak : public ReportsTest {
-protected:
-    QString run(const std::function<void()>& report) {
-        RepOutput out;
-        RepChoice preview(0);
-        report();
-        EXPECT_EQ(out.docs.size(), 1u);
-        lastPageSize = out.docs.empty() ? QSizeF() : out.docs.back().pageSize;
-        return out.lastPdfText();
-    }
-    QSizeF lastPageSize;
-};
+class ReportsListak : public ReportsTest {};
 
 TEST_F(ReportsListak, PriceListsOfACategoryRange) {
     // Books and paper only (KONYV to PAPIR), with the categories' headers.

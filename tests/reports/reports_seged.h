@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 struct RepSor {
@@ -132,7 +133,20 @@ protected:
         Beall = saved_;
         DemoDbTest::TearDown();
     }
+    // The one report a call sends through the print-type choice (answered
+    // with the preview), as its PDF's text; its page size in LastPageSize.
+    QString run(const std::function<void()>& report) {
+        RepOutput out;
+        RepChoice preview(0);
+        report();
+        EXPECT_EQ(out.docs.size(), 1u);
+        lastPageSize = out.docs.empty() ? QSizeF() : out.docs.back().pageSize;
+        const QString text = out.lastPdfText();
+        EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
+        return text;
+    }
     TBeall saved_;
     QDate today;
+    QSizeF lastPageSize;
     TestMsgSink sink;
 };
