@@ -283,10 +283,20 @@ bool voucherOk(const docdata::Document& d, QWidget* owner) {
     return true;
 }
 
+QString szamOf(int szla) {
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    return d && !d->numberText.isEmpty() ? d->numberText : QStringLiteral("(számozatlan)");
+}
+
+const QString kUjraKuldi = QStringLiteral(
+    "A beküldendők között marad: a program magától újra beküldi, amint a NAV elérhető és a "
+    "beállítások rendben vannak (kézzel: „NAV Online feltöltés”).");
+
 // The document a reportable one modifies is reported first when the
 // service never accepted it; false (with the message shown) when that
-// upload fails, the original then marked for a repeated upload.
-bool eredetiFeltolt(int modositott, QWidget* owner) {
+// upload fails, the original then marked for a repeated upload. Sajat is
+// the modifying document: booked already (a cancellation) or waiting to be.
+bool eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
     docdata::DocumentStore store;
     if (modositott <= 0)
         return true;
@@ -298,19 +308,36 @@ bool eredetiFeltolt(int modositott, QWidget* owner) {
     if (documentOutput().PirelSzlaFeltolt(modositott, uzenet))
         return true;
     store.markUploadFailed(modositott);
-    MsgError(QStringLiteral("Hiba a feltöltés közben, a számla nincs feltöltve:\r\n") + uzenet,
-             owner);
+    const QString eredetiSzam = szamOf(modositott);
+    if (SzlaKonyvelt(sajat))
+        MsgWarning(QStringLiteral("Mindkét bizonylat könyvelve: %1 és az eredeti számla %2.\r\n"
+                                  "A NAV-nak egyiket sem sikerült beküldeni. Oka: %3\r\n"
+                                  "Mindkettő a beküldendők között vár: a program magától újra "
+                                  "beküldi őket, amint a NAV elérhető és a beállítások rendben "
+                                  "vannak (kézzel: „NAV Online feltöltés”).")
+                       .arg(szamOf(sajat), eredetiSzam, uzenet),
+                   owner);
+    else
+        MsgError(QStringLiteral("Az eredeti számla (%1) még nincs beküldve a NAV-nak, és most sem "
+                                "sikerült. Oka: %2\r\nEzért ez a bizonylat nincs könyvelve. ")
+                         .arg(eredetiSzam, uzenet) +
+                     kUjraKuldi,
+                 owner);
     return false;
 }
 
 // Uploads a booked document; a failure leaves it booked, marked for the
-// next upload, and shows the message.
+// next upload, and says so with its number.
 bool sajatFeltolt(int szla, QWidget* owner) {
     QString uzenet;
     if (documentOutput().PirelSzlaFeltolt(szla, uzenet))
         return true;
     docdata::DocumentStore().markUploadFailed(szla);
-    MsgError(QStringLiteral("Hiba a feltöltés közben: ") + uzenet, owner);
+    MsgWarning(QStringLiteral("A bizonylat könyvelve, száma: %1.\r\nA NAV-nak nem sikerült "
+                              "beküldeni. Oka: %2\r\n")
+                       .arg(szamOf(szla), uzenet) +
+                   kUjraKuldi,
+               owner);
     return false;
 }
 
@@ -324,7 +351,7 @@ bool bookReportable(const docdata::Document& d, bool kellPirel, QWidget* owner) 
         SpKonyveles(szla);
         return true;
     }
-    if (!eredetiFeltolt(d.original, owner))
+    if (!eredetiFeltolt(d.original, szla, owner))
         return false;
     if (!SpKonyveles(szla))
         return SzlaKonyvelt(szla);
@@ -389,7 +416,7 @@ bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
     if (!Beall.OrszagHU || !documentOutput().PirelKell(szla))
         return true;
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
-    return (!d || eredetiFeltolt(d->original, owner)) && sajatFeltolt(szla, owner);
+    return (!d || eredetiFeltolt(d->original, szla, owner)) && sajatFeltolt(szla, owner);
 }
 
 bool SzlaModositasEll(int szla, QWidget* owner, bool ask) {

@@ -68,6 +68,10 @@ QString FormatDb(double value);
 QString FormatWith(const QString& pattern, const QString& fallback, const Decimal& value);
 QString FormatFt(const Decimal& value);
 QString FormatDb(const Decimal& value);
+// A unit price: the money format, widened by the decimals the price has
+// beyond it ("1 234,5" under a whole-forint format), so a price prints as
+// it is stored and reported.
+QString FormatEgysar(const Decimal& value);
 
 // Replaces the caption of every label whose tag is not 999 by its
 // translation into language Lang (table nyelv). Lang 0 changes

@@ -464,7 +464,7 @@ void BuildDetail(Report& r, bool reverseCharge) {
     d.add(Field(QStringLiteral("db"), ColRect(3, 0, 4))).align(Qt::AlignRight).formatWith(qty);
     d.add(Field(QStringLiteral("egysar"), ColRect(4, 0, 4)))
         .align(Qt::AlignRight)
-        .formatWith(money);
+        .formatWith([](const QVariant& v) { return FormatEgysar(Dec(v)); });
     d.add(Field(QStringLiteral("sornetto"), ColRect(5, 0, 4)))
         .align(Qt::AlignRight)
         .formatWith(money);
