@@ -272,6 +272,15 @@ bool voucherOk(const docdata::Document& d, QWidget* owner) {
     return true;
 }
 
+QString szamOf(int szla) {
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    return d && !d->numberText.isEmpty() ? d->numberText : QStringLiteral("(számozatlan)");
+}
+
+const QString kUjraKuldi = QStringLiteral(
+    "A beküldendők között marad: a program magától újra beküldi, amint a NAV elérhető és a "
+    "beállítások rendben vannak (kézzel: „NAV Online feltöltés”).");
+
 // What became of the invoice a reportable document modifies.
 enum class Eredeti {
     // Nothing to wait for: no original, or the service has it.
@@ -285,8 +294,9 @@ enum class Eredeti {
 };
 
 // The document a reportable one modifies is reported first when the
-// service never accepted it.
-Eredeti eredetiFeltolt(int modositott, QWidget* owner) {
+// service never accepted it. Sajat is the modifying document: booked
+// already (a cancellation) or waiting to be.
+Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
     docdata::DocumentStore store;
     if (modositott <= 0)
         return Eredeti::Kesz;
@@ -304,14 +314,28 @@ Eredeti eredetiFeltolt(int modositott, QWidget* owner) {
         break;
     }
     store.markUploadFailed(modositott);
-    MsgError(QStringLiteral("Hiba a feltöltés közben, a számla nincs feltöltve:\r\n") + uzenet,
-             owner);
+    const QString eredetiSzam = szamOf(modositott);
+    if (SzlaKonyvelt(sajat))
+        MsgWarning(QStringLiteral("Mindkét bizonylat könyvelve: %1 és az eredeti számla %2.\r\n"
+                                  "A NAV-nak egyiket sem sikerült beküldeni. Oka: %3\r\n"
+                                  "Mindkettő a beküldendők között vár: a program magától újra "
+                                  "beküldi őket, amint a NAV elérhető és a beállítások rendben "
+                                  "vannak (kézzel: „NAV Online feltöltés”).")
+                       .arg(szamOf(sajat), eredetiSzam, uzenet),
+                   owner);
+    else
+        MsgError(QStringLiteral("Az eredeti számla (%1) még nincs beküldve a NAV-nak, és most sem "
+                                "sikerült. Oka: %2\r\nEzért ez a bizonylat nincs könyvelve. ")
+                         .arg(eredetiSzam, uzenet) +
+                     kUjraKuldi,
+                 owner);
     return Eredeti::Hiba;
 }
 
 // Uploads a booked document; a failure leaves it booked, marked for the
-// next upload, and shows the message. A document that another workstation
-// reports is left to it: the user is told, and that is no failure.
+// next upload, and says so with its number. A document that another
+// workstation reports is left to it: the user is told, and that is no
+// failure.
 bool sajatFeltolt(int szla, QWidget* owner) {
     QString uzenet;
     switch (documentOutput().PirelSzlaFeltolt(szla, uzenet)) {
@@ -324,7 +348,11 @@ bool sajatFeltolt(int szla, QWidget* owner) {
         break;
     }
     docdata::DocumentStore().markUploadFailed(szla);
-    MsgError(QStringLiteral("Hiba a feltöltés közben: ") + uzenet, owner);
+    MsgWarning(QStringLiteral("A bizonylat könyvelve, száma: %1.\r\nA NAV-nak nem sikerült "
+                              "beküldeni. Oka: %2\r\n")
+                       .arg(szamOf(szla), uzenet) +
+                   kUjraKuldi,
+               owner);
     return false;
 }
 
@@ -349,7 +377,7 @@ bool bookReportable(const docdata::Document& d, bool kellPirel, QWidget* owner) 
         SpKonyveles(szla);
         return true;
     }
-    const Eredeti eredeti = eredetiFeltolt(d.original, owner);
+    const Eredeti eredeti = eredetiFeltolt(d.original, szla, owner);
     if (eredeti == Eredeti::Hiba)
         return false;
     if (!SpKonyveles(szla))
@@ -419,7 +447,7 @@ bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
     if (!Beall.OrszagHU || !documentOutput().PirelKell(szla))
         return true;
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
-    switch (d ? eredetiFeltolt(d->original, owner) : Eredeti::Kesz) {
+    switch (d ? eredetiFeltolt(d->original, szla, owner) : Eredeti::Kesz) {
     case Eredeti::Hiba:
         return false;
     case Eredeti::Jelentik:

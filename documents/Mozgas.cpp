@@ -6,6 +6,7 @@
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/KindProperties.h"
 #include "foundation/codes/YesNo.h"
+#include "foundation/dialogs/DatumMezo.h"
 #include "foundation/money/Decimal.h"
 
 #include "documents/BizExec.h"
@@ -176,7 +177,7 @@ void Tfrm_Mozgas::build() {
     ugyfelRow->addWidget(ugyfelGomb_);
     form->addRow(QStringLiteral("Ügyfél"), ugyfelRow);
     form->addRow(QStringLiteral("Kiadva"), addEdit(upper, QStringLiteral("dat_kiadva"), true));
-    teljPicker_ = new QDateEdit(upper);
+    teljPicker_ = new TDatumMezo(upper);
     teljPicker_->setObjectName(QStringLiteral("teljesites"));
     teljPicker_->setCalendarPopup(true);
     teljPicker_->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
@@ -187,7 +188,7 @@ void Tfrm_Mozgas::build() {
     fiztipGomb_->setObjectName(QStringLiteral("fiztipGomb"));
     fizRow->addWidget(fiztipGomb_);
     form->addRow(QStringLiteral("Fizetés módja"), fizRow);
-    hataridoPicker_ = new QDateEdit(upper);
+    hataridoPicker_ = new TDatumMezo(upper);
     hataridoPicker_->setObjectName(QStringLiteral("hatarido"));
     hataridoPicker_->setCalendarPopup(true);
     hataridoPicker_->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));

@@ -97,12 +97,23 @@ bool PirelKuldFolyamatban() {
     return ExchangeDepth() > 0;
 }
 
-QString PirelNincsValaszUzenet(int szla) {
-    return QStringLiteral("Hiba: NAV Online szerver nem válaszol (%1)").arg(szla);
+QString PirelNincsValaszUzenet() {
+    return QStringLiteral("Hiba: NAV Online szerver nem válaszol (nincs hálózati kapcsolat, vagy "
+                          "a szerver nem érhető el).");
 }
 
-QString PirelHibasValaszUzenet(int szla) {
-    return QStringLiteral("Hiba: NAV Online szerver nem értelmezhető választ adott (%1)").arg(szla);
+QString PirelHibasValaszUzenet() {
+    return QStringLiteral("Hiba: NAV Online szerver nem értelmezhető választ adott.");
+}
+
+bool PirelHitelesitesMegvan(const PirelBeallitas& b) {
+    return !b.login.isEmpty() && !b.password.isEmpty() && !b.signKey.isEmpty() &&
+           !b.exchangeKey.isEmpty();
+}
+
+QString PirelNincsFelhasznaloUzenet() {
+    return QStringLiteral("Nincs megadva a NAV Online technikai felhasználó (Rendszer menü, "
+                          "„Tulajdonos adatai”, „NAV Online” lap).");
 }
 
 QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
@@ -142,7 +153,7 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     e.timedOut = http.timedOut;
     e.transportError = http.error;
     if (!http.complete) {
-        reply = PirelNincsValaszUzenet(szla);
+        reply = PirelNincsValaszUzenet();
         return false;
     }
     e.answered = true;
@@ -156,7 +167,7 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     const bool serviceAnswer =
         v.valid && (v.funcCode == QLatin1String("OK") || v.funcCode == QLatin1String("ERROR"));
     if (!serviceAnswer) {
-        reply = PirelHibasValaszUzenet(szla);
+        reply = PirelHibasValaszUzenet();
     } else {
         reply = v.value(QStringLiteral("encodedExchangeToken")).trimmed();
         ok = v.ok();
@@ -184,9 +195,9 @@ PirelBeallitas PirelBeallitasAkt() {
     return b;
 }
 
-bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token) {
+bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token, PirelEredmeny* eredmeny) {
     return PirelKuld(b, PirelToken, szla, QString::fromLatin1(PirelService::TokenExchange),
-                     PirelTokenKeres(b, PirelKozosMost()), token);
+                     PirelTokenKeres(b, PirelKozosMost()), token, eredmeny);
 }
 
 bool PirelTokenKer(int szla, QString& token) {

@@ -35,10 +35,14 @@ struct PirelEredmeny {
 };
 
 // The no-answer message; callers recognise it by "NAV Online szerver nem".
-QString PirelNincsValaszUzenet(int szla);
+QString PirelNincsValaszUzenet();
 // An answer arrived but is no answer of the service (an HTML page, a cut-off
 // document): treated like no answer by the callers.
-QString PirelHibasValaszUzenet(int szla);
+QString PirelHibasValaszUzenet();
+// Whether the technical user's four credentials are all set (no request can
+// be signed without them), and the message saying where they are set.
+bool PirelHitelesitesMegvan(const PirelBeallitas& b);
+QString PirelNincsFelhasznaloUzenet();
 
 // True while an exchange waits for the service. The window keeps painting
 // and its timers run meanwhile (user input is held back); a timer's own
@@ -77,8 +81,10 @@ QString PirelTitokNelkul(const QString& text, const PirelBeallitas& b,
 // every call so that a changed setting applies at once.
 PirelBeallitas PirelBeallitasAkt();
 
-// The token exchange: Token is the encoded exchange token of the answer.
-bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token);
+// The token exchange: Token is the encoded exchange token of the answer, or
+// the message of a failure; Eredmeny, when given, gets what came back.
+bool PirelTokenKer(const PirelBeallitas& b, int szla, QString& token,
+                   PirelEredmeny* eredmeny = nullptr);
 bool PirelTokenKer(int szla, QString& token); // with PirelBeallitasAkt()
 // The exchange token in the clear (AES under the exchange key); empty when it
 // cannot be decrypted.

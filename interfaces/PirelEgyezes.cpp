@@ -162,7 +162,7 @@ PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& 
                      ? e.valasz.errorCode + QStringLiteral(": ") + e.valasz.message
                      : reply;
         if (leiras.isEmpty())
-            leiras = PirelNincsValaszUzenet(szla);
+            leiras = PirelNincsValaszUzenet();
         return PirelTartja::Ismeretlen;
     }
     const PirelElem* result = e.valasz.root.find(QStringLiteral("invoiceDataResult"));

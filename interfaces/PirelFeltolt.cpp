@@ -80,7 +80,7 @@ bool FeltoltSzerver(int szla, const QString& tip, QString& msg) {
     if (http.complete && http.status >= 200 && http.status < 300)
         return true;
     msg = http.complete ? QStringLiteral("Hiba a feltöltés közben (HTTP %1).").arg(http.status)
-                        : PirelNincsValaszUzenet(szla) + QStringLiteral(" ") + http.error;
+                        : PirelNincsValaszUzenet() + QStringLiteral(" ") + http.error;
     return false;
 }
 
@@ -179,6 +179,11 @@ void masikJelenti(int szla, QString& msg, bool* masik) {
 
 bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
                   bool* masik) {
+    // Without the technical user nothing can be signed: no request is sent.
+    if (!PirelHitelesitesMegvan(b)) {
+        msg = PirelNincsFelhasznaloUzenet();
+        return false;
+    }
     const QString nav1 = SzlaStr(szla, "nav1");
     const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const PirelFoglalt foglalt = PirelFoglal(szla, nav1, jel);
@@ -210,10 +215,22 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
         xml.Save(QDir(dir).filePath(ValidFileName(SzlaStr(szla, "szlastr")) + ".xml"));
 
     QString encoded;
-    const QString token =
-        PirelTokenKer(b, szla, encoded) ? PirelTokenVisszafejt(b, encoded) : QString();
+    PirelEredmeny te;
+    const bool tokenValasz = PirelTokenKer(b, szla, encoded, &te);
+    const QString token = tokenValasz ? PirelTokenVisszafejt(b, encoded) : QString();
     if (token.isEmpty()) {
-        msg = QStringLiteral("Hiba a token lekérés közben. (%1)").arg(szla);
+        // Why: no answer, the service's own refusal, or a token the exchange
+        // key does not open.
+        QString ok = encoded;
+        if (tokenValasz)
+            ok = QStringLiteral("a token nem fejthető vissza, ellenőrizze a cserekulcsot.");
+        else if (te.answered && te.valasz.funcCode == QLatin1String("ERROR"))
+            ok = te.valasz.errorCode + (te.valasz.message.isEmpty()
+                                            ? QString()
+                                            : QStringLiteral(": ") + te.valasz.message);
+        if (ok.startsWith(QLatin1String("Hiba: ")))
+            ok = ok.mid(6);
+        msg = QStringLiteral("Hiba a token lekérés közben: ") + ok;
         return false;
     }
     const QString invoice = Base64Encode(xml.GetXml(true));
@@ -307,7 +324,7 @@ PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
         PirelTranzakcioLista lista;
         if (!PirelTranzakcioListaLekerdez(b, page, from, to, lista, msg)) {
             if (msg.isEmpty())
-                msg = PirelNincsValaszUzenet(-1);
+                msg = PirelNincsValaszUzenet();
             return PirelKorabbi::Ismeretlen;
         }
         // Newest first: the lost upload is the latest one.
@@ -319,7 +336,7 @@ PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
             if (!PirelKuld(
                     b, PirelStatusz, -1, QString::fromLatin1(PirelService::QueryTransactionStatus),
                     PirelStatuszKeres(b, PirelKozosMost(), it->transactionId, true), reply, &e)) {
-                msg = reply.isEmpty() ? PirelNincsValaszUzenet(-1) : reply;
+                msg = reply.isEmpty() ? PirelNincsValaszUzenet() : reply;
                 return PirelKorabbi::Ismeretlen;
             }
             for (const PirelFeldolgozas& f : PirelFeldolgozasok(e.valasz)) {

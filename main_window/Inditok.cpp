@@ -26,6 +26,7 @@
 #include "interfaces/Ptgszlah.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
+#include "main_window/Utmutato.h"
 #include "master_data/Afakulcs.h"
 #include "master_data/CikkSulyAblak.h"
 #include "master_data/CikkszamJavit.h"
@@ -84,27 +85,40 @@ QString currentItem() {
     return VarStrDef(frm_Main->lists().CurrentKey(ViewCikk), QString());
 }
 
+// Where a setting of the settings file is set, for the messages.
+QString iniPlace(const char* key) {
+    return QStringLiteral("a beállításfájl [Web] szakaszának „%1” sorában (%2)")
+        .arg(QString::fromLatin1(key), QDir::toNativeSeparators(IniPath));
+}
+
 // Opens a page of the maker's documentation or home page; says so when the
 // settings name no usable host.
 void openMakerPage(const QString& path) {
     const QString url = makerPageUrl(WebSetting("Host"), path);
     if (url.isEmpty() || !OpenWebLink(url))
-        MsgError(QStringLiteral("A gyártó webcíme nincs beállítva vagy érvénytelen (Pennar.ini, "
-                                "[Web] Host)."),
+        MsgError(QStringLiteral("Nincs beállítva a gyártó webcíme, ezért a weboldal nem nyitható "
+                                "meg. A webcím %1 adható meg.")
+                     .arg(iniPlace("Host")),
                  frm_Main);
 }
 
-// The local documentation: "pennar20" + the program's main version + ".pdf"
-// in the program folder.
+// The user guide shipped with the program, opened as a PDF.
 void openDocumentation() {
-    const QString major = QString::fromLatin1(kProgramVersion).section(QLatin1Char('.'), 0, 0);
-    const QString path =
-        QDir(ProgDir).filePath(QStringLiteral("pennar20") + major + QStringLiteral(".pdf"));
-    if (!QFileInfo::exists(path)) {
-        MsgError(QStringLiteral("A dokumentáció nem található: ") + path, frm_Main);
+    QString msg;
+    const QString path = UtmutatoPdf(msg);
+    if (path.isEmpty()) {
+        MsgError(msg, frm_Main);
         return;
     }
     ExeIndit(path, true, QString());
+}
+
+// Help: the maker's web help when its address is set, else the guide.
+void openHelp() {
+    if (WebSetting("Host").trimmed().isEmpty())
+        openDocumentation();
+    else
+        openMakerPage(QStringLiteral("prgdocs/index.php?prg=5"));
 }
 
 // A new e-mail to the maker's support; only a plain address is used.
@@ -112,8 +126,9 @@ void mailSupport() {
     static const QRegularExpression plain(QStringLiteral("^[^@\\s?&/:]+@[^@\\s?&/:]+$"));
     const QString address = WebSetting("Support");
     if (!plain.match(address).hasMatch()) {
-        MsgError(QStringLiteral("A támogatás e-mail címe nincs beállítva (Pennar.ini, [Web] "
-                                "Support)."),
+        MsgError(QStringLiteral("Nincs beállítva a támogatás e-mail címe, ezért a levél nem "
+                                "küldhető. A cím %1 adható meg.")
+                     .arg(iniPlace("Support")),
                  frm_Main);
         return;
     }
@@ -147,8 +162,9 @@ void openWebInterface(bool copyId) {
         makerPageUrl(WebSetting("WebHost"), QStringLiteral("index.php?id=") +
                                                 QString::fromLatin1(QUrl::toPercentEncoding(id)));
     if (url.isEmpty() || !OpenWebLink(url))
-        MsgError(QStringLiteral("A webes felület címe nincs beállítva (Pennar.ini, [Web] "
-                                "WebHost)."),
+        MsgError(QStringLiteral("Nincs beállítva a webes felület címe, ezért az nem nyitható meg. "
+                                "A cím %1 adható meg.")
+                     .arg(iniPlace("WebHost")),
                  frm_Main);
 }
 
@@ -304,7 +320,7 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aGLS, [] { GlsAblak(frm_Main); }},
         {ActionId::aPtgSzlaH, [] { PtgSzlahAblak(frm_Main); }},
         {ActionId::aAS400, as400Receiver},
-        {ActionId::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
+        {ActionId::aSugo, openHelp},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
         {ActionId::aHonlap, [] { openMakerPage(QString()); }},

@@ -8,6 +8,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/dialogs/DatumMezo.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
@@ -158,7 +159,7 @@ const TColumnCaption kCaptions[] = {
     {"figyelmeztet", "Figy.", TColKind::Plain},
     {"ugyfel_nev", "Név", TColKind::Plain},
     {"ugyfelkod", "Kód", TColKind::Plain},
-    {"mobtel", "Telefon", TColKind::Plain},
+    {"mobtel", "Mobil", TColKind::Plain},
     {"fiztip_nev", "Fizetési mód", TColKind::Plain},
     {"szla_orsz", "Ország", TColKind::Plain},
     {"irszvaroscim", "Cím", TColKind::Plain},
@@ -174,6 +175,7 @@ const TColumnCaption kCaptions[] = {
     {"dat_konyvelve", "Könyvelve", TColKind::Plain},
     {"letrehozva", "Létrehozva", TColKind::Plain},
     {"penzfizetve", "Fizetett", TColKind::Money},
+    {"fizetett", "Fizetett", TColKind::Money},
     {"hatralek", "Hátralék", TColKind::Money},
     {"afa", "ÁFA", TColKind::Money},
     {"kellpirel", "NAV", TColKind::Plain},
@@ -243,8 +245,8 @@ TGridCols gridCols(int view, const QString& freeField) {
                 140};
     case ViewSzla:
         return {cols({"szla", "szlastr", "vat", "ugyfel_nev", "dat_kiadva", "fiztip_nev", freeField,
-                      "netto", "brutto", "penzfizetve", "kellpirel", "nav1", "nav2", "fizetve",
-                      "fa", "figyelmeztet"},
+                      "netto", "brutto", "fizetett", "kellpirel", "nav1", "nav2", "fizetve", "fa",
+                      "figyelmeztet"},
                      {0.05, 0.1, 0.04, 0.2, 0.09, 0.09, 0.09, 0.08, 0.08, 0.08, 32, 0.05, 0.05, 32,
                       32, 32}),
                 175};
@@ -360,9 +362,9 @@ TListController::TListController(QWidget* parent, ActionLookup actionOf)
     auto* ol = new QVBoxLayout(pOsszesito);
     ol->addWidget(new QLabel(QStringLiteral("Összesítő"), pOsszesito));
     auto* bar = new QHBoxLayout;
-    DateTimePicker1 = new QDateEdit(pOsszesito);
+    DateTimePicker1 = new TDatumMezo(pOsszesito);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(pOsszesito);
+    DateTimePicker2 = new TDatumMezo(pOsszesito);
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
         d->setCalendarPopup(true);
@@ -483,7 +485,12 @@ void TListController::applyColumns(int view) {
         QStringList select;
         for (const QString& f : fields)
             select << "szla." + f;
-        select << "fiztip.pirel pirelfiztip"
+        // "Fizetett" is the money received: a document paid at once in cash
+        // rounded to five forints was paid its total plus the rounding. The
+        // list sorts it by the stored amount (see SortBy).
+        select << "IF(szla.fizetve = 'I' AND szla.penzfizetve = szla.brutto, "
+                  "szla.penzfizetve + szla.kerek, szla.penzfizetve) AS fizetett"
+               << "fiztip.pirel pirelfiztip"
                << "IF((szla.szlatip = '" + toSql(DocKind::Cancelling) +
                       "') OR (szla.storno = 'I'), 0, szla.brutto - szla.penzfizetve) AS hatralek";
         d->setPageSelect(select.join(QStringLiteral(", ")));
@@ -503,11 +510,60 @@ void TListController::OszlopSzelesseg() {
     ResizeListColumns(g, d->columns(), g->viewport()->width() + 40, d->reserved());
 }
 
+namespace {
+
+// Editing keys a search box keeps; every other Ctrl or Alt combination is
+// a command of the window (Ctrl+E, Ctrl+K...), which the line edit would
+// otherwise take for its own line-editing bindings.
+bool searchBoxKeepsKey(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::NoModifier)
+        return true;
+    if (mods != Qt::ControlModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Z:
+    case Qt::Key_Y:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Insert:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TListController::eventFilter(QObject* obj, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        for (int v = 0; v < ViewCount; ++v)
+            if (obj == edits_[v] && !searchBoxKeepsKey(static_cast<QKeyEvent*>(event))) {
+                event->ignore();
+                return true;
+            }
+        return QObject::eventFilter(obj, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(obj, event);
     auto* key = static_cast<QKeyEvent*>(event);
     for (int v = 0; v < ViewCount; ++v) {
+        if (obj == grids_[v] && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            // Enter on a row does what a double click does.
+            const QModelIndex current = grids_[v]->currentIndex();
+            if (current.isValid())
+                emit grids_[v]->doubleClicked(current);
+            return true;
+        }
         if (obj == edits_[v]) {
             const int k = key->key();
             if (k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Up ||
@@ -779,7 +835,11 @@ void TListController::SortBy(int view, const QString& column) {
     TListDataset* d = dataset(view);
     if (d == nullptr || !plainIdentifier(column))
         return;
-    SqlSetOrder(d->sql(), OrderCols(view, column));
+    // "Fizetett" is worked out for the page: it sorts by the stored amount,
+    // which the keyset pages read too.
+    const QString sortColumn =
+        column == QLatin1String("fizetett") ? QStringLiteral("penzfizetve") : column;
+    SqlSetOrder(d->sql(), OrderCols(view, sortColumn));
     // A list that is not shown (the received invoices without their right)
     // stays closed; it opens sorted when it is shown.
     if (d->isOpen()) {

@@ -12,6 +12,8 @@
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/dialogs/AblakHely.h"
+#include "foundation/dialogs/EgysorosMezo.h"
 #include "foundation/i18n/LangLoadMy.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
@@ -322,6 +324,10 @@ Tfrm_Main::~Tfrm_Main() {
 }
 
 bool Tfrm_Main::FormCreate(const QStringList& args, const QProcessEnvironment& env) {
+    // Every dialog opened from here on fits the screen and keeps its size;
+    // a one-line field keeps one line when text is pasted into it.
+    AblakHelyFigyeles();
+    EgysorosMezokFigyeles();
     FormShown = false;
     WheelOff = false;
     StartFailed = false;
@@ -717,13 +723,16 @@ void Tfrm_Main::UzenetMutat() {
     LblUzLink->setText(NoticeLink);
     LblUzLink->setVisible(!NoticeLink.isEmpty());
     NoticeId = u->id;
+    NoticeOnce = once;
     pUzenet->setVisible(true);
     placeNotice();
 }
 
 void Tfrm_Main::UzenetGomb(bool forGood) {
     pUzenet->setVisible(false);
-    maindata::UzenetNyugtaz(NoticeId, forGood);
+    // A notice meant to be shown once has only "Rendben": that reads it for
+    // good, or it would come back at every start.
+    maindata::UzenetNyugtaz(NoticeId, forGood || NoticeOnce);
 }
 
 void Tfrm_Main::BetumeretBeallit() {

@@ -224,6 +224,7 @@ private:
     QPushButton* BtnUzenet1 = nullptr;
     QPushButton* BtnUzenet2 = nullptr;
     int NoticeId = 0;
+    bool NoticeOnce = false; // the notice shown is read for good by "Rendben"
     QString NoticeLink;
     QLabel* StatusPanel[4] = {};
     QProgressBar* ProgressBar1 = nullptr;

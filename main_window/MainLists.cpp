@@ -114,7 +114,12 @@ void Tfrm_Main::buildActions() {
         auto* a = new QAction(QString::fromUtf8(def.caption), this);
         a->setObjectName(QString::fromLatin1(def.name));
         if (def.shortcut[0] != '\0') {
-            a->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+            // "Enter" names both keys: the keypad's and the main one (Return).
+            const QString text = QString::fromLatin1(def.shortcut);
+            QList<QKeySequence> keys{QKeySequence(text)};
+            if (text.endsWith(QLatin1String("Enter")))
+                keys << QKeySequence(text.chopped(5) + QStringLiteral("Return"));
+            a->setShortcuts(keys);
             a->setShortcutContext(Qt::ApplicationShortcut);
         }
         const QString name = QString::fromLatin1(def.name);

@@ -146,6 +146,8 @@ Tfrm_CikkszamJavit::Tfrm_CikkszamJavit(QWidget* parent) : QDialog(parent) {
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                            QAbstractItemView::EditKeyPressed);
     grid_->installEventFilter(this);
+    // The columns follow the grid's own width, known only once it is laid out.
+    grid_->viewport()->installEventFilter(this);
     model_ = new CikkszamJavitModel(this);
     model_->owner = this;
     grid_->setModel(model_);
@@ -278,6 +280,8 @@ void Tfrm_CikkszamJavit::resizeEvent(QResizeEvent* event) {
 }
 
 bool Tfrm_CikkszamJavit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

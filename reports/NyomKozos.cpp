@@ -86,12 +86,18 @@ void SetPrintOutput(PrintOutput* output) {
 // ---- PDF copies ---------------------------------------------------------------
 
 QString PdfMappaHianyzik() {
-    return QStringLiteral("Nincs beállítva a PDF mappa (a PDF másolatok helye a beállításokban).");
+    return QStringLiteral("Nincs beállítva a PDF mappa, és a felhasználó Dokumentumok mappája sem "
+                          "állapítható meg (Rendszer menü, „Beállítások”, „Nyomtatók” lap, "
+                          "„Elektronikus másolatok mappája”).");
 }
 
 QString PdfMappa(QString& msg) {
     msg.clear();
-    const QString path = Beall.PdfPath.trimmed();
+    // Without a folder of its own the copies go to the user's documents
+    // folder, made when a fresh account has none yet.
+    QString path = Beall.PdfPath.trimmed();
+    if (path.isEmpty())
+        path = MyDocumentsDir();
     if (path.isEmpty()) {
         msg = PdfMappaHianyzik();
         return {};
@@ -156,9 +162,9 @@ QString FormatDb(const Decimal& value) {
 }
 
 QString FormatAr(const Decimal& value) {
-    const QString pattern =
-        Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##") : Beall.Formatft;
-    return ListNumberText(value.ToString(), pattern, 0);
+    return FormatFloatWidened(Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##")
+                                                                 : Beall.Formatft,
+                              value);
 }
 
 namespace {

@@ -69,8 +69,9 @@ QString FormatDb(double value);
 QString FormatWith(const QString& pattern, const QString& fallback, const Decimal& value);
 QString FormatFt(const Decimal& value);
 QString FormatDb(const Decimal& value);
-// A unit price in the money format, with every decimal it carries beyond the
-// format's (a price of 12.345678 is never printed rounded).
+// A unit price: the money format, widened by the decimals the price has
+// beyond it ("1 234,5" under a whole-forint format; 12.345678 is never
+// printed rounded), so a price prints as it is stored and reported.
 QString FormatAr(const Decimal& value);
 
 // Replaces the caption of every label whose tag is not 999 by its

@@ -103,27 +103,43 @@ QStringList MailComposerArgs(const QString& address, const QString& subject, con
 bool MailSendAttachment(const QString& address, const QString& subject, const QString& body,
                         const QString& file) {
     const int rc = MapiMailSend(subject, body, file, QString(), QString(), QString(), address);
-    if (rc == MailNoProgram) {
-        MsgError(QStringLiteral("A levelezőprogram nem indítható: az xdg-email (xdg-utils) "
-                                "nincs telepítve."));
-        return false;
+    if (rc == MailOk)
+        return true;
+    QString why;
+    switch (rc) {
+    case MailNoProgram:
+        why = QStringLiteral("a levelezőprogram nem indítható: az xdg-email (xdg-utils) nincs "
+                             "telepítve.");
+        break;
+    case MailNoComposer:
+        why = QStringLiteral("ezen a gépen nincs beállítva levelezőprogram (a rendszer "
+                             "alapértelmezett levelezője).");
+        break;
+    case MailAttachmentMissing:
+        why = QStringLiteral("a csatolandó fájl nem található.");
+        break;
+    default:
+        why = QStringLiteral("a levelezőprogram nem indult el.");
+        break;
     }
-    if (rc != MailOk) {
-        MsgError(QStringLiteral("A levél átadása a levelezőprogramnak nem sikerült (hibakód: %1).")
-                     .arg(rc));
-        return false;
-    }
-    return true;
+    MsgError(QStringLiteral("A PDF fájl itt van: %1\r\nA levél átadása a levelezőprogramnak nem "
+                            "sikerült: %2")
+                 .arg(QDir::toNativeSeparators(file), why));
+    return false;
 }
 
 bool PdfMasolatKuld(int szla) {
-    const QString address = printdata::PrintStore().customerEmail(szla).trimmed();
-    if (address.isEmpty())
-        return false;
     QString msg;
     const QString path = SzlaPdfUtvonal(szla, msg);
     if (path.isEmpty() || !QFile::exists(path)) {
         MsgError(QStringLiteral("PDF file nem található: \r\n") + path);
+        return false;
+    }
+    const QString address = printdata::PrintStore().customerEmail(szla).trimmed();
+    if (address.isEmpty()) {
+        MsgInfo(QStringLiteral("A PDF másolat elkészült: %1\r\nA vevőnek nincs e-mail címe (a "
+                               "vevő adatlapján adható meg), ezért levélben nem ment el.")
+                    .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     const QString text = QStringLiteral("Elektronikus másolat küldés");

@@ -326,8 +326,12 @@ BEGIN
     SET @pennar_szam_darabok = IF(v_darabok = 'I'
         AND v_szam <= IF(v_sorozat = '*' AND v_ev = 0, 99999, 999999)
         AND (v_ev = 0 OR YEAR(v_datum) = v_ev), v_szoveg, NULL);
-    UPDATE szla SET szlaszam = v_szam, szlabetu = v_betu, dat_kiadva = v_datum,
-        szlastr = v_szoveg,
+    -- The due date keeps its distance from the issue date: a draft made on
+    -- the 1st with 8 days to pay and numbered on the 20th is due on the
+    -- 28th. Left to right, so the old issue date is read before it moves.
+    UPDATE szla SET szlaszam = v_szam, szlabetu = v_betu,
+        dat_fizhat = dat_fizhat + INTERVAL COALESCE(DATEDIFF(v_datum, dat_kiadva), 0) DAY,
+        dat_kiadva = v_datum, szlastr = v_szoveg,
         netto = IF(v_konyvel, v_netto, netto), afa = IF(v_konyvel, v_afa, afa),
         brutto = IF(v_konyvel, v_brutto, brutto), afaft = IF(v_konyvel, v_afaft, afaft),
         penzfizetve = IF(v_konyvel AND v_fizetve = 'I', v_brutto, penzfizetve),

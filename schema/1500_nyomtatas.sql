@@ -23,15 +23,17 @@ BEGIN
 END //
 
 -- What a 0 % line of a VAT code prints in place of "0%": the case of an
--- exempt or out-of-scope code ("AAM", "KBAET", "ATK"...), "FA" for domestic
--- reverse charge; '' when the rate itself prints.
+-- exempt, out-of-scope or margin-scheme code ("AAM", "KBAET", "ATK",
+-- "SECOND_HAND"...), "FA" for domestic reverse charge; '' when the rate
+-- itself prints.
 CREATE OR REPLACE FUNCTION fn_afaeset_jel(pafakod INT) RETURNS VARCHAR(30)
   READS SQL DATA
 BEGIN
   DECLARE v_eset VARCHAR(30)
     DEFAULT COALESCE((SELECT UPPER(TRIM(pirel)) FROM afakod WHERE afakod = pafakod), '');
   RETURN CASE fn_afaeset_fajta(v_eset)
-    WHEN 'M' THEN v_eset WHEN 'K' THEN v_eset WHEN 'F' THEN 'FA' ELSE '' END;
+    WHEN 'M' THEN v_eset WHEN 'K' THEN v_eset WHEN 'D' THEN v_eset WHEN 'F' THEN 'FA'
+    ELSE '' END;
 END //
 
 -- "postcode city[, district]".
@@ -110,9 +112,10 @@ SELECT szla.*,
   LEFT(IF(COALESCE(s.adattorlokod, '') <> '',
           CONCAT('ATK: ', s.adattorlokod, ' ', COALESCE(s.megjegyzes, '')),
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,
-  IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
-     IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
-        CAST(s.afakulcs AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr,
+  IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM', IF(s.sor IS NULL, '',
+     COALESCE(NULLIF(IF(s.afakulcs = 0, fn_afaeset_jel(s.afakod), ''), ''),
+       CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
+         CAST(s.afakulcs AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%'))))) AS afakulcsstr,
   IF(szla.fa = 'I' OR szla.am = 'I' OR s.sor IS NULL OR s.afakulcs <> 0, '',
      fn_afaeset_jel(s.afakod)) AS afaeset,
   -- The issuer's community VAT number; on a supply to another member state
@@ -160,9 +163,10 @@ SELECT szla.*,
   LEFT(IF(COALESCE(s.adattorlokod, '') <> '',
           CONCAT('ATK: ', s.adattorlokod, ' ', COALESCE(s.megjegyzes, '')),
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,
-  IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM',
-     IF(s.sor IS NULL, '', CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
-        CAST(s.afakulcs AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%')))) AS afakulcsstr,
+  IF(szla.fa = 'I', 'FA', IF(szla.am = 'I', 'AM', IF(s.sor IS NULL, '',
+     COALESCE(NULLIF(IF(s.afakulcs = 0, fn_afaeset_jel(s.afakod), ''), ''),
+       CONCAT(TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM
+         CAST(s.afakulcs AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci)), '%'))))) AS afakulcsstr,
   IF(szla.fa = 'I' OR szla.am = 'I' OR s.sor IS NULL OR s.afakulcs <> 0, '',
      fn_afaeset_jel(s.afakod)) AS afaeset,
   -- The issuer's community VAT number; on a supply to another member state

@@ -38,7 +38,8 @@ BEGIN
   RETURN DATE_FORMAT(STR_TO_DATE(v, '%Y%m%d'), '%Y-%m-%d');
 END //
 -- Whether a line supplies goods or a service: a service code (SZJ), a VAT
--- case that only services have, or an item marked as a service; else goods.
+-- case that only services have, or an item marked as a service ("Szolgáltatás")
+-- or as a mediated service; else goods.
 CREATE OR REPLACE FUNCTION fn_pirel_jelleg(pkodtipus VARCHAR(15), pvtsz VARCHAR(25),
     peset VARCHAR(30), pszolg CHAR(1)) RETURNS VARCHAR(10)
   DETERMINISTIC
@@ -233,7 +234,8 @@ SELECT l.szla, l.sor AS lineNumber,
   COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
   l.vtsz AS productCodeValue,
   'I' AS lineExpressionIndicator,
-  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel, c.kozv_szolgaltatas) AS lineNatureIndicator,
+  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel,
+    IF(c.fiktiv = 'I' OR c.kozv_szolgaltatas = 'I', 'I', 'N')) AS lineNatureIndicator,
   TRIM(CONCAT_WS(' ', NULLIF(TRIM(l.cikkszam_nev), ''), NULLIF(TRIM(l.megjegyzes), '')))
     AS lineDescription,
   l.db AS quantity,
@@ -274,7 +276,8 @@ SELECT l.szla, l.sor AS lineNumber,
   COALESCE(NULLIF(TRIM(l.kodtipus), ''), IF(TRIM(l.vtsz) <> '', 'VTSZ', '')) AS productCodeCategory,
   l.vtsz AS productCodeValue,
   'I' AS lineExpressionIndicator,
-  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel, c.kozv_szolgaltatas) AS lineNatureIndicator,
+  fn_pirel_jelleg(l.kodtipus, l.vtsz, a.pirel,
+    IF(c.fiktiv = 'I' OR c.kozv_szolgaltatas = 'I', 'I', 'N')) AS lineNatureIndicator,
   TRIM(CONCAT_WS(' ', NULLIF(TRIM(l.cikkszam_nev), ''), NULLIF(TRIM(l.megjegyzes), '')))
     AS lineDescription,
   l.db AS quantity,

@@ -627,6 +627,11 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
         if (visible) {
             auto* sc = new QShortcut(key, this);
             connect(sc, &QShortcut::activated, this, run);
+            // Ctrl+Enter is either Enter key: the keypad's too.
+            if (key == QKeySequence(Qt::CTRL | Qt::Key_Return)) {
+                auto* pad = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
+                connect(pad, &QShortcut::activated, this, run);
+            }
         }
         bar->addWidget(b);
         return b;

@@ -174,11 +174,36 @@ QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
     return show(first);
 }
 
+namespace {
+
+// The width the rows on the screen need in a column; only rows already
+// shown are measured, so no page is read for it.
+int shownContentWidth(const QTableView* grid, int column) {
+    if (!grid->isVisible() || grid->model() == nullptr)
+        return 0;
+    const int first = grid->rowAt(0);
+    if (first < 0)
+        return 0;
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0)
+        last = grid->model()->rowCount() - 1;
+    int widest = 0;
+    for (int r = first; r <= last; ++r)
+        widest = qMax(widest, grid->sizeHintForIndex(grid->model()->index(r, column)).width());
+    return widest;
+}
+
+} // namespace
+
 void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
                        int minWidth) {
     for (int i = 0; i < columns.size(); ++i) {
         const TListColumn& c = columns[i];
-        const int w = qMax(minWidth, c.pixels > 0 ? c.pixels : int((width - reserved) * c.share));
+        int w = qMax(minWidth, c.pixels > 0 ? c.pixels : int((width - reserved) * c.share));
+        // A share column grows to what its shown rows hold (a document
+        // number is never cut short), up to twice its share.
+        if (c.pixels <= 0 && w > 0)
+            w = qMax(w, qMin(2 * w, shownContentWidth(grid, i)));
         // A grid narrower than its reserved part (not laid out yet) keeps
         // the widths it has rather than columns of no width.
         if (w > 0)

@@ -1,6 +1,7 @@
 // The date input dialog.
 #include "foundation/dialogs/InpDatum.h"
 
+#include "foundation/dialogs/DatumMezo.h"
 #include "foundation/dialogs/InpCommon.h"
 
 #include <QDateEdit>
@@ -13,7 +14,7 @@ Tfrm_Datumbe::Tfrm_Datumbe(bool withTime, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Datumbe"));
     setWindowTitle(QStringLiteral("Dátum megadása"));
     auto* layout = new QVBoxLayout(this);
-    dateEdit_ = new QDateEdit(this);
+    dateEdit_ = new TDatumMezo(this);
     dateEdit_->setCalendarPopup(true);
     dateEdit_->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     dateEdit_->setMinimumDate(QDate(1900, 1, 1));

@@ -1,6 +1,7 @@
 // The period dialogs: from and to dates with the usual shortcuts.
 #include "foundation/dialogs/InpIdoszak.h"
 
+#include "foundation/dialogs/DatumMezo.h"
 #include "foundation/dialogs/InpCommon.h"
 
 #include <QDateEdit>
@@ -37,7 +38,7 @@ DatePeriod QuickPeriodRange(QuickPeriod which, const QDate& today) {
 }
 
 static QDateEdit* makeDateEdit(QWidget* parent) {
-    auto* e = new QDateEdit(parent);
+    auto* e = new TDatumMezo(parent);
     e->setCalendarPopup(true);
     e->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     e->setMinimumDate(QDate(1900, 1, 1));

@@ -149,6 +149,10 @@ Tfrm_Memo::Tfrm_Memo(QWidget* parent) : QDialog(parent) {
     for (const Cmd& c : cmds)
         bar->addAction(
             addCommand(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), c.key));
+    // "Rendben" takes either Enter key with Ctrl.
+    if (auto* ok = findChild<QAction*>(QStringLiteral("aRendben")))
+        ok->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     updateStatus();
 }
 

@@ -346,7 +346,7 @@ void Tfrm_SQL::Futtat() {
         openTable(firstLine);
         return;
     }
-    const QString text = editor_->hasSelectedText() ? editor_->selectedText() : editor_->text();
+    const QString text = selectionOr(editor_->text());
     const QString upper = text.trimmed().toUpper();
     if (upper.startsWith(QLatin1String("SELECT")) || upper.startsWith(QLatin1String("SHOW"))) {
         openQuery(text, true);
@@ -363,14 +363,27 @@ void Tfrm_SQL::Eredmeny() {
         openTable(firstLine);
         return;
     }
-    const QString text = editor_->hasSelectedText()
-                             ? editor_->selectedText()
-                             : editor_->text().section(QLatin1Char(';'), 0, 0).trimmed();
+    const QString text = selectionOr(editor_->text().section(QLatin1Char(';'), 0, 0).trimmed());
     openQuery(text, false);
+}
+
+QString Tfrm_SQL::selectionOr(const QString& whole) const {
+    // The editor may report a selection that has since been typed over (an
+    // empty range, or one the text no longer holds): only a real, non-empty
+    // selection narrows what runs.
+    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+    editor_->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    const bool ranged = lineFrom >= 0 && (lineFrom != lineTo || indexFrom != indexTo);
+    const QString selected = ranged ? editor_->selectedText() : QString();
+    return selected.trimmed().isEmpty() ? whole : selected;
 }
 
 void Tfrm_SQL::runScript(const QString& text) {
     const SqlScript script = SqlScriptSplit(text);
+    if (script.statements.isEmpty() && script.rest.trimmed().isEmpty()) {
+        MsgWarning(QStringLiteral("Nincs futtatható utasítás: az SQL szöveg üres."), this);
+        return;
+    }
     progress_->setRange(0, qMax(1, script.lineCount));
     progress_->setValue(0);
     progress_->setVisible(true);
@@ -399,6 +412,8 @@ void Tfrm_SQL::runScript(const QString& text) {
                        .arg(script.restLine),
                    this);
     loadTables();
+    if (script.statements.isEmpty())
+        return;
     MsgInfo(QStringLiteral("SQL futtatás kész."), this);
 }
 

@@ -75,6 +75,8 @@ private:
     bool openQuery(const QString& sql, bool everyColumn100);
     void openTable(const QString& firstLine);
     void runScript(const QString& text);
+    // The editor's selection when it really holds some text, else Whole.
+    QString selectionOr(const QString& whole) const;
     void showResult(QAbstractItemModel* model, bool everyColumn100);
     void closeResult();
     void setGridModel(QAbstractItemModel* model);

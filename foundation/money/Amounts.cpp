@@ -523,3 +523,22 @@ QString FormatFloatDelphi(const QString& Format, const Decimal& Value) {
     }
     return text;
 }
+
+QString FormatFloatWidened(const QString& Format, const Decimal& Value) {
+    // The decimals the value needs: its scale less the zeros at its end.
+    int needed = Value.scale();
+    for (Decimal::Units u = Value.units(); needed > 0 && u % 10 == 0; u /= 10)
+        --needed;
+    QString pattern = Format;
+    // The digit places of the first section, and those after its point;
+    // the extra places go right after them.
+    qsizetype end = 0;
+    while (end < pattern.size() && QStringLiteral("#0 ,.").contains(pattern.at(end)))
+        ++end;
+    const qsizetype point = pattern.left(end).indexOf(QLatin1Char('.'));
+    const int shown = point < 0 ? 0 : int(end - point - 1);
+    if (needed > shown)
+        pattern.insert(end, (point < 0 ? QStringLiteral(".") : QString()) +
+                                QString(needed - shown, QLatin1Char('#')));
+    return FormatFloatDelphi(pattern, Value);
+}

@@ -49,3 +49,8 @@ QString FormatFloatDelphi(const QString& Format, double Value);
 // The same patterns for an exact decimal: the digits shown are the value's
 // own, rounded half away from zero, with no binary floating point between.
 QString FormatFloatDelphi(const QString& Format, const Decimal& Value);
+
+// FormatFloatDelphi with the pattern's decimals widened to those the value
+// carries beyond them, so that nothing is rounded away: "1 234.5" for
+// 1234.5 under "### ### ##0", "1 235" for 1235.00.
+QString FormatFloatWidened(const QString& Format, const Decimal& Value);

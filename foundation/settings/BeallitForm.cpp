@@ -105,6 +105,9 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent) {
     buildVestora();
 
     SaveCancelLayout(this, tabs_, [this] { return mentes(); });
+    // The pages scroll, so their own size hint says little: a size that
+    // shows a page whole on a 1366 x 768 screen.
+    resize(900, 680);
 }
 
 // ---- building ----

@@ -10,6 +10,32 @@
 #include <curl/curl.h>
 #include <mutex>
 
+QString FajlHiba(const QFileDevice& file, const QString& path) {
+    const QString name = QDir::toNativeSeparators(path);
+    switch (file.error()) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("A fájl nem nyitható meg: %1 (a mappa nem létezik, vagy nincs "
+                              "hozzá jogosultság).")
+            .arg(name);
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+        return QStringLiteral("A fájl nem írható: %1 (megtelt a lemez, vagy nincs hozzá "
+                              "jogosultság).")
+            .arg(name);
+    case QFileDevice::ReadError:
+        return QStringLiteral("A fájl nem olvasható: %1.").arg(name);
+    case QFileDevice::RenameError:
+    case QFileDevice::RemoveError:
+    case QFileDevice::CopyError:
+        return QStringLiteral("A fájl nem cserélhető le: %1 (nincs hozzá jogosultság, vagy más "
+                              "program használja).")
+            .arg(name);
+    default:
+        return QStringLiteral("Hiba a fájl kezelése közben: %1.").arg(name);
+    }
+}
+
 QString ValidFileName(const QString& s) {
     static const QString bad = QStringLiteral("\"*/:<>?\\|");
     QString out = s;

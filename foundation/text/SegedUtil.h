@@ -121,6 +121,10 @@ QString AsciiAlnum(const QString& s);
 // ---- File names, files and web ----------------------------------------------------
 
 QString ValidFileName(const QString& s);
+// Why a file operation failed, in Hungarian, with the file's name ("A fájl
+// nem írható: /x/y.csv (a mappa nem létezik, vagy nincs hozzá jogosultság).").
+class QFileDevice;
+QString FajlHiba(const QFileDevice& file, const QString& path);
 QString WebFileName(const QString& s);
 QString MimeType(const QString& ext);
 // Size in bytes; 0 when the file does not exist or cannot be read.

@@ -183,14 +183,9 @@ QString XmlUnescape(const QString& S) {
 }
 
 QString XmlValue(const QString& S) {
-    QString s = trimControls(XmlEscape(S));
-    if (s.endsWith(QLatin1Char('.'))) {
-        s.chop(1);
-    }
-    if (s.endsWith(QLatin1Char(','))) {
-        s.chop(1);
-    }
-    return s;
+    // A value keeps every character it has inside: a name ending in "."
+    // ("Tesztelő Bt.") is a legal name and goes out as it stands.
+    return trimControls(XmlEscape(S));
 }
 
 QString AdoszamFormaz(const QString& S) {

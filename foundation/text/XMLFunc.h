@@ -52,8 +52,8 @@ QString XmlEscape(const QString& S);
 // The five entities back to their characters, each exactly once: "&amp;lt;"
 // gives "&lt;".
 QString XmlUnescape(const QString& S);
-// XmlEscape, trimmed, then one trailing "." removed and after that one
-// trailing "," ("Kft." gives "Kft", "Kft.," gives "Kft.").
+// XmlEscape, trimmed of blanks and control characters at both ends; the
+// text itself stays as it stands ("Kft." gives "Kft.").
 QString XmlValue(const QString& S);
 
 // A Hungarian tax number in its printed form: only the digits, then "-"

@@ -57,14 +57,25 @@ QString cellText(const TExportSource& src, const TExportField& f, int i,
 
 // Opens the target for writing; commit() replaces the old file at once, so
 // an error on the way leaves it as it was.
+// The documents folder, where exports go by default, may be missing on a
+// fresh account: it is made. Any other folder must exist (a mistyped path
+// is not made silently).
+void makeDocumentsFolder(const QString& path) {
+    const QString parent = QFileInfo(path).absolutePath();
+    const QString documents = MyDocumentsDir();
+    if (!documents.isEmpty() && parent == QDir(documents).absolutePath())
+        QDir().mkpath(parent);
+}
+
 void openTarget(QSaveFile& f) {
+    makeDocumentsFolder(f.fileName());
     if (!OpenPrivate(f, QIODevice::WriteOnly))
-        fail(f.errorString());
+        fail(FajlHiba(f, f.fileName()));
 }
 
 void commitTarget(QSaveFile& f) {
     if (!f.commit())
-        fail(f.errorString());
+        fail(FajlHiba(f, f.fileName()));
 }
 
 bool report(const THataroltProgress& p, qint64 done) {
@@ -108,6 +119,8 @@ QString HataroltHeader(const QList<TExportField>& fields, const THataroltOptions
     for (int i = 0; i < fields.size(); ++i)
         if (isTicked(o, i))
             line += o.quote + (o.fieldNames ? fields[i].name : fields[i].label) + o.quote + o.sep;
+    // As many fields as a row: no separator after the last one.
+    line.chop(1);
     return line;
 }
 
@@ -164,9 +177,12 @@ qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataro
                           const THataroltProgress& progress) {
     // The workbook is built in a temporary folder (constant-memory mode
     // writes rows out as they come) and moved over the target at the end.
+    makeDocumentsFolder(path);
     QTemporaryDir tmp(QFileInfo(path).absolutePath() + QStringLiteral("/.xlsxXXXXXX"));
     if (!tmp.isValid())
-        fail(QStringLiteral("Az ideiglenes mappa nem hozható létre: ") + tmp.errorString());
+        fail(QStringLiteral("Az ideiglenes mappa nem hozható létre itt: %1 (a mappa nem "
+                            "létezik, vagy nincs hozzá jogosultság).")
+                 .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     const QByteArray work = QFile::encodeName(tmp.filePath(QStringLiteral("munka.xlsx")));
     const QByteArray tmpDir = QFile::encodeName(tmp.path());
     lxw_workbook_options opt{};
@@ -224,11 +240,14 @@ qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataro
     if (!error.isEmpty())
         fail(error);
     if (err != LXW_NO_ERROR)
-        fail(QString::fromUtf8(lxw_strerror(err)));
+        fail(QStringLiteral("Az Excel munkafüzet nem írható (%1).")
+                 .arg(QString::fromUtf8(lxw_strerror(err))));
     MakePrivate(QFile::decodeName(work));
     QFile::remove(path);
     if (!QFile::rename(QFile::decodeName(work), path))
-        fail(QStringLiteral("Az állomány nem írható: ") + path);
+        fail(QStringLiteral("A fájl nem írható: %1 (nincs hozzá jogosultság, vagy más program "
+                            "használja).")
+                 .arg(QDir::toNativeSeparators(path)));
     return rows;
 }
 
@@ -279,7 +298,7 @@ qint64 HataroltWriteXml(TExportSource& src, const QString& path,
     }
     x.writeEndDocument();
     if (x.hasError())
-        fail(f.errorString());
+        fail(FajlHiba(f, path));
     commitTarget(f);
     return rows;
 }
@@ -499,8 +518,7 @@ void Tfrm_Hatarolt::ExportInditas() {
     running_ = false;
     if (!done)
         return;
-    if (format == THataroltFormat::Delimited)
-        MsgInfo(name + QStringLiteral(" file kész."), this);
+    MsgInfo(name + QStringLiteral(" file kész."), this);
     if (cbOpen->isChecked()) {
         ExeIndit(name, true, QStringList());
         accept();

@@ -123,8 +123,12 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
     const int j = SzlaMasol(s, "J", -1);
     // The modified invoice fails: nothing is booked, it is marked for retry.
     EXPECT_FALSE(SzlaKonyvel(j, false));
-    EXPECT_EQ(sink.lastText(),
-              "Hiba a feltöltés közben, a számla nincs feltöltve:\r\nnincs kapcsolat");
+    EXPECT_TRUE(sink.lastText().startsWith(
+        "Az eredeti számla (" + Str("SELECT szlastr FROM szla WHERE szla=" + k(s)) + ")"))
+        << sink.lastText().toStdString();
+    EXPECT_TRUE(sink.lastText().contains("Oka: nincs kapcsolat\r\nEzért ez a bizonylat nincs "
+                                         "könyvelve."))
+        << sink.lastText().toStdString();
     EXPECT_EQ(feltoltve, QStringList{k(s)});
     EXPECT_FALSE(booked(j));
     EXPECT_EQ(Str("SELECT CONCAT(kellpirel, kesz) FROM szla WHERE szla=" + k(s)), "IN");
@@ -144,7 +148,11 @@ TEST_F(Konyveles, OwnUploadFailureLeavesItBookedAndMarked) {
     };
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
     EXPECT_FALSE(SzlaKonyvel(s, true));
-    EXPECT_EQ(sink.lastText(), "Hiba a feltöltés közben: elutasítva");
+    EXPECT_TRUE(sink.lastText().startsWith(
+        "A bizonylat könyvelve, száma: " + Str("SELECT szlastr FROM szla WHERE szla=" + k(s)) +
+        ".\r\nA NAV-nak nem sikerült beküldeni. Oka: "
+        "elutasítva\r\nA beküldendők között marad"))
+        << sink.lastText().toStdString();
     EXPECT_TRUE(booked(s));
     EXPECT_EQ(Str("SELECT kesz FROM szla WHERE szla=" + k(s)), "N");
 }

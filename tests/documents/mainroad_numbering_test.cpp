@@ -158,7 +158,11 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
                      QString()),
               "III");
     EXPECT_EQ(kuldott, QList<int>{w});
-    EXPECT_EQ(sink.lastText(), "Hiba a feltöltés közben: Nincs kapcsolat a szolgáltatással.");
+    EXPECT_EQ(sink.lastText(), "A bizonylat könyvelve, száma: SA-W-" + ev +
+                                   "/000001.\r\nA NAV-nak nem sikerült beküldeni. Oka: Nincs "
+                                   "kapcsolat a szolgáltatással.\r\nA beküldendők között marad: a "
+                                   "program magától újra beküldi, amint a NAV elérhető és a "
+                                   "beállítások rendben vannak (kézzel: „NAV Online feltöltés”).");
     EXPECT_EQ(SqlInt("SELECT szla FROM vw_pirelkuldendo", 0), w);
     EXPECT_EQ(ablakok, QStringList{"frm_Mozgas"});
 
@@ -169,6 +173,12 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
     SqlExec("UPDATE szla SET kellpirel = 'I' WHERE szla = " + k(s2));
     const int w2 = SzlaSztornoz(s2);
     EXPECT_EQ(kuldott, QList<int>{s2});
+    // Both are booked and the message says so, with both numbers.
+    EXPECT_TRUE(sink.lastText().startsWith(
+        "Mindkét bizonylat könyvelve: SA-W-" + ev + "/000002 és az eredeti számla " +
+        SqlStr("SELECT szlastr FROM szla WHERE szla = " + k(s2), QString()) + "."))
+        << sink.lastText().toStdString();
+    EXPECT_TRUE(sink.lastText().contains("Mindkettő a beküldendők között vár"));
     EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(szla ORDER BY szla) FROM vw_pirelkuldendo", QString()),
               QStringList({k(w), k(s2), k(w2)}).join(","));
     EXPECT_EQ(SqlStr("SELECT szlastr FROM szla WHERE szla = " + k(w2), QString()),

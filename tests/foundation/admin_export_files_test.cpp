@@ -84,12 +84,12 @@ TEST_F(ExportFiles, DelimitedTextIsWindows1250WithTheChosenSeparatorAndQualifier
     pipes.ticked = {false, false, false, false, false, false};
     const QList<Case> cases = {
         {"defaults", THataroltOptions{},
-         "id;nev;ar;megj;kep;nap;\r\n"
+         "id;nev;ar;megj;kep;nap\r\n"
          "1;\xC1rv\xEDzt\xFBr\xF5; \"f\xFAr\xF3\";1234.50;els\xF5\\nm\xE1sodik, "
          "sor;BLOB;2024.03.05\r\n"
          "2;;-0.10;c:\\\\temp\\nx;BLOB;\r\n"},
         {"quoted", quoted,
-         "\"id\";\"nev\";\"ar\";\"megj\";\"kep\";\"nap\";\r\n"
+         "\"id\";\"nev\";\"ar\";\"megj\";\"kep\";\"nap\"\r\n"
          "\"1\";\"\xC1rv\xEDzt\xFBr\xF5; \"f\xFAr\xF3\"\";\"1234.50\";\"els\xF5\\nm\xE1sodik, "
          "sor\";\"BLOB\";\"2024.03.05\"\r\n"
          "\"2\";\"\";\"-0.10\";\"c:\\\\temp\\nx\";\"BLOB\";\"\"\r\n"},
@@ -115,7 +115,7 @@ TEST_F(ExportFiles, StopKeepsTheRowsDoneAndAnErrorLeavesTheOldFile) {
                                      [](qint64 done) { return done < 1; }),
               1);
     EXPECT_EQ(readAll(path),
-              "id;nev;ar;megj;kep;nap;\r\n"
+              "id;nev;ar;megj;kep;nap\r\n"
               "1;\xC1rv\xEDzt\xFBr\xF5; \"f\xFAr\xF3\";1234.50;els\xF5\\nm\xE1sodik, "
               "sor;BLOB;2024.03.05\r\n");
     // A statement the server refuses: no file is changed, the error comes back.
@@ -193,7 +193,7 @@ TEST_F(ExportFiles, ClipboardCopyIsTabSeparatedWithoutQualifier) {
     model.setQuery("SELECT id, nev FROM exp_t ORDER BY id", MainDb());
     QApplication::clipboard()->clear();
     HataroltExport(&model, QString(), true);
-    EXPECT_EQ(QApplication::clipboard()->text(), "id\tnev\t\r\n1\tÁrvíztűrő; \"fúró\"\r\n2\t\r\n");
+    EXPECT_EQ(QApplication::clipboard()->text(), "id\tnev\r\n1\tÁrvíztűrő; \"fúró\"\r\n2\t\r\n");
     EXPECT_EQ(sink.lastText(), "Adatok vágólapra másolása kész.");
 }
 

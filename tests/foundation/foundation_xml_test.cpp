@@ -187,16 +187,10 @@ TEST(XmlUnescape, EachEntityOnce) {
     }
 }
 
-TEST(XmlValue, EscapedTrimmedWithoutTrailingPointAndComma) {
+TEST(XmlValue, EscapedTrimmedKeptAsItStands) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Kft.", "Kft"},
-        {"Kft.,", "Kft."},
-        {"12,", "12"},
-        {"a..", "a."},
-        {"  A & B  ", "A &amp; B"},
-        {"\tx\r\n", "x"},
-        {"<b>", "&lt;b&gt;"},
-        {"", ""},
+        {"Kft.", "Kft."},           {"Kft.,", "Kft.,"}, {"12,", "12,"},       {"a..", "a.."},
+        {"  A & B  ", "A &amp; B"}, {"\tx\r\n", "x"},   {"<b>", "&lt;b&gt;"}, {"", ""},
     };
     for (const auto& [in, expected] : cases) {
         EXPECT_EQ(XmlValue(QString::fromUtf8(in)), QString::fromUtf8(expected)) << in;

@@ -277,10 +277,10 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
         bool logged;
     };
     const Case cases[] = {
-        {NavDouble::Fault::Late, PirelNincsValaszUzenet(szla), false},
-        {NavDouble::Fault::CutConnection, PirelNincsValaszUzenet(szla), false},
-        {NavDouble::Fault::CutXml, PirelHibasValaszUzenet(szla), true},
-        {NavDouble::Fault::Html503, PirelHibasValaszUzenet(szla), true},
+        {NavDouble::Fault::Late, PirelNincsValaszUzenet(), false},
+        {NavDouble::Fault::CutConnection, PirelNincsValaszUzenet(), false},
+        {NavDouble::Fault::CutXml, PirelHibasValaszUzenet(), true},
+        {NavDouble::Fault::Html503, PirelHibasValaszUzenet(), true},
     };
     qsizetype expectedRows = logged;
     for (const Case& c : cases) {
@@ -317,7 +317,9 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
     x.urlTemplate = QString("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(closedPort);
     QString reply;
     EXPECT_FALSE(PirelTokenKer(x, 77, reply));
-    EXPECT_EQ(Str(reply), "Hiba: NAV Online szerver nem válaszol (77)");
+    // The document key is no error code: the message does not show it.
+    EXPECT_EQ(Str(reply), "Hiba: NAV Online szerver nem válaszol (nincs hálózati kapcsolat, vagy a "
+                          "szerver nem érhető el).");
 }
 
 TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
@@ -439,7 +441,7 @@ TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
         SCOPED_TRACE(c.what);
         nav.setCustomAnswer(c.body);
         EXPECT_NO_THROW(PirelStatuszLekerdez(b, szla, trid, msg, true));
-        EXPECT_EQ(msg, c.hibas ? PirelHibasValaszUzenet(szla) : QString());
+        EXPECT_EQ(msg, c.hibas ? PirelHibasValaszUzenet() : QString());
         EXPECT_EQ(Column("nav2"), "DONE");
     }
     // An upload answer with an impossible transaction id stores none.

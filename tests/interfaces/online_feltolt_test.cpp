@@ -183,12 +183,12 @@ TEST_F(OnlineFeltoltTest, UploadFailures) {
              n.setFault(NavDouble::Fault::ErrorCode, 0, 401, "INVALID_SECURITY_USER",
                         "tokenExchange");
          },
-         "Hiba a token lekérés közben.", ""},
+         "Hiba a token lekérés közben:", ""},
         {"token exchange without answer",
          [](NavDouble& n) {
              n.setFault(NavDouble::Fault::CutConnection, 0, 400, {}, "tokenExchange");
          },
-         "Hiba a token lekérés közben.", ""},
+         "Hiba a token lekérés közben:", ""},
         {"upload refused",
          [](NavDouble& n) {
              n.setFault(NavDouble::Fault::ErrorCode, 0, 400, "INVALID_REQUEST", "manageInvoice");

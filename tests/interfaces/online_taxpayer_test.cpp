@@ -148,7 +148,8 @@ TEST_F(OnlineTaxpayerTest, FailuresLeaveTheRecord) {
     nav.setFault(NavDouble::Fault::Late, 3000);
     b.timeoutMs = 500;
     EXPECT_FALSE(PirelAdoszamLekerdez(b, "99999999-1-11", a, msg, nullptr));
-    EXPECT_EQ(Str(msg), "Hiba: NAV Online szerver nem válaszol (-1)");
+    EXPECT_EQ(msg, PirelNincsValaszUzenet());
+    EXPECT_TRUE(msg.contains("NAV Online szerver nem válaszol"));
     EXPECT_EQ(a.nev, "Eredeti");
     EXPECT_TRUE(sink.shown.isEmpty());
 }

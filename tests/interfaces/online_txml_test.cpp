@@ -19,11 +19,12 @@ TEST(TXml, AddStrCleansValues) {
         QString line; // empty: no line at all
     };
     const Case cases[] = {
-        {QStringLiteral("Fő u. 12."), QStringLiteral("<v>Fő u. 12</v>")},
-        {"x,", "<v>x</v>"},
-        {"x,.", "<v>x</v>"},
-        {"x.,", "<v>x.</v>"},
-        {"Kft.", "<v>Kft</v>"},
+        // A value goes as it stands: no trailing point or comma is dropped.
+        {QStringLiteral("Fő u. 12."), QStringLiteral("<v>Fő u. 12.</v>")},
+        {"x,", "<v>x,</v>"},
+        {"x,.", "<v>x,.</v>"},
+        {"x.,", "<v>x.,</v>"},
+        {"Kft.", "<v>Kft.</v>"},
         {"   ", "<v></v>"},
         {"  a & b <c> 'd' \"e\"  ", "<v>a &amp; b &lt;c&gt; &apos;d&apos; &quot;e&quot;</v>"},
         {"", ""},

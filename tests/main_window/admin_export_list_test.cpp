@@ -117,7 +117,7 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.size(), 302); // header, 300 rows, the empty rest after the last CR LF
-    EXPECT_EQ(lines[0], "szlastr|ugyfel_nev|\r");
+    EXPECT_EQ(lines[0], "szlastr|ugyfel_nev\r");
     QSet<QByteArray> numbers;
     for (int i = 1; i <= 300; ++i) {
         const QList<QByteArray> cells = lines[i].chopped(1).split('|');

@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 
@@ -235,7 +236,7 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
                            "mailto:tamogatas@pennar.example?subject=Pennar%20program"}));
 
     // A host that is no web address opens nothing and says so.
-    const char* badHosts[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://x.example", ""};
+    const char* badHosts[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://x.example"};
     for (const char* host : badHosts) {
         SCOPED_TRACE(host);
         launcher.plans.clear();
@@ -251,22 +252,20 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
     menuAction(Act::aLevel)->trigger();
     EXPECT_TRUE(launcher.plans.isEmpty());
 
-    // The documentation: pennar2024.pdf of the program folder, when there.
-    const QString pdf = QDir(ProgDir).filePath("pennar2024.pdf");
-    launcher.plans.clear();
-    sink.shown.clear();
-    menuAction(Act::aFontos)->trigger();
-    EXPECT_TRUE(launcher.plans.isEmpty());
-    EXPECT_EQ(sink.lastText(), "A dokumentáció nem található: " + pdf);
-    QDir().mkpath(ProgDir);
-    QFile f(pdf);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("%PDF-1.4\n");
-    f.close();
-    menuAction(Act::aFontos)->trigger();
-    ASSERT_EQ(launcher.plans.size(), 1);
-    EXPECT_EQ(launcher.plans[0].kind, ExePlan::OpenUrl);
-    EXPECT_EQ(launcher.plans[0].url.toLocalFile(), pdf);
+    // The documentation: the user guide shipped with the program, written
+    // out as a PDF and opened; help without a web address opens it too.
+    for (const char* cmd : {Act::aFontos, Act::aSugo}) {
+        SCOPED_TRACE(cmd);
+        IniWriteStr("Web", "Host", "");
+        launcher.plans.clear();
+        sink.shown.clear();
+        menuAction(cmd)->trigger();
+        EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+        ASSERT_EQ(launcher.plans.size(), 1);
+        EXPECT_EQ(launcher.plans[0].kind, ExePlan::OpenUrl);
+        EXPECT_TRUE(QFileInfo(launcher.plans[0].url.toLocalFile()).isFile());
+        EXPECT_TRUE(launcher.plans[0].url.toLocalFile().endsWith(".pdf"));
+    }
 }
 
 TEST_F(LaunchersTest, TheWebInterfaceOpensOnlyForTheHostedServer) {

@@ -78,10 +78,10 @@ TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
     // Newest first: HUF-1, then EUR-1 with its cents.
     EXPECT_EQ(cell(g, 0, "netto"), "1 000");
     EXPECT_EQ(cell(g, 0, "brutto"), "1 270");
-    EXPECT_EQ(cell(g, 0, "penzfizetve"), "1 270");
+    EXPECT_EQ(cell(g, 0, "fizetett"), "1 270");
     EXPECT_EQ(cell(g, 1, "netto"), "1 234 567.50");
     EXPECT_EQ(cell(g, 1, "brutto"), "1 567 900.73");
-    EXPECT_EQ(cell(g, 1, "penzfizetve"), "0");
+    EXPECT_EQ(cell(g, 1, "fizetett"), "0");
     // The line preview: a quantity with three decimals, a price with more
     // decimals than the money format shows them all.
     clickRow(g, 1);

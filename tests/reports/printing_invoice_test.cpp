@@ -436,7 +436,9 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
 }
 
 TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
-    Beall.PdfPath.clear();
+    // A PDF folder that cannot be made (without one set, the copies go to
+    // the documents folder).
+    Beall.PdfPath = "/proc/pennar-nincs/pdf";
     const int id = MakeDoc("S", true, 1);
     EXPECT_TRUE(SzlaPdfKeszit(id).isEmpty());
     EXPECT_TRUE(sink_.lastText().contains("PDF mappa")) << sink_.lastText().toStdString();
@@ -596,7 +598,8 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
     EXPECT_EQ(lines[5], "Bizonylatszám: " + number);
     EXPECT_TRUE(bytes.contains("sz\xe1mlam\xe1solat")) << "Windows-1250";
 
-    Beall.PdfPath.clear();
+    // A PDF folder that cannot be made.
+    Beall.PdfPath = "/proc/pennar-nincs/pdf";
     QuickSendSzlaKuld(id, "vevo@pelda.hu", "00012");
     EXPECT_FALSE(QFile::exists(jobs.filePath("S00012.txt")));
     EXPECT_TRUE(sink_.lastText().contains("PDF mappa"));
