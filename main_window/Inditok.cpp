@@ -4,29 +4,40 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/dialogs/Inp.h"
+#include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/dialogs/InpStr.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/CsvTransfer.h"
 #include "main_window/ActionIds.h"
 #include "main_window/Verzio.h"
+#include "reports/CsomagolasNyomtat.h"
+#include "reports/Kontir.h"
 
 #include "foundation/db/Adatbazis.h"
 #include "foundation/dialogs/SqlLekerdezes.h"
 #include "foundation/i18n/Forditas.h"
 #include "foundation/users/Felhasznalo.h"
+#include "interfaces/Konyveles.h"
+#include "interfaces/NavEllenor.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
 #include "master_data/Afakulcs.h"
+#include "master_data/CikkSulyAblak.h"
 #include "master_data/CikkszamJavit.h"
 #include "master_data/ToroltCikk.h"
 #include "master_data/TorzsAdoszam.h"
 #include "master_data/TorzsAfakod.h"
 #include "master_data/TorzsBank.h"
+#include "master_data/TorzsCsomanyag.h"
+#include "master_data/TorzsCsvExp.h"
+#include "master_data/TorzsEPR.h"
 #include "master_data/TorzsFiztip.h"
 #include "master_data/TorzsFuvaros.h"
 #include "master_data/TorzsLevelSzoveg.h"
 #include "master_data/TorzsMe.h"
+#include "master_data/TorzsMunkaszam.h"
 #include "master_data/TorzsOrszag.h"
 #include "master_data/TorzsSzlaTip.h"
 #include "master_data/TorzsTelephely.h"
@@ -61,6 +72,13 @@ QString makerPageUrl(const QString& host, const QString& path) {
     if (!plainHost.match(host).hasMatch())
         return QString();
     return MakerUrl(host, path);
+}
+
+// The item the item list shows as current; empty when another list is shown.
+QString currentItem() {
+    if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewCikk)
+        return QString();
+    return VarStrDef(frm_Main->lists().CurrentKey(ViewCikk), QString());
 }
 
 // Opens a page of the maker's documentation or home page; says so when the
@@ -157,6 +175,29 @@ void dataLoad() {
     MsgInfo(QStringLiteral("Kész."), frm_Main);
 }
 
+// The tax-audit export of a period: this month by the server's date.
+void navByDate() {
+    const QDate today = SqlDate(QStringLiteral("SELECT CURDATE()"), QDate::currentDate());
+    QDate from = MonthFirstDay(today), to = MonthLastDay(today);
+    if (!InpPeriod(from, to))
+        return;
+    NavEllenorAblak(-1, -1, true, from, to, frm_Main);
+}
+
+// The tax-audit export of a range of running invoice numbers.
+void navByNumber() {
+    int first = SqlInt(QStringLiteral("SELECT MIN(szlaszam) FROM szla"), 0);
+    int last = SqlInt(QStringLiteral("SELECT MAX(szlaszam) FROM szla"), 0);
+    if (!InpInt(QStringLiteral("Első számla"),
+                QStringLiteral("Add meg az első számla számát betűjel nélkül!"), first))
+        return;
+    if (!InpInt(QStringLiteral("Utolsó számla"),
+                QStringLiteral("Add meg az utolsó számla számát betűjel nélkül!"), last))
+        return;
+    const QDate today = SqlDate(QStringLiteral("SELECT CURDATE()"), QDate::currentDate());
+    NavEllenorAblak(first, last, false, today, today, frm_Main);
+}
+
 } // namespace
 
 QString WebSetting(const char* key) {
@@ -232,12 +273,37 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aAfakulcs, [] { AfakulcsAblak(frm_Main); }},
         {ActionId::aCikkJavit, [] { CikkszamJavitAblak(frm_Main); }},
         {ActionId::aAdatbetolt, dataLoad},
+        {ActionId::aNav1, navByDate},
+        {ActionId::aNav2, navByNumber},
+        {ActionId::aKulcs, [] { KulcsAblak(frm_Main); }},
+        {ActionId::aNovitax, [] { NovitaxAblak(frm_Main); }},
         {ActionId::aSugo, [] { openMakerPage(QStringLiteral("prgdocs/index.php?prg=5")); }},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
         {ActionId::aHonlap, [] { openMakerPage(QString()); }},
         {ActionId::aOnline1, [] { openWebInterface(false); }},
         {ActionId::aOnline2, [] { openWebInterface(true); }},
+        {ActionId::aCsomAnyag, [] { CsomanyagValasztId(-1, false, frm_Main); }},
+        {ActionId::aCsomanyagCikk, [] { CikkCsomAblak(currentItem(), frm_Main); }},
+        {ActionId::aEPR,
+         [] {
+             QString code;
+             EprDijkatValaszt(QString(), false, code, frm_Main);
+         }},
+        {ActionId::aEPRCikkhez, [] { CikkEprAblak(currentItem(), frm_Main); }},
+        {ActionId::aEPRKimutatas, [] { CikkCsomNyomAblak(frm_Main); }},
+        {ActionId::aCsv, [] { CsvExpLista(frm_Main); }},
+        {ActionId::aMunkaszam,
+         [] {
+             QString job;
+             MunkaszamValaszt(QString(), false, -1, job, frm_Main);
+         }},
+        {ActionId::aKontir,
+         [] {
+             QString job;
+             if (!MunkaszamValaszt(QString(), true, -1, job, frm_Main).isEmpty())
+                 MunkaszamBekerules(job, frm_Main);
+         }},
     };
     return table;
 }
@@ -268,35 +334,13 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
     using namespace Act;
     static const QList<TKimaradtParancs> list = {
         // Prints, reports, browsers and charts.
-        {aAfa, kReport},
-        {aSzlaAfaTipus1, kReport},
-        {aSzlaAfaTipus2, kReport},
-        {aSzlaAfaTipus3, kReport},
-        {aSzlaAfaTipus4, kReport},
-        {aSzlaFizmod, kReport},
-        {aSzlaFizmod2, kReport},
-        {aNyomFA, kReport},
-        {aCikkNyom, kReport},
-        {aNyomArlista, kReport},
-        {aVevoLista, kReport},
-        {aErtBong, kReport},
         {aChMegoszlas, kReport},
         {aChArbev1, kReport},
         {aChArbev2, kReport},
-        {aOsszNyom, kReport},
-        {aCikkKarton, kReport},
-        {aVevoTortenet, kReport},
         {aDokuNez, kReport},
-        {aSzla1, kReport},
-        {aJov, kReport},
-        {aSzla2, kReport},
-        {aProform, kReport},
-        {aErvenytelen, kReport},
-        {aOsszes, kReport},
         {aFolyoszamla, kReport},
         {aVevoFolyo, kReport},
         {aFizHajl, kReport},
-        {aCsopNyom, kReport},
         {aCsopNyomtat, kReport},
         {aNyomtatOsszes, kReport},
         {aBoritekNyom, kReport},
@@ -307,21 +351,14 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aPenztarBiz, kReport},
         {aGari, kReport},
         {aGariKeres, kReport},
-        {aHtml, kReport},
-        {aKontir, kReport},
         // Exchanges with outside programs and the tax authority.
-        {aNav1, kInterface},
-        {aNav2, kInterface},
         {aPtgSzlaH, kInterface},
-        {aKulcs, kInterface},
-        {aNovitax, kInterface},
         {aRLB60, kInterface},
         {aAS400, kInterface},
         {aUnas, kInterface},
         {aOpti, kInterface},
         {aGLS, kInterface},
         {aOTP, kInterface},
-        {aImport, kInterface},
         {aCikktorzsFrissit, kInterface},
         {aUgyfelFrissit, kInterface},
         {aVestora, kInterface},
@@ -334,13 +371,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aSajatSzamla, kInterface},
         {aMaganszemely, kInterface},
         // Master data.
-        {aCsomAnyag, kMasterData},
-        {aCsomanyagCikk, kMasterData},
-        {aEPR, kMasterData},
-        {aEPRCikkhez, kMasterData},
-        {aEPRKimutatas, kMasterData},
-        {aMunkaszam, kMasterData},
-        {aCsv, kMasterData},
         {aSzamlaMinta, kMasterData},
         // Document commands.
         {aSzlaMinta, kDocument},
@@ -356,7 +386,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aLevelUgyfel, kDocument},
         {aCmrCsinal, kDocument},
         {aVevoMasol, kDocument},
-        {aMentSzla, kDocument},
         {aFigyu, kDocument},
         {aTermKeres, kDocument},
         // Commands the program never had a handler for, and the two filters

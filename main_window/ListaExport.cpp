@@ -5,11 +5,14 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/text/Seged.h"
+#include "foundation/transfer/ExportSource.h"
 #include "foundation/transfer/Hatarolt.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
+#include "reports/GridHtml.h"
 
 #include <QDir>
+#include <QTabBar>
 
 namespace {
 
@@ -76,4 +79,17 @@ void ListaExport(Tfrm_Main* w) {
                                          : QStringLiteral("szla.csv");
     HataroltExportSql(ListaExportSql(*d), ListaExportCountSql(*d),
                       QDir(MyDocumentsDir()).filePath(name), false, w);
+}
+
+void ListaHtmlExport(Tfrm_Main* w) {
+    const int v = w->lists().currentView();
+    const TListDataset* d = w->lists().dataset(v);
+    QTableView* grid = w->lists().grid(v);
+    if (d == nullptr || !d->isOpen() || grid == nullptr)
+        return;
+    const QString sql = ListaExportSql(*d), count = ListaExportCountSql(*d);
+    const QTabBar* tabs = w->lists().tabs();
+    QString title = tabs != nullptr ? tabs->tabText(tabs->currentIndex()) : QString();
+    title.remove(QLatin1Char('&'));
+    GridHtmlExport(grid, title, [sql, count] { return SqlExportSource(sql, count); });
 }

@@ -15,3 +15,6 @@ QString ListaExportCountSql(const TListDataset& list);
 // "Excelbe": the current view's list with its default file name; nothing in
 // the accounting voucher list.
 void ListaExport(Tfrm_Main* w);
+// "Html export": the current list, all of its rows, as an HTML page titled
+// with the view's tab.
+void ListaHtmlExport(Tfrm_Main* w);

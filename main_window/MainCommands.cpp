@@ -15,6 +15,7 @@
 #include "main_window/data/MainData.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/UgyfelSzerkeszt.h"
+#include "reports/Listak.h"
 #include "reports/SzlaNyomtat.h"
 
 #include <QClipboard>
@@ -215,6 +216,15 @@ void Tfrm_Main::wireDocumentCommands() {
     // item, customer, delivery-note and CMR lists have their own prints.
     auto printDocument = [this](bool print) {
         const int v = lists_->currentView();
+        // The item and customer lists print themselves.
+        if (v == ViewCikk) {
+            CikkListaNyomtat();
+            return;
+        }
+        if (v == ViewVevo) {
+            UgyfelListaNyomtat(true, print);
+            return;
+        }
         if (v != ViewSzla && v != ViewBejovo && v != ViewProforma && v != ViewArajanlat &&
             v != ViewSzB) {
             MsgInfo(kNotHere, this);

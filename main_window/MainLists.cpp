@@ -258,6 +258,7 @@ void Tfrm_Main::wireOwnHandlers() {
     });
     own_.insert("aNevjegy", [this] { Tfrm_Nevjegy(this).exec(); });
     own_.insert("aExcelbe", [this] { ListaExport(this); });
+    own_.insert("aHtml", [this] { ListaHtmlExport(this); });
     // The settings are read again after the settings window, whatever the
     // way it was closed.
     own_.insert("aBeallit", [this] {

@@ -1,21 +1,31 @@
 // Registers the higher libraries' functions the lower ones call, once at start.
 #include "main_window/Szolgaltatasok.h"
 
+#include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitForm.h"
+#include "foundation/text/Seged.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
 #include "interfaces/ProgramDocumentOutput.h"
+#include "interfaces/SzlaFajl.h"
+#include "interfaces/SzlaImport.h"
 #include "main_window/Actions.h"
 #include "main_window/Inditok.h"
+#include "main_window/KimutatasInditok.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
 #include "master_data/CikkValaszt.h"
 #include "master_data/TorzsAfakod.h"
 #include "master_data/TorzsFiztip.h"
+#include "master_data/TorzsMunkaszam.h"
 #include "master_data/TorzsTelephely.h"
 #include "master_data/TorzsVat.h"
+#include "reports/MunkaszamNyomtat.h"
+
+#include <QFileDialog>
+#include <QRegularExpression>
 
 namespace {
 
@@ -42,6 +52,44 @@ void registerOnlineCommands() {
         if (ugyfel > 0 && PirelAdoszamParancs(ugyfel, frm_Main))
             frm_Main->lists().Frissit();
     });
+}
+
+// "Mentés .szla állományba": the current document's interchange file, under
+// the name "sz-" + its number (characters a file name cannot hold become
+// "-", so the name stays in the chosen folder).
+void saveInterchangeFile() {
+    const int szla = currentKeyIn(ViewSzla);
+    if (szla <= 0)
+        return;
+    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    QString number =
+        frm_Main->lists().dataset(ViewSzla)->value(QStringLiteral("szlastr")).toString();
+    number.replace(unsafe, QStringLiteral("-"));
+    if (number.isEmpty() || number.startsWith(QLatin1Char('.')))
+        number = QString::number(szla);
+    QFileDialog dlg(frm_Main);
+    dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setDefaultSuffix(QStringLiteral("szla"));
+    dlg.setNameFilters(
+        {QStringLiteral("Számla állományok (*.szla)"), QStringLiteral("Minden file (*)")});
+    dlg.selectFile(QStringLiteral("sz-") + number + QStringLiteral(".szla"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    QString err;
+    if (!SzlaExportFajl(szla, dlg.selectedFiles().constFirst(), err))
+        MsgError(err, frm_Main);
+}
+
+void registerExchangeCommands() {
+    RegisterMainCommand(ActionId::aImport, [] {
+        SzlaImportAblak(frm_Main);
+        frm_Main->lists().Frissit();
+    });
+    RegisterMainCommand(ActionId::aMentSzla, saveInterchangeFile);
+    RegisterMainCommand(ActionId::SzlaImportFile,
+                        [] { SzlaImportFile(frm_Main->importFile(), frm_Main); });
 }
 
 // The master-data pickers of the settings window.
@@ -71,6 +119,9 @@ void SzolgaltatasokRegisztral() {
     // The customer forms' taxpayer query.
     PirelBejegyez();
     registerOnlineCommands();
+    registerExchangeCommands();
     registerSettingsPickers();
+    MunkaszamNyomtatok() = TMunkaszamNyomtatok{MunkaszamListaNyomtat, MunkaszamKoltsegNyomtat};
     InditokRegisztral();
+    KimutatasInditokRegisztral();
 }

@@ -329,6 +329,23 @@ QAction* Tfrm_TorzsLista::makeAction(const QString& name, const QString& caption
     return a;
 }
 
+QAction* Tfrm_TorzsLista::addCommand(const QString& name, const QString& caption,
+                                     const QKeySequence& key, const std::function<void()>& run) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, run, name] {
+        recordAction(name);
+        run();
+    });
+    toolbar_->insertAction(aBezar, a);
+    addAction(a);
+    for (TorzsPanel* p : panels_)
+        p->grid()->insertAction(aBezar, a);
+    return a;
+}
+
 void Tfrm_TorzsLista::recordAction(const QString& name) const {
     const TorzsPanel* p = currentPanel();
     if (p && !p->tabla().recordsAction)
@@ -493,12 +510,13 @@ void Tfrm_TorzsLista::aTorolExecute() {
     const QString where =
         QStringLiteral(" WHERE ") + SqlIdentifier(t.keyColumn) + QStringLiteral(" = ?;");
     const QVariantList key = {keyValue(t, p->currentKey())};
+    const QString table = t.writeTable.isEmpty() ? t.table : t.writeTable;
     if (t.deleteKind == TorzsDelete::Soft)
-        SqlExec(QStringLiteral("UPDATE ") + SqlIdentifier(t.table) +
+        SqlExec(QStringLiteral("UPDATE ") + SqlIdentifier(table) +
                     QStringLiteral(" SET torolve = 'I'") + where,
                 key);
     else
-        SqlExec(QStringLiteral("DELETE FROM ") + SqlIdentifier(t.table) + where, key);
+        SqlExec(QStringLiteral("DELETE FROM ") + SqlIdentifier(table) + where, key);
     const int row = p->currentRow();
     p->refresh();
     if (p->currentRow() < 0 || p->rowCount() == 0)

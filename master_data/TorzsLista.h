@@ -43,6 +43,7 @@ class Tfrm_TorzsLista;
 
 struct TorzsTabla {
     QString table;
+    QString writeTable; // the table deletes go to when the list reads a view
     QString keyColumn;
     TorzsKey keyKind = TorzsKey::Integer;
     QString baseCondition = QStringLiteral("(1 = 1)");
@@ -174,6 +175,10 @@ public:
     void cellClicked(int column);
     // A character typed into the grid: letters and digits go to the search box.
     bool gridKeyPress(const QString& text);
+    // A command of the window's own (placed before "Bezár"), recorded as the
+    // last action when run.
+    QAction* addCommand(const QString& name, const QString& caption, const QKeySequence& key,
+                        const std::function<void()>& run);
     // Hides and disables the change commands (for read-only callers).
     void setReadOnly(bool ro);
 

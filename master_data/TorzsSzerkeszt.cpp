@@ -135,6 +135,8 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
         widgets_.insert(m.column, w);
         if (m.type == TorzsMezoTipus::Check)
             form->addRow(QString(), w);
+        else if (m.pick)
+            form->addRow(m.label, withPickButton(m, w));
         else
             form->addRow(m.label, w);
     }
@@ -160,6 +162,26 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
     else
         resize(640, 480);
     InstallDialogKeys(this, ok_);
+}
+
+QWidget* Tfrm_TorzsSzerkeszt::withPickButton(const TorzsMezo& m, QWidget* field) {
+    auto* row = new QWidget(this);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(field, 1);
+    auto* button = new QPushButton(QStringLiteral("..."), row);
+    button->setObjectName(QStringLiteral("btn") + m.column);
+    button->setAutoDefault(false);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    h->addWidget(button);
+    const QString column = m.column;
+    const auto pick = m.pick;
+    connect(button, &QPushButton::clicked, this, [this, column, pick] {
+        const QString chosen = pick(this);
+        if (!chosen.isEmpty())
+            setValue(column, chosen);
+    });
+    return row;
 }
 
 QWidget* Tfrm_TorzsSzerkeszt::makeField(const TorzsMezo& m) {
@@ -271,6 +293,8 @@ bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
         setValue(m.column, record_.value(m.column));
     if (keyLabel_)
         keyLabel_->setText(isNew_ ? QString() : originalKey_.toString());
+    if (def_.loaded)
+        def_.loaded(*this);
     return true;
 }
 

@@ -44,6 +44,9 @@ struct TorzsMezo {
     QString maskSetting;   // an edit mask in the stored notation
     QString group;         // caption of the group box the field sits in
     bool readOnly = false; // shown, never written
+    // A button beside the field ("btn" + column) that picks its value: a
+    // non-empty result replaces the field's text, an empty one leaves it.
+    std::function<QString(QWidget* dialog)> pick;
 };
 
 class Tfrm_TorzsSzerkeszt;
@@ -64,6 +67,8 @@ struct TorzsSzerkesztDef {
     // Checks of OK (after the number fields were read): shows its own
     // message and returns false to keep the dialog open. May adjust values.
     std::function<bool(Tfrm_TorzsSzerkeszt&)> check;
+    // After a row was loaded into the fields (values shown beside them).
+    std::function<void(Tfrm_TorzsSzerkeszt&)> loaded;
     // Leaving a field.
     std::function<void(Tfrm_TorzsSzerkeszt&, const QString& column)> leave;
     bool resizable = false;
@@ -100,6 +105,7 @@ protected:
 
 private:
     QWidget* makeField(const TorzsMezo& m);
+    QWidget* withPickButton(const TorzsMezo& m, QWidget* field);
     void bind();
     bool readNumbers();
     void save();

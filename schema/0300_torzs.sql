@@ -158,7 +158,7 @@ CREATE TABLE termek (
 CREATE TABLE cikkcsom (
   cikkszam VARCHAR(15) NOT NULL,
   csomanyag INT NOT NULL,
-  mennyiseg DECIMAL(15,3) NOT NULL DEFAULT 0,
+  mennyiseg DECIMAL(15,6) NOT NULL DEFAULT 0,
   PRIMARY KEY (cikkszam, csomanyag),
   KEY cikkcsom_csomanyag (csomanyag)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

@@ -1489,7 +1489,20 @@ END //
 
 CREATE TRIGGER szla_sor_modosit BEFORE UPDATE ON szla_sor FOR EACH ROW
 BEGIN
-  IF NOT fn_eljaras_jel('atszamoz') THEN
+  -- Outside the item renumbering only the job number of a booked line may
+  -- change (lines are moved between jobs in the job costing).
+  IF NOT (fn_eljaras_jel('atszamoz')
+      OR (NEW.cikkszam <=> OLD.cikkszam
+      AND NEW.szla <=> OLD.szla AND NEW.sor <=> OLD.sor
+      AND NEW.cikkszam_nev <=> OLD.cikkszam_nev AND NEW.megjegyzes <=> OLD.megjegyzes
+      AND NEW.megj2 <=> OLD.megj2 AND NEW.db <=> OLD.db AND NEW.egysar <=> OLD.egysar
+      AND NEW.netto <=> OLD.netto AND NEW.afa <=> OLD.afa AND NEW.brutto <=> OLD.brutto
+      AND NEW.ajanlottar <=> OLD.ajanlottar AND NEW.afakod <=> OLD.afakod
+      AND NEW.afakulcs <=> OLD.afakulcs AND NEW.vtsz <=> OLD.vtsz
+      AND NEW.kodtipus <=> OLD.kodtipus AND NEW.mert <=> OLD.mert AND NEW.tm <=> OLD.tm
+      AND NEW.tipus <=> OLD.tipus AND NEW.datum <=> OLD.datum AND NEW.suly <=> OLD.suly
+      AND NEW.eloleg <=> OLD.eloleg AND NEW.elolegszla <=> OLD.elolegszla
+      AND NEW.adattorlokod <=> OLD.adattorlokod AND NEW.mozgaz <=> OLD.mozgaz)) THEN
     CALL szla_sor_ellenoriz(OLD.szla);
     IF NEW.szla <> OLD.szla THEN
       CALL szla_sor_ellenoriz(NEW.szla);

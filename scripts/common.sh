@@ -10,10 +10,10 @@ PENNAR_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6sql6-mysql libgl-dev
   libmariadb-dev mariadb-server mariadb-client
-  libcurl4-openssl-dev libssl-dev libzip-dev libsecret-1-dev libshp-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libssl-dev libzip-dev libsecret-1-dev libshp-dev libxlsxwriter-dev libxml2-dev
   xdg-utils fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libxml2-utils zip unzip clang-format
-  galera-4 rsync jq libqscintilla2-qt6-dev
+  galera-4 rsync jq libqscintilla2-qt6-dev python3-pyftpdlib
 )
 
 # Installs the Debian packages that are missing; as a normal user prints the

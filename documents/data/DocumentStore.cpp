@@ -768,6 +768,12 @@ void DocumentStore::setAdvanceLink(int key, int line, int advance) {
               {advance, key, line});
 }
 
+void DocumentStore::setImported(int key, int importId, const QString& plate) {
+    updateOne(db_, munka(key, QStringLiteral("betöltési azonosítójának mentése")),
+              QStringLiteral("UPDATE szla SET szlaimpid = ?, rendszam = ? WHERE szla = ?"),
+              {importId, text(plate.left(20)), key});
+}
+
 void DocumentStore::setSupplierNumber(int key, const QString& number) {
     updateOne(db_, munka(key, QStringLiteral("számának mentése")),
               QStringLiteral("UPDATE szla SET szlastr = ? WHERE szla = ?"),

@@ -119,6 +119,9 @@ public:
     void setExternalOriginal(int key, const QString& number);
     // The advance invoice that a deduction line settles.
     void setAdvanceLink(int key, int line, int advance);
+    // A draft read from an exchange file: the file's identity (which a
+    // second import of the same file finds) and the vehicle's plate number.
+    void setImported(int key, int importId, const QString& plate);
     // The supplier's number of a received invoice.
     void setSupplierNumber(int key, const QString& number);
     // The online report: the document must be reported; its upload failed

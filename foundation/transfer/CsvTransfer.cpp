@@ -64,6 +64,10 @@ QString recordLine(const QSqlRecord& r, QChar sep) {
 
 } // namespace
 
+QString CsvCleanValue(const QString& value, QChar sep) {
+    return cleanValue(value, sep);
+}
+
 void SqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8) {
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);

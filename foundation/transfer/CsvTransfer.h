@@ -16,6 +16,9 @@ class QSqlQuery;
 // a space, so that a value never splits a line or a column.
 using TCsvLines = QList<QByteArray>;
 
+// One value made fit for a delimited line by the rule above.
+QString CsvCleanValue(const QString& value, QChar sep);
+
 // Runs Sql and adds a line per row (display texts); the header line only
 // when WithHeader is set and Lines is still empty. Throws SqlError.
 void SqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8);

@@ -124,6 +124,9 @@ std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantLis
     ExecBound(q, sql, values);
     auto t = std::make_shared<rpt::Table>(rpt::Table::fromQuery(q));
     q.finish();
+    // A procedure's call leaves its status result behind its rows.
+    while (q.nextResult()) {
+    }
     return t;
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// Uploads a local file to an FTP server (binary, active data connection),
+// into a remote folder or the login folder, replacing a file of the same
+// name. The password is used for the login only: it never appears in a
+// message.
+
+#include <QString>
+
+struct TFtpCel {
+    QString host; // "name" or "name:port" (port 21 when not given)
+    QString user;
+    QString password;
+    QString remoteDir; // empty: the login folder
+};
+
+// True when the whole file arrived; otherwise false with a Hungarian
+// message in Error (unreachable server, refused login, missing remote
+// folder, unreadable local file, broken transfer).
+bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error);

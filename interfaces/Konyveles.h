@@ -1,0 +1,76 @@
+#pragma once
+// Accounting exports: the Kulcs-Soft files (".csv", ".001", ".002", "|"
+// separated) and the Novitax files (";" separated invoices and customers),
+// written from their server views in Windows-1250 with CR LF, and their two
+// windows.
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QRadioButton;
+
+// Writes every row of Sql (its Values bound) to Path: per row an optional
+// row number, then each column not in Excluded, each value followed by Sep
+// (a ";" inside a value becomes ",", Sep and line breaks a space). The file
+// replaces Path only when it was written whole, readable by the user only.
+// Returns the rows written; throws SqlError or std::runtime_error.
+qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
+                     const QStringList& excluded, bool rowNumber);
+
+// The Kulcs-Soft selection.
+struct TKulcsValasztas {
+    QDate from, to;
+    enum Datum { Kiadas, Teljesites, Mindketto } datum = Kiadas;
+    QDate from2, to2; // the fulfilment period of Mindketto
+    int fiztip = -1;  // payment type filter; -1 none
+    int telephely = -1;
+    QString adoszam; // tax number filter; empty none
+    bool fiztipSzuro = false, telephelySzuro = false, adoszamSzuro = false;
+};
+// The three files: Path (".csv"), and Path with ".001" and ".002".
+void KulcsExport(const TKulcsValasztas& v, const QString& path);
+// The Novitax invoices of the period (by issue date) and the customers.
+void NovitaxSzamlak(const QDate& from, const QDate& to, const QString& path);
+void NovitaxUgyfelek(const QString& path);
+
+class Tfrm_Kulcs : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Kulcs(QWidget* parent = nullptr);
+    void Legyujtes();
+    QDateEdit* dtTol = nullptr;
+    QDateEdit* dtIg = nullptr;
+    QRadioButton* rbKiadas = nullptr;
+    QRadioButton* rbTelj = nullptr;
+    QRadioButton* rbMindketto = nullptr;
+    QCheckBox* cbFiztip = nullptr;
+    QCheckBox* cbTelephely = nullptr;
+    QCheckBox* cbAdoszam = nullptr;
+    QLineEdit* edFiztip = nullptr;
+    QLineEdit* edTelephely = nullptr;
+    QLineEdit* edAdoszam = nullptr;
+
+private:
+    int fiztip_ = -1;
+    int telephely_ = -1;
+};
+
+class Tfrm_Novitax : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Novitax(QWidget* parent = nullptr);
+    void Legyujtes();
+    QDateEdit* dtTol = nullptr;
+    QDateEdit* dtIg = nullptr;
+    QCheckBox* cbSzamlak = nullptr;
+    QCheckBox* cbUgyfelek = nullptr;
+};
+
+void KulcsAblak(QWidget* parent = nullptr);
+void NovitaxAblak(QWidget* parent = nullptr);

@@ -1,0 +1,354 @@
+// The window "Nav ellenőrzés": selection of the invoices for a tax audit, their list, its
+// delimited export and the tax-audit invoice XML with a progress bar and a stop button.
+#include "interfaces/NavEllenor.h"
+
+#include "foundation/app/AppErr.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/dialogs/InpRadio.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "foundation/transfer/Hatarolt.h"
+#include "interfaces/NavXml.h"
+#include "master_data/TorzsFiztip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormName = QStringLiteral("frm_NavEllenor");
+
+} // namespace
+
+Tfrm_NavEllenor::Tfrm_NavEllenor(QWidget* parent) : QDialog(parent) {
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral("Nav ellenőrzés"));
+    list_ = new TListDataset(kFormName,
+                             {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_navszla1"),
+                              QStringLiteral("WHERE (szla BETWEEN 0 AND 0)"),
+                              QStringLiteral("ORDER BY 1;")},
+                             QStringLiteral("szla"), QString(), this);
+    build();
+}
+
+void Tfrm_NavEllenor::build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    struct Cmd {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+        void (Tfrm_NavEllenor::*slot)();
+    } cmds[] = {
+        {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5), nullptr},
+        {"aExcelbe", "Excelbe...", QKeySequence(Qt::CTRL | Qt::Key_E), &Tfrm_NavEllenor::Excelbe},
+        {"aXML", "XML export", QKeySequence(), &Tfrm_NavEllenor::XmlExport},
+        {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), nullptr},
+    };
+    for (const Cmd& c : cmds) {
+        auto* a = new QAction(QString::fromUtf8(c.caption), this);
+        a->setObjectName(QString::fromLatin1(c.name));
+        a->setShortcut(c.key);
+        const QString name = QString::fromLatin1(c.name);
+        auto slot = c.slot;
+        connect(a, &QAction::triggered, this, [this, slot, name] {
+            LastAction = kFormName + QStringLiteral(".") + name;
+            if (running_)
+                return;
+            if (name == QLatin1String("aBezar")) {
+                accept();
+                return;
+            }
+            if (name == QLatin1String("aFrissit")) {
+                if (list_->isOpen())
+                    list_->refresh();
+                return;
+            }
+            (this->*slot)();
+        });
+        bar->addAction(a);
+        addAction(a);
+    }
+    layout->addWidget(bar);
+
+    auto* sel = new QHBoxLayout;
+    auto* gDatum = new QGroupBox(this);
+    auto* gd = new QGridLayout(gDatum);
+    rbDatum = new QRadioButton(QStringLiteral("Dátum szerint"), gDatum);
+    rbDatum->setObjectName(QStringLiteral("rbDatum"));
+    dtTol = new QDateEdit(gDatum);
+    dtTol->setObjectName(QStringLiteral("dtTol"));
+    dtIg = new QDateEdit(gDatum);
+    dtIg->setObjectName(QStringLiteral("dtIg"));
+    for (QDateEdit* d : {dtTol, dtIg}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    }
+    cbTelj = new QCheckBox(QStringLiteral("Teljesítés dátuma"), gDatum);
+    cbTelj->setObjectName(QStringLiteral("cbTelj"));
+    gd->addWidget(rbDatum, 0, 0, 1, 2);
+    gd->addWidget(new QLabel(QStringLiteral("Dátumtól"), gDatum), 1, 0);
+    gd->addWidget(dtTol, 1, 1);
+    gd->addWidget(new QLabel(QStringLiteral("Dátumig"), gDatum), 2, 0);
+    gd->addWidget(dtIg, 2, 1);
+    gd->addWidget(cbTelj, 3, 0, 1, 2);
+    sel->addWidget(gDatum);
+
+    auto* gSzam = new QGroupBox(this);
+    auto* gs = new QGridLayout(gSzam);
+    rbSzam = new QRadioButton(QStringLiteral("Számlaszám szerint"), gSzam);
+    rbSzam->setObjectName(QStringLiteral("rbSzam"));
+    edKezdo = new QLineEdit(gSzam);
+    edKezdo->setObjectName(QStringLiteral("edKezdo"));
+    edUtolso = new QLineEdit(gSzam);
+    edUtolso->setObjectName(QStringLiteral("edUtolso"));
+    gs->addWidget(rbSzam, 0, 0, 1, 2);
+    gs->addWidget(new QLabel(QStringLiteral("Kezdő"), gSzam), 1, 0);
+    gs->addWidget(edKezdo, 1, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Utolsó"), gSzam), 2, 0);
+    gs->addWidget(edUtolso, 2, 1);
+    sel->addWidget(gSzam);
+    // Entering either box chooses its mode; the two buttons exclude each
+    // other through their common parent.
+    connect(dtTol, &QDateEdit::dateChanged, this, [this] { rbDatum->setChecked(true); });
+    connect(dtIg, &QDateEdit::dateChanged, this, [this] { rbDatum->setChecked(true); });
+    connect(edKezdo, &QLineEdit::textEdited, this, [this] { rbSzam->setChecked(true); });
+    connect(edUtolso, &QLineEdit::textEdited, this, [this] { rbSzam->setChecked(true); });
+    connect(rbDatum, &QRadioButton::toggled, this, [this](bool on) { rbSzam->setChecked(!on); });
+    connect(rbSzam, &QRadioButton::toggled, this, [this](bool on) { rbDatum->setChecked(!on); });
+
+    auto* gFiz = new QGroupBox(this);
+    auto* gf = new QGridLayout(gFiz);
+    cbFiztip = new QCheckBox(QStringLiteral("Fizetési mód szűrése"), gFiz);
+    cbFiztip->setObjectName(QStringLiteral("cbFiztip"));
+    edFiztip = new QLineEdit(gFiz);
+    edFiztip->setObjectName(QStringLiteral("edFiztip"));
+    edFiztip->setReadOnly(true);
+    auto* bFiztip = new QPushButton(QStringLiteral("..."), gFiz);
+    bFiztip->setObjectName(QStringLiteral("bFiztip"));
+    connect(bFiztip, &QPushButton::clicked, this, &Tfrm_NavEllenor::FiztipValaszt);
+    gf->addWidget(cbFiztip, 0, 0, 1, 2);
+    gf->addWidget(new QLabel(QStringLiteral("Fizetési mód"), gFiz), 1, 0, 1, 2);
+    gf->addWidget(edFiztip, 2, 0);
+    gf->addWidget(bFiztip, 2, 1);
+    auto* bLegyujt = new QPushButton(QStringLiteral("Legyűjtés"), gFiz);
+    bLegyujt->setObjectName(QStringLiteral("bLegyujt"));
+    connect(bLegyujt, &QPushButton::clicked, this, [this] {
+        LastAction = kFormName + QStringLiteral(".Legyujtes");
+        if (!running_)
+            Legyujtes();
+    });
+    gf->addWidget(bLegyujt, 3, 0, 1, 2);
+    sel->addWidget(gFiz);
+    layout->addLayout(sel);
+
+    lblValasztas = new QLabel(this);
+    lblValasztas->setObjectName(QStringLiteral("lblValasztas"));
+    layout->addWidget(lblValasztas);
+
+    list_->setColumns(
+        {
+            {QStringLiteral("szla"), QStringLiteral("Kulcs"), 0.08},
+            {QStringLiteral("szlasorszam"), QStringLiteral("Számlaszám"), 0.16},
+            {QStringLiteral("szladatum"), QStringLiteral("Kelt"), 0.10},
+            {QStringLiteral("teljdatum"), QStringLiteral("Teljesítés"), 0.10},
+            {QStringLiteral("v_nev"), QStringLiteral("Vevő"), 0.26},
+            {QStringLiteral("v_adoszam"), QStringLiteral("Vevő adószáma"), 0.12},
+            {QStringLiteral("fiz_mod"), QStringLiteral("Fizetési mód"), 0.10},
+            {QStringLiteral("penznem"), QStringLiteral("Pénznem"), 0.08},
+        },
+        40);
+    list_->setMarkedColumn(0);
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("Grid"));
+    grid->setModel(list_);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(grid, 1);
+
+    auto* bottom = new QHBoxLayout;
+    lblSzamla = new QLabel(this);
+    lblSzamla->setObjectName(QStringLiteral("lblSzamla"));
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("ProgressBar1"));
+    progress->setVisible(false);
+    bStop = new QPushButton(QStringLiteral("Leállítás"), this);
+    bStop->setObjectName(QStringLiteral("bStop"));
+    bStop->setVisible(false);
+    connect(bStop, &QPushButton::clicked, this, [this] { stop_ = true; });
+    bottom->addWidget(lblSzamla);
+    bottom->addWidget(progress, 1);
+    bottom->addWidget(bStop);
+    layout->addLayout(bottom);
+    resize(1000, 600);
+    ApplyFontSize(this);
+}
+
+QString Tfrm_NavEllenor::paymentFilter() const {
+    if (cbFiztip->isChecked() && fiztip_ >= 0)
+        return QStringLiteral(" AND (fiztip = %1)").arg(fiztip_);
+    return QString();
+}
+
+void Tfrm_NavEllenor::openList(const QString& condition) {
+    list_->close();
+    SqlSetWhere(list_->sql(), condition, true);
+    list_->open();
+    if (list_->rowCount() > 0)
+        grid->setCurrentIndex(list_->index(0, 0));
+}
+
+void Tfrm_NavEllenor::NavDatumLegyujt(const QDate& from, const QDate& to) {
+    list_->close();
+    lblValasztas->setText(PeriodText(from, to));
+    const QString column =
+        cbTelj->isChecked() ? QStringLiteral("dat_szallhat") : QStringLiteral("dat_kiadva");
+    const QString cond = QStringLiteral("(%1 BETWEEN %2 AND %3)")
+                             .arg(column, DateToSql(false, from), DateToSql(false, to));
+    firstKey_ = SqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE ") + cond, 0);
+    lastKey_ = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ") + cond, 0);
+    openList(cond + paymentFilter());
+}
+
+void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
+    list_->close();
+    const QString tail = QStringLiteral(") AND (szlatip NOT IN ('A','P','N'))");
+    firstKey_ = SqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE (szlaszam >= ?") + tail,
+                       {first}, 0);
+    lastKey_ =
+        SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam <= ?") + tail, {last}, 0);
+    openList(navxml::KeyCondition(firstKey_, lastKey_) + paymentFilter());
+    lblValasztas->setText(QString::number(first) + QStringLiteral(" - ") + QString::number(last));
+}
+
+void Tfrm_NavEllenor::Legyujtes() {
+    if (rbDatum->isChecked())
+        NavDatumLegyujt(dtTol->date(), dtIg->date());
+    else
+        NavSzamLegyujt(TextToInt(edKezdo->text()), TextToInt(edUtolso->text()));
+}
+
+void Tfrm_NavEllenor::FiztipValaszt() {
+    QString name;
+    const int key = FiztipValasztNev(-1, true, false, name);
+    if (key < 0)
+        return;
+    fiztip_ = key;
+    edFiztip->setText(name);
+}
+
+void Tfrm_NavEllenor::Excelbe() {
+    const SqlCond cond = list_->condition();
+    const QString where = cond.text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.text;
+    HataroltExportSql(
+        QStringLiteral("SELECT * FROM vw_navszla1") + where + QStringLiteral(" ORDER BY 1"),
+        QStringLiteral("SELECT COUNT(*) FROM vw_navszla1") + where, QString(), false, this);
+}
+
+void Tfrm_NavEllenor::XmlExport() {
+    const int page =
+        InpRadio(0, QStringLiteral("ANSI;UTF-8"), QStringLiteral("Add meg a kódlapot"));
+    if (page < 0)
+        return;
+    QFileDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setDefaultSuffix(QStringLiteral("xml"));
+    dlg.setNameFilter(QStringLiteral("XML file-ok (*.xml)"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    const QString path = dlg.selectedFiles().constFirst();
+
+    navxml::Selection sel;
+    sel.firstKey = firstKey_;
+    sel.lastKey = lastKey_;
+    sel.paymentType = cbFiztip->isChecked() ? fiztip_ : -1;
+    running_ = true;
+    stop_ = false;
+    grid->setEnabled(false);
+    progress->setValue(0);
+    progress->setVisible(true);
+    bStop->setVisible(true);
+    navxml::Result r;
+    try {
+        r = navxml::WriteFile(sel, page == 1, path, QDate::currentDate(),
+                              [this](int done, int total, const QString& number) {
+                                  if (done % 10 == 0) {
+                                      progress->setMaximum(total);
+                                      progress->setValue(done);
+                                  }
+                                  lblSzamla->setText(number);
+                                  QApplication::processEvents();
+                                  return !stop_;
+                              });
+    } catch (const std::exception& e) {
+        r = {};
+        r.problems << navxml::Problem{QString(), QString::fromUtf8(e.what())};
+    }
+    running_ = false;
+    grid->setEnabled(true);
+    progress->setVisible(false);
+    bStop->setVisible(false);
+    lblSzamla->clear();
+    // The list shows the key range of the selection from now on.
+    openList(navxml::KeyCondition(firstKey_, lastKey_));
+    if (r.stopped) {
+        MsgInfo(QStringLiteral("Az export leállt, az állomány nem készült el."), this);
+        return;
+    }
+    if (!r.problems.isEmpty()) {
+        MsgError(r.problems.size() == 1 && r.problems[0].invoice.isEmpty()
+                     ? r.problems[0].text
+                     : navxml::ProblemText(r.problems),
+                 this);
+        return;
+    }
+    MsgInfo(QStringLiteral("Az XML állomány elkészült (%1 számla): %2").arg(r.invoices).arg(path),
+            this);
+}
+
+void Tfrm_NavEllenor::closeEvent(QCloseEvent* e) {
+    if (running_) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void NavEllenorAblak(int first, int last, bool byDate, const QDate& from, const QDate& to,
+                     QWidget* parent) {
+    Tfrm_NavEllenor frm(parent);
+    frm.dtTol->setDate(from);
+    frm.dtIg->setDate(to);
+    if (byDate) {
+        frm.rbDatum->setChecked(true);
+        frm.NavDatumLegyujt(from, to);
+    } else {
+        frm.edKezdo->setText(QString::number(first));
+        frm.edUtolso->setText(QString::number(last));
+        frm.rbSzam->setChecked(true);
+        frm.NavSzamLegyujt(first, last);
+    }
+    frm.exec();
+    frm.list()->close();
+}

@@ -1,0 +1,601 @@
+// The tax-audit invoice XML writer: the audit views streamed on connections of their own,
+// each invoice checked against the schema's limits before it is written.
+#include "interfaces/NavXml.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/transfer/ExportSource.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <memory>
+#include <stdexcept>
+
+namespace navxml {
+
+namespace {
+
+// The fields of a streamed view by name.
+class View {
+public:
+    explicit View(const QString& sql) : src_(SqlExportSource(sql)) {
+        const auto& fs = src_->fields();
+        for (int i = 0; i < fs.size(); ++i)
+            index_.insert(fs[i].name.toLower(), i);
+        more_ = src_->next();
+    }
+    bool more() const { return more_; }
+    void next() { more_ = src_->next(); }
+    // A null QString for NULL.
+    QString text(const char* field) const {
+        const int i = index_.value(QString::fromLatin1(field), -1);
+        if (i < 0)
+            throw std::logic_error(std::string("the audit view lacks ") + field);
+        return src_->text(i);
+    }
+    int key() const { return text("szla").toInt(); }
+
+private:
+    std::unique_ptr<TExportSource> src_;
+    QHash<QString, int> index_;
+    bool more_ = false;
+};
+
+// Text content: the five XML entities, and line breaks and tabs as
+// character references so that every element stays on its line.
+QString escaped(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&apos;");
+            break;
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        case '\n':
+            out += QLatin1String("&#10;");
+            break;
+        case '\t':
+            out += QLatin1String("&#9;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A character no XML 1.0 text may hold.
+bool hasForbidden(const QString& s) {
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\r' && u != '\n') || u == 0xFFFE || u == 0xFFFF)
+            return true;
+    }
+    return false;
+}
+
+QString amount(const QString& text) {
+    const Decimal d = Decimal::Parse(text.trimmed()).value_or(Decimal());
+    QString s = d.Rounded(2).ToString();
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return s + QLatin1String(".00");
+    while (s.size() - dot - 1 < 2)
+        s += QLatin1Char('0');
+    return s;
+}
+
+// A date as the streamed views give it ("yyyy.MM.dd").
+QDate dateOf(const QString& text) {
+    QString t = text.left(10);
+    t.replace(QLatin1Char('.'), QLatin1Char('-'));
+    return QDate::fromString(t, Qt::ISODate);
+}
+
+bool yes(const QString& s) {
+    return s == QLatin1String("I");
+}
+
+// The lines of one invoice, and what the schema would refuse in them.
+class Invoice {
+public:
+    explicit Invoice(QString number) : number_(std::move(number)) {}
+
+    void open(const char* tag) {
+        line(QLatin1Char('<') + QLatin1String(tag) + QLatin1Char('>'));
+        ++depth_;
+    }
+    void close(const char* tag) {
+        --depth_;
+        line(QLatin1String("</") + QLatin1String(tag) + QLatin1Char('>'));
+    }
+    // A leaf whose value is already in its written form.
+    void leaf(const char* tag, const QString& value) {
+        line(QLatin1Char('<') + QLatin1String(tag) + QLatin1Char('>') + value +
+             QLatin1String("</") + QLatin1String(tag) + QLatin1Char('>'));
+    }
+    // A text leaf of the schema's string type: 1 to Max characters.
+    void text(const char* tag, const QString& value, const QString& what, int min = 1,
+              int max = 100) {
+        check(value, what, min, max);
+        leaf(tag, escaped(value));
+    }
+    void amount(const char* tag, const QString& value, const QString& what) {
+        const QString a = navxml::amount(value);
+        // At most 12 digits, two of them decimals.
+        if (a.size() - (a.startsWith(QLatin1Char('-')) ? 1 : 0) > 13)
+            problem(what + QStringLiteral(": túl nagy összeg (") + a + QLatin1Char(')'));
+        leaf(tag, a);
+    }
+    void date(const char* tag, const QString& value, const QString& what) {
+        const QDate d = dateOf(value);
+        if (!d.isValid())
+            problem(what + QStringLiteral(" hiányzik"));
+        leaf(tag, d.toString(Qt::ISODate));
+    }
+    void check(const QString& value, const QString& what, int min = 1, int max = 100) {
+        if (hasForbidden(value))
+            problem(what + QStringLiteral(": nem írható vezérlőkaraktert tartalmaz"));
+        if (value.size() < min)
+            problem(value.isEmpty()
+                        ? what + QStringLiteral(" hiányzik")
+                        : what + QStringLiteral(": legalább %1 karakter kell").arg(min));
+        else if (value.size() > max)
+            problem(
+                what +
+                QStringLiteral(": legfeljebb %1 karakter lehet (%2)").arg(max).arg(value.size()));
+    }
+    void problem(const QString& text) { problems_ << Problem{number_, text}; }
+
+    const QStringList& lines() const { return lines_; }
+    const QList<Problem>& problems() const { return problems_; }
+
+private:
+    void line(const QString& s) { lines_ << QString(2 * depth_, QLatin1Char(' ')) + s; }
+
+    QString number_;
+    QStringList lines_;
+    QList<Problem> problems_;
+    int depth_ = 2;
+};
+
+// The address block of the issuer ("ki_"), the buyer ("v_") or the product
+// fee's obligor.
+struct AddressColumns {
+    const char *irsz, *varos, *kerulet, *utca, *jelleg, *hazszam, *epulet, *lepcsohaz, *szint,
+        *ajto;
+};
+
+void writeAddress(Invoice& inv, const View& v, const AddressColumns& c, const QString& who,
+                  const char* tag = "cim") {
+    inv.open(tag);
+    const QString irsz = v.text(c.irsz);
+    inv.text("iranyitoszam", irsz.isNull() ? QStringLiteral("XXXX") : irsz,
+             who + QStringLiteral(" irányítószáma"), 4, 10);
+    const QString varos = v.text(c.varos);
+    inv.text("telepules", varos.isNull() ? QStringLiteral("XXX") : varos,
+             who + QStringLiteral(" települése"));
+    auto optional = [&](const char* tag, const char* col, const QString& what) {
+        const QString s = v.text(col);
+        if (!s.trimmed().isEmpty())
+            inv.text(tag, s, who + QLatin1Char(' ') + what);
+    };
+    optional("kerulet", c.kerulet, QStringLiteral("kerülete"));
+    const QString utca = v.text(c.utca);
+    inv.text("kozterulet_neve", utca.trimmed(), who + QStringLiteral(" címe (közterület neve)"));
+    optional("kozterulet_jellege", c.jelleg, QStringLiteral("közterület jellege"));
+    optional("hazszam", c.hazszam, QStringLiteral("házszáma"));
+    optional("epulet", c.epulet, QStringLiteral("épülete"));
+    optional("lepcsohaz", c.lepcsohaz, QStringLiteral("lépcsőháza"));
+    optional("szint", c.szint, QStringLiteral("szintje"));
+    optional("ajto", c.ajto, QStringLiteral("ajtaja"));
+    inv.close(tag);
+}
+
+void writeTaxNumber(Invoice& inv, const char* tag, const QString& value, const QString& what) {
+    inv.text(tag, value.trimmed(), what, 8, 20);
+}
+
+// One invoice from the current row of the header view and the matching
+// rows of the other views (each is moved past the invoice's rows).
+void writeInvoice(Invoice& inv, View& head, View& lines, View& rates, View& totals) {
+    const int key = head.key();
+    inv.open("szamla");
+
+    inv.open("fejlec");
+    inv.text("szlasorszam", head.text("szlasorszam"), QStringLiteral("A számla sorszáma"));
+    const QString tipus = head.text("szlatipus");
+    inv.leaf("szlatipus", tipus.isEmpty() ? QStringLiteral("0") : tipus);
+    inv.date("szladatum", head.text("szladatum"), QStringLiteral("A számla kelte"));
+    inv.date("teljdatum", head.text("teljdatum"), QStringLiteral("A teljesítés dátuma"));
+    inv.close("fejlec");
+
+    inv.open("szamlakibocsato");
+    writeTaxNumber(inv, "adoszam", head.text("ki_adoszam"), QStringLiteral("A kibocsátó adószáma"));
+    if (const QString s = head.text("ki_kozadoszam"); !s.trimmed().isEmpty())
+        writeTaxNumber(inv, "kozadoszam", s, QStringLiteral("A kibocsátó közösségi adószáma"));
+    if (const QString s = head.text("ki_kisadozo"); !s.trimmed().isEmpty())
+        inv.leaf("kisadozo", escaped(s.trimmed()));
+    inv.text("nev", head.text("ki_nev"), QStringLiteral("A kibocsátó neve"));
+    writeAddress(inv, head,
+                 {"ki_iranyitoszam", "ki_telepules", "ki_kerulet", "ki_kozterulet_neve",
+                  "ki_kozterulet_jellege", "ki_hazszam", "ki_epulet", "ki_lepcsohaz", "ki_szint",
+                  "ki_ajto"},
+                 QStringLiteral("A kibocsátó"));
+    if (const QString ev = head.text("ki_egyeni_vallalkozo"); !ev.isNull()) {
+        inv.leaf("egyeni_vallalkozo", escaped(ev));
+        inv.text("ev_nyilv_tart_szam", head.text("ev_nyilv_tart_szam"),
+                 QStringLiteral("Az egyéni vállalkozó nyilvántartási száma"));
+        inv.text("ev_neve", head.text("ev_neve"), QStringLiteral("Az egyéni vállalkozó neve"));
+    }
+    inv.close("szamlakibocsato");
+
+    inv.open("vevo");
+    if (const QString s = head.text("v_adoszam"); !s.trimmed().isEmpty())
+        writeTaxNumber(inv, "adoszam", s, QStringLiteral("A vevő adószáma"));
+    if (const QString s = head.text("v_kozadoszam"); !s.trimmed().isEmpty())
+        writeTaxNumber(inv, "kozadoszam", s, QStringLiteral("A vevő közösségi adószáma"));
+    inv.text("nev", head.text("v_nev"), QStringLiteral("A vevő neve"));
+    writeAddress(inv, head,
+                 {"v_iranyitoszam", "v_telepules", "v_kerulet", "v_kozterulet_neve",
+                  "v_kozterulet_jellege", "v_hazszam", "v_epulet", "v_lepcsohaz", "v_szint",
+                  "v_ajto"},
+                 QStringLiteral("A vevő"));
+    inv.close("vevo");
+
+    while (lines.more() && lines.key() < key)
+        lines.next();
+    int count = 0;
+    for (; lines.more() && lines.key() == key; lines.next()) {
+        ++count;
+        const QString what = QStringLiteral("A(z) %1. tétel").arg(count);
+        inv.open("termek_szolgaltatas_tetelek");
+        inv.text("termeknev", lines.text("termeknev"), what + QStringLiteral(" megnevezése"));
+        if (const QString s = lines.text("gyujto_szla_csoport"); !s.trimmed().isEmpty())
+            inv.text("gyujto_szla_csoport", s, what + QStringLiteral(" gyűjtőszámla csoportja"));
+        if (const QString s = lines.text("eloleg"); !s.trimmed().isEmpty())
+            inv.leaf("eloleg", escaped(s.trimmed()));
+        if (const QString s = lines.text("besorszam"); !s.isEmpty())
+            inv.text("besorszam", s, what + QStringLiteral(" besorolási száma"));
+        inv.amount("menny", lines.text("menny"), what + QStringLiteral(" mennyisége"));
+        inv.text("mertekegys", lines.text("mertekegys"), what + QStringLiteral(" mértékegysége"));
+        if (const QString s = lines.text("kozv_szolgaltatas"); !s.isEmpty())
+            inv.leaf("kozv_szolgaltatas", escaped(s));
+        inv.amount("nettoar", lines.text("nettoar"), what + QStringLiteral(" nettó értéke"));
+        inv.amount("nettoegysar", lines.text("nettoegysar"),
+                   what + QStringLiteral(" nettó egységára"));
+        const Decimal rate = Decimal::Parse(lines.text("adokulcs").trimmed()).value_or(Decimal());
+        if (rate > Decimal()) {
+            inv.amount("adokulcs", lines.text("adokulcs"), what + QStringLiteral(" adókulcsa"));
+            inv.amount("adoertek", lines.text("adoertek"), what + QStringLiteral(" adóértéke"));
+        }
+        inv.amount("bruttoar", lines.text("bruttoar"), what + QStringLiteral(" bruttó értéke"));
+        inv.amount("arengedm", lines.text("arengedm"), what + QStringLiteral(" árengedménye"));
+        inv.close("termek_szolgaltatas_tetelek");
+    }
+    if (count == 0)
+        inv.problem(QStringLiteral("A számlának nincs tétele"));
+
+    if (const QString s = head.text("eredeti_sorszam"); !s.trimmed().isEmpty()) {
+        inv.open("modosito_szla");
+        inv.text("eredeti_sorszam", s, QStringLiteral("Az eredeti számla sorszáma"));
+        inv.close("modosito_szla");
+    }
+
+    inv.open("zaradekok");
+    auto flag = [&](const char* tag) {
+        if (const QString s = head.text(tag); !s.isEmpty())
+            inv.leaf(tag, escaped(s));
+    };
+    flag("penzforgelsz");
+    flag("onszamla");
+    flag("ford_ado");
+    flag("adoment_hiv");
+    if (const int n = head.text("kulonb_szer_szab").toInt(); n > 0)
+        inv.leaf("kulonb_szer_szab", QString::number(n));
+    if (yes(head.text("termekdij_szlas_atvallalasin")))
+        inv.amount("termekdij_szlas_atvallalas", head.text("termekdij_szlas_atvallalas"),
+                   QStringLiteral("A termékdíj átvállalás"));
+    if (yes(head.text("termekdij_szerzes_atvallalas"))) {
+        inv.open("termekdij_szerzes_atvallalas");
+        inv.text("bekezdes_pontja", head.text("bekezdes_pontja"),
+                 QStringLiteral("A termékdíj átvállalás bekezdésének pontja"));
+        inv.text("bekezdes_alpontja", head.text("bekezdes_alpontja"),
+                 QStringLiteral("A termékdíj átvállalás bekezdésének alpontja"));
+        inv.close("termekdij_szerzes_atvallalas");
+    }
+    if (yes(head.text("vissz_igeny"))) {
+        inv.open("vissz_igeny");
+        View items(QStringLiteral("SELECT * FROM vw_navszla5 WHERE szla = %1").arg(key));
+        int n = 0;
+        for (; items.more(); items.next(), ++n) {
+            inv.open("vissz_igenytetel");
+            if (const QString s = items.text("csk"); !s.isEmpty())
+                inv.text("csk", s, QStringLiteral("A visszaigénylés csk kódja"));
+            if (const QString s = items.text("kt"); !s.isEmpty())
+                inv.text("kt", s, QStringLiteral("A visszaigénylés kt kódja"));
+            inv.amount("termdij_osszeg", items.text("termdij_osszeg"),
+                       QStringLiteral("A visszaigényelt termékdíj"));
+            inv.close("vissz_igenytetel");
+        }
+        if (n == 0)
+            inv.problem(QStringLiteral("A termékdíj visszaigénylésnek nincs tétele"));
+        inv.text("szla", head.text("kot_szla"), QStringLiteral("A kötelezett számlája"));
+        inv.date("szla_kelte", head.text("kot_szla_kelte"),
+                 QStringLiteral("A kötelezett számlájának kelte"));
+        inv.text("kotelezett_neve", head.text("kotelezett_neve"),
+                 QStringLiteral("A kötelezett neve"));
+        writeAddress(inv, head,
+                     {"kt_irsz", "kt_varos", "kt_kerulet", "kt_cim", "kt_kozterulet", "kt_hazszam",
+                      "kt_epulet", "kt_lepcsohaz", "kt_szint", "kt_ajto"},
+                     QStringLiteral("A kötelezett"), "kotelezett_cime");
+        writeTaxNumber(inv, "kotelezett_adoszama", head.text("kotelezett_adoszama"),
+                       QStringLiteral("A kötelezett adószáma"));
+        inv.close("vissz_igeny");
+    }
+    if (yes(head.text("csomszer_forg_hoz"))) {
+        inv.open("csomszer_forg_hoz");
+        inv.amount("termek_dij", head.text("termek_dij"), QStringLiteral("A termékdíj"));
+        inv.leaf("reszenkent_forg_hoz", escaped(head.text("reszenkent_forg_hoz")));
+        if (yes(head.text("vevo_nyilatkozat"))) {
+            inv.open("vevo_nyilatkozat");
+            inv.leaf("vevo_nem_fizet", escaped(head.text("vevo_nem_fizet")));
+            inv.text("iktatott_idoszak", head.text("iktatott_idoszak"),
+                     QStringLiteral("A vevő nyilatkozatának iktatott időszaka"));
+            inv.close("vevo_nyilatkozat");
+        }
+        inv.close("csomszer_forg_hoz");
+    }
+    if (yes(head.text("reklam_papirin")))
+        inv.amount("reklam_papir", head.text("reklam_papir"), QStringLiteral("A reklámpapír"));
+    if (yes(head.text("energia_adoin")))
+        inv.amount("energia_ado", head.text("energia_ado"), QStringLiteral("Az energiaadó"));
+    flag("neta");
+    if (yes(head.text("csomagk_jovedeki_adoin")))
+        inv.amount("csomagk_jovedeki_ado", head.text("csomagk_jovedeki_ado"),
+                   QStringLiteral("A jövedéki adó"));
+    flag("jovedeki_vamtarifa");
+    if (yes(head.text("eng_import_adoin")))
+        inv.amount("eng_import_ado", head.text("eng_import_ado"),
+                   QStringLiteral("Az engedélyes importadó"));
+    flag("jov_eng_ker");
+    if (yes(head.text("jov_eng_keresk_jov_ert"))) {
+        inv.open("jov_eng_keresk_jov_ert");
+        inv.text("eng_szam", head.text("eng_szam"), QStringLiteral("Az engedély száma"));
+        inv.text("vevo_szam", head.text("vevo_szam"), QStringLiteral("A vevő engedélyszáma"));
+        inv.close("jov_eng_keresk_jov_ert");
+    }
+    flag("jov_eng_keresk_szla");
+    flag("nem_jov_eng_keresk_szla");
+    flag("import_vamtarifa");
+    if (!Decimal::Parse(head.text("betet_dij").trimmed()).value_or(Decimal()).Rounded(0).isZero())
+        inv.amount("betet_dij", head.text("betet_dij"), QStringLiteral("A betétdíj"));
+    inv.close("zaradekok");
+
+    inv.open("nem_kotelezo");
+    // The optional data are written where they have a value: the schema
+    // refuses an empty text or date.
+    if (const QDate d = dateOf(head.text("fiz_hatarido")); d.isValid())
+        inv.leaf("fiz_hatarido", d.toString(Qt::ISODate));
+    auto optional = [&](const char* tag, const QString& what) {
+        if (const QString s = head.text(tag); !s.trimmed().isEmpty())
+            inv.text(tag, s, what);
+    };
+    optional("fiz_mod", QStringLiteral("A fizetési mód"));
+    optional("penznem", QStringLiteral("A pénznem"));
+    optional("szla_forma", QStringLiteral("A számla formája"));
+    optional("kibocsato_bankszla", QStringLiteral("A kibocsátó bankszámlája"));
+    optional("befogado_bankszla", QStringLiteral("A vevő bankszámlája"));
+    inv.close("nem_kotelezo");
+
+    inv.open("osszesites");
+    while (rates.more() && rates.key() < key)
+        rates.next();
+    if (!rates.more() || rates.key() != key)
+        inv.problem(QStringLiteral("Nem létező számla (3: %1)").arg(key));
+    for (; rates.more() && rates.key() == key; rates.next()) {
+        const Decimal rate = Decimal::Parse(rates.text("adokulcs").trimmed()).value_or(Decimal());
+        if (!(rate > Decimal()))
+            continue;
+        inv.open("afarovat");
+        inv.amount("nettoar", rates.text("nettoar"), QStringLiteral("Az áfarovat nettó értéke"));
+        inv.amount("adokulcs", rates.text("adokulcs"), QStringLiteral("Az áfarovat kulcsa"));
+        inv.amount("adoertek", rates.text("adoertek"), QStringLiteral("Az áfarovat adója"));
+        inv.amount("bruttoar", rates.text("bruttoar"), QStringLiteral("Az áfarovat bruttó értéke"));
+        inv.close("afarovat");
+    }
+    while (totals.more() && totals.key() < key)
+        totals.next();
+    if (!totals.more() || totals.key() != key) {
+        inv.problem(QStringLiteral("Nem létező számla (4: %1)").arg(key));
+        // The schema wants the block in every invoice.
+        inv.open("vegosszeg");
+        inv.close("vegosszeg");
+    }
+    for (; totals.more() && totals.key() == key; totals.next()) {
+        inv.open("vegosszeg");
+        inv.amount("nettoarossz", totals.text("nettoarossz"), QStringLiteral("A nettó végösszeg"));
+        inv.amount("afaertekossz", totals.text("afaertekossz"), QStringLiteral("Az áfa végösszeg"));
+        inv.amount("bruttoarossz", totals.text("bruttoarossz"),
+                   QStringLiteral("A bruttó végösszeg"));
+        inv.close("vegosszeg");
+    }
+    inv.close("osszesites");
+    inv.close("szamla");
+}
+
+// The file's bytes: UTF-8, or ISO-8859-2 with every character outside it
+// as a character reference (only values hold such letters, and a reference
+// stands for its letter in any XML text).
+class Encoder {
+public:
+    explicit Encoder(bool utf8)
+        : utf8_(utf8), enc_("ISO-8859-2", QStringConverter::Flag::Stateless),
+          dec_("ISO-8859-2", QStringConverter::Flag::Stateless) {
+        if (!utf8_ && !enc_.isValid())
+            throw std::runtime_error("ISO-8859-2 code page missing");
+    }
+    QByteArray line(const QString& s) {
+        if (utf8_)
+            return s.toUtf8() + "\r\n";
+        QByteArray b = enc_.encode(s);
+        if (dec_.decode(b) == s)
+            return b + "\r\n";
+        QByteArray out;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            char32_t u = s[i].unicode();
+            qsizetype len = 1;
+            if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+                u = QChar::surrogateToUcs4(s[i], s[i + 1]);
+                len = 2;
+            }
+            const QString one = s.mid(i, len);
+            const QByteArray e = enc_.encode(one);
+            if (dec_.decode(e) == one)
+                out += e;
+            else
+                out += "&#" + QByteArray::number(quint32(u)) + ';';
+            i += len - 1;
+        }
+        return out + "\r\n";
+    }
+
+private:
+    bool utf8_;
+    QStringEncoder enc_;
+    QStringDecoder dec_;
+};
+
+} // namespace
+
+QString KeyCondition(int firstKey, int lastKey) {
+    return QStringLiteral("(szla BETWEEN %1 AND %2)").arg(firstKey).arg(lastKey);
+}
+
+QString ProblemText(const QList<Problem>& problems) {
+    QString text = QStringLiteral("Az adóhatóság sémája nem fogadná el az alábbi számlákat, "
+                                  "ezért az állomány nem készült el:");
+    const int shown = int(std::min<qsizetype>(problems.size(), 20));
+    for (int i = 0; i < shown; ++i)
+        text += QLatin1Char('\n') + problems[i].invoice + QStringLiteral(": ") + problems[i].text;
+    if (problems.size() > shown)
+        text += QStringLiteral("\n... és további %1 hiba.").arg(problems.size() - shown);
+    return text;
+}
+
+Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDate& today,
+                 const Progress& progress) {
+    Result result;
+    const QString keys = KeyCondition(sel.firstKey, sel.lastKey);
+    const QString headWhere = sel.paymentType >= 0
+                                  ? keys + QStringLiteral(" AND (fiztip = %1)").arg(sel.paymentType)
+                                  : keys;
+    const int total =
+        SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE ") + headWhere, 0);
+    if (total == 0) {
+        result.problems << Problem{QString(), QStringLiteral("Nincs exportálható számla a "
+                                                             "kiválasztott tartományban.")};
+        return result;
+    }
+    const QDate firstDay =
+        SqlDate(QStringLiteral("SELECT MIN(dat_kiadva) FROM szla WHERE ") + keys, QDate());
+    const QDate lastDay =
+        SqlDate(QStringLiteral("SELECT MAX(dat_kiadva) FROM szla WHERE ") + keys, QDate());
+    // The numbers of the range's first and last invoice (the schema wants
+    // both, so a range that starts or ends with another kind names its
+    // nearest invoice).
+    const QString firstNumber =
+        SqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") + keys +
+                   QStringLiteral(" ORDER BY szla LIMIT 1"),
+               QString());
+    const QString lastNumber = SqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") +
+                                          keys + QStringLiteral(" ORDER BY szla DESC LIMIT 1"),
+                                      QString());
+
+    View head(QStringLiteral("SELECT * FROM vw_navszla1 WHERE ") + headWhere +
+              QStringLiteral(" ORDER BY szla"));
+    View lines(QStringLiteral("SELECT * FROM vw_navszla2 WHERE ") + keys +
+               QStringLiteral(" ORDER BY szla, sor"));
+    View rates(QStringLiteral("SELECT * FROM vw_navszla3 WHERE ") + keys +
+               QStringLiteral(" ORDER BY szla, adokulcs"));
+    View totals(QStringLiteral("SELECT * FROM vw_navszla4 WHERE ") + keys +
+                QStringLiteral(" ORDER BY szla"));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Encoder enc(utf8);
+    auto put = [&](const QString& s) {
+        const QByteArray b = enc.line(s);
+        if (file.write(b) != b.size())
+            throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
+                                         .arg(path, file.errorString())
+                                         .toStdString());
+    };
+    put(utf8 ? QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+             : QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>"));
+    put(QStringLiteral("<szamlak xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+                       "xmlns='http://schemas.nav.gov.hu/2013/szamla'>"));
+    Invoice doc{QString()};
+    doc.leaf("export_datuma", today.toString(Qt::ISODate));
+    doc.leaf("export_szla_db", QString::number(total));
+    doc.leaf("kezdo_ido", firstDay.toString(Qt::ISODate));
+    doc.leaf("zaro_ido", lastDay.toString(Qt::ISODate));
+    doc.text("kezdo_szla_szam", firstNumber, QStringLiteral("Az első számla sorszáma"));
+    doc.text("zaro_szla_szam", lastNumber, QStringLiteral("Az utolsó számla sorszáma"));
+    result.problems << doc.problems();
+    for (const QString& l : doc.lines())
+        put(l.mid(2));
+
+    int done = 0;
+    for (; head.more(); head.next()) {
+        const QString number = head.text("szlasorszam");
+        if (progress && !progress(done, total, number)) {
+            result.stopped = true;
+            file.cancelWriting();
+            return result;
+        }
+        Invoice inv(number.isEmpty() ? QStringLiteral("(%1)").arg(head.key()) : number);
+        writeInvoice(inv, head, lines, rates, totals);
+        result.problems << inv.problems();
+        if (result.problems.isEmpty())
+            for (const QString& l : inv.lines())
+                put(l.mid(2));
+        ++done;
+    }
+    put(QStringLiteral("</szamlak>"));
+    if (!result.problems.isEmpty()) {
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit())
+        throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
+    result.invoices = done;
+    return result;
+}
+
+} // namespace navxml

@@ -1,0 +1,172 @@
+// The report commands of the main window: the period (and its date basis) asked first,
+// then the summary window, print or browser of the reports subsystem.
+#include "main_window/KimutatasInditok.h"
+
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/dialogs/InpIdoszak.h"
+#include "foundation/dialogs/InpRadio.h"
+#include "main_window/Actions.h"
+#include "main_window/ListSql.h"
+#include "main_window/Main.h"
+#include "master_data/TorzsFiztip.h"
+#include "reports/Bongeszok.h"
+#include "reports/Kimutatasok.h"
+#include "reports/Listak.h"
+#include "reports/SzlaAfaOssz.h"
+#include "reports/SzlaCsoportos.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QTabBar>
+
+namespace {
+
+// From one month back to today, by the workstation's clock or the server's.
+bool askPeriod(QDate& from, QDate& to, bool serverDate) {
+    to = serverDate ? ServerDate() : QDate::currentDate();
+    if (!to.isValid())
+        to = QDate::currentDate();
+    from = MonthBack(to);
+    return InpPeriod(from, to);
+}
+
+bool askPeriodBasis(QDate& from, QDate& to, bool& byIssue) {
+    to = QDate::currentDate();
+    from = MonthBack(to);
+    byIssue = true;
+    return InpPeriodTelj(from, to, byIssue);
+}
+
+void invoiceSummary(const QString& kind) {
+    QDate from, to;
+    bool byIssue = true;
+    if (askPeriodBasis(from, to, byIssue))
+        SzlaOsszesitoNyomtat(kind, byIssue, from, to);
+}
+
+// The VAT type of the one-type summaries: 1 to 5, -1 when cancelled.
+int askVatType() {
+    const int i =
+        InpRadioList(0,
+                     {QStringLiteral("Belföldi"), QStringLiteral("EU"), QStringLiteral("EU kívül"),
+                      QStringLiteral("FA"), QStringLiteral("Teljes mentes")},
+                     QStringLiteral("Áfa típus választás"), 1);
+    return i < 0 ? -1 : i + 1;
+}
+
+void vatTypeSummary(bool oneType, bool forints) {
+    QDate from, to;
+    bool byIssue = true;
+    if (!askPeriodBasis(from, to, byIssue))
+        return;
+    int type = -1;
+    if (oneType && (type = askVatType()) < 0)
+        return;
+    if (forints)
+        AfatipusFtNyomtat(type, byIssue, from, to);
+    else
+        AfatipusNyomtat(type, byIssue, from, to);
+}
+
+void paymentSummary(bool oneType) {
+    int type = -1;
+    if (oneType && (type = FiztipValasztId(-1, true, false)) < 0)
+        return;
+    QDate from, to;
+    bool byIssue = true;
+    if (askPeriodBasis(from, to, byIssue))
+        FizmodNyomtat(type, byIssue, from, to);
+}
+
+// Shows a document in the main window's invoice list.
+void showDocument(int szla) {
+    if (frm_Main == nullptr || szla <= 0)
+        return;
+    frm_Main->lists().SelectView(ViewSzla);
+    frm_Main->lists().relocate(ViewSzla, szla);
+}
+
+} // namespace
+
+void KimutatasInditokRegisztral() {
+    RegisterMainCommand(ActionId::aCikkKarton, [] {
+        if (frm_Main == nullptr)
+            return;
+        TListController& l = frm_Main->lists();
+        l.SelectView(ViewCikk);
+        const QVariant code = l.CurrentKey(ViewCikk);
+        const int szla = CikkTortenet(code.isValid() ? code.toString() : QString());
+        if (szla > 0)
+            showDocument(szla);
+    });
+    RegisterMainCommand(ActionId::aVevoTortenet, [] {
+        if (frm_Main == nullptr)
+            return;
+        TListController& l = frm_Main->lists();
+        const int v = l.currentView();
+        int customer = 0;
+        if (v == ViewVevo)
+            customer = l.CurrentKey(ViewVevo).toInt();
+        else if (v == ViewSzla && l.dataset(ViewSzla) != nullptr)
+            customer = l.dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
+        QDate from, to;
+        bool byIssue = true;
+        if (!askPeriodBasis(from, to, byIssue))
+            return;
+        UgyfelTortenetAblak(customer, byIssue, from, to, showDocument);
+    });
+    RegisterMainCommand(ActionId::aErtBong, [] {
+        QDate from = QDate::currentDate(), to = from;
+        if (InpPeriod(from, to))
+            ErtekesitesBongeszo(from, to);
+    });
+    RegisterMainCommand(ActionId::aSzlaAfaTipus1, [] { vatTypeSummary(false, false); });
+    RegisterMainCommand(ActionId::aSzlaAfaTipus2, [] { vatTypeSummary(true, false); });
+    RegisterMainCommand(ActionId::aSzlaAfaTipus3, [] { vatTypeSummary(false, true); });
+    RegisterMainCommand(ActionId::aSzlaAfaTipus4, [] { vatTypeSummary(true, true); });
+    RegisterMainCommand(ActionId::aSzlaFizmod, [] { paymentSummary(false); });
+    RegisterMainCommand(ActionId::aSzlaFizmod2, [] { paymentSummary(true); });
+    RegisterMainCommand(ActionId::aCsopNyom, [] {
+        QDate from, to;
+        bool byIssue = true;
+        if (askPeriodBasis(from, to, byIssue))
+            SzlaCsoportosNyomtat(byIssue, from, to);
+    });
+    RegisterMainCommand(ActionId::aCikkNyom, [] { CikkListaNyomtat(); });
+    RegisterMainCommand(ActionId::aVevoLista, [] { UgyfelListaNyomtat(true, false); });
+    RegisterMainCommand(ActionId::aNyomArlista, [] { ArlistaAblak(); });
+    // The summary panel's period, the current item and customer of the
+    // shown view.
+    RegisterMainCommand(ActionId::aOsszNyom, [] {
+        if (frm_Main == nullptr)
+            return;
+        TListController& l = frm_Main->lists();
+        const int v = l.currentView();
+        const QString item = v == ViewCikk ? l.CurrentKey(ViewCikk).toString() : QString();
+        const int customer = v == ViewVevo ? l.CurrentKey(ViewVevo).toInt() : 0;
+        const QTabBar* tabs = l.tabs();
+        QString caption = tabs != nullptr ? tabs->tabText(tabs->currentIndex()) : QString();
+        caption.remove(QLatin1Char('&'));
+        CikkMozgasNyomtat(item, customer, v, l.summaryFrom()->date(), l.summaryTo()->date(),
+                          caption);
+    });
+    RegisterMainCommand(ActionId::aNyomFA, [] {
+        QDate from, to;
+        bool byIssue = true;
+        if (askPeriodBasis(from, to, byIssue))
+            FaSzlaNyomtat(byIssue, from, to);
+    });
+    RegisterMainCommand(ActionId::aAfa, [] {
+        QDate from, to;
+        if (askPeriod(from, to, true))
+            SzlaAfaOsszesit(from, to);
+    });
+    const QList<std::pair<ActionId, const char*>> kinds = {
+        {ActionId::aSzla1, "S"},   {ActionId::aJov, "J"},         {ActionId::aSzla2, "A"},
+        {ActionId::aProform, "P"}, {ActionId::aErvenytelen, "W"}, {ActionId::aOsszes, "X"}};
+    for (const auto& k : kinds) {
+        const QString kind = QString::fromLatin1(k.second);
+        RegisterMainCommand(k.first, [kind] { invoiceSummary(kind); });
+    }
+}

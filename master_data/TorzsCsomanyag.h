@@ -1,0 +1,28 @@
+#pragma once
+// Packaging materials with their product fee per kilogram and the parts of
+// their fee codes.
+
+#include "foundation/money/Decimal.h"
+#include "master_data/TorzsLista.h"
+#include "master_data/TorzsSzerkeszt.h"
+
+#include <optional>
+
+class Tfrm_TorzsCsomanyag : public Tfrm_TorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsCsomanyag(bool pickMode, QWidget* parent = nullptr);
+};
+
+TorzsSzerkesztDef CsomanyagSzerkesztDef();
+
+// The chosen material's key and name; -1 when cancelled (or nothing chosen).
+int CsomanyagValaszt(int current, bool pickMode, QString& name, QWidget* parent = nullptr);
+int CsomanyagValasztId(int current, bool pickMode, QWidget* parent = nullptr);
+// The saved key, or -1 when cancelled; -1 as Id: a new material.
+int CsomanyagSzerkeszt(int id, QWidget* parent = nullptr);
+
+// A fee or weight typed by the user: a number ("," or "." as decimal mark,
+// spaces allowed) that is not negative. Empty text is 0. Nothing, with the
+// reason in Error, for anything else.
+std::optional<Decimal> NemNegativSzam(const QString& text, const QString& label, QString& error);

@@ -1,0 +1,576 @@
+// The item history, customer history and sales browsers with their prints and exports.
+#include "reports/Bongeszok.h"
+
+#include "foundation/app/MainShared.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/dialogs/InpIdoszak.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "foundation/transfer/ExportSource.h"
+#include "foundation/transfer/Hatarolt.h"
+#include "foundation/transfer/MapiMail.h"
+#include "master_data/CikkSzerkeszt.h"
+#include "master_data/CikkValaszt.h"
+#include "master_data/UgyfelValaszt.h"
+#include "reports/GridHtml.h"
+#include "reports/ListaRiport.h"
+#include "reports/Listak.h"
+#include "reports/NyomKozos.h"
+#include "reports/data/PrintStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kReserved = 44;
+
+// The site condition of a user who sees one site only.
+QString siteCondition(const QString& column) {
+    return Beall.Globalnezet ? QString()
+                             : QStringLiteral(" AND (%1 = %2)").arg(column).arg(Beall.Telephely);
+}
+
+} // namespace
+
+// ---- the common frame ---------------------------------------------------------------
+
+TBongeszo::TBongeszo(const QString& objectName, const QString& caption, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setSizeGripEnabled(true);
+    resize(900, 560);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("tbBongeszo"));
+    layout->addWidget(bar);
+    auto* head = new QHBoxLayout;
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("lblFejlec"));
+    QFont f = heading_->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    heading_->setFont(f);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("edKeres"));
+    search_->installEventFilter(this);
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& t) { search(t); });
+    period_ = new QLabel(this);
+    period_->setObjectName(QStringLiteral("lblIdoszak"));
+    period_->setFont(f);
+    head->addWidget(heading_);
+    head->addWidget(search_, 1);
+    head->addWidget(period_);
+    layout->addLayout(head);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grdLista"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->installEventFilter(this);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    layout->addWidget(grid_, 1);
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    layout->addWidget(status_);
+}
+
+QAction* TBongeszo::addCommand(const char* name, const QString& text, const QString& key,
+                               const std::function<void()>& fn) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty())
+        a->setShortcut(QKeySequence(key));
+    connect(a, &QAction::triggered, this, [this, a, fn] {
+        LastAction = objectName() + QLatin1Char('.') + a->objectName();
+        fn();
+    });
+    addAction(a);
+    grid_->addAction(a);
+    if (auto* bar = findChild<QToolBar*>(QStringLiteral("tbBongeszo")))
+        bar->addAction(a);
+    return a;
+}
+
+QAction* TBongeszo::action(const QString& name) const {
+    for (QAction* a : actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void TBongeszo::setList(const QStringList& sql, const QString& key,
+                        const QList<TListColumn>& cols) {
+    list_ = new TListDataset(objectName() + QStringLiteral("Lista"), sql, key, QString(), this);
+    list_->setFormats(Beall.Formatft, Beall.Formatdb);
+    list_->setColumns(cols, kReserved);
+    list_->setMarkedColumn(0);
+    grid_->setModel(list_);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const QString field = list_->columnField(column);
+        if (field.isEmpty())
+            return;
+        sortBy(field);
+        search_->setFocus();
+        search_->selectAll();
+    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid())
+                    list_->setCurrent(i.row());
+                updateStatus();
+            });
+    connect(grid_, &QTableView::doubleClicked, this, [this] {
+        if (QAction* a = action(QStringLiteral("aUgras")))
+            a->trigger();
+    });
+    connect(list_, &TListDataset::countArrived, this, &TBongeszo::updateStatus);
+}
+
+void TBongeszo::reopen() {
+    const QVariant key = list_->currentKey();
+    list_->open();
+    if (key.isValid() && list_->locateKey(key))
+        grid_->setCurrentIndex(list_->index(list_->current(), 0));
+    else if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(0, 0));
+    updateStatus();
+}
+
+void TBongeszo::sortBy(const QString& field) {
+    sortField_ = field;
+    SqlSetOrder(list_->sql(), field);
+    list_->setMarkedColumn(list_->columnOf(field));
+    reopen();
+}
+
+void TBongeszo::locate(const QString& text) {
+    if (!text.isEmpty() && list_->locatePrefix(sortField_, text))
+        grid_->setCurrentIndex(list_->index(list_->current(), 0));
+}
+
+QString TBongeszo::listSql() const {
+    QStringList lines = list_->sql();
+    for (QString& l : lines)
+        if (l.trimmed().startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive))
+            l = QStringLiteral("WHERE ") + SqlInline(list_->condition());
+    QString s = lines.join(QLatin1Char(' ')).trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s.chop(1);
+    return s;
+}
+
+void TBongeszo::updateStatus() {
+    status_->showMessage(list_ != nullptr ? list_->countText() : QString());
+}
+
+bool TBongeszo::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == grid_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            if (QAction* a = action(QStringLiteral("aUgras")))
+                a->trigger();
+            return true;
+        }
+        if (o == search_ && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down ||
+                             k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
+            grid_->setFocus();
+            return true;
+        }
+        if (o == grid_ && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber() &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            search_->setFocus();
+            search_->setText(k->text().toLower());
+            search(search_->text());
+            return true;
+        }
+    }
+    if (o == search_ && e->type() == QEvent::FocusIn)
+        search_->selectAll();
+    return QDialog::eventFilter(o, e);
+}
+
+void TBongeszo::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (list_ != nullptr)
+        ResizeListColumns(grid_, list_->columns(), grid_->width(), kReserved);
+}
+
+void TBongeszo::showEvent(QShowEvent* e) {
+    ApplyFontSize(this);
+    FormPosRestore(this);
+    QDialog::showEvent(e);
+}
+
+void TBongeszo::done(int r) {
+    FormPosStore(this);
+    QDialog::done(r);
+}
+
+// ---- customer history ---------------------------------------------------------------
+
+Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(int ugyfel, bool byIssueDate, const QDate& from,
+                                         const QDate& to, QWidget* parent)
+    : TBongeszo(QStringLiteral("frm_UgyfelTortenet"), QStringLiteral("Ügyféltörténet"), parent),
+      ugyfel_(ugyfel), byIssue_(byIssueDate), from_(from), to_(to) {
+    addCommand("aUgras", QStringLiteral("Ugrás"), QString(), [this] { jump(); });
+    addCommand("aUgyfel", QStringLiteral("Ügyfél"), QStringLiteral("F3"), [this] {
+        QString name;
+        const int u = UgyfelValasztNev(-1, true, name);
+        if (u > 0)
+            setCustomer(u);
+    });
+    addCommand("aIdoszak", QStringLiteral("Időszak"), QStringLiteral("F4"), [this] {
+        QDate f = from_, t = to_;
+        bool issue = byIssue_;
+        if (InpPeriodTelj(f, t, issue))
+            setPeriod(issue, f, t);
+    });
+    addCommand("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"),
+               [this] { print(); });
+    addCommand("aHtml", QStringLiteral("Html export"), QStringLiteral("Ctrl+H"), [this] {
+        const QString sql = listSql();
+        GridHtmlExport(grid_, QStringLiteral("Ügyféltörténet"),
+                       [sql] { return SqlExportSource(sql); });
+    });
+    addCommand("aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
+    setList({QStringLiteral("SELECT * FROM vw_vevotortenet"), QStringLiteral("WHERE ugyfel = 0"),
+             QStringLiteral("ORDER BY szla;")},
+            QStringLiteral("szla"),
+            {{QStringLiteral("szla"), QStringLiteral("Gépi kód"), 0.05},
+             {QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 0.12},
+             {QStringLiteral("dat_szallhat"), QStringLiteral("Teljesítés"), 0.12},
+             {QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0.15},
+             {QStringLiteral("szlatip_nev"), QStringLiteral("Típus"), 0.16},
+             {QStringLiteral("netto"), QStringLiteral("Nettó"), 0.1, 0, TColKind::Money},
+             {QStringLiteral("brutto"), QStringLiteral("Bruttó"), 0.1, 0, TColKind::Money},
+             {QStringLiteral("tartozas"), QStringLiteral("Tartozás"), 0.1, 0, TColKind::Money},
+             {QStringLiteral("lejart"), QStringLiteral("Lejárt"), 0.1, 0, TColKind::Money}});
+    sortField_ = QStringLiteral("szla");
+    // A cancelling document and a cancelled invoice are light red.
+    list_->roleHook = [](const TListDataset& l, int row, int column, int role) -> QVariant {
+        if (role != Qt::BackgroundRole || column == l.markedColumn() || row == l.current())
+            return {};
+        if (l.value(row, QStringLiteral("szlatip")).toString() == QLatin1String("W") ||
+            l.value(row, QStringLiteral("storno")).toString() == QLatin1String("I"))
+            return QColor(0xFF, 0xDD, 0xDD);
+        return {};
+    };
+    rebuild();
+}
+
+QString Tfrm_UgyfelTortenet::periodText() const {
+    return (byIssue_ ? QStringLiteral("Kiadás időszak: ")
+                     : QStringLiteral("Teljesítés időszak: ")) +
+           RiportIdoszak(from_, to_);
+}
+
+void Tfrm_UgyfelTortenet::rebuild() {
+    heading_->setText(SqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"),
+                             {ugyfel_}, QString()));
+    period_->setText(periodText());
+    SqlSetWhere(
+        list_->sql(),
+        QStringLiteral("(%1 BETWEEN %2 AND %3) AND (ugyfel = %4)")
+                .arg(byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat"),
+                     DateToSql(false, from_), DateToSql(false, to_))
+                .arg(ugyfel_) +
+            siteCondition(QStringLiteral("telephely")),
+        true);
+    list_->setSearch(SqlCond());
+    reopen();
+}
+
+void Tfrm_UgyfelTortenet::setCustomer(int ugyfel) {
+    ugyfel_ = ugyfel;
+    rebuild();
+}
+
+void Tfrm_UgyfelTortenet::setPeriod(bool byIssueDate, const QDate& from, const QDate& to) {
+    byIssue_ = byIssueDate;
+    from_ = from;
+    to_ = to;
+    rebuild();
+}
+
+void Tfrm_UgyfelTortenet::search(const QString& text) {
+    // Dates are searched as the list shows them: "yyyy.mm.dd".
+    list_->setSearch(
+        LikeWordsCond(QStringLiteral("szlatip_nev;szlastr;DATE_FORMAT(dat_kiadva,'%Y.%m.%d');"
+                                     "DATE_FORMAT(dat_szallhat,'%Y.%m.%d')"),
+                      text));
+    reopen();
+    locate(text);
+}
+
+void Tfrm_UgyfelTortenet::jump() {
+    jump_ = list_->currentKey().toInt();
+    accept();
+}
+
+void Tfrm_UgyfelTortenet::print() {
+    auto rows = printdata::ReadTableBound(listSql() + QLatin1Char(';'), {});
+    using O = TRiportOszlop;
+    using F = TRiportFormat;
+    TRiportLeiras d;
+    d.title = QStringLiteral("Ügyféltörténet");
+    d.name = QStringLiteral("qrUgyfelTortenet2");
+    d.captions << periodText();
+    d.columns = {O{QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 0, 20, F::Date},
+                 O{QStringLiteral("dat_szallhat"), QStringLiteral("Kiadva"), 21, 20, F::Date},
+                 O{QStringLiteral("szlastr"), QStringLiteral("Kód"), 42, 40},
+                 O{QStringLiteral("szlatip_nev"), QStringLiteral("Típus"), 83, 45},
+                 O{QStringLiteral("netto"), QStringLiteral("Nettó"), 129, 30, F::Money, 0, true},
+                 O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 160, 30, F::Money, 0, true}};
+    d.groups << TRiportCsoport{
+        QStringLiteral("grpUgyfel"),
+        QStringLiteral("ugyfel"),
+        [](const rpt::Context& c) { return c.value(QStringLiteral("ugyfel_nev")).toString(); },
+        QString(),
+        QStringLiteral("Összesen"),
+        {}};
+    RunListaRiport(d, rows);
+}
+
+void UgyfelTortenetAblak(int ugyfel, bool byIssueDate, const QDate& from, const QDate& to,
+                         const std::function<void(int szla)>& jump) {
+    if (ugyfel == -1) {
+        QString name;
+        ugyfel = UgyfelValasztNev(-1, true, name);
+        if (ugyfel < 0)
+            return;
+    }
+    Tfrm_UgyfelTortenet w(ugyfel, byIssueDate, from, to, QApplication::activeWindow());
+    if (w.exec() == QDialog::Accepted && w.jumpKey() > 0 && jump)
+        jump(w.jumpKey());
+}
+
+// ---- item history -------------------------------------------------------------------
+
+Tfrm_CikkKarton::Tfrm_CikkKarton(const QString& cikkszam, QWidget* parent)
+    : TBongeszo(QStringLiteral("frm_CikkKarton"), QStringLiteral("Cikktörténet"), parent) {
+    addCommand("aCikkszam", QStringLiteral("Cikkszám"), QStringLiteral("F3"), [this] {
+        QString code;
+        if (CikkValasztKod(QString(), 1, QStringLiteral("HUF"), code) >= 0 && !code.isEmpty())
+            setItem(code);
+    });
+    addCommand("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"), [this] {
+        QDate to = QDate::currentDate(), from = to.addMonths(-1);
+        if (InpPeriod(from, to))
+            CikkKartonNyomtat(list_->value(QStringLiteral("cikkszam")).toString(), from, to);
+    });
+    addCommand("aExcelbe", QStringLiteral("Excelbe..."), QStringLiteral("Ctrl+E"), [this] {
+        HataroltExportSql(listSql(), QString(), QStringLiteral("Cikktortenet.csv"), false, this);
+    });
+    addCommand("aUgras", QStringLiteral("Ugrás"), QString(), [this] { jump(); });
+    addCommand("aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
+    // One row per booked line of the item, its amounts as the money rule
+    // gives them; the line's own key pages the list.
+    setList({QStringLiteral(
+                 "SELECT * FROM (SELECT h.szla * 100000 + l.sor AS kulcs, h.szla, h.szlastr, "
+                 "h.ugyfel_nev, h.szlatip, h.szlaszam, h.dat_kiadva, t.szlatip_nev, l.sor, "
+                 "l.cikkszam, l.cikkszam_nev, l.db, l.egysar, l.sornetto AS netto, "
+                 "l.sorafa AS afa, l.sorbrutto AS brutto, h.telephely FROM szla h "
+                 "JOIN vw_sorosszeg l ON (l.szla = h.szla) JOIN szlatip t ON "
+                 "(t.szlatip = h.szlatip)) x"),
+             QStringLiteral("WHERE cikkszam = ''"), QStringLiteral("ORDER BY kulcs;")},
+            QStringLiteral("kulcs"),
+            {{QStringLiteral("szla"), QStringLiteral("Gépi kód"), 0.1},
+             {QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0.1},
+             {QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 0.11},
+             {QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél"), 0.25},
+             {QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 0.15},
+             {QStringLiteral("db"), QStringLiteral("Mennyiség"), 0.09, 0, TColKind::Quantity},
+             {QStringLiteral("egysar"), QStringLiteral("Egys.ár"), 0.1, 0, TColKind::Money},
+             {QStringLiteral("brutto"), QStringLiteral("Bruttó"), 0.1, 0, TColKind::Money}});
+    sortField_ = QStringLiteral("kulcs");
+    setItem(cikkszam);
+}
+
+void Tfrm_CikkKarton::setItem(const QString& cikkszam) {
+    cikkszam_ = cikkszam;
+    heading_->setText(
+        cikkszam + QStringLiteral("  ") +
+        SqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?;"), {cikkszam},
+               QString()));
+    SqlSetWhere(list_->sql(), QStringLiteral("1 = 1") + siteCondition(QStringLiteral("telephely")),
+                true);
+    list_->setSearch(SqlBuilder().add(QStringLiteral("cikkszam = ?"), cikkszam).cond());
+    reopen();
+}
+
+void Tfrm_CikkKarton::search(const QString& text) {
+    locate(text);
+}
+
+void Tfrm_CikkKarton::jump() {
+    result_ = list_->value(QStringLiteral("szla")).toInt();
+    accept();
+}
+
+int CikkTortenet(const QString& cikkszam) {
+    QString code = cikkszam;
+    if (code.isEmpty() && (CikkValasztKod(QString(), 1, Beall.Alapvat, code) < 0 || code.isEmpty()))
+        return -1;
+    Tfrm_CikkKarton w(code, QApplication::activeWindow());
+    w.exec();
+    return w.result();
+}
+
+// ---- sales --------------------------------------------------------------------------
+
+Tfrm_Keszletvaltozas::Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, QWidget* parent)
+    : TBongeszo(QStringLiteral("frm_Keszletvaltozas"), QStringLiteral("Értékesítések böngésző"),
+                parent),
+      from_(from), to_(to) {
+    addCommand("aDatum", QStringLiteral("Dátum"), QString(), [this] {
+        QDate f = from_, t = to_;
+        if (InpPeriod(f, t))
+            setPeriod(f, t);
+    });
+    addCommand("aTermekAdatlap", QStringLiteral("Termék adatlap"), QStringLiteral("F2"),
+               [this] { itemSheet(); });
+    addCommand("aNyomtat", QStringLiteral("Nyomtatás"), QStringLiteral("Ctrl+P"),
+               [this] { print(); });
+    addCommand("aLevel", QStringLiteral("E-Mail-ben"), QStringLiteral("Ctrl+M"),
+               [this] { mail(); });
+    addCommand("aHtml", QStringLiteral("Html export"), QStringLiteral("Ctrl+H"), [this] {
+        const QString sql = listSql();
+        GridHtmlExport(grid_, QStringLiteral("Készletváltozások"),
+                       [sql] { return SqlExportSource(sql); });
+    });
+    addCommand("aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
+    auto* group = new QGroupBox(QStringLiteral("Csoportosítás"), this);
+    auto* gl = new QHBoxLayout(group);
+    byCodeButton_ = new QRadioButton(QStringLiteral("Cikkszámra"), group);
+    byCodeButton_->setObjectName(QStringLiteral("rbCikkszamra"));
+    byNameButton_ = new QRadioButton(QStringLiteral("Termék nevére"), group);
+    byNameButton_->setObjectName(QStringLiteral("rbNevre"));
+    byCodeButton_->setChecked(true);
+    gl->addWidget(byCodeButton_);
+    gl->addWidget(byNameButton_);
+    connect(byCodeButton_, &QRadioButton::toggled, this, [this](bool on) { setGroupByCode(on); });
+    if (auto* head = qobject_cast<QHBoxLayout*>(layout()->itemAt(1)->layout()))
+        head->insertWidget(2, group);
+    setList({}, QStringLiteral("kulcs"),
+            {{QStringLiteral("cikkszam"), QStringLiteral("Cikkszám"), 0.15},
+             {QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés"), 0.4},
+             {QStringLiteral("odb"), QStringLiteral("Mennyiség"), 0.15, 0, TColKind::Quantity},
+             {QStringLiteral("netto"), QStringLiteral("Nettó"), 0.15, 0, TColKind::Money},
+             {QStringLiteral("brutto"), QStringLiteral("Bruttó"), 0.15, 0, TColKind::Money}});
+    sortField_ = QStringLiteral("cikkszam");
+    rebuild();
+}
+
+void Tfrm_Keszletvaltozas::rebuild() {
+    period_->setText(RiportIdoszak(from_, to_) + QStringLiteral("  "));
+    // Booked invoices, advance, corrective and cancelling documents of the
+    // period, summed per item (or per item and name) in forints.
+    const QString base =
+        QStringLiteral("(h.konyvelve = 'I') AND (h.szlatip IN ('E', 'J', 'K', 'S', 'W')) AND "
+                       "(h.dat_kiadva BETWEEN %1 AND %2)")
+            .arg(DateToSql(false, from_), DateToSql(false, to_)) +
+        siteCondition(QStringLiteral("h.telephely"));
+    const QString inner =
+        byCode_ ? QStringLiteral("SELECT l.cikkszam AS kulcs, l.cikkszam, MIN(l.cikkszam_nev) AS "
+                                 "cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "
+                                 "SUM(l.sorbruttoft) AS brutto FROM szla h JOIN vw_sorosszeg l "
+                                 "ON (l.szla = h.szla) WHERE ") +
+                      base + QStringLiteral(" GROUP BY l.cikkszam")
+                : QStringLiteral("SELECT CONCAT(l.cikkszam, CHAR(9), l.cikkszam_nev) AS kulcs, "
+                                 "l.cikkszam, l.cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) "
+                                 "AS netto, SUM(l.sorbruttoft) AS brutto FROM szla h JOIN "
+                                 "vw_sorosszeg l ON (l.szla = h.szla) WHERE ") +
+                      base + QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev");
+    list_->sql() = {QStringLiteral("SELECT * FROM (") + inner + QStringLiteral(") x"),
+                    QStringLiteral("WHERE 1 = 1"),
+                    QStringLiteral("ORDER BY ") + sortField_ + QLatin1Char(';')};
+    list_->setSearch(SqlCond());
+    reopen();
+}
+
+void Tfrm_Keszletvaltozas::setPeriod(const QDate& from, const QDate& to) {
+    from_ = from;
+    to_ = to;
+    sortField_ = QStringLiteral("cikkszam");
+    rebuild();
+}
+
+void Tfrm_Keszletvaltozas::setGroupByCode(bool byCode) {
+    if (byCode_ == byCode)
+        return;
+    byCode_ = byCode;
+    (byCode ? byCodeButton_ : byNameButton_)->setChecked(true);
+    rebuild();
+}
+
+void Tfrm_Keszletvaltozas::search(const QString& text) {
+    list_->setSearch(LikeWordsCond(QStringLiteral("cikkszam;cikkszam_nev"), text));
+    reopen();
+    locate(text);
+}
+
+QString Tfrm_Keszletvaltozas::mailText() const {
+    QStringList lines = {QStringLiteral("Készletek, és készletváltozások"), heading_->text(),
+                         QString(),
+                         QStringLiteral("cikkszám       megnevezés             készlet változás")};
+    // The rows of the list, read in its order from the server.
+    auto rows = printdata::ReadTableBound(listSql() + QLatin1Char(';'), {});
+    auto fixed = [](const QString& s, int n) {
+        return s.left(n).leftJustified(n, QLatin1Char(' '));
+    };
+    auto number = [](const QVariant& v) {
+        return FormatDb(v.isNull() ? 0.0 : v.toDouble()).rightJustified(9, QLatin1Char(' '));
+    };
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        const QVariant qty = rows->value(r, QStringLiteral("odb"));
+        // No stock figure is kept per item here: the sold quantity fills both.
+        lines << fixed(rows->value(r, QStringLiteral("cikkszam")).toString(), 15) +
+                     fixed(rows->value(r, QStringLiteral("cikkszam_nev")).toString(), 21) +
+                     number(qty) + number(qty);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Tfrm_Keszletvaltozas::mail() {
+    MapiMailSend(QStringLiteral("Készletváltozások: ") + heading_->text(), mailText(), QString(),
+                 QString(), QString(), QString(), Beall.KEmil);
+}
+
+void Tfrm_Keszletvaltozas::print() {
+    ErtekesitesNyomtat(listSql(), period_->text().trimmed());
+}
+
+void Tfrm_Keszletvaltozas::itemSheet() {
+    if (!Beall.Cikkszerkeszt) {
+        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+        return;
+    }
+    const QString code = list_->value(QStringLiteral("cikkszam")).toString();
+    if (code.isEmpty())
+        return;
+    QString saved;
+    CikkSzerkeszt(code, saved);
+}
+
+void ErtekesitesBongeszo(const QDate& from, const QDate& to) {
+    Tfrm_Keszletvaltozas w(from, to, QApplication::activeWindow());
+    w.exec();
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The browsers: the history of one item ("Cikktörténet"), of one customer
+// ("Ügyféltörténet") and the sales of a period per item ("Értékesítések
+// böngésző"). Each is a list window with a search box, sorting by a column
+// title, its print, delimited export and HTML export.
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStatusBar;
+class QTableView;
+class TListDataset;
+struct TListColumn;
+
+// What the browsers share: the tool bar, the heading, the search box, the
+// grid over a keyset list and the status bar.
+class TBongeszo : public QDialog {
+    Q_OBJECT
+public:
+    TListDataset* list() const { return list_; }
+    QTableView* grid() const { return grid_; }
+    QLineEdit* searchBox() const { return search_; }
+    QLabel* heading() const { return heading_; }
+    QAction* action(const QString& name) const;
+    QString sortField() const { return sortField_; }
+    void sortBy(const QString& field);
+    // The rows of the list as one statement with its values, in its order.
+    QString listSql() const;
+
+protected:
+    TBongeszo(const QString& objectName, const QString& caption, QWidget* parent);
+    QAction* addCommand(const char* name, const QString& text, const QString& key,
+                        const std::function<void()>& fn);
+    void setList(const QStringList& sql, const QString& key, const QList<TListColumn>& cols);
+    void reopen();
+    virtual void search(const QString& text) = 0;
+    void locate(const QString& text);
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void updateStatus();
+
+    TListDataset* list_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QLabel* heading_ = nullptr;
+    QLabel* period_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    QString sortField_;
+};
+
+class Tfrm_UgyfelTortenet : public TBongeszo {
+    Q_OBJECT
+public:
+    Tfrm_UgyfelTortenet(int ugyfel, bool byIssueDate, const QDate& from, const QDate& to,
+                        QWidget* parent = nullptr);
+    void setCustomer(int ugyfel);
+    void setPeriod(bool byIssueDate, const QDate& from, const QDate& to);
+    QString periodText() const;
+    // The key chosen with "Ugrás"; 0 when the window was closed otherwise.
+    int jumpKey() const { return jump_; }
+    void jump();
+    void print();
+
+protected:
+    void search(const QString& text) override;
+
+private:
+    void rebuild();
+    int ugyfel_ = 0;
+    bool byIssue_ = true;
+    QDate from_, to_;
+    int jump_ = 0;
+};
+
+class Tfrm_CikkKarton : public TBongeszo {
+    Q_OBJECT
+public:
+    Tfrm_CikkKarton(const QString& cikkszam, QWidget* parent = nullptr);
+    void setItem(const QString& cikkszam);
+    int result() const { return result_; }
+    void jump();
+
+protected:
+    void search(const QString& text) override;
+
+private:
+    QString cikkszam_;
+    int result_ = -1;
+};
+
+class Tfrm_Keszletvaltozas : public TBongeszo {
+    Q_OBJECT
+public:
+    Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, QWidget* parent = nullptr);
+    void setPeriod(const QDate& from, const QDate& to);
+    // True: one row per item code; false: per code and name.
+    void setGroupByCode(bool byCode);
+    QString mailText() const;
+    void print();
+    void mail();
+    void itemSheet();
+
+protected:
+    void search(const QString& text) override;
+
+private:
+    void rebuild();
+    QDate from_, to_;
+    bool byCode_ = true;
+    QRadioButton* byCodeButton_ = nullptr;
+    QRadioButton* byNameButton_ = nullptr;
+};
+
+// The customer's documents of the period (Ugyfel -1: the picker asks
+// first); a jump shows the chosen document in the main window through
+// Jump.
+void UgyfelTortenetAblak(int ugyfel, bool byIssueDate, const QDate& from, const QDate& to,
+                         const std::function<void(int szla)>& jump);
+// The item's booked lines (an empty code: the picker asks first); the key
+// of the document chosen with "Ugrás", or -1.
+int CikkTortenet(const QString& cikkszam);
+void ErtekesitesBongeszo(const QDate& from, const QDate& to);

@@ -1,0 +1,59 @@
+#pragma once
+// The packaging and EPR fee reports of a period: per material, per item and
+// material, and per document, item and material; and the dialog that chooses
+// one of them.
+
+#include "reports/engine/DataSource.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QDateEdit;
+class QRadioButton;
+class QButtonGroup;
+
+// The rows of the reports, with the totals the report prints beside them:
+// "mindossz" the grand total on every row, "cikkossz" the item's total
+// (within the document for the per-document report) and "bizossz" the
+// document's total, all exact sums of ossztermdij.
+rpt::Table CsomagolasSorok(bool epr, bool purchases, const QDate& from, const QDate& to);
+rpt::Table CsomagolasCikkSorok(bool epr, bool purchases, const QString& item, const QDate& from,
+                               const QDate& to);
+rpt::Table CsomagolasBizSorok(bool epr, bool purchases, const QString& item, const QDate& from,
+                              const QDate& to, int document);
+
+// Each shows the print-type choice and prints, previews or exports its rows.
+void CsomagolasNyomtat(bool epr, bool purchases, const QDate& from, const QDate& to);
+void CsomagolasCikkNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
+                           const QDate& to);
+void CsomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
+                          const QDate& to, int document);
+
+class Tfrm_CikkCsomNyom : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_CikkCsomNyom(QWidget* parent = nullptr);
+    QRadioButton* eprButton() const { return epr_; }
+    QButtonGroup* kinds() const { return kinds_; }
+    QDateEdit* fromEdit() const { return from_; }
+    QDateEdit* toEdit() const { return to_; }
+    // The period buttons, Today being the day they count from.
+    enum class Period { Today, Week, Month, LastMonth, Year };
+    void setPeriod(Period p, const QDate& today);
+    // Runs the chosen report; the dialog stays open.
+    void run();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    QRadioButton* epr_;
+    QRadioButton* purchases_;
+    QButtonGroup* kinds_;
+    QDateEdit* from_;
+    QDateEdit* to_;
+};
+
+void CikkCsomNyomAblak(QWidget* parent = nullptr);

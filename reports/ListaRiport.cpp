@@ -1,0 +1,240 @@
+// List reports laid out from a description of their columns, groups and sums.
+#include "reports/ListaRiport.h"
+
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "master_data/TorzsTelephely.h"
+#include "reports/NyomKozos.h"
+#include "reports/NyomValaszt.h"
+#include "reports/data/PrintStore.h"
+
+using namespace rpt;
+
+namespace {
+
+constexpr double kLine = 4;        // mm, one detail line
+constexpr double kCaptionTop = 16; // mm, the first caption line under the heading
+constexpr double kCaptionLine = 3.5;
+
+QString sumText(const QString& format, double v) {
+    return format.isEmpty() ? FormatFt(v) : FormatWith(format, format, v);
+}
+
+Qt::Alignment alignOf(TRiportFormat f) {
+    return f == TRiportFormat::Text || f == TRiportFormat::Date ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+} // namespace
+
+QString RiportText(TRiportFormat format, const QVariant& v) {
+    if (v.isNull() && format != TRiportFormat::Text)
+        return QString();
+    switch (format) {
+    case TRiportFormat::Money:
+        return FormatFt(v.toDouble());
+    case TRiportFormat::Quantity:
+        return FormatDb(v.toDouble());
+    case TRiportFormat::Rate:
+        return FormatWith(QStringLiteral("##0.00"), QString(), v.toDouble());
+    case TRiportFormat::Fixed:
+        return FormatWith(QStringLiteral("### ### ##0"), QString(), v.toDouble());
+    case TRiportFormat::Date:
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy.MM.dd"))
+                                    : v.toString();
+    case TRiportFormat::Text:
+        break;
+    }
+    return v.toString();
+}
+
+std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
+                                    std::shared_ptr<const DataSource> rows) {
+    auto r = std::make_unique<Report>();
+    r->pageSize = d.landscape ? Report::A4Landscape() : Report::A4();
+    r->columns = std::max(1, d.pageColumns);
+    r->columnSpacing = r->columns > 1 ? 4 : 0;
+    const double w = r->columnWidth();
+    const QString arial = QStringLiteral("Arial");
+    const bool twoLines = std::any_of(d.columns.begin(), d.columns.end(),
+                                      [](const TRiportOszlop& c) { return c.line > 0; });
+    QStringList under = d.captions;
+    if (d.printDate)
+        under << QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    const bool paged = r->columns > 1;
+    const bool anyCaption =
+        std::any_of(d.columns.begin(), d.columns.end(),
+                    [](const TRiportOszlop& c) { return !c.labelOnly && !c.caption.isEmpty(); });
+    const double captionsTop = paged ? 0 : kCaptionTop + kCaptionLine * under.size();
+    const double captionRows = anyCaption ? (twoLines ? 2 : 1) * kCaptionLine + 1.5 : 0;
+    const double headerHeight =
+        paged ? kCaptionTop + kCaptionLine * under.size() : captionsTop + captionRows;
+    ListReportFurniture(*r, d.title, d.name, headerHeight);
+    if (!d.jobTitle.isEmpty()) {
+        r->title = d.jobTitle;
+        if (Element* f2 = r->pageFooter.find(QStringLiteral("F2")))
+            f2->text.replace(d.title, d.jobTitle);
+    }
+    Band& ph = r->pageHeader;
+    for (int i = 0; i < under.size(); ++i)
+        ph.add(Text(under[i], {0, kCaptionTop - 6 + kCaptionLine * i, r->bodyWidth() * 0.6, 3.5}))
+            .setFont(arial, 8, i == 0);
+    // On a page of several columns the captions head every column.
+    Band& h = paged ? r->columnHeader : r->pageHeader;
+    if (paged)
+        h.height = captionRows;
+    for (const TRiportOszlop& c : d.columns)
+        if (!c.labelOnly)
+            h.add(Label(QStringLiteral("lbl_") + c.field, c.caption,
+                        {c.x, captionsTop + c.line * kCaptionLine, c.width, kCaptionLine}))
+                .setFont(Font(arial, 7, false, true))
+                .align(alignOf(c.format));
+    if (anyCaption)
+        h.add(Line(0, captionsTop + captionRows - 0.5, w, captionsTop + captionRows - 0.5, 0.1));
+
+    r->setData(std::move(rows));
+    Band& det = r->detail();
+    det.height = kLine;
+    Band* second = nullptr;
+    if (twoLines) {
+        second = &det.addChild(kLine);
+        if (d.secondLineWhen)
+            second->printWhen = d.secondLineWhen;
+    }
+    for (const TRiportOszlop& c : d.columns) {
+        Band& b = c.line == 0 ? det : *second;
+        if (c.labelOnly) {
+            Element& l = b.add(Label(QStringLiteral("lbl_") + c.caption, c.caption,
+                                     {c.x, 0, c.width, kLine}))
+                             .setFont(arial, 8)
+                             .align(alignOf(c.format));
+            if (c.conditional && d.conditionalWhen)
+                l.when(d.conditionalWhen);
+            continue;
+        }
+        const TRiportFormat f = c.format;
+        Element& e = b.add(Field(c.field, {c.x, 0, c.width, kLine}))
+                         .setFont(arial, 8, c.bold)
+                         .align(alignOf(f))
+                         .formatWith([f](const QVariant& v) { return RiportText(f, v); });
+        if (c.conditional && d.conditionalWhen)
+            e.when(d.conditionalWhen);
+    }
+    if (d.boldWhen) {
+        auto boldWhen = d.boldWhen;
+        det.beforePrint = [boldWhen](Band& band, const Context& ctx) {
+            const bool bold = boldWhen(ctx);
+            for (Element& e : band.elements)
+                e.font.bold = bold;
+        };
+    }
+
+    auto sumFields = [&](Band& band, const QString& prefix, bool bold) {
+        for (const TRiportOszlop& c : d.columns) {
+            if (!c.sum)
+                continue;
+            const QString fmt = d.sumFormat;
+            band.add(SumField(prefix + c.field, {c.x, c.line * kLine, c.width, kLine}))
+                .setFont(arial, 8, bold)
+                .align(Qt::AlignRight)
+                .formatWith([fmt](const QVariant& v) { return sumText(fmt, v.toDouble()); });
+        }
+    };
+    const double sumHeight =
+        twoLines && std::any_of(d.columns.begin(), d.columns.end(),
+                                [](const TRiportOszlop& c) { return c.sum && c.line > 0; })
+            ? 2 * kLine + 1
+            : kLine + 1;
+    for (const TRiportCsoport& g : d.groups) {
+        Group& grp = g.key ? r->master.addGroup(g.name, g.key)
+                           : r->master.addGroupByColumn(g.name, g.column);
+        grp.header.height = kLine + 1;
+        auto headerFn = g.header;
+        const QString col = g.column;
+        grp.header
+            .add(ValueField(
+                [headerFn, col](const Context& ctx) -> QVariant {
+                    return headerFn ? headerFn(ctx) : ctx.value(col).toString();
+                },
+                {0, 0.5, w * 0.7, kLine}))
+            .setFont(arial, 9, true);
+        if (!g.headerRightColumn.isEmpty())
+            grp.header.add(Field(g.headerRightColumn, {w * 0.7, 0.5, w * 0.3, kLine}))
+                .setFont(arial, 8)
+                .align(Qt::AlignRight);
+        if (g.footerText.isEmpty())
+            continue;
+        grp.footer.height = sumHeight;
+        grp.footer.add(Line(0, 0.2, w, 0.2, 0.1));
+        grp.footer
+            .add(Label(QStringLiteral("lblOssz_") + g.name, g.footerText, {0, 0.5, 40, kLine}))
+            .setFont(arial, 8, true);
+        for (const TRiportOszlop& c : d.columns)
+            if (c.sum)
+                r->master.addSum(g.name + QLatin1Char('_') + c.field, c.field, Reset::Group,
+                                 g.name);
+        sumFields(grp.footer, g.name + QLatin1Char('_'), true);
+    }
+    if (!d.summaryText.isEmpty()) {
+        for (const TRiportOszlop& c : d.columns)
+            if (c.sum)
+                r->master.addSum(QStringLiteral("mind_") + c.field, c.field);
+        Band& s = r->summary;
+        s.height = sumHeight + 1;
+        s.add(Line(0, 0.3, w, 0.3, 0.3));
+        s.add(Label(QStringLiteral("lblMind"), d.summaryText, {0, 1, 40, kLine}))
+            .setFont(arial, 8, true);
+        Band tmp;
+        sumFields(tmp, QStringLiteral("mind_"), true);
+        for (Element& e : tmp.elements)
+            s.add(e.moveBy(0, 1));
+        if (!d.averageText.isEmpty()) {
+            s.height += kLine;
+            s.add(Label(QStringLiteral("lblAtlag"), d.averageText, {0, 1 + kLine, 40, kLine}))
+                .setFont(arial, 8, true);
+            for (const TRiportOszlop& c : d.columns) {
+                if (!c.sum)
+                    continue;
+                Aggregate a;
+                a.name = QStringLiteral("atlag_") + c.field;
+                a.kind = AggKind::Average;
+                a.column = c.field;
+                r->master.addAggregate(a);
+                const QString fmt = d.sumFormat;
+                s.add(SumField(a.name, {c.x, 1 + kLine, c.width, kLine}))
+                    .setFont(arial, 8, true)
+                    .align(Qt::AlignRight)
+                    .formatWith([fmt](const QVariant& v) { return sumText(fmt, v.toDouble()); });
+            }
+        }
+    }
+    return r;
+}
+
+std::shared_ptr<Table> ReadCall(const QString& sql, const QVariantList& values) {
+    return printdata::ReadTableBound(SqlInline({sql, values}), {});
+}
+
+void RunListaRiport(const TRiportLeiras& desc, const std::shared_ptr<Table>& rows) {
+    std::unique_ptr<Report> r = ListaRiport(desc, rows);
+    RunListReport(*r, *rows);
+}
+
+QString RiportIdoszak(const QDate& from, const QDate& to) {
+    return from.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
+           to.toString(QStringLiteral("yyyy.MM.dd"));
+}
+
+int RiportTelephely() {
+    if (Beall.Globalnezet)
+        return TelephelyValasztId(-1, true);
+    return Beall.Telephely;
+}
+
+QString TelephelyNev(int telephely) {
+    if (telephely < 0)
+        return QString();
+    return SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
+                  {telephely}, QString());
+}

@@ -1,0 +1,437 @@
+// The VAT summary window and its print: invoices of a period split by VAT code.
+#include "reports/SzlaAfaOssz.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "reports/ListaRiport.h"
+#include "reports/NyomKozos.h"
+#include "reports/NyomValaszt.h"
+#include "reports/data/PrintStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using printdata::ReadTableBound;
+
+namespace {
+
+constexpr int kSlots = 25;
+constexpr char kNoFilter[] = "<Nincs szűrés>";
+
+QList<TListColumn> fixedColumns() {
+    return {
+        {QStringLiteral("szla"), QStringLiteral("Gépi kód"), 0, 60},
+        {QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0, 130},
+        {QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 0, 80},
+        {QStringLiteral("dat_szallhat"), QStringLiteral("Teljesítés"), 0, 80},
+        {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0, 200},
+        {QStringLiteral("adoszam"), QStringLiteral("Adószám"), 0, 100},
+        {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0, 100},
+        {QStringLiteral("vat"), QStringLiteral("Devizanem"), 0, 50},
+    };
+}
+
+void fillFilter(QComboBox* box, const QString& sql) {
+    box->clear();
+    box->addItem(QString::fromUtf8(kNoFilter));
+    QSqlQuery q(MainDb());
+    q.setForwardOnly(true);
+    ExecBound(q, sql, {});
+    while (q.next())
+        box->addItem(q.value(0).toString());
+}
+
+} // namespace
+
+Tfrm_SzlaAfaOssz::Tfrm_SzlaAfaOssz(const QDate& from, const QDate& to, QWidget* parent)
+    : QDialog(parent) {
+    build();
+    from_->setDate(from);
+    to_->setDate(to);
+    sortField_ = QStringLiteral("szla");
+    fillFilter(vat_, QStringLiteral("SELECT vat FROM vat ORDER BY 1;"));
+    fillFilter(fiztip_, QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE torolve = 'N' "
+                                       "UNION SELECT DISTINCT fiztip_nev FROM szla ORDER BY 1;"));
+}
+
+Tfrm_SzlaAfaOssz::~Tfrm_SzlaAfaOssz() = default;
+
+void Tfrm_SzlaAfaOssz::build() {
+    setObjectName(QStringLiteral("frm_SzlaAfaOssz"));
+    setWindowTitle(QStringLiteral("Áfa összesítés"));
+    setSizeGripEnabled(true);
+    resize(1000, 600);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* bar = new QToolBar(this);
+    layout->addWidget(bar);
+    auto act = [&](const char* name, const QString& text, const QString& key) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(QKeySequence(key));
+        addAction(a);
+        bar->addAction(a);
+        return a;
+    };
+    QAction* beallit = act("aBeallit", QStringLiteral("Beállít"), QStringLiteral("F3"));
+    QAction* nyomtat = act("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"));
+    QAction* masol = act("aMasol", QStringLiteral("Másol"), QStringLiteral("Ctrl+C"));
+    QAction* bezar = act("aBezar", QStringLiteral("Bezár"), QString());
+    connect(beallit, &QAction::triggered, this,
+            [this] { settings_->setVisible(!settings_->isVisible()); });
+    connect(nyomtat, &QAction::triggered, this, &Tfrm_SzlaAfaOssz::print);
+    connect(masol, &QAction::triggered, this, &Tfrm_SzlaAfaOssz::copyValue);
+    connect(bezar, &QAction::triggered, this, &QDialog::reject);
+
+    settings_ = new QGroupBox(this);
+    settings_->setObjectName(QStringLiteral("pBeallit"));
+    auto* sl = new QHBoxLayout(settings_);
+    from_ = new QDateEdit(settings_);
+    from_->setObjectName(QStringLiteral("dtTol"));
+    to_ = new QDateEdit(settings_);
+    to_->setObjectName(QStringLiteral("dtIg"));
+    for (QDateEdit* d : {from_, to_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+        sl->addWidget(d);
+    }
+    auto* datum = new QGroupBox(QStringLiteral("Dátum"), settings_);
+    auto* dl = new QVBoxLayout(datum);
+    byIssue_ = new QRadioButton(QStringLiteral("Kiadás dátuma"), datum);
+    byFulfilment_ = new QRadioButton(QStringLiteral("Teljesítés dátuma"), datum);
+    byIssue_->setChecked(true);
+    dl->addWidget(byIssue_);
+    dl->addWidget(byFulfilment_);
+    sl->addWidget(datum);
+    auto* vatBox = new QGroupBox(QStringLiteral("Devizanem szűrés"), settings_);
+    vat_ = new QComboBox(vatBox);
+    vat_->setObjectName(QStringLiteral("cbVat"));
+    (new QVBoxLayout(vatBox))->addWidget(vat_);
+    sl->addWidget(vatBox);
+    auto* fizBox = new QGroupBox(QStringLiteral("Fizetési mód szűrés"), settings_);
+    fiztip_ = new QComboBox(fizBox);
+    fiztip_->setObjectName(QStringLiteral("cbFiztip"));
+    (new QVBoxLayout(fizBox))->addWidget(fiztip_);
+    sl->addWidget(fizBox);
+    auto* reread = new QPushButton(QStringLiteral("Újraolvas"), settings_);
+    reread->setObjectName(QStringLiteral("btnUjraolvas"));
+    connect(reread, &QPushButton::clicked, this, &Tfrm_SzlaAfaOssz::refresh);
+    sl->addWidget(reread);
+    settings_->setVisible(false);
+    layout->addWidget(settings_);
+
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("lblIdoszak"));
+    QFont hf = heading_->font();
+    hf.setBold(true);
+    heading_->setFont(hf);
+    layout->addWidget(heading_);
+
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("edKeres"));
+    search_->installEventFilter(this);
+    connect(search_, &QLineEdit::textEdited, this, &Tfrm_SzlaAfaOssz::search);
+    layout->addWidget(search_);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grdAfa"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->installEventFilter(this);
+    list_ = new TListDataset(QStringLiteral("QryAfa"),
+                             {QStringLiteral("SELECT * FROM vw_tmp_szlaafa"),
+                              QStringLiteral("WHERE szla > 0"), QStringLiteral("ORDER BY szla;")},
+                             QStringLiteral("szla"), QString(), this);
+    list_->setFormats(Beall.Formatft, Beall.Formatdb);
+    list_->setColumns(fixedColumns(), 0);
+    list_->setMarkedColumn(0);
+    grid_->setModel(list_);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const QString f = list_->columnField(column);
+        if (!f.isEmpty())
+            sortBy(f);
+        search_->setFocus();
+        search_->selectAll();
+    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid())
+                    list_->setCurrent(i.row());
+                updateStatus();
+            });
+    connect(list_, &TListDataset::countArrived, this, &Tfrm_SzlaAfaOssz::updateStatus);
+    layout->addWidget(grid_, 1);
+
+    warning_ = new QLabel(this);
+    warning_->setObjectName(QStringLiteral("lblKimaradt"));
+    warning_->setStyleSheet(QStringLiteral("color: #C00000;"));
+    warning_->setVisible(false);
+    layout->addWidget(warning_);
+
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    layout->addWidget(status_);
+}
+
+QString Tfrm_SzlaAfaOssz::periodCaption() const {
+    return RiportIdoszak(from_->date(), to_->date()) + QStringLiteral("  ");
+}
+
+void Tfrm_SzlaAfaOssz::setPeriod(const QDate& from, const QDate& to) {
+    from_->setDate(from);
+    to_->setDate(to);
+}
+
+void Tfrm_SzlaAfaOssz::setByFulfilment(bool fulfilment) {
+    (fulfilment ? byFulfilment_ : byIssue_)->setChecked(true);
+}
+
+void Tfrm_SzlaAfaOssz::setCurrencyFilter(const QString& vat) {
+    const int i = vat_->findText(vat);
+    vat_->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+void Tfrm_SzlaAfaOssz::setPaymentFilter(const QString& name) {
+    const int i = fiztip_->findText(name);
+    fiztip_->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+void Tfrm_SzlaAfaOssz::refresh() {
+    list_->close();
+    heading_->setText(periodCaption());
+
+    // The work table of this connection for the period.
+    {
+        QSqlQuery q(MainDb());
+        q.setForwardOnly(true);
+        ExecBound(
+            q,
+            SqlInline({QStringLiteral("CALL sp_tmp_szlaafa(?, ?, ?);"),
+                       {from_->date(), to_->date(),
+                        byFulfilment_->isChecked() ? QStringLiteral("I") : QStringLiteral("N")}}),
+            {});
+        if (q.next()) {
+            key_ = q.value(0).toULongLong();
+            leftOut_ = q.value(1).toInt();
+        }
+        q.finish();
+        while (q.nextResult()) {
+        }
+    }
+    // The filters of the boxes go to the server as bound values.
+    SqlSetWhere(list_->sql(), QStringLiteral("(kapcsolat = %1) AND (szla > 0)").arg(key_), true);
+    QList<SqlCond> filters;
+    if (!vat_->currentText().startsWith(QLatin1Char('<')))
+        filters << SqlBuilder().add(QStringLiteral("vat = ?"), vat_->currentText()).cond();
+    if (!fiztip_->currentText().startsWith(QLatin1Char('<')))
+        filters
+            << SqlBuilder().add(QStringLiteral("fiztip_nev = ?"), fiztip_->currentText()).cond();
+    list_->setSearch(SqlBuilder::allOf(filters));
+
+    // A slot gets a net column when any document of the run has amounts on
+    // it, and a gross column when its rate is above 0 as well.
+    vatColumns_.clear();
+    const QList<QSqlRecord> sums =
+        SqlRows(QStringLiteral("SELECT * FROM vw_tmp_szlaafa_oszlop WHERE kapcsolat = ?;"),
+                {QVariant::fromValue(key_)});
+    if (!sums.isEmpty()) {
+        const QList<QSqlRecord> codes =
+            SqlRows(QStringLiteral("SELECT afakod, afakod_nev, afakulcs FROM afakod "
+                                   "WHERE afakod BETWEEN 1 AND 25 ORDER BY afakod;"));
+        for (int i = 1; i <= kSlots; ++i) {
+            if (sums.first().value(QStringLiteral("n%1").arg(i)).toDouble() <= 0)
+                continue;
+            QString name = QString::number(i);
+            double rate = 0;
+            for (const QSqlRecord& c : codes)
+                if (c.value(0).toInt() == i) {
+                    name = c.value(1).toString();
+                    rate = c.value(2).toDouble();
+                }
+            vatColumns_ << TAfaOszlop{QStringLiteral("n%1").arg(i),
+                                      QStringLiteral("Nettó: ") + name};
+            if (rate > 0)
+                vatColumns_ << TAfaOszlop{QStringLiteral("b%1").arg(i),
+                                          QStringLiteral("Bruttó: ") + name};
+        }
+    }
+    QList<TListColumn> cols = fixedColumns();
+    for (const TAfaOszlop& c : vatColumns_)
+        cols << TListColumn(c.field, c.title, 0, 88, TColKind::Money);
+    list_->setColumns(cols, 0);
+    list_->setMarkedColumn(list_->columnOf(sortField_));
+    for (int i = 0; i < cols.size(); ++i)
+        grid_->setColumnWidth(i, cols[i].pixels);
+    list_->open();
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(0, 0));
+    warning_->setVisible(leftOut_ > 0);
+    warning_->setText(QStringLiteral("%1 számla 25 feletti áfakódú tételei nem szerepelnek az "
+                                     "összesítésben.")
+                          .arg(leftOut_));
+    updateStatus();
+}
+
+void Tfrm_SzlaAfaOssz::sortBy(const QString& field) {
+    sortField_ = field;
+    SqlSetOrder(list_->sql(),
+                field == QLatin1String("szla") ? field : field + QStringLiteral(", szla"));
+    const QVariant key = list_->currentKey();
+    list_->open();
+    list_->setMarkedColumn(list_->columnOf(field));
+    if (key.isValid() && list_->locateKey(key))
+        grid_->setCurrentIndex(list_->index(list_->current(), 0));
+    updateStatus();
+}
+
+void Tfrm_SzlaAfaOssz::search(const QString& text) {
+    if (text.isEmpty())
+        return;
+    if (list_->locatePrefix(sortField_, text))
+        grid_->setCurrentIndex(list_->index(list_->current(), 0));
+}
+
+void Tfrm_SzlaAfaOssz::updateStatus() {
+    status_->showMessage(list_->countText());
+}
+
+void Tfrm_SzlaAfaOssz::copyValue() {
+    if (search_->hasFocus()) {
+        QApplication::clipboard()->setText(search_->selectedText());
+        return;
+    }
+    QApplication::clipboard()->setText(list_->value(sortField_).toString());
+}
+
+bool Tfrm_SzlaAfaOssz::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == search_ && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down ||
+                             k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
+            grid_->setFocus();
+            QApplication::sendEvent(grid_, e);
+            return true;
+        }
+        if (o == grid_ && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber() &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            search_->setFocus();
+            search_->setText(k->text().toLower());
+            search(search_->text());
+            return true;
+        }
+    }
+    if (o == search_ && e->type() == QEvent::FocusIn)
+        search_->selectAll();
+    return QDialog::eventFilter(o, e);
+}
+
+void Tfrm_SzlaAfaOssz::showEvent(QShowEvent* e) {
+    ApplyFontSize(this);
+    FormPosRestore(this);
+    QDialog::showEvent(e);
+}
+
+void Tfrm_SzlaAfaOssz::done(int r) {
+    FormPosStore(this);
+    QDialog::done(r);
+}
+
+void Tfrm_SzlaAfaOssz::print() {
+    SzlaAfaOsszNyomtat(*this);
+}
+
+void SzlaAfaOsszesit(const QDate& from, const QDate& to) {
+    Tfrm_SzlaAfaOssz w(from, to, QApplication::activeWindow());
+    w.refresh();
+    w.exec();
+}
+
+// ---- print ----------------------------------------------------------------------
+
+void SzlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
+    const QString sort = window.sortField();
+    const bool byCustomer = sort.left(10) == QLatin1String("ugyfel_nev");
+    const bool byCurrency = sort.left(3) == QLatin1String("vat");
+
+    // The window's rows in its order: its condition and its values.
+    const SqlCond cond = window.list()->condition();
+    QString order = window.list()->order();
+    auto rows = ReadTableBound(QStringLiteral("SELECT * FROM vw_tmp_szlaafa WHERE ") + cond.text +
+                                   QStringLiteral(" ORDER BY ") + order + QLatin1Char(';'),
+                               cond.values);
+
+    TRiportLeiras d;
+    d.title = QStringLiteral("Áfa összesítés");
+    d.name = QStringLiteral("qrSzlaAfaOssz");
+    d.captions << window.periodCaption().trimmed();
+    // Seven amount columns fit a portrait page; more go on a landscape one,
+    // so no VAT code of the window is left off the paper.
+    const QList<TAfaOszlop>& vat = window.vatColumns();
+    d.landscape = vat.size() > 7;
+    const double body = d.landscape ? 277 : 190;
+    const double fixed = 75;
+    const int n = std::max<qsizetype>(7, vat.size());
+    const double amountWidth = (body - fixed) / n;
+    d.columns << TRiportOszlop{QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0, 30}
+              << TRiportOszlop{QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 31, 16,
+                               TRiportFormat::Date}
+              << TRiportOszlop{QStringLiteral("dat_szallhat"), QStringLiteral("Teljesítés"), 48, 16,
+                               TRiportFormat::Date}
+              << TRiportOszlop{QStringLiteral("vat"), QStringLiteral("Vat"), 65, 9};
+    for (int k = 0; k < vat.size(); ++k)
+        d.columns << TRiportOszlop{vat[k].field,
+                                   vat[k].title,
+                                   fixed + k * amountWidth,
+                                   amountWidth - 1,
+                                   TRiportFormat::Money,
+                                   0,
+                                   true};
+    d.columns << TRiportOszlop{byCustomer ? QStringLiteral("fiztip_nev")
+                                          : QStringLiteral("ugyfel_nev"),
+                               QString(),
+                               0,
+                               fixed - 1,
+                               TRiportFormat::Text,
+                               1};
+    if (byCustomer)
+        d.groups << TRiportCsoport{QStringLiteral("grpUgyfel"),
+                                   QStringLiteral("ugyfel_nev"),
+                                   {},
+                                   QStringLiteral("adoszam"),
+                                   QStringLiteral("Összesen")};
+    else if (byCurrency)
+        d.groups << TRiportCsoport{QStringLiteral("grpVat"),
+                                   QStringLiteral("vat"),
+                                   {},
+                                   QString(),
+                                   QStringLiteral("Összesen")};
+    // A grand total over several currencies would add them up.
+    if (!byCurrency)
+        d.summaryText = QStringLiteral("Mindösszesen");
+    RunListaRiport(d, rows);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The VAT summary window ("Áfa összesítés"): per invoice of a period its net
+// and gross amounts split by VAT code, with the columns of the codes that
+// carry amounts, filtered by currency and payment type, and its print.
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStatusBar;
+class QTableView;
+class QWidget;
+class TListDataset;
+
+// One VAT column of the grid: its field (n1..n25, b1..b25) and its title.
+struct TAfaOszlop {
+    QString field;
+    QString title;
+};
+
+class Tfrm_SzlaAfaOssz : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_SzlaAfaOssz(const QDate& from, const QDate& to, QWidget* parent = nullptr);
+    ~Tfrm_SzlaAfaOssz() override;
+
+    // Fills the work table for the period and reads the list again.
+    void refresh();
+
+    TListDataset* list() const { return list_; }
+    QTableView* grid() const { return grid_; }
+    const QList<TAfaOszlop>& vatColumns() const { return vatColumns_; }
+    QString periodCaption() const;
+    QString sortField() const { return sortField_; }
+    void sortBy(const QString& field);
+    // Rows of documents whose lines use VAT codes above 25 (they have no
+    // column); shown as a warning under the list.
+    int leftOut() const { return leftOut_; }
+
+    void setPeriod(const QDate& from, const QDate& to);
+    void setByFulfilment(bool fulfilment);
+    void setCurrencyFilter(const QString& vat);
+    void setPaymentFilter(const QString& name);
+    QWidget* settingsPanel() const { return settings_; }
+
+    // The print of the window's rows and columns.
+    void print();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    void build();
+    void search(const QString& text);
+    void updateStatus();
+    void copyValue();
+
+    TListDataset* list_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QLabel* heading_ = nullptr;
+    QLabel* warning_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QWidget* settings_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QRadioButton* byIssue_ = nullptr;
+    QRadioButton* byFulfilment_ = nullptr;
+    QComboBox* vat_ = nullptr;
+    QComboBox* fiztip_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    QList<TAfaOszlop> vatColumns_;
+    QString sortField_;
+    qulonglong key_ = 0; // the work table's rows of this connection
+    int leftOut_ = 0;
+};
+
+// Opens the window for the period, modally.
+void SzlaAfaOsszesit(const QDate& from, const QDate& to);
+
+// The print of the open window: its rows in its order, its VAT columns
+// with their titles, grouped by customer or currency when sorted so.
+void SzlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window);

@@ -1,0 +1,321 @@
+// Group printing: mark documents of a period and print the marked ones in the list's order.
+#include "reports/SzlaCsoportos.h"
+
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/dialogs/InpIdoszak.h"
+#include "foundation/dialogs/InpMemo.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/SegedUtil.h"
+#include "reports/ListaRiport.h"
+#include "reports/SzlaNyomtat.h"
+#include "reports/data/SzlaJelolStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kReserved = 92;
+
+QList<TListColumn> columns() {
+    QList<TListColumn> c = {
+        {QStringLiteral("szla"), QStringLiteral("Gépi kód"), 0.10},
+        {QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 0.10},
+        {QStringLiteral("dat_szallhat"), QStringLiteral("Teljesítés"), 0.10},
+        {QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0.10},
+        {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0.25},
+        {QStringLiteral("szlatip_nev"), QStringLiteral("Típus"), 0.15},
+        {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési mód"), 0.10},
+        {QStringLiteral("brutto"), QStringLiteral("Bruttó"), 0.10, 0, TColKind::Money},
+        {QStringLiteral("jelolve"), QStringLiteral("Jelölve"), 0, 48, TColKind::YesNo},
+    };
+    return c;
+}
+
+} // namespace
+
+Tfrm_SzlaLista::Tfrm_SzlaLista(bool byIssueDate, const QDate& from, const QDate& to,
+                               QWidget* parent)
+    : QDialog(parent),
+      marks_(std::make_unique<printdata::SzlaJelolStore>(printdata::MunkaallomasNev())),
+      byIssue_(byIssueDate), from_(from), to_(to) {
+    build();
+    sortField_ = QStringLiteral("szla");
+    reopen();
+}
+
+Tfrm_SzlaLista::~Tfrm_SzlaLista() = default;
+
+void Tfrm_SzlaLista::build() {
+    setObjectName(QStringLiteral("frm_SzlaLista"));
+    setWindowTitle(QStringLiteral("Számla csoportos nyomtatás"));
+    setSizeGripEnabled(true);
+    resize(1000, 600);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    layout->addWidget(bar);
+    auto act = [&](const char* name, const QString& text, const QString& key, auto fn) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(QKeySequence(key));
+        connect(a, &QAction::triggered, this, fn);
+        addAction(a);
+        bar->addAction(a);
+        return a;
+    };
+    act("aIdoszak", QStringLiteral("Időszak"), QStringLiteral("F4"), [this] { askPeriod(); });
+    act("aJelol", QStringLiteral("Jelöl"), QString(), [this] { toggleCurrent(); });
+    act("aOsszes", QStringLiteral("Összes"), QStringLiteral("F6"), [this] { markAll(); });
+    act("aEgyikSem", QStringLiteral("Egyik sem"), QStringLiteral("F7"), [this] { unmarkAll(); });
+    act("aInverz", QStringLiteral("Inverz"), QStringLiteral("F3"), [this] { invert(); });
+    act("aImport", QStringLiteral("Import"), QStringLiteral("F8"), [this] { askImport(); });
+    act("aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Ctrl+P"), [this] { printMarked(); });
+    act("aNyomKep", QStringLiteral("Nyom. kép"), QStringLiteral("Ctrl+K"),
+        [this] { previewCurrent(); });
+    act("aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
+
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("lblIdoszak"));
+    QFont hf = heading_->font();
+    hf.setBold(true);
+    heading_->setFont(hf);
+    layout->addWidget(heading_);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("edKeres"));
+    search_->installEventFilter(this);
+    connect(search_, &QLineEdit::textEdited, this, &Tfrm_SzlaLista::search);
+    layout->addWidget(search_);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grdSzla"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->installEventFilter(this);
+    list_ =
+        new TListDataset(QStringLiteral("QrySzla"), {}, QStringLiteral("szla"), QString(), this);
+    // The list shows this workstation's marks beside the documents.
+    list_->sql() = {QStringLiteral("SELECT * FROM (SELECT v.*, IF(j.szla IS NULL, 'N', 'I') AS "
+                                   "jelolve FROM vw_vevotortenet v LEFT JOIN szla_jelol j ON "
+                                   "(j.szla = v.szla AND j.gep = ") +
+                        SqlQuote(marks_->gep()) + QStringLiteral(")) t"),
+                    QStringLiteral("WHERE szla = 0"), QStringLiteral("ORDER BY szla;")};
+    list_->setFormats(Beall.Formatft, Beall.Formatdb);
+    list_->setColumns(columns(), kReserved);
+    list_->setMarkedColumn(0);
+    // A marked row that is not selected is green on light green.
+    list_->roleHook = [this](const TListDataset& l, int row, int column, int role) -> QVariant {
+        if (role != Qt::ForegroundRole && role != Qt::BackgroundRole)
+            return {};
+        if (column == l.markedColumn() || row == l.current())
+            return {};
+        if (l.value(row, QStringLiteral("jelolve")).toString() != QLatin1String("I"))
+            return {};
+        return role == Qt::ForegroundRole ? QColor(0x00, 0x80, 0x00) : QColor(0xE0, 0xFF, 0xC1);
+    };
+    grid_->setModel(list_);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const QString f = list_->columnField(column);
+        if (!f.isEmpty())
+            sortBy(f);
+        search_->setFocus();
+        search_->selectAll();
+    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid())
+                    list_->setCurrent(i.row());
+                updateStatus();
+            });
+    connect(list_, &TListDataset::countArrived, this, &Tfrm_SzlaLista::updateStatus);
+    layout->addWidget(grid_, 1);
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    layout->addWidget(status_);
+}
+
+QString Tfrm_SzlaLista::heading() const {
+    return heading_->text();
+}
+
+QString Tfrm_SzlaLista::periodCondition() const {
+    return QStringLiteral("(%1 BETWEEN %2 AND %3)")
+        .arg(byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat"),
+             DateToSql(false, from_), DateToSql(false, to_));
+}
+
+void Tfrm_SzlaLista::reopen() {
+    heading_->setText(
+        (byIssue_ ? QStringLiteral("Kiadás időszak: ") : QStringLiteral("Teljesítés időszak: ")) +
+        RiportIdoszak(from_, to_) + QStringLiteral("  "));
+    SqlSetWhere(list_->sql(), periodCondition(), true);
+    const QVariant key = list_->currentKey();
+    list_->open();
+    if (key.isValid() && list_->locateKey(key))
+        grid_->setCurrentIndex(list_->index(list_->current(), 0));
+    else if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(0, 0));
+    updateStatus();
+}
+
+void Tfrm_SzlaLista::setPeriod(bool byIssueDate, const QDate& from, const QDate& to) {
+    byIssue_ = byIssueDate;
+    from_ = from;
+    to_ = to;
+    // A new period drops the search from the list's condition.
+    list_->setSearch(SqlCond());
+    reopen();
+}
+
+void Tfrm_SzlaLista::askPeriod() {
+    QDate from = from_, to = to_;
+    bool byIssue = byIssue_;
+    if (InpPeriodTelj(from, to, byIssue))
+        setPeriod(byIssue, from, to);
+}
+
+void Tfrm_SzlaLista::toggleCurrent() {
+    const QVariant key = list_->currentKey();
+    if (!key.isValid())
+        return;
+    marks_->toggle(key.toInt());
+    list_->refresh();
+    const int next = std::min(list_->current() + 1, list_->rowCount() - 1);
+    if (next >= 0) {
+        list_->setCurrent(next);
+        grid_->setCurrentIndex(list_->index(next, 0));
+    }
+    updateStatus();
+}
+
+void Tfrm_SzlaLista::markAll() {
+    marks_->markAll(list_->condition());
+    list_->refresh();
+}
+
+void Tfrm_SzlaLista::unmarkAll() {
+    marks_->unmarkAll(list_->condition());
+    list_->refresh();
+}
+
+void Tfrm_SzlaLista::invert() {
+    marks_->invert(list_->condition());
+    list_->refresh();
+}
+
+void Tfrm_SzlaLista::importKeys(const QStringList& lines) {
+    QList<int> keys;
+    for (const QString& l : lines) {
+        bool ok = false;
+        const int k = l.trimmed().toInt(&ok);
+        keys << (ok ? k : 0);
+    }
+    marks_->markKeys(keys);
+    list_->refresh();
+}
+
+void Tfrm_SzlaLista::askImport() {
+    QStringList lines;
+    if (GetMemoLines(QStringLiteral("Számla azonosítók"), lines,
+                     QStringLiteral("Sorold fel soronként a számla egyedi azonosítókat!")))
+        importKeys(lines);
+}
+
+QList<int> Tfrm_SzlaLista::printMarked() {
+    // The marked rows of the list in its order, read from the server.
+    const SqlCond cond = list_->condition();
+    const QString head = list_->sql().constFirst();
+    QList<int> keys;
+    for (const QSqlRecord& r : SqlRows(head + QStringLiteral(" WHERE (") + cond.text +
+                                           QStringLiteral(") AND jelolve = 'I' ORDER BY ") +
+                                           list_->order() + QLatin1Char(';'),
+                                       cond.values))
+        keys << r.value(QStringLiteral("szla")).toInt();
+    for (const int k : keys)
+        SzlaNyomtat(k, true, false);
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(0, 0));
+    return keys;
+}
+
+void Tfrm_SzlaLista::previewCurrent() {
+    const QVariant key = list_->currentKey();
+    if (key.isValid())
+        SzlaNyomtat(key.toInt(), false, false);
+}
+
+void Tfrm_SzlaLista::sortBy(const QString& field) {
+    sortField_ = field;
+    SqlSetOrder(list_->sql(), field);
+    list_->setMarkedColumn(list_->columnOf(field));
+    reopen();
+}
+
+void Tfrm_SzlaLista::search(const QString& text) {
+    SqlCond cond;
+    if (!text.trimmed().isEmpty())
+        cond = LikeAnyCond(
+            {QStringLiteral("szlastr"), QStringLiteral("ugyfel_nev"), QStringLiteral("fiztip_nev")},
+            LikeContains(text.trimmed()));
+    list_->setSearch(cond);
+    reopen();
+    if (!text.isEmpty() && list_->locatePrefix(sortField_, text))
+        grid_->setCurrentIndex(list_->index(list_->current(), 0));
+}
+
+void Tfrm_SzlaLista::updateStatus() {
+    status_->showMessage(list_->countText());
+}
+
+bool Tfrm_SzlaLista::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == grid_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            toggleCurrent();
+            return true;
+        }
+        if (o == search_ && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down ||
+                             k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
+            grid_->setFocus();
+            return true;
+        }
+    }
+    if (o == search_ && e->type() == QEvent::FocusIn)
+        search_->selectAll();
+    return QDialog::eventFilter(o, e);
+}
+
+void Tfrm_SzlaLista::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    ResizeListColumns(grid_, list_->columns(), grid_->width(), kReserved);
+}
+
+void Tfrm_SzlaLista::showEvent(QShowEvent* e) {
+    ApplyFontSize(this);
+    FormPosRestore(this);
+    QDialog::showEvent(e);
+}
+
+void Tfrm_SzlaLista::done(int r) {
+    FormPosStore(this);
+    QDialog::done(r);
+}
+
+void SzlaCsoportosNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
+    printdata::SzlaJelolStore(printdata::MunkaallomasNev()).clearAll();
+    Tfrm_SzlaLista w(byIssueDate, from, to, QApplication::activeWindow());
+    w.exec();
+}

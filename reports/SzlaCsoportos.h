@@ -1,0 +1,72 @@
+#pragma once
+// Group printing ("Számla csoportos nyomtatás"): the documents of a period,
+// from which the user marks some and prints every marked one in the list's
+// order. The marks are this workstation's own.
+
+#include <QDate>
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTableView;
+class TListDataset;
+
+namespace printdata {
+class SzlaJelolStore;
+}
+
+class Tfrm_SzlaLista : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_SzlaLista(bool byIssueDate, const QDate& from, const QDate& to, QWidget* parent = nullptr);
+    ~Tfrm_SzlaLista() override;
+
+    TListDataset* list() const { return list_; }
+    QTableView* grid() const { return grid_; }
+    QString heading() const;
+    QLineEdit* searchBox() const { return search_; }
+
+    // The commands of the tool bar.
+    void askPeriod();
+    void setPeriod(bool byIssueDate, const QDate& from, const QDate& to);
+    void toggleCurrent();
+    void markAll();
+    void unmarkAll();
+    void invert();
+    void importKeys(const QStringList& lines);
+    void askImport();
+    // Prints every marked row of the list in its order; the keys printed.
+    QList<int> printMarked();
+    void previewCurrent();
+    void sortBy(const QString& field);
+    void search(const QString& text);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void build();
+    void reopen();
+    void updateStatus();
+    QString periodCondition() const;
+
+    std::unique_ptr<printdata::SzlaJelolStore> marks_;
+    TListDataset* list_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QLabel* heading_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    bool byIssue_ = true;
+    QDate from_, to_;
+    QString sortField_;
+};
+
+// Opens the window for the period (by issue or fulfilment date), modally.
+// This workstation's earlier marks are cleared first.
+void SzlaCsoportosNyomtat(bool byIssueDate, const QDate& from, const QDate& to);

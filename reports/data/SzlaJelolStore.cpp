@@ -1,0 +1,128 @@
+// The per-workstation marks of group printing.
+#include "reports/data/SzlaJelolStore.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/Tranzakcio.h"
+
+#include <QSqlQuery>
+#include <QSysInfo>
+
+namespace printdata {
+
+namespace {
+
+QString& nameOverride() {
+    static QString name;
+    return name;
+}
+
+// Runs Text with the workstation first and then the condition's values.
+void execWith(const QString& text, const QString& gep, const SqlCond& cond) {
+    QVariantList values{gep};
+    values += cond.values;
+    QSqlQuery q(MainDb());
+    ExecBound(q, text, values);
+}
+
+QString condText(const SqlCond& cond) {
+    return cond.isEmpty() ? QStringLiteral("1 = 1") : cond.text;
+}
+
+} // namespace
+
+QString MunkaallomasNev() {
+    if (!nameOverride().isEmpty())
+        return nameOverride();
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return (QSysInfo::machineHostName() + QLatin1Char(':') + user).left(150);
+}
+
+void SetMunkaallomasNev(const QString& name) {
+    nameOverride() = name;
+}
+
+void SzlaJelolStore::clearAll() {
+    db::RunStatement(
+        QStringLiteral("a csoportos nyomtatás jelöléseinek törlése"),
+        [this] { SqlExec(QStringLiteral("DELETE FROM szla_jelol WHERE gep = ?;"), {gep_}); },
+        MainDb());
+}
+
+void SzlaJelolStore::toggle(int szla) {
+    db::RunTransaction(QStringLiteral("a számla jelölése"), [this, szla] {
+        QSqlQuery q(MainDb());
+        ExecBound(q, QStringLiteral("DELETE FROM szla_jelol WHERE gep = ? AND szla = ?;"),
+                  {gep_, szla});
+        if (q.numRowsAffected() == 0)
+            SqlExec(QStringLiteral("INSERT INTO szla_jelol (gep, szla) SELECT ?, szla FROM szla "
+                                   "WHERE szla = ?;"),
+                    {gep_, szla});
+    });
+}
+
+void SzlaJelolStore::markAll(const SqlCond& cond) {
+    db::RunStatement(
+        QStringLiteral("a számlák jelölése"),
+        [&] {
+            execWith(QStringLiteral("INSERT IGNORE INTO szla_jelol (gep, szla) SELECT ?, szla "
+                                    "FROM szla WHERE ") +
+                         condText(cond) + QLatin1Char(';'),
+                     gep_, cond);
+        },
+        MainDb());
+}
+
+void SzlaJelolStore::unmarkAll(const SqlCond& cond) {
+    db::RunStatement(
+        QStringLiteral("a számlák jelölésének törlése"),
+        [&] {
+            execWith(QStringLiteral("DELETE j FROM szla_jelol j JOIN szla ON (szla.szla = j.szla) "
+                                    "WHERE j.gep = ? AND (") +
+                         condText(cond) + QStringLiteral(");"),
+                     gep_, cond);
+        },
+        MainDb());
+}
+
+void SzlaJelolStore::invert(const SqlCond& cond) {
+    // New marks come in as 'I', the marks already there are turned 'T' and
+    // go; then the new ones are plain marks again.
+    db::RunTransaction(QStringLiteral("a számlák jelölésének megfordítása"), [&] {
+        execWith(QStringLiteral("INSERT INTO szla_jelol (gep, szla, fordit) SELECT ?, szla, 'I' "
+                                "FROM szla WHERE ") +
+                     condText(cond) + QStringLiteral(" ON DUPLICATE KEY UPDATE fordit = 'T';"),
+                 gep_, cond);
+        SqlExec(QStringLiteral("DELETE FROM szla_jelol WHERE gep = ? AND fordit = 'T';"), {gep_});
+        SqlExec(
+            QStringLiteral("UPDATE szla_jelol SET fordit = 'N' WHERE gep = ? AND fordit = 'I';"),
+            {gep_});
+    });
+}
+
+int SzlaJelolStore::markKeys(const QList<int>& keys) {
+    int marked = 0;
+    db::RunTransaction(QStringLiteral("a számlák jelölése azonosító szerint"), [&] {
+        marked = 0;
+        for (const int k : keys) {
+            if (k <= 0)
+                continue;
+            QSqlQuery q(MainDb());
+            ExecBound(q,
+                      QStringLiteral("INSERT IGNORE INTO szla_jelol (gep, szla) SELECT ?, szla "
+                                     "FROM szla WHERE szla = ?;"),
+                      {gep_, k});
+            marked += q.numRowsAffected() > 0 ? 1 : 0;
+        }
+    });
+    return marked;
+}
+
+bool SzlaJelolStore::isMarked(int szla) const {
+    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_jelol WHERE gep = ? AND szla = ?;"),
+                  {gep_, szla}, 0) > 0;
+}
+
+} // namespace printdata

@@ -1,0 +1,41 @@
+#pragma once
+// The marks of group printing (table szla_jelol): a workstation's own
+// marks on documents, set, cleared and inverted singly, over a list's
+// condition or by imported keys. Every write is one unit of the
+// transaction guard; values travel bound.
+
+#include "foundation/db/SqlBuilder.h"
+
+#include <QList>
+#include <QString>
+
+namespace printdata {
+
+class SzlaJelolStore {
+public:
+    explicit SzlaJelolStore(QString gep) : gep_(std::move(gep)) {}
+    const QString& gep() const { return gep_; }
+
+    // Clears every mark of this workstation.
+    void clearAll();
+    // Marks the document when unmarked, unmarks it when marked.
+    void toggle(int szla);
+    // Over the documents (table szla) meeting Cond: mark all, unmark all,
+    // or invert each.
+    void markAll(const SqlCond& cond);
+    void unmarkAll(const SqlCond& cond);
+    void invert(const SqlCond& cond);
+    // Marks the documents of these keys that exist; the number marked.
+    int markKeys(const QList<int>& keys);
+    bool isMarked(int szla) const;
+
+private:
+    QString gep_;
+};
+
+// The name of this workstation: its machine and its login.
+QString MunkaallomasNev();
+// Tests stand for another workstation; empty restores the real name.
+void SetMunkaallomasNev(const QString& name);
+
+} // namespace printdata

@@ -1,0 +1,235 @@
+-- Exchange files: the views of the tax-audit invoice XML export (one row
+-- per invoice, per line, per VAT rate and per invoice total) and of the
+-- invoice interchange file (".szla": the header as key=value lines, then
+-- one "sor=" line per document line).
+--
+-- The tax-audit views hold the booked invoices, modifying and cancelling
+-- invoices (szlatipus 1, 3 and 4); their first column is the document key,
+-- so ordering by it keeps an invoice's rows together. Amounts come from the
+-- money views. Flags the schema types as booleans are 'true' or NULL
+-- (left out).
+
+-- One row per exported invoice. dat_kiadva, dat_szallhat and fiztip are
+-- the selection's filter columns.
+CREATE OR REPLACE VIEW vw_navszla1 AS
+SELECT h.szla,
+  h.szlastr AS szlasorszam,
+  CASE h.szlatip WHEN 'J' THEN 3 WHEN 'W' THEN 4 ELSE 1 END AS szlatipus,
+  h.dat_kiadva AS szladatum,
+  h.dat_szallhat AS teljdatum,
+  h.tadoszam AS ki_adoszam,
+  NULLIF(h.tkozadoszam, '') AS ki_kozadoszam,
+  IF(h.tkata = 'I', 'true', NULL) AS ki_kisadozo,
+  h.ttulajdonos AS ki_nev,
+  h.tirsz AS ki_iranyitoszam,
+  h.tvaros AS ki_telepules,
+  h.tkerulet AS ki_kerulet,
+  h.tcim AS ki_kozterulet_neve,
+  h.tkozterulet AS ki_kozterulet_jellege,
+  h.thazszam AS ki_hazszam,
+  h.tepulet AS ki_epulet,
+  h.tlepcsohaz AS ki_lepcsohaz,
+  h.tszint AS ki_szint,
+  h.tajto AS ki_ajto,
+  IF(h.tegyeni = 'I', 'true', NULL) AS ki_egyeni_vallalkozo,
+  h.tvallig AS ev_nyilv_tart_szam,
+  h.tvallignev AS ev_neve,
+  h.adoszam AS v_adoszam,
+  h.kozadoszam AS v_kozadoszam,
+  h.ugyfel_nev AS v_nev,
+  h.szla_irsz AS v_iranyitoszam,
+  h.szla_varos AS v_telepules,
+  h.szla_kerulet AS v_kerulet,
+  h.szla_cim AS v_kozterulet_neve,
+  h.szla_kozterulet AS v_kozterulet_jellege,
+  h.szla_hazszam AS v_hazszam,
+  h.szla_epulet AS v_epulet,
+  h.szla_lepcsohaz AS v_lepcsohaz,
+  h.szla_szint AS v_szint,
+  h.szla_ajto AS v_ajto,
+  IF(h.szlatip IN ('J', 'W'), COALESCE(NULLIF(h.eredetistr, ''), o.szlastr, ''), NULL)
+    AS eredeti_sorszam,
+  'N' AS gyujtoszla,
+  IF(h.penzforgelsz = 'I', 'true', NULL) AS penzforgelsz,
+  IF(h.onszamla = 'I', 'true', NULL) AS onszamla,
+  IF(h.fa = 'I', 'true', NULL) AS ford_ado,
+  IF(h.adoment_hiv = 'I', 'true', NULL) AS adoment_hiv,
+  0 AS kulonb_szer_szab,
+  h.termekdij_szlas_atvallalasin,
+  h.termekdij_szlas_atvallalas,
+  h.termekdij_szerzes_atvallalas,
+  h.bekezdes_pontja,
+  h.bekezdes_alpontja,
+  -- The product-fee reclaim needs its items (vw_navszla5), which the
+  -- documents do not record.
+  'N' AS vissz_igeny,
+  h.kot_szla, h.kot_szla_kelte, h.kotelezett_neve, h.kt_irsz, h.kt_varos, h.kt_kerulet,
+  h.kt_cim, h.kt_kozterulet, h.kt_hazszam, h.kt_epulet, h.kt_lepcsohaz, h.kt_szint, h.kt_ajto,
+  h.kotelezett_adoszama,
+  h.csomszer_forg_hoz,
+  h.termek_dij,
+  IF(h.reszenkent_forg_hoz = 'I', 'true', 'false') AS reszenkent_forg_hoz,
+  h.vevo_nyilatkozat,
+  IF(h.vevo_nem_fizet = 'I', 'true', 'false') AS vevo_nem_fizet,
+  h.iktatott_idoszak,
+  h.reklam_papirin, h.reklam_papir,
+  h.energia_adoin, h.energia_ado,
+  IF(h.neta = 'I', 'true', NULL) AS neta,
+  h.csomagk_jovedeki_adoin, h.csomagk_jovedeki_ado,
+  IF(h.jovedeki_vamtarifa = 'I', 'true', NULL) AS jovedeki_vamtarifa,
+  h.eng_import_adoin, h.eng_import_ado,
+  IF(h.jov_eng_ker = 'I', 'true', NULL) AS jov_eng_ker,
+  h.jov_eng_keresk_jov_ert, h.eng_szam, h.vevo_szam,
+  IF(h.jov_eng_keresk_szla = 'I', 'true', NULL) AS jov_eng_keresk_szla,
+  IF(h.nem_jov_eng_keresk_szla = 'I', 'true', NULL) AS nem_jov_eng_keresk_szla,
+  IF(h.import_vamtarifa = 'I', 'true', NULL) AS import_vamtarifa,
+  0 AS betet_dij,
+  h.dat_fizhat AS fiz_hatarido,
+  h.fiztip_nev AS fiz_mod,
+  IF(h.vat = '', 'HUF', h.vat) AS penznem,
+  'papír' AS szla_forma,
+  h.tbank AS kibocsato_bankszla,
+  h.bankszamla AS befogado_bankszla,
+  h.dat_kiadva, h.dat_szallhat, h.fiztip
+FROM szla h
+LEFT JOIN szla o ON (o.szla = h.eredeti AND h.eredeti > 0)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- One row per booked line of those invoices, in line order within each.
+CREATE OR REPLACE VIEW vw_navszla2 AS
+SELECT l.szla, l.sor,
+  l.cikkszam_nev AS termeknev,
+  NULL AS gyujto_szla_csoport,
+  NULL AS eloleg,
+  l.vtsz AS besorszam,
+  l.db AS menny,
+  IF(l.mert = '', 'db', l.mert) AS mertekegys,
+  IF(c.kozv_szolgaltatas = 'I', 'true', NULL) AS kozv_szolgaltatas,
+  o.sornetto AS nettoar,
+  l.egysar AS nettoegysar,
+  l.afakulcs AS adokulcs,
+  o.sorafa AS adoertek,
+  o.sorbrutto AS bruttoar,
+  0 AS arengedm
+FROM szla h
+JOIN szla_sor l ON (l.szla = h.szla)
+JOIN vw_sorosszeg o ON (o.szla = l.szla AND o.sor = l.sor)
+LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- One row per VAT code of an invoice.
+CREATE OR REPLACE VIEW vw_navszla3 AS
+SELECT a.szla, a.netto AS nettoar, a.afakulcs AS adokulcs, a.afa AS adoertek,
+  a.brutto AS bruttoar
+FROM vw_afasor a JOIN szla h ON (h.szla = a.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- The invoice's totals.
+CREATE OR REPLACE VIEW vw_navszla4 AS
+SELECT t.szla, t.netto AS nettoarossz, t.afa AS afaertekossz, t.brutto AS bruttoarossz
+FROM vw_szlaosszeg t JOIN szla h ON (h.szla = t.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- Product-fee reclaim items of an invoice: none are recorded.
+CREATE OR REPLACE VIEW vw_navszla5 AS
+SELECT 0 AS szla, '' AS csk, '' AS kt, CAST(0 AS DECIMAL(18,2)) AS termdij_osszeg
+FROM DUAL WHERE FALSE;
+
+-- The interchange file's header lines: every column after the key is one
+-- finished "key=value" line. Line breaks inside a text become the two
+-- characters "\r\n"; the reader turns them back.
+CREATE OR REPLACE VIEW vw_szlaexp AS
+SELECT h.szla,
+  CONCAT('szlatip=', h.szlatip) AS szlatip,
+  -- The file's identity: the same document gives the same one on every
+  -- export, another issuer's or number another one.
+  CONCAT('szlaimpid=', GREATEST(1, CRC32(CONCAT(h.tadoszam, '/', h.szlastr, '/', h.szla))
+    & 2147483647)) AS szlaimpid,
+  CONCAT('ugyfel=', CONCAT_WS(';', COALESCE(u.ugyfelkod, 0), h.ugyfel_nev,
+    COALESCE(u.kapcsolat, ''), COALESCE(u.telefon, ''), COALESCE(u.emil, ''), h.szla_orsz,
+    h.szla_irsz, h.szla_varos, h.szla_cim, COALESCE(u.cim_nev, ''), COALESCE(u.cim_irsz, ''),
+    COALESCE(u.cim_varos, ''), COALESCE(u.cim_cim, ''), h.adoszam, h.kozadoszam, h.fiztip,
+    h.kedvezmeny, h.arkat, h.vat, h.afas, h.maganszemely)) AS ugyfel,
+  CONCAT('valuta=', h.vat, ';', h.vatszorzo) AS valuta,
+  CONCAT('teljdatum=', COALESCE(DATE_FORMAT(h.dat_szallhat, '%Y-%m-%d'), '')) AS teljdatum,
+  CONCAT('fizhatdatum=', COALESCE(DATE_FORMAT(h.dat_fizhat, '%Y-%m-%d'), '')) AS fizhatdatum,
+  CONCAT('rendszam=', h.rendszam) AS rendszam,
+  CONCAT('hivatkozas=', REPLACE(REPLACE(REPLACE(COALESCE(h.mozgaz, ''), '\r\n', '\\r\\n'),
+    '\n', '\\r\\n'), '\r', '\\r\\n')) AS hivatkozas,
+  CONCAT('fa=', h.fa) AS fa,
+  CONCAT('eredeti=', GREATEST(h.eredeti, 0)) AS eredeti,
+  CONCAT('pirelell=', IF(h.kellpirel = 'I', 1, 0)) AS pirelell,
+  CONCAT('fiztip=', h.fiztip) AS fiztip,
+  CONCAT('eredetistr=', h.eredetistr) AS eredetistr,
+  CONCAT('megjegyzes=', REPLACE(REPLACE(REPLACE(COALESCE(h.megjegyzes, ''), '\r\n', '\\r\\n'),
+    '\n', '\\r\\n'), '\r', '\\r\\n')) AS megjegyzes
+FROM szla h LEFT JOIN ugyfel u ON (u.ugyfel = h.ugyfel);
+
+-- The interchange file's line entries: the booked lines of a booked
+-- document, the draft lines of a draft; sorszam orders them.
+CREATE OR REPLACE VIEW vw_szlaexp_sor AS
+SELECT x.szla, x.sor AS sorszam,
+  CONCAT('sor=', CONCAT_WS(';', x.cikkszam, x.cikkszam_nev, x.db, x.egysar,
+    REPLACE(REPLACE(REPLACE(x.megjegyzes, '\r\n', '\\r\\n'), '\n', '\\r\\n'), '\r', '\\r\\n'),
+    COALESCE(x.ajanlottar, 0), x.megj2, x.mert, COALESCE(c.kategoria, ''), x.afakulcs)) AS sor
+FROM (
+  SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.db, l.egysar, l.megjegyzes, l.ajanlottar,
+    l.megj2, l.mert, l.afakulcs
+  FROM szla_sor l JOIN szla h ON (h.szla = l.szla AND h.konyvelve = 'I')
+  UNION ALL
+  SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.db, l.egysar, l.megjegyzes, l.ajanlottar,
+    l.megj2, l.mert, l.afakulcs
+  FROM szla_sor1 l JOIN szla h ON (h.szla = l.szla AND h.konyvelve = 'N')
+) x LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam);
+
+-- Accounting exports. The Kulcs-Soft views carry the filter columns szla,
+-- fiztip, dat_kiadva, dat_szallhat, telephely and tadoszam, which are never
+-- written; every other column is one field, in this order. Dates are
+-- written "yyyy.mm.dd", amounts as the money views give them.
+
+-- Kulcs-Soft, first file: one row per booked invoice.
+CREATE OR REPLACE VIEW vw_kulcscsv AS
+SELECT h.szlastr AS bizonylatszam,
+  DATE_FORMAT(h.dat_kiadva, '%Y.%m.%d') AS kelt,
+  DATE_FORMAT(h.dat_szallhat, '%Y.%m.%d') AS teljesites,
+  DATE_FORMAT(h.dat_fizhat, '%Y.%m.%d') AS hatarido,
+  h.ugyfel_nev AS partner, h.adoszam AS partner_adoszam, h.szla_irsz AS irsz,
+  h.szla_varos AS varos, h.szla_cim AS cim,
+  t.netto AS netto, t.afa AS afa, t.brutto AS brutto, h.vat AS penznem,
+  h.fiztip_nev AS fizmod,
+  h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
+FROM szla h JOIN vw_szlaosszeg t ON (t.szla = h.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- Kulcs-Soft, second file: one row per VAT rate of those invoices.
+CREATE OR REPLACE VIEW vw_kulcs001 AS
+SELECT h.szlastr AS bizonylatszam, a.afakulcs AS afakulcs, a.netto AS netto, a.afa AS afa,
+  a.brutto AS brutto,
+  h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
+FROM szla h JOIN vw_afasor a ON (a.szla = h.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- Kulcs-Soft, third file: one row per line of those invoices.
+CREATE OR REPLACE VIEW vw_kulcs002 AS
+SELECT h.szlastr AS bizonylatszam, o.sor AS sor, o.cikkszam AS cikkszam,
+  o.cikkszam_nev AS megnevezes, o.db AS mennyiseg, o.egysar AS egysegar, o.afakulcs AS afakulcs,
+  o.sornetto AS netto, o.sorafa AS afa, o.sorbrutto AS brutto,
+  h.szla, h.fiztip, h.dat_kiadva, h.dat_szallhat, h.telephely, h.tadoszam
+FROM szla h JOIN vw_sorosszeg o ON (o.szla = h.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+-- Novitax: one row per booked invoice (dat_kiadva selects and is written
+-- too) and one per customer.
+CREATE OR REPLACE VIEW vw_novitax_szla AS
+SELECT h.szlastr AS szamlaszam,
+  DATE_FORMAT(h.dat_szallhat, '%Y.%m.%d') AS teljesites,
+  DATE_FORMAT(h.dat_fizhat, '%Y.%m.%d') AS hatarido,
+  h.ugyfel AS ugyfel, h.ugyfel_nev AS ugyfel_nev, h.adoszam AS adoszam,
+  t.netto AS netto, t.afa AS afa, t.brutto AS brutto, h.vat AS penznem,
+  h.dat_kiadva
+FROM szla h JOIN vw_szlaosszeg t ON (t.szla = h.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W');
+
+CREATE OR REPLACE VIEW vw_novitax_ugyfel AS
+SELECT u.ugyfel, u.ugyfel_nev, u.adoszam, u.szla_irsz, u.szla_varos, u.szla_cim
+FROM ugyfel u WHERE u.torolve = 'N';

@@ -1,0 +1,193 @@
+// Export definitions run from their list, opened through the main window's
+// "Adat export" command: to a file (byte-exact Windows-1250), to the
+// clipboard, and to a real FTP server on the loopback address that the test
+// starts itself (python3-pyftpdlib) with a temporary folder and a test user.
+#include "foundation/text/Seged.h"
+#include "master_data/TorzsCsvExp.h"
+#include "tests/foundation/codetables_modal.h"
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+using CsvExpTest = MainwinDemoTest;
+
+// Two jobs whose names hold Hungarian letters and a qualifier character, and
+// a long-text column.
+const char kSql[] = "SELECT munkaszam, munkaszam_nev, megjegyzes FROM munkaszam ORDER BY munkaszam";
+
+// Worked by hand: tab separators, double-quote qualifiers, a separator after
+// every value, CR LF after every line; Ő = D5, ü = FC, á = E1, ű = FB in
+// Windows-1250; the TEXT column as BLOB.
+const QByteArray kExpected = QByteArray("\"munkaszam\"\t\"munkaszam_nev\"\t\"megjegyzes\"\t\r\n"
+                                        "\"A-1\"\t\"\xD5r\xFClt \"\xE1r\"\"\t\"BLOB\"\t\r\n"
+                                        "\"B-2\"\t\"T\xFB\"\t\"BLOB\"\t\r\n");
+
+int freePort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+class FtpServer {
+public:
+    FtpServer(const QString& root, int port) : port_(port) {
+        const QString script =
+            QStringLiteral("import sys\n"
+                           "from pyftpdlib.authorizers import DummyAuthorizer\n"
+                           "from pyftpdlib.handlers import FTPHandler\n"
+                           "from pyftpdlib.servers import FTPServer\n"
+                           "a = DummyAuthorizer()\n"
+                           "a.add_user('pennar', 'titok', sys.argv[1], perm='elradfmw')\n"
+                           "h = FTPHandler\n"
+                           "h.authorizer = a\n"
+                           "FTPServer(('127.0.0.1', int(sys.argv[2])), h).serve_forever()\n");
+        proc_.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"), script, root, QString::number(port)});
+    }
+    ~FtpServer() {
+        proc_.kill();
+        proc_.waitForFinished(5000);
+    }
+    bool ready() {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(port_));
+        return s.waitForConnected(200);
+    }
+
+private:
+    QProcess proc_;
+    int port_;
+};
+
+void insertJobs() {
+    SqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, megjegyzes) VALUES "
+            "('A-1', 'Őrült \"ár\"', 'első\nsor'), ('B-2', 'Tű', NULL)");
+}
+
+int insertDefinition(const QString& sql, const QString& file, bool ftp, const QString& host,
+                     const QString& folder) {
+    SqlExec("INSERT INTO csvexp (csvexp_nev, kategoria, szoveg_sql, hatarolo, szovegjelolo, "
+            "file_local, ftp_kell, host_ftp, ftp_user, file_ftp) VALUES ('Munkák', 'Teszt', ?, "
+            "1, 0, ?, ?, ?, 'pennar', ?)",
+            {sql, file, ftp ? "I" : "N", host, folder});
+    return SqlInt("SELECT MAX(csvexp) FROM csvexp", 0);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nincs>");
+}
+
+// Opens the list through its menu command and runs Body on it.
+template <class T, class F> void onList(T& t, F body) {
+    OnNextModal([body](QWidget* w) {
+        auto* list = qobject_cast<Tfrm_TorzsCsvExp*>(w);
+        ASSERT_NE(list, nullptr);
+        body(list);
+        list->reject();
+    });
+    QAction* a = t.menuActionPublic("aCsv");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isEnabled());
+    a->trigger();
+}
+
+} // namespace
+
+class CsvExpRun : public CsvExpTest {
+public:
+    QAction* menuActionPublic(const QString& n) { return menuAction(n); }
+};
+
+TEST_F(CsvExpRun, ToFileByteExactAndToClipboardLeavingTheFile) {
+    start();
+    insertJobs();
+    insertDefinition(kSql, "munkak.csv", false, QString(), QString());
+    ASSERT_TRUE(QDir().mkpath(DataDir));
+    const QString path = QDir(DataDir).filePath("munkak.csv");
+    QFile::remove(path);
+    onList(*this, [&](Tfrm_TorzsCsvExp* list) {
+        EXPECT_FALSE(list->aFtpExport->isVisible());
+        list->aExport->trigger();
+        EXPECT_EQ(sink.lastText(), "Export kész.");
+        EXPECT_EQ(readAll(path), kExpected);
+        QFile::remove(path);
+        QApplication::clipboard()->clear();
+        list->aVagolap->trigger();
+        EXPECT_EQ(sink.lastText(), "Export vágólapra kész.");
+        EXPECT_EQ(QApplication::clipboard()->text(), FromCp1250(kExpected));
+        EXPECT_FALSE(QFile::exists(path));
+    });
+}
+
+TEST_F(CsvExpRun, ADefinitionHoldingTwoStatementsRunsNone) {
+    start();
+    insertJobs();
+    insertDefinition(QStringLiteral("SELECT munkaszam FROM munkaszam; DELETE FROM munkaszam"),
+                     "ketto.csv", false, QString(), QString());
+    const QString path = QDir(DataDir).filePath("ketto.csv");
+    onList(*this, [&](Tfrm_TorzsCsvExp* list) {
+        sink.shown.clear();
+        list->aExport->trigger();
+        EXPECT_FALSE(sink.texts().contains("Export kész."));
+        list->aVagolap->trigger();
+        EXPECT_FALSE(sink.texts().contains("Export vágólapra kész."));
+    });
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM munkaszam", -1), 2);
+    // A statement that returns no rows is not run either.
+    SqlExec("UPDATE csvexp SET szoveg_sql = 'DELETE FROM munkaszam'");
+    onList(*this, [&](Tfrm_TorzsCsvExp* list) { list->aExport->trigger(); });
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM munkaszam", -1), 2);
+}
+
+TEST_F(CsvExpRun, ToTheFtpServerTheWholeFileArrivesAndFailuresAreSaid) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir("be"));
+    const int port = freePort();
+    FtpServer server(root.path(), port);
+    QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 15000);
+    start();
+    insertJobs();
+    const int key =
+        insertDefinition(kSql, "feltolt.csv", true, QString("127.0.0.1:%1").arg(port), "be");
+    const QString arrived = QDir(root.path()).filePath("be/feltolt.csv");
+    onList(*this, [&](Tfrm_TorzsCsvExp* list) {
+        EXPECT_TRUE(list->aFtpExport->isVisible());
+        // The password is typed in the editor and kept where the program's
+        // role cannot read it.
+        OnModal<Tfrm_TorzsCsvExp_Szerkeszt>([](Tfrm_TorzsCsvExp_Szerkeszt* ed) {
+            EXPECT_TRUE(ed->passwordField()->text().isEmpty());
+            EXPECT_EQ(ed->passwordField()->echoMode(), QLineEdit::Password);
+            QTest::keyClicks(ed->passwordField(), "titok");
+            ed->elfogad();
+        });
+        list->aSzerkeszt->trigger();
+        sink.shown.clear();
+        list->aFtpExport->trigger();
+        EXPECT_EQ(sink.lastText(), "Export kész.");
+        EXPECT_EQ(readAll(arrived), kExpected);
+
+        SqlExec("CALL sp_csvexp_jelszo_ment(?, 'rossz')", {key});
+        QFile::remove(arrived);
+        list->aFtpExport->trigger();
+        EXPECT_TRUE(sink.lastText().contains("elutasította a bejelentkezést"))
+            << sink.lastText().toStdString();
+        EXPECT_FALSE(sink.lastText().contains("rossz"));
+        EXPECT_FALSE(QFile::exists(arrived));
+
+        SqlExec("UPDATE csvexp SET host_ftp = ?", {QString("127.0.0.1:%1").arg(freePort())});
+        list->aFtpExport->trigger();
+        EXPECT_TRUE(sink.lastText().contains("nem érhető el")) << sink.lastText().toStdString();
+    });
+    EXPECT_EQ(SqlStr(QString("SELECT ftp_jelszo FROM csvexp WHERE csvexp = %1").arg(key), ""),
+              "rossz");
+}

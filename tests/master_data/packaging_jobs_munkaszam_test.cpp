@@ -1,0 +1,227 @@
+// Job numbers and job costing, opened through their main-window menu
+// commands: the editor's refusals, closing, status, attached files that are
+// never run as programs, and lines moved between jobs with the totals after.
+#include "foundation/app/MainShared.h"
+#include "master_data/TorzsMunkaszam.h"
+#include "master_data/TorzsSzerkeszt.h"
+#include "master_data/Torzsadat.h"
+#include "reports/Kontir.h"
+#include "tests/foundation/codetables_modal.h"
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTabBar>
+
+namespace {
+
+class JobTest : public MainwinDemoTest {
+protected:
+    void SetUp() override {
+        MainwinDemoTest::SetUp();
+        testdb::RunScript(params.database, "UPDATE beallit SET vanmunkaszam = 'I';");
+    }
+};
+
+// Launches nothing; keeps what it was asked to open.
+class RecordingLauncher : public ExeLauncher {
+public:
+    void run(const ExePlan& plan) override { plans.append(plan); }
+    QList<ExePlan> plans;
+};
+
+// A booked document of Kind with its lines (item name, quantity, net unit
+// price), written as the demo data is: the header first, then its lines,
+// then the booking.
+void bookedDocument(int szla, const char* kind, const char* number,
+                    const QList<std::tuple<const char*, int, int>>& lines) {
+    SqlExec(
+        QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, dat_kiadva, "
+                "konyvelve) VALUES (%1, '%2', '%3', 1, 'Teszt Partner', 'HUF', CURDATE(), 'N')")
+            .arg(szla)
+            .arg(kind, number));
+    int sor = 0;
+    for (const auto& [name, db, price] : lines)
+        SqlExec(
+            QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, "
+                    "afakod, afakulcs) VALUES (%1, %2, 'A4-80', '%3', %4, %5, %5, 1, 27)")
+                .arg(szla)
+                .arg(++sor)
+                .arg(QString::fromUtf8(name))
+                .arg(db)
+                .arg(price));
+    SqlExec(QString("UPDATE szla SET konyvelve = 'I' WHERE szla = %1").arg(szla));
+}
+
+QString jobSums(const QString& job) {
+    // Summed here from the stored lines, not through the costing views.
+    return SqlStr(
+        QString("SELECT CONCAT(CAST(COALESCE(SUM(IF(h.szlatip = 'B', l.db * l.egysar, 0)), 0) "
+                "AS DECIMAL(18,2)), '/', CAST(COALESCE(SUM(IF(h.szlatip <> 'B', l.db * "
+                "l.egysar, 0)), 0) AS DECIMAL(18,2))) FROM "
+                "szla_sor l JOIN szla h ON (h.szla = l.szla) WHERE l.munkaszam = '%1'")
+            .arg(job),
+        QString());
+}
+
+} // namespace
+
+TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
+    start();
+    SqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('M-1', 'Első', 1)");
+    RecordingLauncher launcher;
+    SetExeLauncher(&launcher);
+    QTemporaryDir files;
+    const QString doc = files.filePath("terv.pdf");
+    const QString prog = files.filePath("indito.sh");
+    for (const QString& p : {doc, prog}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+    }
+    QFile(prog).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    OnNextModal([&](QWidget* w) {
+        auto* list = qobject_cast<Tfrm_TorzsMunkaszam*>(w);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->aElfogad->isVisible());
+        EXPECT_EQ(list->panel()->rowCount(), 1);
+        struct Case {
+            const char* typed;
+            bool saved;
+        };
+        for (const Case c : {Case{"m-1", false}, Case{"m-2a", true}}) {
+            SCOPED_TRACE(c.typed);
+            sink.shown.clear();
+            bool stayedOpen = false;
+            OnModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* ed) {
+                auto* key = qobject_cast<QLineEdit*>(ed->field("munkaszam"));
+                ASSERT_NE(key, nullptr);
+                key->setFocus();
+                QTest::keyClicks(key, c.typed);
+                QTest::mouseClick(ed->okButton(), Qt::LeftButton);
+                stayedOpen = ed->isVisible();
+                if (stayedOpen)
+                    ed->reject();
+            });
+            list->aUj->trigger();
+            EXPECT_EQ(stayedOpen, !c.saved);
+            if (!c.saved) {
+                EXPECT_TRUE(sink.lastText().startsWith("Hiba a mentés közben: "))
+                    << sink.lastText().toStdString();
+            }
+        }
+        // Typed letters are stored as capitals; the new number is current.
+        EXPECT_EQ(list->panel()->rowCount(), 2);
+        EXPECT_EQ(list->panel()->currentKey().toString(), "M-2A");
+
+        // Closing asks, then the closed number leaves the open list.
+        sink.answers = {IdYes};
+        list->aLezar->trigger();
+        EXPECT_EQ(list->panel()->rowCount(), 1);
+        list->aSzur->trigger(); // "Csak élő" off
+        EXPECT_EQ(list->panel()->rowCount(), 2);
+
+        // Status: the picker's chosen row.
+        ASSERT_TRUE(list->panel()->locateKey(QStringLiteral("M-1")));
+        int chosen = -1;
+        OnModal<Tfrm_Torzsadat>([&](Tfrm_Torzsadat* picker) {
+            chosen = picker->panel()->currentKey().toInt();
+            picker->aElfogadExecute();
+        });
+        list->aStatusz->trigger();
+        EXPECT_GT(chosen, 0);
+        EXPECT_EQ(SqlInt("SELECT munkaszam_statusz FROM munkaszam WHERE munkaszam = 'M-1'", -1),
+                  chosen);
+
+        // Attached files: the same file twice gives two rows; a document is
+        // opened, a program never.
+        OnModal<Tfrm_MSzamDok>([&](Tfrm_MSzamDok* docs) {
+            docs->attach(doc);
+            docs->attach(doc);
+            docs->attach(prog);
+            EXPECT_EQ(docs->panel()->rowCount(), 3);
+            docs->panel()->setCurrentRow(0);
+            docs->aMegnyit->trigger();
+            ASSERT_EQ(launcher.plans.size(), 1);
+            EXPECT_EQ(launcher.plans[0].kind, ExePlan::OpenUrl);
+            EXPECT_EQ(launcher.plans[0].url.toLocalFile(), doc);
+            sink.shown.clear();
+            docs->panel()->setCurrentRow(2);
+            docs->aMegnyit->trigger();
+            EXPECT_EQ(launcher.plans.size(), 1);
+            EXPECT_TRUE(sink.lastText().contains("program nem indítható"));
+            docs->reject();
+        });
+        list->aCsatolt->trigger();
+        list->reject();
+    });
+    menuAction("aMunkaszam")->trigger();
+    SetExeLauncher(nullptr);
+    EXPECT_EQ(SqlStr("SELECT CONCAT(lezarva, dat_lezar = CURDATE()) FROM munkaszam WHERE "
+                     "munkaszam = 'M-2A'",
+                     QString()),
+              "I1");
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM mszam_dok WHERE munkaszam = 'M-1'", -1), 3);
+}
+
+TEST_F(JobTest, CostingMovesLinesBetweenJobsAndFollowsTheTotals) {
+    start();
+    SqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('J-1', 'Egy', 1), "
+            "('J-2', 'Kettő', 1)");
+    // Worked by hand: cost 3 x 1000; revenue 2 x 2500 and 1 x 700; J-2 has 4 x 50 already.
+    bookedDocument(9001, "B", "BE-9001", {{"Zebra alkatrész", 3, 1000}});
+    bookedDocument(9002, "S", "SZ-9002",
+                   {{"Zebra munkadíj", 2, 2500}, {"Zebra szállítás", 1, 700}});
+    bookedDocument(9003, "S", "SZ-9003", {{"Zebra egyéb", 4, 50}});
+    SqlExec("UPDATE szla_sor SET munkaszam = 'J-2' WHERE szla = 9003");
+
+    OnNextModal([&](QWidget* w) {
+        auto* picker = qobject_cast<Tfrm_TorzsMunkaszam*>(w);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(picker->aElfogad->isVisible());
+        ASSERT_TRUE(picker->panel()->locateKey(QStringLiteral("J-1")));
+        OnModal<Tfrm_Kontir>([&](Tfrm_Kontir* k) {
+            EXPECT_EQ(k->job(), "J-1");
+            EXPECT_EQ(k->rightModel()->rowCount(), 0);
+            EXPECT_EQ(k->totalText(0), "");
+            // Only the incoming lines with "Zebra": the received invoice's one.
+            k->directionTabs()->setCurrentIndex(1);
+            QTest::keyClicks(k->searchBox(), "zebra");
+            ASSERT_EQ(k->leftModel()->rowCount(), 1);
+            QTest::mouseClick(k->findChild<QPushButton*>("btnaJobbra2"), Qt::LeftButton);
+            EXPECT_EQ(k->leftModel()->rowCount(), 0);
+            EXPECT_EQ(k->rightModel()->rowCount(), 1);
+            EXPECT_EQ(jobSums("J-1"), "3000.00/0.00");
+            // The outgoing "Zebra munkadíj" line alone with ">".
+            k->directionTabs()->setCurrentIndex(2);
+            k->searchBox()->setText("zebra munkadíj");
+            ASSERT_EQ(k->leftModel()->rowCount(), 1);
+            k->leftGrid()->setCurrentIndex(k->leftModel()->index(0, 0));
+            k->aJobbra->trigger();
+            EXPECT_EQ(k->rightModel()->rowCount(), 2);
+            EXPECT_EQ(jobSums("J-1"), "3000.00/5000.00");
+            // In the money format of the demo settings (whole forints).
+            EXPECT_EQ(k->totalText(0).remove(' '), "3000");
+            EXPECT_EQ(k->totalText(1).remove(' '), "5000");
+            EXPECT_EQ(k->totalText(2).remove(' '), "2000");
+            // "<" puts one line back; "<<" empties the job and leaves J-2 alone.
+            k->rightGrid()->setCurrentIndex(k->rightModel()->index(0, 0));
+            k->aBalra->trigger();
+            EXPECT_EQ(k->rightModel()->rowCount(), 1);
+            k->aBalra2->trigger();
+            EXPECT_EQ(k->rightModel()->rowCount(), 0);
+            EXPECT_EQ(k->totalText(2), "");
+            k->reject();
+        });
+        picker->aElfogadExecute();
+    });
+    menuAction("aKontir")->trigger();
+    EXPECT_EQ(jobSums("J-1"), "0.00/0.00");
+    EXPECT_EQ(jobSums("J-2"), "0.00/200.00");
+    EXPECT_EQ(SqlStr("SELECT CONCAT(bekerules, '/', bevetel, '/', egyenleg) FROM vw_kontir WHERE "
+                     "munkaszam = 'J-2'",
+                     QString()),
+              "0.00/200.00/200.00");
+}

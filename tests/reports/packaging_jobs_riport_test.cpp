@@ -1,0 +1,183 @@
+// The packaging and EPR fee reports: their rows against sums worked by hand
+// from the document lines of the fixture, and the reports printed through
+// the dialog that the main window's "EPR Kimutatás" command opens.
+#include "foundation/money/Decimal.h"
+#include "reports/CsomagolasNyomtat.h"
+#include "reports/NyomKozos.h"
+#include "reports/NyomValaszt.h"
+#include "tests/foundation/codetables_modal.h"
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class RecordingOutput : public PrintOutput {
+public:
+    RecordingOutput() { SetPrintOutput(this); }
+    ~RecordingOutput() override { SetPrintOutput(nullptr); }
+    void preview(const rpt::Document& doc, const QString&) override { docs.push_back(doc); }
+    bool print(const rpt::Document& doc, const QString&) override {
+        docs.push_back(doc);
+        return true;
+    }
+    QString text() const {
+        QStringList all;
+        for (const rpt::Document& d : docs)
+            for (int p = 0; p < d.pageCount(); ++p)
+                all << d.texts(p);
+        return all.join('\n');
+    }
+    std::vector<rpt::Document> docs;
+};
+
+// Sales and purchases of March 2001 (the demo data has none then):
+//   9101 invoice, booked: A4-80 x 10, MONITOR-24 x 2
+//   9102 invoice, booked: MONITOR-24 x 1
+//   9103 invoice, not booked: A4-80 x 100 (left out)
+//   9104 proforma, booked: A4-80 x 50 (not an invoice kind: left out)
+//   receipt movement, booked: A4-80 x 20; a cancelled one: A4-80 x 1000
+// Packaging (demo): A4-80 paper 0.05 kg; MONITOR-24 paper 0.6 kg, plastic
+// 0.2 kg; paper 19 Ft/kg, plastic 57 Ft/kg. EPR: A4-80 KF01 0.04 kg at
+// 100 + 20 Ft/kg.
+//   paper:   (10 x 0.05 + 3 x 0.6) = 2.3 kg x 19 = 43.7
+//   plastic: 3 x 0.2 = 0.6 kg x 57 = 34.2            total 77.9
+//   per item: A4-80 9.5; MONITOR-24 34.2 + 34.2 = 68.4
+//   per document: 9101 9.5 + 22.8 + 22.8 = 55.1; 9102 11.4 + 11.4 = 22.8
+//   EPR: 10 x 0.04 x 120 = 48; purchases: 20 x 0.05 x 19 = 19
+void fixture() {
+    auto doc = [](int szla, const char* kind, const char* booked, const char* day,
+                  const QList<std::pair<const char*, int>>& lines) {
+        SqlExec(QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, "
+                        "dat_kiadva, konyvelve) VALUES (%1, '%2', 'SZ-%1', 1, 'Vevő Kft', 'HUF', "
+                        "'%3', 'N')")
+                    .arg(szla)
+                    .arg(kind, day));
+        int sor = 0;
+        for (const auto& [item, db] : lines)
+            SqlExec(QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+                            "afakod, afakulcs) VALUES (%1, %2, '%3', '%3', %4, 100, 1, 27)")
+                        .arg(szla)
+                        .arg(++sor)
+                        .arg(item)
+                        .arg(db));
+        SqlExec(QString("UPDATE szla SET konyvelve = '%1' WHERE szla = %2").arg(booked).arg(szla));
+    };
+    doc(9101, "S", "I", "2001-03-10", {{"A4-80", 10}, {"MONITOR-24", 2}});
+    doc(9102, "S", "I", "2001-03-20", {{"MONITOR-24", 1}});
+    doc(9103, "S", "N", "2001-03-21", {{"A4-80", 100}});
+    doc(9104, "P", "I", "2001-03-22", {{"A4-80", 50}});
+    SqlExec("INSERT INTO mozgas (mozgas, prntip, datum, ugyfel, konyvelve, storno) VALUES "
+            "(9201, 'B', '2001-03-15', 1, 'I', 'N'), (9202, 'B', '2001-03-16', 1, 'I', 'I')");
+    SqlExec("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (9201, 1, 'A4-80', 20), "
+            "(9202, 1, 'A4-80', 1000)");
+    SqlExec("INSERT INTO epr_dijkat (epr_dijkat, epr_dijkat_nev, dij_konc, dij_onk) VALUES "
+            "('KF01', 'Papír', 100, 20)");
+    SqlExec("INSERT INTO cikkszam_epr_dijkat (cikkszam, epr_dijkat, kg) VALUES ('A4-80', 'KF01', "
+            "0.04)");
+}
+
+const QDate kFrom(2001, 3, 1), kTo(2001, 3, 31);
+
+QString dec(const rpt::Table& t, int row, const char* column) {
+    return Decimal::FromVariant(t.value(row, QString::fromLatin1(column))).ToString(4);
+}
+
+using PackagingReports = MainwinDemoTest;
+
+} // namespace
+
+TEST_F(PackagingReports, RowsAgreeWithTheSumsOfTheLines) {
+    start();
+    fixture();
+    struct Row {
+        const char* material;
+        const char* kg;
+        const char* fee;
+    };
+    const rpt::Table sales = CsomagolasSorok(false, false, kFrom, kTo);
+    const Row expect[] = {{"Műanyag csomagolás", "0.6000", "34.2000"},
+                          {"Papír csomagolás", "2.3000", "43.7000"}};
+    ASSERT_EQ(sales.rowCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(sales.value(i, "csomanyag_nev").toString(),
+                  QString::fromUtf8(expect[i].material));
+        EXPECT_EQ(dec(sales, i, "mennyiseg"), expect[i].kg);
+        EXPECT_EQ(dec(sales, i, "ossztermdij"), expect[i].fee);
+        EXPECT_EQ(dec(sales, i, "mindossz"), "77.9000");
+    }
+
+    const rpt::Table items = CsomagolasCikkSorok(false, false, QString(), kFrom, kTo);
+    ASSERT_EQ(items.rowCount(), 3);
+    EXPECT_EQ(items.value(0, "cikkszam").toString(), "A4-80");
+    EXPECT_EQ(dec(items, 0, "cikkmennyiseg"), "10.0000");
+    EXPECT_EQ(dec(items, 0, "cikkossz"), "9.5000");
+    EXPECT_EQ(dec(items, 1, "cikkossz"), "68.4000");
+    EXPECT_EQ(dec(items, 2, "cikkossz"), "68.4000");
+    EXPECT_EQ(dec(items, 2, "cikkmennyiseg"), "3.0000");
+    EXPECT_EQ(dec(items, 2, "mindossz"), "77.9000");
+
+    const rpt::Table docs = CsomagolasBizSorok(false, false, QString(), kFrom, kTo, -1);
+    ASSERT_EQ(docs.rowCount(), 5);
+    EXPECT_EQ(dec(docs, 0, "bizossz"), "55.1000");
+    EXPECT_EQ(dec(docs, 1, "cikkossz"), "45.6000");
+    EXPECT_EQ(dec(docs, 4, "bizossz"), "22.8000");
+    EXPECT_EQ(dec(docs, 4, "mindossz"), "77.9000");
+    // One document: its item and document totals are the grand total.
+    const rpt::Table one = CsomagolasBizSorok(false, false, QString(), kFrom, kTo, 9102);
+    ASSERT_EQ(one.rowCount(), 2);
+    EXPECT_EQ(dec(one, 0, "cikkossz"), "22.8000");
+    EXPECT_EQ(dec(one, 0, "bizossz"), "22.8000");
+    EXPECT_EQ(dec(one, 0, "mindossz"), "22.8000");
+
+    const rpt::Table epr = CsomagolasSorok(true, false, kFrom, kTo);
+    ASSERT_EQ(epr.rowCount(), 1);
+    EXPECT_EQ(dec(epr, 0, "mennyiseg"), "0.4000");
+    EXPECT_EQ(dec(epr, 0, "mindossz"), "48.0000");
+
+    // Purchases: booked, not cancelled receipts; the EPR choice is ignored.
+    for (bool e : {false, true}) {
+        const rpt::Table buy = CsomagolasSorok(e, true, kFrom, kTo);
+        ASSERT_EQ(buy.rowCount(), 1);
+        EXPECT_EQ(dec(buy, 0, "mindossz"), "19.0000");
+    }
+}
+
+TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
+    start();
+    fixture();
+    RecordingOutput out;
+    SetNyomValasztAblak([](QString&, bool) { return 0; });
+    OnNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<Tfrm_CikkCsomNyom*>(w);
+        ASSERT_NE(d, nullptr);
+        // "Ez a hét" on a Tuesday that ends the year.
+        d->setPeriod(Tfrm_CikkCsomNyom::Period::Week, QDate(2024, 12, 31));
+        EXPECT_EQ(d->fromEdit()->date(), QDate(2024, 12, 30));
+        EXPECT_EQ(d->toEdit()->date(), QDate(2025, 1, 5));
+        d->fromEdit()->setDate(kFrom);
+        d->toEdit()->setDate(kTo);
+        d->kinds()->button(3)->setChecked(true);
+        QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        ASSERT_EQ(out.docs.size(), 1u);
+        const QString text = out.text();
+        for (const char* s : {"Csomagolóanyag felhasználás",
+                              "Értékesítési időszak: 2001.03.01 - 2001.03.31", "SZ-9101", "SZ-9102",
+                              "Bizonylat összesen", "Cikk összesen", "Mindösszesen", "QrCikkCsom3"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+        d->eprButton()->setChecked(true);
+        d->kinds()->button(0)->setChecked(true);
+        QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        ASSERT_EQ(out.docs.size(), 2u);
+        QStringList second;
+        for (int p = 0; p < out.docs[1].pageCount(); ++p)
+            second << out.docs[1].texts(p);
+        EXPECT_TRUE(second.join('\n').contains("Gyártói felelősség (EPR)"));
+        d->reject();
+    });
+    menuAction("aEPRKimutatas")->trigger();
+    SetNyomValasztAblak(nullptr);
+}
