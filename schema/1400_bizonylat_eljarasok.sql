@@ -1240,16 +1240,18 @@ DELIMITER ;
 -- print count, remarks, the fulfilled and cancelled marks (never taken
 -- back), the change counter, a delivery-note number not given yet, and the
 -- dates of kind "K", whose dates stay editable. Every other column is
--- compared, as bytes, by the header's trigger (a test checks that the two
--- together cover every column). A line's header is read under a shared
+-- compared by the header's trigger: texts as bytes (an empty text and none
+-- count as the same), numbers and dates by value (a test changes every
+-- column outside the list on its own). A line's header is read under a shared
 -- lock (a statement that reads szla itself may still write lines), so a
 -- line written while another workstation books the document waits and then
 -- sees it booked. A stored PDF copy of a booked document is kept as it is.
 --
 -- Two changes only a routine makes, which marks its own transaction in
--- eljaras_jel (a table the program's role cannot write): an invoice marked
--- cancelled (sp_szlasztorno, with its cancelling document) and an item
--- code renamed in booked lines (sp_cikkszamjavit).
+-- eljaras_jel (a table the program's role cannot write): a booked invoice
+-- (or one booked by the same statement) marked cancelled (sp_szlasztorno,
+-- with its cancelling document) and an item code renamed in booked lines
+-- (sp_cikkszamjavit).
 DROP TRIGGER IF EXISTS szla_konyvelt_modosit;
 DROP TRIGGER IF EXISTS szla_konyvelt_torol;
 DROP TRIGGER IF EXISTS szla_sor_uj;
@@ -1328,144 +1330,151 @@ BEGIN
         SET MESSAGE_TEXT = 'Könyvelt bizonylat könyvelése és sztornója nem vonható vissza.';
     END IF;
     IF NOT (
-        BINARY NEW.szla <=> BINARY OLD.szla AND BINARY NEW.szlatip <=> BINARY OLD.szlatip
-        AND BINARY NEW.szlaszam <=> BINARY OLD.szlaszam
-        AND BINARY NEW.szlabetu <=> BINARY OLD.szlabetu
-        AND BINARY NEW.szlastr <=> BINARY OLD.szlastr AND BINARY NEW.ugyfel <=> BINARY OLD.ugyfel
-        AND BINARY NEW.fa <=> BINARY OLD.fa AND BINARY NEW.afas <=> BINARY OLD.afas
-        AND BINARY NEW.am <=> BINARY OLD.am
-        AND BINARY NEW.nemkellafaterhat <=> BINARY OLD.nemkellafaterhat
-        AND BINARY NEW.eredeti <=> BINARY OLD.eredeti
-        AND BINARY NEW.eredetistr <=> BINARY OLD.eredetistr
-        AND BINARY NEW.modositdb <=> BINARY OLD.modositdb
-        AND BINARY NEW.elozmenynelkul <=> BINARY OLD.elozmenynelkul
-        AND BINARY NEW.felhasznalo <=> BINARY OLD.felhasznalo
-        AND BINARY NEW.alkalmazott <=> BINARY OLD.alkalmazott
-        AND BINARY NEW.host <=> BINARY OLD.host AND BINARY NEW.telephely <=> BINARY OLD.telephely
-        AND BINARY NEW.letrehozva <=> BINARY OLD.letrehozva
-        AND BINARY NEW.dat_eloleg <=> BINARY OLD.dat_eloleg
-        AND BINARY NEW.dat_konyvelve <=> BINARY OLD.dat_konyvelve
-        AND BINARY NEW.netto <=> BINARY OLD.netto AND BINARY NEW.afa <=> BINARY OLD.afa
-        AND BINARY NEW.brutto <=> BINARY OLD.brutto AND BINARY NEW.afaft <=> BINARY OLD.afaft
-        AND BINARY NEW.kedvezmeny <=> BINARY OLD.kedvezmeny AND BINARY NEW.vat <=> BINARY OLD.vat
-        AND BINARY NEW.vatszorzo <=> BINARY OLD.vatszorzo
-        AND BINARY NEW.eloleg <=> BINARY OLD.eloleg AND BINARY NEW.tm <=> BINARY OLD.tm
-        AND BINARY NEW.kerek <=> BINARY OLD.kerek AND BINARY NEW.fiztip <=> BINARY OLD.fiztip
-        AND BINARY NEW.fiztip_nev <=> BINARY OLD.fiztip_nev
-        AND BINARY NEW.szlaimpid <=> BINARY OLD.szlaimpid
-        AND BINARY NEW.ugyfel_nev <=> BINARY OLD.ugyfel_nev
-        AND BINARY NEW.szla_orsz <=> BINARY OLD.szla_orsz
-        AND BINARY NEW.szla_irsz <=> BINARY OLD.szla_irsz
-        AND BINARY NEW.szla_varos <=> BINARY OLD.szla_varos
-        AND BINARY NEW.szla_kerulet <=> BINARY OLD.szla_kerulet
-        AND BINARY NEW.szla_cim <=> BINARY OLD.szla_cim
-        AND BINARY NEW.szla_kozterulet <=> BINARY OLD.szla_kozterulet
-        AND BINARY NEW.szla_hazszam <=> BINARY OLD.szla_hazszam
-        AND BINARY NEW.szla_epulet <=> BINARY OLD.szla_epulet
-        AND BINARY NEW.szla_lepcsohaz <=> BINARY OLD.szla_lepcsohaz
-        AND BINARY NEW.szla_szint <=> BINARY OLD.szla_szint
-        AND BINARY NEW.szla_ajto <=> BINARY OLD.szla_ajto
-        AND BINARY NEW.szla_hrsz <=> BINARY OLD.szla_hrsz
-        AND BINARY NEW.ugyfcimnev <=> BINARY OLD.ugyfcimnev
-        AND BINARY NEW.ugyfcim <=> BINARY OLD.ugyfcim
-        AND BINARY NEW.adoszam <=> BINARY OLD.adoszam
-        AND BINARY NEW.adoszam2 <=> BINARY OLD.adoszam2
-        AND BINARY NEW.kozadoszam <=> BINARY OLD.kozadoszam
-        AND BINARY NEW.idegenadoszam <=> BINARY OLD.idegenadoszam
-        AND BINARY NEW.engedelyszam <=> BINARY OLD.engedelyszam
-        AND BINARY NEW.bankszamla <=> BINARY OLD.bankszamla
-        AND BINARY NEW.maganszemely <=> BINARY OLD.maganszemely
-        AND BINARY NEW.arkat <=> BINARY OLD.arkat
-        AND BINARY NEW.kellszallcim <=> BINARY OLD.kellszallcim
-        AND BINARY NEW.ttulajdonos <=> BINARY OLD.ttulajdonos
-        AND BINARY NEW.tirsz <=> BINARY OLD.tirsz AND BINARY NEW.tvaros <=> BINARY OLD.tvaros
-        AND BINARY NEW.tkerulet <=> BINARY OLD.tkerulet AND BINARY NEW.tcim <=> BINARY OLD.tcim
-        AND BINARY NEW.tkozterulet <=> BINARY OLD.tkozterulet
-        AND BINARY NEW.thazszam <=> BINARY OLD.thazszam
-        AND BINARY NEW.tepulet <=> BINARY OLD.tepulet
-        AND BINARY NEW.tlepcsohaz <=> BINARY OLD.tlepcsohaz
-        AND BINARY NEW.tszint <=> BINARY OLD.tszint AND BINARY NEW.tajto <=> BINARY OLD.tajto
-        AND BINARY NEW.thrsz <=> BINARY OLD.thrsz AND BINARY NEW.tadoszam <=> BINARY OLD.tadoszam
-        AND BINARY NEW.tkozadoszam <=> BINARY OLD.tkozadoszam
-        AND BINARY NEW.tbank <=> BINARY OLD.tbank AND BINARY NEW.swift <=> BINARY OLD.swift
-        AND BINARY NEW.iban <=> BINARY OLD.iban AND BINARY NEW.tvallig <=> BINARY OLD.tvallig
-        AND BINARY NEW.tvallignev <=> BINARY OLD.tvallignev
-        AND BINARY NEW.tkata <=> BINARY OLD.tkata AND BINARY NEW.tegyeni <=> BINARY OLD.tegyeni
-        AND BINARY NEW.telephely1 <=> BINARY OLD.telephely1
-        AND BINARY NEW.telephely2 <=> BINARY OLD.telephely2
-        AND BINARY NEW.mozgaz <=> BINARY OLD.mozgaz
-        AND BINARY NEW.vantermdij <=> BINARY OLD.vantermdij
-        AND BINARY NEW.penzforgelsz <=> BINARY OLD.penzforgelsz
-        AND BINARY NEW.onszamla <=> BINARY OLD.onszamla
-        AND BINARY NEW.idoszakoselszamolas <=> BINARY OLD.idoszakoselszamolas
-        AND BINARY NEW.idoszak_tol <=> BINARY OLD.idoszak_tol
-        AND BINARY NEW.idoszak_ig <=> BINARY OLD.idoszak_ig
-        AND BINARY NEW.honap <=> BINARY OLD.honap
-        AND BINARY NEW.vanfizetendo <=> BINARY OLD.vanfizetendo
-        AND BINARY NEW.afatipus <=> BINARY OLD.afatipus
-        AND BINARY NEW.rendelesszam <=> BINARY OLD.rendelesszam
-        AND BINARY NEW.szerzodesszam <=> BINARY OLD.szerzodesszam
-        AND BINARY NEW.rendszam <=> BINARY OLD.rendszam
-        AND BINARY NEW.termdijszoveg <=> BINARY OLD.termdijszoveg
-        AND BINARY NEW.vateuszoveg <=> BINARY OLD.vateuszoveg
-        AND BINARY NEW.szlamodadat <=> BINARY OLD.szlamodadat
-        AND BINARY NEW.szlamodadat_nev <=> BINARY OLD.szlamodadat_nev
-        AND BINARY NEW.helyesertek <=> BINARY OLD.helyesertek
-        AND BINARY NEW.termekdij_szlas_atvallalasin <=> BINARY OLD.termekdij_szlas_atvallalasin
-        AND BINARY NEW.termekdij_szlas_atvallalas <=> BINARY OLD.termekdij_szlas_atvallalas
-        AND BINARY NEW.termekdij_szerzes_atvallalas <=> BINARY OLD.termekdij_szerzes_atvallalas
-        AND BINARY NEW.bekezdes_pontja <=> BINARY OLD.bekezdes_pontja
-        AND BINARY NEW.bekezdes_alpontja <=> BINARY OLD.bekezdes_alpontja
-        AND BINARY NEW.vissz_igeny <=> BINARY OLD.vissz_igeny
-        AND BINARY NEW.kot_szla <=> BINARY OLD.kot_szla
-        AND BINARY NEW.kot_szla_kelte <=> BINARY OLD.kot_szla_kelte
-        AND BINARY NEW.kotelezett_neve <=> BINARY OLD.kotelezett_neve
-        AND BINARY NEW.kotelezett_adoszama <=> BINARY OLD.kotelezett_adoszama
-        AND BINARY NEW.kt_irsz <=> BINARY OLD.kt_irsz
-        AND BINARY NEW.kt_varos <=> BINARY OLD.kt_varos
-        AND BINARY NEW.kt_kerulet <=> BINARY OLD.kt_kerulet
-        AND BINARY NEW.kt_cim <=> BINARY OLD.kt_cim
-        AND BINARY NEW.kt_kozterulet <=> BINARY OLD.kt_kozterulet
-        AND BINARY NEW.kt_hazszam <=> BINARY OLD.kt_hazszam
-        AND BINARY NEW.kt_epulet <=> BINARY OLD.kt_epulet
-        AND BINARY NEW.kt_lepcsohaz <=> BINARY OLD.kt_lepcsohaz
-        AND BINARY NEW.kt_szint <=> BINARY OLD.kt_szint
-        AND BINARY NEW.kt_ajto <=> BINARY OLD.kt_ajto
-        AND BINARY NEW.csomszer_forg_hoz <=> BINARY OLD.csomszer_forg_hoz
-        AND BINARY NEW.termek_dij <=> BINARY OLD.termek_dij
-        AND BINARY NEW.reszenkent_forg_hoz <=> BINARY OLD.reszenkent_forg_hoz
-        AND BINARY NEW.vevo_nyilatkozat <=> BINARY OLD.vevo_nyilatkozat
-        AND BINARY NEW.vevo_nem_fizet <=> BINARY OLD.vevo_nem_fizet
-        AND BINARY NEW.iktatott_idoszak <=> BINARY OLD.iktatott_idoszak
-        AND BINARY NEW.reklam_papirin <=> BINARY OLD.reklam_papirin
-        AND BINARY NEW.reklam_papir <=> BINARY OLD.reklam_papir
-        AND BINARY NEW.jovedeki_vamtarifa <=> BINARY OLD.jovedeki_vamtarifa
-        AND BINARY NEW.jov_eng_ker <=> BINARY OLD.jov_eng_ker
-        AND BINARY NEW.jov_eng_keresk_jov_ert <=> BINARY OLD.jov_eng_keresk_jov_ert
-        AND BINARY NEW.eng_szam <=> BINARY OLD.eng_szam
-        AND BINARY NEW.vevo_szam <=> BINARY OLD.vevo_szam
-        AND BINARY NEW.energia_adoin <=> BINARY OLD.energia_adoin
-        AND BINARY NEW.energia_ado <=> BINARY OLD.energia_ado
-        AND BINARY NEW.csomagk_jovedeki_adoin <=> BINARY OLD.csomagk_jovedeki_adoin
-        AND BINARY NEW.csomagk_jovedeki_ado <=> BINARY OLD.csomagk_jovedeki_ado
-        AND BINARY NEW.eng_import_adoin <=> BINARY OLD.eng_import_adoin
-        AND BINARY NEW.eng_import_ado <=> BINARY OLD.eng_import_ado
-        AND BINARY NEW.nem_jov_eng_keresk_szla <=> BINARY OLD.nem_jov_eng_keresk_szla
-        AND BINARY NEW.jov_eng_keresk_szla <=> BINARY OLD.jov_eng_keresk_szla
-        AND BINARY NEW.import_vamtarifa <=> BINARY OLD.import_vamtarifa
-        AND BINARY NEW.neta <=> BINARY OLD.neta
-        AND BINARY NEW.adoment_hiv <=> BINARY OLD.adoment_hiv
-        AND BINARY NEW.szlastr_kozos <=> BINARY OLD.szlastr_kozos)
-      OR (OLD.szlatip <> 'K' AND NOT (BINARY NEW.dat_kiadva <=> BINARY OLD.dat_kiadva
-        AND BINARY NEW.dat_szallhat <=> BINARY OLD.dat_szallhat
-        AND BINARY NEW.dat_fizhat <=> BINARY OLD.dat_fizhat))
+        NEW.szla <=> OLD.szla
+        AND BINARY COALESCE(NEW.szlatip, '') = BINARY COALESCE(OLD.szlatip, '')
+        AND NEW.szlaszam <=> OLD.szlaszam
+        AND BINARY COALESCE(NEW.szlabetu, '') = BINARY COALESCE(OLD.szlabetu, '')
+        AND BINARY COALESCE(NEW.szlastr, '') = BINARY COALESCE(OLD.szlastr, '')
+        AND NEW.ugyfel <=> OLD.ugyfel
+        AND BINARY COALESCE(NEW.fa, '') = BINARY COALESCE(OLD.fa, '')
+        AND BINARY COALESCE(NEW.afas, '') = BINARY COALESCE(OLD.afas, '')
+        AND BINARY COALESCE(NEW.am, '') = BINARY COALESCE(OLD.am, '')
+        AND BINARY COALESCE(NEW.nemkellafaterhat, '') = BINARY COALESCE(OLD.nemkellafaterhat, '')
+        AND NEW.eredeti <=> OLD.eredeti
+        AND BINARY COALESCE(NEW.eredetistr, '') = BINARY COALESCE(OLD.eredetistr, '')
+        AND NEW.modositdb <=> OLD.modositdb
+        AND BINARY COALESCE(NEW.elozmenynelkul, '') = BINARY COALESCE(OLD.elozmenynelkul, '')
+        AND BINARY COALESCE(NEW.felhasznalo, '') = BINARY COALESCE(OLD.felhasznalo, '')
+        AND BINARY COALESCE(NEW.alkalmazott, '') = BINARY COALESCE(OLD.alkalmazott, '')
+        AND BINARY COALESCE(NEW.host, '') = BINARY COALESCE(OLD.host, '')
+        AND NEW.telephely <=> OLD.telephely AND NEW.letrehozva <=> OLD.letrehozva
+        AND NEW.dat_eloleg <=> OLD.dat_eloleg AND NEW.dat_konyvelve <=> OLD.dat_konyvelve
+        AND NEW.netto <=> OLD.netto AND NEW.afa <=> OLD.afa AND NEW.brutto <=> OLD.brutto
+        AND NEW.afaft <=> OLD.afaft AND NEW.kedvezmeny <=> OLD.kedvezmeny
+        AND BINARY COALESCE(NEW.vat, '') = BINARY COALESCE(OLD.vat, '')
+        AND NEW.vatszorzo <=> OLD.vatszorzo AND NEW.eloleg <=> OLD.eloleg AND NEW.tm <=> OLD.tm
+        AND NEW.kerek <=> OLD.kerek AND NEW.fiztip <=> OLD.fiztip
+        AND BINARY COALESCE(NEW.fiztip_nev, '') = BINARY COALESCE(OLD.fiztip_nev, '')
+        AND NEW.szlaimpid <=> OLD.szlaimpid
+        AND BINARY COALESCE(NEW.ugyfel_nev, '') = BINARY COALESCE(OLD.ugyfel_nev, '')
+        AND BINARY COALESCE(NEW.szla_orsz, '') = BINARY COALESCE(OLD.szla_orsz, '')
+        AND BINARY COALESCE(NEW.szla_irsz, '') = BINARY COALESCE(OLD.szla_irsz, '')
+        AND BINARY COALESCE(NEW.szla_varos, '') = BINARY COALESCE(OLD.szla_varos, '')
+        AND BINARY COALESCE(NEW.szla_kerulet, '') = BINARY COALESCE(OLD.szla_kerulet, '')
+        AND BINARY COALESCE(NEW.szla_cim, '') = BINARY COALESCE(OLD.szla_cim, '')
+        AND BINARY COALESCE(NEW.szla_kozterulet, '') = BINARY COALESCE(OLD.szla_kozterulet, '')
+        AND BINARY COALESCE(NEW.szla_hazszam, '') = BINARY COALESCE(OLD.szla_hazszam, '')
+        AND BINARY COALESCE(NEW.szla_epulet, '') = BINARY COALESCE(OLD.szla_epulet, '')
+        AND BINARY COALESCE(NEW.szla_lepcsohaz, '') = BINARY COALESCE(OLD.szla_lepcsohaz, '')
+        AND BINARY COALESCE(NEW.szla_szint, '') = BINARY COALESCE(OLD.szla_szint, '')
+        AND BINARY COALESCE(NEW.szla_ajto, '') = BINARY COALESCE(OLD.szla_ajto, '')
+        AND BINARY COALESCE(NEW.szla_hrsz, '') = BINARY COALESCE(OLD.szla_hrsz, '')
+        AND BINARY COALESCE(NEW.ugyfcimnev, '') = BINARY COALESCE(OLD.ugyfcimnev, '')
+        AND BINARY COALESCE(NEW.ugyfcim, '') = BINARY COALESCE(OLD.ugyfcim, '')
+        AND BINARY COALESCE(NEW.adoszam, '') = BINARY COALESCE(OLD.adoszam, '')
+        AND BINARY COALESCE(NEW.adoszam2, '') = BINARY COALESCE(OLD.adoszam2, '')
+        AND BINARY COALESCE(NEW.kozadoszam, '') = BINARY COALESCE(OLD.kozadoszam, '')
+        AND BINARY COALESCE(NEW.idegenadoszam, '') = BINARY COALESCE(OLD.idegenadoszam, '')
+        AND BINARY COALESCE(NEW.engedelyszam, '') = BINARY COALESCE(OLD.engedelyszam, '')
+        AND BINARY COALESCE(NEW.bankszamla, '') = BINARY COALESCE(OLD.bankszamla, '')
+        AND BINARY COALESCE(NEW.maganszemely, '') = BINARY COALESCE(OLD.maganszemely, '')
+        AND NEW.arkat <=> OLD.arkat
+        AND BINARY COALESCE(NEW.kellszallcim, '') = BINARY COALESCE(OLD.kellszallcim, '')
+        AND BINARY COALESCE(NEW.ttulajdonos, '') = BINARY COALESCE(OLD.ttulajdonos, '')
+        AND BINARY COALESCE(NEW.tirsz, '') = BINARY COALESCE(OLD.tirsz, '')
+        AND BINARY COALESCE(NEW.tvaros, '') = BINARY COALESCE(OLD.tvaros, '')
+        AND BINARY COALESCE(NEW.tkerulet, '') = BINARY COALESCE(OLD.tkerulet, '')
+        AND BINARY COALESCE(NEW.tcim, '') = BINARY COALESCE(OLD.tcim, '')
+        AND BINARY COALESCE(NEW.tkozterulet, '') = BINARY COALESCE(OLD.tkozterulet, '')
+        AND BINARY COALESCE(NEW.thazszam, '') = BINARY COALESCE(OLD.thazszam, '')
+        AND BINARY COALESCE(NEW.tepulet, '') = BINARY COALESCE(OLD.tepulet, '')
+        AND BINARY COALESCE(NEW.tlepcsohaz, '') = BINARY COALESCE(OLD.tlepcsohaz, '')
+        AND BINARY COALESCE(NEW.tszint, '') = BINARY COALESCE(OLD.tszint, '')
+        AND BINARY COALESCE(NEW.tajto, '') = BINARY COALESCE(OLD.tajto, '')
+        AND BINARY COALESCE(NEW.thrsz, '') = BINARY COALESCE(OLD.thrsz, '')
+        AND BINARY COALESCE(NEW.tadoszam, '') = BINARY COALESCE(OLD.tadoszam, '')
+        AND BINARY COALESCE(NEW.tkozadoszam, '') = BINARY COALESCE(OLD.tkozadoszam, '')
+        AND BINARY COALESCE(NEW.tbank, '') = BINARY COALESCE(OLD.tbank, '')
+        AND BINARY COALESCE(NEW.swift, '') = BINARY COALESCE(OLD.swift, '')
+        AND BINARY COALESCE(NEW.iban, '') = BINARY COALESCE(OLD.iban, '')
+        AND BINARY COALESCE(NEW.tvallig, '') = BINARY COALESCE(OLD.tvallig, '')
+        AND BINARY COALESCE(NEW.tvallignev, '') = BINARY COALESCE(OLD.tvallignev, '')
+        AND BINARY COALESCE(NEW.tkata, '') = BINARY COALESCE(OLD.tkata, '')
+        AND BINARY COALESCE(NEW.tegyeni, '') = BINARY COALESCE(OLD.tegyeni, '')
+        AND BINARY COALESCE(NEW.telephely1, '') = BINARY COALESCE(OLD.telephely1, '')
+        AND BINARY COALESCE(NEW.telephely2, '') = BINARY COALESCE(OLD.telephely2, '')
+        AND BINARY COALESCE(NEW.mozgaz, '') = BINARY COALESCE(OLD.mozgaz, '')
+        AND BINARY COALESCE(NEW.vantermdij, '') = BINARY COALESCE(OLD.vantermdij, '')
+        AND BINARY COALESCE(NEW.penzforgelsz, '') = BINARY COALESCE(OLD.penzforgelsz, '')
+        AND BINARY COALESCE(NEW.onszamla, '') = BINARY COALESCE(OLD.onszamla, '')
+        AND BINARY COALESCE(NEW.idoszakoselszamolas, '') = BINARY COALESCE(OLD.idoszakoselszamolas, '')
+        AND BINARY COALESCE(NEW.idoszak_tol, '') = BINARY COALESCE(OLD.idoszak_tol, '')
+        AND BINARY COALESCE(NEW.idoszak_ig, '') = BINARY COALESCE(OLD.idoszak_ig, '')
+        AND BINARY COALESCE(NEW.honap, '') = BINARY COALESCE(OLD.honap, '')
+        AND BINARY COALESCE(NEW.vanfizetendo, '') = BINARY COALESCE(OLD.vanfizetendo, '')
+        AND NEW.afatipus <=> OLD.afatipus
+        AND BINARY COALESCE(NEW.rendelesszam, '') = BINARY COALESCE(OLD.rendelesszam, '')
+        AND BINARY COALESCE(NEW.szerzodesszam, '') = BINARY COALESCE(OLD.szerzodesszam, '')
+        AND BINARY COALESCE(NEW.rendszam, '') = BINARY COALESCE(OLD.rendszam, '')
+        AND BINARY COALESCE(NEW.termdijszoveg, '') = BINARY COALESCE(OLD.termdijszoveg, '')
+        AND BINARY COALESCE(NEW.vateuszoveg, '') = BINARY COALESCE(OLD.vateuszoveg, '')
+        AND NEW.szlamodadat <=> OLD.szlamodadat
+        AND BINARY COALESCE(NEW.szlamodadat_nev, '') = BINARY COALESCE(OLD.szlamodadat_nev, '')
+        AND BINARY COALESCE(NEW.helyesertek, '') = BINARY COALESCE(OLD.helyesertek, '')
+        AND BINARY COALESCE(NEW.termekdij_szlas_atvallalasin, '') = BINARY COALESCE(OLD.termekdij_szlas_atvallalasin, '')
+        AND NEW.termekdij_szlas_atvallalas <=> OLD.termekdij_szlas_atvallalas
+        AND BINARY COALESCE(NEW.termekdij_szerzes_atvallalas, '') = BINARY COALESCE(OLD.termekdij_szerzes_atvallalas, '')
+        AND BINARY COALESCE(NEW.bekezdes_pontja, '') = BINARY COALESCE(OLD.bekezdes_pontja, '')
+        AND BINARY COALESCE(NEW.bekezdes_alpontja, '') = BINARY COALESCE(OLD.bekezdes_alpontja, '')
+        AND BINARY COALESCE(NEW.vissz_igeny, '') = BINARY COALESCE(OLD.vissz_igeny, '')
+        AND BINARY COALESCE(NEW.kot_szla, '') = BINARY COALESCE(OLD.kot_szla, '')
+        AND NEW.kot_szla_kelte <=> OLD.kot_szla_kelte
+        AND BINARY COALESCE(NEW.kotelezett_neve, '') = BINARY COALESCE(OLD.kotelezett_neve, '')
+        AND BINARY COALESCE(NEW.kotelezett_adoszama, '') = BINARY COALESCE(OLD.kotelezett_adoszama, '')
+        AND BINARY COALESCE(NEW.kt_irsz, '') = BINARY COALESCE(OLD.kt_irsz, '')
+        AND BINARY COALESCE(NEW.kt_varos, '') = BINARY COALESCE(OLD.kt_varos, '')
+        AND BINARY COALESCE(NEW.kt_kerulet, '') = BINARY COALESCE(OLD.kt_kerulet, '')
+        AND BINARY COALESCE(NEW.kt_cim, '') = BINARY COALESCE(OLD.kt_cim, '')
+        AND BINARY COALESCE(NEW.kt_kozterulet, '') = BINARY COALESCE(OLD.kt_kozterulet, '')
+        AND BINARY COALESCE(NEW.kt_hazszam, '') = BINARY COALESCE(OLD.kt_hazszam, '')
+        AND BINARY COALESCE(NEW.kt_epulet, '') = BINARY COALESCE(OLD.kt_epulet, '')
+        AND BINARY COALESCE(NEW.kt_lepcsohaz, '') = BINARY COALESCE(OLD.kt_lepcsohaz, '')
+        AND BINARY COALESCE(NEW.kt_szint, '') = BINARY COALESCE(OLD.kt_szint, '')
+        AND BINARY COALESCE(NEW.kt_ajto, '') = BINARY COALESCE(OLD.kt_ajto, '')
+        AND BINARY COALESCE(NEW.csomszer_forg_hoz, '') = BINARY COALESCE(OLD.csomszer_forg_hoz, '')
+        AND NEW.termek_dij <=> OLD.termek_dij
+        AND BINARY COALESCE(NEW.reszenkent_forg_hoz, '') = BINARY COALESCE(OLD.reszenkent_forg_hoz, '')
+        AND BINARY COALESCE(NEW.vevo_nyilatkozat, '') = BINARY COALESCE(OLD.vevo_nyilatkozat, '')
+        AND BINARY COALESCE(NEW.vevo_nem_fizet, '') = BINARY COALESCE(OLD.vevo_nem_fizet, '')
+        AND BINARY COALESCE(NEW.iktatott_idoszak, '') = BINARY COALESCE(OLD.iktatott_idoszak, '')
+        AND BINARY COALESCE(NEW.reklam_papirin, '') = BINARY COALESCE(OLD.reklam_papirin, '')
+        AND NEW.reklam_papir <=> OLD.reklam_papir
+        AND BINARY COALESCE(NEW.jovedeki_vamtarifa, '') = BINARY COALESCE(OLD.jovedeki_vamtarifa, '')
+        AND BINARY COALESCE(NEW.jov_eng_ker, '') = BINARY COALESCE(OLD.jov_eng_ker, '')
+        AND BINARY COALESCE(NEW.jov_eng_keresk_jov_ert, '') = BINARY COALESCE(OLD.jov_eng_keresk_jov_ert, '')
+        AND BINARY COALESCE(NEW.eng_szam, '') = BINARY COALESCE(OLD.eng_szam, '')
+        AND BINARY COALESCE(NEW.vevo_szam, '') = BINARY COALESCE(OLD.vevo_szam, '')
+        AND BINARY COALESCE(NEW.energia_adoin, '') = BINARY COALESCE(OLD.energia_adoin, '')
+        AND NEW.energia_ado <=> OLD.energia_ado
+        AND BINARY COALESCE(NEW.csomagk_jovedeki_adoin, '') = BINARY COALESCE(OLD.csomagk_jovedeki_adoin, '')
+        AND NEW.csomagk_jovedeki_ado <=> OLD.csomagk_jovedeki_ado
+        AND BINARY COALESCE(NEW.eng_import_adoin, '') = BINARY COALESCE(OLD.eng_import_adoin, '')
+        AND NEW.eng_import_ado <=> OLD.eng_import_ado
+        AND BINARY COALESCE(NEW.nem_jov_eng_keresk_szla, '') = BINARY COALESCE(OLD.nem_jov_eng_keresk_szla, '')
+        AND BINARY COALESCE(NEW.jov_eng_keresk_szla, '') = BINARY COALESCE(OLD.jov_eng_keresk_szla, '')
+        AND BINARY COALESCE(NEW.import_vamtarifa, '') = BINARY COALESCE(OLD.import_vamtarifa, '')
+        AND BINARY COALESCE(NEW.neta, '') = BINARY COALESCE(OLD.neta, '')
+        AND BINARY COALESCE(NEW.adoment_hiv, '') = BINARY COALESCE(OLD.adoment_hiv, '')
+        AND BINARY COALESCE(NEW.szlastr_kozos, '') = BINARY COALESCE(OLD.szlastr_kozos, ''))
+      OR (OLD.szlatip <> 'K' AND NOT (NEW.dat_kiadva <=> OLD.dat_kiadva
+        AND NEW.dat_szallhat <=> OLD.dat_szallhat AND NEW.dat_fizhat <=> OLD.dat_fizhat))
       OR (OLD.szallev <> 0 AND NOT NEW.szallev <=> OLD.szallev)
     THEN
       SIGNAL SQLSTATE '45000'
         SET MESSAGE_TEXT = 'Könyvelt bizonylat adatai nem módosíthatók.';
     END IF;
   END IF;
-  IF NEW.storno = 'I' AND OLD.storno <> 'I'
+  IF NEW.storno = 'I' AND OLD.storno <> 'I' AND 'I' IN (OLD.konyvelve, NEW.konyvelve)
      AND (fn_szlatip_jel(OLD.szlatip, 'eredeti_szamla') = 'I'
           OR fn_szlatip_jel(OLD.szlatip, 'modosito') = 'I')
      AND NOT fn_eljaras_jel('sztorno') THEN

@@ -179,7 +179,8 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     SzlaMasol(modositott, "J", -1);
     const int kesz = Piszkozat("S", 1, {{"A1", 1, 1}});
     SpKonyveles(kesz);
-    SqlExec("UPDATE szla SET storno='I' WHERE szla=" + QString::number(kesz));
+    // Cancelled the one way the database allows: with its cancelling document.
+    ASSERT_GT(Int("CALL sp_szlasztorno(" + QString::number(kesz) + ", 'teszt')"), 0);
 
     struct Eset {
         int szla;

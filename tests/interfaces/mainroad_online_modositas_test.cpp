@@ -136,10 +136,13 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
 // Two workstations booking modifications of one invoice at once never give
 // two of them the same index.
 TEST_F(OnlineModositasTest, ModificationIndexUniqueUnderTwoWorkstations) {
-    const int s = Konyvelt("S", 1, {{"A4-80", 20, 1890, 1}});
+    const int s = Konyvelt("S", 1, {{"A4-80", 24, 1890, 1}});
     std::vector<int> drafts;
-    for (int i = 0; i < 12; ++i)
+    // Each credits 2 of the 24, so all twelve fit the invoice.
+    for (int i = 0; i < 12; ++i) {
         drafts.push_back(SzlaMasol(s, "J", -1));
+        SqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -2 WHERE szla = %1").arg(drafts.back()));
+    }
     std::vector<QString> errors(2);
     auto workstation = [&](int n) {
         const QString name = QStringLiteral("munkaallomas%1").arg(n);

@@ -339,8 +339,10 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
     Beall.PrnProforma = "proforma";
     const int draft = MakeDoc("S", false, 1);
     const int offer = MakeDoc("A", false, 1);
-    const int cancelled = MakeDoc("S", true, 1);
-    SqlExec(QStringLiteral("UPDATE szla SET storno='I' WHERE szla=%1;").arg(cancelled));
+    // Marked before it is booked: a booked invoice is cancelled only with its
+    // cancelling document.
+    const int cancelled =
+        MakeDoc("S", true, 1, {1}, 2, "HUF", 1000, {"UPDATE szla SET storno='I' WHERE szla=%1;"});
     for (int id : {draft, offer, cancelled})
         SzlaFormaNyomtat(id, false, false);
     ASSERT_EQ(out.previews.size(), 3u);
@@ -493,10 +495,10 @@ TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
 
 TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
     RecordingOutput out;
-    const int id = MakeDoc("X", true, 0);
-    SqlExec(QStringLiteral("UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
-                           "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=%1;")
-                .arg(id));
+    // The modified data is written before the document is booked.
+    const int id = MakeDoc("X", true, 0, {1}, 2, "HUF", 1000,
+                           {"UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
+                            "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=%1;"});
     documentOutput().SzlaModositNyomtat(id, true, false);
     EXPECT_TRUE(out.prints.empty()) << "nothing prints until the program's output is installed";
     installProgramDocumentOutput();
