@@ -876,6 +876,7 @@ BEGIN
   DECLARE v_tip CHAR(1) DEFAULT NULL;
   DECLARE v_eredeti INT DEFAULT 0;
   DECLARE v_uzenet VARCHAR(255);
+  DECLARE v_alatt CHAR(1) DEFAULT 'N';
   SET pkonyvelt = 0;
   SELECT konyvelve, szlatip, eredeti INTO v_konyvelve, v_tip, v_eredeti
     FROM szla WHERE szla = pszla FOR UPDATE;
@@ -884,8 +885,10 @@ BEGIN
       CALL szla_modindex_kiad(pszla);
       -- With the original locked: a modification never credits more than
       -- its chain still holds (the pre-send check's rule and text, code 28).
-      IF v_eredeti > 0 AND fn_szlatip_jel(v_tip, 'tetelmodosito') = 'I'
-         AND fn_pirel_lanc_alatt(pszla, v_eredeti) = 'I' THEN
+      IF v_eredeti > 0 AND fn_szlatip_jel(v_tip, 'tetelmodosito') = 'I' THEN
+        CALL szla_lanc_alatt(pszla, v_eredeti, v_alatt);
+      END IF;
+      IF v_alatt = 'I' THEN
         SET v_uzenet = COALESCE((SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 28),
           'A módosítás többet ír jóvá, mint amennyi a számlán és korábbi módosításain maradt.');
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_uzenet;

@@ -394,11 +394,11 @@ END //
 -- lines straight into the booked one), so the pre-send check and the
 -- booking apply the same rule. Advance deductions are negative by nature
 -- and left out.
-CREATE OR REPLACE FUNCTION fn_pirel_lanc_alatt(pszla INT, peredeti INT) RETURNS CHAR(1)
+CREATE OR REPLACE PROCEDURE szla_lanc_alatt(IN pszla INT, IN peredeti INT, OUT palatt CHAR(1))
   READS SQL DATA
 BEGIN
-  RETURN IF(EXISTS (
-    SELECT 1 FROM (
+  SET palatt = 'N';
+  SELECT 'I' INTO palatt FROM (
       SELECT l.cikkszam, l.db * l.netto AS ertek FROM szla_sor l
         WHERE l.eloleg <> 'I'
           AND (l.szla IN (peredeti, pszla)
@@ -410,7 +410,18 @@ BEGIN
       UNION ALL
       SELECT l.cikkszam, l.db * l.netto FROM szla_sor1 l
         WHERE l.szla = pszla AND l.eloleg <> 'I') x
-    GROUP BY x.cikkszam HAVING SUM(x.ertek) < -0.005), 'I', 'N');
+    GROUP BY x.cikkszam HAVING SUM(x.ertek) < -0.005 LIMIT 1;
+END //
+
+-- The same for the pre-send check's expression. The booking calls the
+-- procedure itself: a function's reads would lock the rows they read, and
+-- wait for the other workstations' bookings of the same chain.
+CREATE OR REPLACE FUNCTION fn_pirel_lanc_alatt(pszla INT, peredeti INT) RETURNS CHAR(1)
+  READS SQL DATA
+BEGIN
+  DECLARE v CHAR(1) DEFAULT 'N';
+  CALL szla_lanc_alatt(pszla, peredeti, v);
+  RETURN v;
 END //
 
 -- The pre-send check of a draft: one row, the first failing code of table
