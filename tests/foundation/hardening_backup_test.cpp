@@ -76,8 +76,8 @@ protected:
     // The rows of a table in key order, the given columns (all: "*").
     QStringList rows(const QString& db, const QString& table, const QString& columns = "*") {
         QSqlQuery q(MainDb());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM `%2`.`%3` ORDER BY 1")
-                               .arg(columns, db, table)));
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("SELECT %1 FROM `%2`.`%3` ORDER BY 1").arg(columns, db, table)));
         QStringList out;
         while (q.next()) {
             QStringList f;
@@ -174,6 +174,7 @@ TEST_F(ProgramAccountBackup, TheListSaysWhatWasLeftOutAndTheFullDumpWhatAccountI
     QString err;
     const QString full = dir.filePath("teljes.sql");
     EXPECT_FALSE(TeljesMentes(DumpProgram(QString()), profile(), full, err));
-    EXPECT_TRUE(err.startsWith("A teljes mentéshez olyan adatbázis-fiók kell")) << err.toStdString();
+    EXPECT_TRUE(err.startsWith("A teljes mentéshez olyan adatbázis-fiók kell"))
+        << err.toStdString();
     EXPECT_FALSE(QFile::exists(full));
 }

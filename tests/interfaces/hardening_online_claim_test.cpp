@@ -45,8 +45,9 @@ protected:
     void masikFoglal(int szla, const QString& nav1) {
         QSqlDatabase other = OpenNamedConnection(kMasik, params);
         QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(
-            QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '%2', 600)").arg(szla).arg(nav1)));
+        ASSERT_TRUE(q.exec(QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '%2', 600)")
+                               .arg(szla)
+                               .arg(nav1)));
         ASSERT_TRUE(q.next());
         ASSERT_EQ(q.value(0).toInt(), 1);
     }
