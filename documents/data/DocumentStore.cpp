@@ -490,22 +490,26 @@ bool DocumentStore::bookInUnit(int key) {
 
 int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
     int last = 0;
-    db::RunTransaction(munka(key, QStringLiteral("tételeinek mentése")), [&] {
-        QSqlQuery fej = prepared(
-            db_, QStringLiteral("SELECT s.konyvelve, (SELECT COALESCE(MAX(l.sor), 0) FROM "
-                                "szla_sor1 l WHERE l.szla = s.szla) FROM szla s WHERE s.szla = ? "
-                                "FOR UPDATE"));
-        fej.addBindValue(key);
-        run(fej);
-        if (!fej.next())
-            throw SqlError(QStringLiteral("A bizonylat nem létezik."), 0);
-        if (yes(fej.value(0)))
-            throw SqlError(QStringLiteral("Könyvelt bizonylat tételei nem módosíthatók."), 0);
-        const int first = fej.value(1).toInt() + 1;
-        insertLines(*statements_, key, first, lines);
-        callWithKey(db_, "CALL szla_osszesit(?)", key);
-        last = first + int(lines.size()) - 1;
-    });
+    db::RunTransaction(
+        munka(key, QStringLiteral("tételeinek mentése")),
+        [&] {
+            QSqlQuery fej =
+                prepared(db_, QStringLiteral(
+                                  "SELECT s.konyvelve, (SELECT COALESCE(MAX(l.sor), 0) FROM "
+                                  "szla_sor1 l WHERE l.szla = s.szla) FROM szla s WHERE s.szla = ? "
+                                  "FOR UPDATE"));
+            fej.addBindValue(key);
+            run(fej);
+            if (!fej.next())
+                throw SqlError(QStringLiteral("A bizonylat nem létezik."), 0);
+            if (yes(fej.value(0)))
+                throw SqlError(QStringLiteral("Könyvelt bizonylat tételei nem módosíthatók."), 0);
+            const int first = fej.value(1).toInt() + 1;
+            insertLines(*statements_, key, first, lines);
+            callWithKey(db_, "CALL szla_osszesit(?)", key);
+            last = first + int(lines.size()) - 1;
+        },
+        db_);
     return last;
 }
 
@@ -581,21 +585,24 @@ SaveResult DocumentStore::saveHeader(int key, int version,
     }
     sql += QStringLiteral("valtozat = valtozat + 1 WHERE szla = ? AND valtozat = ?");
     bool saved = false;
-    db::RunTransaction(munka(key, QStringLiteral("fejének mentése")), [&] {
-        QSqlQuery q = prepared(db_, sql);
-        for (const auto& cv : values)
-            q.addBindValue(bindable(cv.second));
-        q.addBindValue(key);
-        q.addBindValue(version);
-        run(q);
-        saved = q.numRowsAffected() > 0;
-        if (!saved)
-            return;
-        if (recompute)
-            callWithKey(db_, "CALL szla_osszesit(?)", key);
-        if (after)
-            after();
-    });
+    db::RunTransaction(
+        munka(key, QStringLiteral("fejének mentése")),
+        [&] {
+            QSqlQuery q = prepared(db_, sql);
+            for (const auto& cv : values)
+                q.addBindValue(bindable(cv.second));
+            q.addBindValue(key);
+            q.addBindValue(version);
+            run(q);
+            saved = q.numRowsAffected() > 0;
+            if (!saved)
+                return;
+            if (recompute)
+                callWithKey(db_, "CALL szla_osszesit(?)", key);
+            if (after)
+                after();
+        },
+        db_);
     return saved ? SaveResult::Saved : SaveResult::ChangedElsewhere;
 }
 
@@ -619,37 +626,44 @@ void DocumentStore::setLineText(int key, int line, LineText which, const QString
 }
 
 void DocumentStore::setLinePrice(int key, int line, const Decimal& price, bool gross) {
-    db::RunTransaction(munka(key, QStringLiteral("tételének mentése")), [&] {
-        // The per-unit amounts from the price and the line's rate, by the
-        // money functions' rule; bruttoalap is set last, after they read it.
-        QSqlQuery q = prepared(
-            db_, QStringLiteral("UPDATE szla_sor1 SET egysar = fn_egysar_netto(?, ?, afakulcs), "
-                                "netto = egysar, afa = fn_egysar_afa(?, ?, afakulcs), "
-                                "brutto = fn_egysar_brutto(?, ?, afakulcs), bruttoalap = ? "
-                                "WHERE szla = ? AND sor = ?"));
-        const QString flag = gross ? QStringLiteral("I") : QStringLiteral("N");
-        for (int i = 0; i < 3; ++i) {
-            q.addBindValue(price.ToString());
+    db::RunTransaction(
+        munka(key, QStringLiteral("tételének mentése")),
+        [&] {
+            // The per-unit amounts from the price and the line's rate, by the
+            // money functions' rule; bruttoalap is set last, after they read it.
+            QSqlQuery q =
+                prepared(db_, QStringLiteral(
+                                  "UPDATE szla_sor1 SET egysar = fn_egysar_netto(?, ?, afakulcs), "
+                                  "netto = egysar, afa = fn_egysar_afa(?, ?, afakulcs), "
+                                  "brutto = fn_egysar_brutto(?, ?, afakulcs), bruttoalap = ? "
+                                  "WHERE szla = ? AND sor = ?"));
+            const QString flag = gross ? QStringLiteral("I") : QStringLiteral("N");
+            for (int i = 0; i < 3; ++i) {
+                q.addBindValue(price.ToString());
+                q.addBindValue(flag);
+            }
             q.addBindValue(flag);
-        }
-        q.addBindValue(flag);
-        q.addBindValue(key);
-        q.addBindValue(line);
-        run(q);
-        callWithKey(db_, "CALL szla_osszesit(?)", key);
-    });
+            q.addBindValue(key);
+            q.addBindValue(line);
+            run(q);
+            callWithKey(db_, "CALL szla_osszesit(?)", key);
+        },
+        db_);
 }
 
 void DocumentStore::setLineQuantity(int key, int line, const Decimal& quantity) {
-    db::RunTransaction(munka(key, QStringLiteral("tételének mentése")), [&] {
-        QSqlQuery q =
-            prepared(db_, QStringLiteral("UPDATE szla_sor1 SET db = ? WHERE szla = ? AND sor = ?"));
-        q.addBindValue(quantity.ToString());
-        q.addBindValue(key);
-        q.addBindValue(line);
-        run(q);
-        callWithKey(db_, "CALL szla_osszesit(?)", key);
-    });
+    db::RunTransaction(
+        munka(key, QStringLiteral("tételének mentése")),
+        [&] {
+            QSqlQuery q = prepared(
+                db_, QStringLiteral("UPDATE szla_sor1 SET db = ? WHERE szla = ? AND sor = ?"));
+            q.addBindValue(quantity.ToString());
+            q.addBindValue(key);
+            q.addBindValue(line);
+            run(q);
+            callWithKey(db_, "CALL szla_osszesit(?)", key);
+        },
+        db_);
 }
 
 void DocumentStore::deleteLine(int key, int line) {
@@ -678,19 +692,23 @@ void DocumentStore::swapLines(int key, int first, int second) {
 }
 
 void DocumentStore::setReverseCharge(int key, int vatCode) {
-    db::RunTransaction(munka(key, QStringLiteral("fordított adózásra állítása")), [&] {
-        QSqlQuery fej = prepared(db_, QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', "
-                                                     "brutto = netto, afa = 0 WHERE szla = ?"));
-        fej.addBindValue(key);
-        run(fej);
-        QSqlQuery sor = prepared(db_, QStringLiteral("UPDATE szla_sor1 SET afakod = ?, afakulcs = "
-                                                     "0, afa = 0, brutto = netto, bruttoalap = "
-                                                     "'N' WHERE szla = ?"));
-        sor.addBindValue(vatCode);
-        sor.addBindValue(key);
-        run(sor);
-        callWithKey(db_, "CALL szla_osszesit(?)", key);
-    });
+    db::RunTransaction(
+        munka(key, QStringLiteral("fordított adózásra állítása")),
+        [&] {
+            QSqlQuery fej = prepared(db_, QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', "
+                                                         "brutto = netto, afa = 0 WHERE szla = ?"));
+            fej.addBindValue(key);
+            run(fej);
+            QSqlQuery sor =
+                prepared(db_, QStringLiteral("UPDATE szla_sor1 SET afakod = ?, afakulcs = "
+                                             "0, afa = 0, brutto = netto, bruttoalap = "
+                                             "'N' WHERE szla = ?"));
+            sor.addBindValue(vatCode);
+            sor.addBindValue(key);
+            run(sor);
+            callWithKey(db_, "CALL szla_osszesit(?)", key);
+        },
+        db_);
 }
 
 void DocumentStore::setCustomer(int key, int customer) {
@@ -706,13 +724,16 @@ void DocumentStore::setCustomer(int key, int customer) {
 }
 
 void DocumentStore::setCurrency(int key, const QString& currency, const Decimal& rate) {
-    db::RunTransaction(munka(key, QStringLiteral("devizanemének beállítása")), [&] {
-        QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_setvat(?, ?, ?)"));
-        q.addBindValue(key);
-        q.addBindValue(currency);
-        q.addBindValue(rate.ToString());
-        run(q);
-    });
+    db::RunTransaction(
+        munka(key, QStringLiteral("devizanemének beállítása")),
+        [&] {
+            QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_setvat(?, ?, ?)"));
+            q.addBindValue(key);
+            q.addBindValue(currency);
+            q.addBindValue(rate.ToString());
+            run(q);
+        },
+        db_);
 }
 
 void DocumentStore::setPaidAmount(int key, const Decimal& amount) {

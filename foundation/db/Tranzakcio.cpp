@@ -172,6 +172,13 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
         } catch (const SqlError& e) {
             if (!IsRetryable(e))
                 throw;
+            // A statement that was a routine of its own transaction may
+            // have been cut inside it (a cluster node aborts it for a
+            // replicated one): the session must not go on in what is left.
+            if (!ownTransaction) {
+                QSqlQuery rollback(db);
+                rollback.exec(QStringLiteral("ROLLBACK"));
+            }
             const std::chrono::milliseconds pause = backOff(policy, attempt);
             const bool budgetLeft = now() - start + pause <= policy.budget;
             if (attempt >= policy.maxTries || (attempt >= policy.minTries && !budgetLeft)) {

@@ -41,9 +41,13 @@ bool IsRetryable(const SqlError& error);
 // maxTries times, so a conflict that never goes away still surfaces. The
 // waits double from firstWait up to maxWait; each is drawn from half to one
 // and a half of its step, so workstations that met in a conflict do not
-// meet again in step.
+// meet again in step. A conflict between two workstations clears in
+// milliseconds; the budget is for a cluster that re-forms: a node that
+// leaves stalls the others for seconds, and a node that rejoins by a full
+// copy stops its donor's work for as long as the copy takes (about a
+// minute on a busy machine).
 struct RetryPolicy {
-    std::chrono::milliseconds budget{30000};
+    std::chrono::milliseconds budget{120000};
     std::chrono::milliseconds firstWait{15};
     std::chrono::milliseconds maxWait{1000};
     int minTries = 3;

@@ -5,6 +5,7 @@
 #include "foundation/db/Tranzakcio.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -100,6 +101,7 @@ struct Shared {
     std::map<int, int> lost;          // connections lost, by workstation
     std::atomic<int> done{0};
     std::atomic<Phase> phase{Phase::BeforeKill};
+    QElapsedTimer clock; // since the workstations started
 };
 
 DocumentLine line(const QString& marker, int quantity, int price) {
@@ -185,7 +187,12 @@ private:
 
     void fail(const QString& message) {
         std::lock_guard<std::mutex> g(shared_.lock);
-        shared_.errors << QStringLiteral("munkaállomás %1: %2").arg(id_).arg(message);
+        shared_.errors << QStringLiteral("munkaállomás %1 (csomópont %2, fázis %3, %4 ms): %5")
+                              .arg(id_)
+                              .arg(node_)
+                              .arg(int(shared_.phase.load()))
+                              .arg(shared_.clock.elapsed())
+                              .arg(message);
     }
 
     // The document whose lines carry Marker (booked or draft); 0: none.
@@ -290,6 +297,10 @@ NodeState stateOf(int node) {
     {
         QSqlDatabase db = OpenNamedConnection(name, nodeParams(node));
         QSqlQuery q(db);
+        // A node applies what the others committed a moment later: the read
+        // waits until it has.
+        if (!q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1")))
+            ADD_FAILURE() << q.lastError().text().toStdString();
         if (!q.exec(QStringLiteral("SELECT szla, szlatip, szlastr, konyvelve, storno, szlaszam, "
                                    "netto, brutto, szallev FROM szla ORDER BY szla")))
             ADD_FAILURE() << q.lastError().text().toStdString();
@@ -355,6 +366,7 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
     const db::Szamlalok guardBefore = db::GuardCounters();
 
     Shared shared;
+    shared.clock.start();
     std::vector<std::thread> threads;
     for (int i = 0; i < kWorkstations; ++i)
         threads.emplace_back([i, &shared] { Workstation(i, i % 3 + 1, shared).run(); });
@@ -363,12 +375,14 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
     // Node 3 dies as in a power cut, its two workstations in the middle of
     // their work; the others go on against the two left.
     shared.phase = Phase::NodeDown;
+    std::cout << "node 3 killed at " << shared.clock.elapsed() << " ms" << std::endl;
     const bool killed = clusterCommand({QStringLiteral("kill"), clusterDir(), QStringLiteral("3")});
     waitForDocuments(shared, kPerPhase);
     // It comes back and catches up while the others keep booking.
     const bool rejoined =
         clusterCommand({QStringLiteral("rejoin"), clusterDir(), QStringLiteral("3")});
     shared.phase = Phase::Rejoined;
+    std::cout << "node 3 rejoined at " << shared.clock.elapsed() << " ms" << std::endl;
     waitForDocuments(shared, kPerPhase);
     shared.phase = Phase::Stop;
     for (auto& t : threads)
