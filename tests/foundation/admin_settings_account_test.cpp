@@ -47,17 +47,8 @@ protected:
         SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
                 "VALUES ('fonok', '" +
                 JelszoHash("f1") + "', 1, 'I')");
-        account = "ps_" + QString::fromLatin1(QCryptographicHash::hash(params.database.toUtf8(),
-                                                                       QCryptographicHash::Md5)
-                                                  .toHex()
-                                                  .left(20));
-        QProcess script;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PENNAR_PROGRAM_PASSWORD", "program-jelszo");
-        script.setProcessEnvironment(env);
-        script.start(PENNAR_SOURCE_DIR "/scripts/program-account", {params.database, account});
-        ASSERT_TRUE(script.waitForFinished(120000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        account = testdb::ProgramAccount(params, QStringLiteral("ps_")).user;
+        ASSERT_FALSE(HasFailure());
         root = OpenNamedConnection("root_" + account, params);
         ConnParams program = params;
         program.user = account;

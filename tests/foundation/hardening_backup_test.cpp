@@ -43,17 +43,8 @@ protected:
                 "'x', 1)");
         SqlExec("UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = "
                 "'szolgaltatas-jelszo', pirel_xmlsign = 'alairo-kulcs'");
-        account = "pb_" + QString::fromLatin1(QCryptographicHash::hash(params.database.toUtf8(),
-                                                                       QCryptographicHash::Md5)
-                                                  .toHex()
-                                                  .left(20));
-        QProcess script;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PENNAR_PROGRAM_PASSWORD", "program-jelszo");
-        script.setProcessEnvironment(env);
-        script.start(PENNAR_SOURCE_DIR "/scripts/program-account", {params.database, account});
-        ASSERT_TRUE(script.waitForFinished(120000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        account = testdb::ProgramAccount(params, QStringLiteral("pb_")).user;
+        ASSERT_FALSE(HasFailure());
         program = params;
         program.user = account;
         program.password = "program-jelszo";

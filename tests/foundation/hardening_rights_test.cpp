@@ -68,18 +68,9 @@ protected:
             "UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = 'szolgaltatas-jelszo', "
             "pirel_xmlsign = 'alairo-kulcs', pirel_exchange = 'csere-kulcs'");
         SqlExec("INSERT INTO vx_beallit (ftp_password) VALUES ('ftp-titok')");
-        account = "pk_" + QString::fromLatin1(QCryptographicHash::hash(params.database.toUtf8(),
-                                                                       QCryptographicHash::Md5)
-                                                  .toHex()
-                                                  .left(20));
         // The program's account as the install makes it.
-        QProcess script;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PENNAR_PROGRAM_PASSWORD", "program-jelszo");
-        script.setProcessEnvironment(env);
-        script.start(PENNAR_SOURCE_DIR "/scripts/program-account", {params.database, account});
-        ASSERT_TRUE(script.waitForFinished(120000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        account = testdb::ProgramAccount(params, QStringLiteral("pk_")).user;
+        ASSERT_FALSE(HasFailure());
         root = OpenNamedConnection("root_" + account, params);
         program = params;
         program.user = account;

@@ -42,17 +42,8 @@ protected:
                 "proformazhat, bejovotlathat, globalnezet) VALUES ('kata', '" +
                 JelszoHash("k1") + "', 1, 'I', 'I', 'I', 'I')");
         // The window runs on the program's restricted account.
-        account = "pc_" + QString::fromLatin1(QCryptographicHash::hash(params.database.toUtf8(),
-                                                                       QCryptographicHash::Md5)
-                                                  .toHex()
-                                                  .left(20));
-        QProcess script;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PENNAR_PROGRAM_PASSWORD", "program-jelszo");
-        script.setProcessEnvironment(env);
-        script.start(PENNAR_SOURCE_DIR "/scripts/program-account", {params.database, account});
-        ASSERT_TRUE(script.waitForFinished(120000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        account = testdb::ProgramAccount(params, QStringLiteral("pc_")).user;
+        ASSERT_FALSE(HasFailure());
         const int days[] = {0, 20, 45, 400};
         for (const char* kind : {"S", "P", "B"})
             for (int d : days)
