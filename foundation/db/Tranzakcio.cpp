@@ -146,6 +146,16 @@ bool InUnit(const QSqlDatabase& db) {
 
 namespace {
 
+// A cluster node that is not in step with the others (the donor of a node
+// that rejoins, for one) may answer for a moment that a table is missing;
+// on a single server, or on a node in step, that stays an error.
+bool nodeOutOfStep(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_local_state_comment'")) || !q.next())
+        return false;
+    return q.value(1).toString() != QLatin1String("Synced");
+}
+
 void runGuarded(const QString& what, const std::function<void()>& unit, QSqlDatabase& db,
                 bool ownTransaction) {
     if (InUnit(db)) {
@@ -170,7 +180,7 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
                 t->commit();
             return;
         } catch (const SqlError& e) {
-            if (!IsRetryable(e))
+            if (!IsRetryable(e) && !(e.number() == 1146 && nodeOutOfStep(db)))
                 throw;
             // A statement that was a routine of its own transaction may
             // have been cut inside it (a cluster node aborts it for a
