@@ -163,6 +163,22 @@ TEST_F(Guard, OtherErrorsRollBackWithoutRetry) {
     EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 1);
 }
 
+// Only a cluster node out of step may answer for a moment that a table is
+// missing; on a single server that is an error at once, not a wait for the
+// budget.
+TEST_F(Guard, MissingTableOnASingleServerIsNotRetried) {
+    int calls = 0;
+    EXPECT_THROW(db::RunTransaction("a próba munka",
+                                    [&] {
+                                        ++calls;
+                                        SqlExec("INSERT INTO proba (szoveg) VALUES ('uj')");
+                                        SqlExec("SELECT * FROM nincs_ilyen_tabla");
+                                    }),
+                 SqlError);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 0);
+}
+
 TEST_F(Guard, SwallowedConflictStillRetriesTheUnit) {
     int calls = 0;
     db::RunTransaction("a próba munka", [&] {
