@@ -362,6 +362,10 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
     // counter rows many times over.
     constexpr int kPerPhase = 60;
     const NodeState before = stateOf(1);
+    // Every node has the whole schema before a workstation uses it: each
+    // read waits until its node has applied what the install committed.
+    ASSERT_TRUE(stateOf(2) == before);
+    ASSERT_TRUE(stateOf(3) == before);
     const int lastDemoKey = before.documents.empty() ? 0 : before.documents.rbegin()->first;
     const db::Szamlalok guardBefore = db::GuardCounters();
 
