@@ -217,7 +217,8 @@ void as400Receiver() {
 
 // The tax-audit export of a period: this month by the server's date.
 void navByDate() {
-    const QDate today = SqlDate(QStringLiteral("SELECT CURDATE()"), QDate::currentDate());
+    const QDate server = ServerDate();
+    const QDate today = server.isValid() ? server : QDate::currentDate();
     QDate from = MonthFirstDay(today), to = MonthLastDay(today);
     if (!InpPeriod(from, to))
         return;
@@ -234,7 +235,8 @@ void navByNumber() {
     if (!InpInt(QStringLiteral("Utolsó számla"),
                 QStringLiteral("Add meg az utolsó számla számát betűjel nélkül!"), last))
         return;
-    const QDate today = SqlDate(QStringLiteral("SELECT CURDATE()"), QDate::currentDate());
+    const QDate server = ServerDate();
+    const QDate today = server.isValid() ? server : QDate::currentDate();
     NavEllenorAblak(first, last, false, today, today, frm_Main);
 }
 
