@@ -1,5 +1,5 @@
 // The settings window: its pages, pickers, checks and the one save of OK.
-#include "foundation/settings/BeallitForm.h"
+#include "admin/BeallitForm.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainWindowServices.h"

@@ -1,5 +1,5 @@
 // The issuer data window: the owner's row, its checks and the online service credentials.
-#include "foundation/settings/TulajdonosForm.h"
+#include "admin/TulajdonosForm.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/dialogs/EditMask.h"

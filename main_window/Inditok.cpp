@@ -15,9 +15,9 @@
 #include "reports/CsomagolasNyomtat.h"
 #include "reports/Kontir.h"
 
-#include "foundation/db/Adatbazis.h"
-#include "foundation/dialogs/SqlLekerdezes.h"
-#include "foundation/i18n/Forditas.h"
+#include "admin/Adatbazis.h"
+#include "admin/Forditas.h"
+#include "admin/SqlLekerdezes.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/As400.h"
 #include "interfaces/Gls.h"

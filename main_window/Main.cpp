@@ -1,12 +1,12 @@
 // The main window: start-up and shutdown, timers and notices.
 #include "main_window/Main.h"
 
+#include "admin/AdatbazisNyit.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
-#include "foundation/db/AdatbazisNyit.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"

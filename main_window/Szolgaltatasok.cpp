@@ -1,9 +1,9 @@
 // Registers the higher libraries' functions the lower ones call, once at start.
 #include "main_window/Szolgaltatasok.h"
 
+#include "admin/BeallitForm.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitForm.h"
 #include "foundation/text/Seged.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/FajlValaszt.h"

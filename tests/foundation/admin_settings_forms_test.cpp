@@ -1,12 +1,12 @@
 // The settings window and the issuer data window driven as a user drives
 // them: typed values, clicks on OK, Mégsem, pickers and the show/hide
 // buttons; what reaches the database and the settings record is read back.
+#include "admin/BeallitForm.h"
+#include "admin/TulajdonosForm.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitForm.h"
 #include "foundation/settings/IniFile.h"
-#include "foundation/settings/TulajdonosForm.h"
 #include "foundation/text/Seged.h"
 #include "foundation/users/Login.h"
 #include "main_window/IniCatalog.h"
