@@ -38,7 +38,6 @@ int main(int argc, char** argv) {
     }
     delete frm_Main;
     frm_Main = nullptr;
-    ResetSharedQueries();
     CloseMainConnection();
     return rc;
 }

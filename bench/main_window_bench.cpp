@@ -108,7 +108,6 @@ void BM_StartToFirstList(benchmark::State& state) {
             return;
         }
         benchmark::DoNotOptimize(w.lists().dataset(ViewCikk)->rowCount());
-        ResetSharedQueries();
         CloseMainConnection();
     }
     finish(state);

@@ -6,6 +6,7 @@
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -103,12 +104,7 @@ QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values) {
     QSqlQuery q(MainDb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), sql);
+    ExecBound(q, sql, values, sql);
     return q;
 }
 

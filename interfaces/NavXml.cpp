@@ -516,10 +516,12 @@ Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDa
                                                              "kiválasztott tartományban.")};
         return result;
     }
-    const QDate firstDay =
-        SqlDate(QStringLiteral("SELECT MIN(dat_kiadva) FROM szla WHERE ") + keys, QDate());
-    const QDate lastDay =
-        SqlDate(QStringLiteral("SELECT MAX(dat_kiadva) FROM szla WHERE ") + keys, QDate());
+    const QList<QSqlRecord> days =
+        SqlRows(QStringLiteral("SELECT MIN(dat_kiadva), MAX(dat_kiadva) FROM szla "
+                               "WHERE szla BETWEEN ? AND ?"),
+                {sel.firstKey, sel.lastKey});
+    const QDate firstDay = days.isEmpty() ? QDate() : days.first().value(0).toDate();
+    const QDate lastDay = days.isEmpty() ? QDate() : days.first().value(1).toDate();
     // The numbers of the range's first and last invoice (the schema wants
     // both, so a range that starts or ends with another kind names its
     // nearest invoice).

@@ -19,7 +19,6 @@
 #include "interfaces/PirelEgyezes.h"
 #include "interfaces/PirelHttp.h"
 #include "interfaces/PirelSzlaXml.h"
-#include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "interfaces/data/OnlineStore.h"
 
 #include <QDir>
@@ -141,7 +140,7 @@ bool SzabadKuldeni(const PirelBeallitas& b, int szla, bool kuldesVolt, QString& 
         return false;
     case PirelTartja::Mas:
         msg = QStringLiteral("A NAV-nál ezen a számon másik számla van:\r\n") + leiras;
-        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'ERROR' WHERE szla = ?"), {szla});
+        onlinedata::OnlineStore().setMismatch(szla);
         PirelNaploz(szla, PirelElteres, msg, b);
         return false;
     case PirelTartja::Ismeretlen:
@@ -370,8 +369,4 @@ bool PirelCurlEllenoriz() {
     }
     MainWindow().enableStatusPoll(true);
     return true;
-}
-
-void PirelBejegyez() {
-    UgyfelAdoszamLekerdezBekot();
 }

@@ -20,10 +20,6 @@ class QWidget;
 // OPERATION_FAILED): the service may or may not hold the invoice.
 inline constexpr const char* kPirelBizonytalan = kNavSendingText;
 
-// Registers the taxpayer query with the customer routines. Called once at
-// start-up by the main window.
-void PirelBejegyez();
-
 // The pre-send check: the advance-invoice links first (cancelled: code 26 and
 // the text of that pirelhiba row), then sp_pirelell. Below 0: may be sent.
 int PirelEllenorizSzerver(int szla, QString& msg);

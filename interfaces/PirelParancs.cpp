@@ -11,6 +11,7 @@
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelAdoszam.h"
 #include "interfaces/PirelFeltolt.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QSqlQuery>
 
@@ -130,11 +131,16 @@ bool PirelAdoszamParancs(int ugyfel, QWidget* owner) {
     if (OnlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return false;
     // The address comes from the service's answer: every value bound.
-    SqlExec(QStringLiteral("UPDATE ugyfel SET szla_orsz = ?, szla_irsz = ?, szla_varos = ?, "
-                           "szla_kozterulet = ?, szla_hazszam = ?, szla_cim = ?, szla_epulet = ?, "
-                           "szla_lepcsohaz = ?, szla_szint = ?, szla_ajto = ?, "
-                           "adoszamellenorizve = CURDATE() WHERE ugyfel = ?"),
-            {a.orszag, a.irsz, a.varos, a.kozterulet, a.hazszam, a.cim, a.epulet, a.lepcsohaz,
-             a.szint, a.ajto, ugyfel});
+    masterdata::UgyfelStore().setCheckedAddress(ugyfel,
+                                                {{QStringLiteral("szla_orsz"), a.orszag},
+                                                 {QStringLiteral("szla_irsz"), a.irsz},
+                                                 {QStringLiteral("szla_varos"), a.varos},
+                                                 {QStringLiteral("szla_kozterulet"), a.kozterulet},
+                                                 {QStringLiteral("szla_hazszam"), a.hazszam},
+                                                 {QStringLiteral("szla_cim"), a.cim},
+                                                 {QStringLiteral("szla_epulet"), a.epulet},
+                                                 {QStringLiteral("szla_lepcsohaz"), a.lepcsohaz},
+                                                 {QStringLiteral("szla_szint"), a.szint},
+                                                 {QStringLiteral("szla_ajto"), a.ajto}});
     return true;
 }

@@ -1,6 +1,14 @@
 #pragma once
-// Connects the customer forms of the master data (a library linked before
-// this one) to the online taxpayer query. Called once at start-up; until
-// then the customer forms say that the query is not available.
+// The online taxpayer query in the shape the customer forms of the master
+// data ask for it (the main window's services answer them with it).
 
-void UgyfelAdoszamLekerdezBekot();
+#include "foundation/app/MainWindowServices.h"
+
+#include <QString>
+
+class QWidget;
+
+// True for a valid taxpayer with its data copied into Adozo; false with the
+// reason in Uzenet.
+bool UgyfelAdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet,
+                           QWidget* owner);

@@ -15,9 +15,9 @@
 #include "reports/CsomagolasNyomtat.h"
 #include "reports/Kontir.h"
 
-#include "foundation/db/Adatbazis.h"
-#include "foundation/dialogs/SqlLekerdezes.h"
-#include "foundation/i18n/Forditas.h"
+#include "admin/Adatbazis.h"
+#include "admin/Forditas.h"
+#include "admin/SqlLekerdezes.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/As400.h"
 #include "interfaces/Gls.h"
@@ -217,7 +217,8 @@ void as400Receiver() {
 
 // The tax-audit export of a period: this month by the server's date.
 void navByDate() {
-    const QDate today = SqlDate(QStringLiteral("SELECT CURDATE()"), QDate::currentDate());
+    const QDate server = ServerDate();
+    const QDate today = server.isValid() ? server : QDate::currentDate();
     QDate from = MonthFirstDay(today), to = MonthLastDay(today);
     if (!InpPeriod(from, to))
         return;
@@ -234,7 +235,8 @@ void navByNumber() {
     if (!InpInt(QStringLiteral("Utolsó számla"),
                 QStringLiteral("Add meg az utolsó számla számát betűjel nélkül!"), last))
         return;
-    const QDate today = SqlDate(QStringLiteral("SELECT CURDATE()"), QDate::currentDate());
+    const QDate server = ServerDate();
+    const QDate today = server.isValid() ? server : QDate::currentDate();
     NavEllenorAblak(first, last, false, today, today, frm_Main);
 }
 

@@ -162,15 +162,14 @@ QStringList VevoSqlLines() {
 }
 
 QStringList SzlaSqlLines() {
-    return {QStringLiteral("SELECT"),
-            QStringLiteral(" szla.*,"),
+    return {QStringLiteral("SELECT"), QStringLiteral(" szla.*,"),
             QStringLiteral(" fiztip.pirel pirelfiztip,"),
             " IF((szlatip = '" + toSql(DocKind::Cancelling) +
                 "') OR (storno = 'I'), 0, brutto - penzfizetve) AS hatralek",
             QStringLiteral("FROM szla"),
             QStringLiteral(" LEFT JOIN fiztip ON (szla.fiztip = fiztip.fiztip)"),
-            QStringLiteral("WHERE szlatip IN ('S', 'W', 'J', 'E', 'X', 'K')"),
-            QStringLiteral("ORDER BY szla DESC;")};
+            // Replaced by the view's condition (SzlaWhere) before the list opens.
+            QStringLiteral("WHERE (szla.szla > 0)"), QStringLiteral("ORDER BY szla DESC;")};
 }
 
 QStringList CmrSqlLines() {

@@ -1,12 +1,12 @@
 // The main window: start-up and shutdown, timers and notices.
 #include "main_window/Main.h"
 
+#include "admin/AdatbazisNyit.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
-#include "foundation/db/AdatbazisNyit.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
@@ -23,10 +23,15 @@
 #include "foundation/text/SegedUtil.h"
 #include "foundation/users/Felhasznalo.h"
 #include "foundation/users/Login.h"
+#include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "main_window/Actions.h"
 #include "main_window/Verzio.h"
 #include "main_window/data/MainData.h"
+#include "master_data/CikkValaszt.h"
+#include "master_data/TorzsAfakod.h"
 #include "master_data/TorzsFiztip.h"
+#include "master_data/TorzsTelephely.h"
+#include "master_data/TorzsVat.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -52,20 +57,12 @@ Tfrm_Main* frm_Main = nullptr;
 
 namespace {
 
-TPickFn fiztipValaszto = [](int current, bool pick) {
-    return FiztipValasztId(current, pick, false);
-};
-
 // Server errors that mean the connection is gone.
 bool connectionLost(int number) {
     return number == 2006 || number == 2013 || number == 2055;
 }
 
 } // namespace
-
-void SetFiztipValaszto(TPickFn fn) {
-    fiztipValaszto = std::move(fn);
-}
 
 TPennarApp::TPennarApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -298,6 +295,34 @@ public:
         else
             w_->PirelTimer->stop();
     }
+    bool hasSitePicker() const override { return true; }
+    int pickSite(int current, bool pick) override { return TelephelyValasztId(current, pick); }
+    int pickPaymentType(int current, bool pick) override {
+        return FiztipValasztId(current, pick, false);
+    }
+    int pickPaymentTypeName(int current, QString& name) override {
+        return FiztipValasztNev(current, true, false, name);
+    }
+    QString pickCurrency(const QString& current) override {
+        return DevizaValasztKod(current, true, false);
+    }
+    int pickVatCode(int current, QString& name, QString& rate) override {
+        QString exempt;
+        double r = 0;
+        const int code = AfakodValaszt(current, true, exempt, name, r);
+        rate = QString::number(r, 'f', 2);
+        return code;
+    }
+    QString pickItem(QString& name) override {
+        QString chosen;
+        CikkValasztNev(QString(), name, 1, Beall.Alapvat, chosen);
+        return chosen;
+    }
+    bool hasTaxpayerQuery() const override { return true; }
+    bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
+                       QWidget* owner) override {
+        return UgyfelAdoszamLekerdez(adoszam, adozo, message, owner);
+    }
 
 private:
     Tfrm_Main* w_;
@@ -416,7 +441,7 @@ void Tfrm_Main::askDefaultPaymentType() {
     if (maindata::FiztipLetezik(Beall.Alapfiztip))
         return;
     MsgWarning(QStringLiteral("Alap fizetési mód nincs beállítva. Állítsd be!"), this);
-    const int picked = fiztipValaszto ? fiztipValaszto(-1, true) : -1;
+    const int picked = MainWindow().pickPaymentType(-1, true);
     // A cancelled picker leaves the setting as it was: every workstation's
     // new documents would otherwise get an invalid payment type.
     if (picked <= 0)
@@ -590,7 +615,6 @@ void Tfrm_Main::FormClose() {
         t->stop();
     lists_->closeAll();
     try {
-        ResetSharedQueries();
         CloseMainConnection();
     } catch (const std::exception&) {
         // The settings file is written all the same.
@@ -639,7 +663,6 @@ void Tfrm_Main::ClockTick() {
 bool Tfrm_Main::Reconnect() {
     try {
         const ConnParams p = Beall.ConStr.isEmpty() ? ConnParams{} : ConStrParams(Beall.ConStr);
-        ResetSharedQueries();
         OpenMainConnection(p);
         SqlExec(SetNamesStatement());
         MunkamenetFolytat();

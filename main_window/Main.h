@@ -97,10 +97,6 @@ QString DataRepairKey();
 // transaction with the claim of the key; true when it ran them.
 bool DataRepairsOnce();
 
-// Pickers of other subsystems the start-up uses (registered at start).
-using TPickFn = std::function<int(int current, bool pick)>;
-void SetFiztipValaszto(TPickFn fn);
-
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:

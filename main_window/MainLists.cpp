@@ -1,13 +1,13 @@
 // The main window's frame: the tab bar and lists from the list controller,
 // the notice panel, the status bar, the timers, and the command table's
 // menus, tool bars and handlers.
+#include "admin/BeallitForm.h"
+#include "admin/TulajdonosForm.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/BeallitBetolt.h"
-#include "foundation/settings/BeallitForm.h"
-#include "foundation/settings/TulajdonosForm.h"
 #include "foundation/text/Seged.h"
 #include "main_window/ActionIds.h"
 #include "main_window/ActionLayout.h"

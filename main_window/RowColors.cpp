@@ -50,7 +50,8 @@ TCellColor invoiceColor(const TRowValue& row, bool mayBack, const QDate& startDa
     if (isKind(kind, DocKind::Advance)) {
         c.font = kGreen;
         c.back = kGreenBack;
-    } else if (kind == QLatin1String("V") || isKind(kind, DocKind::Cancelling)) {
+    } else if (isLetterKind(kind, LetterKind::ReportedBooking) ||
+               isKind(kind, DocKind::Cancelling)) {
         c.font = kBlue;
         c.back = kBlueBack;
     } else if (isNo(text(row, "fizetve"))) {

@@ -1,9 +1,9 @@
 // Registers the higher libraries' functions the lower ones call, once at start.
 #include "main_window/Szolgaltatasok.h"
 
+#include "admin/BeallitForm.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitForm.h"
 #include "foundation/text/Seged.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/FajlValaszt.h"
@@ -89,35 +89,12 @@ void registerExchangeCommands() {
                         [] { SzlaImportFile(frm_Main->importFile(), frm_Main); });
 }
 
-// The master-data pickers of the settings window.
-void registerSettingsPickers() {
-    BeallitValasztok() = TBeallitValasztok{
-        [](int current, QString& name) { return FiztipValasztNev(current, true, false, name); },
-        [](const QString& current) { return DevizaValasztKod(current, true, false); },
-        [](int current, QString& name, QString& rate) {
-            QString exempt;
-            double r = 0;
-            const int code = AfakodValaszt(current, true, exempt, name, r);
-            rate = QString::number(r, 'f', 2);
-            return code;
-        },
-        [](QString& name) {
-            QString chosen;
-            CikkValasztNev(QString(), name, 1, Beall.Alapvat, chosen);
-            return chosen;
-        }};
-}
-
 } // namespace
 
 void SzolgaltatasokRegisztral() {
     installProgramDocumentOutput();
-    SetTelephelyValaszto(TelephelyValasztId);
-    // The customer forms' taxpayer query.
-    PirelBejegyez();
     registerOnlineCommands();
     registerExchangeCommands();
-    registerSettingsPickers();
     MunkaszamNyomtatok() = TMunkaszamNyomtatok{MunkaszamListaNyomtat, MunkaszamKoltsegNyomtat};
     InditokRegisztral();
     KimutatasInditokRegisztral();

@@ -4,7 +4,7 @@
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/db/SqlText.h"
+#include "foundation/settings/BeallitTar.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 
@@ -184,8 +184,7 @@ Tfrm_Verziokovetes::Tfrm_Verziokovetes(const QString& offered, const QString& de
 
 void Tfrm_Verziokovetes::ok() {
     if (noMore->isChecked())
-        SqlExec(QStringLiteral("UPDATE beallit SET verzioelfogadva = ") + SqlQuote(offered_) +
-                QLatin1Char(';'));
+        beallit::VerzioElfogad(offered_);
 }
 
 Tfrm_Hirfolyam::Tfrm_Hirfolyam(const THirValasz& hir, const QString& link, QWidget* parent)
@@ -224,8 +223,7 @@ Tfrm_Hirfolyam::Tfrm_Hirfolyam(const THirValasz& hir, const QString& link, QWidg
 void Tfrm_Hirfolyam::ok() {
     if (!noMore->isChecked())
         return;
-    const QString id = QString::number(id_);
-    SqlExec("UPDATE beallit SET hirelfogadva = " + id + " WHERE hirelfogadva < " + id + ";");
+    beallit::HirElfogad(id_);
 }
 
 bool LogoSeasonal(const QDate& d) {

@@ -3,6 +3,8 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/Tranzakcio.h"
+#include "master_data/data/Cikk.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -91,23 +93,11 @@ template <std::size_t N> QStringList uses(const Hasznalo (&tables)[N], const QVa
 } // namespace
 
 void CikkHelyreallit(const QString& cikkszam) {
-    db::RunStatement(
-        QStringLiteral("a cikk helyreállítása"),
-        [&] {
-            run(QStringLiteral("UPDATE cikkszam SET torolve = 'N' WHERE cikkszam = :pcikkszam;"),
-                {{":pcikkszam", cikkszam}});
-        },
-        MainDb());
+    masterdata::CikkStore().setDeleted(cikkszam, false);
 }
 
 void UgyfelHelyreallit(int ugyfel) {
-    db::RunStatement(
-        QStringLiteral("az ügyfél helyreállítása"),
-        [&] {
-            run(QStringLiteral("UPDATE ugyfel SET torolve = 'N' WHERE ugyfel = :pugyfel;"),
-                {{":pugyfel", ugyfel}});
-        },
-        MainDb());
+    masterdata::UgyfelStore().setDeleted(ugyfel, false);
 }
 
 QStringList CikkVeglegesTorol(const QString& cikkszam) {
@@ -143,7 +133,7 @@ QStringList UgyfelVeglegesTorol(int ugyfel) {
         found = uses(kUgyfelHasznalok, ugyfel);
         if (!found.isEmpty())
             return;
-        run(QStringLiteral("DELETE FROM ugyfel WHERE ugyfel = :pugyfel;"), {{":pugyfel", ugyfel}});
+        masterdata::UgyfelStore().remove(ugyfel);
     });
     return found;
 }

@@ -10,29 +10,16 @@
 
 namespace {
 
-AdoszamLekerdezFn& registeredQuery() {
-    static AdoszamLekerdezFn fn;
-    return fn;
-}
-
 const QString kNemValaszol = QStringLiteral("NAV Online szerver nem");
 
 } // namespace
 
-void SetAdoszamLekerdez(AdoszamLekerdezFn fn) {
-    registeredQuery() = std::move(fn);
-}
-
 bool AdoszamLekerdezElerheto() {
-    return bool(registeredQuery());
+    return MainWindow().hasTaxpayerQuery();
 }
 
 bool AdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner) {
-    if (!registeredQuery()) {
-        uzenet = QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető el.");
-        return false;
-    }
-    return registeredQuery()(adoszam, adozo, uzenet, owner);
+    return MainWindow().queryTaxpayer(adoszam, adozo, uzenet, owner);
 }
 
 QString AdoszamMaszkol(const QString& adoszam) {

@@ -4,8 +4,9 @@
 // routines kept in the master data library (its editor calls them; the
 // document and import code calls them from here).
 
+#include "foundation/app/MainWindowServices.h"
+
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -13,31 +14,11 @@ namespace masterdata {
 struct Ugyfel;
 }
 
-// Answer of the online taxpayer query as the customer forms copy it (the
-// online client's own record is converted into this one when it registers).
-struct UgyfelAdozo {
-    QString Nev;
-    QString Orszag;
-    QString Irsz;
-    QString Varos;
-    QString Cim;        // street name
-    QString Kozterulet; // public-place kind
-    QString Hazszam;
-    QString Epulet;
-    QString Lepcsohaz;
-    QString Szint;
-    QString Ajto;
-};
-
-// The online invoice client registers its taxpayer query at start-up
-// (it lives in a library linked after this one). The query returns true for
-// a valid taxpayer and fills the record; false with the reason in Uzenet.
-using AdoszamLekerdezFn = std::function<bool(const QString& adoszam, UgyfelAdozo& adozo,
-                                             QString& uzenet, QWidget* owner)>;
-void SetAdoszamLekerdez(AdoszamLekerdezFn fn);
+// Whether the program has the online taxpayer query (the main window's
+// services answer it).
 bool AdoszamLekerdezElerheto();
-// Runs the registered query; without one: false with a message that names
-// the query as not available.
+// Runs the query; without one: false with a message that names the query as
+// not available.
 bool AdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner);
 
 // The tax number as the settings' mask stores it: digits only when the

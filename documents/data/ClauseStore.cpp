@@ -2,6 +2,7 @@
 #include "documents/data/ClauseStore.h"
 
 #include "foundation/codes/YesNo.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 
 #include <QSqlError>
@@ -26,14 +27,6 @@ QSqlQuery prepared(const QSqlDatabase& db, const QString& sql) {
 void run(QSqlQuery& q) {
     if (!q.exec())
         throw SqlError::fromQt(q.lastError());
-}
-
-// An empty text held in a value is the empty text of a NOT NULL column (the
-// driver binds a null QString as NULL).
-QVariant bindable(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<QString>() && !v.isNull() && v.toString().isNull())
-        return QString(QLatin1String(""));
-    return v;
 }
 
 } // namespace
@@ -149,7 +142,7 @@ bool ClauseStore::save(int key, const QList<QPair<QString, QVariant>>& values) c
                 return;
             QSqlQuery q = prepared(db_, sql);
             for (const auto& cv : values)
-                q.addBindValue(bindable(cv.second));
+                q.addBindValue(BindableValue(cv.second));
             q.addBindValue(key);
             q.addBindValue(toSql(DocState::Draft));
             run(q);

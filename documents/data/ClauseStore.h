@@ -2,7 +2,8 @@
 // The clause columns of a document header (cash accounting, self-billing,
 // product fee, excise goods, the obliged party's address ...): read with the
 // header's state, written with bound values over one fixed list of columns,
-// only while the document is a draft.
+// only while the document is a draft. It alone writes these columns of szla
+// (the list of columns()).
 
 #include "foundation/db/Connection.h"
 

@@ -1,6 +1,7 @@
 // Reads and writes document headers and lines with bound values, each write one guarded unit.
 #include "documents/data/DocumentStore.h"
 
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Tranzakcio.h"
 
 #include <QJsonArray>
@@ -8,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -780,6 +782,31 @@ int DocumentStore::deliveryNumber(int key) {
     return number;
 }
 
+bool DocumentStore::closeExpiredOffer(int key, const QString& what) {
+    return db::RunTransactionValue(
+        what,
+        [&] {
+            // The header is locked and read again: a document booked since
+            // its key was read is left alone.
+            QSqlQuery state = prepared(
+                db_, QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? FOR UPDATE"));
+            state.addBindValue(key);
+            run(state);
+            if (!state.next() || !isDraft(state.value(0)))
+                return false;
+            state.finish();
+            callWithKey(db_, "CALL szla_sorok_atmozgat(?)", key);
+            QSqlQuery close = prepared(
+                db_, QStringLiteral("UPDATE szla SET storno = ?, konyvelve = ? WHERE szla = ?"));
+            close.addBindValue(toSql(YesNo::Yes));
+            close.addBindValue(toSql(DocState::Booked));
+            close.addBindValue(key);
+            run(close);
+            return true;
+        },
+        db_);
+}
+
 void DocumentStore::recompute(int key) {
     db::RunStatement(
         munka(key, QStringLiteral("összesítése")),
@@ -802,6 +829,17 @@ void updateOne(const QSqlDatabase& db, const QString& what, const QString& sql,
 }
 
 } // namespace
+
+void DocumentStore::addPrints(int key, int copies, const QString& what) {
+    updateOne(
+        db_, what,
+        QStringLiteral("UPDATE szla SET nyomtatva = COALESCE(nyomtatva, 0) + ? WHERE szla = ?"),
+        {std::max(1, copies), key});
+}
+
+void DocumentStore::markSent(int key, const QString& what) {
+    updateOne(db_, what, QStringLiteral("UPDATE szla SET kuldve = 'I' WHERE szla = ?"), {key});
+}
 
 void DocumentStore::setExternalOriginal(int key, const QString& number) {
     updateOne(db_, munka(key, QStringLiteral("eredeti számának mentése")),

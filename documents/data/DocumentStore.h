@@ -3,7 +3,11 @@
 // szla_sor1): a document is read once into its record, written through
 // prepared statements with bound values, each write one unit of work of
 // the transaction guard. Booking, cancelling and copying run the server's
-// routines. No other file writes SQL for these tables' rows.
+// routines.
+// It alone writes szla_sor, szla_sor1 and the rows and columns of szla, with
+// two sets of columns owned elsewhere: the online report's (nav1, nav2,
+// trid, pirelido) by onlinedata::OnlineStore and the clauses' by
+// docdata::ClauseStore. No other file writes SQL for these tables.
 
 #include "documents/data/Document.h"
 #include "foundation/db/Connection.h"
@@ -162,6 +166,16 @@ public:
     // document is missing).
     int newDeliveryNumber();
     int deliveryNumber(int key);
+
+    // What names the work in the message shown when the tries run out.
+    // An offer or proforma past its date: its lines are moved to the booked
+    // line table and it is closed as booked and cancelled, in one unit;
+    // false when it was booked meanwhile or is missing (left alone).
+    bool closeExpiredOffer(int key, const QString& what);
+    // The count of printed copies (nyomtatva) grows by Copies (at least 1).
+    void addPrints(int key, int copies, const QString& what);
+    // The document was sent to its customer (kuldve).
+    void markSent(int key, const QString& what);
 
     QSqlDatabase database() const { return db_; }
 

@@ -10,9 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QStandardPaths>
-#include <memory>
 
 bool StartFailed = false;
 bool FormShown = false;
@@ -25,35 +23,6 @@ void KozteruletListaFeltolt() {
     KozteruletLista.clear();
     SqlFillList(KozteruletLista,
                 QStringLiteral("SELECT DISTINCT szla_kozterulet FROM ugyfel ORDER BY 1;"));
-}
-
-// ---- shared queries ----
-
-namespace {
-std::unique_ptr<QSqlQuery> tmpQuery;
-std::unique_ptr<QSqlQuery> directQuery;
-
-QSqlQuery& boundQuery(std::unique_ptr<QSqlQuery>& q, bool forwardOnly) {
-    QSqlDatabase db = MainDb();
-    if (!q || q->driver() != db.driver()) {
-        q = std::make_unique<QSqlQuery>(db);
-        q->setForwardOnly(forwardOnly);
-    }
-    return *q;
-}
-} // namespace
-
-QSqlQuery& QryTmp() {
-    return boundQuery(tmpQuery, false);
-}
-
-QSqlQuery& QryDirect() {
-    return boundQuery(directQuery, true);
-}
-
-void ResetSharedQueries() {
-    tmpQuery.reset();
-    directQuery.reset();
 }
 
 QString MakerHost() {

@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <QUrl>
 
-class QSqlQuery;
-
 // The program's version; the schema must carry the same text.
 inline constexpr char kProgramVersion[] = "24.0.1.1388";
 
@@ -31,14 +29,6 @@ extern QStringList KozteruletLista;
 
 // Fills KozteruletLista from the customers' addresses.
 void KozteruletListaFeltolt();
-
-// The scratch query of the connection (the login, the notices, the invoice
-// routines set its SQL and run it) and the forward-only direct query. Both
-// are bound to the open main connection; ResetSharedQueries drops them before
-// the connection closes.
-QSqlQuery& QryTmp();
-QSqlQuery& QryDirect();
-void ResetSharedQueries();
 
 // Host of the maker's web services (error reports, version notices, news,
 // help pages): [Web] Host of the settings file, empty when not set.

@@ -1,6 +1,35 @@
 // The one registration point through which the lower subsystems reach the main window.
 #include "foundation/app/MainWindowServices.h"
 
+int MainWindowServices::pickSite(int, bool) {
+    return -1;
+}
+
+int MainWindowServices::pickPaymentType(int, bool) {
+    return -1;
+}
+
+int MainWindowServices::pickPaymentTypeName(int, QString&) {
+    return -1;
+}
+
+QString MainWindowServices::pickCurrency(const QString&) {
+    return QString();
+}
+
+int MainWindowServices::pickVatCode(int, QString&, QString&) {
+    return -1;
+}
+
+QString MainWindowServices::pickItem(QString&) {
+    return QString();
+}
+
+bool MainWindowServices::queryTaxpayer(const QString&, UgyfelAdozo&, QString& message, QWidget*) {
+    message = QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető el.");
+    return false;
+}
+
 namespace {
 
 class NoMainWindow : public MainWindowServices {

@@ -1,9 +1,31 @@
 #pragma once
 // What the lower subsystems ask of the main window, which they do not link:
-// the shared document list and the two timers of the online status. The main
-// window registers its one implementation at start-up; until then, and in
-// programs without a main window, MainWindow() answers with one that does
-// nothing and reports the list closed.
+// the shared document list, the two timers of the online status, the
+// master-data pickers and the online taxpayer query whose windows and client
+// live above the asking form. The main window registers its one
+// implementation at start-up; until then, and in programs without a main
+// window, MainWindow() answers with one that does nothing, reports the list
+// closed, has no picker and no query, and answers every pick "cancelled".
+
+#include <QString>
+
+class QWidget;
+
+// Answer of the online taxpayer query as the customer forms copy it (the
+// online client's own record is converted into this one).
+struct UgyfelAdozo {
+    QString Nev;
+    QString Orszag;
+    QString Irsz;
+    QString Varos;
+    QString Cim;        // street name
+    QString Kozterulet; // public-place kind
+    QString Hazszam;
+    QString Epulet;
+    QString Lepcsohaz;
+    QString Szint;
+    QString Ajto;
+};
 
 class MainWindowServices {
 public:
@@ -16,6 +38,27 @@ public:
     virtual void startListRefresh(int ms) = 0;
     // Switches the poll of the online status answers on or off.
     virtual void enableStatusPoll(bool on) = 0;
+
+    // The pickers answer what was chosen: a key, or -1 when cancelled; a
+    // code, or the empty text when cancelled.
+    // Site: (current site or -1, pick mode). Without a site picker the
+    // login offers a plain choice of the active sites.
+    virtual bool hasSitePicker() const { return false; }
+    virtual int pickSite(int current, bool pick);
+    // Payment type: (current or -1, pick mode).
+    virtual int pickPaymentType(int current, bool pick);
+    // The settings form's pickers: payment type with its name, currency,
+    // VAT code with its name and rate (plain decimal text), item with its
+    // name.
+    virtual int pickPaymentTypeName(int current, QString& name);
+    virtual QString pickCurrency(const QString& current);
+    virtual int pickVatCode(int current, QString& name, QString& rate);
+    virtual QString pickItem(QString& name);
+    // The online taxpayer query: true for a valid taxpayer with its data,
+    // false with the reason in Message.
+    virtual bool hasTaxpayerQuery() const { return false; }
+    virtual bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
+                               QWidget* owner);
 };
 
 MainWindowServices& MainWindow();

@@ -75,3 +75,19 @@ QString sqlKinds(const QList<DocKind>& kinds) {
 QString sqlKindsTight(const QList<DocKind>& kinds) {
     return quotedList(kinds, QStringLiteral(","));
 }
+
+QString toSql(LetterKind kind) {
+    switch (kind) {
+    case LetterKind::ZeroVatLines:
+        return QStringLiteral("M");
+    case LetterKind::ReportedBooking:
+        return QStringLiteral("V");
+    case LetterKind::FixedCustomerCash:
+        return QStringLiteral("Y");
+    }
+    return QString();
+}
+
+bool isLetterKind(const QString& letter, LetterKind kind) {
+    return !letter.isEmpty() && letter == toSql(kind);
+}

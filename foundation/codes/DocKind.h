@@ -41,3 +41,16 @@ bool isKindIn(const QString& letter, std::initializer_list<DocKind> kinds);
 QString sqlKinds(const QList<DocKind>& kinds);
 // The same without the space after each comma: "'A','P'".
 QString sqlKindsTight(const QList<DocKind>& kinds);
+
+// Letters that older data may hold in szla.szlatip and that name no kind of
+// the kind table; the editor and the lists still act on them, each as its
+// entry says.
+enum class LetterKind {
+    ZeroVatLines,      // "M": the price dialog of a new line offers the VAT rate 0
+    ReportedBooking,   // "V": booked through the online report's path, listed as cancelling
+    FixedCustomerCash, // "Y": the customer stays, only payment types paid at once
+};
+
+QString toSql(LetterKind kind);
+// True when Letter is the letter of Kind.
+bool isLetterKind(const QString& letter, LetterKind kind);

@@ -2,6 +2,7 @@
 // record.
 #include "foundation/db/KozosDB.h"
 
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/money/Decimal.h"
 
 #include "foundation/db/Connection.h"
@@ -66,21 +67,7 @@ QString firstWord(const QString& sql);
 // The server's message alone: the statement text stays out of what the
 // user and the log see.
 void execValues(QSqlQuery& q, const QString& sql, const QVariantList& values) {
-    bool ok = false;
-    if (values.isEmpty()) {
-        ok = q.exec(sql);
-    } else if ((ok = q.prepare(sql))) {
-        for (const QVariant& v : values) {
-            // The driver sends a null QString as NULL; a text is never NULL
-            // here (as a quoted literal it was ''). NULL is QVariant().
-            const bool nullText =
-                v.typeId() == QMetaType::QString && !v.isNull() && v.toString().isNull();
-            q.addBindValue(nullText ? QVariant(QStringLiteral("")) : v);
-        }
-        ok = q.exec();
-    }
-    if (!ok)
-        throw SqlError::fromQt(q.lastError());
+    ExecBound(q, sql, values, QString());
 }
 
 // Statements that answer no rows take their values as a prepared statement.
@@ -288,29 +275,6 @@ QString SqlStr(const QString& sql, const QVariantList& values, const QString& de
     return valueText(v);
 }
 
-double SqlFloat(const QString& sql, double def) {
-    bool hasRow = false;
-    const QVariant v = firstValue(sql, {}, &hasRow);
-    if (!hasRow || v.isNull())
-        return def;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d : def;
-}
-
-QDate SqlDate(const QString& sql, const QDate& def) {
-    return SqlDate(sql, {}, def);
-}
-
-QDate SqlDate(const QString& sql, const QVariantList& values, const QDate& def) {
-    bool hasRow = false;
-    const QVariant v = firstValue(sql, values, &hasRow);
-    if (!hasRow)
-        return def;
-    const QDate d = dateFromValue(v);
-    return d.isValid() ? d : def;
-}
-
 QList<QSqlRecord> SqlRows(const QString& sql, const QVariantList& values) {
     return allRows(sql, values, QSql::LowPrecisionDouble);
 }
@@ -321,7 +285,8 @@ QList<QSqlRecord> SqlRowsExact(const QString& sql, const QVariantList& values) {
 
 QDate ServerDate() {
     try {
-        return SqlDate(QStringLiteral("SELECT CURDATE();"), QDate());
+        bool hasRow = false;
+        return dateFromValue(firstValue(QStringLiteral("SELECT CURDATE();"), {}, &hasRow));
     } catch (const SqlError&) {
         return QDate();
     }
@@ -369,36 +334,12 @@ void SqlFillList(QStringList& list, const QString& sql, const QVariantList& valu
     list.append(rows);
 }
 
-QString SqlJoin(const QString& sql, const QString& sep) {
-    QStringList values;
-    SqlFillList(values, sql);
-    return values.join(sep);
-}
-
-// Every item of a combo; First (when not empty) ahead of the rows of Sql.
-static QStringList comboItems(const QString& sql, const QString& first) {
+void SqlFillDBCombo(QComboBox* combo, const QString& sql, const QString& first) {
     QStringList items;
     if (!first.isEmpty())
         items << first;
     SqlFillList(items, sql);
-    return items;
-}
-
-void SqlFillCombo(QComboBox* combo, const QString& sql, const QString& first) {
-    const QStringList items = comboItems(sql, first);
-    combo->clear();
-    combo->addItems(items);
-    if (combo->isEditable()) {
-        if (!first.isEmpty())
-            combo->setEditText(first);
-        return;
-    }
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
-}
-
-void SqlFillDBCombo(QComboBox* combo, const QString& sql, const QString& first) {
-    FillComboKeepingText(combo, comboItems(sql, first));
+    FillComboKeepingText(combo, items);
 }
 
 void FillComboKeepingText(QComboBox* combo, const QStringList& items) {
@@ -647,51 +588,6 @@ QString MemTable::displayText(int field) const {
     }
 }
 
-// ---- builders ----
-
-QString MemSqlValue(const MemField& field, const QVariant& value) {
-    if (value.isNull())
-        return QStringLiteral("NULL");
-    switch (field.type) {
-    case MemType::String:
-    case MemType::Memo:
-    case MemType::Time:
-        // Time as its text: "hh:mm:ss" needs no escaping, but every value
-        // goes through the one quoting routine all the same.
-        if (field.type == MemType::Time)
-            return SqlQuote(value.toTime().toString(QStringLiteral("HH:mm:ss")));
-        return SqlQuote(value.toString());
-    case MemType::Integer:
-    case MemType::AutoInc:
-    case MemType::SmallInt:
-    case MemType::LargeInt:
-        return QString::number(value.toLongLong());
-    case MemType::Float:
-    case MemType::Currency:
-    case MemType::Bcd: {
-        // A DECIMAL read from the server goes back as the digits it came
-        // with; only a value computed here in floating point is printed.
-        bool ok = false;
-        const Decimal d = Decimal::FromVariant(value, &ok);
-        return ok ? d.ToString() : FloatToStrSep(QStringLiteral("."), value.toDouble());
-    }
-    case MemType::Date:
-        return DateToSql(false, value.toDate());
-    case MemType::DateTime:
-        // Quoted in the server's own format: a display text here would be a
-        // syntax error and the save would fail.
-        return QLatin1Char('\'') +
-               value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-               QLatin1Char('\'');
-    case MemType::Boolean:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case MemType::Blob:
-        return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) +
-               QLatin1Char('\'');
-    }
-    return QStringLiteral("NULL");
-}
-
 void MemCopyRecord(const QSqlRecord& record, MemTable& mem) {
     mem.insert();
     for (int i = 0; i < mem.fieldCount(); ++i) {
@@ -739,41 +635,6 @@ void MemCopyAll(QSqlQuery& source, MemTable& mem) {
     } while (source.next());
     if (!wasActive)
         source.finish();
-}
-
-QString MemUpdateSql(const MemTable& mem, const QString& table, const QString& keyField) {
-    QStringList sets;
-    QString key;
-    for (int i = 0; i < mem.fieldCount(); ++i) {
-        const MemField& f = mem.field(i);
-        if (f.name == keyField) {
-            key = mem.isNull(i) ? QString() : mem.value(i).toString();
-            continue;
-        }
-        if (f.tag > 0 || f.calculated)
-            continue;
-        sets << f.name + QLatin1Char('=') + MemSqlValue(f, mem.value(i));
-    }
-    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
-           sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + keyField + QLatin1Char('=') +
-           SqlQuote(key) + QLatin1Char(';');
-}
-
-QString MemInsertSql(MemTable& mem, const QString& table) {
-    const QSqlRecord columns = MainDb().record(table);
-    mem.first();
-    QStringList names;
-    QStringList values;
-    for (int i = 0; i < mem.fieldCount(); ++i) {
-        const MemField& f = mem.field(i);
-        if (f.tag > 0 || columns.indexOf(f.name) < 0)
-            continue;
-        names << f.name;
-        values << MemSqlValue(f, mem.value(i));
-    }
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-           names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-           values.join(QLatin1Char(',')) + QStringLiteral(");");
 }
 
 QString MemFillTemplate(const MemTable& mem, const QString& templ) {

@@ -39,13 +39,6 @@ int SqlInt(const QString& sql, const QVariantList& values, int def);
 // empty text when the value is NULL.
 QString SqlStr(const QString& sql, const QString& def);
 QString SqlStr(const QString& sql, const QVariantList& values, const QString& def);
-// First column of the first row ("." decimal mark); Default when there is no
-// row, the value is NULL or no number.
-double SqlFloat(const QString& sql, double def);
-// First column of the first row as a date ("yyyy-mm-dd", optionally with a
-// time); Default when there is no row, the value is NULL or no valid date.
-QDate SqlDate(const QString& sql, const QDate& def);
-QDate SqlDate(const QString& sql, const QVariantList& values, const QDate& def);
 // Every row of the first result (a CALL's included) as records, with Values
 // bound to the "?" marks. A CALL or a write runs as a unit of the guard
 // unless one is running.
@@ -75,20 +68,14 @@ QString LookupNameStr(const QString& code, const QString& table, const QString& 
 
 // ---- lists: first column of every row, NULL as an empty text ----
 
-// Clears the items, adds First when not empty, then every value. An editable
-// combo then shows First (when given); a non-editable one with items selects
-// item 0.
-void SqlFillCombo(QComboBox* combo, const QString& sql, const QString& first);
-// The same for a combo bound to a field: its shown value is left as it was.
+// Clears the items, adds First when not empty, then every value of a combo
+// bound to a field: its shown value is left as it was.
 void SqlFillDBCombo(QComboBox* combo, const QString& sql, const QString& first);
 // Items in place of a combo's items, its shown value left as it was.
 void FillComboKeepingText(QComboBox* combo, const QStringList& items);
 // Appends every value to List (List is not cleared).
 void SqlFillList(QStringList& list, const QString& sql);
 void SqlFillList(QStringList& list, const QString& sql, const QVariantList& values);
-// Every value, joined with Sep; empty for no rows.
-QString SqlJoin(const QString& sql, const QString& sep);
-
 // ---- in-memory records ----
 
 enum class MemType {
@@ -168,9 +155,6 @@ private:
     int current_ = -1;
 };
 
-// SQL text of one field value, as both builders write it.
-QString MemSqlValue(const MemField& field, const QVariant& value);
-
 // Inserts one record holding the query's current record, field by field by
 // name (fields the query lacks stay NULL). A query that is not active is run,
 // its first row copied, and finished again.
@@ -180,12 +164,6 @@ void MemCopyRecord(const QSqlRecord& record, MemTable& mem);
 // row when the query is not active yet: it is run and finished again).
 void MemCopyAll(QSqlQuery& source, MemTable& mem);
 
-// "UPDATE t SET a=..,b=NULL WHERE key='..';" of the current record: the
-// written fields (Tag 0 or below, not calculated) other than KeyField.
-QString MemUpdateSql(const MemTable& mem, const QString& table, const QString& keyField);
-// "INSERT INTO t (..) VALUES (..);" of the first record: the fields with Tag 0
-// or below that are columns of the table. Makes the first record current.
-QString MemInsertSql(MemTable& mem, const QString& table);
 // Replaces <name>, [name], {name} and %name% (any case) by the display text
 // of each field, in field order.
 QString MemFillTemplate(const MemTable& mem, const QString& templ);

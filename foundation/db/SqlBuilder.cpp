@@ -48,20 +48,41 @@ SqlCond SqlBuilder::anyOf(const QList<SqlCond>& pieces) {
     return joinPieces(pieces, QStringLiteral(" OR "));
 }
 
-void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values) {
+QVariant BindableValue(const QVariant& v) {
+    // The driver sends a null QString as NULL.
+    if (v.typeId() == QMetaType::QString && !v.isNull() && v.toString().isNull())
+        return QString(QLatin1String(""));
+    return v;
+}
+
+void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values,
+               const QString& context) {
     bool ok = false;
     if (values.isEmpty()) {
         ok = q.exec(text);
-    } else {
-        ok = q.prepare(text);
-        if (ok) {
-            for (const QVariant& v : values)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
+    } else if ((ok = q.prepare(text))) {
+        for (const QVariant& v : values)
+            q.addBindValue(BindableValue(v));
+        ok = q.exec();
     }
     if (!ok)
-        throw SqlError::fromQt(q.lastError(), text);
+        throw SqlError::fromQt(q.lastError(), context);
+}
+
+void ExecBound(QSqlQuery& q, const QString& text, const NamedValues& values,
+               const QString& context) {
+    bool ok = q.prepare(text);
+    if (ok) {
+        for (const auto& [name, value] : values)
+            q.bindValue(QLatin1Char(':') + name, BindableValue(value));
+        ok = q.exec();
+    }
+    if (!ok)
+        throw SqlError::fromQt(q.lastError(), context);
+}
+
+void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values) {
+    ExecBound(q, text, values, text);
 }
 
 static QString literal(const QVariant& v) {

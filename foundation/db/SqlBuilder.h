@@ -4,6 +4,8 @@
 // travel beside it to the server as bound parameters, never pasted into the
 // text.
 
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -52,8 +54,28 @@ private:
 // value, and a value is never read again as SQL.
 QString SqlInline(const SqlCond& c);
 
-// Runs Text with Values on Q, the way SqlBuilder::exec does.
+// The one routine that binds values and runs a statement; every store,
+// helper and list runs its statements through it.
+// - NULL: a QVariant without a value (QVariant(), or one made from a type
+//   alone) is NULL; a text is never NULL: a null QString goes as '', the
+//   empty text of a NOT NULL column.
+// - Numbers: read as the query's policy says; whoever makes the query picks
+//   it once (the stores, the list model and the exact reads ask for exact
+//   decimals, QSql::HighPrecision).
+// - Errors: SqlError with the server's message and number, behind Context
+//   when one is given.
+// Text without values is sent as it is; with values it is prepared and the
+// values bound to its "?" marks in order, or by name to its ":name" marks.
+using NamedValues = QList<QPair<QString, QVariant>>;
+void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values,
+               const QString& context);
+void ExecBound(QSqlQuery& q, const QString& text, const NamedValues& values,
+               const QString& context);
+// The same with the statement's own text as the context of an error, the way
+// SqlBuilder::exec runs.
 void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values);
+// The value as the routine binds it (the NULL rule above).
+QVariant BindableValue(const QVariant& v);
 
 // The words of a search box as the lists split them: "," and ";" count as
 // blanks, the first six blank-separated fields (a run of blanks leaves an

@@ -98,56 +98,6 @@ QString FloatToStrSep(const QString& sep, double x) {
     return s.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// "(col LIKE '%word%')" for each of up to 15 columns, joined by " OR ".
-// A typed backslash is doubled so that it matches itself (LIKE would take it
-// as its escape character); "%" and "_" stay wildcards.
-static QString likeOverColumns(const QString& fields, const QString& typed) {
-    QString word = typed;
-    word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    QStringList parts;
-    for (int i = 1; i <= 15; ++i) {
-        const QString col = ExtractField(QStringLiteral(";"), fields, i);
-        if (col.isEmpty())
-            break;
-        parts << QLatin1Char('(') + col + QStringLiteral(" LIKE ") +
-                     SqlQuote(QLatin1Char('%') + word + QLatin1Char('%')) + QLatin1Char(')');
-    }
-    return parts.join(QStringLiteral(" OR "));
-}
-
-static QString enclose(const QString& body, bool withAnd) {
-    return (withAnd ? QStringLiteral(" AND (") : QStringLiteral("(")) + body + QLatin1Char(')');
-}
-
-QString SqlLike(const QString& fields, const QString& word, bool withAnd) {
-    const QString cols = word.isEmpty() ? QString() : likeOverColumns(fields, word);
-    if (cols.isEmpty())
-        return QString();
-    return enclose(cols, withAnd);
-}
-
-QString SqlLikeWords(const QString& fields, const QString& text, bool withAnd) {
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
-    if (t.trimmed().isEmpty())
-        return QString();
-    QStringList words;
-    // An empty field (a run of blanks) still counts as one of the six.
-    for (int i = 1; i <= 6; ++i) {
-        const QString word = ExtractField(QStringLiteral(" "), t, i);
-        if (word.isEmpty())
-            continue;
-        const QString cols = likeOverColumns(fields, word);
-        if (!cols.isEmpty())
-            words << QLatin1Char('(') + cols + QLatin1Char(')');
-    }
-    // Blanks before the first word can push every word past the sixth field;
-    // empty parentheses would be a syntax error, so that searches nothing.
-    if (words.isEmpty())
-        return QString();
-    return enclose(words.join(QStringLiteral(" AND ")), withAnd);
-}
-
 static QString joined(const QStringList& sql) {
     return sql.join(QStringLiteral("\r\n"));
 }

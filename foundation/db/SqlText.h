@@ -34,14 +34,6 @@ QString DateToSql(bool us, const QDate& d);
 // when sep is ".", else ",".
 QString FloatToStrSep(const QString& sep, double x);
 
-// One word against up to 15 ";"-separated columns:
-// "((a LIKE '%x%') OR (b LIKE '%x%'))", behind " AND " when withAnd.
-// Empty for an empty word.
-QString SqlLike(const QString& fields, const QString& word, bool withAnd);
-// Up to six words of a search box (split at blanks, "," and ";"), each of
-// which must occur in one of the columns. Empty when no word is given.
-QString SqlLikeWords(const QString& fields, const QString& text, bool withAnd);
-
 // Clause rewriting. SQL is the dataset's list of lines, changed in place;
 // the result is the whole new text (lines joined with CR LF). When no line
 // matches, the text is returned unchanged.

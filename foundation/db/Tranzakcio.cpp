@@ -111,8 +111,8 @@ void NoteError(int number) {
         conflictSeen = true;
 }
 
-Feladva::Feladva(const QString& what, const SqlError& last)
-    : SqlError(giveUpText(what, last), last.number()), munka_(what) {}
+GivenUp::GivenUp(const QString& what, const SqlError& last)
+    : SqlError(giveUpText(what, last), last.number()), work_(what) {}
 
 Tranzakcio::Tranzakcio(QSqlDatabase db) : db_(db) {
     execControl(db_, QStringLiteral("START TRANSACTION"));
@@ -213,7 +213,7 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
             const bool budgetLeft = now() - start + pause <= policy.budget;
             if (attempt >= policy.maxTries || (attempt >= policy.minTries && !budgetLeft)) {
                 ++unitsGivenUp;
-                throw Feladva(what, e);
+                throw GivenUp(what, e);
             }
             ++retriesDone;
             if (policy.wait)

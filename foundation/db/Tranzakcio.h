@@ -65,14 +65,14 @@ RetryPolicy CurrentRetryPolicy();
 // The unit could not be finished because of conflicts, tries after tries.
 // Its text names the work ("Nem sikerült: <what>. ... semmi nem került
 // mentésre ...") and ends with the server's number, as every SqlError does.
-class Feladva : public SqlError {
+class GivenUp : public SqlError {
 public:
-    Feladva(const QString& what, const SqlError& last);
+    GivenUp(const QString& what, const SqlError& last);
     // The work that was given up.
-    const QString& munka() const { return munka_; }
+    const QString& work() const { return work_; }
 
 private:
-    QString munka_;
+    QString work_;
 };
 
 // START TRANSACTION in the constructor, ROLLBACK in the destructor unless

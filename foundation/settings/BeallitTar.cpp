@@ -2,14 +2,15 @@
 #include "foundation/settings/BeallitTar.h"
 
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-using egysor::Oszlop;
-using egysor::Tipus;
+using onerow::Column;
+using onerow::ColumnType;
 
 namespace beallit {
 
@@ -17,25 +18,22 @@ namespace {
 
 constexpr int kNoLimit = std::numeric_limits<int>::max();
 
-Oszlop flag(const char* n) {
-    return {n, Tipus::Jelzo};
+Column flag(const char* n) {
+    return {n, ColumnType::Flag};
 }
-Oszlop text(const char* n, int len) {
-    return {n, Tipus::Szoveg, len};
+Column text(const char* n, int len) {
+    return {n, ColumnType::Text, len};
 }
-Oszlop whole(const char* n, int min = 0, int max = kNoLimit) {
-    return {n, Tipus::Egesz, 0, min, max};
+Column whole(const char* n, int min = 0, int max = kNoLimit) {
+    return {n, ColumnType::Integer, 0, min, max};
 }
-Oszlop decimal(const char* n, int decimals, int max) {
-    return {n, Tipus::Tizedes, decimals, 0, max};
+Column decimal(const char* n, int decimals, int max) {
+    return {n, ColumnType::Decimal, decimals, 0, max};
 }
 
 QString oneText(const QString& sql, const QVariant& key) {
     QSqlQuery q(MainDb());
-    q.prepare(sql);
-    q.addBindValue(key);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), sql);
+    ExecBound(q, sql, QVariantList{key}, sql);
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -53,17 +51,15 @@ QString ftpPassword(const char* which) {
 
 void saveFtpPassword(const char* which, const QString& password) {
     QSqlQuery q(MainDb());
-    q.prepare(QStringLiteral("CALL sp_ftp_jelszo_ment(?, ?)"));
-    q.addBindValue(QString::fromLatin1(which));
-    q.addBindValue(password);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("az FTP jelszó mentése"));
+    ExecBound(q, QStringLiteral("CALL sp_ftp_jelszo_ment(?, ?)"),
+              QVariantList{QString::fromLatin1(which), password},
+              QStringLiteral("az FTP jelszó mentése"));
 }
 
 } // namespace
 
-const egysor::Tabla& BeallitTabla() {
-    static const egysor::Tabla t{
+const onerow::Table& BeallitTabla() {
+    static const onerow::Table t{
         "beallit",
         "beallit",
         {
@@ -72,7 +68,7 @@ const egysor::Tabla& BeallitTabla() {
             text("formatft", 30),
             flag("teljeskep"),
             flag("vankilepkerdezszla"),
-            Oszlop{"belepjelszo", Tipus::Jelzo, 0, 0, kNoLimit, "sp_belepjelszo_allit"},
+            Column{"belepjelszo", ColumnType::Flag, 0, 0, kNoLimit, "sp_belepjelszo_allit"},
             text("alapvaros", 50),
             whole("alapfiztip"),
             text("alapvat", 3),
@@ -159,7 +155,7 @@ const egysor::Tabla& BeallitTabla() {
             // NAV online
             text("pirelutvonal", 255),
             text("pirelexe", 255),
-            Oszlop{"curlindit", Tipus::Szoveg, 0, 0, kNoLimit, "sp_curlindit_allit"},
+            Column{"curlindit", ColumnType::Text, 0, 0, kNoLimit, "sp_curlindit_allit"},
             decimal("pirelminafa", 2, 999999999),
             flag("pirelteszt"),
             // Vestora
@@ -169,8 +165,8 @@ const egysor::Tabla& BeallitTabla() {
     return t;
 }
 
-const egysor::Tabla& VxBeallitTabla() {
-    static const egysor::Tabla t{"vx_beallit",
+const onerow::Table& VxBeallitTabla() {
+    static const onerow::Table t{"vx_beallit",
                                  "vx_beallit",
                                  {text("targy", 100), text("felado", 50), text("szoveg", 0),
                                   text("ftp_host", 50), text("ftp_username", 50),
@@ -181,8 +177,8 @@ const egysor::Tabla& VxBeallitTabla() {
 
 Adatok Olvas() {
     Adatok a;
-    a.beallit = egysor::Olvas(BeallitTabla(), MainDb());
-    a.vx = egysor::Olvas(VxBeallitTabla(), MainDb());
+    a.beallit = onerow::read(BeallitTabla(), MainDb());
+    a.vx = onerow::read(VxBeallitTabla(), MainDb());
     a.optiJelszo = ftpPassword("opti");
     a.vestoraJelszo = ftpPassword("vestora");
     return a;
@@ -190,15 +186,15 @@ Adatok Olvas() {
 
 void Ment(const Adatok& regi, const Mentendo& uj) {
     db::RunTransaction(QStringLiteral("a beállítások mentése"), [&] {
-        egysor::Ir(BeallitTabla(), regi.beallit, uj.beallit, MainDb());
-        egysor::Ir(VxBeallitTabla(), regi.vx, uj.vx, MainDb());
+        onerow::write(BeallitTabla(), regi.beallit, uj.beallit, MainDb());
+        onerow::write(VxBeallitTabla(), regi.vx, uj.vx, MainDb());
         if (uj.optiJelszo != regi.optiJelszo)
             saveFtpPassword("opti", uj.optiJelszo);
         if (uj.vestoraJelszo != regi.vestoraJelszo)
             saveFtpPassword("vestora", uj.vestoraJelszo);
         // The login switch last: turned on, it takes effect on the rights
         // the steps above are checked by.
-        egysor::IrEljarassal(BeallitTabla(), regi.beallit, uj.beallit, MainDb());
+        onerow::writeRoutines(BeallitTabla(), regi.beallit, uj.beallit, MainDb());
     });
 }
 
@@ -215,6 +211,25 @@ QString CikkNev(const QString& cikkszam) {
         return QString();
     return oneText(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?"),
                    cikkszam);
+}
+
+void AlapFiztipMent(int fiztip) {
+    db::RunTransaction(QStringLiteral("az alap fizetési mód mentése"), [fiztip] {
+        SqlExec(QStringLiteral("UPDATE beallit SET alapfiztip = ?"), {fiztip});
+    });
+}
+
+void VerzioElfogad(const QString& verzio) {
+    db::RunTransaction(QStringLiteral("a programváltozat elfogadása"), [&verzio] {
+        SqlExec(QStringLiteral("UPDATE beallit SET verzioelfogadva = ?"), {verzio});
+    });
+}
+
+void HirElfogad(int id) {
+    db::RunTransaction(QStringLiteral("a hír elfogadása"), [id] {
+        SqlExec(QStringLiteral("UPDATE beallit SET hirelfogadva = ? WHERE hirelfogadva < ?"),
+                {id, id});
+    });
 }
 
 } // namespace beallit

@@ -3,6 +3,7 @@
 // `beallit`, the document store's row of `vx_beallit`, their two FTP
 // passwords (secret columns read and written only through the routines
 // that check the user's right) and the names the form shows beside codes.
+// It alone writes `beallit` and `vx_beallit`.
 
 #include "foundation/settings/EgySorTabla.h"
 
@@ -11,14 +12,14 @@
 namespace beallit {
 
 // The columns of `beallit` the settings form edits.
-const egysor::Tabla& BeallitTabla();
+const onerow::Table& BeallitTabla();
 // The columns of `vx_beallit` the form edits (without the FTP password).
-const egysor::Tabla& VxBeallitTabla();
+const onerow::Table& VxBeallitTabla();
 
 // What the form opens with.
 struct Adatok {
-    egysor::Sor beallit;
-    egysor::Sor vx;
+    onerow::Row beallit;
+    onerow::Row vx;
     QString optiJelszo;    // FTP password of the optician order import
     QString vestoraJelszo; // FTP password of the document store
 };
@@ -28,8 +29,8 @@ Adatok Olvas();
 
 // What the form saves: the new values of both rows and both passwords.
 struct Mentendo {
-    egysor::Rekord beallit;
-    egysor::Rekord vx;
+    onerow::Record beallit;
+    onerow::Record vx;
     QString optiJelszo;
     QString vestoraJelszo;
 };
@@ -37,6 +38,14 @@ struct Mentendo {
 // Saves everything in one transaction: either all of it is stored or
 // nothing. Throws SqlError (a refused right, a server error).
 void Ment(const Adatok& regi, const Mentendo& uj);
+
+// Single settings that take effect at once, each written alone in a unit of
+// its own: the default payment type (alapfiztip), the program version whose
+// offer is not to be shown again (verzioelfogadva), and the newest news item
+// not to be shown again (hirelfogadva, never lowered).
+void AlapFiztipMent(int fiztip);
+void VerzioElfogad(const QString& verzio);
+void HirElfogad(int id);
 
 // Names shown beside the codes; the empty text when there is none.
 QString FiztipNev(int fiztip);

@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace egysor {
+namespace onerow {
 
 namespace {
 
@@ -17,35 +17,35 @@ QString quoted(const char* name) {
     return QLatin1Char('`') + QString::fromLatin1(name) + QLatin1Char('`');
 }
 
-QVariant fromDb(const Oszlop& o, const QVariant& v) {
-    switch (o.tipus) {
-    case Tipus::Jelzo:
+QVariant fromDb(const Column& o, const QVariant& v) {
+    switch (o.type) {
+    case ColumnType::Flag:
         return isYes(v);
-    case Tipus::Szoveg:
+    case ColumnType::Text:
         return v.isNull() ? QString() : v.toString();
-    case Tipus::Egesz:
+    case ColumnType::Integer:
         return v.isNull() ? 0 : v.toInt();
-    case Tipus::Tizedes:
-        return Decimal::FromVariant(v).ToString(o.hossz);
+    case ColumnType::Decimal:
+        return Decimal::FromVariant(v).ToString(o.length);
     }
     return v;
 }
 
-QVariant toDb(const Oszlop& o, const QVariant& v) {
-    switch (o.tipus) {
-    case Tipus::Jelzo:
+QVariant toDb(const Column& o, const QVariant& v) {
+    switch (o.type) {
+    case ColumnType::Flag:
         return yesNoSql(v.toBool());
-    case Tipus::Szoveg:
+    case ColumnType::Text:
         return v.toString();
-    case Tipus::Egesz:
+    case ColumnType::Integer:
         return v.toInt();
-    case Tipus::Tizedes:
+    case ColumnType::Decimal:
         return v.toString();
     }
     return v;
 }
 
-QVariant defaultOf(const Oszlop& o) {
+QVariant defaultOf(const Column& o) {
     return fromDb(o, QVariant());
 }
 
@@ -61,51 +61,51 @@ const QRegularExpression& wholeNumber() {
 
 } // namespace
 
-const Oszlop* Tabla::oszlop(const QString& name) const {
-    for (const Oszlop& o : oszlopok)
-        if (name == QLatin1String(o.nev))
+const Column* Table::column(const QString& name) const {
+    for (const Column& o : columns)
+        if (name == QLatin1String(o.name))
             return &o;
     return nullptr;
 }
 
-Sor Olvas(const Tabla& t, QSqlDatabase db) {
-    QStringList cols{quoted(t.kulcs)};
-    for (const Oszlop& o : t.oszlopok)
-        cols << quoted(o.nev);
+Row read(const Table& t, QSqlDatabase db) {
+    QStringList cols{quoted(t.key)};
+    for (const Column& o : t.columns)
+        cols << quoted(o.name);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) +
-                        QStringLiteral(" FROM ") + quoted(t.nev) + QStringLiteral(" ORDER BY ") +
-                        quoted(t.kulcs) + QStringLiteral(" LIMIT 1");
+                        QStringLiteral(" FROM ") + quoted(t.name) + QStringLiteral(" ORDER BY ") +
+                        quoted(t.key) + QStringLiteral(" LIMIT 1");
     if (!q.exec(sql))
         throw SqlError::fromQt(
             q.lastError(),
-            QStringLiteral("a(z) %1 tábla olvasása").arg(QString::fromLatin1(t.nev)));
-    Sor sor;
-    sor.van = q.next();
-    if (sor.van)
-        sor.kulcs = q.value(0);
-    for (int i = 0; i < t.oszlopok.size(); ++i) {
-        const Oszlop& o = t.oszlopok.at(i);
-        sor.ertek.insert(QString::fromLatin1(o.nev),
-                         sor.van ? fromDb(o, q.value(i + 1)) : defaultOf(o));
+            QStringLiteral("a(z) %1 tábla olvasása").arg(QString::fromLatin1(t.name)));
+    Row sor;
+    sor.exists = q.next();
+    if (sor.exists)
+        sor.key = q.value(0);
+    for (int i = 0; i < t.columns.size(); ++i) {
+        const Column& o = t.columns.at(i);
+        sor.values.insert(QString::fromLatin1(o.name),
+                          sor.exists ? fromDb(o, q.value(i + 1)) : defaultOf(o));
     }
     return sor;
 }
 
-QString Ertelmez(const Oszlop& o, const QString& caption, const QString& text, QVariant& value) {
-    switch (o.tipus) {
-    case Tipus::Jelzo:
+QString parse(const Column& o, const QString& caption, const QString& text, QVariant& value) {
+    switch (o.type) {
+    case ColumnType::Flag:
         value = isYes(text);
         return QString();
-    case Tipus::Szoveg:
-        if (o.hossz > 0 && text.size() > o.hossz)
+    case ColumnType::Text:
+        if (o.length > 0 && text.size() > o.length)
             return QStringLiteral("„%1”: legfeljebb %2 karakter adható meg.")
                 .arg(caption)
-                .arg(o.hossz);
+                .arg(o.length);
         value = text;
         return QString();
-    case Tipus::Egesz: {
+    case ColumnType::Integer: {
         const QString t = text.trimmed();
         bool ok = t.isEmpty();
         qlonglong n = 0;
@@ -125,99 +125,99 @@ QString Ertelmez(const Oszlop& o, const QString& caption, const QString& text, Q
         value = int(n);
         return QString();
     }
-    case Tipus::Tizedes: {
+    case ColumnType::Decimal: {
         const QString t = text.trimmed();
         const std::optional<Decimal> d = t.isEmpty() ? Decimal(0) : Decimal::Parse(t);
         if (!d)
             return QStringLiteral("„%1”: számot kell megadni.").arg(caption);
         if (d->isNegative() && o.min >= 0)
             return QStringLiteral("„%1”: az érték nem lehet negatív.").arg(caption);
-        if (d->Rounded(o.hossz) != *d)
+        if (d->Rounded(o.length) != *d)
             return QStringLiteral("„%1”: legfeljebb %2 tizedesjegy adható meg.")
                 .arg(caption)
-                .arg(o.hossz);
+                .arg(o.length);
         if (*d > Decimal(o.max))
             return QStringLiteral("„%1”: az érték legfeljebb %2 lehet.").arg(caption).arg(o.max);
-        value = d->ToString(o.hossz);
+        value = d->ToString(o.length);
         return QString();
     }
     }
     return QString();
 }
 
-QString Szovegkent(const Oszlop& o, const QVariant& value) {
-    switch (o.tipus) {
-    case Tipus::Jelzo:
+QString asText(const Column& o, const QVariant& value) {
+    switch (o.type) {
+    case ColumnType::Flag:
         return yesNoSql(value.toBool());
-    case Tipus::Egesz:
+    case ColumnType::Integer:
         return QString::number(value.toInt());
-    case Tipus::Szoveg:
-    case Tipus::Tizedes:
+    case ColumnType::Text:
+    case ColumnType::Decimal:
         return value.toString();
     }
     return value.toString();
 }
 
-void Ir(const Tabla& t, const Sor& regi, const Rekord& uj, QSqlDatabase db) {
-    QVariant key = regi.kulcs;
-    const QString keyName = QString::fromLatin1(t.kulcs);
-    if (!regi.van) {
+void write(const Table& t, const Row& before, const Record& after, QSqlDatabase db) {
+    QVariant key = before.key;
+    const QString keyName = QString::fromLatin1(t.key);
+    if (!before.exists) {
         // The key column may be one of the described ones (the owner's name).
-        const bool keyGiven = t.oszlop(keyName) != nullptr && uj.contains(keyName);
+        const bool keyGiven = t.column(keyName) != nullptr && after.contains(keyName);
         QSqlQuery ins(db);
-        ins.prepare(QStringLiteral("INSERT INTO ") + quoted(t.nev) +
+        ins.prepare(QStringLiteral("INSERT INTO ") + quoted(t.name) +
                     (keyGiven
-                         ? QStringLiteral(" (") + quoted(t.kulcs) + QStringLiteral(") VALUES (?)")
+                         ? QStringLiteral(" (") + quoted(t.key) + QStringLiteral(") VALUES (?)")
                          : QStringLiteral(" () VALUES ()")));
         if (keyGiven)
-            ins.addBindValue(uj.value(keyName));
-        run(ins, QStringLiteral("új sor a(z) %1 táblában").arg(QString::fromLatin1(t.nev)));
+            ins.addBindValue(after.value(keyName));
+        run(ins, QStringLiteral("új sor a(z) %1 táblában").arg(QString::fromLatin1(t.name)));
         // The only row's key: the one given, an auto-increment or a default.
         QSqlQuery k(db);
-        k.prepare(QStringLiteral("SELECT ") + quoted(t.kulcs) + QStringLiteral(" FROM ") +
-                  quoted(t.nev) + QStringLiteral(" ORDER BY ") + quoted(t.kulcs) +
+        k.prepare(QStringLiteral("SELECT ") + quoted(t.key) + QStringLiteral(" FROM ") +
+                  quoted(t.name) + QStringLiteral(" ORDER BY ") + quoted(t.key) +
                   QStringLiteral(" LIMIT 1"));
-        run(k, QStringLiteral("a(z) %1 tábla kulcsa").arg(QString::fromLatin1(t.nev)));
+        run(k, QStringLiteral("a(z) %1 tábla kulcsa").arg(QString::fromLatin1(t.name)));
         if (k.next())
             key = k.value(0);
     }
     QStringList sets;
     QVariantList values;
-    for (const Oszlop& o : t.oszlopok) {
-        const QString name = QString::fromLatin1(o.nev);
-        if (o.eljaras != nullptr || !uj.contains(name))
+    for (const Column& o : t.columns) {
+        const QString name = QString::fromLatin1(o.name);
+        if (o.routine != nullptr || !after.contains(name))
             continue;
-        const QVariant now = uj.value(name);
+        const QVariant now = after.value(name);
         // A new row carries the table's defaults: every value is written.
-        if (regi.van && regi.ertek.value(name) == now)
+        if (before.exists && before.values.value(name) == now)
             continue;
-        sets << quoted(o.nev) + QStringLiteral(" = ?");
+        sets << quoted(o.name) + QStringLiteral(" = ?");
         values << toDb(o, now);
     }
     if (sets.isEmpty())
         return;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE ") + quoted(t.nev) + QStringLiteral(" SET ") +
-              sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + quoted(t.kulcs) +
+    q.prepare(QStringLiteral("UPDATE ") + quoted(t.name) + QStringLiteral(" SET ") +
+              sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + quoted(t.key) +
               QStringLiteral(" = ?"));
     for (const QVariant& v : values)
         q.addBindValue(v);
     q.addBindValue(key);
-    run(q, QStringLiteral("a(z) %1 tábla mentése").arg(QString::fromLatin1(t.nev)));
+    run(q, QStringLiteral("a(z) %1 tábla mentése").arg(QString::fromLatin1(t.name)));
 }
 
-void IrEljarassal(const Tabla& t, const Sor& regi, const Rekord& uj, QSqlDatabase db) {
-    for (const Oszlop& o : t.oszlopok) {
-        const QString name = QString::fromLatin1(o.nev);
-        if (o.eljaras == nullptr || !uj.contains(name))
+void writeRoutines(const Table& t, const Row& before, const Record& after, QSqlDatabase db) {
+    for (const Column& o : t.columns) {
+        const QString name = QString::fromLatin1(o.name);
+        if (o.routine == nullptr || !after.contains(name))
             continue;
-        if (regi.van && regi.ertek.value(name) == uj.value(name))
+        if (before.exists && before.values.value(name) == after.value(name))
             continue;
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("CALL ") + QString::fromLatin1(o.eljaras) + QStringLiteral("(?)"));
-        q.addBindValue(toDb(o, uj.value(name)));
-        run(q, QString::fromLatin1(o.eljaras));
+        q.prepare(QStringLiteral("CALL ") + QString::fromLatin1(o.routine) + QStringLiteral("(?)"));
+        q.addBindValue(toDb(o, after.value(name)));
+        run(q, QString::fromLatin1(o.routine));
     }
 }
 
-} // namespace egysor
+} // namespace onerow

@@ -15,64 +15,64 @@
 #include <QVariant>
 #include <limits>
 
-namespace egysor {
+namespace onerow {
 
-enum class Tipus {
-    Jelzo,  // "I" / "N", held as bool
-    Szoveg, // text, held as QString (NULL reads as empty)
-    Egesz,  // whole number, held as int
-    Tizedes // exact decimal, held as its plain text with Hossz decimals ("27.00")
+enum class ColumnType {
+    Flag,    // "I" / "N", held as bool
+    Text,    // text, held as QString (NULL reads as empty)
+    Integer, // whole number, held as int
+    Decimal  // exact decimal, held as its plain text with Length decimals ("27.00")
 };
 
-struct Oszlop {
-    const char* nev;
-    Tipus tipus;
-    // Szoveg: most characters (0: no limit); Tizedes: decimals kept.
-    int hossz = 0;
+struct Column {
+    const char* name;
+    ColumnType type;
+    // Text: most characters (0: no limit); Decimal: decimals kept.
+    int length = 0;
     int min = 0;
     int max = std::numeric_limits<int>::max();
     // A column the program's account may only read: written by this routine
     // ("sp_belepjelszo_allit"), called with the new value when it changed.
-    const char* eljaras = nullptr;
+    const char* routine = nullptr;
 };
 
-struct Tabla {
-    const char* nev;
-    const char* kulcs; // the key column (read with the row, never written)
-    QList<Oszlop> oszlopok;
+struct Table {
+    const char* name;
+    const char* key; // the key column (read with the row, never written)
+    QList<Column> columns;
 
-    const Oszlop* oszlop(const QString& name) const;
+    const Column* column(const QString& name) const;
 };
 
 // Values by column name.
-using Rekord = QHash<QString, QVariant>;
+using Record = QHash<QString, QVariant>;
 
-struct Sor {
-    bool van = false; // the table had a row
-    QVariant kulcs;   // its key
-    Rekord ertek;     // every described column (defaults when there was no row)
+struct Row {
+    bool exists = false; // the table had a row
+    QVariant key;        // its key
+    Record values;       // every described column (defaults when there was no row)
 };
 
 // Reads the first row. Throws SqlError.
-Sor Olvas(const Tabla& t, QSqlDatabase db);
+Row read(const Table& t, QSqlDatabase db);
 
 // Checks a typed text against the column and gives its value. Returns the
 // Hungarian message naming Caption when the text is not valid for it.
 // Empty number fields read as 0.
-QString Ertelmez(const Oszlop& o, const QString& caption, const QString& text, QVariant& value);
+QString parse(const Column& o, const QString& caption, const QString& text, QVariant& value);
 
 // The value as text for a field of the form.
-QString Szovegkent(const Oszlop& o, const QVariant& value);
+QString asText(const Column& o, const QVariant& value);
 
 // Writes the columns of New whose value differs from Old's, by the key of
 // Old; a table without a row gets one first (the key column's value from
 // New when it is a described column). Columns written by a routine are
-// left to IrEljarassal. Runs inside the caller's transaction unit; throws
+// left to writeRoutines. Runs inside the caller's transaction unit; throws
 // SqlError.
-void Ir(const Tabla& t, const Sor& regi, const Rekord& uj, QSqlDatabase db);
+void write(const Table& t, const Row& before, const Record& after, QSqlDatabase db);
 // Calls the routine of every such column whose value changed (all of them
 // when there was no row). Called last: a routine may change what the
 // user's rights allow (the login switch).
-void IrEljarassal(const Tabla& t, const Sor& regi, const Rekord& uj, QSqlDatabase db);
+void writeRoutines(const Table& t, const Row& before, const Record& after, QSqlDatabase db);
 
-} // namespace egysor
+} // namespace onerow

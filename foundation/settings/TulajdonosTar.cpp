@@ -1,6 +1,7 @@
 // The issuer's row and the online service credentials: read by name, saved in one transaction.
 #include "foundation/settings/TulajdonosTar.h"
 
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/text/Digest.h"
 
@@ -8,38 +9,54 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-using egysor::Oszlop;
-using egysor::Tipus;
+using onerow::Column;
+using onerow::ColumnType;
 
 namespace tulajdonos {
 
 namespace {
 
-Oszlop text(const char* n, int len) {
-    return {n, Tipus::Szoveg, len};
+Column text(const char* n, int len) {
+    return {n, ColumnType::Text, len};
 }
 
 } // namespace
 
-const egysor::Tabla& TulajdonosTabla() {
-    static const egysor::Tabla t{
-        "tulajdonos",
-        "tulajdonos",
-        {text("tulajdonos", 100),    text("telefon", 25),        text("mobil", 25),
-         text("emil", 100),          text("irsz", 10),           text("varos", 50),
-         text("kerulet", 10),        text("cim", 100),           text("kozterulet", 25),
-         text("hazszam", 15),        text("epulet", 15),         text("lepcsohaz", 15),
-         text("szint", 15),          text("ajto", 15),           text("hrsz", 25),
-         text("telephely1", 255),    text("telephely2", 255),    text("ugyvez", 100),
-         text("adoszam", 20),        text("kozadoszam", 30),     text("vallig", 30),
-         text("vallignev", 100),     {"jovedeki", Tipus::Jelzo}, text("engedelyszam", 50),
-         text("bankszamlaszam", 50), text("ekaer", 50)}};
+const onerow::Table& TulajdonosTabla() {
+    static const onerow::Table t{"tulajdonos",
+                                 "tulajdonos",
+                                 {text("tulajdonos", 100),
+                                  text("telefon", 25),
+                                  text("mobil", 25),
+                                  text("emil", 100),
+                                  text("irsz", 10),
+                                  text("varos", 50),
+                                  text("kerulet", 10),
+                                  text("cim", 100),
+                                  text("kozterulet", 25),
+                                  text("hazszam", 15),
+                                  text("epulet", 15),
+                                  text("lepcsohaz", 15),
+                                  text("szint", 15),
+                                  text("ajto", 15),
+                                  text("hrsz", 25),
+                                  text("telephely1", 255),
+                                  text("telephely2", 255),
+                                  text("ugyvez", 100),
+                                  text("adoszam", 20),
+                                  text("kozadoszam", 30),
+                                  text("vallig", 30),
+                                  text("vallignev", 100),
+                                  {"jovedeki", ColumnType::Flag},
+                                  text("engedelyszam", 50),
+                                  text("bankszamlaszam", 50),
+                                  text("ekaer", 50)}};
     return t;
 }
 
 Adatok Olvas() {
     Adatok a;
-    a.sor = egysor::Olvas(TulajdonosTabla(), MainDb());
+    a.sor = onerow::read(TulajdonosTabla(), MainDb());
     QSqlQuery q(MainDb());
     if (!q.exec(QStringLiteral("CALL sp_pirel_titkok()")))
         throw SqlError::fromQt(q.lastError(), QStringLiteral("a NAV adatok olvasása"));
@@ -62,7 +79,7 @@ bool KivonatAlaku(const QString& s) {
     return re.match(s).hasMatch();
 }
 
-void Ment(const Adatok& regi, const egysor::Rekord& uj, const QString& login,
+void Ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
           const QString& ujJelszo, const QString& xmlsign, const QString& exchange) {
     // Digested before the unit starts: nothing later holds the typed text.
     const QString digest = ujJelszo.isEmpty() ? QString() : JelszoKivonat(ujJelszo);
@@ -70,18 +87,17 @@ void Ment(const Adatok& regi, const egysor::Rekord& uj, const QString& login,
                                     xmlsign != regi.pirel.xmlsign ||
                                     exchange != regi.pirel.exchange;
     db::RunTransaction(QStringLiteral("a tulajdonos adatainak mentése"), [&] {
-        egysor::Ir(TulajdonosTabla(), regi.sor, uj, MainDb());
+        onerow::write(TulajdonosTabla(), regi.sor, uj, MainDb());
         if (!credentialsChanged)
             return;
         QSqlQuery q(MainDb());
-        q.prepare(QStringLiteral("CALL sp_pirel_titkok_ment(?, ?, ?, ?)"));
-        q.addBindValue(login);
         // NULL keeps the stored digest.
-        q.addBindValue(digest.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : digest);
-        q.addBindValue(xmlsign);
-        q.addBindValue(exchange);
-        if (!q.exec())
-            throw SqlError::fromQt(q.lastError(), QStringLiteral("a NAV adatok mentése"));
+        ExecBound(q, QStringLiteral("CALL sp_pirel_titkok_ment(?, ?, ?, ?)"),
+                  QVariantList{login,
+                               digest.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                : QVariant(digest),
+                               xmlsign, exchange},
+                  QStringLiteral("a NAV adatok mentése"));
     });
 }
 

@@ -12,7 +12,7 @@
 namespace tulajdonos {
 
 // The columns of `tulajdonos` the form edits (without the credentials).
-const egysor::Tabla& TulajdonosTabla();
+const onerow::Table& TulajdonosTabla();
 
 struct PirelAdatok {
     QString login;
@@ -22,7 +22,7 @@ struct PirelAdatok {
 };
 
 struct Adatok {
-    egysor::Sor sor;
+    onerow::Row sor;
     PirelAdatok pirel;
 };
 
@@ -38,7 +38,7 @@ bool KivonatAlaku(const QString& s);
 // Saves the row and the credentials in one transaction. UjJelszo is the
 // password typed in: empty keeps the stored digest; otherwise only its
 // digest is sent. Throws SqlError.
-void Ment(const Adatok& regi, const egysor::Rekord& uj, const QString& login,
+void Ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
           const QString& ujJelszo, const QString& xmlsign, const QString& exchange);
 
 } // namespace tulajdonos

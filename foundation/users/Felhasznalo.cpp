@@ -3,6 +3,7 @@
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -32,8 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TelephelyValasztFn telephelyValaszto;
 
 const QString kNincs = QStringLiteral("Nincs megadva");
 const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
@@ -99,12 +98,8 @@ bool refuseNonAdmin(QWidget* owner) {
 
 } // namespace
 
-void SetTelephelyValaszto(TelephelyValasztFn fn) {
-    telephelyValaszto = std::move(fn);
-}
-
 int TelephelyValasztas(QWidget* owner) {
-    return telephelyValaszto ? telephelyValaszto(-1, true) : simpleSitePick(owner);
+    return MainWindow().hasSitePicker() ? MainWindow().pickSite(-1, true) : simpleSitePick(owner);
 }
 
 const FelhasznaloJog kFelhasznaloJogok[14] = {

@@ -11,13 +11,8 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 
-// The site picker lives above the foundation; the master-data subsystem
-// registers it at start-up: (current site or -1, pick mode) -> chosen site
-// or -1 when cancelled.
-using TelephelyValasztFn = std::function<int(int, bool)>;
-void SetTelephelyValaszto(TelephelyValasztFn fn);
-// Runs the registered site picker in pick mode (until one is registered, a
-// plain choice of the active sites); -1 when cancelled.
+// Runs the main window's site picker in pick mode (without one, a plain
+// choice of the active sites); -1 when cancelled.
 int TelephelyValasztas(QWidget* owner = nullptr);
 
 // The check boxes of the editor: column and caption.

@@ -5,6 +5,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QVariantList>
 
@@ -50,10 +51,19 @@ void OnlineStore::markAsked(int szla) {
 }
 
 void OnlineStore::markTaxNumberChecked(int szla) {
-    write(szla, kWhat,
-          QStringLiteral("UPDATE ugyfel, szla SET ugyfel.adoszamellenorizve = CURDATE() "
-                         "WHERE (szla.ugyfel = ugyfel.ugyfel) AND (szla.szla = ?)"),
-          {szla});
+    db::RunTransaction(
+        SzlaMunka(szla, kWhat),
+        [&] {
+            const int ugyfel =
+                SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
+            if (ugyfel > 0)
+                masterdata::UgyfelStore().markTaxNumberChecked(ugyfel);
+        },
+        MainDb());
+}
+
+void OnlineStore::setMismatch(int szla) {
+    write(szla, kWhat, QStringLiteral("UPDATE szla SET nav1 = 'ERROR' WHERE szla = ?"), {szla});
 }
 
 void OnlineStore::logExchange(int szla, int tipus, const QString& message) {

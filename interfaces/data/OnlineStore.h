@@ -3,6 +3,9 @@
 // service's texts (function code, transaction id, status, exchanged XML)
 // travel bound beside the statements, never pasted into them, and each
 // write runs through the transaction guard.
+// It alone writes the online report's columns of szla (nav1, nav2, trid,
+// pirelido) and the exchange log szla_pirel; the customer's check date goes
+// through the customer's store.
 
 #include <QString>
 
@@ -25,6 +28,9 @@ public:
     void markAsked(int szla);
     // The customer's tax number counts as checked today.
     void markTaxNumberChecked(int szla);
+    // The service holds another invoice under the document's number (nav1
+    // "ERROR").
+    void setMismatch(int szla);
     // One exchanged message in the document's log (szla_pirel). A missing
     // text of any member is written as an empty one.
     void logExchange(int szla, int tipus, const QString& message);

@@ -1,11 +1,15 @@
 // The main window's own statements, with bound values, in guarded units.
 #include "main_window/data/MainData.h"
 
+#include "documents/data/DocumentStore.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/settings/BeallitTar.h"
+#include "master_data/data/Cikk.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QSqlQuery>
 
@@ -42,9 +46,7 @@ bool FiztipLetezik(int fiztip) {
 }
 
 void AlapFiztipMent(int fiztip) {
-    db::RunTransaction(QStringLiteral("az alap fizetési mód mentése"), [fiztip] {
-        run(QStringLiteral("UPDATE beallit SET alapfiztip = ?"), {fiztip});
-    });
+    beallit::AlapFiztipMent(fiztip);
 }
 
 std::optional<Uzenet> ElsoOlvasatlanUzenet() {
@@ -88,19 +90,8 @@ QList<int> LejartAjanlatok(const QDate& cutoff) {
 }
 
 bool AjanlatLezar(int szla) {
-    return db::RunTransactionValue(QStringLiteral("a lejárt ajánlat lezárása"), [szla] {
-        // The header is locked and read again: a document booked since the
-        // keys were read is left alone.
-        QSqlQuery q =
-            run(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? FOR UPDATE"), {szla});
-        if (!q.next() || !isDraft(q.value(0)))
-            return false;
-        q.finish();
-        run(QStringLiteral("CALL szla_sorok_atmozgat(?)"), {szla});
-        run(QStringLiteral("UPDATE szla SET storno = ?, konyvelve = ? WHERE szla = ?"),
-            {toSql(YesNo::Yes), toSql(DocState::Booked), szla});
-        return true;
-    });
+    return docdata::DocumentStore().closeExpiredOffer(szla,
+                                                      QStringLiteral("a lejárt ajánlat lezárása"));
 }
 
 int FrissKonyveletlenSzamlak() {
@@ -125,17 +116,11 @@ int LegujabbSzamla() {
 }
 
 void CikkTorol(const QString& cikkszam) {
-    db::RunTransaction(QStringLiteral("a cikk törlése"), [&cikkszam] {
-        run(QStringLiteral("UPDATE cikkszam SET torolve = ? WHERE cikkszam = ?"),
-            {toSql(YesNo::Yes), cikkszam});
-    });
+    masterdata::CikkStore().setDeleted(cikkszam, true);
 }
 
 void UgyfelTorol(int ugyfel) {
-    db::RunTransaction(QStringLiteral("az ügyfél törlése"), [ugyfel] {
-        run(QStringLiteral("UPDATE ugyfel SET torolve = ? WHERE ugyfel = ?"),
-            {toSql(YesNo::Yes), ugyfel});
-    });
+    masterdata::UgyfelStore().setDeleted(ugyfel, true);
 }
 
 bool CmrKonyvel(int cmr) {

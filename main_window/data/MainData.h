@@ -2,7 +2,9 @@
 // The main window's own reads and writes: the default payment type, the
 // notices, the start-up and exit counts, the stale offers, and the record
 // commands of the item, customer and CMR lists. Every value travels bound;
-// every write runs inside the transaction guard.
+// every write runs inside the transaction guard. Of the tables it alone
+// writes the notices' read marks (uzenet); the other writes go through the
+// stores of their tables (settings, documents, items, customers).
 
 #include <QDate>
 #include <QList>

@@ -54,4 +54,17 @@ const Table<Cikk>& CikkTable() {
     return table;
 }
 
+void CikkStore::setDeleted(const QString& cikkszam, bool deleted) const {
+    db::RunTransaction(
+        deleted ? QStringLiteral("a cikk törlése") : QStringLiteral("a cikk helyreállítása"),
+        [&] {
+            RunBound(db(),
+                     QStringLiteral("UPDATE cikkszam SET torolve = :torolve "
+                                    "WHERE cikkszam = :cikkszam"),
+                     {{QStringLiteral("torolve"), FlagValue(deleted)},
+                      {QStringLiteral("cikkszam"), cikkszam}});
+        },
+        db());
+}
+
 } // namespace masterdata

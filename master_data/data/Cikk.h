@@ -66,6 +66,9 @@ class CikkStore : public Store<Cikk> {
 public:
     explicit CikkStore(QSqlDatabase db = MainDb())
         : Store(CikkTable(), QStringLiteral("a cikk"), std::move(db)) {}
+
+    // The deleted mark (torolve): a deleted item stays for its documents.
+    void setDeleted(const QString& cikkszam, bool deleted) const;
 };
 
 } // namespace masterdata

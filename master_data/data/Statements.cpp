@@ -1,9 +1,7 @@
 // Statement texts with named placeholders and their bound execution.
 #include "master_data/data/Statements.h"
 
-#include "foundation/db/Connection.h"
-
-#include <QSqlError>
+#include "foundation/db/SqlBuilder.h"
 
 namespace masterdata {
 
@@ -55,17 +53,10 @@ QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& value
     // DECIMAL columns arrive as text, so no value passes through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
-    for (const auto& [name, value] : values) {
-        // The driver sends a null QString as NULL; an empty text held in a
-        // non-null value is the empty text of a NOT NULL column.
-        const bool emptyText =
-            value.typeId() == QMetaType::QString && !value.isNull() && value.toString().isNull();
-        q.bindValue(placeholder(name), emptyText ? QVariant(QStringLiteral("")) : value);
-    }
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), sql);
+    NamedValues named;
+    for (const auto& [name, value] : values)
+        named.append({SqlIdentifier(name), value});
+    ExecBound(q, sql, named, sql);
     return q;
 }
 

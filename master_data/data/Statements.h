@@ -32,8 +32,9 @@ QString UpdateSql(const QString& table, const QStringList& columns, const QStrin
 // "DELETE FROM t WHERE k = :k"
 QString DeleteSql(const QString& table, const QString& key);
 
-// Prepares Sql on Db, binds each value to the placeholder of its name and
-// runs it. Throws SqlError with the server's message and number.
+// Prepares Sql on Db (exact decimals, forward only), binds each value to the
+// placeholder of its name and runs it through ExecBound. Throws SqlError with
+// the statement, the server's message and number.
 QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& values);
 
 using ::IsPlainIdentifier;

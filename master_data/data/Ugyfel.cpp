@@ -68,4 +68,38 @@ const Table<Ugyfel>& UgyfelTable() {
     return table;
 }
 
+void UgyfelStore::setDeleted(int ugyfel, bool deleted) const {
+    db::RunTransaction(
+        deleted ? QStringLiteral("az ügyfél törlése") : QStringLiteral("az ügyfél helyreállítása"),
+        [&] {
+            RunBound(db(),
+                     QStringLiteral("UPDATE ugyfel SET torolve = :torolve WHERE ugyfel = :ugyfel"),
+                     {{QStringLiteral("torolve"), FlagValue(deleted)},
+                      {QStringLiteral("ugyfel"), ugyfel}});
+        },
+        db());
+}
+
+void UgyfelStore::markTaxNumberChecked(int ugyfel) const {
+    db::RunTransaction(
+        QStringLiteral("az ügyfél adószámának ellenőrzése"),
+        [&] {
+            RunBound(db(),
+                     QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = CURDATE() "
+                                    "WHERE ugyfel = :ugyfel"),
+                     {{QStringLiteral("ugyfel"), ugyfel}});
+        },
+        db());
+}
+
+void UgyfelStore::setCheckedAddress(int ugyfel, const BoundValues& address) const {
+    db::RunTransaction(
+        QStringLiteral("az ügyfél címének mentése"),
+        [&] {
+            updateColumns(ugyfel, address);
+            markTaxNumberChecked(ugyfel);
+        },
+        db());
+}
+
 } // namespace masterdata

@@ -2,6 +2,7 @@
 // A customer (or supplier): one row of table ugyfel, with its column table
 // and its store. Keys above 0 are stored customers; 0 is a customer not
 // saved yet. Billing address in szla_*, postal address in cim_*.
+// UgyfelStore alone writes table ugyfel.
 
 #include "master_data/data/Table.h"
 
@@ -79,6 +80,14 @@ class UgyfelStore : public Store<Ugyfel> {
 public:
     explicit UgyfelStore(QSqlDatabase db = MainDb())
         : Store(UgyfelTable(), QStringLiteral("az ügyfél"), std::move(db)) {}
+
+    // The deleted mark (torolve): a deleted customer stays for its documents.
+    void setDeleted(int ugyfel, bool deleted) const;
+    // The tax number counts as checked today by the server's date.
+    void markTaxNumberChecked(int ugyfel) const;
+    // The billing address the tax authority gave for the tax number (the
+    // ugyfel columns named with their values), checked today.
+    void setCheckedAddress(int ugyfel, const BoundValues& address) const;
 };
 
 } // namespace masterdata

@@ -2,6 +2,7 @@
 #include "reports/data/PrintStore.h"
 
 #include "documents/Kozos.h"
+#include "documents/data/DocumentStore.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -67,14 +68,8 @@ int PrintStore::printCount(int szla) const {
 }
 
 void PrintStore::addPrints(int szla, int copies) {
-    db::RunStatement(
-        SzlaMunka(szla, QStringLiteral("nyomtatásának számolása")),
-        [&] {
-            SqlExec(QStringLiteral(
-                        "UPDATE szla SET nyomtatva = COALESCE(nyomtatva, 0) + ? WHERE szla = ?"),
-                    {std::max(1, copies), szla});
-        },
-        MainDb());
+    docdata::DocumentStore().addPrints(szla, copies,
+                                       SzlaMunka(szla, QStringLiteral("nyomtatásának számolása")));
 }
 
 int PrintStore::newestDocumentOf(int ugyfel) const {
@@ -106,10 +101,7 @@ void PrintStore::storePdf(int szla, const QByteArray& pdf) {
 }
 
 void PrintStore::markSent(int szla) {
-    db::RunStatement(
-        SzlaMunka(szla, QStringLiteral("küldöttnek jelölése")),
-        [&] { SqlExec(QStringLiteral("UPDATE szla SET kuldve = 'I' WHERE szla = ?"), {szla}); },
-        MainDb());
+    docdata::DocumentStore().markSent(szla, SzlaMunka(szla, QStringLiteral("küldöttnek jelölése")));
 }
 
 std::shared_ptr<rpt::Table> PrintStore::serialNumbers(int szla) const {

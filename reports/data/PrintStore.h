@@ -1,7 +1,8 @@
 #pragma once
 // The reads and writes of the document prints and the PDF copy: every value
 // travels bound beside the statement, writes run inside the transaction
-// guard.
+// guard. It alone writes the PDF copies (szla_pdf); the print count and the
+// sent mark of a document go through docdata::DocumentStore.
 
 #include <QByteArray>
 #include <QString>

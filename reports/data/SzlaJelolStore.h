@@ -2,7 +2,7 @@
 // The marks of group printing (table szla_jelol): a workstation's own
 // marks on documents, set, cleared and inverted singly, over a list's
 // condition or by imported keys. Every write is one unit of the
-// transaction guard; values travel bound.
+// transaction guard; values travel bound. It alone writes szla_jelol.
 
 #include "foundation/db/SqlBuilder.h"
 

@@ -19,6 +19,7 @@
 #include "master_data/CikkValaszt.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/data/ItemForLine.h"
+#include "tests/support/MainwinFakeServices.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -479,16 +480,18 @@ TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
 // customer's own tax number; hostile text from the answer is stored as it
 // came.
 TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
-    SetAdoszamLekerdez([](const QString&, UgyfelAdozo& a, QString&, QWidget*) {
-        a.Nev = QStringLiteral("Alfa Kft");
-        a.Orszag = QStringLiteral("AT");
-        a.Irsz = QStringLiteral("1011");
-        a.Varos = QStringLiteral("Budapest'; --");
-        a.Cim = QStringLiteral("Fő \\ utca");
-        a.Kozterulet = QStringLiteral("utca");
-        a.Hazszam = QStringLiteral("1/A");
-        return true;
-    });
+    MainwinFakeServices services;
+    services.taxpayerQuery =
+        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo& a, QString&, QWidget*) {
+            a.Nev = QStringLiteral("Alfa Kft");
+            a.Orszag = QStringLiteral("AT");
+            a.Irsz = QStringLiteral("1011");
+            a.Varos = QStringLiteral("Budapest'; --");
+            a.Cim = QStringLiteral("Fő \\ utca");
+            a.Kozterulet = QStringLiteral("utca");
+            a.Hazszam = QStringLiteral("1/A");
+            return true;
+        });
     struct Case {
         const char* taxNumber; // the document's tax number
         bool writes;           // the customer row takes the answer
@@ -518,7 +521,6 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
         EXPECT_EQ(sor, e.writes ? "HU|1011|Budapest'; --|Fő \\ utca|utca|1/A|" + ma
                                 : QStringLiteral("HU||Budapest||||-"));
     }
-    SetAdoszamLekerdez(nullptr);
 }
 
 // The advance picker's search box: the typed words travel as bound values,

@@ -56,7 +56,7 @@ QString Str(const QString& sql) {
     return SqlStr(sql, QStringLiteral("<nincs>"));
 }
 double Float(const QString& sql) {
-    return SqlFloat(sql, -999);
+    return testdb::NumberOf(sql, -999);
 }
 
 Forgatokonyv::Forgatokonyv() = default;

@@ -40,7 +40,7 @@ protected:
     }
     static QString k(int n) { return QString::number(n); }
     static QString str(const QString& sql) { return SqlStr(sql, QStringLiteral("<nincs>")); }
-    static double num(const QString& sql) { return SqlFloat(sql, -999); }
+    static double num(const QString& sql) { return testdb::NumberOf(sql, -999); }
 
     // What the line grid shows in a row: rate, unit price, quantity, net, gross.
     static QStringList sorMutat(QDialog& d, int row) {

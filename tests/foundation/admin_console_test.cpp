@@ -3,10 +3,10 @@
 // and the statement's line, queries in the grid with the search and the
 // copy, table mode, files, and the console refused to anyone the server
 // does not know as an administrator.
+#include "admin/SqlLekerdezes.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlScript.h"
-#include "foundation/dialogs/SqlLekerdezes.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/users/Login.h"
 #include "tests/support/TestDb.h"

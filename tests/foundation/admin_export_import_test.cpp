@@ -31,7 +31,7 @@ protected:
         f.write(bytes);
         return p;
     }
-    static QString rows(const QString& sql) { return SqlJoin(sql, "|"); }
+    static QString rows(const QString& sql) { return testdb::JoinedOf(sql, "|"); }
     QString all() const {
         return rows("SELECT CONCAT_WS(',', kod, IFNULL(nev,'-'), ar, IFNULL(db,'-'), "
                     "IFNULL(nap,'-')) FROM imp_t ORDER BY kod");

@@ -3,10 +3,10 @@
 // the login switch that only its routine may write, the secret passwords
 // and keys) and a new document-store row; a clerk gets neither the secrets
 // nor a save.
+#include "admin/BeallitForm.h"
+#include "admin/TulajdonosForm.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitForm.h"
-#include "foundation/settings/TulajdonosForm.h"
 #include "foundation/users/Login.h"
 #include "tests/foundation/admin_settings_seged.h"
 #include "tests/support/TestDb.h"

@@ -72,14 +72,14 @@ TEST(AdminSettingsChecks, BankAccountByTheCheckDigitsOfItsBlocks) {
 }
 
 TEST(AdminSettingsChecks, TypedValuesAgainstTheirColumns) {
-    using egysor::Oszlop;
-    using egysor::Tipus;
-    const Oszlop days{"arajanlatlejar", Tipus::Egesz};
-    const Oszlop length{"autocikkszamhossz", Tipus::Egesz, 0, 1, 15};
-    const Oszlop rate{"alapafakulcs", Tipus::Tizedes, 2, 0, 999};
-    const Oszlop letters{"szlabetu", Tipus::Szoveg, 3};
+    using onerow::Column;
+    using onerow::ColumnType;
+    const Column days{"arajanlatlejar", ColumnType::Integer};
+    const Column length{"autocikkszamhossz", ColumnType::Integer, 0, 1, 15};
+    const Column rate{"alapafakulcs", ColumnType::Decimal, 2, 0, 999};
+    const Column letters{"szlabetu", ColumnType::Text, 3};
     struct Row {
-        const Oszlop* column;
+        const Column* column;
         const char* text;
         QVariant value;      // when accepted
         const char* message; // empty: accepted
@@ -107,10 +107,10 @@ TEST(AdminSettingsChecks, TypedValuesAgainstTheirColumns) {
     for (const Row& r : rows) {
         QVariant value;
         const QString message =
-            egysor::Ertelmez(*r.column, QStringLiteral("Mező"), QString::fromUtf8(r.text), value);
-        EXPECT_EQ(message, QString::fromUtf8(r.message)) << r.column->nev << " " << r.text;
+            onerow::parse(*r.column, QStringLiteral("Mező"), QString::fromUtf8(r.text), value);
+        EXPECT_EQ(message, QString::fromUtf8(r.message)) << r.column->name << " " << r.text;
         if (message.isEmpty()) {
-            EXPECT_EQ(value, r.value) << r.column->nev << " " << r.text;
+            EXPECT_EQ(value, r.value) << r.column->name << " " << r.text;
         }
     }
 }

@@ -1,16 +1,17 @@
 // The settings window and the issuer data window driven as a user drives
 // them: typed values, clicks on OK, Mégsem, pickers and the show/hide
 // buttons; what reaches the database and the settings record is read back.
+#include "admin/BeallitForm.h"
+#include "admin/TulajdonosForm.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitForm.h"
 #include "foundation/settings/IniFile.h"
-#include "foundation/settings/TulajdonosForm.h"
 #include "foundation/text/Seged.h"
 #include "foundation/users/Login.h"
 #include "main_window/IniCatalog.h"
 #include "tests/foundation/admin_settings_seged.h"
+#include "tests/support/MainwinFakeServices.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -82,10 +83,8 @@ protected:
         Beall.PdfDelay = 200;
         Beall.AktivFul = 2;
         Beall.BizonylatSzures = 1;
-        BeallitValasztok() = TBeallitValasztok{};
     }
     void TearDown() override {
-        BeallitValasztok() = TBeallitValasztok{};
         Beall = TBeall{};
         SegedDone();
         qputenv("XDG_CONFIG_HOME", oldConfig);
@@ -105,6 +104,7 @@ protected:
     }
     QTemporaryDir dir;
     QByteArray oldConfig;
+    MainwinFakeServices services;
     TestMsgSink sink;
 };
 
@@ -235,18 +235,18 @@ TEST_F(SettingsForms, PickersAndClearButtons) {
     SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('SZALL', 'Szállítási díj')");
     SqlExec("UPDATE beallit SET szalldijcikk = 'SZALL', kedvcikk = 'SZALL'");
     int askedWith = -2;
-    BeallitValasztok().fiztip = [&askedWith](int current, QString& name) {
+    services.paymentTypeNamePick = [&askedWith](int current, QString& name) {
         askedWith = current;
         name = QStringLiteral("Átutalás 8 nap");
         return 7;
     };
-    BeallitValasztok().afakod = [](int, QString& name, QString& rate) {
+    services.vatCodePick = [](int, QString& name, QString& rate) {
         name = QStringLiteral("18%-os kulcs");
         rate = QStringLiteral("18.00");
         return 3;
     };
-    BeallitValasztok().deviza = [](const QString&) { return QStringLiteral("EUR"); };
-    BeallitValasztok().cikk = [](QString& name) {
+    services.currencyPick = [](const QString&) { return QStringLiteral("EUR"); };
+    services.itemPick = [](QString& name) {
         name = QStringLiteral("Utánvét");
         return QStringLiteral("UTV");
     };

@@ -1,7 +1,7 @@
 // The connection list and the backups: the program's own dump (batches,
 // values, a restore into a fresh database), the zip archive and the full
 // dump through mariadb-dump.
-#include "foundation/db/Adatbazis.h"
+#include "admin/Adatbazis.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/IniFile.h"

@@ -1,6 +1,6 @@
 // The first-connection dialog and the connection chooser, driven through
 // their methods against the test server.
-#include "foundation/db/AdatbazisNyit.h"
+#include "admin/AdatbazisNyit.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/settings/IniFile.h"
 #include "foundation/text/Seged.h"

@@ -1,6 +1,6 @@
 // Customer-language captions and the translation editor.
+#include "admin/Forditas.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/i18n/Forditas.h"
 #include "foundation/i18n/LangLoadMy.h"
 #include "foundation/settings/Beall.h"
 #include "tests/support/TestDb.h"

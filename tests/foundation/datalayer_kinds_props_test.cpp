@@ -60,10 +60,10 @@ QString flagTable() {
     QStringList cols;
     for (KindFlag f : allKindFlags())
         cols << kindFlagColumn(f);
-    return SqlJoin(QStringLiteral("SELECT CONCAT(szlatip, ':', ") +
-                       cols.join(QStringLiteral(", ")) +
-                       QStringLiteral(") FROM szlatip ORDER BY szlatip"),
-                   QStringLiteral(" "));
+    return testdb::JoinedOf(QStringLiteral("SELECT CONCAT(szlatip, ':', ") +
+                                cols.join(QStringLiteral(", ")) +
+                                QStringLiteral(") FROM szlatip ORDER BY szlatip"),
+                            QStringLiteral(" "));
 }
 
 class KindProps : public DbTest {};
@@ -121,10 +121,11 @@ TEST_F(KindProps, TheViewsTakeTheirKindsFromTheTable) {
         SqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, konyvelve, kellpirel, nav1) "
                                "VALUES ('%1', 1, 'I', 'I', '')")
                     .arg(toSql(k)));
-    EXPECT_EQ(SqlJoin(QStringLiteral("SELECT s.szlatip FROM vw_pirelkuldendo v JOIN szla s "
-                                     "ON (s.szla = v.szla) ORDER BY s.szlatip"),
-                      QStringLiteral(",")),
-              QStringLiteral("E,J,S,W,X"));
+    EXPECT_EQ(
+        testdb::JoinedOf(QStringLiteral("SELECT s.szlatip FROM vw_pirelkuldendo v JOIN szla s "
+                                        "ON (s.szla = v.szla) ORDER BY s.szlatip"),
+                         QStringLiteral(",")),
+        QStringLiteral("E,J,S,W,X"));
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT fn_vanmegpirel()"), -1), 5);
     // A kind the owner stops reporting leaves both at once.
     SqlExec(QStringLiteral("UPDATE szlatip SET pirelkell = 'N' WHERE szlatip = 'X'"));

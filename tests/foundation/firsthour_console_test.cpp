@@ -1,8 +1,8 @@
 // The SQL console runs the text the user sees: a selection typed over does
 // not narrow it, a real selection does, and an empty script is not reported
 // as done.
+#include "admin/SqlLekerdezes.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/dialogs/SqlLekerdezes.h"
 #include "foundation/settings/Beall.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"

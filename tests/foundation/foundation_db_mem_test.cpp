@@ -1,4 +1,4 @@
-// The in-memory record and the statements generated from it.
+// The in-memory record: its values, display texts and copies of rows.
 #include "foundation/app/AppErr.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -9,55 +9,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-
-namespace {
-
-MemTable ugyfelRecord() {
-    MemTable m;
-    m.addField("ugyfel", MemType::Integer);
-    m.addField("ugyfel_nev", MemType::String);
-    m.addField("megjegyzes", MemType::Memo);
-    m.addField("egyenleg", MemType::Float);
-    m.addField("felvetel", MemType::Date);
-    m.addField("csoport_nev", MemType::String, 1); // shown only
-    m.addField("kor", MemType::Integer, 0, true);  // calculated
-    m.append();
-    return m;
-}
-
-} // namespace
-
-TEST(MemTableTest, SqlValueOfEveryType) {
-    struct Case {
-        MemType type;
-        QVariant value;
-        const char* sql;
-    } cases[] = {
-        {MemType::String, QVariant(), "NULL"},
-        {MemType::Integer, QVariant(), "NULL"},
-        {MemType::String, "O'Brien \\ út", "'O''Brien \\\\ út'"},
-        {MemType::Memo, "a\r\nb", "'a\\r\\nb'"},
-        {MemType::Integer, 42, "42"},
-        {MemType::AutoInc, "17", "17"},
-        {MemType::LargeInt, 9000000000LL, "9000000000"},
-        {MemType::Float, 1234.5, "1234.5"},
-        {MemType::Float, "0,25", "0.25"},
-        {MemType::Currency, -3.75, "-3.75"},
-        {MemType::Date, QDate(2024, 3, 5), "'2024-03-05'"},
-        {MemType::Time, QTime(10, 5, 0), "'10:05:00'"},
-        // Written in the server's format and quoted, so that the save works.
-        {MemType::DateTime, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), "'2024-03-05 10:00:00'"},
-        {MemType::Boolean, true, "True"},
-        {MemType::Blob, QByteArray("\x01'"), "X'0127'"},
-    };
-    for (const auto& c : cases) {
-        MemTable m;
-        m.addField("f", c.type);
-        m.append();
-        m.setValue(0, c.value);
-        EXPECT_EQ(MemSqlValue(m.field(0), m.value(0)), QString::fromUtf8(c.sql)) << c.sql;
-    }
-}
 
 TEST(MemTableTest, ValuesThatDoNotFitTheTypeAreRefusedWithTheInputAdvice) {
     MemTable m;
@@ -78,26 +29,7 @@ TEST(MemTableTest, ValuesThatDoNotFitTheTypeAreRefusedWithTheInputAdvice) {
     EXPECT_TRUE(m.value("db").isNull());
 }
 
-TEST(MemTableTest, UpdateWritesDataFieldsAndQuotesTheKey) {
-    MemTable m = ugyfelRecord();
-    m.setValue("ugyfel", 12);
-    m.setValue("ugyfel_nev", "Kovács 'Kft' \\");
-    m.setValue("egyenleg", 10.5);
-    m.setValue("felvetel", QDate(2024, 1, 31));
-    m.setValue("csoport_nev", "nem írandó");
-    m.setValue("kor", 3);
-    EXPECT_EQ(MemUpdateSql(m, "ugyfel", "ugyfel"),
-              "UPDATE ugyfel SET ugyfel_nev='Kovács ''Kft'' \\\\',megjegyzes=NULL,"
-              "egyenleg=10.5,felvetel='2024-01-31' WHERE ugyfel='12';");
-    // The key is compared by its exact name.
-    EXPECT_TRUE(MemUpdateSql(m, "ugyfel", "Ugyfel").contains("SET ugyfel=12,"));
-    // Negative tags are written too.
-    m.setTag("kor", -1);
-    m.field(m.indexOf("kor")).calculated = false;
-    EXPECT_TRUE(MemUpdateSql(m, "ugyfel", "ugyfel").contains(",kor=3 WHERE"));
-}
-
-TEST(MemTableTest, UpdateUsesTheCurrentRecordAndTemplatesItsDisplayTexts) {
+TEST(MemTableTest, TemplatesTakeTheDisplayTextsOfTheCurrentRecord) {
     MemTable m;
     m.addField("nev", MemType::String);
     m.addField("osszeg", MemType::Float);
@@ -109,7 +41,6 @@ TEST(MemTableTest, UpdateUsesTheCurrentRecordAndTemplatesItsDisplayTexts) {
     m.setValue("osszeg", 12.5);
     m.setValue("datum", QDate(2024, 3, 5));
     EXPECT_EQ(RecCountText(m), "2: 2");
-    EXPECT_TRUE(MemUpdateSql(m, "t", "x").contains("nev='Második'"));
     EXPECT_EQ(MemFillTemplate(m, "<NEV> [nev] {Nev} %nev% <osszeg> %DATUM% <nincs>"),
               "Második Második Második Második 12,5 2024.03.05 <nincs>");
     m.field(1).displayFormat = "### ##0.00";
@@ -164,37 +95,16 @@ TEST(MemTableTest, NameFieldsCapitaliseTheFirstLetter) {
 
 using MemDbTest = DbTest;
 
-TEST_F(MemDbTest, InsertWritesOnlyTableColumnsAndRoundTrips) {
+TEST_F(MemDbTest, CopyRecordTakesEveryColumnByName) {
     QSqlQuery q(MainDb());
     ASSERT_TRUE(q.exec("CREATE TABLE pugyfel (ugyfel INT AUTO_INCREMENT PRIMARY KEY, "
                        "ugyfel_nev VARCHAR(50), megjegyzes TEXT, egyenleg DOUBLE, "
                        "felvetel DATE, modositva DATETIME)"));
-    MemTable m;
-    m.addField("UGYFEL_NEV", MemType::String);
-    m.addField("megjegyzes", MemType::Memo);
-    m.addField("egyenleg", MemType::Float);
-    m.addField("felvetel", MemType::Date);
-    m.addField("modositva", MemType::DateTime);
-    m.addField("csoport_nev", MemType::String); // no such column
-    m.addField("ugyfel", MemType::Integer, 1);  // shown only
-    m.append();
-    m.setValue("ugyfel_nev", "O'Brien \\ Kft.");
-    m.setValue("megjegyzes", "sor1\r\nsor2");
-    m.setValue("egyenleg", -12.25);
-    m.setValue("felvetel", QDate(2024, 2, 29));
-    m.setValue("modositva", QDateTime(QDate(2024, 3, 1), QTime(8, 30, 15)));
-    m.setValue("ugyfel", 99);
-    m.append();
-    m.setValue("ugyfel_nev", "második rekord");
-
-    const QString sql = MemInsertSql(m, "pugyfel");
-    EXPECT_EQ(m.current(), 0);
-    EXPECT_TRUE(sql.startsWith("INSERT INTO pugyfel (UGYFEL_NEV,megjegyzes,egyenleg,felvetel,"
-                               "modositva) VALUES ("))
-        << sql.toStdString();
-    SqlExec(sql);
-    const int key = LastInsertId();
-    ASSERT_EQ(key, 1);
+    SqlExec("INSERT INTO pugyfel (ugyfel_nev, megjegyzes, egyenleg, felvetel, modositva) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {QString("O'Brien \\ Kft."), QString("sor1\r\nsor2"), -12.25, QDate(2024, 2, 29),
+             QDateTime(QDate(2024, 3, 1), QTime(8, 30, 15))});
+    ASSERT_EQ(LastInsertId(), 1);
 
     QSqlQuery back(MainDb());
     back.prepare("SELECT * FROM pugyfel");
@@ -210,13 +120,6 @@ TEST_F(MemDbTest, InsertWritesOnlyTableColumnsAndRoundTrips) {
     EXPECT_EQ(copy.value("felvetel").toDate(), QDate(2024, 2, 29));
     EXPECT_EQ(copy.value("modositva").toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(8, 30, 15)));
     EXPECT_TRUE(copy.value("extra").isNull());
-
-    // The copy saved back unchanged leaves the row as it was.
-    copy.setValue("egyenleg", 7);
-    SqlExec(MemUpdateSql(copy, "pugyfel", "ugyfel"));
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT egyenleg FROM pugyfel WHERE ugyfel = 1", 0), 7);
-    EXPECT_EQ(SqlStr("SELECT megjegyzes FROM pugyfel WHERE ugyfel = 1", ""), "sor1\r\nsor2");
-    EXPECT_EQ(SqlStr("SELECT modositva FROM pugyfel WHERE ugyfel = 1", ""), "2024-03-01 08:30:15");
 }
 
 TEST_F(MemDbTest, CopyAllTakesTheRowsFromTheCurrentOne) {

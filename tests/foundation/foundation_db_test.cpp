@@ -38,29 +38,13 @@ TEST_F(KozosDbTest, SqlIntGivesDefaultForNoRowAndNullZeroForNoInteger) {
         EXPECT_EQ(SqlInt(c.sql, c.def), c.expected) << c.sql;
 }
 
-TEST_F(KozosDbTest, SqlStrSqlFloatAndSqlDateDefaults) {
+TEST_F(KozosDbTest, SqlStrDefaultsAndTheServerDate) {
     EXPECT_EQ(SqlStr("SELECT 'alma'", "d"), "alma");
     EXPECT_EQ(SqlStr("SELECT 1 FROM verzio WHERE 1 = 0", "d"), "d");
     EXPECT_EQ(SqlStr("SELECT NULL", "d"), "");
     EXPECT_EQ(SqlStr("SELECT 'árvíztűrő €'", ""), "árvíztűrő €");
     EXPECT_EQ(SqlStr("SELECT DATE('2024-03-05')", ""), "2024-03-05");
     EXPECT_EQ(SqlStr("SELECT TIMESTAMP('2024-03-05 10:11:12')", ""), "2024-03-05 10:11:12");
-
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT 12.5", -1), 12.5);
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT '3.25'", -1), 3.25);
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT NULL", -1), -1);
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT 'x'", -1), -1);
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT 1 FROM verzio WHERE 1 = 0", -2), -2);
-
-    const QDate def(2000, 1, 1);
-    EXPECT_EQ(SqlDate("SELECT DATE('2024-03-05')", def), QDate(2024, 3, 5));
-    EXPECT_EQ(SqlDate("SELECT '2024-03-05'", def), QDate(2024, 3, 5));
-    EXPECT_EQ(SqlDate("SELECT TIMESTAMP('2024-03-05 10:11:12')", def), QDate(2024, 3, 5));
-    EXPECT_EQ(SqlDate("SELECT '2024-03-05 10:11:12'", def), QDate(2024, 3, 5));
-    EXPECT_EQ(SqlDate("SELECT NULL", def), def);
-    EXPECT_EQ(SqlDate("SELECT '2024-02-30'", def), def);
-    EXPECT_EQ(SqlDate("SELECT 'tegnap'", def), def);
-    EXPECT_EQ(SqlDate("SELECT 1 FROM verzio WHERE 1 = 0", def), def);
 
     const QDate server = ServerDate();
     ASSERT_TRUE(server.isValid());
@@ -138,22 +122,6 @@ TEST_F(KozosDbTest, ListFillersReadTheFirstColumnOfEveryRow) {
     QStringList list{"meglévő"};
     SqlFillList(list, "SELECT v FROM pvaros ORDER BY n");
     EXPECT_EQ(list, QStringList({"meglévő", "Győr", "", "Pécs"}));
-    EXPECT_EQ(SqlJoin("SELECT v FROM pvaros ORDER BY n", ", "), "Győr, , Pécs");
-    EXPECT_EQ(SqlJoin("SELECT v FROM pvaros WHERE n > 5", ", "), "");
-
-    QComboBox editable;
-    editable.setEditable(true);
-    editable.addItem("régi");
-    SqlFillCombo(&editable, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "Mind");
-    EXPECT_EQ(editable.count(), 3);
-    EXPECT_EQ(editable.itemText(0), "Mind");
-    EXPECT_EQ(editable.currentText(), "Mind");
-
-    QComboBox list2;
-    SqlFillCombo(&list2, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "");
-    EXPECT_EQ(list2.count(), 2);
-    EXPECT_EQ(list2.currentIndex(), 0);
-    EXPECT_EQ(list2.currentText(), "Győr");
 
     QComboBox bound;
     bound.setEditable(true);
@@ -172,24 +140,7 @@ TEST_F(KozosDbTest, ProcedureCallsWithResultSetsLeaveTheConnectionUsable) {
     SqlExec("CALL p_uj('ketto')");
     EXPECT_EQ(LastInsertId(), 2);
     EXPECT_EQ(SqlStr("CALL p_uj('harom')", ""), "3");
-    EXPECT_EQ(SqlJoin("SELECT s FROM pkulcs ORDER BY pkulcs", ","), "egy,ketto,harom");
-}
-
-TEST_F(KozosDbTest, SharedQueriesRunOnTheMainConnectionAfterAReopen) {
-    QSqlQuery& direct = QryDirect();
-    EXPECT_TRUE(direct.isForwardOnly());
-    ASSERT_TRUE(direct.exec("SELECT verzio FROM verzio"));
-    ASSERT_TRUE(direct.next());
-    EXPECT_EQ(direct.value(0).toString(), "24.0.1.1388");
-    ASSERT_TRUE(QryTmp().exec("SELECT 2"));
-    ASSERT_TRUE(QryTmp().next());
-    EXPECT_EQ(QryTmp().value(0).toInt(), 2);
-
-    ResetSharedQueries();
-    CloseMainConnection();
-    OpenMainConnection(params);
-    ASSERT_TRUE(QryDirect().exec("SELECT COUNT(*) FROM verzio"));
-    ASSERT_TRUE(QryDirect().next());
-    EXPECT_EQ(QryDirect().value(0).toInt(), 1);
-    ResetSharedQueries();
+    QStringList keys;
+    SqlFillList(keys, "SELECT s FROM pkulcs ORDER BY pkulcs");
+    EXPECT_EQ(keys, QStringList({"egy", "ketto", "harom"}));
 }

@@ -64,57 +64,6 @@ TEST(SqlTextLiterals, DatesAndNumbers) {
             << c.out;
 }
 
-TEST(SqlTextSearch, LikeOverColumns) {
-    EXPECT_EQ(SqlLike(QStringLiteral("a;b"), QStringLiteral("x"), true),
-              QStringLiteral(" AND ((a LIKE '%x%') OR (b LIKE '%x%'))"));
-    EXPECT_EQ(SqlLike(QStringLiteral(" a ; b "), QStringLiteral("x"), false),
-              QStringLiteral("((a LIKE '%x%') OR (b LIKE '%x%'))"));
-    EXPECT_EQ(SqlLike(QStringLiteral("a"), QString(), true), QString());
-    EXPECT_EQ(SqlLike(QStringLiteral("a"), QStringLiteral("it's"), false),
-              QStringLiteral("((a LIKE '%it''s%'))"));
-    EXPECT_EQ(SqlLike(QStringLiteral("a"), QStringLiteral("c:\\d"), false),
-              QStringLiteral("((a LIKE '%c:\\\\\\\\d%'))"));
-    // A typed ")(" stays inside the literal.
-    EXPECT_EQ(SqlLike(QStringLiteral("a;b"), QStringLiteral(")("), false),
-              QStringLiteral("((a LIKE '%)(%') OR (b LIKE '%)(%'))"));
-    QString sixteen;
-    for (int i = 1; i <= 16; ++i)
-        sixteen += QStringLiteral("c%1;").arg(i);
-    const QString r = SqlLike(sixteen, QStringLiteral("x"), false);
-    EXPECT_TRUE(r.contains(QStringLiteral("c15 LIKE")));
-    EXPECT_FALSE(r.contains(QStringLiteral("c16")));
-}
-
-TEST(SqlTextSearch, LikeWords) {
-    const QString ab = QStringLiteral("a;b");
-    struct Case {
-        const char* text;
-        bool withAnd;
-        const char* out;
-    } cases[] = {
-        {"x y", false,
-         "(((a LIKE '%x%') OR (b LIKE '%x%')) AND ((a LIKE '%y%') OR (b LIKE '%y%')))"},
-        {"x,y", true,
-         " AND (((a LIKE '%x%') OR (b LIKE '%x%')) AND ((a LIKE '%y%') OR (b LIKE '%y%')))"},
-        {"x;y", false,
-         "(((a LIKE '%x%') OR (b LIKE '%x%')) AND ((a LIKE '%y%') OR (b LIKE '%y%')))"},
-        {"  x", false, "(((a LIKE '%x%') OR (b LIKE '%x%')))"},
-        {"", false, ""},
-        {"   ", true, ""},
-        // Six blanks push the word past the sixth field: no condition at all
-        // rather than "()" which the server rejects.
-        {"      x", true, ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SqlLikeWords(ab, QString::fromUtf8(c.text), c.withAnd), QString::fromUtf8(c.out))
-            << c.text;
-
-    const QString seven =
-        SqlLikeWords(QStringLiteral("a"), QStringLiteral("w1 w2 w3 w4 w5 w6 w7"), false);
-    EXPECT_TRUE(seven.contains(QStringLiteral("%w6%")));
-    EXPECT_FALSE(seven.contains(QStringLiteral("w7")));
-}
-
 TEST(SqlTextClauses, SetWhereMatchesOnlyUnindentedLines) {
     QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM t"),
                     QStringLiteral("  WHERE a=1"), QStringLiteral("ORDER BY a;")};
@@ -199,25 +148,4 @@ TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM rt")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), texts.size());
-}
-
-TEST_F(SqlQuoteDbTest, SearchConditionsAreValidSql) {
-    QSqlQuery q(MainDb());
-    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE s (a VARCHAR(50), b VARCHAR(50))")));
-    ASSERT_TRUE(q.exec(
-        QStringLiteral("INSERT INTO s VALUES ('Kovács Árpád', 'Győr'), ('O''Brien', 'Pécs'), "
-                       "('C:\\\\dir\\\\', '50%')")));
-    const struct {
-        const char* text;
-        int rows;
-    } cases[] = {{"kovács győr", 1}, {"árpád", 1},   {"o'brien", 1}, {"x'); DROP TABLE s; --", 0},
-                 {"      x", 3},     {"c:\\dir", 1}, {"dir\\", 1},   {"\\", 1},
-                 {"p_cs", 1},        {"%", 3}};
-    for (const auto& c : cases) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM s WHERE 1=1") +
-                            SqlLikeWords(QStringLiteral("a;b"), QString::fromUtf8(c.text), true);
-        ASSERT_TRUE(q.exec(sql)) << c.text << q.lastError().text().toStdString();
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), c.rows) << c.text;
-    }
 }

@@ -136,7 +136,7 @@ TEST_F(Guard, InjectedConflictsAreRetriedAndNothingIsDoneTwice) {
         bool gaveUp = false;
         try {
             db::RunTransaction("a próba munka", unit);
-        } catch (const db::Feladva& e) {
+        } catch (const db::GivenUp& e) {
             gaveUp = true;
             EXPECT_EQ(e.number(), c.number);
             EXPECT_TRUE(e.message().startsWith("Nem sikerült: a próba munka."));
@@ -230,7 +230,7 @@ TEST_F(Guard, ProcedureCallIsAUnitOfItsOwn) {
     try {
         SqlExec("CALL proba_ket_iras()");
         ADD_FAILURE() << "the call did not give up";
-    } catch (const db::Feladva& e) {
+    } catch (const db::GivenUp& e) {
         EXPECT_TRUE(e.message().contains("semmi nem került mentésre"));
     }
     EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 2);
@@ -331,10 +331,10 @@ TEST(GuardBudget, RetriesForTheBudgetWithDoublingJitteredWaits) {
                         throw SqlError(QStringLiteral("Deadlock found (1213)"), 1213);
                 },
                 QSqlDatabase());
-        } catch (const db::Feladva& e) {
+        } catch (const db::GivenUp& e) {
             through = false;
             EXPECT_EQ(e.number(), 1213);
-            EXPECT_EQ(e.munka(), "a próba munka");
+            EXPECT_EQ(e.work(), "a próba munka");
         }
         EXPECT_EQ(through, c.getsThrough);
         EXPECT_GE(calls, c.minCalls);
@@ -454,7 +454,7 @@ TEST_F(GuardBooking, GivingUpNamesTheDocumentAndSavesNothing) {
     try {
         SzlaKonyvel(szla, false);
         ADD_FAILURE() << "booking did not give up";
-    } catch (const db::Feladva& e) {
+    } catch (const db::GivenUp& e) {
         message = e.message();
     }
     EXPECT_TRUE(message.startsWith(

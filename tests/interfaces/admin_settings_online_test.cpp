@@ -2,9 +2,9 @@
 // invoice service as the service checks them, although only the password's
 // digest was stored; the exchange log holds neither the password nor the
 // digest nor a key.
+#include "admin/TulajdonosForm.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/TulajdonosForm.h"
 #include "foundation/users/Login.h"
 #include "interfaces/Pirel.h"
 #include "tests/foundation/admin_settings_seged.h"

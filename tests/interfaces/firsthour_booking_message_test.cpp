@@ -33,7 +33,6 @@ public:
         DemoDbTest::SetUp();
         saved_ = Beall;
         Alapadatok(nav);
-        PirelBejegyez();
         installProgramDocumentOutput();
         SetBizExec([](QDialog&) { return 0; });
     }

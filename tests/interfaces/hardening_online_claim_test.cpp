@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         Alapadatok(nav);
-        PirelBejegyez();
         installProgramDocumentOutput();
     }
     void TearDown() override {

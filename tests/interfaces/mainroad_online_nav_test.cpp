@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         Alapadatok(nav);
-        PirelBejegyez();
     }
     void TearDown() override { DemoDbTest::TearDown(); }
     int Jelentett() {

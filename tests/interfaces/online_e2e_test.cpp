@@ -86,7 +86,6 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
 
     // What the program registers at start-up.
     SzolgaltatasokRegisztral();
-    PirelBejegyez();
     RegisterMainCommand(ActionId::PirelStatuszLekerdez, [] { PirelStatuszEgy(); });
 
     Tfrm_Main w;

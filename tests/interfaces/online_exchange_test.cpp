@@ -126,10 +126,9 @@ TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
             .isEmpty());
     EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
     EXPECT_EQ(Column("nav2"), "DONE");
-    EXPECT_EQ(
-        SqlDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
-                {}),
-        ServerDate());
+    EXPECT_EQ(testdb::DateOf("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " +
+                             QString::number(ugyfel)),
+              ServerDate());
     EXPECT_EQ(mainWindow.refreshDelays, QList<int>({3000, 3000}));
     const auto log = Log();
     ASSERT_EQ(log.size(), 8); // token, upload, two status queries: request and answer each

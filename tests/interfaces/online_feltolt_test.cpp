@@ -33,7 +33,6 @@ protected:
     void SetUp() override {
         DemoDbTest::SetUp();
         Alapadatok(nav);
-        PirelBejegyez();
         installProgramDocumentOutput();
     }
     void TearDown() override {
@@ -346,7 +345,8 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
     EXPECT_EQ(col("szla_cim"), "Váci");
     EXPECT_EQ(col("szla_kozterulet"), "utca");
     EXPECT_EQ(col("ugyfel_nev"), "Alfa Irodatechnika Kft."); // the name is not written
-    EXPECT_EQ(SqlDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = 1", {}), ServerDate());
+    EXPECT_EQ(testdb::DateOf("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = 1"),
+              ServerDate());
 
     // A group member (ninth digit 5) is confirmed, its address kept.
     SqlExec("UPDATE ugyfel SET adoszam = '23456787-5-41', szla_irsz = '9999' WHERE ugyfel = 1");

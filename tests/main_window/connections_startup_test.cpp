@@ -10,6 +10,7 @@
 #include "foundation/users/Felhasznalo.h"
 #include "foundation/users/Login.h"
 #include "main_window/Main.h"
+#include "tests/support/MainwinFakeServices.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -30,7 +31,6 @@ protected:
         StartFailed = false;
     }
     void TearDown() override {
-        SetTelephelyValaszto(nullptr);
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -50,6 +50,7 @@ protected:
     }
     QTemporaryDir dir;
     QByteArray oldConfig;
+    MainwinFakeServices services;
     TestMsgSink sink;
 };
 
@@ -108,7 +109,7 @@ TEST_F(StartupTest, SiteAfterTheLogin) {
 
     SqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (7, 'Raktár')");
     int asked = 0;
-    SetTelephelyValaszto([&asked](int current, bool pick) {
+    services.sitePick = ([&asked](int current, bool pick) {
         ++asked;
         EXPECT_EQ(current, -1);
         EXPECT_TRUE(pick);
@@ -119,7 +120,7 @@ TEST_F(StartupTest, SiteAfterTheLogin) {
     EXPECT_EQ(b.Telephely, 7);
     EXPECT_EQ(asked, 1);
 
-    SetTelephelyValaszto([](int, bool) { return -1; });
+    services.sitePick = ([](int, bool) { return -1; });
     b.Telephely = 0;
     EXPECT_FALSE(TelephelyBelepeskor(b));
 }

@@ -3,9 +3,9 @@
 // socket-only administration, the program's own account, a quiet first
 // start of the program on it, and the takeover of a database made by the
 // earlier run command. Backups are written readable by the user only.
+#include "admin/Adatbazis.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
-#include "foundation/db/Adatbazis.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/Connection.h"
 #include "foundation/settings/Beall.h"

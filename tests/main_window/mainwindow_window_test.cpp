@@ -7,6 +7,7 @@
 #include "foundation/text/Seged.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
+#include "tests/support/MainwinFakeServices.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -44,7 +45,6 @@ protected:
     }
     void TearDown() override {
         SetExeLauncher(nullptr);
-        SetFiztipValaszto(nullptr);
         ClearRegisteredCommands();
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
@@ -99,9 +99,11 @@ TEST_F(WindowTest, VersionMismatchStopsWithTheMessageAndTheUpdateQuestion) {
 
 TEST_F(WindowTest, MissingDefaultPaymentTypeIsAskedAndACancelStoresNothing) {
     SqlExec("UPDATE beallit SET alapfiztip = 999");
-    SetFiztipValaszto([](int, bool) { return -1; });
     {
         Tfrm_Main w;
+        // Registered after the window: it answers the window's own pickers.
+        MainwinFakeServices services;
+        services.paymentTypePick = [](int, bool) { return -1; };
         ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
     }
     EXPECT_TRUE(sink.texts().contains("Alap fizetési mód nincs beállítva. Állítsd be!"));
@@ -109,12 +111,13 @@ TEST_F(WindowTest, MissingDefaultPaymentTypeIsAskedAndACancelStoresNothing) {
 
     const int existing = SqlInt("SELECT MIN(fiztip) FROM fiztip", 0);
     ASSERT_GT(existing, 0);
-    SetFiztipValaszto([existing](int current, bool pick) {
+    Tfrm_Main w;
+    MainwinFakeServices services;
+    services.paymentTypePick = [existing](int current, bool pick) {
         EXPECT_EQ(current, -1);
         EXPECT_TRUE(pick);
         return existing;
-    });
-    Tfrm_Main w;
+    };
     ASSERT_TRUE(start(w));
     EXPECT_EQ(SqlInt("SELECT alapfiztip FROM beallit", 0), existing);
     EXPECT_EQ(Beall.Alapfiztip, existing);
@@ -444,9 +447,10 @@ TEST_F(WindowTest, StartupHelpers) {
             "('S', 'I', 10.5, 10, 'EUR', 'K3')");
     for (const QString& sql : DataRepairStatements())
         SqlExec(sql);
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT penzfizetve FROM szla WHERE szlastr = 'K1'", -1), 0);
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT penzfizetve FROM szla WHERE szlastr = 'K2'", -1), 1000.4);
-    EXPECT_DOUBLE_EQ(SqlFloat("SELECT penzfizetve FROM szla WHERE szlastr = 'K3'", -1), 10);
+    EXPECT_DOUBLE_EQ(testdb::NumberOf("SELECT penzfizetve FROM szla WHERE szlastr = 'K1'", -1), 0);
+    EXPECT_DOUBLE_EQ(testdb::NumberOf("SELECT penzfizetve FROM szla WHERE szlastr = 'K2'", -1),
+                     1000.4);
+    EXPECT_DOUBLE_EQ(testdb::NumberOf("SELECT penzfizetve FROM szla WHERE szlastr = 'K3'", -1), 10);
 }
 
 TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {

@@ -5,8 +5,8 @@
 #include "tests/main_window/mainroad_mainwin_seged.h"
 #include "tests/support/SessionCounters.h"
 
+#include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
-#include "main_window/ListDataset.h"
 #include "main_window/ListSql.h"
 
 #include <QFile>

@@ -159,7 +159,8 @@ TEST_F(CodeTables, CurrencySavedWithNameFromReferenceList) {
     d.okClick();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.savedKey().toString(), "CHF");
-    EXPECT_EQ(SqlFloat(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = 'CHF';"), 0), 410.5);
+    EXPECT_EQ(testdb::NumberOf(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = 'CHF';"), 0),
+              410.5);
 }
 
 TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
@@ -315,7 +316,8 @@ TEST_F(CodeTables, VatCodeEditWarnsAndChangesOnlyOutsideCodes) {
     });
     f.aSzerkesztExecute();
     EXPECT_EQ(Count(QStringLiteral("SELECT rlb FROM afakod WHERE afakod = 3;")), 7);
-    EXPECT_EQ(SqlFloat(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = 3;"), 0), 5);
+    EXPECT_EQ(testdb::NumberOf(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = 3;"), 0),
+              5);
 
     // A withdrawn code is not opened for editing.
     SqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
@@ -535,7 +537,7 @@ TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
     OnModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
     EXPECT_EQ(UzletkotoValaszt(id, true, name), id);
     EXPECT_EQ(name, "Kiss Péter");
-    EXPECT_EQ(SqlFloat(QStringLiteral("SELECT jutalek FROM uzletkoto;"), 0), 2.5);
+    EXPECT_EQ(testdb::NumberOf(QStringLiteral("SELECT jutalek FROM uzletkoto;"), 0), 2.5);
     OnModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->reject(); });
     EXPECT_EQ(UzletkotoValaszt(id, true, name), -1);
     EXPECT_EQ(name, "");

@@ -333,8 +333,8 @@ TEST_F(CodeStores, BoundHelpersSendValuesNeverAsSql) {
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT ? + 1;"), {41}, 0), 42);
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT 1 FROM ugyfel WHERE ugyfel_nev = ?;"), {kDrop}, -7),
               -7);
-    EXPECT_EQ(SqlDate(QStringLiteral("SELECT ?;"), {QStringLiteral("2026-02-28")}, QDate()),
-              QDate(2026, 2, 28));
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT DATE(?);"), {QStringLiteral("2026-02-28")}, QString()),
+              "2026-02-28");
     QStringList list;
     SqlFillList(list, QStringLiteral("SELECT ? UNION ALL SELECT ?;"),
                 {kQuotes, QStringLiteral("b")});

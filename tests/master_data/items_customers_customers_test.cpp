@@ -10,6 +10,7 @@
 #include "master_data/UgyfelSzerkeszt.h"
 #include "master_data/UgyfelValaszt.h"
 #include "master_data/data/Ugyfel.h"
+#include "tests/support/MainwinFakeServices.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -30,10 +31,8 @@ protected:
         Beall = TBeall();
         BeallitBetolt();
         Beall.Ugyfeltorzslatszik = true;
-        SetAdoszamLekerdez(nullptr);
     }
     void TearDown() override {
-        SetAdoszamLekerdez(nullptr);
         Beall = TBeall();
         DbTest::TearDown();
     }
@@ -47,6 +46,7 @@ protected:
         return LastInsertId();
     }
     static QString q(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
+    MainwinFakeServices services;
     static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<none>")); }
 };
 
@@ -136,11 +136,12 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     EXPECT_EQ(m.ugyfel_nev, "");
 
     QString asked;
-    SetAdoszamLekerdez([&asked](const QString& n, UgyfelAdozo& a, QString&, QWidget*) {
-        asked = n;
-        a = telekom();
-        return true;
-    });
+    services.taxpayerQuery = MainwinFakeServices::TaxpayerFn(
+        [&asked](const QString& n, UgyfelAdozo& a, QString&, QWidget*) {
+            asked = n;
+            a = telekom();
+            return true;
+        });
     Beall.Adoszammaszk = QStringLiteral("99999999-9-99;0;_");
     sink.shown.clear();
     masterdata::Ugyfel ok;
@@ -152,20 +153,22 @@ TEST_F(CustomerDb, DomesticTaxpayerIsQueriedAndFailuresAreReported) {
     EXPECT_EQ(ok.szla_irsz, "1097");
     EXPECT_FALSE(ok.maganszemely);
 
-    SetAdoszamLekerdez([](const QString&, UgyfelAdozo&, QString& msg, QWidget*) {
-        msg = QStringLiteral("NAV Online szerver nem válaszolt (időtúllépés)");
-        return false;
-    });
+    services.taxpayerQuery =
+        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo&, QString& msg, QWidget*) {
+            msg = QStringLiteral("NAV Online szerver nem válaszolt (időtúllépés)");
+            return false;
+        });
     masterdata::Ugyfel silent;
     ASSERT_TRUE(UgyfelAlapBeallit(silent, 0, QStringLiteral("10773381-2-44"), QString()));
     EXPECT_EQ(sink.lastText(), QStringLiteral("NAV Online szerver nem válaszol, adatlekérés "
                                               "sikertelen.\r\nRögzítsd az ügyfél adatait."));
     EXPECT_EQ(sink.lastCaption(), QStringLiteral("Figyelmeztetés"));
 
-    SetAdoszamLekerdez([](const QString&, UgyfelAdozo&, QString& msg, QWidget*) {
-        msg = QStringLiteral("Érvénytelen adószám");
-        return false;
-    });
+    services.taxpayerQuery =
+        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo&, QString& msg, QWidget*) {
+            msg = QStringLiteral("Érvénytelen adószám");
+            return false;
+        });
     masterdata::Ugyfel bad;
     bad.vat = QStringLiteral("előtte");
     EXPECT_FALSE(UgyfelAlapBeallit(bad, 0, QStringLiteral("10773381-2-44"), QString()));
@@ -206,7 +209,8 @@ TEST_F(CustomerDb, StartDialog) {
     magan.setTipus(UgyfelTipusMagan);
     EXPECT_TRUE(magan.ok());
 
-    SetAdoszamLekerdez([](const QString&, UgyfelAdozo&, QString&, QWidget*) { return true; });
+    services.taxpayerQuery = MainwinFakeServices::TaxpayerFn(
+        [](const QString&, UgyfelAdozo&, QString&, QWidget*) { return true; });
     Tfrm_UjUgyfel wired;
     EXPECT_EQ(wired.findChild<QWidget*>(QStringLiteral("lblNemElerheto")), nullptr);
 }
@@ -408,10 +412,11 @@ TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
 
 TEST_F(CustomerDb, EditorTaxpayerQueryFillsTheBillingAddress) {
     TestMsgSink sink;
-    SetAdoszamLekerdez([](const QString&, UgyfelAdozo& a, QString&, QWidget*) {
-        a = telekom();
-        return true;
-    });
+    services.taxpayerQuery =
+        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo& a, QString&, QWidget*) {
+            a = telekom();
+            return true;
+        });
     Tfrm_TorzsUgyfel dlg;
     ASSERT_TRUE(dlg.load(-1, UgyfelTipusKulfoldi, QString(), QStringLiteral("HU")));
     type(dlg.kotes(), QStringLiteral("adoszam"), QStringLiteral("10773381244"));
@@ -519,12 +524,13 @@ TEST_F(CustomerDb, PickerTaxpayerCheckOverwritesTheBillingAddress) {
     TestMsgSink sink;
     const int a = addCustomer(QStringLiteral("Alfa Kft"), QStringLiteral("10773381-2-44"));
     const int g = addCustomer(QStringLiteral("Csoport Kft"), QStringLiteral("17781774-5-44"));
-    SetAdoszamLekerdez([](const QString&, UgyfelAdozo& x, QString&, QWidget*) {
-        x = telekom();
-        x.Orszag = QStringLiteral("hu");
-        x.Cim = QStringLiteral("O'Brien");
-        return true;
-    });
+    services.taxpayerQuery =
+        MainwinFakeServices::TaxpayerFn([](const QString&, UgyfelAdozo& x, QString&, QWidget*) {
+            x = telekom();
+            x.Orszag = QStringLiteral("hu");
+            x.Cim = QStringLiteral("O'Brien");
+            return true;
+        });
     Tfrm_UgyfelValaszt frm(true);
     frm.open(a);
     frm.adoszam();

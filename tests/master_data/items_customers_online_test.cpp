@@ -1,25 +1,27 @@
-// The customer forms reach the online taxpayer query once it is connected.
+// The customer forms reach the online taxpayer query through the main
+// window's services: without them the query is not available; with the
+// online client's query the number is checked before anything is sent.
 
 #include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "master_data/UgyfelAlap.h"
+#include "tests/support/MainwinFakeServices.h"
 #include "tests/support/TestMsgSink.h"
 
 #include <gtest/gtest.h>
 
 TEST(CustomerTaxpayerQuery, ConnectedQueryChecksTheNumberBeforeSending) {
-    SetAdoszamLekerdez(nullptr);
     ASSERT_FALSE(AdoszamLekerdezElerheto());
     UgyfelAdozo a;
     QString msg;
     EXPECT_FALSE(AdoszamLekerdez(QStringLiteral("10773381-2-44"), a, msg, nullptr));
     EXPECT_TRUE(msg.contains(QStringLiteral("nem érhető el")));
 
-    UgyfelAdoszamLekerdezBekot();
+    MainwinFakeServices services;
+    services.taxpayerQuery = UgyfelAdoszamLekerdez;
     EXPECT_TRUE(AdoszamLekerdezElerheto());
     TestMsgSink sink;
     msg.clear();
     EXPECT_FALSE(AdoszamLekerdez(QStringLiteral("1077338-2-44"), a, msg, nullptr));
     EXPECT_EQ(sink.lastText(), QStringLiteral("Hibás adószám formátum."));
     EXPECT_TRUE(a.Nev.isEmpty());
-    SetAdoszamLekerdez(nullptr);
 }

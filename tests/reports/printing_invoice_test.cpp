@@ -206,7 +206,7 @@ protected:
         const QString table = booked ? "szla_sor" : "szla_sor1";
         for (int i = 1; i <= lines; ++i) {
             const int code = codes[(i - 1) % codes.size()];
-            const double rate = SqlFloat(
+            const double rate = testdb::NumberOf(
                 QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod=%1;").arg(code), 0);
             SqlExec(
                 QStringLiteral("INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
@@ -358,8 +358,9 @@ TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
                            {"UPDATE szla SET brutto = 99999 WHERE szla=%1;"});
     RecordingOutput out;
     SzlaFormaNyomtat(id, true, false);
-    EXPECT_DOUBLE_EQ(SqlFloat(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
-                     99999);
+    EXPECT_DOUBLE_EQ(
+        testdb::NumberOf(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
+        99999);
 }
 
 TEST_F(PrintingDocs, ReverseChargeAndEuro) {

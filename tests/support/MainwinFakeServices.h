@@ -5,6 +5,7 @@
 #include "foundation/app/MainWindowServices.h"
 
 #include <QList>
+#include <functional>
 
 class MainwinFakeServices : public MainWindowServices {
 public:
@@ -17,9 +18,43 @@ public:
     void refreshDocumentList() override { ++refreshes; }
     void startListRefresh(int ms) override { refreshDelays.append(ms); }
     void enableStatusPoll(bool on) override { pollOn = on; }
+    // The pickers and the taxpayer query answer through the functions a
+    // test sets; one left unset answers as the program without it does.
+    bool hasSitePicker() const override { return bool(sitePick); }
+    int pickSite(int current, bool pick) override {
+        return sitePick ? sitePick(current, pick) : -1;
+    }
+    int pickPaymentType(int current, bool pick) override {
+        return paymentTypePick ? paymentTypePick(current, pick) : -1;
+    }
+    int pickPaymentTypeName(int current, QString& name) override {
+        return paymentTypeNamePick ? paymentTypeNamePick(current, name) : -1;
+    }
+    QString pickCurrency(const QString& current) override {
+        return currencyPick ? currencyPick(current) : QString();
+    }
+    int pickVatCode(int current, QString& name, QString& rate) override {
+        return vatCodePick ? vatCodePick(current, name, rate) : -1;
+    }
+    QString pickItem(QString& name) override { return itemPick ? itemPick(name) : QString(); }
+    bool hasTaxpayerQuery() const override { return bool(taxpayerQuery); }
+    bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
+                       QWidget* owner) override {
+        if (!taxpayerQuery)
+            return MainWindowServices::queryTaxpayer(adoszam, adozo, message, owner);
+        return taxpayerQuery(adoszam, adozo, message, owner);
+    }
 
     bool listOpen = true;
     int refreshes = 0;
     QList<int> refreshDelays; // milliseconds, in the order asked
     bool pollOn = false;
+    std::function<int(int, bool)> sitePick;
+    std::function<int(int, bool)> paymentTypePick;
+    std::function<int(int, QString&)> paymentTypeNamePick;
+    std::function<QString(const QString&)> currencyPick;
+    std::function<int(int, QString&, QString&)> vatCodePick;
+    std::function<QString(QString&)> itemPick;
+    using TaxpayerFn = std::function<bool(const QString&, UgyfelAdozo&, QString&, QWidget*)>;
+    TaxpayerFn taxpayerQuery;
 };

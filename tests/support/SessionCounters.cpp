@@ -1,7 +1,7 @@
 // Session counters and key-by-key typing for the tests that count what a keystroke costs.
 #include "tests/support/SessionCounters.h"
 
-#include "main_window/ListDataset.h"
+#include "foundation/db/ListDataset.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>

@@ -1,12 +1,15 @@
 // Fresh databases for tests, made from schema/ on the test server.
 #include "tests/support/TestDb.h"
 
+#include "foundation/db/KozosDB.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace testdb {
 
@@ -127,6 +130,26 @@ QString TextOf(QSqlDatabase db, const QString& sql) {
     if (!q.exec(sql) || !q.next())
         return QStringLiteral("<hiba>");
     return q.value(0).toString();
+}
+
+double NumberOf(const QString& sql, double def) {
+    const QList<QSqlRecord> rows = SqlRows(sql);
+    if (rows.isEmpty() || rows.first().value(0).isNull())
+        return def;
+    bool ok = false;
+    const double d = rows.first().value(0).toString().trimmed().toDouble(&ok);
+    return ok ? d : def;
+}
+
+QDate DateOf(const QString& sql) {
+    const QList<QSqlRecord> rows = SqlRows(sql);
+    return rows.isEmpty() ? QDate() : rows.first().value(0).toDate();
+}
+
+QString JoinedOf(const QString& sql, const QString& sep) {
+    QStringList values;
+    SqlFillList(values, sql);
+    return values.join(sep);
 }
 
 QString NameForCurrentTest() {

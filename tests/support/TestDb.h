@@ -4,6 +4,7 @@
 
 #include "foundation/db/Connection.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <gtest/gtest.h>
@@ -38,6 +39,13 @@ void DropAccount(const ConnParams& account);
 int ErrorOf(QSqlDatabase db, const QString& sql);
 // The first value of the first row; "<hiba>" when there is none.
 QString TextOf(QSqlDatabase db, const QString& sql);
+
+// Readings on the main connection for checks: the first value of the first
+// row as a number (Default when there is no row or it is NULL or no number),
+// as a date (a null date then), and every first value joined with Sep.
+double NumberOf(const QString& sql, double def);
+QDate DateOf(const QString& sql);
+QString JoinedOf(const QString& sql, const QString& sep);
 
 } // namespace testdb
 

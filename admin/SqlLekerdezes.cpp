@@ -1,5 +1,5 @@
 // The SQL console: editor, queries, scripts, table mode, files, export and search.
-#include "foundation/dialogs/SqlLekerdezes.h"
+#include "admin/SqlLekerdezes.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"

@@ -1,5 +1,5 @@
 // The issuer data window: the owner's row, its checks and the online service credentials.
-#include "foundation/settings/TulajdonosForm.h"
+#include "admin/TulajdonosForm.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/dialogs/EditMask.h"
@@ -139,14 +139,14 @@ QLineEdit* Tfrm_Reg::secret(QFormLayout* f, const QString& name, const QString& 
 
 void Tfrm_Reg::betolt() {
     adatok_ = tulajdonos::Olvas();
-    const egysor::Tabla& t = tulajdonos::TulajdonosTabla();
+    const onerow::Table& t = tulajdonos::TulajdonosTabla();
     for (QLineEdit* e : fields_) {
-        const egysor::Oszlop* o = t.oszlop(e->objectName());
-        const QString value = egysor::Szovegkent(*o, adatok_.sor.ertek.value(e->objectName()));
+        const onerow::Column* o = t.column(e->objectName());
+        const QString value = onerow::asText(*o, adatok_.sor.values.value(e->objectName()));
         EditMaskSetText(e, maskOf(e->objectName()), value);
     }
     findChild<QCheckBox*>(QStringLiteral("jovedeki"))
-        ->setChecked(adatok_.sor.ertek.value(QStringLiteral("jovedeki")).toBool());
+        ->setChecked(adatok_.sor.values.value(QStringLiteral("jovedeki")).toBool());
     findChild<QLineEdit*>(QStringLiteral("pirel_login"))->setText(adatok_.pirel.login);
     // The stored password is only a digest: the field stays empty and a
     // typed password replaces it.
@@ -168,14 +168,14 @@ void Tfrm_Reg::refuse(QWidget* w, const QString& message) {
 }
 
 bool Tfrm_Reg::mentes() {
-    const egysor::Tabla& t = tulajdonos::TulajdonosTabla();
-    egysor::Rekord uj;
+    const onerow::Table& t = tulajdonos::TulajdonosTabla();
+    onerow::Record uj;
     for (QLineEdit* e : fields_) {
-        const egysor::Oszlop* o = t.oszlop(e->objectName());
+        const onerow::Column* o = t.column(e->objectName());
         const QString caption = e == vallig_ ? valligCaption_->text() : captions_.value(e);
         QVariant value;
         const QString text = EditMaskText(e, maskOf(e->objectName())).trimmed();
-        const QString error = egysor::Ertelmez(*o, caption, text, value);
+        const QString error = onerow::parse(*o, caption, text, value);
         if (!error.isEmpty()) {
             refuse(e, error);
             return false;

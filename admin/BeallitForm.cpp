@@ -1,7 +1,8 @@
 // The settings window: its pages, pickers, checks and the one save of OK.
-#include "foundation/settings/BeallitForm.h"
+#include "admin/BeallitForm.h"
 
 #include "foundation/app/AppErr.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/dialogs/MsgSink.h"
@@ -83,11 +84,6 @@ bool plainColumnName(const QString& s) {
 
 } // namespace
 
-TBeallitValasztok& BeallitValasztok() {
-    static TBeallitValasztok v;
-    return v;
-}
-
 Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Beallit"));
     setWindowTitle(QStringLiteral("Beállítások"));
@@ -130,7 +126,7 @@ QFormLayout* Tfrm_Beallit::group(QVBoxLayout* page, const QString& title) {
     return form;
 }
 
-void Tfrm_Beallit::bind(const egysor::Tabla& t, const char* column, const QString& caption,
+void Tfrm_Beallit::bind(const onerow::Table& t, const char* column, const QString& caption,
                         QWidget* w) {
     w->setObjectName(QString::fromLatin1(column));
     kotesek_.append({&t, QString::fromLatin1(column), caption, w});
@@ -544,7 +540,7 @@ void Tfrm_Beallit::buildVestora() {
     QFormLayout* g = group(page, QString());
     flag(g, "vanvestora", QStringLiteral("Vestora dokumentumtár használata"));
     flag(g, "ujvestora", QStringLiteral("Vestora V2.0"));
-    const egysor::Tabla& vx = beallit::VxBeallitTabla();
+    const onerow::Table& vx = beallit::VxBeallitTabla();
     const auto vxEdit = [&](const char* column, const char* caption) {
         auto* e = new QLineEdit;
         bind(vx, column, QString::fromUtf8(caption), e);
@@ -570,10 +566,10 @@ void Tfrm_Beallit::buildVestora() {
 void Tfrm_Beallit::betolt() {
     adatok_ = beallit::Olvas();
     for (const Kotes& k : kotesek_) {
-        const egysor::Sor& sor =
+        const onerow::Row& sor =
             k.tabla == &beallit::VxBeallitTabla() ? adatok_.vx : adatok_.beallit;
-        const egysor::Oszlop* o = k.tabla->oszlop(k.oszlop);
-        setWidgetText(k.widget, egysor::Szovegkent(*o, sor.ertek.value(k.oszlop)));
+        const onerow::Column* o = k.tabla->column(k.oszlop);
+        setWidgetText(k.widget, onerow::asText(*o, sor.values.value(k.oszlop)));
     }
     field(QStringLiteral("optipassword"))->setText(adatok_.optiJelszo);
     field(QStringLiteral("ftp_password"))->setText(adatok_.vestoraJelszo);
@@ -596,7 +592,7 @@ void Tfrm_Beallit::betolt() {
 
     field(QStringLiteral("alapfiztip_nev"))
         ->setText(
-            beallit::FiztipNev(adatok_.beallit.ertek.value(QStringLiteral("alapfiztip")).toInt()));
+            beallit::FiztipNev(adatok_.beallit.values.value(QStringLiteral("alapfiztip")).toInt()));
     showVatName();
     for (const char* c : {"szalldijcikk", "utanvetcikk", "kedvcikk"})
         field(QString::fromLatin1(c) + QStringLiteral("_nev"))
@@ -610,11 +606,9 @@ QLineEdit* Tfrm_Beallit::field(const QString& name) const {
 // ---- pickers ----
 
 void Tfrm_Beallit::pickPaymentType() {
-    const auto& fn = BeallitValasztok().fiztip;
-    if (!fn)
-        return;
     QString name;
-    const int chosen = fn(field(QStringLiteral("alapfiztip"))->text().toInt(), name);
+    const int chosen =
+        MainWindow().pickPaymentTypeName(field(QStringLiteral("alapfiztip"))->text().toInt(), name);
     if (chosen <= 0)
         return;
     field(QStringLiteral("alapfiztip"))->setText(QString::number(chosen));
@@ -622,20 +616,15 @@ void Tfrm_Beallit::pickPaymentType() {
 }
 
 void Tfrm_Beallit::pickCurrency() {
-    const auto& fn = BeallitValasztok().deviza;
-    if (!fn)
-        return;
-    const QString chosen = fn(field(QStringLiteral("alapvat"))->text());
+    const QString chosen = MainWindow().pickCurrency(field(QStringLiteral("alapvat"))->text());
     if (!chosen.isEmpty())
         field(QStringLiteral("alapvat"))->setText(chosen);
 }
 
 void Tfrm_Beallit::pickVatCode() {
-    const auto& fn = BeallitValasztok().afakod;
-    if (!fn)
-        return;
     QString name, rate;
-    const int chosen = fn(field(QStringLiteral("alapafakod"))->text().toInt(), name, rate);
+    const int chosen =
+        MainWindow().pickVatCode(field(QStringLiteral("alapafakod"))->text().toInt(), name, rate);
     if (chosen < 0)
         return;
     field(QStringLiteral("alapafakod"))->setText(QString::number(chosen));
@@ -644,11 +633,8 @@ void Tfrm_Beallit::pickVatCode() {
 }
 
 void Tfrm_Beallit::pickItem(const char* column) {
-    const auto& fn = BeallitValasztok().cikk;
-    if (!fn)
-        return;
     QString name;
-    const QString chosen = fn(name);
+    const QString chosen = MainWindow().pickItem(name);
     if (chosen.isEmpty())
         return;
     field(QString::fromLatin1(column))->setText(chosen);
@@ -688,9 +674,9 @@ bool Tfrm_Beallit::mentes() {
     // Every value is checked before anything is stored.
     beallit::Mentendo uj;
     for (const Kotes& k : kotesek_) {
-        const egysor::Oszlop* o = k.tabla->oszlop(k.oszlop);
+        const onerow::Column* o = k.tabla->column(k.oszlop);
         QVariant value;
-        const QString error = egysor::Ertelmez(*o, k.felirat, widgetText(k.widget), value);
+        const QString error = onerow::parse(*o, k.felirat, widgetText(k.widget), value);
         if (!error.isEmpty()) {
             refuse(k.widget, error);
             return false;
@@ -707,9 +693,10 @@ bool Tfrm_Beallit::mentes() {
     uj.vestoraJelszo = field(QStringLiteral("ftp_password"))->text();
 
     QVariant delay;
-    const QString delayError = egysor::Ertelmez(egysor::Oszlop{"PdfDelay", egysor::Tipus::Egesz},
-                                                QStringLiteral("Várakozás PDF nyomtatóra (ms)"),
-                                                field(QStringLiteral("PdfDelay"))->text(), delay);
+    const QString delayError =
+        onerow::parse(onerow::Column{"PdfDelay", onerow::ColumnType::Integer},
+                      QStringLiteral("Várakozás PDF nyomtatóra (ms)"),
+                      field(QStringLiteral("PdfDelay"))->text(), delay);
     if (!delayError.isEmpty()) {
         refuse(field(QStringLiteral("PdfDelay")), delayError);
         return false;

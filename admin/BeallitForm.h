@@ -21,21 +21,6 @@ class QLineEdit;
 class QTabWidget;
 class QVBoxLayout;
 
-// The pickers of the master data, registered by the higher layers at
-// start-up. Each returns what was chosen, or -1 / the empty text when
-// cancelled (a picker left unregistered answers "cancelled").
-struct TBeallitValasztok {
-    // Payment type: the chosen key, its name into Name.
-    std::function<int(int current, QString& name)> fiztip;
-    // Currency: the chosen code.
-    std::function<QString(const QString& current)> deviza;
-    // VAT code: the chosen code, its name and its rate (plain decimal text).
-    std::function<int(int current, QString& name, QString& rate)> afakod;
-    // Item: the chosen code, its name into Name.
-    std::function<QString(QString& name)> cikk;
-};
-TBeallitValasztok& BeallitValasztok();
-
 class Tfrm_Beallit : public QDialog {
     Q_OBJECT
 public:
@@ -51,7 +36,7 @@ public:
 
 private:
     struct Kotes {
-        const egysor::Tabla* tabla;
+        const onerow::Table* tabla;
         QString oszlop;
         QString felirat;
         QWidget* widget;
@@ -59,7 +44,7 @@ private:
 
     QWidget* newPage(const QString& title, QVBoxLayout*& layout);
     QFormLayout* group(QVBoxLayout* page, const QString& title);
-    void bind(const egysor::Tabla& t, const char* column, const QString& caption, QWidget* w);
+    void bind(const onerow::Table& t, const char* column, const QString& caption, QWidget* w);
     QCheckBox* flag(QFormLayout* f, const char* column, const QString& caption);
     QLineEdit* edit(QFormLayout* f, const char* column, const QString& caption);
     QComboBox* combo(QFormLayout* f, const char* column, const QString& caption,

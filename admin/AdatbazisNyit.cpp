@@ -1,5 +1,5 @@
 // The first-connection dialog, the connection chooser and the profile chosen at start-up.
-#include "foundation/db/AdatbazisNyit.h"
+#include "admin/AdatbazisNyit.h"
 
 #include "foundation/db/ConStr.h"
 #include "foundation/settings/FormFont.h"

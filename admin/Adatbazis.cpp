@@ -1,5 +1,5 @@
 // The connection list "Tárhelyek", its edit dialog and the backups of a database.
-#include "foundation/db/Adatbazis.h"
+#include "admin/Adatbazis.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/SqlText.h"

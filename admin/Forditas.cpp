@@ -1,5 +1,5 @@
 // The translation editor "Fordítás".
-#include "foundation/i18n/Forditas.h"
+#include "admin/Forditas.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
