@@ -1,6 +1,7 @@
 // The further invoice layouts: their shared values and their run routines.
 #include "reports/SzlaLayouts.h"
 
+#include "documents/Kozos.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/KindProperties.h"
 #include "foundation/codes/YesNo.h"
@@ -67,7 +68,8 @@ FormatFn LayoutFormat(const QString& name) {
         };
     if (name == QLatin1String("pct"))
         return [](const QVariant& v) {
-            return v.isNull() ? QString() : FormatFloatDelphi(QStringLiteral("##0.##"), v.toDouble());
+            return v.isNull() ? QString()
+                              : FormatFloatDelphi(QStringLiteral("##0.##"), v.toDouble());
         };
     if (name == QLatin1String("00") || name == QLatin1String("00000"))
         return [name](const QVariant& v) {
@@ -162,10 +164,10 @@ public:
         set("title_hu", s("szlatip_nev"));
         set("kind_s", isKind(kind, DocKind::Invoice));
         const bool draftMark = run.draft && !kindHas(kind, KindFlag::OfferLike);
-        set("mark", draftMark   ? QStringLiteral("Könyveletlen bizonylat")
+        set("mark", draftMark    ? QStringLiteral("Könyveletlen bizonylat")
                     : run.storno ? QStringLiteral("Sztornózott bizonylat")
                                  : QString());
-        set("mark_short", draftMark   ? QStringLiteral("Könyveletlen bizonylat")
+        set("mark_short", draftMark    ? QStringLiteral("Könyveletlen bizonylat")
                           : run.storno ? QStringLiteral("Sztornó bizonylat")
                                        : QString());
         set("mark_storno", run.storno ? QStringLiteral("Sztornó bizonylat") : QString());
@@ -253,14 +255,15 @@ public:
         // and the reference with its check digit. A cheque is paid in
         // forints: a document in another currency leaves its amounts blank.
         const QString digits = FormatFloatDelphi(QStringLiteral("0"), v_.fizetendo.ToDouble());
-        set("csekkosszeg", huf ? QStringLiteral("***") + digits + QStringLiteral("***") : QString());
-        set("csekkszoveg",
-            huf ? QStringLiteral("*azaz ") + SzamBetuvel(v_.fizetendo.ToDouble()).trimmed() +
-                      QStringLiteral("*")
-                : QString());
+        set("csekkosszeg",
+            huf ? QStringLiteral("***") + digits + QStringLiteral("***") : QString());
+        set("csekkszoveg", huf ? QStringLiteral("*azaz ") +
+                                     SzamBetuvel(v_.fizetendo.ToDouble()).trimmed() +
+                                     QStringLiteral("*")
+                               : QString());
         const QDate kiadva = h("dat_kiadva").toDate();
-        const QString ref = ChequeReference(kiadva.isValid() ? kiadva.year() : 0,
-                                            h("szlaszam").toLongLong());
+        const QString ref =
+            ChequeReference(kiadva.isValid() ? kiadva.year() : 0, h("szlaszam").toLongLong());
         set("luhn", QString::number(LuhnCheckDigit(ref)));
         set("szlastr2", s("szlabetu") + QStringLiteral("%1").arg(h("szlaszam").toLongLong(), 7, 10,
                                                                  QLatin1Char('0')));
@@ -280,8 +283,9 @@ public:
             set("hatralek_lista", q->value(0, QStringLiteral("szlastr")).toString());
             for (int r = 0; r < 2; ++r)
                 set(QStringLiteral("hatralek") + QString::number(r),
-                    FormatFloatDelphi(QStringLiteral("### ### ##0"),
-                                      std::round(q->value(r, QStringLiteral("hatralek")).toDouble())));
+                    FormatFloatDelphi(
+                        QStringLiteral("### ### ##0"),
+                        std::round(q->value(r, QStringLiteral("hatralek")).toDouble())));
         }
     }
 
@@ -396,12 +400,64 @@ bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, boo
     frame.separateCopies = def->separateCopies;
     frame.freshTotals = def->freshTotals;
     frame.chequePrinter = def->chequePrinter;
-    SzlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame,
-                     [&](const SzlaLayoutRun& run) {
-                         SzlaPrintData data = ReadSzlaPrintData(id, false);
-                         if (!def->arrears)
-                             data.hatralek.reset();
-                         return BuildSzlaLayout(layout, data, run);
-                     });
+    SzlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
+        SzlaPrintData data = ReadSzlaPrintData(id, false);
+        if (!def->arrears)
+            data.hatralek.reset();
+        return BuildSzlaLayout(layout, data, run);
+    });
     return true;
+}
+
+// ---- delivery notes ---------------------------------------------------------------
+
+std::unique_ptr<Report> BuildSzallevReport(int szla, bool roll) {
+    SzlaPrintData data = ReadSzlaPrintData(szla, false);
+    data.hatralek.reset();
+    SzlaLayoutRun run;
+    run.id = szla;
+    const InvoiceValues values(data, run,
+                               roll ? QStringLiteral("qrSzallev3") : QStringLiteral("qrSzallev"));
+    // The issuer as it is now (the note is not an invoice: no stored copy).
+    const auto issuer = ReadTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
+    const QString number = QString::number(values.value(QStringLiteral("szallev")).toLongLong());
+    const QString title =
+        QStringLiteral("szall") +
+        QStringLiteral("%1").arg(values.value(QStringLiteral("szlaszam")).toLongLong(), 7, 10,
+                                 QLatin1Char('0'));
+    Bindings b = values.bindings();
+    const auto base = b.value;
+    b.value = [=](const QString& name) -> QVariant {
+        if (name == QLatin1String("arak"))
+            return Beall.Szallevnyomar;
+        if (name == QLatin1String("szallevstr"))
+            return number;
+        if (name == QLatin1String("reporttitle"))
+            return title;
+        if (name.startsWith(QLatin1String("iss_"))) {
+            const QString col = name.mid(4);
+            const QVariant v = issuer->rowCount() ? issuer->value(0, col) : QVariant();
+            if (col == QLatin1String("adoszam"))
+                return MaskDisplay(Beall.Adoszammaszk, v.toString());
+            if (col == QLatin1String("bankszamlaszam"))
+                return MaskDisplay(Beall.Bankmaszk, v.toString());
+            return v;
+        }
+        return base(name);
+    };
+    auto report = DescribedReport(roll ? QStringLiteral("szallev3") : QStringLiteral("szallev"), b);
+    report->title = title;
+    report->setData(data.rows);
+    if (roll)
+        report->margins.setLeft(std::max(0, Beall.Marginleft80));
+    return report;
+}
+
+void SzallevNyomtat(int szla, bool print) {
+    if (SqlInt(QStringLiteral("SELECT COALESCE(szallev, 0) FROM szla WHERE szla = ") +
+                   QString::number(szla) + QStringLiteral(";"),
+               0) == 0)
+        SzallevSzamKiad(szla);
+    auto report = BuildSzallevReport(szla, Beall.Szlaforma == 2);
+    ReportOutput(*report, print, false, Beall.PrnSzallLev);
 }

@@ -42,3 +42,14 @@ std::unique_ptr<rpt::Report> BuildSzlaLayout(const QString& layout, const SzlaPr
 // has no description (the caller prints the default layout).
 bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, bool printDirectly,
                        bool pdf, int lang);
+
+// ---- delivery notes ------------------------------------------------------------
+
+// The delivery note of document Szla: the A4 note, or the roll note when
+// the invoice layout is the roll (Beall.Szlaforma 2); prices only with
+// Beall.Szallevnyomar. Built over the document's data read now.
+std::unique_ptr<rpt::Report> BuildSzallevReport(int szla, bool roll);
+// Prints (Print) or previews it on the delivery-note printer
+// (Beall.PrnSzallLev). A document without a delivery-note number gets the
+// next one of the locked counter first.
+void SzallevNyomtat(int szla, bool print);

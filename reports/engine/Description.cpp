@@ -146,9 +146,7 @@ private:
         return {};
     }
 
-    QVariant bound(const QString& name) const {
-        return b_.value ? b_.value(name) : QVariant();
-    }
+    QVariant bound(const QString& name) const { return b_.value ? b_.value(name) : QVariant(); }
 
     // Build-time terms decide at once; row terms become a predicate.
     QString condition(const QString& text, Element& e) {
@@ -314,7 +312,8 @@ private:
 
     QString element(const Stmt& l, double dy) {
         const QString& kind = l.words[0];
-        static const QStringList kinds{"label", "field", "value", "pagetext", "line", "box", "image"};
+        static const QStringList kinds{"label",    "field", "value", "total",
+                                       "pagetext", "line",  "box",   "image"};
         if (!kinds.contains(kind))
             return QStringLiteral("unknown statement ") + kind;
         if (!band_)
@@ -341,8 +340,8 @@ private:
             if (l.words.size() < 2)
                 return kind + QStringLiteral(" needs a name");
             const QString name = subst(l.words[1]);
-            const int r = kind == QLatin1String("label") || kind == QLatin1String("pagetext") ? 3
-                                                                                            : 2;
+            const int r =
+                kind == QLatin1String("label") || kind == QLatin1String("pagetext") ? 3 : 2;
             if (kind == QLatin1String("label") && (l.words.size() < 3 || !l.quoted[2]))
                 return QStringLiteral("label needs a name and a quoted text");
             if (kind == QLatin1String("pagetext") && !l.quoted[1])
@@ -355,6 +354,8 @@ private:
                 e = Label(name, l.words[2], g);
             } else if (kind == QLatin1String("field")) {
                 e = Field(name, g);
+            } else if (kind == QLatin1String("total")) {
+                e = SumField(name, g);
             } else if (kind == QLatin1String("value")) {
                 // Bound values are data: never translated or read from a
                 // caption file.
@@ -411,6 +412,10 @@ private:
             if (l.words.size() < 3 || !number(l.words[2], d[0]))
                 return QStringLiteral("font needs FAMILY SIZE");
             font_ = Font(l.words[1], d[0]);
+        } else if (k == QLatin1String("sum")) {
+            if (l.words.size() != 3)
+                return QStringLiteral("sum needs NAME COLUMN");
+            r_.master.addSum(l.words[1], l.words[2]);
         } else if (k == QLatin1String("band")) {
             finishBand();
             if (l.words.size() < 3 || !number(l.words[2], d[0]))

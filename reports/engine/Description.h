@@ -20,6 +20,8 @@
 //   field COLUMN X Y W H [options]         a column of the current row
 //   value NAME X Y W H [options]           a value the caller binds ($NAME)
 //   pagetext "oldal: %p / %n" X Y W H      %p page, %n page count
+//   sum NAME COLUMN                   a running sum of the rows' COLUMN
+//   total NAME X Y W H [options]      that sum (fmt= formats it)
 //   line X1 Y1 X2 Y2 | box X Y W H | image NAME X Y W H
 //   repeat NAME STEP ... end          the lines between, once per row of the
 //        bound list NAME ("#" in them is the row number from 0), each STEP

@@ -8,6 +8,7 @@
 #include "reports/SzlaLayouts.h"
 #include "reports/engine/Description.h"
 #include "reports/engine/ReportPainter.h"
+#include "reports/rptDokuNyomtat.h"
 #include "reports/rptSzla.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
@@ -32,12 +33,11 @@ TEST(LayoutsCheque, LuhnCheckDigitTable) {
         const char* payload;
         int digit;
     } cases[] = {
-        {"7992739871", 3},  // the textbook number 79927398713
-        {"2026000042", 5},  // 4+4+0+0+0+0+3+2+0+2 = 15
-        {"2026001234", 7},  // 8+3+4+1+0+0+3+2+0+2 = 23
-        {"20261234567", 0}, // 5+6+1+4+6+2+2+6+4+0+4 = 40
-        {"0", 0},
-        {"2026-00 0042", 5}, // separators are not digits
+        {"7992739871", 3},                       // the textbook number 79927398713
+        {"2026000042", 5},                       // 4+4+0+0+0+0+3+2+0+2 = 15
+        {"2026001234", 7},                       // 8+3+4+1+0+0+3+2+0+2 = 23
+        {"20261234567", 0},                      // 5+6+1+4+6+2+2+6+4+0+4 = 40
+        {"0", 0},           {"2026-00 0042", 5}, // separators are not digits
     };
     for (const auto& c : cases)
         EXPECT_EQ(LuhnCheckDigit(QString::fromLatin1(c.payload)), c.digit) << c.payload;
@@ -97,11 +97,12 @@ TEST(LayoutsDescription, ConditionsRepeatsAndClosingRows) {
                                         "label Alatta \"alul\" 0 18 40 4\n"
                                         "band detail 8 collapse\nfield a 0 0 20 4\n"
                                         "field megj 0 4 40 4 when=megj\n");
-    ASSERT_EQ(rpt::Describe(r, "t",
-                            [&](const QString& n) {
-                                return n == "t" ? text : QStringLiteral("label P \"Közös\" 0 0 20 4");
-                            },
-                            b),
+    ASSERT_EQ(rpt::Describe(
+                  r, "t",
+                  [&](const QString& n) {
+                      return n == "t" ? text : QStringLiteral("label P \"Közös\" 0 0 20 4");
+                  },
+                  b),
               QString());
     r.setData(rows);
     const rpt::Document doc = rpt::Layout(r);
@@ -194,9 +195,8 @@ TEST_F(Layouts, EveryLayoutPrintsTheLegalFieldsAndTheSameFigures) {
               QStringLiteral("66 929.-"), QStringLiteral("27%"), QStringLiteral("Fizetendő"),
               QStringLiteral("Teljesítés"), QStringLiteral("Kiadva"),
               QStringLiteral("hatvanhatezer kilencszázhuszonkilenc")})
-            EXPECT_TRUE(text.contains(s))
-                << "layout " << layout << ": " << s.toStdString() << "\n"
-                << text.toStdString();
+            EXPECT_TRUE(text.contains(s)) << "layout " << layout << ": " << s.toStdString() << "\n"
+                                          << text.toStdString();
         const QString issuer = SqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
         EXPECT_TRUE(text.contains(issuer)) << layout;
     }
@@ -269,7 +269,7 @@ TEST_F(Layouts, CaptionsInTheCustomersLanguage) {
     };
     EXPECT_TRUE(text("1").contains("Description")); // caption file
     EXPECT_TRUE(text("3").contains("Customer"));
-    EXPECT_TRUE(text("7").contains("Item")); // translation table
+    EXPECT_TRUE(text("7").contains("Item"));       // translation table
     EXPECT_TRUE(text("2").contains("Megnevezés")); // the roll prints Hungarian
     const QStringList three = text("5");
     EXPECT_TRUE(three.contains("Description") && three.contains("Bezeichnung"));
@@ -283,8 +283,8 @@ TEST_F(Layouts, ReferenceImages) {
     for (const char* layout : kLayouts) {
         const rpt::Document doc = Lay(layout, 1);
         // The page kept for review.
-        rpt::RenderPage(doc, 0, 90).save(
-            QStringLiteral(PENNAR_BINARY_DIR "/layouts_%1.png").arg(layout));
+        rpt::RenderPage(doc, 0, 90)
+            .save(QStringLiteral(PENNAR_BINARY_DIR "/layouts_%1.png").arg(layout));
         QImage img = rpt::RenderPage(doc, 0, 24).convertToFormat(QImage::Format_Grayscale8);
         if (QString(layout) == "2")
             img = img.copy(0, 0, img.width(), std::min(img.height(), 300));
@@ -354,6 +354,117 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
         EXPECT_TRUE(roll.value(0).contains("Szemes kávé 1 kg"));
     }
     EXPECT_EQ(SqlInt("SELECT nyomtatva FROM szla WHERE szla = 3;", -1), 3);
+}
+
+// ---- delivery notes, annex, envelope, coupon ------------------------------------------
+
+QString AllText(const rpt::Document& doc) {
+    QStringList out;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        out << doc.texts(p).join('\n');
+    return out.join('\f');
+}
+
+class RecordingOutput : public PrintOutput {
+public:
+    RecordingOutput() { SetPrintOutput(this); }
+    ~RecordingOutput() override { SetPrintOutput(nullptr); }
+    void preview(const rpt::Document& doc, const QString& printer) override {
+        docs.push_back(doc);
+        printers << printer;
+    }
+    bool print(const rpt::Document& doc, const QString& printer) override {
+        preview(doc, printer);
+        return true;
+    }
+    std::vector<rpt::Document> docs;
+    QStringList printers;
+};
+
+TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
+    // Demo invoice 1: three lines, 52 700 net, 66 929 gross.
+    for (bool roll : {false, true}) {
+        Beall.Szallevnyomar = true;
+        const QString priced = AllText(rpt::Layout(*BuildSzallevReport(1, roll)));
+        for (const char* s : {"Szállítólevél", "Másolópapír A4 80g 500 lap", "Golyóstoll kék",
+                              "Alfa Irodatechnika Kft.", "52 700", "66 929", "48 006"})
+            EXPECT_TRUE(priced.contains(QString::fromUtf8(s))) << roll << " " << s << "\n"
+                                                               << priced.toStdString();
+        Beall.Szallevnyomar = false;
+        const QString bare = AllText(rpt::Layout(*BuildSzallevReport(1, roll)));
+        EXPECT_TRUE(bare.contains("Golyóstoll kék") && bare.contains("50")) << roll;
+        for (const char* s : {"52 700", "66 929", "48 006", "1 890", "Bruttó"})
+            EXPECT_FALSE(bare.contains(QString::fromUtf8(s))) << roll << " " << s;
+    }
+    EXPECT_EQ(BuildSzallevReport(1, false)->title, QStringLiteral("szall0000001"));
+    EXPECT_EQ(BuildSzallevReport(1, true)->pageSize.width(), 75);
+
+    RecordingOutput out;
+    Beall.PrnSzallLev = QStringLiteral("Raktár");
+    const int before = SqlInt("SELECT COALESCE(MAX(szallev), 0) FROM szla;", 0);
+    ASSERT_EQ(SqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), 0);
+    SzallevNyomtat(3, true);
+    const int number = SqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1);
+    EXPECT_EQ(number, before + 1);
+    SzallevNyomtat(3, false); // keeps its number
+    EXPECT_EQ(SqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), number);
+    ASSERT_EQ(out.docs.size(), 2u);
+    EXPECT_EQ(out.printers, (QStringList{"Raktár", "Raktár"}));
+    EXPECT_TRUE(out.docs[0].texts(0).contains(QString::number(number)));
+}
+
+TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
+    // Draft 7 with three lines of one code, two of them in "db".
+    SqlExec("DELETE FROM szla_sor1 WHERE szla = 7;");
+    SqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
+            "brutto, afakod, afakulcs, mert, vtsz) VALUES "
+            "(7, 1, 'A', 'Egy', 2, 100, 100, 27, 127, 1, 27, 'db', '4802'), "
+            "(7, 2, 'B', 'Kettő', 3, 50, 50, 13.5, 63.5, 1, 27, 'db', '4802'), "
+            "(7, 3, 'C', 'Három', 1.5, 10, 10, 2.7, 12.7, 1, 27, 'kg', '4802');");
+    std::shared_ptr<rpt::Table> rows;
+    auto r = BuildSzlaMellekletReport(7, 0, rows);
+    ASSERT_EQ(rows->rowCount(), 2); // 4802 db and 4802 kg
+    EXPECT_DOUBLE_EQ(rows->value(0, "db").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(rows->value(0, "netto").toDouble(), 350);
+    const QString text = AllText(rpt::Layout(*r));
+    for (const char* s : {"Számla melléklet", "4802", "350", "365", "6.5", "QrSzlaMell"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_TRUE(r->title.endsWith("-melleklet"));
+
+    // Demo invoice 2: two monitors (99 800), two cables (3 980), one delivery
+    // fee without a code (2 500).
+    auto booked = BuildSzlaMellekletReport(2, 0, rows);
+    ASSERT_EQ(rows->rowCount(), 3);
+    const QString t2 = AllText(rpt::Layout(*booked));
+    for (const char* s : {"85285210", "99 800", "3 980", "2 500", "106 280"})
+        EXPECT_TRUE(t2.contains(s)) << s;
+}
+
+TEST_F(Layouts, EnvelopeShiftsToTheMiddleAndCouponAddressesTheCustomer) {
+    auto xOf = [](const rpt::Document& doc, const QString& text) {
+        for (const rpt::PageItem& it : doc.pages[0].items)
+            if (it.text == text)
+                return it.rect.left();
+        return -1.0;
+    };
+    SqlExec("UPDATE beallit SET boritekkozepre = 'N';");
+    const rpt::Document plain = rpt::Layout(*BuildBoritekReport(1, false));
+    SqlExec("UPDATE beallit SET boritekkozepre = 'I';");
+    const rpt::Document centred = rpt::Layout(*BuildBoritekReport(1, true));
+    const QString issuer = SqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
+    for (const QString& t :
+         {QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("1051"), issuer}) {
+        ASSERT_GE(xOf(plain, t), 0) << t.toStdString();
+        EXPECT_NEAR(xOf(centred, t) - xOf(plain, t), 24, 0.01) << t.toStdString();
+    }
+    EXPECT_FALSE(AllText(plain).contains("A küldemény számlát tartalmaz"));
+    EXPECT_TRUE(AllText(centred).contains("A küldemény számlát tartalmaz"));
+
+    const QString coupon = AllText(rpt::Layout(*BuildAjanlottReport(1)));
+    for (const QString& t :
+         {QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("1051 Budapest"),
+          QStringLiteral("Nádor utca 21."), issuer})
+        EXPECT_TRUE(coupon.contains(t)) << t.toStdString() << "\n" << coupon.toStdString();
 }
 
 } // namespace

@@ -91,8 +91,8 @@ CupsServer::CupsServer() {
     while (t.elapsed() < 10000 && !run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &out))
         QThread::msleep(50);
     if (!out.contains(QStringLiteral("is running")))
-        error_ = QStringLiteral("cupsd does not answer: ") + QString::fromLocal8Bit(
-                                                                  cupsd_->readAll());
+        error_ =
+            QStringLiteral("cupsd does not answer: ") + QString::fromLocal8Bit(cupsd_->readAll());
 }
 
 CupsServer::~CupsServer() {
@@ -135,9 +135,9 @@ bool CupsServer::addQueue(const QString& name) {
     if (!ok())
         return false;
     // A queue without a driver takes the document as sent ("raw").
-    return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"),
-                                           QStringLiteral("-v"), QStringLiteral("file:/dev/null"),
-                                           QStringLiteral("-m"), QStringLiteral("raw")});
+    return run(QStringLiteral("lpadmin"),
+               {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("file:/dev/null"), QStringLiteral("-m"), QStringLiteral("raw")});
 }
 
 std::vector<CupsServer::Job> CupsServer::jobs() const {

@@ -41,7 +41,7 @@ public:
         int id = 0;
         QString queue;
         int copies = 0; // copies asked of the printer (0: none asked)
-        QString media; // "-" when the job named none
+        QString media;  // "-" when the job named none
         QString title;
         QString file; // the document the queue received
     };
