@@ -45,8 +45,7 @@ QHash<QString, QVariant> Furniture(const QString& title, const QString& name) {
 
 } // namespace
 
-std::unique_ptr<Report> BuildSzlaMellekletReport(int szla, int lang,
-                                                 std::shared_ptr<Table>& rows) {
+std::unique_ptr<Report> BuildSzlaMellekletReport(int szla, int lang, std::shared_ptr<Table>& rows) {
     const bool booked = isBooked(printdata::PrintStore().booked(szla));
     const QString view = booked ? QStringLiteral("vw_szlaprint") : QStringLiteral("vw_szlaprint1");
     rows = printdata::ReadTableBound(
