@@ -99,15 +99,6 @@ void BoritekNyomtat(int ugyfel, bool print, bool szamla) {
     ReportOutput(*r, print, false, Beall.PrnEgyeb);
 }
 
-void BoritekTartomanyNyomtat(const QString& from, const QString& to, bool print) {
-    const auto docs = printdata::ReadTableBound(
-        QStringLiteral("SELECT ugyfel FROM szla WHERE szlatip = 'S' AND szlastr BETWEEN ? AND ? "
-                       "ORDER BY szlastr;"),
-        {from, to});
-    for (int i = 0; i < docs->rowCount(); ++i)
-        BoritekNyomtat(docs->value(i, QStringLiteral("ugyfel")).toInt(), print, true);
-}
-
 std::unique_ptr<Report> BuildAjanlottReport(int ugyfel) {
     const auto row = printdata::ReadTableBound(
         QStringLiteral("SELECT t.tulajdonos, CONCAT(COALESCE(t.varos, ''), ', ', "

@@ -20,9 +20,6 @@ void SzlaMellekletNyomtat(int szla, int lang);
 // further right.
 std::unique_ptr<rpt::Report> BuildBoritekReport(int ugyfel, bool szamla);
 void BoritekNyomtat(int ugyfel, bool print, bool szamla);
-// One envelope, marked as holding an invoice, for each invoice (kind "S")
-// whose number lies between From and To; previewed together or printed.
-void BoritekTartomanyNyomtat(const QString& from, const QString& to, bool print);
 
 std::unique_ptr<rpt::Report> BuildAjanlottReport(int ugyfel);
 void AjanlottNyomtat(int ugyfel, bool print);
