@@ -5,6 +5,7 @@
 #include "tests/reports/output_menu_seged.h"
 #include "tests/reports/reports_seged.h"
 
+#include "foundation/db/ListDataset.h"
 #include "main_window/ActionIds.h"
 #include "main_window/ListSql.h"
 
@@ -15,8 +16,9 @@ protected:
     // Triggers the entry on demo invoice 2 of the invoice list and returns
     // the text of what it sent to the preview.
     QString onInvoice(const char* action) {
+        win->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
         win->lists().SelectView(ViewSzla);
-        win->lists().relocate(ViewSzla, 2);
+        EXPECT_TRUE(win->lists().dataset(ViewSzla)->locateKey(2));
         EXPECT_EQ(win->lists().CurrentKey(ViewSzla).toInt(), 2);
         QAction* a = OutputMenuAction(win.get(), QString::fromLatin1(action));
         EXPECT_NE(a, nullptr) << action;
@@ -25,7 +27,7 @@ protected:
         EXPECT_TRUE(a->isEnabled()) << action;
         const size_t before = out.docs.size();
         a->trigger();
-        EXPECT_EQ(out.docs.size(), before + 1) << action;
+        EXPECT_EQ(out.docs.size(), before + 1) << action << " " << sink.lastText().toStdString();
         return out.lastPdfText();
     }
     RepOutput out;
@@ -33,6 +35,7 @@ protected:
 
 TEST_F(LayoutsMenu, DocumentPrintsOpenThroughTheirEntries) {
     start();
+    frm_Main = win.get();
     Beall.Nyomtathat = true;
     Beall.Szallevnyomar = true;
     RepChoice preview(0);
