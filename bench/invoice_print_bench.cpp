@@ -5,6 +5,7 @@
 // second.
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
+#include "reports/SzlaLayouts.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/rptSzla.h"
 
@@ -174,3 +175,34 @@ void BM_InvoiceSteps(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_InvoiceSteps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Every invoice layout, a 10-line invoice to PDF: 0 the default layout,
+// 1 to 7 the Szlaforma layouts, 8 the postal cheque.
+void BM_LayoutPdf(benchmark::State& state) {
+    Beall.Formatft = QStringLiteral("### ### ##0");
+    Beall.Formatdb = QStringLiteral("### ### ##0.##");
+    const SzlaPrintData data = Invoice(10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SA-2026-000123.pdf"));
+    const int n = int(state.range(0));
+    const QString layout = n == 8 ? QStringLiteral("csekk") : QString::number(n);
+    SzlaLayoutRun run;
+    run.id = 1;
+    state.SetLabel(layout.toStdString());
+    for (auto _ : state) {
+        auto report =
+            n == 0 ? BuildSzlaReport(data, SzlaPrintOptions()) : BuildSzlaLayout(layout, data, run);
+        const QString err = WritePdf(Layout(*report), path);
+        if (!err.isEmpty()) {
+            state.SkipWithError(err.toStdString().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_LayoutPdf)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);

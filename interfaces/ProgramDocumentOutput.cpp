@@ -4,6 +4,7 @@
 
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelFeltolt.h"
+#include "reports/SzlaLayouts.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/rptBejovo.h"
 #include "reports/rptGari.h"
@@ -42,4 +43,8 @@ int ProgramDocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {
 void installProgramDocumentOutput() {
     static ProgramDocumentOutput output;
     setDocumentOutput(&output);
+}
+
+void ProgramDocumentOutput::SzallevNyomtat(int szla, bool print) {
+    ::SzallevNyomtat(szla, print);
 }

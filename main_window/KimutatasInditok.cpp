@@ -16,6 +16,9 @@
 #include "reports/Listak.h"
 #include "reports/SzlaAfaOssz.h"
 #include "reports/SzlaCsoportos.h"
+#include "reports/SzlaLayouts.h"
+#include "reports/data/PrintStore.h"
+#include "reports/rptDokuNyomtat.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -166,6 +169,49 @@ void KimutatasInditokRegisztral() {
         caption.remove(QLatin1Char('&'));
         CikkMozgasNyomtat(item, customer, v, l.summaryFrom()->date(), l.summaryTo()->date(),
                           caption);
+    });
+    // Prints of the current document row, or of the current customer.
+    auto currentDocument = [] {
+        if (frm_Main == nullptr)
+            return 0;
+        TListController& l = frm_Main->lists();
+        const int v = l.currentView();
+        return v == ViewCikk || v == ViewVevo ? 0 : l.CurrentKey(v).toInt();
+    };
+    RegisterMainCommand(ActionId::aSzallevNyom, [currentDocument] {
+        if (const int szla = currentDocument(); szla > 0) {
+            SzallevNyomtat(szla, false);
+            frm_Main->lists().Frissit();
+        }
+    });
+    RegisterMainCommand(ActionId::aSzlaMell, [currentDocument] {
+        if (const int szla = currentDocument(); szla > 0)
+            SzlaMellekletNyomtat(szla, printdata::PrintStore().customerLanguage(szla));
+    });
+    // The envelope of the customer row, or of the document row's customer
+    // (then it holds the invoice).
+    auto envelopeCustomer = [currentDocument](bool& invoice) {
+        invoice = false;
+        if (frm_Main == nullptr)
+            return 0;
+        TListController& l = frm_Main->lists();
+        if (l.currentView() == ViewVevo)
+            return l.CurrentKey(ViewVevo).toInt();
+        const int szla = currentDocument();
+        if (szla <= 0)
+            return 0;
+        invoice = true;
+        return SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?;"), {szla}, 0);
+    };
+    RegisterMainCommand(ActionId::aBoritekNyom, [envelopeCustomer] {
+        bool invoice = false;
+        if (const int ugyfel = envelopeCustomer(invoice); ugyfel > 0)
+            BoritekNyomtat(ugyfel, false, invoice);
+    });
+    RegisterMainCommand(ActionId::aAjanlott, [envelopeCustomer] {
+        bool invoice = false;
+        if (const int ugyfel = envelopeCustomer(invoice); ugyfel > 0)
+            AjanlottNyomtat(ugyfel, false);
     });
     RegisterMainCommand(ActionId::aNyomFA, [] {
         QDate from, to;

@@ -14,6 +14,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
+#include "reports/SzlaLayouts.h"
 #include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
 #include "reports/engine/Units.h"
@@ -108,8 +109,8 @@ bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     auto report = build(run);
     if (!report)
         return false;
-    if (!frame.separateCopies)
-        report->copies = run.copies;
+    // Separate jobs carry one copy each.
+    report->copies = frame.separateCopies ? 1 : run.copies;
     const bool paper = printDirectly && !pdf;
     const int jobs = frame.separateCopies ? run.copies : 1;
     for (int job = 0; job < jobs; ++job) {
@@ -185,6 +186,8 @@ void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
         (*it)(id, storno, printDirectly, pdf, lang);
         return;
     }
+    if (SzlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang))
+        return;
     DefaultLayoutPrint(id, storno, printDirectly, pdf, lang);
 }
 

@@ -13,7 +13,7 @@ PENNAR_PACKAGES=(
   libcurl4-openssl-dev libssl-dev libzip-dev libsecret-1-dev libshp-dev libxlsxwriter-dev libxml2-dev
   xdg-utils fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libxml2-utils zip unzip clang-format
-  galera-4 rsync jq libqscintilla2-qt6-dev python3-pyftpdlib
+  galera-4 rsync jq libqscintilla2-qt6-dev python3-pyftpdlib cups-daemon cups-client
 )
 
 # Installs the Debian packages that are missing; as a normal user prints the

@@ -1,0 +1,463 @@
+// The further invoice layouts: their shared values and their run routines.
+#include "reports/SzlaLayouts.h"
+
+#include "documents/Kozos.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/KindProperties.h"
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "reports/NyomKozos.h"
+#include "reports/SzlaOsszeg.h"
+#include "reports/engine/DataSource.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace rpt;
+
+static void InitLayoutResources() {
+    Q_INIT_RESOURCE(layouts);
+}
+
+QString LayoutDescription(const QString& name) {
+    static QHash<QString, QString> cache;
+    const auto it = cache.constFind(name);
+    if (it != cache.constEnd())
+        return *it;
+    static const bool init = (InitLayoutResources(), true);
+    (void)init;
+    QFile f(QStringLiteral(":/layouts/") + name + QStringLiteral(".lay"));
+    QString text;
+    if (f.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(f.readAll());
+    cache.insert(name, text);
+    return text;
+}
+
+std::unique_ptr<Report> DescribedReport(const QString& name, const Bindings& bindings) {
+    auto r = std::make_unique<Report>();
+    const QString err = Describe(*r, name, &LayoutDescription, bindings);
+    if (!err.isEmpty())
+        throw std::runtime_error(("report description " + err).toStdString());
+    return r;
+}
+
+FormatFn LayoutFormat(const QString& name) {
+    auto dec = [](const QVariant& v) { return Decimal::FromVariant(v); };
+    if (name == QLatin1String("ft"))
+        return [dec](const QVariant& v) { return v.isNull() ? QString() : FormatFt(dec(v)); };
+    if (name == QLatin1String("ar"))
+        return [dec](const QVariant& v) { return v.isNull() ? QString() : FormatAr(dec(v)); };
+    if (name == QLatin1String("db"))
+        return [dec](const QVariant& v) { return v.isNull() ? QString() : FormatDb(dec(v)); };
+    if (name == QLatin1String("int"))
+        return [](const QVariant& v) {
+            return v.isNull() ? QString()
+                              : FormatFloatDelphi(QStringLiteral("### ### ##0"), v.toDouble());
+        };
+    if (name == QLatin1String("pct"))
+        return [](const QVariant& v) {
+            return v.isNull() ? QString()
+                              : FormatFloatDelphi(QStringLiteral("##0.##"), v.toDouble());
+        };
+    if (name == QLatin1String("00") || name == QLatin1String("00000"))
+        return [name](const QVariant& v) {
+            return v.isNull() ? QString() : FormatFloatDelphi(name, v.toDouble());
+        };
+    return {};
+}
+
+int LuhnCheckDigit(const QString& text) {
+    int sum = 0;
+    bool twice = true; // the rightmost digit of the payload is doubled
+    for (int i = text.size() - 1; i >= 0; --i) {
+        if (!text[i].isDigit())
+            continue;
+        int d = text[i].digitValue();
+        if (twice) {
+            d *= 2;
+            if (d > 9)
+                d -= 9;
+        }
+        sum += d;
+        twice = !twice;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+QString ChequeReference(int year, qint64 serial) {
+    return QString::number(year) + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// Row columns that some layouts print and the print view does not hold:
+// the list price falling back to the unit price and the discount against it.
+class ListPriceRows : public DataSource {
+public:
+    explicit ListPriceRows(std::shared_ptr<const DataSource> base) : base_(std::move(base)) {}
+    int rowCount() const override { return base_->rowCount(); }
+    int columnIndex(const QString& column) const override {
+        if (column.compare(QLatin1String("ajanlottar2"), Qt::CaseInsensitive) == 0)
+            return kAjanlottar2;
+        if (column.compare(QLatin1String("kedvszaz"), Qt::CaseInsensitive) == 0)
+            return kKedvszaz;
+        return base_->columnIndex(column);
+    }
+    QVariant value(int row, int column) const override {
+        if (column != kAjanlottar2 && column != kKedvszaz)
+            return base_->value(row, column);
+        if (base_->value(row, QStringLiteral("sor")).isNull())
+            return {};
+        const Decimal lista = Decimal::FromVariant(base_->value(row, QStringLiteral("ajanlottar")));
+        const Decimal egysar = Decimal::FromVariant(base_->value(row, QStringLiteral("egysar")));
+        if (column == kAjanlottar2)
+            return (lista.isZero() ? egysar : lista).ToDouble();
+        if (lista.isZero())
+            return 0.0;
+        return ((lista - egysar) * Decimal(100)).DividedBy(lista, 2).ToDouble();
+    }
+    using DataSource::value;
+
+private:
+    static constexpr int kAjanlottar2 = 100000;
+    static constexpr int kKedvszaz = 100001;
+    std::shared_ptr<const DataSource> base_;
+};
+
+bool Huf(const QString& vat) {
+    return vat.compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
+}
+
+QImage ImageFile(const QString& path) {
+    if (path.isEmpty() || !QFile::exists(path))
+        return {};
+    return QImage(path);
+}
+
+// Every value a layout description can bind, computed once per print.
+class InvoiceValues {
+public:
+    InvoiceValues(const SzlaPrintData& data, const SzlaLayoutRun& run, const QString& layoutName)
+        : d_(data), run_(run) {
+        const TSzla& ctx = d_.ctx;
+        const bool huf = Huf(ctx.vat);
+        v_ = SzlaVegosszegSzamol(d_.afa, d_.szlaBrutto, ctx.vat, h("kellkerek").toString() == "I");
+        const QString kind = h("szlatip").toString();
+        QString title = s("szlatip_nev");
+        if (run.lang == 1)
+            title = s("szlatip_nev1");
+        else if (run.lang == 2)
+            title = s("szlatip_nev2");
+        set("title", title);
+        set("title_hu", s("szlatip_nev"));
+        set("kind_s", isKind(kind, DocKind::Invoice));
+        const bool draftMark = run.draft && !kindHas(kind, KindFlag::OfferLike);
+        set("mark", draftMark    ? QStringLiteral("Könyveletlen bizonylat")
+                    : run.storno ? QStringLiteral("Sztornózott bizonylat")
+                                 : QString());
+        set("mark_short", draftMark    ? QStringLiteral("Könyveletlen bizonylat")
+                          : run.storno ? QStringLiteral("Sztornó bizonylat")
+                                       : QString());
+        set("mark_storno", run.storno ? QStringLiteral("Sztornó bizonylat") : QString());
+        set("kata", isYes(s("tkata")));
+        set("teng", d_.engedelyszam);
+        set("nyilv", isYes(s("tegyeni")) || Beall.Vallig2cegjegyzek);
+        set("cegj", Beall.Vallig2cegjegyzek);
+        const QString kellSzall = s("kellszallcim");
+        set("szall", (isYes(kellSzall) || kellSzall.isEmpty()) && !s("ugyfcim").isEmpty());
+        set("kedv", std::round(h("kedvezmeny").toDouble()) != 0);
+        set("kedvezmeny", FormatFloatDelphi(QStringLiteral("##0.##"), h("kedvezmeny").toDouble()));
+        set("honap", Beall.Vanhonap);
+        set("arf", !huf && Beall.Kellarfolyam);
+        set("arf_any", Beall.Kellarfolyam);
+        set("deviza", !huf);
+        set("vatszorzo_t",
+            FormatFloatDelphi(QStringLiteral("####0.00"), Decimal::FromVariant(h("vatszorzo"))));
+        set("idegen", !s("idegenadoszam").isEmpty());
+        set("suly", Beall.Vansuly);
+        set("cikkszam", Beall.Vanszlacikkszam);
+        double weight = 0, lista = 0;
+        for (int i = 0; i < d_.rows->rowCount(); ++i) {
+            weight += d_.rows->value(i, QStringLiteral("suly")).toDouble();
+            lista += d_.rows->value(i, QStringLiteral("ajanlottar")).toDouble();
+        }
+        set("osszsuly", FormatDb(weight) + QStringLiteral(" kg"));
+        set("listar", std::round(lista) != 0);
+        // The buyer's community VAT number after the others.
+        QString adoszamKoz = MaskDisplay(Beall.Adoszammaszk, s("adoszamstr"));
+        if (!s("kozadoszam").trimmed().isEmpty())
+            adoszamKoz += (adoszamKoz.isEmpty() ? QString() : QStringLiteral(", ")) +
+                          s("kozadoszam").trimmed();
+        set("adoszamstr_koz", adoszamKoz);
+        QString tadoszam = MaskDisplay(Beall.Adoszammaszk, s("tadoszam"));
+        if (!s("tkozadoszamstr").isEmpty())
+            tadoszam += QStringLiteral(", ") + s("tkozadoszamstr");
+        set("tadoszam_koz", tadoszam);
+        set("mozgaz_t", SqlUnescape(s("mozgaz")).simplified());
+        const QString remark = SqlUnescape(s("megjegyzes")).trimmed();
+        set("megjegyzes_t", remark);
+        set("megj_small", remark.size() > 100);
+        set("termdij", SqlUnescape(s("termdijszoveg")).trimmed());
+        set("vanatvet", isYes(s("vanatvet")));
+
+        // Totals: the one computation of every layout.
+        const int dec = v_.decimals;
+        for (size_t i = 0; i < d_.afa.size(); ++i) {
+            const SzlaAfaSor& row = d_.afa[i];
+            const QString n = QStringLiteral("afa") + QString::number(i);
+            set(n + "nev", i == 0 && isYes(s("am")) ? QStringLiteral("AM") : row.nev);
+            set(n + "n", SzlaOsszegText(row.netto, dec));
+            set(n + "a", i == 0 && ctx.fa ? QStringLiteral("FA") : SzlaOsszegText(row.afa, dec));
+            set(n + "b", SzlaOsszegText(row.brutto, dec));
+        }
+        set("ossz_n", SzlaOsszegText(v_.netto, dec));
+        set("ossz_a", ctx.fa ? QStringLiteral("FA") : SzlaOsszegText(v_.afa, dec));
+        set("ossz_b", SzlaOsszegText(v_.brutto, dec));
+        set("fa", ctx.fa);
+        const bool fxRow = !huf && ctx.afas && !ctx.nemkellafaterhat;
+        const bool abroadText =
+            !ctx.afas && !ctx.fa && ctx.szla_orsz != QStringLiteral("HU") && !ctx.nemkellafaterhat;
+        QString fxCaption = QStringLiteral("Áthárított ÁFA Forintban");
+        if (abroadText)
+            fxCaption = SqlUnescape(s("vateuszoveg"));
+        if (ctx.fa)
+            fxCaption = Beall.Faszoveg;
+        set("fxrow", fxRow || abroadText || ctx.fa);
+        set("fxnums", fxRow);
+        set("fxcap", fxCaption);
+        set("fxsmall", abroadText || ctx.fa);
+        set("fxrate", QStringLiteral("(") + value("vatszorzo_t").toString() + QStringLiteral(")"));
+        set("fxft", SzlaOsszegText(d_.afaft, 0));
+        const bool payable = !isNo(s("vanfizetendo"));
+        set("payable", payable);
+        set("kerek", payable && v_.kerekit);
+        set("kerekites", v_.kerekitesText);
+        set("fizetendo", v_.fizetendoText);
+        set("betuvel", v_.betuvel);
+        const QString printed = ctx.fa       ? Beall.Faszoveg
+                                : abroadText ? SqlUnescape(s("vateuszoveg"))
+                                             : QString();
+        set("zaradek", SzlaZaradekSorok(d_.zaradek, printed).join(QLatin1Char('\n')));
+
+        // The postal cheque: the forint amount between asterisks, in words,
+        // and the reference with its check digit. A cheque is paid in
+        // forints: a document in another currency leaves its amounts blank.
+        const QString digits = FormatFloatDelphi(QStringLiteral("0"), v_.fizetendo.ToDouble());
+        set("csekkosszeg",
+            huf ? QStringLiteral("***") + digits + QStringLiteral("***") : QString());
+        set("csekkszoveg", huf ? QStringLiteral("*azaz ") +
+                                     SzamBetuvel(v_.fizetendo.ToDouble()).trimmed() +
+                                     QStringLiteral("*")
+                               : QString());
+        const QDate kiadva = h("dat_kiadva").toDate();
+        const QString ref =
+            ChequeReference(kiadva.isValid() ? kiadva.year() : 0, h("szlaszam").toLongLong());
+        set("luhn", QString::number(LuhnCheckDigit(ref)));
+        set("szlastr2", s("szlabetu") + QStringLiteral("%1").arg(h("szlaszam").toLongLong(), 7, 10,
+                                                                 QLatin1Char('0')));
+
+        // Page furniture.
+        set("product", QString::fromUtf8(kProductName));
+        set("credit", QString::fromUtf8(kCreditLine));
+        set("web", QString::fromUtf8(kWebAddress));
+        set("regulation", QString::fromUtf8(kRegulation));
+        set("printed", QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")));
+        set("reporttitle", s("szlastr").replace(QLatin1Char('/'), QLatin1Char('-')));
+        set("layoutname", layoutName);
+        set("first", run.printed == 0);
+        set("hatralek", d_.hatralek != nullptr);
+        if (d_.hatralek) {
+            const auto& q = d_.hatralek;
+            set("hatralek_lista", q->value(0, QStringLiteral("szlastr")).toString());
+            for (int r = 0; r < 2; ++r)
+                set(QStringLiteral("hatralek") + QString::number(r),
+                    FormatFloatDelphi(
+                        QStringLiteral("### ### ##0"),
+                        std::round(q->value(r, QStringLiteral("hatralek")).toDouble())));
+        }
+    }
+
+    Bindings bindings() const {
+        Bindings b;
+        b.value = [this](const QString& name) { return value(name); };
+        b.count = [this](const QString& name) {
+            return name == QLatin1String("afa") ? int(d_.afa.size()) : 0;
+        };
+        b.image = [](const QString& name) {
+            if (name == QLatin1String("logo1"))
+                return ImageFile(Beall.Pic1);
+            if (name == QLatin1String("logo2"))
+                return ImageFile(Beall.Pic2);
+            if (name == QLatin1String("logoprog"))
+                return ImageFile(ProgDir + QStringLiteral("/logo.bmp"));
+            return QImage();
+        };
+        b.format = &LayoutFormat;
+        return b;
+    }
+
+    // A computed value, else the header column of that name (tax numbers
+    // and bank accounts through their display masks).
+    QVariant value(const QString& name) const {
+        const auto it = values_.constFind(name);
+        if (it != values_.constEnd())
+            return *it;
+        static const QStringList taxNumbers{"adoszam", "tadoszam", "adoszamstr"};
+        static const QStringList accounts{"bankszamla", "tbank", "tulbankszamla"};
+        if (taxNumbers.contains(name))
+            return MaskDisplay(Beall.Adoszammaszk, s(name.toLatin1().constData()));
+        if (accounts.contains(name))
+            return MaskDisplay(Beall.Bankmaszk, s(name.toLatin1().constData()));
+        return h(name);
+    }
+
+private:
+    QVariant h(const QString& column) const {
+        return d_.rows->rowCount() ? d_.rows->value(0, column) : QVariant();
+    }
+    QString s(const char* column) const { return h(QString::fromLatin1(column)).toString(); }
+    void set(const QString& name, const QVariant& v) { values_.insert(name, v); }
+
+    const SzlaPrintData& d_;
+    const SzlaLayoutRun& run_;
+    SzlaVegosszeg v_;
+    QHash<QString, QVariant> values_;
+};
+
+struct LayoutDef {
+    const char* layout;      // Szlaforma value, or "csekk"
+    const char* description; // reports/layouts/<description>.lay
+    const char* name;        // the layout's name in the footer
+    enum Captions { None, CaptionFile, Translation, TitleOnly } captions;
+    bool separateCopies;
+    bool freshTotals;
+    bool chequePrinter;
+    bool arrears;
+};
+
+const LayoutDef kLayouts[] = {
+    {"1", "szla2", "QrSzla2", LayoutDef::CaptionFile, false, false, false, false},
+    {"2", "szla3", "QrSzla3", LayoutDef::None, true, false, false, false},
+    {"3", "szla4", "QrSzla4", LayoutDef::CaptionFile, false, false, false, false},
+    {"4", "szla5", "QrSzla5", LayoutDef::CaptionFile, false, false, false, false},
+    {"5", "szla6", "QrSzla6", LayoutDef::TitleOnly, true, false, false, false},
+    {"6", "ablakos", "QrSzlaAblakos", LayoutDef::None, false, false, false, false},
+    {"7", "szla7", "qrSzla7", LayoutDef::Translation, false, true, false, true},
+    {"csekk", "csekk", "QrSzlaCsekk", LayoutDef::CaptionFile, false, false, true, false},
+};
+
+const LayoutDef* FindLayout(const QString& layout) {
+    for (const LayoutDef& l : kLayouts)
+        if (layout == QLatin1String(l.layout))
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<Report> BuildSzlaLayout(const QString& layout, const SzlaPrintData& data,
+                                        const SzlaLayoutRun& run) {
+    const LayoutDef* def = FindLayout(layout);
+    if (!def)
+        return nullptr;
+    SzlaLayoutRun r = run;
+    if (def->captions == LayoutDef::None)
+        r.lang = 0; // these layouts print Hungarian only
+    const InvoiceValues values(data, r, QString::fromLatin1(def->name));
+    const NyelvScope nyelv(def->captions == LayoutDef::Translation ? r.lang : 0);
+    auto report = DescribedReport(QString::fromLatin1(def->description), values.bindings());
+    report->title = values.value(QStringLiteral("reporttitle")).toString();
+    report->copies = std::max(1, run.copies);
+    std::shared_ptr<const DataSource> rows = data.rows;
+    report->setData(std::make_shared<ListPriceRows>(rows));
+    if (layout == QLatin1String("2"))
+        report->margins.setLeft(std::max(0, Beall.Marginleft80));
+    if (def->captions == LayoutDef::CaptionFile)
+        LoadCaptionFile(*report, r.lang);
+    else if (def->captions == LayoutDef::Translation)
+        TranslateReport(*report, r.lang);
+    return report;
+}
+
+bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, bool printDirectly,
+                       bool pdf, int lang) {
+    const LayoutDef* def = FindLayout(layout);
+    if (!def)
+        return false;
+    SzlaLayoutFrame frame;
+    frame.separateCopies = def->separateCopies;
+    frame.freshTotals = def->freshTotals;
+    frame.chequePrinter = def->chequePrinter;
+    SzlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [&](const SzlaLayoutRun& run) {
+        SzlaPrintData data = ReadSzlaPrintData(id, false);
+        if (!def->arrears)
+            data.hatralek.reset();
+        return BuildSzlaLayout(layout, data, run);
+    });
+    return true;
+}
+
+// ---- delivery notes ---------------------------------------------------------------
+
+std::unique_ptr<Report> BuildSzallevReport(int szla, bool roll) {
+    SzlaPrintData data = ReadSzlaPrintData(szla, false);
+    data.hatralek.reset();
+    SzlaLayoutRun run;
+    run.id = szla;
+    const InvoiceValues values(data, run,
+                               roll ? QStringLiteral("qrSzallev3") : QStringLiteral("qrSzallev"));
+    // The issuer as it is now (the note is not an invoice: no stored copy).
+    const auto issuer = ReadTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
+    const QString number = QString::number(values.value(QStringLiteral("szallev")).toLongLong());
+    const QString title =
+        QStringLiteral("szall") +
+        QStringLiteral("%1").arg(values.value(QStringLiteral("szlaszam")).toLongLong(), 7, 10,
+                                 QLatin1Char('0'));
+    Bindings b = values.bindings();
+    const auto base = b.value;
+    b.value = [=](const QString& name) -> QVariant {
+        if (name == QLatin1String("arak"))
+            return Beall.Szallevnyomar;
+        if (name == QLatin1String("szallevstr"))
+            return number;
+        if (name == QLatin1String("reporttitle"))
+            return title;
+        if (name.startsWith(QLatin1String("iss_"))) {
+            const QString col = name.mid(4);
+            const QVariant v = issuer->rowCount() ? issuer->value(0, col) : QVariant();
+            if (col == QLatin1String("adoszam"))
+                return MaskDisplay(Beall.Adoszammaszk, v.toString());
+            if (col == QLatin1String("bankszamlaszam"))
+                return MaskDisplay(Beall.Bankmaszk, v.toString());
+            return v;
+        }
+        return base(name);
+    };
+    auto report = DescribedReport(roll ? QStringLiteral("szallev3") : QStringLiteral("szallev"), b);
+    report->title = title;
+    report->setData(data.rows);
+    if (roll)
+        report->margins.setLeft(std::max(0, Beall.Marginleft80));
+    return report;
+}
+
+void SzallevNyomtat(int szla, bool print) {
+    if (SqlInt(QStringLiteral("SELECT COALESCE(szallev, 0) FROM szla WHERE szla = ") +
+                   QString::number(szla) + QStringLiteral(";"),
+               0) == 0)
+        SzallevSzamKiad(szla);
+    auto report = BuildSzallevReport(szla, Beall.Szlaforma == 2);
+    ReportOutput(*report, print, false, Beall.PrnSzallLev);
+}

@@ -1,0 +1,119 @@
+// The invoice annex, the envelope and the registered-mail coupon.
+#include "reports/rptDokuNyomtat.h"
+
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "reports/NyomKozos.h"
+#include "reports/NyomValaszt.h"
+#include "reports/SzlaLayouts.h"
+#include "reports/data/PrintStore.h"
+
+#include <QDateTime>
+#include <QFile>
+
+using namespace rpt;
+
+namespace {
+
+// Values of a description: Extra first, then the first row of Header.
+Bindings RowBindings(std::shared_ptr<const Table> header, QHash<QString, QVariant> extra) {
+    Bindings b;
+    b.value = [header, extra](const QString& name) -> QVariant {
+        const auto it = extra.constFind(name);
+        if (it != extra.constEnd())
+            return *it;
+        return header && header->rowCount() ? header->value(0, name) : QVariant();
+    };
+    b.image = [](const QString& name) {
+        if (name == QLatin1String("logo1") && QFile::exists(Beall.Pic1))
+            return QImage(Beall.Pic1);
+        return QImage();
+    };
+    b.format = &LayoutFormat;
+    return b;
+}
+
+QHash<QString, QVariant> Furniture(const QString& title, const QString& name) {
+    return {{"product", QString::fromUtf8(kProductName)},
+            {"credit", QString::fromUtf8(kCreditLine)},
+            {"web", QString::fromUtf8(kWebAddress)},
+            {"printed", QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm"))},
+            {"reporttitle", title},
+            {"layoutname", name}};
+}
+
+} // namespace
+
+std::unique_ptr<Report> BuildSzlaMellekletReport(int szla, int lang, std::shared_ptr<Table>& rows) {
+    const bool booked = isBooked(printdata::PrintStore().booked(szla));
+    const QString view = booked ? QStringLiteral("vw_szlaprint") : QStringLiteral("vw_szlaprint1");
+    rows = printdata::ReadTableBound(
+        QStringLiteral("SELECT szla, MAX(szlastr) AS szlastr, COALESCE(vtsz, '') AS vtsz, "
+                       "COALESCE(mert, '') AS mert, SUM(db) AS db, SUM(sornetto) AS netto FROM ") +
+            view +
+            QStringLiteral(" WHERE szla = ? AND sor IS NOT NULL GROUP BY szla, COALESCE(vtsz, ''), "
+                           "COALESCE(mert, '') ORDER BY 3, 4;"),
+        {szla});
+    const auto header = printdata::ReadTableBound(
+        QStringLiteral("SELECT szlastr, ttulajdonos, tirszvaroscim, dat_kiadva FROM ") + view +
+            QStringLiteral(" WHERE szla = ? LIMIT 1;"),
+        {szla});
+    const QString title =
+        (header->rowCount() ? header->value(0, QStringLiteral("szlastr")).toString() : QString()) +
+        QStringLiteral("-melleklet");
+    const NyelvScope nyelv(lang);
+    auto r = DescribedReport(QStringLiteral("szlamell"),
+                             RowBindings(header, Furniture(title, QStringLiteral("QrSzlaMell"))));
+    r->title = title;
+    r->setData(rows);
+    TranslateReport(*r, lang);
+    return r;
+}
+
+void SzlaMellekletNyomtat(int szla, int lang) {
+    std::shared_ptr<Table> rows;
+    auto r = BuildSzlaMellekletReport(szla, lang, rows);
+    RunListReport(*r, *rows);
+}
+
+std::unique_ptr<Report> BuildBoritekReport(int ugyfel, bool szamla) {
+    const auto row = printdata::ReadTableBound(
+        QStringLiteral(
+            "SELECT u.ugyfel, u.ugyfel_nev, u.kapcsolat AS kapcsolat2, u.cim_varos, "
+            "fn_csakcimstr(u.cim_cim, u.cim_kozterulet, u.cim_hazszam, u.cim_epulet, "
+            "u.cim_lepcsohaz, u.cim_szint, u.cim_ajto, u.cim_hrsz) AS cimstr, u.cim_irsz, "
+            "t.tulajdonos, t.tcimstr, t.irsz FROM vw_tulajdonos t LEFT JOIN ugyfel u ON "
+            "u.ugyfel = ? LIMIT 1;"),
+        {ugyfel});
+    auto r = DescribedReport(QStringLiteral("boritek"), RowBindings(row, {{"szamla", szamla}}));
+    r->title = QStringLiteral("boritek");
+    // A missing setting keeps the envelope as designed.
+    if (isYes(SqlStr(QStringLiteral("SELECT boritekkozepre FROM beallit LIMIT 1;"), QString())))
+        r->shiftAll(24, 0);
+    return r;
+}
+
+void BoritekNyomtat(int ugyfel, bool print, bool szamla) {
+    auto r = BuildBoritekReport(ugyfel, szamla);
+    ReportOutput(*r, print, false, Beall.PrnEgyeb);
+}
+
+std::unique_ptr<Report> BuildAjanlottReport(int ugyfel) {
+    const auto row = printdata::ReadTableBound(
+        QStringLiteral("SELECT t.tulajdonos, CONCAT(COALESCE(t.varos, ''), ', ', "
+                       "COALESCE(t.cim, '')) AS varoscim, t.irsz, u.ugyfel_nev, "
+                       "fn_varosstr(u.cim_irsz, u.cim_varos, u.cim_kerulet) AS irszvaros, "
+                       "fn_csakcimstr(u.cim_cim, u.cim_kozterulet, u.cim_hazszam, u.cim_epulet, "
+                       "u.cim_lepcsohaz, u.cim_szint, u.cim_ajto, '') AS cim FROM tulajdonos t "
+                       "LEFT JOIN ugyfel u ON u.ugyfel = ? LIMIT 1;"),
+        {ugyfel});
+    auto r = DescribedReport(QStringLiteral("ajanlott"), RowBindings(row, {}));
+    r->title = QStringLiteral("ajanlott");
+    return r;
+}
+
+void AjanlottNyomtat(int ugyfel, bool print) {
+    auto r = BuildAjanlottReport(ugyfel);
+    ReportOutput(*r, print, false, Beall.PrnEgyeb);
+}
