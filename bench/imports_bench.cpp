@@ -33,9 +33,9 @@ void BM_ItemImport(benchmark::State& state) {
         return;
     const int n = int(state.range(0));
     const bool update = state.range(1) == 1;
-    const QStringList columns = {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"),
+    const QStringList columns = {QStringLiteral("cikkszam"),      QStringLiteral("cikkszam_nev"),
                                  QStringLiteral("cikkszam_nev2"), QStringLiteral("netto"),
-                                 QStringLiteral("mert"), QStringLiteral("afakod")};
+                                 QStringLiteral("mert"),          QStringLiteral("afakod")};
     const QByteArray first = itemFile(n, ",5");
     const QByteArray second = itemFile(n, ",75");
     TorzsEredmeny e;

@@ -144,7 +144,8 @@ void Tfrm_OptiBetoltes::General(const QString& kind) {
     if (e.megszakitva)
         text += QStringLiteral("\nA betöltés megszakítva.");
     if (!e.hibak.isEmpty()) {
-        text += QStringLiteral("\n\nBetöltésre vár továbbra is:\n") + e.hibak.join(QLatin1Char('\n'));
+        text +=
+            QStringLiteral("\n\nBetöltésre vár továbbra is:\n") + e.hibak.join(QLatin1Char('\n'));
         MsgError(text, this);
     } else {
         MsgInfo(text, this);

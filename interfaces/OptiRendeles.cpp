@@ -152,6 +152,10 @@ OptiEredmeny OptiGeneral(const QString& kind, const std::function<bool(int, int)
             ++e.betoltve;
         } catch (const AlreadyLoaded&) {
             // Loaded by another workstation meanwhile; nothing of this try stays.
+        } catch (const SqlError& err) {
+            // A line the document refuses (a code or name too long): the
+            // file keeps waiting, the others go on.
+            e.hibak << name + QStringLiteral(": ") + err.message();
         }
     }
     if (haladas)

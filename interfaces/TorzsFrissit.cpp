@@ -29,8 +29,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSqlRecord>
 #include <QSplitter>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -58,7 +58,8 @@ Tfrm_TorzsFrissit::Tfrm_TorzsFrissit(TorzsCel cel, QWidget* parent) : QDialog(pa
                                &Tfrm_TorzsFrissit::Vagolaprol));
     bar->addAction(
         command("aImport", "Import indítása", QKeySequence(), &Tfrm_TorzsFrissit::importal));
-    aMegszakit_ = command("aMegszakit", "Megszakítás", QKeySequence(), &Tfrm_TorzsFrissit::Megszakit);
+    aMegszakit_ =
+        command("aMegszakit", "Megszakítás", QKeySequence(), &Tfrm_TorzsFrissit::Megszakit);
     aMegszakit_->setEnabled(false);
     bar->addAction(aMegszakit_);
     bar->addAction(command("aBezar", "Bezár", QKeySequence(Qt::Key_Escape),
@@ -236,15 +237,14 @@ bool Tfrm_TorzsFrissit::FileBetolt() {
 bool Tfrm_TorzsFrissit::Letoltes() {
     const QString url = httpAddress();
     const QUrl parsed(url);
-    if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") &&
-                              parsed.scheme() != QLatin1String("https"))) {
+    if (!parsed.isValid() ||
+        (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
         MsgError(QStringLiteral("Adj meg egy http:// vagy https:// kezdetű webcímet."), this);
         return false;
     }
     const QString target = downloadTarget();
     if (target.isEmpty()) {
-        MsgError(QStringLiteral("Add meg, hova kerüljön a letöltött file (Letöltés helye)."),
-                 this);
+        MsgError(QStringLiteral("Add meg, hova kerüljön a letöltött file (Letöltés helye)."), this);
         return false;
     }
     QString err;

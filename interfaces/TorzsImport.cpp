@@ -139,8 +139,8 @@ QHash<QString, ColumnLimits> columnLimits(const QString& table) {
 }
 
 QString shown(const QString& value) {
-    return QStringLiteral("„") + (value.size() > 40 ? value.left(40) + QStringLiteral("…") : value) +
-           QStringLiteral("”");
+    return QStringLiteral("„") +
+           (value.size() > 40 ? value.left(40) + QStringLiteral("…") : value) + QStringLiteral("”");
 }
 
 // A field's text as the value of a column of Kind; nothing, with the reason
@@ -223,11 +223,11 @@ std::optional<QVariant> columnValue(ColumnKind kind, const ColumnLimits& lim, co
 // What differs between the item and the customer import.
 template <class R> struct Target {
     const Table<R>& table;
-    QString fileKey;                  // the key column of the file
-    QStringList never;                // columns no import writes
-    std::function<R()> defaults;      // a new row
-    bool bulkInsert = false;          // typed store key: many rows per INSERT
-    QString what;                     // "cikk" / "ügyfél" in messages
+    QString fileKey;                        // the key column of the file
+    QStringList never;                      // columns no import writes
+    std::function<R()> defaults;            // a new row
+    bool bulkInsert = false;                // typed store key: many rows per INSERT
+    QString what;                           // "cikk" / "ügyfél" in messages
     std::function<QString(const R&)> noted; // the line of a new row in the result
 };
 
@@ -477,7 +477,9 @@ Target<Ugyfel> customerTarget() {
             },
             false,
             QStringLiteral("ügyfél"),
-            [](const Ugyfel& u) { return QString::number(u.ugyfelkod) + QLatin1Char(';') + u.ugyfel_nev; }};
+            [](const Ugyfel& u) {
+                return QString::number(u.ugyfelkod) + QLatin1Char(';') + u.ugyfel_nev;
+            }};
 }
 
 } // namespace

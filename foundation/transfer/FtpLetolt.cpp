@@ -95,7 +95,6 @@ bool FtpLista(const TFtpCel& source, QStringList& names, QString& error) {
 }
 
 bool FtpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error) {
-    return fetch(source,
-                 folderPath(source) + QString::fromLatin1(QUrl::toPercentEncoding(name)), false,
-                 data, error);
+    return fetch(source, folderPath(source) + QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                 false, data, error);
 }

@@ -6,12 +6,12 @@ namespace interfacesdata {
 using namespace masterdata;
 
 const Table<Opti>& OptiTable() {
-    static const Table<Opti> table(
-        QStringLiteral("opti"), {TextColumn<Opti>("opti", &Opti::opti, KeyKind::Typed),
-                                 TextColumn<Opti>("betoltve", &Opti::betoltve),
-                                 IntColumn<Opti>("szla", &Opti::szla),
-                                 TextColumn<Opti>("szlaszam", &Opti::szlaszam),
-                                 TextColumn<Opti>("ugyfel_nev", &Opti::ugyfel_nev)});
+    static const Table<Opti> table(QStringLiteral("opti"),
+                                   {TextColumn<Opti>("opti", &Opti::opti, KeyKind::Typed),
+                                    TextColumn<Opti>("betoltve", &Opti::betoltve),
+                                    IntColumn<Opti>("szla", &Opti::szla),
+                                    TextColumn<Opti>("szlaszam", &Opti::szlaszam),
+                                    TextColumn<Opti>("ugyfel_nev", &Opti::ugyfel_nev)});
     return table;
 }
 
@@ -22,8 +22,9 @@ int OptiStore::registerNames(const QStringList& names) const {
         [&] {
             added = 0;
             for (const QString& name : names) {
-                QSqlQuery q = RunBound(db(), QStringLiteral("INSERT IGNORE INTO opti (opti) "
-                                                            "VALUES (:opti)"),
+                QSqlQuery q = RunBound(db(),
+                                       QStringLiteral("INSERT IGNORE INTO opti (opti) "
+                                                      "VALUES (:opti)"),
                                        {{QStringLiteral("opti"), name}});
                 added += q.numRowsAffected() > 0 ? 1 : 0;
             }
@@ -76,7 +77,8 @@ QStringList OptiStore::waiting() const {
 OptiSzerver OptiStore::server() const {
     OptiSzerver s;
     QSqlQuery q = RunBound(
-        db(), QStringLiteral("SELECT optihost, optiusername, optiport FROM beallit WHERE beallit = 1"),
+        db(),
+        QStringLiteral("SELECT optihost, optiusername, optiport FROM beallit WHERE beallit = 1"),
         {});
     if (q.next()) {
         s.host = q.value(0).toString().trimmed();

@@ -42,8 +42,12 @@ private:
 
 // http://127.0.0.1:port/ serving Root.
 inline QStringList WebServerArgs(const QString& root, int port) {
-    return {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+    return {QStringLiteral("-m"),
+            QStringLiteral("http.server"),
+            QString::number(port),
+            QStringLiteral("--bind"),
+            QStringLiteral("127.0.0.1"),
+            QStringLiteral("--directory"),
             root};
 }
 

@@ -36,9 +36,8 @@ protected:
         if (rows.isEmpty())
             return QStringLiteral("-");
         const QSqlRecord& r = rows.constFirst();
-        return r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() +
-               QLatin1Char('|') + r.value(2).toString() + QLatin1Char('|') +
-               r.value(3).toString();
+        return r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() + QLatin1Char('|') +
+               r.value(2).toString() + QLatin1Char('|') + r.value(3).toString();
     }
     static int items() { return SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam"), -1); }
     static TorzsEredmeny run(const QByteArray& bytes, bool utf8, TorzsModszer m,
@@ -83,15 +82,32 @@ TEST_F(TorzsImportTest, FilesAsATable) {
          {},
          {{"A1", "Őszi alma|150.500000|kg|5.000"}, {"C3", "Körte|7.000000|db|0.000"}}},
         {"bar and TAB mixed, UTF-8 repaired",
-         "cikkszam|cikkszam_nev\tmert\nB2|\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91\tdoboz\n", true,
-         TorzsModszer::BetoltModosit, 0, 1, 0, {}, {{"B2", "Árvíztűrő|200.000000|doboz|0.000"}}},
+         "cikkszam|cikkszam_nev\tmert\nB2|\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91\tdoboz\n",
+         true,
+         TorzsModszer::BetoltModosit,
+         0,
+         1,
+         0,
+         {},
+         {{"B2", "Árvíztűrő|200.000000|doboz|0.000"}}},
         {"quoted fields keep separators, doubled quotes and line breaks",
          "cikkszam;cikkszam_nev;megjegyzes\n\"D4\";\"Kov\xe1"
          "cs; \"\"Bt.\"\"\";\"egy\r\nketto\"\nE5;12\" cs\xf6;\n",
-         false, TorzsModszer::BetoltModosit, 2, 0, 0, {},
+         false,
+         TorzsModszer::BetoltModosit,
+         2,
+         0,
+         0,
+         {},
          {{"D4", "Kovács; \"Bt.\"|0.000000|db|0.000"}, {"E5", "12\" csö|0.000000|db|0.000"}}},
         {"an empty header field does not shift the columns after it",
-         "cikkszam;;netto\nA1;ignored;300\n", false, TorzsModszer::BetoltModosit, 0, 1, 0, {},
+         "cikkszam;;netto\nA1;ignored;300\n",
+         false,
+         TorzsModszer::BetoltModosit,
+         0,
+         1,
+         0,
+         {},
          {{"A1", "Régi alma|300.000000|kg|5.000"}}},
         {"bad number, long text, missing key, bad flag: refused whole, the rest loaded",
          "cikkszam;cikkszam_nev;netto;eloleg\n"
@@ -102,27 +118,60 @@ TEST_F(TorzsImportTest, FilesAsATable) {
              "F6;Új;1;Z\n"
              "G7;H\xe9t;1 234,5;i\n"
              "ABCDEFGHIJKLMNOP;Hosszú kód;1;N\n",
-         false, TorzsModszer::BetoltModosit, 1, 0, 0, {2, 3, 4, 5, 7},
+         false,
+         TorzsModszer::BetoltModosit,
+         1,
+         0,
+         0,
+         {2, 3, 4, 5, 7},
          {{"A1", "Régi alma|100.000000|kg|5.000"},
           {"B2", "Régi körte|200.000000|db|0.000"},
           {"F6", "-"},
           {"G7", "Hét|1234.500000|db|0.000"}}},
         {"an empty cell leaves the stored value",
-         "cikkszam;cikkszam_nev;netto\nA1;;55\nB2;Csak n\xe9v;\n", false,
-         TorzsModszer::BetoltModosit, 0, 2, 0, {},
+         "cikkszam;cikkszam_nev;netto\nA1;;55\nB2;Csak n\xe9v;\n",
+         false,
+         TorzsModszer::BetoltModosit,
+         0,
+         2,
+         0,
+         {},
          {{"A1", "Régi alma|55.000000|kg|5.000"}, {"B2", "Csak név|200.000000|db|0.000"}}},
         {"only new rows: a stored code is skipped and unchanged",
-         "cikkszam;cikkszam_nev\nA1;M\xe1s\nH8;Nyolc\n", false, TorzsModszer::CsakUj, 1, 0, 1, {},
+         "cikkszam;cikkszam_nev\nA1;M\xe1s\nH8;Nyolc\n",
+         false,
+         TorzsModszer::CsakUj,
+         1,
+         0,
+         1,
+         {},
          {{"A1", "Régi alma|100.000000|kg|5.000"}, {"H8", "Nyolc|0.000000|db|0.000"}}},
         {"only stored rows: an unknown code is skipped, not inserted",
-         "cikkszam;cikkszam_nev\nA1;M\xe1s\nH8;Nyolc\n", false, TorzsModszer::CsakModosit, 0, 1,
-         1, {}, {{"A1", "Más|100.000000|kg|5.000"}, {"H8", "-"}}},
+         "cikkszam;cikkszam_nev\nA1;M\xe1s\nH8;Nyolc\n",
+         false,
+         TorzsModszer::CsakModosit,
+         0,
+         1,
+         1,
+         {},
+         {{"A1", "Más|100.000000|kg|5.000"}, {"H8", "-"}}},
         {"a code twice: the later row updates the row the earlier one inserted",
-         "cikkszam;cikkszam_nev;netto\nJ9;Els\xf5;1\nj9;;2\n", false, TorzsModszer::BetoltModosit,
-         1, 1, 0, {}, {{"J9", "Első|2.000000|db|0.000"}}},
+         "cikkszam;cikkszam_nev;netto\nJ9;Els\xf5;1\nj9;;2\n",
+         false,
+         TorzsModszer::BetoltModosit,
+         1,
+         1,
+         0,
+         {},
+         {{"J9", "Első|2.000000|db|0.000"}}},
         {"hostile text is stored as it stands",
          "cikkszam;cikkszam_nev;megjegyzes\nK1;\"x'); DROP TABLE cikkszam; --\";a\\b \\' \\\\\n",
-         false, TorzsModszer::BetoltModosit, 1, 0, 0, {},
+         false,
+         TorzsModszer::BetoltModosit,
+         1,
+         0,
+         0,
+         {},
          {{"K1", "x'); DROP TABLE cikkszam; --|0.000000|db|0.000"}}},
     };
     for (const FileCase& c : cases) {
@@ -144,16 +193,15 @@ TEST_F(TorzsImportTest, FilesAsATable) {
         for (const auto& [code, expected] : c.after)
             EXPECT_EQ(item(QString::fromUtf8(code)), QString::fromUtf8(expected)) << code;
     }
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = 'K1'"),
-                     QString()),
-              QStringLiteral("a\\b \\' \\\\"));
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = 'K1'"), QString()),
+        QStringLiteral("a\\b \\' \\\\"));
 }
 
 TEST_F(TorzsImportTest, RefusalsNameTheLineAndTheReason) {
     const TorzsEredmeny e = run("cikkszam;cikkszam_nev;netto\n"
                                 "A1;J\xf3;abc\n" +
-                                    QByteArray("B2;") + QByteArray(51, 'y') +
-                                    ";1\n;N\xe9v;1\n",
+                                    QByteArray("B2;") + QByteArray(51, 'y') + ";1\n;N\xe9v;1\n",
                                 false, TorzsModszer::BetoltModosit);
     EXPECT_EQ(refused(e),
               QStringLiteral("2:[netto] nem szám: „abc”\n"
@@ -167,12 +215,13 @@ TEST_F(TorzsImportTest, RefusalsNameTheLineAndTheReason) {
 }
 
 TEST_F(TorzsImportTest, MissingKeyColumnWritesNothing) {
-    const TorzsEredmeny e = run("kod;cikkszam_nev\nA1;X\nZ9;Y\n", false, TorzsModszer::BetoltModosit);
+    const TorzsEredmeny e =
+        run("kod;cikkszam_nev\nA1;X\nZ9;Y\n", false, TorzsModszer::BetoltModosit);
     EXPECT_EQ(e.hiba, QStringLiteral("Nem található cikkszám az állományban. [cikkszam]"));
     EXPECT_EQ(items(), 2);
     EXPECT_EQ(item("A1"), QStringLiteral("Régi alma|100.000000|kg|5.000"));
-    const TorzsEredmeny c = run("nev;ugyfel_nev\n1;X\n", false, TorzsModszer::BetoltModosit,
-                                TorzsCel::Ugyfel);
+    const TorzsEredmeny c =
+        run("nev;ugyfel_nev\n1;X\n", false, TorzsModszer::BetoltModosit, TorzsCel::Ugyfel);
     EXPECT_EQ(c.hiba, QStringLiteral("Nem található ügyfélkód az állományban. [ugyfelkod]"));
 }
 
@@ -194,15 +243,14 @@ TEST_F(TorzsImportTest, StopBetweenRowsLeavesWholeRowsOnly) {
                  QByteArray::number(i) + ",25\n";
     const TorzsCsv csv = TorzsCsvFeldolgoz(TorzsSzoveg(bytes, false));
     int calls = 0;
-    const TorzsEredmeny e =
-        TorzsImport(TorzsCel::Cikk, csv,
-                    {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"),
-                     QStringLiteral("netto")},
-                    TorzsModszer::BetoltModosit, [&](int done, int total) {
-                        EXPECT_EQ(total, 1200);
-                        ++calls;
-                        return done < 600;
-                    });
+    const TorzsEredmeny e = TorzsImport(
+        TorzsCel::Cikk, csv,
+        {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"), QStringLiteral("netto")},
+        TorzsModszer::BetoltModosit, [&](int done, int total) {
+            EXPECT_EQ(total, 1200);
+            ++calls;
+            return done < 600;
+        });
     EXPECT_TRUE(e.megszakitva);
     EXPECT_EQ(e.uj, 600);
     EXPECT_EQ(items(), 602);
@@ -218,13 +266,12 @@ TEST_F(TorzsImportTest, StopBetweenRowsLeavesWholeRowsOnly) {
 TEST_F(TorzsImportTest, CustomersByTheirCode) {
     SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_varos, webpwd) "
                            "VALUES (501, 'Régi Kft.', 'Pécs', 'titok')"));
-    const TorzsEredmeny e =
-        run("ugyfelkod;ugyfel_nev;szla_varos;kedvezmeny;webpwd;ugyfel\n"
-            "501;;Gy\xf5r;2,5;nyilt;999\n"
-            "777;\xdaj Bt.;Eger;;nyilt;999\n"
-            "12a;Hib\xe1s;Eger;;;\n"
-            "778;Sok;Eger;1000;;\n",
-            false, TorzsModszer::BetoltModosit, TorzsCel::Ugyfel);
+    const TorzsEredmeny e = run("ugyfelkod;ugyfel_nev;szla_varos;kedvezmeny;webpwd;ugyfel\n"
+                                "501;;Gy\xf5r;2,5;nyilt;999\n"
+                                "777;\xdaj Bt.;Eger;;nyilt;999\n"
+                                "12a;Hib\xe1s;Eger;;;\n"
+                                "778;Sok;Eger;1000;;\n",
+                                false, TorzsModszer::BetoltModosit, TorzsCel::Ugyfel);
     EXPECT_EQ(e.uj, 1);
     EXPECT_EQ(e.modositott, 1);
     EXPECT_EQ(refused(e), QStringLiteral("4:[ugyfelkod] nem egész szám: „12a”\n"
@@ -243,7 +290,8 @@ TEST_F(TorzsImportTest, CustomersByTheirCode) {
     };
     // The document-store password and the record key are never loaded.
     EXPECT_EQ(customer(501), QStringLiteral("Régi Kft.|Győr|2.50|titok|1"));
-    EXPECT_TRUE(customer(777).startsWith(QStringLiteral("Új Bt.|Eger|0.00|"))) << customer(777).toStdString();
+    EXPECT_TRUE(customer(777).startsWith(QStringLiteral("Új Bt.|Eger|0.00|")))
+        << customer(777).toStdString();
     EXPECT_FALSE(customer(777).contains(QStringLiteral("nyilt")));
 
     // Only new rows: the stored code is skipped.

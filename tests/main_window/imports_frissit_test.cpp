@@ -39,11 +39,11 @@ void press(QWidget* w, const char* name) {
 void captureResult(QString* out, QWidget* owner) {
     OnNextModal(
         [out](QWidget* w) {
-        auto* memo = qobject_cast<Tfrm_Memo*>(w);
-        ASSERT_NE(memo, nullptr);
-        EXPECT_EQ(memo->windowTitle(), QStringLiteral("Eredmény"));
-        *out = memo->lines().join(QLatin1Char('\n'));
-        memo->reject();
+            auto* memo = qobject_cast<Tfrm_Memo*>(w);
+            ASSERT_NE(memo, nullptr);
+            EXPECT_EQ(memo->windowTitle(), QStringLiteral("Eredmény"));
+            *out = memo->lines().join(QLatin1Char('\n'));
+            memo->reject();
         },
         owner);
 }
@@ -116,7 +116,8 @@ TEST_F(FrissitTest, CustomersDownloadedFromAWebAddress) {
         ASSERT_NE(frm, nullptr);
         EXPECT_EQ(frm->windowTitle(), QStringLiteral("Ügyféltörzs frissítés"));
         ASSERT_NE(frm->mezok, nullptr);
-        EXPECT_FALSE(frm->mezok->findItems(QStringLiteral("ugyfel_nev"), Qt::MatchExactly).isEmpty());
+        EXPECT_FALSE(
+            frm->mezok->findItems(QStringLiteral("ugyfel_nev"), Qt::MatchExactly).isEmpty());
         frm->eleres->setCurrentIndex(1);
         frm->eLocal->setText(target);
         // A missing file: the message, and nothing loaded.

@@ -22,15 +22,14 @@ protected:
         MainwinDemoTest::SetUp();
         root = dir.filePath("ftp");
         ASSERT_TRUE(QDir().mkpath(root));
-        write("r1.xml",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<order>\n"
-              "  <ord id=\"1\" cusKey2=\"7001\" date=\"2026-12-01\"/>\n"
-              "  <ordp type=\"LEN-1\" name=\"Lencse \xc3\xb6ntött 1,5\" value=\"1500.0\" "
-              "qty=\"2\" side=\"1\"/>\n"
-              "  <ordp type=\"LEN-2\" name='Lencse vékony' value=\"800,00\" qty=\"1\" "
-              "side=\"2\"/>\n"
-              "</order>\n");
+        write("r1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<order>\n"
+                        "  <ord id=\"1\" cusKey2=\"7001\" date=\"2026-12-01\"/>\n"
+                        "  <ordp type=\"LEN-1\" name=\"Lencse \xc3\xb6ntött 1,5\" value=\"1500.0\" "
+                        "qty=\"2\" side=\"1\"/>\n"
+                        "  <ordp type=\"LEN-2\" name='Lencse vékony' value=\"800,00\" qty=\"1\" "
+                        "side=\"2\"/>\n"
+                        "</order>\n");
         write("r2.xml", "<order><ord cusKey2=\"403124\"/><ordp type=\"X\" name=\"X\" value=\"1\" "
                         "qty=\"1\" side=\"1\"/></order>");
         write("r3.xml", "<order><ord cusKey2=\"999999\"/><ordp type=\"X\" name=\"X\" value=\"1\" "
@@ -89,7 +88,8 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
         EXPECT_EQ(frm->list()->rowCount(), 1);
         EXPECT_TRUE(sink.lastText().contains(QStringLiteral("Betöltött rendelések: 2")))
             << sink.lastText().toStdString();
-        EXPECT_TRUE(sink.lastText().contains(QStringLiteral("r3.xml: Ismeretlen ügyfélkód: 999999")));
+        EXPECT_TRUE(
+            sink.lastText().contains(QStringLiteral("r3.xml: Ismeretlen ügyfélkód: 999999")));
         // A second run loads nothing again.
         frm->General(QStringLiteral("S"));
         EXPECT_TRUE(sink.lastText().contains(QStringLiteral("Betöltött rendelések: 0")));
@@ -108,16 +108,15 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
     EXPECT_EQ(state("jegyzet.txt"), QStringLiteral("-"));
 
     docdata::DocumentStore store;
-    const int key =
-        SqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r1.xml'"), {}, 0);
+    const int key = SqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r1.xml'"), {}, 0);
     const auto doc = store.read(key);
     ASSERT_TRUE(doc.has_value());
     EXPECT_FALSE(doc->booked);
     EXPECT_EQ(doc->kind, QStringLiteral("S"));
     EXPECT_EQ(doc->customerName, QStringLiteral("Optika Kft."));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT ugyfel_nev FROM opti WHERE opti = 'r1.xml'"),
-                     QString()),
-              QStringLiteral("Optika Kft."));
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT ugyfel_nev FROM opti WHERE opti = 'r1.xml'"), QString()),
+        QStringLiteral("Optika Kft."));
     const auto lines = store.lines(key, false);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].item, QStringLiteral("LEN-1"));
@@ -131,8 +130,7 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
     EXPECT_EQ(t.gross.ToString(2), QStringLiteral("4826.00"));
 
     // The Windows-1250 order: the position before its header is left out.
-    const int key4 =
-        SqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r4.XML'"), {}, 0);
+    const int key4 = SqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r4.XML'"), {}, 0);
     const auto lines4 = store.lines(key4, false);
     ASSERT_EQ(lines4.size(), 1);
     EXPECT_EQ(lines4[0].name, QStringLiteral("Tűz (Bal)"));
