@@ -20,10 +20,9 @@
 namespace {
 
 const QSet<QString>& numberColumns() {
-    static const QSet<QString> cols = {"mennyiseg",    "netto",           "brutto",
-                                       "osszesen",     "szall_dij",       "kezelesi_ktg",
-                                       "kedvezmeny",   "kedvezmeny_szaz", "fiz_osszeg",
-                                       "fuggo_osszeg"};
+    static const QSet<QString> cols = {
+        "mennyiseg",    "netto",      "brutto",          "osszesen",   "szall_dij",
+        "kezelesi_ktg", "kedvezmeny", "kedvezmeny_szaz", "fiz_osszeg", "fuggo_osszeg"};
     return cols;
 }
 
@@ -213,19 +212,32 @@ QString UnasUgyfelElotoltes(const QSqlRecord& r) {
     auto v = [&](const char* name) {
         return r.value(QString::fromLatin1(name)).toString().trimmed().remove(QLatin1Char('\t'));
     };
-    const QStringList fields = {v("megrendelo"), QStringLiteral("0"),
-                                v("penznem"),    QStringLiteral("I"),
-                                v("fizetesi_mod"), v("telefon"),
-                                QString(),       v("mobil"),
-                                v("emil"),       v("kapcsolat"),
-                                QStringLiteral("HU"), v("szla_irsz"),
-                                v("szla_varos"), QString(),
-                                v("szla_cim"),   QString(),
-                                QString(),       QString(),
-                                QString(),       QString(),
-                                QString(),       v("adoszam"),
-                                QString(),       v("cim_irsz"),
-                                v("cim_varos"),  v("cim_cim"),
+    const QStringList fields = {v("megrendelo"),
+                                QStringLiteral("0"),
+                                v("penznem"),
+                                QStringLiteral("I"),
+                                v("fizetesi_mod"),
+                                v("telefon"),
+                                QString(),
+                                v("mobil"),
+                                v("emil"),
+                                v("kapcsolat"),
+                                QStringLiteral("HU"),
+                                v("szla_irsz"),
+                                v("szla_varos"),
+                                QString(),
+                                v("szla_cim"),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                v("adoszam"),
+                                QString(),
+                                v("cim_irsz"),
+                                v("cim_varos"),
+                                v("cim_cim"),
                                 QString()};
     return fields.join(QLatin1Char('\t'));
 }

@@ -26,6 +26,7 @@
 #include "interfaces/OptiBetoltes.h"
 #include "interfaces/Ptgszlah.h"
 #include "interfaces/TorzsFrissit.h"
+#include "interfaces/Unas.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
 #include "main_window/Utmutato.h"
@@ -325,6 +326,7 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aCikktorzsFrissit, [] { CikktorzsFrissitAblak(frm_Main); }},
         {ActionId::aUgyfelFrissit, [] { UgyfelFrissitAblak(frm_Main); }},
         {ActionId::aOpti, [] { OptiBetoltesAblak(frm_Main); }},
+        {ActionId::aUnas, [] { UnasAblak(frm_Main); }},
         {ActionId::aSugo, openHelp},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
@@ -398,7 +400,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aGariKeres, kReport},
         // Exchanges with outside programs and the tax authority.
         {aRLB60, kInterface},
-        {aUnas, kInterface},
         {aOTP, kInterface},
         {aVestora, kInterface},
         {aVestoraOsszes, kInterface},

@@ -8,18 +8,49 @@ namespace interfacesdata {
 using namespace masterdata;
 
 const QStringList& UnasOszlopok() {
-    static const QStringList cols = {
-        "megrendelo",    "rendelesszam",   "cikkszam",       "termek_nev",
-        "mennyiseg",     "datum",          "penznem",        "netto",
-        "brutto",        "osszesen",       "szall_dij",      "kezelesi_ktg",
-        "kedvezmeny",    "kedvezmeny_szaz", "tetel_statusz", "megrendeles_statusz",
-        "szallitasi_mod", "csomagszam",    "fizetesi_mod",   "cim_nev",
-        "cim_irsz",      "cim_varos",      "cim_cim",        "cim_orszag",
-        "ugyfel_nev",    "szla_irsz",      "szla_varos",     "szla_cim",
-        "szla_orszag",   "adoszam",        "kapcsolat",      "emil",
-        "telefon",       "mobil",          "szamlaszam",     "tranzakcio",
-        "fiz_statusz",   "fiz_osszeg",     "fuggo_osszeg",   "eredet",
-        "ip",            "kupon",          "megjegyzes"};
+    static const QStringList cols = {"megrendelo",
+                                     "rendelesszam",
+                                     "cikkszam",
+                                     "termek_nev",
+                                     "mennyiseg",
+                                     "datum",
+                                     "penznem",
+                                     "netto",
+                                     "brutto",
+                                     "osszesen",
+                                     "szall_dij",
+                                     "kezelesi_ktg",
+                                     "kedvezmeny",
+                                     "kedvezmeny_szaz",
+                                     "tetel_statusz",
+                                     "megrendeles_statusz",
+                                     "szallitasi_mod",
+                                     "csomagszam",
+                                     "fizetesi_mod",
+                                     "cim_nev",
+                                     "cim_irsz",
+                                     "cim_varos",
+                                     "cim_cim",
+                                     "cim_orszag",
+                                     "ugyfel_nev",
+                                     "szla_irsz",
+                                     "szla_varos",
+                                     "szla_cim",
+                                     "szla_orszag",
+                                     "adoszam",
+                                     "kapcsolat",
+                                     "emil",
+                                     "telefon",
+                                     "mobil",
+                                     "szamlaszam",
+                                     "tranzakcio",
+                                     "fiz_statusz",
+                                     "fiz_osszeg",
+                                     "fuggo_osszeg",
+                                     "eredet",
+                                     "ip",
+                                     "kupon",
+                                     "megjegyzes"};
     return cols;
 }
 
@@ -74,8 +105,9 @@ bool UnasStore::removeOpen(int key) const {
     db::RunTransaction(
         QStringLiteral("a rendelés tételének törlése"),
         [&] {
-            QSqlQuery q = RunBound(db_, QStringLiteral("DELETE FROM unas WHERE unas = :k AND kesz = 'N'"),
-                                   {{QStringLiteral("k"), key}});
+            QSqlQuery q =
+                RunBound(db_, QStringLiteral("DELETE FROM unas WHERE unas = :k AND kesz = 'N'"),
+                         {{QStringLiteral("k"), key}});
             removed = q.numRowsAffected() > 0;
         },
         db_);

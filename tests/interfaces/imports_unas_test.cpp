@@ -32,7 +32,8 @@ QByteArray line(const QByteArray& order, const QByteArray& code, const QByteArra
     f[26] = "\"Budapest\"";
     f[27] = "\"F\xc5\x91 utca 1.\"";
     QList<QByteArray> withParams = f.mid(0, 4);
-    withParams << "\"sz\xc3\xadn\"" << "\"m\xc3\xa9ret\"";
+    withParams << "\"sz\xc3\xadn\""
+               << "\"m\xc3\xa9ret\"";
     withParams << f.mid(4);
     return withParams.join('\t') + "\r\n";
 }
@@ -52,7 +53,8 @@ protected:
         DemoDbTest::SetUp();
         SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs) "
                                "VALUES ('K5', 'Könyv', 3, 5), ('T27', 'Toll', 1, 27)"));
-        SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99001, 'Kiss Péter')"));
+        SqlExec(QStringLiteral(
+            "INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99001, 'Kiss Péter')"));
         customer = SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99001"), 0);
     }
     QString write(const QByteArray& bytes) {
@@ -71,7 +73,8 @@ protected:
 
 TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
     const QString path = write(
-        header() + line("\"R-1\"", "\"K5\"", "\"K\xc3\xb6nyv [kem\xc3\xa9ny]\"", "2", "1050", "1270") +
+        header() +
+        line("\"R-1\"", "\"K5\"", "\"K\xc3\xb6nyv [kem\xc3\xa9ny]\"", "2", "1050", "1270") +
         line("\"R-1\"", "\"T27\"", "\"Toll\"", "1", "1270", "1270") +
         line("\"R-1\"", "\"UJ-1\"", "\"O'Brien \\\\ \"\"k\xc3\xa9k\"\"\"", "1", "2540", "1270") +
         line("\"R-2\"", "\"T27\"", "\"Toll\"", "3", "1270", ""));
@@ -81,11 +84,10 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
     EXPECT_EQ(UnasBetolt(path, err), 0);
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), 0), 4);
     // Hostile text stays as it stood, the variant in its own place.
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT termek_nev FROM unas WHERE cikkszam = 'UJ-1'"),
-                     QString()),
-              QStringLiteral("O'Brien \\\\ \"kék\""));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip_nev = 'Utánvét'"),
-                     0),
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT termek_nev FROM unas WHERE cikkszam = 'UJ-1'"), QString()),
+        QStringLiteral("O'Brien \\\\ \"kék\""));
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip_nev = 'Utánvét'"), 0),
               1);
 
     EXPECT_EQ(UnasSzamlaz(QStringLiteral("R-1"), err), -1);
@@ -133,6 +135,7 @@ TEST_F(UnasTest, ABrokenLineLoadsNothing) {
                                   "betöltésre."));
     const QByteArray shortLine = header() + "\"R-8\"\t\"T27\"\r\n";
     EXPECT_EQ(UnasBetolt(write(shortLine), err), -1);
-    EXPECT_TRUE(err.startsWith(QStringLiteral("2. sor: 2 oszlop van benne, 43 kell."))) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("2. sor: 2 oszlop van benne, 43 kell.")))
+        << err.toStdString();
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), -1), 0);
 }
