@@ -60,6 +60,8 @@ void BM_ItemImport(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ItemImport)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->Args({50000, 0})
     ->Args({50000, 1})
     ->UseManualTime()

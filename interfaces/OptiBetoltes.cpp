@@ -6,6 +6,7 @@
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
+#include "interfaces/AblakParancs.h"
 #include "interfaces/OptiRendeles.h"
 #include "master_data/TorzsSzlaTip.h"
 
@@ -45,17 +46,7 @@ Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : QDialog(parent) {
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto add = [&](const char* name, const char* caption, const QKeySequence& key,
                    std::function<void()> fn) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        const QString last = kFormName + QLatin1Char('.') + QString::fromLatin1(name);
-        connect(a, &QAction::triggered, this, [last, fn] {
-            LastAction = last;
-            fn();
-        });
-        bar->addAction(a);
-        addAction(a);
-        return a;
+        return AblakParancs(this, bar, kFormName, name, caption, key, std::move(fn));
     };
     add("aBeolvas", "Beolvasás", QKeySequence(Qt::Key_F5), [this] { Beolvasas(); });
     add("aGeneral", "Generál", QKeySequence(Qt::Key_F9), [this] { General(); });

@@ -7,7 +7,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "foundation/transfer/FtpLetolt.h"
+#include "foundation/transfer/FtpFeltolt.h"
 #include "interfaces/data/Opti.h"
 
 #include <QRegularExpression>

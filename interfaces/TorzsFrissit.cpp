@@ -9,6 +9,7 @@
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
+#include "interfaces/AblakParancs.h"
 #include "interfaces/FajlValaszt.h"
 
 #include <QAction>
@@ -47,23 +48,21 @@ Tfrm_TorzsFrissit::Tfrm_TorzsFrissit(TorzsCel cel, QWidget* parent) : QDialog(pa
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     layout->addWidget(bar);
-    bar->addAction(command("aMegnyit", "File megnyitás", QKeySequence(Qt::CTRL | Qt::Key_O),
-                           &Tfrm_TorzsFrissit::megnyit));
-    bar->addAction(command("aMentes", "File mentése", QKeySequence(Qt::CTRL | Qt::Key_S),
-                           &Tfrm_TorzsFrissit::mentes));
-    aLetolt_ = command("aLetolt", "File letöltése", QKeySequence(), &Tfrm_TorzsFrissit::letolt);
-    bar->addAction(aLetolt_);
+    command(bar, "aMegnyit", "File megnyitás", QKeySequence(Qt::CTRL | Qt::Key_O),
+            &Tfrm_TorzsFrissit::megnyit);
+    command(bar, "aMentes", "File mentése", QKeySequence(Qt::CTRL | Qt::Key_S),
+            &Tfrm_TorzsFrissit::mentes);
+    aLetolt_ =
+        command(bar, "aLetolt", "File letöltése", QKeySequence(), &Tfrm_TorzsFrissit::letolt);
     if (items)
-        bar->addAction(command("aVagolap", "Vágólapról", QKeySequence(Qt::CTRL | Qt::Key_V),
-                               &Tfrm_TorzsFrissit::Vagolaprol));
-    bar->addAction(
-        command("aImport", "Import indítása", QKeySequence(), &Tfrm_TorzsFrissit::importal));
+        command(bar, "aVagolap", "Vágólapról", QKeySequence(Qt::CTRL | Qt::Key_V),
+                &Tfrm_TorzsFrissit::Vagolaprol);
+    command(bar, "aImport", "Import indítása", QKeySequence(), &Tfrm_TorzsFrissit::importal);
     aMegszakit_ =
-        command("aMegszakit", "Megszakítás", QKeySequence(), &Tfrm_TorzsFrissit::Megszakit);
+        command(bar, "aMegszakit", "Megszakítás", QKeySequence(), &Tfrm_TorzsFrissit::Megszakit);
     aMegszakit_->setEnabled(false);
-    bar->addAction(aMegszakit_);
-    bar->addAction(command("aBezar", "Bezár", QKeySequence(Qt::Key_Escape),
-                           static_cast<void (Tfrm_TorzsFrissit::*)()>(&Tfrm_TorzsFrissit::reject)));
+    command(bar, "aBezar", "Bezár", QKeySequence(Qt::Key_Escape),
+            static_cast<void (Tfrm_TorzsFrissit::*)()>(&Tfrm_TorzsFrissit::reject));
 
     auto* form = new QFormLayout;
     eleres = new QComboBox(this);
@@ -157,18 +156,10 @@ QString Tfrm_TorzsFrissit::formName() const {
                                   : QStringLiteral("frm_UgyfelFrissit");
 }
 
-QAction* Tfrm_TorzsFrissit::command(const char* name, const char* caption, const QKeySequence& key,
-                                    void (Tfrm_TorzsFrissit::*slot)()) {
-    auto* a = new QAction(QString::fromUtf8(caption), this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(key);
-    const QString last = formName() + QLatin1Char('.') + QString::fromLatin1(name);
-    connect(a, &QAction::triggered, this, [this, last, slot] {
-        LastAction = last;
-        (this->*slot)();
-    });
-    addAction(a);
-    return a;
+QAction* Tfrm_TorzsFrissit::command(QToolBar* bar, const char* name, const char* caption,
+                                    const QKeySequence& key, void (Tfrm_TorzsFrissit::*slot)()) {
+    return AblakParancs(this, bar, formName(), name, caption, key,
+                        [this, slot] { (this->*slot)(); });
 }
 
 void Tfrm_TorzsFrissit::eleresValtozott() {

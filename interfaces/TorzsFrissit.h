@@ -18,6 +18,7 @@ class QProgressBar;
 class QRadioButton;
 class QTableWidget;
 class QTabWidget;
+class QToolBar;
 
 class Tfrm_TorzsFrissit : public QDialog {
     Q_OBJECT
@@ -57,7 +58,7 @@ public:
     QProgressBar* progress = nullptr;
 
 private:
-    QAction* command(const char* name, const char* caption, const QKeySequence& key,
+    QAction* command(QToolBar* bar, const char* name, const char* caption, const QKeySequence& key,
                      void (Tfrm_TorzsFrissit::*slot)());
     void megnyit();
     void mentes();

@@ -8,6 +8,7 @@
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
+#include "interfaces/AblakParancs.h"
 #include "interfaces/UnasImport.h"
 #include "interfaces/data/Unas.h"
 #include "master_data/UgyfelSzerkeszt.h"
@@ -48,11 +49,11 @@ Tfrm_Unas::Tfrm_Unas(QWidget* parent) : QDialog(parent) {
          {QStringLiteral("kesz"), QStringLiteral("Kész"), 0, 48, true}},
         140);
     list_->setFormats(Beall.Formatft, Beall.Formatdb);
-    candidates_ = new TListDataset(
-        kFormName + QStringLiteral("_ugyfel"),
-        {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_vevo"),
-         QStringLiteral("WHERE ugyfel > 0"), QStringLiteral("ORDER BY ugyfel_nev;")},
-        QStringLiteral("ugyfel"), QString(), this);
+    candidates_ = new TListDataset(kFormName + QStringLiteral("_ugyfel"),
+                                   {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_vevo"),
+                                    QStringLiteral("WHERE ugyfel > 0"),
+                                    QStringLiteral("ORDER BY ugyfel_nev;")},
+                                   QStringLiteral("ugyfel"), QString(), this);
     candidates_->setColumns({{QStringLiteral("ugyfel_nev"), QStringLiteral("Név"), 0.25},
                              {QStringLiteral("ugyfelkod"), QStringLiteral("Kód"), 0.1},
                              {QStringLiteral("mobtel"), QStringLiteral("Telefon"), 0.15},
@@ -65,16 +66,7 @@ Tfrm_Unas::Tfrm_Unas(QWidget* parent) : QDialog(parent) {
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto add = [&](const char* name, const char* caption, const QKeySequence& key,
                    std::function<void()> fn) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        const QString last = kFormName + QLatin1Char('.') + QString::fromLatin1(name);
-        connect(a, &QAction::triggered, this, [last, fn] {
-            LastAction = last;
-            fn();
-        });
-        bar->addAction(a);
-        addAction(a);
+        AblakParancs(this, bar, kFormName, name, caption, key, std::move(fn));
     };
     add("aBetolt", "File betölt", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileBetolt(); });
     add("aSzamlaz", "Számláz", QKeySequence(Qt::Key_F6), [this] { Szamlaz(); });

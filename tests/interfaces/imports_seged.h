@@ -3,11 +3,15 @@
 // server and an FTP server (python3-pyftpdlib) with one user, each serving
 // a folder of the test.
 
+#include <QAction>
 #include <QHostAddress>
 #include <QProcess>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QToolBar>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
 
 namespace imports {
 
@@ -64,6 +68,19 @@ inline QStringList FtpServerArgs(const QString& root, int port) {
                            "h.authorizer = a\n"
                            "FTPServer(('127.0.0.1', int(sys.argv[2])), h).serve_forever()\n"),
             root, QString::number(port)};
+}
+
+// Clicks the button of the window's command Name on its tool bar
+// "ToolBar1"; a button made visible shows at the bar's next layout.
+inline void Press(QWidget* w, const char* name) {
+    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(a, nullptr) << name;
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    QWidget* button = bar->widgetForAction(a);
+    ASSERT_NE(button, nullptr) << name;
+    QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), 5000);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 } // namespace imports

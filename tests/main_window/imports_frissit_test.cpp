@@ -22,19 +22,6 @@ public:
     QAction* menu(const char* name) { return menuAction(QString::fromLatin1(name)); }
 };
 
-// Clicks the tool-bar button of the window's command Name.
-void press(QWidget* w, const char* name) {
-    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
-    ASSERT_NE(a, nullptr) << name;
-    auto* bar = w->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
-    ASSERT_NE(bar, nullptr);
-    QWidget* button = bar->widgetForAction(a);
-    ASSERT_NE(button, nullptr) << name;
-    // The tool bar shows a button made visible at its next layout.
-    QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), 5000);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // The next "Eredmény" dialog over Owner: its text into Out, then closed.
 void captureResult(QString* out, QWidget* owner) {
     OnNextModal(
@@ -71,13 +58,13 @@ TEST_F(FrissitTest, ItemsFromTheClipboardWithAColumnUnticked) {
             QStringLiteral("Cikkszam;Cikkszam_nev;netto;db;nincs_ilyen\n"
                            "IMP-1;Import alma;12,5;7;x\n"
                            "IMP-2;Import körte;abc;1;x\n"));
-        press(frm, "aVagolap");
+        imports::Press(frm, "aVagolap");
         EXPECT_EQ(entries(frm->oszlopok, true),
                   QStringList({"[cikkszam]", "[cikkszam_nev]", "[netto]"}));
         EXPECT_EQ(entries(frm->oszlopok, false), QStringList({"[db]", "[nincs_ilyen]"}));
         frm->oszlopok->item(2)->setCheckState(Qt::Unchecked);
         captureResult(&result, frm);
-        press(frm, "aImport");
+        imports::Press(frm, "aImport");
         frm->reject();
     });
     QAction* a = menu("aCikktorzsFrissit");
@@ -122,18 +109,18 @@ TEST_F(FrissitTest, CustomersDownloadedFromAWebAddress) {
         frm->eLocal->setText(target);
         // A missing file: the message, and nothing loaded.
         frm->eHttp->setText(QStringLiteral("http://127.0.0.1:%1/nincs.csv").arg(port));
-        press(frm, "aLetolt");
+        imports::Press(frm, "aLetolt");
         EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("A letöltés nem sikerült")))
             << sink.lastText().toStdString();
         EXPECT_TRUE(frm->szoveg->toPlainText().isEmpty());
         frm->eHttp->setText(QStringLiteral("http://127.0.0.1:%1/ugyfel.csv").arg(port));
-        press(frm, "aLetolt");
+        imports::Press(frm, "aLetolt");
         EXPECT_EQ(sink.lastText(), QStringLiteral("File letöltés kész."));
         EXPECT_EQ(frm->localFile(), target);
         EXPECT_EQ(entries(frm->oszlopok, true),
                   QStringList({"[ugyfelkod]", "[ugyfel_nev]", "[szla_varos]"}));
         captureResult(&result, frm);
-        press(frm, "aImport");
+        imports::Press(frm, "aImport");
         frm->reject();
     });
     QAction* a = menu("aUgyfelFrissit");

@@ -61,13 +61,6 @@ protected:
     int port = 0;
 };
 
-void press(QWidget* w, const char* name) {
-    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
-    ASSERT_NE(a, nullptr) << name;
-    QTest::mouseClick(w->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->widgetForAction(a),
-                      Qt::LeftButton);
-}
-
 } // namespace
 
 TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
@@ -78,10 +71,10 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
     OnNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_OptiBetoltes*>(w);
         ASSERT_NE(frm, nullptr);
-        press(frm, "aBeolvas");
+        imports::Press(frm, "aBeolvas");
         EXPECT_EQ(frm->list()->rowCount(), 4) << sink.lastText().toStdString();
         // The same listing again adds nothing.
-        press(frm, "aBeolvas");
+        imports::Press(frm, "aBeolvas");
         EXPECT_EQ(frm->list()->rowCount(), 4);
         frm->General(QStringLiteral("S"));
         // Only the unknown customer's order still waits.

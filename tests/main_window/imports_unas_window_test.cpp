@@ -3,6 +3,7 @@
 // open line deleted, an invoiced order refused.
 
 #include "interfaces/Unas.h"
+#include "tests/interfaces/imports_seged.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
 
 #include <QFile>
@@ -24,13 +25,6 @@ QByteArray exportLine(const QByteArray& order, const QByteArray& code, const QBy
     f[4] = "1";
     f[8] = gross;
     return f.join('\t') + "\r\n";
-}
-
-void press(QWidget* w, const char* name) {
-    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
-    ASSERT_NE(a, nullptr) << name;
-    QTest::mouseClick(w->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->widgetForAction(a),
-                      Qt::LeftButton);
 }
 
 } // namespace
@@ -56,16 +50,16 @@ TEST_F(UnasWindowTest, LoadAssignInvoice) {
         EXPECT_EQ(sink.lastText(), QStringLiteral("Betöltött új rendeléstételek: 3"));
         ASSERT_EQ(frm->list()->rowCount(), 3);
         // Without a customer the order is refused.
-        press(frm, "aSzamlaz");
+        imports::Press(frm, "aSzamlaz");
         EXPECT_EQ(sink.lastText(), QStringLiteral("Nincs megadva ügyfél"));
         // The first line's orderer is the candidate.
         ASSERT_GE(frm->candidates()->rowCount(), 1);
         EXPECT_EQ(frm->candidates()->currentKey().toInt(), customer);
-        press(frm, "aEzAJo");
-        press(frm, "aSzamlaz");
+        imports::Press(frm, "aEzAJo");
+        imports::Press(frm, "aSzamlaz");
         // Both lines of W-1 are invoiced; W-2 stays.
         EXPECT_EQ(frm->list()->rowCount(), 1);
-        press(frm, "aTorol");
+        imports::Press(frm, "aTorol");
         EXPECT_EQ(frm->list()->rowCount(), 0);
         frm->reject();
     });
@@ -73,8 +67,8 @@ TEST_F(UnasWindowTest, LoadAssignInvoice) {
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
-    const int doc = SqlInt(QStringLiteral("SELECT MAX(szla) FROM unas WHERE rendelesszam = 'W-1'"),
-                           {}, 0);
+    const int doc =
+        SqlInt(QStringLiteral("SELECT MAX(szla) FROM unas WHERE rendelesszam = 'W-1'"), {}, 0);
     ASSERT_GT(doc, 0);
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {doc}, 0), customer);
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?"), {doc}, 0), 2);
