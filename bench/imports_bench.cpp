@@ -66,4 +66,4 @@ BENCHMARK(BM_ItemImport)
     ->Args({50000, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
