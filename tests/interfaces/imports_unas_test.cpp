@@ -90,6 +90,17 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip_nev = 'Utánvét'"), 0),
               1);
 
+    // A new customer starts from the order: 27 fields, the name, the next code, the
+    // currency, VAT-liable, the payment method, Hungary and the billing address.
+    const auto first = SqlRowsExact(QStringLiteral("SELECT * FROM unas ORDER BY unas LIMIT 1"));
+    ASSERT_EQ(first.size(), 1);
+    const QStringList prefill = UnasUgyfelElotoltes(first.constFirst()).split(QLatin1Char('\t'));
+    ASSERT_EQ(prefill.size(), 27);
+    EXPECT_EQ(prefill.mid(0, 5).join(QLatin1Char('|')),
+              QStringLiteral("Kiss Péter|0|HUF|I|Utánvét"));
+    EXPECT_EQ(prefill.mid(10, 5).join(QLatin1Char('|')),
+              QStringLiteral("HU|1011|Budapest||Fő utca 1."));
+
     EXPECT_EQ(UnasSzamlaz(QStringLiteral("R-1"), err), -1);
     EXPECT_EQ(err, QStringLiteral("Nincs megadva ügyfél"));
     SqlExec(QStringLiteral("UPDATE unas SET ugyfel = ? WHERE rendelesszam = 'R-1'"), {customer});
