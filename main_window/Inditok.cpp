@@ -23,7 +23,10 @@
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavEllenor.h"
+#include "interfaces/OptiBetoltes.h"
 #include "interfaces/Ptgszlah.h"
+#include "interfaces/TorzsFrissit.h"
+#include "interfaces/Unas.h"
 #include "main_window/Actions.h"
 #include "main_window/Main.h"
 #include "main_window/Utmutato.h"
@@ -322,6 +325,10 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aGLS, [] { GlsAblak(frm_Main); }},
         {ActionId::aPtgSzlaH, [] { PtgSzlahAblak(frm_Main); }},
         {ActionId::aAS400, as400Receiver},
+        {ActionId::aCikktorzsFrissit, [] { CikktorzsFrissitAblak(frm_Main); }},
+        {ActionId::aUgyfelFrissit, [] { UgyfelFrissitAblak(frm_Main); }},
+        {ActionId::aOpti, [] { OptiBetoltesAblak(frm_Main); }},
+        {ActionId::aUnas, [] { UnasAblak(frm_Main); }},
         {ActionId::aSugo, openHelp},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
@@ -391,11 +398,7 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aGariKeres, kReport},
         // Exchanges with outside programs and the tax authority.
         {aRLB60, kInterface},
-        {aUnas, kInterface},
-        {aOpti, kInterface},
         {aOTP, kInterface},
-        {aCikktorzsFrissit, kInterface},
-        {aUgyfelFrissit, kInterface},
         {aVestora, kInterface},
         {aVestoraOsszes, kInterface},
         {aKuldesek, kInterface},

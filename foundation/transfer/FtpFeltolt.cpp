@@ -1,4 +1,4 @@
-// Upload of a file to an FTP server through libcurl.
+// Upload of a file to an FTP server, and the listing and download of its files, through libcurl.
 #include "foundation/transfer/FtpFeltolt.h"
 
 #include <QFile>
@@ -16,7 +16,8 @@ size_t readFile(char* buffer, size_t size, size_t count, void* user) {
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
 }
 
-QString messageOf(CURLcode code, const QString& host) {
+QString messageOf(CURLcode code, const QString& host,
+                  const QString& failed = QStringLiteral("Az FTP feltöltés nem sikerült: ")) {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
@@ -26,23 +27,100 @@ QString messageOf(CURLcode code, const QString& host) {
         return QStringLiteral("Az FTP kiszolgáló elutasította a bejelentkezést (") + host +
                QStringLiteral("): hibás felhasználó vagy jelszó.");
     case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
         return QStringLiteral("Az FTP kiszolgálón a távoli mappa vagy állomány nem érhető el.");
     case CURLE_UPLOAD_FAILED:
         return QStringLiteral("Az FTP kiszolgáló nem fogadta el az állományt.");
     default:
-        return QStringLiteral("Az FTP feltöltés nem sikerült: ") +
-               QString::fromUtf8(curl_easy_strerror(code));
+        return failed + QString::fromUtf8(curl_easy_strerror(code));
     }
+}
+
+// The host when it is a plain name with an optional port; empty otherwise.
+QString plainHostOf(const TFtpCel& target) {
+    static const QRegularExpression plainHost(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
+    const QString host = target.host.trimmed();
+    return plainHost.match(host).hasMatch() ? host : QString();
+}
+
+// The remote folder as path parts of the address, each encoded, with a
+// closing "/".
+QString folderPath(const TFtpCel& target) {
+    QString path;
+    for (const QString& part : target.remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(part));
+    return path + QLatin1Char('/');
+}
+
+size_t toBuffer(char* data, size_t size, size_t count, void* user) {
+    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// Fetches Path (a folder ending in "/" for a listing of names) into Data.
+bool fetch(const TFtpCel& source, const QString& path, bool listOnly, QByteArray& data,
+           QString& error) {
+    const QString host = plainHostOf(source);
+    if (host.isEmpty()) {
+        error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + source.host.trimmed();
+        return false;
+    }
+    const QByteArray url = (QStringLiteral("ftp://") + host + path).toUtf8();
+    const QByteArray user = source.user.toUtf8();
+    const QByteArray password = source.password.toUtf8();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        error = QStringLiteral("Az FTP letöltés nem indítható.");
+        return false;
+    }
+    CURL* c = curl.get();
+    QByteArray buffer;
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, listOnly ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toBuffer);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &buffer);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    const CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) {
+        error = messageOf(code, host, QStringLiteral("Az FTP letöltés nem sikerült: "));
+        return false;
+    }
+    data = buffer;
+    return true;
 }
 
 } // namespace
 
+bool FtpLista(const TFtpCel& source, QStringList& names, QString& error) {
+    QByteArray data;
+    if (!fetch(source, folderPath(source), true, data, error))
+        return false;
+    names.clear();
+    for (const QByteArray& line : data.split('\n')) {
+        const QString name = QString::fromUtf8(line).trimmed();
+        if (!name.isEmpty())
+            names << name;
+    }
+    return true;
+}
+
+bool FtpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error) {
+    return fetch(source, folderPath(source) + QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                 false, data, error);
+}
+
 bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error) {
-    static const QRegularExpression plainHost(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
-    const QString host = target.host.trimmed();
-    if (!plainHost.match(host).hasMatch()) {
-        error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + host;
+    const QString host = plainHostOf(target);
+    if (host.isEmpty()) {
+        error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + target.host.trimmed();
         return false;
     }
     QFile file(localPath);
@@ -51,11 +129,9 @@ bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error)
         return false;
     }
     // The folder and file names are path parts of the address, each encoded.
-    QString path;
-    for (const QString& part : target.remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(part));
-    path += QLatin1Char('/') +
-            QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(localPath).fileName()));
+    const QString path =
+        folderPath(target) +
+        QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(localPath).fileName()));
     const QByteArray url = (QStringLiteral("ftp://") + host + path).toUtf8();
     const QByteArray user = target.user.toUtf8();
     const QByteArray password = target.password.toUtf8();

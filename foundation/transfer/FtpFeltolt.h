@@ -1,10 +1,12 @@
 #pragma once
 // Uploads a local file to an FTP server (binary, active data connection),
 // into a remote folder or the login folder, replacing a file of the same
-// name. The password is used for the login only: it never appears in a
-// message.
+// name; lists a remote folder and downloads a file. The password is used for
+// the login only: it never appears in a message.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct TFtpCel {
     QString host; // "name" or "name:port" (port 21 when not given)
@@ -17,3 +19,10 @@ struct TFtpCel {
 // message in Error (unreachable server, refused login, missing remote
 // folder, unreadable local file, broken transfer).
 bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error);
+
+// The names in the remote folder (the login folder when empty), as the
+// server lists them; false with a Hungarian message in Error.
+bool FtpLista(const TFtpCel& source, QStringList& names, QString& error);
+// The whole file Name of the remote folder into Data; false with a
+// Hungarian message in Error (nothing in Data).
+bool FtpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error);

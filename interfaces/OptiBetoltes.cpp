@@ -1,0 +1,158 @@
+// The optician order window: the registered order files, registering and loading them.
+#include "interfaces/OptiBetoltes.h"
+
+#include "foundation/app/MainShared.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "interfaces/AblakParancs.h"
+#include "interfaces/OptiRendeles.h"
+#include "master_data/TorzsSzlaTip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormName = QStringLiteral("frm_OptiBetoltes");
+
+const char* const kFilters[] = {"WHERE (betoltve = 'N')", "WHERE (betoltve = 'I')",
+                                "WHERE (opti <> '')"};
+
+} // namespace
+
+Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : QDialog(parent) {
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral("OptiBetöltés"));
+    list_ = new TListDataset(kFormName,
+                             {QStringLiteral("SELECT *"), QStringLiteral("FROM opti"),
+                              QString::fromLatin1(kFilters[0]), QStringLiteral("ORDER BY opti;")},
+                             QStringLiteral("opti"), QString(), this);
+    list_->setColumns({{QStringLiteral("opti"), QStringLiteral("Fájl"), 0.3},
+                       {QStringLiteral("szlaszam"), QStringLiteral("Számlaszám"), 0.2},
+                       {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0.3},
+                       {QStringLiteral("rogzitve"), QStringLiteral("Beérkezett"), 0.2},
+                       {QStringLiteral("betoltve"), QStringLiteral("Betöltve?"), 0, 64}},
+                      108);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto add = [&](const char* name, const char* caption, const QKeySequence& key,
+                   std::function<void()> fn) {
+        return AblakParancs(this, bar, kFormName, name, caption, key, std::move(fn));
+    };
+    add("aBeolvas", "Beolvasás", QKeySequence(Qt::Key_F5), [this] { Beolvasas(); });
+    add("aGeneral", "Generál", QKeySequence(Qt::Key_F9), [this] { General(); });
+    aMegszakit_ = add("aMegszakit", "Megszakítás", QKeySequence(), [this] { stop_ = true; });
+    aMegszakit_->setEnabled(false);
+    auto* filter = new QToolButton(this);
+    filter->setObjectName(QStringLiteral("bSzures"));
+    filter->setText(QStringLiteral("Szűrés"));
+    filter->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(filter);
+    const char* captions[] = {"Betöltésre vár", "Betöltött", "Összes"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* f = menu->addAction(QString::fromUtf8(captions[i]));
+        f->setObjectName(QStringLiteral("aSzures%1").arg(i));
+        connect(f, &QAction::triggered, this, [this, i] { Szures(i); });
+    }
+    filter->setMenu(menu);
+    bar->addWidget(filter);
+    add("aBezar", "Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    layout->addWidget(bar);
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("Grid"));
+    grid->setModel(list_);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(grid, 1);
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("ProgressBar1"));
+    progress->setValue(0);
+    layout->addWidget(progress);
+    resize(760, 480);
+    FormPosRestore(this);
+    ApplyFontSize(this);
+    list_->open();
+}
+
+void Tfrm_OptiBetoltes::Szures(int which) {
+    list_->sql()[2] = QString::fromLatin1(kFilters[std::clamp(which, 0, 2)]);
+    list_->refresh();
+}
+
+void Tfrm_OptiBetoltes::Beolvasas() {
+    QString err;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int added = OptiBeolvasas(err);
+    QApplication::restoreOverrideCursor();
+    if (added < 0) {
+        MsgError(err, this);
+        return;
+    }
+    list_->refresh();
+}
+
+void Tfrm_OptiBetoltes::General(const QString& kind) {
+    if (running_)
+        return;
+    QString letter = kind;
+    if (letter.isEmpty())
+        SzlaTipValaszt(QString(), true, letter);
+    if (letter.isEmpty())
+        return;
+    running_ = true;
+    stop_ = false;
+    aMegszakit_->setEnabled(true);
+    OptiEredmeny e;
+    try {
+        e = OptiGeneral(letter, [this](int done, int total) {
+            progress->setMaximum(std::max(1, total));
+            progress->setValue(done);
+            QApplication::processEvents();
+            return !stop_;
+        });
+    } catch (const std::exception& ex) {
+        e.hibak << QString::fromUtf8(ex.what());
+    }
+    running_ = false;
+    aMegszakit_->setEnabled(false);
+    progress->setValue(0);
+    list_->refresh();
+    if (list_->rowCount() > 0)
+        grid->setCurrentIndex(list_->index(0, 0));
+    QString text = QStringLiteral("Betöltött rendelések: %1\nKihagyott rendelések: %2")
+                       .arg(e.betoltve)
+                       .arg(e.kihagyva);
+    if (e.megszakitva)
+        text += QStringLiteral("\nA betöltés megszakítva.");
+    if (!e.hibak.isEmpty()) {
+        text +=
+            QStringLiteral("\n\nBetöltésre vár továbbra is:\n") + e.hibak.join(QLatin1Char('\n'));
+        MsgError(text, this);
+    } else {
+        MsgInfo(text, this);
+    }
+}
+
+void Tfrm_OptiBetoltes::reject() {
+    if (running_) {
+        stop_ = true;
+        return;
+    }
+    FormPosStore(this);
+    QDialog::reject();
+}
+
+void OptiBetoltesAblak(QWidget* parent) {
+    Tfrm_OptiBetoltes frm(parent);
+    frm.exec();
+}

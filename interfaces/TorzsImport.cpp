@@ -1,0 +1,534 @@
+// Item and customer import from delimited text: reading, checking and writing the rows in units.
+#include "interfaces/TorzsImport.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "master_data/CikkAlap.h"
+#include "master_data/UgyfelAlap.h"
+#include "master_data/data/BulkStore.h"
+#include "master_data/data/Cikk.h"
+#include "master_data/data/Ugyfel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QSqlRecord>
+#include <climits>
+#include <optional>
+
+using namespace masterdata;
+
+QString TorzsSzoveg(const QByteArray& bytes, bool utf8) {
+    QString text = FromCp1250(bytes);
+    if (utf8) {
+        text = Utf8ToAnsiHu(text);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+    }
+    return text;
+}
+
+TorzsCsv TorzsCsvFeldolgoz(const QString& text) {
+    constexpr int kHeaderFields = 50;
+    auto isSep = [](QChar c) {
+        return c == QLatin1Char(';') || c == QLatin1Char('|') || c == QLatin1Char('\t');
+    };
+    TorzsCsv csv;
+    bool header = true;
+    int line = 1;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const int start = line;
+        QStringList fields;
+        QString field;
+        bool quoted = false; // inside a quoted field
+        bool wasQuoted = false;
+        bool atFieldStart = true;
+        for (; i < n; ++i) {
+            const QChar c = text.at(i);
+            if (quoted) {
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        field += c;
+                        ++i;
+                    } else {
+                        quoted = false;
+                    }
+                } else {
+                    if (c == QLatin1Char('\n'))
+                        ++line;
+                    field += c;
+                }
+                continue;
+            }
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                break;
+            if (isSep(c)) {
+                fields << (wasQuoted ? field : field.trimmed());
+                field.clear();
+                wasQuoted = false;
+                atFieldStart = true;
+                continue;
+            }
+            if (atFieldStart && c == QLatin1Char('"')) {
+                quoted = wasQuoted = true;
+                atFieldStart = false;
+                field.clear();
+                continue;
+            }
+            if (!c.isSpace())
+                atFieldStart = false;
+            field += c;
+        }
+        fields << (wasQuoted ? field : field.trimmed());
+        // The line end: CR LF, LF or CR.
+        if (i < n && text.at(i) == QLatin1Char('\r'))
+            ++i;
+        if (i < n && text.at(i) == QLatin1Char('\n'))
+            ++i;
+        ++line;
+        const bool empty = fields.size() == 1 && fields.constFirst().trimmed().isEmpty();
+        if (header) {
+            if (empty)
+                continue;
+            header = false;
+            for (int f = 0; f < fields.size() && f < kHeaderFields; ++f) {
+                const QString name = fields.at(f).trimmed().toLower();
+                if (!name.isEmpty())
+                    csv.oszlopok.append({name, f});
+            }
+            continue;
+        }
+        if (!empty)
+            csv.sorok.append({start, fields});
+    }
+    return csv;
+}
+
+namespace {
+
+// What the server allows in a column: the length of a text, the digits of a
+// decimal.
+struct ColumnLimits {
+    int chars = -1;
+    int intDigits = -1;
+};
+
+QHash<QString, ColumnLimits> columnLimits(const QString& table) {
+    QHash<QString, ColumnLimits> out;
+    const auto rows =
+        SqlRows(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, DATA_TYPE, "
+                               "NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                {table});
+    for (const QSqlRecord& r : rows) {
+        ColumnLimits l;
+        if (!r.value(1).isNull())
+            l.chars = static_cast<int>(std::min<qlonglong>(r.value(1).toLongLong(), 1 << 30));
+        if (r.value(2).toString().compare(QLatin1String("decimal"), Qt::CaseInsensitive) == 0)
+            l.intDigits = r.value(3).toInt() - r.value(4).toInt();
+        out.insert(r.value(0).toString().toLower(), l);
+    }
+    return out;
+}
+
+QString shown(const QString& value) {
+    return QStringLiteral("„") +
+           (value.size() > 40 ? value.left(40) + QStringLiteral("…") : value) + QStringLiteral("”");
+}
+
+// A field's text as the value of a column of Kind; nothing, with the reason
+// in Why, when the text does not fit the column.
+std::optional<QVariant> columnValue(ColumnKind kind, const ColumnLimits& lim, const QString& name,
+                                    const QString& text, QString& why) {
+    switch (kind) {
+    case ColumnKind::Text:
+    case ColumnKind::NullText:
+        if (lim.chars >= 0 && text.size() > lim.chars) {
+            why = QStringLiteral("[%1] túl hosszú: %2 karakter, legfeljebb %3 fér el")
+                      .arg(name)
+                      .arg(text.size())
+                      .arg(lim.chars);
+            return std::nullopt;
+        }
+        return QVariant(text);
+    case ColumnKind::Integer: {
+        bool ok = false;
+        const qlonglong v = RemoveSpaces(text).toLongLong(&ok);
+        if (!ok || v < INT_MIN || v > INT_MAX) {
+            why = QStringLiteral("[%1] nem egész szám: %2").arg(name, shown(text));
+            return std::nullopt;
+        }
+        return QVariant(static_cast<int>(v));
+    }
+    case ColumnKind::Number: {
+        const auto d = Decimal::Parse(RemoveSpaces(text));
+        if (!d) {
+            why = QStringLiteral("[%1] nem szám: %2").arg(name, shown(text));
+            return std::nullopt;
+        }
+        const QString s = d->ToString();
+        qsizetype digits = s.indexOf(QLatin1Char('.'));
+        if (digits < 0)
+            digits = s.size();
+        if (s.startsWith(QLatin1Char('-')))
+            --digits;
+        if (lim.intDigits >= 0 && digits > std::max(lim.intDigits, 1)) {
+            why = QStringLiteral("[%1] túl nagy szám: %2").arg(name, shown(text));
+            return std::nullopt;
+        }
+        return QVariant(s);
+    }
+    case ColumnKind::Flag: {
+        const QString t = text.toUpper();
+        if (t != QLatin1String("I") && t != QLatin1String("N")) {
+            why = QStringLiteral("[%1] csak I vagy N lehet: %2").arg(name, shown(text));
+            return std::nullopt;
+        }
+        return QVariant(t);
+    }
+    case ColumnKind::Date: {
+        const QDate d = TextToDate(text);
+        if (!d.isValid()) {
+            why = QStringLiteral("[%1] hibás dátum: %2").arg(name, shown(text));
+            return std::nullopt;
+        }
+        return QVariant(d);
+    }
+    case ColumnKind::DateTime: {
+        QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy.MM.dd HH:mm:ss"));
+        if (!t.isValid())
+            t = QDateTime::fromString(text, Qt::ISODate);
+        if (!t.isValid()) {
+            const QDate d = TextToDate(text);
+            if (d.isValid())
+                t = d.startOfDay();
+        }
+        if (!t.isValid()) {
+            why = QStringLiteral("[%1] hibás időpont: %2").arg(name, shown(text));
+            return std::nullopt;
+        }
+        return QVariant(t);
+    }
+    }
+    return std::nullopt;
+}
+
+// What differs between the item and the customer import.
+template <class R> struct Target {
+    const Table<R>& table;
+    QString fileKey;                        // the key column of the file
+    QStringList never;                      // columns no import writes
+    std::function<R()> defaults;            // a new row
+    bool bulkInsert = false;                // typed store key: many rows per INSERT
+    QString what;                           // "cikk" / "ügyfél" in messages
+    std::function<QString(const R&)> noted; // the line of a new row in the result
+};
+
+// The key of a file row as the store's key is looked up: items by their
+// code (the collation ignores letter case), customers by their number.
+QString lookupKey(const QVariant& key) {
+    return key.toString().toCaseFolded();
+}
+
+template <class R>
+TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringList& bejelolt,
+                         TorzsModszer modszer, const TorzsHaladas& haladas) {
+    TorzsEredmeny e;
+    int keyField = -1;
+    for (const TorzsOszlop& o : csv.oszlopok)
+        if (o.nev == t.fileKey) {
+            keyField = o.mezo;
+            break;
+        }
+    if (keyField < 0) {
+        e.hiba = t.table.name() == QLatin1String("cikkszam")
+                     ? QStringLiteral("Nem található cikkszám az állományban. [cikkszam]")
+                     : QStringLiteral("Nem található ügyfélkód az állományban. [ugyfelkod]");
+        return e;
+    }
+
+    const QHash<QString, ColumnLimits> limits = columnLimits(t.table.name());
+    // The written columns in header order, with the field each reads.
+    struct Loaded {
+        const Column<R>* column;
+        int field;
+        ColumnLimits lim;
+    };
+    QList<Loaded> loaded;
+    QStringList names;
+    QSet<QString> ticked;
+    for (const QString& b : bejelolt)
+        ticked.insert(b.trimmed().toLower());
+    for (const TorzsOszlop& o : csv.oszlopok) {
+        if (!ticked.contains(o.nev) || o.nev == t.fileKey || t.never.contains(o.nev))
+            continue;
+        const Column<R>* c = t.table.column(o.nev);
+        if (c == nullptr || c->key != KeyKind::None || names.contains(c->name))
+            continue;
+        loaded.append({c, o.mezo, limits.value(o.nev)});
+        names << c->name;
+    }
+    const Column<R>* fileKeyColumn = t.table.column(t.fileKey);
+    const ColumnLimits keyLimits = limits.value(t.fileKey);
+
+    // The keys stored now: file key -> store key.
+    QHash<QString, QVariant> existing;
+    {
+        const QString storeKey = t.table.key().name;
+        const QString sql =
+            storeKey == t.fileKey
+                ? QStringLiteral("SELECT %1, %1 FROM %2").arg(storeKey, t.table.name())
+                : QStringLiteral("SELECT %1, MIN(%2) FROM %3 GROUP BY %1")
+                      .arg(t.fileKey, storeKey, t.table.name());
+        for (const QSqlRecord& r : SqlRowsExact(sql))
+            existing.insert(lookupKey(r.value(0)), r.value(1));
+    }
+
+    const R fresh = t.defaults();
+    BulkStore<R> store(t.table, t.what);
+
+    // The rows of the unit being gathered.
+    struct Insert {
+        int line;
+        R row;
+    };
+    struct Update {
+        int line;
+        QVariant key;
+        QVariantList values;
+    };
+    QList<Insert> inserts;
+    QList<Update> updates;
+    QSet<QString> inUnit;
+
+    // A row stored: counted, and its store key kept for later rows of the
+    // same key (an auto-increment key is known only now).
+    auto inserted = [&](const R& row) {
+        ++e.uj;
+        e.ujSorok << t.noted(row);
+        existing.insert(lookupKey(fileKeyColumn->get(row)), t.table.key().get(row));
+    };
+    auto countDone = [&] {
+        for (const Insert& ins : inserts)
+            inserted(ins.row);
+        e.modositott += static_cast<int>(updates.size());
+    };
+    auto writeUpdates = [&](const QList<Update>& list) {
+        QVariantList keys, values;
+        for (const Update& u : list) {
+            keys << u.key;
+            values << u.values;
+        }
+        store.updateColumnsManyIn(names, keys, values);
+    };
+    auto writeInserts = [&](QList<Insert>& list) {
+        if (t.bulkInsert) {
+            QList<R> rows;
+            rows.reserve(list.size());
+            for (const Insert& ins : list)
+                rows << ins.row;
+            store.insertManyIn(rows);
+        } else {
+            for (Insert& ins : list)
+                store.insertIn(ins.row);
+        }
+    };
+    const QString unitName = QStringLiteral("%1 import").arg(t.what);
+    auto flush = [&] {
+        if (inserts.isEmpty() && updates.isEmpty())
+            return;
+        try {
+            db::RunTransaction(unitName, [&] {
+                writeInserts(inserts);
+                writeUpdates(updates);
+            });
+            countDone();
+        } catch (const SqlError&) {
+            // A row the checks let through and the server refused (a code
+            // another workstation stored meanwhile): the unit's rows again,
+            // each in a unit of its own, so only that row is left out.
+            const QList<Insert> allInserts = inserts;
+            const QList<Update> allUpdates = updates;
+            inserts.clear();
+            updates.clear();
+            for (const Insert& ins : allInserts) {
+                QList<Insert> one{ins};
+                try {
+                    db::RunTransaction(unitName, [&] { writeInserts(one); });
+                    inserted(one.constFirst().row);
+                } catch (const SqlError& err) {
+                    existing.remove(lookupKey(fileKeyColumn->get(ins.row)));
+                    e.elutasitott.append({ins.line, err.message()});
+                }
+            }
+            for (const Update& u : allUpdates) {
+                try {
+                    db::RunTransaction(unitName, [&] { writeUpdates({u}); });
+                    ++e.modositott;
+                } catch (const SqlError& err) {
+                    e.elutasitott.append({u.line, err.message()});
+                }
+            }
+        }
+        inserts.clear();
+        updates.clear();
+        inUnit.clear();
+    };
+
+    const int total = static_cast<int>(csv.sorok.size());
+    int done = 0;
+    for (const TorzsSor& sor : csv.sorok) {
+        ++done;
+        const QString keyText = keyField < sor.mezok.size() ? sor.mezok.at(keyField) : QString();
+        QString why;
+        std::optional<QVariant> key;
+        if (keyText.isEmpty())
+            why = QStringLiteral("hiányzik a kulcs [%1]").arg(t.fileKey);
+        else
+            key = columnValue(fileKeyColumn->kind, keyLimits, t.fileKey, keyText, why);
+        std::optional<QVariant> storeKey;
+        QVariantList values;
+        bool any = false;
+        if (key) {
+            // A key twice in one unit: the earlier row is written first.
+            if (inUnit.contains(lookupKey(*key)))
+                flush();
+            const auto it = existing.constFind(lookupKey(*key));
+            if (it != existing.constEnd())
+                storeKey = *it;
+            for (const Loaded& l : loaded) {
+                const QString text = l.field < sor.mezok.size() ? sor.mezok.at(l.field) : QString();
+                if (text.isEmpty()) {
+                    values << QVariant();
+                    continue;
+                }
+                const auto v = columnValue(l.column->kind, l.lim, l.column->name, text, why);
+                if (!v)
+                    break;
+                values << *v;
+                any = true;
+            }
+        }
+        if (!why.isEmpty()) {
+            e.elutasitott.append({sor.sorszam, why});
+        } else if (storeKey ? modszer == TorzsModszer::CsakUj
+                            : modszer == TorzsModszer::CsakModosit) {
+            ++e.kihagyott;
+        } else {
+            inUnit.insert(lookupKey(*key));
+            if (storeKey) {
+                if (any)
+                    updates.append({sor.sorszam, *storeKey, values});
+                else
+                    ++e.modositott; // nothing to change
+            } else {
+                R row = fresh;
+                fileKeyColumn->set(row, *key);
+                for (qsizetype i = 0; i < loaded.size(); ++i)
+                    if (!values.at(i).isNull())
+                        loaded.at(i).column->set(row, values.at(i));
+                inserts.append({sor.sorszam, row});
+            }
+        }
+        const bool full = inserts.size() + updates.size() >= BulkStore<R>::kBulkRows;
+        const bool goOn = !haladas || done % 50 != 0 || haladas(done, total);
+        if (full || !goOn)
+            flush();
+        if (!goOn) {
+            e.megszakitva = done < total;
+            break;
+        }
+    }
+    flush();
+    if (haladas)
+        haladas(done, total);
+    return e;
+}
+
+Target<Cikk> itemTarget() {
+    return {CikkTable(),
+            QStringLiteral("cikkszam"),
+            {QStringLiteral("db"), QStringLiteral("foglalva"), QStringLiteral("bizomanyban")},
+            [] {
+                Cikk c;
+                CikkAlapBeallit(c);
+                return c;
+            },
+            true,
+            QStringLiteral("cikk"),
+            [](const Cikk& c) { return c.cikkszam + QLatin1Char(';') + c.cikkszam_nev; }};
+}
+
+Target<Ugyfel> customerTarget() {
+    return {UgyfelTable(),
+            QStringLiteral("ugyfelkod"),
+            {QStringLiteral("webpwd")},
+            [] {
+                Ugyfel u;
+                UgyfelAlapBeallit(u, -1, QString(), QString());
+                return u;
+            },
+            false,
+            QStringLiteral("ügyfél"),
+            [](const Ugyfel& u) {
+                return QString::number(u.ugyfelkod) + QLatin1Char(';') + u.ugyfel_nev;
+            }};
+}
+
+} // namespace
+
+QString TorzsKulcsOszlop(TorzsCel cel) {
+    return cel == TorzsCel::Cikk ? QStringLiteral("cikkszam") : QStringLiteral("ugyfelkod");
+}
+
+QStringList TorzsBetolthetoOszlopok(TorzsCel cel) {
+    QStringList out;
+    auto collect = [&](const auto& t) {
+        for (const auto& c : t.table.columns())
+            if (c.key == KeyKind::None && !t.never.contains(c.name))
+                out << c.name;
+    };
+    if (cel == TorzsCel::Cikk)
+        collect(itemTarget());
+    else
+        collect(customerTarget());
+    if (!out.contains(TorzsKulcsOszlop(cel)))
+        out.prepend(TorzsKulcsOszlop(cel));
+    return out;
+}
+
+TorzsEredmeny TorzsImport(TorzsCel cel, const TorzsCsv& csv, const QStringList& bejelolt,
+                          TorzsModszer modszer, const TorzsHaladas& haladas) {
+    if (cel == TorzsCel::Cikk)
+        return importRows(itemTarget(), csv, bejelolt, modszer, haladas);
+    return importRows(customerTarget(), csv, bejelolt, modszer, haladas);
+}
+
+QStringList TorzsEredmenySzoveg(TorzsCel cel, const TorzsEredmeny& e) {
+    const bool items = cel == TorzsCel::Cikk;
+    const QString plural = items ? QStringLiteral("cikkek") : QStringLiteral("ügyfelek");
+    QStringList out{ServerDate().toString(QStringLiteral("yyyy.MM.dd")), QString()};
+    if (e.megszakitva)
+        out << QStringLiteral("Az import megszakítva; a megszakításig feldolgozott sorok "
+                              "betöltve.")
+            << QString();
+    out << QStringLiteral("Frissített %1 száma: %2").arg(plural).arg(e.modositott)
+        << QStringLiteral("Új %1 száma: %2").arg(plural).arg(e.uj)
+        << QStringLiteral("Kihagyott sorok száma: %1").arg(e.kihagyott)
+        << QStringLiteral("Hibás, be nem töltött sorok száma: %1").arg(e.elutasitott.size())
+        << QString() << QStringLiteral("Új %1:").arg(plural) << QString();
+    out << e.ujSorok;
+    if (!e.elutasitott.isEmpty()) {
+        out << QString() << QStringLiteral("Hibás sorok:") << QString();
+        for (const TorzsElutasitott& r : e.elutasitott)
+            out << QStringLiteral("%1. sor: %2").arg(r.sor).arg(r.ok);
+    }
+    return out;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The window "UNAS import": the open webshop order lines, the candidate
+// customers of the current order, loading an export, assigning or creating
+// the customer and invoicing an order.
+
+#include <QDialog>
+
+class QTableView;
+class TListDataset;
+
+class Tfrm_Unas : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Unas(QWidget* parent = nullptr);
+    // "File betölt" with the chosen file (empty: asked).
+    void FileBetolt(const QString& path = QString());
+    // "Számláz", "Töröl", "Ez a jó", "Új ügyfél ide".
+    void Szamlaz();
+    void Torol();
+    void EzAJo();
+    void UjUgyfel();
+    TListDataset* list() const { return list_; }
+    TListDataset* candidates() const { return candidates_; }
+    QTableView* grid = nullptr;
+    QTableView* candidateGrid = nullptr;
+
+private:
+    void currentChanged();
+    QString currentOrder() const;
+    TListDataset* list_ = nullptr;
+    TListDataset* candidates_ = nullptr;
+};
+
+void UnasAblak(QWidget* parent = nullptr);

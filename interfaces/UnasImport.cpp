@@ -1,0 +1,243 @@
+// Webshop orders: the export read into unas with bound values, an order invoiced as a draft.
+#include "interfaces/UnasImport.h"
+
+#include "documents/data/DocumentStore.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/SegedUtil.h"
+#include "interfaces/data/Unas.h"
+#include "master_data/CikkAlap.h"
+#include "master_data/data/Afakod.h"
+#include "master_data/data/Cikk.h"
+#include "master_data/data/Fiztip.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QSet<QString>& numberColumns() {
+    static const QSet<QString> cols = {
+        "mennyiseg",    "netto",      "brutto",          "osszesen",   "szall_dij",
+        "kezelesi_ktg", "kedvezmeny", "kedvezmeny_szaz", "fiz_osszeg", "fuggo_osszeg"};
+    return cols;
+}
+
+QString unquoted(QString v) {
+    v = v.trimmed();
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+        v = v.mid(1, v.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return v;
+}
+
+// The order's lines invoiced meanwhile by another workstation.
+struct AlreadyInvoiced {};
+
+// The VAT code of 27 %, the rate the export assumes for an item it brings.
+constexpr int kAfakod27 = 1;
+
+} // namespace
+
+bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QString& error) {
+    lines.clear();
+    const QString text = Utf8ToAnsiHu(FromCp1250(bytes));
+    QStringList rows = text.split(QLatin1Char('\n'));
+    if (rows.isEmpty())
+        return true;
+    for (QString& r : rows)
+        if (r.endsWith(QLatin1Char('\r')))
+            r.chop(1);
+    const QStringList header = rows.constFirst().split(QLatin1Char('\t'));
+    QList<int> dropped;
+    for (int i = header.size() - 2; i >= 1; --i)
+        if (header.at(i).contains(QLatin1String("Param")))
+            dropped << i;
+    const QStringList& cols = interfacesdata::UnasOszlopok();
+    for (int n = 1; n < rows.size(); ++n) {
+        if (rows.at(n).trimmed().isEmpty())
+            continue;
+        QStringList f = rows.at(n).split(QLatin1Char('\t'));
+        if (f.size() == header.size())
+            for (int i : dropped)
+                f.removeAt(i);
+        if (f.size() != cols.size()) {
+            error = QStringLiteral("%1. sor: %2 oszlop van benne, %3 kell. Semmi nem került "
+                                   "betöltésre.")
+                        .arg(n + 1)
+                        .arg(f.size())
+                        .arg(cols.size());
+            return false;
+        }
+        QVariantList values;
+        for (int i = 0; i < cols.size(); ++i) {
+            const QString v = unquoted(f.at(i));
+            if (numberColumns().contains(cols.at(i))) {
+                const auto d = v.isEmpty() ? std::optional<Decimal>(Decimal(0)) : Decimal::Parse(v);
+                if (!d) {
+                    error = QStringLiteral("%1. sor, [%2]: „%3” nem szám. Semmi nem került "
+                                           "betöltésre.")
+                                .arg(n + 1)
+                                .arg(cols.at(i), v);
+                    return false;
+                }
+                values << d->ToString();
+            } else if (v.isEmpty() && cols.at(i) == QLatin1String("megjegyzes")) {
+                values << QVariant(QMetaType::fromType<QString>());
+            } else {
+                values << v;
+            }
+        }
+        lines << values;
+    }
+    return true;
+}
+
+int UnasBetolt(const QString& path, QString& error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = FajlHiba(f, path);
+        return -1;
+    }
+    QList<QVariantList> lines;
+    if (!UnasExportOlvas(f.readAll(), lines, error))
+        return -1;
+    interfacesdata::UnasStore store;
+    const int added = store.insertLines(lines, QFileInfo(path).fileName());
+    for (const QString& method : store.newPaymentMethods()) {
+        masterdata::Fiztip t;
+        t.fiztip_nev = method.left(25);
+        masterdata::FiztipStore().insert(t);
+    }
+    return added;
+}
+
+int UnasSzamlaz(const QString& order, QString& error) {
+    const auto rows = SqlRowsExact(
+        QStringLiteral("SELECT cikkszam, termek_nev, mennyiseg, brutto, szall_dij, ugyfel FROM "
+                       "unas WHERE rendelesszam = ? AND kesz = 'N' ORDER BY unas"),
+        {order});
+    if (rows.isEmpty()) {
+        error = QStringLiteral("Ez már számlázva lett.");
+        return -1;
+    }
+    const int customer = rows.constFirst().value(5).toInt();
+    if (customer <= 0) {
+        error = QStringLiteral("Nincs megadva ügyfél");
+        return -1;
+    }
+    masterdata::CikkStore items;
+    const auto afakod = masterdata::AfakodStore().read(kAfakod27);
+    const Decimal rate27 = afakod ? afakod->afakulcs : Decimal(27);
+    const Decimal divisor27 = Decimal(100) + rate27;
+    QList<masterdata::Cikk> newItems;
+    QList<docdata::DocumentLine> lines;
+    Decimal shipping;
+    for (const QSqlRecord& r : rows) {
+        const QString code = r.value(0).toString().trimmed();
+        const QString text = r.value(1).toString();
+        const Decimal gross = Decimal::FromVariant(r.value(3));
+        const Decimal fee = Decimal::FromVariant(r.value(4));
+        if (fee > shipping)
+            shipping = fee;
+        if (code.isEmpty() || code.size() > 15) {
+            error = QStringLiteral("A rendelés „%1” cikkszáma nem lehet cikkszám (1–15 "
+                                   "karakter). A rendelés nem lett számlázva.")
+                        .arg(code);
+            return -1;
+        }
+        const qsizetype open = text.indexOf(QLatin1Char('['));
+        docdata::DocumentLine l;
+        l.item = code;
+        l.name = (open < 0 ? text : text.left(open)).trimmed().left(50);
+        if (open >= 0)
+            l.remark = text.mid(open + 1)
+                           .section(QLatin1Char('['), 0, 0)
+                           .remove(QLatin1Char(']'))
+                           .trimmed();
+        l.quantity = Decimal::FromVariant(r.value(2));
+        l.unitPrice = gross;
+        l.grossPrice = true;
+        if (items.read(code)) {
+            l.vatCode = 0; // the item's own
+        } else {
+            // The order gives no rate: the export's prices are taken at 27 %.
+            l.vatCode = kAfakod27;
+            masterdata::Cikk c;
+            CikkAlapBeallit(c);
+            c.cikkszam = code;
+            c.cikkszam_nev = text.left(50);
+            c.afakod = kAfakod27;
+            c.afakulcs = rate27;
+            c.brutto = gross;
+            c.netto = (gross * Decimal(100)).DividedBy(divisor27, 6);
+            c.afa = c.brutto - c.netto;
+            newItems << c;
+        }
+        lines << l;
+    }
+    if (shipping > Decimal(0)) {
+        docdata::DocumentLine l;
+        l.name = QStringLiteral("Szállítási díj");
+        l.quantity = Decimal(1);
+        l.unitPrice = shipping;
+        l.grossPrice = true;
+        l.vatCode = kAfakod27;
+        lines << l;
+    }
+    docdata::NewDocument head;
+    head.kind = QStringLiteral("S");
+    head.customer = customer;
+    head.user = Beall.Felhasznalo;
+    int key = -1;
+    try {
+        db::RunTransaction(QStringLiteral("a webáruházi rendelés számlázása: ") + order, [&] {
+            for (masterdata::Cikk c : newItems)
+                if (!items.read(c.cikkszam))
+                    items.insertIn(c);
+            key = docdata::DocumentStore().create(head, lines);
+            if (interfacesdata::UnasStore().markInvoicedIn(order, key) != rows.size())
+                throw AlreadyInvoiced{};
+        });
+    } catch (const AlreadyInvoiced&) {
+        error = QStringLiteral("Ez már számlázva lett.");
+        return -1;
+    }
+    return key;
+}
+
+QString UnasUgyfelElotoltes(const QSqlRecord& r) {
+    auto v = [&](const char* name) {
+        return r.value(QString::fromLatin1(name)).toString().trimmed().remove(QLatin1Char('\t'));
+    };
+    const QStringList fields = {v("megrendelo"),
+                                QStringLiteral("0"),
+                                v("penznem"),
+                                QStringLiteral("I"),
+                                v("fizetesi_mod"),
+                                v("telefon"),
+                                QString(),
+                                v("mobil"),
+                                v("emil"),
+                                v("kapcsolat"),
+                                QStringLiteral("HU"),
+                                v("szla_irsz"),
+                                v("szla_varos"),
+                                QString(),
+                                v("szla_cim"),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                v("adoszam"),
+                                QString(),
+                                v("cim_irsz"),
+                                v("cim_varos"),
+                                v("cim_cim"),
+                                QString()};
+    return fields.join(QLatin1Char('\t'));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Webshop orders (UNAS export): the TAB-separated export read into the work
+// table unas with every value bound, and an order turned into a draft
+// invoice with its item lines and its shipping-fee line.
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+
+// The export's lines as the table's values: UTF-8 repaired into letters, the
+// header's "Param" columns left out (never the first or the last), each
+// value's enclosing double quotes removed (a doubled quote inside is one),
+// numbers with "." or ",". False with the line and the reason in Error when
+// a line has not 43 columns or a number is not one: then nothing is loaded.
+bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QString& error);
+
+// Loads the export file into unas (lines already there are skipped) and
+// makes every new payment method a payment type. Returns the number of new
+// lines, -1 with the message in Error.
+int UnasBetolt(const QString& path, QString& error);
+
+// Invoices the open lines of Order: a draft invoice ("S") for the order's
+// customer, one line per item (the gross price of the order; the net from
+// the item's own VAT rate, or at 27 % for an item the order brings new,
+// which is created first) and the shipping fee, with the lines marked
+// invoiced in the same transaction. Returns the document, -1 with the
+// message in Error.
+int UnasSzamlaz(const QString& order, QString& error);
+
+// The 27 TAB-separated fields that start a new customer from an order line.
+QString UnasUgyfelElotoltes(const QSqlRecord& line);

@@ -1,0 +1,96 @@
+// The optician order files' table: registering, marking and the order server's settings.
+#include "interfaces/data/Opti.h"
+
+namespace interfacesdata {
+
+using namespace masterdata;
+
+const Table<Opti>& OptiTable() {
+    static const Table<Opti> table(QStringLiteral("opti"),
+                                   {TextColumn<Opti>("opti", &Opti::opti, KeyKind::Typed),
+                                    TextColumn<Opti>("betoltve", &Opti::betoltve),
+                                    IntColumn<Opti>("szla", &Opti::szla),
+                                    TextColumn<Opti>("szlaszam", &Opti::szlaszam),
+                                    TextColumn<Opti>("ugyfel_nev", &Opti::ugyfel_nev)});
+    return table;
+}
+
+int OptiStore::registerNames(const QStringList& names) const {
+    int added = 0;
+    db::RunTransaction(
+        QStringLiteral("az optikai rendelések nyilvántartása"),
+        [&] {
+            added = 0;
+            for (const QString& name : names) {
+                QSqlQuery q = RunBound(db(),
+                                       QStringLiteral("INSERT IGNORE INTO opti (opti) "
+                                                      "VALUES (:opti)"),
+                                       {{QStringLiteral("opti"), name}});
+                added += q.numRowsAffected() > 0 ? 1 : 0;
+            }
+        },
+        db());
+    return added;
+}
+
+bool OptiStore::markLoaded(const QString& name, int document, const QString& number,
+                           const QString& customerName) const {
+    bool marked = false;
+    db::RunTransaction(
+        QStringLiteral("az optikai rendelés jelölése"),
+        [&] {
+            QSqlQuery q = RunBound(
+                db(),
+                QStringLiteral("UPDATE opti SET betoltve = 'I', szla = :szla, szlaszam = :szam, "
+                               "ugyfel_nev = :nev WHERE opti = :opti AND betoltve = 'N'"),
+                {{QStringLiteral("szla"), document},
+                 {QStringLiteral("szam"), number},
+                 {QStringLiteral("nev"), customerName.left(100)},
+                 {QStringLiteral("opti"), name}});
+            marked = q.numRowsAffected() > 0;
+        },
+        db());
+    return marked;
+}
+
+void OptiStore::markSkipped(const QString& name) const {
+    db::RunTransaction(
+        QStringLiteral("az optikai rendelés jelölése"),
+        [&] {
+            RunBound(db(),
+                     QStringLiteral("UPDATE opti SET betoltve = 'X' WHERE opti = :opti AND "
+                                    "betoltve = 'N'"),
+                     {{QStringLiteral("opti"), name}});
+        },
+        db());
+}
+
+QStringList OptiStore::waiting() const {
+    QStringList out;
+    QSqlQuery q = RunBound(
+        db(), QStringLiteral("SELECT opti FROM opti WHERE betoltve = 'N' ORDER BY opti"), {});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+OptiSzerver OptiStore::server() const {
+    OptiSzerver s;
+    QSqlQuery q = RunBound(
+        db(),
+        QStringLiteral("SELECT optihost, optiusername, optiport FROM beallit WHERE beallit = 1"),
+        {});
+    if (q.next()) {
+        s.host = q.value(0).toString().trimmed();
+        s.user = q.value(1).toString();
+        s.port = q.value(2).toInt();
+    }
+    QSqlQuery p = RunBound(db(), QStringLiteral("CALL sp_ftp_jelszo('opti', 0)"), {});
+    if (p.next())
+        s.password = p.value(0).toString();
+    while (p.nextResult()) {
+    }
+    return s;
+}
+
+} // namespace interfacesdata
