@@ -377,7 +377,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
     using namespace Act;
     static const QList<TKimaradtParancs> list = {
         // Prints, reports, browsers and charts.
-        {aDokuNez, kReport},
         {aFolyoszamla, kReport},
         {aVevoFolyo, kReport},
         {aFizHajl, kReport},
@@ -398,14 +397,10 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aOTP, kInterface},
         {aCikktorzsFrissit, kInterface},
         {aUgyfelFrissit, kInterface},
-        {aVestora, kInterface},
         {aVestoraOsszes, kInterface},
         {aKuldesek, kInterface},
         {aDymoUgyf, kInterface},
         {aQuickSend, kInterface},
-        {aPirelEredmeny, kInterface},
-        {aPirelBejovo, kInterface},
-        {aSajatSzamla, kInterface},
         {aMaganszemely, kInterface},
         // Master data.
         {aSzamlaMinta, kMasterData},

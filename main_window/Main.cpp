@@ -43,6 +43,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -297,6 +298,15 @@ public:
             w_->PirelTimer->start();
         else
             w_->PirelTimer->stop();
+    }
+    int stepDocumentList(int delta) override {
+        TListDataset* list = w_->lists().dataset(ViewSzla);
+        if (!list->isOpen())
+            return 0;
+        const int row = std::clamp(list->current() + delta, 0, std::max(0, list->rowCount() - 1));
+        w_->lists().grid(ViewSzla)->setCurrentIndex(list->index(row, 0));
+        list->setCurrent(row);
+        return list->currentKey().toInt();
     }
 
 private:

@@ -16,6 +16,12 @@ public:
     virtual void startListRefresh(int ms) = 0;
     // Switches the poll of the online status answers on or off.
     virtual void enableStatusPoll(bool on) = 0;
+    // Moves the document list one row back (-1) or forward (1) and answers
+    // the key of its current row then (0 when the list is closed).
+    virtual int stepDocumentList(int delta) {
+        (void)delta;
+        return 0;
+    }
 };
 
 MainWindowServices& MainWindow();

@@ -17,3 +17,9 @@ struct TFtpCel {
 // message in Error (unreachable server, refused login, missing remote
 // folder, unreadable local file, broken transfer).
 bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error);
+
+// Deletes one file of the login folder (or of the remote folder when one is
+// given) on the FTP server. True when the server removed it; otherwise
+// false with a Hungarian message in Error (unreachable server, refused
+// login, no such file).
+bool FtpTorol(const TFtpCel& target, const QString& remoteName, QString& error);
