@@ -44,9 +44,9 @@ protected:
         static const QRegularExpression attr(QStringLiteral("[\\w:.-]+(?==)"));
         static const QRegularExpression value(QStringLiteral("\"[^\"]*\""));
         static const QRegularExpression comment(QStringLiteral("<!--.*?-->"));
-        for (const auto& [re, format] : {std::pair{&tag, &tag_}, std::pair{&attr, &attr_},
-                                         std::pair{&value, &value_},
-                                         std::pair{&comment, &comment_}}) {
+        for (const auto& [re, format] :
+             {std::pair{&tag, &tag_}, std::pair{&attr, &attr_}, std::pair{&value, &value_},
+              std::pair{&comment, &comment_}}) {
             auto it = re->globalMatch(text);
             while (it.hasNext()) {
                 const auto m = it.next();
@@ -185,8 +185,7 @@ void Tfrm_PirelEredmeny::showRow() {
     const int key = list_->currentKey().toInt();
     const QString xml =
         SqlStr(QStringLiteral("SELECT xmltext FROM szla_pirel WHERE szla_pirel = ?"), {key}, {});
-    text_->setPlainText(list_->value(QStringLiteral("tipus")).toInt() == -1 ? xml
-                                                                            : XmlFormat(xml));
+    text_->setPlainText(list_->value(QStringLiteral("tipus")).toInt() == -1 ? xml : XmlFormat(xml));
 }
 
 void Tfrm_PirelEredmeny::Frissit() {

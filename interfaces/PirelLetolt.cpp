@@ -50,10 +50,9 @@ bool Inflate(const QByteArray& in, QByteArray& out) {
 bool MarHelyben(const QString& number, const QString& tax8, bool inbound) {
     if (onlinedata::OnlineStore().downloaded(tax8, number, inbound))
         return true;
-    return inbound &&
-           SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ? AND "
-                                 "LEFT(REPLACE(adoszam, '-', ''), 8) = ?"),
-                  {number, tax8}, 0) > 0;
+    return inbound && SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ? AND "
+                                            "LEFT(REPLACE(adoszam, '-', ''), 8) = ?"),
+                             {number, tax8}, 0) > 0;
 }
 
 QString ServiceMessage(const PirelEredmeny& e, const QString& reply) {
@@ -174,8 +173,8 @@ PirelAblakEredmeny PirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
     int page = 1;
     int pages = 1;
     while (page <= pages) {
-        const PirelDigestEredmeny r = PirelBejovoLetolt(b, false, page, out.from, out.to, haladas,
-                                                        owner);
+        const PirelDigestEredmeny r =
+            PirelBejovoLetolt(b, false, page, out.from, out.to, haladas, owner);
         out.imported += r.imported;
         out.skipped += r.skipped;
         if (!r.ok) {

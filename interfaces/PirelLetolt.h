@@ -37,9 +37,9 @@ struct PirelDigestEredmeny {
     bool ok = false;       // the page was read and every invoice on it is here now
     int availablePage = 0; // pages the service has for the period
     int imported = 0;
-    int skipped = 0;          // already here
-    QStringList failures;     // one line per invoice that could not be imported
-    QString msg;              // the transport's or the service's message when !ok
+    int skipped = 0;      // already here
+    QStringList failures; // one line per invoice that could not be imported
+    QString msg;          // the transport's or the service's message when !ok
 };
 
 // One page of the digest of incoming invoices issued from From to To, and

@@ -1,4 +1,5 @@
-// The import of an invoice data document of the online invoice service as a received or own invoice.
+// The import of an invoice data document of the online invoice service as a received or own
+// invoice.
 #include "interfaces/SzlaXmlBetolt.h"
 
 #include "documents/BizValaszto.h"
@@ -42,8 +43,9 @@ QString TaxNumber(const PirelElem* tax) {
         return {};
     const QString vat = Val(tax, "vatCode");
     const QString county = Val(tax, "countyCode");
-    return vat.isEmpty() || county.isEmpty() ? id : id + QLatin1Char('-') + vat +
-                                                        QLatin1Char('-') + county;
+    return vat.isEmpty() || county.isEmpty()
+               ? id
+               : id + QLatin1Char('-') + vat + QLatin1Char('-') + county;
 }
 
 struct Partner {
@@ -91,9 +93,9 @@ int PartnerCustomer(const Partner& p, int payment, const QString& currency) {
             c > 0)
             return c;
     if (!p.community.isEmpty())
-        if (const int c = SqlInt(
-                QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE kozadoszam = ?"),
-                {p.community}, 0);
+        if (const int c =
+                SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE kozadoszam = ?"),
+                       {p.community}, 0);
             c > 0)
             return c;
     if (const int c = SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev = ? "
@@ -199,8 +201,8 @@ SzlaXmlFej SzlaXmlFejAdatok(const QByteArray& xml) {
     if (!doc.valid)
         return f;
     f.number = doc.value(QStringLiteral("invoiceNumber")).trimmed();
-    f.issued = QDate::fromString(doc.value(QStringLiteral("invoiceIssueDate")).trimmed(),
-                                 Qt::ISODate);
+    f.issued =
+        QDate::fromString(doc.value(QStringLiteral("invoiceIssueDate")).trimmed(), Qt::ISODate);
     if (const PirelElem* tax = doc.root.find(QStringLiteral("supplierTaxNumber")))
         f.supplierTax8 = Val(tax, "taxpayerId").left(8);
     return f;
@@ -220,8 +222,8 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
         return out;
     }
     const QString number = doc.value(QStringLiteral("invoiceNumber")).trimmed();
-    const QDate issued = QDate::fromString(
-        doc.value(QStringLiteral("invoiceIssueDate")).trimmed(), Qt::ISODate);
+    const QDate issued =
+        QDate::fromString(doc.value(QStringLiteral("invoiceIssueDate")).trimmed(), Qt::ISODate);
     if (number.isEmpty() || !issued.isValid()) {
         out.hiba = QStringLiteral("A számla sorszáma vagy kelte hiányzik, nem került betöltésre.");
         return out;
@@ -265,8 +267,8 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
         due = issued;
         if (ask) {
             QDate chosen = ServerDate();
-            if (InpDate(chosen, QStringLiteral("Fizetési határidő (%1: %2)")
-                                    .arg(partnerName, number)))
+            if (InpDate(chosen,
+                        QStringLiteral("Fizetési határidő (%1: %2)").arg(partnerName, number)))
                 due = chosen;
         }
     }

@@ -142,8 +142,7 @@ int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
     return key;
 }
 
-bool VestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d,
-                  QString& err) {
+bool VestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err) {
     // In the folder the upload put it in.
     if (!FtpTorol(Cel(b, true), d.ujfilenev, err)) {
         err = Rejtett(err, b);
@@ -215,7 +214,8 @@ void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget*
         const QString scheme = base.scheme().toLower();
         if (!base.isValid() || base.host().isEmpty() ||
             (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-            MsgError(QStringLiteral("Hiba a küldéskor: a Vestora címe nincs jól beállítva."), owner);
+            MsgError(QStringLiteral("Hiba a küldéskor: a Vestora címe nincs jól beállítva."),
+                     owner);
             return;
         }
         const QString url = base.toString() + QStringLiteral("?szla=") + QString::number(szla) +
@@ -339,9 +339,8 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
     auto* count = new QLabel(status);
     status->addWidget(count);
     layout->addWidget(status);
-    connect(list_, &TListDataset::currentChanged, this, [this, count](int row) {
-        count->setText(RecCountText(list_->rowCount(), row + 1));
-    });
+    connect(list_, &TListDataset::currentChanged, this,
+            [this, count](int row) { count->setText(RecCountText(list_->rowCount(), row + 1)); });
     resize(900, 550);
     ApplyFontSize(this);
     list_->open();
@@ -393,9 +392,8 @@ void Tfrm_DokuNez::Torol() {
 
 void Tfrm_DokuNez::CsoportosTorol(bool older) {
     QDate day = ServerDate();
-    if (InpDate(day) &&
-        MsgYesNo(QStringLiteral("Valóban véglegesen törlöd a dokumentumokat?"),
-                 QStringLiteral("Megerősítés"), this)) {
+    if (InpDate(day) && MsgYesNo(QStringLiteral("Valóban véglegesen törlöd a dokumentumokat?"),
+                                 QStringLiteral("Megerősítés"), this)) {
         const vestoradata::Beallitas b = vestoradata::BeallitasOlvas();
         QStringList kept;
         for (const vestoradata::Dokumentum& d : vestoradata::DokumentumStore().byDay(day, older)) {

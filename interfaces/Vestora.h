@@ -45,8 +45,7 @@ int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs = 
 
 // Deletes a stored file: first from the FTP server, then its row. A file
 // the server did not delete keeps its row; false with the reason in Err.
-bool VestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d,
-                  QString& err);
+bool VestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err);
 
 // "Vestora feltöltés": the dialog that stores one file.
 class Tfrm_DokuFeltolt : public QDialog {

@@ -35,16 +35,23 @@ QString messageOf(CURLcode code, const QString& host) {
     }
 }
 
+// A host name or address with an optional port, nothing that could change
+// the address's meaning.
+bool plainHost(const QString& host, QString& error) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
+    if (pattern.match(host).hasMatch())
+        return true;
+    error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + host;
+    return false;
+}
+
 } // namespace
 
 bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error) {
-    static const QRegularExpression plainHost(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
     const QString host = target.host.trimmed();
-    if (!plainHost.match(host).hasMatch()) {
-        error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + host;
+    if (!plainHost(host, error))
         return false;
-    }
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("A feltöltendő állomány nem olvasható: ") + localPath;
@@ -98,13 +105,9 @@ bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error)
 }
 
 bool FtpTorol(const TFtpCel& target, const QString& remoteName, QString& error) {
-    static const QRegularExpression plainHost(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
     const QString host = target.host.trimmed();
-    if (!plainHost.match(host).hasMatch()) {
-        error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + host;
+    if (!plainHost(host, error))
         return false;
-    }
     // A bare file name only: no folder part, no line break that would add
     // a command to the server's.
     const QString name = remoteName.trimmed();

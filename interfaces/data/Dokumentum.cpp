@@ -68,9 +68,10 @@ int DokumentumStore::insert(const Dokumentum& d) const {
 }
 
 std::optional<Dokumentum> DokumentumStore::read(int key) const {
-    const QList<QSqlRecord> rows = SqlRows(
-        QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM dokumentum WHERE dokumentum = ?"),
-        {key});
+    const QList<QSqlRecord> rows =
+        SqlRows(QStringLiteral("SELECT ") + kColumns +
+                    QStringLiteral(" FROM dokumentum WHERE dokumentum = ?"),
+                {key});
     if (rows.isEmpty())
         return std::nullopt;
     return fromRecord(rows.first());

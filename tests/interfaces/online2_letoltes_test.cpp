@@ -112,8 +112,9 @@ protected:
             }
     }
     int Received(const QString& number) {
-        return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlatip = 'B' AND szlastr = ?"),
-                      {number}, -1);
+        return SqlInt(
+            QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlatip = 'B' AND szlastr = ?"),
+            {number}, -1);
     }
 
     NavDouble nav;
@@ -223,7 +224,8 @@ TEST_F(Online2LetoltesTest, CompressedAndPlainInvoiceData) {
     nav.addInboundInvoice(Invoice(QStringLiteral("PL-1"), day, QStringLiteral("22222222")), false);
     for (const char* number : {"GZ-1", "PL-1"}) {
         SCOPED_TRACE(number);
-        const QString tax = QLatin1String(number) == QLatin1String("GZ-1") ? "11111111" : "22222222";
+        const QString tax =
+            QLatin1String(number) == QLatin1String("GZ-1") ? "11111111" : "22222222";
         QString msg;
         int szla = 0;
         ASSERT_TRUE(PirelSzlaLetolt(Beallitas(), number, tax, true, false, msg, &szla)) << S(msg);
@@ -253,10 +255,10 @@ TEST_F(Online2LetoltesTest, TwoWorkstationsImportEachInvoiceOnce) {
     SqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"), {today.addDays(-5)});
     nav.setDigestPageSize(3);
     for (int i = 1; i <= 12; ++i)
-        nav.addInboundInvoice(Invoice(QStringLiteral("KET-%1").arg(i), today.addDays(-(i % 5)),
-                                      i % 2 ? QStringLiteral("33333333")
-                                            : QStringLiteral("44444444")),
-                              i % 3 == 0);
+        nav.addInboundInvoice(
+            Invoice(QStringLiteral("KET-%1").arg(i), today.addDays(-(i % 5)),
+                    i % 2 ? QStringLiteral("33333333") : QStringLiteral("44444444")),
+            i % 3 == 0);
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < 2; ++i) {
         auto proc = std::make_unique<QProcess>();
@@ -285,12 +287,11 @@ TEST_F(Online2LetoltesTest, TwoWorkstationsImportEachInvoiceOnce) {
 // OUTBOUND, without the supplier's tax number, and kept as an editable
 // invoice; a number that exists already is refused.
 TEST_F(Online2LetoltesTest, OwnInvoiceDownload) {
-    QString x = QString::fromUtf8(Invoice(QStringLiteral("SAJAT-7"), ServerDate(),
-                                          QStringLiteral("12345676")));
+    QString x = QString::fromUtf8(
+        Invoice(QStringLiteral("SAJAT-7"), ServerDate(), QStringLiteral("12345676")));
     nav.addHeldInvoice(x.toUtf8());
     QStringList asked;
-    Valasztok().szoveg = [&](const QString& caption, const QString&, QString& text, bool,
-                             int) {
+    Valasztok().szoveg = [&](const QString& caption, const QString&, QString& text, bool, int) {
         asked << caption;
         text = QStringLiteral("SAJAT-7");
         return true;

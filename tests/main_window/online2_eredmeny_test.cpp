@@ -3,6 +3,7 @@
 #include "foundation/db/ListDataset.h"
 #include "interfaces/PirelEredmenyAblak.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/online2_seged.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -15,32 +16,6 @@ class Online2EredmenyTest : public MainwinTest {
 protected:
     static int keyOf(const QString& number) {
         return SqlInt("SELECT szla FROM szla WHERE szlastr = " + SqlQuote(number), 0);
-    }
-    // The action as a menu of the menu bar holds it, at any depth.
-    QAction* inMenus(const QString& name) {
-        std::function<QAction*(QMenu*)> walk = [&](QMenu* m) -> QAction* {
-            for (QAction* a : m->actions()) {
-                if (a->objectName() == name)
-                    return a;
-                if (a->menu())
-                    if (QAction* found = walk(a->menu()))
-                        return found;
-            }
-            return nullptr;
-        };
-        for (QAction* top : win->menuBar()->actions())
-            if (top->menu())
-                if (QAction* found = walk(top->menu()))
-                    return found;
-        return nullptr;
-    }
-    // A click on a command's button of the window's tool bar.
-    static void press(Tfrm_PirelEredmeny* w, const char* action) {
-        auto* bar = w->findChild<QToolBar*>();
-        ASSERT_NE(bar, nullptr);
-        QWidget* button = bar->widgetForAction(w->action(QString::fromLatin1(action)));
-        ASSERT_NE(button, nullptr) << action;
-        QTest::mouseClick(button, Qt::LeftButton);
     }
     static QString cell(Tfrm_PirelEredmeny* w, int row, int column) {
         return w->grid()->model()->index(row, column).data().toString();
@@ -74,7 +49,7 @@ TEST_F(Online2EredmenyTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
     ASSERT_EQ(g->model()->rowCount(), 3);
     clickRow(g, 1);
     ASSERT_EQ(w.lists().CurrentKey(ViewSzla).toInt(), k2);
-    QAction* open = inMenus("aPirelEredmeny");
+    QAction* open = online2::MenuAction(win->menuBar(), "aPirelEredmeny");
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(open->isEnabled());
 
@@ -107,27 +82,28 @@ TEST_F(Online2EredmenyTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
         seen.xmlOfStatus = v->text()->toPlainText();
         seen.countText = v->findChild<QLabel*>()->text();
         // "Következő": the next invoice of the list (LOG-1), which has no log.
-        press(v, "aKovetkezo");
+        ASSERT_TRUE(online2::ClickTool(v, "aKovetkezo"));
         seen.afterNext = v->szla();
         seen.rowsAfterNext = v->grid()->model()->rowCount();
         seen.xmlAfterNext = v->text()->toPlainText();
         // At the list's end the document stays.
-        press(v, "aKovetkezo");
+        ASSERT_TRUE(online2::ClickTool(v, "aKovetkezo"));
         seen.afterLastNext = v->szla();
-        press(v, "aElozo");
-        press(v, "aElozo");
-        press(v, "aElozo");
+        ASSERT_TRUE(online2::ClickTool(v, "aElozo"));
+        ASSERT_TRUE(online2::ClickTool(v, "aElozo"));
+        ASSERT_TRUE(online2::ClickTool(v, "aElozo"));
         seen.afterPrev = v->szla();
         seen.rowsAfterPrev = v->grid()->model()->rowCount();
         // A row logged meanwhile shows after F5.
         SqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 3, '<a/>')", {k3});
-        press(v, "aFrissit");
+        ASSERT_TRUE(online2::ClickTool(v, "aFrissit"));
         seen.rowsAfterPrev = v->grid()->model()->rowCount();
-        press(v, "aBezar");
+        ASSERT_TRUE(online2::ClickTool(v, "aBezar"));
         closed = true;
     });
     open->trigger();
-    ASSERT_TRUE(closed) << LastAction.toStdString() << " " << sink.texts().join(" | ").toStdString();
+    ASSERT_TRUE(closed) << LastAction.toStdString() << " "
+                        << sink.texts().join(" | ").toStdString();
     EXPECT_EQ(seen.caption, "NAV Online feltöltés eredmény");
     EXPECT_EQ(seen.rows, 3);
     EXPECT_EQ(seen.kinds, (QStringList{"Számlakép XML", "Token lekérés", "Eredmény lekérdezés"}));

@@ -5,6 +5,7 @@
 #include "foundation/dialogs/InpDatum.h"
 #include "interfaces/Vestora.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/online2_seged.h"
 #include "tests/support/FtpDouble.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/OnlineNavSeged.h"
@@ -51,9 +52,9 @@ void Settings(const QString& host, const QString& password, const QString& scrip
 }
 
 QString Col(int key, const char* column) {
-    return SqlStr(QStringLiteral("SELECT %1 FROM dokumentum WHERE dokumentum = ?")
-                      .arg(QLatin1String(column)),
-                  {key}, QStringLiteral("<nincs>"));
+    return SqlStr(
+        QStringLiteral("SELECT %1 FROM dokumentum WHERE dokumentum = ?").arg(QLatin1String(column)),
+        {key}, QStringLiteral("<nincs>"));
 }
 
 } // namespace
@@ -87,32 +88,6 @@ protected:
         f.leiras = QStringLiteral("Számla");
         f.path = local.filePath(name);
         return f;
-    }
-    // A click on a command's button of the window's tool bar.
-    static void toolButton(Tfrm_DokuNez* w, const char* action) {
-        auto* bar = w->findChild<QToolBar*>();
-        ASSERT_NE(bar, nullptr);
-        QWidget* button = bar->widgetForAction(w->action(QString::fromLatin1(action)));
-        ASSERT_NE(button, nullptr) << action;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    // The action as a menu of the menu bar holds it, at any depth.
-    QAction* inMenus(const QString& name) {
-        std::function<QAction*(QMenu*)> walk = [&](QMenu* m) -> QAction* {
-            for (QAction* a : m->actions()) {
-                if (a->objectName() == name)
-                    return a;
-                if (a->menu())
-                    if (QAction* found = walk(a->menu()))
-                        return found;
-            }
-            return nullptr;
-        };
-        for (QAction* top : win->menuBar()->actions())
-            if (top->menu())
-                if (QAction* found = walk(top->menu()))
-                    return found;
-        return nullptr;
     }
 
     NavDouble nav;
@@ -162,8 +137,8 @@ TEST_F(Online2VestoraTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     EXPECT_EQ(Col(k1, "ezmozgas"), "N");
     EXPECT_EQ(Col(k1, "leiras"), "Számla");
     ASSERT_EQ(scriptCalls().size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^/vestora/csakemil\\.php\\?dokumentum=%1&ids=[0-9]+$")
-                                       .arg(k1))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^/vestora/csakemil\\.php\\?dokumentum=%1&ids=[0-9]+$").arg(k1))
                     .match(scriptCalls().first())
                     .hasMatch())
         << S(scriptCalls().first());
@@ -252,7 +227,7 @@ TEST_F(Online2VestoraTest, BrowserSearchesColoursAndDeletes) {
             "(3, 0, 'Szerződés', 'SZ-3.pdf', 'SZ-3.pdf', NOW() - INTERVAL 5 DAY, 'N'), "
             "(4, 0, 'Számla', 'HIANYZIK.pdf', 'HIANYZIK.pdf', NOW() - INTERVAL 6 DAY, 'N')");
     frm_Main = &start();
-    QAction* open = inMenus("aDokuNez");
+    QAction* open = online2::MenuAction(win->menuBar(), "aDokuNez");
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(open->isEnabled());
     struct Seen {
@@ -277,7 +252,7 @@ TEST_F(Online2VestoraTest, BrowserSearchesColoursAndDeletes) {
         // SA-2: the second row.
         clickRow(v->grid(), 1);
         sink.answers = {IdYes};
-        toolButton(v, "aTorol");
+        ASSERT_TRUE(online2::ClickTool(v, "aTorol"));
         seen.rowsAfterOne = v->grid()->model()->rowCount();
         // Older than three days ago: SZ-3 goes, HIANYZIK stays (no such file).
         OnNextModal([](QWidget* d) {
@@ -299,7 +274,7 @@ TEST_F(Online2VestoraTest, BrowserSearchesColoursAndDeletes) {
         sink.answers = {IdYes};
         v->action("aCsopTorol2")->trigger();
         seen.rowsAfterNewer = v->grid()->model()->rowCount();
-        toolButton(v, "aBezar");
+        ASSERT_TRUE(online2::ClickTool(v, "aBezar"));
         closed = true;
     });
     open->trigger();

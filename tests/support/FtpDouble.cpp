@@ -21,8 +21,9 @@ int FreePort() {
 // Debian's interpreter, where python3-pyftpdlib lives (another python3 may
 // come first on the PATH).
 QString Python() {
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                 : QStringLiteral("python3");
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+               ? QStringLiteral("/usr/bin/python3")
+               : QStringLiteral("python3");
 }
 
 } // namespace
