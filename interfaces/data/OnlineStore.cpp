@@ -2,6 +2,7 @@
 #include "interfaces/data/OnlineStore.h"
 
 #include "documents/Kozos.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
@@ -67,14 +68,14 @@ void OnlineStore::logExchange(int szla, int tipus, const QString& message) {
 namespace {
 
 QString Direction(bool inbound) {
-    return inbound ? QStringLiteral("B") : QStringLiteral("K");
+    return yesNoSql(inbound);
 }
 
 } // namespace
 
 bool OnlineStore::downloaded(const QString& taxNumber8, const QString& number, bool inbound) const {
     return SqlInt(QStringLiteral("SELECT COUNT(*) FROM pirel_letoltes WHERE adoszam = ? AND "
-                                 "szamla = ? AND irany = ?"),
+                                 "szamla = ? AND bejovo = ?"),
                   {taxNumber8.left(8), number.left(50), Direction(inbound)}, 0) > 0;
 }
 
@@ -84,7 +85,7 @@ bool OnlineStore::claimDownload(const QString& taxNumber8, const QString& number
     // first one's transaction and then finds the row (on a cluster the
     // second commit fails certification and its unit runs again).
     QSqlQuery q(MainDb());
-    q.prepare(QStringLiteral("INSERT IGNORE INTO pirel_letoltes (adoszam, szamla, irany, szla) "
+    q.prepare(QStringLiteral("INSERT IGNORE INTO pirel_letoltes (adoszam, szamla, bejovo, szla) "
                              "VALUES (?, ?, ?, ?)"));
     q.addBindValue(taxNumber8.left(8));
     q.addBindValue(number.left(50));
