@@ -71,6 +71,18 @@ const Body kBodies[] = {
     {PirelService::QueryTaxpayer, "QueryTaxpayerRequest",
      R"(	<taxNumber>%QRYTAXNUMBER%</taxNumber>
 )"},
+    {PirelService::QueryInvoiceDigest, "QueryInvoiceDigestRequest",
+     R"(	<page>%PAGE%</page>
+	<invoiceDirection>%BOUND%</invoiceDirection>
+	<invoiceQueryParams>
+		<mandatoryQueryParams>
+			<invoiceIssueDate>
+				<dateFrom>%TOL%</dateFrom>
+				<dateTo>%IG%</dateTo>
+			</invoiceIssueDate>
+		</mandatoryQueryParams>
+	</invoiceQueryParams>
+)"},
     {PirelService::QueryInvoiceData, "QueryInvoiceDataRequest",
      R"(	<invoiceNumberQuery>
 		<invoiceNumber>%INVOICENUMBER%</invoiceNumber>
@@ -266,4 +278,15 @@ QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
                   inbound ? QStringLiteral("INBOUND") : QStringLiteral("OUTBOUND"));
     values.insert(QStringLiteral("CLIENTTAXNUMBER"), supplierTaxNumber8.left(8));
     return PirelKitolt(tmpl, values).toUtf8();
+}
+
+QByteArray PirelDigestKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
+                            const QDate& from, const QDate& to, bool inbound) {
+    auto values = PirelKozosErtekek(b, k);
+    values.insert(QStringLiteral("PAGE"), QString::number(page));
+    values.insert(QStringLiteral("BOUND"),
+                  inbound ? QStringLiteral("INBOUND") : QStringLiteral("OUTBOUND"));
+    values.insert(QStringLiteral("TOL"), from.toString(Qt::ISODate));
+    values.insert(QStringLiteral("IG"), to.toString(Qt::ISODate));
+    return Build(QString::fromLatin1(PirelService::QueryInvoiceDigest), values);
 }

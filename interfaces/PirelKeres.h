@@ -4,6 +4,7 @@
 // operation, filled in memory from the request templates.
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -21,6 +22,7 @@ inline constexpr const char* QueryTransactionStatus = "queryTransactionStatus";
 inline constexpr const char* QueryTransactionList = "queryTransactionList";
 inline constexpr const char* QueryTaxpayer = "queryTaxpayer";
 inline constexpr const char* QueryInvoiceData = "queryInvoiceData";
+inline constexpr const char* QueryInvoiceDigest = "queryInvoiceDigest";
 } // namespace PirelService
 
 // What the client needs to talk to the service. The credentials live only in
@@ -107,3 +109,7 @@ QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
 // Transactions of the user within [From, To] (UTC), one page.
 QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
                                      const QDateTime& from, const QDateTime& to);
+// One page of the digest of the invoices issued from From to To: those
+// suppliers reported about us (INBOUND) or our own (OUTBOUND).
+QByteArray PirelDigestKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
+                            const QDate& from, const QDate& to, bool inbound = true);

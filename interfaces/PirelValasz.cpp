@@ -230,3 +230,24 @@ PirelTranzakcioLista PirelTranzakciok(const PirelValasz& v) {
     }
     return l;
 }
+
+PirelDigestLista PirelDigestek(const PirelValasz& v) {
+    PirelDigestLista l;
+    const PirelElem* res = v.root.find(QStringLiteral("invoiceDigestResult"));
+    if (!res)
+        return l;
+    l.currentPage = Child(*res, "currentPage").toInt();
+    l.availablePage = Child(*res, "availablePage").toInt();
+    for (const PirelElem& c : res->children) {
+        if (c.name != QLatin1String("invoiceDigest"))
+            continue;
+        PirelDigestTetel t;
+        t.invoiceNumber = Child(c, "invoiceNumber");
+        t.supplierTaxNumber = Child(c, "supplierTaxNumber");
+        t.supplierName = Child(c, "supplierName");
+        t.invoiceIssueDate = Child(c, "invoiceIssueDate");
+        t.invoiceOperation = Child(c, "invoiceOperation");
+        l.items.append(t);
+    }
+    return l;
+}

@@ -100,3 +100,16 @@ struct PirelTranzakcioLista {
 };
 
 PirelTranzakcioLista PirelTranzakciok(const PirelValasz& v);
+
+// One invoice of a digest answer.
+struct PirelDigestTetel {
+    QString invoiceNumber, supplierTaxNumber, supplierName, invoiceIssueDate, invoiceOperation;
+};
+
+struct PirelDigestLista {
+    int currentPage = 0;
+    int availablePage = 0;
+    QList<PirelDigestTetel> items;
+};
+
+PirelDigestLista PirelDigestek(const PirelValasz& v);

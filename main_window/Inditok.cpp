@@ -386,7 +386,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
     using namespace Act;
     static const QList<TKimaradtParancs> list = {
         // Prints, reports, browsers and charts.
-        {aDokuNez, kReport},
         {aFolyoszamla, kReport},
         {aVevoFolyo, kReport},
         {aFizHajl, kReport},
@@ -399,14 +398,10 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         // Exchanges with outside programs and the tax authority.
         {aRLB60, kInterface},
         {aOTP, kInterface},
-        {aVestora, kInterface},
         {aVestoraOsszes, kInterface},
         {aKuldesek, kInterface},
         {aDymoUgyf, kInterface},
         {aQuickSend, kInterface},
-        {aPirelEredmeny, kInterface},
-        {aPirelBejovo, kInterface},
-        {aSajatSzamla, kInterface},
         {aMaganszemely, kInterface},
         // Master data.
         {aSzamlaMinta, kMasterData},

@@ -48,6 +48,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -322,6 +323,15 @@ public:
     bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
                        QWidget* owner) override {
         return UgyfelAdoszamLekerdez(adoszam, adozo, message, owner);
+    }
+    int stepDocumentList(int delta) override {
+        TListDataset* list = w_->lists().dataset(ViewSzla);
+        if (!list->isOpen())
+            return 0;
+        const int row = std::clamp(list->current() + delta, 0, std::max(0, list->rowCount() - 1));
+        w_->lists().grid(ViewSzla)->setCurrentIndex(list->index(row, 0));
+        list->setCurrent(row);
+        return list->currentKey().toInt();
     }
 
 private:

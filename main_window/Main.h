@@ -154,6 +154,8 @@ public:
     bool CommandRunning() const { return commandDepth_ > 0; }
     // Status bar panels counted from 0: record count, clock, time stamps.
     const QLabel* statusPanel(int i) const { return StatusPanel[i]; }
+    // The status bar's progress bar, for long commands.
+    QProgressBar* progressBar() const { return ProgressBar1; }
 
     // ---- commands ----
     QAction* action(const QString& name) const { return actions_.value(name); }

@@ -2,16 +2,20 @@
 #include "main_window/Szolgaltatasok.h"
 
 #include "admin/BeallitForm.h"
+#include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/FajlValaszt.h"
+#include "interfaces/PirelEredmenyAblak.h"
 #include "interfaces/PirelFeltolt.h"
+#include "interfaces/PirelLetolt.h"
 #include "interfaces/PirelParancs.h"
 #include "interfaces/ProgramDocumentOutput.h"
 #include "interfaces/SzlaFajl.h"
 #include "interfaces/SzlaImport.h"
+#include "interfaces/Vestora.h"
 #include "main_window/Actions.h"
 #include "main_window/Inditok.h"
 #include "main_window/KimutatasInditok.h"
@@ -20,12 +24,14 @@
 #include "master_data/CikkValaszt.h"
 #include "master_data/TorzsAfakod.h"
 #include "master_data/TorzsFiztip.h"
+#include "master_data/TorzsLevelSzoveg.h"
 #include "master_data/TorzsMunkaszam.h"
 #include "master_data/TorzsTelephely.h"
 #include "master_data/TorzsVat.h"
 #include "reports/MunkaszamNyomtat.h"
 
 #include <QFileDialog>
+#include <QProgressBar>
 #include <QRegularExpression>
 
 namespace {
@@ -47,6 +53,38 @@ void registerOnlineCommands() {
     RegisterMainCommand(ActionId::aPirelStatusz, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
             PirelStatuszParancs(szla, frm_Main);
+    });
+    RegisterMainCommand(ActionId::aDokuNez, [] { DokuNezAblak(frm_Main); });
+    RegisterMainCommand(ActionId::aVestora, [] {
+        const int szla = currentKeyIn(ViewSzla);
+        if (szla <= 0)
+            return;
+        const int ugyfel =
+            SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
+        if (const int level = LevelSzovegValasztId(-1, true); level > 0)
+            SzlaVestoraKuld(ugyfel, szla, level, true, frm_Main);
+    });
+    RegisterMainCommand(ActionId::aPirelEredmeny, [] {
+        if (const int szla = currentKeyIn(ViewSzla); szla > 0)
+            PirelEredmenyAblak(szla, frm_Main);
+    });
+    RegisterMainCommand(ActionId::aPirelBejovo, [] {
+        QProgressBar* bar = frm_Main->progressBar();
+        PirelBejovoParancs(
+            frm_Main,
+            [bar](int pos, int max) {
+                bar->setVisible(max > 0);
+                bar->setMaximum(max);
+                bar->setValue(pos);
+            },
+            [] { frm_Main->lists().Frissit(); });
+        bar->hide();
+    });
+    RegisterMainCommand(ActionId::aSajatSzamla, [] {
+        if (const int szla = PirelSajatSzamlaParancs(frm_Main); szla > 0) {
+            frm_Main->lists().Frissit();
+            frm_Main->lists().relocate(ViewSzla, szla);
+        }
     });
     RegisterMainCommand(ActionId::aAdoszam, [] {
         const int ugyfel = currentKeyIn(ViewVevo);

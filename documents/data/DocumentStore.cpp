@@ -884,6 +884,12 @@ void DocumentStore::setSupplierNumber(int key, const QString& number) {
               {text(number.left(50)), key});
 }
 
+void DocumentStore::setIssued(int key, const QDate& date) {
+    updateOne(db_, munka(key, QStringLiteral("keltének mentése")),
+              QStringLiteral("UPDATE szla SET dat_kiadva = ? WHERE szla = ? AND konyvelve = 'N'"),
+              {date, key});
+}
+
 void DocumentStore::markForReport(int key) {
     updateOne(db_, munka(key, QStringLiteral("jelölése")),
               QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = ?"), {key});

@@ -134,6 +134,8 @@ public:
     void setImported(int key, int importId, const QString& plate);
     // The supplier's number of a received invoice.
     void setSupplierNumber(int key, const QString& number);
+    // The issue date of a draft taken over from elsewhere (a downloaded invoice).
+    void setIssued(int key, const QDate& date);
     // The online report: the document must be reported; its upload failed
     // and is to be repeated.
     void markForReport(int key);

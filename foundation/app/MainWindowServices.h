@@ -59,6 +59,12 @@ public:
     virtual bool hasTaxpayerQuery() const { return false; }
     virtual bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
                                QWidget* owner);
+    // Moves the document list one row back (-1) or forward (1) and answers
+    // the key of its current row then (0 when the list is closed).
+    virtual int stepDocumentList(int delta) {
+        (void)delta;
+        return 0;
+    }
 };
 
 MainWindowServices& MainWindow();

@@ -172,3 +172,62 @@ bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error)
     }
     return true;
 }
+
+bool FtpTorol(const TFtpCel& target, const QString& remoteName, QString& error) {
+    const QString host = plainHostOf(target);
+    if (host.isEmpty()) {
+        error = QStringLiteral("Érvénytelen FTP kiszolgáló: ") + target.host.trimmed();
+        return false;
+    }
+    // A bare file name only: no folder part, no line break that would add
+    // a command to the server's.
+    const QString name = remoteName.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')) ||
+        name == QLatin1String(".") || name == QLatin1String("..")) {
+        error = QStringLiteral("Érvénytelen állománynév: ") + remoteName;
+        return false;
+    }
+    // The file is named from the login folder: the command runs before any
+    // change of folder.
+    QString path;
+    for (const QString& part : target.remoteDir.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part.contains(QLatin1Char('\r')) || part.contains(QLatin1Char('\n'))) {
+            error = QStringLiteral("Érvénytelen FTP mappa.");
+            return false;
+        }
+        path += part + QLatin1Char('/');
+    }
+    const QByteArray url = (QStringLiteral("ftp://") + host + QLatin1Char('/')).toUtf8();
+    const QByteArray user = target.user.toUtf8();
+    const QByteArray password = target.password.toUtf8();
+    const QByteArray command = "DELE " + (path + name).toUtf8();
+
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        error = QStringLiteral("Az FTP törlés nem indítható.");
+        return false;
+    }
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> quote(
+        curl_slist_append(nullptr, command.constData()), curl_slist_free_all);
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(c, CURLOPT_QUOTE, quote.get());
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
+    const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_QUOTE_ERROR) {
+        error = QStringLiteral("Az FTP kiszolgáló nem törölte az állományt: ") + name;
+        return false;
+    }
+    if (code != CURLE_OK) {
+        error = messageOf(code, host);
+        return false;
+    }
+    return true;
+}

@@ -26,3 +26,8 @@ bool FtpLista(const TFtpCel& source, QStringList& names, QString& error);
 // The whole file Name of the remote folder into Data; false with a
 // Hungarian message in Error (nothing in Data).
 bool FtpLetolt(const TFtpCel& source, const QString& name, QByteArray& data, QString& error);
+// Deletes one file of the login folder (or of the remote folder when one is
+// given) on the FTP server. True when the server removed it; otherwise
+// false with a Hungarian message in Error (unreachable server, refused
+// login, no such file).
+bool FtpTorol(const TFtpCel& target, const QString& remoteName, QString& error);

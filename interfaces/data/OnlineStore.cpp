@@ -2,11 +2,14 @@
 #include "interfaces/data/OnlineStore.h"
 
 #include "documents/Kozos.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
 #include "master_data/data/Ugyfel.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVariantList>
 
 namespace onlinedata {
@@ -70,6 +73,52 @@ void OnlineStore::logExchange(int szla, int tipus, const QString& message) {
     write(szla, QStringLiteral("online naplózása"),
           QStringLiteral("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, ?, ?)"),
           {szla, tipus, message});
+}
+
+namespace {
+
+QString Direction(bool inbound) {
+    return yesNoSql(inbound);
+}
+
+} // namespace
+
+bool OnlineStore::downloaded(const QString& taxNumber8, const QString& number, bool inbound) const {
+    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM pirel_letoltes WHERE adoszam = ? AND "
+                                 "szamla = ? AND bejovo = ?"),
+                  {taxNumber8.left(8), number.left(50), Direction(inbound)}, 0) > 0;
+}
+
+bool OnlineStore::claimDownload(const QString& taxNumber8, const QString& number, bool inbound,
+                                int szla) {
+    // The primary key decides: a second workstation's insert waits for the
+    // first one's transaction and then finds the row (on a cluster the
+    // second commit fails certification and its unit runs again).
+    QSqlQuery q(MainDb());
+    q.prepare(QStringLiteral("INSERT IGNORE INTO pirel_letoltes (adoszam, szamla, bejovo, szla) "
+                             "VALUES (?, ?, ?, ?)"));
+    q.addBindValue(taxNumber8.left(8));
+    q.addBindValue(number.left(50));
+    q.addBindValue(Direction(inbound));
+    q.addBindValue(szla);
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError());
+    return q.numRowsAffected() > 0;
+}
+
+QDate OnlineStore::downloadedUntil() const {
+    return SqlDate(QStringLiteral("SELECT szlabetoltve FROM beallit"), QDate());
+}
+
+void OnlineStore::setDownloadedUntil(const QDate& day) {
+    db::RunStatement(
+        QStringLiteral("a letöltött időszak mentése"),
+        [&] {
+            SqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ? WHERE szlabetoltve IS "
+                                   "NULL OR szlabetoltve < ?"),
+                    {day, day});
+        },
+        MainDb());
 }
 
 } // namespace onlinedata

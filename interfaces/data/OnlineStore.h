@@ -7,6 +7,7 @@
 // pirelido) and the exchange log szla_pirel; the customer's check date goes
 // through the customer's store.
 
+#include <QDate>
 #include <QString>
 
 namespace onlinedata {
@@ -34,6 +35,20 @@ public:
     // One exchanged message in the document's log (szla_pirel). A missing
     // text of any member is written as an empty one.
     void logExchange(int szla, int tipus, const QString& message);
+
+    // Downloaded invoices, by the issuer's tax number base, the number and
+    // the direction (received or own).
+    bool downloaded(const QString& taxNumber8, const QString& number, bool inbound) const;
+    // Records the invoice as imported into Szla, inside the running unit of
+    // work; false (nothing written) when it is recorded already: another
+    // workstation imported it first.
+    bool claimDownload(const QString& taxNumber8, const QString& number, bool inbound, int szla);
+    // The day up to which received invoices have been downloaded
+    // (beallit.szlabetoltve); invalid when never.
+    QDate downloadedUntil() const;
+    // Moves that day forward to Day; never back (two workstations may run
+    // the download at once).
+    void setDownloadedUntil(const QDate& day);
 };
 
 } // namespace onlinedata

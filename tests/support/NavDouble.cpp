@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include <openssl/evp.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <future>
@@ -177,6 +178,21 @@ QString BusinessMessage(const QString& result, const QString& code, const QStrin
            QStringLiteral("</businessValidationMessages>");
 }
 
+// gzip, as the service compresses invoice data (zlib's deflate with a gzip header).
+QByteArray Gzip(const QByteArray& in) {
+    z_stream s{};
+    deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&s, uLong(in.size()))) + 64, '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    s.avail_in = uInt(in.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = uInt(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(qsizetype(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
 const QMap<QString, QString>& Roots() {
     static const QMap<QString, QString> roots = {
         {QStringLiteral("tokenExchange"), QStringLiteral("TokenExchange")},
@@ -185,6 +201,7 @@ const QMap<QString, QString>& Roots() {
         {QStringLiteral("queryTransactionList"), QStringLiteral("QueryTransactionList")},
         {QStringLiteral("queryTaxpayer"), QStringLiteral("QueryTaxpayer")},
         {QStringLiteral("queryInvoiceData"), QStringLiteral("QueryInvoiceData")},
+        {QStringLiteral("queryInvoiceDigest"), QStringLiteral("QueryInvoiceDigest")},
     };
     return roots;
 }
@@ -382,6 +399,28 @@ void NavDouble::addHeldInvoice(const QByteArray& invoiceData) {
     held_.append(tr);
 }
 
+void NavDouble::addInboundInvoice(const QByteArray& invoiceData, bool compressed) {
+    QMutexLocker lock(&mutex_);
+    Inbound in;
+    in.data = invoiceData;
+    in.compressed = compressed;
+    QList<Node> inv;
+    QString error;
+    if (ParseNodes(invoiceData, inv, error)) {
+        in.number = First(inv, QStringLiteral("invoiceNumber"));
+        in.issueDate = First(inv, QStringLiteral("invoiceIssueDate"));
+        in.supplierTax =
+            First(inv, QStringLiteral("taxpayerId"), QStringLiteral("supplierTaxNumber"));
+        in.supplierName = First(inv, QStringLiteral("supplierName"));
+    }
+    inbound_.append(in);
+}
+
+void NavDouble::setDigestPageSize(int n) {
+    QMutexLocker lock(&mutex_);
+    digestPageSize_ = qMax(1, n);
+}
+
 void NavDouble::expireTokens() {
     QMutexLocker lock(&mutex_);
     for (Token& t : tokens_)
@@ -423,6 +462,14 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         ex.request = path.toUtf8();
         r.contentType = "text/plain";
         r.body = "OK";
+        return r;
+    }
+    if (path.startsWith(QLatin1String("/vestora/"))) {
+        // The document store's web scripts.
+        ex.service = QStringLiteral("vestora");
+        ex.request = path.toUtf8();
+        r.contentType = "text/html";
+        r.body = "<html><body>OK</body></html>";
         return r;
     }
     static const QRegularExpression pathPattern(QStringLiteral("^/invoiceService/v3/(\\w+)$"));
@@ -637,6 +684,53 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                            : QString()) +
                       QStringLiteral("</processingResult>") + El("originalRequestVersion", "3.0") +
                       QStringLiteral("</processingResults>"));
+        }
+        return ok({});
+    }
+    if (service == QLatin1String("queryInvoiceDigest")) {
+        if (First(req, QStringLiteral("invoiceDirection")) != QLatin1String("INBOUND"))
+            return ok(QStringLiteral("<invoiceDigestResult>") + El("currentPage", "1") +
+                      El("availablePage", "1") + QStringLiteral("</invoiceDigestResult>"));
+        const QString from = First(req, QStringLiteral("dateFrom"));
+        const QString to = First(req, QStringLiteral("dateTo"));
+        QList<const Inbound*> found;
+        for (const Inbound& in : inbound_)
+            if (in.issueDate >= from && in.issueDate <= to)
+                found.append(&in);
+        const int pages = qMax(1, int((found.size() + digestPageSize_ - 1) / digestPageSize_));
+        const int page = First(req, QStringLiteral("page")).toInt();
+        if (page < 1 || page > pages)
+            return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("page"));
+        QString items;
+        for (qsizetype i = qsizetype(page - 1) * digestPageSize_;
+             i < found.size() && i < qsizetype(page) * digestPageSize_; ++i)
+            items += QStringLiteral("<invoiceDigest>") + El("invoiceNumber", found[i]->number) +
+                     El("invoiceOperation", "CREATE") + El("invoiceCategory", "NORMAL") +
+                     El("invoiceIssueDate", found[i]->issueDate) +
+                     El("supplierTaxNumber", found[i]->supplierTax) +
+                     El("supplierName", found[i]->supplierName) + El("insDate", Stamp(now)) +
+                     QStringLiteral("</invoiceDigest>");
+        return ok(QStringLiteral("<invoiceDigestResult>") +
+                  El("currentPage", QString::number(page)) +
+                  El("availablePage", QString::number(pages)) + items +
+                  QStringLiteral("</invoiceDigestResult>"));
+    }
+    if (service == QLatin1String("queryInvoiceData") &&
+        First(req, QStringLiteral("invoiceDirection")) == QLatin1String("INBOUND")) {
+        const QString number = First(req, QStringLiteral("invoiceNumber"));
+        const QString supplier = First(req, QStringLiteral("supplierTaxNumber"));
+        for (const Inbound& in : inbound_) {
+            if (in.number != number || in.supplierTax != supplier)
+                continue;
+            const QByteArray data = in.compressed ? Gzip(in.data) : in.data;
+            return ok(QStringLiteral("<invoiceDataResult>") +
+                      El("invoiceData", QString::fromLatin1(data.toBase64())) +
+                      QStringLiteral("<auditData>") + El("insdate", Stamp(now)) +
+                      El("insCusUser", "supplier") + El("source", "XML") +
+                      El("transactionId", "SUPPLIER1") + El("index", "1") +
+                      El("originalRequestVersion", "3.0") + QStringLiteral("</auditData>") +
+                      El("compressedContentIndicator", in.compressed ? "true" : "false") +
+                      QStringLiteral("</invoiceDataResult>"));
         }
         return ok({});
     }

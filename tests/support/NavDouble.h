@@ -8,6 +8,9 @@
 // cipher are computed independently of the program's own code (Qt's hashes,
 // OpenSSL's encrypt direction), so it is an oracle, not a mirror.
 //
+// It also stands in for the document store's web scripts: any path under
+// /vestora/ is answered with a page and recorded as service "vestora".
+//
 // Faults can be injected for the following requests: a late answer, a cut
 // connection, a cut XML document, an HTML error page, or any error code.
 
@@ -105,6 +108,13 @@ public:
     // say): queryInvoiceData returns it, and an upload of its number is
     // "not unique". InvoiceData is the invoice data document.
     void addHeldInvoice(const QByteArray& invoiceData);
+    // An invoice a supplier reported about us: listed by queryInvoiceDigest
+    // (INBOUND, by its issue date) and returned by queryInvoiceData INBOUND
+    // under its number and the supplier's tax number base; Compressed: sent
+    // gzip-compressed with compressedContentIndicator true.
+    void addInboundInvoice(const QByteArray& invoiceData, bool compressed = false);
+    // Digest entries per page (default 100).
+    void setDigestPageSize(int n);
     // Makes every issued exchange token expired.
     void expireTokens();
     // Moves the double's clock (for the timestamp window).
@@ -140,6 +150,13 @@ private:
     QList<Token> tokens_;
     QList<Transaction> transactions_;
     QList<Transaction> held_; // planted by addHeldInvoice
+    struct Inbound {
+        QByteArray data;
+        bool compressed = false;
+        QString number, supplierTax, supplierName, issueDate;
+    };
+    QList<Inbound> inbound_;
+    int digestPageSize_ = 100;
     QList<Exchange> exchanges_;
     QMap<QString, QStringList> requestIds_; // per tax number
     Outcome outcome_ = Outcome::Done;

@@ -1,0 +1,246 @@
+// Download of received and own invoices from the online invoice service.
+#include "interfaces/PirelLetolt.h"
+
+#include "documents/BizValaszto.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/text/Digest.h"
+#include "foundation/text/Seged.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelValasz.h"
+#include "interfaces/SzlaXmlBetolt.h"
+#include "interfaces/data/OnlineStore.h"
+
+#include <zlib.h>
+
+namespace {
+
+// The largest invoice document taken in (the service's own limit is far lower).
+constexpr qsizetype kMaxXml = 64 * 1024 * 1024;
+
+bool Inflate(const QByteArray& in, QByteArray& out) {
+    z_stream s{};
+    // 15 + 32: a zlib or a gzip stream, told by its header.
+    if (inflateInit2(&s, 15 + 32) != Z_OK)
+        return false;
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    s.avail_in = static_cast<uInt>(in.size());
+    out.clear();
+    char buf[64 * 1024];
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        s.next_out = reinterpret_cast<Bytef*>(buf);
+        s.avail_out = sizeof buf;
+        rc = inflate(&s, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break;
+        out.append(buf, qsizetype(sizeof buf - s.avail_out));
+        if (out.size() > kMaxXml) {
+            rc = Z_MEM_ERROR;
+            break;
+        }
+        if (rc == Z_OK && s.avail_in == 0 && s.avail_out != 0)
+            break; // the input ended before the stream did
+    }
+    inflateEnd(&s);
+    return rc == Z_STREAM_END;
+}
+
+// The invoice is here: imported before, or entered by hand with the
+// supplier's number (same number, same tax number base).
+bool MarHelyben(const QString& number, const QString& tax8, bool inbound) {
+    if (onlinedata::OnlineStore().downloaded(tax8, number, inbound))
+        return true;
+    return inbound && SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ? AND "
+                                            "LEFT(REPLACE(adoszam, '-', ''), 8) = ?"),
+                             {number, tax8}, 0) > 0;
+}
+
+QString ServiceMessage(const PirelEredmeny& e, const QString& reply) {
+    if (e.answered && e.valasz.valid && !e.valasz.errorCode.isEmpty())
+        return e.valasz.errorCode + QStringLiteral(": ") + e.valasz.message;
+    return reply.isEmpty() ? PirelNincsValaszUzenet() : reply;
+}
+
+} // namespace
+
+bool PirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml, QString& err) {
+    QByteArray data;
+    if (base64.trimmed().isEmpty() || !Base64DecodeBytes(base64, data)) {
+        err = QStringLiteral("A NAV válaszában a számla adatai nem olvashatók (Base64).");
+        return false;
+    }
+    if (!compressed) {
+        xml = data;
+        return true;
+    }
+    if (!Inflate(data, xml)) {
+        err = QStringLiteral("A NAV által tömörítve küldött számla nem bontható ki.");
+        return false;
+    }
+    return true;
+}
+
+bool PirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QString& supplierTax,
+                     bool inbound, bool ask, QString& msg, int* szla, QWidget* owner) {
+    if (szla)
+        *szla = 0;
+    const QString tax8 = OnlyDigits(supplierTax).left(8);
+    PirelEredmeny e;
+    QString reply;
+    if (!PirelKuld(b, PirelSzamlaAdat, -1, QString::fromLatin1(PirelService::QueryInvoiceData),
+                   PirelSzlaAdatKeres(b, PirelKozosMost(), number, inbound, tax8), reply, &e)) {
+        msg = ServiceMessage(e, reply);
+        return false;
+    }
+    const PirelElem* result = e.valasz.root.find(QStringLiteral("invoiceDataResult"));
+    if (!result) {
+        msg = QStringLiteral("A NAV nem ad vissza számlát ezen a számon: ") + number;
+        return false;
+    }
+    QByteArray xml;
+    if (!PirelSzlaAdatKibont(
+            result->value(QStringLiteral("invoiceData")),
+            result->value(QStringLiteral("compressedContentIndicator")).trimmed() ==
+                QLatin1String("true"),
+            xml, msg))
+        return false;
+    const SzlaXmlEredmeny r = SzlaXmlBetolt(xml, inbound, ask, owner);
+    if (szla)
+        *szla = r.szla;
+    if (!r.hiba.isEmpty()) {
+        msg = number + QStringLiteral(": ") + r.hiba;
+        return false;
+    }
+    msg.clear();
+    return true;
+}
+
+PirelDigestEredmeny PirelBejovoLetolt(const PirelBeallitas& b, bool ask, int page,
+                                      const QDate& from, const QDate& to,
+                                      const PirelHaladas& haladas, QWidget* owner) {
+    PirelDigestEredmeny out;
+    PirelEredmeny e;
+    QString reply;
+    const bool ok =
+        PirelKuld(b, PirelDigest, -1, QString::fromLatin1(PirelService::QueryInvoiceDigest),
+                  PirelDigestKeres(b, PirelKozosMost(), page, from, to, true), reply, &e);
+    if (!ok) {
+        out.msg = ServiceMessage(e, reply);
+        return out;
+    }
+    const PirelDigestLista lista = PirelDigestek(e.valasz);
+    out.availablePage = lista.availablePage;
+    int pos = 0;
+    const int max = int(lista.items.size());
+    if (haladas)
+        haladas(0, max);
+    for (const PirelDigestTetel& t : lista.items) {
+        if (haladas)
+            haladas(++pos, max);
+        const QString tax8 = OnlyDigits(t.supplierTaxNumber).left(8);
+        if (t.invoiceNumber.isEmpty() || tax8.size() != 8)
+            continue;
+        if (MarHelyben(t.invoiceNumber, tax8, true)) {
+            ++out.skipped;
+            continue;
+        }
+        QString msg;
+        int szla = 0;
+        if (!PirelSzlaLetolt(b, t.invoiceNumber, tax8, true, ask, msg, &szla, owner))
+            out.failures << msg;
+        else if (szla > 0)
+            ++out.imported;
+        else
+            ++out.skipped;
+    }
+    if (haladas)
+        haladas(0, 0);
+    out.ok = out.failures.isEmpty();
+    if (!out.ok)
+        out.msg = out.failures.join(QStringLiteral("\r\n"));
+    return out;
+}
+
+PirelAblakEredmeny PirelBejovoAblak(const PirelBeallitas& b, const QDate& today,
+                                    const PirelHaladas& haladas, QWidget* owner) {
+    PirelAblakEredmeny out;
+    onlinedata::OnlineStore online;
+    const QDate last = online.downloadedUntil();
+    out.from = last.isValid() ? last.addDays(-1) : today.addDays(-30);
+    out.to = out.from.addDays(30);
+    if (today < out.to)
+        out.to = today;
+    int page = 1;
+    int pages = 1;
+    while (page <= pages) {
+        const PirelDigestEredmeny r =
+            PirelBejovoLetolt(b, false, page, out.from, out.to, haladas, owner);
+        out.imported += r.imported;
+        out.skipped += r.skipped;
+        if (!r.ok) {
+            out.msg = r.msg;
+            return out;
+        }
+        pages = r.availablePage;
+        ++page;
+    }
+    online.setDownloadedUntil(out.to);
+    out.ok = true;
+    return out;
+}
+
+void PirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
+                        const std::function<void()>& refresh) {
+    const PirelBeallitas b = PirelBeallitasAkt();
+    if (!PirelHitelesitesMegvan(b)) {
+        MsgError(PirelNincsFelhasznaloUzenet(), owner);
+        return;
+    }
+    for (;;) {
+        const QDate today = ServerDate();
+        const PirelAblakEredmeny r = PirelBejovoAblak(b, today, haladas, owner);
+        if (refresh)
+            refresh();
+        if (!r.ok) {
+            MsgError(QStringLiteral("A számlák letöltése %1 és %2 között nem fejeződött be, a "
+                                    "következő betöltés innen folytatja:\r\n%3")
+                         .arg(r.from.toString(QStringLiteral("yyyy.MM.dd")),
+                              r.to.toString(QStringLiteral("yyyy.MM.dd")), r.msg),
+                     owner);
+            return;
+        }
+        if (today <= r.to)
+            return;
+        if (!MsgYesNo(QStringLiteral("Számlák betöltése ") +
+                          r.to.toString(QStringLiteral("yyyy.MM.dd")) +
+                          QStringLiteral("-ig kész. Folytatod?"),
+                      QStringLiteral("Folytatás"), owner))
+            return;
+    }
+}
+
+int PirelSajatSzamlaParancs(QWidget* owner) {
+    QString number;
+    if (!Valasztok().szoveg(QStringLiteral("Számlaszám"),
+                            QStringLiteral("Add meg a számlaszámot pontosan!"), number, true, -1))
+        return 0;
+    number = number.trimmed();
+    if (number.isEmpty())
+        return 0;
+    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ?"), {number}, 0) > 0) {
+        MsgError(QStringLiteral("Számla már létezik a rendszerben."), owner);
+        return 0;
+    }
+    const PirelBeallitas b = PirelBeallitasAkt();
+    if (!PirelHitelesitesMegvan(b)) {
+        MsgError(PirelNincsFelhasznaloUzenet(), owner);
+        return 0;
+    }
+    QString msg;
+    int szla = 0;
+    if (!PirelSzlaLetolt(b, number, b.taxNumber8, false, false, msg, &szla, owner)) {
+        MsgError(QStringLiteral("A számla nem tölthető le:\r\n") + msg, owner);
+        return 0;
+    }
+    return szla;
+}

@@ -1,0 +1,320 @@
+// The import of an invoice data document of the online invoice service as a received or own
+// invoice.
+#include "interfaces/SzlaXmlBetolt.h"
+
+#include "documents/BizValaszto.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/dialogs/InpDatum.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "interfaces/Pirel.h"
+#include "interfaces/PirelValasz.h"
+#include "interfaces/SzlaFajl.h"
+#include "interfaces/data/OnlineStore.h"
+#include "master_data/data/Ugyfel.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+// The text of the first Name element within E, trimmed.
+QString Val(const PirelElem* e, const char* name) {
+    return e ? e->value(QLatin1String(name)).trimmed() : QString();
+}
+
+const PirelElem* Find(const PirelElem* e, const char* name) {
+    return e ? e->find(QLatin1String(name)) : nullptr;
+}
+
+Decimal Dec(const QString& s) {
+    QString t = s.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return Decimal::Parse(t).value_or(Decimal());
+}
+
+// The tax number as the customer table keeps it: 12345678-2-41.
+QString TaxNumber(const PirelElem* tax) {
+    const QString id = Val(tax, "taxpayerId");
+    if (id.isEmpty())
+        return {};
+    const QString vat = Val(tax, "vatCode");
+    const QString county = Val(tax, "countyCode");
+    return vat.isEmpty() || county.isEmpty()
+               ? id
+               : id + QLatin1Char('-') + vat + QLatin1Char('-') + county;
+}
+
+struct Partner {
+    QString tax;  // formatted
+    QString tax8; // its base
+    QString community;
+    QString name;
+    QString country, postcode, city, street, place, number, building, staircase, floor, door, lot;
+};
+
+Partner ReadPartner(const PirelElem* info, bool inbound) {
+    Partner p;
+    const PirelElem* tax = Find(info, inbound ? "supplierTaxNumber" : "customerTaxNumber");
+    p.tax = TaxNumber(tax);
+    p.tax8 = Val(tax, "taxpayerId").left(8);
+    p.community = Val(info, "communityVatNumber");
+    p.name = Val(info, inbound ? "supplierName" : "customerName");
+    const PirelElem* addr = Find(info, inbound ? "supplierAddress" : "customerAddress");
+    p.country = Val(addr, "countryCode");
+    p.postcode = Val(addr, "postalCode");
+    p.city = Val(addr, "city");
+    if (const PirelElem* simple = Find(addr, "simpleAddress")) {
+        p.street = Val(simple, "additionalAddressDetail");
+    } else {
+        p.street = Val(addr, "streetName");
+        p.place = Val(addr, "publicPlaceCategory");
+        p.number = Val(addr, "number");
+        p.building = Val(addr, "building");
+        p.staircase = Val(addr, "staircase");
+        p.floor = Val(addr, "floor");
+        p.door = Val(addr, "door");
+        p.lot = Val(addr, "lotNumber");
+    }
+    return p;
+}
+
+// The customer of the partner: by the tax number base, then by the
+// community tax number, then by name and postal code; made otherwise. A
+// customer found is used as it is.
+int PartnerCustomer(const Partner& p, int payment, const QString& currency) {
+    if (p.tax8.size() == 8)
+        if (const int c = SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE "
+                                                "LEFT(REPLACE(adoszam, '-', ''), 8) = ?"),
+                                 {p.tax8}, 0);
+            c > 0)
+            return c;
+    if (!p.community.isEmpty())
+        if (const int c =
+                SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE kozadoszam = ?"),
+                       {p.community}, 0);
+            c > 0)
+            return c;
+    if (const int c = SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev = ? "
+                                            "AND szla_irsz = ?"),
+                             {p.name.left(80), p.postcode}, 0);
+        c > 0)
+        return c;
+    masterdata::Ugyfel u;
+    u.ugyfel_nev = p.name.left(80);
+    u.szla_orsz = p.country.isEmpty() ? QStringLiteral("HU") : p.country;
+    u.cim_orsz = u.szla_orsz;
+    u.szla_irsz = p.postcode;
+    u.szla_varos = p.city;
+    u.szla_cim = p.street;
+    u.szla_kozterulet = p.place;
+    u.szla_hazszam = p.number;
+    u.szla_epulet = p.building;
+    u.szla_lepcsohaz = p.staircase;
+    u.szla_szint = p.floor;
+    u.szla_ajto = p.door;
+    u.szla_hrsz = p.lot;
+    u.adoszam = p.tax;
+    u.kozadoszam = p.community;
+    u.fiztip = payment;
+    u.vat = currency;
+    u.afas = true;
+    masterdata::UgyfelStore().insertIn(u);
+    return u.ugyfel;
+}
+
+// One line as the document store takes it. The unit price is the line's
+// net amount (on a simplified invoice its gross amount, the price entered
+// gross) over its quantity; when no price of six decimals gives the amount
+// back, the line is taken as one unit of its amount, so the document's
+// totals stay those of the invoice.
+docdata::DocumentLine ReadLine(const PirelElem& l, bool simplified) {
+    docdata::DocumentLine d;
+    d.name = Val(&l, "lineDescription").left(50);
+    if (d.name.isEmpty())
+        d.name = QStringLiteral("Tétel %1").arg(Val(&l, "lineNumber"));
+    QString unit = Val(&l, "unitOfMeasureOwn");
+    if (unit.isEmpty())
+        unit = Val(&l, "unitOfMeasure");
+    d.unit = unit.left(25);
+    Decimal qty = Dec(Val(&l, "quantity"));
+    Decimal rate;   // percent
+    Decimal amount; // the line's net amount, or its gross one on a simplified invoice
+    if (simplified) {
+        // The rate whose VAT content the line states: c / (1 - c), to whole
+        // percents; the line keeps its gross amount, as the invoice shows it.
+        const Decimal content = Dec(Val(&l, "vatContent"));
+        if (!content.isZero())
+            rate = (content * Decimal(100)).DividedBy(Decimal(1) - content, 0);
+        amount = Dec(Val(&l, "lineGrossAmountSimplified"));
+        d.grossPrice = true;
+    } else {
+        rate = Dec(Val(&l, "vatPercentage")) * Decimal(100);
+        amount = Dec(Val(&l, "lineNetAmount"));
+    }
+    if (qty.isZero() && !amount.isZero())
+        qty = Decimal(1);
+    Decimal price;
+    if (!qty.isZero()) {
+        price = amount.DividedBy(qty, 6);
+        if ((qty * price).Rounded(2) != amount.Rounded(2)) {
+            qty = Decimal(1);
+            price = amount;
+        }
+    } else {
+        price = Dec(Val(&l, "unitPrice"));
+    }
+    d.quantity = qty;
+    d.unitPrice = price;
+    d.vatCode = ImportAfakod(rate.Rounded(2));
+    return d;
+}
+
+// The payment type whose online code is Method; the default one when none.
+int PaymentType(const QString& method) {
+    if (!method.isEmpty())
+        if (const int k = SqlInt(QStringLiteral("SELECT MIN(fiztip) FROM fiztip WHERE pirel = ?"),
+                                 {method}, 0);
+            k > 0)
+            return k;
+    return Beall.Alapfiztip > 0 ? Beall.Alapfiztip : 1;
+}
+
+const PirelElem* InvoiceOf(const PirelValasz& doc) {
+    const PirelElem* main = doc.root.find(QStringLiteral("invoiceMain"));
+    if (!main)
+        return nullptr;
+    for (const PirelElem& c : main->children)
+        if (c.name == QLatin1String("invoice"))
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+SzlaXmlFej SzlaXmlFejAdatok(const QByteArray& xml) {
+    SzlaXmlFej f;
+    const PirelValasz doc = PirelValaszElemez(xml);
+    if (!doc.valid)
+        return f;
+    f.number = doc.value(QStringLiteral("invoiceNumber")).trimmed();
+    f.issued =
+        QDate::fromString(doc.value(QStringLiteral("invoiceIssueDate")).trimmed(), Qt::ISODate);
+    if (const PirelElem* tax = doc.root.find(QStringLiteral("supplierTaxNumber")))
+        f.supplierTax8 = Val(tax, "taxpayerId").left(8);
+    return f;
+}
+
+SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWidget* owner) {
+    SzlaXmlEredmeny out;
+    const PirelValasz doc = PirelValaszElemez(xml);
+    if (!doc.valid) {
+        out.hiba = QStringLiteral("A számla adatai nem olvashatók: ") + doc.parseError;
+        return out;
+    }
+    const PirelElem* invoice = InvoiceOf(doc);
+    if (!invoice) {
+        out.hiba = QStringLiteral("Az adatok nem egy számlát írnak le (kötegelt módosító okirat?), "
+                                  "nem került betöltésre.");
+        return out;
+    }
+    const QString number = doc.value(QStringLiteral("invoiceNumber")).trimmed();
+    const QDate issued =
+        QDate::fromString(doc.value(QStringLiteral("invoiceIssueDate")).trimmed(), Qt::ISODate);
+    if (number.isEmpty() || !issued.isValid()) {
+        out.hiba = QStringLiteral("A számla sorszáma vagy kelte hiányzik, nem került betöltésre.");
+        return out;
+    }
+    const PirelElem* head = Find(invoice, "invoiceHead");
+    const PirelElem* detail = Find(head, "invoiceDetail");
+    const Partner partner =
+        ReadPartner(Find(head, inbound ? "supplierInfo" : "customerInfo"), inbound);
+    // The key of the record of imported invoices: the issuer's tax number base.
+    const QString issuerTax8 =
+        inbound ? partner.tax8
+                : Val(Find(Find(head, "supplierInfo"), "supplierTaxNumber"), "taxpayerId").left(8);
+    const bool simplified = Val(detail, "invoiceCategory") == QLatin1String("SIMPLIFIED");
+    const QString currency =
+        Val(detail, "currencyCode").isEmpty() ? QStringLiteral("HUF") : Val(detail, "currencyCode");
+    const Decimal rate = Dec(Val(detail, "exchangeRate"));
+    const QDate delivered =
+        QDate::fromString(Val(detail, "invoiceDeliveryDate").left(10), Qt::ISODate);
+    bool reverse = false;
+    for (const PirelElem* e : invoice->findAll(QStringLiteral("vatDomesticReverseCharge")))
+        reverse = reverse || e->text.trimmed() == QLatin1String("true");
+
+    onlinedata::OnlineStore online;
+    if (online.downloaded(issuerTax8, number, inbound)) {
+        out.megvolt = true;
+        return out;
+    }
+
+    // Payment method and due date: asked before the transaction, never
+    // while rows are locked.
+    const QString method = Val(detail, "paymentMethod");
+    int payment = PaymentType(method);
+    const QString partnerName = partner.name.isEmpty() ? QStringLiteral("?") : partner.name;
+    if (method.isEmpty() && ask) {
+        TFiztip rec;
+        if (const int k = Valasztok().fiztip(payment, false, false, rec); k > 0)
+            payment = k;
+    }
+    QDate due = QDate::fromString(Val(detail, "paymentDate").left(10), Qt::ISODate);
+    if (!due.isValid()) {
+        due = issued;
+        if (ask) {
+            QDate chosen = ServerDate();
+            if (InpDate(chosen,
+                        QStringLiteral("Fizetési határidő (%1: %2)").arg(partnerName, number)))
+                due = chosen;
+        }
+    }
+    Q_UNUSED(owner);
+
+    QList<docdata::DocumentLine> lines;
+    if (const PirelElem* ls = Find(invoice, "invoiceLines"))
+        for (const PirelElem& l : ls->children)
+            if (l.name == QLatin1String("line"))
+                lines << ReadLine(l, simplified);
+
+    const QString kind = toSql(inbound ? DocKind::Received : DocKind::EditableInvoice);
+    SqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {kind});
+    struct Megvolt {};
+    try {
+        db::RunTransaction(QStringLiteral("a letöltött számla mentése (%1)").arg(number), [&] {
+            docdata::DocumentStore store;
+            docdata::NewDocument nd;
+            nd.kind = kind;
+            nd.customer = PartnerCustomer(partner, payment, currency);
+            nd.reverseCharge = reverse;
+            nd.user = Beall.Felhasznalo;
+            const int key = store.create(nd, lines);
+            if (!online.claimDownload(issuerTax8, number, inbound, key))
+                throw Megvolt{};
+            store.setSupplierNumber(key, number);
+            store.setIssued(key, issued);
+            store.setCurrency(key, currency.left(3), rate.isZero() ? Decimal(1) : rate);
+            QList<QPair<QString, QVariant>> values;
+            values << qMakePair(QStringLiteral("fiztip"), QVariant(payment))
+                   << qMakePair(QStringLiteral("fiztip_nev"),
+                                QVariant(SqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip "
+                                                               "WHERE fiztip = ?"),
+                                                {payment}, QString())))
+                   << qMakePair(QStringLiteral("dat_szallhat"),
+                                QVariant(delivered.isValid() ? delivered : issued))
+                   << qMakePair(QStringLiteral("dat_fizhat"), QVariant(due));
+            const std::optional<docdata::Document> now = store.read(key);
+            if (!now || store.saveHeader(key, now->version, values) != docdata::SaveResult::Saved)
+                throw SqlError(QStringLiteral("A letöltött számla nem menthető."), 0);
+            online.logExchange(key, PirelSzamlaAdat, QString::fromUtf8(xml));
+            out.szla = key;
+        });
+    } catch (const Megvolt&) {
+        out.szla = 0;
+        out.megvolt = true;
+    }
+    return out;
+}

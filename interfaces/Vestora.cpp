@@ -1,0 +1,441 @@
+// The document store client: upload of one file, its notification, the browser and deletion.
+#include "interfaces/Vestora.h"
+
+#include "documents/DocumentOutput.h"
+#include "documents/Kozos.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/dialogs/InpDatum.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "foundation/transfer/FtpFeltolt.h"
+#include "foundation/transfer/Hatarolt.h"
+#include "interfaces/PirelHttp.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeDatabase>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QThread>
+#include <QTime>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+const QString kFeltoltName = QStringLiteral("Tfrm_DokuFeltolt");
+const QString kNezName = QStringLiteral("Tfrm_DokuNez");
+
+quint32 RandomIds() {
+    static thread_local std::mt19937 gen{std::random_device{}()};
+    return std::uniform_int_distribution<quint32>(0, 2147483646u)(gen);
+}
+
+bool FileThere(const QString& path, int waitMs) {
+    QDeadlineTimer deadline(waitMs);
+    while (!QFileInfo(path).isFile()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// The store's FTP address stays out of the messages.
+QString Rejtett(QString msg, const vestoradata::Beallitas& b) {
+    if (!b.host.isEmpty())
+        msg.replace(b.host, QStringLiteral("a Vestora kiszolgálója"));
+    if (!b.password.isEmpty())
+        msg.replace(b.password, QStringLiteral("***"));
+    return msg;
+}
+
+TFtpCel Cel(const vestoradata::Beallitas& b, bool withFolder) {
+    return TFtpCel{b.host, b.user, b.password, withFolder ? b.mappa : QString()};
+}
+
+} // namespace
+
+QString VestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids) {
+    QString base = betoltphp.trimmed();
+    base.replace(QStringLiteral("betoltes"), QStringLiteral("csakemil"), Qt::CaseInsensitive);
+    if (const qsizetype q = base.indexOf(QLatin1Char('?')); q >= 0)
+        base.truncate(q);
+    const QUrl url(base, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return base + QStringLiteral("?dokumentum=") + QString::number(dokumentum) +
+           QStringLiteral("&ids=") + QString::number(ids);
+}
+
+int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
+                   const std::function<void(int)>& progressStep) {
+    auto step = [&](int n) {
+        if (progressStep)
+            progressStep(n);
+    };
+    if (!FileThere(f.path, waitMs)) {
+        err = QStringLiteral("File nem létezik: \r\n") + f.path;
+        return 0;
+    }
+    const QFileInfo info(f.path);
+    step(1);
+    const vestoradata::Beallitas b = vestoradata::BeallitasOlvas();
+    step(2);
+    if (b.host.isEmpty()) {
+        err = QStringLiteral("A Vestora FTP kiszolgálója nincs beállítva.");
+        return 0;
+    }
+    step(3);
+    // The row is written only after the whole file arrived: no row ever
+    // names a file the store does not have.
+    if (!FtpFeltolt(Cel(b, true), f.path, err)) {
+        err = Rejtett(err, b);
+        return 0;
+    }
+    step(4);
+    vestoradata::Dokumentum d;
+    d.ugyfel = f.ugyfel;
+    d.leiras = f.leiras;
+    d.eredetifilenev = info.fileName();
+    d.ujfilenev = info.fileName();
+    d.teljesfilenev = info.absoluteFilePath();
+    d.tipus = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
+    d.filemeret = info.size();
+    d.szla = f.szla;
+    d.mozgas = f.mozgas;
+    d.ezszamla = f.ezszamla;
+    d.ezmozgas = f.ezmozgas;
+    const int key = vestoradata::DokumentumStore().insert(d);
+    step(5);
+    if (level) {
+        // The store's answer page is not examined; a failed call is not an
+        // error of the upload.
+        const QString url = VestoraErtesitoUrl(b.betoltphp, key, RandomIds());
+        if (!url.isEmpty())
+            PirelGet(url, 10000, 30000);
+    }
+    step(6);
+    return key;
+}
+
+bool VestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err) {
+    // In the folder the upload put it in.
+    if (!FtpTorol(Cel(b, true), d.ujfilenev, err)) {
+        err = Rejtett(err, b);
+        return false;
+    }
+    vestoradata::DokumentumStore().remove(d.dokumentum);
+    return true;
+}
+
+// ---- the upload dialog ----
+
+Tfrm_DokuFeltolt::Tfrm_DokuFeltolt(const VestoraFajl& f, bool level, QWidget* parent)
+    : QDialog(parent), fajl_(f) {
+    setObjectName(kFeltoltName);
+    setWindowTitle(QStringLiteral("Vestora feltöltés"));
+    auto* layout = new QVBoxLayout(this);
+    auto* name = new QLabel(QFileInfo(f.path).fileName(), this);
+    name->setObjectName(QStringLiteral("LblFile"));
+    layout->addWidget(name);
+    level_ = new QCheckBox(QStringLiteral("E-mail küldés is"), this);
+    level_->setChecked(level);
+    layout->addWidget(level_);
+    bar_ = new QProgressBar(this);
+    bar_->setRange(0, 6);
+    bar_->setValue(0);
+    layout->addWidget(bar_);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("BtnOK"));
+    auto* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("BtnMegsem"));
+    connect(ok, &QPushButton::clicked, this, &Tfrm_DokuFeltolt::Feltolt);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    ApplyFontSize(this);
+}
+
+void Tfrm_DokuFeltolt::Feltolt() {
+    LastAction = kFeltoltName + QStringLiteral(".BtnOK");
+    QString err;
+    int key = 0;
+    try {
+        key = VestoraFeltolt(fajl_, level_->isChecked(), err, 3000,
+                             [this](int n) { bar_->setValue(n); });
+    } catch (const SqlError& e) {
+        err = e.message();
+    }
+    if (key <= 0) {
+        bar_->setValue(0);
+        MsgError(err, this);
+        return;
+    }
+    dokumentum_ = key;
+    accept();
+}
+
+int DokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent) {
+    Tfrm_DokuFeltolt w(f, level, parent);
+    return w.exec() == QDialog::Accepted ? w.dokumentum() : 0;
+}
+
+void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner) {
+    if (!isYes(SqlStr(QStringLiteral("SELECT kellvestora FROM ugyfel WHERE ugyfel = ?"), {ugyfel},
+                      QString())))
+        return;
+    if (Beall.Ujvestora) {
+        documentOutput().SzlaPdfMent(szla);
+        const QUrl base(vestoradata::BeallitasOlvas().betoltphp, QUrl::StrictMode);
+        const QString scheme = base.scheme().toLower();
+        if (!base.isValid() || base.host().isEmpty() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+            MsgError(QStringLiteral("Hiba a küldéskor: a Vestora címe nincs jól beállítva."),
+                     owner);
+            return;
+        }
+        const QString url = base.toString() + QStringLiteral("?szla=") + QString::number(szla) +
+                            QStringLiteral("&levelszoveg=") + QString::number(levelSzoveg) +
+                            QStringLiteral("&timestamp=") +
+                            QTime::currentTime().toString(QStringLiteral("hhmmss"));
+        const PirelHttpValasz r = PirelGet(url, 10000, 30000);
+        if (!r.complete || r.status >= 400)
+            MsgError(QStringLiteral("Hiba a küldéskor: ") +
+                         (r.error.isEmpty() ? QStringLiteral("HTTP %1").arg(r.status) : r.error),
+                     owner);
+        return;
+    }
+    documentOutput().SzlaNyomtat(szla, true, true);
+    const QString path = SzlaPdfNev(szla);
+    if (!FileThere(path, 5000)) {
+        MsgError(QStringLiteral("Valószínűleg nincs jól beállítva a PDF nyomtató."), owner);
+        return;
+    }
+    VestoraFajl f;
+    f.ugyfel = ugyfel;
+    f.szla = szla;
+    f.ezszamla = true;
+    f.leiras = QStringLiteral("Számla");
+    f.path = path;
+    DokuFeltoltes(f, level, owner);
+}
+
+// ---- the browser ----
+
+Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
+    setObjectName(kNezName);
+    setWindowTitle(QStringLiteral("Dokumentumok"));
+    list_ = new TListDataset(kNezName,
+                             {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_dokumentum"),
+                              QStringLiteral("WHERE (dokumentum > 0)"),
+                              QStringLiteral("ORDER BY dokumentumstr;")},
+                             QStringLiteral("dokumentum"), QString(), this);
+    list_->setColumns({{QStringLiteral("dokumentumstr"), QStringLiteral("Sorszám"), 0.10},
+                       {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0.18},
+                       {QStringLiteral("leiras"), QStringLiteral("Leírás"), 0.18},
+                       {QStringLiteral("eredetifilenev"), QStringLiteral("File neve"), 0.18},
+                       {QStringLiteral("datum"), QStringLiteral("Feltöltve"), 0.18},
+                       {QStringLiteral("olvasva_datum"), QStringLiteral("Olvasva dátum"), 0.18},
+                       {QStringLiteral("olvasva"), QStringLiteral("Olvasva"), 0, 64, true}},
+                      108);
+    list_->setMarkedColumn(0);
+    // A document the customer has opened: green text on light green.
+    list_->roleHook = [](const TListDataset& l, int row, int column, int role) -> QVariant {
+        if (column == 0 || !isYes(l.value(row, QStringLiteral("olvasva")).toString()))
+            return {};
+        if (role == Qt::ForegroundRole)
+            return QColor(0, 128, 0);
+        if (role == Qt::BackgroundRole)
+            return QColor(193, 255, 224);
+        return {};
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    struct Cmd {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+    } cmds[] = {
+        {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5)},
+        {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {"aExcelbe", "Excelbe", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"aCsoportos", "Csoportos törlés (Adott dátumnál régebbiek)", QKeySequence()},
+        {"aCsopTorol2", "Csoportos törlés 1 nap (újak törlése)", QKeySequence()},
+        {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape)},
+    };
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    for (const Cmd& c : cmds) {
+        auto* a = new QAction(QString::fromUtf8(c.caption), this);
+        const QString name = QString::fromLatin1(c.name);
+        a->setObjectName(name);
+        if (!c.key.isEmpty())
+            a->setShortcut(c.key);
+        connect(a, &QAction::triggered, this, [this, name] {
+            LastAction = kNezName + QStringLiteral(".") + name;
+            if (name == QLatin1String("aFrissit"))
+                list_->refresh();
+            else if (name == QLatin1String("aTorol"))
+                Torol();
+            else if (name == QLatin1String("aExcelbe"))
+                HataroltExport(list_, QString(), false, this);
+            else if (name == QLatin1String("aCsoportos"))
+                CsoportosTorol(true);
+            else if (name == QLatin1String("aCsopTorol2"))
+                CsoportosTorol(false);
+            else
+                reject();
+        });
+        addAction(a);
+        if (name.startsWith(QLatin1String("aCsop")))
+            grid_->addAction(a);
+        else
+            bar->addAction(a);
+    }
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    layout->addWidget(bar);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("EdKeres"));
+    search_->installEventFilter(this);
+    connect(search_, &QLineEdit::textChanged, this, &Tfrm_DokuNez::Keres);
+    layout->addWidget(search_);
+    grid_->setModel(list_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->installEventFilter(this);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid())
+                    list_->setCurrent(i.row());
+            });
+    layout->addWidget(grid_, 1);
+    auto* status = new QStatusBar(this);
+    auto* count = new QLabel(status);
+    status->addWidget(count);
+    layout->addWidget(status);
+    connect(list_, &TListDataset::currentChanged, this,
+            [this, count](int row) { count->setText(RecCountText(list_->rowCount(), row + 1)); });
+    resize(900, 550);
+    ApplyFontSize(this);
+    list_->open();
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(0, 0));
+}
+
+QAction* Tfrm_DokuNez::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void Tfrm_DokuNez::Keres(const QString& text) {
+    // Each column contains the text; the value travels bound.
+    SqlCond cond;
+    const QString t = text.trimmed();
+    if (!t.isEmpty()) {
+        QString pattern = t;
+        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+        cond.text = QStringLiteral("((dokumentumstr LIKE ?) OR (ugyfel_nev LIKE ?) OR (leiras LIKE "
+                                   "?) OR (eredetifilenev LIKE ?))");
+        cond.values = {pattern, pattern, pattern, pattern};
+    }
+    list_->close();
+    list_->setSearch(cond);
+    list_->open();
+    if (!t.isEmpty())
+        list_->locatePrefix(QStringLiteral("dokumentumstr"), t);
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(std::max(0, list_->current()), 0));
+}
+
+void Tfrm_DokuNez::Torol() {
+    const int key = list_->currentKey().toInt();
+    if (key <= 0)
+        return;
+    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    const std::optional<vestoradata::Dokumentum> d = vestoradata::DokumentumStore().read(key);
+    if (!d)
+        return;
+    QString err;
+    if (!VestoraTorol(vestoradata::BeallitasOlvas(), *d, err))
+        MsgError(QStringLiteral("A dokumentum nem törölhető, a sora megmarad:\r\n") + err, this);
+    list_->refresh();
+}
+
+void Tfrm_DokuNez::CsoportosTorol(bool older) {
+    QDate day = ServerDate();
+    if (InpDate(day) && MsgYesNo(QStringLiteral("Valóban véglegesen törlöd a dokumentumokat?"),
+                                 QStringLiteral("Megerősítés"), this)) {
+        const vestoradata::Beallitas b = vestoradata::BeallitasOlvas();
+        QStringList kept;
+        for (const vestoradata::Dokumentum& d : vestoradata::DokumentumStore().byDay(day, older)) {
+            QString err;
+            if (!VestoraTorol(b, d, err))
+                kept << d.ujfilenev + QStringLiteral(": ") + err;
+        }
+        if (!kept.isEmpty())
+            MsgError(QStringLiteral("Ezek a dokumentumok nem törölhetők, a soruk megmarad:\r\n") +
+                         kept.join(QStringLiteral("\r\n")),
+                     this);
+    }
+    list_->refresh();
+}
+
+bool Tfrm_DokuNez::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == search_) {
+        switch (k->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            grid_->setFocus();
+            QCoreApplication::sendEvent(grid_, e);
+            return true;
+        default:
+            break;
+        }
+    } else if (o == grid_ && k->modifiers() == Qt::NoModifier && !k->text().isEmpty() &&
+               k->text().at(0).isLetterOrNumber()) {
+        search_->setFocus();
+        search_->setText(k->text().toLower());
+        search_->setCursorPosition(int(search_->text().size()));
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void DokuNezAblak(QWidget* parent) {
+    Tfrm_DokuNez w(parent);
+    w.exec();
+}

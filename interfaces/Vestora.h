@@ -1,0 +1,99 @@
+#pragma once
+// The client of the document store: a file is stored on the store's FTP
+// server and gets its dokumentum row only once the whole file arrived; the
+// store's web script is told of it by its notification address (fetched
+// only over http or https). The browser lists the stored files, searches
+// and exports them, and deletes files one by one or by date: the file on
+// the FTP server and its row together. The FTP password and the store's
+// addresses never appear in a message.
+
+#include "interfaces/data/Dokumentum.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QTableView;
+class TListDataset;
+
+// The notification address: Betoltphp with every "betoltes" made
+// "csakemil" (ignoring case), cut at its first "?", followed by
+// "?dokumentum=" + the key + "&ids=" + Ids. Empty when the result is no
+// http or https address.
+QString VestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids);
+
+// One file to store.
+struct VestoraFajl {
+    int ugyfel = 0;
+    int szla = -1;
+    int mozgas = -1;
+    bool ezszamla = false;
+    bool ezmozgas = false;
+    QString leiras;
+    QString path;
+};
+
+// Stores the file: it is waited for up to WaitMs when it is not there yet,
+// sent to the FTP server (into the store's folder, replacing one of the same
+// name), then its row is written; with Level the store's script is told.
+// The new row's key, or 0 with a Hungarian message in Err (nothing
+// recorded). ProgressStep, when given, is called at each of the six steps.
+int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs = 3000,
+                   const std::function<void(int)>& progressStep = {});
+
+// Deletes a stored file: first from the FTP server, then its row. A file
+// the server did not delete keeps its row; false with the reason in Err.
+bool VestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err);
+
+// "Vestora feltöltés": the dialog that stores one file.
+class Tfrm_DokuFeltolt : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_DokuFeltolt(const VestoraFajl& f, bool level, QWidget* parent = nullptr);
+    QCheckBox* levelBox() const { return level_; }
+    QProgressBar* progress() const { return bar_; }
+    int dokumentum() const { return dokumentum_; }
+    void Feltolt();
+
+private:
+    VestoraFajl fajl_;
+    QCheckBox* level_;
+    QProgressBar* bar_;
+    int dokumentum_ = 0;
+};
+
+// Opens the dialog for one file; the new row's key, 0 when none was made.
+int DokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent = nullptr);
+
+// Sends a document's PDF copy to the store, for customers that take part
+// in it: through the store's web script (the new way, setting
+// Ujvestora), or printed to PDF and uploaded through the dialog above.
+void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner = nullptr);
+
+// "Dokumentumok": the browser of the stored files.
+class Tfrm_DokuNez : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_DokuNez(QWidget* parent = nullptr);
+    TListDataset* list() const { return list_; }
+    QTableView* grid() const { return grid_; }
+    QLineEdit* search() const { return search_; }
+    QAction* action(const QString& name) const;
+
+    void Keres(const QString& text);
+    void Torol();
+    // Older: the files uploaded before the day asked, else after it.
+    void CsoportosTorol(bool older);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TListDataset* list_;
+    QTableView* grid_;
+    QLineEdit* search_;
+};
+
+void DokuNezAblak(QWidget* parent = nullptr);

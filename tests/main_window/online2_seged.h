@@ -1,0 +1,47 @@
+#pragma once
+// What the online2 window tests share: a command found in the menu bar at
+// any depth, and a click on a command's button of a window's tool bar.
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <functional>
+
+namespace online2 {
+
+// The action as a menu of the menu bar holds it (submenus too); nullptr when
+// no menu shows it.
+inline QAction* MenuAction(QMenuBar* bar, const QString& name) {
+    std::function<QAction*(QMenu*)> walk = [&](QMenu* m) -> QAction* {
+        for (QAction* a : m->actions()) {
+            if (a->objectName() == name)
+                return a;
+            if (a->menu())
+                if (QAction* found = walk(a->menu()))
+                    return found;
+        }
+        return nullptr;
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu())
+            if (QAction* found = walk(top->menu()))
+                return found;
+    return nullptr;
+}
+
+// Clicks the tool bar button of the window's command Name; false when the
+// window's tool bar has none.
+inline bool ClickTool(QWidget* window, const QString& name) {
+    auto* bar = window->findChild<QToolBar*>();
+    QAction* action = window->findChild<QAction*>(name);
+    QWidget* button = bar && action ? bar->widgetForAction(action) : nullptr;
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+} // namespace online2

@@ -1,0 +1,80 @@
+// A real FTP server (pyftpdlib) for the tests, started and stopped by the test itself.
+#include "tests/support/FtpDouble.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+int FreePort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// Debian's interpreter, where python3-pyftpdlib lives (another python3 may
+// come first on the PATH).
+QString Python() {
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+               ? QStringLiteral("/usr/bin/python3")
+               : QStringLiteral("python3");
+}
+
+} // namespace
+
+FtpDouble::FtpDouble(const QString& user, const QString& password, int bytesPerSec)
+    : port_(FreePort()) {
+    const QString script =
+        QStringLiteral("import sys\n"
+                       "from pyftpdlib.authorizers import DummyAuthorizer\n"
+                       "from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler\n"
+                       "from pyftpdlib.servers import FTPServer\n"
+                       "a = DummyAuthorizer()\n"
+                       "a.add_user(sys.argv[3], sys.argv[4], sys.argv[1], perm='elradfmw')\n"
+                       "h = FTPHandler\n"
+                       "h.authorizer = a\n"
+                       "lim = int(sys.argv[5])\n"
+                       "if lim > 0:\n"
+                       "    d = ThrottledDTPHandler\n"
+                       "    d.read_limit = lim\n"
+                       "    d.write_limit = lim\n"
+                       "    h.dtp_handler = d\n"
+                       "FTPServer(('127.0.0.1', int(sys.argv[2])), h).serve_forever()\n");
+    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc_.start(Python(), {QStringLiteral("-c"), script, dir_.path(), QString::number(port_), user,
+                           password, QString::number(bytesPerSec)});
+    proc_.waitForStarted(10000);
+    pid_ = proc_.processId();
+}
+
+FtpDouble::~FtpDouble() {
+    proc_.kill();
+    proc_.waitForFinished(5000);
+}
+
+bool FtpDouble::ready() {
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(port_));
+        if (s.waitForConnected(200))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QString FtpDouble::host() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
+
+void FtpDouble::kill() {
+    if (pid_ > 0)
+        ::kill(pid_t(pid_), SIGKILL);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A real FTP server for tests: Debian's pyftpdlib started on a free port of
+// the loopback address, with a temporary root folder and one user. It can
+// be slowed down (so a transfer is still running when the test acts) and
+// killed from any thread (a server that goes away mid-transfer).
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class FtpDouble {
+public:
+    // BytesPerSec above 0 throttles every data transfer.
+    FtpDouble(const QString& user, const QString& password, int bytesPerSec = 0);
+    ~FtpDouble();
+    FtpDouble(const FtpDouble&) = delete;
+    FtpDouble& operator=(const FtpDouble&) = delete;
+
+    // True once the server takes connections.
+    bool ready();
+    // "127.0.0.1:<port>"
+    QString host() const;
+    // The folder the user logs in to.
+    QString root() const { return dir_.path(); }
+    // Kills the server at once; safe from another thread.
+    void kill();
+
+private:
+    QTemporaryDir dir_;
+    QProcess proc_;
+    int port_ = 0;
+    qint64 pid_ = 0;
+};
