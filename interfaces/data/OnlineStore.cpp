@@ -10,6 +10,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariantList>
 
 namespace onlinedata {
@@ -107,7 +108,8 @@ bool OnlineStore::claimDownload(const QString& taxNumber8, const QString& number
 }
 
 QDate OnlineStore::downloadedUntil() const {
-    return SqlDate(QStringLiteral("SELECT szlabetoltve FROM beallit"), QDate());
+    const QList<QSqlRecord> rows = SqlRows(QStringLiteral("SELECT szlabetoltve FROM beallit"));
+    return rows.isEmpty() ? QDate() : rows.first().value(0).toDate();
 }
 
 void OnlineStore::setDownloadedUntil(const QDate& day) {

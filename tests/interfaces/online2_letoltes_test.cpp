@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -31,6 +32,15 @@
 using namespace navseged;
 
 namespace {
+
+// The date the query reads, or Def when there is no row or it is NULL.
+QDate SqlDate(const QString& sql, const QVariantList& values, const QDate& def) {
+    const QList<QSqlRecord> rows = SqlRows(sql, values);
+    return rows.isEmpty() || rows.first().isNull(0) ? def : rows.first().value(0).toDate();
+}
+QDate SqlDate(const QString& sql, const QDate& def) {
+    return SqlDate(sql, {}, def);
+}
 
 const char* const kDbVar = "PENNAR_ONLINE2_MUNKA_DB";
 
