@@ -1,0 +1,42 @@
+// The main window's commands of the quick invoice, the invoice templates, the
+// recurring items, the warranty serial numbers and the mail windows.
+#include "documents/BizValaszto.h"
+#include "documents/Mozgas.h"
+#include "documents/Rendszeres.h"
+#include "documents/SorImport.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/settings/Beall.h"
+#include "main_window/Main.h"
+
+#include <QLineEdit>
+
+void Tfrm_Main::wireBreadthCommands() {
+    // Quick invoice: the lines first, then the customer; header and lines
+    // are stored together in one transaction.
+    own_.insert(QStringLiteral("aMindHozza"), [this] {
+        const QList<docdata::DocumentLine> sorok = MindHozzaSorok();
+        if (sorok.isEmpty())
+            return;
+        QString nev;
+        const int ugyfel = Valasztok().ugyfel(-1, nev);
+        if (ugyfel <= 0)
+            return;
+        docdata::NewDocument fej;
+        fej.kind = QStringLiteral("S");
+        fej.customer = ugyfel;
+        fej.user = Beall.Felhasznalo;
+        fej.site = Beall.Telephely;
+        const int key = docdata::DocumentStore().create(fej, sorok);
+        lists_->setRelocateOnSwitch(false);
+        lists_->searchBox(ViewSzla)->clear();
+        lists_->SelectView(ViewSzla);
+        lists_->relocate(ViewSzla, key);
+        SzlaSzerkeszt(QStringLiteral("S"), key, -1, false);
+        lists_->relocate(ViewSzla, key);
+    });
+    own_.insert(QStringLiteral("aRendszeres"), [this] {
+        RendszeresAblak();
+        if (lists_->currentView() == ViewSzla)
+            lists_->relocate(ViewSzla, lists_->CurrentKey(ViewSzla));
+    });
+}
