@@ -75,7 +75,8 @@ Tfrm_Rendszeres::Tfrm_Rendszeres(QWidget* parent) : QDialog(parent) {
         });
         return a;
     };
-    bar->addAction(add("aFrissit", QStringLiteral("Frissít"), Qt::Key_F5, &Tfrm_Rendszeres::reopen));
+    bar->addAction(
+        add("aFrissit", QStringLiteral("Frissít"), Qt::Key_F5, &Tfrm_Rendszeres::reopen));
     auto* szuresGomb = new QToolButton(this);
     szuresGomb->setText(QStringLiteral("Szűrés"));
     szuresGomb->setPopupMode(QToolButton::InstantPopup);
@@ -90,11 +91,13 @@ Tfrm_Rendszeres::Tfrm_Rendszeres(QWidget* parent) : QDialog(parent) {
     s0->setChecked(true);
     szuresGomb->setMenu(menu);
     bar->addWidget(szuresGomb);
-    connect(s0, &QAction::triggered, this, [this] { szures(QString(), {}, QStringLiteral("aSzur0")); });
+    connect(s0, &QAction::triggered, this,
+            [this] { szures(QString(), {}, QStringLiteral("aSzur0")); });
     connect(s1, &QAction::triggered, this, [this] {
         QString p = CurrentPeriod();
         if (!Valasztok().szoveg(QStringLiteral("Időszak"),
-                                QStringLiteral("Add meg az időszakot ééééhh formában"), p, true, -1))
+                                QStringLiteral("Add meg az időszakot ééééhh formában"), p, true,
+                                -1))
             return;
         szures(QStringLiteral("(kovetkezo = ?)"), {p}, QStringLiteral("aSzur1"));
     });
@@ -106,11 +109,12 @@ Tfrm_Rendszeres::Tfrm_Rendszeres(QWidget* parent) : QDialog(parent) {
         szures(QStringLiteral("(cikkszam = ?)"), {kod}, QStringLiteral("aSzur2"));
     });
     bar->addAction(add("aUj", QStringLiteral("Új"), Qt::Key_Insert, &Tfrm_Rendszeres::uj));
-    bar->addAction(add("aSzerkeszt", QStringLiteral("Szerkeszt"), Qt::Key_F2,
-                       &Tfrm_Rendszeres::szerkeszt));
+    bar->addAction(
+        add("aSzerkeszt", QStringLiteral("Szerkeszt"), Qt::Key_F2, &Tfrm_Rendszeres::szerkeszt));
     bar->addAction(add("aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                        &Tfrm_Rendszeres::torol));
-    bar->addAction(add("aGeneral", QStringLiteral("Generál"), Qt::Key_F3, &Tfrm_Rendszeres::general));
+    bar->addAction(
+        add("aGeneral", QStringLiteral("Generál"), Qt::Key_F3, &Tfrm_Rendszeres::general));
     bar->addAction(add("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, nullptr));
     connect(action(QStringLiteral("aBezar")), &QAction::triggered, this, &QDialog::reject);
 
@@ -128,11 +132,13 @@ Tfrm_Rendszeres::Tfrm_Rendszeres(QWidget* parent) : QDialog(parent) {
         {TListColumn(QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0.23),
          TListColumn(QStringLiteral("cikkszam_nev"), QStringLiteral("Cikk"), 0.2),
          TListColumn(QStringLiteral("sormegj"), QStringLiteral("Sor megjegyzés"), 0.2),
-         TListColumn(QStringLiteral("netto"), QStringLiteral("Nettó egységár"), 0.09, 0, TColKind::Money),
+         TListColumn(QStringLiteral("netto"), QStringLiteral("Nettó egységár"), 0.09, 0,
+                     TColKind::Money),
          TListColumn(QStringLiteral("dat_legutobb"), QStringLiteral("Legutóbb"), 0.1),
          TListColumn(QStringLiteral("kovetkezo"), QStringLiteral("Következő"), 0.06),
          TListColumn(QStringLiteral("intervallum"), QStringLiteral("Intervallum (hónap)"), 0.06),
-         TListColumn(QStringLiteral("db"), QStringLiteral("Mennyiség"), 0.06, 0, TColKind::Quantity)},
+         TListColumn(QStringLiteral("db"), QStringLiteral("Mennyiség"), 0.06, 0,
+                     TColKind::Quantity)},
         44);
     list_->setMarkedColumn(0);
     grid_ = new QTableView(this);
@@ -195,7 +201,8 @@ void Tfrm_Rendszeres::updateTotal() {
         sql += QStringLiteral(" WHERE ") + c.text;
     const QList<QSqlRecord> rows = SqlRowsExact(sql, c.values);
     const Decimal sum = rows.isEmpty() ? Decimal() : Decimal::FromVariant(rows.first().value(0));
-    total_->setText(QStringLiteral("Összesen: ") + ListNumberText(sum.ToString(), Beall.Formatft, 2));
+    total_->setText(QStringLiteral("Összesen: ") +
+                    ListNumberText(sum.ToString(), Beall.Formatft, 2));
 }
 
 QString Tfrm_Rendszeres::osszesen() const {
@@ -203,7 +210,7 @@ QString Tfrm_Rendszeres::osszesen() const {
 }
 
 void Tfrm_Rendszeres::szures(const QString& cond, const QVariantList& values,
-                              const QString& actionName) {
+                             const QString& actionName) {
     baseCond_ = cond.isEmpty() ? QStringLiteral("(rendszeres > 0)") : cond;
     baseValues_ = values;
     for (const char* n : {"aSzur0", "aSzur1", "aSzur2"})
@@ -259,7 +266,8 @@ void Tfrm_Rendszeres::general() {
             MainWindow().refreshDocumentList();
     };
     if (!Valasztok().szoveg(QStringLiteral("Időszak"),
-                            QStringLiteral("Add meg az időszakot ééééhh formában"), period, true, -1))
+                            QStringLiteral("Add meg az időszakot ééééhh formában"), period, true,
+                            -1))
         return;
     if (!PeriodEnd(period).isValid()) {
         MsgError(QStringLiteral("Érvénytelen időszak: ") + period, this);
@@ -273,9 +281,8 @@ void Tfrm_Rendszeres::general() {
         return;
     QString kind;
     SzlaTipBeker(kind);
-    if (kind.isEmpty() ||
-        !MsgYesNo(QStringLiteral("Valóban generálod a rendszeres tételeket?"),
-                  QStringLiteral("Megerősítés"), this)) {
+    if (kind.isEmpty() || !MsgYesNo(QStringLiteral("Valóban generálod a rendszeres tételeket?"),
+                                    QStringLiteral("Megerősítés"), this)) {
         after();
         return;
     }
@@ -289,13 +296,13 @@ int Tfrm_Rendszeres::generalIdoszak(const QString& period, bool perRow, const QS
         return 0;
     // The customers (or rows) due in the period, of items not deleted and
     // customers that exist; each gets its document in a transaction of its own.
-    const QList<QSqlRecord> rows = SqlRows(
-        QStringLiteral("SELECT DISTINCT r.ugyfel, %1 AS kulcs FROM rendszeres r "
-                       "JOIN cikkszam c ON (r.cikkszam = c.cikkszam) AND (c.torolve = 'N') "
-                       "JOIN ugyfel u ON (r.ugyfel = u.ugyfel) "
-                       "WHERE (r.kesz = 'N') AND (r.kovetkezo = ?) ORDER BY 1, 2")
-            .arg(perRow ? QStringLiteral("r.rendszeres") : QStringLiteral("-1")),
-        {period});
+    const QList<QSqlRecord> rows =
+        SqlRows(QStringLiteral("SELECT DISTINCT r.ugyfel, %1 AS kulcs FROM rendszeres r "
+                               "JOIN cikkszam c ON (r.cikkszam = c.cikkszam) AND (c.torolve = 'N') "
+                               "JOIN ugyfel u ON (r.ugyfel = u.ugyfel) "
+                               "WHERE (r.kesz = 'N') AND (r.kovetkezo = ?) ORDER BY 1, 2")
+                    .arg(perRow ? QStringLiteral("r.rendszeres") : QStringLiteral("-1")),
+                {period});
     progress_->setMaximum(int(rows.size()));
     progress_->setValue(0);
     progress_->show();
@@ -334,9 +341,8 @@ Tfrm_Rendszeres_Szerkeszt::Tfrm_Rendszeres_Szerkeszt(int id, const QString& cikk
         r.db = 1;
         r.intervallum = 1;
         r.kovetkezo = CurrentPeriod();
-        r.sormegj =
-            SqlStr(QStringLiteral("SELECT cikkszam_nev2 FROM cikkszam WHERE cikkszam = ?"),
-                   {cikkszam}, QString());
+        r.sormegj = SqlStr(QStringLiteral("SELECT cikkszam_nev2 FROM cikkszam WHERE cikkszam = ?"),
+                           {cikkszam}, QString());
     }
     auto* form = new QFormLayout(this);
     cikkNev_ = new QLabel(cikkszam_ + QStringLiteral("  ") + CikkNev(cikkszam_), this);
@@ -368,7 +374,8 @@ Tfrm_Rendszeres_Szerkeszt::Tfrm_Rendszeres_Szerkeszt(int id, const QString& cikk
                  new QLabel(r.dat_legutobb ? r.dat_legutobb->toString(QStringLiteral("yyyy.MM.dd."))
                                            : QString(),
                             this));
-    form->addRow(QStringLiteral("Részletek eddig"), new QLabel(QString::number(r.reszletmost), this));
+    form->addRow(QStringLiteral("Részletek eddig"),
+                 new QLabel(QString::number(r.reszletmost), this));
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OK"));

@@ -42,9 +42,9 @@
 namespace {
 
 const char* const kMezoNevek[kSorImportMezok] = {
-    "Mennyiség megadás", "Ár megadás",   "Áfakód megadás",
-    "Termék nevének megadása", "Sor megjegyzés", "Kategória",
-    "Vtsz (KN)", "Gyártási számok vesszővel", "Adattörlő kód"};
+    "Mennyiség megadás", "Ár megadás", "Áfakód megadás", "Termék nevének megadása",
+    "Sor megjegyzés",    "Kategória",  "Vtsz (KN)",      "Gyártási számok vesszővel",
+    "Adattörlő kód"};
 
 bool Flag(const QString& mezo, int i) {
     return i < mezo.size() && mezo.at(i).toUpper() == QLatin1Char('I');
@@ -289,14 +289,16 @@ Tfrm_SorHozzaImport::Tfrm_SorHozzaImport(QWidget* parent) : QDialog(parent) {
     g->addWidget(new QLabel(QStringLiteral("Rendezés"), box), 0, 2);
     rend_ = new QComboBox(box);
     rend_->setObjectName(QStringLiteral("Rendezes"));
-    rend_->addItems({QStringLiteral("Egymás alatt"), QStringLiteral("Egymás mellett pontosvesszővel"),
+    rend_->addItems({QStringLiteral("Egymás alatt"),
+                     QStringLiteral("Egymás mellett pontosvesszővel"),
                      QStringLiteral("Spec: Megnevezés, cikkszám, nettó, db")});
     rend_->setCurrentIndex(qBound(0, Beall.SHImpRend, 2));
     g->addWidget(rend_, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Változás:\nÁfa kulcs % helyett Áfakód megadás\n"
-                                           "Használható határolók: pontosvessző (;) ,cső(|), tab (#9)"),
-                            box),
-                 2, 2, 3, 1);
+    g->addWidget(
+        new QLabel(QStringLiteral("Változás:\nÁfa kulcs % helyett Áfakód megadás\n"
+                                  "Használható határolók: pontosvessző (;) ,cső(|), tab (#9)"),
+                   box),
+        2, 2, 3, 1);
     main->addWidget(box);
 
     auto* archive = new QHBoxLayout;
@@ -406,13 +408,13 @@ QStringList SorImport(Tfrm_Mozgas* w) {
     const int ugyfel = w->fej(QStringLiteral("ugyfel")).toInt();
     docdata::DocumentStore store;
     for (const TSorImportSor& s : r.sorok) {
-        Decimal ar = s.ar ? *s.ar
-                          : Decimal::Parse(QString::number(UgyfelCikkAr(ugyfel, s.cikkszam), 'f', 6))
-                                .value_or(Decimal());
+        Decimal ar = s.ar
+                         ? *s.ar
+                         : Decimal::Parse(QString::number(UgyfelCikkAr(ugyfel, s.cikkszam), 'f', 6))
+                               .value_or(Decimal());
         // Without a code from the text the item's own code is the line's.
         if (!w->SorFelvesz(s.cikkszam, s.nev, s.megj, s.db, ar, s.afakodKell,
-                           s.afakodKell ? s.afakod : 0, s.vtsz,
-                           s.kategoria, s.gariido)) {
+                           s.afakodKell ? s.afakod : 0, s.vtsz, s.kategoria, s.gariido)) {
             r.hibak << QStringLiteral("Nem létező cikkszám: %1/ %2").arg(s.index).arg(s.cikkszam);
             continue;
         }
@@ -507,15 +509,14 @@ Tfrm_MindHozza::Tfrm_MindHozza(QWidget* parent) : QDialog(parent) {
 QList<docdata::DocumentLine> Tfrm_MindHozza::sorok() const {
     QList<docdata::DocumentLine> out;
     for (int r = 0; r < model_->rowCount(); ++r) {
-        auto num = [&](int c) {
-            return Szam(model_->item(r, c)->text()).value_or(Decimal());
-        };
+        auto num = [&](int c) { return Szam(model_->item(r, c)->text()).value_or(Decimal()); };
         const Decimal db = num(mDb);
         const Decimal kulcs = num(mAfakulcs);
         // Prices entered gross are turned net at the item's rate.
         const Decimal netto =
-            Beall.Alapnetto ? num(mNetto)
-                            : num(mBrutto).DividedBy(Decimal(1) + kulcs.DividedBy(Decimal(100), 6), 6);
+            Beall.Alapnetto
+                ? num(mNetto)
+                : num(mBrutto).DividedBy(Decimal(1) + kulcs.DividedBy(Decimal(100), 6), 6);
         if ((db * netto).isZero())
             continue;
         docdata::DocumentLine l;

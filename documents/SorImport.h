@@ -27,10 +27,10 @@ inline constexpr int kSorImportMezok = 9;
 
 // What the reading needs to know of the document and the settings.
 struct TSorImportKorulmeny {
-    int elojel = 1;           // -1 for a document of kind "J"
-    bool nullaAfa = false;    // reverse charge or not VAT-liable: VAT code 0 forced
-    bool adomentes = false;   // the seller is VAT-exempt
-    int alapAfakod = 1;       // the settings' default VAT code (arrangement 2)
+    int elojel = 1;         // -1 for a document of kind "J"
+    bool nullaAfa = false;  // reverse charge or not VAT-liable: VAT code 0 forced
+    bool adomentes = false; // the seller is VAT-exempt
+    int alapAfakod = 1;     // the settings' default VAT code (arrangement 2)
 };
 
 // One line read from the text; the price is empty when the text carries

@@ -156,13 +156,15 @@ std::unique_ptr<Report> BuildGridReport(const QTableView* grid, const TGridNyomt
     for (int i = 0; i < cols.size(); ++i) {
         const Col& c = cols.at(i);
         Font f(kArial, fs, false, true);
-        p.add(Label(QStringLiteral("Cap%1").arg(i), c.title, {c.x * mm, 48 * mm, c.width * mm, lineH}))
+        p.add(Label(QStringLiteral("Cap%1").arg(i), c.title,
+                    {c.x * mm, 48 * mm, c.width * mm, lineH}))
             .setFont(f)
             .align(c.align | Qt::AlignVCenter);
     }
 
     if (!opt.groupField.isEmpty()) {
-        Group& g = r->master.addGroupByColumn(QStringLiteral("csoport"), QStringLiteral("_csoport"));
+        Group& g =
+            r->master.addGroupByColumn(QStringLiteral("csoport"), QStringLiteral("_csoport"));
         g.header.height = lineH + 1;
         g.header.add(Field(QStringLiteral("_csoport"), {0, 0.5, r->bodyWidth(), lineH}))
             .setFont(kArial, fs, true);
@@ -194,7 +196,9 @@ std::unique_ptr<Report> BuildGridReport(const QTableView* grid, const TGridNyomt
                 place = QRectF(c.x * mm, 1, std::max(c.width * mm, 30.0), lineH);
                 a = c.align;
             }
-        s.add(Text(sum.ToShortString(), place)).setFont(kArial, fs, true).align(a | Qt::AlignVCenter);
+        s.add(Text(sum.ToShortString(), place))
+            .setFont(kArial, fs, true)
+            .align(a | Qt::AlignVCenter);
     }
 
     Band& f = r->pageFooter;

@@ -33,7 +33,8 @@ const Table<Rendszeres>& RendszeresTable() {
 
 int RendszeresStore::nextSor(int ugyfel) const {
     QSqlQuery q = RunBound(
-        db_, QStringLiteral("SELECT COALESCE(MAX(sor), 0) + 1 FROM rendszeres WHERE ugyfel = :ugyfel"),
+        db_,
+        QStringLiteral("SELECT COALESCE(MAX(sor), 0) + 1 FROM rendszeres WHERE ugyfel = :ugyfel"),
         {{QStringLiteral("ugyfel"), ugyfel}});
     return q.next() ? q.value(0).toInt() : 1;
 }
@@ -49,8 +50,9 @@ int RendszeresStore::generate(int ugyfel, const QString& kind, const QDate& endD
             szla = 0;
             // The texts travel bound into session variables; a CALL's result
             // rows are read from a plain statement.
-            RunBound(db_, QStringLiteral("SET @pennar_tip = :tip, @pennar_datum = :datum, "
-                                         "@pennar_user = :user"),
+            RunBound(db_,
+                     QStringLiteral("SET @pennar_tip = :tip, @pennar_datum = :datum, "
+                                    "@pennar_user = :user"),
                      {{QStringLiteral("tip"), kind.left(1)},
                       {QStringLiteral("datum"), endDate},
                       {QStringLiteral("user"), user.left(15)}});

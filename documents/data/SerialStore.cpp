@@ -35,15 +35,18 @@ void SerialStore::add(int szla, int sor, const QStringList& numbers) const {
 void SerialStore::remove(int szla, int sor, const QString& number) const {
     db::RunTransaction(
         QStringLiteral("a gyártási szám törlése"),
-        [&] { Run(db_, QStringLiteral("CALL sp_gyszam_del(:p0, :p1, :p2)"), {szla, sor, number}); },
+        [&] {
+            Run(db_, QStringLiteral("CALL sp_gyszam_del(:p0, :p1, :p2)"), {szla, sor, number});
+        },
         db_);
 }
 
 QStringList SerialStore::numbers(int szla, int sor) const {
-    QSqlQuery q = Run(db_,
-                      QStringLiteral("SELECT gyszam FROM szla_sor_gyszam WHERE szla = :p0 AND sor = :p1 "
-                                     "ORDER BY gyszam, szla_sor_gyszam"),
-                      {szla, sor});
+    QSqlQuery q =
+        Run(db_,
+            QStringLiteral("SELECT gyszam FROM szla_sor_gyszam WHERE szla = :p0 AND sor = :p1 "
+                           "ORDER BY gyszam, szla_sor_gyszam"),
+            {szla, sor});
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
@@ -51,9 +54,11 @@ QStringList SerialStore::numbers(int szla, int sor) const {
 }
 
 int SerialStore::documentOf(const QString& number) const {
-    QSqlQuery q = Run(
-        db_, QStringLiteral("SELECT szla FROM szla_sor_gyszam WHERE gyszam = :p0 ORDER BY szla DESC LIMIT 1"),
-        {number});
+    QSqlQuery q =
+        Run(db_,
+            QStringLiteral(
+                "SELECT szla FROM szla_sor_gyszam WHERE gyszam = :p0 ORDER BY szla DESC LIMIT 1"),
+            {number});
     return q.next() ? q.value(0).toInt() : 0;
 }
 

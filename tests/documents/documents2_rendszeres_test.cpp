@@ -72,9 +72,10 @@ TEST_F(RendszeresTest, RunTwiceInvoicesEachDueItemOnce) {
                   "ugyfel) FROM szla"),
               QStringLiteral("1=3502.00/946.00/4448.00,2=100.00/27.00/127.00"));
     // The header equals the sum of its lines, and gross = net + VAT.
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla s JOIN vw_szlaosszeg1 o ON (o.szla = s.szla) "
-                  "WHERE s.netto <> o.netto OR s.brutto <> o.brutto OR s.brutto <> s.netto + s.afa"),
-              0);
+    EXPECT_EQ(
+        Int("SELECT COUNT(*) FROM szla s JOIN vw_szlaosszeg1 o ON (o.szla = s.szla) "
+            "WHERE s.netto <> o.netto OR s.brutto <> o.brutto OR s.brutto <> s.netto + s.afa"),
+        0);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1"), 4);
     // The same period again: nothing is due any more.
     EXPECT_EQ(w.generalIdoszak(QStringLiteral("202611"), false, QStringLiteral("S")), 0);
@@ -93,8 +94,8 @@ TEST_F(RendszeresTest, OneDocumentPerRowMode) {
 // Four workstations run the same period at once: every due item is invoiced
 // exactly once, however the runs interleave.
 TEST_F(RendszeresTest, WorkstationsRunningAtOnceInvoiceEachItemOnce) {
-    const QStringList hibak = numbering::Parhuzamosan(
-        params, 4, [](int i, QSqlDatabase& db, QStringList&) {
+    const QStringList hibak =
+        numbering::Parhuzamosan(params, 4, [](int i, QSqlDatabase& db, QStringList&) {
             const docdata::RendszeresStore store(db);
             const QDate end(2026, 11, 30);
             // Half of them per customer, half per row, in opposite orders.
@@ -111,8 +112,9 @@ TEST_F(RendszeresTest, WorkstationsRunningAtOnceInvoiceEachItemOnce) {
     EXPECT_EQ(Allapot(), QString::fromLatin1(kUtan));
     // Each item's line exists once across every document made.
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1"), 4);
-    EXPECT_EQ(Str("SELECT GROUP_CONCAT(CAST(egysar AS DECIMAL(10,1)) ORDER BY egysar) FROM szla_sor1"),
-              QStringLiteral("100.0,250.5,500.0,1000.0"));
+    EXPECT_EQ(
+        Str("SELECT GROUP_CONCAT(CAST(egysar AS DECIMAL(10,1)) ORDER BY egysar) FROM szla_sor1"),
+        QStringLiteral("100.0,250.5,500.0,1000.0"));
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla s WHERE NOT EXISTS (SELECT 1 FROM szla_sor1 l WHERE "
                   "l.szla = s.szla)"),
               0);
@@ -146,6 +148,7 @@ TEST_F(RendszeresTest, ListTotalFiltersAndEdit) {
     const int key = d.ment();
     ASSERT_GT(key, 0);
     EXPECT_EQ(Str("SELECT CONCAT(sor, '/', db, '/', netto, '/', intervallum, '/', kovetkezo) FROM "
-                  "rendszeres WHERE rendszeres = " + QString::number(key)),
+                  "rendszeres WHERE rendszeres = " +
+                  QString::number(key)),
               QStringLiteral("4/1.500/1000.000000/1/") + QDate::currentDate().toString("yyyyMM"));
 }

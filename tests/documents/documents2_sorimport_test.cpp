@@ -72,35 +72,89 @@ TEST(SorImportOlvasas, ArrangementsAndFlags) {
         QStringList sorok;
         int hibak;
     } esetek[] = {
-        {"0, no flags, the last group too", 0, "NNNNNNNNN", normal, "a\nB\n\n  c  \n",
-         {"A|1|-|N|1||", "B|1|-|N|1||", "C|1|-|N|1||"}, 0},
-        {"0, quantity and price, J keeps the sign", 0, "IINNNNNNN", jovairo,
-         "A1\n2\n100,5\nB2\n1.5\n3", {"A1|2|100.5|N|1||", "B2|1.5|3|N|1||"}, 0},
-        {"0, a group cut short is rejected", 0, "IINNNNNNN", normal, "A1\n2\n100\nB2\n1",
-         {"A1|2|100|N|1||"}, 1},
-        {"0, reverse charge forces code 0", 0, "NNINNNNNN", fordito, "A1\n5",
-         {"A1|1|-|I|0||"}, 0},
-        {"0, a quantity that is no number", 0, "INNNNNNNN", normal, "A1\nkettő\nB2\n2",
-         {"B2|2|-|N|1||"}, 1},
-        {"1, J gives the negative quantity once", 1, "INNNNNNNN", jovairo, "A1;2",
-         {"A1|-2|-|N|1||"}, 0},
-        {"1, separators ; | TAB and the name", 1, "IIINNNNNN", normal,
+        {"0, no flags, the last group too",
+         0,
+         "NNNNNNNNN",
+         normal,
+         "a\nB\n\n  c  \n",
+         {"A|1|-|N|1||", "B|1|-|N|1||", "C|1|-|N|1||"},
+         0},
+        {"0, quantity and price, J keeps the sign",
+         0,
+         "IINNNNNNN",
+         jovairo,
+         "A1\n2\n100,5\nB2\n1.5\n3",
+         {"A1|2|100.5|N|1||", "B2|1.5|3|N|1||"},
+         0},
+        {"0, a group cut short is rejected",
+         0,
+         "IINNNNNNN",
+         normal,
+         "A1\n2\n100\nB2\n1",
+         {"A1|2|100|N|1||"},
+         1},
+        {"0, reverse charge forces code 0", 0, "NNINNNNNN", fordito, "A1\n5", {"A1|1|-|I|0||"}, 0},
+        {"0, a quantity that is no number",
+         0,
+         "INNNNNNNN",
+         normal,
+         "A1\nkettő\nB2\n2",
+         {"B2|2|-|N|1||"},
+         1},
+        {"1, J gives the negative quantity once",
+         1,
+         "INNNNNNNN",
+         jovairo,
+         "A1;2",
+         {"A1|-2|-|N|1||"},
+         0},
+        {"1, separators ; | TAB and the name",
+         1,
+         "IIINNNNNN",
+         normal,
          "A1;2;100;1\nB2|3|50|3\nA1\t1\t10\t1",
-         {"A1|2|100|I|1||", "B2|3|50|I|3||", "A1|1|10|I|1||"}, 0},
-        {"1, a VAT-exempt seller: code below 6 becomes 6 at 1.27 times", 1, "NIINNNNNN", mentes,
-         "A1;100;5\nB2;100;27", {"A1|1|127|I|6||", "B2|1|100|I|27||"}, 0},
-        {"1, serial numbers without erase codes, stopping at an empty one", 1, "INNNNNNIN",
-         normal, "A1;2;S1, S2,,S3", {"A1|2|-|N|1||S1,S2"}, 0},
-        {"1, too few fields and no code are rejected", 1, "IINNNNNNN", normal,
-         "A1;2\n;2;100\nB2;1;5", {"B2|1|5|N|1||"}, 2},
-        {"1, hostile text is kept as written", 1, "NNNINNNNN", normal,
-         "A1;') OR 1=1 -- \"x\"", {"A1|1|-|N|1|') OR 1=1 -- \"x\"|"}, 0},
-        {"2, name, code, price, quantity; J negative; the default code", 2, "NNNNNNNNN",
-         alap, "\"Alma\";\"A1\";100;2", {"A1|2|100|I|5|Alma|"}, 0},
+         {"A1|2|100|I|1||", "B2|3|50|I|3||", "A1|1|10|I|1||"},
+         0},
+        {"1, a VAT-exempt seller: code below 6 becomes 6 at 1.27 times",
+         1,
+         "NIINNNNNN",
+         mentes,
+         "A1;100;5\nB2;100;27",
+         {"A1|1|127|I|6||", "B2|1|100|I|27||"},
+         0},
+        {"1, serial numbers without erase codes, stopping at an empty one",
+         1,
+         "INNNNNNIN",
+         normal,
+         "A1;2;S1, S2,,S3",
+         {"A1|2|-|N|1||S1,S2"},
+         0},
+        {"1, too few fields and no code are rejected",
+         1,
+         "IINNNNNNN",
+         normal,
+         "A1;2\n;2;100\nB2;1;5",
+         {"B2|1|5|N|1||"},
+         2},
+        {"1, hostile text is kept as written",
+         1,
+         "NNNINNNNN",
+         normal,
+         "A1;') OR 1=1 -- \"x\"",
+         {"A1|1|-|N|1|') OR 1=1 -- \"x\"|"},
+         0},
+        {"2, name, code, price, quantity; J negative; the default code",
+         2,
+         "NNNNNNNNN",
+         alap,
+         "\"Alma\";\"A1\";100;2",
+         {"A1|2|100|I|5|Alma|"},
+         0},
         {"2, J", 2, "NNNNNNNNN", jovairo, "Alma;A1;100;2", {"A1|-2|100|I|1|Alma|"}, 0},
     };
     for (const Eset& e : esetek) {
-        const TSorImportOlvasas r = SorImportOlvas(e.text, e.rend, QString::fromLatin1(e.mezo), e.k);
+        const TSorImportOlvasas r =
+            SorImportOlvas(e.text, e.rend, QString::fromLatin1(e.mezo), e.k);
         QStringList got;
         for (const TSorImportSor& s : r.sorok)
             got << Sor(s);
@@ -164,15 +218,18 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
     EXPECT_EQ(Str("SELECT GROUP_CONCAT(gyszam ORDER BY gyszam) FROM szla_sor_gyszam WHERE szla = " +
                   k(szla) + " AND sor = 1"),
               QStringLiteral("SN-1,SN-2"));
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = " + k(szla) + " AND sor <> 1"), 0);
-    EXPECT_EQ(Str("SELECT CAST(db AS CHAR) FROM szla_sor1 WHERE szla = " + k(szla) + " AND sor = 2"),
-              QStringLiteral("3.000"));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = " + k(szla) + " AND sor <> 1"),
+              0);
+    EXPECT_EQ(
+        Str("SELECT CAST(db AS CHAR) FROM szla_sor1 WHERE szla = " + k(szla) + " AND sor = 2"),
+        QStringLiteral("3.000"));
     // Gross = net + VAT on the header after the import: 2 x 100 at 27 % (54) and 3 x 50 at
     // 5 % (7.50, 8 in whole forints).
     EXPECT_EQ(Str("SELECT CONCAT(netto, '/', afa, '/', brutto) FROM szla WHERE szla = " + k(szla)),
               QStringLiteral("350.00/62.00/412.00"));
     ASSERT_EQ(hibasSorok.size(), 1);
-    EXPECT_TRUE(hibasSorok.first().contains(QStringLiteral("1/"))) << hibasSorok.first().toStdString();
+    EXPECT_TRUE(hibasSorok.first().contains(QStringLiteral("1/")))
+        << hibasSorok.first().toStdString();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QFile::exists(QDir(archive).filePath(QStringLiteral("import.csv"))));
 }

@@ -23,11 +23,13 @@ QStringList PdfPages(RepOutput& out) {
 
 TEST_F(GridPrintTest, FiveHundredRowsBreakOverPagesWithTheSumOnTheLast) {
     QSqlQueryModel model;
-    model.setQuery(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-        "SELECT i AS sorszam, CONCAT('Tétel ', i) AS nev, CAST(i * 1.5 AS DECIMAL(12,2)) AS osszeg "
-        "FROM n ORDER BY i"),
-                   MainDb());
+    model.setQuery(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+            "SELECT i AS sorszam, CONCAT('Tétel ', i) AS nev, CAST(i * 1.5 AS DECIMAL(12,2)) AS "
+            "osszeg "
+            "FROM n ORDER BY i"),
+        MainDb());
     ASSERT_FALSE(model.lastError().isValid()) << model.lastError().text().toStdString();
     model.setHeaderData(0, Qt::Horizontal, QStringLiteral("Sorszám"));
     model.setHeaderData(1, Qt::Horizontal, QStringLiteral("Megnevezés"));
