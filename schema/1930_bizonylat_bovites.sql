@@ -34,39 +34,37 @@ FROM szla_sor_gyszam g
   LEFT JOIN szla_sor1 d ON (d.szla = g.szla AND d.sor = g.sor AND s.konyvelve <> 'I')
   LEFT JOIN cikkszam c ON (c.cikkszam = COALESCE(b.cikkszam, d.cikkszam));
 
+-- The CMR note's boxes, as its print shows them on every page.
+CREATE OR REPLACE VIEW vw_cmrfej AS
+SELECT c.cmr, LEFT(CONCAT('CMR', LPAD(c.sorszam, 7, '0')), 10) AS sorszamstr,
+  c.felado1, c.atvevo_2, c.arukiszhely_3, c.aruatvethely_4, c.mellokmany_5,
+  c.rendelkezes_13, c.visszaterites_14, c.bermentve_15, c.bermentesitve_15,
+  c.fuvaros1_16, c.fuvaros2_17, c.fenntartas_18, c.fizpenznem_191, c.fizpenznem_192,
+  c.fizetendo_1911, c.fizetendo_1912, c.fizetendo_1921, c.fizetendo_1922,
+  c.fizetendo_1931, c.fizetendo_1932, c.fizetendo_1941, c.fizetendo_1942,
+  c.fizetendo_1951, c.fizetendo_1952, c.fizetendo_1961, c.fizetendo_1962,
+  c.kulmegall_20, c.kiallitas_hely_21, c.kiallitas_ido_21,
+  c.jarmu_251, c.rendszam_251, c.raksuly_251, c.jarmu_252, c.rendszam_252, c.raksuly_252
+FROM cmr c;
+
 -- The CMR note's print: one row per goods line, each with the note's boxes.
 CREATE OR REPLACE VIEW vw_cmrprint AS
-SELECT c.cmr, LEFT(CONCAT('CMR', LPAD(c.sorszam, 7, '0')), 10) AS sorszamstr,
-  c.felado1, c.atvevo_2, c.arukiszhely_3, c.aruatvethely_4, c.mellokmany_5,
-  c.rendelkezes_13, c.visszaterites_14, c.bermentve_15, c.bermentesitve_15,
-  c.fuvaros1_16, c.fuvaros2_17, c.fenntartas_18, c.fizpenznem_191, c.fizpenznem_192,
-  c.fizetendo_1911, c.fizetendo_1912, c.fizetendo_1921, c.fizetendo_1922,
-  c.fizetendo_1931, c.fizetendo_1932, c.fizetendo_1941, c.fizetendo_1942,
-  c.fizetendo_1951, c.fizetendo_1952, c.fizetendo_1961, c.fizetendo_1962,
-  c.kulmegall_20, c.kiallitas_hely_21, c.kiallitas_ido_21,
-  c.jarmu_251, c.rendszam_251, c.raksuly_251, c.jarmu_252, c.rendszam_252, c.raksuly_252,
-  s.sor, s.cikkszam, s.db, s.csomagolas_nev, s.cikkszam_nev, s.vtsz, s.suly, s.terfogat
-FROM cmr c
-  LEFT JOIN cmr_sor s ON (s.cmr = c.cmr);
+SELECT f.*, s.sor, s.cikkszam, s.db, s.csomagolas_nev, s.cikkszam_nev, s.vtsz, s.suly,
+  s.terfogat
+FROM vw_cmrfej f
+  LEFT JOIN cmr_sor s ON (s.cmr = f.cmr);
 
 -- A long note (above 17 goods lines) prints its goods by statistical number
--- and method of packing, summed, so the goods area keeps to the form.
+-- and method of packing, summed (the count of lines as the marks), so the
+-- goods area keeps to the form.
 CREATE OR REPLACE VIEW vw_cmrprint1 AS
-SELECT c.cmr, LEFT(CONCAT('CMR', LPAD(c.sorszam, 7, '0')), 10) AS sorszamstr,
-  c.felado1, c.atvevo_2, c.arukiszhely_3, c.aruatvethely_4, c.mellokmany_5,
-  c.rendelkezes_13, c.visszaterites_14, c.bermentve_15, c.bermentesitve_15,
-  c.fuvaros1_16, c.fuvaros2_17, c.fenntartas_18, c.fizpenznem_191, c.fizpenznem_192,
-  c.fizetendo_1911, c.fizetendo_1912, c.fizetendo_1921, c.fizetendo_1922,
-  c.fizetendo_1931, c.fizetendo_1932, c.fizetendo_1941, c.fizetendo_1942,
-  c.fizetendo_1951, c.fizetendo_1952, c.fizetendo_1961, c.fizetendo_1962,
-  c.kulmegall_20, c.kiallitas_hely_21, c.kiallitas_ido_21,
-  c.jarmu_251, c.rendszam_251, c.raksuly_251, c.jarmu_252, c.rendszam_252, c.raksuly_252,
-  MIN(s.sor) AS sor, CAST(COUNT(*) AS CHAR) AS cikkszam, SUM(s.db) AS db, s.csomagolas_nev,
-  LEFT(MIN(s.cikkszam_nev), 50) AS cikkszam_nev, s.vtsz, SUM(s.suly) AS suly,
-  SUM(s.terfogat) AS terfogat
-FROM cmr c
-  JOIN cmr_sor s ON (s.cmr = c.cmr)
-GROUP BY c.cmr, s.vtsz, s.csomagolas_nev;
+SELECT f.*, g.sor, g.cikkszam, g.db, g.csomagolas_nev, g.cikkszam_nev, g.vtsz, g.suly,
+  g.terfogat
+FROM vw_cmrfej f
+  JOIN (SELECT cmr, MIN(sor) AS sor, CAST(COUNT(*) AS CHAR) AS cikkszam, SUM(db) AS db,
+          csomagolas_nev, LEFT(MIN(cikkszam_nev), 50) AS cikkszam_nev, vtsz,
+          SUM(suly) AS suly, SUM(terfogat) AS terfogat
+        FROM cmr_sor GROUP BY cmr, vtsz, csomagolas_nev) g ON (g.cmr = f.cmr);
 
 DELIMITER //
 
