@@ -61,7 +61,9 @@ CREATE OR REPLACE VIEW vw_cmrprint1 AS
 SELECT f.*, g.sor, g.cikkszam, g.db, g.csomagolas_nev, g.cikkszam_nev, g.vtsz, g.suly,
   g.terfogat
 FROM vw_cmrfej f
-  JOIN (SELECT cmr, MIN(sor) AS sor, CAST(COUNT(*) AS CHAR) AS cikkszam, SUM(db) AS db,
+  JOIN (SELECT cmr, MIN(sor) AS sor,
+          CAST(COUNT(*) AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_hungarian_ci AS cikkszam,
+          SUM(db) AS db,
           csomagolas_nev, LEFT(MIN(cikkszam_nev), 50) AS cikkszam_nev, vtsz,
           SUM(suly) AS suly, SUM(terfogat) AS terfogat
         FROM cmr_sor GROUP BY cmr, vtsz, csomagolas_nev) g ON (g.cmr = f.cmr);
