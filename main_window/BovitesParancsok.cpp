@@ -1,6 +1,7 @@
 // The main window's commands of the quick invoice, the invoice templates, the
 // recurring items, the warranty serial numbers and the mail windows.
 #include "documents/BizValaszto.h"
+#include "documents/Gari.h"
 #include "documents/Mozgas.h"
 #include "documents/Rendszeres.h"
 #include "documents/SorImport.h"
@@ -38,5 +39,26 @@ void Tfrm_Main::wireBreadthCommands() {
         RendszeresAblak();
         if (lists_->currentView() == ViewSzla)
             lists_->relocate(ViewSzla, lists_->CurrentKey(ViewSzla));
+    });
+    // Serial numbers of the current document, and the search that finds the
+    // document of a serial number.
+    own_.insert(QStringLiteral("aGari"), [this] {
+        const int v = lists_->currentView();
+        if (!IsDocView(v))
+            return;
+        const int key = lists_->CurrentKey(v).toInt();
+        if (key <= 0)
+            return;
+        SzlaGyszamSzerkeszt(key);
+        lists_->relocate(v, key);
+    });
+    own_.insert(QStringLiteral("aGariKeres"), [this] {
+        const int key = GyszamKeres();
+        if (key <= 0)
+            return;
+        lists_->setRelocateOnSwitch(false);
+        lists_->searchBox(ViewSzla)->clear();
+        lists_->SelectView(ViewSzla);
+        lists_->relocate(ViewSzla, key);
     });
 }

@@ -389,8 +389,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aSzallevNyom, kReport},
         {aSzlaMell, kReport},
         {aPenztarBiz, kReport},
-        {aGari, kReport},
-        {aGariKeres, kReport},
         // Exchanges with outside programs and the tax authority.
         {aRLB60, kInterface},
         {aUnas, kInterface},

@@ -12,8 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 namespace {
@@ -85,7 +85,8 @@ TEST_F(MainwinDemoTest, QuickInvoiceFromItsCommand) {
     EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(ugyfel, '/', szlatip) FROM szla WHERE szla = ?"),
                      {key}, ""),
               QStringLiteral("1/S"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(cikkszam, '/', db) FROM szla_sor1 WHERE szla = ?"),
-                     {key}, ""),
-              item + QStringLiteral("/3.000"));
+    EXPECT_EQ(
+        SqlStr(QStringLiteral("SELECT CONCAT(cikkszam, '/', db) FROM szla_sor1 WHERE szla = ?"),
+               {key}, ""),
+        item + QStringLiteral("/3.000"));
 }
