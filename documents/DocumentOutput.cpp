@@ -21,6 +21,7 @@ bool DocumentOutput::SzlaPdfMent(int) {
 void DocumentOutput::SzlaModositNyomtat(int, bool, bool) {}
 
 void DocumentOutput::GarijegyNyomtat(int, bool) {}
+void DocumentOutput::CmrNyomtat(int, bool) {}
 
 void DocumentOutput::SzallevNyomtat(int, bool) {}
 

@@ -36,6 +36,8 @@ public:
     virtual void GarijegyNyomtat(int szla, bool print);
     // The delivery note of a document (preview unless print is set).
     virtual void SzallevNyomtat(int szla, bool print);
+    // The CMR consignment note: printed (print set) or previewed.
+    virtual void CmrNyomtat(int cmr, bool print);
     // Makes a CMR consignment note from a document the editor was closed on.
     virtual void SzlaCmrKeszit(int szla);
 

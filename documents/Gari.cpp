@@ -68,11 +68,13 @@ Tfrm_Gari::Tfrm_Gari(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
     auto* bar = new QToolBar(this);
     main->addWidget(bar);
     main->addWidget(new QLabel(CardName() + QStringLiteral(" készítés  "), this));
-    Command(this, bar, "aHozzaad", QStringLiteral("Hozzáad"), Qt::Key_Insert, [this] { hozzaad(); });
+    Command(this, bar, "aHozzaad", QStringLiteral("Hozzáad"), Qt::Key_Insert,
+            [this] { hozzaad(); });
     Command(this, bar, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
             [this] { torol(); });
     Command(this, bar, "aNyomtatkep", QStringLiteral("Nyomtatási kép"),
-            QKeySequence(Qt::CTRL | Qt::Key_K), [this] { documentOutput().GarijegyNyomtat(szla_, false); });
+            QKeySequence(Qt::CTRL | Qt::Key_K),
+            [this] { documentOutput().GarijegyNyomtat(szla_, false); });
     Command(this, bar, "aNyomtat", QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P),
             [this] { documentOutput().GarijegyNyomtat(szla_, true); });
     Command(this, bar, "aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
@@ -98,7 +100,8 @@ Tfrm_Gari::Tfrm_Gari(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
 void Tfrm_Gari::reread() {
     const int keep = qMax(0, lines_->currentIndex().row());
     // A draft's lines are still in the draft table.
-    const QString table = SzlaKonyvelt(szla_) ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
+    const QString table =
+        SzlaKonyvelt(szla_) ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
     Bound(linesModel_,
           QStringLiteral("SELECT szs.sor, szs.cikkszam_nev, szs.db, COALESCE(g.db, 0) AS vandb "
                          "FROM %1 szs LEFT JOIN vw_szlasorgyszam g ON (szs.szla = g.szla) AND "

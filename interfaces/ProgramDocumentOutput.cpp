@@ -6,6 +6,7 @@
 #include "interfaces/PirelFeltolt.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/rptBejovo.h"
+#include "reports/rptCmr.h"
 #include "reports/rptGari.h"
 
 void ProgramDocumentOutput::SzlaNyomtat(int szla, bool printDirectly, bool pdf) {
@@ -18,6 +19,10 @@ bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
 
 void ProgramDocumentOutput::SzlaModositNyomtat(int szla, bool print, bool pdf) {
     ::SzlaModositNyomtat(szla, print, pdf);
+}
+
+void ProgramDocumentOutput::CmrNyomtat(int cmr, bool print) {
+    ::CmrNyomtat(cmr, print);
 }
 
 void ProgramDocumentOutput::GarijegyNyomtat(int szla, bool print) {

@@ -11,6 +11,7 @@ public:
     bool SzlaPdfMent(int szla) override;
     void SzlaModositNyomtat(int szla, bool print, bool pdf) override;
     void GarijegyNyomtat(int szla, bool print) override;
+    void CmrNyomtat(int cmr, bool print) override;
     bool PirelKell(int szla) override;
     Feltoltes PirelSzlaFeltolt(int szla, QString& uzenet) override;
     int PirelEllenoriz(int szla, QString& uzenet) override;

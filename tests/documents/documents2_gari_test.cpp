@@ -33,9 +33,8 @@ protected:
 
 TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
     docdata::DocumentStore store;
-    const int draft = store.create(numbering::newDocument(),
-                                   {numbering::bookingLine("A1", 2, 100),
-                                    numbering::bookingLine("A1", 1, 50)});
+    const int draft = store.create(numbering::newDocument(), {numbering::bookingLine("A1", 2, 100),
+                                                              numbering::bookingLine("A1", 1, 50)});
     {
         Tfrm_Gari w(draft);
         // A draft lists its draft lines.
