@@ -53,8 +53,10 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
         });
     };
     command("aKonyvel", QStringLiteral("Könyvel"), Qt::Key_F8, [this] { konyvel(); });
-    command("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { nyomtat(true); });
-    command("aNyomKep", QStringLiteral("Nyom.kép"), QKeySequence(Qt::CTRL | Qt::Key_K), [this] { nyomtat(false); });
+    command("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            [this] { nyomtat(true); });
+    command("aNyomKep", QStringLiteral("Nyom.kép"), QKeySequence(Qt::CTRL | Qt::Key_K),
+            [this] { nyomtat(false); });
     command("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { accept(); });
 
     auto* area = new QScrollArea(this);
@@ -63,7 +65,10 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
     auto* grid = new QGridLayout(body);
     area->setWidget(body);
     main->addWidget(area, 1);
-    main->addWidget(new QLabel(QStringLiteral("CMR%1").arg(row.value(QStringLiteral("sorszam")).toInt(), 7, 10, QLatin1Char('0')), this));
+    main->addWidget(
+        new QLabel(QStringLiteral("CMR%1").arg(row.value(QStringLiteral("sorszam")).toInt(), 7, 10,
+                                               QLatin1Char('0')),
+                   this));
 
     int r = 0;
     auto box = [&](const QString& number, const QString& caption) {
@@ -99,7 +104,8 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
         edit(l, "veszely_betu6", QStringLiteral("Betű"), 2);
     }
     memo(box(QStringLiteral("13"), QStringLiteral("Rendelkezés")), "rendelkezes_13");
-    edit(box(QStringLiteral("14"), QStringLiteral("Visszatérítés")), "visszaterites_14", QString(), 0);
+    edit(box(QStringLiteral("14"), QStringLiteral("Visszatérítés")), "visszaterites_14", QString(),
+         0);
     {
         QGridLayout* l = box(QStringLiteral("15"), QStringLiteral("Fuvardíjfizetés"));
         for (const auto& [col, cap] : {std::pair{"bermentve_15", "Bérmentve"},
@@ -119,14 +125,15 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
         l->addWidget(new QLabel(QStringLiteral("Feladó"), this), 0, 1);
         l->addWidget(new QLabel(QStringLiteral("Átvevő"), this), 0, 2);
         for (int p = 1; p <= 2; ++p) {
-            auto* e = new QLineEdit(row.value(QStringLiteral("fizpenznem_19%1").arg(p)).toString(), this);
+            auto* e =
+                new QLineEdit(row.value(QStringLiteral("fizpenznem_19%1").arg(p)).toString(), this);
             e->setObjectName(QStringLiteral("fizpenznem_19%1").arg(p));
             l->addWidget(e, 1, p);
             fields_.insert(e->objectName(), e);
         }
         const QStringList rows = {QStringLiteral("Fuvardíj"), QStringLiteral("Kedv."),
                                   QStringLiteral("Egyenleg"), QStringLiteral("Kiegészítő"),
-                                  QStringLiteral("Egyéb"), QStringLiteral("Összesen")};
+                                  QStringLiteral("Egyéb"),    QStringLiteral("Összesen")};
         for (int n = 1; n <= 6; ++n) {
             l->addWidget(new QLabel(rows.at(n - 1), this), n + 1, 0);
             for (int p = 1; p <= 2; ++p) {
@@ -164,9 +171,8 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
             QDialog d(this);
             d.setWindowTitle(QStringLiteral("Ideje"));
             auto* lay = new QVBoxLayout(&d);
-            auto* dt = new QDateTimeEdit(idoValue_.isNull() ? QDateTime::currentDateTime()
-                                                             : idoValue_.toDateTime(),
-                                         &d);
+            auto* dt = new QDateTimeEdit(
+                idoValue_.isNull() ? QDateTime::currentDateTime() : idoValue_.toDateTime(), &d);
             dt->setCalendarPopup(true);
             lay->addWidget(dt);
             auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
@@ -190,7 +196,7 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
                                             : row.value(name).toString(),
                                         this);
                 e->setObjectName(name);
-                l->addWidget(new QLabel(at == 3 ? QStringLiteral("Rendszám")
+                l->addWidget(new QLabel(at == 3   ? QStringLiteral("Rendszám")
                                         : at == 5 ? QStringLiteral("Raksúly")
                                                   : QString(),
                                         this),
@@ -202,7 +208,8 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
     }
     booked_ = row.value(QStringLiteral("konyvelve")).toString() == QLatin1String("I");
     auto* state = new QHBoxLayout;
-    for (const auto& [col, cap] : {std::pair{"konyvelve", "Könyvelve"}, std::pair{"storno", "Sztornózva"}}) {
+    for (const auto& [col, cap] :
+         {std::pair{"konyvelve", "Könyvelve"}, std::pair{"storno", "Sztornózva"}}) {
         auto* c = new QCheckBox(QString::fromUtf8(cap), this);
         c->setObjectName(QStringLiteral("allapot_") + QString::fromLatin1(col));
         c->setChecked(row.value(QString::fromLatin1(col)).toString() == QLatin1String("I"));
@@ -230,7 +237,8 @@ QString Tfrm_Cmr::osszesen(int payer) const {
 void Tfrm_Cmr::recompute() {
     for (int p = 1; p <= 2; ++p) {
         auto v = [&](int n) {
-            auto* e = qobject_cast<QLineEdit*>(fields_.value(QStringLiteral("fizetendo_19%1%2").arg(n).arg(p)));
+            auto* e = qobject_cast<QLineEdit*>(
+                fields_.value(QStringLiteral("fizetendo_19%1%2").arg(n).arg(p)));
             return Amount(e->text()).value_or(Decimal());
         };
         const docdata::CmrFizetendo f = docdata::CmrOsszesit(v(1), v(2), v(4), v(5));
@@ -260,7 +268,8 @@ bool Tfrm_Cmr::ment() {
     QVariantMap values;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
-            if (it.key().startsWith(QLatin1String("fizetendo_")) || it.key().startsWith(QLatin1String("raksuly_"))) {
+            if (it.key().startsWith(QLatin1String("fizetendo_")) ||
+                it.key().startsWith(QLatin1String("raksuly_"))) {
                 const auto d = Amount(e->text());
                 if (!d) {
                     MsgError(QStringLiteral("Nem szám: ") + e->text(), this);
@@ -287,7 +296,8 @@ void Tfrm_Cmr::konyvel() {
     if (!ment())
         return;
     docdata::CmrStore().book(cmr_);
-    booked_ = docdata::CmrStore().read(cmr_).value(QStringLiteral("konyvelve")).toString() == QLatin1String("I");
+    booked_ = docdata::CmrStore().read(cmr_).value(QStringLiteral("konyvelve")).toString() ==
+              QLatin1String("I");
     if (auto* c = findChild<QCheckBox*>(QStringLiteral("allapot_konyvelve")))
         c->setChecked(booked_);
     applyState();

@@ -20,6 +20,8 @@ enum class Feltoltes {
     MasikJelenti,
 };
 
+class QTableView;
+
 class DocumentOutput {
 public:
     virtual ~DocumentOutput() = default;
@@ -38,6 +40,9 @@ public:
     virtual void SzallevNyomtat(int szla, bool print);
     // The CMR consignment note: printed (print set) or previewed.
     virtual void CmrNyomtat(int cmr, bool print);
+    // The grid print of a window's grid, portrait, in the font size given.
+    virtual void RacsNyomtat(const QTableView* grid, bool print, const QString& title,
+                             int fontSize);
     // Makes a CMR consignment note from a document the editor was closed on.
     virtual void SzlaCmrKeszit(int szla);
 

@@ -4,6 +4,7 @@
 
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelFeltolt.h"
+#include "reports/GridNyomtat.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/rptBejovo.h"
 #include "reports/rptCmr.h"
@@ -19,6 +20,14 @@ bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
 
 void ProgramDocumentOutput::SzlaModositNyomtat(int szla, bool print, bool pdf) {
     ::SzlaModositNyomtat(szla, print, pdf);
+}
+
+void ProgramDocumentOutput::RacsNyomtat(const QTableView* grid, bool print, const QString& title,
+                                        int fontSize) {
+    TGridNyomtat opt;
+    opt.title = title;
+    opt.fontSize = fontSize;
+    GridNyomtat(grid, print, opt);
 }
 
 void ProgramDocumentOutput::CmrNyomtat(int cmr, bool print) {

@@ -2,6 +2,8 @@
 // recurring items, the warranty serial numbers and the mail windows.
 #include "documents/BizValaszto.h"
 #include "documents/Gari.h"
+#include "documents/InpSzamSzoveg.h"
+#include "documents/Minta.h"
 #include "documents/Mozgas.h"
 #include "documents/Rendszeres.h"
 #include "documents/SorImport.h"
@@ -60,5 +62,35 @@ void Tfrm_Main::wireBreadthCommands() {
         lists_->searchBox(ViewSzla)->clear();
         lists_->SelectView(ViewSzla);
         lists_->relocate(ViewSzla, key);
+    });
+    // Template upkeep, and a new invoice from a chosen template.
+    own_.insert(QStringLiteral("aSzamlaMinta"), [] { MintaValaszt(false); });
+    own_.insert(QStringLiteral("aSzlaMinta"), [this] {
+        const int v = lists_->currentView();
+        if (v != ViewCikk && v != ViewVevo && v != ViewSzla && v != ViewBejovo && v != ViewProforma)
+            return;
+        lists_->setRelocateOnSwitch(false);
+        int ugyfel = -1;
+        if (v == ViewVevo) {
+            ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+        } else {
+            QString nev;
+            ugyfel = Valasztok().ugyfel(-1, nev);
+        }
+        if (ugyfel <= 0)
+            return;
+        const int minta = MintaValaszt(true);
+        if (minta <= 0)
+            return;
+        lists_->SelectView(ViewSzla);
+        bool fa = false;
+        if (!AfaTartalomValaszt(fa, ugyfel))
+            return;
+        const int key = SzlaMintabol(minta, ugyfel, fa);
+        if (key <= 0)
+            return;
+        const int made = SzlaSzerkeszt(QStringLiteral("S"), key, ugyfel, fa);
+        lists_->searchBox(ViewSzla)->clear();
+        lists_->relocate(ViewSzla, made > 0 ? made : key);
     });
 }

@@ -366,7 +366,6 @@ namespace {
 constexpr char kReport[] = "A nyomtatás, kimutatás vagy böngésző ablaka ebben a változatban "
                            "még nem készült el.";
 constexpr char kInterface[] = "A külső rendszer csatolója ebben a változatban még nem készült el.";
-constexpr char kMasterData[] = "A törzsadat ablaka ebben a változatban még nem készült el.";
 constexpr char kSystem[] = "A rendszer ablaka ebben a változatban még nem készült el.";
 constexpr char kDocument[] = "A bizonylat parancs ebben a változatban még nem készült el.";
 constexpr char kNoHandler[] = "A parancsnak nincs működése.";
@@ -406,9 +405,7 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aSajatSzamla, kInterface},
         {aMaganszemely, kInterface},
         // Master data.
-        {aSzamlaMinta, kMasterData},
         // Document commands.
-        {aSzlaMinta, kDocument},
         {aSzlaModosit, kDocument},
         {aEbbolEladok, kDocument},
         {aKifizet, kDocument},

@@ -27,7 +27,8 @@ std::unique_ptr<Report> BuildCmrReport(int cmr) {
         lines > 17 ? QStringLiteral("SELECT * FROM vw_cmrprint1 WHERE cmr = ? ORDER BY sor")
                    : QStringLiteral("SELECT * FROM vw_cmrprint WHERE cmr = ? ORDER BY sor"),
         {cmr});
-    auto head = printdata::ReadTableBound(QStringLiteral("SELECT * FROM vw_cmrfej WHERE cmr = ?"), {cmr});
+    auto head =
+        printdata::ReadTableBound(QStringLiteral("SELECT * FROM vw_cmrfej WHERE cmr = ?"), {cmr});
     auto hv = [head](const char* c) {
         return head->rowCount() ? head->value(0, QString::fromLatin1(c)) : QVariant();
     };
@@ -59,7 +60,8 @@ std::unique_ptr<Report> BuildCmrReport(int cmr) {
     p.add(Label(QStringLiteral("Cim1"), QStringLiteral("NEMZETKÖZI FUVARLEVÉL"), {55, 0, 100, 6}))
         .setFont(kArial, 12, true)
         .align(Qt::AlignHCenter);
-    p.add(Label(QStringLiteral("Cim2"), QStringLiteral("INTERNATIONAL CONSIGNEMENT"), {55, 6, 100, 5}))
+    p.add(Label(QStringLiteral("Cim2"), QStringLiteral("INTERNATIONAL CONSIGNEMENT"),
+                {55, 6, 100, 5}))
         .setFont(kArial, 10, true)
         .align(Qt::AlignHCenter);
     p.add(Label(QStringLiteral("Embl"), QStringLiteral("CMR"), {165, 0, 25, 11}))
@@ -129,12 +131,21 @@ std::unique_ptr<Report> BuildCmrReport(int cmr) {
     d.height = 5;
     auto num = [](const QVariant& v) { return Decimal::FromVariant(v).ToShortString(); };
     d.add(Field(QStringLiteral("cikkszam"), {0.5, 0.5, 27, 4})).setFont(kArial, 7.5);
-    d.add(Field(QStringLiteral("db"), {28, 0.5, 17, 4})).setFont(kArial, 7.5).align(Qt::AlignRight).formatWith(num);
+    d.add(Field(QStringLiteral("db"), {28, 0.5, 17, 4}))
+        .setFont(kArial, 7.5)
+        .align(Qt::AlignRight)
+        .formatWith(num);
     d.add(Field(QStringLiteral("csomagolas_nev"), {46.5, 0.5, 27, 4})).setFont(kArial, 7.5);
     d.add(Field(QStringLiteral("cikkszam_nev"), {74.5, 0.5, 51, 4})).setFont(kArial, 7.5);
     d.add(Field(QStringLiteral("vtsz"), {126.5, 0.5, 21, 4})).setFont(kArial, 7.5);
-    d.add(Field(QStringLiteral("suly"), {148, 0.5, 21, 4})).setFont(kArial, 7.5).align(Qt::AlignRight).formatWith(num);
-    d.add(Field(QStringLiteral("terfogat"), {170, 0.5, 19.5, 4})).setFont(kArial, 7.5).align(Qt::AlignRight).formatWith(num);
+    d.add(Field(QStringLiteral("suly"), {148, 0.5, 21, 4}))
+        .setFont(kArial, 7.5)
+        .align(Qt::AlignRight)
+        .formatWith(num);
+    d.add(Field(QStringLiteral("terfogat"), {170, 0.5, 19.5, 4}))
+        .setFont(kArial, 7.5)
+        .align(Qt::AlignRight)
+        .formatWith(num);
 
     Band& f = r->pageFooter;
     f.height = 100;
@@ -144,10 +155,13 @@ std::unique_ptr<Report> BuildCmrReport(int cmr) {
           text("rendelkezes_13"), {0, 0, 94, 22});
     // Box 19: rows n = 1..6, sender's column fizetendo_19n1, consignee's 19n2.
     f.add(Box({96, 0, 94, 40}));
-    f.add(Label(QStringLiteral("N19"), QStringLiteral("19"), {96.5, 0.3, 7, 5})).setFont(kArial, 11, true);
-    f.add(Label(QStringLiteral("C19"), QStringLiteral("Fizetendő / To be paid by"), {104, 0.5, 40, 3}))
+    f.add(Label(QStringLiteral("N19"), QStringLiteral("19"), {96.5, 0.3, 7, 5}))
+        .setFont(kArial, 11, true);
+    f.add(Label(QStringLiteral("C19"), QStringLiteral("Fizetendő / To be paid by"),
+                {104, 0.5, 40, 3}))
         .setFont(kArial, 6);
-    const QStringList heads = {QStringLiteral("Feladó / Sender"), QStringLiteral("Pénznem / Currency"),
+    const QStringList heads = {QStringLiteral("Feladó / Sender"),
+                               QStringLiteral("Pénznem / Currency"),
                                QStringLiteral("Átvevő / Consignee")};
     for (int i = 0; i < 3; ++i)
         f.add(Label(QStringLiteral("H19_%1").arg(i), heads.at(i), {120 + i * 23.0, 4, 23, 3}))
@@ -155,16 +169,23 @@ std::unique_ptr<Report> BuildCmrReport(int cmr) {
             .align(Qt::AlignRight);
     const QStringList rowNames = {QStringLiteral("Fuvardíj"), QStringLiteral("Kedvezmény"),
                                   QStringLiteral("Egyenleg"), QStringLiteral("Kiegészítő"),
-                                  QStringLiteral("Egyéb"), QStringLiteral("Összesen")};
+                                  QStringLiteral("Egyéb"),    QStringLiteral("Összesen")};
     for (int n = 1; n <= 6; ++n) {
         const double y = 7.5 + (n - 1) * 5.2;
-        f.add(Label(QStringLiteral("R19_%1").arg(n), rowNames.at(n - 1), {97, y, 22, 4})).setFont(kArial, 7, n == 6);
-        f.add(Text(Decimal::FromVariant(hv(QStringLiteral("fizetendo_19%1%2").arg(n).arg(1).toLatin1().constData())).ToString(2),
+        f.add(Label(QStringLiteral("R19_%1").arg(n), rowNames.at(n - 1), {97, y, 22, 4}))
+            .setFont(kArial, 7, n == 6);
+        f.add(Text(Decimal::FromVariant(
+                       hv(QStringLiteral("fizetendo_19%1%2").arg(n).arg(1).toLatin1().constData()))
+                       .ToString(2),
                    {120, y, 23, 4}))
             .setFont(kArial, 7.5, n == 6)
             .align(Qt::AlignRight);
-        f.add(Text(text("fizpenznem_191"), {143, y, 23, 4})).setFont(kArial, 7).align(Qt::AlignHCenter);
-        f.add(Text(Decimal::FromVariant(hv(QStringLiteral("fizetendo_19%1%2").arg(n).arg(2).toLatin1().constData())).ToString(2),
+        f.add(Text(text("fizpenznem_191"), {143, y, 23, 4}))
+            .setFont(kArial, 7)
+            .align(Qt::AlignHCenter);
+        f.add(Text(Decimal::FromVariant(
+                       hv(QStringLiteral("fizetendo_19%1%2").arg(n).arg(2).toLatin1().constData()))
+                       .ToString(2),
                    {166, y, 23, 4}))
             .setFont(kArial, 7.5, n == 6)
             .align(Qt::AlignRight);
@@ -172,15 +193,19 @@ std::unique_ptr<Report> BuildCmrReport(int cmr) {
     boxIn(f, QStringLiteral("14"), QStringLiteral("Visszatérítés"), QStringLiteral("Reimbursement"),
           text("visszaterites_14"), {0, 22, 94, 9});
     f.add(Box({0, 31, 94, 11}));
-    f.add(Label(QStringLiteral("N15"), QStringLiteral("15"), {0.5, 31.3, 7, 5})).setFont(kArial, 11, true);
-    f.add(Label(QStringLiteral("C15"), QStringLiteral("Fuvardíjfizetési rendelkezések / Directions as to freight payment"),
+    f.add(Label(QStringLiteral("N15"), QStringLiteral("15"), {0.5, 31.3, 7, 5}))
+        .setFont(kArial, 11, true);
+    f.add(Label(QStringLiteral("C15"),
+                QStringLiteral("Fuvardíjfizetési rendelkezések / Directions as to freight payment"),
                 {7, 31.5, 86, 3}))
         .setFont(kArial, 5.5);
     if (text("bermentve_15") == QLatin1String("I"))
-        f.add(Label(QStringLiteral("B15"), QStringLiteral("Bérmentve / freight paid"), {7, 35, 40, 4}))
+        f.add(Label(QStringLiteral("B15"), QStringLiteral("Bérmentve / freight paid"),
+                    {7, 35, 40, 4}))
             .setFont(kArial, 8, true);
     if (text("bermentesitve_15") == QLatin1String("I"))
-        f.add(Label(QStringLiteral("BT15"), QStringLiteral("Bérmentesítve / freight to be paid"), {48, 35, 45, 4}))
+        f.add(Label(QStringLiteral("BT15"), QStringLiteral("Bérmentesítve / freight to be paid"),
+                    {48, 35, 45, 4}))
             .setFont(kArial, 8, true);
     boxIn(f, QStringLiteral("20"), QStringLiteral("Különleges megállapodások"),
           QStringLiteral("Special agreements"), text("kulmegall_20"), {96, 42, 94, 14});
@@ -191,15 +216,19 @@ std::unique_ptr<Report> BuildCmrReport(int cmr) {
               (ido.isValid() ? ido.toString(QStringLiteral("yyyy.MM.dd hh:mm")) : QString()),
           {0, 42, 94, 14});
     f.add(Box({0, 56, 190, 16}));
-    f.add(Label(QStringLiteral("N25"), QStringLiteral("25"), {0.5, 56.3, 7, 5})).setFont(kArial, 11, true);
-    const QStringList vcap = {QStringLiteral("Jármű / vehicle"), QStringLiteral("Rendszám / Reg. num"),
+    f.add(Label(QStringLiteral("N25"), QStringLiteral("25"), {0.5, 56.3, 7, 5}))
+        .setFont(kArial, 11, true);
+    const QStringList vcap = {QStringLiteral("Jármű / vehicle"),
+                              QStringLiteral("Rendszám / Reg. num"),
                               QStringLiteral("Raksúly / Useful load")};
     for (int i = 0; i < 3; ++i)
-        f.add(Label(QStringLiteral("V25_%1").arg(i), vcap.at(i), {10 + i * 60.0, 57, 58, 3})).setFont(kArial, 5.5);
+        f.add(Label(QStringLiteral("V25_%1").arg(i), vcap.at(i), {10 + i * 60.0, 57, 58, 3}))
+            .setFont(kArial, 5.5);
     for (int v = 1; v <= 2; ++v) {
         const double y = 60 + (v - 1) * 5.5;
         f.add(Text(text(v == 1 ? "jarmu_251" : "jarmu_252"), {10, y, 58, 4})).setFont(kArial, 8);
-        f.add(Text(text(v == 1 ? "rendszam_251" : "rendszam_252"), {70, y, 58, 4})).setFont(kArial, 8);
+        f.add(Text(text(v == 1 ? "rendszam_251" : "rendszam_252"), {70, y, 58, 4}))
+            .setFont(kArial, 8);
         f.add(Text(Decimal::FromVariant(hv(v == 1 ? "raksuly_251" : "raksuly_252")).ToShortString(),
                    {130, y, 58, 4}))
             .setFont(kArial, 8);

@@ -17,17 +17,17 @@ CmrFizetendo CmrOsszesit(const Decimal& fuvardij, const Decimal& kedvezmeny,
 
 const QStringList& CmrStore::textColumns() {
     static const QStringList cols = {
-        QStringLiteral("felado1"),          QStringLiteral("atvevo_2"),
-        QStringLiteral("arukiszhely_3"),    QStringLiteral("aruatvethely_4"),
-        QStringLiteral("mellokmany_5"),     QStringLiteral("veszely_osztaly6"),
-        QStringLiteral("veszely_szam6"),    QStringLiteral("veszely_betu6"),
-        QStringLiteral("rendelkezes_13"),   QStringLiteral("visszaterites_14"),
-        QStringLiteral("bermentve_15"),     QStringLiteral("bermentesitve_15"),
-        QStringLiteral("fuvaros1_16"),      QStringLiteral("fuvaros2_17"),
-        QStringLiteral("fenntartas_18"),    QStringLiteral("fizpenznem_191"),
-        QStringLiteral("fizpenznem_192"),   QStringLiteral("kulmegall_20"),
+        QStringLiteral("felado1"),           QStringLiteral("atvevo_2"),
+        QStringLiteral("arukiszhely_3"),     QStringLiteral("aruatvethely_4"),
+        QStringLiteral("mellokmany_5"),      QStringLiteral("veszely_osztaly6"),
+        QStringLiteral("veszely_szam6"),     QStringLiteral("veszely_betu6"),
+        QStringLiteral("rendelkezes_13"),    QStringLiteral("visszaterites_14"),
+        QStringLiteral("bermentve_15"),      QStringLiteral("bermentesitve_15"),
+        QStringLiteral("fuvaros1_16"),       QStringLiteral("fuvaros2_17"),
+        QStringLiteral("fenntartas_18"),     QStringLiteral("fizpenznem_191"),
+        QStringLiteral("fizpenznem_192"),    QStringLiteral("kulmegall_20"),
         QStringLiteral("kiallitas_hely_21"), QStringLiteral("jarmu_251"),
-        QStringLiteral("rendszam_251"),     QStringLiteral("jarmu_252"),
+        QStringLiteral("rendszam_251"),      QStringLiteral("jarmu_252"),
         QStringLiteral("rendszam_252")};
     return cols;
 }
@@ -68,17 +68,20 @@ bool CmrStore::save(int cmr, const QVariantMap& values) const {
     }
     // Box 19: balance (row 3) and total (row 6) of each payer column.
     for (const char* payer : {"1", "2"}) {
-        const CmrFizetendo f = CmrOsszesit(
-            amount(QStringLiteral("fizetendo_191") + payer), amount(QStringLiteral("fizetendo_192") + payer),
-            amount(QStringLiteral("fizetendo_194") + payer), amount(QStringLiteral("fizetendo_195") + payer));
-        for (const auto& [col, v] : {std::pair{QStringLiteral("fizetendo_193") + payer, f.egyenleg},
-                                     std::pair{QStringLiteral("fizetendo_196") + payer, f.osszesen}}) {
+        const CmrFizetendo f = CmrOsszesit(amount(QStringLiteral("fizetendo_191") + payer),
+                                           amount(QStringLiteral("fizetendo_192") + payer),
+                                           amount(QStringLiteral("fizetendo_194") + payer),
+                                           amount(QStringLiteral("fizetendo_195") + payer));
+        for (const auto& [col, v] :
+             {std::pair{QStringLiteral("fizetendo_193") + payer, f.egyenleg},
+              std::pair{QStringLiteral("fizetendo_196") + payer, f.osszesen}}) {
             sets << col + QStringLiteral(" = :") + col;
             bound.append({col, v.ToString()});
         }
     }
     sets << QStringLiteral("kiallitas_ido_21 = :kiallitas_ido_21");
-    bound.append({QStringLiteral("kiallitas_ido_21"), values.value(QStringLiteral("kiallitas_ido_21"))});
+    bound.append(
+        {QStringLiteral("kiallitas_ido_21"), values.value(QStringLiteral("kiallitas_ido_21"))});
     bound.append({QStringLiteral("cmr"), cmr});
     // A booked note is final: the statement changes only a draft.
     const QString sql = QStringLiteral("UPDATE cmr SET ") + sets.join(QStringLiteral(", ")) +
@@ -103,7 +106,9 @@ bool CmrStore::book(int cmr) const {
         QStringLiteral("a CMR könyvelése"),
         [&] {
             QSqlQuery q = masterdata::RunBound(
-                db_, QStringLiteral("UPDATE cmr SET konyvelve = 'I' WHERE cmr = :cmr AND konyvelve = 'N'"),
+                db_,
+                QStringLiteral(
+                    "UPDATE cmr SET konyvelve = 'I' WHERE cmr = :cmr AND konyvelve = 'N'"),
                 {{QStringLiteral("cmr"), cmr}});
             booked = q.numRowsAffected() == 1;
         },

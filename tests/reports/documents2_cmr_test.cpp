@@ -26,8 +26,9 @@ protected:
                                        "csomagolas_nev, vtsz, suly) VALUES (1, ?, ?, ?, 1, 'láda', "
                                        "'8471', 2)"),
                         {i, QStringLiteral("CIKK%1").arg(i), QStringLiteral("Áru %1").arg(i)});
-            SqlExec(QStringLiteral("INSERT INTO cmr_sor (cmr, sor, cikkszam, cikkszam_nev, db, "
-                                   "csomagolas_nev, vtsz, suly) VALUES (2, ?, ?, ?, 2, 'raklap', ?, 10)"),
+            SqlExec(QStringLiteral(
+                        "INSERT INTO cmr_sor (cmr, sor, cikkszam, cikkszam_nev, db, "
+                        "csomagolas_nev, vtsz, suly) VALUES (2, ?, ?, ?, 2, 'raklap', ?, 10)"),
                     {i, QStringLiteral("LONG%1").arg(i), QStringLiteral("Hosszú %1").arg(i),
                      i % 2 ? QStringLiteral("8471") : QStringLiteral("8473")});
         }
@@ -65,7 +66,8 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
         w.findChild<QAction*>(QStringLiteral("aKonyvel"))->trigger();
         EXPECT_TRUE(w.konyvelt());
         EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("aKonyvel"))->isVisible());
-        EXPECT_TRUE(qobject_cast<QLineEdit*>(w.mezo(QStringLiteral("fizetendo_1911")))->isReadOnly());
+        EXPECT_TRUE(
+            qobject_cast<QLineEdit*>(w.mezo(QStringLiteral("fizetendo_1911")))->isReadOnly());
     }
     EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(fizetendo_1931, '/', fizetendo_1961, '/', "
                                     "fizetendo_1962, '/', konyvelve, '/', bermentve_15) FROM cmr "
@@ -75,8 +77,8 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
     ASSERT_EQ(out.docs.size(), 1u);
     const QString pdf = out.lastPdfText();
     for (const char* t : {"NEMZETKÖZI FUVARLEVÉL", "INTERNATIONAL CONSIGNEMENT", "CMR0000042",
-                          "Feladó Kft.", "Empfänger GmbH", "Hűtve szállítandó", "Bérmentve / freight paid",
-                          "950.00", "CIKK17", "Áru 1", "QrCmr"})
+                          "Feladó Kft.", "Empfänger GmbH", "Hűtve szállítandó",
+                          "Bérmentve / freight paid", "950.00", "CIKK17", "Áru 1", "QrCmr"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t;
     EXPECT_FALSE(pdf.contains(QStringLiteral("freight to be paid")));
     // A booked note changes no more, even through the store.
@@ -91,8 +93,8 @@ TEST_F(CmrTest, AboveSeventeenLinesPrintsTheSummedView) {
     ASSERT_EQ(out.docs.size(), 1u);
     const QString pdf = out.lastPdfText();
     // 18 lines in two tariff numbers: 9 lines of 2 packages and 10 kg each.
-    EXPECT_TRUE(pdf.contains(QStringLiteral("8473"))) ;
+    EXPECT_TRUE(pdf.contains(QStringLiteral("8473")));
     EXPECT_FALSE(pdf.contains(QStringLiteral("LONG1 ")));
-    EXPECT_TRUE(pdf.contains(QStringLiteral("18"))) ;
+    EXPECT_TRUE(pdf.contains(QStringLiteral("18")));
     EXPECT_TRUE(pdf.contains(QStringLiteral("90"))) << pdf.toStdString();
 }
