@@ -71,12 +71,14 @@ Tfrm_Minta::Tfrm_Minta(bool pickMode, QWidget* parent) : QDialog(parent) {
     };
     command("aUj", QStringLiteral("Új"), Qt::Key_Insert, [this] { uj(); });
     command("aSzerkeszt", QStringLiteral("Szerkeszt"), Qt::Key_F2, [this] { szerkeszt(); });
-    command("aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); });
-    command("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { nyomtat(true); });
+    command("aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+            [this] { torol(); });
+    command("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            [this] { nyomtat(true); });
     command("aNyomtatKep", QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K),
             [this] { nyomtat(false); });
-    QAction* ok = command("aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                          [this] {
+    QAction* ok = command("aElfogad", QStringLiteral("Elfogad"),
+                          QKeySequence(Qt::CTRL | Qt::Key_Return), [this] {
                               if (aktualis() > 0)
                                   accept();
                           });
@@ -102,8 +104,11 @@ Tfrm_Minta::Tfrm_Minta(bool pickMode, QWidget* parent) : QDialog(parent) {
 
 void Tfrm_Minta::reread(int keepTemplate, int keepLine) {
     Bound(templatesModel_,
-          QStringLiteral("SELECT minta_nev, kedvezmeny, vat, minta FROM minta ORDER BY minta_nev, minta"), {});
-    const QStringList t = {QStringLiteral("Minta"), QStringLiteral("Kedvezmény?"), QStringLiteral("Deviza")};
+          QStringLiteral(
+              "SELECT minta_nev, kedvezmeny, vat, minta FROM minta ORDER BY minta_nev, minta"),
+          {});
+    const QStringList t = {QStringLiteral("Minta"), QStringLiteral("Kedvezmény?"),
+                           QStringLiteral("Deviza")};
     for (int i = 0; i < t.size(); ++i)
         templatesModel_->setHeaderData(i, Qt::Horizontal, t.at(i));
     templates_->setColumnHidden(3, true);
@@ -122,8 +127,9 @@ void Tfrm_Minta::readLines(int keepLine) {
                          "s.megjegyzes, s.db, s.ar FROM minta_sor s LEFT JOIN cikkszam c ON "
                          "(c.cikkszam = s.cikkszam) WHERE s.minta = ? ORDER BY s.sor"),
           {aktualis()});
-    const QStringList t = {QStringLiteral("Sor"), QStringLiteral("Cikkszám"), QStringLiteral("Megnevezés"),
-                           QStringLiteral("Megjegyzés"), QStringLiteral("Mennyiség"), QStringLiteral("Ár")};
+    const QStringList t = {QStringLiteral("Sor"),        QStringLiteral("Cikkszám"),
+                           QStringLiteral("Megnevezés"), QStringLiteral("Megjegyzés"),
+                           QStringLiteral("Mennyiség"),  QStringLiteral("Ár")};
     for (int i = 0; i < t.size(); ++i)
         linesModel_->setHeaderData(i, Qt::Horizontal, t.at(i));
     if (linesModel_->rowCount() > 0)
@@ -165,12 +171,13 @@ bool SorAdatok(docdata::MintaSor& s) {
     if (k != IdYes && k != IdNo)
         return false;
     s.kellcikkar = k == IdYes;
-    if (!s.kellcikkar &&
-        !Valasztok().szam(QStringLiteral("Ár megadás"), QStringLiteral("Add meg a nettó egységárat"), s.ar))
+    if (!s.kellcikkar && !Valasztok().szam(QStringLiteral("Ár megadás"),
+                                           QStringLiteral("Add meg a nettó egységárat"), s.ar))
         return false;
     if (s.kellcikkar)
         s.ar = Decimal();
-    return Valasztok().szam(QStringLiteral("Mennyiség megadás"), QStringLiteral("Add meg a mennyiséget"), s.db);
+    return Valasztok().szam(QStringLiteral("Mennyiség megadás"),
+                            QStringLiteral("Add meg a mennyiséget"), s.db);
 }
 
 } // namespace
@@ -194,7 +201,8 @@ void Tfrm_Minta::uj() {
     docdata::MintaSor s;
     s.minta = aktualis();
     s.cikkszam = kod;
-    s.megjegyzes = SqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = ?"), {kod}, QString());
+    s.megjegyzes = SqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = ?"),
+                          {kod}, QString());
     if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést!"),
                             s.megjegyzes, true, 255))
         return;
@@ -225,7 +233,8 @@ void Tfrm_Minta::szerkeszt() {
     const QSqlRecord r = linesModel_->record(row);
     TCikk c;
     QString kod;
-    if (Valasztok().cikk(r.value(1).toString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
+    if (Valasztok().cikk(r.value(1).toString(), c, 1, QStringLiteral("HUF"), kod) < 0 ||
+        kod.isEmpty())
         return;
     docdata::MintaSor s;
     s.minta = m;
@@ -245,14 +254,16 @@ void Tfrm_Minta::torol() {
     if (m <= 0)
         return;
     if (tabs_->currentIndex() == 0) {
-        if (MsgYesNo(QStringLiteral("Valóban töröljem a mintát?"), QStringLiteral("Megerősítés"), this)) {
+        if (MsgYesNo(QStringLiteral("Valóban töröljem a mintát?"), QStringLiteral("Megerősítés"),
+                     this)) {
             store.remove(m);
             reread(-1, -1);
         }
         return;
     }
     const int sor = aktualisSor();
-    if (sor > 0 && MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this)) {
+    if (sor > 0 &&
+        MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this)) {
         store.removeLine(m, sor);
         reread(m, sor);
     }
@@ -264,8 +275,8 @@ void Tfrm_Minta::nyomtat(bool print) {
         return;
     }
     const int r = templates_->currentIndex().row();
-    documentOutput().RacsNyomtat(lines_, print,
-                                 r < 0 ? QString() : templatesModel_->record(r).value(0).toString(), 8);
+    documentOutput().RacsNyomtat(
+        lines_, print, r < 0 ? QString() : templatesModel_->record(r).value(0).toString(), 8);
 }
 
 int MintaValaszt(bool pickMode) {
@@ -276,7 +287,8 @@ int MintaValaszt(bool pickMode) {
 }
 
 int SzlaMintabol(int minta, int ugyfel, bool fa) {
-    const int key = docdata::MintaStore().szamla(minta, ugyfel, fa, Beall.Felhasznalo, Beall.Telephely);
+    const int key =
+        docdata::MintaStore().szamla(minta, ugyfel, fa, Beall.Felhasznalo, Beall.Telephely);
     if (key <= 0)
         MsgError(QStringLiteral("Hiba a számla létrehozása közben."));
     return key > 0 ? key : -1;

@@ -10,6 +10,7 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/settings/Beall.h"
 #include "main_window/Main.h"
+#include "reports/QuickSend.h"
 
 #include <QLineEdit>
 
@@ -92,5 +93,16 @@ void Tfrm_Main::wireBreadthCommands() {
         const int made = SzlaSzerkeszt(QStringLiteral("S"), key, ugyfel, fa);
         lists_->searchBox(ViewSzla)->clear();
         lists_->relocate(ViewSzla, made > 0 ? made : key);
+    });
+    // The QuickSend mail jobs, and the log of the mails sent about the
+    // current document.
+    own_.insert(QStringLiteral("aQuickSend"), [] { QuickSendKuld(); });
+    own_.insert(QStringLiteral("aKuldesek"), [this] {
+        const int v = lists_->currentView();
+        if (!IsDocView(v))
+            return;
+        const int key = lists_->CurrentKey(v).toInt();
+        if (key > 0)
+            KuldesNaplo(key, true);
     });
 }

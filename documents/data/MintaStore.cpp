@@ -29,10 +29,13 @@ int MintaStore::insert(const QString& nev, bool kedvezmeny, const QString& vat) 
     db::RunTransaction(
         QStringLiteral("a minta mentése"),
         [&] {
-            QSqlQuery q = RunBound(
-                db_, QStringLiteral("INSERT INTO minta (minta_nev, kedvezmeny, vat) VALUES (:n, :k, :v)"),
-                {{QStringLiteral("n"), nev.left(50)}, {QStringLiteral("k"), Flag(kedvezmeny)},
-                 {QStringLiteral("v"), vat.left(3)}});
+            QSqlQuery q =
+                RunBound(db_,
+                         QStringLiteral(
+                             "INSERT INTO minta (minta_nev, kedvezmeny, vat) VALUES (:n, :k, :v)"),
+                         {{QStringLiteral("n"), nev.left(50)},
+                          {QStringLiteral("k"), Flag(kedvezmeny)},
+                          {QStringLiteral("v"), vat.left(3)}});
             key = q.lastInsertId().toInt();
         },
         db_);
@@ -43,10 +46,13 @@ void MintaStore::update(int minta, const QString& nev, bool kedvezmeny, const QS
     db::RunTransaction(
         QStringLiteral("a minta mentése"),
         [&] {
-            RunBound(db_, QStringLiteral("UPDATE minta SET minta_nev = :n, kedvezmeny = :k, vat = :v "
-                                         "WHERE minta = :m"),
-                     {{QStringLiteral("n"), nev.left(50)}, {QStringLiteral("k"), Flag(kedvezmeny)},
-                      {QStringLiteral("v"), vat.left(3)}, {QStringLiteral("m"), minta}});
+            RunBound(db_,
+                     QStringLiteral("UPDATE minta SET minta_nev = :n, kedvezmeny = :k, vat = :v "
+                                    "WHERE minta = :m"),
+                     {{QStringLiteral("n"), nev.left(50)},
+                      {QStringLiteral("k"), Flag(kedvezmeny)},
+                      {QStringLiteral("v"), vat.left(3)},
+                      {QStringLiteral("m"), minta}});
         },
         db_);
 }
@@ -68,19 +74,21 @@ int MintaStore::insertLine(MintaSor sor) const {
             RunBound(db_, QStringLiteral("SELECT minta FROM minta WHERE minta = :m FOR UPDATE"),
                      {{QStringLiteral("m"), sor.minta}});
             QSqlQuery n = RunBound(
-                db_, QStringLiteral("SELECT COALESCE(MAX(sor), 0) + 1 FROM minta_sor WHERE minta = :m"),
+                db_,
+                QStringLiteral("SELECT COALESCE(MAX(sor), 0) + 1 FROM minta_sor WHERE minta = :m"),
                 {{QStringLiteral("m"), sor.minta}});
             sor.sor = n.next() ? n.value(0).toInt() : 1;
-            RunBound(db_,
-                     QStringLiteral("INSERT INTO minta_sor (minta, sor, cikkszam, kellcikkar, ar, db, "
-                                    "megjegyzes) VALUES (:m, :s, :c, :k, :a, :d, :j)"),
-                     {{QStringLiteral("m"), sor.minta},
-                      {QStringLiteral("s"), sor.sor},
-                      {QStringLiteral("c"), sor.cikkszam.left(15)},
-                      {QStringLiteral("k"), Flag(sor.kellcikkar)},
-                      {QStringLiteral("a"), (sor.kellcikkar ? Decimal() : sor.ar).ToString()},
-                      {QStringLiteral("d"), sor.db.ToString()},
-                      {QStringLiteral("j"), sor.megjegyzes.left(255)}});
+            RunBound(
+                db_,
+                QStringLiteral("INSERT INTO minta_sor (minta, sor, cikkszam, kellcikkar, ar, db, "
+                               "megjegyzes) VALUES (:m, :s, :c, :k, :a, :d, :j)"),
+                {{QStringLiteral("m"), sor.minta},
+                 {QStringLiteral("s"), sor.sor},
+                 {QStringLiteral("c"), sor.cikkszam.left(15)},
+                 {QStringLiteral("k"), Flag(sor.kellcikkar)},
+                 {QStringLiteral("a"), (sor.kellcikkar ? Decimal() : sor.ar).ToString()},
+                 {QStringLiteral("d"), sor.db.ToString()},
+                 {QStringLiteral("j"), sor.megjegyzes.left(255)}});
         },
         db_);
     return sor.sor;
@@ -107,14 +115,16 @@ void MintaStore::removeLine(int minta, int sor) const {
     db::RunTransaction(
         QStringLiteral("a minta sorának törlése"),
         [&] {
-            const masterdata::BoundValues k = {{QStringLiteral("m"), minta}, {QStringLiteral("s"), sor}};
+            const masterdata::BoundValues k = {{QStringLiteral("m"), minta},
+                                               {QStringLiteral("s"), sor}};
             RunBound(db_, QStringLiteral("SELECT minta FROM minta WHERE minta = :m FOR UPDATE"),
                      {{QStringLiteral("m"), minta}});
             RunBound(db_, QStringLiteral("DELETE FROM minta_sor WHERE minta = :m AND sor = :s"), k);
-            RunBound(db_,
-                     QStringLiteral("UPDATE minta_sor SET sor = sor - 1 WHERE minta = :m AND sor > :s "
-                                    "ORDER BY sor"),
-                     k);
+            RunBound(
+                db_,
+                QStringLiteral("UPDATE minta_sor SET sor = sor - 1 WHERE minta = :m AND sor > :s "
+                               "ORDER BY sor"),
+                k);
         },
         db_);
 }

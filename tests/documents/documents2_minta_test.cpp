@@ -35,10 +35,11 @@ protected:
         DbTest::TearDown();
     }
     static QString Sorok(int minta) {
-        return SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(sor, ':', cikkszam, ':', kellcikkar, "
-                                     "':', (ar * 1e0), ':', (db * 1e0)) ORDER BY sor) FROM minta_sor WHERE "
-                                     "minta = ?"),
-                      {minta}, QString());
+        return SqlStr(
+            QStringLiteral("SELECT GROUP_CONCAT(CONCAT(sor, ':', cikkszam, ':', kellcikkar, "
+                           "':', (ar * 1e0), ':', (db * 1e0)) ORDER BY sor) FROM minta_sor WHERE "
+                           "minta = ?"),
+            {minta}, QString());
     }
     TBeall saved_;
 };
@@ -59,7 +60,9 @@ void Script(QString item, QList<QString> nums, QString text) {
         t = text;
         return true;
     };
-    Valasztok().deviza = [](const QString&, QString&, QString&, QString&) { return QStringLiteral("HUF"); };
+    Valasztok().deviza = [](const QString&, QString&, QString&, QString&) {
+        return QStringLiteral("HUF");
+    };
 }
 
 } // namespace
@@ -76,14 +79,17 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
         w.findChild<QAction*>(QStringLiteral("aUj"))->trigger();
         minta = w.aktualis();
         ASSERT_GT(minta, 0);
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(minta_nev, '/', kedvezmeny, '/', vat) FROM minta"), QString()),
-                  QStringLiteral("Havi csomag/I/HUF"));
+        EXPECT_EQ(
+            SqlStr(QStringLiteral("SELECT CONCAT(minta_nev, '/', kedvezmeny, '/', vat) FROM minta"),
+                   QString()),
+            QStringLiteral("Havi csomag/I/HUF"));
         // Three lines: A1 at the item's price x 2, B2 at 150 x 1, A1 at its price x 3.
         w.tabs()->setCurrentIndex(1);
         Script(QStringLiteral("A1"), {QStringLiteral("2")}, QStringLiteral("első"));
         sink.answers = {IdYes};
         w.findChild<QAction*>(QStringLiteral("aUj"))->trigger();
-        Script(QStringLiteral("B2"), {QStringLiteral("150"), QStringLiteral("1")}, QStringLiteral("második"));
+        Script(QStringLiteral("B2"), {QStringLiteral("150"), QStringLiteral("1")},
+               QStringLiteral("második"));
         sink.answers = {IdNo};
         w.findChild<QAction*>(QStringLiteral("aUj"))->trigger();
         Script(QStringLiteral("A1"), {QStringLiteral("3")}, QString());
@@ -113,18 +119,22 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
         Script(QString(), {}, QStringLiteral("Havi csomag"));
         sink.answers = {IdYes};
         w.findChild<QAction*>(QStringLiteral("aSzerkeszt"))->trigger();
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT minta_nev FROM minta"), QString()), QStringLiteral("HAVI CSOMAG"));
+        EXPECT_EQ(SqlStr(QStringLiteral("SELECT minta_nev FROM minta"), QString()),
+                  QStringLiteral("HAVI CSOMAG"));
     }
     // Pick mode with one template returns it without a window.
     EXPECT_EQ(MintaValaszt(true), minta);
     // The invoice: A1 (net 1000 in the fixture) less 10 %: 900 x 5 and 900 x 3.
     const int szla = SzlaMintabol(minta, 1, false);
     ASSERT_GT(szla, 0);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(cikkszam, ':', (egysar * 1e0), ':', (db * 1e0)) "
-                                    "ORDER BY sor) FROM szla_sor1 WHERE szla = ?"),
+    EXPECT_EQ(
+        SqlStr(QStringLiteral(
+                   "SELECT GROUP_CONCAT(CONCAT(cikkszam, ':', (egysar * 1e0), ':', (db * 1e0)) "
+                   "ORDER BY sor) FROM szla_sor1 WHERE szla = ?"),
+               {szla}, QString()),
+        QStringLiteral("A1:900:5,A1:900:3"));
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(netto, '/', ugyfel) FROM szla WHERE szla = ?"),
                      {szla}, QString()),
-              QStringLiteral("A1:900:5,A1:900:3"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(netto, '/', ugyfel) FROM szla WHERE szla = ?"), {szla}, QString()),
               QStringLiteral("7200.00/1"));
     // Two templates: pick mode opens the window; closed without a choice.
     docdata::MintaStore().insert(QStringLiteral("Másik"), false, QStringLiteral("HUF"));
