@@ -1,6 +1,7 @@
 // The CMR consignment note editor, by the numbered boxes of the form.
 #include "documents/Cmr.h"
 
+#include "documents/AblakSeged.h"
 #include "documents/DocumentOutput.h"
 #include "documents/data/CmrStore.h"
 #include "foundation/app/MainShared.h"
@@ -41,16 +42,7 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
     main->addWidget(bar);
     auto command = [&](const char* name, const QString& caption, const QKeySequence& key,
                        std::function<void()> run) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        addAction(a);
-        bar->addAction(a);
-        const QString n = a->objectName();
-        connect(a, &QAction::triggered, this, [this, n, run] {
-            LastAction = objectName() + QLatin1Char('.') + n;
-            run();
-        });
+        AblakParancs(this, bar, name, caption, key, std::move(run));
     };
     command("aKonyvel", QStringLiteral("Könyvel"), Qt::Key_F8, [this] { konyvel(); });
     command("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),

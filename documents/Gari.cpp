@@ -1,6 +1,7 @@
 // Warranty serial numbers of a document's lines, and the serial-number search.
 #include "documents/Gari.h"
 
+#include "documents/AblakSeged.h"
 #include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
 #include "documents/data/SerialStore.h"
@@ -27,34 +28,6 @@
 
 namespace {
 
-void Bound(QSqlQueryModel* model, const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDb());
-    if (!q.prepare(sql))
-        throw SqlError::fromQt(q.lastError());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
-    model->setQuery(std::move(q));
-    while (model->canFetchMore())
-        model->fetchMore();
-}
-
-QAction* Command(QWidget* w, QToolBar* bar, const char* name, const QString& caption,
-                 const QKeySequence& key, std::function<void()> run) {
-    auto* a = new QAction(caption, w);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(key);
-    w->addAction(a);
-    bar->addAction(a);
-    const QString n = a->objectName();
-    QObject::connect(a, &QAction::triggered, w, [w, n, run] {
-        LastAction = w->objectName() + QLatin1Char('.') + n;
-        run();
-    });
-    return a;
-}
-
 QString CardName() {
     return Beall.Garjegystr.isEmpty() ? QStringLiteral("Garanciajegy") : Beall.Garjegystr;
 }
@@ -68,16 +41,18 @@ Tfrm_Gari::Tfrm_Gari(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
     auto* bar = new QToolBar(this);
     main->addWidget(bar);
     main->addWidget(new QLabel(CardName() + QStringLiteral(" készítés  "), this));
-    Command(this, bar, "aHozzaad", QStringLiteral("Hozzáad"), Qt::Key_Insert,
-            [this] { hozzaad(); });
-    Command(this, bar, "aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-            [this] { torol(); });
-    Command(this, bar, "aNyomtatkep", QStringLiteral("Nyomtatási kép"),
-            QKeySequence(Qt::CTRL | Qt::Key_K),
-            [this] { documentOutput().GarijegyNyomtat(szla_, false); });
-    Command(this, bar, "aNyomtat", QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P),
-            [this] { documentOutput().GarijegyNyomtat(szla_, true); });
-    Command(this, bar, "aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
+    AblakParancs(this, bar, "aHozzaad", QStringLiteral("Hozzáad"), Qt::Key_Insert,
+                 [this] { hozzaad(); });
+    AblakParancs(this, bar, "aTorol", QStringLiteral("Töröl"),
+                 QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { torol(); });
+    AblakParancs(this, bar, "aNyomtatkep", QStringLiteral("Nyomtatási kép"),
+                 QKeySequence(Qt::CTRL | Qt::Key_K),
+                 [this] { documentOutput().GarijegyNyomtat(szla_, false); });
+    AblakParancs(this, bar, "aNyomtat", QStringLiteral("Nyomtatás"),
+                 QKeySequence(Qt::CTRL | Qt::Key_P),
+                 [this] { documentOutput().GarijegyNyomtat(szla_, true); });
+    AblakParancs(this, bar, "aBezar", QStringLiteral("Bezár"), Qt::Key_Escape,
+                 [this] { reject(); });
     auto* split = new QSplitter(this);
     linesModel_ = new QSqlQueryModel(this);
     numbersModel_ = new QSqlQueryModel(this);
@@ -102,12 +77,12 @@ void Tfrm_Gari::reread() {
     // A draft's lines are still in the draft table.
     const QString table =
         SzlaKonyvelt(szla_) ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
-    Bound(linesModel_,
-          QStringLiteral("SELECT szs.sor, szs.cikkszam_nev, szs.db, COALESCE(g.db, 0) AS vandb "
-                         "FROM %1 szs LEFT JOIN vw_szlasorgyszam g ON (szs.szla = g.szla) AND "
-                         "(szs.sor = g.sor) WHERE szs.szla = ? ORDER BY szs.sor")
-              .arg(table),
-          {szla_});
+    ModelNyit(linesModel_,
+              QStringLiteral("SELECT szs.sor, szs.cikkszam_nev, szs.db, COALESCE(g.db, 0) AS vandb "
+                             "FROM %1 szs LEFT JOIN vw_szlasorgyszam g ON (szs.szla = g.szla) AND "
+                             "(szs.sor = g.sor) WHERE szs.szla = ? ORDER BY szs.sor")
+                  .arg(table),
+              {szla_});
     const QStringList titles = {QStringLiteral("Sor"), QStringLiteral("Termék"),
                                 QStringLiteral("Mennyiség"), QStringLiteral("Gyárt.számok")};
     for (int i = 0; i < titles.size(); ++i)
@@ -118,10 +93,10 @@ void Tfrm_Gari::reread() {
 }
 
 void Tfrm_Gari::readNumbers() {
-    Bound(numbersModel_,
-          QStringLiteral("SELECT gyszam FROM szla_sor_gyszam WHERE szla = ? AND sor = ? "
-                         "ORDER BY gyszam, szla_sor_gyszam"),
-          {szla_, aktualisSor()});
+    ModelNyit(numbersModel_,
+              QStringLiteral("SELECT gyszam FROM szla_sor_gyszam WHERE szla = ? AND sor = ? "
+                             "ORDER BY gyszam, szla_sor_gyszam"),
+              {szla_, aktualisSor()});
     numbersModel_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Gyártási szám"));
 }
 
@@ -164,19 +139,23 @@ Tfrm_GariKeres::Tfrm_GariKeres(QWidget* parent) : QDialog(parent) {
     auto* main = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     main->addWidget(bar);
-    Command(this, bar, "aUgrik", QStringLiteral("Ugrás"), Qt::Key_Return, [this] { accept(); });
-    Command(this, bar, "aMegsem", QStringLiteral("Mégsem"), Qt::Key_Escape, [this] { reject(); });
-    Command(this, bar, "aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_W),
-            [this] { HataroltExport(model_, QString(), false, this); });
+    AblakParancs(this, bar, "aUgrik", QStringLiteral("Ugrás"), Qt::Key_Return,
+                 [this] { accept(); });
+    AblakParancs(this, bar, "aMegsem", QStringLiteral("Mégsem"), Qt::Key_Escape,
+                 [this] { reject(); });
+    AblakParancs(this, bar, "aExcelbe", QStringLiteral("Excelbe..."),
+                 QKeySequence(Qt::CTRL | Qt::Key_W),
+                 [this] { HataroltExport(model_, QString(), false, this); });
     main->addWidget(new QLabel(QStringLiteral("Gyártási szám keresés  "), this));
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("Edit1"));
     main->addWidget(search_);
     model_ = new QSqlQueryModel(this);
-    Bound(model_,
-          QStringLiteral("SELECT gyszam, dat_kiadva, szlastr, ugyfel_nev, cikkszam_nev, gariido, "
-                         "szla FROM vw_garikeres ORDER BY 1"),
-          {});
+    ModelNyit(
+        model_,
+        QStringLiteral("SELECT gyszam, dat_kiadva, szlastr, ugyfel_nev, cikkszam_nev, gariido, "
+                       "szla FROM vw_garikeres ORDER BY 1"),
+        {});
     const QStringList titles = {QStringLiteral("Gyártási szám"), QStringLiteral("Kiadva"),
                                 QStringLiteral("Számlaszám"),    QStringLiteral("Ügyfél"),
                                 QStringLiteral("Termék"),        QStringLiteral("Garancia idő")};

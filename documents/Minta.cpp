@@ -1,6 +1,7 @@
 // Invoice templates: upkeep, pick mode and the invoice made from a template.
 #include "documents/Minta.h"
 
+#include "documents/AblakSeged.h"
 #include "documents/BizValaszto.h"
 #include "documents/DocumentOutput.h"
 #include "documents/data/MintaStore.h"
@@ -24,19 +25,6 @@
 
 namespace {
 
-void Bound(QSqlQueryModel* model, const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDb());
-    if (!q.prepare(sql))
-        throw SqlError::fromQt(q.lastError());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
-    model->setQuery(std::move(q));
-    while (model->canFetchMore())
-        model->fetchMore();
-}
-
 QTableView* Grid(QWidget* parent, QSqlQueryModel* m, const char* name) {
     auto* g = new QTableView(parent);
     g->setObjectName(QString::fromLatin1(name));
@@ -57,17 +45,7 @@ Tfrm_Minta::Tfrm_Minta(bool pickMode, QWidget* parent) : QDialog(parent) {
     main->addWidget(bar);
     auto command = [&](const char* name, const QString& caption, const QKeySequence& key,
                        std::function<void()> run) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        addAction(a);
-        bar->addAction(a);
-        const QString n = a->objectName();
-        connect(a, &QAction::triggered, this, [this, n, run] {
-            LastAction = objectName() + QLatin1Char('.') + n;
-            run();
-        });
-        return a;
+        return AblakParancs(this, bar, name, caption, key, std::move(run));
     };
     command("aUj", QStringLiteral("Új"), Qt::Key_Insert, [this] { uj(); });
     command("aSzerkeszt", QStringLiteral("Szerkeszt"), Qt::Key_F2, [this] { szerkeszt(); });
@@ -103,10 +81,10 @@ Tfrm_Minta::Tfrm_Minta(bool pickMode, QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_Minta::reread(int keepTemplate, int keepLine) {
-    Bound(templatesModel_,
-          QStringLiteral(
-              "SELECT minta_nev, kedvezmeny, vat, minta FROM minta ORDER BY minta_nev, minta"),
-          {});
+    ModelNyit(templatesModel_,
+              QStringLiteral(
+                  "SELECT minta_nev, kedvezmeny, vat, minta FROM minta ORDER BY minta_nev, minta"),
+              {});
     const QStringList t = {QStringLiteral("Minta"), QStringLiteral("Kedvezmény?"),
                            QStringLiteral("Deviza")};
     for (int i = 0; i < t.size(); ++i)
@@ -122,11 +100,12 @@ void Tfrm_Minta::reread(int keepTemplate, int keepLine) {
 }
 
 void Tfrm_Minta::readLines(int keepLine) {
-    Bound(linesModel_,
-          QStringLiteral("SELECT s.sor, s.cikkszam, COALESCE(c.cikkszam_nev, '') AS cikkszam_nev, "
-                         "s.megjegyzes, s.db, s.ar FROM minta_sor s LEFT JOIN cikkszam c ON "
-                         "(c.cikkszam = s.cikkszam) WHERE s.minta = ? ORDER BY s.sor"),
-          {aktualis()});
+    ModelNyit(
+        linesModel_,
+        QStringLiteral("SELECT s.sor, s.cikkszam, COALESCE(c.cikkszam_nev, '') AS cikkszam_nev, "
+                       "s.megjegyzes, s.db, s.ar FROM minta_sor s LEFT JOIN cikkszam c ON "
+                       "(c.cikkszam = s.cikkszam) WHERE s.minta = ? ORDER BY s.sor"),
+        {aktualis()});
     const QStringList t = {QStringLiteral("Sor"),        QStringLiteral("Cikkszám"),
                            QStringLiteral("Megnevezés"), QStringLiteral("Megjegyzés"),
                            QStringLiteral("Mennyiség"),  QStringLiteral("Ár")};

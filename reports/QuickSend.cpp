@@ -49,8 +49,10 @@ void FillFromCall(QStandardItemModel* m, const QString& call, const QStringList&
 
 bool QuickSendTartomany(int& tol, int& ig) {
     double a = 1, b = 99999;
-    if (!InpFloat(QStringLiteral("Számlaszám tartomány"), QStringLiteral("Add meg a kezdő számlaszámot"), a) ||
-        !InpFloat(QStringLiteral("Számlaszám tartomány"), QStringLiteral("Add meg az utolsó számlaszámot"), b))
+    if (!InpFloat(QStringLiteral("Számlaszám tartomány"),
+                  QStringLiteral("Add meg a kezdő számlaszámot"), a) ||
+        !InpFloat(QStringLiteral("Számlaszám tartomány"),
+                  QStringLiteral("Add meg az utolsó számlaszámot"), b))
         return false;
     tol = int(std::nearbyint(a));
     ig = int(std::nearbyint(b));
@@ -110,7 +112,8 @@ int Tfrm_QuickSend::emailKuldes() {
         if (emil.isEmpty())
             continue;
         // The job names the listed invoice by its key, its number five digits wide.
-        const QString szam = QStringLiteral("%1").arg(model_->item(r, 0)->text().toInt(), 5, 10, QLatin1Char('0'));
+        const QString szam =
+            QStringLiteral("%1").arg(model_->item(r, 0)->text().toInt(), 5, 10, QLatin1Char('0'));
         QuickSendSzlaKuld(model_->item(r, 5)->text().toInt(), emil, szam);
         ++n;
     }
@@ -132,10 +135,10 @@ Tfrm_MozgasKuldve::Tfrm_MozgasKuldve(int mozgas, bool ezszamla, QWidget* parent)
                  QStringLiteral("CALL sp_mozgaskuldve(%1, '%2')")
                      .arg(mozgas)
                      .arg(ezszamla ? QLatin1Char('I') : QLatin1Char('N')),
-                 {QStringLiteral("mozgas_kuldve"), QStringLiteral("emil"), QStringLiteral("felhasznalo"),
-                  QStringLiteral("rogzitve")},
-                 {QStringLiteral("Azonosító"), QStringLiteral("E-mail"), QStringLiteral("Felhasználó"),
-                  QStringLiteral("Küldve")});
+                 {QStringLiteral("mozgas_kuldve"), QStringLiteral("emil"),
+                  QStringLiteral("felhasznalo"), QStringLiteral("rogzitve")},
+                 {QStringLiteral("Azonosító"), QStringLiteral("E-mail"),
+                  QStringLiteral("Felhasználó"), QStringLiteral("Küldve")});
     for (int r = 0; r < model_->rowCount(); ++r) {
         const QDateTime t = QDateTime::fromString(model_->item(r, 3)->text(), Qt::ISODate);
         if (t.isValid())

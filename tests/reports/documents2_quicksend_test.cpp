@@ -36,9 +36,12 @@ protected:
 TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
     TestMsgSink sink;
     docdata::DocumentStore store;
-    const int a = store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 1, 100)});
-    const int b = store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 2, 100)});
-    SqlExec(QStringLiteral("UPDATE ugyfel SET emil = 'vevo@pelda.hu', mobil = '+36301234567' WHERE ugyfel = 1"));
+    const int a =
+        store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 1, 100)});
+    const int b =
+        store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 2, 100)});
+    SqlExec(QStringLiteral(
+        "UPDATE ugyfel SET emil = 'vevo@pelda.hu', mobil = '+36301234567' WHERE ugyfel = 1"));
     const int na = SqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {a}, 0);
     const int nb = SqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {b}, 0);
     ASSERT_GT(nb, na);
@@ -63,14 +66,16 @@ TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
     const QString num = QStringLiteral("%1").arg(na, 5, 10, QLatin1Char('0'));
     QFile f(QDir(Beall.QuickSendEmil).filePath(QStringLiteral("S") + num + QStringLiteral(".txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString szlastr = SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {a}, QString());
+    const QString szlastr =
+        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {a}, QString());
     const QByteArray expected =
-        "#email=vevo@pelda.hu\r\n#subject=Elektronikus sz\xE1mlam\xE1solat k\xFCld\xE9s\r\n#attachment=" +
-        (Beall.PdfPath + QLatin1Char('/') + QString(szlastr).replace(QLatin1Char('/'), QLatin1Char('-')) +
-         QStringLiteral(".pdf"))
+        "#email=vevo@pelda.hu\r\n#subject=Elektronikus sz\xE1mlam\xE1solat "
+        "k\xFCld\xE9s\r\n#attachment=" +
+        (Beall.PdfPath + QLatin1Char('/') +
+         QString(szlastr).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".pdf"))
             .toUtf8() +
-        "\r\n#body\r\nElektronikus sz\xE1mlam\xE1solat k\xFCld\xE9s\r\nBizonylatsz\xE1m: " + num.toLatin1() +
-        "\r\n";
+        "\r\n#body\r\nElektronikus sz\xE1mlam\xE1solat k\xFCld\xE9s\r\nBizonylatsz\xE1m: " +
+        num.toLatin1() + "\r\n";
     EXPECT_EQ(f.readAll(), expected);
     // Without an address no job is written.
     SqlExec(QStringLiteral("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1"));
@@ -81,9 +86,10 @@ TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
 }
 
 TEST_F(QuickSendTest, SentMailLogOfADocument) {
-    SqlExec(QStringLiteral("INSERT INTO mozgas_kuldve (mozgas, ezszamla, emil, felhasznalo, rogzitve) VALUES "
-                           "(7, 'I', 'a@pelda.hu', 'anna', '2026-03-04 05:06:07'), "
-                           "(7, 'N', 'b@pelda.hu', 'bela', NOW()), (8, 'I', 'c@pelda.hu', 'cili', NOW())"));
+    SqlExec(QStringLiteral(
+        "INSERT INTO mozgas_kuldve (mozgas, ezszamla, emil, felhasznalo, rogzitve) VALUES "
+        "(7, 'I', 'a@pelda.hu', 'anna', '2026-03-04 05:06:07'), "
+        "(7, 'N', 'b@pelda.hu', 'bela', NOW()), (8, 'I', 'c@pelda.hu', 'cili', NOW())"));
     Tfrm_MozgasKuldve w(7, true);
     ASSERT_EQ(w.model()->rowCount(), 1);
     EXPECT_EQ(w.model()->item(0, 1)->text(), QStringLiteral("a@pelda.hu"));
