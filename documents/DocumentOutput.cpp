@@ -21,6 +21,8 @@ bool DocumentOutput::SzlaPdfMent(int) {
 void DocumentOutput::SzlaModositNyomtat(int, bool, bool) {}
 
 void DocumentOutput::GarijegyNyomtat(int, bool) {}
+void DocumentOutput::CmrNyomtat(int, bool) {}
+void DocumentOutput::RacsNyomtat(const QTableView*, bool, const QString&, int) {}
 
 void DocumentOutput::SzallevNyomtat(int, bool) {}
 

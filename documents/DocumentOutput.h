@@ -20,6 +20,8 @@ enum class Feltoltes {
     MasikJelenti,
 };
 
+class QTableView;
+
 class DocumentOutput {
 public:
     virtual ~DocumentOutput() = default;
@@ -36,6 +38,11 @@ public:
     virtual void GarijegyNyomtat(int szla, bool print);
     // The delivery note of a document (preview unless print is set).
     virtual void SzallevNyomtat(int szla, bool print);
+    // The CMR consignment note: printed (print set) or previewed.
+    virtual void CmrNyomtat(int cmr, bool print);
+    // The grid print of a window's grid, portrait, in the font size given.
+    virtual void RacsNyomtat(const QTableView* grid, bool print, const QString& title,
+                             int fontSize);
     // Makes a CMR consignment note from a document the editor was closed on.
     virtual void SzlaCmrKeszit(int szla);
 

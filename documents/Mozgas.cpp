@@ -1,6 +1,7 @@
 // The document editor window: header copy, lines, keys, formats and its commands.
 #include "documents/Mozgas.h"
 #include "documents/MozgasSorok.h"
+#include "documents/SorImport.h"
 #include "documents/data/DocumentStore.h"
 
 #include "foundation/codes/DocKind.h"
@@ -419,6 +420,18 @@ void Tfrm_Mozgas::buildActions() {
             [this] { nyomtat(true); });
     connect(actions_.value(QStringLiteral("aNyomtatKep")), &QAction::triggered, this,
             [this] { nyomtat(false); });
+    // "Sorok import": many lines at once from a file, the clipboard or typed text.
+    auto* imp = new QAction(QStringLiteral("Sorok import"), this);
+    imp->setObjectName(QStringLiteral("aImport"));
+    imp->setShortcut(QKeySequence(Qt::Key_F7));
+    imp->setShortcutContext(Qt::WindowShortcut);
+    addAction(imp);
+    connect(imp, &QAction::triggered, this, [this] {
+        LastAction = objectName() + QStringLiteral(".aImport");
+        SorImport(this);
+    });
+    actions_.insert(imp->objectName(), imp);
+    lineBar->addAction(imp);
     auto* lay = static_cast<QVBoxLayout*>(layout());
     lay->insertWidget(0, upperBar);
     lay->insertWidget(3, lineBar);

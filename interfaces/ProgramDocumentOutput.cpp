@@ -4,9 +4,11 @@
 
 #include "interfaces/Pirel.h"
 #include "interfaces/PirelFeltolt.h"
+#include "reports/GridNyomtat.h"
 #include "reports/SzlaLayouts.h"
 #include "reports/SzlaNyomtat.h"
 #include "reports/rptBejovo.h"
+#include "reports/rptCmr.h"
 #include "reports/rptGari.h"
 
 void ProgramDocumentOutput::SzlaNyomtat(int szla, bool printDirectly, bool pdf) {
@@ -19,6 +21,18 @@ bool ProgramDocumentOutput::SzlaPdfMent(int szla) {
 
 void ProgramDocumentOutput::SzlaModositNyomtat(int szla, bool print, bool pdf) {
     ::SzlaModositNyomtat(szla, print, pdf);
+}
+
+void ProgramDocumentOutput::RacsNyomtat(const QTableView* grid, bool print, const QString& title,
+                                        int fontSize) {
+    TGridNyomtat opt;
+    opt.title = title;
+    opt.fontSize = fontSize;
+    GridNyomtat(grid, print, opt);
+}
+
+void ProgramDocumentOutput::CmrNyomtat(int cmr, bool print) {
+    ::CmrNyomtat(cmr, print);
 }
 
 void ProgramDocumentOutput::GarijegyNyomtat(int szla, bool print) {

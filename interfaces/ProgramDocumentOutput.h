@@ -12,6 +12,9 @@ public:
     void SzlaModositNyomtat(int szla, bool print, bool pdf) override;
     void GarijegyNyomtat(int szla, bool print) override;
     void SzallevNyomtat(int szla, bool print) override;
+    void CmrNyomtat(int cmr, bool print) override;
+    void RacsNyomtat(const QTableView* grid, bool print, const QString& title,
+                     int fontSize) override;
     bool PirelKell(int szla) override;
     Feltoltes PirelSzlaFeltolt(int szla, QString& uzenet) override;
     int PirelEllenoriz(int szla, QString& uzenet) override;

@@ -375,7 +375,6 @@ namespace {
 constexpr char kReport[] = "A nyomtatás, kimutatás vagy böngésző ablaka ebben a változatban "
                            "még nem készült el.";
 constexpr char kInterface[] = "A külső rendszer csatolója ebben a változatban még nem készült el.";
-constexpr char kMasterData[] = "A törzsadat ablaka ebben a változatban még nem készült el.";
 constexpr char kSystem[] = "A rendszer ablaka ebben a változatban még nem készült el.";
 constexpr char kDocument[] = "A bizonylat parancs ebben a változatban még nem készült el.";
 constexpr char kNoHandler[] = "A parancsnak nincs működése.";
@@ -393,29 +392,21 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aNyomtatOsszes, kReport},
         {aBoritekOsszes, kReport},
         {aPenztarBiz, kReport},
-        {aGari, kReport},
-        {aGariKeres, kReport},
         // Exchanges with outside programs and the tax authority.
         {aRLB60, kInterface},
         {aOTP, kInterface},
         {aVestoraOsszes, kInterface},
-        {aKuldesek, kInterface},
         {aDymoUgyf, kInterface},
-        {aQuickSend, kInterface},
         {aMaganszemely, kInterface},
         // Master data.
-        {aSzamlaMinta, kMasterData},
         // Document commands.
-        {aSzlaMinta, kDocument},
         {aSzlaModosit, kDocument},
         {aEbbolEladok, kDocument},
-        {aMindHozza, kDocument},
         {aKifizet, kDocument},
         {aKifizet2, kDocument},
         {aKifizet3, kDocument},
         {aTeljesult, kDocument},
         {aTeljesult2, kDocument},
-        {aRendszeres, kDocument},
         {aLevelUgyfel, kDocument},
         {aCmrCsinal, kDocument},
         {aVevoMasol, kDocument},

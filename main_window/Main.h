@@ -194,6 +194,9 @@ private:
     void askDefaultPaymentType();
     // Document commands wired to the documents' entry routines.
     void wireDocumentCommands();
+    // Commands of the quick invoice, templates, recurring items, serial
+    // numbers and mail windows.
+    void wireBreadthCommands();
     void newDocument(const QString& kind, int target, bool clearBefore, int ugyfel);
     void deleteCurrent();
 

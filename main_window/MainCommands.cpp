@@ -2,6 +2,7 @@
 // before any question, calls the documents' entry routine, then re-queries
 // the list and moves to the key it returned.
 #include "documents/BizParancs.h"
+#include "documents/Cmr.h"
 #include "documents/Mozgas.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
@@ -147,6 +148,12 @@ void Tfrm_Main::wireDocumentCommands() {
         if (v == ViewVevo) {
             const int cur = lists_->CurrentKey(ViewVevo).toInt();
             lists_->relocate(ViewVevo, UgyfelSzerkeszt(cur > 0 ? cur : -1));
+            return;
+        }
+        if (v == ViewCmr) {
+            const int key = lists_->CurrentKey(ViewCmr).toInt();
+            if (key > 0)
+                lists_->relocate(ViewCmr, CmrSzerkeszt(key));
             return;
         }
         if (!IsDocView(v)) {

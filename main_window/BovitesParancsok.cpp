@@ -1,0 +1,108 @@
+// The main window's commands of the quick invoice, the invoice templates, the
+// recurring items, the warranty serial numbers and the mail windows.
+#include "documents/BizValaszto.h"
+#include "documents/Gari.h"
+#include "documents/InpSzamSzoveg.h"
+#include "documents/Minta.h"
+#include "documents/Mozgas.h"
+#include "documents/Rendszeres.h"
+#include "documents/SorImport.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/settings/Beall.h"
+#include "main_window/Main.h"
+#include "reports/QuickSend.h"
+
+#include <QLineEdit>
+
+void Tfrm_Main::wireBreadthCommands() {
+    // Quick invoice: the lines first, then the customer; header and lines
+    // are stored together in one transaction.
+    own_.insert(QStringLiteral("aMindHozza"), [this] {
+        const QList<docdata::DocumentLine> sorok = MindHozzaSorok();
+        if (sorok.isEmpty())
+            return;
+        QString nev;
+        const int ugyfel = Valasztok().ugyfel(-1, nev);
+        if (ugyfel <= 0)
+            return;
+        docdata::NewDocument fej;
+        fej.kind = QStringLiteral("S");
+        fej.customer = ugyfel;
+        fej.user = Beall.Felhasznalo;
+        fej.site = Beall.Telephely;
+        const int key = docdata::DocumentStore().create(fej, sorok);
+        lists_->setRelocateOnSwitch(false);
+        lists_->searchBox(ViewSzla)->clear();
+        lists_->SelectView(ViewSzla);
+        lists_->relocate(ViewSzla, key);
+        SzlaSzerkeszt(QStringLiteral("S"), key, -1, false);
+        lists_->relocate(ViewSzla, key);
+    });
+    own_.insert(QStringLiteral("aRendszeres"), [this] {
+        RendszeresAblak();
+        if (lists_->currentView() == ViewSzla)
+            lists_->relocate(ViewSzla, lists_->CurrentKey(ViewSzla));
+    });
+    // Serial numbers of the current document, and the search that finds the
+    // document of a serial number.
+    own_.insert(QStringLiteral("aGari"), [this] {
+        const int v = lists_->currentView();
+        if (!IsDocView(v))
+            return;
+        const int key = lists_->CurrentKey(v).toInt();
+        if (key <= 0)
+            return;
+        SzlaGyszamSzerkeszt(key);
+        lists_->relocate(v, key);
+    });
+    own_.insert(QStringLiteral("aGariKeres"), [this] {
+        const int key = GyszamKeres();
+        if (key <= 0)
+            return;
+        lists_->setRelocateOnSwitch(false);
+        lists_->searchBox(ViewSzla)->clear();
+        lists_->SelectView(ViewSzla);
+        lists_->relocate(ViewSzla, key);
+    });
+    // Template upkeep, and a new invoice from a chosen template.
+    own_.insert(QStringLiteral("aSzamlaMinta"), [] { MintaValaszt(false); });
+    own_.insert(QStringLiteral("aSzlaMinta"), [this] {
+        const int v = lists_->currentView();
+        if (v != ViewCikk && v != ViewVevo && v != ViewSzla && v != ViewBejovo && v != ViewProforma)
+            return;
+        lists_->setRelocateOnSwitch(false);
+        int ugyfel = -1;
+        if (v == ViewVevo) {
+            ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+        } else {
+            QString nev;
+            ugyfel = Valasztok().ugyfel(-1, nev);
+        }
+        if (ugyfel <= 0)
+            return;
+        const int minta = MintaValaszt(true);
+        if (minta <= 0)
+            return;
+        lists_->SelectView(ViewSzla);
+        bool fa = false;
+        if (!AfaTartalomValaszt(fa, ugyfel))
+            return;
+        const int key = SzlaMintabol(minta, ugyfel, fa);
+        if (key <= 0)
+            return;
+        const int made = SzlaSzerkeszt(QStringLiteral("S"), key, ugyfel, fa);
+        lists_->searchBox(ViewSzla)->clear();
+        lists_->relocate(ViewSzla, made > 0 ? made : key);
+    });
+    // The QuickSend mail jobs, and the log of the mails sent about the
+    // current document.
+    own_.insert(QStringLiteral("aQuickSend"), [] { QuickSendKuld(); });
+    own_.insert(QStringLiteral("aKuldesek"), [this] {
+        const int v = lists_->currentView();
+        if (!IsDocView(v))
+            return;
+        const int key = lists_->CurrentKey(v).toInt();
+        if (key > 0)
+            KuldesNaplo(key, true);
+    });
+}

@@ -1,0 +1,178 @@
+// The QuickSend list with its mail jobs and SMS export, and the sent-mail log.
+#include "reports/QuickSend.h"
+
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/dialogs/Inp.h"
+#include "foundation/text/Seged.h"
+#include "foundation/transfer/Hatarolt.h"
+#include "reports/SzlaNyomtat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The rows of a CALL whose arguments are whole numbers or one letter.
+void FillFromCall(QStandardItemModel* m, const QString& call, const QStringList& fields,
+                  const QStringList& titles) {
+    m->clear();
+    m->setHorizontalHeaderLabels(titles);
+    QSqlQuery q(MainDb());
+    if (!q.exec(call))
+        throw SqlError::fromQt(q.lastError());
+    while (q.next()) {
+        QList<QStandardItem*> row;
+        for (const QString& f : fields) {
+            auto* i = new QStandardItem(q.record().value(f).toString());
+            i->setEditable(false);
+            row << i;
+        }
+        m->appendRow(row);
+    }
+    while (q.nextResult()) {
+    }
+}
+
+} // namespace
+
+bool QuickSendTartomany(int& tol, int& ig) {
+    double a = 1, b = 99999;
+    if (!InpFloat(QStringLiteral("Számlaszám tartomány"),
+                  QStringLiteral("Add meg a kezdő számlaszámot"), a) ||
+        !InpFloat(QStringLiteral("Számlaszám tartomány"),
+                  QStringLiteral("Add meg az utolsó számlaszámot"), b))
+        return false;
+    tol = int(std::nearbyint(a));
+    ig = int(std::nearbyint(b));
+    return true;
+}
+
+Tfrm_QuickSend::Tfrm_QuickSend(int tol, int ig, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Tfrm_QuickSend"));
+    setWindowTitle(QStringLiteral("QuickSend: E-mail, SMS küldés"));
+    auto* main = new QVBoxLayout(this);
+    model_ = new QStandardItemModel(this);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    main->addWidget(grid_, 1);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& caption, std::function<void()> run) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, run);
+        return b;
+    };
+    button("Szamlaszamok", QStringLiteral("Számlaszámok"), [this] {
+        int a = 0, b = 0;
+        if (QuickSendTartomany(a, b))
+            megnyit(a, b);
+    });
+    button("Email", QStringLiteral("E-mail küldés"), [this] { emailKuldes(); });
+    button("Sms", QStringLiteral("SMS küldés"), [this] { smsExport(); });
+    button("Excel", QStringLiteral("Excel export"), [this] { smsExport(); });
+    auto* close = button("Bezar", QStringLiteral("Bezár"), [this] { reject(); });
+    close->setShortcut(Qt::Key_Escape);
+    main->addLayout(buttons);
+    megnyit(tol, ig);
+    resize(820, 480);
+}
+
+void Tfrm_QuickSend::megnyit(int tol, int ig) {
+    FillFromCall(model_, QStringLiteral("CALL sp_quicksend(%1, %2)").arg(tol).arg(ig),
+                 {QStringLiteral("szlaszam"), QStringLiteral("ugyfel_nev"), QStringLiteral("mobil"),
+                  QStringLiteral("emil"), QStringLiteral("brutto"), QStringLiteral("szla")},
+                 {QStringLiteral("Számla"), QStringLiteral("ügyfél"), QStringLiteral("mobil"),
+                  QStringLiteral("E-mail"), QStringLiteral("Bruttó"), QStringLiteral("szla")});
+    grid_->setColumnHidden(5, true);
+}
+
+int Tfrm_QuickSend::emailKuldes() {
+    if (!MsgYesNo(QStringLiteral("Valóban generáljam a QuickSend program részére az E-mail-eket?"),
+                  QStringLiteral("Megerősítés"), this))
+        return 0;
+    int n = 0;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const QString emil = model_->item(r, 3)->text().trimmed();
+        if (emil.isEmpty())
+            continue;
+        // The job names the listed invoice by its key, its number five digits wide.
+        const QString szam =
+            QStringLiteral("%1").arg(model_->item(r, 0)->text().toInt(), 5, 10, QLatin1Char('0'));
+        QuickSendSzlaKuld(model_->item(r, 5)->text().toInt(), emil, szam);
+        ++n;
+    }
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(0, 0));
+    return n;
+}
+
+void Tfrm_QuickSend::smsExport() {
+    HataroltExport(model_, QStringLiteral("SMS-exp.csv"), false, this);
+}
+
+Tfrm_MozgasKuldve::Tfrm_MozgasKuldve(int mozgas, bool ezszamla, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Tfrm_MozgasKuldve"));
+    setWindowTitle(QStringLiteral("Levelek küldése"));
+    auto* main = new QVBoxLayout(this);
+    model_ = new QStandardItemModel(this);
+    FillFromCall(model_,
+                 QStringLiteral("CALL sp_mozgaskuldve(%1, '%2')")
+                     .arg(mozgas)
+                     .arg(ezszamla ? QLatin1Char('I') : QLatin1Char('N')),
+                 {QStringLiteral("mozgas_kuldve"), QStringLiteral("emil"),
+                  QStringLiteral("felhasznalo"), QStringLiteral("rogzitve")},
+                 {QStringLiteral("Azonosító"), QStringLiteral("E-mail"),
+                  QStringLiteral("Felhasználó"), QStringLiteral("Küldve")});
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const QDateTime t = QDateTime::fromString(model_->item(r, 3)->text(), Qt::ISODate);
+        if (t.isValid())
+            model_->item(r, 3)->setText(t.toString(QStringLiteral("yyyy.MM.dd hh:mm")));
+    }
+    auto* grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setModel(model_);
+    grid->setSortingEnabled(true);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    main->addWidget(grid, 1);
+    auto* close = new QAction(QStringLiteral(" Bezárás "), this);
+    close->setObjectName(QStringLiteral("aBezar"));
+    close->setShortcut(Qt::Key_Escape);
+    addAction(close);
+    connect(close, &QAction::triggered, this, [this] {
+        LastAction = objectName() + QStringLiteral(".aBezar");
+        reject();
+    });
+    auto* b = new QPushButton(close->text(), this);
+    connect(b, &QPushButton::clicked, close, &QAction::trigger);
+    main->addWidget(b);
+    resize(640, 400);
+}
+
+void QuickSendKuld() {
+    int tol = 0, ig = 0;
+    if (!QuickSendTartomany(tol, ig))
+        return;
+    Tfrm_QuickSend w(tol, ig, QApplication::activeWindow());
+    w.exec();
+}
+
+void KuldesNaplo(int mozgas, bool ezszamla) {
+    Tfrm_MozgasKuldve w(mozgas, ezszamla, QApplication::activeWindow());
+    w.exec();
+}

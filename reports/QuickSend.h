@@ -1,0 +1,42 @@
+#pragma once
+// The mail windows of the documents: the QuickSend list (the invoices of a
+// number range with their customers' mobile numbers and e-mail addresses,
+// one mail-job file per invoice for the outside sender, the SMS export)
+// and the log of the mails sent about one document.
+
+#include <QDialog>
+
+class QStandardItemModel;
+class QTableView;
+
+class Tfrm_QuickSend : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_QuickSend(int tol, int ig, QWidget* parent = nullptr);
+    QStandardItemModel* model() const { return model_; }
+    void megnyit(int tol, int ig);
+    // "E-mail küldés": a job file for every listed invoice with an address
+    // (after the question); the number of jobs written.
+    int emailKuldes();
+    void smsExport();
+
+private:
+    QStandardItemModel* model_;
+    QTableView* grid_;
+};
+
+class Tfrm_MozgasKuldve : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_MozgasKuldve(int mozgas, bool ezszamla, QWidget* parent = nullptr);
+    QStandardItemModel* model() const { return model_; }
+
+private:
+    QStandardItemModel* model_;
+};
+
+// The number range, rounded to whole numbers (a half to the even one);
+// false when a question was cancelled.
+bool QuickSendTartomany(int& tol, int& ig);
+void QuickSendKuld();
+void KuldesNaplo(int mozgas, bool ezszamla);

@@ -1,0 +1,97 @@
+// QuickSend: the range rounded, one job file per listed invoice with an
+// address, byte for byte; the sent-mail log of a document.
+#include "documents/data/DocumentStore.h"
+#include "foundation/dialogs/Inp.h"
+#include "reports/QuickSend.h"
+#include "tests/foundation/codetables_modal.h"
+#include "tests/reports/reports_seged.h"
+#include "tests/support/numbering_seged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardItemModel>
+
+namespace {
+
+class QuickSendTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        numbering::Alapadatok();
+        saved_ = Beall;
+        Beall.PdfPath = dir_.filePath(QStringLiteral("pdf"));
+        Beall.QuickSendEmil = dir_.filePath(QStringLiteral("jobs"));
+        QDir().mkpath(Beall.QuickSendEmil);
+    }
+    void TearDown() override {
+        Beall = saved_;
+        DbTest::TearDown();
+    }
+    TBeall saved_;
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
+    TestMsgSink sink;
+    docdata::DocumentStore store;
+    const int a =
+        store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 1, 100)});
+    const int b =
+        store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 2, 100)});
+    SqlExec(QStringLiteral(
+        "UPDATE ugyfel SET emil = 'vevo@pelda.hu', mobil = '+36301234567' WHERE ugyfel = 1"));
+    const int na = SqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {a}, 0);
+    const int nb = SqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {b}, 0);
+    ASSERT_GT(nb, na);
+    // The range typed as 1,4 and nb,4 is asked as the whole numbers 1 and nb.
+    int tol = 0, ig = 0;
+    OnModal<Tfrm_Inp>([&](Tfrm_Inp* d) {
+        d->field()->setText(QStringLiteral("1,4"));
+        d->okClick();
+        OnModal<Tfrm_Inp>([&](Tfrm_Inp* e) {
+            e->field()->setText(QString::number(nb) + QStringLiteral(",4"));
+            e->okClick();
+        });
+    });
+    ASSERT_TRUE(QuickSendTartomany(tol, ig));
+    EXPECT_EQ(tol, 1);
+    EXPECT_EQ(ig, nb);
+    Tfrm_QuickSend w(na, na);
+    ASSERT_EQ(w.model()->rowCount(), 1);
+    EXPECT_EQ(w.model()->item(0, 2)->text(), QStringLiteral("+36301234567"));
+    sink.answers = {IdYes};
+    EXPECT_EQ(w.emailKuldes(), 1);
+    const QString num = QStringLiteral("%1").arg(na, 5, 10, QLatin1Char('0'));
+    QFile f(QDir(Beall.QuickSendEmil).filePath(QStringLiteral("S") + num + QStringLiteral(".txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString szlastr =
+        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {a}, QString());
+    const QByteArray expected =
+        "#email=vevo@pelda.hu\r\n#subject=Elektronikus sz\xE1mlam\xE1solat "
+        "k\xFCld\xE9s\r\n#attachment=" +
+        (Beall.PdfPath + QLatin1Char('/') +
+         QString(szlastr).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".pdf"))
+            .toUtf8() +
+        "\r\n#body\r\nElektronikus sz\xE1mlam\xE1solat k\xFCld\xE9s\r\nBizonylatsz\xE1m: " +
+        num.toLatin1() + "\r\n";
+    EXPECT_EQ(f.readAll(), expected);
+    // Without an address no job is written.
+    SqlExec(QStringLiteral("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1"));
+    Tfrm_QuickSend w2(nb, nb);
+    sink.answers = {IdYes};
+    EXPECT_EQ(w2.emailKuldes(), 0);
+    EXPECT_EQ(QDir(Beall.QuickSendEmil).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(QuickSendTest, SentMailLogOfADocument) {
+    SqlExec(QStringLiteral(
+        "INSERT INTO mozgas_kuldve (mozgas, ezszamla, emil, felhasznalo, rogzitve) VALUES "
+        "(7, 'I', 'a@pelda.hu', 'anna', '2026-03-04 05:06:07'), "
+        "(7, 'N', 'b@pelda.hu', 'bela', NOW()), (8, 'I', 'c@pelda.hu', 'cili', NOW())"));
+    Tfrm_MozgasKuldve w(7, true);
+    ASSERT_EQ(w.model()->rowCount(), 1);
+    EXPECT_EQ(w.model()->item(0, 1)->text(), QStringLiteral("a@pelda.hu"));
+    EXPECT_EQ(w.model()->item(0, 3)->text(), QStringLiteral("2026.03.04 05:06"));
+}
