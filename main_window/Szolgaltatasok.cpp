@@ -96,9 +96,9 @@ void registerSettingsPickers() {
         [](const QString& current) { return DevizaValasztKod(current, true, false); },
         [](int current, QString& name, QString& rate) {
             QString exempt;
-            double r = 0;
+            Decimal r;
             const int code = AfakodValaszt(current, true, exempt, name, r);
-            rate = QString::number(r, 'f', 2);
+            rate = r.ToString(2);
             return code;
         },
         [](QString& name) {

@@ -49,17 +49,23 @@ void whenOpen(const std::function<void(Tfrm_SqlValaszt*)>& fn) {
     timer->start(20);
 }
 
-// Fails the test when a window opens although none should.
-class NoWindowGuard {
+// Notes every dialog shown while it lives (the moment it is shown, not when
+// some later timer looks), and closes a modal one so that the test goes on.
+class NoWindowGuard : public QObject {
 public:
     NoWindowGuard() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                opened = true;
-                qobject_cast<QDialog*>(w)->reject();
-            }
+        qApp->installEventFilter(this);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
         });
         timer_.start(10);
+    }
+    ~NoWindowGuard() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog*>(receiver))
+            opened = true;
+        return false;
     }
     bool opened = false;
 
@@ -88,7 +94,6 @@ TEST_F(PickList, AtMostOneRowAnswersWithoutAWindow) {
                                     "Fizetési mód", "(1=1)"),
                   c.expected)
             << c.what;
-        QTest::qWait(30);
         EXPECT_FALSE(guard.opened) << c.what;
     }
     // The same through the text form of the query.
