@@ -23,22 +23,8 @@ using namespace editorteszt;
 
 namespace {
 
-QString Cell(const QString& sql) {
-    return SqlStr(sql, QStringLiteral("<nincs>"));
-}
-
-class EditorHeader : public DbTest {
+class EditorHeader : public EditorDbTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (HasFailure())
-            return;
-        Alapadatok();
-    }
-    void TearDown() override {
-        Beall = TBeall();
-        DbTest::TearDown();
-    }
     // Clears a field and types into it key by key as a user would; a line
     // break is the Enter key.
     static void TypeInto(QWidget* field, const QString& text) {
