@@ -196,15 +196,15 @@ bool SzlaLetezik(int szla) {
     return documentHead(szla).has_value();
 }
 
-double UgyfelCikkAr(int ugyfel, const QString& cikkszam) {
+Decimal UgyfelCikkAr(int ugyfel, const QString& cikkszam) {
     const std::optional<QVariant> v = docdata::FirstValue(
         QStringLiteral("SELECT netto FROM vw_getar WHERE (ugyfel = ?) AND (cikkszam = ?)"),
         {ugyfel, cikkszam});
     if (!v || v->isNull())
-        return 0;
+        return Decimal();
     bool ok = false;
     const Decimal ar = Decimal::FromVariant(*v, &ok);
-    return ok ? ar.ToDouble() : 0;
+    return ok ? ar : Decimal();
 }
 
 QString SzlaSzamSzoveg(int szla) {

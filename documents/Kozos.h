@@ -64,7 +64,7 @@ int UgyfelKeresKod(int ugyfelkod);
 int SzlaFiztip(int szla);
 QString CikkNev(const QString& cikkszam);
 bool SzlaLetezik(int szla);
-double UgyfelCikkAr(int ugyfel, const QString& cikkszam);
+Decimal UgyfelCikkAr(int ugyfel, const QString& cikkszam);
 QString SzlaSzamSzoveg(int szla);
 // The document and the work done on it, as the transaction guard's message
 // names it: "a(z) SA-2026/000001 számú bizonylat könyvelése", or by its key

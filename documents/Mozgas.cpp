@@ -2,6 +2,7 @@
 #include "documents/Mozgas.h"
 #include "documents/MozgasSorok.h"
 #include "documents/SorImport.h"
+#include "documents/data/DocumentColumns.h"
 #include "documents/data/DocumentStore.h"
 
 #include "foundation/codes/DocKind.h"
@@ -18,6 +19,7 @@
 #include "documents/Zaradek.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/dialogs/EditMask.h"
@@ -64,15 +66,29 @@ const QString kAdoszam2Maszk = QStringLiteral("99999999-9-99;0;_");
 const QString kKozadoszamMaszk = QStringLiteral(">LLaaaaaaaaaaaaa;0;_");
 const QString kIdoszakMaszk = QStringLiteral("9999.99.99;1;_");
 
-// Whether a stored value survives the mask unchanged: a value that does not
-// fit (a foreign account, an old free-text number) is shown and kept as it is.
-bool illikAMaszkba(const QString& maszk, const QString& ertek) {
-    if (maszk.isEmpty() || ertek.isEmpty())
-        return true;
-    QLineEdit probe;
-    ApplyEditMask(&probe, maszk);
-    EditMaskSetText(&probe, maszk, ertek);
-    return EditMaskText(&probe, maszk) == ertek;
+// A remark template with the header's columns filled in: <name>, [name],
+// {name} or %name% (any case) becomes the column's value as the fields show
+// it (numbers with a decimal comma, dates as 2024.05.01).
+QString fillTemplate(const docdata::Document& d, const QString& templ) {
+    static const char* const wrappers[][2] = {{"<", ">"}, {"[", "]"}, {"{", "}"}, {"%", "%"}};
+    QString out = templ;
+    for (const docdata::HeaderColumn& c : docdata::headerColumns()) {
+        const QVariant v = c.get(d);
+        QString text;
+        if (v.isNull())
+            text = QString();
+        else if (c.kind == docdata::HeaderKind::Number)
+            text =
+                Decimal::FromVariant(v).ToShortString().replace(QLatin1Char('.'), QLatin1Char(','));
+        else if (c.kind == docdata::HeaderKind::Date)
+            text = v.toDate().toString(u"yyyy.MM.dd");
+        else
+            text = v.toString();
+        for (const auto& w : wrappers)
+            out.replace(QLatin1String(w[0]) + c.name + QLatin1String(w[1]), text,
+                        Qt::CaseInsensitive);
+    }
+    return out;
 }
 
 bool isEnterKey(const QKeyEvent* k) {
@@ -80,11 +96,6 @@ bool isEnterKey(const QKeyEvent* k) {
 }
 
 } // namespace
-
-// The one list of the header columns the editor writes back is the store's.
-QStringList Tfrm_Mozgas::sajatMezok() {
-    return docdata::DocumentStore::editableColumns();
-}
 
 Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
     : QDialog(parent), szlatip_(szlatip), szla_(szla) {
@@ -95,6 +106,7 @@ Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
                       .arg(FocusColor().name()));
     build();
     buildActions();
+    kotesekBeallit();
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
@@ -344,10 +356,8 @@ void Tfrm_Mozgas::build() {
 
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
-    lines_ = new QSqlQueryModel(this);
-    sorFormat_ = new SorFormatModel(this);
-    sorFormat_->setSourceModel(lines_);
-    grid_->setModel(sorFormat_);
+    lines_ = new SorModel(this);
+    grid_->setModel(lines_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setVisible(false);
@@ -357,9 +367,9 @@ void Tfrm_Mozgas::build() {
     lay->addWidget(status_);
     // The status follows the current line however it moves (arrow keys too).
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        status_->setText(
-            RecCountText(sorCount(), currentSor()) + QStringLiteral("  ") +
-            sorValue(grid_->currentIndex().row(), QStringLiteral("megjegyzes")).toString());
+        const docdata::DocumentLine* l = sorRekord(grid_->currentIndex().row());
+        status_->setText(RecCountText(sorCount(), currentSor()) + QStringLiteral("  ") +
+                         (l ? l->remark : QString()));
     });
 }
 
@@ -444,23 +454,19 @@ void Tfrm_Mozgas::betolt() {
     const bool modosithato = isKind(szlatip_, DocKind::EditableInvoice);
     actions_.value(QStringLiteral("aMent"))->setVisible(modosithato);
     actions_.value(QStringLiteral("aMent"))->setEnabled(modosithato);
-    const QString konyv =
-        VarStrDef(mem_.value(QStringLiteral("konyvelve")), toSql(DocState::Draft));
-    if (isDraft(konyv))
-        sorTablaValt();
+    // A draft shows its draft lines, a booked document its booked ones.
+    konyveltSorok_ = doc_.booked;
     sorokNyit(0);
-    fa_ = isYes(mem_.value(QStringLiteral("fa")));
-    afas_ = isYes(mem_.value(QStringLiteral("afas"))) && !fa_;
-    ugyfel_ = VarIntDef(mem_.value(QStringLiteral("ugyfel")), 0);
+    fa_ = doc_.reverseCharge;
+    afas_ = doc_.vatLiable && !fa_;
+    ugyfel_ = doc_.customer;
     vatMode_->setText(fa_ ? QStringLiteral("Fordított (FA)") : QStringLiteral("Normál ÁFÁ-s"));
-    AllapotBeallit(toSql(isBooked(konyv) ? DocState::Booked : DocState::Draft));
+    AllapotBeallit(doc_.booked ? DocState::Booked : DocState::Draft);
     const QDate ma = ServerDate();
-    const QDate telj = mem_.value(QStringLiteral("dat_szallhat")).toDate();
-    const QDate hat = mem_.value(QStringLiteral("dat_fizhat")).toDate();
-    teljPicker_->setDate(telj.isValid() ? telj : ma);
-    hataridoPicker_->setDate(hat.isValid() ? hat : ma);
+    teljPicker_->setDate(doc_.fulfilled.isValid() ? doc_.fulfilled : ma);
+    hataridoPicker_->setDate(doc_.due.isValid() ? doc_.due : ma);
     QString nev;
-    FiztipBetolt(VarIntDef(mem_.value(QStringLiteral("fiztip")), 0), fiztip_, nev);
+    FiztipBetolt(doc_.paymentType, fiztip_, nev);
     SqlFillDBCombo(tbank_, QStringLiteral("SELECT DISTINCT tbank FROM szla ORDER BY 1;"),
                    QString());
     mutat();
@@ -469,22 +475,32 @@ void Tfrm_Mozgas::betolt() {
         ugyfelGomb_->setFocus();
 }
 
+// The header's record, read afresh. Only the columns the store lists as
+// editable are ever written back: the print count, the booked flag, the
+// numbers, the clauses and the totals belong to other steps.
 void Tfrm_Mozgas::fejBetolt() {
-    QSqlQuery q = docdata::DocumentStore().editorRow(szla_);
-    mem_ = MemTable();
-    mem_.addFieldsFrom(q.record());
     hosszakBeallit();
-    // Only the columns this window edits are written back: the print count,
-    // the booked flag, the numbers, the clauses and the totals belong to
-    // other steps, and a stale copy must never overwrite them.
-    const QStringList own = sajatMezok();
-    for (int i = 0; i < mem_.fieldCount(); ++i)
-        mem_.field(i).tag = own.contains(mem_.field(i).name) ? 0 : 1;
-    if (q.next())
-        MemCopyRecord(q.record(), mem_);
-    else
-        mem_.append();
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla_);
+    doc_ = d.value_or(docdata::Document{});
+    if (!d)
+        doc_.key = szla_;
     mutat();
+}
+
+void Tfrm_Mozgas::kotesekBeallit() {
+    for (const Kotes& k : kotesek_) {
+        const docdata::HeaderColumn* c = docdata::headerColumn(k.field);
+        FieldBinding::Kind kind = FieldBinding::Kind::Text;
+        if (!k.maszk.isEmpty())
+            kind = FieldBinding::Kind::MaskedIfFits;
+        else if (qobject_cast<QCheckBox*>(k.w))
+            kind = FieldBinding::Kind::Undecided;
+        else if (k.editable && c && c->kind == docdata::HeaderKind::Number)
+            kind = FieldBinding::Kind::Number;
+        else if (k.editable && c && c->kind == docdata::HeaderKind::Integer)
+            kind = FieldBinding::Kind::Integer;
+        (k.editable ? kotes_ : mutato_).add(k.field, k.w, kind, k.maszk);
+    }
 }
 
 // Text fields take no more characters than their column holds, and number
@@ -518,111 +534,67 @@ void Tfrm_Mozgas::hosszakBeallit() {
 }
 
 void Tfrm_Mozgas::mutat() {
-    for (const Kotes& k : kotesek_) {
-        const QVariant v = mem_.value(k.field);
-        if (!k.maszk.isEmpty()) {
-            // The mask is on while the value fits it; what the field shows
-            // is remembered, so that an untouched field leaves the copy alone.
-            auto* combo = qobject_cast<QComboBox*>(k.w);
-            QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(k.w);
-            const QString ertek = v.toString();
-            const QString maszk = illikAMaszkba(k.maszk, ertek) ? k.maszk : QString();
-            ApplyEditMask(e, maszk);
-            if (maszk.isEmpty() && e->property("hossz").toInt() > 0)
-                e->setMaxLength(e->property("hossz").toInt());
-            EditMaskSetText(e, maszk, ertek);
-            e->setModified(false);
-            e->setProperty("maszk", maszk);
-            e->setProperty("mutatott", EditMaskText(e, maszk));
-        } else if (auto* e = qobject_cast<QLineEdit*>(k.w)) {
-            const int i = mem_.indexOf(k.field);
-            e->setText(i >= 0 ? mem_.displayText(i) : QString());
-        } else if (auto* p = qobject_cast<QPlainTextEdit*>(k.w)) {
-            p->setPlainText(v.toString());
-        } else if (auto* c = qobject_cast<QCheckBox*>(k.w)) {
-            // A flag that is neither "I" nor "N" stays undecided until the
-            // user ticks it (the save then decides it from the tax number).
-            const QString t = v.toString();
-            c->setTristate(!parseYesNo(t));
-            c->setCheckState(isYes(t)  ? Qt::Checked
-                             : isNo(t) ? Qt::Unchecked
-                                       : Qt::PartiallyChecked);
-        } else if (auto* cb = qobject_cast<QComboBox*>(k.w)) {
-            cb->setCurrentText(v.toString());
-        }
-    }
-    szlastr_->setText(mem_.value(QStringLiteral("szlastr")).toString());
-    konyvelve_->setChecked(isBooked(mem_.value(QStringLiteral("konyvelve"))));
-    fizetve_->setChecked(isYes(mem_.value(QStringLiteral("fizetve"))));
-    afasBox_->setChecked(isYes(mem_.value(QStringLiteral("afas"))));
-    storno_->setChecked(isYes(mem_.value(QStringLiteral("storno"))));
+    const auto get = [this](const QString& field) {
+        const QVariant v = docdata::headerValue(doc_, field);
+        // Dates show as the program writes them.
+        if (v.metaType() == QMetaType::fromType<QDate>())
+            return v.isNull() ? QVariant(QString()) : QVariant(v.toDate().toString(u"yyyy.MM.dd"));
+        return v;
+    };
+    kotes_.showAll(get);
+    mutato_.showAll(get);
+    szlastr_->setText(doc_.numberText);
+    konyvelve_->setChecked(doc_.booked);
+    fizetve_->setChecked(doc_.paid);
+    afasBox_->setChecked(doc_.vatLiable);
+    storno_->setChecked(doc_.cancelled);
     netto_->setText(nettoText());
     brutto_->setText(bruttoText());
-    sorFormat_->setFormats(penzFormat(), BizMennyisegFormatum());
+    lines_->setFormats(penzFormat(), BizMennyisegFormatum());
 }
 
 void Tfrm_Mozgas::tarol() {
-    for (const Kotes& k : kotesek_) {
-        if (!k.editable)
-            continue;
-        QVariant v;
-        if (!k.maszk.isEmpty()) {
-            auto* combo = qobject_cast<QComboBox*>(k.w);
-            const QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(k.w);
-            const QString most = EditMaskText(e, e->property("maszk").toString());
-            if (most == e->property("mutatott").toString())
-                continue;
-            v = most;
-        } else if (auto* e = qobject_cast<QLineEdit*>(k.w)) {
-            const int i = mem_.indexOf(k.field);
-            if (i < 0)
-                continue;
-            const MemType t = mem_.field(i).type;
-            // Rates and percentages exact, as the text the DECIMAL column takes.
-            if (t == MemType::Float || t == MemType::Currency || t == MemType::Bcd)
-                v = BeirtSzam(e->text()).value_or(Decimal()).ToString();
-            else if (t == MemType::Integer || t == MemType::SmallInt || t == MemType::LargeInt)
-                v = TextToInt(e->text());
-            else
-                v = e->text();
-        } else if (auto* p = qobject_cast<QPlainTextEdit*>(k.w)) {
-            v = p->toPlainText();
-        } else if (auto* c = qobject_cast<QCheckBox*>(k.w)) {
-            if (c->checkState() == Qt::PartiallyChecked)
-                continue;
-            v = BoolToIN(c->isChecked());
-        } else if (auto* cb = qobject_cast<QComboBox*>(k.w)) {
-            v = cb->currentText();
-        }
-        if (mem_.indexOf(k.field) >= 0)
-            mem_.setValue(k.field, v);
-    }
-    mem_.setValue(QStringLiteral("dat_szallhat"), teljPicker_->date());
-    mem_.setValue(QStringLiteral("dat_fizhat"), hataridoPicker_->date());
+    kotes_.storeAll([this](const QString& field, const QVariant& v) {
+        const docdata::HeaderColumn* c = docdata::headerColumn(field);
+        if (c == nullptr)
+            return;
+        // An undecided flag keeps what the record holds, and so does an
+        // empty field over a NULL text.
+        if (v.isNull() && c->kind == docdata::HeaderKind::Undecided)
+            return;
+        if (c->kind == docdata::HeaderKind::NullText && v.toString().isEmpty() &&
+            c->get(doc_).isNull())
+            return;
+        c->set(doc_, v);
+    });
+    doc_.fulfilled = teljPicker_->date();
+    doc_.due = hataridoPicker_->date();
+}
+
+QVariant Tfrm_Mozgas::fej(const QString& field) const {
+    return docdata::headerValue(doc_, field);
 }
 
 void Tfrm_Mozgas::setFej(const QString& field, const QVariant& v) {
-    mem_.setValue(field, v);
+    docdata::setHeaderValue(doc_, field, v);
     mutat();
 }
 
-// The copy's own rules when it is posted.
+// The record's own rules before it is written.
 void Tfrm_Mozgas::onPost() {
-    const QString tol = mem_.value(QStringLiteral("idoszak_tol")).toString();
-    const QString ig = mem_.value(QStringLiteral("idoszak_ig")).toString();
     const auto ures = [](const QString& s) {
         return KeepChars(QStringLiteral("0123456789"), s).isEmpty();
     };
-    mem_.setValue(QStringLiteral("honap"),
-                  ures(ig) ? (ures(tol) ? QString() : tol) : tol + QStringLiteral(" - ") + ig);
+    const QString& tol = doc_.periodFrom;
+    const QString& ig = doc_.periodTo;
+    doc_.month = ures(ig) ? (ures(tol) ? QString() : tol) : tol + QStringLiteral(" - ") + ig;
     const QString alap = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
-    if (mem_.value(QStringLiteral("vat")).toString().isEmpty())
-        mem_.setValue(QStringLiteral("vat"), alap);
-    const bool hazai = mem_.value(QStringLiteral("vat")).toString() == alap;
-    if (hazai)
-        mem_.setValue(QStringLiteral("vatszorzo"), 1.0);
-    if (isYes(mem_.value(QStringLiteral("fa"))))
-        mem_.setValue(QStringLiteral("afas"), toSql(YesNo::No));
+    if (doc_.currency.isEmpty())
+        doc_.currency = alap;
+    if (doc_.currency == alap)
+        doc_.rate = Decimal(1);
+    if (doc_.reverseCharge)
+        doc_.vatLiable = false;
     // afaft (the VAT in forints) is the server's: the save recomputes the
     // totals from the lines.
 }
@@ -635,23 +607,14 @@ bool Tfrm_Mozgas::konyveltDb() const {
 // counter): a change another workstation saved or booked meanwhile is never
 // overwritten; the user is told, and the typed data stays in the window.
 bool Tfrm_Mozgas::fejIras(bool osszesit) {
-    const int valtozat = VarIntDef(mem_.value(QStringLiteral("valtozat")), 0);
-    // The columns this window owns, as the copy holds them.
-    QList<QPair<QString, QVariant>> values;
-    for (int i = 0; i < mem_.fieldCount(); ++i) {
-        const QString& nev = mem_.field(i).name;
-        if (mem_.field(i).tag == 0 && docdata::DocumentStore::editableColumns().contains(nev))
-            values.append({nev, mem_.value(nev)});
-    }
-    const docdata::SaveResult r =
-        docdata::DocumentStore().saveHeader(szla_, valtozat, values, mentesUtan_, osszesit);
+    const docdata::SaveResult r = docdata::DocumentStore().saveHeader(doc_, mentesUtan_, osszesit);
     if (r == docdata::SaveResult::ChangedElsewhere) {
         MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
                                 "mentésre."),
                  this);
         return false;
     }
-    mem_.setValue(QStringLiteral("valtozat"), valtozat + 1);
+    ++doc_.version;
     return true;
 }
 
@@ -665,14 +628,12 @@ bool Tfrm_Mozgas::FejMent() {
         return false;
     }
     tarol();
-    if (mem_.value(QStringLiteral("ugyfel_nev")).toString().isEmpty()) {
+    if (doc_.customerName.isEmpty()) {
         MsgError(QStringLiteral("Ügyfél megadása kötelező"), this);
         return false;
     }
-    const QString mag = mem_.value(QStringLiteral("maganszemely")).toString();
-    if (!parseYesNo(mag))
-        mem_.setValue(QStringLiteral("maganszemely"),
-                      yesNoSql(mem_.value(QStringLiteral("adoszam")).toString().size() < 6));
+    if (!doc_.privatePerson)
+        doc_.privatePerson = doc_.taxNumber.size() < 6;
     onPost();
     if (!fejIras(true))
         return false;
@@ -687,9 +648,9 @@ void Tfrm_Mozgas::setActionState(const QString& name, bool on) {
     }
 }
 
-void Tfrm_Mozgas::AllapotBeallit(const QString& allapot) {
+void Tfrm_Mozgas::AllapotBeallit(DocState allapot) {
     allapot_ = allapot;
-    const bool n = isDraft(allapot);
+    const bool n = allapot == DocState::Draft;
     if (!isKind(szlatip_, DocKind::EditableInvoice)) {
         for (QWidget* w : tagged_) {
             if (auto* e = qobject_cast<QLineEdit*>(w))
@@ -712,8 +673,7 @@ void Tfrm_Mozgas::AllapotBeallit(const QString& allapot) {
         sajatAdoszamGomb_->setEnabled(false);
         sajatAdoszamGomb_->setVisible(false);
     }
-    setActionState(QStringLiteral("aFa"),
-                   Beall.Vanfa && isNo(mem_.value(QStringLiteral("fa"))) && n);
+    setActionState(QStringLiteral("aFa"), Beall.Vanfa && !doc_.reverseCharge && n);
     const bool ajanlat = kindHas(szlatip_, KindFlag::OfferLike);
     setActionState(QStringLiteral("aKonyvel"), n && !ajanlat);
     setActionState(QStringLiteral("aZaradek"), n && !ajanlat);
@@ -734,7 +694,7 @@ void Tfrm_Mozgas::AllapotBeallit(const QString& allapot) {
 // A header command on a document booked meanwhile only shows it read-only.
 void Tfrm_Mozgas::foglaltLett() {
     fejBetolt();
-    AllapotBeallit(toSql(DocState::Booked));
+    AllapotBeallit(DocState::Booked);
 }
 
 // ---- header commands ----
@@ -757,7 +717,7 @@ void Tfrm_Mozgas::ugyfelValaszt() {
               "szla_lepcsohaz", "szla_szint", "szla_ajto",       "adoszam",      "adoszam2",
               "kozadoszam",     "bankszamla", "kedvezmeny",      "arkat",        "maganszemely"}) {
             const QString name = QString::fromLatin1(f);
-            mem_.setValue(name, masterdata::UgyfelTable().value(*u, name));
+            docdata::setHeaderValue(doc_, name, masterdata::UgyfelTable().value(*u, name));
         }
     }
     ugyfel_ = uj;
@@ -771,45 +731,37 @@ void Tfrm_Mozgas::fiztipValaszt() {
         return;
     }
     TFiztip rec;
-    const bool ceg = isNo(mem_.value(QStringLiteral("maganszemely")));
-    const int k = Valasztok().fiztip(VarIntDef(mem_.value(QStringLiteral("fiztip")), 0), ceg,
-                                     szlatip_ == QLatin1String("Y"), rec);
+    const bool ceg = doc_.privatePerson == false;
+    const int k = Valasztok().fiztip(doc_.paymentType, ceg, szlatip_ == QLatin1String("Y"), rec);
     if (k < 0)
         return;
     tarol();
     fiztip_ = rec;
     const QDate ma = ServerDate();
-    mem_.setValue(QStringLiteral("fiztip"), k);
-    mem_.setValue(QStringLiteral("fiztip_nev"), rec.Fiztip_nev);
-    if (rec.Fizetve) {
-        mem_.setValue(QStringLiteral("fizetve"), toSql(YesNo::Yes));
-        mem_.setValue(QStringLiteral("dat_fizetve"), ma);
-        mem_.setValue(QStringLiteral("penzfizetve"), mem_.value(QStringLiteral("brutto")));
-    } else {
-        mem_.setValue(QStringLiteral("fizetve"), toSql(YesNo::No));
-        mem_.setValue(QStringLiteral("dat_fizetve"), QVariant());
-        mem_.setValue(QStringLiteral("penzfizetve"), 0.0);
-    }
-    mem_.setValue(QStringLiteral("dat_fizhat"), ma.addDays(rec.Fizhat));
+    doc_.paymentType = k;
+    doc_.paymentTypeName = rec.Fiztip_nev;
+    doc_.paid = rec.Fizetve;
+    doc_.paidOn = rec.Fizetve ? ma : QDate();
+    doc_.paidAmount = rec.Fizetve ? doc_.gross : Decimal();
+    doc_.due = ma.addDays(rec.Fizhat);
     // The paid amount is not a column the header save writes (payments set
     // it), so the choice of payment type writes it at once.
-    docdata::DocumentStore().setPaidAmount(
-        szla_, Decimal::FromVariant(mem_.value(QStringLiteral("penzfizetve"))));
+    docdata::DocumentStore().setPaidAmount(szla_, doc_.paidAmount);
     if (MsgYesNo(QStringLiteral("Módosítsam a számla megjegyzést is?"),
                  QStringLiteral("Megerősítés"), this))
-        mem_.setValue(QStringLiteral("megjegyzes"), rec.Megjegyzes);
-    mem_.setValue(QStringLiteral("dat_szallhat"), Beall.Teljkiad ? ma : ma.addDays(rec.Fizhat));
-    teljPicker_->setDate(mem_.value(QStringLiteral("dat_szallhat")).toDate());
-    hataridoPicker_->setDate(mem_.value(QStringLiteral("dat_fizhat")).toDate());
+        doc_.remark = rec.Megjegyzes;
+    doc_.fulfilled = Beall.Teljkiad ? ma : ma.addDays(rec.Fizhat);
+    teljPicker_->setDate(doc_.fulfilled);
+    hataridoPicker_->setDate(doc_.due);
     mutat();
     FocusNextField(fiztipGomb_);
 }
 
 void Tfrm_Mozgas::szallevGeneral() {
-    if (VarIntDef(mem_.value(QStringLiteral("szallev")), 0) != 0)
+    if (doc_.deliveryNumber != 0)
         return;
     tarol();
-    mem_.setValue(QStringLiteral("szallev"), SzallevSzamKiad(szla_));
+    doc_.deliveryNumber = SzallevSzamKiad(szla_);
     mutat();
 }
 
@@ -822,7 +774,7 @@ void Tfrm_Mozgas::megjegyzesValaszt() {
     if (szoveg.isEmpty())
         return;
     tarol();
-    mem_.setValue(QStringLiteral("megjegyzes"), MemFillTemplate(mem_, szoveg));
+    doc_.remark = fillTemplate(doc_, szoveg);
     mutat();
 }
 
@@ -832,18 +784,18 @@ void Tfrm_Mozgas::sajatAdoszam() {
         return;
     }
     TAdoszamRec rec;
-    const QString sz = Valasztok().adoszam(mem_.value(QStringLiteral("tadoszam")).toString(), rec);
+    const QString sz = Valasztok().adoszam(doc_.sellerTaxNumber, rec);
     if (sz.isEmpty())
         return;
     tarol();
-    mem_.setValue(QStringLiteral("tadoszam"), sz);
+    doc_.sellerTaxNumber = sz;
     const std::pair<const char*, QString> mezok[] = {
         {"tirsz", rec.Irsz},     {"tvaros", rec.Varos},           {"tkerulet", rec.Kerulet},
         {"tcim", rec.Cim},       {"tkozterulet", rec.Kozterulet}, {"thazszam", rec.Hazszam},
         {"tepulet", rec.Epulet}, {"tlepcsohaz", rec.Lepcsohaz},   {"tszint", rec.Szint},
         {"tajto", rec.Ajto},     {"tbank", rec.Bankszamla}};
     for (const auto& [f, v] : mezok)
-        mem_.setValue(QString::fromLatin1(f), v);
+        docdata::setHeaderValue(doc_, QString::fromLatin1(f), v);
     mutat();
 }
 
@@ -853,8 +805,7 @@ void Tfrm_Mozgas::devizaValaszt() {
         return;
     }
     QString swift, iban, szamla;
-    const QString kod =
-        Valasztok().deviza(mem_.value(QStringLiteral("vat")).toString(), swift, iban, szamla);
+    const QString kod = Valasztok().deviza(doc_.currency, swift, iban, szamla);
     if (kod.isEmpty())
         return;
     const std::optional<masterdata::Deviza> currency = masterdata::DevizaStore().read(kod);
@@ -868,9 +819,9 @@ void Tfrm_Mozgas::devizaValaszt() {
     tarol();
     const Decimal validRate = rate > Decimal() ? rate : Decimal(1);
     docdata::DocumentStore().setCurrency(szla_, kod, validRate);
-    mem_.setValue(QStringLiteral("vat"), kod);
-    mem_.setValue(QStringLiteral("vatszorzo"), validRate.ToString());
-    mem_.setValue(QStringLiteral("tbank"), szamla);
+    doc_.currency = kod;
+    doc_.rate = validRate;
+    doc_.sellerBank = szamla;
     mutat();
 }
 
@@ -883,9 +834,9 @@ void Tfrm_Mozgas::bankValaszt() {
     if (Valasztok().bank(rec) < 0)
         return;
     tarol();
-    mem_.setValue(QStringLiteral("tbank"), rec.Bankszamlaszam);
-    mem_.setValue(QStringLiteral("swift"), rec.Swift);
-    mem_.setValue(QStringLiteral("iban"), rec.Iban);
+    doc_.sellerBank = rec.Bankszamlaszam;
+    doc_.swift = rec.Swift;
+    doc_.iban = rec.Iban;
     mutat();
 }
 
@@ -893,7 +844,7 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
     tarol();
     UgyfelAdozo a;
     QString uzenet;
-    const QString adoszam = mem_.value(QStringLiteral("adoszam")).toString();
+    const QString adoszam = doc_.taxNumber;
     if (!AdoszamLekerdez(adoszam, a, uzenet, this)) {
         MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
                  this);
@@ -902,8 +853,8 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
     MsgInfo(QStringLiteral("Adószám rendben."), this);
     if (OnlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return;
-    if (mem_.value(QStringLiteral("ugyfel_nev")).toString().isEmpty())
-        mem_.setValue(QStringLiteral("ugyfel_nev"), a.Nev);
+    if (doc_.customerName.isEmpty())
+        doc_.customerName = a.Nev;
     const std::pair<const char*, QString> mezok[] = {
         {"szla_orsz", a.Orszag},           {"szla_irsz", a.Irsz},
         {"szla_varos", a.Varos},           {"szla_cim", a.Cim},
@@ -911,7 +862,7 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
         {"szla_epulet", a.Epulet},         {"szla_lepcsohaz", a.Lepcsohaz},
         {"szla_szint", a.Szint},           {"szla_ajto", a.Ajto}};
     for (const auto& [f, v] : mezok)
-        mem_.setValue(QString::fromLatin1(f), v);
+        docdata::setHeaderValue(doc_, QString::fromLatin1(f), v);
     mutat();
     // The customer row takes the answer only when the document carries the
     // customer's own tax number; another firm's number must not rewrite it.
@@ -940,10 +891,10 @@ void Tfrm_Mozgas::ezFa() {
     const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
     tarol();
     docdata::DocumentStore().setReverseCharge(szla_, kod);
-    mem_.setValue(QStringLiteral("fa"), toSql(YesNo::Yes));
-    mem_.setValue(QStringLiteral("brutto"), mem_.value(QStringLiteral("netto")));
-    mem_.setValue(QStringLiteral("afa"), 0.0);
-    mem_.setValue(QStringLiteral("afas"), toSql(YesNo::No));
+    doc_.reverseCharge = true;
+    doc_.gross = doc_.net;
+    doc_.vat = Decimal();
+    doc_.vatLiable = false;
     fa_ = true;
     afas_ = false;
     vatMode_->setText(QStringLiteral("Fordított (FA)"));
@@ -954,16 +905,16 @@ void Tfrm_Mozgas::ezFa() {
 
 void Tfrm_Mozgas::zaradek() {
     if (!FejMent()) {
-        AllapotBeallit(toSql(DocState::Booked));
+        AllapotBeallit(DocState::Booked);
         return;
     }
     QString szoveg;
     ZaradekSzerkeszt(szla_, szoveg);
-    // The clause window writes its columns itself; the copy reads them back
+    // The clause window writes its columns itself; the record is read again
     // so that nothing stale of them stays in memory.
-    const QString megj = mem_.value(QStringLiteral("megjegyzes")).toString();
+    const std::optional<QString> megj = doc_.remark;
     fejBetolt();
-    mem_.setValue(QStringLiteral("megjegyzes"), szoveg.isEmpty() ? megj : szoveg);
+    doc_.remark = szoveg.isEmpty() ? megj : std::optional<QString>(szoveg);
     mutat();
 }
 
@@ -1019,11 +970,11 @@ void Tfrm_Mozgas::konyvel() {
             }
         }
         // Vouchers and editable invoices go through the booking checks too.
-        kesz = SzlaKonyvel(szla_, isYes(mem_.value(QStringLiteral("kellpirel"))), this);
+        kesz = SzlaKonyvel(szla_, doc_.mustReport, this);
     }
     if (kesz || konyveltDb()) {
         fejBetolt();
-        AllapotBeallit(toSql(DocState::Booked));
+        AllapotBeallit(DocState::Booked);
     }
 }
 
@@ -1038,14 +989,12 @@ void Tfrm_Mozgas::nyomtat(bool print) {
     const bool booked = konyveltDb();
     fejBetolt();
     if (booked)
-        AllapotBeallit(toSql(DocState::Booked));
+        AllapotBeallit(DocState::Booked);
 }
 
 void Tfrm_Mozgas::szallevNyom() {
-    int szam = VarIntDef(mem_.value(QStringLiteral("szallev")), 0);
-    if (szam == 0) {
-        szam = SzallevSzamKiad(szla_);
-        mem_.setValue(QStringLiteral("szallev"), szam);
+    if (doc_.deliveryNumber == 0) {
+        doc_.deliveryNumber = SzallevSzamKiad(szla_);
         mutat();
     }
     // A booked document keeps the number its own transaction gave it.
@@ -1066,7 +1015,7 @@ void Tfrm_Mozgas::bezar() {
 void Tfrm_Mozgas::closeEvent(QCloseEvent* e) {
     // The title-bar button closes the way "Bezár" does, so typed header data
     // is not lost silently.
-    if (result() == 0 && !cmrResult_ && isDraft(allapot_))
+    if (result() == 0 && !cmrResult_ && allapot_ == DocState::Draft)
         FejMent();
     QDialog::closeEvent(e);
 }
@@ -1077,10 +1026,11 @@ void Tfrm_Mozgas::resizeEvent(QResizeEvent* e) {
 }
 
 void Tfrm_Mozgas::resizeColumns() {
-    const double f[] = {0.05, 0.3, 0.05, 0.15, 0.15, 0.15, 0.15};
+    // Shares of the grid's width, in hundredths.
+    const int f[] = {5, 30, 5, 15, 15, 15, 15};
     const int w = grid_->width() - 44;
     for (int i = 0; i < 7 && i < lines_->columnCount(); ++i)
-        grid_->setColumnWidth(i, int(w * f[i]));
+        grid_->setColumnWidth(i, w * f[i] / 100);
 }
 
 // ---- entry ----

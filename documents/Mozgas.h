@@ -1,9 +1,12 @@
 #pragma once
-// The document editor: the header of one document in an in-memory copy of
-// its row, its lines written to the database command by command, and the
+// The document editor: the header of one document in its record, shown and
+// stored through the field binding, its lines in a model over the records
+// the store reads, each line command one unit of the store, and the
 // commands that book, print and close it.
 
-#include "foundation/db/KozosDB.h"
+#include "documents/data/Document.h"
+#include "foundation/codes/YesNo.h"
+#include "foundation/dialogs/FieldBinding.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/text/Tipusok.h"
 
@@ -19,23 +22,22 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QTableView;
 class QWidget;
-class SorFormatModel;
+class SorModel;
 
 class Tfrm_Mozgas : public QDialog {
     Q_OBJECT
 public:
     Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent = nullptr);
 
-    // Reads the header into the copy and the lines; applies the state rules.
+    // Reads the header into its record and the lines; applies the state rules.
     void betolt();
 
     // ---- header ----
     bool FejMent();
-    void AllapotBeallit(const QString& allapot);
-    QString allapot() const { return allapot_; }
+    void AllapotBeallit(DocState allapot);
+    DocState allapot() const { return allapot_; }
     void ugyfelValaszt();
     void fiztipValaszt();
     void szallevGeneral();
@@ -82,15 +84,17 @@ public:
     // ---- state for callers and tests ----
     int szla() const { return szla_; }
     QString szlatip() const { return szlatip_; }
-    MemTable& copy() { return mem_; }
-    QVariant fej(const QString& field) const { return mem_.value(field); }
+    // The header as the window holds it, and one column of it by name.
+    const docdata::Document& fejRekord() const { return doc_; }
+    QVariant fej(const QString& field) const;
     void setFej(const QString& field, const QVariant& v);
     int sorCount() const;
     // Current line's number (0 without one); moving to a line by its number.
     int currentSor() const;
     void setCurrentSor(int sor);
-    QVariant sorValue(int row, const QString& field) const;
-    QSqlQueryModel* lines() const { return lines_; }
+    // The line shown in a row of the grid (nullptr outside the lines).
+    const docdata::DocumentLine* sorRekord(int row) const;
+    SorModel* lines() const { return lines_; }
     QTableView* grid() const { return grid_; }
     QAction* action(const QString& name) const { return actions_.value(name); }
     QDateEdit* teljesites() const { return teljPicker_; }
@@ -102,9 +106,6 @@ public:
     QString bruttoText() const;
     // Money display format of this document (its currency keeps its cents).
     QString penzFormat() const;
-
-    // The header query and the columns the editor writes back.
-    static QStringList sajatMezok();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -122,13 +123,14 @@ private:
     void build();
     void buildActions();
     QLineEdit* addEdit(QWidget* parent, const QString& field, bool readOnly);
+    // Binds every field to its column once the fields are made.
+    void kotesekBeallit();
     void fejBetolt();
     void hosszakBeallit();
     void mutat();
     void tarol();
     void onPost();
     void sorokNyit(int locateSor);
-    void sorTablaValt();
     bool mentElotte();
     void foglaltLett();
     bool konyveltDb() const;
@@ -141,11 +143,12 @@ private:
     bool fa_ = false;
     bool afas_ = true;
     TFiztip fiztip_;
-    QString allapot_ = QStringLiteral("N");
-    QString sorTabla_ = QStringLiteral("szla_sor");
+    DocState allapot_ = DocState::Draft;
+    // Whether the grid shows the booked lines (a booked document's).
+    bool konyveltSorok_ = true;
     bool cmrResult_ = false;
     bool hosszakKesz_ = false;
-    MemTable mem_;
+    docdata::Document doc_;
 
     struct Kotes {
         QWidget* w;
@@ -156,6 +159,9 @@ private:
     };
     void maszkol(QWidget* w, const QString& field, const QString& maszk);
     std::vector<Kotes> kotesek_;
+    // The fields the user edits, and those that only show a column.
+    FieldBinding kotes_;
+    FieldBinding mutato_;
     QMap<QString, QAction*> actions_;
     QList<QWidget*> tagged_;
     QList<QPushButton*> buttons_;
@@ -181,8 +187,7 @@ private:
     QPushButton* sajatAdoszamGomb_;
     QWidget* detail_;
     QTableView* grid_;
-    QSqlQueryModel* lines_;
-    SorFormatModel* sorFormat_;
+    SorModel* lines_;
 };
 
 // Opens the editor on a document, or on a new one made for the customer

@@ -12,28 +12,25 @@
 
 void Tfrm_Mozgas::OsszegFrissit() {
     // The document's totals from the money views, as exact decimal text.
-    const docdata::Totals t =
-        docdata::DocumentStore().totals(szla_, sorTabla_ == QLatin1String("szla_sor"));
-    mem_.setValue(QStringLiteral("netto"), t.net.ToString());
-    mem_.setValue(QStringLiteral("afa"), t.vat.ToString());
-    mem_.setValue(QStringLiteral("brutto"), t.gross.ToString());
-    mem_.setValue(QStringLiteral("afaft"), t.vatHuf.ToString());
+    const docdata::Totals t = docdata::DocumentStore().totals(szla_, konyveltSorok_);
+    doc_.net = t.net;
+    doc_.vat = t.vat;
+    doc_.gross = t.gross;
+    doc_.vatHuf = t.vatHuf;
     netto_->setText(nettoText());
     brutto_->setText(bruttoText());
 }
 
 QString Tfrm_Mozgas::penzFormat() const {
-    return BizPenzFormatum(mem_.value(QStringLiteral("vat")).toString());
+    return BizPenzFormatum(doc_.currency);
 }
 
 QString Tfrm_Mozgas::nettoText() const {
-    return FormatFloatDelphi(penzFormat(),
-                             Decimal::FromVariant(mem_.value(QStringLiteral("netto"))));
+    return FormatFloatDelphi(penzFormat(), doc_.net);
 }
 
 QString Tfrm_Mozgas::bruttoText() const {
-    return FormatFloatDelphi(penzFormat(),
-                             Decimal::FromVariant(mem_.value(QStringLiteral("brutto"))));
+    return FormatFloatDelphi(penzFormat(), doc_.gross);
 }
 
 QString Tfrm_Mozgas::vatLabel() const {

@@ -23,13 +23,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 
-void SorFormatModel::setFormats(const QString& penz, const QString& mennyiseg) {
+void SorModel::setLines(QList<docdata::DocumentLine> lines, bool grossPrices) {
+    beginResetModel();
+    lines_ = std::move(lines);
+    grossPrices_ = grossPrices;
+    endResetModel();
+}
+
+void SorModel::setFormats(const QString& penz, const QString& mennyiseg) {
     if (penz == penz_ && mennyiseg == mennyiseg_)
         return;
     penz_ = penz;
@@ -38,46 +41,57 @@ void SorFormatModel::setFormats(const QString& penz, const QString& mennyiseg) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-QVariant SorFormatModel::data(const QModelIndex& index, int role) const {
+int SorModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(lines_.size());
+}
+
+int SorModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 7;
+}
+
+QVariant SorModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= lines_.size())
+        return QVariant();
+    const docdata::DocumentLine& l = lines_.at(index.row());
     const int col = index.column();
     const bool szam = col >= 2 && col <= 6;
-    if (role == Qt::TextAlignmentRole && szam)
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole || !szam)
-        return QIdentityProxyModel::data(index, role);
-    const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
-    if (v.isNull())
-        return QString();
-    // The query reads its decimals as text: shown exactly as stored.
-    const Decimal x = Decimal::FromVariant(v);
+    if (role == Qt::TextAlignmentRole)
+        return szam ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    if (col == 0)
+        return l.line;
+    if (col == 1)
+        return l.name;
+    const Decimal& x = col == 2   ? l.vatRate
+                       : col == 3 ? (grossPrices_ ? l.gross : l.unitPrice)
+                       : col == 4 ? l.quantity
+                       : col == 5 ? l.lineNet
+                                  : l.lineGross;
+    // The values are exact: the edit role gives them as stored.
+    if (role == Qt::EditRole)
+        return x.ToString();
     if (col == 2)
         return FormatFloatDelphi(QStringLiteral("0.##"), x);
     return FormatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
 }
 
-// ---- lines ----
-
-void Tfrm_Mozgas::sorTablaValt() {
-    sorTabla_ = QStringLiteral("szla_sor1");
-}
-
-void Tfrm_Mozgas::sorokNyit(int locateSor) {
-    lines_->setQuery(docdata::DocumentStore().lineGridQuery(
-        szla_, sorTabla_ == QLatin1String("szla_sor"), !Beall.Alapnetto));
-    if (lines_->lastError().isValid())
-        throw SqlError::fromQt(lines_->lastError());
-    while (lines_->canFetchMore())
-        lines_->fetchMore();
+QVariant SorModel::headerData(int section, Qt::Orientation orientation, int role) const {
     static const char* captions[] = {"Sor",       "Megnevezés", "Áfakulcs", "Egységár",
                                      "Mennyiség", "Nettó",      "Bruttó"};
-    for (int i = 0; i < 7; ++i)
-        lines_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
-    for (int i = 7; i < lines_->columnCount(); ++i)
-        grid_->setColumnHidden(i, true);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 7)
+        return QString::fromUtf8(captions[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// ---- lines ----
+
+void Tfrm_Mozgas::sorokNyit(int locateSor) {
+    lines_->setLines(docdata::DocumentStore().lines(szla_, konyveltSorok_), !Beall.Alapnetto);
     if (locateSor > 0)
         setCurrentSor(locateSor);
     else if (sorCount() > 0)
-        grid_->setCurrentIndex(sorFormat_->index(0, 1));
+        grid_->setCurrentIndex(lines_->index(0, 1));
     resizeColumns();
 }
 
@@ -85,26 +99,24 @@ int Tfrm_Mozgas::sorCount() const {
     return lines_->rowCount();
 }
 
-int Tfrm_Mozgas::currentSor() const {
-    const int row = grid_->currentIndex().row();
+const docdata::DocumentLine* Tfrm_Mozgas::sorRekord(int row) const {
     if (row < 0 || row >= sorCount())
-        return 0;
-    return lines_->record(row).value(QStringLiteral("sor")).toInt();
+        return nullptr;
+    return &lines_->lines().at(row);
+}
+
+int Tfrm_Mozgas::currentSor() const {
+    const docdata::DocumentLine* l = sorRekord(grid_->currentIndex().row());
+    return l ? l->line : 0;
 }
 
 void Tfrm_Mozgas::setCurrentSor(int sor) {
     for (int r = 0; r < sorCount(); ++r) {
-        if (lines_->record(r).value(QStringLiteral("sor")).toInt() == sor) {
-            grid_->setCurrentIndex(sorFormat_->index(r, 1));
+        if (lines_->lines().at(r).line == sor) {
+            grid_->setCurrentIndex(lines_->index(r, 1));
             return;
         }
     }
-}
-
-QVariant Tfrm_Mozgas::sorValue(int row, const QString& field) const {
-    if (row < 0 || row >= sorCount())
-        return QVariant();
-    return lines_->record(row).value(field);
 }
 
 bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, const QString& megjIn,
@@ -131,10 +143,9 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     item.category = kategoria;
     item.warranty = gariido;
     int kod = afakod;
-    if (isYes(mem_.value(QStringLiteral("fa"))))
+    if (doc_.reverseCharge)
         kod = Beall.Afakod_fa;
-    if (isNo(mem_.value(QStringLiteral("afas"))) &&
-        mem_.value(QStringLiteral("szla_orsz")).toString() != QLatin1String("HU"))
+    if (!doc_.vatLiable && doc_.country != QLatin1String("HU"))
         kod = Beall.Afakod_eu;
     // The flag of a VAT code taken from imported text makes no difference
     // here: the code given is the line's, and 0 takes the item's.
@@ -153,10 +164,10 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
 }
 
 bool Tfrm_Mozgas::UjSor() {
-    QString vat = mem_.value(QStringLiteral("vat")).toString();
+    QString vat = doc_.currency;
     if (vat.isEmpty())
         vat = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
-    const int szint = VarIntDef(mem_.value(QStringLiteral("arkat")), 0);
+    const int szint = doc_.priceCategory;
     TCikk cikk;
     QString kod;
     Valasztok().cikk(QString(), cikk, szint, vat, kod);
@@ -226,7 +237,7 @@ bool Tfrm_Mozgas::UjSor() {
         return false;
     sorokNyit(0);
     if (sorCount() > 0)
-        setCurrentSor(lines_->record(sorCount() - 1).value(QStringLiteral("sor")).toInt());
+        setCurrentSor(lines_->lines().last().line);
     OsszegFrissit();
     return true;
 }
@@ -234,7 +245,7 @@ bool Tfrm_Mozgas::UjSor() {
 bool Tfrm_Mozgas::mentElotte() {
     if (FejMent())
         return true;
-    AllapotBeallit(toSql(DocState::Booked));
+    AllapotBeallit(DocState::Booked);
     return false;
 }
 
@@ -243,7 +254,7 @@ void Tfrm_Mozgas::ujSorok() {
         return;
     while (UjSor()) {
     }
-    if (mem_.value(QStringLiteral("szla_orsz")).toString() == QLatin1String("HU"))
+    if (doc_.country == QLatin1String("HU"))
         SzlaCsomBeallit(szla_);
 }
 
@@ -266,7 +277,7 @@ void Tfrm_Mozgas::megjegyzes() {
     const int sor = currentSor();
     if (sor <= 0)
         return;
-    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("megjegyzes")).toString();
+    QString t = sorRekord(grid_->currentIndex().row())->remark;
     if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"),
                             t, true, -1))
         return;
@@ -280,7 +291,7 @@ void Tfrm_Mozgas::nevAtiras() {
     const int sor = currentSor();
     if (sor <= 0)
         return;
-    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("cikkszam_nev")).toString();
+    QString t = sorRekord(grid_->currentIndex().row())->name;
     if (!Valasztok().szoveg(QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"),
                             t, true, -1))
         return;
@@ -294,9 +305,9 @@ void Tfrm_Mozgas::ujAr() {
     const int sor = currentSor();
     if (sor <= 0)
         return;
-    const int row = grid_->currentIndex().row();
-    const Decimal p = Decimal::FromVariant(sorValue(row, QStringLiteral("egysar")));
-    const Decimal r = Decimal::FromVariant(sorValue(row, QStringLiteral("afakulcs")));
+    const docdata::DocumentLine* l = sorRekord(grid_->currentIndex().row());
+    const Decimal p = l->unitPrice;
+    const Decimal r = l->vatRate;
     bool netEntry = Beall.Alapnetto;
     BeirtAr uj;
     if (!InpBrutNetAr2(QStringLiteral("Ár megadás"), QStringLiteral("Add meg az árat!"), p, uj, r,
@@ -314,7 +325,7 @@ void Tfrm_Mozgas::ujMennyiseg() {
     const int sor = currentSor();
     if (sor <= 0)
         return;
-    Decimal db = Decimal::FromVariant(sorValue(grid_->currentIndex().row(), QStringLiteral("db")));
+    Decimal db = sorRekord(grid_->currentIndex().row())->quantity;
     if (!Valasztok().szam(QStringLiteral("Mennyiség megadás"),
                           QStringLiteral("Add meg a mennyiséget!"), db))
         return;
@@ -389,9 +400,7 @@ void Tfrm_Mozgas::kedvSzazalek() {
     OsszegFrissit();
     // The percentage of the net total, exact (the price column keeps six
     // decimals).
-    const Decimal ar =
-        (Decimal::FromVariant(mem_.value(QStringLiteral("netto"))) * p * Decimal::FromUnits(1, 2))
-            .Rounded(6);
+    const Decimal ar = (doc_.net * p * Decimal::FromUnits(1, 2)).Rounded(6);
     if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
                    QString(), QString())) {
         sorokNyit(0);
@@ -424,7 +433,7 @@ void Tfrm_Mozgas::adattorloKod() {
     const int sor = currentSor();
     if (sor <= 0)
         return;
-    QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("adattorlokod")).toString();
+    QString t = sorRekord(grid_->currentIndex().row())->eraseCode;
     if (!Valasztok().szoveg(QStringLiteral("Adattörlő kód"),
                             QStringLiteral("Add meg a készülék adattörlő kódját!"), t, false, 25))
         return;
@@ -435,19 +444,12 @@ void Tfrm_Mozgas::adattorloKod() {
 QString Tfrm_Mozgas::vagolapSzoveg() const {
     QStringList out;
     const QString f = QStringLiteral("###########0.00000");
-    for (int r = 0; r < sorCount(); ++r) {
-        const QSqlRecord rec = lines_->record(r);
-        out << rec.value(QStringLiteral("cikkszam")).toString() + QLatin1Char('|') +
-                   FormatFloatDelphi(f, Decimal::FromVariant(rec.value(QStringLiteral("db")))) +
-                   QLatin1Char('|') +
-                   FormatFloatDelphi(f, Decimal::FromVariant(rec.value(QStringLiteral("egysar")))) +
-                   QLatin1Char('|') + rec.value(QStringLiteral("afakod")).toString() +
-                   QLatin1Char('|') + rec.value(QStringLiteral("cikkszam_nev")).toString() +
-                   QLatin1Char('|') + rec.value(QStringLiteral("megjegyzes")).toString() +
-                   QLatin1Char('|') + rec.value(QStringLiteral("kategoria")).toString() +
-                   QLatin1Char('|') + rec.value(QStringLiteral("vtsz")).toString() +
+    for (const docdata::DocumentLine& l : lines_->lines())
+        out << l.item + QLatin1Char('|') + FormatFloatDelphi(f, l.quantity) + QLatin1Char('|') +
+                   FormatFloatDelphi(f, l.unitPrice) + QLatin1Char('|') +
+                   QString::number(l.vatCode) + QLatin1Char('|') + l.name + QLatin1Char('|') +
+                   l.remark + QLatin1Char('|') + l.category + QLatin1Char('|') + l.tariff +
                    QLatin1Char('|');
-    }
     return out.join(QStringLiteral("\r\n"));
 }
 

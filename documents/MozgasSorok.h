@@ -1,23 +1,33 @@
 #pragma once
-// The document editor's line grid: how the lines show (formats and
-// alignment of the numbers), over the rows the document store's line query
-// reads.
+// The document editor's line grid: a model over the line records the
+// document store reads, with the rate, the prices and the totals in the
+// money format of the document and the quantity in the quantity format.
 
-#include <QIdentityProxyModel>
+#include "documents/data/Document.h"
+
+#include <QAbstractTableModel>
+#include <QList>
 #include <QString>
 
-// The line grid shows the rate, the prices and the totals in the money
-// format of the document and the quantity in the quantity format, right
-// aligned; the values behind stay as the query read them.
-class SorFormatModel : public QIdentityProxyModel {
+// Columns: line number, name, VAT rate, unit price (the gross one when
+// prices are kept gross), quantity, net total, gross total. The display
+// role gives the formatted text, the edit role the exact decimal.
+class SorModel : public QAbstractTableModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    using QAbstractTableModel::QAbstractTableModel;
 
+    void setLines(QList<docdata::DocumentLine> lines, bool grossPrices);
     void setFormats(const QString& penz, const QString& mennyiseg);
+    const QList<docdata::DocumentLine>& lines() const { return lines_; }
 
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    QList<docdata::DocumentLine> lines_;
+    bool grossPrices_ = false;
     QString penz_ = QStringLiteral("### ### ##0.##");
     QString mennyiseg_ = QStringLiteral("### ### ##0.###");
 };

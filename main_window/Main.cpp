@@ -7,6 +7,7 @@
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
@@ -52,7 +53,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <exception>
+#include <functional>
 
 Tfrm_Main* frm_Main = nullptr;
 
@@ -281,6 +284,28 @@ public:
     }
 };
 
+// Calls Then once, at the first expose of the window it watches, and goes.
+class FirstExpose : public QObject {
+public:
+    FirstExpose(QWindow* window, std::function<void()> then)
+        : QObject(window), window_(window), then_(std::move(then)) {}
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (receiver == window_ && event->type() == QEvent::Expose && window_->isExposed() &&
+            then_) {
+            const std::function<void()> then = std::move(then_);
+            then_ = nullptr;
+            window_->removeEventFilter(this);
+            deleteLater();
+            then();
+        }
+        return false;
+    }
+
+private:
+    QWindow* window_;
+    std::function<void()> then_;
+};
+
 } // namespace
 
 // What the lower subsystems may ask of the window.
@@ -309,9 +334,9 @@ public:
     }
     int pickVatCode(int current, QString& name, QString& rate) override {
         QString exempt;
-        double r = 0;
+        Decimal r;
         const int code = AfakodValaszt(current, true, exempt, name, r);
-        rate = QString::number(r, 'f', 2);
+        rate = r.ToString(2);
         return code;
     }
     QString pickItem(QString& name) override {
@@ -542,6 +567,29 @@ void Tfrm_Main::showEvent(QShowEvent* event) {
     }
 }
 
+// The first paint of the window hands the start-up repairs to the event
+// loop: they run once that paint is on the screen, not before it (a timer
+// set when the window is shown fires before its first expose). The expose
+// is seen before the window handles it; the window paints and flushes in
+// that handling, and the queued repairs run after it.
+void Tfrm_Main::repairsAfterFirstPaint() {
+    QWindow* window = windowHandle();
+    const auto run = [this] {
+        try {
+            DataRepairsOnce();
+        } catch (const std::exception& e) {
+            MainOnException(e);
+        }
+        repairsDone_ = true;
+    };
+    if (window == nullptr) {
+        QTimer::singleShot(0, this, run);
+        return;
+    }
+    auto* watch = new FirstExpose(window, [this, run] { QTimer::singleShot(0, this, run); });
+    window->installEventFilter(watch);
+}
+
 void Tfrm_Main::FormShow() {
     if (StartFailed)
         return;
@@ -582,15 +630,9 @@ void Tfrm_Main::FormShow() {
         if (QAction* a = action(QString::fromLatin1(n)))
             a->setVisible(Beall.Vanmunkaszam);
     FormShown = true;
-    // The data repairs run once the window and its first list are up, so
-    // that the start does not wait for them.
-    QTimer::singleShot(0, this, [this] {
-        try {
-            DataRepairsOnce();
-        } catch (const std::exception& e) {
-            MainOnException(e);
-        }
-    });
+    // The data repairs run once the window and its first list are painted,
+    // so that the start does not wait for them.
+    repairsAfterFirstPaint();
     if (!FileMode && !NoSplash) {
         auto* logo = new Tfrm_Logo(QDate::currentDate());
         logo->start();

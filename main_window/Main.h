@@ -169,6 +169,9 @@ public:
     // Commands that have no handler and are not left out with a reason: a
     // sound program has none, and refuses to start otherwise.
     QStringList UnhandledCommands() const;
+    // Whether the start-up data repairs have had their turn (they run once
+    // the window has painted, never before).
+    bool startRepairsDone() const { return repairsDone_; }
     void BetumeretBeallit();
 
 protected:
@@ -234,6 +237,10 @@ private:
     QHash<QString, std::function<void()>> own_;
     QList<QActionGroup*> groups_;
     bool shownOnce_ = false;
+    // The start-up repairs have had their turn (run or failed) after the
+    // window's first paint.
+    bool repairsDone_ = false;
+    void repairsAfterFirstPaint();
     bool pendingRefresh_ = false;
     int commandDepth_ = 0;
 };

@@ -1,8 +1,6 @@
 // Price levels of an item and its automatic code.
 #include "master_data/CikkArak.h"
 
-#include "foundation/money/Amounts.h"
-
 namespace {
 QString levelSuffix(int level) {
     return level == 0 ? QString() : QString::number(level);
@@ -19,17 +17,18 @@ QString CikkBruttoMezo(int level) {
     return QStringLiteral("brutto") + levelSuffix(level);
 }
 
-void NettoBol(CikkArak& arak, double kulcs) {
+void NettoBol(CikkArak& arak, const Decimal& kulcs) {
     for (CikkArSzint& a : arak) {
-        a.Afa = AfaNettobol(a.Netto, kulcs);
-        a.Brutto = BruttoNettobol(a.Netto, kulcs);
+        a.Afa = (a.Netto * kulcs).DividedBy(Decimal(100), 6);
+        a.Brutto = a.Netto + a.Afa;
     }
 }
 
-void BruttoBol(CikkArak& arak, double kulcs) {
+void BruttoBol(CikkArak& arak, const Decimal& kulcs) {
+    const Decimal oszto = Decimal(100) + kulcs;
     for (CikkArSzint& a : arak) {
-        a.Afa = AfaBruttobol(a.Brutto, kulcs);
-        a.Netto = NettoBruttobol(a.Brutto, kulcs);
+        a.Afa = oszto.isZero() ? Decimal() : (a.Brutto * kulcs).DividedBy(oszto, 6);
+        a.Netto = a.Brutto - a.Afa;
     }
 }
 

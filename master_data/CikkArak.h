@@ -4,13 +4,16 @@
 // follow through the VAT formulas. Kept apart from the editor window so the
 // arithmetic can be checked on its own.
 
+#include "foundation/money/Decimal.h"
+
 #include <QString>
 #include <array>
 
+// Exact, at the six decimals of the item's price columns.
 struct CikkArSzint {
-    double Netto = 0;
-    double Afa = 0;
-    double Brutto = 0;
+    Decimal Netto;
+    Decimal Afa;
+    Decimal Brutto;
 };
 
 // Level 0 is netto/afa/brutto, levels 1..4 are netto1/afa1/brutto1 ...
@@ -22,11 +25,12 @@ QString CikkNettoMezo(int level);
 QString CikkAfaMezo(int level);
 QString CikkBruttoMezo(int level);
 
-// Every level from its net price: VAT = net * r / 100, gross = net * (1 + r / 100).
-void NettoBol(CikkArak& arak, double kulcs);
-// Every level from its gross price: VAT = gross * (1 - 1 / (1 + r / 100)),
-// net = gross / (1 + r / 100).
-void BruttoBol(CikkArak& arak, double kulcs);
+// Every level from its net price: VAT = net * r / 100 at six decimals,
+// gross = net + VAT.
+void NettoBol(CikkArak& arak, const Decimal& kulcs);
+// Every level from its gross price, which stays as typed: VAT = gross * r /
+// (100 + r) at six decimals, net = gross - VAT.
+void BruttoBol(CikkArak& arak, const Decimal& kulcs);
 
 // The code that follows Max among the numeric codes of Length characters,
 // written in decimal and left-padded with "0". False when it no longer fits

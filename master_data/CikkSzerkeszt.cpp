@@ -67,7 +67,7 @@ bool valasztVtsz(const QString& current, QString& code) {
     return !code.isEmpty();
 }
 
-int valasztAfakod(int current, QString& tm, QString& name, double& rate) {
+int valasztAfakod(int current, QString& tm, QString& name, Decimal& rate) {
     return AfakodValaszt(current, true, tm, name, rate);
 }
 
@@ -79,14 +79,14 @@ int valasztCsomagolas(QString& name) {
 using masterdata::Cikk;
 using masterdata::CikkTable;
 
-// A price column's value as a number for the level arithmetic, and back at
-// the column's six decimals.
-double priceOf(const Cikk& c, const QString& column) {
-    return Decimal::FromVariant(CikkTable().value(c, column)).ToDouble();
+// A price column's exact value for the level arithmetic, and back at the
+// column's six decimals.
+Decimal priceOf(const Cikk& c, const QString& column) {
+    return Decimal::FromVariant(CikkTable().value(c, column));
 }
 
-void setPrice(Cikk& c, const QString& column, double value) {
-    CikkTable().setValue(c, column, QString::number(value, 'f', 6));
+void setPrice(Cikk& c, const QString& column, const Decimal& value) {
+    CikkTable().setValue(c, column, value.ToString(6));
 }
 
 QString quoted(const QString& s) {
@@ -226,7 +226,7 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     afakodNev_ = new QLabel(this);
     auto* afaRow = withButton(afakod, [this] {
         QString tm, nev;
-        double kulcs = 0;
+        Decimal kulcs;
         const int kod = valasztAfakod(rec_.afakod, tm, nev, kulcs);
         if (kod != -1)
             afakodValasztva(kod, tm, nev, kulcs);
@@ -389,7 +389,7 @@ void Tfrm_CikkSzerkeszt::recompute(bool fromNet) {
         arak[level].Netto = priceOf(rec_, CikkNettoMezo(level));
         arak[level].Brutto = priceOf(rec_, CikkBruttoMezo(level));
     }
-    const double kulcs = rec_.afakulcs.ToDouble();
+    const Decimal& kulcs = rec_.afakulcs;
     if (fromNet)
         NettoBol(arak, kulcs);
     else
@@ -420,11 +420,11 @@ void Tfrm_CikkSzerkeszt::bruttoBol() {
 }
 
 void Tfrm_CikkSzerkeszt::afakodValasztva(int afakod, const QString& tm, const QString& nev,
-                                         double kulcs) {
+                                         const Decimal& kulcs) {
     storeAll();
     rec_.afakod = afakod;
     rec_.tm = isYes(tm);
-    rec_.afakulcs = Decimal::Parse(QString::number(kulcs, 'f', 2)).value_or(Decimal(0));
+    rec_.afakulcs = kulcs.Rounded(2);
     // Code 18 is the margin scheme of used goods.
     if (afakod == 18)
         rec_.kulonb_szer_szab = 2;

@@ -32,7 +32,7 @@ public:
     void nettoBol();
     void bruttoBol();
     // The VAT code picker returned a code.
-    void afakodValasztva(int afakod, const QString& tm, const QString& nev, double kulcs);
+    void afakodValasztva(int afakod, const QString& tm, const QString& nev, const Decimal& kulcs);
     // The packaging picker returned a kind.
     void csomagolasValasztva(int csomagolas, const QString& nev);
 

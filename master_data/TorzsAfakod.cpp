@@ -74,7 +74,7 @@ TorzsSzerkesztDef AfakodSzerkesztDef() {
     return d;
 }
 
-int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, double& rate) {
+int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, Decimal& rate) {
     Tfrm_TorzsAfakod f(pickMode);
     f.open();
     f.panel()->locateKey(current);
@@ -83,13 +83,13 @@ int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, double
     const TorzsPanel* p = f.panel();
     tm = VarStrDef(p->currentValue(QStringLiteral("tm")), QString());
     name = VarStrDef(p->currentValue(QStringLiteral("afakod_nev")), QString());
-    rate = VarFloatDef(p->currentValue(QStringLiteral("afakulcs")), 0);
+    rate = Decimal::FromVariant(p->currentValue(QStringLiteral("afakulcs")));
     return VarIntDef(p->currentKey(), 0);
 }
 
 int AfakodValasztKod(int current, bool pickMode) {
     QString tm, name;
-    double rate = 0;
+    Decimal rate;
     return AfakodValaszt(current, pickMode, tm, name, rate);
 }
 

@@ -2,6 +2,7 @@
 // VAT codes: list and picker; the edit dialog changes only the codes that
 // outside parties need.
 
+#include "foundation/money/Decimal.h"
 #include "master_data/TorzsLista.h"
 #include "master_data/TorzsSzerkeszt.h"
 
@@ -15,7 +16,7 @@ TorzsSzerkesztDef AfakodSzerkesztDef();
 
 // The chosen code; on OK also its tax-exempt flag, name and rate. -1 (the
 // three untouched) when closed without a choice.
-int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, double& rate);
+int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, Decimal& rate);
 int AfakodValasztKod(int current, bool pickMode);
 // The code after saving, or -1 when cancelled (or when the code is withdrawn).
 int AfakodSzerkeszt(int code, QWidget* parent = nullptr);

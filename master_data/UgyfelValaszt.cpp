@@ -434,7 +434,7 @@ bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok) {
     adatok.nev = row->ugyfel_nev;
     adatok.afas = masterdata::FlagValue(row->afas).toString();
     adatok.vat = row->vat;
-    adatok.kedvezmeny = row->kedvezmeny.ToDouble();
+    adatok.kedvezmeny = row->kedvezmeny;
     return true;
 }
 
@@ -474,7 +474,7 @@ int UgyfelValasztSzla(int current, QString& nev, QString& afas, QString& vat) {
     return key;
 }
 
-int UgyfelValasztKedvezmeny(int current, double& kedvezmeny) {
+int UgyfelValasztKedvezmeny(int current, Decimal& kedvezmeny) {
     UgyfelValasztott a;
     const int key = runPicker(current, true, a);
     if (key != -1)

@@ -1,6 +1,8 @@
 #pragma once
 // The customer picker over the customers not marked deleted.
 
+#include "foundation/money/Decimal.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -71,7 +73,7 @@ struct UgyfelValasztott {
     QString nev;
     QString afas;
     QString vat;
-    double kedvezmeny = 0;
+    Decimal kedvezmeny;
 };
 // Reads those values of a customer not marked deleted; false (with an error
 // box) for a deleted or missing customer.
@@ -82,4 +84,4 @@ bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok);
 // their values.
 int UgyfelValasztNev(int current, bool pickMode, QString& nev);
 int UgyfelValasztSzla(int current, QString& nev, QString& afas, QString& vat);
-int UgyfelValasztKedvezmeny(int current, double& kedvezmeny);
+int UgyfelValasztKedvezmeny(int current, Decimal& kedvezmeny);

@@ -50,6 +50,58 @@ struct Document {
     std::optional<QString> reference; // mozgaz
     int version = 0;                  // valtozat, the header's change counter
 
+    // The buyer's address and numbers as the document carries them.
+    QString postCode;       // szla_irsz
+    QString city;           // szla_varos
+    QString district;       // szla_kerulet
+    QString street;         // szla_cim
+    QString streetKind;     // szla_kozterulet
+    QString houseNumber;    // szla_hazszam
+    QString building;       // szla_epulet
+    QString staircase;      // szla_lepcsohaz
+    QString floor;          // szla_szint
+    QString door;           // szla_ajto
+    QString groupTaxNumber; // adoszam2
+    QString euTaxNumber;    // kozadoszam
+    QString bankAccount;    // bankszamla
+    int priceCategory = 0;  // arkat
+    // Flags an older row may hold as neither "I" nor "N": nothing then,
+    // until someone decides them.
+    std::optional<bool> privatePerson;      // maganszemely
+    std::optional<bool> periodicSettlement; // idoszakoselszamolas
+    std::optional<bool> showPayable;        // vanfizetendo
+    std::optional<bool> postalAddress;      // kellszallcim
+
+    // The seller's data as the document carries them.
+    QString sellerTaxNumber;   // tadoszam
+    QString sellerPostCode;    // tirsz
+    QString sellerCity;        // tvaros
+    QString sellerDistrict;    // tkerulet
+    QString sellerStreet;      // tcim
+    QString sellerStreetKind;  // tkozterulet
+    QString sellerHouseNumber; // thazszam
+    QString sellerBuilding;    // tepulet
+    QString sellerStaircase;   // tlepcsohaz
+    QString sellerFloor;       // tszint
+    QString sellerDoor;        // tajto
+    QString sellerBank;        // tbank
+    QString swift;             // swift
+    QString iban;              // iban
+
+    // Payment, delivery and references.
+    Decimal paidAmount;                    // penzfizetve
+    QString paymentSlip;                   // fizbiz
+    int deliveryNumber = 0;                // szallev
+    QDate advanceDate;                     // dat_eloleg
+    QString originalNumber;                // eredetistr
+    QString employee;                      // alkalmazott
+    QString periodFrom;                    // idoszak_tol
+    QString periodTo;                      // idoszak_ig
+    QString month;                         // honap
+    QString orderNumber;                   // rendelesszam
+    QString contractNumber;                // szerzodesszam
+    std::optional<QString> internalRemark; // hmegj
+
     // Read with the row, never written: the payment method code of its
     // payment type (fiztip.pirel), the number of its draft lines and the
     // server's date.
@@ -82,6 +134,13 @@ struct DocumentLine {
     QDate date;                 // datum
     QString eraseCode;          // adattorlokod
     std::optional<QString> job; // munkaszam
+
+    // Read with the line, never written: its totals as the money views
+    // give them, and its item's category.
+    Decimal lineNet;   // sornetto
+    Decimal lineVat;   // sorafa
+    Decimal lineGross; // sorbrutto
+    QString category;  // cikkszam.kategoria
 };
 
 // What a new document is made from: the server fills the rest from the

@@ -1,5 +1,6 @@
 // Reads and writes document headers and lines with bound values, each write one guarded unit.
 #include "documents/data/DocumentStore.h"
+#include "documents/data/DocumentColumns.h"
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Tranzakcio.h"
@@ -73,56 +74,26 @@ Decimal dec(const QVariant& v) {
     return Decimal::FromVariant(v);
 }
 
-// Columns of the header read, in the order the record takes them.
-const char* const kHeaderSelect =
-    "SELECT s.szla, s.szlatip, s.szlaszam, s.szlabetu, s.szlastr, s.ugyfel, s.ugyfel_nev, "
-    "s.szla_orsz, s.adoszam, s.konyvelve, s.storno, s.fizetve, s.fa, s.afas, s.kellpirel, "
-    "s.nav1, s.felhasznalo, s.telephely, s.eredeti, s.fiztip, s.fiztip_nev, s.vat, "
-    "s.vatszorzo, s.kedvezmeny, s.dat_kiadva, s.dat_szallhat, s.dat_fizhat, s.dat_fizetve, "
-    "s.netto, s.afa, s.brutto, s.afaft, s.megjegyzes, s.mozgaz, s.valtozat, "
-    // Subqueries read without locks even when the header is locked.
-    "(SELECT f.pirel FROM fiztip f WHERE f.fiztip = s.fiztip), "
-    "(SELECT COUNT(*) FROM szla_sor1 l WHERE l.szla = s.szla), CURDATE() "
-    "FROM szla s WHERE s.szla = ?";
+// The header read: the record's columns, then what it reads with the row.
+QString headerSelect() {
+    static const QString sql = [] {
+        QStringList cols;
+        for (const HeaderColumn& c : headerColumns())
+            cols << QStringLiteral("s.") + c.name;
+        // Subqueries read without locks even when the header is locked.
+        return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+               QStringLiteral(", (SELECT f.pirel FROM fiztip f WHERE f.fiztip = s.fiztip), "
+                              "(SELECT COUNT(*) FROM szla_sor1 l WHERE l.szla = s.szla), "
+                              "CURDATE() FROM szla s WHERE s.szla = ?");
+    }();
+    return sql;
+}
 
 Document documentFrom(const QSqlQuery& q) {
     Document d;
     int i = 0;
-    d.key = q.value(i++).toInt();
-    d.kind = q.value(i++).toString();
-    d.number = q.value(i++).toInt();
-    d.letters = q.value(i++).toString();
-    d.numberText = q.value(i++).toString();
-    d.customer = q.value(i++).toInt();
-    d.customerName = q.value(i++).toString();
-    d.country = q.value(i++).toString();
-    d.taxNumber = q.value(i++).toString();
-    d.booked = yes(q.value(i++));
-    d.cancelled = yes(q.value(i++));
-    d.paid = yes(q.value(i++));
-    d.reverseCharge = yes(q.value(i++));
-    d.vatLiable = yes(q.value(i++));
-    d.mustReport = yes(q.value(i++));
-    d.report = q.value(i++).toString();
-    d.user = q.value(i++).toString();
-    d.site = q.value(i++).toInt();
-    d.original = q.value(i++).toInt();
-    d.paymentType = q.value(i++).toInt();
-    d.paymentTypeName = q.value(i++).toString();
-    d.currency = q.value(i++).toString();
-    d.rate = dec(q.value(i++));
-    d.discount = dec(q.value(i++));
-    d.issued = q.value(i++).toDate();
-    d.fulfilled = q.value(i++).toDate();
-    d.due = q.value(i++).toDate();
-    d.paidOn = q.value(i++).toDate();
-    d.net = dec(q.value(i++));
-    d.vat = dec(q.value(i++));
-    d.gross = dec(q.value(i++));
-    d.vatHuf = dec(q.value(i++));
-    d.remark = nullableText(q.value(i++));
-    d.reference = nullableText(q.value(i++));
-    d.version = q.value(i++).toInt();
+    for (const HeaderColumn& c : headerColumns())
+        c.set(d, q.value(i++));
     d.paymentMethod = q.value(i++).toString();
     d.draftLines = q.value(i++).toInt();
     d.serverToday = q.value(i++).toDate();
@@ -297,15 +268,6 @@ void runNumbering(const QSqlDatabase& dbIn, const QString& what,
 DocumentStore::DocumentStore(QSqlDatabase db)
     : db_(std::move(db)), statements_(std::make_shared<StatementCache>(db_)) {}
 
-QSqlQuery DocumentStore::editorRow(int key) const {
-    QSqlQuery q = prepared(db_, QStringLiteral("SELECT szla.*, fiztip.pirel AS pirelfiztip FROM "
-                                               "szla LEFT JOIN fiztip ON (szla.fiztip = "
-                                               "fiztip.fiztip) WHERE szla.szla = ?"));
-    q.addBindValue(key);
-    run(q);
-    return q;
-}
-
 QHash<QString, ColumnShape> DocumentStore::headerShapes() const {
     QSqlQuery q = prepared(db_, QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, "
                                                "DATA_TYPE FROM information_schema.COLUMNS WHERE "
@@ -329,7 +291,7 @@ QHash<QString, ColumnShape> DocumentStore::headerShapes() const {
 }
 
 std::optional<Document> DocumentStore::read(int key, Lock lock) const {
-    QString sql = QString::fromLatin1(kHeaderSelect);
+    QString sql = headerSelect();
     if (lock == Lock::ForUpdate)
         sql += QStringLiteral(" FOR UPDATE");
     QSqlQuery q = prepared(db_, sql);
@@ -341,12 +303,16 @@ std::optional<Document> DocumentStore::read(int key, Lock lock) const {
 }
 
 QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
-    QSqlQuery q =
-        prepared(db_, QStringLiteral(
-                          "SELECT szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, "
-                          "afakod, afakulcs, netto, afa, brutto, vtsz, mert, datum, "
-                          "adattorlokod, munkaszam, bruttoalap FROM %1 WHERE szla = ? ORDER BY sor")
-                          .arg(booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1")));
+    // The line totals are the money views' (the server's one rule).
+    QSqlQuery q = prepared(
+        db_, QStringLiteral("SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.megjegyzes, l.db, "
+                            "l.egysar, l.afakod, l.afakulcs, l.netto, l.afa, l.brutto, l.vtsz, "
+                            "l.mert, l.datum, l.adattorlokod, l.munkaszam, l.bruttoalap, "
+                            "o.sornetto, o.sorafa, o.sorbrutto, c.kategoria FROM %1 l JOIN %2 o "
+                            "ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c ON "
+                            "(c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.sor")
+                 .arg(booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1"),
+                      booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1")));
     q.addBindValue(key);
     run(q);
     QList<DocumentLine> out;
@@ -371,31 +337,13 @@ QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
         l.eraseCode = q.value(i++).toString();
         l.job = nullableText(q.value(i++));
         l.grossPrice = yes(q.value(i++));
+        l.lineNet = dec(q.value(i++));
+        l.lineVat = dec(q.value(i++));
+        l.lineGross = dec(q.value(i++));
+        l.category = q.value(i++).toString();
         out << l;
     }
     return out;
-}
-
-QSqlQuery DocumentStore::lineGridQuery(int key, bool booked, bool grossPrices) const {
-    const QString tabla = booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1");
-    const QString osszeg =
-        booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1");
-    // The line totals are the money views' (the server's one rule).
-    QSqlQuery q = prepared(
-        db_, QStringLiteral("SELECT l.sor, l.cikkszam_nev, l.afakulcs, ") +
-                 (grossPrices ? QStringLiteral("l.brutto AS egysar_mutat")
-                              : QStringLiteral("l.egysar AS egysar_mutat")) +
-                 QStringLiteral(", l.db, o.sornetto AS ossz_netto, o.sorbrutto AS ossz_brutto, "
-                                "l.megjegyzes, l.szla, l.cikkszam, l.egysar, l.afakod, "
-                                "c.kategoria, l.vtsz, l.adattorlokod, l.brutto AS brutegysar, "
-                                "o.sorafa AS ossz_afa, l.bruttoalap FROM ") +
-                 tabla + QStringLiteral(" l JOIN ") + osszeg +
-                 QStringLiteral(" o ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c "
-                                "ON (c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.szla, "
-                                "l.sor"));
-    q.addBindValue(key);
-    run(q);
-    return q;
 }
 
 Totals DocumentStore::totals(int key, bool booked) const {
@@ -606,6 +554,22 @@ SaveResult DocumentStore::saveHeader(int key, int version,
         },
         db_);
     return saved ? SaveResult::Saved : SaveResult::ChangedElsewhere;
+}
+
+SaveResult DocumentStore::saveHeader(const Document& d, const std::function<void()>& after,
+                                     bool recompute) {
+    QList<QPair<QString, QVariant>> values;
+    for (const QString& column : editableColumns()) {
+        const HeaderColumn* c = headerColumn(column);
+        if (c == nullptr)
+            throw std::logic_error("an editable column the record lacks: " + column.toStdString());
+        const QVariant v = c->get(d);
+        // A flag nobody has decided keeps what the row holds.
+        if (c->kind == HeaderKind::Undecided && v.isNull())
+            continue;
+        values.append({column, v});
+    }
+    return saveHeader(d.key, d.version, values, after, recompute);
 }
 
 void DocumentStore::setLineText(int key, int line, LineText which, const QString& value) {

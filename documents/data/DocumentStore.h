@@ -60,19 +60,11 @@ public:
 
     // The header, read in one statement; nothing when there is no such row.
     std::optional<Document> read(int key, Lock lock = Lock::None) const;
-    // The whole header row as the editor copies it, with its payment
-    // type's method code (pirelfiztip): already run, before its one row
-    // (none when the document is missing).
-    QSqlQuery editorRow(int key) const;
     // The shape of every header column, by name.
     QHash<QString, ColumnShape> headerShapes() const;
     // The lines in order: the booked ones of a booked document, the draft
-    // ones of a draft.
+    // ones of a draft, each with its totals as the money views give them.
     QList<DocumentLine> lines(int key, bool booked) const;
-    // The query behind the line grid, already run: the columns it shows
-    // first (line number, name, VAT rate, unit price, net or gross,
-    // quantity, net total, gross total), then the ones commands read.
-    QSqlQuery lineGridQuery(int key, bool booked, bool grossPrices) const;
     // The totals of the lines (zero without lines).
     Totals totals(int key, bool booked) const;
 
@@ -99,6 +91,11 @@ public:
     // whose dates stay editable).
     SaveResult saveHeader(int key, int version, const QList<QPair<QString, QVariant>>& values,
                           const std::function<void()>& after = {}, bool recompute = true);
+
+    // The record's editable columns (a flag nobody decided left as stored)
+    // over the change counter it was read with, as above.
+    SaveResult saveHeader(const Document& d, const std::function<void()>& after = {},
+                          bool recompute = true);
 
     void setLineText(int key, int line, LineText which, const QString& text);
     // The unit price, net or (gross) as the gross the user typed; the other

@@ -36,6 +36,23 @@ QString decimalShown(const QVariant& v, const QString& format) {
     return d.ToShortString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// The line edit of a masked field (an editable combo box's own).
+QLineEdit* maskedEdit(QWidget* control) {
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->lineEdit();
+    return static_cast<QLineEdit*>(control);
+}
+
+// Whether a stored value survives the mask unchanged.
+bool fitsMask(const QString& mask, const QString& value) {
+    if (mask.isEmpty() || value.isEmpty())
+        return true;
+    QLineEdit probe;
+    ApplyEditMask(&probe, mask);
+    EditMaskSetText(&probe, mask, value);
+    return EditMaskText(&probe, mask) == value;
+}
+
 } // namespace
 
 void FieldBinding::add(const QString& field, QWidget* control, Kind kind, const QString& format) {
@@ -75,7 +92,7 @@ QString FieldBinding::text(const QString& field) const {
     const Item* it = find(field);
     if (!it)
         return QString();
-    if (it->kind == Kind::Masked)
+    if (it->kind == Kind::Masked || it->kind == Kind::MaskedIfFits)
         return valueOf(*it).toString();
     if (auto* e = qobject_cast<QLineEdit*>(it->control))
         return e->text();
@@ -165,6 +182,28 @@ void FieldBinding::showItem(const Item& it, const QVariant& v) const {
         d->setDate(v.toDate().isValid() ? v.toDate() : d->minimumDate());
         break;
     }
+    case Kind::Undecided: {
+        auto* c = static_cast<QCheckBox*>(it.control);
+        const bool decided = parseYesNo(text).has_value();
+        c->setTristate(!decided);
+        c->setCheckState(isYes(text)  ? Qt::Checked
+                         : isNo(text) ? Qt::Unchecked
+                                      : Qt::PartiallyChecked);
+        break;
+    }
+    case Kind::MaskedIfFits: {
+        QLineEdit* e = maskedEdit(it.control);
+        const QString mask = fitsMask(it.format, text) ? it.format : QString();
+        ApplyEditMask(e, mask);
+        if (mask.isEmpty() && e->property("hossz").toInt() > 0)
+            e->setMaxLength(e->property("hossz").toInt());
+        EditMaskSetText(e, mask, text);
+        e->setModified(false);
+        e->setProperty("maszk", mask);
+        it.shownText = EditMaskText(e, mask);
+        it.shownValue = v;
+        break;
+    }
     }
 }
 
@@ -208,6 +247,19 @@ QVariant FieldBinding::valueOf(const Item& it) const {
         auto* d = static_cast<QDateEdit*>(it.control);
         return d->date() == d->minimumDate() ? QVariant(QMetaType::fromType<QDate>())
                                              : QVariant(d->date());
+    }
+    case Kind::Undecided: {
+        auto* c = static_cast<QCheckBox*>(it.control);
+        if (c->checkState() == Qt::PartiallyChecked)
+            return QVariant(QMetaType::fromType<QString>());
+        return yesNoSql(c->isChecked());
+    }
+    case Kind::MaskedIfFits: {
+        const QLineEdit* e = maskedEdit(it.control);
+        const QString now = EditMaskText(e, e->property("maszk").toString());
+        if (now == it.shownText)
+            return it.shownValue;
+        return now;
     }
     }
     return QVariant();

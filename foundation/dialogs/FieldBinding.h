@@ -29,6 +29,15 @@ public:
         Choice,  // QComboBox: the item text is the value
         Masked,  // QLineEdit with a stored edit mask (format): the value as the mask stores it
         Date,    // QDateEdit: a date
+        // QCheckBox: "I" ticked, "N" not, anything else (null) undecided
+        // until the user ticks it; an undecided box gives null.
+        Undecided,
+        // QLineEdit or an editable QComboBox with a stored edit mask that is
+        // on only while the value fits it: a value that does not fit (a
+        // foreign account) is shown and kept as it is, within the width
+        // the field's "hossz" property gives; a field left as shown gives
+        // back the value it showed.
+        MaskedIfFits,
     };
 
     // Format: the display format of a Number field ("### ### ##0.00" style;

@@ -300,7 +300,7 @@ TEST_F(DocStores, LookupsBindTheirValues) {
     SqlExec("UPDATE ugyfel SET ugyfelkod = 4711 WHERE ugyfel = 1");
     EXPECT_EQ(UgyfelKeresKod(4711), 1);
     EXPECT_EQ(UgyfelKeresKod(4712), -1);
-    EXPECT_EQ(UgyfelCikkAr(1, QStringLiteral("A1' OR '1'='1")), 0);
+    EXPECT_EQ(UgyfelCikkAr(1, QStringLiteral("A1' OR '1'='1")), Decimal(0));
     EXPECT_EQ(AfakodKulcs(3), 5);
     EXPECT_EQ(AfakulcsKod(18), 2);
     EXPECT_EQ(AfakulcsKod(19), 0);

@@ -258,8 +258,8 @@ TEST_F(Konyveles, Lookups) {
     EXPECT_EQ(SzlaFiztip(4242), -1);
     SqlExec("UPDATE cikkszam SET netto2 = 900 WHERE cikkszam = 'A1'");
     SqlExec("UPDATE ugyfel SET arkat = 2 WHERE ugyfel = 1");
-    EXPECT_DOUBLE_EQ(UgyfelCikkAr(1, "A1"), 900);
-    EXPECT_DOUBLE_EQ(UgyfelCikkAr(2, "A1"), 1000);
+    EXPECT_EQ(UgyfelCikkAr(1, "A1"), Decimal(900));
+    EXPECT_EQ(UgyfelCikkAr(2, "A1"), Decimal(1000));
     TSzla t;
     SzlaAdatBetolt(Piszkozat("S", 3, {}), t);
     EXPECT_EQ(t.szlatip, "S");

@@ -9,10 +9,10 @@
 #include "documents/Zaradek.h"
 #include "tests/documents/documents_seged.h"
 #include "tests/support/OutputScriptedOutput.h"
+#include "tests/support/SessionCounters.h"
 
 #include <QAction>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +83,7 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
             }
             auto& m = dynamic_cast<Tfrm_Mozgas&>(d);
             EXPECT_EQ(m.szlatip(), QString::fromLatin1(e.tip));
-            EXPECT_EQ(m.fej("ugyfel").toInt(), e.ugyfel);
+            EXPECT_EQ(m.fejRekord().customer, e.ugyfel);
             m.bezar();
             return m.result();
         });
@@ -145,12 +145,12 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     });
     w.ujSorok();
     ASSERT_EQ(w.sorCount(), 2);
-    EXPECT_EQ(w.sorValue(0, "cikkszam_nev").toString(), "Alma x");
-    EXPECT_EQ(w.sorValue(0, "megjegyzes").toString(), "piros");
-    EXPECT_DOUBLE_EQ(w.sorValue(1, "db").toDouble(), 3);
+    EXPECT_EQ(w.sorRekord(0)->name, "Alma x");
+    EXPECT_EQ(w.sorRekord(0)->remark, "piros");
+    EXPECT_EQ(w.sorRekord(1)->quantity, Decimal(3));
     // Totals shown follow the lines; the server's totals match.
-    EXPECT_DOUBLE_EQ(w.fej("netto").toDouble(), 3600);
-    EXPECT_DOUBLE_EQ(w.fej("brutto").toDouble(), 3 * 1270 + 3 * 210);
+    EXPECT_EQ(w.fejRekord().net, Decimal(3600));
+    EXPECT_EQ(w.fejRekord().gross, Decimal(3 * 1270 + 3 * 210));
     EXPECT_EQ(w.bruttoText(), "4 440");
     w.FejMent();
     EXPECT_DOUBLE_EQ(Float("SELECT brutto FROM szla WHERE szla=" + k(szla)), 4440);
@@ -179,21 +179,21 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
         Str("SELECT CONCAT(db,'|',egysar,'|',afa,'|',cikkszam_nev) FROM szla_sor1 WHERE szla=" +
             k(szla) + " AND sor=2"),
         "5.000|300.000000|15.000000|Rövid 'név' \\");
-    EXPECT_DOUBLE_EQ(w.fej("netto").toDouble(), 3000 + 1500);
+    EXPECT_EQ(w.fejRekord().net, Decimal(3000 + 1500));
 
     // Moving line 2 up: the line and its serial number go together.
     SqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + k(szla) + ", 2, 'SN2')");
     w.setCurrentSor(2);
     w.fel();
     EXPECT_EQ(w.currentSor(), 1);
-    EXPECT_EQ(w.sorValue(0, "cikkszam").toString(), "B2");
+    EXPECT_EQ(w.sorRekord(0)->item, "B2");
     EXPECT_EQ(Int("SELECT sor FROM szla_sor_gyszam WHERE gyszam='SN2'"), 1);
     w.setCurrentSor(1);
     w.fel(); // first line: nothing
-    EXPECT_EQ(w.sorValue(0, "cikkszam").toString(), "B2");
+    EXPECT_EQ(w.sorRekord(0)->item, "B2");
     w.setCurrentSor(2);
     w.le(); // last line: nothing
-    EXPECT_EQ(w.sorValue(1, "cikkszam").toString(), "A1");
+    EXPECT_EQ(w.sorRekord(1)->item, "A1");
 
     // Deleting asks first.
     sink.answers = {IdNo, IdYes};
@@ -203,9 +203,9 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     w.torol();
     EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
     ASSERT_EQ(w.sorCount(), 1);
-    EXPECT_EQ(w.sorValue(0, "sor").toInt(), 1);
+    EXPECT_EQ(w.sorRekord(0)->line, 1);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor_gyszam"), 0);
-    EXPECT_DOUBLE_EQ(w.fej("netto").toDouble(), 3000);
+    EXPECT_EQ(w.fejRekord().net, Decimal(3000));
     EXPECT_EQ(w.vagolapSzoveg(), "A1|3.00000|1000.00000|1|Alma x|piros|||");
 }
 
@@ -319,7 +319,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     EXPECT_FALSE(w2.FejMent());
     EXPECT_EQ(Str("SELECT szla_varos FROM szla WHERE szla=" + k(szla)), "Szeged");
     w2.torol();
-    EXPECT_EQ(w2.allapot(), "I");
+    EXPECT_EQ(w2.allapot(), DocState::Booked);
     // A header without a customer name is refused.
     const int ures = Piszkozat("S", 1, {});
     Tfrm_Mozgas w3("S", ures);
@@ -350,7 +350,7 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     SpKonyveles(s);
     Tfrm_Mozgas booked("S", s);
     booked.betolt();
-    EXPECT_EQ(booked.allapot(), "I");
+    EXPECT_EQ(booked.allapot(), DocState::Booked);
     for (const char* a : {"aUj", "aTorol", "aKonyvel", "aZaradek", "aKedv1", "aFel"})
         EXPECT_FALSE(booked.action(a)->isEnabled()) << a;
     EXPECT_TRUE(booked.action("aSzallevNyom")->isEnabled());
@@ -392,7 +392,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     w.betolt();
     w.konyvel();
     EXPECT_EQ(sink.lastText(), "Számlának nincsenek tételei.");
-    EXPECT_EQ(w.allapot(), "N");
+    EXPECT_EQ(w.allapot(), DocState::Draft);
 
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
     SqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=" + k(s));
@@ -405,8 +405,8 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     Beall.Rendszergazda = true;
     m.konyvel();
     EXPECT_TRUE(SzlaKonyvelt(s));
-    EXPECT_EQ(m.allapot(), "I");
-    EXPECT_FALSE(m.fej("szlastr").toString().isEmpty());
+    EXPECT_EQ(m.allapot(), DocState::Booked);
+    EXPECT_FALSE(m.fejRekord().numberText.isEmpty());
 
     // A voucher from the editor goes through the voucher rules.
     const int d = Piszkozat("D", 1, {{"A1", 1, 1000}});
@@ -480,28 +480,42 @@ TEST_F(Mozgas, CopyOfTheCurrentInvoice) {
     EXPECT_EQ(SzlaSorokSzoveg(s, ";"), "A1;2;1000;1;Alma;;;;");
 }
 
-TEST_F(Mozgas, FiveHundredLinesOpenAndSaveQuickly) {
-    const int s = SzlaLetrehoz("S", 1, false);
-    QString sql =
-        "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
-        "brutto, afakod, afakulcs) VALUES ";
-    for (int i = 1; i <= 500; ++i)
-        sql += QStringLiteral("(%1,%2,'A1','Alma %2',1,100,100,27,127,1,27)%3")
-                   .arg(s)
-                   .arg(i)
-                   .arg(i < 500 ? "," : ";");
-    SqlExec(sql);
-    QElapsedTimer t;
-    t.start();
-    Tfrm_Mozgas w("S", s);
-    w.betolt();
-    w.resize(1000, 700);
-    w.OsszegFrissit();
-    ASSERT_TRUE(w.FejMent());
-    const qint64 ms = t.elapsed();
-    EXPECT_EQ(w.sorCount(), 500);
-    EXPECT_DOUBLE_EQ(Float("SELECT brutto FROM szla WHERE szla=" + k(s)), 500 * 127);
-    EXPECT_LT(ms, 1000) << "open and save took " << ms << " ms";
+// Opening and saving a document reads its lines in one statement: a
+// 500-line document costs the server the same statements as a 5-line one,
+// and every line shows with the totals the money views give.
+TEST_F(Mozgas, FiveHundredLinesOpenAndSaveInTheSameStatements) {
+    const auto document = [](int lines) {
+        const int s = SzlaLetrehoz("S", 1, false);
+        QString sql =
+            "INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
+            "brutto, afakod, afakulcs) VALUES ";
+        for (int i = 1; i <= lines; ++i)
+            sql += QStringLiteral("(%1,%2,'A1','Alma %2',1,100,100,27,127,1,27)%3")
+                       .arg(s)
+                       .arg(i)
+                       .arg(i < lines ? "," : ";");
+        SqlExec(sql);
+        return s;
+    };
+    const auto openAndSave = [](int s, int lines) {
+        return CountersOf(MainDb(), [&] {
+            Tfrm_Mozgas w("S", s);
+            w.betolt();
+            w.resize(1000, 700);
+            w.OsszegFrissit();
+            ASSERT_TRUE(w.FejMent());
+            ASSERT_EQ(w.sorCount(), lines);
+            EXPECT_EQ(w.sorRekord(lines - 1)->lineGross, Decimal(127));
+            EXPECT_EQ(w.sorRekord(lines - 1)->name, QStringLiteral("Alma %1").arg(lines));
+        })["COM_SELECT"];
+    };
+    const int small = document(5);
+    const int large = document(500);
+    openAndSave(small, 5); // the first window reads the column shapes once
+    const qint64 few = openAndSave(small, 5);
+    const qint64 many = openAndSave(large, 500);
+    EXPECT_EQ(few, many);
+    EXPECT_EQ(Str("SELECT brutto FROM szla WHERE szla=" + k(large)), "63500");
 }
 
 // Quantity dialog: the locale's decimal mark only on OK; Ctrl+Enter takes

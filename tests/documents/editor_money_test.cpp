@@ -98,22 +98,13 @@ void VarUzenet(const TestMsgSink& sink) {
         QTest::qWait(10);
 }
 
-QString Cell(const QString& sql) {
-    return SqlStr(sql, QStringLiteral("<nincs>"));
-}
-
-class EditorMoney : public DbTest {
+class EditorMoney : public EditorDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        EditorDbTest::SetUp();
         if (HasFailure())
             return;
-        Alapadatok();
         RateItems();
-    }
-    void TearDown() override {
-        Beall = TBeall();
-        DbTest::TearDown();
     }
 
     // Each line as stored and as the money views give it, then the header's

@@ -26,20 +26,10 @@ using namespace editorteszt;
 
 namespace {
 
-class EditorMainRoad : public DbTest {
+class EditorMainRoad : public EditorDbTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        if (HasFailure())
-            return;
-        Alapadatok();
-    }
-    void TearDown() override {
-        Beall = TBeall();
-        DbTest::TearDown();
-    }
     static QString k(int n) { return QString::number(n); }
-    static QString str(const QString& sql) { return SqlStr(sql, QStringLiteral("<nincs>")); }
+    static QString str(const QString& sql) { return Cell(sql); }
     static double num(const QString& sql) { return testdb::NumberOf(sql, -999); }
 
     // What the line grid shows in a row: rate, unit price, quantity, net, gross.

@@ -215,9 +215,9 @@ TEST_F(MainroadMoneyTest, AwkwardDocumentsAddUpEverywhere) {
             EXPECT_EQ(w.bruttoText(), QString::fromUtf8(e.szerkBrutto));
             ASSERT_EQ(w.sorCount(), int(e.sorok.size()));
             for (int i = 0; i < w.sorCount(); ++i) {
-                EXPECT_EQ(Decimal::FromVariant(w.sorValue(i, QStringLiteral("ossz_netto"))),
+                EXPECT_EQ(w.sorRekord(i)->lineNet,
                           *Decimal::Parse(QLatin1String(e.sorOsszeg[size_t(i)].netto)));
-                EXPECT_EQ(Decimal::FromVariant(w.sorValue(i, QStringLiteral("ossz_brutto"))),
+                EXPECT_EQ(w.sorRekord(i)->lineGross,
                           *Decimal::Parse(QLatin1String(e.sorOsszeg[size_t(i)].brutto)));
             }
         }

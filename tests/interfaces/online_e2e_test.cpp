@@ -128,7 +128,7 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
 
     // Booking from the editor: the pre-send check, the booking, the report.
     ed.konyvel();
-    EXPECT_EQ(ed.allapot(), "I") << sink.texts().join(" | ").toStdString();
+    EXPECT_EQ(ed.allapot(), DocState::Booked) << sink.texts().join(" | ").toStdString();
     EXPECT_EQ(SzlaOszlop(szla, "nav1"), "OK");
     ASSERT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(nav.transactions().first().schemaErrors, "");

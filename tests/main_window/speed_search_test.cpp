@@ -169,8 +169,29 @@ TEST_F(SearchTest, TheUpgradeStepFillsThePiecesOfEarlierRows) {
     EXPECT_EQ(w.lists().dataset(ViewSzla)->rowCount(), 10);
 }
 
+// Notes how many start-up repairs had run when the window first painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(receiver);
+        if (!painted && event->type() == QEvent::Paint && w && w->window() == window_) {
+            painted = true;
+            repairsAtPaint = SqlInt("SELECT COUNT(*) FROM adatjavitas", -1);
+        }
+        return false;
+    }
+    bool painted = false;
+    int repairsAtPaint = -1;
+
+private:
+    QWidget* window_;
+};
+
 TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
-    const auto startAndCount = [this] {
+    int repairsBefore = 0;
+    const auto startAndCount = [this, &repairsBefore] {
         Beall = TBeall{};
         StartFailed = false;
         win = std::make_unique<Tfrm_Main>();
@@ -182,14 +203,20 @@ TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
         if (!params.password.isEmpty())
             env.insert("PENNAR_DB_PASSWORD", params.password);
         EXPECT_TRUE(win->FormCreate(args, env));
-        win->show(); // the first paint: the start tab's list is up
+        // The repairs of this start, seen at the window's first paint.
+        PaintWatch watch(win.get());
+        win->show(); // the start tab's list is up
         const auto c = SessionCounters(MainDb());
-        QApplication::processEvents(); // what runs after the first paint
+        // What runs after the first paint: the repairs, never before it.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return watch.painted && win->startRepairsDone(); }, 10000));
+        EXPECT_EQ(watch.repairsAtPaint, repairsBefore);
         win.reset();
         return c;
     };
     insertDocs(1, 1000);
     startAndCount(); // the first start of a database does its own first things
+    repairsBefore = 1;
     const auto small = startAndCount();
     insertDocs(1001, 19000);
     const auto large = startAndCount();

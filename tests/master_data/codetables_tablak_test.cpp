@@ -286,7 +286,7 @@ TEST_F(CodeTables, VatCodePickerOffersOnlyChoosableCodes) {
     EXPECT_TRUE(browse.panel()->locateKey(2));
 
     QString tm = QStringLiteral("x"), name;
-    double rate = -1;
+    Decimal rate(-1);
     OnModal<Tfrm_TorzsAfakod>([](Tfrm_TorzsAfakod* f) {
         // The caller's code is withdrawn: the list opens on its first row.
         EXPECT_EQ(f->panel()->currentKey().toInt(), 1);
@@ -296,7 +296,7 @@ TEST_F(CodeTables, VatCodePickerOffersOnlyChoosableCodes) {
     EXPECT_EQ(AfakodValaszt(2, true, tm, name, rate), 3);
     EXPECT_EQ(tm, "N");
     EXPECT_EQ(name, "5%");
-    EXPECT_EQ(rate, 5);
+    EXPECT_EQ(rate, Decimal(5));
 }
 
 TEST_F(CodeTables, VatCodeEditWarnsAndChangesOnlyOutsideCodes) {

@@ -467,7 +467,7 @@ TEST_F(CustomerDb, PickerChecksAndReturnsTheCustomerWithItsOwnData) {
     EXPECT_EQ(a.nev, "Alfa Kft");
     EXPECT_EQ(a.vat, "EUR");
     EXPECT_EQ(a.afas, "I");
-    EXPECT_EQ(a.kedvezmeny, 7.5);
+    EXPECT_EQ(a.kedvezmeny, *Decimal::Parse("7.5"));
     EXPECT_FALSE(UgyfelValasztottAdatok(torolt, a));
     EXPECT_EQ(sink.lastText(), QStringLiteral("Törölt ügyfél nem választható."));
 }

@@ -6,55 +6,73 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+Decimal D(const char* text) {
+    return *Decimal::Parse(QString::fromLatin1(text));
+}
+} // namespace
+
 TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOnEveryLevel) {
     struct Case {
-        double netto, kulcs, afa, brutto;
+        const char *netto, *kulcs, *afa, *brutto;
     } cases[] = {
-        {1000, 27, 270, 1270}, {100, 5, 5, 105},       {200, 18, 36, 236},      {0, 27, 0, 0},
-        {99.5, 0, 0, 99.5},    {-400, 27, -108, -508}, {10, 12.5, 1.25, 11.25},
+        {"1000", "27", "270", "1270"},   {"100", "5", "5", "105"},   {"200", "18", "36", "236"},
+        {"0", "27", "0", "0"},           {"99.5", "0", "0", "99.5"}, {"-400", "27", "-108", "-508"},
+        {"10", "12.5", "1.25", "11.25"},
     };
     for (const Case& c : cases) {
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
-            arak[i].Netto = c.netto * (i + 1);
-        NettoBol(arak, c.kulcs);
+            arak[i].Netto = D(c.netto) * Decimal(i + 1);
+        NettoBol(arak, D(c.kulcs));
         for (int i = 0; i < 5; ++i) {
-            EXPECT_NEAR(arak[i].Afa, c.afa * (i + 1), 1e-9) << c.netto << " level " << i;
-            EXPECT_NEAR(arak[i].Brutto, c.brutto * (i + 1), 1e-9) << c.netto << " level " << i;
-            EXPECT_NEAR(arak[i].Netto, c.netto * (i + 1), 1e-12);
+            EXPECT_EQ(arak[i].Afa, D(c.afa) * Decimal(i + 1)) << c.netto << " level " << i;
+            EXPECT_EQ(arak[i].Brutto, D(c.brutto) * Decimal(i + 1)) << c.netto << " level " << i;
+            EXPECT_EQ(arak[i].Netto, D(c.netto) * Decimal(i + 1));
         }
     }
 }
 
+// The gross stays as typed; the VAT is gross * rate / (100 + rate) at the
+// six decimals of the price columns, the net the rest.
 TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOnEveryLevel) {
     struct Case {
-        double brutto, kulcs, netto, afa;
+        const char *brutto, *kulcs, *netto, *afa;
     } cases[] = {
-        {1270, 27, 1000, 270}, {105, 5, 100, 5},
-        {236, 18, 200, 36},    {1000, 27, 787.4015748031496, 212.5984251968504},
-        {50, 0, 50, 0},        {0, 27, 0, 0},
+        {"1270", "27", "1000", "270"},
+        {"2540", "27", "2000", "540"},
+        {"105", "5", "100", "5"},
+        {"236", "18", "200", "36"},
+        {"1000", "27", "787.401575", "212.598425"},
+        {"2000", "27", "1574.803150", "425.196850"},
+        {"3000", "27", "2362.204724", "637.795276"},
+        {"4000", "27", "3149.606299", "850.393701"},
+        {"5000", "27", "3937.007874", "1062.992126"},
+        {"50", "0", "50", "0"},
+        {"0", "27", "0", "0"},
+        {"-127", "27", "-100", "-27"},
     };
     for (const Case& c : cases) {
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
-            arak[i].Brutto = c.brutto * (i + 1);
-        BruttoBol(arak, c.kulcs);
+            arak[i].Brutto = D(c.brutto);
+        BruttoBol(arak, D(c.kulcs));
         for (int i = 0; i < 5; ++i) {
-            EXPECT_NEAR(arak[i].Netto, c.netto * (i + 1), 1e-9) << c.brutto << " level " << i;
-            EXPECT_NEAR(arak[i].Afa, c.afa * (i + 1), 1e-9) << c.brutto << " level " << i;
-            EXPECT_NEAR(arak[i].Netto + arak[i].Afa, arak[i].Brutto, 1e-9);
+            EXPECT_EQ(arak[i].Netto, D(c.netto)) << c.brutto << " level " << i;
+            EXPECT_EQ(arak[i].Afa, D(c.afa)) << c.brutto << " level " << i;
+            EXPECT_EQ(arak[i].Brutto, D(c.brutto)) << c.brutto << " level " << i;
         }
     }
 }
 
 TEST(ItemPriceLevels, LevelsAreIndependent) {
     CikkArak arak;
-    arak[0].Netto = 100;
-    arak[3].Netto = 40;
-    NettoBol(arak, 27);
-    EXPECT_NEAR(arak[3].Brutto, 50.8, 1e-9);
-    EXPECT_EQ(arak[1].Brutto, 0);
-    EXPECT_NEAR(arak[0].Brutto, 127, 1e-9);
+    arak[0].Netto = Decimal(100);
+    arak[3].Netto = Decimal(40);
+    NettoBol(arak, Decimal(27));
+    EXPECT_EQ(arak[3].Brutto, D("50.8"));
+    EXPECT_EQ(arak[1].Brutto, Decimal(0));
+    EXPECT_EQ(arak[0].Brutto, Decimal(127));
 }
 
 TEST(ItemPriceLevels, ColumnNames) {

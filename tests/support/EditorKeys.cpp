@@ -114,4 +114,20 @@ void Alapadatok() {
         "osszarmegad) VALUES ('A1', 'Alma', 'piros', 1, 27, 1000, 'N');"));
 }
 
+void EditorDbTest::SetUp() {
+    DbTest::SetUp();
+    if (HasFailure())
+        return;
+    Alapadatok();
+}
+
+void EditorDbTest::TearDown() {
+    Beall = TBeall();
+    DbTest::TearDown();
+}
+
+QString Cell(const QString& sql) {
+    return SqlStr(sql, QStringLiteral("<nincs>"));
+}
+
 } // namespace editorteszt

@@ -3,6 +3,8 @@
 // step waits until its window is the active modal one with the focus in it,
 // then presses keys there.
 
+#include "tests/support/TestDb.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QList>
@@ -50,5 +52,16 @@ void Beallitasok();
 // Those settings, customer 1 (Alfa Kft, tax number 12345678-2-41) and item
 // A1 (Alma / piros, 1000 net at 27 %).
 void Alapadatok();
+
+// A test of the editor on a fresh database with those data; the settings
+// are reset afterwards.
+class EditorDbTest : public DbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// One value of a statement as text, "<nincs>" without a row.
+QString Cell(const QString& sql);
 
 } // namespace editorteszt

@@ -1,0 +1,122 @@
+// The editor's header on its record: typed text (quotes, SQL, backslashes,
+// the fields' own template marks) stored exactly, NULLs and undecided flags
+// and values that do not fit a mask left as they were, the record read back
+// the same; a change another workstation saved meanwhile is kept and the
+// user told.
+
+#include "documents/Kozos.h"
+#include "documents/Mozgas.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/settings/Beall.h"
+#include "tests/support/EditorKeys.h"
+#include "tests/support/SessionCounters.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest/QTest>
+
+using namespace editorteszt;
+
+namespace {
+
+class EditorHeader : public EditorDbTest {
+protected:
+    // Clears a field and types into it key by key as a user would; a line
+    // break is the Enter key.
+    static void TypeInto(QWidget* field, const QString& text) {
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(field))
+            e->clear();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(field))
+            p->clear();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(field, Qt::Key_Return);
+            Type(field, lines.at(i));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
+    TestMsgSink sink;
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    const QString k = QString::number(szla);
+    // An older row: NULL texts and date, flags that are neither "I" nor
+    // "N", a foreign account that the bank mask cannot hold.
+    SqlExec("UPDATE szla SET megjegyzes = NULL, mozgaz = NULL, hmegj = NULL, dat_eloleg = NULL, "
+            "vanfizetendo = '', maganszemely = '', kedvezmeny = 12.5, "
+            "bankszamla = 'DE89 3704 0044 0532 0130 00' WHERE szla = " +
+            k);
+    const QString rendeles = QStringLiteral("x'); DROP TABLE szla;--");
+    const QString szerzodes = QStringLiteral("\\\"ő\" %s <vat>");
+    {
+        Tfrm_Mozgas w(QStringLiteral("S"), szla);
+        w.betolt();
+        EXPECT_EQ(w.findChild<QLineEdit*>("bankszamla")->text(), "DE89 3704 0044 0532 0130 00");
+        EXPECT_EQ(w.findChild<QLineEdit*>("kedvezmeny")->text(), "12,5");
+        TypeInto(w.findChild<QLineEdit*>("rendelesszam"), rendeles);
+        TypeInto(w.findChild<QLineEdit*>("szerzodesszam"), szerzodes);
+        TypeInto(w.findChild<QLineEdit*>("szla_varos"), QStringLiteral("Győr"));
+        ASSERT_TRUE(w.FejMent()) << sink.lastText().toStdString();
+    }
+    EXPECT_EQ(Cell("SELECT rendelesszam FROM szla WHERE szla = " + k), rendeles);
+    EXPECT_EQ(Cell("SELECT szerzodesszam FROM szla WHERE szla = " + k), szerzodes);
+    EXPECT_EQ(Cell("SELECT CONCAT_WS('|', szla_varos, bankszamla, kedvezmeny, vanfizetendo, "
+                   "maganszemely, megjegyzes IS NULL, mozgaz IS NULL, hmegj IS NULL, "
+                   "dat_eloleg IS NULL) FROM szla WHERE szla = " +
+                   k),
+              "Győr|DE89 3704 0044 0532 0130 00|12.50||N|1|1|1|1");
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM szla"), "1");
+
+    // The record reads the row back as it was stored, and the window shows it.
+    const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->orderNumber, rendeles);
+    EXPECT_EQ(d->contractNumber, szerzodes);
+    EXPECT_FALSE(d->remark.has_value());
+    EXPECT_FALSE(d->internalRemark.has_value());
+    EXPECT_FALSE(d->advanceDate.isValid());
+    EXPECT_FALSE(d->showPayable.has_value());
+    EXPECT_EQ(d->privatePerson, std::optional<bool>(false));
+    EXPECT_EQ(d->discount, *Decimal::Parse("12.5"));
+    Tfrm_Mozgas again(QStringLiteral("S"), szla);
+    again.betolt();
+    EXPECT_EQ(again.findChild<QLineEdit*>("rendelesszam")->text(), rendeles);
+    EXPECT_EQ(again.findChild<QLineEdit*>("szerzodesszam")->text(), szerzodes);
+    // A remark typed with quotes, a line break and a backslash is stored as
+    // typed; the untouched reference stays NULL.
+    TypeInto(again.findChild<QPlainTextEdit*>("megjegyzes"), QStringLiteral("'a'\n\"b\"\\"));
+    ASSERT_TRUE(again.FejMent());
+    EXPECT_EQ(Cell("SELECT megjegyzes FROM szla WHERE szla = " + k), "'a'\n\"b\"\\");
+    EXPECT_EQ(Cell("SELECT mozgaz IS NULL FROM szla WHERE szla = " + k), "1");
+}
+
+TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
+    TestMsgSink sink;
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    Tfrm_Mozgas w(QStringLiteral("S"), szla);
+    w.betolt();
+    TypeInto(w.findChild<QPlainTextEdit*>("megjegyzes"), QStringLiteral("enyém"));
+    // Another workstation saves the header meanwhile.
+    docdata::DocumentStore other;
+    std::optional<docdata::Document> d = other.read(szla);
+    ASSERT_TRUE(d);
+    d->remark = QStringLiteral("másé");
+    ASSERT_EQ(other.saveHeader(*d), docdata::SaveResult::Saved);
+    EXPECT_FALSE(w.FejMent());
+    EXPECT_EQ(sink.lastText(),
+              "A bizonylatot időközben más módosította, a módosítás nem került mentésre.");
+    EXPECT_EQ(Cell("SELECT megjegyzes FROM szla WHERE szla = " + QString::number(szla)), "másé");
+    // The typed text stays in the window.
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>("megjegyzes")->toPlainText(), "enyém");
+}
