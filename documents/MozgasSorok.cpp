@@ -12,6 +12,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Amounts.h"
@@ -268,7 +269,8 @@ void Tfrm_Mozgas::megjegyzes() {
         return;
     QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("megjegyzes")).toString();
     if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"),
-                            t, true, -1))
+                            t, true,
+                            ColumnWidth(QStringLiteral("szla_sor1"), QStringLiteral("megjegyzes"))))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Remark, t);
     sorokNyit(sor);
@@ -281,8 +283,9 @@ void Tfrm_Mozgas::nevAtiras() {
     if (sor <= 0)
         return;
     QString t = sorValue(grid_->currentIndex().row(), QStringLiteral("cikkszam_nev")).toString();
-    if (!Valasztok().szoveg(QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"),
-                            t, true, -1))
+    if (!Valasztok().szoveg(
+            QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"), t, true,
+            ColumnWidth(QStringLiteral("szla_sor1"), QStringLiteral("cikkszam_nev"))))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Name, t);
     sorokNyit(sor);

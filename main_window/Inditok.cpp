@@ -20,11 +20,15 @@
 #include "foundation/i18n/Forditas.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/As400.h"
+#include "interfaces/DymoUgyf.h"
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavEllenor.h"
 #include "interfaces/Ptgszlah.h"
+#include "interfaces/Rlb60.h"
 #include "main_window/Actions.h"
+#include "main_window/ListController.h"
+#include "main_window/ListSql.h"
 #include "main_window/Main.h"
 #include "main_window/Utmutato.h"
 #include "master_data/Afakulcs.h"
@@ -83,6 +87,20 @@ QString currentItem() {
     if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewCikk)
         return QString();
     return VarStrDef(frm_Main->lists().CurrentKey(ViewCikk), QString());
+}
+
+// The customer of the current row: the customer list's, or the document's
+// in a document list; 0 elsewhere.
+int currentCustomer() {
+    if (frm_Main == nullptr)
+        return 0;
+    TListController& l = frm_Main->lists();
+    const int v = l.currentView();
+    if (v == ViewVevo)
+        return l.CurrentKey(ViewVevo).toInt();
+    if (IsDocView(v) && l.dataset(v) != nullptr)
+        return l.dataset(v)->value(QStringLiteral("ugyfel")).toInt();
+    return 0;
 }
 
 // Where a setting of the settings file is set, for the messages.
@@ -317,6 +335,8 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aNav2, navByNumber},
         {ActionId::aKulcs, [] { KulcsAblak(frm_Main); }},
         {ActionId::aNovitax, [] { NovitaxAblak(frm_Main); }},
+        {ActionId::aRLB60, [] { Rlb60Ablak(frm_Main); }},
+        {ActionId::aDymoUgyf, [] { DymoUgyfAblak(currentCustomer(), frm_Main); }},
         {ActionId::aGLS, [] { GlsAblak(frm_Main); }},
         {ActionId::aPtgSzlaH, [] { PtgSzlahAblak(frm_Main); }},
         {ActionId::aAS400, as400Receiver},
@@ -392,7 +412,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aGari, kReport},
         {aGariKeres, kReport},
         // Exchanges with outside programs and the tax authority.
-        {aRLB60, kInterface},
         {aUnas, kInterface},
         {aOpti, kInterface},
         {aOTP, kInterface},
@@ -401,7 +420,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aVestora, kInterface},
         {aVestoraOsszes, kInterface},
         {aKuldesek, kInterface},
-        {aDymoUgyf, kInterface},
         {aQuickSend, kInterface},
         {aPirelEredmeny, kInterface},
         {aPirelBejovo, kInterface},

@@ -1,7 +1,7 @@
 // Price levels of an item and its automatic code.
 #include "master_data/CikkArak.h"
 
-#include "foundation/money/Amounts.h"
+#include "foundation/money/SorOsszeg.h"
 
 namespace {
 QString levelSuffix(int level) {
@@ -19,17 +19,19 @@ QString CikkBruttoMezo(int level) {
     return QStringLiteral("brutto") + levelSuffix(level);
 }
 
-void NettoBol(CikkArak& arak, double kulcs) {
+void NettoBol(CikkArak& arak, const Decimal& kulcs) {
     for (CikkArSzint& a : arak) {
-        a.Afa = AfaNettobol(a.Netto, kulcs);
-        a.Brutto = BruttoNettobol(a.Netto, kulcs);
+        const SorOsszeg s = SorOsszegSzamol(Decimal(1), a.Netto, kulcs, PenzTizedes(QString()));
+        a.Afa = s.afa;
+        a.Brutto = s.brutto;
     }
 }
 
-void BruttoBol(CikkArak& arak, double kulcs) {
+void BruttoBol(CikkArak& arak, const Decimal& kulcs) {
     for (CikkArSzint& a : arak) {
-        a.Afa = AfaBruttobol(a.Brutto, kulcs);
-        a.Netto = NettoBruttobol(a.Brutto, kulcs);
+        const SorOsszeg s = SorOsszegBruttobol(Decimal(1), a.Brutto, kulcs, PenzTizedes(QString()));
+        a.Afa = s.afa;
+        a.Netto = s.netto;
     }
 }
 

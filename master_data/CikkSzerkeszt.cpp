@@ -79,14 +79,14 @@ int valasztCsomagolas(QString& name) {
 using masterdata::Cikk;
 using masterdata::CikkTable;
 
-// A price column's value as a number for the level arithmetic, and back at
-// the column's six decimals.
-double priceOf(const Cikk& c, const QString& column) {
-    return Decimal::FromVariant(CikkTable().value(c, column)).ToDouble();
+// A price column's value for the level arithmetic, and back at the column's
+// six decimals.
+Decimal priceOf(const Cikk& c, const QString& column) {
+    return Decimal::FromVariant(CikkTable().value(c, column));
 }
 
-void setPrice(Cikk& c, const QString& column, double value) {
-    CikkTable().setValue(c, column, QString::number(value, 'f', 6));
+void setPrice(Cikk& c, const QString& column, const Decimal& value) {
+    CikkTable().setValue(c, column, value.ToString(6));
 }
 
 QString quoted(const QString& s) {
@@ -140,6 +140,7 @@ void Tfrm_CikkSzerkeszt::build() {
     tabs_->addTab(page2_, QStringLiteral("Egyéb adatok"));
     layout->addWidget(tabs_);
     buildFields();
+    kotes_.limitToColumns(CikkTable().name());
     auto* buttons = new QDialogButtonBox(this);
     auto* okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     okButton->setObjectName(QStringLiteral("btnOk"));
@@ -389,7 +390,7 @@ void Tfrm_CikkSzerkeszt::recompute(bool fromNet) {
         arak[level].Netto = priceOf(rec_, CikkNettoMezo(level));
         arak[level].Brutto = priceOf(rec_, CikkBruttoMezo(level));
     }
-    const double kulcs = rec_.afakulcs.ToDouble();
+    const Decimal kulcs = rec_.afakulcs;
     if (fromNet)
         NettoBol(arak, kulcs);
     else

@@ -82,6 +82,8 @@ struct DocumentLine {
     QDate date;                 // datum
     QString eraseCode;          // adattorlokod
     std::optional<QString> job; // munkaszam
+    Decimal listPrice;          // ajanlottar: the list price the unit price is set against
+    QString remark2;            // megj2: the line's second remark
 };
 
 // What a new document is made from: the server fills the rest from the

@@ -81,4 +81,8 @@ public:
         : Store(UgyfelTable(), QStringLiteral("az ügyfél"), std::move(db)) {}
 };
 
+// Gives every customer without a code (0 or none) its key as its code, so
+// that exports naming partners by code name each; the customers changed.
+int UgyfelKodokKiosztasa(QSqlDatabase db = MainDb());
+
 } // namespace masterdata

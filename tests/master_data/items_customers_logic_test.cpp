@@ -6,55 +6,68 @@
 
 #include <gtest/gtest.h>
 
-TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOnEveryLevel) {
+namespace {
+Decimal D(const char* text) {
+    return *Decimal::Parse(QString::fromLatin1(text));
+}
+} // namespace
+
+// The derived figures are those of a forint document line of one unit: the
+// typed price rounded to the forint, the VAT rounded from it.
+TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOfOneUnitOnEveryLevel) {
     struct Case {
-        double netto, kulcs, afa, brutto;
+        const char *netto, *kulcs, *afa, *brutto;
     } cases[] = {
-        {1000, 27, 270, 1270}, {100, 5, 5, 105},       {200, 18, 36, 236},      {0, 27, 0, 0},
-        {99.5, 0, 0, 99.5},    {-400, 27, -108, -508}, {10, 12.5, 1.25, 11.25},
+        {"1000", "27", "270", "1270"}, {"100", "5", "5", "105"},
+        {"200", "18", "36", "236"},    {"0", "27", "0", "0"},
+        {"99.5", "0", "0", "100"},     {"-400", "27", "-108", "-508"},
+        {"10", "12.5", "1", "11"},     {"1234.5", "5", "62", "1297"},
+        {"1234.4", "5", "62", "1296"}, {"-1234.5", "5", "-62", "-1297"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.netto);
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
-            arak[i].Netto = c.netto * (i + 1);
-        NettoBol(arak, c.kulcs);
+            arak[i].Netto = D(c.netto);
+        NettoBol(arak, D(c.kulcs));
         for (int i = 0; i < 5; ++i) {
-            EXPECT_NEAR(arak[i].Afa, c.afa * (i + 1), 1e-9) << c.netto << " level " << i;
-            EXPECT_NEAR(arak[i].Brutto, c.brutto * (i + 1), 1e-9) << c.netto << " level " << i;
-            EXPECT_NEAR(arak[i].Netto, c.netto * (i + 1), 1e-12);
+            EXPECT_EQ(arak[i].Afa, D(c.afa)) << "level " << i;
+            EXPECT_EQ(arak[i].Brutto, D(c.brutto)) << "level " << i;
+            EXPECT_EQ(arak[i].Netto, D(c.netto)) << "the typed price stays";
         }
     }
 }
 
-TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOnEveryLevel) {
+TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOfOneUnitOnEveryLevel) {
     struct Case {
-        double brutto, kulcs, netto, afa;
+        const char *brutto, *kulcs, *netto, *afa;
     } cases[] = {
-        {1270, 27, 1000, 270}, {105, 5, 100, 5},
-        {236, 18, 200, 36},    {1000, 27, 787.4015748031496, 212.5984251968504},
-        {50, 0, 50, 0},        {0, 27, 0, 0},
+        {"1270", "27", "1000", "270"}, {"105", "5", "100", "5"}, {"236", "18", "200", "36"},
+        {"1000", "27", "787", "213"},  {"50", "0", "50", "0"},   {"0", "27", "0", "0"},
+        {"99.5", "27", "79", "21"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.brutto);
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
-            arak[i].Brutto = c.brutto * (i + 1);
-        BruttoBol(arak, c.kulcs);
+            arak[i].Brutto = D(c.brutto);
+        BruttoBol(arak, D(c.kulcs));
         for (int i = 0; i < 5; ++i) {
-            EXPECT_NEAR(arak[i].Netto, c.netto * (i + 1), 1e-9) << c.brutto << " level " << i;
-            EXPECT_NEAR(arak[i].Afa, c.afa * (i + 1), 1e-9) << c.brutto << " level " << i;
-            EXPECT_NEAR(arak[i].Netto + arak[i].Afa, arak[i].Brutto, 1e-9);
+            EXPECT_EQ(arak[i].Netto, D(c.netto)) << "level " << i;
+            EXPECT_EQ(arak[i].Afa, D(c.afa)) << "level " << i;
+            EXPECT_EQ(arak[i].Brutto, D(c.brutto)) << "the typed price stays";
         }
     }
 }
 
 TEST(ItemPriceLevels, LevelsAreIndependent) {
     CikkArak arak;
-    arak[0].Netto = 100;
-    arak[3].Netto = 40;
-    NettoBol(arak, 27);
-    EXPECT_NEAR(arak[3].Brutto, 50.8, 1e-9);
-    EXPECT_EQ(arak[1].Brutto, 0);
-    EXPECT_NEAR(arak[0].Brutto, 127, 1e-9);
+    arak[0].Netto = Decimal(100);
+    arak[3].Netto = Decimal(40);
+    NettoBol(arak, Decimal(27));
+    EXPECT_EQ(arak[3].Brutto, Decimal(51));
+    EXPECT_EQ(arak[1].Brutto, Decimal(0));
+    EXPECT_EQ(arak[0].Brutto, Decimal(127));
 }
 
 TEST(ItemPriceLevels, ColumnNames) {
