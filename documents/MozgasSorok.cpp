@@ -12,6 +12,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Amounts.h"
@@ -279,7 +280,8 @@ void Tfrm_Mozgas::megjegyzes() {
         return;
     QString t = sorRekord(grid_->currentIndex().row())->remark;
     if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"),
-                            t, true, -1))
+                            t, true,
+                            ColumnWidth(QStringLiteral("szla_sor1"), QStringLiteral("megjegyzes"))))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Remark, t);
     sorokNyit(sor);
@@ -293,7 +295,8 @@ void Tfrm_Mozgas::nevAtiras() {
         return;
     QString t = sorRekord(grid_->currentIndex().row())->name;
     if (!Valasztok().szoveg(QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"),
-                            t, true, -1))
+                            t, true,
+                            ColumnWidth(QStringLiteral("szla_sor1"), QStringLiteral("cikkszam_nev"))))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Name, t);
     sorokNyit(sor);

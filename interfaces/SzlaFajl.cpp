@@ -135,6 +135,10 @@ docdata::DocumentLine lineOf(const QStringList& f, int priceLevel, QStringList& 
     l.name = field(f, 1);
     l.quantity = number(field(f, 2));
     l.remark = restoreBreaks(field(f, 4));
+    // The list price when there is one, and the second remark.
+    if (const Decimal list = number(field(f, 5)); list > Decimal(0))
+        l.listPrice = list;
+    l.remark2 = field(f, 6);
     int vatCode = Beall.Adomentes ? 6 : ImportAfakod(rate);
     if (!code.isEmpty()) {
         masterdata::CikkStore items;

@@ -20,6 +20,7 @@
 #include "admin/SqlLekerdezes.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/As400.h"
+#include "interfaces/DymoUgyf.h"
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavEllenor.h"
@@ -27,7 +28,10 @@
 #include "interfaces/Ptgszlah.h"
 #include "interfaces/TorzsFrissit.h"
 #include "interfaces/Unas.h"
+#include "interfaces/Rlb60.h"
 #include "main_window/Actions.h"
+#include "main_window/ListController.h"
+#include "main_window/ListSql.h"
 #include "main_window/Main.h"
 #include "main_window/Utmutato.h"
 #include "master_data/Afakulcs.h"
@@ -86,6 +90,20 @@ QString currentItem() {
     if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewCikk)
         return QString();
     return VarStrDef(frm_Main->lists().CurrentKey(ViewCikk), QString());
+}
+
+// The customer of the current row: the customer list's, or the document's
+// in a document list; 0 elsewhere.
+int currentCustomer() {
+    if (frm_Main == nullptr)
+        return 0;
+    TListController& l = frm_Main->lists();
+    const int v = l.currentView();
+    if (v == ViewVevo)
+        return l.CurrentKey(ViewVevo).toInt();
+    if (IsDocView(v) && l.dataset(v) != nullptr)
+        return l.dataset(v)->value(QStringLiteral("ugyfel")).toInt();
+    return 0;
 }
 
 // Where a setting of the settings file is set, for the messages.
@@ -322,6 +340,8 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aNav2, navByNumber},
         {ActionId::aKulcs, [] { KulcsAblak(frm_Main); }},
         {ActionId::aNovitax, [] { NovitaxAblak(frm_Main); }},
+        {ActionId::aRLB60, [] { Rlb60Ablak(frm_Main); }},
+        {ActionId::aDymoUgyf, [] { DymoUgyfAblak(currentCustomer(), frm_Main); }},
         {ActionId::aGLS, [] { GlsAblak(frm_Main); }},
         {ActionId::aPtgSzlaH, [] { PtgSzlahAblak(frm_Main); }},
         {ActionId::aAS400, as400Receiver},
@@ -393,10 +413,8 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aBoritekOsszes, kReport},
         {aPenztarBiz, kReport},
         // Exchanges with outside programs and the tax authority.
-        {aRLB60, kInterface},
         {aOTP, kInterface},
         {aVestoraOsszes, kInterface},
-        {aDymoUgyf, kInterface},
         {aMaganszemely, kInterface},
         // Master data.
         // Document commands.

@@ -114,6 +114,12 @@ void KimutatasInditokRegisztral() {
             customer = l.CurrentKey(ViewVevo).toInt();
         else if (v == ViewSzla && l.dataset(ViewSzla) != nullptr)
             customer = l.dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
+        // The customer list comes to the front on the customer whose history
+        // is shown, not on the row it last had.
+        l.setRelocateOnSwitch(false);
+        l.SelectView(ViewVevo);
+        if (customer > 0)
+            l.relocate(ViewVevo, customer);
         QDate from, to;
         bool byIssue = true;
         if (!askPeriodBasis(from, to, byIssue))

@@ -1,6 +1,8 @@
 // Price levels of an item and its automatic code.
 #include "master_data/CikkArak.h"
 
+#include "foundation/money/SorOsszeg.h"
+
 namespace {
 QString levelSuffix(int level) {
     return level == 0 ? QString() : QString::number(level);
@@ -19,16 +21,17 @@ QString CikkBruttoMezo(int level) {
 
 void NettoBol(CikkArak& arak, const Decimal& kulcs) {
     for (CikkArSzint& a : arak) {
-        a.Afa = (a.Netto * kulcs).DividedBy(Decimal(100), 6);
-        a.Brutto = a.Netto + a.Afa;
+        const SorOsszeg s = SorOsszegSzamol(Decimal(1), a.Netto, kulcs, PenzTizedes(QString()));
+        a.Afa = s.afa;
+        a.Brutto = s.brutto;
     }
 }
 
 void BruttoBol(CikkArak& arak, const Decimal& kulcs) {
-    const Decimal oszto = Decimal(100) + kulcs;
     for (CikkArSzint& a : arak) {
-        a.Afa = oszto.isZero() ? Decimal() : (a.Brutto * kulcs).DividedBy(oszto, 6);
-        a.Netto = a.Brutto - a.Afa;
+        const SorOsszeg s = SorOsszegBruttobol(Decimal(1), a.Brutto, kulcs, PenzTizedes(QString()));
+        a.Afa = s.afa;
+        a.Netto = s.netto;
     }
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // Price levels of an item and its automatic code. An item carries five price
 // levels (net, VAT, gross each); one of net or gross is typed, the other two
-// follow through the VAT formulas. Kept apart from the editor window so the
-// arithmetic can be checked on its own.
+// follow by the money rule of a document line (foundation/money/SorOsszeg)
+// for one unit in forints, so the form shows the figures a document of one
+// unit shows: a net price of 1 234,5 at 5 % is 1 235 + 62 = 1 297. Kept apart
+// from the editor window so the arithmetic can be checked on its own.
 
 #include "foundation/money/Decimal.h"
 
 #include <QString>
 #include <array>
 
-// Exact, at the six decimals of the item's price columns.
 struct CikkArSzint {
     Decimal Netto;
     Decimal Afa;
@@ -25,11 +26,12 @@ QString CikkNettoMezo(int level);
 QString CikkAfaMezo(int level);
 QString CikkBruttoMezo(int level);
 
-// Every level from its net price: VAT = net * r / 100 at six decimals,
-// gross = net + VAT.
+// Every level from its net price, which stays as typed: VAT = the net rounded
+// to whole forints x r / 100, rounded; gross = the rounded net + VAT.
 void NettoBol(CikkArak& arak, const Decimal& kulcs);
-// Every level from its gross price, which stays as typed: VAT = gross * r /
-// (100 + r) at six decimals, net = gross - VAT.
+// Every level from its gross price, which stays as typed: VAT = the gross
+// rounded to whole forints x r / (100 + r), rounded; net = the rounded
+// gross - VAT.
 void BruttoBol(CikkArak& arak, const Decimal& kulcs);
 
 // The code that follows Max among the numeric codes of Length characters,

@@ -257,6 +257,7 @@ void Tfrm_TorzsSzerkeszt::bind() {
         }
         binding_.add(m.column, w, kind, format);
     }
+    binding_.limitToColumns(def_.table);
 }
 
 bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {

@@ -491,6 +491,7 @@ void Tfrm_TorzsUgyfel::build() {
     connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
+    kotes_.limitToColumns(UgyfelTable().name());
 }
 
 bool Tfrm_TorzsUgyfel::load(int ugyfel, int tipus, const QString& adoszam, const QString& orszag,

@@ -52,7 +52,7 @@ QString siteCondition(const QString& column) {
 // ---- the common frame ---------------------------------------------------------------
 
 TBongeszo::TBongeszo(const QString& objectName, const QString& caption, QWidget* parent)
-    : QDialog(parent) {
+    : TListaAblak(parent) {
     setObjectName(objectName);
     setWindowTitle(caption);
     setSizeGripEnabled(true);
@@ -68,10 +68,7 @@ TBongeszo::TBongeszo(const QString& objectName, const QString& caption, QWidget*
     f.setBold(true);
     f.setPointSize(f.pointSize() + 2);
     heading_->setFont(f);
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("edKeres"));
-    search_->installEventFilter(this);
-    connect(search_, &QLineEdit::textEdited, this, [this](const QString& t) { search(t); });
+    makeSearchBox(QStringLiteral("edKeres"));
     period_ = new QLabel(this);
     period_->setObjectName(QStringLiteral("lblIdoszak"));
     period_->setFont(f);
@@ -79,17 +76,10 @@ TBongeszo::TBongeszo(const QString& objectName, const QString& caption, QWidget*
     head->addWidget(search_, 1);
     head->addWidget(period_);
     layout->addLayout(head);
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("grdLista"));
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->installEventFilter(this);
+    makeGrid(QStringLiteral("grdLista"));
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(grid_, 1);
-    status_ = new QStatusBar(this);
-    status_->setSizeGripEnabled(false);
-    layout->addWidget(status_);
+    layout->addWidget(makeStatusBar());
 }
 
 QAction* TBongeszo::addCommand(const char* name, const QString& text, const QString& key,
@@ -122,26 +112,12 @@ void TBongeszo::setList(const QStringList& sql, const QString& key,
     list_->setFormats(Beall.Formatft, Beall.Formatdb);
     list_->setColumns(cols, kReserved);
     list_->setMarkedColumn(0);
-    grid_->setModel(list_);
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const QString field = list_->columnField(column);
-        if (field.isEmpty())
-            return;
-        sortBy(field);
-        search_->setFocus();
-        search_->selectAll();
-    });
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                if (i.isValid())
-                    list_->setCurrent(i.row());
-                updateStatus();
-            });
-    connect(grid_, &QTableView::doubleClicked, this, [this] {
-        if (QAction* a = action(QStringLiteral("aUgras")))
-            a->trigger();
-    });
-    connect(list_, &TListDataset::countArrived, this, &TBongeszo::updateStatus);
+    bindList(list_);
+}
+
+void TBongeszo::rowCommand() {
+    if (QAction* a = action(QStringLiteral("aUgras")))
+        a->trigger();
 }
 
 void TBongeszo::reopen() {
@@ -175,36 +151,6 @@ QString TBongeszo::listSql() const {
     while (s.endsWith(QLatin1Char(';')))
         s.chop(1);
     return s;
-}
-
-void TBongeszo::updateStatus() {
-    status_->showMessage(list_ != nullptr ? list_->countText() : QString());
-}
-
-bool TBongeszo::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (o == grid_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            if (QAction* a = action(QStringLiteral("aUgras")))
-                a->trigger();
-            return true;
-        }
-        if (o == search_ && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down ||
-                             k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
-            grid_->setFocus();
-            return true;
-        }
-        if (o == grid_ && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber() &&
-            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            search_->setFocus();
-            search_->setText(k->text().toLower());
-            search(search_->text());
-            return true;
-        }
-    }
-    if (o == search_ && e->type() == QEvent::FocusIn)
-        search_->selectAll();
-    return QDialog::eventFilter(o, e);
 }
 
 void TBongeszo::resizeEvent(QResizeEvent* e) {

@@ -4,6 +4,8 @@
 // böngésző"). Each is a list window with a search box, sorting by a column
 // title, its print, delimited export and HTML export.
 
+#include "reports/ListaAblak.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QList>
@@ -17,18 +19,14 @@ class QTableView;
 class TListDataset;
 struct TListColumn;
 
-// What the browsers share: the tool bar, the heading, the search box, the
-// grid over a keyset list and the status bar.
-class TBongeszo : public QDialog {
+// What the browsers share besides the list window's grid and search: the
+// tool bar, the heading and the period.
+class TBongeszo : public TListaAblak {
     Q_OBJECT
 public:
-    TListDataset* list() const { return list_; }
-    QTableView* grid() const { return grid_; }
-    QLineEdit* searchBox() const { return search_; }
     QLabel* heading() const { return heading_; }
     QAction* action(const QString& name) const;
-    QString sortField() const { return sortField_; }
-    void sortBy(const QString& field);
+    void sortBy(const QString& field) override;
     // The rows of the list as one statement with its values, in its order.
     QString listSql() const;
 
@@ -38,21 +36,15 @@ protected:
                         const std::function<void()>& fn);
     void setList(const QStringList& sql, const QString& key, const QList<TListColumn>& cols);
     void reopen();
-    virtual void search(const QString& text) = 0;
     void locate(const QString& text);
-    bool eventFilter(QObject* o, QEvent* e) override;
+    // Enter or a double click on a row: "Ugrás" where the browser has it.
+    void rowCommand() override;
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
     void resizeEvent(QResizeEvent* e) override;
-    void updateStatus();
 
-    TListDataset* list_ = nullptr;
-    QTableView* grid_ = nullptr;
     QLabel* heading_ = nullptr;
     QLabel* period_ = nullptr;
-    QLineEdit* search_ = nullptr;
-    QStatusBar* status_ = nullptr;
-    QString sortField_;
 };
 
 class Tfrm_UgyfelTortenet : public TBongeszo {

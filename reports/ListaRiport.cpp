@@ -96,14 +96,19 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
     r->setData(std::move(rows));
     Band& det = r->detail();
     det.height = kLine;
-    Band* second = nullptr;
-    if (twoLines) {
-        second = &det.addChild(kLine);
+    // The lines after the first, each a child band of the detail.
+    int lastLine = 0;
+    for (const TRiportOszlop& c : d.columns)
+        lastLine = std::max(lastLine, c.line);
+    std::vector<Band*> lines{&det};
+    for (int i = 1; i <= lastLine; ++i) {
+        Band* b = &det.addChild(kLine);
         if (d.secondLineWhen)
-            second->printWhen = d.secondLineWhen;
+            b->printWhen = d.secondLineWhen;
+        lines.push_back(b);
     }
     for (const TRiportOszlop& c : d.columns) {
-        Band& b = c.line == 0 ? det : *second;
+        Band& b = *lines.at(std::size_t(c.line));
         if (c.labelOnly) {
             Element& l = b.add(Label(QStringLiteral("lbl_") + c.caption, c.caption,
                                      {c.x, 0, c.width, kLine}))

@@ -24,7 +24,7 @@ struct TRiportOszlop {
     double x = 0;     // mm from the left of the body
     double width = 0; // mm
     TRiportFormat format = TRiportFormat::Text;
-    int line = 0;     // 0: first detail line, 1: second
+    int line = 0;     // 0: first detail line, 1: second, 2: third
     bool sum = false; // summed in the group footers and the summary
     bool bold = false;
     // A fixed text of the detail line (the caption), with no column caption.

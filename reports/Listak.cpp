@@ -7,6 +7,7 @@
 #include "foundation/text/SegedUtil.h"
 #include "reports/ListaRiport.h"
 #include "reports/NyomKozos.h"
+#include "reports/SzlaOsszeg.h"
 #include "reports/data/PrintStore.h"
 #include "reports/engine/Report.h"
 
@@ -125,8 +126,20 @@ void UgyfelListaNyomtat(bool customers, bool print) {
         O{QStringLiteral("fax"), QString(), 71, 30, F::Text, 1},
         O{QStringLiteral("cim_cim"), QString(), 102, 43, F::Text, 1},
         O{QString(), QStringLiteral("Adószám"), 146, 14, F::Text, 1, false, false, true},
-        O{QStringLiteral("adoszam"), QString(), 160, 30, F::Text, 1}};
+        O{QStringLiteral("adoszam"), QString(), 160, 30, F::Text, 1},
+        O{QString(), QStringLiteral("E-mail"), 0, 22, F::Text, 2, false, false, true},
+        O{QStringLiteral("emil"), QString(), 23, 47, F::Text, 2},
+        O{QStringLiteral("mobil"), QString(), 71, 30, F::Text, 2}};
     d.columns[0].bold = true;
+    // Tax numbers and bank accounts as the settings' edit masks show them.
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        rows->setValue(row, QStringLiteral("adoszam"),
+                       MaskDisplay(Beall.Adoszammaszk,
+                                   rows->value(row, QStringLiteral("adoszam")).toString()));
+        rows->setValue(row, QStringLiteral("bankszamla"),
+                       MaskDisplay(Beall.Bankmaszk,
+                                   rows->value(row, QStringLiteral("bankszamla")).toString()));
+    }
     // A group per first letter of the name.
     d.groups << TRiportCsoport{
         QStringLiteral("grpBetu"),

@@ -67,7 +67,7 @@ void fillFilter(QComboBox* box, const QString& sql) {
 } // namespace
 
 Tfrm_SzlaAfaOssz::Tfrm_SzlaAfaOssz(const QDate& from, const QDate& to, QWidget* parent)
-    : QDialog(parent) {
+    : TListaAblak(parent) {
     build();
     from_->setDate(from);
     to_->setDate(to);
@@ -151,18 +151,8 @@ void Tfrm_SzlaAfaOssz::build() {
     heading_->setFont(hf);
     layout->addWidget(heading_);
 
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("edKeres"));
-    search_->installEventFilter(this);
-    connect(search_, &QLineEdit::textEdited, this, &Tfrm_SzlaAfaOssz::search);
-    layout->addWidget(search_);
-
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("grdAfa"));
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->installEventFilter(this);
+    layout->addWidget(makeSearchBox(QStringLiteral("edKeres")));
+    makeGrid(QStringLiteral("grdAfa"));
     list_ = new TListDataset(QStringLiteral("QryAfa"),
                              {QStringLiteral("SELECT * FROM vw_tmp_szlaafa"),
                               QStringLiteral("WHERE szla > 0"), QStringLiteral("ORDER BY szla;")},
@@ -170,21 +160,7 @@ void Tfrm_SzlaAfaOssz::build() {
     list_->setFormats(Beall.Formatft, Beall.Formatdb);
     list_->setColumns(fixedColumns(), 0);
     list_->setMarkedColumn(0);
-    grid_->setModel(list_);
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const QString f = list_->columnField(column);
-        if (!f.isEmpty())
-            sortBy(f);
-        search_->setFocus();
-        search_->selectAll();
-    });
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                if (i.isValid())
-                    list_->setCurrent(i.row());
-                updateStatus();
-            });
-    connect(list_, &TListDataset::countArrived, this, &Tfrm_SzlaAfaOssz::updateStatus);
+    bindList(list_);
     layout->addWidget(grid_, 1);
 
     warning_ = new QLabel(this);
@@ -193,9 +169,7 @@ void Tfrm_SzlaAfaOssz::build() {
     warning_->setVisible(false);
     layout->addWidget(warning_);
 
-    status_ = new QStatusBar(this);
-    status_->setSizeGripEnabled(false);
-    layout->addWidget(status_);
+    layout->addWidget(makeStatusBar());
 }
 
 QString Tfrm_SzlaAfaOssz::periodCaption() const {
@@ -316,38 +290,12 @@ void Tfrm_SzlaAfaOssz::search(const QString& text) {
         grid_->setCurrentIndex(list_->index(list_->current(), 0));
 }
 
-void Tfrm_SzlaAfaOssz::updateStatus() {
-    status_->showMessage(list_->countText());
-}
-
 void Tfrm_SzlaAfaOssz::copyValue() {
     if (search_->hasFocus()) {
         QApplication::clipboard()->setText(search_->selectedText());
         return;
     }
     QApplication::clipboard()->setText(list_->value(sortField_).toString());
-}
-
-bool Tfrm_SzlaAfaOssz::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (o == search_ && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down ||
-                             k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
-            grid_->setFocus();
-            QApplication::sendEvent(grid_, e);
-            return true;
-        }
-        if (o == grid_ && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber() &&
-            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            search_->setFocus();
-            search_->setText(k->text().toLower());
-            search(search_->text());
-            return true;
-        }
-    }
-    if (o == search_ && e->type() == QEvent::FocusIn)
-        search_->selectAll();
-    return QDialog::eventFilter(o, e);
 }
 
 void Tfrm_SzlaAfaOssz::showEvent(QShowEvent* e) {

@@ -3,6 +3,8 @@
 // and gross amounts split by VAT code, with the columns of the codes that
 // carry amounts, filtered by currency and payment type, and its print.
 
+#include "reports/ListaAblak.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QList>
@@ -24,7 +26,7 @@ struct TAfaOszlop {
     QString title;
 };
 
-class Tfrm_SzlaAfaOssz : public QDialog {
+class Tfrm_SzlaAfaOssz : public TListaAblak {
     Q_OBJECT
 public:
     Tfrm_SzlaAfaOssz(const QDate& from, const QDate& to, QWidget* parent = nullptr);
@@ -33,12 +35,9 @@ public:
     // Fills the work table for the period and reads the list again.
     void refresh();
 
-    TListDataset* list() const { return list_; }
-    QTableView* grid() const { return grid_; }
     const QList<TAfaOszlop>& vatColumns() const { return vatColumns_; }
     QString periodCaption() const;
-    QString sortField() const { return sortField_; }
-    void sortBy(const QString& field);
+    void sortBy(const QString& field) override;
     // Rows of documents whose lines use VAT codes above 25 (they have no
     // column); shown as a warning under the list.
     int leftOut() const { return leftOut_; }
@@ -53,21 +52,16 @@ public:
     void print();
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void search(const QString& text) override;
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
     void build();
-    void search(const QString& text);
-    void updateStatus();
     void copyValue();
 
-    TListDataset* list_ = nullptr;
-    QTableView* grid_ = nullptr;
     QLabel* heading_ = nullptr;
     QLabel* warning_ = nullptr;
-    QLineEdit* search_ = nullptr;
     QWidget* settings_ = nullptr;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
@@ -75,9 +69,7 @@ private:
     QRadioButton* byFulfilment_ = nullptr;
     QComboBox* vat_ = nullptr;
     QComboBox* fiztip_ = nullptr;
-    QStatusBar* status_ = nullptr;
     QList<TAfaOszlop> vatColumns_;
-    QString sortField_;
     qulonglong key_ = 0; // the work table's rows of this connection
     int leftOut_ = 0;
 };

@@ -48,7 +48,7 @@ QList<TListColumn> columns() {
 
 Tfrm_SzlaLista::Tfrm_SzlaLista(bool byIssueDate, const QDate& from, const QDate& to,
                                QWidget* parent)
-    : QDialog(parent),
+    : TListaAblak(parent),
       marks_(std::make_unique<printdata::SzlaJelolStore>(printdata::MunkaallomasNev())),
       byIssue_(byIssueDate), from_(from), to_(to) {
     build();
@@ -93,18 +93,8 @@ void Tfrm_SzlaLista::build() {
     hf.setBold(true);
     heading_->setFont(hf);
     layout->addWidget(heading_);
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("edKeres"));
-    search_->installEventFilter(this);
-    connect(search_, &QLineEdit::textEdited, this, &Tfrm_SzlaLista::search);
-    layout->addWidget(search_);
-
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("grdSzla"));
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->installEventFilter(this);
+    layout->addWidget(makeSearchBox(QStringLiteral("edKeres")));
+    makeGrid(QStringLiteral("grdSzla"));
     list_ =
         new TListDataset(QStringLiteral("QrySzla"), {}, QStringLiteral("szla"), QString(), this);
     // The list shows this workstation's marks beside the documents.
@@ -126,25 +116,9 @@ void Tfrm_SzlaLista::build() {
             return {};
         return role == Qt::ForegroundRole ? QColor(0x00, 0x80, 0x00) : QColor(0xE0, 0xFF, 0xC1);
     };
-    grid_->setModel(list_);
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const QString f = list_->columnField(column);
-        if (!f.isEmpty())
-            sortBy(f);
-        search_->setFocus();
-        search_->selectAll();
-    });
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                if (i.isValid())
-                    list_->setCurrent(i.row());
-                updateStatus();
-            });
-    connect(list_, &TListDataset::countArrived, this, &Tfrm_SzlaLista::updateStatus);
+    bindList(list_);
     layout->addWidget(grid_, 1);
-    status_ = new QStatusBar(this);
-    status_->setSizeGripEnabled(false);
-    layout->addWidget(status_);
+    layout->addWidget(makeStatusBar());
 }
 
 QString Tfrm_SzlaLista::heading() const {
@@ -274,28 +248,6 @@ void Tfrm_SzlaLista::search(const QString& text) {
     reopen();
     if (!text.isEmpty() && list_->locatePrefix(sortField_, text))
         grid_->setCurrentIndex(list_->index(list_->current(), 0));
-}
-
-void Tfrm_SzlaLista::updateStatus() {
-    status_->showMessage(list_->countText());
-}
-
-bool Tfrm_SzlaLista::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (o == grid_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            toggleCurrent();
-            return true;
-        }
-        if (o == search_ && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down ||
-                             k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
-            grid_->setFocus();
-            return true;
-        }
-    }
-    if (o == search_ && e->type() == QEvent::FocusIn)
-        search_->selectAll();
-    return QDialog::eventFilter(o, e);
 }
 
 void Tfrm_SzlaLista::resizeEvent(QResizeEvent* e) {

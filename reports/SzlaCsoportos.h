@@ -3,6 +3,8 @@
 // from which the user marks some and prints every marked one in the list's
 // order. The marks are this workstation's own.
 
+#include "reports/ListaAblak.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -18,16 +20,13 @@ namespace printdata {
 class SzlaJelolStore;
 }
 
-class Tfrm_SzlaLista : public QDialog {
+class Tfrm_SzlaLista : public TListaAblak {
     Q_OBJECT
 public:
     Tfrm_SzlaLista(bool byIssueDate, const QDate& from, const QDate& to, QWidget* parent = nullptr);
     ~Tfrm_SzlaLista() override;
 
-    TListDataset* list() const { return list_; }
-    QTableView* grid() const { return grid_; }
     QString heading() const;
-    QLineEdit* searchBox() const { return search_; }
 
     // The commands of the tool bar.
     void askPeriod();
@@ -41,11 +40,12 @@ public:
     // Prints every marked row of the list in its order; the keys printed.
     QList<int> printMarked();
     void previewCurrent();
-    void sortBy(const QString& field);
-    void search(const QString& text);
+    void sortBy(const QString& field) override;
+    void search(const QString& text) override;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    // Enter or a double click marks or unmarks the row.
+    void rowCommand() override { toggleCurrent(); }
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -53,18 +53,12 @@ protected:
 private:
     void build();
     void reopen();
-    void updateStatus();
     QString periodCondition() const;
 
     std::unique_ptr<printdata::SzlaJelolStore> marks_;
-    TListDataset* list_ = nullptr;
-    QTableView* grid_ = nullptr;
     QLabel* heading_ = nullptr;
-    QLineEdit* search_ = nullptr;
-    QStatusBar* status_ = nullptr;
     bool byIssue_ = true;
     QDate from_, to_;
-    QString sortField_;
 };
 
 // Opens the window for the period (by issue or fulfilment date), modally.

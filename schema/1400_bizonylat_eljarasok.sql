@@ -544,8 +544,8 @@ END //
 -- or the draft one, in one statement. The lines come as one JSON array,
 -- one array a line: item code, name, remark, quantity, unit price (both as
 -- text, read into DECIMAL columns exactly), VAT code, tariff number, date,
--- data-erasure code, job number, and 'I' when the unit price is a gross
--- one. The item's data and the VAT rate are joined in here, and the
+-- data-erasure code, job number, 'I' when the unit price is a gross one,
+-- then optionally the list price and the second remark. The item's data and the VAT rate are joined in here, and the
 -- per-unit amounts follow from the price (fn_egysar_netto and its
 -- companions of 1100_penz.sql). An empty
 -- name takes the item's, VAT code 0 the item's code, a missing date today's.
@@ -555,7 +555,7 @@ BEGIN
   IF pkonyvelt = 'I' THEN
     INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
-        adattorlokod, munkaszam, bruttoalap)
+        adattorlokod, munkaszam, bruttoalap, ajanlottar, megj2)
       SELECT pszla, pelso + x.n - 1, x.cikkszam,
           IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db,
           fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
@@ -566,20 +566,21 @@ BEGIN
           IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
           COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
           COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka,
-          IF(x.bruttoalap = 'I', 'I', 'N')
+          IF(x.bruttoalap = 'I', 'I', 'N'), COALESCE(x.listaar, 0), COALESCE(x.megj2, '')
       FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
           cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
           megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
           ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
           datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
-          munka VARCHAR(20) PATH '$[9]', bruttoalap CHAR(1) PATH '$[10]')) x
+          munka VARCHAR(20) PATH '$[9]', bruttoalap CHAR(1) PATH '$[10]',
+          listaar DECIMAL(18,6) PATH '$[11]', megj2 VARCHAR(255) PATH '$[12]')) x
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
       LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
       ORDER BY x.n;
   ELSE
     INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
-        adattorlokod, munkaszam, bruttoalap)
+        adattorlokod, munkaszam, bruttoalap, ajanlottar, megj2)
       SELECT pszla, pelso + x.n - 1, x.cikkszam,
           IF(x.nev = '', COALESCE(c.cikkszam_nev, ''), x.nev), x.megj, x.db,
           fn_egysar_netto(x.ar, x.bruttoalap, a.afakulcs),
@@ -590,13 +591,14 @@ BEGIN
           IF(x.vtsz = '', COALESCE(c.vtsz, ''), x.vtsz), COALESCE(c.kodtipus, ''),
           COALESCE(c.mert, ''), COALESCE(c.tm, 'N'), '', COALESCE(x.datum, CURDATE()),
           COALESCE(c.suly, 0), COALESCE(c.eloleg, 'N'), x.torlo, x.munka,
-          IF(x.bruttoalap = 'I', 'I', 'N')
+          IF(x.bruttoalap = 'I', 'I', 'N'), COALESCE(x.listaar, 0), COALESCE(x.megj2, '')
       FROM JSON_TABLE(psorok, '$[*]' COLUMNS (n FOR ORDINALITY,
           cikkszam VARCHAR(15) PATH '$[0]', nev VARCHAR(50) PATH '$[1]',
           megj VARCHAR(255) PATH '$[2]', db DECIMAL(15,3) PATH '$[3]',
           ar DECIMAL(18,6) PATH '$[4]', afakod INT PATH '$[5]', vtsz VARCHAR(25) PATH '$[6]',
           datum DATE PATH '$[7]', torlo VARCHAR(25) PATH '$[8]',
-          munka VARCHAR(20) PATH '$[9]', bruttoalap CHAR(1) PATH '$[10]')) x
+          munka VARCHAR(20) PATH '$[9]', bruttoalap CHAR(1) PATH '$[10]',
+          listaar DECIMAL(18,6) PATH '$[11]', megj2 VARCHAR(255) PATH '$[12]')) x
       LEFT JOIN cikkszam c ON (c.cikkszam = x.cikkszam)
       LEFT JOIN afakod a ON (a.afakod = IF(x.afakod = 0, c.afakod, x.afakod))
       ORDER BY x.n;

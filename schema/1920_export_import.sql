@@ -234,6 +234,40 @@ CREATE OR REPLACE VIEW vw_novitax_ugyfel AS
 SELECT u.ugyfel, u.ugyfel_nev, u.adoszam, u.szla_irsz, u.szla_varos, u.szla_cim
 FROM ugyfel u WHERE u.torolve = 'N';
 
+-- Rlb60 (an accounting program that reads a dBase table): one row per
+-- booked invoice, its partner by code, and its first four VAT rows (in the
+-- order of their VAT codes) in whole forints from the money views. kiegy is
+-- 1 for a paid invoice, with the payment's date; penzkod is "F" for a
+-- forint document and "D" for another currency; afadat is the VAT date
+-- (the fulfilment date). The window selects the period by datum.
+CREATE OR REPLACE VIEW vw_rlb60 AS
+SELECT h.szla, 'I' AS konyvel, h.dat_kiadva AS kelt, h.dat_szallhat AS datum,
+  h.dat_fizhat AS fizhat, h.szlastr AS bizszam, u.ugyfelkod AS partkod,
+  h.ugyfel_nev AS cegnev, h.szla_irsz AS irszam, h.szla_varos AS varos, h.szla_cim AS cim,
+  LEFT(t.szlatip_nev, 22) AS szoveg, h.fiztip AS fizmod,
+  IF(h.vat IN ('', 'HUF'), 'F', 'D') AS penzkod,
+  MAX(IF(a.n = 1, a.afakod, 0)) AS afakod1, MAX(IF(a.n = 2, a.afakod, 0)) AS afakod2,
+  MAX(IF(a.n = 3, a.afakod, 0)) AS afakod3, MAX(IF(a.n = 4, a.afakod, 0)) AS afakod4,
+  CAST(ROUND(SUM(IF(a.n = 1, a.nettoft, 0))) AS SIGNED) AS netto1,
+  CAST(ROUND(SUM(IF(a.n = 2, a.nettoft, 0))) AS SIGNED) AS netto2,
+  CAST(ROUND(SUM(IF(a.n = 3, a.nettoft, 0))) AS SIGNED) AS netto3,
+  CAST(ROUND(SUM(IF(a.n = 4, a.nettoft, 0))) AS SIGNED) AS netto4,
+  CAST(ROUND(SUM(IF(a.n = 1, a.afaft, 0))) AS SIGNED) AS afa1,
+  CAST(ROUND(SUM(IF(a.n = 2, a.afaft, 0))) AS SIGNED) AS afa2,
+  CAST(ROUND(SUM(IF(a.n = 3, a.afaft, 0))) AS SIGNED) AS afa3,
+  CAST(ROUND(SUM(IF(a.n = 4, a.afaft, 0))) AS SIGNED) AS afa4,
+  IF(h.fizetve = 'I', 1, 0) AS kiegy, IF(h.fizetve = 'I', h.szlastr, '') AS kiegybiz,
+  IF(h.fizetve = 'I', h.dat_fizetve, NULL) AS kiegydat, h.dat_szallhat AS afadat,
+  h.adoszam
+FROM szla h
+  JOIN szlatip t ON (t.szlatip = h.szlatip)
+  LEFT JOIN ugyfel u ON (u.ugyfel = h.ugyfel)
+  JOIN (SELECT r.szla, r.afakod, r.nettoft, r.afaft,
+          ROW_NUMBER() OVER (PARTITION BY r.szla ORDER BY r.afakod) AS n
+        FROM vw_afasor r) a ON (a.szla = h.szla)
+WHERE h.konyvelve = 'I' AND h.szlatip IN ('S', 'K', 'E', 'J', 'W')
+GROUP BY h.szla;
+
 -- Courier export: the documents of the list (with their work mark and the
 -- stored total the server keeps from the money views) and the courier's
 -- import layout of the marked ones (szla is never written).

@@ -112,7 +112,8 @@ QString linesJson(const QList<DocumentLine>& lines, qsizetype from, qsizetype n)
                        l.unitPrice.ToString(), l.vatCode, l.tariff.left(25),
                        l.date.isValid() ? QJsonValue(l.date.toString(Qt::ISODate)) : QJsonValue(),
                        l.eraseCode.left(25), l.job ? QJsonValue(l.job->left(20)) : QJsonValue(),
-                       l.grossPrice ? QStringLiteral("I") : QStringLiteral("N")});
+                       l.grossPrice ? QStringLiteral("I") : QStringLiteral("N"),
+                       l.listPrice.ToString(), l.remark2.left(255)});
     }
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }

@@ -174,6 +174,20 @@ QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
     return show(first);
 }
 
+QString ListColumnFormat(const QString& format, int scale, int widenTo) {
+    const int wanted = formatDecimals(format);
+    const int target = qMin(scale, widenTo);
+    if (target <= wanted)
+        return format;
+    QString first = format.section(QLatin1Char(';'), 0, 0);
+    const QString rest = format.section(QLatin1Char(';'), 1);
+    if (!first.contains(QLatin1Char('.')))
+        first += QLatin1Char('.');
+    // "#" decimals would drop the zeros again: the added ones are "0".
+    first += QString(target - wanted, QLatin1Char('0'));
+    return rest.isEmpty() ? first : first + QLatin1Char(';') + rest;
+}
+
 namespace {
 
 // The width the rows on the screen need in a column; only rows already
@@ -320,9 +334,12 @@ QList<TListDataset::Row> TListDataset::fetch(const QString& extra, bool reversed
         for (int i = n - 1; i >= 0; --i) // the first of two equal names wins
             colIndex_.insert(shape.fieldName(i), i);
         decimalCols_.clear();
+        scales_.clear();
         for (int i = 0; i < n; ++i)
-            if (shape.field(i).metaType().id() == QMetaType::Double)
+            if (shape.field(i).metaType().id() == QMetaType::Double) {
                 decimalCols_.insert(i);
+                scales_.insert(i, qMax(0, shape.field(i).precision()));
+            }
     }
     QList<Row> out;
     out.reserve(limit);
@@ -959,8 +976,10 @@ QVariant TListDataset::data(const QModelIndex& index, int role) const {
     }
     if (v.isNull())
         return QVariant();
-    if (col.kind == TColKind::Money)
-        return ListNumberText(v, moneyFormat_, 2); // cents of a foreign currency
+    if (col.kind == TColKind::Money) // cents of a foreign currency in every row alike
+        return ListNumberText(
+            v, ListColumnFormat(moneyFormat_, scales_.value(colIndex_.value(col.field, -1), 0), 2),
+            2);
     if (col.kind == TColKind::Quantity)
         return ListNumberText(v, quantityFormat_);
     if (type == QMetaType::QDate)

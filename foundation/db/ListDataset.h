@@ -68,6 +68,12 @@ void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int 
 // shows its cents as two digits).
 QString ListNumberText(const QVariant& v, const QString& format, int widenTo = 0);
 
+// The money format of a whole column: Format with at least the decimals of
+// the column's type, up to WidenTo (a DECIMAL(18,2) column under
+// "### ### ##0" is shown as "### ### ##0.00"), so every row of a column
+// shows the same decimals ("76 073.00" beside "5 067.30", never "76 073").
+QString ListColumnFormat(const QString& format, int scale, int widenTo);
+
 // A background count in progress (ListDataset.cpp).
 struct TCountRun;
 
@@ -262,6 +268,8 @@ private:
     mutable QStringList colNames_;
     // Columns the server sends as decimals (read as their exact text).
     mutable QSet<int> decimalCols_;
+    // Decimals of each DECIMAL result column by its type (the scale).
+    mutable QHash<int, int> scales_;
     mutable int pageReads_ = 0;
     // A page read while painting found the list's end elsewhere: the rows
     // are set right after the paint.

@@ -2,6 +2,7 @@
 #include "foundation/dialogs/FieldBinding.h"
 
 #include "foundation/codes/YesNo.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/dialogs/EditMask.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
@@ -13,6 +14,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
 
 namespace {
 
@@ -105,6 +111,63 @@ QString FieldBinding::text(const QString& field) const {
     if (auto* d = qobject_cast<QDateEdit*>(it->control))
         return d->text();
     return QString();
+}
+
+namespace {
+
+// A memo that refuses a change of the user's passing Width characters: the
+// text before the change comes back and the user is told why. Text the
+// program shows (setPlainText leaves the document unmodified) is taken.
+void limitMemo(QPlainTextEdit* m, int width) {
+    // Once per memo, however often its editor binds it again.
+    if (m->property("oszlopHossz").isValid())
+        return;
+    m->setProperty("oszlopHossz", width);
+    auto accepted = std::make_shared<QString>(m->toPlainText());
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, width, accepted] {
+        const QString now = m->toPlainText();
+        if (now.size() <= width || !m->document()->isModified()) {
+            *accepted = now;
+            return;
+        }
+        const QSignalBlocker block(m);
+        m->setPlainText(*accepted);
+        m->document()->setModified(true);
+        QTextCursor c = m->textCursor();
+        c.movePosition(QTextCursor::End);
+        m->setTextCursor(c);
+        MsgError(QStringLiteral("A mezőbe legfeljebb %1 karakter fér; a beírt szöveg %2 "
+                                "karakter lett volna. A mező a korábbi szöveget tartja.")
+                     .arg(width)
+                     .arg(now.size()));
+    });
+}
+
+void limitLine(QLineEdit* e, int width) {
+    // QLineEdit's own limit (32767) counts as none.
+    if (e->maxLength() >= 32767 || e->maxLength() > width)
+        e->setMaxLength(width);
+}
+
+} // namespace
+
+void FieldBinding::limitToColumns(const QString& table) {
+    if (!MainConnectionOpen())
+        return;
+    const QHash<QString, int> widths = ColumnWidths(table);
+    for (const Item& it : items_) {
+        if (it.kind != Kind::Text)
+            continue;
+        const int width = widths.value(it.field.toLower(), -1);
+        if (width <= 0)
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(it.control))
+            limitLine(e, width);
+        else if (auto* c = qobject_cast<QComboBox*>(it.control); c && c->lineEdit())
+            limitLine(c->lineEdit(), width);
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(it.control))
+            limitMemo(m, width);
+    }
 }
 
 QString FieldBinding::invalidNumber() const {

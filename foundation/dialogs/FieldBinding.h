@@ -56,6 +56,13 @@ public:
     // The widget's text as typed (masked fields as the mask stores them).
     QString text(const QString& field) const;
 
+    // Limits every Text field to the length of its column in Table (read
+    // once from the server): a line edit or an editable combo box stops
+    // taking characters there, a memo refuses a change that would pass it
+    // with a message. A length set on a field before that is kept when it
+    // is shorter. Fields of columns the table does not have stay as they are.
+    void limitToColumns(const QString& table);
+
     // The first Number or Integer field whose text is neither empty nor a
     // number; empty when all are fine. An empty field counts as 0.
     QString invalidNumber() const;

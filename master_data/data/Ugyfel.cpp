@@ -1,6 +1,8 @@
 // The customer's column table.
 #include "master_data/data/Ugyfel.h"
 
+#include <QSqlError>
+
 namespace masterdata {
 
 const Table<Ugyfel>& UgyfelTable() {
@@ -100,6 +102,21 @@ void UgyfelStore::setCheckedAddress(int ugyfel, const BoundValues& address) cons
             markTaxNumberChecked(ugyfel);
         },
         db());
+}
+
+int UgyfelKodokKiosztasa(QSqlDatabase db) {
+    int changed = 0;
+    db::RunStatement(
+        QStringLiteral("az ügyfélkódok kiosztása"),
+        [&] {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("UPDATE ugyfel SET ugyfelkod = ugyfel WHERE ugyfelkod IS "
+                                       "NULL OR ugyfelkod = 0")))
+                throw SqlError::fromQt(q.lastError());
+            changed = q.numRowsAffected();
+        },
+        db);
+    return changed;
 }
 
 } // namespace masterdata

@@ -90,4 +90,8 @@ public:
     void setCheckedAddress(int ugyfel, const BoundValues& address) const;
 };
 
+// Gives every customer without a code (0 or none) its key as its code, so
+// that exports naming partners by code name each; the customers changed.
+int UgyfelKodokKiosztasa(QSqlDatabase db = MainDb());
+
 } // namespace masterdata

@@ -326,3 +326,25 @@ TEST_F(SzlaFajlTest, ImportFolderMovesReadFilesAndLeavesUnreadableOnes) {
     EXPECT_TRUE(run.messages[1].startsWith(QStringLiteral("d.xml: Az állomány nem felel meg")))
         << run.messages[1].toStdString();
 }
+
+// A line's list price and second remark travel in the file's sixth and
+// seventh line fields and come back on the draft read from it.
+TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
+    const int key = draft(QStringLiteral("S"), hostileCustomer());
+    SqlExec(QStringLiteral("UPDATE szla_sor1 SET ajanlottar = 2100.5, megj2 = 'Raktárból, "
+                           "\"B\" polc' WHERE szla = ? AND sor = 1"),
+            {key});
+    const QString path = dir.filePath("lista.szla");
+    QString err;
+    ASSERT_TRUE(SzlaExportFajl(key, path, err)) << err.toStdString();
+    EXPECT_TRUE(exports::ReadAll(path).contains(";2100.500000;Rakt\xe1rb\xf3l, \"B\" polc;"));
+    const TSzlaBetoltes r = SzlaFajlBetolt(path);
+    ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
+    ASSERT_EQ(r.documents.size(), 1);
+    const QString lines = QStringLiteral(
+        "SELECT GROUP_CONCAT(CONCAT(sor, ':', ajanlottar, ':', megj2) ORDER BY sor SEPARATOR '|') "
+        "FROM szla_sor1 WHERE szla = ?");
+    EXPECT_EQ(SqlStr(lines, {r.documents[0]}, {}),
+              QStringLiteral("1:2100.500000:Raktárból, \"B\" polc|2:0.000000:"));
+    EXPECT_EQ(SqlStr(lines, {r.documents[0]}, {}), SqlStr(lines, {key}, {}));
+}

@@ -79,8 +79,8 @@ TEST_F(FirsthourMainwin, PaidColumnShowsWhatWasPaidAfterCashRounding) {
     QTableView* g = w.lists().grid(ViewSzla);
     ASSERT_TRUE(w.lists().dataset(ViewSzla)->locateKey(k));
     const int row = w.lists().dataset(ViewSzla)->current();
-    EXPECT_EQ(cell(g, row, "brutto"), "1 397");
-    EXPECT_EQ(cell(g, row, "fizetett"), "1 395");
+    EXPECT_EQ(cell(g, row, "brutto"), "1 397.00");
+    EXPECT_EQ(cell(g, row, "fizetett"), "1 395.00");
     EXPECT_EQ(title(g, "fizetett"), "Fizetett");
     EXPECT_EQ(w.lists().dataset(ViewSzla)->value(QStringLiteral("hatralek")).toDouble(), 0.0);
     // Sorted by the column, the list still reads and holds the document.

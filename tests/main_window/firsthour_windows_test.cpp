@@ -10,6 +10,7 @@
 
 #include <QFontMetrics>
 #include <QMenu>
+#include <QSet>
 
 namespace {
 
@@ -126,4 +127,112 @@ TEST_F(FirsthourWindows, InvoiceNumberIsShownWhole) {
         widest = qMax(widest, fm.horizontalAdvance(g->model()->index(r, column).data().toString()));
     ASSERT_GT(widest, 0);
     EXPECT_GE(g->columnWidth(column), widest + 6);
+}
+
+namespace {
+
+// Every window the menu bar's commands open, as it is when it opens. Each
+// modal window is closed as soon as it is measured, so a command that opens
+// one window after another (a picker, then its report) is followed through;
+// a window shown without a modal loop is measured and closed after the
+// command returns.
+struct MenuWindows {
+    std::vector<Opened> opened;
+    QTimer timer;
+    MenuWindows() {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w == nullptr || !w->isVisible())
+                return;
+            keep(w);
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        });
+    }
+    void keep(QWidget* w) {
+        opened.push_back({w->objectName(), w->geometry(), w->minimumSizeHint(),
+                          w->screen()->availableGeometry()});
+    }
+};
+
+} // namespace
+
+// Every command of the menu bar that opens a window opens it inside the
+// 1366 x 768 screen and at least as large as its content needs.
+TEST_F(FirsthourWindows, EveryWindowOfTheMenuBarFitsTheScreen) {
+    Tfrm_Main& w = start();
+    // The commands reach the window as the program's one main window.
+    frm_Main = &w;
+    Beall.Rendszergazda = true;
+    w.lists().SelectView(ViewSzla);
+    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    firsthour::RecordingLauncher launcher;
+    sink.answers.clear();
+    // Commands that open no window of their own: closing the program,
+    // deleting the selected row, booking, switching or refreshing the lists,
+    // the help pages and the mail and web hand-offs of the desktop.
+    const QSet<QString> noWindow = {
+        "aBezar",  "aTorol",     "aCikktorzsFrissit", "aUgyfelFrissit", "aCikktorzs",    "aVevok",
+        "aMozgas", "aProformak", "aSzallitok",        "aKovetkezo",     "aElozo",        "aSugo",
+        "aFontos", "aLevel",     "aHonlap",           "aKonyvel",       "aKonyvelOsszes"};
+    QStringList names;
+    for (QAction* top : w.menuBar()->actions())
+        if (top->menu() != nullptr)
+            for (QAction* a : top->menu()->actions()) {
+                if (a->menu() != nullptr) {
+                    for (QAction* b : a->menu()->actions()) {
+                        if (b->menu() != nullptr) {
+                            for (QAction* c : b->menu()->actions())
+                                if (!c->isSeparator() && c->menu() == nullptr)
+                                    names << c->objectName();
+                        } else if (!b->isSeparator()) {
+                            names << b->objectName();
+                        }
+                    }
+                } else if (!a->isSeparator()) {
+                    names << a->objectName();
+                }
+            }
+    ASSERT_GT(names.size(), 80);
+    int windows = 0;
+    for (const QString& name : names) {
+        if (noWindow.contains(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        QAction* a = command(name);
+        ASSERT_NE(a, nullptr);
+        if (!a->isEnabled())
+            continue;
+        const QSet<QWidget*> before = [] {
+            const QList<QWidget*> l = QApplication::topLevelWidgets();
+            return QSet<QWidget*>(l.begin(), l.end());
+        }();
+        MenuWindows seen;
+        seen.timer.start();
+        a->trigger();
+        QApplication::processEvents();
+        seen.timer.stop();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (!before.contains(t) && t->isVisible() && t != &w &&
+                qobject_cast<QMenu*>(t) == nullptr) {
+                seen.keep(t);
+                t->close();
+            }
+        sink.shown.clear();
+        for (const Opened& o : seen.opened) {
+            SCOPED_TRACE(o.name.toStdString());
+            ++windows;
+            EXPECT_TRUE(o.screen.contains(o.geometry))
+                << o.geometry.x() << "," << o.geometry.y() << " " << o.geometry.width() << "x"
+                << o.geometry.height() << " on " << o.screen.width() << "x" << o.screen.height();
+            EXPECT_GE(o.geometry.width(), qMin(o.contentMinimum.width(), o.screen.width()));
+            EXPECT_GE(o.geometry.height(), qMin(o.contentMinimum.height(), o.screen.height()));
+        }
+    }
+    // Most commands open a window; the few that only ask something go
+    // through the message sink.
+    EXPECT_GT(windows, 50);
 }

@@ -75,13 +75,14 @@ TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
     w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     QTableView* g = w.lists().grid(ViewSzla);
     ASSERT_EQ(g->model()->rowCount(), 2);
-    // Newest first: HUF-1, then EUR-1 with its cents.
-    EXPECT_EQ(cell(g, 0, "netto"), "1 000");
-    EXPECT_EQ(cell(g, 0, "brutto"), "1 270");
-    EXPECT_EQ(cell(g, 0, "fizetett"), "1 270");
+    // Newest first: HUF-1, then EUR-1 with its cents; one column shows its
+    // type's two decimals on every row.
+    EXPECT_EQ(cell(g, 0, "netto"), "1 000.00");
+    EXPECT_EQ(cell(g, 0, "brutto"), "1 270.00");
+    EXPECT_EQ(cell(g, 0, "fizetett"), "1 270.00");
     EXPECT_EQ(cell(g, 1, "netto"), "1 234 567.50");
     EXPECT_EQ(cell(g, 1, "brutto"), "1 567 900.73");
-    EXPECT_EQ(cell(g, 1, "fizetett"), "0");
+    EXPECT_EQ(cell(g, 1, "fizetett"), "0.00");
     // The line preview: a quantity with three decimals, a price with more
     // decimals than the money format shows them all.
     clickRow(g, 1);

@@ -362,8 +362,9 @@ TEST_F(ItemDb, EditorSameNameQuestionAndNewItemSave) {
     EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(netto,'/',afa,'/',brutto) FROM cikkszam WHERE "
                                   "cikkszam='CS1';")),
               "1000.000000/270.000000/1270.000000");
+    // 10,5 net is 11 + 3 = 14 on a forint document of one unit.
     EXPECT_EQ(cell(QStringLiteral("SELECT ROUND(brutto3, 6) FROM cikkszam WHERE cikkszam='CS1';")),
-              "13.335");
+              "14");
     EXPECT_EQ(cell(QStringLiteral("SELECT kategoria_nev FROM kategoria WHERE kategoria='VAS';")),
               "VAS");
 }

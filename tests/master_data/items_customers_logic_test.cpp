@@ -12,55 +12,50 @@ Decimal D(const char* text) {
 }
 } // namespace
 
-TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOnEveryLevel) {
+// The derived figures are those of a forint document line of one unit: the
+// typed price rounded to the forint, the VAT rounded from it.
+TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOfOneUnitOnEveryLevel) {
     struct Case {
         const char *netto, *kulcs, *afa, *brutto;
     } cases[] = {
-        {"1000", "27", "270", "1270"},   {"100", "5", "5", "105"},   {"200", "18", "36", "236"},
-        {"0", "27", "0", "0"},           {"99.5", "0", "0", "99.5"}, {"-400", "27", "-108", "-508"},
-        {"10", "12.5", "1.25", "11.25"},
+        {"1000", "27", "270", "1270"}, {"100", "5", "5", "105"},
+        {"200", "18", "36", "236"},    {"0", "27", "0", "0"},
+        {"99.5", "0", "0", "100"},     {"-400", "27", "-108", "-508"},
+        {"10", "12.5", "1", "11"},     {"1234.5", "5", "62", "1297"},
+        {"1234.4", "5", "62", "1296"}, {"-1234.5", "5", "-62", "-1297"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.netto);
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
-            arak[i].Netto = D(c.netto) * Decimal(i + 1);
+            arak[i].Netto = D(c.netto);
         NettoBol(arak, D(c.kulcs));
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(arak[i].Afa, D(c.afa) * Decimal(i + 1)) << c.netto << " level " << i;
-            EXPECT_EQ(arak[i].Brutto, D(c.brutto) * Decimal(i + 1)) << c.netto << " level " << i;
-            EXPECT_EQ(arak[i].Netto, D(c.netto) * Decimal(i + 1));
+            EXPECT_EQ(arak[i].Afa, D(c.afa)) << "level " << i;
+            EXPECT_EQ(arak[i].Brutto, D(c.brutto)) << "level " << i;
+            EXPECT_EQ(arak[i].Netto, D(c.netto)) << "the typed price stays";
         }
     }
 }
 
-// The gross stays as typed; the VAT is gross * rate / (100 + rate) at the
-// six decimals of the price columns, the net the rest.
-TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOnEveryLevel) {
+TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOfOneUnitOnEveryLevel) {
     struct Case {
         const char *brutto, *kulcs, *netto, *afa;
     } cases[] = {
-        {"1270", "27", "1000", "270"},
-        {"2540", "27", "2000", "540"},
-        {"105", "5", "100", "5"},
-        {"236", "18", "200", "36"},
-        {"1000", "27", "787.401575", "212.598425"},
-        {"2000", "27", "1574.803150", "425.196850"},
-        {"3000", "27", "2362.204724", "637.795276"},
-        {"4000", "27", "3149.606299", "850.393701"},
-        {"5000", "27", "3937.007874", "1062.992126"},
-        {"50", "0", "50", "0"},
-        {"0", "27", "0", "0"},
-        {"-127", "27", "-100", "-27"},
+        {"1270", "27", "1000", "270"}, {"105", "5", "100", "5"}, {"236", "18", "200", "36"},
+        {"1000", "27", "787", "213"},  {"50", "0", "50", "0"},   {"0", "27", "0", "0"},
+        {"99.5", "27", "79", "21"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.brutto);
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
             arak[i].Brutto = D(c.brutto);
         BruttoBol(arak, D(c.kulcs));
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(arak[i].Netto, D(c.netto)) << c.brutto << " level " << i;
-            EXPECT_EQ(arak[i].Afa, D(c.afa)) << c.brutto << " level " << i;
-            EXPECT_EQ(arak[i].Brutto, D(c.brutto)) << c.brutto << " level " << i;
+            EXPECT_EQ(arak[i].Netto, D(c.netto)) << "level " << i;
+            EXPECT_EQ(arak[i].Afa, D(c.afa)) << "level " << i;
+            EXPECT_EQ(arak[i].Brutto, D(c.brutto)) << "the typed price stays";
         }
     }
 }
@@ -70,7 +65,7 @@ TEST(ItemPriceLevels, LevelsAreIndependent) {
     arak[0].Netto = Decimal(100);
     arak[3].Netto = Decimal(40);
     NettoBol(arak, Decimal(27));
-    EXPECT_EQ(arak[3].Brutto, D("50.8"));
+    EXPECT_EQ(arak[3].Brutto, Decimal(51));
     EXPECT_EQ(arak[1].Brutto, Decimal(0));
     EXPECT_EQ(arak[0].Brutto, Decimal(127));
 }

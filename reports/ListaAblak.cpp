@@ -1,0 +1,87 @@
+// The search box, grid and status bar the report list windows share.
+#include "reports/ListaAblak.h"
+
+#include "foundation/db/ListDataset.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTableView>
+
+QLineEdit* TListaAblak::makeSearchBox(const QString& objectName) {
+    search_ = new QLineEdit(this);
+    search_->setObjectName(objectName);
+    search_->installEventFilter(this);
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& t) { search(t); });
+    return search_;
+}
+
+QTableView* TListaAblak::makeGrid(const QString& objectName) {
+    grid_ = new QTableView(this);
+    grid_->setObjectName(objectName);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { rowCommand(); });
+    return grid_;
+}
+
+QStatusBar* TListaAblak::makeStatusBar() {
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    return status_;
+}
+
+void TListaAblak::bindList(TListDataset* list) {
+    list_ = list;
+    grid_->setModel(list_);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const QString field = list_->columnField(column);
+        if (field.isEmpty())
+            return;
+        sortBy(field);
+        search_->setFocus();
+        search_->selectAll();
+    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid())
+                    list_->setCurrent(i.row());
+                updateStatus();
+            });
+    connect(list_, &TListDataset::countArrived, this, &TListaAblak::updateStatus);
+}
+
+void TListaAblak::updateStatus() {
+    if (status_ != nullptr)
+        status_->showMessage(list_ != nullptr ? list_->countText() : QString());
+}
+
+bool TListaAblak::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && grid_ != nullptr && search_ != nullptr) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == grid_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            rowCommand();
+            return true;
+        }
+        if (o == search_ && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down ||
+                             k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
+            grid_->setFocus();
+            QApplication::sendEvent(grid_, e);
+            return true;
+        }
+        if (o == grid_ && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber() &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            search_->setFocus();
+            search_->setText(k->text().toLower());
+            search(search_->text());
+            return true;
+        }
+    }
+    if (o == search_ && e->type() == QEvent::FocusIn)
+        search_->selectAll();
+    return QDialog::eventFilter(o, e);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What the list windows of the reports share: a search box above a grid over
+// a keyset list and a status bar with the list's count. The grid sorts by a
+// clicked column title; the arrow and page keys in the search box move to
+// the grid and act there; a letter typed on the grid starts a search; Enter
+// or a double click on a row does the window's row command; the status bar
+// follows the count.
+
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QStatusBar;
+class QTableView;
+class TListDataset;
+
+class TListaAblak : public QDialog {
+    Q_OBJECT
+public:
+    TListDataset* list() const { return list_; }
+    QTableView* grid() const { return grid_; }
+    QLineEdit* searchBox() const { return search_; }
+    QString sortField() const { return sortField_; }
+    // Orders the list by Field (a column title clicked).
+    virtual void sortBy(const QString& field) = 0;
+
+protected:
+    explicit TListaAblak(QWidget* parent) : QDialog(parent) {}
+    // The search box, the grid and the status bar, each made once by the
+    // window where its layout wants it.
+    QLineEdit* makeSearchBox(const QString& objectName);
+    QTableView* makeGrid(const QString& objectName);
+    QStatusBar* makeStatusBar();
+    // Shows List in the grid and ties the grid's clicks and current row and
+    // the status bar to it.
+    void bindList(TListDataset* list);
+    void updateStatus();
+    // A text typed into the search box (or started on the grid).
+    virtual void search(const QString& text) = 0;
+    // Enter or a double click on a row; nothing by default.
+    virtual void rowCommand() {}
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    TListDataset* list_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    QString sortField_;
+};

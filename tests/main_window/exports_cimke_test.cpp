@@ -1,0 +1,71 @@
+// The customer's address label: opened by its command on the customer list,
+// laid out by the report engine on one 89 x 36 mm label and sent to the
+// chosen printer or the preview (read back here as PDF); quotes and "ő" in
+// the address are printed as typed, and the contact equal to the name is
+// left out.
+#include "tests/main_window/mainroad_mainwin_seged.h"
+
+#include "foundation/db/ListDataset.h"
+#include "interfaces/DymoUgyf.h"
+#include "main_window/ListController.h"
+#include "tests/reports/reports_seged.h"
+
+#include <QComboBox>
+
+using ExportsCimke = MainwinDemoTest;
+
+TEST_F(ExportsCimke, TheSelectedCustomersLabelGoesThroughTheReportEngine) {
+    SqlExec("INSERT INTO ugyfel (ugyfel_nev, kapcsolat, cim_irsz, cim_varos, cim_cim, torolve) "
+            "VALUES ('Ősz \"Öcsi\" & Társa Bt.', 'Ősz \"Öcsi\" & Társa Bt.', '9400', 'Sopron', "
+            "'Fő tér 1. ; 2/B', 'N'), ('Kis Kft.', 'Nagy Ödön', '1011', 'Budapest', 'Fő u. 2.', "
+            "'N')");
+    const int first = SqlInt("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev LIKE 'Ősz%'", 0);
+    const int second = SqlInt("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev = 'Kis Kft.'", 0);
+    Tfrm_Main& w = start();
+    // The commands reach the window as the program's one main window.
+    frm_Main = &w;
+    QAction* label = nullptr;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->objectName() == "aDymoUgyf")
+            label = a;
+    ASSERT_NE(label, nullptr);
+    struct Case {
+        int customer;
+        const char* lines[4]; // as the label shows them
+    } cases[] = {
+        {first, {"Ősz \"Öcsi\" & Társa Bt.", "9400 Sopron", "Fő tér 1. ; 2/B", nullptr}},
+        {second, {"Kis Kft.", "Nagy Ödön", "1011 Budapest", "Fő u. 2."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.customer);
+        w.lists().SelectView(ViewVevo);
+        ASSERT_TRUE(w.lists().dataset(ViewVevo)->locateKey(c.customer));
+        RepOutput out;
+        QString shown;
+        OnNextModal([&](QWidget* d) {
+            auto* f = qobject_cast<Tfrm_DymoUgyf*>(d);
+            ASSERT_NE(f, nullptr);
+            shown = f->lblMinta->text();
+            f->cbPrinter->setCurrentIndex(0); // the preview
+            QTest::mouseClick(f->findChild<QPushButton*>("bOK"), Qt::LeftButton);
+        });
+        label->trigger();
+        QStringList expected;
+        for (const char* l : c.lines)
+            if (l != nullptr)
+                expected << QString::fromUtf8(l);
+        EXPECT_EQ(shown.split('\n'), expected);
+        ASSERT_EQ(out.docs.size(), 1u);
+        EXPECT_EQ(out.docs.back().pageSize, QSizeF(89, 36));
+        const QString text = out.lastPdfText();
+        qsizetype at = -1;
+        for (const QString& l : expected) {
+            const qsizetype next = text.indexOf(l);
+            EXPECT_GT(next, at) << l.toStdString() << "\n" << text.toStdString();
+            at = next;
+        }
+        // The contact equal to the name is not printed twice.
+        EXPECT_EQ(text.count(expected.first()), 1) << text.toStdString();
+    }
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
+}
