@@ -294,9 +294,9 @@ void Tfrm_Mozgas::nevAtiras() {
     if (sor <= 0)
         return;
     QString t = sorRekord(grid_->currentIndex().row())->name;
-    if (!Valasztok().szoveg(QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"),
-                            t, true,
-                            ColumnWidth(QStringLiteral("szla_sor1"), QStringLiteral("cikkszam_nev"))))
+    if (!Valasztok().szoveg(
+            QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"), t, true,
+            ColumnWidth(QStringLiteral("szla_sor1"), QStringLiteral("cikkszam_nev"))))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Name, t);
     sorokNyit(sor);

@@ -408,10 +408,7 @@ QStringList SorImport(Tfrm_Mozgas* w) {
     const int ugyfel = w->fej(QStringLiteral("ugyfel")).toInt();
     docdata::DocumentStore store;
     for (const TSorImportSor& s : r.sorok) {
-        Decimal ar = s.ar
-                         ? *s.ar
-                         : Decimal::Parse(QString::number(UgyfelCikkAr(ugyfel, s.cikkszam), 'f', 6))
-                               .value_or(Decimal());
+        const Decimal ar = s.ar ? *s.ar : UgyfelCikkAr(ugyfel, s.cikkszam);
         // Without a code from the text the item's own code is the line's.
         if (!w->SorFelvesz(s.cikkszam, s.nev, s.megj, s.db, ar, s.afakodKell,
                            s.afakodKell ? s.afakod : 0, s.vtsz, s.kategoria, s.gariido)) {

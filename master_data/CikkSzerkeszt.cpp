@@ -67,7 +67,7 @@ bool valasztVtsz(const QString& current, QString& code) {
     return !code.isEmpty();
 }
 
-int valasztAfakod(int current, QString& tm, QString& name, double& rate) {
+int valasztAfakod(int current, QString& tm, QString& name, Decimal& rate) {
     return AfakodValaszt(current, true, tm, name, rate);
 }
 
@@ -79,8 +79,8 @@ int valasztCsomagolas(QString& name) {
 using masterdata::Cikk;
 using masterdata::CikkTable;
 
-// A price column's value for the level arithmetic, and back at the column's
-// six decimals.
+// A price column's exact value for the level arithmetic, and back at the
+// column's six decimals.
 Decimal priceOf(const Cikk& c, const QString& column) {
     return Decimal::FromVariant(CikkTable().value(c, column));
 }
@@ -227,7 +227,7 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     afakodNev_ = new QLabel(this);
     auto* afaRow = withButton(afakod, [this] {
         QString tm, nev;
-        double kulcs = 0;
+        Decimal kulcs;
         const int kod = valasztAfakod(rec_.afakod, tm, nev, kulcs);
         if (kod != -1)
             afakodValasztva(kod, tm, nev, kulcs);
@@ -390,7 +390,7 @@ void Tfrm_CikkSzerkeszt::recompute(bool fromNet) {
         arak[level].Netto = priceOf(rec_, CikkNettoMezo(level));
         arak[level].Brutto = priceOf(rec_, CikkBruttoMezo(level));
     }
-    const Decimal kulcs = rec_.afakulcs;
+    const Decimal& kulcs = rec_.afakulcs;
     if (fromNet)
         NettoBol(arak, kulcs);
     else
@@ -421,11 +421,11 @@ void Tfrm_CikkSzerkeszt::bruttoBol() {
 }
 
 void Tfrm_CikkSzerkeszt::afakodValasztva(int afakod, const QString& tm, const QString& nev,
-                                         double kulcs) {
+                                         const Decimal& kulcs) {
     storeAll();
     rec_.afakod = afakod;
     rec_.tm = isYes(tm);
-    rec_.afakulcs = Decimal::Parse(QString::number(kulcs, 'f', 2)).value_or(Decimal(0));
+    rec_.afakulcs = kulcs.Rounded(2);
     // Code 18 is the margin scheme of used goods.
     if (afakod == 18)
         rec_.kulonb_szer_szab = 2;

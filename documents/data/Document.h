@@ -141,8 +141,8 @@ struct DocumentLine {
     Decimal lineVat;   // sorafa
     Decimal lineGross; // sorbrutto
     QString category;  // cikkszam.kategoria
-    Decimal listPrice;          // ajanlottar: the list price the unit price is set against
-    QString remark2;            // megj2: the line's second remark
+    Decimal listPrice; // ajanlottar: the list price the unit price is set against
+    QString remark2;   // megj2: the line's second remark
 };
 
 // What a new document is made from: the server fills the rest from the
