@@ -2,6 +2,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "tests/support/TestDb.h"
 
@@ -129,6 +130,36 @@ TEST_F(KozosDbTest, ListFillersReadTheFirstColumnOfEveryRow) {
     SqlFillDBCombo(&bound, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "");
     EXPECT_EQ(bound.count(), 2);
     EXPECT_EQ(bound.currentText(), "Pécs");
+}
+
+TEST_F(KozosDbTest, BoundValuesFollowOneNullRuleByPositionAndByName) {
+    exec("CREATE TABLE pnull (n INT PRIMARY KEY, t VARCHAR(10) NULL)");
+    QSqlQuery q(MainDb());
+    // A text is never NULL (a null QString is the empty text); a value
+    // without content is NULL, whether bound by position or by name.
+    ExecBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{1, QString()}, QString());
+    ExecBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{2, QVariant()}, QString());
+    ExecBound(q, "INSERT INTO pnull VALUES (:n, :t)",
+              NamedValues{{"n", 3}, {"t", QVariant(QString())}}, QString());
+    ExecBound(q, "INSERT INTO pnull VALUES (:n, :t)",
+              NamedValues{{"n", 4}, {"t", QVariant(QMetaType(QMetaType::QString))}}, QString());
+    ExecBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{5, QString("O'B")}, QString());
+    EXPECT_EQ(testdb::JoinedOf("SELECT COALESCE(t, '<NULL>') FROM pnull ORDER BY n", "|"),
+              "|<NULL>||<NULL>|O'B");
+
+    // An error carries the caller's context and the server's number, and
+    // the statement only where the caller names it.
+    try {
+        ExecBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{1, "x"}, "a próba mentése");
+        FAIL() << "a duplicate key was stored";
+    } catch (const SqlError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.startsWith("a próba mentése: ")) << e.what();
+        EXPECT_TRUE(text.endsWith("(1062)")) << e.what();
+        EXPECT_FALSE(text.contains("INSERT")) << e.what();
+        EXPECT_EQ(e.number(), 1062);
+    }
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM pnull", 0), 5);
 }
 
 TEST_F(KozosDbTest, ProcedureCallsWithResultSetsLeaveTheConnectionUsable) {

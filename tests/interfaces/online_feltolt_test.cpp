@@ -9,8 +9,10 @@
 #include "interfaces/PirelFeltolt.h"
 #include "interfaces/PirelParancs.h"
 #include "interfaces/ProgramDocumentOutput.h"
+#include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/data/Ugyfel.h"
+#include "tests/support/MainwinFakeServices.h"
 #include "tests/support/NavDouble.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
@@ -399,6 +401,9 @@ TEST_F(OnlineFeltoltTest, NewCustomerTakesTheTaxpayerData) {
     hq.number = "9";
     tp.addresses = {hq};
     nav.addTaxpayer("24680132", tp);
+    // The customer forms ask the main window's services for the query.
+    MainwinFakeServices services;
+    services.taxpayerQuery = UgyfelAdoszamLekerdez;
     masterdata::Ugyfel m;
     ASSERT_TRUE(UgyfelAlapBeallit(m, 0, "24680132-1-06", "HU"));
     EXPECT_EQ(m.ugyfel_nev, "Példa Bt");
