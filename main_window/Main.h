@@ -196,6 +196,8 @@ private:
     void askDefaultPaymentType();
     // Document commands wired to the documents' entry routines.
     void wireDocumentCommands();
+    // Payment commands wired to the documents' payment routines.
+    void wirePaymentCommands();
     void newDocument(const QString& kind, int target, bool clearBefore, int ugyfel);
     void deleteCurrent();
 

@@ -251,6 +251,7 @@ void Tfrm_Main::buildMenus() {
 
 void Tfrm_Main::wireOwnHandlers() {
     wireDocumentCommands();
+    wirePaymentCommands();
     lists_->registerCommands(own_);
     own_.insert("aBezar", [this] { close(); });
     own_.insert("aBetuNovel", [this] {
