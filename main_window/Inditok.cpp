@@ -416,7 +416,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aRendszeres, kDocument},
         {aLevelUgyfel, kDocument},
         {aCmrCsinal, kDocument},
-        {aVevoMasol, kDocument},
         {aFigyu, kDocument},
         {aTermKeres, kDocument},
         // Commands the program never had a handler for, and the two filters

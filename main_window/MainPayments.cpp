@@ -1,6 +1,7 @@
 // The main window's payment and fulfilment commands: paying the current invoice, a part of it, a
 // customer's debt over several invoices, the customer's payment behaviour, fulfilling the current
-// document into the next one, and the data-only modifying document of the current invoice.
+// document into the next one, the data-only modifying document of the current invoice, and the
+// customer data of the current customer or document to the clipboard.
 #include "documents/Kifizet.h"
 #include "documents/Mozgas.h"
 #include "documents/SzlaModosit.h"
@@ -11,11 +12,15 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/text/Seged.h"
+#include "foundation/transfer/CsvTransfer.h"
 #include "main_window/ListController.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
 #include "master_data/UgyfelValaszt.h"
 #include "reports/FizHajl.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 void Tfrm_Main::wirePaymentCommands() {
     own_.insert(QStringLiteral("aKifizet"), [this] {
@@ -107,5 +112,34 @@ void Tfrm_Main::wirePaymentCommands() {
             return;
         }
         lists_->relocate(ViewSzla, made > 0 ? made : key);
+    });
+    // The 23 values of the customer (in the invoice list: the buyer's data as
+    // the document holds them), each followed by ";".
+    own_.insert(QStringLiteral("aVevoMasol"), [this] {
+        const int v = lists_->currentView();
+        const int key = lists_->CurrentKey(v).toInt();
+        if (key <= 0 || (v != ViewVevo && v != ViewSzla))
+            return;
+        const QString sql =
+            v == ViewVevo
+                ? QStringLiteral(
+                      "SELECT ugyfel_nev, ugyfel.ugyfelkod, vat, afas, fiztip, ugyfel.telefon, "
+                      "ugyfel.fax, ugyfel.mobil, ugyfel.emil, ugyfel.kapcsolat, szla_orsz, "
+                      "szla_irsz, szla_varos, szla_kerulet, szla_cim, szla_kozterulet, "
+                      "szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint, szla_ajto, adoszam, "
+                      "kozadoszam FROM ugyfel WHERE ugyfel = %1")
+                : QStringLiteral(
+                      "SELECT szla.ugyfel_nev, ugyfel.ugyfelkod, szla.vat, szla.afas, szla.fiztip, "
+                      "ugyfel.telefon, ugyfel.fax, ugyfel.mobil, ugyfel.emil, ugyfel.kapcsolat, "
+                      "szla.szla_orsz, szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, "
+                      "szla.szla_cim, szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet, "
+                      "szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto, szla.adoszam, "
+                      "szla.kozadoszam FROM szla JOIN ugyfel ON (szla.ugyfel = ugyfel.ugyfel) "
+                      "WHERE szla.szla = %1");
+        TCsvLines lines;
+        // UTF-8 keeps every letter of the names for the clipboard.
+        SqlToCsvLines(sql.arg(key), lines, false, QLatin1Char(';'), true);
+        if (!lines.isEmpty())
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(lines.first()));
     });
 }

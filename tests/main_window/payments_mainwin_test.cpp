@@ -18,6 +18,9 @@
 #include "tests/main_window/mainroad_mainwin_seged.h"
 #include "tests/support/numbering_seged.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -413,6 +416,46 @@ TEST_F(PaymentsMainwin, TheModifyingDocumentCommandCorrectsTheRemarkOfTheSelecte
     sink.shown.clear();
     run("aSzlaModosit");
     EXPECT_EQ(sink.texts(), QStringList{"Módosítani csak az eredeti számlát lehet."});
+}
+
+TEST_F(PaymentsMainwin, CustomerDataGoToTheClipboardFromTheCustomerListsPopup) {
+    SqlExec("UPDATE ugyfel SET ugyfelkod = 501, telefon = '+36 1 234', emil = 'a@b.hu', "
+            "szla_irsz = '1011', szla_varos = 'Budapest', szla_cim = 'Fő; utca', "
+            "adoszam = '12345678-2-41' WHERE ugyfel = 11");
+    start();
+    win->lists().SelectView(ViewVevo);
+    QTableView* g = win->lists().grid(ViewVevo);
+    TListDataset* customers = win->lists().dataset(ViewVevo);
+    int row = -1;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        if (customers->value(r, "ugyfel").toInt() == 11)
+            row = r;
+    ASSERT_GE(row, 0);
+    QGuiApplication::clipboard()->clear();
+    // A right click on the row and the command of its pop-up menu.
+    const QPoint p = rowPoint(g, row);
+    QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(g->viewport(), &ev);
+    QMenu* menu = nullptr;
+    for (QMenu* m : g->findChildren<QMenu*>())
+        if (m->isVisible())
+            menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* copy = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == "aVevoMasol")
+            copy = a;
+    ASSERT_NE(copy, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+    menu->close();
+    // 23 values in order, each followed by ";", a ";" in a value as ",".
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(text.count(';'), 23) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Első Vevő Kft.;501;")) << text.toStdString();
+    EXPECT_TRUE(text.contains(";+36 1 234;;;a@b.hu;")) << text.toStdString();
+    EXPECT_TRUE(text.contains(";1011;Budapest;;Fő, utca;")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("12345678-2-41;;")) << text.toStdString();
 }
 
 } // namespace
