@@ -19,12 +19,10 @@
 #include "tests/support/numbering_seged.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QToolButton>
 
 // Readable texts in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) {
@@ -97,24 +95,6 @@ protected:
         ASSERT_NE(a, nullptr) << action.toStdString() << " is on a menu";
         ASSERT_TRUE(a->isEnabled()) << action.toStdString();
         a->trigger();
-    }
-    // A click on a command in the drop-down button of the shown list's tool bar.
-    void dropDownCommand(int view, const QString& caption, const QString& action) {
-        QToolButton* button = nullptr;
-        for (QToolButton* b : win->lists().panel(view)->findChildren<QToolButton*>())
-            if (b->text() == caption && b->menu() != nullptr)
-                button = b;
-        ASSERT_NE(button, nullptr) << caption.toStdString();
-        QMenu* menu = button->menu();
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-        QAction* command = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->objectName() == action)
-                command = a;
-        ASSERT_NE(command, nullptr) << action.toStdString();
-        ASSERT_TRUE(command->isEnabled());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
-        menu->close();
     }
 };
 
@@ -346,7 +326,7 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
         radio->setChosen(1);
         QTest::mouseClick(radio->okButton(), Qt::LeftButton);
     });
-    dropDownCommand(ViewArajanlat, "Teljesült", "aTeljesult");
+    dropDownCommand(win->lists().panel(ViewArajanlat), "Teljesült", "aTeljesult");
     const int made = SqlInt("SELECT MAX(szla) FROM szla", 0);
     EXPECT_EQ(sink.texts().value(0), "Biztosan teljesült?");
     EXPECT_EQ(edited, made) << "the editor opens on the new document";
@@ -432,23 +412,7 @@ TEST_F(PaymentsMainwin, CustomerDataGoToTheClipboardFromTheCustomerListsPopup) {
             row = r;
     ASSERT_GE(row, 0);
     QGuiApplication::clipboard()->clear();
-    // A right click on the row and the command of its pop-up menu.
-    const QPoint p = rowPoint(g, row);
-    QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
-    QApplication::sendEvent(g->viewport(), &ev);
-    QMenu* menu = nullptr;
-    for (QMenu* m : g->findChildren<QMenu*>())
-        if (m->isVisible())
-            menu = m;
-    ASSERT_NE(menu, nullptr);
-    QAction* copy = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->objectName() == "aVevoMasol")
-            copy = a;
-    ASSERT_NE(copy, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
-    menu->close();
+    popupCommand(g, row, "aVevoMasol");
     // 23 values in order, each followed by ";", a ";" in a value as ",".
     const QString text = QGuiApplication::clipboard()->text();
     EXPECT_EQ(text.count(';'), 23) << text.toStdString();
