@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -156,6 +157,24 @@ bool nodeOutOfStep(QSqlDatabase& db) {
     return q.value(1).toString() != QLatin1String("Synced");
 }
 
+// A cluster node that brute-force aborts a statement while it opens the
+// tables of a trigger or routine may report one of them missing although
+// the node has it. The table the message names is looked up: one that
+// exists makes the error a conflict like any other.
+bool missingTableExists(QSqlDatabase& db, const SqlError& e) {
+    static const QRegularExpression named(
+        QStringLiteral("Table '([^'.]+)\\.([^']+)' doesn't exist"));
+    const QRegularExpressionMatch m = named.match(e.message());
+    if (!m.hasMatch())
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM information_schema.TABLES "
+                             "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?"));
+    q.addBindValue(m.captured(1));
+    q.addBindValue(m.captured(2));
+    return q.exec() && q.next();
+}
+
 void runGuarded(const QString& what, const std::function<void()>& unit, QSqlDatabase& db,
                 bool ownTransaction) {
     if (InUnit(db)) {
@@ -180,7 +199,8 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
                 t->commit();
             return;
         } catch (const SqlError& e) {
-            if (!IsRetryable(e) && !(e.number() == 1146 && nodeOutOfStep(db)))
+            if (!IsRetryable(e) &&
+                !(e.number() == 1146 && (nodeOutOfStep(db) || missingTableExists(db, e))))
                 throw;
             // A statement that was a routine of its own transaction may
             // have been cut inside it (a cluster node aborts it for a

@@ -179,6 +179,26 @@ TEST_F(Guard, MissingTableOnASingleServerIsNotRetried) {
     EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 0);
 }
 
+// A cluster node that aborts a statement inside a trigger may name a table
+// it has as missing: that is a conflict and the unit runs again; a table
+// really missing stays an error at once (above).
+TEST_F(Guard, MissingTableThatExistsIsRetried) {
+    int calls = 0;
+    db::RunTransaction("a próba munka", [&] {
+        ++calls;
+        SqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
+        if (calls == 1) {
+            QSqlQuery q(MainDb());
+            if (!q.exec("BEGIN NOT ATOMIC DECLARE m VARCHAR(200) DEFAULT CONCAT('Table ''', "
+                        "DATABASE(), '.proba'' doesn''t exist'); SIGNAL SQLSTATE '42S02' SET "
+                        "MYSQL_ERRNO = 1146, MESSAGE_TEXT = m; END"))
+                throw SqlError::fromQt(q.lastError());
+        }
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 1);
+}
+
 TEST_F(Guard, SwallowedConflictStillRetriesTheUnit) {
     int calls = 0;
     db::RunTransaction("a próba munka", [&] {
