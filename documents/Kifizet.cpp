@@ -162,7 +162,14 @@ bool SzlaReszKifizet(int szla, QWidget* owner) {
     }
     if (s->cancelled)
         MsgWarning(QStringLiteral("Sztornó bizonylat kifizetés általában nem helyes"), owner);
-    docdata::DocumentStore().pay(szla, amount, ServerDate(), QString(), Beall.Felhasznalo);
+    const docdata::PaymentResult r =
+        docdata::DocumentStore().pay(szla, amount, ServerDate(), QString(), Beall.Felhasznalo);
+    // Another workstation paid part of it meanwhile: what was not due is told.
+    if (r.rest > Decimal())
+        MsgWarning(QStringLiteral("A számlán közben kevesebb maradt fizetendő: az összegből %1 "
+                                  "nem került rá.")
+                       .arg(money(r.rest)),
+                   owner);
     return true;
 }
 
@@ -172,7 +179,7 @@ bool TartozasTorlesztes(int ugyfel, const QString& currency, QWidget* owner) {
     if (!InpString(QStringLiteral("Befizetés bizonylatszám"),
                    QStringLiteral("Add meg a bizonylat számát"), voucher, true, 10, 0))
         return false;
-    Decimal amount = store.openDebt(ugyfel);
+    Decimal amount = store.openDebt(ugyfel, currency);
     if (!InpMoney(QStringLiteral("Kifizetés"),
                   QStringLiteral("Add meg az összeget (%1)").arg(currency), amount))
         return false;
@@ -180,8 +187,8 @@ bool TartozasTorlesztes(int ugyfel, const QString& currency, QWidget* owner) {
         MsgError(QStringLiteral("Az összegnek nullánál nagyobbnak kell lennie."), owner);
         return false;
     }
-    const docdata::RepaymentResult r =
-        store.repayDebt(ugyfel, amount, ServerDate(), voucher.trimmed(), Beall.Felhasznalo);
+    const docdata::RepaymentResult r = store.repayDebt(ugyfel, currency, amount, ServerDate(),
+                                                       voucher.trimmed(), Beall.Felhasznalo);
     if (r.rest > Decimal())
         MsgWarning(QStringLiteral("Kifizetés kész. A befizetésből %1 %2 nem került számlára: az "
                                   "ügyfélnek nincs több nyitott számlája.")

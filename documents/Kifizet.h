@@ -59,6 +59,6 @@ bool SzlaReszKifizet(int szla, QWidget* owner = nullptr);
 
 // "Tartozás törlesztés": a payment voucher number and an amount (the
 // customer's open debt offered, in the given currency), booked over the
-// customer's open invoices in key order, each getting at most its balance,
-// in one transaction. What no invoice took is told, never dropped silently.
+// customer's open invoices in that currency, in key order, each getting at
+// most its balance, in one transaction. What no invoice took is told, never dropped silently.
 bool TartozasTorlesztes(int ugyfel, const QString& currency, QWidget* owner = nullptr);

@@ -1055,15 +1055,27 @@ PaymentResult DocumentStore::pay(int key, const Decimal& amount, const QDate& da
         [&] { return callPay(db_, key, amount, date, reference, user); }, db_);
 }
 
-Decimal DocumentStore::openDebt(int customer) const {
+namespace {
+
+// The invoices of a currency: a forint document may name its currency
+// with an empty text.
+const char* const kCurrencyCond = "(vat = ? OR (? = 'HUF' AND vat = ''))";
+
+} // namespace
+
+Decimal DocumentStore::openDebt(int customer, const QString& currency) const {
     QSqlQuery q = prepared(db_, QStringLiteral("SELECT COALESCE(SUM(hatralek), 0) FROM "
-                                               "vw_kifizetendo WHERE ugyfel = ?"));
+                                               "vw_kifizetendo WHERE ugyfel = ? AND %1")
+                                    .arg(QLatin1String(kCurrencyCond)));
     q.addBindValue(customer);
+    q.addBindValue(text(currency));
+    q.addBindValue(text(currency));
     run(q);
     return q.next() ? dec(q.value(0)) : Decimal();
 }
 
-RepaymentResult DocumentStore::repayDebt(int customer, const Decimal& amount, const QDate& date,
+RepaymentResult DocumentStore::repayDebt(int customer, const QString& currency,
+                                         const Decimal& amount, const QDate& date,
                                          const QString& reference, const QString& user) {
     return db::RunTransactionValue(
         QStringLiteral("a(z) %1 azonosítójú ügyfél tartozásának törlesztése").arg(customer),
@@ -1075,8 +1087,12 @@ RepaymentResult DocumentStore::repayDebt(int customer, const Decimal& amount, co
             // one customer wait for each other instead of paying twice.
             QSqlQuery q = prepared(db_, QStringLiteral("SELECT s.szla FROM szla s WHERE s.szla IN "
                                                        "(SELECT szla FROM vw_kifizetendo WHERE "
-                                                       "ugyfel = ?) ORDER BY s.szla FOR UPDATE"));
+                                                       "ugyfel = ? AND %1) ORDER BY s.szla FOR "
+                                                       "UPDATE")
+                                            .arg(QLatin1String(kCurrencyCond)));
             q.addBindValue(customer);
+            q.addBindValue(text(currency));
+            q.addBindValue(text(currency));
             run(q);
             QList<int> keys;
             while (q.next())

@@ -220,12 +220,14 @@ public:
     std::optional<PaymentState> paymentState(int key) const;
     PaymentResult pay(int key, const Decimal& amount, const QDate& date, const QString& reference,
                       const QString& user);
-    // The open amount of a customer's booked invoices that a repayment pays.
-    Decimal openDebt(int customer) const;
-    // One amount over the customer's open invoices in key order, each
-    // getting at most its open amount, all in one transaction.
-    RepaymentResult repayDebt(int customer, const Decimal& amount, const QDate& date,
-                              const QString& reference, const QString& user);
+    // The open amount of a customer's booked invoices in a currency that a
+    // repayment pays.
+    Decimal openDebt(int customer, const QString& currency) const;
+    // One amount in a currency over the customer's open invoices in that
+    // currency, in key order, each getting at most its open amount, all in
+    // one transaction.
+    RepaymentResult repayDebt(int customer, const QString& currency, const Decimal& amount,
+                              const QDate& date, const QString& reference, const QString& user);
 
     QSqlDatabase database() const { return db_; }
 

@@ -158,20 +158,22 @@ TEST_F(Kifizetes, DebtRepaymentPaysOpenInvoicesInKeyOrderAndReturnsWhatNoneTook)
         u += 2;
         const int first = doc(u, "1000", "0");
         // Not paid by a repayment: a draft, a cancelled invoice, a proforma,
-        // another customer's invoice.
+        // another customer's invoice, an invoice in another currency.
         const int draft = doc(u, "50", "0", "0", "S", false);
         const int cancelled = doc(u, "60", "0", "0", "S", true, true);
         const int proforma = doc(u, "70", "0", "0", "P");
         const int other = doc(u + 1, "80", "0");
+        const int euro = doc(u, "90", "0", "0", "S", false);
+        SqlExec("UPDATE szla SET vat = 'EUR', konyvelve = 'I' WHERE szla = ?", {euro});
         const int second = doc(u, "800", "0");
-        EXPECT_EQ(store.openDebt(u).ToString(), "1800.00");
+        EXPECT_EQ(store.openDebt(u, "HUF").ToString(), "1800.00");
         const docdata::RepaymentResult r =
-            store.repayDebt(u, d(c.amount), QDate::currentDate(), "BEF-1", "teszt");
+            store.repayDebt(u, "HUF", d(c.amount), QDate::currentDate(), "BEF-1", "teszt");
         EXPECT_EQ(state(first).section('/', 0, 1), c.first);
         EXPECT_EQ(state(second).section('/', 0, 1), c.second);
         EXPECT_EQ(r.rest.ToString(), c.rest);
         EXPECT_EQ(r.documents.size(), c.documents);
-        for (int untouched : {draft, cancelled, proforma, other})
+        for (int untouched : {draft, cancelled, proforma, other, euro})
             EXPECT_EQ(state(untouched).section('/', 0, 0), "0.00") << untouched;
         // Nothing lost or doubled: recorded + rest is the amount, and the log
         // holds what was recorded.
@@ -194,7 +196,7 @@ TEST_F(Kifizetes, FourWorkstationsPayingTheSameBalancePayItOnce) {
                 db, QStringLiteral("CALL sp_kifizet(%1, 12700, CURDATE(), '', 'x')").arg(key), out);
             docdata::DocumentStore store(db);
             try {
-                store.repayDebt(1, 300, QDate::currentDate(), "P", "x");
+                store.repayDebt(1, "HUF", 300, QDate::currentDate(), "P", "x");
             } catch (const std::exception&) {
                 ++errors;
             }
