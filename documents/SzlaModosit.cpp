@@ -190,12 +190,23 @@ void Tfrm_SzlaModosit::choose() {
     QSqlQuery row = docdata::DocumentStore().editorRow(x_);
     if (!row.next())
         return;
-    auto text = [&](const QString& caption, const QString& prompt, const QString& column,
-                    QString& value) {
-        value = row.value(column).toString();
-        return InpString(caption, prompt, value, true, -1, 0);
+    // The data of one text input or one date input: the datum's column
+    // holds the value, and the correct value shown is the value's text.
+    struct Prompt {
+        int code;
+        const char* caption;
+        const char* prompt; // none: a date
+        const char* column;
     };
-    auto date = [&](const QString& caption, const QString& column, QDate& value) {
+    static const Prompt prompts[] = {
+        {1, "Vevő neve", "Add meg a vevő nevét!", "ugyfel_nev"},
+        {2, "Vevő adószáma", "Add meg a vevő adószámát!", "adoszam"},
+        {3, "Vevő közösségi adószáma", "Add meg a vevő közösségi adószámát!", "kozadoszam"},
+        {5, "Teljesítés dátuma", nullptr, "dat_szallhat"},
+        {7, "Fizetési határidő", nullptr, "dat_fizhat"},
+        {8, "Megjegyzés", "Add meg a megjegyzés szövegét!", "megjegyzes"}};
+    // A date input starting at the column's date (the zero date when empty).
+    auto askDate = [&](const QString& caption, const QString& column, QDate& value) {
         value = row.value(column).toDate();
         if (!value.isValid())
             value = QDate(1899, 12, 30);
@@ -203,72 +214,47 @@ void Tfrm_SzlaModosit::choose() {
     };
     std::optional<QString> shown;
     QList<QPair<QString, QVariant>> columns;
-    QString s;
-    QDate d;
-    switch (code) {
-    case 1:
-        if (!text(QStringLiteral("Vevő neve"), QStringLiteral("Add meg a vevő nevét!"),
-                  QStringLiteral("ugyfel_nev"), s))
-            return;
-        shown = s;
-        columns << qMakePair(QStringLiteral("ugyfel_nev"), QVariant(s));
-        break;
-    case 2:
-        if (!text(QStringLiteral("Vevő adószáma"), QStringLiteral("Add meg a vevő adószámát!"),
-                  QStringLiteral("adoszam"), s))
-            return;
-        shown = s;
-        columns << qMakePair(QStringLiteral("adoszam"), QVariant(s));
-        break;
-    case 3:
-        if (!text(QStringLiteral("Vevő közösségi adószáma"),
-                  QStringLiteral("Add meg a vevő közösségi adószámát!"),
-                  QStringLiteral("kozadoszam"), s))
-            return;
-        shown = s;
-        columns << qMakePair(QStringLiteral("kozadoszam"), QVariant(s));
-        break;
-    case 4:
+    const Prompt* prompt = nullptr;
+    for (const Prompt& p : prompts)
+        if (p.code == code)
+            prompt = &p;
+    if (prompt != nullptr) {
+        const QString column = QString::fromLatin1(prompt->column);
+        const QString caption = QString::fromUtf8(prompt->caption);
+        QVariant value;
+        if (prompt->prompt != nullptr) {
+            QString s = row.value(column).toString();
+            if (!InpString(caption, QString::fromUtf8(prompt->prompt), s, true, -1, 0))
+                return;
+            value = s;
+            shown = s;
+        } else {
+            QDate d;
+            if (!askDate(caption, column, d))
+                return;
+            value = d;
+            shown = dateText(d);
+        }
+        columns << qMakePair(column, value);
+    } else if (code == 4) {
         // The address text is built from the new parts when recorded.
         if (!askAddress(x_, columns, this))
             return;
-        break;
-    case 5:
-        if (!date(QStringLiteral("Teljesítés dátuma"), QStringLiteral("dat_szallhat"), d))
-            return;
-        shown = dateText(d);
-        columns << qMakePair(QStringLiteral("dat_szallhat"), QVariant(d));
-        break;
-    case 6: {
+    } else if (code == 6) {
         QString fiztipName;
         const int fiztip =
             FiztipValasztNev(row.value(QStringLiteral("fiztip")).toInt(), true, false, fiztipName);
         if (fiztip < 0)
             return;
-        if (!date(QStringLiteral("Fizetési határidő"), QStringLiteral("dat_fizhat"), d))
+        QDate d;
+        if (!askDate(QStringLiteral("Fizetési határidő"), QStringLiteral("dat_fizhat"), d))
             return;
         shown = fiztipName + QStringLiteral(" (") + dateText(d) + QStringLiteral(")");
         columns << qMakePair(QStringLiteral("fiztip"), QVariant(fiztip))
                 << qMakePair(QStringLiteral("fiztip_nev"), QVariant(fiztipName.left(25)))
                 << qMakePair(QStringLiteral("dat_fizhat"), QVariant(d));
-        break;
-    }
-    case 7:
-        if (!date(QStringLiteral("Fizetési határidő"), QStringLiteral("dat_fizhat"), d))
-            return;
-        shown = dateText(d);
-        columns << qMakePair(QStringLiteral("dat_fizhat"), QVariant(d));
-        break;
-    case 8:
-        if (!text(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzés szövegét!"),
-                  QStringLiteral("megjegyzes"), s))
-            return;
-        shown = s;
-        columns << qMakePair(QStringLiteral("megjegyzes"), QVariant(s));
-        break;
-    default:
+    } else {
         shown = value_->toPlainText();
-        break;
     }
     if (!docdata::DocumentStore().recordCorrection(x_, code, name, shown, columns)) {
         MsgError(QStringLiteral("Az okirat már le van zárva, nem módosítható."), this);
