@@ -407,7 +407,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         // Prints, reports, browsers and charts.
         {aFolyoszamla, kReport},
         {aVevoFolyo, kReport},
-        {aFizHajl, kReport},
         {aCsopNyomtat, kReport},
         {aNyomtatOsszes, kReport},
         {aBoritekOsszes, kReport},
@@ -418,16 +417,10 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aMaganszemely, kInterface},
         // Master data.
         // Document commands.
-        {aSzlaModosit, kDocument},
         {aEbbolEladok, kDocument},
-        {aKifizet, kDocument},
-        {aKifizet2, kDocument},
-        {aKifizet3, kDocument},
-        {aTeljesult, kDocument},
         {aTeljesult2, kDocument},
         {aLevelUgyfel, kDocument},
         {aCmrCsinal, kDocument},
-        {aVevoMasol, kDocument},
         {aFigyu, kDocument},
         {aTermKeres, kDocument},
         // Commands the program never had a handler for, and the two filters

@@ -200,6 +200,8 @@ private:
     // Commands of the quick invoice, templates, recurring items, serial
     // numbers and mail windows.
     void wireBreadthCommands();
+    // Payment commands wired to the documents' payment routines.
+    void wirePaymentCommands();
     void newDocument(const QString& kind, int target, bool clearBefore, int ugyfel);
     void deleteCurrent();
 

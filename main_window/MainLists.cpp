@@ -252,6 +252,7 @@ void Tfrm_Main::buildMenus() {
 void Tfrm_Main::wireOwnHandlers() {
     wireDocumentCommands();
     wireBreadthCommands();
+    wirePaymentCommands();
     lists_->registerCommands(own_);
     own_.insert("aBezar", [this] { close(); });
     own_.insert("aBetuNovel", [this] {

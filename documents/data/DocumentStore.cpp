@@ -918,4 +918,207 @@ int DocumentStore::copy(int key, const QString& kind, int n, const QString& user
     return uj;
 }
 
+int DocumentStore::fulfil(int key, const QString& kind, bool again, const QString& user) {
+    int uj = 0;
+    db::RunStatement(
+        munka(key, QStringLiteral("teljesítése")),
+        [&] {
+            uj = callForInt(db_, QStringLiteral("sp_teljesul"), {key},
+                            {kind, again ? QStringLiteral("I") : QStringLiteral("N"), text(user)});
+        },
+        db_);
+    return uj;
+}
+
+int DocumentStore::makeDataCorrection(int invoice, const QString& user) {
+    int uj = 0;
+    db::RunStatement(
+        munka(invoice, QStringLiteral("módosító okiratának elkészítése")),
+        [&] { uj = callForInt(db_, QStringLiteral("sp_szlamodosit"), {invoice}, {text(user)}); },
+        db_);
+    return uj;
+}
+
+namespace {
+
+// The buyer's address text from the header's address parts.
+const char* const kBuyerAddress =
+    "fn_cimstr(szla_irsz, szla_varos, szla_kerulet, szla_cim, szla_kozterulet, szla_hazszam, "
+    "szla_epulet, szla_lepcsohaz, szla_szint, szla_ajto, szla_hrsz)";
+
+} // namespace
+
+bool DocumentStore::recordCorrection(int key, int code, const QString& name,
+                                     const std::optional<QString>& value,
+                                     const QList<QPair<QString, QVariant>>& columns) {
+    static const QStringList allowed = {
+        QStringLiteral("ugyfel_nev"),     QStringLiteral("adoszam"),
+        QStringLiteral("kozadoszam"),     QStringLiteral("szla_irsz"),
+        QStringLiteral("szla_varos"),     QStringLiteral("szla_kerulet"),
+        QStringLiteral("szla_cim"),       QStringLiteral("szla_kozterulet"),
+        QStringLiteral("szla_hazszam"),   QStringLiteral("szla_epulet"),
+        QStringLiteral("szla_lepcsohaz"), QStringLiteral("szla_szint"),
+        QStringLiteral("szla_ajto"),      QStringLiteral("dat_szallhat"),
+        QStringLiteral("dat_fizhat"),     QStringLiteral("fiztip"),
+        QStringLiteral("fiztip_nev"),     QStringLiteral("megjegyzes")};
+    QString sql = QStringLiteral("UPDATE szla SET szlamodadat = ?, szlamodadat_nev = ?");
+    for (const auto& cv : columns) {
+        if (!allowed.contains(cv.first))
+            throw std::logic_error("not a corrected column: " + cv.first.toStdString());
+        sql += QStringLiteral(", ") + cv.first + QStringLiteral(" = ?");
+    }
+    // Assignments run left to right: the address text reads the new parts.
+    sql += value ? QStringLiteral(", helyesertek = ?")
+                 : QStringLiteral(", helyesertek = LEFT(%1, 99)").arg(QLatin1String(kBuyerAddress));
+    sql += QStringLiteral(", valtozat = valtozat + 1 WHERE szla = ? AND szlatip = 'X' AND "
+                          "konyvelve = 'N' AND kesz = 'N'");
+    bool saved = false;
+    db::RunTransaction(
+        munka(key, QStringLiteral("javított adatának mentése")),
+        [&] {
+            QSqlQuery q = prepared(db_, sql);
+            q.addBindValue(code);
+            q.addBindValue(text(name.left(50)));
+            for (const auto& cv : columns)
+                q.addBindValue(bindable(cv.second));
+            if (value)
+                q.addBindValue(text(value->left(99)));
+            q.addBindValue(key);
+            run(q);
+            saved = q.numRowsAffected() == 1;
+        },
+        db_);
+    return saved;
+}
+
+QString DocumentStore::buyerAddress(int key) const {
+    QSqlQuery q = prepared(
+        db_,
+        QStringLiteral("SELECT %1 FROM szla WHERE szla = ?").arg(QLatin1String(kBuyerAddress)));
+    q.addBindValue(key);
+    run(q);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// ---- payments ----------------------------------------------------------------------
+
+namespace {
+
+// One payment by the server's routine inside the running unit: the
+// arguments go in through session variables set by prepared statements,
+// the routine's one row comes back as text (exact decimals).
+PaymentResult callPay(const QSqlDatabase& db, int key, const Decimal& amount, const QDate& date,
+                      const QString& reference, const QString& user) {
+    QSqlQuery set =
+        prepared(db, QStringLiteral("SET @pennar_kif_osszeg = ?, @pennar_kif_datum = ?, "
+                                    "@pennar_kif_biz = ?, @pennar_kif_user = ?"));
+    set.addBindValue(amount.ToString());
+    set.addBindValue(bindable(date));
+    set.addBindValue(text(reference.left(50)));
+    set.addBindValue(text(user.left(15)));
+    run(set);
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(QStringLiteral("CALL sp_kifizet(%1, @pennar_kif_osszeg, @pennar_kif_datum, "
+                               "@pennar_kif_biz, @pennar_kif_user)")
+                    .arg(key)))
+        throw SqlError::fromQt(q.lastError());
+    PaymentResult r;
+    if (q.next()) {
+        r.recorded = dec(q.value(0));
+        r.rest = dec(q.value(1));
+        r.paid = yes(q.value(2));
+    }
+    while (q.nextResult()) {
+    }
+    return r;
+}
+
+} // namespace
+
+std::optional<PaymentState> DocumentStore::paymentState(int key) const {
+    QSqlQuery q = prepared(db_, QStringLiteral("SELECT brutto, penzfizetve, fizetve, storno, "
+                                               "dat_fizetve, fizbiz, vat, ugyfel FROM szla "
+                                               "WHERE szla = ?"));
+    q.addBindValue(key);
+    run(q);
+    if (!q.next())
+        return std::nullopt;
+    PaymentState p;
+    p.gross = dec(q.value(0));
+    p.paid = dec(q.value(1));
+    p.paidFlag = yes(q.value(2));
+    p.cancelled = yes(q.value(3));
+    p.paidOn = q.value(4).toDate();
+    p.reference = q.value(5).toString();
+    p.currency = q.value(6).toString();
+    p.customer = q.value(7).toInt();
+    return p;
+}
+
+PaymentResult DocumentStore::pay(int key, const Decimal& amount, const QDate& date,
+                                 const QString& reference, const QString& user) {
+    return db::RunTransactionValue(
+        munka(key, amount.isNegative() ? QStringLiteral("kifizetésének visszavonása")
+                                       : QStringLiteral("kifizetése")),
+        [&] { return callPay(db_, key, amount, date, reference, user); }, db_);
+}
+
+namespace {
+
+// The invoices of a currency: a forint document may name its currency
+// with an empty text.
+const char* const kCurrencyCond = "(vat = ? OR (? = 'HUF' AND vat = ''))";
+
+} // namespace
+
+Decimal DocumentStore::openDebt(int customer, const QString& currency) const {
+    QSqlQuery q = prepared(db_, QStringLiteral("SELECT COALESCE(SUM(hatralek), 0) FROM "
+                                               "vw_kifizetendo WHERE ugyfel = ? AND %1")
+                                    .arg(QLatin1String(kCurrencyCond)));
+    q.addBindValue(customer);
+    q.addBindValue(text(currency));
+    q.addBindValue(text(currency));
+    run(q);
+    return q.next() ? dec(q.value(0)) : Decimal();
+}
+
+RepaymentResult DocumentStore::repayDebt(int customer, const QString& currency,
+                                         const Decimal& amount, const QDate& date,
+                                         const QString& reference, const QString& user) {
+    return db::RunTransactionValue(
+        QStringLiteral("a(z) %1 azonosítójú ügyfél tartozásának törlesztése").arg(customer),
+        [&] {
+            RepaymentResult r;
+            r.rest = amount;
+            // The invoices as they stand now, their rows locked in key order
+            // (the order every payment takes them in), so two repayments of
+            // one customer wait for each other instead of paying twice.
+            QSqlQuery q = prepared(db_, QStringLiteral("SELECT s.szla FROM szla s WHERE s.szla IN "
+                                                       "(SELECT szla FROM vw_kifizetendo WHERE "
+                                                       "ugyfel = ? AND %1) ORDER BY s.szla FOR "
+                                                       "UPDATE")
+                                            .arg(QLatin1String(kCurrencyCond)));
+            q.addBindValue(customer);
+            q.addBindValue(text(currency));
+            q.addBindValue(text(currency));
+            run(q);
+            QList<int> keys;
+            while (q.next())
+                keys << q.value(0).toInt();
+            for (int key : keys) {
+                if (r.rest <= Decimal())
+                    break;
+                const PaymentResult p = callPay(db_, key, r.rest, date, reference, user);
+                if (p.recorded.isZero())
+                    continue;
+                r.recorded += p.recorded;
+                r.rest -= p.recorded;
+                r.documents << key;
+            }
+            return r;
+        },
+        db_);
+}
+
 } // namespace docdata

@@ -45,6 +45,36 @@ struct Totals {
     Decimal net, vat, gross, vatHuf;
 };
 
+// What a payment is recorded against: the document's gross, what was paid
+// of it, its paid flag with the date and reference of the payment.
+struct PaymentState {
+    Decimal gross; // brutto
+    Decimal paid;  // penzfizetve
+    bool paidFlag = false;
+    bool cancelled = false;
+    QDate paidOn;
+    QString reference; // fizbiz
+    QString currency;  // vat
+    int customer = 0;
+    Decimal open() const { return gross - paid; }
+};
+
+// One payment as the server recorded it: the amount booked on the document,
+// the part of the amount given that was not due there, and the paid flag.
+struct PaymentResult {
+    Decimal recorded;
+    Decimal rest;
+    bool paid = false;
+};
+
+// A debt repayment over a customer's open invoices: what was booked, on
+// which documents (in order), and what was left of the amount.
+struct RepaymentResult {
+    Decimal recorded;
+    Decimal rest;
+    QList<int> documents;
+};
+
 // The line texts a command may change on a draft line.
 enum class LineText { Name, Remark, EraseCode };
 
@@ -154,6 +184,27 @@ public:
     // source is missing.
     int copy(int key, const QString& kind, int n, const QString& user);
 
+    // Fulfils a booked document (sp_teljesul): marks it fulfilled and makes
+    // a draft of the kind from it, in one transaction; 0 when it was
+    // fulfilled already and Again is false (another workstation was first).
+    int fulfil(int key, const QString& kind, bool again, const QString& user);
+
+    // The data-only modifying document ("X") of a booked original invoice,
+    // made in one transaction (sp_szlamodosit); its key.
+    int makeDataCorrection(int invoice, const QString& user);
+    // Records on a draft X document the corrected datum (code, name, the
+    // correct value's first 99 characters) and the columns it changes, in
+    // one transaction. Columns: the buyer's name, tax numbers, address
+    // parts, fulfilment and due dates, payment type and remark. False when
+    // the document is no longer open for corrections.
+    // Without a value the correct value is the buyer's address text as the
+    // changed columns give it.
+    bool recordCorrection(int key, int code, const QString& name,
+                          const std::optional<QString>& value,
+                          const QList<QPair<QString, QVariant>>& columns);
+    // The buyer's address text of a document.
+    QString buyerAddress(int key) const;
+
     // Cancels a document that is no invoice (received invoice, proforma,
     // offer, delivery note, voucher) in the routine's own transaction
     // (sp_bizsztorno).
@@ -175,6 +226,20 @@ public:
     void addPrints(int key, int copies, const QString& what);
     // The document was sent to its customer (kuldve).
     void markSent(int key, const QString& what);
+    // Payments (sp_kifizet): the state a payment starts from; a payment
+    // (amount >= 0, at most the open amount is booked) or a withdrawal
+    // (amount < 0, at most what was paid) in one transaction.
+    std::optional<PaymentState> paymentState(int key) const;
+    PaymentResult pay(int key, const Decimal& amount, const QDate& date, const QString& reference,
+                      const QString& user);
+    // The open amount of a customer's booked invoices in a currency that a
+    // repayment pays.
+    Decimal openDebt(int customer, const QString& currency) const;
+    // One amount in a currency over the customer's open invoices in that
+    // currency, in key order, each getting at most its open amount, all in
+    // one transaction.
+    RepaymentResult repayDebt(int customer, const QString& currency, const Decimal& amount,
+                              const QDate& date, const QString& reference, const QString& user);
 
     QSqlDatabase database() const { return db_; }
 

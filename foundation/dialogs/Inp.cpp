@@ -3,6 +3,7 @@
 
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/money/Amounts.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 
@@ -49,6 +50,12 @@ int Tfrm_Inp::intValue() const {
 }
 
 void Tfrm_Inp::okClick() {
+    if (money_ && !Decimal::Parse(RemoveSpaces(edit_->text())).has_value()) {
+        MsgError(QStringLiteral("Az összeg nem szám: %1").arg(edit_->text().trimmed()), this);
+        edit_->setFocus();
+        edit_->selectAll();
+        return;
+    }
     const double v = value();
     if (integerOnly_ && v != std::floor(v)) {
         MsgError(QStringLiteral("Ehhez a mértékegységhez csak egész szám adható."), this);
@@ -75,6 +82,16 @@ bool InpFloat(const QString& caption, const QString& prompt, double& value) {
     if (f.exec() != QDialog::Accepted)
         return false;
     value = f.value();
+    return true;
+}
+
+bool InpMoney(const QString& caption, const QString& prompt, Decimal& value) {
+    Tfrm_Inp f;
+    f.setMoney(true);
+    f.setup(caption, prompt, FormatFloatWidened(Beall.Formatft, value), false);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    value = Decimal::Parse(RemoveSpaces(f.field()->text())).value_or(Decimal());
     return true;
 }
 

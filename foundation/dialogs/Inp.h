@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+class Decimal;
+
 class QLabel;
 class QPushButton;
 
@@ -23,8 +25,12 @@ public:
     double value() const;
     // The field as a whole number (0 when it is not one).
     int intValue() const;
-    // The OK button: refuses a fraction when only whole numbers are allowed.
+    // The OK button: refuses a fraction when only whole numbers are allowed,
+    // and in money mode any text that is not an exact number.
     void okClick();
+    // Money mode: the field must hold an exact decimal (spaces allowed,
+    // "," or "." as the mark); OK keeps the dialog open otherwise.
+    void setMoney(bool money) { money_ = money; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -35,9 +41,13 @@ private:
     TNumEdit* edit_;
     QPushButton* ok_;
     bool integerOnly_ = false;
+    bool money_ = false;
 };
 
 // Each returns true on OK with the number in Value; cancel leaves Value as it was.
 bool InpFloat(const QString& caption, const QString& prompt, double& value);
 bool InpInt(const QString& caption, const QString& prompt, int& value);
+// An amount of money, exact: OK is refused with a message while the field is
+// not a number; true on OK with the amount in Value.
+bool InpMoney(const QString& caption, const QString& prompt, Decimal& value);
 bool InpQty(const QString& caption, const QString& prompt, double& value, bool integerOnly);

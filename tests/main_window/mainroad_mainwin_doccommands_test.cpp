@@ -24,39 +24,6 @@ protected:
     static void clickTab(QTabBar* tabs, int view) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(view).center());
     }
-    // A right click on the row, then a click on the command in its pop-up menu.
-    static void popupCommand(QTableView* g, int row, const QString& action) {
-        const QPoint p = rowPoint(g, row);
-        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
-        QContextMenuEvent ev(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
-        QApplication::sendEvent(g->viewport(), &ev);
-        QMenu* menu = nullptr;
-        for (QMenu* m : g->findChildren<QMenu*>())
-            if (m->isVisible())
-                menu = m;
-        ASSERT_NE(menu, nullptr) << action.toStdString();
-        clickMenuCommand(menu, action);
-    }
-    // A click on a command of a shown menu.
-    static void clickMenuCommand(QMenu* menu, const QString& action) {
-        QAction* command = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->objectName() == action)
-                command = a;
-        ASSERT_NE(command, nullptr) << action.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
-        menu->close();
-    }
-    // Opens the drop-down button of a list's tool bar and clicks one of its commands.
-    static void dropDownCommand(QWidget* panel, const QString& caption, const QString& action) {
-        QToolButton* button = nullptr;
-        for (QToolButton* b : panel->findChildren<QToolButton*>())
-            if (b->text() == caption && b->menu() != nullptr)
-                button = b;
-        ASSERT_NE(button, nullptr) << caption.toStdString();
-        button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
-        clickMenuCommand(button->menu(), action);
-    }
     static int keyOf(const QString& number) {
         return SqlInt("SELECT szla FROM szla WHERE szlastr = " + SqlQuote(number), 0);
     }

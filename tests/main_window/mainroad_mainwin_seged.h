@@ -14,15 +14,18 @@
 #include "tests/support/TestMsgSink.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -79,6 +82,39 @@ protected:
         const QPoint p = rowPoint(g, row);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+    }
+    // A right click on the row, then a click on the command in its pop-up menu.
+    static void popupCommand(QTableView* g, int row, const QString& action) {
+        const QPoint p = rowPoint(g, row);
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, p);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, p, g->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(g->viewport(), &ev);
+        QMenu* menu = nullptr;
+        for (QMenu* m : g->findChildren<QMenu*>())
+            if (m->isVisible())
+                menu = m;
+        ASSERT_NE(menu, nullptr) << action.toStdString();
+        clickMenuCommand(menu, action);
+    }
+    // A click on a command of a shown menu.
+    static void clickMenuCommand(QMenu* menu, const QString& action) {
+        QAction* command = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == action)
+                command = a;
+        ASSERT_NE(command, nullptr) << action.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
+        menu->close();
+    }
+    // Opens the drop-down button of a list's tool bar and clicks one of its commands.
+    static void dropDownCommand(QWidget* panel, const QString& caption, const QString& action) {
+        QToolButton* button = nullptr;
+        for (QToolButton* b : panel->findChildren<QToolButton*>())
+            if (b->text() == caption && b->menu() != nullptr)
+                button = b;
+        ASSERT_NE(button, nullptr) << caption.toStdString();
+        button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+        clickMenuCommand(button->menu(), action);
     }
     // The action as the menu bar holds it: a command no menu shows is not
     // reachable, so the test fails there.

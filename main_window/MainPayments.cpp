@@ -1,0 +1,145 @@
+// The main window's payment and fulfilment commands: paying the current invoice, a part of it, a
+// customer's debt over several invoices, the customer's payment behaviour, fulfilling the current
+// document into the next one, the data-only modifying document of the current invoice, and the
+// customer data of the current customer or document to the clipboard.
+#include "documents/Kifizet.h"
+#include "documents/Mozgas.h"
+#include "documents/SzlaModosit.h"
+#include "documents/Teljesul.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/codes/YesNo.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/dialogs/InpIdoszak.h"
+#include "foundation/text/Seged.h"
+#include "foundation/transfer/CsvTransfer.h"
+#include "main_window/ListController.h"
+#include "main_window/ListSql.h"
+#include "main_window/Main.h"
+#include "master_data/UgyfelValaszt.h"
+#include "reports/FizHajl.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+void Tfrm_Main::wirePaymentCommands() {
+    own_.insert(QStringLiteral("aKifizet"), [this] {
+        const int v = lists_->currentView();
+        if (!IsDocView(v))
+            return;
+        const int key = lists_->CurrentKey(v).toInt();
+        if (v == ViewSzla && key > 0)
+            SzlaKifizet(key, this);
+        lists_->relocate(v, key > 0 ? QVariant(key) : QVariant());
+    });
+    own_.insert(QStringLiteral("aKifizet3"), [this] {
+        if (lists_->currentView() != ViewSzla)
+            return;
+        const int key = lists_->CurrentKey(ViewSzla).toInt();
+        if (key <= 0)
+            return;
+        if (SzlaReszKifizet(key, this))
+            lists_->relocate(ViewSzla, key);
+    });
+    own_.insert(QStringLiteral("aKifizet2"), [this] {
+        if (lists_->currentView() != ViewSzla)
+            return;
+        TListDataset* d = lists_->dataset(ViewSzla);
+        const int key = lists_->CurrentKey(ViewSzla).toInt();
+        const int current = d->isOpen() ? d->value(QStringLiteral("ugyfel")).toInt() : -1;
+        const QString currency = d->isOpen() ? d->value(QStringLiteral("vat")).toString() : "HUF";
+        QString name;
+        const int ugyfel = UgyfelValasztNev(current > 0 ? current : -1, true, name);
+        if (ugyfel <= 0)
+            return;
+        if (TartozasTorlesztes(ugyfel, currency.isEmpty() ? QStringLiteral("HUF") : currency, this))
+            lists_->relocate(ViewSzla, key > 0 ? QVariant(key) : QVariant());
+    });
+    own_.insert(QStringLiteral("aFizHajl"), [this] {
+        if (lists_->currentView() != ViewVevo)
+            lists_->SelectView(ViewVevo);
+        const int ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+        if (ugyfel <= 0)
+            return;
+        QDate to = QDate::currentDate(), from = to.addMonths(-1);
+        if (InpPeriod(from, to))
+            FizHajlAblak(ugyfel, from, to);
+    });
+    own_.insert(QStringLiteral("aTeljesult"), [this] {
+        const int v = lists_->currentView();
+        if (v != ViewSzla && v != ViewProforma && v != ViewArajanlat && v != ViewSzallev)
+            return;
+        TListDataset* d = lists_->dataset(ViewSzla);
+        TTeljesulForras row;
+        row.szla = lists_->CurrentKey(v).toInt();
+        if (row.szla <= 0 || !d->isOpen())
+            return;
+        row.szlatip = d->value(QStringLiteral("szlatip")).toString();
+        row.konyvelve = isYes(d->value(QStringLiteral("konyvelve")));
+        row.teljesult = isYes(d->value(QStringLiteral("teljesult")));
+        row.ugyfel = d->value(QStringLiteral("ugyfel")).toInt();
+        const TTeljesules made = BizTeljesul(row, v, this);
+        if (made.szla <= 0) {
+            lists_->relocate(v, row.szla);
+            return;
+        }
+        const int target = isKind(made.szlatip, DocKind::Proforma) ? ViewProforma : ViewSzla;
+        lists_->setRelocateOnSwitch(false);
+        lists_->SelectView(target);
+        lists_->relocate(target, made.szla);
+        const int edited = SzlaSzerkeszt(made.szlatip, made.szla, row.ugyfel, made.fa);
+        lists_->relocate(target, edited > 0 ? edited : made.szla);
+    });
+    own_.insert(QStringLiteral("aSzlaModosit"), [this] {
+        if (lists_->currentView() != ViewSzla)
+            return;
+        TListDataset* d = lists_->dataset(ViewSzla);
+        const int key = lists_->CurrentKey(ViewSzla).toInt();
+        if (key <= 0 || !d->isOpen())
+            return;
+        const QString kind = d->value(QStringLiteral("szlatip")).toString().left(1);
+        int made = 0;
+        if (isKindIn(kind, {DocKind::Advance, DocKind::EditableInvoice, DocKind::Invoice})) {
+            if (!MsgYesNo(QStringLiteral("A jelenlegi számlából kívánsz előállítani \"Számlával "
+                                         "egy tekintet alá eső okirat\"-ot?"),
+                          QStringLiteral("Megerősítés"), this))
+                return;
+            made = SzlaModositSzerkeszt(key, -1, this);
+        } else if (isKind(kind, DocKind::DataModifying)) {
+            made = SzlaModositSzerkeszt(-1, key, this);
+        } else {
+            MsgError(QStringLiteral("Módosítani csak az eredeti számlát lehet."), this);
+            return;
+        }
+        lists_->relocate(ViewSzla, made > 0 ? made : key);
+    });
+    // The 23 values of the customer (in the invoice list: the buyer's data as
+    // the document holds them), each followed by ";".
+    own_.insert(QStringLiteral("aVevoMasol"), [this] {
+        const int v = lists_->currentView();
+        const int key = lists_->CurrentKey(v).toInt();
+        if (key <= 0 || (v != ViewVevo && v != ViewSzla))
+            return;
+        const QString sql =
+            v == ViewVevo
+                ? QStringLiteral(
+                      "SELECT ugyfel_nev, ugyfel.ugyfelkod, vat, afas, fiztip, ugyfel.telefon, "
+                      "ugyfel.fax, ugyfel.mobil, ugyfel.emil, ugyfel.kapcsolat, szla_orsz, "
+                      "szla_irsz, szla_varos, szla_kerulet, szla_cim, szla_kozterulet, "
+                      "szla_hazszam, szla_epulet, szla_lepcsohaz, szla_szint, szla_ajto, adoszam, "
+                      "kozadoszam FROM ugyfel WHERE ugyfel = %1")
+                : QStringLiteral(
+                      "SELECT szla.ugyfel_nev, ugyfel.ugyfelkod, szla.vat, szla.afas, szla.fiztip, "
+                      "ugyfel.telefon, ugyfel.fax, ugyfel.mobil, ugyfel.emil, ugyfel.kapcsolat, "
+                      "szla.szla_orsz, szla.szla_irsz, szla.szla_varos, szla.szla_kerulet, "
+                      "szla.szla_cim, szla.szla_kozterulet, szla.szla_hazszam, szla.szla_epulet, "
+                      "szla.szla_lepcsohaz, szla.szla_szint, szla.szla_ajto, szla.adoszam, "
+                      "szla.kozadoszam FROM szla JOIN ugyfel ON (szla.ugyfel = ugyfel.ugyfel) "
+                      "WHERE szla.szla = %1");
+        TCsvLines lines;
+        // UTF-8 keeps every letter of the names for the clipboard.
+        SqlToCsvLines(sql.arg(key), lines, false, QLatin1Char(';'), true);
+        if (!lines.isEmpty())
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(lines.first()));
+    });
+}

@@ -1,0 +1,46 @@
+// The payment behaviour window of one customer.
+#include "reports/FizHajl.h"
+
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlText.h"
+#include "foundation/text/Seged.h"
+#include "foundation/transfer/Hatarolt.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+Tfrm_FizHajl::Tfrm_FizHajl(int ugyfel, const QDate& from, const QDate& to, QWidget* parent)
+    : TBongeszo(QStringLiteral("frm_FizHajl"), QStringLiteral("Fizetési hajlandóság"), parent) {
+    // The list has no search: the box stays out of sight.
+    search_->hide();
+    addCommand("aExcelbe", QStringLiteral("Excelbe..."), QStringLiteral("Ctrl+E"),
+               [this] { HataroltExportSql(listSql(), QString(), QString(), false, this); });
+    addCommand("aBezar", QStringLiteral("Bezár"), QStringLiteral("Esc"), [this] { reject(); });
+    setList({QStringLiteral("SELECT * FROM vw_fizhajl"), QStringLiteral("WHERE ugyfel > 0"),
+             QStringLiteral("ORDER BY szla;")},
+            QStringLiteral("szla"),
+            {{QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0.15},
+             {QStringLiteral("dat_kiadva"), QStringLiteral("Kiadás dátum"), 0.15},
+             {QStringLiteral("fiztip_nev"), QStringLiteral("Fiz.típus"), 0.15},
+             {QStringLiteral("dat_fizhat"), QStringLiteral("Fiz.hat."), 0.15},
+             {QStringLiteral("dat_fizetve"), QStringLiteral("Fizetve"), 0.15},
+             {QStringLiteral("brutto"), QStringLiteral("Bruttó"), 0.15, 0, TColKind::Money},
+             {QStringLiteral("napok"), QStringLiteral("Napok"), 0.10}});
+    sortField_ = QStringLiteral("szla");
+    heading_->setText(
+        SqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"), {ugyfel}, {}));
+    period_->setText(PeriodText(from, to));
+    SqlSetWhere(list_->sql(),
+                QStringLiteral("(ugyfel = %1) AND (dat_kiadva BETWEEN %2 AND %3)")
+                    .arg(ugyfel)
+                    .arg(DateToSql(false, from), DateToSql(false, to)),
+                true);
+    reopen();
+}
+
+void FizHajlAblak(int ugyfel, const QDate& from, const QDate& to) {
+    Tfrm_FizHajl w(ugyfel, from, to, QApplication::activeWindow());
+    w.exec();
+}
