@@ -50,7 +50,7 @@ QString dateText(const QDate& d) {
 
 // The address parts typed in the dialog; false when cancelled.
 bool askAddress(int x, QList<QPair<QString, QVariant>>& values, QWidget* owner) {
-    QSqlQuery row = docdata::DocumentStore().editorRow(x);
+    QSqlQuery row = docdata::DocumentStore().correctionRow(x);
     if (!row.next())
         return false;
     QDialog d(owner);
@@ -156,7 +156,7 @@ Tfrm_SzlaModosit::Tfrm_SzlaModosit(int x, QWidget* parent) : QDialog(parent), x_
 }
 
 void Tfrm_SzlaModosit::load() {
-    QSqlQuery row = docdata::DocumentStore().editorRow(x_);
+    QSqlQuery row = docdata::DocumentStore().correctionRow(x_);
     if (!row.next())
         return;
     number_->setText(row.value(QStringLiteral("szlastr")).toString());
@@ -187,7 +187,7 @@ void Tfrm_SzlaModosit::choose() {
                          QStringLiteral("Módosítandó adat"), name, -1, QString(), false, true);
     if (code < 0)
         return;
-    QSqlQuery row = docdata::DocumentStore().editorRow(x_);
+    QSqlQuery row = docdata::DocumentStore().correctionRow(x_);
     if (!row.next())
         return;
     // The data of one text input or one date input: the datum's column
@@ -267,7 +267,7 @@ void Tfrm_SzlaModosit::choose() {
 void Tfrm_SzlaModosit::book(bool print) {
     if (!open_)
         return;
-    QSqlQuery row = docdata::DocumentStore().editorRow(x_);
+    QSqlQuery row = docdata::DocumentStore().correctionRow(x_);
     if (!row.next() || row.value(QStringLiteral("szlamodadat")).toInt() <= 0)
         return;
     LastAction = objectName() + (print ? QStringLiteral(".aNyomtat") : QStringLiteral(".aLezar"));

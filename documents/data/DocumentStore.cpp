@@ -269,6 +269,13 @@ void runNumbering(const QSqlDatabase& dbIn, const QString& what,
 DocumentStore::DocumentStore(QSqlDatabase db)
     : db_(std::move(db)), statements_(std::make_shared<StatementCache>(db_)) {}
 
+QSqlQuery DocumentStore::correctionRow(int key) const {
+    QSqlQuery q = prepared(db_, QStringLiteral("SELECT * FROM szla WHERE szla = ?"));
+    q.addBindValue(key);
+    run(q);
+    return q;
+}
+
 QHash<QString, ColumnShape> DocumentStore::headerShapes() const {
     QSqlQuery q = prepared(db_, QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, "
                                                "DATA_TYPE FROM information_schema.COLUMNS WHERE "

@@ -90,6 +90,9 @@ public:
 
     // The header, read in one statement; nothing when there is no such row.
     std::optional<Document> read(int key, Lock lock = Lock::None) const;
+    // The whole header row of a data-modifying document as its window shows
+    // and checks it: already run, before its one row (none when missing).
+    QSqlQuery correctionRow(int key) const;
     // The shape of every header column, by name.
     QHash<QString, ColumnShape> headerShapes() const;
     // The lines in order: the booked ones of a booked document, the draft
