@@ -23,7 +23,7 @@ void NettoBol(CikkArak& arak, const Decimal& kulcs) {
     for (CikkArSzint& a : arak) {
         const SorOsszeg s = SorOsszegSzamol(Decimal(1), a.Netto, kulcs, PenzTizedes(QString()));
         a.Afa = s.afa;
-        a.Brutto = s.brutto;
+        a.Brutto = a.Netto + s.afa;
     }
 }
 
@@ -31,7 +31,7 @@ void BruttoBol(CikkArak& arak, const Decimal& kulcs) {
     for (CikkArSzint& a : arak) {
         const SorOsszeg s = SorOsszegBruttobol(Decimal(1), a.Brutto, kulcs, PenzTizedes(QString()));
         a.Afa = s.afa;
-        a.Netto = s.netto;
+        a.Netto = a.Brutto - s.afa;
     }
 }
 

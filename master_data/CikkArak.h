@@ -3,8 +3,10 @@
 // levels (net, VAT, gross each); one of net or gross is typed, the other two
 // follow by the money rule of a document line (foundation/money/SorOsszeg)
 // for one unit in forints, so the form shows the figures a document of one
-// unit shows: a net price of 1 234,5 at 5 % is 1 235 + 62 = 1 297. Kept apart
-// from the editor window so the arithmetic can be checked on its own.
+// unit shows: a net price of 1 234,5 at 5 % is 1 235 + 62 = 1 297. The typed
+// price stays exact and the other of net or gross is it with the VAT added or
+// taken off, so gross = net + VAT holds on every level. Kept apart from the
+// editor window so the arithmetic can be checked on its own.
 
 #include "foundation/money/Decimal.h"
 
@@ -27,11 +29,10 @@ QString CikkAfaMezo(int level);
 QString CikkBruttoMezo(int level);
 
 // Every level from its net price, which stays as typed: VAT = the net rounded
-// to whole forints x r / 100, rounded; gross = the rounded net + VAT.
+// to whole forints x r / 100, rounded; gross = the net + VAT.
 void NettoBol(CikkArak& arak, const Decimal& kulcs);
 // Every level from its gross price, which stays as typed: VAT = the gross
-// rounded to whole forints x r / (100 + r), rounded; net = the rounded
-// gross - VAT.
+// rounded to whole forints x r / (100 + r), rounded; net = the gross - VAT.
 void BruttoBol(CikkArak& arak, const Decimal& kulcs);
 
 // The code that follows Max among the numeric codes of Length characters,

@@ -26,6 +26,7 @@
 #include <QSqlRecord>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -282,8 +283,10 @@ TEST_F(Online2LetoltesTest, TwoWorkstationsImportEachInvoiceOnce) {
         ASSERT_TRUE(proc->waitForStarted(10000));
         procs.push_back(std::move(proc));
     }
+    // The service double answers in this process's event loop: wait with it
+    // running, not blocked in the process.
     for (auto& proc : procs) {
-        ASSERT_TRUE(proc->waitForFinished(240000));
+        QTRY_VERIFY_WITH_TIMEOUT(proc->state() == QProcess::NotRunning, 240000);
         EXPECT_EQ(proc->exitCode(), 0) << proc->readAll().toStdString();
     }
     for (int i = 1; i <= 12; ++i)

@@ -181,7 +181,7 @@ TEST(OnlineRequest, FillingIsOnePassIgnoringCaseAndEscapes) {
     const QHash<QString, QString> values = {{"LOGIN", "a<b&%TAXNUMBER%"}, {"TAXNUMBER", "1"}};
     EXPECT_EQ(Str(PirelKitolt("<l>%login%</l><t>%TaxNumber%</t><u>%UNKNOWN%</u>", values)),
               "<l>a&lt;b&amp;%TAXNUMBER%</l><t>1</t><u>%UNKNOWN%</u>");
-    EXPECT_TRUE(PirelSablon("queryInvoiceDigest").isEmpty());
+    EXPECT_TRUE(PirelSablon("nincsIlyenKeres").isEmpty());
     EXPECT_TRUE(PirelSablon("TOKENEXCHANGE").contains("TokenExchangeRequest"));
 }
 

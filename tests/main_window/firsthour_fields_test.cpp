@@ -33,8 +33,8 @@ protected:
 };
 
 // A net price of 1 234,5 at 5 % is 1 235 + 62 = 1 297 on a document of one
-// unit; the form shows the same, and saves what it showed beside the price
-// as typed.
+// unit; the form shows the same, and saves the typed price with the VAT
+// shown and gross = net + VAT.
 TEST_F(FirsthourFields, ItemFormShowsTheDocumentsFigures) {
     Tfrm_Main& w = start();
     ASSERT_TRUE(Beall.Alapnetto);
@@ -47,9 +47,9 @@ TEST_F(FirsthourFields, ItemFormShowsTheDocumentsFigures) {
         const char *net, *vat, *gross; // as shown (the grouping blanks aside)
         const char* stored;            // net, VAT and gross as stored
     } cases[] = {
-        {"1234,5", "1235", "62", "1297", "1234.500000|62.000000|1297.000000"},
-        {"1234,4", "1234", "62", "1296", "1234.400000|62.000000|1296.000000"},
-        {"99,5", "100", "5", "105", "99.500000|5.000000|105.000000"},
+        {"1234,5", "1235", "62", "1297", "1234.500000|62.000000|1296.500000"},
+        {"1234,4", "1234", "62", "1296", "1234.400000|62.000000|1296.400000"},
+        {"99,5", "100", "5", "105", "99.500000|5.000000|104.500000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

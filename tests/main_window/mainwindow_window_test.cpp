@@ -376,20 +376,20 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     // A command of another window: disabled until registered, and honest.
-    EXPECT_FALSE(w.action("aRendszeres")->isEnabled());
-    EXPECT_FALSE(w.Execute("aRendszeres"));
-    EXPECT_EQ(LastAction, "frm_Main.aRendszeres");
+    EXPECT_FALSE(w.action("aEbbolEladok")->isEnabled());
+    EXPECT_FALSE(w.Execute("aEbbolEladok"));
+    EXPECT_EQ(LastAction, "frm_Main.aEbbolEladok");
     Beall.Szamlazhat = false;
     sink.shown.clear();
     int ran = 0;
-    RegisterMainCommand(ActionId::aRendszeres, [&ran] { ++ran; });
-    EXPECT_FALSE(w.Execute("aRendszeres"));
+    RegisterMainCommand(ActionId::aEbbolEladok, [&ran] { ++ran; });
+    EXPECT_FALSE(w.Execute("aEbbolEladok"));
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(ran, 0);
     Beall.Szamlazhat = true;
-    EXPECT_TRUE(w.Execute("aRendszeres"));
+    EXPECT_TRUE(w.Execute("aEbbolEladok"));
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(LastAction, "frm_Main.aRendszeres");
+    EXPECT_EQ(LastAction, "frm_Main.aEbbolEladok");
     // View switches through the table.
     w.action("aMozgas")->trigger();
     EXPECT_EQ(LastAction, "frm_Main.aMozgas");
@@ -416,14 +416,14 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
     const int confirmed = SqlInt("SELECT MIN(szla) FROM szla", 0);
     ASSERT_TRUE(w.lists().dataset(ViewSzla)->locateKey(confirmed));
     int seen = 0;
-    RegisterMainCommand(ActionId::aRendszeres, [&] {
+    RegisterMainCommand(ActionId::aEbbolEladok, [&] {
         // The poll fires while the command's question is open; another
         // workstation has added documents meanwhile.
         insertDoc("S", 0, "R-new");
         w.PirelTick();
         seen = w.lists().dataset(ViewSzla)->currentKey().toInt();
     });
-    EXPECT_TRUE(w.Execute("aRendszeres"));
+    EXPECT_TRUE(w.Execute("aEbbolEladok"));
     EXPECT_EQ(seen, confirmed);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 4);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), confirmed);

@@ -117,12 +117,12 @@ TEST_F(MasterEditors, ItemSavedUntouchedKeepsItsSixDecimals) {
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
     ASSERT_EQ(dlg.result(), QDialog::Accepted) << sink.lastText().toStdString();
-    // 10.123456 x 0.27 = 2.73333312 and x 1.27 = 12.85678912, at six
-    // decimals; gross = net + VAT holds on the stored row.
+    // The VAT of one unit on a forint document: 10 x 0.27 = 2.7, rounded 3;
+    // the typed net stays and gross = net + VAT holds on the stored row.
     EXPECT_EQ(
         cell(QStringLiteral("SELECT CONCAT(netto,'/',afa,'/',brutto,'/',brutto = netto + afa) "
                             "FROM cikkszam WHERE cikkszam = 'P6';")),
-        "10.123456/2.733333/12.856789/1");
+        "10.123456/3.000000/13.123456/1");
 }
 
 TEST_F(MasterEditors, CustomerTypedByKeysIsStoredAsTyped) {

@@ -362,9 +362,11 @@ TEST_F(ItemDb, EditorSameNameQuestionAndNewItemSave) {
     EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(netto,'/',afa,'/',brutto) FROM cikkszam WHERE "
                                   "cikkszam='CS1';")),
               "1000.000000/270.000000/1270.000000");
-    // 10,5 net is 11 + 3 = 14 on a forint document of one unit.
-    EXPECT_EQ(cell(QStringLiteral("SELECT ROUND(brutto3, 6) FROM cikkszam WHERE cikkszam='CS1';")),
-              "14");
+    // 10,5 net is 11 + 3 on a forint document of one unit: the VAT is 3 and
+    // the gross the typed net with it, 13,5 (gross = net + VAT).
+    EXPECT_EQ(cell(QStringLiteral("SELECT CONCAT(ROUND(afa3, 6), '/', ROUND(brutto3, 6)) FROM "
+                                  "cikkszam WHERE cikkszam='CS1';")),
+              "3.000000/13.500000");
     EXPECT_EQ(cell(QStringLiteral("SELECT kategoria_nev FROM kategoria WHERE kategoria='VAS';")),
               "VAS");
 }

@@ -12,17 +12,18 @@ Decimal D(const char* text) {
 }
 } // namespace
 
-// The derived figures are those of a forint document line of one unit: the
-// typed price rounded to the forint, the VAT rounded from it.
+// The VAT is that of a forint document line of one unit (the typed price
+// rounded to the forint, the VAT rounded from it); the typed price stays and
+// gross = net + VAT.
 TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOfOneUnitOnEveryLevel) {
     struct Case {
         const char *netto, *kulcs, *afa, *brutto;
     } cases[] = {
-        {"1000", "27", "270", "1270"}, {"100", "5", "5", "105"},
-        {"200", "18", "36", "236"},    {"0", "27", "0", "0"},
-        {"99.5", "0", "0", "100"},     {"-400", "27", "-108", "-508"},
-        {"10", "12.5", "1", "11"},     {"1234.5", "5", "62", "1297"},
-        {"1234.4", "5", "62", "1296"}, {"-1234.5", "5", "-62", "-1297"},
+        {"1000", "27", "270", "1270"},   {"100", "5", "5", "105"},
+        {"200", "18", "36", "236"},      {"0", "27", "0", "0"},
+        {"99.5", "0", "0", "99.5"},      {"-400", "27", "-108", "-508"},
+        {"10", "12.5", "1", "11"},       {"1234.5", "5", "62", "1296.5"},
+        {"1234.4", "5", "62", "1296.4"}, {"-1234.5", "5", "-62", "-1296.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.netto);
@@ -44,7 +45,7 @@ TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOfOneUnitOnEveryLevel) {
     } cases[] = {
         {"1270", "27", "1000", "270"}, {"105", "5", "100", "5"}, {"236", "18", "200", "36"},
         {"1000", "27", "787", "213"},  {"50", "0", "50", "0"},   {"0", "27", "0", "0"},
-        {"99.5", "27", "79", "21"},
+        {"99.5", "27", "78.5", "21"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.brutto);
