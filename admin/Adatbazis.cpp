@@ -946,40 +946,37 @@ static QString presetName(const TConStr& p) {
            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
 }
 
+// The backup file the user names (an .sql or .zip ending added by the chosen
+// filter when none was typed); empty when cancelled.
+static QString askBackupName(QWidget* owner, const QString& caption, const TConStr& p) {
+    QString filter = QStringLiteral("SQL file (*.sql)");
+    const QString f = QFileDialog::getSaveFileName(
+        owner, caption, presetName(p) + QStringLiteral(".sql"),
+        QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), &filter);
+    if (f.isEmpty() || !QFileInfo(f).suffix().isEmpty())
+        return f;
+    return f + (filter.contains(QLatin1String("zip")) ? QStringLiteral(".zip")
+                                                      : QStringLiteral(".sql"));
+}
+
 void Tfrm_Adatbazis::askMentes() {
     const int cur = current();
     if (cur < 0)
         return;
-    QString filter = QStringLiteral("SQL file (*.sql)");
-    const QString f = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Biztonsági mentés készítés"),
-        presetName(rows_.at(cur).p) + QStringLiteral(".sql"),
-        QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), &filter);
-    if (f.isEmpty())
-        return;
-    QString name = f;
-    if (QFileInfo(name).suffix().isEmpty())
-        name +=
-            filter.contains(QLatin1String("zip")) ? QStringLiteral(".zip") : QStringLiteral(".sql");
-    mentes(name);
+    const QString name =
+        askBackupName(this, QStringLiteral("Biztonsági mentés készítés"), rows_.at(cur).p);
+    if (!name.isEmpty())
+        mentes(name);
 }
 
 void Tfrm_Adatbazis::askTeljesMentes() {
     const int cur = current();
     if (cur < 0)
         return;
-    QString filter = QStringLiteral("SQL file (*.sql)");
-    const QString f = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Teljes biztonsági mentés készítés"),
-        presetName(rows_.at(cur).p) + QStringLiteral(".sql"),
-        QStringLiteral("SQL file (*.sql);;Tömörített SQL file (*.zip)"), &filter);
-    if (f.isEmpty())
-        return;
-    QString name = f;
-    if (QFileInfo(name).suffix().isEmpty())
-        name +=
-            filter.contains(QLatin1String("zip")) ? QStringLiteral(".zip") : QStringLiteral(".sql");
-    teljesMentes(name);
+    const QString name =
+        askBackupName(this, QStringLiteral("Teljes biztonsági mentés készítés"), rows_.at(cur).p);
+    if (!name.isEmpty())
+        teljesMentes(name);
 }
 
 void AdatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owner) {
