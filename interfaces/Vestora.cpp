@@ -8,6 +8,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/Tranzakcio.h"
 #include "foundation/dialogs/InpDatum.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
@@ -15,6 +16,8 @@
 #include "foundation/transfer/FtpFeltolt.h"
 #include "foundation/transfer/Hatarolt.h"
 #include "interfaces/PirelHttp.h"
+#include "interfaces/data/VestoraKuldes.h"
+#include "reports/SzlaNyomtat.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,7 +54,13 @@ quint32 RandomIds() {
     return std::uniform_int_distribution<quint32>(0, 2147483646u)(gen);
 }
 
-bool FileThere(const QString& path, int waitMs) {
+TFtpCel Cel(const vestoradata::Beallitas& b, bool withFolder) {
+    return TFtpCel{b.host, b.user, b.password, withFolder ? b.mappa : QString()};
+}
+
+} // namespace
+
+bool VestoraFajlMegvan(const QString& path, int waitMs) {
     QDeadlineTimer deadline(waitMs);
     while (!QFileInfo(path).isFile()) {
         if (deadline.hasExpired())
@@ -63,19 +72,14 @@ bool FileThere(const QString& path, int waitMs) {
 }
 
 // The store's FTP address stays out of the messages.
-QString Rejtett(QString msg, const vestoradata::Beallitas& b) {
+QString VestoraRejtett(const QString& message, const vestoradata::Beallitas& b) {
+    QString msg = message;
     if (!b.host.isEmpty())
         msg.replace(b.host, QStringLiteral("a Vestora kiszolgálója"));
     if (!b.password.isEmpty())
         msg.replace(b.password, QStringLiteral("***"));
     return msg;
 }
-
-TFtpCel Cel(const vestoradata::Beallitas& b, bool withFolder) {
-    return TFtpCel{b.host, b.user, b.password, withFolder ? b.mappa : QString()};
-}
-
-} // namespace
 
 QString VestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids) {
     QString base = betoltphp.trimmed();
@@ -92,12 +96,13 @@ QString VestoraErtesitoUrl(const QString& betoltphp, int dokumentum, quint32 ids
 }
 
 int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
-                   const std::function<void(int)>& progressStep) {
+                   const std::function<void(int)>& progressStep,
+                   const std::function<void(int)>& sameUnit) {
     auto step = [&](int n) {
         if (progressStep)
             progressStep(n);
     };
-    if (!FileThere(f.path, waitMs)) {
+    if (!VestoraFajlMegvan(f.path, waitMs)) {
         err = QStringLiteral("File nem létezik: \r\n") + f.path;
         return 0;
     }
@@ -113,7 +118,7 @@ int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
     // The row is written only after the whole file arrived: no row ever
     // names a file the store does not have.
     if (!FtpFeltolt(Cel(b, true), f.path, err)) {
-        err = Rejtett(err, b);
+        err = VestoraRejtett(err, b);
         return 0;
     }
     step(4);
@@ -129,7 +134,12 @@ int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
     d.mozgas = f.mozgas;
     d.ezszamla = f.ezszamla;
     d.ezmozgas = f.ezmozgas;
-    const int key = vestoradata::DokumentumStore().insert(d);
+    int key = 0;
+    db::RunTransaction(QStringLiteral("a dokumentum rögzítése"), [&] {
+        key = vestoradata::DokumentumStore().insert(d);
+        if (sameUnit)
+            sameUnit(key);
+    });
     step(5);
     if (level) {
         // The store's answer page is not examined; a failed call is not an
@@ -145,7 +155,7 @@ int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
 bool VestoraTorol(const vestoradata::Beallitas& b, const vestoradata::Dokumentum& d, QString& err) {
     // In the folder the upload put it in.
     if (!FtpTorol(Cel(b, true), d.ujfilenev, err)) {
-        err = Rejtett(err, b);
+        err = VestoraRejtett(err, b);
         return false;
     }
     vestoradata::DokumentumStore().remove(d.dokumentum);
@@ -204,34 +214,52 @@ int DokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent) {
     return w.exec() == QDialog::Accepted ? w.dokumentum() : 0;
 }
 
+bool VestoraWebKuld(int szla, int levelSzoveg, QString& err) {
+    documentOutput().SzlaPdfMent(szla);
+    const QUrl base(vestoradata::BeallitasOlvas().betoltphp, QUrl::StrictMode);
+    const QString scheme = base.scheme().toLower();
+    if (!base.isValid() || base.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        err = QStringLiteral("a Vestora címe nincs jól beállítva.");
+        return false;
+    }
+    const QString url = base.toString() + QStringLiteral("?szla=") + QString::number(szla) +
+                        QStringLiteral("&levelszoveg=") + QString::number(levelSzoveg) +
+                        QStringLiteral("&timestamp=") +
+                        QTime::currentTime().toString(QStringLiteral("hhmmss"));
+    const PirelHttpValasz r = PirelGet(url, 10000, 30000);
+    if (!r.complete || r.status >= 400) {
+        // The transport's text may name the store's address.
+        err = r.status >= 400 ? QStringLiteral("HTTP %1").arg(r.status)
+                              : QStringLiteral("a Vestora nem válaszol.");
+        return false;
+    }
+    return true;
+}
+
+void VestoraKuldesNaploz(int szla) {
+    vestoradata::KuldesNaploz(szla, true, Beall.Felhasznalo, SzlaUgyfelEmil(szla));
+}
+
 void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner) {
     if (!isYes(SqlStr(QStringLiteral("SELECT kellvestora FROM ugyfel WHERE ugyfel = ?"), {ugyfel},
                       QString())))
         return;
     if (Beall.Ujvestora) {
-        documentOutput().SzlaPdfMent(szla);
-        const QUrl base(vestoradata::BeallitasOlvas().betoltphp, QUrl::StrictMode);
-        const QString scheme = base.scheme().toLower();
-        if (!base.isValid() || base.host().isEmpty() ||
-            (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-            MsgError(QStringLiteral("Hiba a küldéskor: a Vestora címe nincs jól beállítva."),
-                     owner);
+        QString err;
+        if (!VestoraWebKuld(szla, levelSzoveg, err)) {
+            MsgError(QStringLiteral("Hiba a küldéskor: ") + err, owner);
             return;
         }
-        const QString url = base.toString() + QStringLiteral("?szla=") + QString::number(szla) +
-                            QStringLiteral("&levelszoveg=") + QString::number(levelSzoveg) +
-                            QStringLiteral("&timestamp=") +
-                            QTime::currentTime().toString(QStringLiteral("hhmmss"));
-        const PirelHttpValasz r = PirelGet(url, 10000, 30000);
-        if (!r.complete || r.status >= 400)
-            MsgError(QStringLiteral("Hiba a küldéskor: ") +
-                         (r.error.isEmpty() ? QStringLiteral("HTTP %1").arg(r.status) : r.error),
-                     owner);
+        db::RunTransaction(QStringLiteral("a küldés naplózása"), [&] {
+            vestoradata::KuldesStore().kesz(szla, QString(), 0);
+            VestoraKuldesNaploz(szla);
+        });
         return;
     }
     documentOutput().SzlaNyomtat(szla, true, true);
     const QString path = SzlaPdfNev(szla);
-    if (!FileThere(path, 5000)) {
+    if (!VestoraFajlMegvan(path, 5000)) {
         MsgError(QStringLiteral("Valószínűleg nincs jól beállítva a PDF nyomtató."), owner);
         return;
     }
@@ -241,7 +269,11 @@ void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget*
     f.ezszamla = true;
     f.leiras = QStringLiteral("Számla");
     f.path = path;
-    DokuFeltoltes(f, level, owner);
+    if (const int dokumentum = DokuFeltoltes(f, level, owner); dokumentum > 0)
+        db::RunTransaction(QStringLiteral("a küldés naplózása"), [&] {
+            vestoradata::KuldesStore().kesz(szla, QString(), dokumentum);
+            VestoraKuldesNaploz(szla);
+        });
 }
 
 // ---- the browser ----

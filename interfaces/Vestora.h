@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
@@ -40,8 +42,12 @@ struct VestoraFajl {
 // name), then its row is written; with Level the store's script is told.
 // The new row's key, or 0 with a Hungarian message in Err (nothing
 // recorded). ProgressStep, when given, is called at each of the six steps.
+// SameUnit, when given, runs in the transaction that writes the row, with
+// the new key: what it writes stands or falls with the row (it throws to
+// undo both).
 int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs = 3000,
-                   const std::function<void(int)>& progressStep = {});
+                   const std::function<void(int)>& progressStep = {},
+                   const std::function<void(int)>& sameUnit = {});
 
 // Deletes a stored file: first from the FTP server, then its row. A file
 // the server did not delete keeps its row; false with the reason in Err.
@@ -67,10 +73,27 @@ private:
 // Opens the dialog for one file; the new row's key, 0 when none was made.
 int DokuFeltoltes(const VestoraFajl& f, bool level, QWidget* parent = nullptr);
 
+// The new way of sending a document: its PDF copy stored, then the store's
+// web script told to take it with the letter text. False with the reason
+// in Err (no address of the store in it).
+bool VestoraWebKuld(int szla, int levelSzoveg, QString& err);
+
+// Logs, in the running unit, that the document reached the store: by whom,
+// to the customer's address.
+void VestoraKuldesNaploz(int szla);
+
 // Sends a document's PDF copy to the store, for customers that take part
 // in it: through the store's web script (the new way, setting
 // Ujvestora), or printed to PDF and uploaded through the dialog above.
+// A document that reached the store is logged.
 void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner = nullptr);
+
+// Waits up to WaitMs for a file a printer is writing; false when it is not
+// there by then.
+bool VestoraFajlMegvan(const QString& path, int waitMs);
+// A message of the FTP client with the store's address and password
+// blanked out.
+QString VestoraRejtett(const QString& msg, const vestoradata::Beallitas& b);
 
 // "Dokumentumok": the browser of the stored files.
 class Tfrm_DokuNez : public QDialog {

@@ -413,8 +413,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aPenztarBiz, kReport},
         // Exchanges with outside programs and the tax authority.
         {aOTP, kInterface},
-        {aVestoraOsszes, kInterface},
-        {aMaganszemely, kInterface},
         // Master data.
         // Document commands.
         {aEbbolEladok, kDocument},

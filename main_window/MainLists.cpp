@@ -120,7 +120,11 @@ void Tfrm_Main::buildActions() {
             if (text.endsWith(QLatin1String("Enter")))
                 keys << QKeySequence(text.chopped(5) + QStringLiteral("Return"));
             a->setShortcuts(keys);
-            a->setShortcutContext(Qt::ApplicationShortcut);
+            // The main window's keys work while it is the active window:
+            // a window opened over it (the exchange log viewer, the store's
+            // browser) keeps the same keys (F5, Ctrl+Del, Ctrl+E, Esc) for
+            // its own commands.
+            a->setShortcutContext(Qt::WindowShortcut);
         }
         const QString name = QString::fromLatin1(def.name);
         connect(a, &QAction::triggered, this, [this, name] { Execute(name); });

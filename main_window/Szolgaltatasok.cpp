@@ -4,6 +4,8 @@
 #include "admin/BeallitForm.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/dialogs/InpDatum.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/users/Felhasznalo.h"
@@ -16,6 +18,7 @@
 #include "interfaces/SzlaFajl.h"
 #include "interfaces/SzlaImport.h"
 #include "interfaces/Vestora.h"
+#include "interfaces/VestoraNapi.h"
 #include "main_window/Actions.h"
 #include "main_window/Inditok.h"
 #include "main_window/KimutatasInditok.h"
@@ -28,11 +31,14 @@
 #include "master_data/TorzsMunkaszam.h"
 #include "master_data/TorzsTelephely.h"
 #include "master_data/TorzsVat.h"
+#include "master_data/data/Ugyfel.h"
 #include "reports/MunkaszamNyomtat.h"
 
 #include <QFileDialog>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -41,6 +47,57 @@ int currentKeyIn(int view) {
     if (frm_Main == nullptr || frm_Main->lists().currentView() != view)
         return 0;
     return frm_Main->lists().CurrentKey(view).toInt();
+}
+
+// "Vestora küldés: összes": the new way sends every document of the
+// invoice list with one letter text; the old way opens the daily send for
+// a day asked (the last issue day first).
+void vestoraOsszes() {
+    if (!Beall.Ujvestora) {
+        const QList<QSqlRecord> rows = SqlRows(QStringLiteral("SELECT MAX(dat_kiadva) FROM szla"));
+        QDate day = rows.isEmpty() || rows.first().isNull(0) ? ServerDate()
+                                                             : rows.first().value(0).toDate();
+        if (InpDate(day, QStringLiteral("Számlák dátuma")))
+            VestoraNapiKuldes(day, frm_Main);
+        return;
+    }
+    if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewSzla ||
+        !frm_Main->lists().dataset(ViewSzla)->isOpen())
+        return;
+    const int level = LevelSzovegValasztId(-1, true);
+    if (level <= 0)
+        return;
+    // The documents of the list as it stands now, of the store's customers.
+    QSqlQuery q(MainDb());
+    SqlBuilder(QStringLiteral("SELECT s.szla, s.ugyfel, s.szlastr, t.szlatip_nev FROM szla s "
+                              "JOIN ugyfel u ON (u.ugyfel = s.ugyfel) JOIN szlatip t ON "
+                              "(t.szlatip = s.szlatip) WHERE (u.kellvestora = 'I') AND s.szla IN "
+                              "(SELECT szla.szla FROM szla WHERE ("))
+        .add(frm_Main->lists().dataset(ViewSzla)->condition())
+        .add(QStringLiteral(")) ORDER BY s.szla"))
+        .exec(q);
+    QList<VestoraNapiSor> sorok;
+    while (q.next())
+        sorok << VestoraNapiSor{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
+                                q.value(3).toString()};
+    QProgressBar* bar = frm_Main->progressBar();
+    VestoraFuttatas f;
+    f.mod = VestoraMod::Web;
+    f.levelSzoveg = level;
+    f.haladas = [bar](int pos, int max) {
+        bar->setVisible(max > 0);
+        bar->setMaximum(std::max(1, max));
+        bar->setValue(pos);
+    };
+    const VestoraEredmeny r = VestoraKuldes(sorok, f);
+    bar->hide();
+    if (r.hibak.isEmpty())
+        MsgInfo(QStringLiteral("Feltöltés kész."), frm_Main);
+    else
+        MsgError(QStringLiteral("Feltöltés kész. Ezek nem kerültek a Vestorába, a következő "
+                                "küldés újra próbálja:\r\n") +
+                     r.hibak.join(QStringLiteral("\r\n")),
+                 frm_Main);
 }
 
 void registerOnlineCommands() {
@@ -63,6 +120,13 @@ void registerOnlineCommands() {
             SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
         if (const int level = LevelSzovegValasztId(-1, true); level > 0)
             SzlaVestoraKuld(ugyfel, szla, level, true, frm_Main);
+    });
+    RegisterMainCommand(ActionId::aVestoraOsszes, vestoraOsszes);
+    RegisterMainCommand(ActionId::aMaganszemely, [] {
+        if (const int ugyfel = currentKeyIn(ViewVevo); ugyfel > 0) {
+            masterdata::UgyfelStore().togglePrivatePerson(ugyfel);
+            frm_Main->lists().Frissit();
+        }
     });
     RegisterMainCommand(ActionId::aPirelEredmeny, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)

@@ -367,9 +367,7 @@ void Tfrm_UgyfelValaszt::maganszemely() {
     const int key = currentKey();
     if (key < 0)
         return;
-    const bool magan = isYes(model_->value(currentRow(), QStringLiteral("maganszemely")));
-    masterdata::UgyfelStore().updateColumns(key,
-                                            {{QStringLiteral("maganszemely"), yesNoSql(!magan)}});
+    masterdata::UgyfelStore().togglePrivatePerson(key);
     refresh(key);
 }
 

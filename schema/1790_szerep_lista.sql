@@ -54,6 +54,7 @@ BEGIN
     'sp_kifizet',
     'sp_konyveles',
     'sp_letolteslink_allit',
+    'sp_mozgas_kuldve',
     'sp_mozgaskuldve',
     'sp_munkamenet_folytat',
     'sp_munkaszam_sorok',
@@ -104,6 +105,9 @@ BEGIN
     'sp_teljesul',
     'sp_tmp_nyereseg',
     'sp_tmp_szlaafa',
+    'sp_vestora_foglal',
+    'sp_vestora_hiba',
+    'sp_vestora_kesz',
     'szamlalo_keszit_tip',
     'szla_fej_keszit',
     'szla_konyvel',
@@ -130,6 +134,7 @@ BEGIN
   RETURN CASE
     WHEN ptabla IN ('eljaras_jel', 'felhasznalo', 'jelszo_titok', 'munkamenet', 'naplo') THEN ''
     WHEN ptabla IN ('schema_lepes', 'szla_modszamlalo', 'szlasorszam', 'verzio') THEN 'SELECT'
+    WHEN ptabla IN ('vestora_kuldes') THEN 'SELECT'
     WHEN ptabla IN ('beallit') THEN 'SELECT,UPDATE'
     WHEN ptabla IN ('tulajdonos', 'vx_beallit') THEN 'SELECT,INSERT,UPDATE'
     ELSE 'SELECT,INSERT,UPDATE,DELETE' END;

@@ -6,6 +6,8 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/Tranzakcio.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -99,6 +101,57 @@ qint64 DokumentumStore::totalSize() const {
     const QList<QSqlRecord> rows =
         SqlRows(QStringLiteral("SELECT COALESCE(SUM(filemeret), 0) FROM dokumentum"));
     return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+}
+
+QList<int> DokumentumStore::lettersDue() const {
+    QList<int> out;
+    for (const QSqlRecord& r :
+         SqlRows(QStringLiteral("SELECT dokumentum FROM dokumentum WHERE feldolgozva = 'N' AND "
+                                "leiras = 'Számla' ORDER BY dokumentum")))
+        out << r.value(0).toInt();
+    return out;
+}
+
+int DokumentumStore::lastKey() const {
+    return SqlInt(QStringLiteral("SELECT COALESCE(MAX(dokumentum), 0) FROM dokumentum"), 0);
+}
+
+bool DokumentumStore::claimLetter(int key) const {
+    bool claimed = false;
+    db::RunStatement(
+        QStringLiteral("a dokumentum levelének jelölése"),
+        [&] {
+            QSqlQuery q(MainDb());
+            q.prepare(QStringLiteral("UPDATE dokumentum SET feldolgozva = 'I' WHERE dokumentum = ? "
+                                     "AND feldolgozva = 'N'"));
+            q.addBindValue(key);
+            if (!q.exec())
+                throw SqlError::fromQt(q.lastError());
+            claimed = q.numRowsAffected() == 1;
+        },
+        MainDb());
+    return claimed;
+}
+
+void DokumentumStore::letterFailed(int key) const {
+    db::RunStatement(
+        QStringLiteral("a dokumentum levelének jelölése"),
+        [&] {
+            SqlExec(QStringLiteral("UPDATE dokumentum SET feldolgozva = 'N' WHERE dokumentum = ?"),
+                    {key});
+        },
+        MainDb());
+}
+
+void DokumentumStore::markProcessedUpTo(int lastKey) const {
+    db::RunStatement(
+        QStringLiteral("a dokumentumok jelölése"),
+        [&] {
+            SqlExec(QStringLiteral("UPDATE dokumentum SET feldolgozva = 'I' WHERE feldolgozva = "
+                                   "'N' AND leiras <> 'Számla' AND dokumentum <= ?"),
+                    {lastKey});
+        },
+        MainDb());
 }
 
 } // namespace vestoradata

@@ -49,6 +49,18 @@ public:
     QList<Dokumentum> byDay(const QDate& day, bool older) const;
     // The size of every stored file together.
     qint64 totalSize() const;
+
+    // The letters: the invoices' rows whose letter was not requested yet,
+    // in key order, and the largest key now.
+    QList<int> lettersDue() const;
+    int lastKey() const;
+    // Marks the row's letter requested; false when it was marked already
+    // (another workstation requests it).
+    bool claimLetter(int key) const;
+    // The letter's request failed: the row waits for the next run.
+    void letterFailed(int key) const;
+    // Every row up to LastKey that needs no letter counts as processed.
+    void markProcessedUpTo(int lastKey) const;
 };
 
 } // namespace vestoradata

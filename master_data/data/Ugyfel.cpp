@@ -82,6 +82,18 @@ void UgyfelStore::setDeleted(int ugyfel, bool deleted) const {
         db());
 }
 
+void UgyfelStore::togglePrivatePerson(int ugyfel) const {
+    db::RunTransaction(
+        QStringLiteral("az ügyfél magánszemély jelölése"),
+        [&] {
+            RunBound(db(),
+                     QStringLiteral("UPDATE ugyfel SET maganszemely = IF(maganszemely = 'I', 'N', "
+                                    "'I') WHERE ugyfel = :ugyfel"),
+                     {{QStringLiteral("ugyfel"), ugyfel}});
+        },
+        db());
+}
+
 void UgyfelStore::markTaxNumberChecked(int ugyfel) const {
     db::RunTransaction(
         QStringLiteral("az ügyfél adószámának ellenőrzése"),

@@ -83,6 +83,8 @@ public:
 
     // The deleted mark (torolve): a deleted customer stays for its documents.
     void setDeleted(int ugyfel, bool deleted) const;
+    // The private-person mark switched: "N" when it was "I", "I" otherwise.
+    void togglePrivatePerson(int ugyfel) const;
     // The tax number counts as checked today by the server's date.
     void markTaxNumberChecked(int ugyfel) const;
     // The billing address the tax authority gave for the tax number (the

@@ -1,0 +1,469 @@
+// The document store's daily send: the run over the day's documents and its window.
+#include "interfaces/VestoraNapi.h"
+
+#include "documents/DocumentOutput.h"
+#include "documents/Kozos.h"
+#include "foundation/app/MainShared.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
+#include "foundation/db/Tranzakcio.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+#include "interfaces/PirelHttp.h"
+#include "interfaces/Vestora.h"
+#include "interfaces/data/Dokumentum.h"
+#include "interfaces/data/VestoraKuldes.h"
+#include "master_data/TorzsLevelSzoveg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <random>
+
+namespace {
+
+const QString kFormName = QStringLiteral("Tfrm_Vestora");
+
+// A workstation that is gone leaves its claim; another one takes it over
+// after this long without a word from it (at once when its connection to
+// the same server is closed).
+constexpr int kFoglalasLejarat = 600;
+
+// The conditions of the day's list (the day itself is bound).
+const QString kFrom = QStringLiteral(
+    "FROM szla JOIN ugyfel ON (szla.ugyfel = ugyfel.ugyfel) JOIN szlatip ON (szla.szlatip = "
+    "szlatip.szlatip) LEFT JOIN vw_szlaosszeg o ON (o.szla = szla.szla)");
+const QString kWhere = QStringLiteral(
+    "WHERE (ugyfel.kellvestora = 'I') AND (((szla.konyvelve = 'I') AND (szla.szlatip IN "
+    "('S','J','W'))) OR (szla.szlatip = 'P'))");
+
+// Another workstation took the document over while this one was storing it.
+struct Atvett {};
+
+quint32 RandomIds() {
+    static thread_local std::mt19937 gen{std::random_device{}()};
+    return std::uniform_int_distribution<quint32>(0, 2147483646u)(gen);
+}
+
+// Records, with the row of its stored file, that the document reached the
+// store and logs it; throws Atvett (undoing the row) when the claim is no
+// longer this run's.
+void Rogzit(int szla, const QString& jel, int dokumentum) {
+    if (!vestoradata::KuldesStore().kesz(szla, jel, dokumentum))
+        throw Atvett{};
+    VestoraKuldesNaploz(szla);
+}
+
+// One document by FTP: its PDF copy (printed first when asked and missing)
+// stored with its row. False with the reason in Err.
+bool FtpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel,
+             bool& atvett, QString& err) {
+    const QString path = SzlaPdfNev(s.szla);
+    if (f.mod == VestoraMod::Ftp && f.nyomtat && !QFileInfo(path).isFile())
+        documentOutput().SzlaNyomtat(s.szla, true, true);
+    if (!VestoraFajlMegvan(path, f.mod == VestoraMod::Ftp ? f.pdfVarMs : 0)) {
+        err = QStringLiteral("nincs PDF másolata (%1).").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    VestoraFajl fajl;
+    fajl.ugyfel = s.ugyfel;
+    fajl.szla = s.szla;
+    fajl.ezszamla = true;
+    fajl.leiras = s.leiras;
+    fajl.path = path;
+    try {
+        if (VestoraFeltolt(fajl, false, err, 0, {}, [&](int key) { Rogzit(s.szla, jel, key); }) <=
+            0)
+            return false;
+    } catch (const Atvett&) {
+        atvett = true;
+        return false;
+    }
+    // Stored: the local copy is not needed any more.
+    QFile::remove(path);
+    return true;
+}
+
+bool WebKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel, bool& atvett,
+             QString& err) {
+    if (!VestoraWebKuld(s.szla, f.levelSzoveg, err))
+        return false;
+    try {
+        db::RunTransaction(QStringLiteral("a küldés naplózása"), [&] { Rogzit(s.szla, jel, 0); });
+    } catch (const Atvett&) {
+        atvett = true;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<VestoraNapiSor> VestoraNapiSorok(const QDate& day) {
+    QList<VestoraNapiSor> out;
+    const QList<QSqlRecord> rows =
+        SqlRows(QStringLiteral("SELECT szla.szla, szla.ugyfel, szla.szlastr, szlatip.szlatip_nev ") +
+                    kFrom + QLatin1Char(' ') + kWhere +
+                    QStringLiteral(" AND (szla.dat_kiadva = ?) ORDER BY szla.szla"),
+                {day});
+    for (const QSqlRecord& r : rows)
+        out << VestoraNapiSor{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toString(),
+                              r.value(3).toString()};
+    return out;
+}
+
+VestoraEredmeny VestoraKuldes(const QList<VestoraNapiSor>& sorok, const VestoraFuttatas& f) {
+    VestoraEredmeny out;
+    const QString jel = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const int max = int(sorok.size());
+    int pos = 0;
+    for (const VestoraNapiSor& s : sorok) {
+        if (f.leall && f.leall()) {
+            out.leallitva = true;
+            break;
+        }
+        if (f.haladas)
+            f.haladas(++pos, max);
+        const QString name = s.szlastr.isEmpty() ? QString::number(s.szla) : s.szlastr;
+        // Only the PDF copies are made: nothing is sent, nothing claimed.
+        if (f.mod == VestoraMod::Ftp && !f.ftp) {
+            const QString path = SzlaPdfNev(s.szla);
+            if (f.nyomtat && !QFileInfo(path).isFile())
+                documentOutput().SzlaNyomtat(s.szla, true, true);
+            continue;
+        }
+        // Only the copies made already are sent: a document without one waits.
+        if (f.mod == VestoraMod::Meglevo && !QFileInfo(SzlaPdfNev(s.szla)).isFile()) {
+            ++out.kihagyva;
+            continue;
+        }
+        if (!vestoradata::KuldesStore().foglal(s.szla, jel, kFoglalasLejarat)) {
+            ++out.kihagyva;
+            continue;
+        }
+        QString err;
+        bool atvett = false;
+        bool ok = false;
+        try {
+            ok = f.mod == VestoraMod::Web ? WebKuld(s, f, jel, atvett, err)
+                                          : FtpKuld(s, f, jel, atvett, err);
+        } catch (const SqlError& e) {
+            err = e.message();
+        }
+        if (atvett) {
+            ++out.kihagyva;
+            continue;
+        }
+        if (ok) {
+            ++out.kuldve;
+            continue;
+        }
+        if (err.isEmpty())
+            err = QStringLiteral("ismeretlen hiba.");
+        out.hibak << name + QStringLiteral(": ") + err;
+        try {
+            vestoradata::KuldesStore().hiba(s.szla, jel, err);
+        } catch (const SqlError&) {
+            // The claim runs out by itself; the document is sent next time.
+        }
+    }
+    if (f.haladas)
+        f.haladas(0, 0);
+    return out;
+}
+
+VestoraEredmeny VestoraLevelek(const std::function<void(int, int)>& haladas) {
+    VestoraEredmeny out;
+    vestoradata::DokumentumStore store;
+    const int last = store.lastKey();
+    const QString base = vestoradata::BeallitasOlvas().betoltphp;
+    const QList<int> keys = store.lettersDue();
+    int pos = 0;
+    for (int key : keys) {
+        if (haladas)
+            haladas(++pos, int(keys.size()));
+        if (!store.claimLetter(key)) {
+            ++out.kihagyva;
+            continue;
+        }
+        const QString url = VestoraErtesitoUrl(base, key, RandomIds());
+        const PirelHttpValasz r =
+            url.isEmpty() ? PirelHttpValasz{} : PirelGet(url, 10000, 30000);
+        if (url.isEmpty() || !r.complete || r.status >= 400) {
+            store.letterFailed(key);
+            out.hibak << QStringLiteral("%1: %2").arg(
+                QString::number(key).rightJustified(7, QLatin1Char('0')),
+                url.isEmpty() ? QStringLiteral("a Vestora címe nincs jól beállítva.")
+                              : QStringLiteral("a Vestora nem válaszol."));
+            continue;
+        }
+        ++out.kuldve;
+    }
+    store.markProcessedUpTo(last);
+    if (haladas)
+        haladas(0, 0);
+    return out;
+}
+
+// ---- the window ----
+
+Tfrm_Vestora::Tfrm_Vestora(const QDate& day, QWidget* parent) : QDialog(parent), day_(day) {
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral("Vestora"));
+    list_ = new TListDataset(
+        kFormName,
+        {QStringLiteral("SELECT szla.szla, szla.szlastr, szla.ugyfel, szla.ugyfel_nev, "
+                        "COALESCE(o.netto, 0) AS netto, COALESCE(o.brutto, 0) AS brutto, "
+                        "szlatip.szlatip_nev AS leiras"),
+         kFrom, kWhere, QStringLiteral("ORDER BY szla;")},
+        QStringLiteral("szla"), QStringLiteral("szla"), this);
+    list_->setSearch(SqlCond{QStringLiteral("(szla.dat_kiadva = ?)"), {day}});
+    list_->setColumns(
+        {{QStringLiteral("szla"), QStringLiteral("Gépi kód"), 0.15},
+         {QStringLiteral("szlastr"), QStringLiteral("Számlaszám"), 0.15},
+         {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0.40},
+         {QStringLiteral("netto"), QStringLiteral("Nettó"), 0.15, 0, TColKind::Money},
+         {QStringLiteral("brutto"), QStringLiteral("Bruttó"), 0.15, 0, TColKind::Money}},
+        44);
+    list_->setFormats(Beall.Formatft, QString());
+    list_->setMarkedColumn(0);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    struct Cmd {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+    } cmds[] = {
+        {"a1", "PDF generálás", QKeySequence()},
+        {"a3", "Levelek küldése", QKeySequence()},
+        {"aFtpFeltolt", "FTP feltöltés", QKeySequence()},
+        {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5)},
+        {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape)},
+    };
+    for (const Cmd& c : cmds) {
+        auto* a = new QAction(QString::fromUtf8(c.caption), this);
+        const QString name = QString::fromLatin1(c.name);
+        a->setObjectName(name);
+        if (!c.key.isEmpty())
+            a->setShortcut(c.key);
+        connect(a, &QAction::triggered, this, [this, name] {
+            if (running_) {
+                // Esc during a run stops it; the other commands wait.
+                if (name == QLatin1String("aBezar"))
+                    Leallit();
+                return;
+            }
+            LastAction = kFormName + QStringLiteral(".") + name;
+            if (name == QLatin1String("a1"))
+                PdfGeneralas();
+            else if (name == QLatin1String("a3"))
+                Levelek();
+            else if (name == QLatin1String("aFtpFeltolt"))
+                FtpFeltoltes();
+            else if (name == QLatin1String("aFrissit"))
+                Frissit();
+            else
+                accept();
+        });
+        addAction(a);
+        bar->addAction(a);
+    }
+    // The old way's steps are not reachable in the new one.
+    const bool regi = !Beall.Ujvestora;
+    action(QStringLiteral("a1"))->setVisible(regi);
+    action(QStringLiteral("a1"))->setEnabled(regi);
+    action(QStringLiteral("aFtpFeltolt"))->setVisible(regi);
+    action(QStringLiteral("aFtpFeltolt"))->setEnabled(regi);
+    layout->addWidget(bar);
+
+    auto* row = new QHBoxLayout;
+    nyomtat_ = new QCheckBox(QStringLiteral("Számlák nyomtatása"), this);
+    nyomtat_->setObjectName(QStringLiteral("CbNyomtat"));
+    nyomtat_->setChecked(true);
+    ftp_ = new QCheckBox(QStringLiteral("FTP"), this);
+    ftp_->setObjectName(QStringLiteral("CbFtp"));
+    ftp_->setChecked(true);
+    nyomtat_->setVisible(regi);
+    ftp_->setVisible(regi);
+    row->addWidget(nyomtat_);
+    row->addWidget(ftp_);
+    row->addStretch(1);
+    stop_ = new QPushButton(QStringLiteral("Leállítás"), this);
+    stop_->setObjectName(QStringLiteral("BtnLeallit"));
+    stop_->setEnabled(false);
+    connect(stop_, &QPushButton::clicked, this, &Tfrm_Vestora::Leallit);
+    row->addWidget(stop_);
+    layout->addLayout(row);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_->setModel(list_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid())
+                    list_->setCurrent(i.row());
+            });
+    layout->addWidget(grid_, 1);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("ProgressBar1"));
+    bar_->hide();
+    layout->addWidget(bar_);
+    auto* status = new QStatusBar(this);
+    count_ = new QLabel(status);
+    tarhely_ = new QLabel(status);
+    tarhely_->setObjectName(QStringLiteral("VestoraTarhely"));
+    status->addWidget(count_);
+    status->addWidget(tarhely_);
+    layout->addWidget(status);
+    connect(list_, &TListDataset::currentChanged, this,
+            [this](int r) { count_->setText(RecCountText(list_->rowCount(), r + 1)); });
+    resize(800, 500);
+    ApplyFontSize(this);
+    Frissit();
+}
+
+QAction* Tfrm_Vestora::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void Tfrm_Vestora::Frissit() {
+    if (list_->isOpen())
+        list_->refresh();
+    else
+        list_->open();
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(std::max(0, list_->current()), 0));
+    count_->setText(RecCountText(list_->rowCount(), list_->rowCount() > 0 ? list_->current() + 1 : 0));
+    tarhely_->setText(
+        QStringLiteral("Teljes tárhely felhasználás: ") +
+        FormatFloatDelphi(QStringLiteral("### ### ##0"),
+                          double(vestoradata::DokumentumStore().totalSize())));
+}
+
+void Tfrm_Vestora::reject() {
+    // Closing during a run stops it after the document being sent.
+    if (running_) {
+        Leallit();
+        return;
+    }
+    QDialog::reject();
+}
+
+void Tfrm_Vestora::Futtat(VestoraFuttatas f) {
+    running_ = true;
+    stopAsked_ = false;
+    stop_->setEnabled(true);
+    f.haladas = [this](int pos, int max) {
+        bar_->setVisible(max > 0);
+        bar_->setMaximum(std::max(1, max));
+        bar_->setValue(pos);
+        QCoreApplication::processEvents();
+    };
+    f.leall = [this] {
+        QCoreApplication::processEvents();
+        return stopAsked_;
+    };
+    VestoraEredmeny r;
+    try {
+        const QList<VestoraNapiSor> sorok = VestoraNapiSorok(day_);
+        if (f.mod == VestoraMod::Web)
+            setWindowTitle(QString::number(sorok.size()));
+        r = VestoraKuldes(sorok, f);
+    } catch (...) {
+        running_ = false;
+        stop_->setEnabled(false);
+        bar_->hide();
+        throw;
+    }
+    running_ = false;
+    stop_->setEnabled(false);
+    bar_->hide();
+    Frissit();
+    Kesz(r);
+}
+
+void Tfrm_Vestora::Kesz(const VestoraEredmeny& r) {
+    QString text = r.leallitva ? QStringLiteral("A küldés leállítva.")
+                               : QStringLiteral("Küldések kész.");
+    text += QStringLiteral("\r\nElküldve: %1, korábban vagy másik gépen küldve: %2.")
+                .arg(r.kuldve)
+                .arg(r.kihagyva);
+    if (r.hibak.isEmpty()) {
+        MsgInfo(text, this);
+        return;
+    }
+    MsgError(text +
+                 QStringLiteral("\r\nEzek nem kerültek a Vestorába, a következő küldés újra "
+                                "próbálja:\r\n") +
+                 r.hibak.join(QStringLiteral("\r\n")),
+             this);
+}
+
+void Tfrm_Vestora::PdfGeneralas() {
+    VestoraFuttatas f;
+    f.mod = VestoraMod::Ftp;
+    f.nyomtat = nyomtat_->isChecked();
+    f.ftp = ftp_->isChecked();
+    Futtat(f);
+}
+
+void Tfrm_Vestora::FtpFeltoltes() {
+    VestoraFuttatas f;
+    f.mod = VestoraMod::Meglevo;
+    Futtat(f);
+}
+
+void Tfrm_Vestora::Levelek() {
+    if (Beall.Ujvestora) {
+        const int level = LevelSzovegValasztId(-1, true);
+        if (level <= 0)
+            return;
+        VestoraFuttatas f;
+        f.mod = VestoraMod::Web;
+        f.levelSzoveg = level;
+        Futtat(f);
+        return;
+    }
+    running_ = true;
+    VestoraEredmeny r;
+    try {
+        r = VestoraLevelek([this](int pos, int max) {
+            bar_->setVisible(max > 0);
+            bar_->setMaximum(std::max(1, max));
+            bar_->setValue(pos);
+            QCoreApplication::processEvents();
+        });
+    } catch (...) {
+        running_ = false;
+        bar_->hide();
+        throw;
+    }
+    running_ = false;
+    bar_->hide();
+    setWindowTitle(QString::number(r.kuldve + r.kihagyva + int(r.hibak.size())));
+    Kesz(r);
+}
+
+void VestoraNapiKuldes(const QDate& day, QWidget* parent) {
+    Tfrm_Vestora w(day, parent);
+    w.exec();
+}
