@@ -11,16 +11,19 @@
 #include "foundation/dialogs/InpDatum.h"
 #include "foundation/dialogs/InpStr.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "master_data/TorzsFiztip.h"
 #include "master_data/Torzsadat.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -302,4 +305,38 @@ int SzlaModositSzerkeszt(int szla, int x, QWidget* owner) {
     Tfrm_SzlaModosit f(x, owner);
     BizExec(f);
     return x;
+}
+
+int ModositoSzlaValaszt(QWidget* owner) {
+    QDialog d(owner);
+    d.setObjectName(QStringLiteral("frm_ModositoSzlaValaszt"));
+    d.setWindowTitle(QStringLiteral("Módosító számla készítése"));
+    auto* lay = new QVBoxLayout(&d);
+    auto* group = new QGroupBox(QStringLiteral("Módosítás típusa"), &d);
+    auto* gl = new QVBoxLayout(group);
+    auto* current = new QRadioButton(QStringLiteral("Az aktuális számlát módosítom"), group);
+    current->setObjectName(QStringLiteral("rbAktualis"));
+    auto* noHistory = new QRadioButton(
+        QStringLiteral("A NAV Online számára előzmény nélküli, tehát pl. kézi számlatömbben "
+                       "kiadott, vagy olyan más programmal kiállított számla módosítása, mely nem "
+                       "lett feltöltve a NAV rendszerébe"),
+        group);
+    noHistory->setObjectName(QStringLiteral("rbElozmenyNelkul"));
+    current->setChecked(true);
+    gl->addWidget(current);
+    gl->addWidget(noHistory);
+    lay->addWidget(group);
+    auto* buttons = new QDialogButtonBox(&d);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnMegsem"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    lay->addWidget(buttons);
+    ApplyFontSize(&d);
+    if (d.exec() != QDialog::Accepted)
+        return -1;
+    return noHistory->isChecked() ? 1 : 0;
 }

@@ -418,9 +418,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aEbbolEladok, kDocument},
         {aTeljesult2, kDocument},
         {aLevelUgyfel, kDocument},
-        {aCmrCsinal, kDocument},
-        {aFigyu, kDocument},
-        {aTermKeres, kDocument},
         // Commands the program never had a handler for, and the two filters
         // of the delivery-note list that no list uses.
         {aVevoVesz, kNoHandler},

@@ -12,7 +12,7 @@
 #include "reports/GridHtml.h"
 
 #include <QDir>
-#include <QTabBar>
+#include <QHash>
 
 namespace {
 
@@ -83,13 +83,19 @@ void ListaExport(Tfrm_Main* w) {
 
 void ListaHtmlExport(Tfrm_Main* w) {
     const int v = w->lists().currentView();
+    // The lists that have an HTML page, with its title; the others have none.
+    static const QHash<int, QString> titles = {{ViewCikk, QStringLiteral("Cikktörzs")},
+                                               {ViewVevo, QStringLiteral("Ügyfelek")},
+                                               {ViewSzla, QStringLiteral("Kiadott számlák")},
+                                               {ViewBejovo, QStringLiteral("Beérkezett számlák")},
+                                               {ViewProforma, QStringLiteral("Kiadott proformák")}};
+    if (!titles.contains(v))
+        return;
     const TListDataset* d = w->lists().dataset(v);
     QTableView* grid = w->lists().grid(v);
     if (d == nullptr || !d->isOpen() || grid == nullptr)
         return;
     const QString sql = ListaExportSql(*d), count = ListaExportCountSql(*d);
-    const QTabBar* tabs = w->lists().tabs();
-    QString title = tabs != nullptr ? tabs->tabText(tabs->currentIndex()) : QString();
-    title.remove(QLatin1Char('&'));
+    const QString title = titles.value(v);
     GridHtmlExport(grid, title, [sql, count] { return SqlExportSource(sql, count); });
 }

@@ -173,6 +173,11 @@ public:
     // the window has painted, never before).
     bool startRepairsDone() const { return repairsDone_; }
     void BetumeretBeallit();
+    // The CMR note of a document (the current one of a document list, or
+    // the one the document editor was closed on with its CMR command): the
+    // refusals, the carrier, the note made on the server, the CMR list with
+    // the note current and its editor.
+    void SzlaCmrKeszit(int szla);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -202,6 +207,10 @@ private:
     void wireBreadthCommands();
     // Payment commands wired to the documents' payment routines.
     void wirePaymentCommands();
+    // The CMR note from a document, the warning text and the document search.
+    void wireRecordCommands();
+    // The CMR editor with the wheel's arrow keys off while it is open.
+    int CmrSzerkesztKerekNelkul(int cmr);
     void newDocument(const QString& kind, int target, bool clearBefore, int ugyfel);
     void deleteCurrent();
 

@@ -4,6 +4,7 @@
 #include "documents/BizParancs.h"
 #include "documents/Cmr.h"
 #include "documents/Mozgas.h"
+#include "documents/SzlaModosit.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
@@ -17,7 +18,9 @@
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/UgyfelSzerkeszt.h"
 #include "reports/Listak.h"
+#include "reports/SzlaLayouts.h"
 #include "reports/SzlaNyomtat.h"
+#include "reports/rptCmr.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -76,12 +79,23 @@ void Tfrm_Main::wireDocumentCommands() {
             return;
         newDocument(toSql(DocKind::Advance), ViewSzla, false, ugyfel);
     });
+    // The modifying invoice: of the current invoice, or (the choice's
+    // second answer) of an invoice without a history at the online service.
     own_.insert(QStringLiteral("aJovair"), [this] {
-        const int key =
-            lists_->currentView() == ViewSzla ? lists_->CurrentKey(ViewSzla).toInt() : -1;
         lists_->setRelocateOnSwitch(false);
-        lists_->SelectView(ViewSzla);
-        lists_->relocate(ViewSzla, SzlaJovairas(key > 0 ? key : -1, this));
+        if (lists_->currentView() != ViewSzla) {
+            MsgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
+            return;
+        }
+        const int key = lists_->CurrentKey(ViewSzla).toInt();
+        const int choice = ModositoSzlaValaszt(this);
+        if (choice == -1)
+            return;
+        if (choice == 0 && key <= 0) {
+            MsgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
+            return;
+        }
+        lists_->relocate(ViewSzla, SzlaJovairas(choice == 0 ? key : -1, this));
     });
     own_.insert(QStringLiteral("aUjMasolat"), [this] {
         if (lists_->currentView() != ViewSzla)
@@ -153,7 +167,7 @@ void Tfrm_Main::wireDocumentCommands() {
         if (v == ViewCmr) {
             const int key = lists_->CurrentKey(ViewCmr).toInt();
             if (key > 0)
-                lists_->relocate(ViewCmr, CmrSzerkeszt(key));
+                lists_->relocate(ViewCmr, CmrSzerkesztKerekNelkul(key));
             return;
         }
         if (!IsDocView(v)) {
@@ -164,6 +178,12 @@ void Tfrm_Main::wireDocumentCommands() {
         if (key <= 0)
             return;
         const QString kind = lists_->dataset(ViewSzla)->value(QStringLiteral("szlatip")).toString();
+        // A data-only modifying document has its own window.
+        if (v == ViewSzla && isKind(kind, DocKind::DataModifying)) {
+            const int made = SzlaModositSzerkeszt(-1, key, this);
+            lists_->relocate(ViewSzla, made > 0 ? made : key);
+            return;
+        }
         const bool fa = isYes(lists_->dataset(ViewSzla)->value(QStringLiteral("fa")));
         const int ugyfel = lists_->dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
         lists_->relocate(ViewSzla, SzlaSzerkeszt(kind, key, ugyfel, fa));
@@ -232,15 +252,23 @@ void Tfrm_Main::wireDocumentCommands() {
             UgyfelListaNyomtat(true, print);
             return;
         }
-        if (v != ViewSzla && v != ViewBejovo && v != ViewProforma && v != ViewArajanlat &&
-            v != ViewSzB) {
+        if (v == ViewCmr) {
+            if (const int cmr = lists_->CurrentKey(ViewCmr).toInt(); cmr > 0)
+                CmrNyomtat(cmr, print);
+            return;
+        }
+        if (!IsDocView(v)) {
             MsgInfo(kNotHere, this);
             return;
         }
         const int key = lists_->CurrentKey(v).toInt();
         if (key <= 0)
             return;
-        SzlaNyomtat(key, print, false);
+        // The delivery-note list prints delivery notes.
+        if (v == ViewSzallev)
+            SzallevNyomtat(key, print);
+        else
+            SzlaNyomtat(key, print, false);
         lists_->relocate(ViewSzla, key);
     };
     own_.insert(QStringLiteral("aNyomtatKep"), [printDocument] { printDocument(false); });

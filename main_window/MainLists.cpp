@@ -257,6 +257,7 @@ void Tfrm_Main::wireOwnHandlers() {
     wireDocumentCommands();
     wireBreadthCommands();
     wirePaymentCommands();
+    wireRecordCommands();
     lists_->registerCommands(own_);
     own_.insert("aBezar", [this] { close(); });
     own_.insert("aBetuNovel", [this] {

@@ -42,6 +42,21 @@
 
 namespace {
 
+// The program's output with the one call that needs the main window: the
+// CMR note of the document the editor was closed on with its CMR command.
+class MainDocumentOutput : public ProgramDocumentOutput {
+public:
+    void SzlaCmrKeszit(int szla) override {
+        if (frm_Main != nullptr)
+            frm_Main->SzlaCmrKeszit(szla);
+    }
+};
+
+void installMainDocumentOutput() {
+    static MainDocumentOutput output;
+    setDocumentOutput(&output);
+}
+
 // The key of the current row of a view, or 0 when that view is not shown.
 int currentKeyIn(int view) {
     if (frm_Main == nullptr || frm_Main->lists().currentView() != view)
@@ -173,12 +188,15 @@ void saveInterchangeFile() {
     const QString path = FajlMentesNev(
         frm_Main, QString(), QStringLiteral("sz-") + number + QStringLiteral(".szla"),
         QStringLiteral("szla"),
-        {QStringLiteral("Számla állományok (*.szla)"), QStringLiteral("Minden file (*)")});
+        {QStringLiteral("Szla állományok (*.szla)"), QStringLiteral("Minden file (*)")});
     if (path.isEmpty())
         return;
     QString err;
-    if (!SzlaExportFajl(szla, path, err))
+    if (!SzlaExportFajl(szla, path, err)) {
         MsgError(err, frm_Main);
+        return;
+    }
+    MsgInfo(QStringLiteral("File mentés kész: ") + path, frm_Main);
 }
 
 void registerExchangeCommands() {
@@ -194,7 +212,7 @@ void registerExchangeCommands() {
 } // namespace
 
 void SzolgaltatasokRegisztral() {
-    installProgramDocumentOutput();
+    installMainDocumentOutput();
     registerOnlineCommands();
     registerExchangeCommands();
     MunkaszamNyomtatok() = TMunkaszamNyomtatok{MunkaszamListaNyomtat, MunkaszamKoltsegNyomtat};

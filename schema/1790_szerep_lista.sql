@@ -21,6 +21,7 @@ CREATE OR REPLACE FUNCTION fn_szerep_rutin(pnev VARCHAR(64)) RETURNS TINYINT
   DETERMINISTIC NO SQL
 BEGIN
   RETURN pnev IN (
+    'fn_cmr_hiba',
     'fn_csvexp_van_jelszo',
     'fn_egysar_afa',
     'fn_egysar_brutto',
@@ -43,6 +44,7 @@ BEGIN
     'sp_epr_dijkat',
     'sp_felhasznalo_ment',
     'sp_felhasznalo_torol',
+    'sp_figy',
     'sp_ftp_jelszo',
     'sp_ftp_jelszo_ment',
     'sp_genrendszeres',
@@ -105,6 +107,7 @@ BEGIN
     'sp_teljesul',
     'sp_tmp_nyereseg',
     'sp_tmp_szlaafa',
+    'sp_ujcmr',
     'sp_vestora_foglal',
     'sp_vestora_hiba',
     'sp_vestora_kesz',
@@ -133,7 +136,8 @@ CREATE OR REPLACE FUNCTION fn_szerep_tabla(ptabla VARCHAR(64)) RETURNS VARCHAR(6
 BEGIN
   RETURN CASE
     WHEN ptabla IN ('eljaras_jel', 'felhasznalo', 'jelszo_titok', 'munkamenet', 'naplo') THEN ''
-    WHEN ptabla IN ('schema_lepes', 'szla_modszamlalo', 'szlasorszam', 'verzio') THEN 'SELECT'
+    WHEN ptabla IN ('cmr_szamlalo', 'schema_lepes', 'szla_modszamlalo', 'szlasorszam', 'verzio')
+      THEN 'SELECT'
     WHEN ptabla IN ('vestora_kuldes') THEN 'SELECT'
     WHEN ptabla IN ('beallit') THEN 'SELECT,UPDATE'
     WHEN ptabla IN ('tulajdonos', 'vx_beallit') THEN 'SELECT,INSERT,UPDATE'

@@ -3,7 +3,9 @@
 
 #include "foundation/db/SqlBuilder.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace docdata {
 
@@ -25,6 +27,31 @@ int FirstInt(const QString& sql, const QVariantList& values, int def, QSqlDataba
     bool ok = false;
     const int n = v->toString().trimmed().toInt(&ok);
     return ok ? n : 0;
+}
+
+int CallForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+               const QVariantList& values) {
+    QStringList args;
+    for (int k : keys)
+        args << QString::number(k);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString var = QStringLiteral("@pennar_arg%1").arg(i);
+        QSqlQuery set(db);
+        if (!set.prepare(QStringLiteral("SET %1 = ?").arg(var)))
+            throw SqlError::fromQt(set.lastError());
+        set.addBindValue(values[i]);
+        if (!set.exec())
+            throw SqlError::fromQt(set.lastError());
+        args << var;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CALL %1(%2)").arg(routine, args.join(QStringLiteral(", ")))))
+        throw SqlError::fromQt(q.lastError());
+    const int v = q.next() ? q.value(0).toInt() : 0;
+    // The CALL's status result is read too, so the connection is free.
+    while (q.nextResult()) {
+    }
+    return v;
 }
 
 } // namespace docdata

@@ -21,4 +21,11 @@ std::optional<QVariant> FirstValue(const QString& sql, const QVariantList& value
 // that is no integer.
 int FirstInt(const QString& sql, const QVariantList& values, int def, QSqlDatabase db = MainDb());
 
+// The first column of a routine's one-row answer (0 without a row). A CALL
+// that answers with rows runs as plain text (the driver reads no rows of a
+// prepared CALL): the keys in it are numbers, and every other value goes in
+// through a session variable set by a prepared statement.
+int CallForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+               const QVariantList& values = {});
+
 } // namespace docdata

@@ -1,6 +1,7 @@
 // The CMR note's row for its editor, written with bound values.
 #include "documents/data/CmrStore.h"
 
+#include "documents/data/BoundQuery.h"
 #include "foundation/db/Tranzakcio.h"
 #include "master_data/data/Statements.h"
 
@@ -114,6 +115,36 @@ bool CmrStore::book(int cmr) const {
         },
         db_);
     return booked;
+}
+
+QString CmrStore::refusal(int szla) const {
+    const std::optional<QVariant> v =
+        FirstValue(QStringLiteral("SELECT fn_cmr_hiba(?)"), {szla}, db_);
+    return v ? v->toString() : QString();
+}
+
+QStringList CmrStore::notesOf(int szla) const {
+    QSqlQuery q = masterdata::RunBound(
+        db_,
+        QStringLiteral("SELECT f.sorszamstr FROM cmr c JOIN vw_cmrfej f ON (f.cmr = c.cmr) "
+                       "WHERE c.szla = :szla AND c.storno = 'N' ORDER BY c.cmr"),
+        {{QStringLiteral("szla"), szla}});
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+int CmrStore::create(int szla, int fuvaros, const QString& user) const {
+    int cmr = 0;
+    db::RunStatement(
+        QStringLiteral("a CMR elkészítése"),
+        [&] {
+            cmr = CallForInt(db_, QStringLiteral("sp_ujcmr"), {szla, fuvaros},
+                             {user.isNull() ? QStringLiteral("") : user});
+        },
+        db_);
+    return cmr;
 }
 
 } // namespace docdata

@@ -34,6 +34,18 @@ public:
     // Books the note; false when it was booked already or is missing.
     bool book(int cmr) const;
 
+    // Why no note can be made from a document (its kind, state or lines);
+    // empty when one can.
+    QString refusal(int szla) const;
+    // The numbers ("CMR0000012") of the notes made from a document and not
+    // cancelled, oldest first.
+    QStringList notesOf(int szla) const;
+    // Makes the note of a booked document for a carrier (boxes and goods
+    // lines from the document, numbered from the locked counter) in one
+    // transaction of the server; returns its key. Throws with the server's
+    // message when the document cannot have one.
+    int create(int szla, int fuvaros, const QString& user) const;
+
 private:
     QSqlDatabase db_;
 };

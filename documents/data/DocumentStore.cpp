@@ -1,5 +1,6 @@
 // Reads and writes document headers and lines with bound values, each write one guarded unit.
 #include "documents/data/DocumentStore.h"
+#include "documents/data/BoundQuery.h"
 #include "documents/data/DocumentColumns.h"
 
 #include "foundation/codes/YesNo.h"
@@ -187,32 +188,6 @@ void callWithKey(const QSqlDatabase& db, const char* sql, int key) {
     QSqlQuery q = prepared(db, QString::fromLatin1(sql));
     q.addBindValue(key);
     run(q);
-}
-
-// The first column of a routine's one-row answer. A CALL that answers
-// with rows runs as plain text (the driver reads no rows of a prepared
-// CALL): the keys in it are numbers, and every other value goes in through
-// a session variable set by a prepared statement.
-int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
-               const QVariantList& values = {}) {
-    QStringList args;
-    for (int k : keys)
-        args << QString::number(k);
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QString var = QStringLiteral("@pennar_arg%1").arg(i);
-        QSqlQuery set = prepared(db, QStringLiteral("SET %1 = ?").arg(var));
-        set.addBindValue(values[i]);
-        run(set);
-        args << var;
-    }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("CALL %1(%2)").arg(routine, args.join(QStringLiteral(", ")))))
-        throw SqlError::fromQt(q.lastError());
-    const int v = q.next() ? q.value(0).toInt() : 0;
-    // The CALL's status result is read too, so the connection is free.
-    while (q.nextResult()) {
-    }
-    return v;
 }
 
 // The session variable a routine's OUT parameter lands in.
@@ -411,7 +386,7 @@ int DocumentStore::createDocument(const NewDocument& head, const QList<DocumentL
             insertLines(*statements_, key, 1, lines, book ? LineTable::Booked : LineTable::Draft);
             if (book) {
                 if (own)
-                    callForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
+                    CallForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
                 else
                     bookInUnit(key);
             } else {
@@ -742,7 +717,7 @@ int DocumentStore::newDeliveryNumber() {
     int number = 0;
     db::RunStatement(
         QStringLiteral("új szállítólevélszám kiadása"),
-        [&] { number = callForInt(db_, QStringLiteral("sp_szallevujszam"), {}); }, db_);
+        [&] { number = CallForInt(db_, QStringLiteral("sp_szallevujszam"), {}); }, db_);
     return number;
 }
 
@@ -750,7 +725,7 @@ int DocumentStore::deliveryNumber(int key) {
     int number = 0;
     db::RunStatement(
         munka(key, QStringLiteral("szállítólevélszámának kiadása")),
-        [&] { number = callForInt(db_, QStringLiteral("sp_szallevszam"), {key}); }, db_);
+        [&] { number = CallForInt(db_, QStringLiteral("sp_szallevszam"), {key}); }, db_);
     return number;
 }
 
@@ -902,7 +877,7 @@ bool DocumentStore::book(int key) {
     }
     db::RunStatement(
         munka(key, QStringLiteral("könyvelése")),
-        [&] { booked = callForInt(db_, QStringLiteral("sp_konyveles"), {key}) == 1; }, db_);
+        [&] { booked = CallForInt(db_, QStringLiteral("sp_konyveles"), {key}) == 1; }, db_);
     return booked;
 }
 
@@ -910,7 +885,7 @@ int DocumentStore::cancel(int key, const QString& user) {
     int uj = 0;
     db::RunStatement(
         munka(key, QStringLiteral("sztornózása")),
-        [&] { uj = callForInt(db_, QStringLiteral("sp_szlasztorno"), {key}, {text(user)}); }, db_);
+        [&] { uj = CallForInt(db_, QStringLiteral("sp_szlasztorno"), {key}, {text(user)}); }, db_);
     return uj;
 }
 
@@ -919,7 +894,7 @@ int DocumentStore::copy(int key, const QString& kind, int n, const QString& user
     db::RunStatement(
         munka(key, QStringLiteral("másolása")),
         [&] {
-            uj = callForInt(db_, QStringLiteral("sp_szlamasol"), {key}, {kind, n, text(user)});
+            uj = CallForInt(db_, QStringLiteral("sp_szlamasol"), {key}, {kind, n, text(user)});
         },
         db_);
     return uj;
@@ -930,7 +905,7 @@ int DocumentStore::fulfil(int key, const QString& kind, bool again, const QStrin
     db::RunStatement(
         munka(key, QStringLiteral("teljesítése")),
         [&] {
-            uj = callForInt(db_, QStringLiteral("sp_teljesul"), {key},
+            uj = CallForInt(db_, QStringLiteral("sp_teljesul"), {key},
                             {kind, again ? QStringLiteral("I") : QStringLiteral("N"), text(user)});
         },
         db_);
@@ -941,7 +916,7 @@ int DocumentStore::makeDataCorrection(int invoice, const QString& user) {
     int uj = 0;
     db::RunStatement(
         munka(invoice, QStringLiteral("módosító okiratának elkészítése")),
-        [&] { uj = callForInt(db_, QStringLiteral("sp_szlamodosit"), {invoice}, {text(user)}); },
+        [&] { uj = CallForInt(db_, QStringLiteral("sp_szlamodosit"), {invoice}, {text(user)}); },
         db_);
     return uj;
 }

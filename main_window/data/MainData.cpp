@@ -141,4 +141,23 @@ bool CmrSztornoz(int cmr) {
     });
 }
 
+QString FigyelmeztetesSzoveg(int lista, int kulcs, const QString& kod) {
+    QSqlQuery q =
+        lista == 0
+            ? run(QStringLiteral("SELECT figy_szoveg FROM cikkszam WHERE cikkszam = ?"), {kod})
+        : lista == 1
+            ? run(QStringLiteral("SELECT figy_szoveg FROM ugyfel WHERE ugyfel = ?"), {kulcs})
+            : run(QStringLiteral("SELECT figy_szoveg FROM szla WHERE szla = ?"), {kulcs});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void Figyelmeztet(int lista, int kulcs, const QString& kod, const QString& szoveg) {
+    const QString jel = toSql(szoveg.trimmed().isEmpty() ? YesNo::No : YesNo::Yes);
+    db::RunTransaction(QStringLiteral("a figyelmeztetés mentése"), [&] {
+        run(QStringLiteral("CALL sp_figy(?, ?, ?, ?, ?)"),
+            {lista, kulcs, kod.isNull() ? QStringLiteral("") : kod, jel,
+             szoveg.isNull() ? QStringLiteral("") : szoveg});
+    });
+}
+
 } // namespace maindata

@@ -54,4 +54,10 @@ bool CmrKonyvel(int cmr);
 // False when the note was cancelled already (nothing changed).
 bool CmrSztornoz(int cmr);
 
+// The warning text of a row of a list (0 items by Kod, 1 customers and 2 to
+// 6 documents by Kulcs); empty when it has none.
+QString FigyelmeztetesSzoveg(int lista, int kulcs, const QString& kod);
+// Sets the warning text (an empty text clears the warning) through sp_figy.
+void Figyelmeztet(int lista, int kulcs, const QString& kod, const QString& szoveg);
+
 } // namespace maindata
