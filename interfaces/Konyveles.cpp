@@ -12,6 +12,7 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/CsvTransfer.h"
+#include "foundation/transfer/ExportSource.h"
 #include "master_data/TorzsAdoszam.h"
 #include "master_data/TorzsFiztip.h"
 #include "master_data/TorzsTelephely.h"
@@ -32,6 +33,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -39,14 +41,6 @@ namespace {
 const QStringList kKulcsSzuro = {QStringLiteral("szla"),       QStringLiteral("fiztip"),
                                  QStringLiteral("dat_kiadva"), QStringLiteral("dat_szallhat"),
                                  QStringLiteral("telephely"),  QStringLiteral("tadoszam")};
-
-QString text(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
-    return v.toString();
-}
 
 // The file's name with another extension.
 QString withExtension(const QString& path, const QString& ext) {
@@ -110,11 +104,13 @@ QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values) {
 
 qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
                      const QStringList& excluded, bool rowNumber, bool header) {
-    QSqlQuery q = KonyvelesLekerdezes(sql, values);
+    // Streamed row by row from a connection of its own: memory stays flat
+    // however many rows the period holds.
+    const std::unique_ptr<TExportSource> src = SqlExportSource(SqlInline({sql, values}));
     QList<int> cols;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        if (!excluded.contains(r.fieldName(i)))
+    const QList<TExportField>& fields = src->fields();
+    for (int i = 0; i < fields.size(); ++i)
+        if (!excluded.contains(fields[i].name))
             cols << i;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -124,15 +120,15 @@ qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QStri
     if (header) {
         QString line;
         for (int c : cols)
-            line += CsvCleanValue(r.fieldName(c), sep) + sep;
+            line += CsvCleanValue(fields[c].name, sep) + sep;
         f.write(ToCp1250(line) + "\r\n");
     }
     qint64 n = 0;
-    while (q.next()) {
+    while (src->next()) {
         ++n;
         QString line = rowNumber ? QString::number(n) + sep : QString();
         for (int c : cols)
-            line += CsvCleanValue(text(q.value(c)), sep) + sep;
+            line += CsvCleanValue(src->text(c), sep) + sep;
         const QByteArray b = ToCp1250(line) + "\r\n";
         if (f.write(b) != b.size())
             throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")

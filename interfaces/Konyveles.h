@@ -19,7 +19,8 @@ class QRadioButton;
 // Sql run forward only with its Values bound, decimals exact; throws SqlError.
 QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values);
 
-// Writes every row of Sql (its Values bound) to Path: per row an optional
+// Writes every row of Sql (its Values inlined as literals, the rows streamed
+// from a connection of its own, dates as "yyyy.mm.dd") to Path: per row an optional
 // row number, then each column not in Excluded, each value followed by Sep
 // (a ";" inside a value becomes ",", Sep and line breaks a space). The file
 // replaces Path only when it was written whole, readable by the user only.

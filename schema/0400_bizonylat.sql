@@ -263,8 +263,10 @@ CREATE TABLE szla_sor1 (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE szla_sor LIKE szla_sor1;
+-- szla_sor_afakod: the VAT summary finds the booked lines on VAT codes it has
+-- no column for without reading a period's lines.
 ALTER TABLE szla_sor RENAME INDEX szla_sor1_cikkszam TO szla_sor_cikkszam,
-  ADD KEY szla_sor_munkaszam (munkaszam);
+  ADD KEY szla_sor_munkaszam (munkaszam), ADD KEY szla_sor_afakod (afakod, szla);
 
 -- PDF copies of booked documents (a document may have several).
 CREATE TABLE szla_pdf (

@@ -76,10 +76,11 @@ FROM tmp_szlaafa GROUP BY kapcsolat;
 
 -- One row per document that the period summaries count, with its totals:
 -- the sums of its booked lines, or of its draft lines while a document
--- numbered when made (proforma, offer, delivery note) is not booked.
--- Grouped by every header column it shows, so that a condition on any of
--- them reaches the documents before the lines are summed (a period reads
--- only its own days).
+-- numbered when made (proforma, offer, delivery note) is not booked. The
+-- sums are grouped per document beside the header, so a condition on any
+-- header column reaches the documents first and only their lines are summed
+-- (a period reads only its own days), and no work table holds the header's
+-- texts.
 CREATE OR REPLACE VIEW vw_kimutatas_szla AS
 SELECT h.szla, h.szlatip, t.szlatip_nev, t.szamlalista, h.szlaszam, h.szlastr, h.storno,
   h.konyvelve, h.vat, fn_arfolyam(h.vat, h.vatszorzo) AS vatszorzo, h.ugyfel, h.ugyfel_nev,
@@ -91,23 +92,23 @@ SELECT h.szla, h.szlatip, t.szlatip_nev, t.szamlalista, h.szlaszam, h.szlastr, h
     WHEN h.szla_orsz NOT IN ('', 'HU') THEN 3
     WHEN h.afas = 'N' THEN 5
     ELSE 1 END AS afatipus,
-  COALESCE(SUM(s.sornetto), 0) + COALESCE(SUM(d.sornetto), 0) AS netto,
-  COALESCE(SUM(s.sorafa), 0) + COALESCE(SUM(d.sorafa), 0) AS afa,
-  COALESCE(SUM(s.sorbrutto), 0) + COALESCE(SUM(d.sorbrutto), 0) AS brutto,
-  COALESCE(SUM(s.sornettoft), 0) + COALESCE(SUM(d.sornettoft), 0) AS nettoft,
-  COALESCE(SUM(s.sorafaft), 0) + COALESCE(SUM(d.sorafaft), 0) AS afaft,
-  COALESCE(SUM(s.sorbruttoft), 0) + COALESCE(SUM(d.sorbruttoft), 0) AS bruttoft
+  COALESCE(s.netto, d.netto, 0) AS netto,
+  COALESCE(s.afa, d.afa, 0) AS afa,
+  COALESCE(s.brutto, d.brutto, 0) AS brutto,
+  COALESCE(s.nettoft, d.nettoft, 0) AS nettoft,
+  COALESCE(s.afaft, d.afaft, 0) AS afaft,
+  COALESCE(s.bruttoft, d.bruttoft, 0) AS bruttoft
 FROM szla h
   JOIN szlatip t ON (t.szlatip = h.szlatip)
   LEFT JOIN telephely tp ON (tp.telephely = h.telephely)
   LEFT JOIN orszag o ON (o.orszag = h.szla_orsz)
-  LEFT JOIN vw_sorosszeg s ON (s.szla = h.szla AND h.konyvelve = 'I')
-  LEFT JOIN vw_sorosszeg1 d ON (d.szla = h.szla AND h.konyvelve <> 'I')
-WHERE (t.szamlalista = 'I' AND h.konyvelve = 'I') OR t.szamozas_letrehozaskor = 'I'
-GROUP BY h.szla, h.szlatip, t.szlatip_nev, t.szamlalista, h.szlaszam, h.szlastr, h.storno,
-  h.konyvelve, h.vat, h.vatszorzo, h.ugyfel, h.ugyfel_nev, h.adoszam, h.dat_kiadva,
-  h.dat_szallhat, h.dat_fizhat, h.fiztip, h.fiztip_nev, h.fa, h.afas, h.szla_orsz, h.telephely,
-  tp.telephely_nev, o.unios;
+  LEFT JOIN (SELECT szla, SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
+      SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
+    FROM vw_sorosszeg GROUP BY szla) s ON (s.szla = h.szla AND h.konyvelve = 'I')
+  LEFT JOIN (SELECT szla, SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
+      SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
+    FROM vw_sorosszeg1 GROUP BY szla) d ON (d.szla = h.szla AND h.konyvelve <> 'I')
+WHERE (t.szamlalista = 'I' AND h.konyvelve = 'I') OR t.szamozas_letrehozaskor = 'I';
 
 -- The VAT types of the summaries by VAT type.
 CREATE OR REPLACE VIEW vw_afatipus AS

@@ -2,13 +2,15 @@
 // laid out by the report engine on one 89 x 36 mm label and sent to the
 // chosen printer or the preview (read back here as PDF); quotes and "ő" in
 // the address are printed as typed, and the contact equal to the name is
-// left out.
+// left out; on a label printer of CUPS the job carries the label's own paper.
 #include "tests/main_window/mainroad_mainwin_seged.h"
 
 #include "foundation/db/ListDataset.h"
 #include "interfaces/DymoUgyf.h"
 #include "main_window/ListController.h"
 #include "tests/reports/reports_seged.h"
+#include "tests/support/CupsServer.h"
+#include "tests/support/PdfText.h"
 
 #include <QComboBox>
 
@@ -66,6 +68,54 @@ TEST_F(ExportsCimke, TheSelectedCustomersLabelGoesThroughTheReportEngine) {
         }
         // The contact equal to the name is not printed twice.
         EXPECT_EQ(text.count(expected.first()), 1) << text.toStdString();
+    }
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
+}
+
+TEST_F(ExportsCimke, TheLabelReachesACupsLabelPrinterOnItsOwnPaper) {
+    CupsServer cups;
+    if (!cups.ok())
+        GTEST_SKIP() << cups.error().toStdString();
+    ASSERT_TRUE(cups.addQueue("Cimkenyomtato")) << cups.error().toStdString();
+    SqlExec("INSERT INTO ugyfel (ugyfel_nev, kapcsolat, cim_irsz, cim_varos, cim_cim, torolve) "
+            "VALUES ('Őrség \"Fa\" Kft.', 'Szűcs Éva', '9941', 'Őriszentpéter', "
+            "'Templom u. 3.; 1/2', 'N')");
+    const int customer = SqlInt("SELECT MAX(ugyfel) FROM ugyfel WHERE ugyfel_nev LIKE 'Őrség%'", 0);
+    Tfrm_Main& w = start();
+    frm_Main = &w;
+    QAction* label = nullptr;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->objectName() == "aDymoUgyf")
+            label = a;
+    ASSERT_NE(label, nullptr);
+    w.lists().SelectView(ViewVevo);
+    ASSERT_TRUE(w.lists().dataset(ViewVevo)->locateKey(customer));
+    OnNextModal([&](QWidget* d) {
+        auto* f = qobject_cast<Tfrm_DymoUgyf*>(d);
+        ASSERT_NE(f, nullptr);
+        const int at = f->cbPrinter->findText("Cimkenyomtato");
+        ASSERT_GT(at, 0);
+        f->cbPrinter->setCurrentIndex(at);
+        QTest::mouseClick(f->findChild<QPushButton*>("bOK"), Qt::LeftButton);
+    });
+    label->trigger();
+    ASSERT_TRUE(cups.waitForJobs(1)) << sink.texts().join(" | ").toStdString();
+    const CupsServer::Job job = cups.jobs().front();
+    EXPECT_EQ(job.queue, QStringLiteral("Cimkenyomtato"));
+    // The job names the label's own paper, 89 x 36 mm (CUPS writes the
+    // shorter side first), not A4 or Letter.
+    EXPECT_TRUE(job.media.contains("36x89mm") || job.media.contains("89x36mm"))
+        << job.media.toStdString() << "\n"
+        << cups.log().toStdString();
+    // One label, its lines in order, as typed (quotes, ";", "ő" and "ű").
+    const QStringList pages = ::PdfText(job.file).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 1) << job.file.toStdString();
+    qsizetype at = -1;
+    for (const char* l :
+         {"Őrség \"Fa\" Kft.", "Szűcs Éva", "9941 Őriszentpéter", "Templom u. 3.; 1/2"}) {
+        const qsizetype next = pages[0].indexOf(QString::fromUtf8(l));
+        EXPECT_GT(next, at) << l << "\n" << pages[0].toStdString();
+        at = next;
     }
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
 }

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <dlfcn.h>
+
 namespace {
 
 const char kCupsd[] = "/usr/sbin/cupsd";
@@ -17,6 +19,19 @@ bool WriteFile(const QString& path, const QString& text) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(text.toUtf8()) >= 0;
+}
+
+// Points the printing library already in the process at Socket (null: back
+// to what the environment says). The library keeps the server it read first
+// from the environment, so a process that printed before the scheduler
+// started would otherwise keep asking the system's.
+void setCupsServer(const QByteArray* socket) {
+    using SetServer = void (*)(const char*);
+    void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (lib == nullptr)
+        return;
+    if (auto set = reinterpret_cast<SetServer>(dlsym(lib, "cupsSetServer")))
+        set(socket ? socket->constData() : nullptr);
 }
 
 } // namespace
@@ -82,6 +97,8 @@ CupsServer::CupsServer() {
     hadServer_ = qEnvironmentVariableIsSet("CUPS_SERVER");
     savedServer_ = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", socket().toLocal8Bit());
+    const QByteArray server = socket().toLocal8Bit();
+    setCupsServer(&server);
     QElapsedTimer t;
     t.start();
     while (!QFileInfo::exists(socket()) && t.elapsed() < 10000 &&
@@ -108,6 +125,7 @@ CupsServer::~CupsServer() {
             qputenv("CUPS_SERVER", savedServer_);
         else
             qunsetenv("CUPS_SERVER");
+        setCupsServer(nullptr);
     }
 }
 

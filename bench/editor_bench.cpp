@@ -1,0 +1,108 @@
+// The document editor: a 500-line draft opened, its totals refreshed and its
+// header saved, and one line added to a draft through the editor's own line
+// command. The same source builds against the tree before the editor moved
+// onto its record (PENNAR_BENCH_BEFORE, where quantities and prices are
+// doubles), so bench/compare-before times both builds in turns. Each build
+// makes its database afresh from its own schema/ (PENNAR_BENCH_EDITOR_DB,
+// default "pennar_bench_editor") on the server of the tests.
+#include "bench/support/BenchServer.h"
+#include "documents/Kozos.h"
+#include "documents/Mozgas.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/dialogs/MsgSink.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/BeallitBetolt.h"
+
+#include <benchmark/benchmark.h>
+#include <mutex>
+
+#ifndef PENNAR_BENCH_BEFORE
+#include "foundation/money/Decimal.h"
+#endif
+
+namespace {
+
+class SilentSink : public MsgSink {
+public:
+    int show(const MsgRequest&) override { return IdYes; }
+};
+
+#ifdef PENNAR_BENCH_BEFORE
+double amount(int v) {
+    return v;
+}
+#else
+Decimal amount(int v) {
+    return Decimal::Parse(QString::number(v)).value();
+}
+#endif
+
+// The database with one customer and one item, and the settings of a
+// forint, net-priced workstation.
+void setUp() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static SilentSink sink;
+        SetMsgSink(&sink);
+        const QString name =
+            qEnvironmentVariable("PENNAR_BENCH_EDITOR_DB", QStringLiteral("pennar_bench_editor"));
+        OpenMainConnection(benchFreshDatabase(
+            name, "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, "
+                  "maganszemely, fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', "
+                  "'12345678-2-41', 'N', 2, 0);\n"
+                  "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, "
+                  "osszarmegad, eloleg) VALUES ('A1', 'Alma', 1, 27, 100, 'N', 'N');\n"));
+        BeallitBetolt();
+        Beall.Felhasznalo = QStringLiteral("bench");
+        Beall.Alapvat = QStringLiteral("HUF");
+        Beall.Alapnetto = true;
+        Beall.Alapmert = QStringLiteral("db");
+        Beall.Telephely = 1;
+    });
+}
+
+// A draft of N lines of 100 Ft at 27 %, written as one statement.
+int draftWithLines(int n) {
+    const int s = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    QString sql = QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
+                                 "egysar, netto, afa, brutto, afakod, afakulcs) VALUES ");
+    for (int i = 1; i <= n; ++i)
+        sql += QStringLiteral("(%1,%2,'A1','Alma %2',1,100,100,27,127,1,27)%3")
+                   .arg(s)
+                   .arg(i)
+                   .arg(i < n ? "," : ";");
+    SqlExec(sql);
+    return s;
+}
+
+void BM_Open500AndSave(benchmark::State& state) {
+    setUp();
+    const int s = draftWithLines(500);
+    for (auto _ : state) {
+        Tfrm_Mozgas w(QStringLiteral("S"), s);
+        w.betolt();
+        w.resize(1000, 700);
+        w.OsszegFrissit();
+        if (!w.FejMent() || w.sorCount() != 500)
+            state.SkipWithError("the document did not open or save");
+    }
+}
+
+void BM_AddLine(benchmark::State& state) {
+    setUp();
+    const int s = draftWithLines(20);
+    Tfrm_Mozgas w(QStringLiteral("S"), s);
+    w.betolt();
+    w.resize(1000, 700);
+    for (auto _ : state) {
+        if (!w.SorFelvesz(QStringLiteral("A1"), QStringLiteral("Alma"), QString(), amount(2),
+                          amount(100), false, 1, QString(), QString(), QString()))
+            state.SkipWithError("the line was not added");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Open500AndSave)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_AddLine)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();

@@ -1,0 +1,121 @@
+// One export of the last year of a generated database, as a process of its
+// own, so that bench/export-ratio can time it in turns against the mariadb
+// client reading the same rows:
+//   bench_export_scale nav|kulcs|novitax DATABASE        writes the export
+//   bench_export_scale nav|kulcs|novitax DATABASE --sql  prints its SELECTs
+// The tax-audit XML covers the keys of the year's documents, the Kulcs-Soft
+// and Novitax files the year by issue date. Connects like the tests
+// (PENNAR_DB_SOCKET or PENNAR_DB_HOST/PORT, PENNAR_DB_USER). Prints the rows
+// written, the bytes and the peak memory on stderr.
+#include "bench/support/BenchServer.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/settings/BeallitBetolt.h"
+#include "interfaces/Konyveles.h"
+#include "interfaces/NavXml.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <exception>
+#include <sys/resource.h>
+
+namespace {
+
+QDate yearFrom() {
+    return QDate::currentDate().addYears(-1).addDays(1);
+}
+
+QDate yearTo() {
+    return QDate::currentDate();
+}
+
+// The statements each export reads its rows with, values inlined, in the
+// order it reads them.
+QStringList statements(const QString& mode, int firstKey, int lastKey) {
+    const SqlCond year{QStringLiteral("dat_kiadva BETWEEN ? AND ?"), {yearFrom(), yearTo()}};
+    if (mode == QLatin1String("nav")) {
+        const QString keys = navxml::KeyCondition(firstKey, lastKey);
+        return {QStringLiteral("SELECT * FROM vw_navszla1 WHERE ") + keys +
+                    QStringLiteral(" ORDER BY szla"),
+                QStringLiteral("SELECT * FROM vw_navszla2 WHERE ") + keys +
+                    QStringLiteral(" ORDER BY szla, sor"),
+                QStringLiteral("SELECT * FROM vw_navszla3 WHERE ") + keys +
+                    QStringLiteral(" ORDER BY szla, adokulcs"),
+                QStringLiteral("SELECT * FROM vw_navszla4 WHERE ") + keys +
+                    QStringLiteral(" ORDER BY szla")};
+    }
+    const QString cond = SqlInline(year);
+    if (mode == QLatin1String("kulcs"))
+        return {QStringLiteral("SELECT * FROM vw_kulcscsv WHERE ") + cond +
+                    QStringLiteral(" ORDER BY szla"),
+                QStringLiteral("SELECT * FROM vw_kulcs001 WHERE ") + cond +
+                    QStringLiteral(" ORDER BY szla, afakulcs"),
+                QStringLiteral("SELECT * FROM vw_kulcs002 WHERE ") + cond +
+                    QStringLiteral(" ORDER BY szla, sor")};
+    return {QStringLiteral("SELECT * FROM vw_novitax_szla WHERE ") + cond +
+            QStringLiteral(" ORDER BY dat_kiadva, szamlaszam")};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 3 || !QStringList{"nav", "kulcs", "novitax"}.contains(a[1])) {
+        std::fprintf(stderr, "usage: bench_export_scale nav|kulcs|novitax DATABASE [--sql]\n");
+        return 2;
+    }
+    const QString mode = a[1];
+    ConnParams p = benchServerParams();
+    p.database = a[2];
+    try {
+        OpenMainConnection(p);
+        BeallitBetolt();
+        const QVariantList year{yearFrom(), yearTo()};
+        const int firstKey = SqlInt(
+            QStringLiteral("SELECT MIN(szla) FROM szla WHERE dat_kiadva BETWEEN ? AND ?"), year, 0);
+        const int lastKey = SqlInt(
+            QStringLiteral("SELECT MAX(szla) FROM szla WHERE dat_kiadva BETWEEN ? AND ?"), year, 0);
+        if (a.size() > 3 && a[3] == QLatin1String("--sql")) {
+            for (const QString& s : statements(mode, firstKey, lastKey))
+                std::printf("%s;\n", s.toUtf8().constData());
+            return 0;
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("export.out"));
+        qint64 rows = 0;
+        if (mode == QLatin1String("nav")) {
+            const navxml::Result r =
+                navxml::WriteFile({firstKey, lastKey, -1}, true, path, QDate::currentDate());
+            if (!r.written()) {
+                std::fprintf(stderr, "%s\n", navxml::ProblemText(r.problems).toUtf8().constData());
+                return 1;
+            }
+            rows = r.invoices;
+        } else if (mode == QLatin1String("kulcs")) {
+            TKulcsValasztas v;
+            v.from = yearFrom();
+            v.to = yearTo();
+            KulcsExport(v, path);
+        } else {
+            NovitaxSzamlak(yearFrom(), yearTo(), path);
+        }
+        qint64 bytes = 0;
+        for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files))
+            bytes += f.size();
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        std::fprintf(stderr, "%s: %lld invoices, %.1f MB written, peak memory %.1f MB\n",
+                     mode.toUtf8().constData(), static_cast<long long>(rows), double(bytes) / 1e6,
+                     double(u.ru_maxrss) / 1024.0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
