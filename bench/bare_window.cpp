@@ -1,6 +1,6 @@
 // The floor of the start-up: a bare QMainWindow of the main window's size,
 // shown and ended after its first paint. bench/startup-ratio times it in turns
-// against the program's own start (bench_startup). On stderr: the time from
+// against the program's own start (startup_program). On stderr: the time from
 // main to the first paint.
 #include "bench/support/QuitAfterFirstPaint.h"
 

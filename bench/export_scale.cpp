@@ -1,12 +1,13 @@
 // One export of the last year of a generated database, as a process of its
 // own, so that bench/export-ratio can time it in turns against the mariadb
 // client reading the same rows:
-//   bench_export_scale nav|kulcs|novitax DATABASE        writes the export
-//   bench_export_scale nav|kulcs|novitax DATABASE --sql  prints its SELECTs
+//   export_scale nav|kulcs|novitax DATABASE        writes the export
+//   export_scale nav|kulcs|novitax DATABASE --sql  prints its SELECTs
 // The tax-audit XML covers the keys of the year's documents, the Kulcs-Soft
 // and Novitax files the year by issue date. Connects like the tests
 // (PENNAR_DB_SOCKET or PENNAR_DB_HOST/PORT, PENNAR_DB_USER). Prints the rows
-// written, the bytes and the peak memory on stderr.
+// written (the tax-audit XML's invoices), the bytes and the peak memory on
+// stderr.
 #include "bench/support/BenchServer.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3 || !QStringList{"nav", "kulcs", "novitax"}.contains(a[1])) {
-        std::fprintf(stderr, "usage: bench_export_scale nav|kulcs|novitax DATABASE [--sql]\n");
+        std::fprintf(stderr, "usage: export_scale nav|kulcs|novitax DATABASE [--sql]\n");
         return 2;
     }
     const QString mode = a[1];
@@ -110,8 +111,9 @@ int main(int argc, char** argv) {
             bytes += f.size();
         rusage u{};
         getrusage(RUSAGE_SELF, &u);
-        std::fprintf(stderr, "%s: %lld invoices, %.1f MB written, peak memory %.1f MB\n",
-                     mode.toUtf8().constData(), static_cast<long long>(rows), double(bytes) / 1e6,
+        const QString what = rows > 0 ? QStringLiteral("%1 invoices, ").arg(rows) : QString();
+        std::fprintf(stderr, "%s: %s%.1f MB written, peak memory %.1f MB\n",
+                     mode.toUtf8().constData(), what.toUtf8().constData(), double(bytes) / 1e6,
                      double(u.ru_maxrss) / 1024.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

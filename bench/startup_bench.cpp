@@ -2,12 +2,12 @@
 // the same window built, logged in to the database of the arguments), ended
 // after the main window's first paint; with its first list shown. Run with
 // the program's arguments, e.g.
-//   bench_startup --db-name=bench_small --db-host=SOCKET --db-user=root
-// bench/startup-ratio times it in turns against bench_bare_window. On stderr
+//   startup_program --db-name=bench_small --db-host=SOCKET --db-user=root
+// bench/startup-ratio times it in turns against startup_bare. On stderr
 // it prints where its time after main went: the application object, the
 // window's construction, the start-up (settings, login, the first list) and
 // the show to the first paint. (The time before main, the dynamic loader's,
-// is bench_bare_window_libs against bench_bare_window.)
+// is startup_bare_libs against startup_bare.)
 #include "bench/support/QuitAfterFirstPaint.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/text/Seged.h"

@@ -14,7 +14,19 @@
 
 #include <QComboBox>
 
-using ExportsCimke = MainwinDemoTest;
+class ExportsCimke : public MainwinDemoTest {
+protected:
+    // Starts the main window as the program's one main window (the commands
+    // reach it so); its label command.
+    QAction* startWithLabelCommand() {
+        Tfrm_Main& w = start();
+        frm_Main = &w;
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->objectName() == "aDymoUgyf")
+                return a;
+        return nullptr;
+    }
+};
 
 TEST_F(ExportsCimke, TheSelectedCustomersLabelGoesThroughTheReportEngine) {
     SqlExec("INSERT INTO ugyfel (ugyfel_nev, kapcsolat, cim_irsz, cim_varos, cim_cim, torolve) "
@@ -23,14 +35,9 @@ TEST_F(ExportsCimke, TheSelectedCustomersLabelGoesThroughTheReportEngine) {
             "'N')");
     const int first = SqlInt("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev LIKE 'Ősz%'", 0);
     const int second = SqlInt("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev = 'Kis Kft.'", 0);
-    Tfrm_Main& w = start();
-    // The commands reach the window as the program's one main window.
-    frm_Main = &w;
-    QAction* label = nullptr;
-    for (QAction* a : w.findChildren<QAction*>())
-        if (a->objectName() == "aDymoUgyf")
-            label = a;
+    QAction* label = startWithLabelCommand();
     ASSERT_NE(label, nullptr);
+    Tfrm_Main& w = *frm_Main;
     struct Case {
         int customer;
         const char* lines[4]; // as the label shows them
@@ -81,13 +88,9 @@ TEST_F(ExportsCimke, TheLabelReachesACupsLabelPrinterOnItsOwnPaper) {
             "VALUES ('Őrség \"Fa\" Kft.', 'Szűcs Éva', '9941', 'Őriszentpéter', "
             "'Templom u. 3.; 1/2', 'N')");
     const int customer = SqlInt("SELECT MAX(ugyfel) FROM ugyfel WHERE ugyfel_nev LIKE 'Őrség%'", 0);
-    Tfrm_Main& w = start();
-    frm_Main = &w;
-    QAction* label = nullptr;
-    for (QAction* a : w.findChildren<QAction*>())
-        if (a->objectName() == "aDymoUgyf")
-            label = a;
+    QAction* label = startWithLabelCommand();
     ASSERT_NE(label, nullptr);
+    Tfrm_Main& w = *frm_Main;
     w.lists().SelectView(ViewVevo);
     ASSERT_TRUE(w.lists().dataset(ViewVevo)->locateKey(customer));
     OnNextModal([&](QWidget* d) {
