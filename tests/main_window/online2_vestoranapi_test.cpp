@@ -36,19 +36,9 @@ std::string S(const QString& s) {
     return s.toStdString();
 }
 
-void WriteFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << S(path);
-    f.write(data);
-}
-
 // The store's settings: the FTP server with its folder, the script address.
 void Settings(const QString& host, const QString& password, const QString& scripts) {
-    SqlExec("INSERT IGNORE INTO vx_beallit (egysor) VALUES (1)");
-    SqlExec("UPDATE vx_beallit SET ftp_host = ?, ftp_username = ?, ftp_mappa = 'bejovo', "
-            "betoltphp = ?",
-            {host, QString::fromLatin1(kUser), scripts});
-    SqlExec("UPDATE vx_beallit SET ftp_password = ?", {password});
+    online2::VestoraBeallit(host, QString::fromLatin1(kUser), password, scripts);
 }
 
 int Count(const QString& sql, const QVariantList& values = {}) {
@@ -319,12 +309,12 @@ TEST_F(Online2VestoraNapiTest, NewWayThroughTheWebScriptLogsEachOnce) {
     const QStringList calls = scriptCalls();
     ASSERT_EQ(calls.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(
-            QRegularExpression(
-                QStringLiteral("^/vestora/Betoltes\\.php\\?szla=%1&levelszoveg=5&timestamp=[0-9]{6}$")
-                    .arg(docs[i]))
-                .match(calls[i])
-                .hasMatch())
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral(
+                            "^/vestora/Betoltes\\.php\\?szla=%1&levelszoveg=5&timestamp=[0-9]{6}$")
+                            .arg(docs[i]))
+                        .match(calls[i])
+                        .hasMatch())
             << S(calls[i]);
         EXPECT_EQ(Logged(docs[i]), 1);
         EXPECT_TRUE(Sent(docs[i]));
@@ -343,7 +333,7 @@ TEST_F(Online2VestoraNapiTest, TwoWorkstationsSendEachDocumentOnce) {
     for (int i = 0; i < 10; ++i)
         docs << navseged::Konyvelt("S", 1, {{"A4-80", 1.0 + i, 1000, 1}});
     for (int k : docs)
-        WriteFile(pdf.filePath(PdfName(k)), QByteArray(20000 + k, 'P'));
+        online2::WriteFile(pdf.filePath(PdfName(k)), QByteArray(20000 + k, 'P'));
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < 2; ++i) {
         auto proc = std::make_unique<QProcess>();
