@@ -363,3 +363,45 @@ TEST_F(Online2VestoraNapiTest, TwoWorkstationsSendEachDocumentOnce) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM mozgas_kuldve"), 10);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM vestora_kuldes WHERE jel IS NOT NULL"), 0);
 }
+
+// The old way's letters: each invoice row not yet announced gets one call of
+// the store's notification script and is marked; a row that needs no letter
+// is marked without a call; a call that fails leaves its row for the next
+// run and is listed.
+TEST_F(Online2VestoraNapiTest, LettersOfTheOldWayAnnounceEachRowOnce) {
+    SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, "
+            "feldolgozva) VALUES "
+            "(1, 1, 'Számla', 'SA-1.pdf', 'SA-1.pdf', 'N'), "
+            "(2, 1, 'Számla', 'SA-2.pdf', 'SA-2.pdf', 'I'), "
+            "(3, 1, 'Szerződés', 'SZ-3.pdf', 'SZ-3.pdf', 'N'), "
+            "(4, 1, 'Számla', 'SA-4.pdf', 'SA-4.pdf', 'N')");
+    VestoraEredmeny r = VestoraLevelek();
+    EXPECT_EQ(r.kuldve, 2);
+    EXPECT_TRUE(r.hibak.isEmpty()) << S(r.hibak.join(" | "));
+    const QStringList calls = scriptCalls();
+    ASSERT_EQ(calls.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral("^/vestora/csakemil\\.php\\?dokumentum=%1&ids=[0-9]+$")
+                            .arg(i == 0 ? 1 : 4))
+                        .match(calls[i])
+                        .hasMatch())
+            << S(calls[i]);
+    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(feldolgozva ORDER BY dokumentum SEPARATOR '') FROM "
+                     "dokumentum",
+                     ""),
+              "IIII");
+    EXPECT_EQ(VestoraLevelek().kuldve, 0);
+    EXPECT_EQ(scriptCalls().size(), 2);
+
+    // The store's script does not answer: the row waits, listed.
+    SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, "
+            "feldolgozva) VALUES (5, 1, 'Számla', 'SA-5.pdf', 'SA-5.pdf', 'N')");
+    Settings(ftp.host(), kPassword, QStringLiteral("http://127.0.0.1:%1/Betoltes.php").arg(1));
+    r = VestoraLevelek();
+    EXPECT_EQ(r.kuldve, 0);
+    ASSERT_EQ(r.hibak.size(), 1);
+    EXPECT_TRUE(r.hibak.first().startsWith("0000005: ")) << S(r.hibak.first());
+    EXPECT_FALSE(r.hibak.first().contains("127.0.0.1")) << S(r.hibak.first());
+    EXPECT_EQ(SqlStr("SELECT feldolgozva FROM dokumentum WHERE dokumentum = 5", ""), "N");
+}
