@@ -72,8 +72,8 @@ void Rogzit(int szla, const QString& jel, int dokumentum) {
 
 // One document by FTP: its PDF copy (printed first when asked and missing)
 // stored with its row. False with the reason in Err.
-bool FtpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel,
-             bool& atvett, QString& err) {
+bool FtpKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& jel, bool& atvett,
+             QString& err) {
     const QString path = SzlaPdfNev(s.szla);
     if (f.mod == VestoraMod::Ftp && f.nyomtat && !QFileInfo(path).isFile())
         documentOutput().SzlaNyomtat(s.szla, true, true);
@@ -116,11 +116,11 @@ bool WebKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& j
 
 QList<VestoraNapiSor> VestoraNapiSorok(const QDate& day) {
     QList<VestoraNapiSor> out;
-    const QList<QSqlRecord> rows =
-        SqlRows(QStringLiteral("SELECT szla.szla, szla.ugyfel, szla.szlastr, szlatip.szlatip_nev ") +
-                    kFrom + QLatin1Char(' ') + kWhere +
-                    QStringLiteral(" AND (szla.dat_kiadva = ?) ORDER BY szla.szla"),
-                {day});
+    const QList<QSqlRecord> rows = SqlRows(
+        QStringLiteral("SELECT szla.szla, szla.ugyfel, szla.szlastr, szlatip.szlatip_nev ") +
+            kFrom + QLatin1Char(' ') + kWhere +
+            QStringLiteral(" AND (szla.dat_kiadva = ?) ORDER BY szla.szla"),
+        {day});
     for (const QSqlRecord& r : rows)
         out << VestoraNapiSor{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toString(),
                               r.value(3).toString()};
@@ -202,8 +202,7 @@ VestoraEredmeny VestoraLevelek(const std::function<void(int, int)>& haladas) {
             continue;
         }
         const QString url = VestoraErtesitoUrl(base, key, RandomIds());
-        const PirelHttpValasz r =
-            url.isEmpty() ? PirelHttpValasz{} : PirelGet(url, 10000, 30000);
+        const PirelHttpValasz r = url.isEmpty() ? PirelHttpValasz{} : PirelGet(url, 10000, 30000);
         if (url.isEmpty() || !r.complete || r.status >= 400) {
             store.letterFailed(key);
             out.hibak << QStringLiteral("%1: %2").arg(
@@ -352,11 +351,11 @@ void Tfrm_Vestora::Frissit() {
         list_->open();
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(std::max(0, list_->current()), 0));
-    count_->setText(RecCountText(list_->rowCount(), list_->rowCount() > 0 ? list_->current() + 1 : 0));
-    tarhely_->setText(
-        QStringLiteral("Teljes tárhely felhasználás: ") +
-        FormatFloatDelphi(QStringLiteral("### ### ##0"),
-                          double(vestoradata::DokumentumStore().totalSize())));
+    count_->setText(
+        RecCountText(list_->rowCount(), list_->rowCount() > 0 ? list_->current() + 1 : 0));
+    tarhely_->setText(QStringLiteral("Teljes tárhely felhasználás: ") +
+                      FormatFloatDelphi(QStringLiteral("### ### ##0"),
+                                        double(vestoradata::DokumentumStore().totalSize())));
 }
 
 void Tfrm_Vestora::reject() {
@@ -368,16 +367,18 @@ void Tfrm_Vestora::reject() {
     QDialog::reject();
 }
 
+void Tfrm_Vestora::Haladas(int pos, int max) {
+    bar_->setVisible(max > 0);
+    bar_->setMaximum(std::max(1, max));
+    bar_->setValue(pos);
+    QCoreApplication::processEvents();
+}
+
 void Tfrm_Vestora::Futtat(VestoraFuttatas f) {
     running_ = true;
     stopAsked_ = false;
     stop_->setEnabled(true);
-    f.haladas = [this](int pos, int max) {
-        bar_->setVisible(max > 0);
-        bar_->setMaximum(std::max(1, max));
-        bar_->setValue(pos);
-        QCoreApplication::processEvents();
-    };
+    f.haladas = [this](int pos, int max) { Haladas(pos, max); };
     f.leall = [this] {
         QCoreApplication::processEvents();
         return stopAsked_;
@@ -402,8 +403,8 @@ void Tfrm_Vestora::Futtat(VestoraFuttatas f) {
 }
 
 void Tfrm_Vestora::Kesz(const VestoraEredmeny& r) {
-    QString text = r.leallitva ? QStringLiteral("A küldés leállítva.")
-                               : QStringLiteral("Küldések kész.");
+    QString text =
+        r.leallitva ? QStringLiteral("A küldés leállítva.") : QStringLiteral("Küldések kész.");
     text += QStringLiteral("\r\nElküldve: %1, korábban vagy másik gépen küldve: %2.")
                 .arg(r.kuldve)
                 .arg(r.kihagyva);
@@ -446,12 +447,7 @@ void Tfrm_Vestora::Levelek() {
     running_ = true;
     VestoraEredmeny r;
     try {
-        r = VestoraLevelek([this](int pos, int max) {
-            bar_->setVisible(max > 0);
-            bar_->setMaximum(std::max(1, max));
-            bar_->setValue(pos);
-            QCoreApplication::processEvents();
-        });
+        r = VestoraLevelek([this](int pos, int max) { Haladas(pos, max); });
     } catch (...) {
         running_ = false;
         bar_->hide();

@@ -93,6 +93,8 @@ private:
     void FtpFeltoltes();
     void Levelek();
     void Futtat(VestoraFuttatas f);
+    // The progress bar at Pos of Max (hidden at Max 0), the window painted.
+    void Haladas(int pos, int max);
     void Kesz(const VestoraEredmeny& r);
     void Frissit();
 

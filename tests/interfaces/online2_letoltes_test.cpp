@@ -28,6 +28,7 @@
 #include <QXmlStreamReader>
 #include <QtTest/QTest>
 
+#include <iostream>
 #include <memory>
 
 using namespace navseged;
@@ -260,9 +261,8 @@ TEST_F(Online2LetoltesTest, CompressedAndPlainInvoiceData) {
 }
 
 // Two workstations download the same window at once: every invoice is
-// imported once. Disabled: run with the whole suite, the workstation
-// processes get no answer from the service double (alone it passes).
-TEST_F(Online2LetoltesTest, DISABLED_TwoWorkstationsImportEachInvoiceOnce) {
+// imported once.
+TEST_F(Online2LetoltesTest, TwoWorkstationsImportEachInvoiceOnce) {
     const QDate today = ServerDate();
     SqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"), {today.addDays(-5)});
     nav.setDigestPageSize(3);
@@ -290,6 +290,11 @@ TEST_F(Online2LetoltesTest, DISABLED_TwoWorkstationsImportEachInvoiceOnce) {
         QTRY_VERIFY_WITH_TIMEOUT(proc->state() == QProcess::NotRunning, 240000);
         EXPECT_EQ(proc->exitCode(), 0) << proc->readAll().toStdString();
     }
+    // What the double saw, for a failure's reader.
+    if (HasFailure())
+        for (const auto& ex : nav.exchanges())
+            std::cerr << "exchange " << S(ex.service) << " " << ex.httpStatus << " "
+                      << S(ex.errorCode) << " " << S(ex.message) << std::endl;
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(Received(QStringLiteral("KET-%1").arg(i)), 1) << i;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM szla WHERE szlastr LIKE 'KET-%'"), 12);

@@ -41,7 +41,8 @@ TEST_F(Online2MaganszemelyTest, TheClickedCustomersMarkSwitches) {
         ASSERT_GE(row, 0);
         popupCommand(g, row, "aMaganszemely");
         EXPECT_EQ(mark(c.key), c.after);
-        EXPECT_EQ(list->value(rowOf(QString::fromUtf8(c.name)), "maganszemely").toString(), c.after);
+        EXPECT_EQ(list->value(rowOf(QString::fromUtf8(c.name)), "maganszemely").toString(),
+                  c.after);
     }
     // The others stayed as they were switched.
     EXPECT_EQ(mark(21), "I");

@@ -1,14 +1,19 @@
 #pragma once
 // What the online2 window tests share: a command found in the menu bar at
-// any depth, and a click on a command's button of a window's tool bar.
+// any depth, a click on a command's button of a window's tool bar, and the
+// document store's settings.
+
+#include "foundation/db/KozosDB.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace online2 {
 
@@ -42,6 +47,24 @@ inline bool ClickTool(QWidget* window, const QString& name) {
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
     return true;
+}
+
+// Writes Data into the file at Path.
+inline void WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+// The document store's settings: the FTP server with its folder "bejovo"
+// and the login, the address of the store's web script.
+inline void VestoraBeallit(const QString& host, const QString& user, const QString& password,
+                           const QString& scripts) {
+    SqlExec("INSERT IGNORE INTO vx_beallit (egysor) VALUES (1)");
+    SqlExec("UPDATE vx_beallit SET ftp_host = ?, ftp_username = ?, ftp_mappa = 'bejovo', "
+            "betoltphp = ?",
+            {host, user, scripts});
+    SqlExec("UPDATE vx_beallit SET ftp_password = ?", {password});
 }
 
 } // namespace online2

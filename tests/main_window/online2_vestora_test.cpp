@@ -36,19 +36,9 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nincs>");
 }
 
-void WriteFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
 // The store's settings: the FTP server with its folder, the script address.
 void Settings(const QString& host, const QString& password, const QString& scripts) {
-    SqlExec("INSERT IGNORE INTO vx_beallit (egysor) VALUES (1)");
-    SqlExec("UPDATE vx_beallit SET ftp_host = ?, ftp_username = ?, ftp_mappa = 'bejovo', "
-            "betoltphp = ?",
-            {host, QString::fromLatin1(kUser), scripts});
-    SqlExec("UPDATE vx_beallit SET ftp_password = ?", {password});
+    online2::VestoraBeallit(host, QString::fromLatin1(kUser), password, scripts);
 }
 
 QString Col(int key, const char* column) {
@@ -122,7 +112,7 @@ TEST(Online2VestoraUrl, NotificationAddress) {
 // reported and leaves nothing.
 TEST_F(Online2VestoraTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     const QByteArray first(3000, 'A');
-    WriteFile(local.filePath("SA-0001.pdf"), first);
+    online2::WriteFile(local.filePath("SA-0001.pdf"), first);
     QString err;
     const int k1 = VestoraFeltolt(Fajl("SA-0001.pdf"), true, err);
     ASSERT_GT(k1, 0) << S(err);
@@ -146,7 +136,7 @@ TEST_F(Online2VestoraTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     // Through the dialog, the letter cleared: the server's file replaced, a
     // second row, no script called.
     const QByteArray second(1500, 'B');
-    WriteFile(local.filePath("SA-0001.pdf"), second);
+    online2::WriteFile(local.filePath("SA-0001.pdf"), second);
     Tfrm_DokuFeltolt dialog(Fajl("SA-0001.pdf"), true);
     EXPECT_EQ(dialog.windowTitle(), "Vestora feltöltés");
     EXPECT_TRUE(dialog.levelBox()->isChecked());
@@ -162,7 +152,7 @@ TEST_F(Online2VestoraTest, UploadWritesTheRowAfterTheFileAndNotifies) {
     EXPECT_EQ(Rows(), 2);
 
     // Written by the PDF printer a moment after OK.
-    QTimer::singleShot(700, [&] { WriteFile(local.filePath("SA-0002.pdf"), "late"); });
+    QTimer::singleShot(700, [&] { online2::WriteFile(local.filePath("SA-0002.pdf"), "late"); });
     const int k3 = VestoraFeltolt(Fajl("SA-0002.pdf"), false, err, 3000);
     EXPECT_GT(k3, 0) << S(err);
     EXPECT_EQ(ReadFile(ftp.root() + "/bejovo/SA-0002.pdf"), "late");
@@ -176,7 +166,7 @@ TEST_F(Online2VestoraTest, UploadWritesTheRowAfterTheFileAndNotifies) {
 // nothing is recorded, and neither the password nor the server's address
 // shows in the message.
 TEST_F(Online2VestoraTest, RefusedLoginAndVanishingServerRecordNothing) {
-    WriteFile(local.filePath("SA-0003.pdf"), QByteArray(2000, 'C'));
+    online2::WriteFile(local.filePath("SA-0003.pdf"), QByteArray(2000, 'C'));
     Settings(ftp.host(), "rossz-jelszo", scripts());
     QString err;
     EXPECT_EQ(VestoraFeltolt(Fajl("SA-0003.pdf"), true, err), 0);
@@ -191,7 +181,7 @@ TEST_F(Online2VestoraTest, RefusedLoginAndVanishingServerRecordNothing) {
     ASSERT_TRUE(slow.ready());
     ASSERT_TRUE(QDir(slow.root()).mkdir("bejovo"));
     Settings(slow.host(), kPassword, scripts());
-    WriteFile(local.filePath("SA-0004.pdf"), QByteArray(400 * 1024, 'D'));
+    online2::WriteFile(local.filePath("SA-0004.pdf"), QByteArray(400 * 1024, 'D'));
     std::atomic<bool> killed{false};
     std::thread killer([&] {
         const QString target = slow.root() + "/bejovo/SA-0004.pdf";
@@ -219,7 +209,7 @@ TEST_F(Online2VestoraTest, RefusedLoginAndVanishingServerRecordNothing) {
 TEST_F(Online2VestoraTest, BrowserSearchesColoursAndDeletes) {
     SqlExec("UPDATE beallit SET vanvestora = 'I'");
     for (const char* name : {"SA-1.pdf", "SA-2.pdf", "SZ-3.pdf"})
-        WriteFile(ftp.root() + "/bejovo/" + name, "pdf");
+        online2::WriteFile(ftp.root() + "/bejovo/" + name, "pdf");
     SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, datum, "
             "olvasva) VALUES "
             "(1, 0, 'Számla', 'SA-1.pdf', 'SA-1.pdf', NOW(), 'I'), "

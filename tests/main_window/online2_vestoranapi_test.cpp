@@ -36,19 +36,9 @@ std::string S(const QString& s) {
     return s.toStdString();
 }
 
-void WriteFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << S(path);
-    f.write(data);
-}
-
 // The store's settings: the FTP server with its folder, the script address.
 void Settings(const QString& host, const QString& password, const QString& scripts) {
-    SqlExec("INSERT IGNORE INTO vx_beallit (egysor) VALUES (1)");
-    SqlExec("UPDATE vx_beallit SET ftp_host = ?, ftp_username = ?, ftp_mappa = 'bejovo', "
-            "betoltphp = ?",
-            {host, QString::fromLatin1(kUser), scripts});
-    SqlExec("UPDATE vx_beallit SET ftp_password = ?", {password});
+    online2::VestoraBeallit(host, QString::fromLatin1(kUser), password, scripts);
 }
 
 int Count(const QString& sql, const QVariantList& values = {}) {
@@ -319,12 +309,12 @@ TEST_F(Online2VestoraNapiTest, NewWayThroughTheWebScriptLogsEachOnce) {
     const QStringList calls = scriptCalls();
     ASSERT_EQ(calls.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(
-            QRegularExpression(
-                QStringLiteral("^/vestora/Betoltes\\.php\\?szla=%1&levelszoveg=5&timestamp=[0-9]{6}$")
-                    .arg(docs[i]))
-                .match(calls[i])
-                .hasMatch())
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral(
+                            "^/vestora/Betoltes\\.php\\?szla=%1&levelszoveg=5&timestamp=[0-9]{6}$")
+                            .arg(docs[i]))
+                        .match(calls[i])
+                        .hasMatch())
             << S(calls[i]);
         EXPECT_EQ(Logged(docs[i]), 1);
         EXPECT_TRUE(Sent(docs[i]));
@@ -343,7 +333,7 @@ TEST_F(Online2VestoraNapiTest, TwoWorkstationsSendEachDocumentOnce) {
     for (int i = 0; i < 10; ++i)
         docs << navseged::Konyvelt("S", 1, {{"A4-80", 1.0 + i, 1000, 1}});
     for (int k : docs)
-        WriteFile(pdf.filePath(PdfName(k)), QByteArray(20000 + k, 'P'));
+        online2::WriteFile(pdf.filePath(PdfName(k)), QByteArray(20000 + k, 'P'));
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < 2; ++i) {
         auto proc = std::make_unique<QProcess>();
@@ -372,4 +362,46 @@ TEST_F(Online2VestoraNapiTest, TwoWorkstationsSendEachDocumentOnce) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM dokumentum"), 10);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM mozgas_kuldve"), 10);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM vestora_kuldes WHERE jel IS NOT NULL"), 0);
+}
+
+// The old way's letters: each invoice row not yet announced gets one call of
+// the store's notification script and is marked; a row that needs no letter
+// is marked without a call; a call that fails leaves its row for the next
+// run and is listed.
+TEST_F(Online2VestoraNapiTest, LettersOfTheOldWayAnnounceEachRowOnce) {
+    SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, "
+            "feldolgozva) VALUES "
+            "(1, 1, 'Számla', 'SA-1.pdf', 'SA-1.pdf', 'N'), "
+            "(2, 1, 'Számla', 'SA-2.pdf', 'SA-2.pdf', 'I'), "
+            "(3, 1, 'Szerződés', 'SZ-3.pdf', 'SZ-3.pdf', 'N'), "
+            "(4, 1, 'Számla', 'SA-4.pdf', 'SA-4.pdf', 'N')");
+    VestoraEredmeny r = VestoraLevelek();
+    EXPECT_EQ(r.kuldve, 2);
+    EXPECT_TRUE(r.hibak.isEmpty()) << S(r.hibak.join(" | "));
+    const QStringList calls = scriptCalls();
+    ASSERT_EQ(calls.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral("^/vestora/csakemil\\.php\\?dokumentum=%1&ids=[0-9]+$")
+                            .arg(i == 0 ? 1 : 4))
+                        .match(calls[i])
+                        .hasMatch())
+            << S(calls[i]);
+    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(feldolgozva ORDER BY dokumentum SEPARATOR '') FROM "
+                     "dokumentum",
+                     ""),
+              "IIII");
+    EXPECT_EQ(VestoraLevelek().kuldve, 0);
+    EXPECT_EQ(scriptCalls().size(), 2);
+
+    // The store's script does not answer: the row waits, listed.
+    SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, "
+            "feldolgozva) VALUES (5, 1, 'Számla', 'SA-5.pdf', 'SA-5.pdf', 'N')");
+    Settings(ftp.host(), kPassword, QStringLiteral("http://127.0.0.1:%1/Betoltes.php").arg(1));
+    r = VestoraLevelek();
+    EXPECT_EQ(r.kuldve, 0);
+    ASSERT_EQ(r.hibak.size(), 1);
+    EXPECT_TRUE(r.hibak.first().startsWith("0000005: ")) << S(r.hibak.first());
+    EXPECT_FALSE(r.hibak.first().contains("127.0.0.1")) << S(r.hibak.first());
+    EXPECT_EQ(SqlStr("SELECT feldolgozva FROM dokumentum WHERE dokumentum = 5", ""), "N");
 }

@@ -4,19 +4,12 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <csignal>
 
 namespace {
-
-int FreePort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 // Debian's interpreter, where python3-pyftpdlib lives (another python3 may
 // come first on the PATH).
@@ -28,8 +21,7 @@ QString Python() {
 
 } // namespace
 
-FtpDouble::FtpDouble(const QString& user, const QString& password, int bytesPerSec)
-    : port_(FreePort()) {
+FtpDouble::FtpDouble(const QString& user, const QString& password, int bytesPerSec) {
     const QString script =
         QStringLiteral("import sys\n"
                        "from pyftpdlib.authorizers import DummyAuthorizer\n"
@@ -45,12 +37,22 @@ FtpDouble::FtpDouble(const QString& user, const QString& password, int bytesPerS
                        "    d.read_limit = lim\n"
                        "    d.write_limit = lim\n"
                        "    h.dtp_handler = d\n"
-                       "FTPServer(('127.0.0.1', int(sys.argv[2])), h).serve_forever()\n");
+                       "s = FTPServer(('127.0.0.1', 0), h)\n"
+                       "print(s.address[1], flush=True)\n"
+                       "s.serve_forever()\n");
     proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc_.start(Python(), {QStringLiteral("-c"), script, dir_.path(), QString::number(port_), user,
+    // The server takes a free port itself and names it on its first line:
+    // a port chosen here and handed over could be taken by another
+    // program's server in between.
+    proc_.start(Python(), {QStringLiteral("-c"), script, dir_.path(), QStringLiteral("0"), user,
                            password, QString::number(bytesPerSec)});
     proc_.waitForStarted(10000);
     pid_ = proc_.processId();
+    QDeadlineTimer deadline(30000);
+    while (!proc_.canReadLine() && !deadline.hasExpired() && proc_.state() == QProcess::Running)
+        proc_.waitForReadyRead(200);
+    if (proc_.canReadLine())
+        port_ = proc_.readLine().trimmed().toInt();
 }
 
 FtpDouble::~FtpDouble() {
@@ -59,6 +61,8 @@ FtpDouble::~FtpDouble() {
 }
 
 bool FtpDouble::ready() {
+    if (port_ <= 0)
+        return false;
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
         QTcpSocket s;

@@ -248,7 +248,11 @@ NavDouble::NavDouble() {
         if (!server.isListening())
             return;
         while (!stop_) {
-            if (!server.waitForNewConnection(20))
+            // One wake-up accepts every connection waiting at that moment:
+            // those beyond the first wait in the server's list, and only
+            // the list tells of them (no new connection may come to wake
+            // the wait again while their clients wait for an answer).
+            if (!server.hasPendingConnections() && !server.waitForNewConnection(20))
                 continue;
             std::unique_ptr<QTcpSocket> s(server.nextPendingConnection());
             if (!s)
