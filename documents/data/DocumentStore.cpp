@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace docdata {
 
@@ -324,7 +325,7 @@ QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
         l.lineVat = dec(q.value(i++));
         l.lineGross = dec(q.value(i++));
         l.category = q.value(i++).toString();
-        out << l;
+        out.push_back(std::move(l));
     }
     return out;
 }
