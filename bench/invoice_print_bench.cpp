@@ -2,17 +2,22 @@
 // laid out and written to PDF, as a PDF copy is made at booking, against its
 // floor: a bare QPdfWriter drawing the same texts at fixed places (no
 // report, no layout), in the same run. "items_per_second" is invoices per
-// second.
+// second. Also every invoice layout, the delivery notes and the envelopes
+// against the default layout.
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "reports/SzlaLayouts.h"
 #include "reports/engine/ReportPainter.h"
+#include "reports/rptDokuNyomtat.h"
 #include "reports/rptSzla.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
 
 using namespace rpt;
 
@@ -27,7 +32,8 @@ SzlaPrintData Invoice(int lines) {
                     "dat_fizhat",  "vat",           "kellkerek",    "vanatvet",      "megjegyzes",
                     "sor",         "cikkszam",      "cikkszam_nev", "mert",          "db",
                     "egysar",      "sornetto",      "sorafa",       "sorbrutto",     "afakulcsstr",
-                    "vtsz",        "sormegj",       "suly"});
+                    "vtsz",        "sormegj",       "suly",         "begysar",       "szallev",
+                    "szlaszam"});
     const QDate day(2026, 12, 12);
     double gross = 0;
     for (int i = 1; i <= lines; ++i) {
@@ -66,7 +72,10 @@ SzlaPrintData Invoice(int lines) {
                         "27%",
                         "48025620",
                         i % 4 == 0 ? QStringLiteral("Sor megjegyzés %1").arg(i) : QString(),
-                        0.5 * db});
+                        0.5 * db,
+                        price * 1.27,
+                        123,
+                        123});
     }
     const Decimal brutto = *Decimal::Parse(QString::number(gross, 'f', 2));
     const Decimal netto = *Decimal::Parse(QString::number(gross / 1.27, 'f', 2));
@@ -178,6 +187,21 @@ BENCHMARK(BM_InvoiceSteps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 
 namespace {
 
+// One report built, laid out and written to Path per iteration; the
+// items processed are the reports.
+void PdfRuns(benchmark::State& state, const QString& path,
+             const std::function<std::unique_ptr<Report>()>& build) {
+    for (auto _ : state) {
+        auto report = build();
+        const QString err = WritePdf(Layout(*report), path);
+        if (!err.isEmpty()) {
+            state.SkipWithError(err.toStdString().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Every invoice layout, a 10-line invoice to PDF: 0 the default layout,
 // 1 to 7 the Szlaforma layouts, 8 the postal cheque.
 void BM_LayoutPdf(benchmark::State& state) {
@@ -191,18 +215,54 @@ void BM_LayoutPdf(benchmark::State& state) {
     SzlaLayoutRun run;
     run.id = 1;
     state.SetLabel(layout.toStdString());
-    for (auto _ : state) {
-        auto report =
-            n == 0 ? BuildSzlaReport(data, SzlaPrintOptions()) : BuildSzlaLayout(layout, data, run);
-        const QString err = WritePdf(Layout(*report), path);
-        if (!err.isEmpty()) {
-            state.SkipWithError(err.toStdString().c_str());
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    PdfRuns(state, path, [&] {
+        return n == 0 ? BuildSzlaReport(data, SzlaPrintOptions())
+                      : BuildSzlaLayout(layout, data, run);
+    });
 }
 
 } // namespace
 
 BENCHMARK(BM_LayoutPdf)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The delivery notes and envelopes against the default layout, each to PDF
+// as one job: 0 the default layout's 10-line invoice, 1 the A4 delivery
+// note and 2 the roll note of the same 10 lines (prices printed), 3 one
+// envelope, 4 ten envelopes of a number range (one job of ten pages).
+void BM_DocPrintPdf(benchmark::State& state) {
+    Beall.Formatft = QStringLiteral("### ### ##0");
+    Beall.Formatdb = QStringLiteral("### ### ##0.##");
+    Beall.Szallevnyomar = true;
+    const SzlaPrintData data = Invoice(10);
+    auto issuer =
+        std::make_shared<Table>(QStringList{"tulajdonos", "irszvaroscim", "adoszam", "vallig",
+                                            "bankszamlaszam", "kozadoszam", "engedelyszam"});
+    issuer->addRow({"Minta Kereskedelmi Kft.", "1111 Budapest, Fő utca 1.", "12345678-2-42",
+                    "01-09-123456", "11700000-12345678", "HU12345678", ""});
+    const int n = int(state.range(0));
+    auto envelopes =
+        std::make_shared<Table>(QStringList{"tulajdonos", "tcimstr", "irsz", "ugyfel_nev",
+                                            "kapcsolat2", "cim_varos", "cimstr", "cim_irsz"});
+    for (int i = 0; i < (n == 4 ? 10 : 1); ++i)
+        envelopes->addRow({"Minta Kereskedelmi Kft.", "1111 Budapest, Fő utca 1.", "1111",
+                           QStringLiteral("Vevő és Társa Bt. %1").arg(i), "Kovács Anna", "Szeged",
+                           "Kárász utca 12.", "6720"});
+    static const char* const labels[] = {"default layout", "delivery note A4", "delivery note roll",
+                                         "envelope", "envelopes x10"};
+    state.SetLabel(labels[n]);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.pdf"));
+    PdfRuns(state, path, [&]() -> std::unique_ptr<Report> {
+        if (n == 0)
+            return BuildSzlaReport(data, SzlaPrintOptions());
+        if (n <= 2)
+            return BuildSzallevReport(data, issuer, n == 2);
+        return BuildBoritekokReport(envelopes, true, false);
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_DocPrintPdf)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,8 @@
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/Cikk.h"
+#include "master_data/data/Ugyfel.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,6 +60,89 @@ int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner) {
     if (!isKind(szlatip, DocKind::Voucher) && !AfaTartalomValaszt(fa, ugyfel))
         return -1;
     return SzlaSzerkeszt(szlatip, -1, ugyfel, fa);
+}
+
+int SorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country) {
+    if (reverseCharge)
+        return Beall.Afakod_fa;
+    if (!vatLiable && country != QLatin1String("HU"))
+        return Beall.Afakod_eu;
+    return afakod;
+}
+
+int EbbolEladok(const QString& cikkszam, QWidget* owner) {
+    const std::optional<masterdata::Cikk> c = masterdata::CikkStore().read(cikkszam);
+    if (!c)
+        return -1;
+    Decimal kedv;
+    const int ugyfel = Valasztok().ugyfelKedvezmeny(-1, kedv);
+    if (ugyfel <= 0)
+        return -1;
+    const std::optional<masterdata::Ugyfel> u = masterdata::UgyfelStore().read(ugyfel);
+    const bool afas = u && u->afas;
+    Decimal db = 1;
+    BeirtAr ar;
+    QString megj;
+    bool fa = false;
+    if (c->osszarmegad) {
+        // The total, without VAT when prices are gross; no discount.
+        Decimal ossz = 0;
+        if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a teljes árat"),
+                              ossz))
+            return -1;
+        if (c->netto.isZero()) {
+            MsgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), owner);
+            return -1;
+        }
+        db = Beall.Alapnetto
+                 ? ossz.DividedBy(c->netto, 3)
+                 : (ossz * Decimal(100)).DividedBy(c->netto * (Decimal(100) + c->afakulcs), 3);
+        ar = {c->netto, false};
+        if (!AfaTartalomValaszt(fa, ugyfel))
+            return -1;
+    } else {
+        if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget"),
+                              db))
+            return -1;
+        ar = {(c->netto * (Decimal(100) - kedv) * Decimal::FromUnits(1, 2)).Rounded(6), false};
+        megj = c->cikkszam_nev2;
+        if (!AfaTartalomValaszt(fa, ugyfel))
+            return -1;
+        if (Beall.Alaparmodosit) {
+            bool netEntry = Beall.Alapnetto;
+            const Decimal kulcs = fa || !afas ? Decimal() : c->afakulcs;
+            const Decimal ajanlott = ar.ar;
+            if (!InpBrutNetAr(QStringLiteral("Ár"), ajanlott, ar, netEntry, kulcs))
+                return -1;
+        }
+    }
+    if (c->eloleg && (db * ar.ar).isNegative()) {
+        MsgError(QStringLiteral("Előleg jóváírást csak az eredeti számla kiválasztásával lehet "
+                                "készíteni."),
+                 owner);
+        return -1;
+    }
+    docdata::NewDocument fej;
+    fej.kind = toSql(DocKind::Invoice);
+    fej.customer = ugyfel;
+    fej.reverseCharge = fa;
+    fej.user = Beall.Felhasznalo;
+    fej.site = Beall.Telephely;
+    docdata::DocumentLine sor;
+    sor.item = c->cikkszam;
+    sor.remark = megj;
+    sor.quantity = db;
+    sor.unitPrice = ar.ar;
+    sor.grossPrice = ar.brutto;
+    sor.vatCode = SorAfakod(c->afakod, fa, afas, u ? u->szla_orsz : QString());
+    // The header and its line are stored together or not at all.
+    const int key = docdata::DocumentStore().create(fej, {sor});
+    if (key <= 0) {
+        MsgError(QStringLiteral("Hiba a számla létrehozása közben."), owner);
+        return -1;
+    }
+    SzlaCsomBeallit(key);
+    return SzlaSzerkeszt(fej.kind, key, ugyfel, fa);
 }
 
 int SzlaMasol(int szla, const QString& szlatip, int n) {

@@ -19,6 +19,20 @@ class QWidget;
 // invoice's number was not given.
 int UjBizonylat(const QString& szlatip, int ugyfel, QWidget* owner = nullptr);
 
+// The VAT code a line of a document gets: the settings' reverse-charge code
+// on a reverse-charge document, their EU code on one for a foreign buyer
+// that is not VAT-liable, otherwise Afakod (0: the item's own).
+int SorAfakod(int afakod, bool reverseCharge, bool vatLiable, const QString& country);
+
+// "Eladok...": one item of the item list sold at once. The customer is
+// picked (with the discount it gets), the quantity asked (an item sold by
+// total: its total price, the quantity following from its net price),
+// reverse charge asked where it applies, and with the setting the price;
+// the invoice's header and its one line are stored together and the
+// editor opened on it. Returns the key the editor returned; -1 when
+// nothing was made.
+int EbbolEladok(const QString& cikkszam, QWidget* owner = nullptr);
+
 // Copies a document into a new draft of kind Szlatip with its quantities
 // multiplied by N; the new key, 0 when none was made.
 int SzlaMasol(int szla, const QString& szlatip, int n);

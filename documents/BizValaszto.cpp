@@ -50,6 +50,9 @@ BizValasztok alap() {
         QString afas, vat;
         return UgyfelValasztSzla(current, nev, afas, vat);
     };
+    v.ugyfelKedvezmeny = [](int current, Decimal& discount) {
+        return UgyfelValasztKedvezmeny(current, discount);
+    };
     v.fiztip = [](int current, bool companyBuyer, bool paidOnly, TFiztip& rec) {
         return FiztipValaszt(current, true, companyBuyer, rec, paidOnly);
     };

@@ -18,6 +18,8 @@ struct BizValasztok {
         cikk;
     // Customer picker for invoices: key and name, -1 when cancelled.
     std::function<int(int current, QString& name)> ugyfel;
+    // Customer picker with the chosen customer's discount: key, -1 when cancelled.
+    std::function<int(int current, Decimal& discount)> ugyfelKedvezmeny;
     // Payment-type picker: key and record, -1 when cancelled.
     std::function<int(int current, bool companyBuyer, bool paidOnly, TFiztip& rec)> fiztip;
     // Currency picker: code (empty when cancelled) with its account, SWIFT, IBAN.

@@ -8,7 +8,10 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/InpMemo.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/GridShares.h"
+#include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/Hatarolt.h"
 
 #include <QAction>
@@ -27,6 +30,21 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The lines with their counts of serial numbers: a line whose quantity has
+// as many numbers as pieces is light red (the first column keeps its mark).
+class GyszamSorok : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::BackgroundRole || index.column() == 0)
+            return QSqlQueryModel::data(index, role);
+        const QSqlRecord r = record(index.row());
+        if (Decimal::FromVariant(r.value(2)) == Decimal(r.value(3).toInt()))
+            return QColor(0xFF, 0xDD, 0xDD);
+        return QSqlQueryModel::data(index, role);
+    }
+};
 
 QString CardName() {
     return Beall.Garjegystr.isEmpty() ? QStringLiteral("Garanciajegy") : Beall.Garjegystr;
@@ -54,7 +72,7 @@ Tfrm_Gari::Tfrm_Gari(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
     AblakParancs(this, bar, "aBezar", QStringLiteral("Bezár"), Qt::Key_Escape,
                  [this] { reject(); });
     auto* split = new QSplitter(this);
-    linesModel_ = new QSqlQueryModel(this);
+    linesModel_ = new GyszamSorok(this);
     numbersModel_ = new QSqlQueryModel(this);
     lines_ = new QTableView(split);
     lines_->setObjectName(QStringLiteral("DBGrid1"));
@@ -67,6 +85,8 @@ Tfrm_Gari::Tfrm_Gari(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
     numbers_->horizontalHeader()->setStretchLastSection(true);
     main->addWidget(split, 1);
     reread();
+    GridColumnShares(lines_, {0.1, 0.6, 0.15, 0.15});
+    GridMarkColumn(lines_, 0);
     connect(lines_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { readNumbers(); });
     resize(820, 480);

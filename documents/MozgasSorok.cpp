@@ -3,6 +3,7 @@
 #include "documents/MozgasSorok.h"
 #include "documents/Mozgas.h"
 
+#include "documents/BizParancs.h"
 #include "documents/BizValaszto.h"
 #include "documents/InpSzamSzoveg.h"
 #include "documents/Kozos.h"
@@ -143,11 +144,7 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     item.tariff = vtsz;
     item.category = kategoria;
     item.warranty = gariido;
-    int kod = afakod;
-    if (doc_.reverseCharge)
-        kod = Beall.Afakod_fa;
-    if (!doc_.vatLiable && doc_.country != QLatin1String("HU"))
-        kod = Beall.Afakod_eu;
+    const int kod = SorAfakod(afakod, doc_.reverseCharge, doc_.vatLiable, doc_.country);
     // The flag of a VAT code taken from imported text makes no difference
     // here: the code given is the line's, and 0 takes the item's.
     (void)afakodKell;

@@ -5,11 +5,13 @@
 #include "documents/Mozgas.h"
 #include "documents/data/DocumentStore.h"
 #include "documents/data/SerialStore.h"
+#include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpMemo.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/GridShares.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 
@@ -317,8 +319,17 @@ Tfrm_SorHozzaImport::Tfrm_SorHozzaImport(QWidget* parent) : QDialog(parent) {
     ok->setObjectName(QStringLiteral("Elfogad"));
     auto* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("Megsem"));
+    auto* help = buttons->addButton(QStringLiteral("Súgó"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("Sugo"));
     main->addWidget(buttons);
     auto* okKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Return")), this);
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    // The chapter of the line import in the maker's documentation.
+    auto openHelp = [] {
+        MainWindow().openHelp(QStringLiteral("prgdocs/index.php?prg=5&fejezet=6&alfejezet=2"));
+    };
+    connect(help, &QPushButton::clicked, this, openHelp);
+    connect(helpKey, &QShortcut::activated, this, openHelp);
 
     connect(open, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
@@ -488,7 +499,8 @@ Tfrm_MindHozza::Tfrm_MindHozza(QWidget* parent) : QDialog(parent) {
     grid_->setColumnHidden(mAfakod, true);
     grid_->setColumnHidden(Beall.Alapnetto ? mBrutto : mNetto, true);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    GridColumnShares(grid_, {0.2, 0.4, 0.1, 0.15, 0.15});
+    GridMarkColumn(grid_, mCikkszam);
     main->addWidget(grid_, 1);
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("Kész"), QDialogButtonBox::AcceptRole);

@@ -1,14 +1,18 @@
 // The main window's commands of the quick invoice, the invoice templates, the
-// recurring items, the warranty serial numbers and the mail windows.
+// recurring items, the warranty serial numbers, the mail windows and the
+// letter to a customer.
 #include "documents/BizValaszto.h"
 #include "documents/Gari.h"
 #include "documents/InpSzamSzoveg.h"
+#include "documents/Kozos.h"
 #include "documents/Minta.h"
 #include "documents/Mozgas.h"
 #include "documents/Rendszeres.h"
 #include "documents/SorImport.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/Seged.h"
+#include "foundation/transfer/MapiMail.h"
 #include "main_window/Main.h"
 #include "reports/QuickSend.h"
 
@@ -97,6 +101,24 @@ void Tfrm_Main::wireBreadthCommands() {
     // The QuickSend mail jobs, and the log of the mails sent about the
     // current document.
     own_.insert(QStringLiteral("aQuickSend"), [] { QuickSendKuld(); });
+    // A letter to the current customer of the customer list, in the desktop's
+    // mail program.
+    own_.insert(QStringLiteral("aLevelUgyfel"), [this] {
+        if (lists_->currentView() != ViewVevo)
+            return;
+        const int ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+        if (ugyfel <= 0)
+            return;
+        const QString emil = UgyfelEmil(ugyfel).trimmed();
+        if (emil.isEmpty()) {
+            MsgError(QStringLiteral("Nincs E-mail cím megadva"), this);
+            return;
+        }
+        const int rc = MapiMailSend(QStringLiteral("Pennar üzenet"), QString(), QString(),
+                                    QString(), QString(), QString(), emil);
+        if (rc != MailOk)
+            MsgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + MapiMailHiba(rc), this);
+    });
     own_.insert(QStringLiteral("aKuldesek"), [this] {
         const int v = lists_->currentView();
         if (!IsDocView(v))

@@ -134,12 +134,8 @@ void openDocumentation() {
     ExeIndit(path, true, QString());
 }
 
-// Help: the maker's web help when its address is set, else the guide.
 void openHelp() {
-    if (WebSetting("Host").trimmed().isEmpty())
-        openDocumentation();
-    else
-        openMakerPage(QStringLiteral("prgdocs/index.php?prg=5"));
+    SugoOldal(QStringLiteral("prgdocs/index.php?prg=5"));
 }
 
 // A new e-mail to the maker's support; only a plain address is used.
@@ -262,6 +258,13 @@ void navByNumber() {
 }
 
 } // namespace
+
+void SugoOldal(const QString& page) {
+    if (WebSetting("Host").trimmed().isEmpty())
+        openDocumentation();
+    else
+        openMakerPage(page);
+}
 
 QString WebSetting(const char* key) {
     return IniReadStr(QStringLiteral("Web"), QString::fromLatin1(key), QString()).trimmed();
@@ -407,17 +410,12 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         // Prints, reports, browsers and charts.
         {aFolyoszamla, kReport},
         {aVevoFolyo, kReport},
-        {aCsopNyomtat, kReport},
-        {aNyomtatOsszes, kReport},
-        {aBoritekOsszes, kReport},
         {aPenztarBiz, kReport},
         // Exchanges with outside programs and the tax authority.
         {aOTP, kInterface},
         // Master data.
         // Document commands.
-        {aEbbolEladok, kDocument},
         {aTeljesult2, kDocument},
-        {aLevelUgyfel, kDocument},
         // Commands the program never had a handler for, and the two filters
         // of the delivery-note list that no list uses.
         {aVevoVesz, kNoHandler},

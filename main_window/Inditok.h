@@ -29,6 +29,11 @@ const QList<TKimaradtParancs>& KimaradtParancsok();
 // The reason for Action, empty when it is not left out.
 QString KimaradasOka(const QString& action);
 
+// Help: page Page (a path with its query) of the maker's documentation
+// server when its address is set, else the user guide shipped with the
+// program.
+void SugoOldal(const QString& page);
+
 // The host names of the maker's services, kept in the settings file's
 // section "Web": "Host" (documentation and home page), "WebHost" (the web
 // interface), "DbHost" (the hosted database server), "Support" (the support

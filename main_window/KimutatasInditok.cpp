@@ -2,10 +2,14 @@
 // then the summary window, print or browser of the reports subsystem.
 #include "main_window/KimutatasInditok.h"
 
+#include "foundation/codes/DocKind.h"
+#include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/dialogs/InpRadio.h"
+#include "foundation/text/Seged.h"
 #include "main_window/Actions.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
@@ -14,6 +18,7 @@
 #include "reports/Grafikonok.h"
 #include "reports/Kimutatasok.h"
 #include "reports/Listak.h"
+#include "reports/QuickSend.h"
 #include "reports/SzlaAfaOssz.h"
 #include "reports/SzlaCsoportos.h"
 #include "reports/SzlaLayouts.h"
@@ -22,6 +27,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QSqlQuery>
 #include <QTabBar>
 
 namespace {
@@ -218,6 +224,34 @@ void KimutatasInditokRegisztral() {
         bool invoice = false;
         if (const int ugyfel = envelopeCustomer(invoice); ugyfel > 0)
             AjanlottNyomtat(ugyfel, false);
+    });
+    // The envelopes of the invoices of a number range among the rows the
+    // invoice list shows, in number order, in one job.
+    RegisterMainCommand(ActionId::aBoritekOsszes, [] {
+        if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewSzla)
+            return;
+        int tol = 1, ig = 1;
+        if (!SzamlaszamTartomany(QStringLiteral("Add meg az első számlaszámot"), 1,
+                                 QStringLiteral("Add meg az utolsó számlaszámot"), 1, tol, ig))
+            return;
+        TListController& l = frm_Main->lists();
+        QSqlQuery q(MainDb());
+        SqlBuilder(QStringLiteral("SELECT szla.ugyfel FROM szla WHERE ("))
+            .add(l.dataset(ViewSzla)->condition())
+            .add(QStringLiteral(") AND szla.szlatip = ?"), toSql(DocKind::Invoice))
+            .add(QStringLiteral(" AND szla.szlaszam >= ?"), tol)
+            .add(QStringLiteral(" AND szla.szlaszam <= ?"), ig)
+            .add(QStringLiteral(" ORDER BY szla.szlaszam, szla.szla"))
+            .exec(q);
+        QList<int> ugyfelek;
+        while (q.next())
+            ugyfelek << q.value(0).toInt();
+        if (ugyfelek.isEmpty()) {
+            MsgInfo(QStringLiteral("A lista egyetlen számlájának száma sem esik a megadott "
+                                   "tartományba."));
+            return;
+        }
+        BoritekokNyomtat(ugyfelek, true, true);
     });
     RegisterMainCommand(ActionId::aNyomFA, [] {
         QDate from, to;

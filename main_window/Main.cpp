@@ -26,6 +26,7 @@
 #include "foundation/users/Login.h"
 #include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "main_window/Actions.h"
+#include "main_window/Inditok.h"
 #include "main_window/Verzio.h"
 #include "main_window/data/MainData.h"
 #include "master_data/CikkValaszt.h"
@@ -344,6 +345,7 @@ public:
         CikkValasztNev(QString(), name, 1, Beall.Alapvat, chosen);
         return chosen;
     }
+    void openHelp(const QString& page) override { SugoOldal(page); }
     bool hasTaxpayerQuery() const override { return true; }
     bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
                        QWidget* owner) override {

@@ -7,9 +7,12 @@
 #include "documents/SzlaModosit.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
+#include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/dialogs/InpMemo.h"
+#include "foundation/dialogs/InpRadio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -24,6 +27,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -70,6 +74,23 @@ void Tfrm_Main::wireDocumentCommands() {
             newDocument(toSql(n.kind), n.target, n.clearBefore, ugyfel);
         });
     }
+    // "Eladok...": the current item of the item list sold on a new invoice;
+    // the invoice list then stands on it, the item list is shown again.
+    own_.insert(QStringLiteral("aEbbolEladok"), [this] {
+        if (lists_->currentView() != ViewCikk)
+            return;
+        const QString item = lists_->CurrentKey(ViewCikk).toString();
+        if (item.isEmpty())
+            return;
+        lists_->setRelocateOnSwitch(false);
+        const int key = EbbolEladok(item, this);
+        if (key <= 0)
+            return;
+        lists_->searchBox(ViewSzla)->clear();
+        lists_->SelectView(ViewSzla);
+        lists_->relocate(ViewSzla, key);
+        lists_->SelectView(ViewCikk);
+    });
     own_.insert(QStringLiteral("aUjEloleg"), [this] {
         const int v = lists_->currentView();
         if (v != ViewCikk && v != ViewVevo && v != ViewSzla)
@@ -288,6 +309,88 @@ void Tfrm_Main::wireDocumentCommands() {
             return;
         if (PdfMasolatKuld(key))
             lists_->relocate(ViewSzla, key);
+    });
+    // Every booked invoice of the list not printed yet, on paper: those
+    // paid by ordinary means, those paid by postal cheque, or all.
+    own_.insert(QStringLiteral("aNyomtatOsszes"), [this] {
+        if (!IsDocView(lists_->currentView()))
+            return;
+        if (!MsgYesNo(QStringLiteral("Valóban nyomtatod az összes könyvelt, és még nem "
+                                     "nyomtatott számlát?"),
+                      QStringLiteral("Megerősítés"), this))
+            return;
+        const int choice =
+            InpRadio(0,
+                     QStringLiteral("Csak normál papíros számlák,Csak csekkes számlák,Összes "
+                                    "számla"),
+                     QStringLiteral("Nyomtatás"), 1);
+        if (choice < 0)
+            return;
+        // The rows of the list as it stands now, in number order.
+        QSqlQuery q(MainDb());
+        SqlBuilder b(QStringLiteral("SELECT szla.szla FROM szla WHERE ("));
+        b.add(lists_->dataset(ViewSzla)->condition())
+            .add(QStringLiteral(") AND szla.nyomtatva = 0 AND szla.konyvelve = 'I' AND "
+                                "szla.szlatip = ?"),
+                 toSql(DocKind::Invoice));
+        if (choice < 2)
+            b.add(QStringLiteral(" AND COALESCE((SELECT f.csekkes FROM fiztip f WHERE f.fiztip "
+                                 "= szla.fiztip), 'N') = ?"),
+                  choice == 1 ? QStringLiteral("I") : QStringLiteral("N"));
+        b.add(QStringLiteral(" ORDER BY szla.szlaszam, szla.szla")).exec(q);
+        QList<int> keys;
+        while (q.next())
+            keys << q.value(0).toInt();
+        for (const int key : keys)
+            SzlaNyomtat(key, true, false);
+        lists_->Frissit();
+    });
+    // The invoices named by their numbers (or their keys), one a line, to
+    // paper or to PDF copies.
+    own_.insert(QStringLiteral("aCsopNyomtat"), [this] {
+        QString kind;
+        const int data =
+            InpRadioText(0,
+                         QStringLiteral("Számla számok felsorolása (csak számok év nélkül);Gépi "
+                                        "kódok felsorolása"),
+                         QStringLiteral("Adatok"), kind, 1);
+        if (data < 0)
+            return;
+        const int output = InpRadio(0, QStringLiteral("Nyomtatás;Elektronikus másolat"),
+                                    QStringLiteral("Kimenet"), 1);
+        if (output < 0)
+            return;
+        QStringList lines;
+        if (!GetMemoLines(QStringLiteral("Számla tartomány nyomtatás"), lines, kind, true, true))
+            return;
+        ListTrim(lines);
+        // The first field of each line; only whole numbers reach the server.
+        QVariantList numbers;
+        for (const QString& line : lines) {
+            bool ok = false;
+            const qlonglong n =
+                ExtractField(QStringLiteral(";\t"), line, 1).trimmed().toLongLong(&ok);
+            if (ok)
+                numbers << n;
+        }
+        if (numbers.isEmpty()) {
+            MsgError(QStringLiteral("A listában nincs számlaszám."), this);
+            return;
+        }
+        QSqlQuery q(MainDb());
+        SqlBuilder b(QStringLiteral("SELECT szla, szlastr FROM szla WHERE ") +
+                     (data == 0 ? QStringLiteral("szlaszam") : QStringLiteral("szla")) +
+                     QStringLiteral(" IN ("));
+        for (int i = 0; i < numbers.size(); ++i)
+            b.add(i == 0 ? QStringLiteral("?") : QStringLiteral(", ?"), numbers.at(i));
+        b.add(QStringLiteral(") ORDER BY 1")).exec(q);
+        QList<QPair<int, QString>> docs;
+        while (q.next())
+            docs.append({q.value(0).toInt(), q.value(1).toString()});
+        for (const auto& d : docs) {
+            StatusPanel[1]->setText(d.second);
+            SzlaNyomtat(d.first, true, output == 1);
+        }
     });
     own_.insert(QStringLiteral("aMasol"), [this] {
         if (!IsDocView(lists_->currentView()))

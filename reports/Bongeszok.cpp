@@ -1,6 +1,7 @@
 // The item history, customer history and sales browsers with their prints and exports.
 #include "reports/Bongeszok.h"
 
+#include "documents/Level.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
@@ -13,7 +14,6 @@
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/ExportSource.h"
 #include "foundation/transfer/Hatarolt.h"
-#include "foundation/transfer/MapiMail.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/CikkValaszt.h"
 #include "master_data/UgyfelValaszt.h"
@@ -496,8 +496,7 @@ QString Tfrm_Keszletvaltozas::mailText() const {
 }
 
 void Tfrm_Keszletvaltozas::mail() {
-    MapiMailSend(QStringLiteral("Készletváltozások: ") + heading_->text(), mailText(), QString(),
-                 QString(), QString(), QString(), Beall.KEmil);
+    LevelKuld(Beall.KEmil, QStringLiteral("Készletváltozások: ") + heading_->text(), mailText());
 }
 
 void Tfrm_Keszletvaltozas::print() {

@@ -4,7 +4,9 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/Inp.h"
+#include "foundation/text/GridShares.h"
 #include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/Hatarolt.h"
 #include "reports/SzlaNyomtat.h"
 
@@ -20,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,16 +50,21 @@ void FillFromCall(QStandardItemModel* m, const QString& call, const QStringList&
 
 } // namespace
 
-bool QuickSendTartomany(int& tol, int& ig) {
-    double a = 1, b = 99999;
-    if (!InpFloat(QStringLiteral("Számlaszám tartomány"),
-                  QStringLiteral("Add meg a kezdő számlaszámot"), a) ||
-        !InpFloat(QStringLiteral("Számlaszám tartomány"),
-                  QStringLiteral("Add meg az utolsó számlaszámot"), b))
+bool SzamlaszamTartomany(const QString& firstPrompt, double first, const QString& lastPrompt,
+                         double last, int& tol, int& ig) {
+    const QString caption = QStringLiteral("Számlaszám tartomány");
+    if (!InpFloat(caption, firstPrompt, first) || !InpFloat(caption, lastPrompt, last))
         return false;
-    tol = int(std::nearbyint(a));
-    ig = int(std::nearbyint(b));
+    // A number beyond every invoice number stands for the farthest one.
+    auto whole = [](double v) { return int(std::clamp(std::nearbyint(v), -2e9, 2e9)); };
+    tol = whole(first);
+    ig = whole(last);
     return true;
+}
+
+bool QuickSendTartomany(int& tol, int& ig) {
+    return SzamlaszamTartomany(QStringLiteral("Add meg a kezdő számlaszámot"), 1,
+                               QStringLiteral("Add meg az utolsó számlaszámot"), 99999, tol, ig);
 }
 
 Tfrm_QuickSend::Tfrm_QuickSend(int tol, int ig, QWidget* parent) : QDialog(parent) {
@@ -148,7 +156,11 @@ Tfrm_MozgasKuldve::Tfrm_MozgasKuldve(int mozgas, bool ezszamla, QWidget* parent)
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setModel(model_);
     grid->setSortingEnabled(true);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    GridColumnShares(grid, {0.1, 0.5, 0.2, 0.2});
+    GridMarkColumn(grid, 0);
+    // The column sorted by is the marked one.
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid,
+            [grid](int column) { GridMarkColumn(grid, column); });
     main->addWidget(grid, 1);
     auto* close = new QAction(QStringLiteral(" Bezárás "), this);
     close->setObjectName(QStringLiteral("aBezar"));

@@ -35,8 +35,13 @@ private:
     QStandardItemModel* model_;
 };
 
-// The number range, rounded to whole numbers (a half to the even one);
-// false when a question was cancelled.
+// An invoice-number range asked in two questions of the caption
+// "Számlaszám tartomány" with the prompts and defaults given, rounded to
+// whole numbers (a half to the even one); false when a question was
+// cancelled.
+bool SzamlaszamTartomany(const QString& firstPrompt, double first, const QString& lastPrompt,
+                         double last, int& tol, int& ig);
+// The QuickSend range: "kezdő" from 1, "utolsó" from 99999.
 bool QuickSendTartomany(int& tol, int& ig);
 void QuickSendKuld();
 void KuldesNaplo(int mozgas, bool ezszamla);

@@ -411,15 +411,12 @@ bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, boo
 
 // ---- delivery notes ---------------------------------------------------------------
 
-std::unique_ptr<Report> BuildSzallevReport(int szla, bool roll) {
-    SzlaPrintData data = ReadSzlaPrintData(szla, false);
-    data.hatralek.reset();
+std::unique_ptr<Report> BuildSzallevReport(const SzlaPrintData& data,
+                                           std::shared_ptr<const Table> issuer, bool roll) {
     SzlaLayoutRun run;
-    run.id = szla;
+    run.id = data.ctx.szla;
     const InvoiceValues values(data, run,
                                roll ? QStringLiteral("qrSzallev3") : QStringLiteral("qrSzallev"));
-    // The issuer as it is now (the note is not an invoice: no stored copy).
-    const auto issuer = ReadTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
     const QString number = QString::number(values.value(QStringLiteral("szallev")).toLongLong());
     const QString title =
         QStringLiteral("szall") +
@@ -436,7 +433,7 @@ std::unique_ptr<Report> BuildSzallevReport(int szla, bool roll) {
             return title;
         if (name.startsWith(QLatin1String("iss_"))) {
             const QString col = name.mid(4);
-            const QVariant v = issuer->rowCount() ? issuer->value(0, col) : QVariant();
+            const QVariant v = issuer && issuer->rowCount() ? issuer->value(0, col) : QVariant();
             if (col == QLatin1String("adoszam"))
                 return MaskDisplay(Beall.Adoszammaszk, v.toString());
             if (col == QLatin1String("bankszamlaszam"))
@@ -451,6 +448,14 @@ std::unique_ptr<Report> BuildSzallevReport(int szla, bool roll) {
     if (roll)
         report->margins.setLeft(std::max(0, Beall.Marginleft80));
     return report;
+}
+
+std::unique_ptr<Report> BuildSzallevReport(int szla, bool roll) {
+    SzlaPrintData data = ReadSzlaPrintData(szla, false);
+    data.hatralek.reset();
+    // The issuer as it is now (the note is not an invoice: no stored copy).
+    const auto issuer = ReadTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
+    return BuildSzallevReport(data, issuer, roll);
 }
 
 void SzallevNyomtat(int szla, bool print) {

@@ -49,6 +49,10 @@ bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, boo
 // the invoice layout is the roll (Beall.Szlaforma 2); prices only with
 // Beall.Szallevnyomar. Built over the document's data read now.
 std::unique_ptr<rpt::Report> BuildSzallevReport(int szla, bool roll);
+// The same over data already read: the document's print data and the
+// issuer's row of vw_tulajdonos.
+std::unique_ptr<rpt::Report>
+BuildSzallevReport(const SzlaPrintData& data, std::shared_ptr<const rpt::Table> issuer, bool roll);
 // Prints (Print) or previews it on the delivery-note printer
 // (Beall.PrnSzallLev). A document without a delivery-note number gets the
 // next one of the locked counter first.

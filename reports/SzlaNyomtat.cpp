@@ -105,23 +105,7 @@ bool MailSendAttachment(const QString& address, const QString& subject, const QS
     const int rc = MapiMailSend(subject, body, file, QString(), QString(), QString(), address);
     if (rc == MailOk)
         return true;
-    QString why;
-    switch (rc) {
-    case MailNoProgram:
-        why = QStringLiteral("a levelezőprogram nem indítható: az xdg-email (xdg-utils) nincs "
-                             "telepítve.");
-        break;
-    case MailNoComposer:
-        why = QStringLiteral("ezen a gépen nincs beállítva levelezőprogram (a rendszer "
-                             "alapértelmezett levelezője).");
-        break;
-    case MailAttachmentMissing:
-        why = QStringLiteral("a csatolandó fájl nem található.");
-        break;
-    default:
-        why = QStringLiteral("a levelezőprogram nem indult el.");
-        break;
-    }
+    const QString why = MapiMailHiba(rc);
     MsgError(QStringLiteral("A PDF fájl itt van: %1\r\nA levél átadása a levelezőprogramnak nem "
                             "sikerült: %2")
                  .arg(QDir::toNativeSeparators(file), why));

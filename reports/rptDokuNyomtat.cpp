@@ -77,25 +77,56 @@ void SzlaMellekletNyomtat(int szla, int lang) {
     RunListReport(*r, *rows);
 }
 
-std::unique_ptr<Report> BuildBoritekReport(int ugyfel, bool szamla) {
-    const auto row = printdata::ReadTableBound(
-        QStringLiteral(
-            "SELECT u.ugyfel, u.ugyfel_nev, u.kapcsolat AS kapcsolat2, u.cim_varos, "
-            "fn_csakcimstr(u.cim_cim, u.cim_kozterulet, u.cim_hazszam, u.cim_epulet, "
-            "u.cim_lepcsohaz, u.cim_szint, u.cim_ajto, u.cim_hrsz) AS cimstr, u.cim_irsz, "
-            "t.tulajdonos, t.tcimstr, t.irsz FROM vw_tulajdonos t LEFT JOIN ugyfel u ON "
-            "u.ugyfel = ? LIMIT 1;"),
-        {ugyfel});
-    auto r = DescribedReport(QStringLiteral("boritek"), RowBindings(row, {{"szamla", szamla}}));
+std::shared_ptr<Table> BoritekSorok(const QList<int>& ugyfelek) {
+    const QString sql = QStringLiteral(
+        "SELECT t.tulajdonos, t.tcimstr, t.irsz, u.ugyfel, u.ugyfel_nev, u.kapcsolat AS "
+        "kapcsolat2, u.cim_varos, fn_csakcimstr(u.cim_cim, u.cim_kozterulet, u.cim_hazszam, "
+        "u.cim_epulet, u.cim_lepcsohaz, u.cim_szint, u.cim_ajto, u.cim_hrsz) AS cimstr, "
+        "u.cim_irsz FROM vw_tulajdonos t LEFT JOIN ugyfel u ON u.ugyfel = ? LIMIT 1;");
+    std::shared_ptr<Table> rows;
+    for (const int ugyfel : ugyfelek) {
+        const auto one = printdata::ReadTableBound(sql, {ugyfel});
+        if (!rows)
+            rows = std::make_shared<Table>(one->columns());
+        for (int r = 0; r < one->rowCount(); ++r) {
+            QVariantList values;
+            for (int c = 0; c < one->columns().size(); ++c)
+                values << one->value(r, c);
+            rows->addRow(values);
+        }
+    }
+    return rows ? rows : std::make_shared<Table>();
+}
+
+std::unique_ptr<Report> BuildBoritekokReport(std::shared_ptr<const Table> rows, bool szamla,
+                                             bool kozepre) {
+    auto r = DescribedReport(QStringLiteral("boritek"), RowBindings(nullptr, {{"szamla", szamla}}));
     r->title = QStringLiteral("boritek");
-    // A missing setting keeps the envelope as designed.
-    if (isYes(SqlStr(QStringLiteral("SELECT boritekkozepre FROM beallit LIMIT 1;"), QString())))
+    r->setData(std::move(rows));
+    if (kozepre)
         r->shiftAll(24, 0);
     return r;
 }
 
+std::unique_ptr<Report> BuildBoritekokReport(const QList<int>& ugyfelek, bool szamla) {
+    // A missing setting keeps the envelope as designed.
+    const bool kozepre =
+        isYes(SqlStr(QStringLiteral("SELECT boritekkozepre FROM beallit LIMIT 1;"), QString()));
+    return BuildBoritekokReport(BoritekSorok(ugyfelek), szamla, kozepre);
+}
+
+std::unique_ptr<Report> BuildBoritekReport(int ugyfel, bool szamla) {
+    return BuildBoritekokReport(QList<int>{ugyfel}, szamla);
+}
+
 void BoritekNyomtat(int ugyfel, bool print, bool szamla) {
-    auto r = BuildBoritekReport(ugyfel, szamla);
+    BoritekokNyomtat({ugyfel}, print, szamla);
+}
+
+void BoritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla) {
+    if (ugyfelek.isEmpty())
+        return;
+    auto r = BuildBoritekokReport(ugyfelek, szamla);
     ReportOutput(*r, print, false, Beall.PrnEgyeb);
 }
 

@@ -6,6 +6,8 @@
 #include "reports/engine/DataSource.h"
 #include "reports/engine/Report.h"
 
+#include <QList>
+
 #include <memory>
 
 // The annex of document Szla in language Lang (0 Hungarian); its rows are
@@ -20,6 +22,20 @@ void SzlaMellekletNyomtat(int szla, int lang);
 // further right.
 std::unique_ptr<rpt::Report> BuildBoritekReport(int ugyfel, bool szamla);
 void BoritekNyomtat(int ugyfel, bool print, bool szamla);
+
+// The envelopes of several customers, in the order given (a customer given
+// twice gets two), one a page: what BoritekokNyomtat sends as one job.
+std::unique_ptr<rpt::Report> BuildBoritekokReport(const QList<int>& ugyfelek, bool szamla);
+// The same over rows already read (the issuer's and the customer's address
+// columns of BoritekSorok); Kozepre: the centring shift.
+std::unique_ptr<rpt::Report> BuildBoritekokReport(std::shared_ptr<const rpt::Table> rows,
+                                                  bool szamla, bool kozepre);
+// One row per customer: the issuer's tulajdonos, tcimstr, irsz and the
+// customer's ugyfel_nev, kapcsolat2, cim_varos, cimstr, cim_irsz.
+std::shared_ptr<rpt::Table> BoritekSorok(const QList<int>& ugyfelek);
+// Prints (Print) or previews the envelopes on the printer of the other
+// prints; nothing when the list is empty.
+void BoritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla);
 
 std::unique_ptr<rpt::Report> BuildAjanlottReport(int ugyfel);
 void AjanlottNyomtat(int ugyfel, bool print);

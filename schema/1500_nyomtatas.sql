@@ -79,7 +79,8 @@ DELIMITER ;
 
 -- One row per line of a booked document (a document without lines gives
 -- one row with empty line columns), the header repeated, with the texts
--- the invoice layouts print. The line amounts are the money views'.
+-- the invoice layouts print. The line amounts are the money views'; the
+-- unit prices (egysar net, begysar gross) are the line's own, as stored.
 CREATE OR REPLACE VIEW vw_szlaprint AS
 SELECT szla.*,
   CONCAT(COALESCE(szla.adoszam, ''),
@@ -108,7 +109,7 @@ SELECT szla.*,
   s.sor, s.cikkszam, s.cikkszam_nev, s.vtsz, s.megj2, s.mert, s.db,
   COALESCE(s.ajanlottar, 0) AS ajanlottar, s.afakulcs, s.kodtipus,
   s.suly * s.db AS suly,
-  s.netto AS egysar, o.sornetto, o.sorafa, o.sorbrutto,
+  s.netto AS egysar, s.brutto AS begysar, o.sornetto, o.sorafa, o.sorbrutto,
   LEFT(IF(COALESCE(s.adattorlokod, '') <> '',
           CONCAT('ATK: ', s.adattorlokod, ' ', COALESCE(s.megjegyzes, '')),
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,
@@ -159,7 +160,7 @@ SELECT szla.*,
   s.sor, s.cikkszam, s.cikkszam_nev, s.vtsz, s.megj2, s.mert, s.db,
   COALESCE(s.ajanlottar, 0) AS ajanlottar, s.afakulcs, s.kodtipus,
   s.suly * s.db AS suly,
-  s.netto AS egysar, o.sornetto, o.sorafa, o.sorbrutto,
+  s.netto AS egysar, s.brutto AS begysar, o.sornetto, o.sorafa, o.sorbrutto,
   LEFT(IF(COALESCE(s.adattorlokod, '') <> '',
           CONCAT('ATK: ', s.adattorlokod, ' ', COALESCE(s.megjegyzes, '')),
           COALESCE(s.megjegyzes, '')), 512) AS sormegj,

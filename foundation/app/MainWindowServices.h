@@ -59,6 +59,10 @@ public:
     virtual bool hasTaxpayerQuery() const { return false; }
     virtual bool queryTaxpayer(const QString& adoszam, UgyfelAdozo& adozo, QString& message,
                                QWidget* owner);
+    // Opens help page Page (a path with its query on the maker's
+    // documentation server), or the program's own guide when no server is
+    // set.
+    virtual void openHelp(const QString& page) { (void)page; }
     // Moves the document list one row back (-1) or forward (1) and answers
     // the key of its current row then (0 when the list is closed).
     virtual int stepDocumentList(int delta) {

@@ -108,3 +108,20 @@ int MapiMailSend(const QString& subject, const QString& body, const QString& att
         return MailFailure;
     }
 }
+
+QString MapiMailHiba(int result) {
+    switch (result) {
+    case MailOk:
+        return QString();
+    case MailNoProgram:
+        return QStringLiteral("a levelezőprogram nem indítható: az xdg-email (xdg-utils) nincs "
+                              "telepítve.");
+    case MailNoComposer:
+        return QStringLiteral("ezen a gépen nincs beállítva levelezőprogram (a rendszer "
+                              "alapértelmezett levelezője).");
+    case MailAttachmentMissing:
+        return QStringLiteral("a csatolandó fájl nem található.");
+    default:
+        return QStringLiteral("a levelezőprogram nem indult el.");
+    }
+}

@@ -28,6 +28,10 @@ int MapiMailSend(const QString& subject, const QString& body, const QString& att
                  const QString& senderName, const QString& senderAddress,
                  const QString& recipientName, const QString& recipientAddress);
 
+// Why a hand-off failed, as the end of a Hungarian sentence ("a
+// levelezőprogram nem indult el."); empty for MailOk.
+QString MapiMailHiba(int result);
+
 // Runs the program with the arguments and returns its exit code (or -1 when
 // it cannot be started). Tests replace it; nullptr restores the real one.
 using TMailRunner = std::function<int(const QString& program, const QStringList& args)>;

@@ -4,11 +4,14 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/dialogs/InpMemo.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
 #include "tests/foundation/codetables_modal.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/numbering_seged.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQueryModel>
@@ -76,4 +79,49 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
     EXPECT_EQ(found, draft);
     OnModal<Tfrm_GariKeres>([](Tfrm_GariKeres* k) { k->reject(); });
     EXPECT_EQ(GyszamKeres(), -1);
+}
+
+TEST_F(GariTest, LinesWithAllTheirNumbersAreLightRedAndColumnsKeepTheirShares) {
+    docdata::DocumentStore store;
+    docdata::DocumentLine fractional = numbering::bookingLine("A1", 1, 10);
+    fractional.quantity = Decimal::FromUnits(15, 1);
+    const int draft =
+        store.create(numbering::newDocument(), {numbering::bookingLine("A1", 2, 100),
+                                                numbering::bookingLine("A1", 2, 50), fractional});
+    Tfrm_Gari w(draft);
+    w.show();
+    QApplication::processEvents();
+    // Line 1 gets both its numbers, line 2 one of two; 1.5 pieces never match.
+    w.sorok()->setCurrentIndex(w.sorok()->model()->index(0, 1));
+    w.hozzaadSorok({QStringLiteral("SN-1"), QStringLiteral("SN-2")});
+    w.sorok()->setCurrentIndex(w.sorok()->model()->index(1, 1));
+    w.hozzaadSorok({QStringLiteral("SN-3")});
+    w.sorok()->setCurrentIndex(w.sorok()->model()->index(2, 1));
+    w.hozzaadSorok({QStringLiteral("SN-4"), QStringLiteral("SN-5")});
+    const QAbstractItemModel* m = w.sorok()->model();
+    auto background = [m](int row, int column) {
+        return m->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor lightRed(0xFF, 0xDD, 0xDD);
+    for (int c = 1; c < 4; ++c) {
+        EXPECT_EQ(background(0, c), lightRed) << c;
+        EXPECT_FALSE(background(1, c).isValid()) << c;
+        EXPECT_FALSE(background(2, c).isValid()) << c;
+    }
+    // The first column keeps its mark.
+    EXPECT_FALSE(background(0, 0).isValid());
+    EXPECT_EQ(GridColumnColor(w.sorok(), 0), SelColor);
+    // 0.1, 0.6, 0.15 and 0.15 of the width less 44: 544 pixels give 50,
+    // 300, 75 and 75, also after the lines are read again.
+    w.sorok()->resize(544, 200);
+    QApplication::processEvents();
+    auto widths = [&w] {
+        QList<int> out;
+        for (int c = 0; c < 4; ++c)
+            out << w.sorok()->columnWidth(c);
+        return out;
+    };
+    EXPECT_EQ(widths(), (QList<int>{50, 300, 75, 75}));
+    w.hozzaadSorok({QStringLiteral("SN-6")});
+    EXPECT_EQ(widths(), (QList<int>{50, 300, 75, 75}));
 }

@@ -4,9 +4,11 @@
 #include "documents/Mozgas.h"
 #include "documents/SorImport.h"
 #include "foundation/dialogs/InpMemo.h"
+#include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "tests/documents/documents_seged.cpp" // the shared set-up, built into this label once
 #include "tests/foundation/codetables_modal.h"
+#include "tests/support/MainwinFakeServices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -272,4 +274,39 @@ TEST_F(SorImportTest, QuickLinesGiveNetLinesOfTheItemsWithAQuantity) {
     EXPECT_EQ(lines.first().unitPrice, Decimal(1000));
     OnModal<Tfrm_MindHozza>([](Tfrm_MindHozza* d) { d->reject(); });
     EXPECT_TRUE(MindHozzaSorok().isEmpty());
+}
+
+TEST_F(SorImportTest, ImportHelpOnF1AndQuickLineColumnShares) {
+    // F1 (and "Súgó") of the import dialog open the line import's chapter
+    // of the maker's documentation through the main window.
+    MainwinFakeServices services;
+    {
+        Tfrm_SorHozzaImport d;
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(d.szoveg(), Qt::Key_F1);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Sugo")), Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+    }
+    const QString page = QStringLiteral("prgdocs/index.php?prg=5&fejezet=6&alfejezet=2");
+    EXPECT_EQ(services.helpPages, (QStringList{page, page}));
+
+    // The quick lines' five shown columns take 20, 40, 10, 15 and 15 % of
+    // the grid's width less 44: 544 pixels give 100, 200, 50, 75 and 75;
+    // the item code column is marked.
+    for (const bool net : {false, true}) {
+        Beall.Alapnetto = net;
+        Tfrm_MindHozza d;
+        d.show();
+        // Measured at once: the dialog's layout sizes the grid again later.
+        d.grid()->resize(544, 300);
+        QList<int> widths;
+        for (int c = 0; c < d.model()->columnCount(); ++c)
+            if (!d.grid()->isColumnHidden(c))
+                widths << d.grid()->columnWidth(c);
+        EXPECT_EQ(widths, (QList<int>{100, 200, 50, 75, 75})) << net;
+        EXPECT_EQ(GridColumnColor(d.grid(), 0), SelColor);
+        EXPECT_NE(GridColumnColor(d.grid(), 1), SelColor);
+    }
 }

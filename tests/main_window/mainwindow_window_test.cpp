@@ -376,20 +376,22 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     // A command of another window: disabled until registered, and honest.
-    EXPECT_FALSE(w.action("aEbbolEladok")->isEnabled());
-    EXPECT_FALSE(w.Execute("aEbbolEladok"));
-    EXPECT_EQ(LastAction, "frm_Main.aEbbolEladok");
+    EXPECT_FALSE(w.action("aFigyu")->isEnabled());
+    EXPECT_FALSE(w.Execute("aFigyu"));
+    EXPECT_EQ(LastAction, "frm_Main.aFigyu");
+    int ran = 0;
+    RegisterMainCommand(ActionId::aFigyu, [&ran] { ++ran; });
+    EXPECT_TRUE(w.Execute("aFigyu"));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(LastAction, "frm_Main.aFigyu");
+    // A command is refused without its right, before it asks anything.
     Beall.Szamlazhat = false;
     sink.shown.clear();
-    int ran = 0;
-    RegisterMainCommand(ActionId::aEbbolEladok, [&ran] { ++ran; });
     EXPECT_FALSE(w.Execute("aEbbolEladok"));
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
-    EXPECT_EQ(ran, 0);
-    Beall.Szamlazhat = true;
-    EXPECT_TRUE(w.Execute("aEbbolEladok"));
-    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(LastAction, "frm_Main.aEbbolEladok");
+    Beall.Szamlazhat = true;
     // View switches through the table.
     w.action("aMozgas")->trigger();
     EXPECT_EQ(LastAction, "frm_Main.aMozgas");
@@ -416,14 +418,14 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
     const int confirmed = SqlInt("SELECT MIN(szla) FROM szla", 0);
     ASSERT_TRUE(w.lists().dataset(ViewSzla)->locateKey(confirmed));
     int seen = 0;
-    RegisterMainCommand(ActionId::aEbbolEladok, [&] {
+    RegisterMainCommand(ActionId::aFigyu, [&] {
         // The poll fires while the command's question is open; another
         // workstation has added documents meanwhile.
         insertDoc("S", 0, "R-new");
         w.PirelTick();
         seen = w.lists().dataset(ViewSzla)->currentKey().toInt();
     });
-    EXPECT_TRUE(w.Execute("aEbbolEladok"));
+    EXPECT_TRUE(w.Execute("aFigyu"));
     EXPECT_EQ(seen, confirmed);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 4);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), confirmed);

@@ -2,14 +2,20 @@
 // address, byte for byte; the sent-mail log of a document.
 #include "documents/data/DocumentStore.h"
 #include "foundation/dialogs/Inp.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
 #include "reports/QuickSend.h"
 #include "tests/foundation/codetables_modal.h"
 #include "tests/reports/reports_seged.h"
 #include "tests/support/numbering_seged.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -92,6 +98,21 @@ TEST_F(QuickSendTest, SentMailLogOfADocument) {
         "(7, 'N', 'b@pelda.hu', 'bela', NOW()), (8, 'I', 'c@pelda.hu', 'cili', NOW())"));
     Tfrm_MozgasKuldve w(7, true);
     ASSERT_EQ(w.model()->rowCount(), 1);
+    // 0.1, 0.5, 0.2 and 0.2 of the grid's width less 44; the first column
+    // marked until another title is clicked.
+    auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    w.show();
+    // Measured at once: the dialog's layout sizes the grid again later.
+    grid->resize(544, 200);
+    EXPECT_EQ((QList<int>{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(2),
+                          grid->columnWidth(3)}),
+              (QList<int>{50, 250, 100, 100}));
+    EXPECT_EQ(GridColumnColor(grid, 0), SelColor);
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+    EXPECT_EQ(GridColumnColor(grid, 1), SelColor);
+    EXPECT_NE(GridColumnColor(grid, 0), SelColor);
     EXPECT_EQ(w.model()->item(0, 1)->text(), QStringLiteral("a@pelda.hu"));
     EXPECT_EQ(w.model()->item(0, 3)->text(), QStringLiteral("2026.03.04 05:06"));
 }

@@ -413,6 +413,72 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     EXPECT_TRUE(out.docs[0].texts(0).contains(QString::number(number)));
 }
 
+TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
+    // Demo invoice 1: net unit prices 1 890, 120 and 890 at 27 % are the
+    // gross unit prices 2 400.3, 152.4 and 1 130.3; the roll note prints
+    // those, and never the net unit price.
+    Beall.Szallevnyomar = true;
+    const QString path = dir_.filePath(QStringLiteral("roll.pdf"));
+    ASSERT_EQ(rpt::WritePdf(rpt::Layout(*BuildSzallevReport(1, true)), path), QString());
+    const QString roll = ::PdfText(path);
+    for (const char* s : {"2 400.3", "152.4", "1 130.3", "48 006", "66 929"})
+        EXPECT_TRUE(roll.contains(QString::fromUtf8(s))) << s << "\n" << roll.toStdString();
+    EXPECT_FALSE(roll.contains("1 890")) << roll.toStdString();
+
+    // Layout 1 reads its page footer from the caption file as well; layout 3
+    // keeps its footer whatever the file says.
+    const QString savedDataDir = DataDir;
+    QTemporaryDir data;
+    DataDir = data.path();
+    auto write = [&](const char* name, const char* text) {
+        QFile f(data.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("lang01.ini", "[lang]\r\nQRLabel4=Pennar invoicing\r\n"
+                        "QRLabel36=Complies with Decree 23/2014 (VI. 30.) NGM\r\n"
+                        "QRLabel17=Layout one\r\nQRLabel18=www.pennar.hu/en\r\n");
+    write("lang02.ini", "[lang]\r\nQRLabel4=Pennar Rechnungen\r\n"
+                        "QRLabel36=Gemäß Verordnung 23/2014 (VI. 30.) NGM\r\n"
+                        "QRLabel17=Vorlage eins\r\nQRLabel18=www.pennar.hu/de\r\n");
+    auto pdfIn = [&](const char* layout, int lang) {
+        SzlaLayoutRun run = Run(1);
+        run.lang = lang;
+        auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(1, false), run);
+        const QString file = dir_.filePath(QStringLiteral("f%1-%2.pdf").arg(layout).arg(lang));
+        EXPECT_EQ(rpt::WritePdf(rpt::Layout(*r), file), QString());
+        return ::PdfText(file);
+    };
+    const struct {
+        int lang;
+        QStringList shown;
+    } cases[] = {
+        {1,
+         {"Pennar invoicing", "Complies with Decree 23/2014 (VI. 30.) NGM", "Layout one",
+          "www.pennar.hu/en"}},
+        {2,
+         {"Pennar Rechnungen", "Gemäß Verordnung 23/2014 (VI. 30.) NGM", "Vorlage eins",
+          "www.pennar.hu/de"}},
+    };
+    for (const auto& c : cases) {
+        const QString one = pdfIn("1", c.lang);
+        for (const QString& t : c.shown)
+            EXPECT_TRUE(one.contains(t)) << c.lang << " " << t.toStdString() << "\n"
+                                         << one.toStdString();
+        EXPECT_FALSE(one.contains("Megfelel a 23/2014")) << c.lang;
+        EXPECT_FALSE(one.contains("QrSzla2")) << c.lang;
+        const QString three = pdfIn("3", c.lang);
+        EXPECT_TRUE(three.contains("Megfelel a 23/2014")) << c.lang;
+        EXPECT_FALSE(three.contains(c.shown[1])) << c.lang;
+    }
+    // In Hungarian layout 1 prints its own footer.
+    const QString hu = pdfIn("1", 0);
+    EXPECT_TRUE(hu.contains("Megfelel a 23/2014") && hu.contains("QrSzla2") &&
+                hu.contains("www.pennar.hu"))
+        << hu.toStdString();
+    DataDir = savedDataDir;
+}
+
 TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
     // Draft 7 with three lines of one code, two of them in "db".
     SqlExec("DELETE FROM szla_sor1 WHERE szla = 7;");

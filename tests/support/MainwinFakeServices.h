@@ -5,6 +5,7 @@
 #include "foundation/app/MainWindowServices.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 class MainwinFakeServices : public MainWindowServices {
@@ -45,9 +46,12 @@ public:
         return taxpayerQuery(adoszam, adozo, message, owner);
     }
 
+    void openHelp(const QString& page) override { helpPages.append(page); }
+
     bool listOpen = true;
     int refreshes = 0;
     QList<int> refreshDelays; // milliseconds, in the order asked
+    QStringList helpPages;    // the help pages opened, in order
     bool pollOn = false;
     std::function<int(int, bool)> sitePick;
     std::function<int(int, bool)> paymentTypePick;
