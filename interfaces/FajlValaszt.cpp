@@ -1,4 +1,4 @@
-// The save dialog shared by the exchange windows.
+// The save and open dialogs shared by the exchange windows.
 #include "interfaces/FajlValaszt.h"
 
 #include <QFileDialog>
@@ -13,6 +13,17 @@ QString FajlMentesNev(QWidget* parent, const QString& title, const QString& prop
     dlg.setNameFilters(filters);
     if (!proposed.isEmpty())
         dlg.selectFile(proposed);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
+QString FajlMegnyitasNev(QWidget* parent, const QStringList& filters) {
+    QFileDialog dlg(parent);
+    dlg.setObjectName(QStringLiteral("OpenDialog1"));
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setNameFilters(filters);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();

@@ -1,6 +1,6 @@
 #pragma once
-// The save dialog of the exchange windows: the program's own (not the
-// desktop's) file dialog, so that every window asks the same way.
+// The save and open dialogs of the exchange windows: the program's own (not
+// the desktop's) file dialog, so that every window asks the same way.
 
 #include <QString>
 #include <QStringList>
@@ -11,3 +11,6 @@ class QWidget;
 // Suffix is added to a name typed without one.
 QString FajlMentesNev(QWidget* parent, const QString& title, const QString& proposed,
                       const QString& suffix, const QStringList& filters);
+
+// The existing file chosen to read, empty when cancelled.
+QString FajlMegnyitasNev(QWidget* parent, const QStringList& filters);

@@ -3,6 +3,8 @@
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlText.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -22,13 +25,14 @@
 namespace {
 
 const QString kFormName = QStringLiteral("frm_OptiBetoltes");
+constexpr int kReserved = 108;
 
 const char* const kFilters[] = {"WHERE (betoltve = 'N')", "WHERE (betoltve = 'I')",
                                 "WHERE (opti <> '')"};
 
 } // namespace
 
-Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : QDialog(parent) {
+Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : TListaAblak(parent) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("OptiBetöltés"));
     list_ = new TListDataset(kFormName,
@@ -40,7 +44,7 @@ Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : QDialog(parent) {
                        {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0.3},
                        {QStringLiteral("rogzitve"), QStringLiteral("Beérkezett"), 0.2},
                        {QStringLiteral("betoltve"), QStringLiteral("Betöltve?"), 0, 64}},
-                      108);
+                      kReserved);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
@@ -67,26 +71,53 @@ Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : QDialog(parent) {
     bar->addWidget(filter);
     add("aBezar", "Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); });
     layout->addWidget(bar);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("Grid"));
-    grid->setModel(list_);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(grid, 1);
+    makeLabelledSearchBox(layout, QStringLiteral("Opti betöltések"));
+    makeGrid(QStringLiteral("Grid"));
+    bindList(list_);
+    sortField_ = QStringLiteral("opti");
+    layout->addWidget(grid_, 1);
     progress = new QProgressBar(this);
     progress->setObjectName(QStringLiteral("ProgressBar1"));
     progress->setValue(0);
     layout->addWidget(progress);
+    layout->addWidget(makeStatusBar());
     resize(760, 480);
     FormPosRestore(this);
     ApplyFontSize(this);
     list_->open();
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(0, 0));
+    updateStatus();
+}
+
+void Tfrm_OptiBetoltes::reread() {
+    list_->refresh();
+    if (list_->rowCount() > 0)
+        grid_->setCurrentIndex(list_->index(std::max(0, list_->current()), 0));
+    updateStatus();
+}
+
+void Tfrm_OptiBetoltes::search(const QString& text) {
+    list_->setSearch(text.trimmed().isEmpty()
+                         ? SqlCond()
+                         : LikeAnyCond({QStringLiteral("opti")}, LikeContains(text.trimmed())));
+    reread();
+    locateTyped(text);
+}
+
+void Tfrm_OptiBetoltes::sortBy(const QString& field) {
+    orderBy(field);
+    reread();
+}
+
+void Tfrm_OptiBetoltes::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    ResizeListColumns(grid_, list_->columns(), grid_->width(), kReserved);
 }
 
 void Tfrm_OptiBetoltes::Szures(int which) {
     list_->sql()[2] = QString::fromLatin1(kFilters[std::clamp(which, 0, 2)]);
-    list_->refresh();
+    reread();
 }
 
 void Tfrm_OptiBetoltes::Beolvasas() {
@@ -98,7 +129,7 @@ void Tfrm_OptiBetoltes::Beolvasas() {
         MsgError(err, this);
         return;
     }
-    list_->refresh();
+    reread();
 }
 
 void Tfrm_OptiBetoltes::General(const QString& kind) {
@@ -114,12 +145,15 @@ void Tfrm_OptiBetoltes::General(const QString& kind) {
     aMegszakit_->setEnabled(true);
     OptiEredmeny e;
     try {
-        e = OptiGeneral(letter, [this](int done, int total) {
-            progress->setMaximum(std::max(1, total));
-            progress->setValue(done);
-            QApplication::processEvents();
-            return !stop_;
-        });
+        e = OptiGeneral(
+            letter,
+            [this](int done, int total) {
+                progress->setMaximum(std::max(1, total));
+                progress->setValue(done);
+                QApplication::processEvents();
+                return !stop_;
+            },
+            list_->condition());
     } catch (const std::exception& ex) {
         e.hibak << QString::fromUtf8(ex.what());
     }
@@ -128,7 +162,8 @@ void Tfrm_OptiBetoltes::General(const QString& kind) {
     progress->setValue(0);
     list_->refresh();
     if (list_->rowCount() > 0)
-        grid->setCurrentIndex(list_->index(0, 0));
+        grid_->setCurrentIndex(list_->index(0, 0));
+    updateStatus();
     QString text = QStringLiteral("Betöltött rendelések: %1\nKihagyott rendelések: %2")
                        .arg(e.betoltve)
                        .arg(e.kihagyva);

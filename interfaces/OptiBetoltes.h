@@ -1,16 +1,16 @@
 #pragma once
 // The window "OptiBetöltés": the optician order files registered from the
 // order server, the command that registers new ones and the one that loads
-// every waiting file as a draft document.
+// every waiting file as a draft document. The search box ("Opti
+// betöltések") narrows the list to the file names holding the typed word
+// and moves to the first name that starts with it.
 
-#include <QDialog>
+#include "reports/ListaAblak.h"
 
 class QAction;
 class QProgressBar;
-class QTableView;
-class TListDataset;
 
-class Tfrm_OptiBetoltes : public QDialog {
+class Tfrm_OptiBetoltes : public TListaAblak {
     Q_OBJECT
 public:
     explicit Tfrm_OptiBetoltes(QWidget* parent = nullptr);
@@ -21,12 +21,15 @@ public:
     void Szures(int which);
     // Closing while work runs stops the work first.
     void reject() override;
-    TListDataset* list() const { return list_; }
-    QTableView* grid = nullptr;
+    void sortBy(const QString& field) override;
     QProgressBar* progress = nullptr;
 
+protected:
+    void search(const QString& text) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
-    TListDataset* list_ = nullptr;
+    void reread();
     QAction* aMegszakit_ = nullptr;
     bool running_ = false;
     bool stop_ = false;

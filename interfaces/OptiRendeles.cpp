@@ -87,10 +87,11 @@ int OptiBeolvasas(QString& error) {
     return interfacesdata::OptiStore().registerNames(xml);
 }
 
-OptiEredmeny OptiGeneral(const QString& kind, const std::function<bool(int, int)>& haladas) {
+OptiEredmeny OptiGeneral(const QString& kind, const std::function<bool(int, int)>& haladas,
+                         const SqlCond& listed) {
     OptiEredmeny e;
     interfacesdata::OptiStore opti;
-    const QStringList waiting = opti.waiting();
+    const QStringList waiting = opti.waiting(listed);
     const TFtpCel source = ftpSource();
     int done = 0;
     for (const QString& name : waiting) {

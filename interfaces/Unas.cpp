@@ -9,12 +9,13 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "interfaces/AblakParancs.h"
+#include "interfaces/FajlValaszt.h"
 #include "interfaces/UnasImport.h"
 #include "interfaces/data/Unas.h"
+#include "master_data/CikkSzerkeszt.h"
 #include "master_data/UgyfelSzerkeszt.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -29,14 +30,11 @@ const QString kFormName = QStringLiteral("frm_Unas");
 Tfrm_Unas::Tfrm_Unas(QWidget* parent) : QDialog(parent) {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("UNAS import"));
-    list_ = new TListDataset(
-        kFormName,
-        {QStringLiteral("SELECT unas, rendelesszam, megrendelo, CONCAT_WS(' ', szla_irsz, "
-                        "szla_varos, szla_cim) AS szlacimstr, datum, termek_nev, mennyiseg, "
-                        "osszesen, IF(ugyfel > 0, 'I', 'N') AS vanugyfel, kesz, ugyfel"),
-         QStringLiteral("FROM unas"), QStringLiteral("WHERE (kesz = 'N')"),
-         QStringLiteral("ORDER BY unas;")},
-        QStringLiteral("unas"), QString(), this);
+    list_ =
+        new TListDataset(kFormName,
+                         {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_unas"),
+                          QStringLiteral("WHERE (kesz = 'N')"), QStringLiteral("ORDER BY unas;")},
+                         QStringLiteral("unas"), QString(), this);
     list_->setColumns(
         {{QStringLiteral("rendelesszam"), QStringLiteral("Rendelésszám"), 0.1},
          {QStringLiteral("megrendelo"), QStringLiteral("Megrendelő"), 0.2},
@@ -71,8 +69,11 @@ Tfrm_Unas::Tfrm_Unas(QWidget* parent) : QDialog(parent) {
     add("aBetolt", "File betölt", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { FileBetolt(); });
     add("aSzamlaz", "Számláz", QKeySequence(Qt::Key_F6), [this] { Szamlaz(); });
     add("aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { Torol(); });
+    add("aCikkAdatlap", "Cikk adatlap", QKeySequence(Qt::Key_F3), [this] { CikkAdatlap(); });
+    add("aUgyfelAdatlap", "Ügyfél adatlap", QKeySequence(Qt::Key_F2), [this] { UgyfelAdatlap(); });
     add("aEzAJo", "Ez a jó", QKeySequence(Qt::Key_F4), [this] { EzAJo(); });
     add("aUjUgyfel", "Új ügyfél ide", QKeySequence(Qt::Key_Insert), [this] { UjUgyfel(); });
+    add("aNincsItt", "Nincs itt", QKeySequence(Qt::Key_F7), [this] { UjUgyfel(); });
     add("aBezar", "Bezár", QKeySequence(Qt::Key_Escape), [this] { reject(); });
     layout->addWidget(bar);
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -126,17 +127,11 @@ void Tfrm_Unas::currentChanged() {
 
 void Tfrm_Unas::FileBetolt(const QString& chosen) {
     QString path = chosen;
-    if (path.isEmpty()) {
-        QFileDialog dlg(this);
-        dlg.setObjectName(QStringLiteral("OpenDialog1"));
-        dlg.setFileMode(QFileDialog::ExistingFile);
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
-        dlg.setNameFilters(
-            {QStringLiteral("Szöveges file-ok (*.txt)"), QStringLiteral("Minden file (*)")});
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return;
-        path = dlg.selectedFiles().constFirst();
-    }
+    if (path.isEmpty())
+        path = FajlMegnyitasNev(
+            this, {QStringLiteral("Szöveges file-ok (*.txt)"), QStringLiteral("Minden file (*)")});
+    if (path.isEmpty())
+        return;
     QString err;
     const int added = UnasBetolt(path, err);
     if (added < 0) {
@@ -194,6 +189,32 @@ void Tfrm_Unas::UjUgyfel() {
         list_->refresh();
         currentChanged();
     }
+}
+
+void Tfrm_Unas::CikkAdatlap() {
+    if (list_->rowCount() == 0)
+        return;
+    QString code, err;
+    if (!UnasCikkLetrehoz(list_->currentKey().toInt(), code, err)) {
+        if (!err.isEmpty())
+            MsgError(err, this);
+        return;
+    }
+    QString saved;
+    CikkSzerkeszt(code, saved);
+}
+
+void Tfrm_Unas::UgyfelAdatlap() {
+    if (list_->rowCount() == 0)
+        return;
+    const int customer = list_->value(QStringLiteral("ugyfel")).toInt();
+    if (customer <= 0) {
+        UjUgyfel();
+        return;
+    }
+    UgyfelSzerkeszt(customer);
+    list_->refresh();
+    currentChanged();
 }
 
 void UnasAblak(QWidget* parent) {

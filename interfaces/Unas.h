@@ -14,11 +14,16 @@ public:
     explicit Tfrm_Unas(QWidget* parent = nullptr);
     // "File betölt" with the chosen file (empty: asked).
     void FileBetolt(const QString& path = QString());
-    // "Számláz", "Töröl", "Ez a jó", "Új ügyfél ide".
+    // "Számláz", "Töröl", "Ez a jó", "Új ügyfél ide" (also "Nincs itt").
     void Szamlaz();
     void Torol();
     void EzAJo();
     void UjUgyfel();
+    // "Cikk adatlap": the line's item in its editor, created first when the
+    // order brings it new; "Ügyfél adatlap": the order's customer in its
+    // editor, or a new one from the order when it has none.
+    void CikkAdatlap();
+    void UgyfelAdatlap();
     TListDataset* list() const { return list_; }
     TListDataset* candidates() const { return candidates_; }
     QTableView* grid = nullptr;

@@ -39,6 +39,28 @@ struct AlreadyInvoiced {};
 // The VAT code of 27 %, the rate the export assumes for an item it brings.
 constexpr int kAfakod27 = 1;
 
+// The rate of the 27 % VAT code as the code table holds it.
+Decimal vatRate27() {
+    const auto afakod = masterdata::AfakodStore().read(kAfakod27);
+    return afakod ? afakod->afakulcs : Decimal(27);
+}
+
+// An item that an order brings new: the order gives no rate, so the
+// export's gross price is taken at 27 %.
+masterdata::Cikk newItem(const QString& code, const QString& text, const Decimal& gross,
+                         const Decimal& rate27) {
+    masterdata::Cikk c;
+    CikkAlapBeallit(c);
+    c.cikkszam = code;
+    c.cikkszam_nev = text.left(50);
+    c.afakod = kAfakod27;
+    c.afakulcs = rate27;
+    c.brutto = gross;
+    c.netto = (gross * Decimal(100)).DividedBy(Decimal(100) + rate27, 6);
+    c.afa = c.brutto - c.netto;
+    return c;
+}
+
 } // namespace
 
 bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QString& error) {
@@ -129,9 +151,7 @@ int UnasSzamlaz(const QString& order, QString& error) {
         return -1;
     }
     masterdata::CikkStore items;
-    const auto afakod = masterdata::AfakodStore().read(kAfakod27);
-    const Decimal rate27 = afakod ? afakod->afakulcs : Decimal(27);
-    const Decimal divisor27 = Decimal(100) + rate27;
+    const Decimal rate27 = vatRate27();
     QList<masterdata::Cikk> newItems;
     QList<docdata::DocumentLine> lines;
     Decimal shipping;
@@ -163,18 +183,8 @@ int UnasSzamlaz(const QString& order, QString& error) {
         if (items.read(code)) {
             l.vatCode = 0; // the item's own
         } else {
-            // The order gives no rate: the export's prices are taken at 27 %.
             l.vatCode = kAfakod27;
-            masterdata::Cikk c;
-            CikkAlapBeallit(c);
-            c.cikkszam = code;
-            c.cikkszam_nev = text.left(50);
-            c.afakod = kAfakod27;
-            c.afakulcs = rate27;
-            c.brutto = gross;
-            c.netto = (gross * Decimal(100)).DividedBy(divisor27, 6);
-            c.afa = c.brutto - c.netto;
-            newItems << c;
+            newItems << newItem(code, text, gross, rate27);
         }
         lines << l;
     }
@@ -240,4 +250,27 @@ QString UnasUgyfelElotoltes(const QSqlRecord& r) {
                                 v("cim_cim"),
                                 QString()};
     return fields.join(QLatin1Char('\t'));
+}
+
+bool UnasCikkLetrehoz(int line, QString& code, QString& error) {
+    const auto rows = SqlRowsExact(
+        QStringLiteral("SELECT cikkszam, termek_nev, brutto FROM unas WHERE unas = ?"), {line});
+    if (rows.isEmpty())
+        return false;
+    code = rows.constFirst().value(0).toString().trimmed();
+    if (code.isEmpty() || code.size() > 15) {
+        error = QStringLiteral("A rendelés „%1” cikkszáma nem lehet cikkszám (1–15 karakter).")
+                    .arg(code);
+        return false;
+    }
+    masterdata::CikkStore items;
+    if (items.read(code))
+        return true;
+    masterdata::Cikk c = newItem(code, rows.constFirst().value(1).toString(),
+                                 Decimal::FromVariant(rows.constFirst().value(2)), vatRate27());
+    db::RunTransaction(QStringLiteral("a rendelés cikkének felvétele: ") + code, [&] {
+        if (!items.read(code))
+            items.insertIn(c);
+    });
+    return true;
 }

@@ -29,5 +29,10 @@ int UnasBetolt(const QString& path, QString& error);
 // message in Error.
 int UnasSzamlaz(const QString& order, QString& error);
 
+// The item of an order line, created first when it is not an item yet (at
+// 27 % from the line's gross price, as invoicing the order would). False
+// with the message in Error when the line's code cannot be an item code.
+bool UnasCikkLetrehoz(int line, QString& code, QString& error);
+
 // The 27 TAB-separated fields that start a new customer from an order line.
 QString UnasUgyfelElotoltes(const QSqlRecord& line);

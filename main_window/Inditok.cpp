@@ -20,6 +20,7 @@
 #include "admin/SqlLekerdezes.h"
 #include "foundation/users/Felhasznalo.h"
 #include "interfaces/As400.h"
+#include "interfaces/BankBetolt.h"
 #include "interfaces/DymoUgyf.h"
 #include "interfaces/Gls.h"
 #include "interfaces/Konyveles.h"
@@ -352,6 +353,7 @@ const QList<TInditoSor>& InditoTabla() {
         {ActionId::aUgyfelFrissit, [] { UgyfelFrissitAblak(frm_Main); }},
         {ActionId::aOpti, [] { OptiBetoltesAblak(frm_Main); }},
         {ActionId::aUnas, [] { UnasAblak(frm_Main); }},
+        {ActionId::aOTP, [] { BankBetoltAblak(frm_Main); }},
         {ActionId::aSugo, openHelp},
         {ActionId::aFontos, openDocumentation},
         {ActionId::aLevel, mailSupport},
@@ -412,7 +414,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         {aVevoFolyo, kReport},
         {aPenztarBiz, kReport},
         // Exchanges with outside programs and the tax authority.
-        {aOTP, kInterface},
         // Master data.
         // Document commands.
         {aTeljesult2, kDocument},

@@ -2,10 +2,13 @@
 #include "reports/ListaAblak.h"
 
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlText.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTableView>
@@ -15,6 +18,14 @@ QLineEdit* TListaAblak::makeSearchBox(const QString& objectName) {
     search_->setObjectName(objectName);
     search_->installEventFilter(this);
     connect(search_, &QLineEdit::textEdited, this, [this](const QString& t) { search(t); });
+    return search_;
+}
+
+QLineEdit* TListaAblak::makeLabelledSearchBox(QBoxLayout* layout, const QString& caption) {
+    auto* label = new QLabel(caption, this);
+    layout->addWidget(label);
+    layout->addWidget(makeSearchBox(QStringLiteral("edKeres")));
+    label->setBuddy(search_);
     return search_;
 }
 
@@ -53,6 +64,17 @@ void TListaAblak::bindList(TListDataset* list) {
                 updateStatus();
             });
     connect(list_, &TListDataset::countArrived, this, &TListaAblak::updateStatus);
+}
+
+void TListaAblak::orderBy(const QString& field) {
+    sortField_ = field;
+    SqlSetOrder(list_->sql(), field);
+    list_->setMarkedColumn(list_->columnOf(field));
+}
+
+void TListaAblak::locateTyped(const QString& text) {
+    if (!text.isEmpty() && list_->locatePrefix(sortField_, text))
+        grid_->setCurrentIndex(list_->index(list_->current(), 0));
 }
 
 void TListaAblak::updateStatus() {

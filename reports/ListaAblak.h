@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QString>
 
+class QBoxLayout;
 class QLineEdit;
 class QStatusBar;
 class QTableView;
@@ -29,12 +30,19 @@ protected:
     // The search box, the grid and the status bar, each made once by the
     // window where its layout wants it.
     QLineEdit* makeSearchBox(const QString& objectName);
+    // The search box "edKeres" under its caption, both added to Layout.
+    QLineEdit* makeLabelledSearchBox(QBoxLayout* layout, const QString& caption);
     QTableView* makeGrid(const QString& objectName);
     QStatusBar* makeStatusBar();
     // Shows List in the grid and ties the grid's clicks and current row and
     // the status bar to it.
     void bindList(TListDataset* list);
     void updateStatus();
+    // Orders the list by Field, marks its column and makes it the column the
+    // search box locates in (the list is read again by the caller).
+    void orderBy(const QString& field);
+    // Makes the first row whose search column starts with Text current.
+    void locateTyped(const QString& text);
     // A text typed into the search box (or started on the grid).
     virtual void search(const QString& text) = 0;
     // Enter or a double click on a row; nothing by default.

@@ -32,6 +32,7 @@ BEGIN
     'sp_alapjelszo',
     'sp_alapjelszo_allit',
     'sp_as400_ins',
+    'sp_banktablaellenor',
     'sp_belepes',
     'sp_belepes_so',
     'sp_belepjelszo_allit',
@@ -130,7 +131,8 @@ END //
 -- marks only through the routines; the upgrade record, the version and the
 -- counters read only (the numbering routines write the counters); the
 -- settings row changed but never removed or doubled, the one-row tables
--- never emptied.
+-- never emptied, the fingerprints of the bank statement lines loaded never
+-- removed.
 CREATE OR REPLACE FUNCTION fn_szerep_tabla(ptabla VARCHAR(64)) RETURNS VARCHAR(64)
   DETERMINISTIC NO SQL
 BEGIN
@@ -140,6 +142,7 @@ BEGIN
       THEN 'SELECT'
     WHEN ptabla IN ('vestora_kuldes') THEN 'SELECT'
     WHEN ptabla IN ('beallit') THEN 'SELECT,UPDATE'
+    WHEN ptabla IN ('banksor') THEN 'SELECT,INSERT,UPDATE'
     WHEN ptabla IN ('tulajdonos', 'vx_beallit') THEN 'SELECT,INSERT,UPDATE'
     ELSE 'SELECT,INSERT,UPDATE,DELETE' END;
 END //

@@ -65,10 +65,15 @@ void OptiStore::markSkipped(const QString& name) const {
         db());
 }
 
-QStringList OptiStore::waiting() const {
+QStringList OptiStore::waiting(const SqlCond& listed) const {
     QStringList out;
-    QSqlQuery q = RunBound(
-        db(), QStringLiteral("SELECT opti FROM opti WHERE betoltve = 'N' ORDER BY opti"), {});
+    QSqlQuery q(db());
+    ExecBound(q,
+              QStringLiteral("SELECT opti FROM opti WHERE betoltve = 'N'") +
+                  (listed.isEmpty() ? QString()
+                                    : QStringLiteral(" AND (") + listed.text + QLatin1Char(')')) +
+                  QStringLiteral(" ORDER BY opti"),
+              listed.values);
     while (q.next())
         out << q.value(0).toString();
     return out;

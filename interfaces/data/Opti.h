@@ -5,6 +5,7 @@
 // server's FTP password is not among the columns: it is read for a
 // connection through sp_ftp_jelszo.
 
+#include "foundation/db/SqlBuilder.h"
 #include "master_data/data/Table.h"
 
 #include <QString>
@@ -45,8 +46,9 @@ public:
                     const QString& customerName) const;
     // Marks a waiting file skipped.
     void markSkipped(const QString& name) const;
-    // The names still waiting, in name order.
-    QStringList waiting() const;
+    // The names still waiting, in name order; with a list's condition, only
+    // those the list shows.
+    QStringList waiting(const SqlCond& listed = SqlCond()) const;
     // The server's settings and password (for the connection only).
     OptiSzerver server() const;
 };

@@ -106,6 +106,18 @@ void UgyfelStore::markTaxNumberChecked(int ugyfel) const {
         db());
 }
 
+void UgyfelStore::setBankAccount(int ugyfel, const QString& account) const {
+    db::RunTransaction(
+        QStringLiteral("az ügyfél bankszámlaszámának mentése"),
+        [&] {
+            RunBound(
+                db(),
+                QStringLiteral("UPDATE ugyfel SET bankszamla = :szamla WHERE ugyfel = :ugyfel"),
+                {{QStringLiteral("szamla"), account.left(50)}, {QStringLiteral("ugyfel"), ugyfel}});
+        },
+        db());
+}
+
 void UgyfelStore::setCheckedAddress(int ugyfel, const BoundValues& address) const {
     db::RunTransaction(
         QStringLiteral("az ügyfél címének mentése"),

@@ -90,6 +90,9 @@ public:
     // The billing address the tax authority gave for the tax number (the
     // ugyfel columns named with their values), checked today.
     void setCheckedAddress(int ugyfel, const BoundValues& address) const;
+    // The account the customer pays from (bankszamla), so that later bank
+    // statements name the customer by it.
+    void setBankAccount(int ugyfel, const QString& account) const;
 };
 
 // Gives every customer without a code (0 or none) its key as its code, so

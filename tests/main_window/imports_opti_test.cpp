@@ -9,6 +9,7 @@
 #include "tests/interfaces/imports_seged.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
 
+#include <QLineEdit>
 #include <QToolBar>
 
 namespace {
@@ -127,6 +128,38 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
     const auto lines4 = store.lines(key4, false);
     ASSERT_EQ(lines4.size(), 1);
     EXPECT_EQ(lines4[0].name, QStringLiteral("Tűz (Bal)"));
+}
+
+// The search box narrows the list to the names holding the typed word (a letter typed on the
+// grid starts it, the arrow keys go back to the grid), and "Generál" loads only the orders the
+// list shows.
+TEST_F(OptiTest, SearchBoxNarrowsTheListAndWhatIsLoaded) {
+    imports::Server server(imports::FtpServerArgs(root, port), port);
+    QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 10000);
+    start();
+    OnNextModal([&](QWidget* w) {
+        auto* frm = qobject_cast<Tfrm_OptiBetoltes*>(w);
+        ASSERT_NE(frm, nullptr);
+        imports::Press(frm, "aBeolvas");
+        ASSERT_EQ(frm->list()->rowCount(), 4);
+        frm->grid()->setFocus();
+        QTest::keyClick(frm->grid(), Qt::Key_R);
+        EXPECT_EQ(frm->searchBox()->text(), QStringLiteral("r"));
+        QTest::keyClick(frm->searchBox(), Qt::Key_4);
+        EXPECT_EQ(frm->list()->rowCount(), 1);
+        EXPECT_EQ(frm->list()->currentKey().toString(), QStringLiteral("r4.XML"));
+        QTest::keyClick(frm->searchBox(), Qt::Key_Down);
+        EXPECT_EQ(frm->focusWidget(), frm->grid());
+        frm->General(QStringLiteral("S"));
+        EXPECT_TRUE(sink.lastText().contains(QStringLiteral("Betöltött rendelések: 1")))
+            << sink.lastText().toStdString();
+        frm->reject();
+    });
+    QAction* a = menu("aOpti");
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(state("r4.XML"), QStringLiteral("I"));
+    EXPECT_EQ(state("r1.xml"), QStringLiteral("N"));
 }
 
 TEST(OptiRendelesOlvas, AttributesByTheXmlParser) {

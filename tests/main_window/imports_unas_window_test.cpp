@@ -7,6 +7,7 @@
 #include "tests/main_window/mainroad_mainwin_seged.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QToolBar>
 
 namespace {
@@ -73,4 +74,66 @@ TEST_F(UnasWindowTest, LoadAssignInvoice) {
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {doc}, 0), customer);
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?"), {doc}, 0), 2);
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM unas WHERE rendelesszam = 'W-2'"), 0), 0);
+}
+
+// "Cikk adatlap" (F3) creates the line's new item and opens it; "Ügyfél adatlap" (F2) and
+// "Nincs itt" (F7) on an order without a customer open a new customer filled from the order;
+// the list reads the view with the billing address as one text.
+TEST_F(UnasWindowTest, ItemAndCustomerCards) {
+    const QString path = dir.filePath("unas2.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QList<QByteArray> line(43);
+        line[0] = "\"K\xc3\xa1rtya Bt\"";
+        line[1] = "\"W-7\"";
+        line[2] = "\"WC-1\"";
+        line[3] = "\"Lap [piros]\"";
+        line[4] = "1";
+        line[8] = "1270";
+        line[25] = "7621";
+        line[26] = "\"P\xc3\xa9\x63s\"";
+        line[27] = "\"Kossuth t\xc3\xa9r 1.\"";
+        QList<QByteArray> header(43, "Oszlop");
+        f.write(header.join('\t') + "\r\n" + line.join('\t') + "\r\n");
+    }
+    start();
+    QStringList opened;
+    OnNextModal([&](QWidget* w) {
+        auto* frm = qobject_cast<Tfrm_Unas*>(w);
+        ASSERT_NE(frm, nullptr);
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+        frm->FileBetolt(path);
+        ASSERT_EQ(frm->list()->rowCount(), 1);
+        EXPECT_EQ(frm->list()->value(QStringLiteral("szlacimstr")).toString(),
+                  QStringLiteral("7621 Pécs Kossuth tér 1."));
+        auto card = [&](Qt::Key key, const char* field) {
+            OnNextModal(
+                [&, field](QWidget* d) {
+                    auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(field));
+                    opened << (e != nullptr ? e->text() : QStringLiteral("?"));
+                    qobject_cast<QDialog*>(d)->reject();
+                },
+                frm);
+            frm->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+            frm->grid->setFocus();
+            QTest::keyClick(frm, key);
+        };
+        card(Qt::Key_F3, "cikkszam_nev");
+        card(Qt::Key_F2, "ugyfel_nev");
+        card(Qt::Key_F7, "ugyfel_nev");
+        frm->reject();
+    });
+    QAction* a = menu("aUnas");
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(opened, QStringList({QStringLiteral("Lap [piros]"), QStringLiteral("Kártya Bt"),
+                                   QStringLiteral("Kártya Bt")}));
+    // The new item at 27 % from the line's gross price: net 1000.
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(afakod, '|', brutto, '|', netto) FROM cikkszam "
+                                    "WHERE cikkszam = 'WC-1'"),
+                     QString()),
+              QStringLiteral("1|1270.000000|1000.000000"));
 }
