@@ -376,14 +376,14 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     // A command of another window: disabled until registered, and honest.
-    EXPECT_FALSE(w.action("aFigyu")->isEnabled());
-    EXPECT_FALSE(w.Execute("aFigyu"));
-    EXPECT_EQ(LastAction, "frm_Main.aFigyu");
+    EXPECT_FALSE(w.action("aVevoVesz")->isEnabled());
+    EXPECT_FALSE(w.Execute("aVevoVesz"));
+    EXPECT_EQ(LastAction, "frm_Main.aVevoVesz");
     int ran = 0;
-    RegisterMainCommand(ActionId::aFigyu, [&ran] { ++ran; });
-    EXPECT_TRUE(w.Execute("aFigyu"));
+    RegisterMainCommand(ActionId::aVevoVesz, [&ran] { ++ran; });
+    EXPECT_TRUE(w.Execute("aVevoVesz"));
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(LastAction, "frm_Main.aFigyu");
+    EXPECT_EQ(LastAction, "frm_Main.aVevoVesz");
     // A command is refused without its right, before it asks anything.
     Beall.Szamlazhat = false;
     sink.shown.clear();
