@@ -89,12 +89,12 @@ BEGIN
     INTO v_fuvar, v_utanvet
     FROM vw_sorosszeg WHERE szla = pszla;
   -- Last: the counter row, never below the numbers in use.
-  SELECT utolso INTO v_szam FROM cmr_szamlalo WHERE cmr_szamlalo = 1 FOR UPDATE;
+  SELECT utolso INTO v_szam FROM cmr_szamlalo WHERE sorozat = 1 FOR UPDATE;
   IF v_szam IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A CMR számlálója nem létezik.';
   END IF;
   SET v_szam = GREATEST(v_szam, (SELECT COALESCE(MAX(sorszam), 0) FROM cmr)) + 1;
-  UPDATE cmr_szamlalo SET utolso = v_szam WHERE cmr_szamlalo = 1;
+  UPDATE cmr_szamlalo SET utolso = v_szam WHERE sorozat = 1;
   INSERT INTO cmr (sorszam, szla, ugyfel, felado1, atvevo_2, arukiszhely_3, aruatvethely_4,
       mellokmany_5, cmr_fuvaros1, fuvaros1_16, fizpenznem_191, fizpenznem_192,
       fizetendo_1911, fizetendo_1931, fizetendo_1951, fizetendo_1961,

@@ -7,13 +7,14 @@
 ALTER TABLE szlatip ADD COLUMN IF NOT EXISTS fuvarlevel CHAR(1) NOT NULL DEFAULT 'N';
 UPDATE szlatip SET fuvarlevel = IF(szlatip IN ('S', 'K', 'P', 'A', 'N'), 'I', 'N');
 
--- The one counter row of the CMR notes' numbers (cmr.sorszam). sp_ujcmr
--- locks it last and takes utolso + 1; the row exists from the start, so the
--- numbering never has to make it. It starts after the numbers in use.
+-- The one counter row (sorozat 1) of the CMR notes' numbers (cmr.sorszam):
+-- sp_ujcmr locks it last and takes utolso + 1; the row exists from the
+-- start, so the numbering never has to make it. It starts after the numbers
+-- in use.
 CREATE TABLE IF NOT EXISTS cmr_szamlalo (
-  cmr_szamlalo INT NOT NULL,
+  sorozat INT NOT NULL,
   utolso INT NOT NULL DEFAULT 0,
-  PRIMARY KEY (cmr_szamlalo)
+  PRIMARY KEY (sorozat)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
-INSERT IGNORE INTO cmr_szamlalo (cmr_szamlalo, utolso)
+INSERT IGNORE INTO cmr_szamlalo (sorozat, utolso)
   SELECT 1, COALESCE(MAX(sorszam), 0) FROM cmr;

@@ -11,7 +11,9 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/InpBizKeres.h"
 #include "foundation/dialogs/InpStr.h"
+#include "foundation/text/SegedUtil.h"
 #include "master_data/TorzsLista.h"
+#include "reports/GridHtml.h"
 #include "tests/reports/reports_seged.h"
 
 #include <QAbstractButton>
@@ -474,7 +476,8 @@ TEST_F(CmrRecordsTest, WarningTextAndDocumentSearch) {
 }
 
 // F2 on a data-only modifying document opens its own window; the prints of
-// the delivery-note and CMR lists print a delivery note and a CMR note.
+// the delivery-note and CMR lists print a delivery note and a CMR note; the
+// HTML page of the proforma list carries its title.
 TEST_F(CmrRecordsTest, EditAndPrintsByList) {
     const int invoice = document(QStringLiteral("S"), vevoHuf, {{"CMR-ARU", "1", "100"}});
     const int x = docdata::CallForInt(MainDb(), QStringLiteral("sp_szlamodosit"), {invoice},
@@ -514,6 +517,24 @@ TEST_F(CmrRecordsTest, EditAndPrintsByList) {
     ASSERT_EQ(prints.docs.size(), 2u);
     EXPECT_EQ(prints.printed, 1);
     EXPECT_TRUE(prints.lastPdfText().contains(number)) << prints.lastPdfText().toStdString();
+
+    // Ctrl+H in the proforma list: the page carries that list's title.
+    const int proforma = document(QStringLiteral("P"), vevoHuf, {{"CMR-DOB", "1", "100"}}, false);
+    Beall.Excelbe = true;
+    selectRow(ViewProforma, proforma);
+    const QString page = dir.filePath(QStringLiteral("html/proformak.htm"));
+    OnNextModal([&page](QWidget* w) {
+        auto* d = qobject_cast<Tfrm_Grid2Html*>(w);
+        ASSERT_NE(d, nullptr) << w->metaObject()->className();
+        d->setPath(page);
+        d->setOpenAfter(false);
+        if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOK")))
+            ok->click();
+    });
+    keyOnList(ViewProforma, Qt::Key_H, Qt::ControlModifier);
+    QFile html(page);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromCp1250(html.readAll()).contains(QStringLiteral("Kiadott proformák")));
 }
 
 // "Jóváíró számla" asks which invoice is modified: "Mégsem" makes nothing;
