@@ -211,6 +211,9 @@ CREATE TABLE naplo (
   datum DATE NULL,
   sikeres CHAR(1) NOT NULL DEFAULT 'N',
   rogzitve DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  -- Seconds the attempt was held back for the name's earlier failures
+  -- before it was judged.
+  varakozas SMALLINT NOT NULL DEFAULT 0,
   PRIMARY KEY (naplo),
   KEY naplo_datum (datum),
   -- The failed attempts of a name in the last minutes slow its next login.

@@ -145,8 +145,8 @@ BEGIN
   RETURN 0;
 END //
 
--- Logs one attempt of a name after the wait its recent failures earned.
--- Returns through Ok whether Proof matched.
+-- Logs one attempt of a name after the wait its recent failures earned,
+-- with the wait. Returns through Ok whether Proof matched.
 CREATE OR REPLACE PROCEDURE belepes_probal(IN pnev VARCHAR(100), IN pproba VARCHAR(255),
     OUT pok TINYINT)
   MODIFIES SQL DATA
@@ -164,8 +164,8 @@ BEGIN
     DO SLEEP(v_var);
   END IF;
   SET pok = fn_jelszo_egyezik(fn_jelszo_tarolt(pnev), pproba);
-  INSERT INTO naplo (felhasznalo, datum, sikeres, rogzitve) VALUES (LEFT(pnev, 100),
-    DATE(SYSDATE()), IF(pok, 'I', 'N'), SYSDATE());
+  INSERT INTO naplo (felhasznalo, datum, sikeres, rogzitve, varakozas) VALUES (LEFT(pnev, 100),
+    DATE(SYSDATE()), IF(pok, 'I', 'N'), SYSDATE(), v_var);
 END //
 
 -- Scheme, iterations and salt that the program digests the typed password

@@ -90,6 +90,34 @@ QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values
     return q.next() ? q.value(0) : QVariant();
 }
 
+// A node's own account of its state, the tables it lists and whether it
+// answers a read of one of the program's tables.
+QString nodeReport(int node, const QString& name) {
+    QStringList parts;
+    {
+        try {
+            QSqlDatabase db = OpenNamedConnection(name, nodeParams(node));
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM "
+                                      "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME IN "
+                                      "('WSREP_LOCAL_STATE_COMMENT', 'WSREP_READY', "
+                                      "'WSREP_DESYNC_COUNT', 'WSREP_LAST_COMMITTED')")))
+                while (q.next())
+                    parts << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+            parts << QStringLiteral("tables=") +
+                         scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
+                                                   "WHERE TABLE_SCHEMA = DATABASE()"))
+                             .toString();
+            parts << QStringLiteral("szla_szamfej=") +
+                         scalar(db, QStringLiteral("SELECT COUNT(*) FROM szla_szamfej")).toString();
+        } catch (const SqlError& e) {
+            parts << e.message();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return parts.join(QLatin1Char(' '));
+}
+
 enum class Phase { BeforeKill, NodeDown, Rejoined, Stop };
 
 struct Shared {
@@ -186,13 +214,17 @@ private:
     }
 
     void fail(const QString& message) {
+        // What the node said of itself when it gave the error, on a
+        // connection of its own, so that a failure can be told apart: a
+        // node out of step, or one in step that still answers so.
+        const QString report = nodeReport(node_, QStringLiteral("diag%1").arg(id_));
         std::lock_guard<std::mutex> g(shared_.lock);
         shared_.errors << QStringLiteral("munkaállomás %1 (csomópont %2, fázis %3, %4 ms): %5")
                               .arg(id_)
                               .arg(node_)
                               .arg(int(shared_.phase.load()))
                               .arg(shared_.clock.elapsed())
-                              .arg(message);
+                              .arg(message + QStringLiteral(" [") + report + QLatin1Char(']'));
     }
 
     // The document whose lines carry Marker (booked or draft); 0: none.
@@ -356,10 +388,34 @@ void waitForDocuments(Shared& shared, int count) {
     }
 }
 
-// Disabled: on a loaded machine a workstation back on the rejoined node,
-// which reports itself in step, is still told a table is missing (1146)
-// until the guard gives up; run it by hand with --gtest_also_run_disabled_tests.
-TEST_F(ClusterBooking, DISABLED_SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors) {
+// A node that says it is in step is given its workstations back once it
+// also answers a read of the program's tables with all the cluster
+// committed applied, as a user would try it before sending the clerks back
+// (bounded).
+bool answersTheProgramsTables(int node) {
+    const QString name = QStringLiteral("ready%1").arg(node);
+    bool ready = false;
+    QString last;
+    for (int i = 0; i < 600 && !ready; ++i) {
+        try {
+            QSqlDatabase db = OpenNamedConnection(name, nodeParams(node));
+            scalar(db, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+            scalar(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM szla) + (SELECT COUNT(*) FROM "
+                                      "szla_sor) + (SELECT COUNT(*) FROM szlasorszam) + "
+                                      "(SELECT COUNT(*) FROM szla_szamfej)"));
+            ready = true;
+        } catch (const SqlError& e) {
+            last = e.message();
+            QThread::msleep(100);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!ready)
+        ADD_FAILURE() << "node " << node << " does not answer: " << last.toStdString();
+    return ready;
+}
+
+TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors) {
     constexpr int kWorkstations = 6;
     // Enough documents in each phase for the workstations to meet on the
     // counter rows many times over.
@@ -387,7 +443,8 @@ TEST_F(ClusterBooking, DISABLED_SixWorkstationsBookThroughANodeKillAndRejoinWith
     waitForDocuments(shared, kPerPhase);
     // It comes back and catches up while the others keep booking.
     const bool rejoined =
-        clusterCommand({QStringLiteral("rejoin"), clusterDir(), QStringLiteral("3")});
+        clusterCommand({QStringLiteral("rejoin"), clusterDir(), QStringLiteral("3")}) &&
+        answersTheProgramsTables(3);
     shared.phase = Phase::Rejoined;
     std::cout << "node 3 rejoined at " << shared.clock.elapsed() << " ms" << std::endl;
     waitForDocuments(shared, kPerPhase);

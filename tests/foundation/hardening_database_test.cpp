@@ -13,7 +13,6 @@
 #include "tests/support/TestMsgSink.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -295,16 +294,20 @@ TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
             EXPECT_EQ(TextOf(MainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
     }
     // Four failures within the quarter hour: the next attempt waits
-    // 2^(4-3) = 2 seconds whatever the session's clock says.
-    QElapsedTimer t;
-    t.start();
+    // 2^(4-3) = 2 seconds whatever the session's clock says, as its log row
+    // and the server's clock show.
+    const QString before = rootText("SELECT SYSDATE()");
     EXPECT_EQ(TextOf(MainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
-    EXPECT_GE(t.elapsed(), 2000);
-    EXPECT_EQ(rootText("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'kata' AND rogzitve >= '" +
+    EXPECT_EQ(rootText("SELECT CONCAT(varakozas, ' ', TIMESTAMPDIFF(SECOND, '" + before +
+                       "', rogzitve) >= 2) FROM naplo WHERE felhasznalo = 'kata' ORDER BY naplo "
+                       "DESC LIMIT 1"),
+              "2 1");
+    EXPECT_EQ(rootText("SELECT GROUP_CONCAT(varakozas ORDER BY naplo) FROM naplo WHERE "
+                       "felhasznalo = 'kata' AND rogzitve >= '" +
                        now +
                        "' - INTERVAL 1 MINUTE AND rogzitve <= SYSDATE() AND datum = "
                        "CURDATE()"),
-              "5");
+              "0,0,0,1,2");
     ASSERT_EQ(ErrorOf(MainDb(), "SET SESSION timestamp = DEFAULT"), 0);
 }
 

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlError>
@@ -266,31 +265,35 @@ TEST_F(Rights, CancelledChangeLeavesTheUserOut) {
 // them each further attempt of the name waits longer; an unknown name gets
 // a salt like a known one's, the same each time.
 TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
-    auto timed = [](const std::function<void()>& f) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        return t.elapsed();
-    };
     EXPECT_FALSE(LoginEllenoriz("kata", "rossz1"));
     EXPECT_FALSE(LoginEllenoriz("kata", "rossz2"));
     EXPECT_FALSE(JelszoCsere("kata", "rossz3", "uj-jelszo", "uj-jelszo"));
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'kata' AND sikeres = 'N'"),
               "3");
-    // Timed on the server alone (the program's digest takes its own time):
-    // the fourth attempt waits a second, the fifth two, the sixth four even
-    // with the right password; a success ends the series.
+    // The fourth attempt waits a second, the fifth two, the sixth four even
+    // with the right password; a success ends the series. Each log row
+    // holds the wait the server gave the attempt, and the server's own
+    // clock moved on by at least that much meanwhile.
     auto serverAttempt = [] {
         QSqlQuery q(MainDb());
         EXPECT_TRUE(q.exec("CALL sp_belepes('kata', 'nem-jo')"));
         EXPECT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), "N");
     };
-    EXPECT_GE(timed(serverAttempt), 1000);
-    EXPECT_GE(timed(serverAttempt), 2000);
-    EXPECT_GE(timed([] { EXPECT_TRUE(LoginEllenoriz("kata", "k1")); }), 4000);
-    EXPECT_LT(timed(serverAttempt), 1000);
-    EXPECT_EQ(rootStr("SELECT COUNT(*) FROM naplo WHERE felhasznalo = 'kata'"), "7");
+    auto waited = [this](const std::function<void()>& attempt) {
+        const QString before = rootStr("SELECT SYSDATE()");
+        attempt();
+        return rootStr("SELECT CONCAT(varakozas, ' ', TIMESTAMPDIFF(SECOND, '" + before +
+                       "', rogzitve) >= varakozas) FROM naplo WHERE felhasznalo = 'kata' "
+                       "ORDER BY naplo DESC LIMIT 1");
+    };
+    EXPECT_EQ(waited(serverAttempt), "1 1");
+    EXPECT_EQ(waited(serverAttempt), "2 1");
+    EXPECT_EQ(waited([] { EXPECT_TRUE(LoginEllenoriz("kata", "k1")); }), "4 1");
+    EXPECT_EQ(waited(serverAttempt), "0 1");
+    EXPECT_EQ(rootStr("SELECT GROUP_CONCAT(CONCAT(sikeres, varakozas) ORDER BY naplo) FROM naplo "
+                      "WHERE felhasznalo = 'kata'"),
+              "N0,N0,N0,N1,N2,I4,N0");
 
     auto salt = [](const QString& name) {
         QSqlQuery q(MainDb());
