@@ -405,12 +405,9 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
     using namespace Act;
     static const QList<TKimaradtParancs> list = {
         // Prints, reports, browsers and charts.
-        {aFolyoszamla, kReport},
-        {aVevoFolyo, kReport},
         {aCsopNyomtat, kReport},
         {aNyomtatOsszes, kReport},
         {aBoritekOsszes, kReport},
-        {aPenztarBiz, kReport},
         // Exchanges with outside programs and the tax authority.
         {aOTP, kInterface},
         {aVestoraOsszes, kInterface},
@@ -418,7 +415,6 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
         // Master data.
         // Document commands.
         {aEbbolEladok, kDocument},
-        {aTeljesult2, kDocument},
         {aLevelUgyfel, kDocument},
         {aCmrCsinal, kDocument},
         {aFigyu, kDocument},
