@@ -744,9 +744,9 @@ void Tfrm_Mozgas::fiztipValaszt() {
     doc_.paidOn = rec.Fizetve ? ma : QDate();
     doc_.paidAmount = rec.Fizetve ? doc_.gross : Decimal();
     doc_.due = ma.addDays(rec.Fizhat);
-    // The paid amount is not a column the header save writes (payments set
-    // it), so the choice of payment type writes it at once.
-    docdata::DocumentStore().setPaidAmount(szla_, doc_.paidAmount);
+    // The paid amount shown until the save; the server keeps the stored one
+    // (the total for a paid-at-once type, else what the payments recorded)
+    // when the save recomputes the totals.
     if (MsgYesNo(QStringLiteral("Módosítsam a számla megjegyzést is?"),
                  QStringLiteral("Megerősítés"), this))
         doc_.remark = rec.Megjegyzes;

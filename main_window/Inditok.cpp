@@ -397,11 +397,6 @@ void InditokRegisztral() {
 
 namespace {
 
-constexpr char kReport[] = "A nyomtatás, kimutatás vagy böngésző ablaka ebben a változatban "
-                           "még nem készült el.";
-constexpr char kInterface[] = "A külső rendszer csatolója ebben a változatban még nem készült el.";
-constexpr char kSystem[] = "A rendszer ablaka ebben a változatban még nem készült el.";
-constexpr char kDocument[] = "A bizonylat parancs ebben a változatban még nem készült el.";
 constexpr char kNoHandler[] = "A parancsnak nincs működése.";
 
 } // namespace
@@ -409,14 +404,6 @@ constexpr char kNoHandler[] = "A parancsnak nincs működése.";
 const QList<TKimaradtParancs>& KimaradtParancsok() {
     using namespace Act;
     static const QList<TKimaradtParancs> list = {
-        // Prints, reports, browsers and charts.
-        {aFolyoszamla, kReport},
-        {aVevoFolyo, kReport},
-        {aPenztarBiz, kReport},
-        // Exchanges with outside programs and the tax authority.
-        // Master data.
-        // Document commands.
-        {aTeljesult2, kDocument},
         // Commands the program never had a handler for, and the two filters
         // of the delivery-note list that no list uses.
         {aVevoVesz, kNoHandler},

@@ -1,9 +1,11 @@
 // The main window's payment and fulfilment commands: paying the current invoice, a part of it, a
 // customer's debt over several invoices, the customer's payment behaviour, fulfilling the current
-// document into the next one, the data-only modifying document of the current invoice, and the
+// document into the next one or several of a customer into one invoice, the data-only modifying
+// document of the current invoice, the cash receipt voucher, the account statements, and the
 // customer data of the current customer or document to the clipboard.
 #include "documents/Kifizet.h"
 #include "documents/Mozgas.h"
+#include "documents/OsszevontSzamla.h"
 #include "documents/SzlaModosit.h"
 #include "documents/Teljesul.h"
 #include "foundation/codes/DocKind.h"
@@ -18,9 +20,25 @@
 #include "main_window/Main.h"
 #include "master_data/UgyfelValaszt.h"
 #include "reports/FizHajl.h"
+#include "reports/Folyoszamla.h"
+#include "reports/PenztarBiz.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+
+// The key of the invoice list's current row while the invoice list is shown
+// and open; 0 otherwise.
+int currentInvoice(TListController& lists) {
+    if (lists.currentView() != ViewSzla || !lists.dataset(ViewSzla)->isOpen())
+        return 0;
+    return std::max(0, lists.CurrentKey(ViewSzla).toInt());
+}
+
+} // namespace
 
 void Tfrm_Main::wirePaymentCommands() {
     own_.insert(QStringLiteral("aKifizet"), [this] {
@@ -90,14 +108,73 @@ void Tfrm_Main::wirePaymentCommands() {
         const int edited = SzlaSzerkeszt(made.szlatip, made.szla, row.ugyfel, made.fa);
         lists_->relocate(target, edited > 0 ? edited : made.szla);
     });
-    own_.insert(QStringLiteral("aSzlaModosit"), [this] {
-        if (lists_->currentView() != ViewSzla)
+    // Combined fulfilment: the customer's marked proformas, offers or delivery
+    // notes become one invoice, opened in the editor.
+    own_.insert(QStringLiteral("aTeljesult2"), [this] {
+        const int v = lists_->currentView();
+        if (v != ViewProforma && v != ViewArajanlat && v != ViewSzallev)
             return;
         TListDataset* d = lists_->dataset(ViewSzla);
-        const int key = lists_->CurrentKey(ViewSzla).toInt();
-        if (key <= 0 || !d->isOpen())
+        const int current = d->isOpen() && lists_->CurrentKey(v).toInt() > 0
+                                ? d->value(QStringLiteral("ugyfel")).toInt()
+                                : -1;
+        QString name;
+        const int ugyfel = UgyfelValasztNev(current > 0 ? current : -1, true, name);
+        if (ugyfel <= 0)
             return;
-        const QString kind = d->value(QStringLiteral("szlatip")).toString().left(1);
+        const int key = OsszevontSzlaKeszit(v, ugyfel, name);
+        if (key <= 0)
+            return;
+        lists_->setRelocateOnSwitch(false);
+        lists_->SelectView(ViewSzla);
+        lists_->relocate(ViewSzla, key);
+        const int edited = SzlaSzerkeszt(toSql(DocKind::Invoice), key, ugyfel, false);
+        lists_->relocate(ViewSzla, edited > 0 ? edited : key);
+    });
+    // The cash receipt voucher of the current invoice, once it is paid.
+    own_.insert(QStringLiteral("aPenztarBiz"), [this] {
+        const int key = currentInvoice(*lists_);
+        if (key <= 0)
+            return;
+        if (!isYes(lists_->dataset(ViewSzla)->value(QStringLiteral("fizetve")))) {
+            MsgError(QStringLiteral("Bizonylat még nincs kifizetve"), this);
+            return;
+        }
+        PenztarbizNyomtat(key, true);
+        lists_->relocate(ViewSzla, key);
+    });
+    // The account statement of every customer, and of one (the picked one
+    // in the item list, the current one in the customer list, the current
+    // document's in the invoice list).
+    own_.insert(QStringLiteral("aFolyoszamla"), [this] {
+        FolyoszamlaNyomtat(-1);
+        const int v = lists_->currentView();
+        if (IsDocView(v))
+            lists_->relocate(v, lists_->CurrentKey(v));
+    });
+    own_.insert(QStringLiteral("aVevoFolyo"), [this] {
+        const int v = lists_->currentView();
+        int ugyfel = -1;
+        if (v == ViewCikk) {
+            QString name;
+            ugyfel = UgyfelValasztNev(-1, true, name);
+        } else if (v == ViewVevo) {
+            ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+        } else if (currentInvoice(*lists_) > 0) {
+            ugyfel = lists_->dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
+        }
+        if (ugyfel <= 0)
+            return;
+        FolyoszamlaNyomtat(ugyfel);
+        if (v == ViewSzla)
+            lists_->relocate(ViewSzla, lists_->CurrentKey(ViewSzla));
+    });
+    own_.insert(QStringLiteral("aSzlaModosit"), [this] {
+        const int key = currentInvoice(*lists_);
+        if (key <= 0)
+            return;
+        const QString kind =
+            lists_->dataset(ViewSzla)->value(QStringLiteral("szlatip")).toString().left(1);
         int made = 0;
         if (isKindIn(kind, {DocKind::Advance, DocKind::EditableInvoice, DocKind::Invoice})) {
             if (!MsgYesNo(QStringLiteral("A jelenlegi számlából kívánsz előállítani \"Számlával "

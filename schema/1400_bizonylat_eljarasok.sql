@@ -410,10 +410,12 @@ BEGIN
 END //
 
 -- Stored totals of a header from its lines (szla_osszeg_sorokbol). A
--- paid-at-once document keeps its paid amount equal to the total; cash
--- payments that are rounded to five forints carry the rounding correction
--- in kerek. pkonyvelt_sorok: 'I' sums the booked line table, else the draft
--- one.
+-- paid-at-once document keeps its paid amount equal to the total; any other
+-- draft's paid amount is what its payments (sp_kifizet, logged in
+-- kifizetes) recorded, so a change of payment type on a draft never makes
+-- or loses a payment. Cash payments that are rounded to five forints carry
+-- the rounding correction in kerek. pkonyvelt_sorok: 'I' sums the booked
+-- line table, else the draft one.
 CREATE OR REPLACE PROCEDURE szla_osszesit_sorokbol(IN pszla INT, IN pkonyvelt_sorok CHAR(1))
 BEGIN
   DECLARE v_netto DECIMAL(18,2) DEFAULT 0;
@@ -423,7 +425,10 @@ BEGIN
   CALL szla_osszeg_sorokbol(pszla, pkonyvelt_sorok, v_netto, v_afa, v_brutto, v_afaft);
   UPDATE szla s LEFT JOIN fiztip f ON (s.fiztip = f.fiztip)
     SET s.netto = v_netto, s.afa = v_afa, s.brutto = v_brutto, s.afaft = v_afaft,
-        s.penzfizetve = IF(s.fizetve = 'I' AND f.fizetve = 'I', v_brutto, s.penzfizetve),
+        s.penzfizetve = IF(s.fizetve = 'I' AND f.fizetve = 'I', v_brutto,
+                           IF(s.konyvelve = 'N', (SELECT COALESCE(SUM(k.osszeg), 0)
+                                                  FROM kifizetes k WHERE k.szla = pszla),
+                              s.penzfizetve)),
         s.kerek = IF(f.kellkerek = 'I' AND s.vat = 'HUF', fn_kerekites(v_brutto), 0)
     WHERE s.szla = pszla;
 END //

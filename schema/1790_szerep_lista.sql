@@ -71,6 +71,7 @@ BEGIN
     'sp_osszesito6',
     'sp_osszesito7',
     'sp_osszesito8',
+    'sp_penztarbiz',
     'sp_pirel_foglal',
     'sp_pirel_kuldes',
     'sp_pirel_titkok',
@@ -97,6 +98,7 @@ BEGIN
     'sp_szamlafiztip',
     'sp_szamlaossz',
     'sp_szlafej',
+    'sp_szlakeszit_ossz',
     'sp_szlamasol',
     'sp_szlamodosit',
     'sp_szlaossz',
@@ -138,8 +140,8 @@ CREATE OR REPLACE FUNCTION fn_szerep_tabla(ptabla VARCHAR(64)) RETURNS VARCHAR(6
 BEGIN
   RETURN CASE
     WHEN ptabla IN ('eljaras_jel', 'felhasznalo', 'jelszo_titok', 'munkamenet', 'naplo') THEN ''
-    WHEN ptabla IN ('cmr_szamlalo', 'schema_lepes', 'szla_modszamlalo', 'szlasorszam', 'verzio')
-      THEN 'SELECT'
+    WHEN ptabla IN ('cmr_szamlalo', 'penztarbiz_szamlalo', 'schema_lepes', 'szla_modszamlalo',
+                    'szlasorszam', 'verzio') THEN 'SELECT'
     WHEN ptabla IN ('vestora_kuldes') THEN 'SELECT'
     WHEN ptabla IN ('beallit') THEN 'SELECT,UPDATE'
     WHEN ptabla IN ('banksor') THEN 'SELECT,INSERT,UPDATE'

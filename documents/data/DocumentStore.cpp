@@ -191,6 +191,41 @@ void callWithKey(const QSqlDatabase& db, const char* sql, int key) {
     run(q);
 }
 
+// The first column of a routine's one-row answer. A CALL that answers
+// with rows runs as plain text (the driver reads no rows of a prepared
+// CALL): the keys in it are numbers, and every other value goes in through
+// a session variable set by a prepared statement.
+QList<int> callForInts(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+                       const QVariantList& values = {}) {
+    QStringList args;
+    for (int k : keys)
+        args << QString::number(k);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString var = QStringLiteral("@pennar_arg%1").arg(i);
+        QSqlQuery set = prepared(db, QStringLiteral("SET %1 = ?").arg(var));
+        set.addBindValue(values[i]);
+        run(set);
+        args << var;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CALL %1(%2)").arg(routine, args.join(QStringLiteral(", ")))))
+        throw SqlError::fromQt(q.lastError());
+    QList<int> row;
+    if (q.next())
+        for (int c = 0; c < q.record().count(); ++c)
+            row << q.value(c).toInt();
+    // The CALL's status result is read too, so the connection is free.
+    while (q.nextResult()) {
+    }
+    return row;
+}
+
+int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+               const QVariantList& values = {}) {
+    const QList<int> row = callForInts(db, routine, keys, values);
+    return row.isEmpty() ? 0 : row.first();
+}
+
 // The session variable a routine's OUT parameter lands in.
 int sessionInt(const QSqlDatabase& db, const QString& variable) {
     QSqlQuery q(db);
@@ -686,19 +721,6 @@ void DocumentStore::setCurrency(int key, const QString& currency, const Decimal&
         db_);
 }
 
-void DocumentStore::setPaidAmount(int key, const Decimal& amount) {
-    db::RunStatement(
-        munka(key, QStringLiteral("fizetett összegének mentése")),
-        [&] {
-            QSqlQuery q =
-                prepared(db_, QStringLiteral("UPDATE szla SET penzfizetve = ? WHERE szla = ?"));
-            q.addBindValue(amount.ToString());
-            q.addBindValue(key);
-            run(q);
-        },
-        db_);
-}
-
 void DocumentStore::cancelOther(int key) {
     db::RunStatement(
         munka(key, QStringLiteral("sztornózása")),
@@ -911,6 +933,53 @@ int DocumentStore::fulfil(int key, const QString& kind, bool again, const QStrin
         },
         db_);
     return uj;
+}
+
+int DocumentStore::settlePaidFlags(int customer) {
+    int settled = 0;
+    db::RunStatement(
+        QStringLiteral("a kiegyenlített bizonylatok fizetettnek jelölése"),
+        [&] {
+            QSqlQuery q = prepared(
+                db_, QStringLiteral(
+                         "UPDATE szla s JOIN szlatip t ON (t.szlatip = s.szlatip) SET "
+                         "s.fizetve = 'I', s.dat_fizetve = COALESCE(s.dat_fizetve, CURDATE()), "
+                         "s.valtozat = s.valtozat + 1 WHERE s.konyvelve = 'I' AND s.storno = "
+                         "'N' AND s.fizetve = 'N' AND t.hatralek = 'I' AND "
+                         "ROUND(s.brutto, IF(s.vat IN ('', 'HUF'), 0, 2)) = ROUND(s.penzfizetve, "
+                         "IF(s.vat IN ('', 'HUF'), 0, 2)) AND (? < 0 OR s.ugyfel = ?)"));
+            q.addBindValue(customer);
+            q.addBindValue(customer);
+            run(q);
+            settled = q.numRowsAffected();
+        },
+        db_);
+    return settled;
+}
+
+int DocumentStore::voucherNumber(int key) {
+    int number = 0;
+    db::RunStatement(
+        munka(key, QStringLiteral("pénztárbizonylat-számának kiadása")),
+        [&] { number = callForInt(db_, QStringLiteral("sp_penztarbiz"), {key}); }, db_);
+    return number;
+}
+
+CombineResult DocumentStore::combine(int customer, const QString& workstation, const QString& kind,
+                                     const QString& user) {
+    CombineResult r;
+    db::RunStatement(
+        QStringLiteral("a(z) %1 azonosítójú ügyfél összevont számlájának elkészítése")
+            .arg(customer),
+        [&] {
+            const QList<int> row =
+                callForInts(db_, QStringLiteral("sp_szlakeszit_ossz"), {customer},
+                            {text(workstation), text(kind), text(user)});
+            r.key = row.value(0);
+            r.error = static_cast<CombineError>(row.value(1));
+        },
+        db_);
+    return r;
 }
 
 int DocumentStore::makeDataCorrection(int invoice, const QString& user) {

@@ -75,6 +75,21 @@ struct RepaymentResult {
     QList<int> documents;
 };
 
+// Why a combined invoice was not made.
+enum class CombineError {
+    None = 0,
+    NothingMarked = 1,
+    // A marked source was fulfilled or cancelled meanwhile (elsewhere).
+    FulfilledElsewhere = 2,
+    MixedCurrencies = 3,
+};
+
+// A combined invoice: the new draft's key (0 when none) and why not.
+struct CombineResult {
+    int key = 0;
+    CombineError error = CombineError::None;
+};
+
 // The line texts a command may change on a draft line.
 enum class LineText { Name, Remark, EraseCode };
 
@@ -144,8 +159,6 @@ public:
     void setCustomer(int key, int customer);
     // Currency and its multiplier; the totals follow (sp_setvat).
     void setCurrency(int key, const QString& currency, const Decimal& rate);
-    // The amount paid, which the header save does not write.
-    void setPaidAmount(int key, const Decimal& amount);
     // The stored totals from the lines.
     void recompute(int key);
 
@@ -191,6 +204,22 @@ public:
     // a draft of the kind from it, in one transaction; 0 when it was
     // fulfilled already and Again is false (another workstation was first).
     int fulfil(int key, const QString& kind, bool again, const QString& user);
+
+    // Marks paid the open documents of the customer (-1: of every customer)
+    // that an account statement would list and whose payments already
+    // cover them: gross and paid total equal when rounded to the
+    // currency's decimals (whole forints). Returns how many were marked.
+    int settlePaidFlags(int customer);
+    // The cash receipt voucher number of a paid document: its own, or the
+    // next one from the locked counter (sp_penztarbiz).
+    int voucherNumber(int key);
+
+    // One draft invoice from the customer's documents of Kind that the
+    // workstation marked for it (sp_szlakeszit_ossz): draft sources booked,
+    // every source's lines, the sources fulfilled and unmarked, all in one
+    // transaction on the locked sources.
+    CombineResult combine(int customer, const QString& workstation, const QString& kind,
+                          const QString& user);
 
     // The data-only modifying document ("X") of a booked original invoice,
     // made in one transaction (sp_szlamodosit); its key.

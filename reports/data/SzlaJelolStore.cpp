@@ -6,16 +6,10 @@
 #include "foundation/db/Tranzakcio.h"
 
 #include <QSqlQuery>
-#include <QSysInfo>
 
 namespace printdata {
 
 namespace {
-
-QString& nameOverride() {
-    static QString name;
-    return name;
-}
 
 // Runs Text with the workstation first and then the condition's values.
 void execWith(const QString& text, const QString& gep, const SqlCond& cond) {
@@ -30,19 +24,6 @@ QString condText(const SqlCond& cond) {
 }
 
 } // namespace
-
-QString MunkaallomasNev() {
-    if (!nameOverride().isEmpty())
-        return nameOverride();
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    return (QSysInfo::machineHostName() + QLatin1Char(':') + user).left(150);
-}
-
-void SetMunkaallomasNev(const QString& name) {
-    nameOverride() = name;
-}
 
 void SzlaJelolStore::clearAll() {
     db::RunStatement(

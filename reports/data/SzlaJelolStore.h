@@ -4,6 +4,7 @@
 // condition or by imported keys. Every write is one unit of the
 // transaction guard; values travel bound. It alone writes szla_jelol.
 
+#include "foundation/app/Munkaallomas.h"
 #include "foundation/db/SqlBuilder.h"
 
 #include <QList>
@@ -34,8 +35,7 @@ private:
 };
 
 // The name of this workstation: its machine and its login.
-QString MunkaallomasNev();
-// Tests stand for another workstation; empty restores the real name.
-void SetMunkaallomasNev(const QString& name);
+using ::MunkaallomasNev;
+using ::SetMunkaallomasNev;
 
 } // namespace printdata

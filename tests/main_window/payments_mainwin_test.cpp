@@ -15,7 +15,7 @@
 #include "master_data/TorzsLista.h"
 #include "master_data/UgyfelValaszt.h"
 #include "reports/FizHajl.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/payments_mainwin_seged.h"
 #include "tests/support/numbering_seged.h"
 
 #include <QClipboard>
@@ -31,14 +31,14 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-class PaymentsMainwin : public MainwinTest {
+class PaymentsMainwin : public PaymentsMainwinBase {
 protected:
     // The amount a field shows, whatever grouping the money format gives it.
     static Decimal amountOf(QLineEdit* field) {
         return Decimal::Parse(field->text().remove(' ')).value_or(Decimal(-1));
     }
     void SetUp() override {
-        MainwinTest::SetUp();
+        PaymentsMainwinBase::SetUp();
         SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, fiztip, szla_orsz) VALUES "
                 "(11, 'Első Vevő Kft.', 2, 'HU'), (12, 'Második Vevő Bt.', 2, 'HU')");
     }
@@ -60,42 +60,7 @@ protected:
                       {szla}, "?");
     }
     // Selects the invoice on the invoice list with a click on its row.
-    void select(int szla) {
-        win->lists().SelectView(ViewSzla);
-        QTableView* g = win->lists().grid(ViewSzla);
-        TListDataset* list = win->lists().dataset(ViewSzla);
-        list->refresh();
-        for (int r = 0; r < g->model()->rowCount(); ++r)
-            if (list->value(r, "szla").toInt() == szla) {
-                clickRow(g, r);
-                break;
-            }
-        ASSERT_EQ(list->currentKey().toInt(), szla);
-    }
-    // The action as a menu of the menu bar holds it, also in a submenu.
-    QAction* inMenus(const QString& name) {
-        std::function<QAction*(QMenu*)> find = [&](QMenu* m) -> QAction* {
-            for (QAction* a : m->actions()) {
-                if (a->objectName() == name)
-                    return a;
-                if (a->menu() != nullptr)
-                    if (QAction* in = find(a->menu()))
-                        return in;
-            }
-            return nullptr;
-        };
-        for (QAction* top : win->menuBar()->actions())
-            if (top->menu() != nullptr)
-                if (QAction* a = find(top->menu()))
-                    return a;
-        return nullptr;
-    }
-    void run(const QString& action) {
-        QAction* a = inMenus(action);
-        ASSERT_NE(a, nullptr) << action.toStdString() << " is on a menu";
-        ASSERT_TRUE(a->isEnabled()) << action.toStdString();
-        a->trigger();
-    }
+    void select(int szla) { PaymentsMainwinBase::select(ViewSzla, szla); }
 };
 
 TEST_F(PaymentsMainwin, ThePaymentWindowPaysTheBalanceAndWithdrawsAPayment) {

@@ -1,0 +1,296 @@
+// The combined invoice window: marks per workstation and one invoice from the marked documents.
+#include "documents/OsszevontSzamla.h"
+
+#include "documents/AblakSeged.h"
+#include "documents/BizExec.h"
+#include "documents/InpSzamSzoveg.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/app/Munkaallomas.h"
+#include "foundation/codes/DocKind.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/dialogs/InpCommon.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/settings/Beall.h"
+#include "foundation/settings/FormFont.h"
+#include "foundation/text/Seged.h"
+
+#include <QColor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kArajanlatok = 5;
+constexpr int kSzallitolevelek = 6;
+
+QString kindOf(int view) {
+    if (view == kArajanlatok)
+        return toSql(DocKind::Offer);
+    if (view == kSzallitolevelek)
+        return toSql(DocKind::DeliveryNote);
+    return toSql(DocKind::Proforma);
+}
+
+QString money(const Decimal& d) {
+    return FormatFloatWidened(Beall.Formatft, d);
+}
+
+// The list's rows: amounts in the money format, marked rows light green.
+class OsszevontModel : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const QString field = record().fieldName(index.column());
+        if (role == Qt::DisplayRole &&
+            (field == QLatin1String("netto") || field == QLatin1String("brutto")))
+            return money(Decimal::FromVariant(QSqlQueryModel::data(index, role)));
+        if (role == Qt::TextAlignmentRole &&
+            (field == QLatin1String("netto") || field == QLatin1String("brutto")))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::BackgroundRole &&
+            record(index.row()).value(QStringLiteral("jelolve")).toString() == QLatin1String("I"))
+            return QColor(0xC1, 0xFF, 0xE0);
+        return QSqlQueryModel::data(index, role);
+    }
+};
+
+} // namespace
+
+Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& name,
+                                           QWidget* parent)
+    : QDialog(parent), szlatip_(kindOf(kind)), ugyfel_(ugyfel),
+      marks_(MunkaallomasNev(), ugyfel, szlatip_) {
+    setObjectName(QStringLiteral("frm_OsszevontSzamla"));
+    setWindowTitle(QStringLiteral("Összevont számla készítése"));
+    auto* lay = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    lay->addWidget(bar);
+    auto* heading = new QLabel(name, this);
+    heading->setObjectName(QStringLiteral("lbUgyfel"));
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    lay->addWidget(heading);
+    searchBox_ = new QLineEdit(this);
+    searchBox_->setObjectName(QStringLiteral("edKeres"));
+    lay->addWidget(searchBox_);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grid"));
+    model_ = new OsszevontModel(this);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lay->addWidget(grid_);
+    auto* totals = new QHBoxLayout;
+    markedLabel_ = new QLabel(this);
+    markedLabel_->setObjectName(QStringLiteral("lbSzamlazasra"));
+    allLabel_ = new QLabel(this);
+    allLabel_->setObjectName(QStringLiteral("lbSzamlazhato"));
+    totals->addWidget(markedLabel_);
+    totals->addWidget(allLabel_);
+    lay->addLayout(totals);
+    status_ = new QStatusBar(this);
+    lay->addWidget(status_);
+    auto* counter = new QLabel(status_);
+    counter->setObjectName(QStringLiteral("lbRekord"));
+    status_->addWidget(counter);
+    status_->addWidget(new QLabel(QStringLiteral("Ügyfél: ") + name, status_));
+
+    auto* jelolButton = new QToolButton(this);
+    jelolButton->setText(QStringLiteral("Jelölés"));
+    jelolButton->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(jelolButton);
+    QAction* a = AblakParancs(this, nullptr, "aJelol", QStringLiteral("Számlázásra jelöl"),
+                              QKeySequence(Qt::Key_Return), [this] { jelol(); });
+    menu->addAction(a);
+    grid_->addAction(a);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    menu->addAction(AblakParancs(this, nullptr, "aOsszes", QStringLiteral("Összes"),
+                                 QKeySequence(Qt::Key_F7), [this] { osszes(true); }));
+    menu->addAction(AblakParancs(this, nullptr, "aEgyiksem", QStringLiteral("Egyik sem"),
+                                 QKeySequence(Qt::Key_F8), [this] { osszes(false); }));
+    jelolButton->setMenu(menu);
+    bar->addWidget(jelolButton);
+    AblakParancs(this, bar, "aKeszit", QStringLiteral("Számla készítése"),
+                 QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { keszit(); });
+    AblakParancs(this, bar, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
+                 [this] { reject(); });
+
+    connect(searchBox_, &QLineEdit::textChanged, this, &Tfrm_OsszevontSzamla::search);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { jelol(); });
+
+    // Marks of documents fulfilled or cancelled since they were made go.
+    marks_.dropStale();
+    reopen();
+}
+
+Tfrm_OsszevontSzamla::~Tfrm_OsszevontSzamla() = default;
+
+void Tfrm_OsszevontSzamla::reopen() {
+    const int row = currentRow();
+    const SqlCond where = SqlBuilder::allOf({marks_.baseCond(), search_});
+    QVariantList values{marks_.gep()};
+    values += where.values;
+    ModelNyit(model_,
+              QStringLiteral("SELECT v.szla, v.szlaszam, v.szlatip, v.szlastr, v.ugyfel, "
+                             "v.dat_kiadva, v.netto, v.brutto, IF(j.szla IS NULL, 'N', 'I') AS "
+                             "jelolve FROM vw_osszevontszla v LEFT JOIN szla_osszjelol j ON "
+                             "(j.szla = v.szla AND j.gep = ?) WHERE ") +
+                  where.text + QStringLiteral(" ORDER BY v.szlastr, v.szla"),
+              values);
+    static const char* captions[] = {"",       "",      "",       "Bizonylatszám", "",
+                                     "Kiadva", "Nettó", "Bruttó", "Jelölve"};
+    for (int i = 0; i < 9; ++i)
+        model_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
+    for (int c : {0, 1, 2, 4})
+        grid_->setColumnHidden(c, true);
+    if (model_->rowCount() > 0)
+        setCurrentRow(std::clamp(row, 0, model_->rowCount() - 1));
+    refreshTotals();
+}
+
+void Tfrm_OsszevontSzamla::refreshTotals() {
+    const SqlCond base = marks_.baseCond();
+    QVariantList values{marks_.gep()};
+    values += base.values;
+    const QList<QSqlRecord> rows =
+        SqlRowsExact(QStringLiteral("SELECT COALESCE(SUM(IF(j.szla IS NULL, 0, v.netto)), 0), "
+                                    "COALESCE(SUM(IF(j.szla IS NULL, 0, v.brutto)), 0), "
+                                    "COALESCE(SUM(v.netto), 0), COALESCE(SUM(v.brutto), 0) "
+                                    "FROM vw_osszevontszla v LEFT JOIN szla_osszjelol j ON "
+                                    "(j.szla = v.szla AND j.gep = ?) WHERE ") +
+                         base.text,
+                     values);
+    if (!rows.isEmpty()) {
+        markedNet_ = Decimal::FromVariant(rows.first().value(0));
+        markedGross_ = Decimal::FromVariant(rows.first().value(1));
+        allNet_ = Decimal::FromVariant(rows.first().value(2));
+        allGross_ = Decimal::FromVariant(rows.first().value(3));
+    }
+    markedLabel_->setText(QStringLiteral("Számlázásra kerül: nettó %1, bruttó %2")
+                              .arg(money(markedNet_), money(markedGross_)));
+    allLabel_->setText(QStringLiteral("Számlázható összeg: nettó %1, bruttó %2")
+                           .arg(money(allNet_), money(allGross_)));
+    if (auto* counter = findChild<QLabel*>(QStringLiteral("lbRekord")))
+        counter->setText(RecCountText(model_->rowCount(), currentRow() + 1));
+}
+
+void Tfrm_OsszevontSzamla::jelol() {
+    const int row = currentRow();
+    const int szla = currentSzla();
+    if (szla <= 0)
+        return;
+    marks_.toggle(szla);
+    reopen();
+    if (row + 1 < model_->rowCount())
+        setCurrentRow(row + 1);
+}
+
+void Tfrm_OsszevontSzamla::osszes(bool mark) {
+    marks_.markAll(search_, mark);
+    reopen();
+}
+
+void Tfrm_OsszevontSzamla::keszit() {
+    if (currentSzla() <= 0) {
+        MsgError(QStringLiteral("Nincs kiszámlázható tétel"), this);
+        return;
+    }
+    if (marks_.markedCount() == 0) {
+        MsgError(QStringLiteral("Nincs tétel jelölve"), this);
+        return;
+    }
+    if (!MsgYesNo(QStringLiteral("Valóban elkészítsem a számlát?"), QStringLiteral("Megerősítés"),
+                  this))
+        return;
+    bool fa = false;
+    if (!AfaTartalomValaszt(fa, ugyfel_))
+        return;
+    docdata::DocumentStore store;
+    const docdata::CombineResult made =
+        store.combine(ugyfel_, marks_.gep(), szlatip_, Beall.Felhasznalo);
+    switch (made.error) {
+    case docdata::CombineError::None:
+        break;
+    case docdata::CombineError::NothingMarked:
+        MsgError(QStringLiteral("Nincs tétel jelölve"), this);
+        reopen();
+        return;
+    case docdata::CombineError::FulfilledElsewhere:
+        MsgError(QStringLiteral("Ezt a bizonylatot közben egy másik munkahelyen teljesítették."),
+                 this);
+        marks_.dropStale();
+        reopen();
+        return;
+    case docdata::CombineError::MixedCurrencies:
+        MsgError(QStringLiteral("A jelölt bizonylatok devizaneme eltér, nem kerülhetnek egy "
+                                "számlára."),
+                 this);
+        return;
+    }
+    if (made.key <= 0)
+        return;
+    if (fa)
+        store.setReverseCharge(made.key, Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21);
+    result_ = made.key;
+    accept();
+}
+
+void Tfrm_OsszevontSzamla::search(const QString& text) {
+    search_ = LikeWordsCond(QStringLiteral("v.szlastr"), text);
+    reopen();
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        if (model_->record(r)
+                .value(QStringLiteral("szlastr"))
+                .toString()
+                .startsWith(text, Qt::CaseInsensitive)) {
+            setCurrentRow(r);
+            break;
+        }
+    }
+}
+
+int Tfrm_OsszevontSzamla::rowCount() const {
+    return model_->rowCount();
+}
+
+void Tfrm_OsszevontSzamla::setCurrentRow(int row) {
+    grid_->setCurrentIndex(model_->index(row, 3));
+}
+
+int Tfrm_OsszevontSzamla::currentRow() const {
+    return grid_->currentIndex().row();
+}
+
+int Tfrm_OsszevontSzamla::currentSzla() const {
+    const int row = currentRow();
+    if (row < 0)
+        return 0;
+    return model_->record(row).value(QStringLiteral("szla")).toInt();
+}
+
+bool Tfrm_OsszevontSzamla::marked(int row) const {
+    return model_->record(row).value(QStringLiteral("jelolve")).toString() == QLatin1String("I");
+}
+
+int OsszevontSzlaKeszit(int kind, int ugyfel, const QString& name) {
+    Tfrm_OsszevontSzamla w(kind, ugyfel, name);
+    DialogPosLoad(&w);
+    ApplyFontSize(&w);
+    const int r = BizExec(w);
+    DialogPosSave(&w);
+    return r == QDialog::Accepted ? w.result() : -1;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The combined invoice ("Összevont számla készítése"): the user marks a
+// customer's proformas, offers or delivery notes (marks of this workstation
+// only), sees the marked and the markable totals, and makes one draft
+// invoice of the marked documents.
+
+#include "documents/data/OsszJelolStore.h"
+#include "foundation/db/SqlBuilder.h"
+#include "foundation/money/Decimal.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QSqlQueryModel;
+class QStatusBar;
+class QTableView;
+
+class Tfrm_OsszevontSzamla : public QDialog {
+    Q_OBJECT
+public:
+    // Kind: the main window's view index (4 proformas, 5 offers, 6 delivery
+    // notes; any other counts as proformas).
+    Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& name, QWidget* parent = nullptr);
+    ~Tfrm_OsszevontSzamla() override;
+
+    // "Számlázásra jelöl": the current row's mark turns over; the cursor
+    // moves to the next row.
+    void jelol();
+    // "Összes" and "Egyik sem": every listed row marked or unmarked.
+    void osszes(bool mark);
+    // "Számla készítése": checks, questions, then the invoice; closes with
+    // OK when one was made.
+    void keszit();
+    void search(const QString& text);
+
+    int rowCount() const;
+    void setCurrentRow(int row);
+    int currentRow() const;
+    int currentSzla() const;
+    bool marked(int row) const;
+    // The totals shown: marked (net, gross) and markable (net, gross).
+    Decimal markedNet() const { return markedNet_; }
+    Decimal markedGross() const { return markedGross_; }
+    Decimal allNet() const { return allNet_; }
+    Decimal allGross() const { return allGross_; }
+    // The new invoice's key, -1 until one is made.
+    int result() const { return result_; }
+    QString szlatip() const { return szlatip_; }
+
+private:
+    void reopen();
+    void refreshTotals();
+
+    QString szlatip_;
+    int ugyfel_;
+    docdata::OsszJelolStore marks_;
+    SqlCond search_;
+    int result_ = -1;
+    Decimal markedNet_, markedGross_, allNet_, allGross_;
+    QLineEdit* searchBox_;
+    QTableView* grid_;
+    QSqlQueryModel* model_;
+    QLabel* markedLabel_;
+    QLabel* allLabel_;
+    QStatusBar* status_;
+};
+
+// Opens the window for the customer's documents of the view's kind; the key
+// of the combined invoice made, or -1.
+int OsszevontSzlaKeszit(int kind, int ugyfel, const QString& name);

@@ -1,0 +1,46 @@
+// The account statement of one customer or of every customer.
+#include "reports/Folyoszamla.h"
+
+#include "documents/data/DocumentStore.h"
+#include "reports/data/PrintStore.h"
+
+std::shared_ptr<rpt::Table> FolyoszamlaSorok(int ugyfel) {
+    return printdata::ReadTableBound(
+        QStringLiteral("SELECT * FROM vw_folyoszamla WHERE (? < 0 AND ugyfel > -1) OR ugyfel = ? "
+                       "ORDER BY vat, dat_fizhat, szla;"),
+        {ugyfel, ugyfel});
+}
+
+TRiportLeiras FolyoszamlaLeiras() {
+    using O = TRiportOszlop;
+    using F = TRiportFormat;
+    TRiportLeiras d;
+    d.title = QStringLiteral("Ügyfél folyószámla");
+    d.name = QStringLiteral("qrFolyoszamla");
+    d.captions << QStringLiteral("Nem teljesült kifizetések");
+    d.printDate = true;
+    d.columns = {
+        O{QStringLiteral("szlastr"), QStringLiteral("Számla"), 0, 40},
+        O{QStringLiteral("ugyfel_nev"), QString(), 41, 90},
+        O{QStringLiteral("fizbiz"), QString(), 132, 58},
+        O{QStringLiteral("dat_kiadva"), QStringLiteral("Dátum"), 0, 22, F::Date, 1},
+        O{QStringLiteral("dat_fizhat"), QStringLiteral("Fiz.hat"), 23, 22, F::Date, 1},
+        O{QStringLiteral("netto"), QStringLiteral("Nettó"), 46, 34, F::Money, 1},
+        O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 81, 36, F::Money, 1, true},
+        O{QStringLiteral("penzfizetve"), QStringLiteral("Fizetve"), 118, 36, F::Money, 1, true},
+        O{QStringLiteral("hatralek"), QStringLiteral("Hátralék"), 155, 35, F::Money, 1, true}};
+    d.columns[0].bold = true;
+    d.groups << TRiportCsoport{QStringLiteral("grpVat"),
+                               QStringLiteral("vat"),
+                               {},
+                               QString(),
+                               QStringLiteral("Devizanem összesen"),
+                               {}};
+    d.summaryText = QStringLiteral("Mindösszesen");
+    return d;
+}
+
+void FolyoszamlaNyomtat(int ugyfel) {
+    docdata::DocumentStore().settlePaidFlags(ugyfel);
+    RunListaRiport(FolyoszamlaLeiras(), FolyoszamlaSorok(ugyfel));
+}

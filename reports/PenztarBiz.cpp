@@ -1,0 +1,59 @@
+// The cash receipt voucher of a paid document.
+#include "reports/PenztarBiz.h"
+
+#include "documents/data/DocumentStore.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/settings/Beall.h"
+#include "reports/NyomKozos.h"
+#include "reports/SzlaLayouts.h"
+#include "reports/SzlaOsszeg.h"
+#include "reports/data/PrintStore.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using namespace rpt;
+
+Decimal PenztarbizOsszeg(const Decimal& brutto) {
+    return SzlaVegosszegSzamol({}, brutto, QStringLiteral("HUF"), true).fizetendo;
+}
+
+std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
+    const auto row = printdata::ReadTableBound(
+        QStringLiteral("SELECT szla, szlastr, ugyfel_nev, brutto, dat_fizetve, penztarbiz, "
+                       "tulajdonos FROM vw_penztarbiz WHERE szla = ?;"),
+        {szla});
+    auto value = [row](const char* name) {
+        return row->rowCount() ? row->value(0, QString::fromLatin1(name)) : QVariant();
+    };
+    const Decimal osszeg = PenztarbizOsszeg(Decimal::FromVariant(value("brutto")));
+    const QDate kelt = value("dat_fizetve").toDate();
+    QHash<QString, QVariant> values{
+        {"penztarbiz", value("penztarbiz").toInt() > 0 ? value("penztarbiz") : QVariant()},
+        {"peldany0", QStringLiteral("1. példány")},
+        {"peldany1", QStringLiteral("2. példány")},
+        {"tulajdonos", value("tulajdonos")},
+        {"kelt", kelt.isValid() ? kelt.toString(QStringLiteral("yyyy.MM.dd")) : QString()},
+        {"osszeg", FormatFloatWidened(Beall.Formatft, osszeg)},
+        {"betuvel", SzamBetuvel(osszeg.ToDouble()).trimmed()},
+        {"szoveg",
+         value("szlastr").toString() + QStringLiteral(", ") + value("ugyfel_nev").toString()},
+        {"product", QString::fromUtf8(kProductName)},
+        {"credit", QString::fromUtf8(kCreditLine)},
+        {"printed", QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm"))}};
+    Bindings b;
+    b.value = [values](const QString& name) { return values.value(name); };
+    b.count = [](const QString& name) { return name == QLatin1String("peldany") ? 2 : 0; };
+    auto r = DescribedReport(QStringLiteral("penztarbiz"), b);
+    if (r)
+        r->title = QStringLiteral("penztarbiz-") + value("penztarbiz").toString();
+    return r;
+}
+
+void PenztarbizNyomtat(int szla, bool print) {
+    docdata::DocumentStore().voucherNumber(szla);
+    auto r = BuildPenztarbizReport(szla);
+    if (r)
+        ReportOutput(*r, print, false, Beall.PrnEgyeb);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The cash receipt voucher ("Bevételi pénztárbizonylat") of a paid
+// document: its number from the locked counter on the first print, two
+// copies on one A4 sheet, the amount rounded to five forints in figures and
+// in words.
+
+#include "foundation/money/Decimal.h"
+#include "reports/engine/Report.h"
+
+#include <memory>
+
+// The amount a voucher shows for a gross total: rounded to whole forints
+// and then to five forints as cash is (12 502 -> 12 500, 12 503 -> 12 505,
+// -1 002 -> -1 000).
+Decimal PenztarbizOsszeg(const Decimal& brutto);
+
+// The voucher of document Szla as it stands (numbered or not).
+std::unique_ptr<rpt::Report> BuildPenztarbizReport(int szla);
+// Gives the document its voucher number when it has none (also before a
+// preview), then prints the voucher (Print) or previews it, on the printer
+// of lists and other reports.
+void PenztarbizNyomtat(int szla, bool print);

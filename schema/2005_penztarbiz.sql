@@ -1,0 +1,12 @@
+-- The counter of cash receipt voucher numbers: one row, made here (and by
+-- the upgrade step) from the numbers already given, and locked last by the
+-- routine that gives the next number, so numbers stay unique and gapless
+-- under any number of workstations.
+CREATE TABLE IF NOT EXISTS penztarbiz_szamlalo (
+  szamlalo TINYINT NOT NULL,
+  utolso INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (szamlalo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+INSERT IGNORE INTO penztarbiz_szamlalo (szamlalo, utolso)
+  SELECT 1, COALESCE(MAX(penztarbiz), 0) FROM szla;

@@ -1,0 +1,50 @@
+-- Cash receipt vouchers: the voucher number of a paid document and the row
+-- the voucher prints.
+
+DELIMITER //
+
+-- The voucher number of a paid document: the one it has, or the next one
+-- from the locked counter row (locked last, in one transaction with the
+-- document's row), so two workstations never give one number twice and no
+-- number is skipped. Returns one row: penztarbiz.
+CREATE OR REPLACE PROCEDURE sp_penztarbiz(IN pszla INT)
+BEGIN
+  DECLARE v_szam INT DEFAULT NULL;
+  DECLARE v_fizetve CHAR(1) DEFAULT NULL;
+  DECLARE v_utolso INT DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  START TRANSACTION;
+  SELECT COALESCE(penztarbiz, 0), fizetve INTO v_szam, v_fizetve
+    FROM szla WHERE szla = pszla FOR UPDATE;
+  IF v_fizetve IS NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem létezik.';
+  END IF;
+  IF v_fizetve <> 'I' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Bizonylat még nincs kifizetve';
+  END IF;
+  IF v_szam <= 0 THEN
+    SELECT utolso INTO v_utolso FROM penztarbiz_szamlalo WHERE szamlalo = 1 FOR UPDATE;
+    IF v_utolso IS NULL THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A pénztárbizonylat számlálója hiányzik.';
+    END IF;
+    SET v_szam = v_utolso + 1;
+    UPDATE penztarbiz_szamlalo SET utolso = v_szam WHERE szamlalo = 1;
+    UPDATE szla SET penztarbiz = v_szam WHERE szla = pszla;
+  END IF;
+  COMMIT;
+  SELECT v_szam AS penztarbiz;
+END //
+
+DELIMITER ;
+
+-- One row per document as its voucher prints it: the amount is the gross
+-- in forints (a foreign-currency document's from the money views), the
+-- issuer's data from the owner row.
+CREATE OR REPLACE VIEW vw_penztarbiz AS
+SELECT s.szla, s.szlaszam, s.szlatip, s.vat,
+  CAST(IF(s.vat IN ('', 'HUF'), s.brutto,
+          (SELECT COALESCE(SUM(o.sorbruttoft), 0) FROM vw_sorosszeg o WHERE o.szla = s.szla))
+       AS DECIMAL(18,2)) AS brutto,
+  s.dat_fizetve, s.penztarbiz, s.ugyfel_nev, s.szlastr,
+  t.tulajdonos, t.telefon, t.mobil, t.fax, t.irsz, t.varos, t.cim, t.adoszam, t.bankszamlaszam
+FROM szla s LEFT JOIN tulajdonos t ON (TRUE);

@@ -1,0 +1,215 @@
+// The combined invoice: marks kept per workstation, one draft invoice from the marked proformas
+// with every line and totals from the lines, each source fulfilled once also under two
+// workstations at once, and the refusals that make nothing.
+#include "documents/data/DocumentStore.h"
+#include "documents/data/OsszJelolStore.h"
+#include "foundation/db/KozosDB.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/numbering_seged.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <array>
+#include <atomic>
+
+// Readable texts in failure messages.
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using docdata::CombineError;
+using docdata::OsszJelolStore;
+
+struct Sor {
+    int qty;
+    int price;
+};
+
+class Osszevont : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        numbering::Alapadatok();
+        SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, fiztip) VALUES "
+                "(2, 'Béta Bt', 'HU', 2)");
+    }
+    // A document of the kind for the customer with lines of item A1 (27 %),
+    // booked or left a draft.
+    static int doc(const QString& kind, const QList<Sor>& lines, bool booked = true,
+                   int customer = 1) {
+        QList<docdata::DocumentLine> l;
+        for (const Sor& s : lines)
+            l << numbering::bookingLine("A1", s.qty, s.price);
+        docdata::DocumentStore store;
+        const docdata::NewDocument head = numbering::newDocument(kind, customer);
+        return booked ? store.createAndBook(head, l) : store.create(head, l);
+    }
+    static QString header(int szla) {
+        return SqlStr("SELECT CONCAT(szlatip, ' ', konyvelve, ' ', netto, ' ', afa, ' ', brutto) "
+                      "FROM szla WHERE szla = ?",
+                      {szla}, "?");
+    }
+    // The draft lines as "qty x price" in line order.
+    static QString lines(int szla) {
+        return SqlStr("SELECT GROUP_CONCAT(CONCAT(sor, ':', CAST(db AS SIGNED), 'x', CAST(egysar "
+                      "AS SIGNED)) ORDER BY sor "
+                      "SEPARATOR ' ') FROM szla_sor1 WHERE szla = ?",
+                      {szla}, "");
+    }
+    static QString fulfilled(int szla) {
+        return SqlStr("SELECT CONCAT(konyvelve, teljesult) FROM szla WHERE szla = ?", {szla}, "?");
+    }
+    static int documents() { return SqlInt("SELECT COUNT(*) FROM szla", 0); }
+};
+
+TEST_F(Osszevont, TwoProformasBecomeOneInvoiceWithEveryLineAndTotalsFromTheLines) {
+    // Worked by hand (27 %, whole forints, halves away from zero):
+    //   3 x 1000 = 3000, VAT  810        |  1 x 333 = 333, VAT 89.91 ->  90
+    //   2 x  157 =  314, VAT 84.78 -> 85
+    //   net 3647, VAT 985, gross 4632 = 3647 + 985.
+    struct Case {
+        const char* name;
+        bool firstBooked, secondBooked;
+    };
+    const Case cases[] = {{"both booked", true, true}, {"a draft source", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int p1 = doc("P", {{3, 1000}, {1, 333}}, c.firstBooked);
+        const int p2 = doc("P", {{2, 157}}, c.secondBooked);
+        const int other = doc("P", {{5, 100}}); // not marked: stays open
+        OsszJelolStore marks("gep-A", 1, "P");
+        marks.toggle(p1);
+        marks.toggle(p2);
+        EXPECT_EQ(marks.markedCount(), 2);
+
+        const docdata::CombineResult r = docdata::DocumentStore().combine(1, "gep-A", "P", "teszt");
+        ASSERT_EQ(r.error, CombineError::None);
+        ASSERT_GT(r.key, 0);
+        EXPECT_EQ(header(r.key), "S N 3647.00 985.00 4632.00");
+        EXPECT_EQ(lines(r.key), "1:3x1000 2:1x333 3:2x157");
+        // Header = the money views' sums of its lines; gross = net + VAT.
+        EXPECT_EQ(SqlStr("SELECT CONCAT(o.netto, ' ', o.afa, ' ', o.brutto) FROM vw_szlaosszeg1 o "
+                         "WHERE o.szla = ?",
+                         {r.key}, "?"),
+                  "3647.00 985.00 4632.00");
+        EXPECT_EQ(
+            SqlInt("SELECT COUNT(*) FROM szla WHERE szla = ? AND brutto = netto + afa", {r.key}, 0),
+            1);
+        EXPECT_EQ(SqlInt("SELECT ugyfel FROM szla WHERE szla = ?", {r.key}, 0), 1);
+        // Every source booked and fulfilled, its mark gone; the other untouched.
+        EXPECT_EQ(fulfilled(p1), "II");
+        EXPECT_EQ(fulfilled(p2), "II");
+        EXPECT_EQ(fulfilled(other), "IN");
+        EXPECT_EQ(marks.markedCount(), 0);
+        // Marked again by key, a fulfilled source is not combinable.
+        marks.toggle(p1);
+        EXPECT_FALSE(marks.isMarked(p1));
+    }
+}
+
+TEST_F(Osszevont, MarksAreEachWorkstationsOwnAndOfOneCustomerAndKind) {
+    const int p1 = doc("P", {{1, 100}});
+    const int p2 = doc("P", {{1, 200}});
+    const int offer = doc("A", {{1, 300}});
+    const int otherCustomer = doc("P", {{1, 400}}, true, 2);
+    OsszJelolStore a("gep-A", 1, "P"), b("gep-B", 1, "P");
+    a.toggle(p1);
+    EXPECT_TRUE(a.isMarked(p1));
+    EXPECT_FALSE(b.isMarked(p1)) << "B does not see A's mark";
+    b.markAll({}, true);
+    EXPECT_EQ(b.markedCount(), 2) << "only customer 1's proformas";
+    EXPECT_FALSE(b.isMarked(offer));
+    EXPECT_FALSE(b.isMarked(otherCustomer));
+    a.markAll({}, false);
+    EXPECT_EQ(a.markedCount(), 0);
+    EXPECT_EQ(b.markedCount(), 2) << "A's clearing leaves B's marks";
+    // The search words narrow what "all" marks, as they narrow the list.
+    a.markAll(LikeWordsCond("szlastr", SqlStr("SELECT szlastr FROM szla WHERE szla = ?", {p2}, "")),
+              true);
+    EXPECT_FALSE(a.isMarked(p1));
+    EXPECT_TRUE(a.isMarked(p2));
+
+    // An offer marked for the offers' window is not combined with proformas.
+    OsszJelolStore offers("gep-A", 1, "A");
+    offers.toggle(offer);
+    const int before = documents();
+    const docdata::CombineResult r = docdata::DocumentStore().combine(1, "gep-A", "P", "t");
+    ASSERT_EQ(r.error, CombineError::None);
+    EXPECT_EQ(lines(r.key), "1:1x200");
+    EXPECT_EQ(documents(), before + 1);
+    EXPECT_EQ(fulfilled(offer), "IN");
+    EXPECT_TRUE(offers.isMarked(offer));
+}
+
+TEST_F(Osszevont, RefusalsMakeNothing) {
+    const int p1 = doc("P", {{1, 100}});
+    const int p2 = doc("P", {{1, 200}});
+    const int eur = doc("P", {{1, 300}}, false);
+    SqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = ?", {eur});
+    docdata::DocumentStore store;
+    const int before = documents();
+
+    // Nothing marked by this workstation (another one's marks do not count).
+    OsszJelolStore a("gep-A", 1, "P"), b("gep-B", 1, "P");
+    b.toggle(p1);
+    EXPECT_EQ(store.combine(1, "gep-A", "P", "t").error, CombineError::NothingMarked);
+
+    // Documents of two currencies do not go on one invoice.
+    a.toggle(p1);
+    a.toggle(eur);
+    EXPECT_EQ(store.combine(1, "gep-A", "P", "t").error, CombineError::MixedCurrencies);
+    a.toggle(eur);
+
+    // B fulfils p1 first; A's invoice of p1 and p2 is refused whole.
+    a.toggle(p2);
+    const docdata::CombineResult first = store.combine(1, "gep-B", "P", "t");
+    ASSERT_EQ(first.error, CombineError::None);
+    const docdata::CombineResult second = store.combine(1, "gep-A", "P", "t");
+    EXPECT_EQ(second.error, CombineError::FulfilledElsewhere);
+    EXPECT_EQ(second.key, 0);
+    EXPECT_EQ(documents(), before + 1);
+    EXPECT_EQ(fulfilled(p2), "IN") << "nothing of the refused invoice stays";
+    // Once the stale mark is dropped, p2 alone is combined.
+    a.dropStale();
+    EXPECT_FALSE(a.isMarked(p1));
+    EXPECT_TRUE(a.isMarked(p2));
+    EXPECT_EQ(store.combine(1, "gep-A", "P", "t").error, CombineError::None);
+    EXPECT_EQ(fulfilled(p2), "II");
+}
+
+TEST_F(Osszevont, TwoWorkstationsCombiningTheSameProformasAtOnceMakeOneInvoice) {
+    const int p1 = doc("P", {{1, 100}});
+    const int p2 = doc("P", {{2, 100}});
+    for (const char* gep : {"gep-A", "gep-B"}) {
+        OsszJelolStore m(gep, 1, "P");
+        m.toggle(p1);
+        m.toggle(p2);
+    }
+    const int before = documents();
+    std::array<std::atomic<int>, 2> results{-1, -1};
+    const QStringList hibak =
+        numbering::Parhuzamosan(params, 2, [&](int i, QSqlDatabase& db, QStringList& out) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("CALL sp_szlakeszit_ossz(1, '%1', 'P', 'x')")
+                            .arg(i == 0 ? "gep-A" : "gep-B")) ||
+                !q.next()) {
+                out << q.lastError().text();
+                return;
+            }
+            results[std::size_t(i)] = q.value(1).toInt();
+            while (q.nextResult()) {
+            }
+        });
+    EXPECT_TRUE(hibak.isEmpty()) << hibak.join('\n').toStdString();
+    QList<int> errors{results[0].load(), results[1].load()};
+    std::sort(errors.begin(), errors.end());
+    EXPECT_EQ(errors, (QList<int>{0, 2})) << "one made it, the other was refused";
+    EXPECT_EQ(documents(), before + 1);
+    EXPECT_EQ(SqlStr("SELECT CONCAT(netto, ' ', brutto) FROM szla WHERE szlatip = 'S'", "?"),
+              "300.00 381.00");
+}
+
+} // namespace
