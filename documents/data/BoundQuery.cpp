@@ -4,6 +4,7 @@
 #include "foundation/db/SqlBuilder.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -29,8 +30,8 @@ int FirstInt(const QString& sql, const QVariantList& values, int def, QSqlDataba
     return ok ? n : 0;
 }
 
-int CallForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
-               const QVariantList& values) {
+QList<int> CallForInts(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+                       const QVariantList& values) {
     QStringList args;
     for (int k : keys)
         args << QString::number(k);
@@ -47,11 +48,20 @@ int CallForInt(const QSqlDatabase& db, const QString& routine, const QList<int>&
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CALL %1(%2)").arg(routine, args.join(QStringLiteral(", ")))))
         throw SqlError::fromQt(q.lastError());
-    const int v = q.next() ? q.value(0).toInt() : 0;
+    QList<int> row;
+    if (q.next())
+        for (int c = 0; c < q.record().count(); ++c)
+            row << q.value(c).toInt();
     // The CALL's status result is read too, so the connection is free.
     while (q.nextResult()) {
     }
-    return v;
+    return row;
+}
+
+int CallForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+               const QVariantList& values) {
+    const QList<int> row = CallForInts(db, routine, keys, values);
+    return row.isEmpty() ? 0 : row.first();
 }
 
 } // namespace docdata

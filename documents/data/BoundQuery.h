@@ -28,4 +28,8 @@ int FirstInt(const QString& sql, const QVariantList& values, int def, QSqlDataba
 int CallForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
                const QVariantList& values = {});
 
+// Every column of that answer's first row as integers (empty without a row).
+QList<int> CallForInts(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+                       const QVariantList& values = {});
+
 } // namespace docdata

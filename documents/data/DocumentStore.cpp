@@ -191,41 +191,6 @@ void callWithKey(const QSqlDatabase& db, const char* sql, int key) {
     run(q);
 }
 
-// The first column of a routine's one-row answer. A CALL that answers
-// with rows runs as plain text (the driver reads no rows of a prepared
-// CALL): the keys in it are numbers, and every other value goes in through
-// a session variable set by a prepared statement.
-QList<int> callForInts(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
-                       const QVariantList& values = {}) {
-    QStringList args;
-    for (int k : keys)
-        args << QString::number(k);
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QString var = QStringLiteral("@pennar_arg%1").arg(i);
-        QSqlQuery set = prepared(db, QStringLiteral("SET %1 = ?").arg(var));
-        set.addBindValue(values[i]);
-        run(set);
-        args << var;
-    }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("CALL %1(%2)").arg(routine, args.join(QStringLiteral(", ")))))
-        throw SqlError::fromQt(q.lastError());
-    QList<int> row;
-    if (q.next())
-        for (int c = 0; c < q.record().count(); ++c)
-            row << q.value(c).toInt();
-    // The CALL's status result is read too, so the connection is free.
-    while (q.nextResult()) {
-    }
-    return row;
-}
-
-int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
-               const QVariantList& values = {}) {
-    const QList<int> row = callForInts(db, routine, keys, values);
-    return row.isEmpty() ? 0 : row.first();
-}
-
 // The session variable a routine's OUT parameter lands in.
 int sessionInt(const QSqlDatabase& db, const QString& variable) {
     QSqlQuery q(db);
@@ -961,7 +926,7 @@ int DocumentStore::voucherNumber(int key) {
     int number = 0;
     db::RunStatement(
         munka(key, QStringLiteral("pénztárbizonylat-számának kiadása")),
-        [&] { number = callForInt(db_, QStringLiteral("sp_penztarbiz"), {key}); }, db_);
+        [&] { number = CallForInt(db_, QStringLiteral("sp_penztarbiz"), {key}); }, db_);
     return number;
 }
 
@@ -973,7 +938,7 @@ CombineResult DocumentStore::combine(int customer, const QString& workstation, c
             .arg(customer),
         [&] {
             const QList<int> row =
-                callForInts(db_, QStringLiteral("sp_szlakeszit_ossz"), {customer},
+                CallForInts(db_, QStringLiteral("sp_szlakeszit_ossz"), {customer},
                             {text(workstation), text(kind), text(user)});
             r.key = row.value(0);
             r.error = static_cast<CombineError>(row.value(1));
