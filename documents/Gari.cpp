@@ -5,11 +5,11 @@
 #include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
 #include "documents/data/SerialStore.h"
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/InpMemo.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/transfer/Hatarolt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,6 +2,7 @@
 // preview and the summary panel.
 #include "main_window/ListController.h"
 
+#include "admin/Felhasznalo.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/KindProperties.h"
@@ -13,7 +14,6 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "foundation/users/Felhasznalo.h"
 #include "main_window/ActionIds.h"
 #include "main_window/Actions.h"
 #include "main_window/RowColors.h"

@@ -2,6 +2,8 @@
 #include "main_window/Main.h"
 
 #include "admin/AdatbazisNyit.h"
+#include "admin/Felhasznalo.h"
+#include "admin/LoginAblak.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
@@ -22,7 +24,6 @@
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "foundation/users/Felhasznalo.h"
 #include "foundation/users/Login.h"
 #include "interfaces/UgyfelAdoszamLekerdez.h"
 #include "main_window/Actions.h"

@@ -2,11 +2,11 @@
 #include "main_window/Szolgaltatasok.h"
 
 #include "admin/BeallitForm.h"
+#include "admin/Felhasznalo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
-#include "foundation/users/Felhasznalo.h"
 #include "interfaces/FajlValaszt.h"
 #include "interfaces/PirelEredmenyAblak.h"
 #include "interfaces/PirelFeltolt.h"

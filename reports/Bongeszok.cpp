@@ -1,6 +1,7 @@
 // The item history, customer history and sales browsers with their prints and exports.
 #include "reports/Bongeszok.h"
 
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
@@ -12,7 +13,6 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/ExportSource.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "foundation/transfer/MapiMail.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/CikkValaszt.h"

@@ -1,11 +1,11 @@
 // The QuickSend list with its mail jobs and SMS export, and the sent-mail log.
 #include "reports/QuickSend.h"
 
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/Inp.h"
 #include "foundation/text/Seged.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "reports/SzlaNyomtat.h"
 
 #include <QAction>
