@@ -7,8 +7,8 @@
 //   bench_export --benchmark_filter='/1$'
 #include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/dialogs/MsgSink.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/MsgSink.h"
 #include "foundation/text/Seged.h"
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"

@@ -5,6 +5,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/Inp.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/text/Seged.h"
 #include "reports/SzlaNyomtat.h"
 
@@ -48,14 +49,15 @@ void FillFromCall(QStandardItemModel* m, const QString& call, const QStringList&
 } // namespace
 
 bool QuickSendTartomany(int& tol, int& ig) {
-    double a = 1, b = 99999;
+    // A number typed with a fraction is taken as the nearest whole one.
+    Decimal a = 1, b = 99999;
     if (!InpFloat(QStringLiteral("Számlaszám tartomány"),
                   QStringLiteral("Add meg a kezdő számlaszámot"), a) ||
         !InpFloat(QStringLiteral("Számlaszám tartomány"),
                   QStringLiteral("Add meg az utolsó számlaszámot"), b))
         return false;
-    tol = int(std::nearbyint(a));
-    ig = int(std::nearbyint(b));
+    tol = int(a.Rounded(0).units());
+    ig = int(b.Rounded(0).units());
     return true;
 }
 

@@ -5,7 +5,7 @@
 // server's FTP password is not among the columns: it is read for a
 // connection through sp_ftp_jelszo.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,7 @@ struct Opti {
     QString ugyfel_nev;
 };
 
-const masterdata::Table<Opti>& OptiTable();
+const db::Table<Opti>& OptiTable();
 
 // The order server as the settings row names it.
 struct OptiSzerver {
@@ -30,7 +30,7 @@ struct OptiSzerver {
     QString password;
 };
 
-class OptiStore : public masterdata::Store<Opti> {
+class OptiStore : public db::Store<Opti> {
 public:
     explicit OptiStore(QSqlDatabase db = MainDb())
         : Store(OptiTable(), QStringLiteral("az optikai rendelés"), std::move(db)) {}

@@ -3,7 +3,7 @@
 #include "exports/Hatarolt.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/CsvTransfer.h"
 #include "foundation/transfer/ExportSource.h"
