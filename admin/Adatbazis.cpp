@@ -5,7 +5,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "foundation/db/ConStr.h"
 #include "foundation/settings/FormFont.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 
 #include <QDialogButtonBox>

@@ -5,9 +5,9 @@
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/dialogs/InpCommon.h"
-#include "foundation/dialogs/MsgSink.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
+#include "foundation/text/MsgSink.h"
 #include "foundation/text/Seged.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,7 @@
 // The SQL console: editor, queries, scripts, table mode, files, export and search.
 #include "admin/SqlLekerdezes.h"
 
+#include "exports/Hatarolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlScript.h"
@@ -8,7 +9,6 @@
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "foundation/users/Login.h"
 
 #include <Qsci/qscilexersql.h>

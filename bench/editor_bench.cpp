@@ -10,15 +10,20 @@
 #include "documents/Mozgas.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/dialogs/MsgSink.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 
 #include <benchmark/benchmark.h>
 #include <mutex>
 
-#ifndef PENNAR_BENCH_BEFORE
+// The earlier tree kept the message sink and the settings loader in other
+// rooms of foundation.
+#ifdef PENNAR_BENCH_BEFORE
+#include "foundation/dialogs/MsgSink.h"
+#include "foundation/settings/BeallitBetolt.h"
+#else
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/money/Decimal.h"
+#include "foundation/text/MsgSink.h"
 #endif
 
 namespace {

@@ -5,11 +5,11 @@
 // the tests (PENNAR_DB_SOCKET, PENNAR_DB_USER). "maxrss_MB" is the peak
 // memory of the process; run one size per process for its own peak:
 //   bench_export --benchmark_filter='/1$'
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
-#include "foundation/dialogs/MsgSink.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/MsgSink.h"
 #include "foundation/text/Seged.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"
 

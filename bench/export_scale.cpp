@@ -12,7 +12,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
-#include "foundation/settings/BeallitBetolt.h"
+#include "foundation/app/BeallitBetolt.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavXml.h"
 

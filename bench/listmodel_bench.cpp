@@ -10,8 +10,8 @@
 //   bench_listmodel --jump     the jumps alone (no walk, no peak memory)
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
-#include "foundation/dialogs/MsgSink.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/MsgSink.h"
 #include "foundation/text/Seged.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"

@@ -7,8 +7,8 @@
 // process's peak memory so far; run one size per process for its own peak:
 //   bench_main_window --benchmark_filter='/0$'
 #include "foundation/app/MainShared.h"
-#include "foundation/dialogs/MsgSink.h"
 #include "foundation/settings/Beall.h"
+#include "foundation/text/MsgSink.h"
 #include "foundation/text/Seged.h"
 #include "main_window/Main.h"
 

@@ -5,6 +5,7 @@
 #include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
 #include "documents/data/SerialStore.h"
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/InpMemo.h"
@@ -12,7 +13,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/GridShares.h"
 #include "foundation/text/SegedUtil.h"
-#include "foundation/transfer/Hatarolt.h"
+#include "exports/Hatarolt.h"
 
 #include <QAction>
 #include <QApplication>

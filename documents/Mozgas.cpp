@@ -6,8 +6,8 @@
 #include "documents/data/DocumentStore.h"
 
 #include "foundation/codes/DocKind.h"
-#include "foundation/codes/KindProperties.h"
 #include "foundation/codes/YesNo.h"
+#include "foundation/db/KindProperties.h"
 #include "foundation/dialogs/DatumMezo.h"
 #include "foundation/money/Decimal.h"
 
@@ -667,7 +667,7 @@ void Tfrm_Mozgas::AllapotBeallit(DocState allapot) {
         teljPicker_->setEnabled(n);
         hataridoPicker_->setEnabled(n);
     }
-    if (szlatip_ == QLatin1String("Y"))
+    if (isLetterKind(szlatip_, LetterKind::FixedCustomerCash))
         ugyfelGomb_->setEnabled(false);
     if (!Beall.Adoszmodosithat) {
         sajatAdoszamGomb_->setEnabled(false);
@@ -732,7 +732,8 @@ void Tfrm_Mozgas::fiztipValaszt() {
     }
     TFiztip rec;
     const bool ceg = doc_.privatePerson == false;
-    const int k = Valasztok().fiztip(doc_.paymentType, ceg, szlatip_ == QLatin1String("Y"), rec);
+    const int k = Valasztok().fiztip(doc_.paymentType, ceg,
+                                     isLetterKind(szlatip_, LetterKind::FixedCustomerCash), rec);
     if (k < 0)
         return;
     tarol();
@@ -872,7 +873,7 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
         const std::optional<masterdata::Ugyfel> u = customers.read(ugyfel_);
         if (!u || OnlyDigits(u->adoszam) != OnlyDigits(adoszam))
             return;
-        masterdata::BoundValues values;
+        db::BoundValues values;
         for (const auto& [f, v] : mezok)
             if (QLatin1String(f) != QLatin1String("szla_orsz"))
                 values.append({QString::fromLatin1(f), v});
@@ -939,9 +940,10 @@ void Tfrm_Mozgas::konyvel() {
         return;
     }
     bool kesz = false;
-    // "V" is no kind of the kind table, yet the editor books it as a reportable one.
-    const bool bejelentendo =
-        szlatip_ == QLatin1String("V") || kindHas(szlatip_, KindFlag::Reportable);
+    // The reported-booking letter is no kind of the kind table, yet the editor
+    // books it as a reportable one.
+    const bool bejelentendo = isLetterKind(szlatip_, LetterKind::ReportedBooking) ||
+                              kindHas(szlatip_, KindFlag::Reportable);
     const bool ellenorzott =
         bejelentendo || isKindIn(szlatip_, {DocKind::Voucher, DocKind::EditableInvoice});
     // A kind booked directly is saved and booked in one transaction: the

@@ -9,9 +9,9 @@
 #include "documents/Kozos.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/codes/DocKind.h"
-#include "foundation/codes/KindProperties.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlText.h"
@@ -172,7 +172,7 @@ bool Tfrm_Mozgas::UjSor() {
     const std::optional<docdata::Document> fej = docdata::DocumentStore().read(szla_);
     Decimal kedv = fej ? fej->discount : Decimal();
     Decimal kulcs = cikk.Afakulcs;
-    if (!afas_ || cikk.Tm || szlatip_ == QLatin1String("M"))
+    if (!afas_ || cikk.Tm || isLetterKind(szlatip_, LetterKind::ZeroVatLines))
         kulcs = 0;
     const bool negativ = kindHas(szlatip_, KindFlag::ModifiesItems);
     if (negativ)

@@ -4,6 +4,7 @@
 
 #include "interfaces/FajlValaszt.h"
 
+#include "exports/Hatarolt.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
@@ -12,7 +13,6 @@
 #include "foundation/dialogs/InpRadio.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "interfaces/NavXml.h"
 #include "master_data/TorzsFiztip.h"
 

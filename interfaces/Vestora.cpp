@@ -3,6 +3,7 @@
 
 #include "documents/DocumentOutput.h"
 #include "documents/Kozos.h"
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
@@ -14,7 +15,6 @@
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/FtpFeltolt.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "interfaces/PirelHttp.h"
 #include "interfaces/data/VestoraKuldes.h"
 #include "reports/SzlaNyomtat.h"

@@ -16,9 +16,9 @@
 #include "reports/Kontir.h"
 
 #include "admin/Adatbazis.h"
+#include "admin/Felhasznalo.h"
 #include "admin/Forditas.h"
 #include "admin/SqlLekerdezes.h"
-#include "foundation/users/Felhasznalo.h"
 #include "interfaces/As400.h"
 #include "interfaces/BankBetolt.h"
 #include "interfaces/DymoUgyf.h"

@@ -2,7 +2,7 @@
 #include "main_window/IniCatalog.h"
 
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 
 #include <QDir>

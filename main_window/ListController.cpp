@@ -4,8 +4,8 @@
 
 #include "foundation/app/MainShared.h"
 #include "foundation/codes/DocKind.h"
-#include "foundation/codes/KindProperties.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/KindProperties.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/DatumMezo.h"
@@ -13,7 +13,7 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "foundation/users/Felhasznalo.h"
+#include "foundation/users/Login.h"
 #include "main_window/ActionIds.h"
 #include "main_window/Actions.h"
 #include "main_window/RowColors.h"

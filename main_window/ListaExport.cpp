@@ -2,11 +2,11 @@
 // through the export window.
 #include "main_window/ListaExport.h"
 
+#include "exports/Hatarolt.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/ExportSource.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "main_window/ListSql.h"
 #include "main_window/Main.h"
 #include "reports/GridHtml.h"

@@ -3,11 +3,11 @@
 // menus, tool bars and handlers.
 #include "admin/BeallitForm.h"
 #include "admin/TulajdonosForm.h"
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 #include "foundation/text/Seged.h"
 #include "main_window/ActionIds.h"
 #include "main_window/ActionLayout.h"

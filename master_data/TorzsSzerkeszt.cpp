@@ -5,11 +5,11 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/dialogs/EditMask.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/text/Seged.h"
-#include "master_data/data/Statements.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -262,11 +262,10 @@ void Tfrm_TorzsSzerkeszt::bind() {
 
 bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
     isNew_ = key.isNull() || (def_.keyKind == TorzsKey::Text && key.toString().isEmpty());
-    if (!masterdata::IsPlainIdentifier(def_.table) ||
-        !masterdata::IsPlainIdentifier(def_.keyColumn))
+    if (!db::IsPlainIdentifier(def_.table) || !db::IsPlainIdentifier(def_.keyColumn))
         throw std::logic_error("bad code table: " + def_.table.toStdString());
     QString sql = QStringLiteral("SELECT * FROM ") + def_.table + QStringLiteral(" WHERE ");
-    masterdata::BoundValues values;
+    db::BoundValues values;
     if (isNew_) {
         sql += QStringLiteral("1 = 0");
     } else {
@@ -276,7 +275,7 @@ bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
             sql += QStringLiteral(" AND ") + def_.rowFilter;
         values.append({def_.keyColumn, key});
     }
-    QSqlQuery q = masterdata::RunBound(MainDb(), sql, values);
+    QSqlQuery q = db::RunBound(MainDb(), sql, values);
     record_ = q.record();
     bind();
     if (isNew_) {
@@ -338,7 +337,7 @@ bool Tfrm_TorzsSzerkeszt::readNumbers() {
 
 void Tfrm_TorzsSzerkeszt::save() {
     QStringList cols;
-    masterdata::BoundValues vals;
+    db::BoundValues vals;
     // The key is taken from its field only where the user may type it.
     bool keyTyped = false;
     for (const TorzsMezo& m : def_.fields)
@@ -367,15 +366,13 @@ void Tfrm_TorzsSzerkeszt::save() {
     }
     db::RunTransaction(QStringLiteral("a(z) ") + def_.caption + QStringLiteral(" mentése"), [&] {
         if (isNew_) {
-            QSqlQuery q =
-                masterdata::RunBound(MainDb(), masterdata::InsertSql(def_.table, cols), vals);
+            QSqlQuery q = db::RunBound(MainDb(), db::InsertSql(def_.table, cols), vals);
             savedKey_ = key.isNull() ? q.lastInsertId() : key;
             return;
         }
-        masterdata::BoundValues withKey = vals;
-        withKey.append({QString::fromLatin1(masterdata::kOldKey), originalKey_});
-        masterdata::RunBound(MainDb(), masterdata::UpdateSql(def_.table, cols, def_.keyColumn),
-                             withKey);
+        db::BoundValues withKey = vals;
+        withKey.append({QString::fromLatin1(db::kOldKey), originalKey_});
+        db::RunBound(MainDb(), db::UpdateSql(def_.table, cols, def_.keyColumn), withKey);
         savedKey_ = key.isNull() ? originalKey_ : key;
     });
 }

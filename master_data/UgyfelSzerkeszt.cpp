@@ -530,7 +530,7 @@ void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
     rec_.ugyfel_nev = f[0];
     rec_.ugyfelkod = kod != 0 ? kod : NextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
     rec_.vat = f[2].isEmpty() ? Beall.Alapvat : f[2];
-    rec_.afas = f[3].isEmpty() || masterdata::FlagFromValue(f[3]);
+    rec_.afas = f[3].isEmpty() || db::FlagFromValue(f[3]);
     rec_.fiztip = SqlInt(QStringLiteral("SELECT fiztip FROM fiztip WHERE fiztip_nev = ?;"), {f[4]},
                          Beall.Alapfiztip);
     const char* const rest[] = {

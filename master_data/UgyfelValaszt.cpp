@@ -430,7 +430,7 @@ bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok) {
         return false;
     }
     adatok.nev = row->ugyfel_nev;
-    adatok.afas = masterdata::FlagValue(row->afas).toString();
+    adatok.afas = db::FlagValue(row->afas).toString();
     adatok.vat = row->vat;
     adatok.kedvezmeny = row->kedvezmeny;
     return true;

@@ -2,6 +2,7 @@
 #include "reports/Bongeszok.h"
 
 #include "documents/Level.h"
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
@@ -13,7 +14,8 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/ExportSource.h"
-#include "foundation/transfer/Hatarolt.h"
+#include "exports/Hatarolt.h"
+#include "foundation/transfer/MapiMail.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/CikkValaszt.h"
 #include "master_data/UgyfelValaszt.h"

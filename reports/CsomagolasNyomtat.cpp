@@ -380,10 +380,10 @@ void Tfrm_CikkCsomNyom::run() {
             CsomagolasBizNyomtat(epr, purchases, item, from, to, -1);
         break;
     case 5: {
-        double id = 0;
-        if (InpQty(QStringLiteral("Bizonylat azonosító"),
-                   QStringLiteral("Add meg a bizonylat azonosítót!"), id, true))
-            CsomagolasBizNyomtat(epr, purchases, QString(), from, to, int(std::lround(id)));
+        int id = 0;
+        if (InpInt(QStringLiteral("Bizonylat azonosító"),
+                   QStringLiteral("Add meg a bizonylat azonosítót!"), id))
+            CsomagolasBizNyomtat(epr, purchases, QString(), from, to, id);
         break;
     }
     default:

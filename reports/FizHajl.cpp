@@ -1,11 +1,11 @@
 // The payment behaviour window of one customer.
 #include "reports/FizHajl.h"
 
+#include "exports/Hatarolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/text/Seged.h"
-#include "foundation/transfer/Hatarolt.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,11 +2,11 @@
 // export.
 #include "reports/Grafikonok.h"
 
+#include "exports/Hatarolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "reports/Kimutatasok.h"
 #include "reports/NyomKozos.h"
 #include "reports/engine/Report.h"

@@ -10,7 +10,7 @@
 #include "foundation/i18n/LangLoadMy.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 #include "reports/engine/DataSource.h"
 #include "reports/engine/ReportPainter.h"

@@ -1,13 +1,15 @@
 // The QuickSend list with its mail jobs and SMS export, and the sent-mail log.
 #include "reports/QuickSend.h"
 
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/dialogs/Inp.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/text/GridShares.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "foundation/transfer/Hatarolt.h"
+#include "exports/Hatarolt.h"
 #include "reports/SzlaNyomtat.h"
 
 #include <QAction>
@@ -50,13 +52,18 @@ void FillFromCall(QStandardItemModel* m, const QString& call, const QStringList&
 
 } // namespace
 
-bool SzamlaszamTartomany(const QString& firstPrompt, double first, const QString& lastPrompt,
-                         double last, int& tol, int& ig) {
+bool SzamlaszamTartomany(const QString& firstPrompt, Decimal first, const QString& lastPrompt,
+                         Decimal last, int& tol, int& ig) {
     const QString caption = QStringLiteral("Számlaszám tartomány");
     if (!InpFloat(caption, firstPrompt, first) || !InpFloat(caption, lastPrompt, last))
         return false;
-    // A number beyond every invoice number stands for the farthest one.
-    auto whole = [](double v) { return int(std::clamp(std::nearbyint(v), -2e9, 2e9)); };
+    // A number typed with a fraction is taken as the nearest whole one; one
+    // beyond every invoice number stands for the farthest one.
+    auto whole = [](const Decimal& v) {
+        const Decimal::Units u = v.Rounded(0).units();
+        const Decimal::Units lim = 2000000000;
+        return int(u > lim ? lim : u < -lim ? -lim : u);
+    };
     tol = whole(first);
     ig = whole(last);
     return true;

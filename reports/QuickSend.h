@@ -4,6 +4,8 @@
 // one mail-job file per invoice for the outside sender, the SMS export)
 // and the log of the mails sent about one document.
 
+#include "foundation/money/Decimal.h"
+
 #include <QDialog>
 
 class QStandardItemModel;
@@ -37,10 +39,10 @@ private:
 
 // An invoice-number range asked in two questions of the caption
 // "Számlaszám tartomány" with the prompts and defaults given, rounded to
-// whole numbers (a half to the even one); false when a question was
+// whole numbers (a half away from zero); false when a question was
 // cancelled.
-bool SzamlaszamTartomany(const QString& firstPrompt, double first, const QString& lastPrompt,
-                         double last, int& tol, int& ig);
+bool SzamlaszamTartomany(const QString& firstPrompt, Decimal first, const QString& lastPrompt,
+                         Decimal last, int& tol, int& ig);
 // The QuickSend range: "kezdő" from 1, "utolsó" from 99999.
 bool QuickSendTartomany(int& tol, int& ig);
 void QuickSendKuld();

@@ -3,8 +3,8 @@
 
 #include "documents/Kozos.h"
 #include "foundation/codes/DocKind.h"
-#include "foundation/codes/KindProperties.h"
 #include "foundation/codes/YesNo.h"
+#include "foundation/db/KindProperties.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"

@@ -2,8 +2,8 @@
 #include "bench/support/BenchDb.h"
 
 #include "bench/support/BenchServer.h"
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
-#include "foundation/settings/BeallitBetolt.h"
 
 #include <QString>
 #include <exception>

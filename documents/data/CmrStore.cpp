@@ -2,8 +2,8 @@
 #include "documents/data/CmrStore.h"
 
 #include "documents/data/BoundQuery.h"
+#include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
-#include "master_data/data/Statements.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,8 +44,8 @@ const QStringList& CmrStore::amountColumns() {
 }
 
 QVariantMap CmrStore::read(int cmr) const {
-    QSqlQuery q = masterdata::RunBound(db_, QStringLiteral("SELECT * FROM cmr WHERE cmr = :cmr"),
-                                       {{QStringLiteral("cmr"), cmr}});
+    QSqlQuery q = db::RunBound(db_, QStringLiteral("SELECT * FROM cmr WHERE cmr = :cmr"),
+                               {{QStringLiteral("cmr"), cmr}});
     QVariantMap out;
     if (!q.next())
         return out;
@@ -56,7 +56,7 @@ QVariantMap CmrStore::read(int cmr) const {
 }
 
 bool CmrStore::save(int cmr, const QVariantMap& values) const {
-    masterdata::BoundValues bound;
+    db::BoundValues bound;
     QStringList sets;
     for (const QString& c : textColumns()) {
         sets << c + QStringLiteral(" = :") + c;
@@ -91,10 +91,10 @@ bool CmrStore::save(int cmr, const QVariantMap& values) const {
     db::RunTransaction(
         QStringLiteral("a CMR mentése"),
         [&] {
-            masterdata::RunBound(db_, sql, bound);
-            QSqlQuery q = masterdata::RunBound(
-                db_, QStringLiteral("SELECT konyvelve FROM cmr WHERE cmr = :cmr"),
-                {{QStringLiteral("cmr"), cmr}});
+            db::RunBound(db_, sql, bound);
+            QSqlQuery q =
+                db::RunBound(db_, QStringLiteral("SELECT konyvelve FROM cmr WHERE cmr = :cmr"),
+                             {{QStringLiteral("cmr"), cmr}});
             saved = q.next() && q.value(0).toString() == QLatin1String("N");
         },
         db_);
@@ -106,7 +106,7 @@ bool CmrStore::book(int cmr) const {
     db::RunTransaction(
         QStringLiteral("a CMR könyvelése"),
         [&] {
-            QSqlQuery q = masterdata::RunBound(
+            QSqlQuery q = db::RunBound(
                 db_,
                 QStringLiteral(
                     "UPDATE cmr SET konyvelve = 'I' WHERE cmr = :cmr AND konyvelve = 'N'"),
@@ -124,7 +124,7 @@ QString CmrStore::refusal(int szla) const {
 }
 
 QStringList CmrStore::notesOf(int szla) const {
-    QSqlQuery q = masterdata::RunBound(
+    QSqlQuery q = db::RunBound(
         db_,
         QStringLiteral("SELECT f.sorszamstr FROM cmr c JOIN vw_cmrfej f ON (f.cmr = c.cmr) "
                        "WHERE c.szla = :szla AND c.storno = 'N' ORDER BY c.cmr"),

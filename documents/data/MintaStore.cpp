@@ -2,14 +2,14 @@
 #include "documents/data/MintaStore.h"
 
 #include "documents/data/DocumentStore.h"
+#include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
-#include "master_data/data/Statements.h"
 
 #include <QSqlQuery>
 
 namespace docdata {
 
-using masterdata::RunBound;
+using db::RunBound;
 
 namespace {
 
@@ -115,8 +115,7 @@ void MintaStore::removeLine(int minta, int sor) const {
     db::RunTransaction(
         QStringLiteral("a minta sorának törlése"),
         [&] {
-            const masterdata::BoundValues k = {{QStringLiteral("m"), minta},
-                                               {QStringLiteral("s"), sor}};
+            const db::BoundValues k = {{QStringLiteral("m"), minta}, {QStringLiteral("s"), sor}};
             RunBound(db_, QStringLiteral("SELECT minta FROM minta WHERE minta = :m FOR UPDATE"),
                      {{QStringLiteral("m"), minta}});
             RunBound(db_, QStringLiteral("DELETE FROM minta_sor WHERE minta = :m AND sor = :s"), k);

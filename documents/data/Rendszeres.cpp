@@ -5,7 +5,7 @@
 
 namespace docdata {
 
-using namespace masterdata;
+using namespace db;
 
 const Table<Rendszeres>& RendszeresTable() {
     static const Table<Rendszeres> table(

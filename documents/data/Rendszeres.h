@@ -2,7 +2,7 @@
 // A recurring item: one row of table rendszeres, with its column table and
 // store, and the invoice run of a period through sp_genrendszeres.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QDate>
 #include <QString>
@@ -31,9 +31,9 @@ struct Rendszeres {
     bool kesz = false;
 };
 
-const masterdata::Table<Rendszeres>& RendszeresTable();
+const db::Table<Rendszeres>& RendszeresTable();
 
-class RendszeresStore : public masterdata::Store<Rendszeres> {
+class RendszeresStore : public db::Store<Rendszeres> {
 public:
     explicit RendszeresStore(QSqlDatabase db = MainDb())
         : Store(RendszeresTable(), QStringLiteral("a rendszeres tétel"), db), db_(db) {}

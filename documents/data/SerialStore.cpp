@@ -1,8 +1,8 @@
 // Serial numbers of document lines through the server's routines.
 #include "documents/data/SerialStore.h"
 
+#include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
-#include "master_data/data/Statements.h"
 
 #include <QSqlQuery>
 
@@ -12,10 +12,10 @@ namespace {
 
 // Sql names its values :p0, :p1, ... in the order given.
 QSqlQuery Run(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
-    masterdata::BoundValues bound;
+    db::BoundValues bound;
     for (qsizetype i = 0; i < values.size(); ++i)
         bound.append({QStringLiteral("p%1").arg(i), values.at(i)});
-    return masterdata::RunBound(db, sql, bound);
+    return db::RunBound(db, sql, bound);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Connection profiles: reading, writing and building connection strings.
 #include "foundation/db/ConStr.h"
 
-#include "foundation/settings/IniFile.h"
+#include "foundation/db/Jelszotar.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
-#include "foundation/users/Jelszotar.h"
 
 #include <QRandomGenerator>
 #include <QSet>

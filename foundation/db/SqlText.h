@@ -30,9 +30,6 @@ QString SqlEscape(const QVariant& v);
 QString SqlUnescape(const QVariant& v);
 // 'yyyy-mm-dd' ('mm/dd/yyyy' with US); no date gives '1899-12-30'.
 QString DateToSql(bool us, const QDate& d);
-// The shortest general form (15 significant digits); "." as the decimal mark
-// when sep is ".", else ",".
-QString FloatToStrSep(const QString& sep, double x);
 
 // Clause rewriting. SQL is the dataset's list of lines, changed in place;
 // the result is the whole new text (lines joined with CR LF). When no line

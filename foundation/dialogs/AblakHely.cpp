@@ -1,7 +1,7 @@
 // Opens every dialog of the program inside the screen and as the user left it.
 #include "foundation/dialogs/AblakHely.h"
 
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 

@@ -4,7 +4,7 @@
 // the kind of value it holds, and values move record -> widgets when the
 // record is shown and widgets -> record before it is checked and saved.
 //
-// Values are the columns' values (see master_data/data/Table.h): text,
+// Values are the columns' values (see foundation/db/Table.h): text,
 // decimal numbers as exact text ("12.50"), int, "I"/"N" for yes/no fields,
 // QDate, or null. A record whose column table gives each field's getter and
 // setter is bound with showAll/storeAll; any other value source (a

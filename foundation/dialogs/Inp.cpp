@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 Tfrm_Inp::Tfrm_Inp(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_Inp"));
@@ -41,8 +40,8 @@ void Tfrm_Inp::setup(const QString& caption, const QString& prompt, const QStrin
     edit_->setFocus();
 }
 
-double Tfrm_Inp::value() const {
-    return TextToFloatDef(RemoveSpaces(edit_->text()), 0);
+Decimal Tfrm_Inp::value() const {
+    return Decimal::Parse(RemoveSpaces(edit_->text())).value_or(Decimal());
 }
 
 int Tfrm_Inp::intValue() const {
@@ -56,8 +55,8 @@ void Tfrm_Inp::okClick() {
         edit_->selectAll();
         return;
     }
-    const double v = value();
-    if (integerOnly_ && v != std::floor(v)) {
+    const Decimal v = value();
+    if (integerOnly_ && v.Rounded(0) != v) {
         MsgError(QStringLiteral("Ehhez a mértékegységhez csak egész szám adható."), this);
         edit_->setFocus();
         return;
@@ -76,9 +75,9 @@ void Tfrm_Inp::done(int r) {
     QDialog::done(r);
 }
 
-bool InpFloat(const QString& caption, const QString& prompt, double& value) {
+bool InpFloat(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp f;
-    f.setup(caption, prompt, FormatFloatDelphi(Beall.Formatft, value), false);
+    f.setup(caption, prompt, FormatFloatWidened(Beall.Formatft, value), false);
     if (f.exec() != QDialog::Accepted)
         return false;
     value = f.value();
@@ -91,7 +90,7 @@ bool InpMoney(const QString& caption, const QString& prompt, Decimal& value) {
     f.setup(caption, prompt, FormatFloatWidened(Beall.Formatft, value), false);
     if (f.exec() != QDialog::Accepted)
         return false;
-    value = Decimal::Parse(RemoveSpaces(f.field()->text())).value_or(Decimal());
+    value = f.value();
     return true;
 }
 
@@ -104,10 +103,10 @@ bool InpInt(const QString& caption, const QString& prompt, int& value) {
     return true;
 }
 
-bool InpQty(const QString& caption, const QString& prompt, double& value, bool integerOnly) {
+bool InpQty(const QString& caption, const QString& prompt, Decimal& value, bool integerOnly) {
     Tfrm_Inp f;
     const QString format = integerOnly ? QStringLiteral("### ### ##0") : Beall.Formatdb;
-    f.setup(caption, prompt, FormatFloatDelphi(format, value), integerOnly);
+    f.setup(caption, prompt, FormatFloatWidened(format, value), integerOnly);
     if (f.exec() != QDialog::Accepted)
         return false;
     value = f.value();

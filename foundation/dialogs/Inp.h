@@ -20,9 +20,9 @@ public:
                bool integerOnly);
     QLineEdit* field() const { return edit_; }
     QPushButton* okButton() const { return ok_; }
-    // The field as a number: spaces removed, "," or "." as decimal mark, 0
-    // when unreadable.
-    double value() const;
+    // The field as an exact number: spaces removed, "," or "." as decimal
+    // mark, 0 when unreadable.
+    Decimal value() const;
     // The field as a whole number (0 when it is not one).
     int intValue() const;
     // The OK button: refuses a fraction when only whole numbers are allowed,
@@ -44,10 +44,12 @@ private:
     bool money_ = false;
 };
 
-// Each returns true on OK with the number in Value; cancel leaves Value as it was.
-bool InpFloat(const QString& caption, const QString& prompt, double& value);
+// Each returns true on OK with the number in Value; cancel leaves Value as it
+// was. The preset shows every decimal the value has, and the typed number is
+// kept exactly.
+bool InpFloat(const QString& caption, const QString& prompt, Decimal& value);
 bool InpInt(const QString& caption, const QString& prompt, int& value);
 // An amount of money, exact: OK is refused with a message while the field is
 // not a number; true on OK with the amount in Value.
 bool InpMoney(const QString& caption, const QString& prompt, Decimal& value);
-bool InpQty(const QString& caption, const QString& prompt, double& value, bool integerOnly);
+bool InpQty(const QString& caption, const QString& prompt, Decimal& value, bool integerOnly);

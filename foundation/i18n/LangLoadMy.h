@@ -3,7 +3,7 @@
 // the Hungarian text and up to five languages). The program's own windows
 // are Hungarian only: the Lang* wrappers leave their texts as they are.
 
-#include "foundation/dialogs/MsgSink.h"
+#include "foundation/text/MsgSink.h"
 
 #include <QHash>
 #include <QString>

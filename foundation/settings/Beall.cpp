@@ -45,3 +45,23 @@ void BeallNoLogin(TBeall& b) {
 bool BeallFlag(const QVariant& v) {
     return isYes(v);
 }
+
+QString FloatFormatForTag(int tag, bool compact) {
+    QString format;
+    switch (tag < 0 ? -tag : tag) {
+    case 0:
+        format = Beall.Formatft;
+        break;
+    case 1:
+        format = Beall.Formatdb;
+        break;
+    case 2:
+        format = QStringLiteral("### ### ##0.000");
+        break;
+    default:
+        return QString();
+    }
+    if (compact)
+        format.remove(QLatin1Char(' '));
+    return format;
+}

@@ -6,7 +6,7 @@
 // downloads are in SegedUtil.h (included here).
 
 #include "foundation/codes/YesNo.h"
-#include "foundation/dialogs/MsgSink.h"
+#include "foundation/text/MsgSink.h"
 
 #include <QColor>
 #include <QDate>
@@ -51,6 +51,10 @@ QString SpecialFolderPath(int folderId);
 QString CommonAppDataDir();
 // The user's documents folder; default folder of exports.
 QString MyDocumentsDir();
+
+// The shortest general form (15 significant digits); "." as the decimal mark
+// when sep is ".", else ",".
+QString FloatToStrSep(const QString& sep, double x);
 
 // ---- Message boxes (through the current MsgSink) --------------------------
 

@@ -1,6 +1,5 @@
 // Conversions of field values, lenient reading of typed numbers and dates,
 // and the text, list and date helpers of the helper library.
-#include "foundation/db/SqlText.h"
 #include "foundation/text/Seged.h"
 
 #include <QRegularExpression>
@@ -72,6 +71,30 @@ QStringList splitLines(const QString& text) {
 }
 
 } // namespace
+
+// The exponent as the program has always written it: "1E20", "1.5E-6".
+static QString generalForm(double x) {
+    QString s = QString::number(x, 'g', 15);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return s;
+    QString mantissa = s.left(e);
+    QString exponent = s.mid(e + 1);
+    QString sign;
+    if (exponent.startsWith(QLatin1Char('-')))
+        sign = QStringLiteral("-");
+    exponent.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
+    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+        exponent.remove(0, 1);
+    return mantissa + QLatin1Char('E') + sign + exponent;
+}
+
+QString FloatToStrSep(const QString& sep, double x) {
+    QString s = generalForm(x);
+    if (sep == QStringLiteral("."))
+        return s.replace(QLatin1Char(','), QLatin1Char('.'));
+    return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 // ---- Null-safe conversions ---------------------------------------------------
 

@@ -1,7 +1,7 @@
 // The remaining helpers of the helper library.
 #include "foundation/text/Seged.h"
 
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 
 #include <QAbstractProxyModel>
 #include <QHeaderView>

@@ -1,11 +1,9 @@
 #pragma once
-// Login window, password digests and the rights of the logged-in user.
+// Password digests and the rights of the logged-in user.
 
-#include <QDialog>
 #include <QString>
 
-class QLineEdit;
-class QPushButton;
+class QWidget;
 class QSqlRecord;
 struct TBeall;
 
@@ -35,6 +33,10 @@ void LoginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b);
 // The values a start without login sets (BeallNoLogin), with the choice of
 // the issuer tax number only when there is more than one active tax number.
 void LoginNelkul(TBeall& b);
+
+// Runs the main window's site picker in pick mode (without one, a plain
+// choice of the active sites); -1 when cancelled.
+int TelephelyValasztas(QWidget* owner = nullptr);
 
 // The site after the login: a user without a fixed site (0 or below) gets
 // site 1 when fewer than two sites are active, else picks one. False when
@@ -77,54 +79,3 @@ bool JogVan(const char* jog);
 // The online service credentials, for the users whose work needs them
 // (empty for the others).
 void PirelTitkokBetolt(TBeall& b);
-
-// The forced change of a password set by an administrator or left at the
-// default, before the login completes.
-class Tfrm_JelszoCsere : public QDialog {
-    Q_OBJECT
-public:
-    Tfrm_JelszoCsere(const QString& name, const QString& current, QWidget* parent = nullptr);
-    // "OK": checks and changes; closes with OK on success.
-    bool ok();
-    QString uj() const { return uj_; }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    QString name_;
-    QString current_;
-    QString uj_;
-    QLineEdit* edUj_;
-    QLineEdit* edUj2_;
-};
-
-// Shows Tfrm_JelszoCsere; true and the new password in Uj when changed.
-bool KotelezoJelszoCsere(const QString& name, const QString& current, QString& uj,
-                         QWidget* owner = nullptr);
-
-class Tfrm_Login : public QDialog {
-    Q_OBJECT
-public:
-    explicit Tfrm_Login(QWidget* parent = nullptr);
-
-    QLineEdit* edFelhasznalo() const { return edFelhasznalo_; }
-    QLineEdit* edJelszo() const { return edJelszo_; }
-
-    // "OK": checks, logs the attempt, closes with OK on success.
-    bool ok();
-    // "Új jelszó" with the two new texts already typed.
-    bool ujJelszo(const QString& new1, const QString& new2);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    void askNewPassword();
-
-    QLineEdit* edFelhasznalo_;
-    QLineEdit* edJelszo_;
-};
-
-// Shows the login window; true when the user logged in.
-bool LoginAblak();

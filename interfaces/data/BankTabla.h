@@ -8,7 +8,7 @@
 // line), so a statement loaded again adds nothing twice.
 
 #include "foundation/money/Decimal.h"
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QDate>
 #include <QList>
@@ -37,7 +37,7 @@ struct BankTetel {
     QString egyezes;
 };
 
-const masterdata::Table<BankTetel>& BankTablaTable();
+const db::Table<BankTetel>& BankTablaTable();
 
 // One credit line of a statement file, as read, with its line number and
 // the fingerprint that tells it from every other line ever loaded.
@@ -63,7 +63,7 @@ struct BankKonyveles {
     bool elfogyott = false;
 };
 
-class BankTablaStore : public masterdata::Store<BankTetel> {
+class BankTablaStore : public db::Store<BankTetel> {
 public:
     explicit BankTablaStore(QSqlDatabase db = MainDb())
         : Store(BankTablaTable(), QStringLiteral("a banki tétel"), std::move(db)) {}

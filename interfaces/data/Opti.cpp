@@ -3,7 +3,7 @@
 
 namespace interfacesdata {
 
-using namespace masterdata;
+using namespace db;
 
 const Table<Opti>& OptiTable() {
     static const Table<Opti> table(QStringLiteral("opti"),

@@ -6,7 +6,8 @@
 // connection through sp_ftp_jelszo.
 
 #include "foundation/db/SqlBuilder.h"
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ struct Opti {
     QString ugyfel_nev;
 };
 
-const masterdata::Table<Opti>& OptiTable();
+const db::Table<Opti>& OptiTable();
 
 // The order server as the settings row names it.
 struct OptiSzerver {
@@ -31,7 +32,7 @@ struct OptiSzerver {
     QString password;
 };
 
-class OptiStore : public masterdata::Store<Opti> {
+class OptiStore : public db::Store<Opti> {
 public:
     explicit OptiStore(QSqlDatabase db = MainDb())
         : Store(OptiTable(), QStringLiteral("az optikai rendelés"), std::move(db)) {}

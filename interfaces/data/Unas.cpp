@@ -5,7 +5,7 @@
 
 namespace interfacesdata {
 
-using namespace masterdata;
+using namespace db;
 
 const QStringList& UnasOszlopok() {
     static const QStringList cols = {"megrendelo",

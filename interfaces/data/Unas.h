@@ -3,7 +3,7 @@
 // the webshop's export and invoiced order by order. A line is open ("N")
 // until its order is invoiced ("I", with the document).
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QList>
 #include <QString>

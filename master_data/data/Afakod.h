@@ -1,13 +1,16 @@
 #pragma once
 // A VAT code: one row of table afakod with its column table and store.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct Afakod {
     int afakod = 0;

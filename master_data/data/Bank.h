@@ -1,12 +1,15 @@
 #pragma once
 // One of the issuer's bank accounts: one row of table bank, with its column table and store.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QString>
 #include <optional>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct Bank {
     int bank = 0;

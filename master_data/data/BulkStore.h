@@ -4,13 +4,16 @@
 // transaction guard. Kept beside the store it extends, for the few callers
 // that write thousands of rows at a time.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QSqlError>
 #include <QVariantList>
 #include <algorithm>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 template <class R> class BulkStore : public Store<R> {
 public:

@@ -4,13 +4,16 @@
 // are left out on purpose: they belong to the booking routines, and an
 // editor that wrote back what it read would undo their work.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct Cikk {
     QString cikkszam;

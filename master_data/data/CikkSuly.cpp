@@ -1,12 +1,15 @@
 // The weighted categories of an item: packaging materials and EPR fee categories.
 #include "master_data/data/CikkSuly.h"
 
+#include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
-#include "master_data/data/Statements.h"
 
 #include <stdexcept>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 const CikkSulyTabla& CikkCsomTabla() {
     static const CikkSulyTabla t{QStringLiteral("cikkcsom"), QStringLiteral("csomanyag"),

@@ -1,12 +1,15 @@
 #pragma once
 // A customer group: one row of table csoport, with its column table and store.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QString>
 #include <optional>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct Csoport {
     int csoport = 0;

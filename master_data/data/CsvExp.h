@@ -5,11 +5,14 @@
 // read for an upload through sp_ftp_jelszo. Rows are deleted through
 // sp_csvexp_torol for the same reason.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QString>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct CsvExp {
     int csvexp = 0;

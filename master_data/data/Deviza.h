@@ -2,13 +2,16 @@
 // A currency: one row of table vat (code, name, the issuer's account in it,
 // the exchange multiplier to the forint) with its column table and store.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct Deviza {
     QString vat;

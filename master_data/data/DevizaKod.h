@@ -2,12 +2,15 @@
 // A currency code of the ISO list: one row of table deviza (the currencies the issuer keeps
 // accounts in are table vat, see Deviza.h), with its column table and store.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QString>
 #include <optional>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct DevizaKod {
     QString deviza;

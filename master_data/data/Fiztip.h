@@ -1,13 +1,16 @@
 #pragma once
 // A payment type: one row of table fiztip with its column table and store.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct Fiztip {
     int fiztip = 0;

@@ -1,12 +1,15 @@
 // Reads and writes the postcode table.
 #include "master_data/data/Irsz.h"
 
+#include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
-#include "master_data/data/Statements.h"
 
 #include <QSqlQuery>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 QStringList IrszStore::varosok(const QString& irsz) const {
     QSqlQuery q =

@@ -1,14 +1,17 @@
 // Finds or makes the item a document line takes, through the item store.
 #include "master_data/data/ItemForLine.h"
 
+#include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
 #include "master_data/data/Afakod.h"
 #include "master_data/data/Cikk.h"
-#include "master_data/data/Statements.h"
 
 #include <QSqlQuery>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 namespace {
 

@@ -2,11 +2,14 @@
 // The keys of a stored table in their order, for the drop-down lists of
 // the editors that offer a code table's codes.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QStringList>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 template <class R> QStringList KeyList(const Table<R>& table, QSqlDatabase db = MainDb()) {
     const QString key = table.key().name;

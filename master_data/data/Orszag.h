@@ -1,12 +1,15 @@
 #pragma once
 // A country: one row of table orszag, with its column table and store.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QString>
 #include <optional>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct Orszag {
     QString orszag;

@@ -4,13 +4,16 @@
 // saved yet. Billing address in szla_*, postal address in cim_*.
 // UgyfelStore alone writes table ugyfel.
 
-#include "master_data/data/Table.h"
+#include "foundation/db/Table.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
 namespace masterdata {
+
+// The table description and its store of the database layer.
+using namespace db;
 
 struct Ugyfel {
     int ugyfel = 0;

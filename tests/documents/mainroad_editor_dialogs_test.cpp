@@ -271,11 +271,11 @@ TEST_F(EditorDialogs, NumberDialogTypedOverThePreset) {
         Gomb(Qt::Key_Return);
     });
     lepesek.start();
-    double db = 1234.5;
+    Decimal db = *Decimal::Parse("1234.5");
     ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség megadás"),
                        QStringLiteral("Add meg a mennyiséget!"), db, false));
     EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
     EXPECT_EQ(mutatott, "1 234.5");
     EXPECT_EQ(kijelolt, "1 234.5");
-    EXPECT_DOUBLE_EQ(db, 4);
+    EXPECT_EQ(db, Decimal(4));
 }

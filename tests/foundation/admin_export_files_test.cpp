@@ -1,10 +1,10 @@
 // The export writers against a real database: delimited files byte for byte
 // (Windows-1250 and UTF-8), the Excel workbook read back, XML of all fields,
 // the clipboard copy, and the rows streamed from the server.
+#include "exports/Hatarolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/transfer/CsvTransfer.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

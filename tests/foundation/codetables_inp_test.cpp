@@ -7,6 +7,7 @@
 #include "foundation/dialogs/InpMemo.h"
 #include "foundation/dialogs/InpRadio.h"
 #include "foundation/dialogs/InpStr.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "tests/foundation/codetables_modal.h"
 #include "tests/support/TestDb.h"
@@ -205,7 +206,7 @@ TEST_F(NumberDialog, KeyFilterTakesDigitsCommaAndMinus) {
 }
 
 TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
-    double qty = 1;
+    Decimal qty = 1;
     OnModal<Tfrm_Inp>([this](Tfrm_Inp* f) {
         EXPECT_EQ(f->field()->text(), "1");
         f->field()->setText(QStringLiteral("2,5"));
@@ -216,7 +217,7 @@ TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
         f->okClick();
     });
     ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("db:"), qty, true));
-    EXPECT_EQ(qty, 3);
+    EXPECT_EQ(qty, Decimal(3));
 
     OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
         EXPECT_EQ(f->field()->text(), "3.000");
@@ -224,18 +225,18 @@ TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
         f->okClick();
     });
     ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("kg:"), qty, false));
-    EXPECT_EQ(qty, 2.5);
+    EXPECT_EQ(qty, *Decimal::Parse("2.5"));
 }
 
 TEST_F(NumberDialog, PresetsReadingAndCancel) {
-    // Confirmed unchanged: the preset as the money format shows it.
-    double money = 1234.567;
+    // Confirmed unchanged: the preset shows every decimal it has and stays.
+    Decimal money = *Decimal::Parse("1234.567");
     OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
-        EXPECT_EQ(f->field()->text(), "1 234.57");
+        EXPECT_EQ(f->field()->text(), "1 234.567");
         f->okClick();
     });
     ASSERT_TRUE(InpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), money));
-    EXPECT_DOUBLE_EQ(money, 1234.57);
+    EXPECT_EQ(money, *Decimal::Parse("1234.567"));
 
     int n = 7;
     OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
@@ -256,7 +257,46 @@ TEST_F(NumberDialog, PresetsReadingAndCancel) {
         f->okClick();
     });
     ASSERT_TRUE(InpFloat(QStringLiteral("Ár"), QString(), money));
-    EXPECT_EQ(money, 0);
+    EXPECT_EQ(money, Decimal(0));
+}
+
+// Typed by keys into the price and quantity dialogs: the number is kept to
+// its last decimal.
+struct TypedNumberCase {
+    bool quantity; // InpQty, else InpFloat
+    const char* preset;
+    const char* shown; // the preset as the field shows it
+    const char* keys;  // typed over the selected preset; "" confirms it
+    const char* stored;
+};
+
+TEST_F(NumberDialog, TypedNumbersKeepEveryDecimal) {
+    const TypedNumberCase cases[] = {
+        {true, "0", "0.000", "1,123456", "1.123456"},
+        {true, "0", "0.000", "12 345,678901", "12345.678901"},
+        {true, "1.123456", "1.123456", "", "1.123456"},
+        {true, "2", "2.000", "-0,000001", "-0.000001"},
+        {false, "0", "0.00", "1 234 567,654321", "1234567.654321"},
+        {false, "999.999999", "999.999999", "", "999.999999"},
+        {false, "5", "5.00", "0,1", "0.1"},
+    };
+    for (const TypedNumberCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Decimal value = *Decimal::Parse(QString::fromLatin1(c.preset));
+        QString shown;
+        OnModal<Tfrm_Inp>([&](Tfrm_Inp* f) {
+            shown = f->field()->text();
+            if (*c.keys)
+                QTest::keyClicks(f->field(), QString::fromLatin1(c.keys));
+            QTest::keyClick(f->field(), Qt::Key_Return);
+        });
+        const bool ok =
+            c.quantity ? InpQty(QStringLiteral("Mennyiség"), QStringLiteral("kg:"), value, false)
+                       : InpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), value);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(value.ToString(), QString::fromLatin1(c.stored));
+    }
 }
 
 // ---- choice -------------------------------------------------------------------

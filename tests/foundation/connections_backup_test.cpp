@@ -4,7 +4,7 @@
 #include "admin/Adatbazis.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 

@@ -1,8 +1,8 @@
 // Connection profiles: parsing, the old scrambling, the settings-file keys
 // and where the passwords go.
 #include "foundation/db/ConStr.h"
-#include "foundation/settings/IniFile.h"
-#include "foundation/users/Jelszotar.h"
+#include "foundation/db/Jelszotar.h"
+#include "foundation/text/IniFile.h"
 #include "tests/support/TestDb.h"
 
 #include <QFile>

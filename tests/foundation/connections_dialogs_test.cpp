@@ -2,7 +2,7 @@
 // their methods against the test server.
 #include "admin/AdatbazisNyit.h"
 #include "foundation/db/ConStr.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"

@@ -1,8 +1,8 @@
 // The user list as its menu routine opens it: "Töröl" deletes the user whose
 // row was clicked, not the first one.
+#include "admin/Felhasznalo.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/users/Felhasznalo.h"
 #include "tests/foundation/codetables_modal.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"

@@ -1,9 +1,10 @@
 // Login against the database, the login log, rights in the settings record,
 // password digests and the user list and editor.
+#include "admin/Felhasznalo.h"
+#include "admin/LoginAblak.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
-#include "foundation/users/Felhasznalo.h"
 #include "foundation/users/Login.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"

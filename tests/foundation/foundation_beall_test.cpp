@@ -1,11 +1,11 @@
 // The settings record and its loader over table `beallit`.
 #include "foundation/app/AppErr.h"
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 #include "foundation/text/Seged.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"

@@ -1,5 +1,6 @@
 // SQL literals and the rewriting of clause lines.
 #include "foundation/db/SqlText.h"
+#include "foundation/text/Seged.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlError>

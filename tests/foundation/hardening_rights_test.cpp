@@ -3,6 +3,7 @@
 // read the keys through plain SQL; the forced change of the default
 // password in the real login window; slowed failed logins.
 
+#include "admin/LoginAblak.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"

@@ -1,12 +1,12 @@
 // "Excelbe" of the main window: the export window opened by the command
 // writes every row of the list's filter and search, not only the loaded page.
+#include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "main_window/Actions.h"
 #include "main_window/ListaExport.h"
 #include "main_window/Main.h"

@@ -1,7 +1,7 @@
 // The main window's keys of Pennar.ini: defaults, reading, writing back, and
 // a golden round trip that keeps everything the program does not own.
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 #include "main_window/IniCatalog.h"
 

@@ -1,13 +1,13 @@
 // The start-up with the profiles of the settings file, the site after the
 // login, the translation pairs, and the settings file written at close.
+#include "admin/Felhasznalo.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ConStr.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/i18n/LangLoadMy.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
-#include "foundation/users/Felhasznalo.h"
 #include "foundation/users/Login.h"
 #include "main_window/Main.h"
 #include "tests/support/MainwinFakeServices.h"

@@ -6,8 +6,8 @@
 #include "tests/main_window/firsthour_seged.h"
 
 #include "documents/Kozos.h"
+#include "exports/Hatarolt.h"
 #include "foundation/db/ListDataset.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "foundation/transfer/MapiMail.h"
 #include "main_window/ListController.h"
 #include "reports/SzlaNyomtat.h"

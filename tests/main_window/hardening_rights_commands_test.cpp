@@ -2,6 +2,7 @@
 // limits every document filter and the search, and a double click runs
 // the edit command through the one right test.
 
+#include "admin/LoginAblak.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"

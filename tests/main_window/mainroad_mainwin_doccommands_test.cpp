@@ -6,7 +6,7 @@
 // user may not see.
 #include "documents/Mozgas.h"
 #include "foundation/dialogs/InpIdoszak.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
 
 #include <QContextMenuEvent>

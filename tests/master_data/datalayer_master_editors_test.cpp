@@ -2,9 +2,9 @@
 // and exact decimals reach the row as typed, and a saved row keeps the
 // digits its fields do not show.
 
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/TorzsSzerkeszt.h"
 #include "master_data/TorzsVat.h"

@@ -2,10 +2,10 @@
 // the editor's postcode field find exactly what was typed, as text, and
 // leave every table as it was.
 
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 #include "master_data/UgyfelEll.h"
 #include "master_data/UgyfelSzerkeszt.h"
 #include "master_data/UgyfelValaszt.h"

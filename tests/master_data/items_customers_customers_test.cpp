@@ -1,10 +1,10 @@
 // Customers against a real database: defaults of new customers, the start
 // dialog, the editor's checks and prefill, and the picker.
 
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 #include "master_data/UgyfelAlap.h"
 #include "master_data/UgyfelEll.h"
 #include "master_data/UgyfelSzerkeszt.h"

@@ -1,10 +1,10 @@
 // Items against a real database: defaults of new items, the loaders, the
 // picker and the editor's checks.
 
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 #include "foundation/text/Seged.h"
 #include "master_data/CikkAlap.h"
 #include "master_data/CikkSzerkeszt.h"

@@ -1,12 +1,12 @@
 // Every file the program writes is readable by the user only: the PDF copy of an invoice, the
 // exports, the log, the settings file and the invoice data copy, new or replacing an older file.
+#include "exports/Hatarolt.h"
 #include "foundation/app/AppErr.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/transfer/CsvTransfer.h"
 #include "foundation/transfer/ExportSource.h"
-#include "foundation/transfer/Hatarolt.h"
 #include "interfaces/MakeXml.h"
 #include "reports/SzlaNyomtat.h"
 #include "tests/support/TestDb.h"

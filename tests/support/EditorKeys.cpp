@@ -1,9 +1,9 @@
 // Key-driven modal windows and the shared data of the editor's main-road tests.
 #include "tests/support/EditorKeys.h"
 
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/settings/BeallitBetolt.h"
 
 #include <QApplication>
 #include <QTimer>

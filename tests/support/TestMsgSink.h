@@ -1,7 +1,7 @@
 #pragma once
 // A message sink for tests: records every box and answers from a script.
 
-#include "foundation/dialogs/MsgSink.h"
+#include "foundation/text/MsgSink.h"
 
 #include <QList>
 #include <QStringList>

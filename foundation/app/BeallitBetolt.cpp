@@ -1,5 +1,5 @@
 // Loads the one-row settings table into the settings record.
-#include "foundation/settings/BeallitBetolt.h"
+#include "foundation/app/BeallitBetolt.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"

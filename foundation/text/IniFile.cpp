@@ -1,5 +1,5 @@
 // The settings file in the Windows INI shape.
-#include "foundation/settings/IniFile.h"
+#include "foundation/text/IniFile.h"
 
 #include "foundation/text/PrivateFile.h"
 

@@ -1,9 +1,9 @@
 // Statement texts with named placeholders and their bound execution.
-#include "master_data/data/Statements.h"
+#include "foundation/db/Statements.h"
 
 #include "foundation/db/SqlBuilder.h"
 
-namespace masterdata {
+namespace db {
 
 namespace {
 
@@ -60,4 +60,4 @@ QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& value
     return q;
 }
 
-} // namespace masterdata
+} // namespace db

@@ -13,9 +13,9 @@
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Decimal.h"
-#include "master_data/data/Statements.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -28,7 +28,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace masterdata {
+namespace db {
 
 enum class ColumnKind {
     Text,     // QString; NOT NULL columns hold the empty text, never NULL
@@ -299,4 +299,4 @@ private:
     QSqlDatabase db_;
 };
 
-} // namespace masterdata
+} // namespace db

@@ -1,6 +1,6 @@
 // The export window "Határolt szöveg export" and its writers: delimited text,
 // Excel worksheet (libxlsxwriter), XML of all fields and the clipboard.
-#include "foundation/transfer/Hatarolt.h"
+#include "exports/Hatarolt.h"
 
 #include "foundation/app/MainShared.h"
 #include "foundation/settings/FormFont.h"

@@ -11,10 +11,6 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 
-// Runs the main window's site picker in pick mode (without one, a plain
-// choice of the active sites); -1 when cancelled.
-int TelephelyValasztas(QWidget* owner = nullptr);
-
 // The check boxes of the editor: column and caption.
 struct FelhasznaloJog {
     const char* column;

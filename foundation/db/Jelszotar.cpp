@@ -5,7 +5,7 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
-#include "foundation/users/Jelszotar.h"
+#include "foundation/db/Jelszotar.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,5 +1,5 @@
 // Every message box of the program goes through the current sink.
-#include "foundation/dialogs/MsgSink.h"
+#include "foundation/text/MsgSink.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 // The user list "Felhasználók adatai" and the user editor, for administrators.
-#include "foundation/users/Felhasznalo.h"
+#include "admin/Felhasznalo.h"
 
 #include "foundation/app/AppErr.h"
 #include "foundation/app/MainShared.h"
@@ -36,27 +36,6 @@ namespace {
 
 const QString kNincs = QStringLiteral("Nincs megadva");
 const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
-
-// A fallback until the site picker is registered: a plain choice of the
-// active sites.
-int simpleSitePick(QWidget* owner) {
-    QSqlQuery q(MainDb());
-    if (!q.exec(QStringLiteral("SELECT telephely, telephely_nev FROM telephely "
-                               "WHERE torolve = 'N' ORDER BY telephely_nev;")))
-        throw SqlError::fromQt(q.lastError());
-    QStringList names;
-    QList<int> keys;
-    while (q.next()) {
-        keys << q.value(0).toInt();
-        names << q.value(1).toString();
-    }
-    if (names.isEmpty())
-        return -1;
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(owner, QStringLiteral("Telephely"),
-                                                 QStringLiteral("Telephely"), names, 0, false, &ok);
-    return ok ? keys.value(int(names.indexOf(chosen)), -1) : -1;
-}
 
 QString siteName(const QVariant& telephely) {
     return SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
@@ -97,10 +76,6 @@ bool refuseNonAdmin(QWidget* owner) {
 }
 
 } // namespace
-
-int TelephelyValasztas(QWidget* owner) {
-    return MainWindow().hasSitePicker() ? MainWindow().pickSite(-1, true) : simpleSitePick(owner);
-}
 
 const FelhasznaloJog kFelhasznaloJogok[14] = {
     {"rendszergazda", "Rendszergazda"},

@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace masterdata {
+namespace db {
 
 // The placeholder that carries the key a row had when it was read: an
 // UPDATE may change a typed key, and its WHERE names the stored one.
@@ -39,4 +39,4 @@ QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& value
 
 using ::IsPlainIdentifier;
 
-} // namespace masterdata
+} // namespace db
