@@ -9,10 +9,10 @@
 // written (the tax-audit XML's invoices), the bytes and the peak memory on
 // stderr.
 #include "bench/support/BenchServer.h"
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
-#include "foundation/app/BeallitBetolt.h"
 #include "interfaces/Konyveles.h"
 #include "interfaces/NavXml.h"
 

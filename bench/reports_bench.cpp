@@ -7,12 +7,12 @@
 // (PENNAR_BENCH_LARGE, default "bench_large"), both made by scripts/gen-data.
 // Counters: "rows" the rows the client read, "pages" the report's pages.
 #include "bench/support/BenchServer.h"
+#include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
-#include "foundation/text/MsgSink.h"
 #include "foundation/settings/Beall.h"
-#include "foundation/app/BeallitBetolt.h"
+#include "foundation/text/MsgSink.h"
 #include "reports/Bongeszok.h"
 #include "reports/Grafikonok.h"
 #include "reports/Kimutatasok.h"

@@ -13,7 +13,6 @@
 #include "foundation/settings/Beall.h"
 #include "foundation/text/GridShares.h"
 #include "foundation/text/SegedUtil.h"
-#include "exports/Hatarolt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -406,11 +406,8 @@ const QList<TKimaradtParancs>& KimaradtParancsok() {
     static const QList<TKimaradtParancs> list = {
         // Commands the program never had a handler for, and the two filters
         // of the delivery-note list that no list uses.
-        {aVevoVesz, kNoHandler},
-        {aLevelkuld, kNoHandler},
-        {aCimkeNyom, kNoHandler},
-        {aSzurN0, kNoHandler},
-        {aSzurN1, kNoHandler},
+        {aVevoVesz, kNoHandler}, {aLevelkuld, kNoHandler}, {aCimkeNyom, kNoHandler},
+        {aSzurN0, kNoHandler},   {aSzurN1, kNoHandler},
     };
     return list;
 }

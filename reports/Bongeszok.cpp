@@ -14,7 +14,6 @@
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
 #include "foundation/transfer/ExportSource.h"
-#include "exports/Hatarolt.h"
 #include "foundation/transfer/MapiMail.h"
 #include "master_data/CikkSzerkeszt.h"
 #include "master_data/CikkValaszt.h"

@@ -9,7 +9,6 @@
 #include "foundation/text/GridShares.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
-#include "exports/Hatarolt.h"
 #include "reports/SzlaNyomtat.h"
 
 #include <QAction>

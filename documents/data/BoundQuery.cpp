@@ -4,8 +4,8 @@
 #include "foundation/db/SqlBuilder.h"
 
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace docdata {

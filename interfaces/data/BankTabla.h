@@ -7,8 +7,8 @@
 // fingerprint in banksor (written only here, in the unit that adds the
 // line), so a statement loaded again adds nothing twice.
 
-#include "foundation/money/Decimal.h"
 #include "foundation/db/Table.h"
+#include "foundation/money/Decimal.h"
 
 #include <QDate>
 #include <QList>

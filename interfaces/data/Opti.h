@@ -7,7 +7,6 @@
 
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Table.h"
-#include "foundation/db/Table.h"
 
 #include <QString>
 #include <QStringList>
