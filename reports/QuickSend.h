@@ -39,7 +39,7 @@ private:
 
 // An invoice-number range asked in two questions of the caption
 // "Számlaszám tartomány" with the prompts and defaults given, rounded to
-// whole numbers (a half away from zero); false when a question was
+// whole numbers (a half to the even one); false when a question was
 // cancelled.
 bool SzamlaszamTartomany(const QString& firstPrompt, Decimal first, const QString& lastPrompt,
                          Decimal last, int& tol, int& ig);

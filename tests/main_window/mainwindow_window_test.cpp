@@ -418,14 +418,14 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
     const int confirmed = SqlInt("SELECT MIN(szla) FROM szla", 0);
     ASSERT_TRUE(w.lists().dataset(ViewSzla)->locateKey(confirmed));
     int seen = 0;
-    RegisterMainCommand(ActionId::aFigyu, [&] {
+    RegisterMainCommand(ActionId::aVevoVesz, [&] {
         // The poll fires while the command's question is open; another
         // workstation has added documents meanwhile.
         insertDoc("S", 0, "R-new");
         w.PirelTick();
         seen = w.lists().dataset(ViewSzla)->currentKey().toInt();
     });
-    EXPECT_TRUE(w.Execute("aFigyu"));
+    EXPECT_TRUE(w.Execute("aVevoVesz"));
     EXPECT_EQ(seen, confirmed);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 4);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), confirmed);
