@@ -7,6 +7,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlBuilder.h"
+#include "foundation/dialogs/Haladas.h"
 #include "foundation/dialogs/InpIdoszak.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -77,19 +78,25 @@ void addPeriod(QDialog* d, QGridLayout* g, QDateEdit*& from, QDateEdit*& to) {
     g->addWidget(to, 0, 2);
 }
 
-// "Legyűjtés" running Run (the action recorded under the window's name)
-// and "Bezár", on the grid's row Row.
-void addButtons(QDialog* d, QGridLayout* g, int row, const std::function<void()>& run) {
+// The progress bar on the grid's row Row, below it "Legyűjtés" running Run
+// (the action recorded under the window's name) and "Bezár", both unusable
+// while Run works.
+THaladas* addButtons(QDialog* d, QGridLayout* g, int row, const std::function<void()>& run) {
+    auto* haladas = new THaladas(d);
+    g->addWidget(haladas, row, 0, 1, 3);
     auto* buttons = new QDialogButtonBox(d);
     auto* b = buttons->addButton(QStringLiteral("Legyűjtés"), QDialogButtonBox::ActionRole);
     b->setObjectName(QStringLiteral("bLegyujtes"));
     buttons->addButton(QStringLiteral("Bezár"), QDialogButtonBox::RejectRole);
-    QObject::connect(b, &QPushButton::clicked, d, [d, run] {
+    QObject::connect(b, &QPushButton::clicked, d, [d, run, buttons] {
         LastAction = d->objectName() + QStringLiteral(".Legyujtes");
+        buttons->setEnabled(false);
         run();
+        buttons->setEnabled(true);
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    g->addWidget(buttons, row, 0, 1, 3);
+    g->addWidget(buttons, row + 1, 0, 1, 3);
+    return haladas;
 }
 
 } // namespace
@@ -102,46 +109,101 @@ QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values) {
     return q;
 }
 
+namespace {
+
+// One file of an accounting export being written: the rows of Sql go into
+// a temporary file beside Path, which takes Path's name only on commit().
+class Fajl {
+public:
+    explicit Fajl(const QString& path) : path_(path), f_(path) {
+        if (!f_.open(QIODevice::WriteOnly))
+            fail();
+        f_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // Writes the rows; -1 when Progress stopped it (the file is then dropped).
+    qint64 write(const QString& sql, const QVariantList& values, QChar sep,
+                 const QStringList& excluded, bool rowNumber, bool header,
+                 const TKonyvelesProgress& progress) {
+        // Streamed row by row from a connection of its own: memory stays
+        // flat however many rows the period holds.
+        const QString inlined = SqlInline({sql, values});
+        const std::unique_ptr<TExportSource> src =
+            SqlExportSource(inlined, progress ? QStringLiteral("SELECT COUNT(*) FROM (") + inlined +
+                                                    QStringLiteral(") AS t")
+                                              : QString());
+        const qint64 total = src->rowCountHint();
+        QList<int> cols;
+        const QList<TExportField>& fields = src->fields();
+        for (int i = 0; i < fields.size(); ++i)
+            if (!excluded.contains(fields[i].name))
+                cols << i;
+        if (header) {
+            QString line;
+            for (int c : cols)
+                line += CsvCleanValue(fields[c].name, sep) + sep;
+            put(ToCp1250(line) + "\r\n");
+        }
+        qint64 n = 0;
+        while (src->next()) {
+            ++n;
+            QString line = rowNumber ? QString::number(n) + sep : QString();
+            for (int c : cols)
+                line += CsvCleanValue(src->text(c), sep) + sep;
+            put(ToCp1250(line) + "\r\n");
+            if (progress && !progress(n, total)) {
+                f_.cancelWriting();
+                return -1;
+            }
+        }
+        return n;
+    }
+    void commit() {
+        if (!f_.commit())
+            fail();
+    }
+
+private:
+    void put(const QByteArray& b) {
+        if (f_.write(b) != b.size())
+            fail();
+    }
+    [[noreturn]] void fail() {
+        throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
+                                     .arg(path_, f_.errorString())
+                                     .toStdString());
+    }
+    QString path_;
+    QSaveFile f_;
+};
+
+// Runs Work with the window's progress bar; false when the user stopped it.
+bool withProgress(THaladas* haladas, const std::function<bool(const TKonyvelesProgress&)>& work) {
+    haladas->start();
+    try {
+        const bool done =
+            work([haladas](qint64 n, qint64 total) { return haladas->step(n, total); });
+        haladas->finish();
+        return done;
+    } catch (...) {
+        haladas->finish();
+        throw;
+    }
+}
+
+} // namespace
+
 qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
-                     const QStringList& excluded, bool rowNumber, bool header) {
-    // Streamed row by row from a connection of its own: memory stays flat
-    // however many rows the period holds.
-    const std::unique_ptr<TExportSource> src = SqlExportSource(SqlInline({sql, values}));
-    QList<int> cols;
-    const QList<TExportField>& fields = src->fields();
-    for (int i = 0; i < fields.size(); ++i)
-        if (!excluded.contains(fields[i].name))
-            cols << i;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()).toStdString());
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (header) {
-        QString line;
-        for (int c : cols)
-            line += CsvCleanValue(fields[c].name, sep) + sep;
-        f.write(ToCp1250(line) + "\r\n");
-    }
-    qint64 n = 0;
-    while (src->next()) {
-        ++n;
-        QString line = rowNumber ? QString::number(n) + sep : QString();
-        for (int c : cols)
-            line += CsvCleanValue(src->text(c), sep) + sep;
-        const QByteArray b = ToCp1250(line) + "\r\n";
-        if (f.write(b) != b.size())
-            throw std::runtime_error(QStringLiteral("A fájl nem írható: %1 (%2)")
-                                         .arg(path, f.errorString())
-                                         .toStdString());
-    }
-    if (!f.commit())
-        throw std::runtime_error(
-            QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()).toStdString());
+                     const QStringList& excluded, bool rowNumber, bool header,
+                     const TKonyvelesProgress& progress) {
+    Fajl f(path);
+    const qint64 n = f.write(sql, values, sep, excluded, rowNumber, header, progress);
+    if (n >= 0)
+        f.commit();
     return n;
 }
 
-void KulcsExport(const TKulcsValasztas& v, const QString& path) {
+bool KulcsExport(const TKulcsValasztas& v, const QString& path,
+                 const TKonyvelesProgress& progress) {
     QString cond;
     QVariantList values;
     switch (v.datum) {
@@ -171,28 +233,37 @@ void KulcsExport(const TKulcsValasztas& v, const QString& path) {
         cond += QStringLiteral(" AND (tadoszam = ?)");
         values << v.adoszam;
     }
-    // All three files are made before any replaces an earlier one's name.
+    // All three files are made before any replaces an earlier one's name;
+    // a stop or an error drops them all.
     const QString order = QStringLiteral(" ORDER BY szla");
-    KonyvelesFajl(QStringLiteral("SELECT * FROM vw_kulcscsv WHERE ") + cond + order, values, path,
-                  QLatin1Char('|'), kKulcsSzuro, false);
-    KonyvelesFajl(QStringLiteral("SELECT * FROM vw_kulcs001 WHERE ") + cond + order +
-                      QStringLiteral(", afakulcs"),
-                  values, withExtension(path, QStringLiteral(".001")), QLatin1Char('|'),
-                  kKulcsSzuro, true);
-    KonyvelesFajl(
-        QStringLiteral("SELECT * FROM vw_kulcs002 WHERE ") + cond + order + QStringLiteral(", sor"),
-        values, withExtension(path, QStringLiteral(".002")), QLatin1Char('|'), kKulcsSzuro, false);
+    Fajl csv(path), f001(withExtension(path, QStringLiteral(".001"))),
+        f002(withExtension(path, QStringLiteral(".002")));
+    if (csv.write(QStringLiteral("SELECT * FROM vw_kulcscsv WHERE ") + cond + order, values,
+                  QLatin1Char('|'), kKulcsSzuro, false, false, progress) < 0 ||
+        f001.write(QStringLiteral("SELECT * FROM vw_kulcs001 WHERE ") + cond + order +
+                       QStringLiteral(", afakulcs"),
+                   values, QLatin1Char('|'), kKulcsSzuro, true, false, progress) < 0 ||
+        f002.write(QStringLiteral("SELECT * FROM vw_kulcs002 WHERE ") + cond + order +
+                       QStringLiteral(", sor"),
+                   values, QLatin1Char('|'), kKulcsSzuro, false, false, progress) < 0)
+        return false;
+    csv.commit();
+    f001.commit();
+    f002.commit();
+    return true;
 }
 
-void NovitaxSzamlak(const QDate& from, const QDate& to, const QString& path) {
-    KonyvelesFajl(QStringLiteral("SELECT * FROM vw_novitax_szla WHERE dat_kiadva BETWEEN ? AND ? "
-                                 "ORDER BY dat_kiadva, szamlaszam"),
-                  {from, to}, path, QLatin1Char(';'), {}, false);
+bool NovitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
+                    const TKonyvelesProgress& progress) {
+    return KonyvelesFajl(
+               QStringLiteral("SELECT * FROM vw_novitax_szla WHERE dat_kiadva BETWEEN ? AND ? "
+                              "ORDER BY dat_kiadva, szamlaszam"),
+               {from, to}, path, QLatin1Char(';'), {}, false, false, progress) >= 0;
 }
 
-void NovitaxUgyfelek(const QString& path) {
-    KonyvelesFajl(QStringLiteral("SELECT * FROM vw_novitax_ugyfel ORDER BY ugyfel"), {}, path,
-                  QLatin1Char(';'), {}, false);
+bool NovitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress) {
+    return KonyvelesFajl(QStringLiteral("SELECT * FROM vw_novitax_ugyfel ORDER BY ugyfel"), {},
+                         path, QLatin1Char(';'), {}, false, false, progress) >= 0;
 }
 
 Tfrm_Kulcs::Tfrm_Kulcs(QWidget* parent) : QDialog(parent) {
@@ -265,7 +336,7 @@ Tfrm_Kulcs::Tfrm_Kulcs(QWidget* parent) : QDialog(parent) {
         g->addWidget(b, row, 2);
         ++row;
     }
-    addButtons(this, g, row, [this] { Legyujtes(); });
+    haladas = addButtons(this, g, row, [this] { Legyujtes(); });
     ApplyFontSize(this);
 }
 
@@ -290,10 +361,16 @@ void Tfrm_Kulcs::Legyujtes() {
     v.telephely = telephely_;
     v.adoszamSzuro = cbAdoszam->isChecked();
     v.adoszam = edAdoszam->text();
+    bool done = false;
     try {
-        KulcsExport(v, path);
+        done = withProgress(haladas,
+                            [&](const TKonyvelesProgress& p) { return KulcsExport(v, path, p); });
     } catch (const std::exception& e) {
         MsgError(QString::fromUtf8(e.what()), this);
+        return;
+    }
+    if (!done) {
+        MsgInfo(HaladasLealltSzoveg(), this);
         return;
     }
     MsgInfo(QStringLiteral("Export kész: ") + path, this);
@@ -312,26 +389,32 @@ Tfrm_Novitax::Tfrm_Novitax(QWidget* parent) : QDialog(parent) {
     cbUgyfelek->setChecked(true);
     g->addWidget(cbSzamlak, 1, 1);
     g->addWidget(cbUgyfelek, 2, 1);
-    addButtons(this, g, 3, [this] { Legyujtes(); });
+    haladas = addButtons(this, g, 3, [this] { Legyujtes(); });
     ApplyFontSize(this);
 }
 
 void Tfrm_Novitax::Legyujtes() {
+    // Both names are asked first, so a stop ends the whole collection.
+    QString invoices, customers;
+    if (cbSzamlak->isChecked())
+        invoices = saveName(this, QStringLiteral("Számlaadatok exportja"),
+                            periodName(dtTol->date(), dtIg->date()));
+    if (cbUgyfelek->isChecked())
+        customers = saveName(this, QStringLiteral("Ügyfél adatok exportja"),
+                             QStringLiteral("ugyfelek.csv"));
+    bool done = false;
     try {
-        if (cbSzamlak->isChecked()) {
-            const QString path = saveName(this, QStringLiteral("Számlaadatok exportja"),
-                                          periodName(dtTol->date(), dtIg->date()));
-            if (!path.isEmpty())
-                NovitaxSzamlak(dtTol->date(), dtIg->date(), path);
-        }
-        if (cbUgyfelek->isChecked()) {
-            const QString path = saveName(this, QStringLiteral("Ügyfél adatok exportja"),
-                                          QStringLiteral("ugyfelek.csv"));
-            if (!path.isEmpty())
-                NovitaxUgyfelek(path);
-        }
+        done = withProgress(haladas, [&](const TKonyvelesProgress& p) {
+            if (!invoices.isEmpty() && !NovitaxSzamlak(dtTol->date(), dtIg->date(), invoices, p))
+                return false;
+            return customers.isEmpty() || NovitaxUgyfelek(customers, p);
+        });
     } catch (const std::exception& e) {
         MsgError(QString::fromUtf8(e.what()), this);
+        return;
+    }
+    if (!done) {
+        MsgInfo(HaladasLealltSzoveg(), this);
         return;
     }
     MsgInfo(QStringLiteral("File export kész."), this);

@@ -9,25 +9,34 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QCheckBox;
 class QSqlQuery;
 class QDateEdit;
 class QLineEdit;
 class QRadioButton;
+class THaladas;
 
 // Sql run forward only with its Values bound, decimals exact; throws SqlError.
 QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values);
+
+// Called after each row written with the rows done and the rows expected
+// (-1 when not known); false stops the export.
+using TKonyvelesProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Writes every row of Sql (its Values inlined as literals, the rows streamed
 // from a connection of its own, dates as "yyyy.mm.dd") to Path: per row an optional
 // row number, then each column not in Excluded, each value followed by Sep
 // (a ";" inside a value becomes ",", Sep and line breaks a space). The file
 // replaces Path only when it was written whole, readable by the user only.
-// Returns the rows written; throws SqlError or std::runtime_error.
-// With Header the first line holds the column names the same way.
+// Returns the rows written, -1 when Progress stopped it (nothing is then
+// written and an earlier Path stays as it was); throws SqlError or
+// std::runtime_error. With Header the first line holds the column names the
+// same way.
 qint64 KonyvelesFajl(const QString& sql, const QVariantList& values, const QString& path, QChar sep,
-                     const QStringList& excluded, bool rowNumber, bool header = false);
+                     const QStringList& excluded, bool rowNumber, bool header = false,
+                     const TKonyvelesProgress& progress = {});
 
 // The Kulcs-Soft selection.
 struct TKulcsValasztas {
@@ -39,11 +48,15 @@ struct TKulcsValasztas {
     QString adoszam; // tax number filter; empty none
     bool fiztipSzuro = false, telephelySzuro = false, adoszamSzuro = false;
 };
-// The three files: Path (".csv"), and Path with ".001" and ".002".
-void KulcsExport(const TKulcsValasztas& v, const QString& path);
+// The three files: Path (".csv"), and Path with ".001" and ".002", put in
+// place together. Each returns false when Progress stopped it (nothing is
+// then written).
+bool KulcsExport(const TKulcsValasztas& v, const QString& path,
+                 const TKonyvelesProgress& progress = {});
 // The Novitax invoices of the period (by issue date) and the customers.
-void NovitaxSzamlak(const QDate& from, const QDate& to, const QString& path);
-void NovitaxUgyfelek(const QString& path);
+bool NovitaxSzamlak(const QDate& from, const QDate& to, const QString& path,
+                    const TKonyvelesProgress& progress = {});
+bool NovitaxUgyfelek(const QString& path, const TKonyvelesProgress& progress = {});
 
 class Tfrm_Kulcs : public QDialog {
     Q_OBJECT
@@ -61,6 +74,7 @@ public:
     QLineEdit* edFiztip = nullptr;
     QLineEdit* edTelephely = nullptr;
     QLineEdit* edAdoszam = nullptr;
+    THaladas* haladas = nullptr;
 
 private:
     int fiztip_ = -1;
@@ -76,6 +90,7 @@ public:
     QDateEdit* dtIg = nullptr;
     QCheckBox* cbSzamlak = nullptr;
     QCheckBox* cbUgyfelek = nullptr;
+    THaladas* haladas = nullptr;
 };
 
 void KulcsAblak(QWidget* parent = nullptr);

@@ -10,6 +10,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/dialogs/Haladas.h"
 #include "foundation/dialogs/InpRadio.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -190,16 +191,11 @@ void Tfrm_NavEllenor::build() {
     auto* bottom = new QHBoxLayout;
     lblSzamla = new QLabel(this);
     lblSzamla->setObjectName(QStringLiteral("lblSzamla"));
-    progress = new QProgressBar(this);
-    progress->setObjectName(QStringLiteral("ProgressBar1"));
-    progress->setVisible(false);
-    bStop = new QPushButton(QStringLiteral("Leállítás"), this);
-    bStop->setObjectName(QStringLiteral("bStop"));
-    bStop->setVisible(false);
-    connect(bStop, &QPushButton::clicked, this, [this] { stop_ = true; });
+    haladas_ = new THaladas(this);
+    progress = haladas_->progress;
+    bStop = haladas_->bStop;
     bottom->addWidget(lblSzamla);
-    bottom->addWidget(progress, 1);
-    bottom->addWidget(bStop);
+    bottom->addWidget(haladas_, 1);
     layout->addLayout(bottom);
     resize(1000, 600);
     ApplyFontSize(this);
@@ -281,22 +277,14 @@ void Tfrm_NavEllenor::XmlExport() {
     sel.lastKey = lastKey_;
     sel.paymentType = cbFiztip->isChecked() ? fiztip_ : -1;
     running_ = true;
-    stop_ = false;
     grid->setEnabled(false);
-    progress->setValue(0);
-    progress->setVisible(true);
-    bStop->setVisible(true);
+    haladas_->start();
     navxml::Result r;
     try {
         r = navxml::WriteFile(sel, page == 1, path, QDate::currentDate(),
                               [this](int done, int total, const QString& number) {
-                                  if (done % 10 == 0) {
-                                      progress->setMaximum(total);
-                                      progress->setValue(done);
-                                  }
                                   lblSzamla->setText(number);
-                                  QApplication::processEvents();
-                                  return !stop_;
+                                  return haladas_->step(done, total);
                               });
     } catch (const std::exception& e) {
         r = {};
@@ -304,13 +292,12 @@ void Tfrm_NavEllenor::XmlExport() {
     }
     running_ = false;
     grid->setEnabled(true);
-    progress->setVisible(false);
-    bStop->setVisible(false);
+    haladas_->finish();
     lblSzamla->clear();
     // The list shows the key range of the selection from now on.
     openList(navxml::KeyCondition(firstKey_, lastKey_));
     if (r.stopped) {
-        MsgInfo(QStringLiteral("Az export leállt, az állomány nem készült el."), this);
+        MsgInfo(HaladasLealltSzoveg(), this);
         return;
     }
     if (!r.problems.isEmpty()) {

@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class TListDataset;
+class THaladas;
 
 class Tfrm_NavEllenor : public QDialog {
     Q_OBJECT
@@ -61,8 +62,8 @@ private:
     int firstKey_ = 0;
     int lastKey_ = 0;
     int fiztip_ = -1;
+    THaladas* haladas_ = nullptr;
     bool running_ = false;
-    bool stop_ = false;
 };
 
 // Opens the window modally: by date with the period, otherwise with the

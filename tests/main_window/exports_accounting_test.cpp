@@ -10,7 +10,10 @@
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressBar>
 
 namespace {
 
@@ -45,10 +48,14 @@ protected:
     }
     // Runs the window of Action: sets its period to today, presses
     // "Legyűjtés" and answers each save dialog with the next of Files.
-    void runWindow(const char* action, const QStringList& files) {
-        OnNextModal([this, files](QWidget* w) {
+    // Prepare, when given, sees the window first.
+    void runWindow(const char* action, const QStringList& files,
+                   const std::function<void(QWidget*)>& prepare = {}) {
+        OnNextModal([this, files, prepare](QWidget* w) {
             for (auto* d : w->findChildren<QDateEdit*>())
                 d->setDate(today);
+            if (prepare)
+                prepare(w);
             answer(files, 0);
             QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("bLegyujtes")),
                               Qt::LeftButton);
@@ -123,6 +130,63 @@ TEST_F(AccountingMenuTest, NovitaxFilesAreByteExact) {
     EXPECT_EQ(all.count("\r\n"), SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE "
                                                        "torolve = 'N'"),
                                         0));
+}
+
+// A collection stopped while its first rows are written, by the button or by
+// Esc: the bar had moved, the user is told, no file is left behind and an
+// earlier file of the same name keeps its bytes.
+TEST_F(AccountingMenuTest, AStoppedExportLeavesNoFile) {
+    struct Case {
+        const char* action;
+        QStringList files;  // answered to the save dialogs
+        QStringList absent; // must not exist afterwards
+        bool escape;
+    };
+    const Case cases[] = {
+        {"aKulcs", {"kulcs.csv"}, {"kulcs.001", "kulcs.002"}, false},
+        {"aNovitax", {"szamlak.csv", "ugyfelek.csv"}, {"ugyfelek.csv"}, true},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        QStringList files;
+        for (const QString& f : c.files)
+            files << dir.filePath(f);
+        const QByteArray old = "r\xe9gi tartalom\r\n";
+        {
+            QFile f(files.first());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        int moved = 0;
+        runWindow(c.action, files, [&](QWidget* w) {
+            auto* bar = w->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+            auto* stop = w->findChild<QPushButton*>(QStringLiteral("bStop"));
+            ASSERT_NE(bar, nullptr);
+            ASSERT_NE(stop, nullptr);
+            QObject::connect(bar, &QProgressBar::valueChanged, w, [&, w, stop](int v) {
+                if (v <= 0 || moved++ > 0)
+                    return;
+                if (c.escape)
+                    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(stop, Qt::LeftButton);
+            });
+        });
+        EXPECT_EQ(moved, 1);
+        EXPECT_EQ(sink.lastText(), QStringLiteral("Az export leállt, az állomány nem készült el."));
+        EXPECT_EQ(exports::ReadAll(files.first()), old);
+        for (const QString& f : c.absent)
+            EXPECT_FALSE(QFile::exists(dir.filePath(f))) << f.toStdString();
+        // Nothing else was left beside the files (no temporary file).
+        const QStringList left =
+            QDir(dir.path())
+                .entryList({QStringLiteral("kulcs*"), QStringLiteral("szamlak*"),
+                            QStringLiteral("ugyfelek*")},
+                           QDir::Files);
+        EXPECT_EQ(left, QStringList{QFileInfo(files.first()).fileName()});
+        QFile::remove(files.first());
+    }
 }
 
 // The courier window from its command: opening it clears every mark (an
