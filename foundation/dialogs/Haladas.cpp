@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <climits>
 
-THaladas::THaladas(QWidget* parent) : QWidget(parent), window_(parent ? parent->window() : nullptr) {
+THaladas::THaladas(QWidget* parent)
+    : QWidget(parent), window_(parent ? parent->window() : nullptr) {
     setObjectName(QStringLiteral("Haladas"));
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -64,8 +65,7 @@ void THaladas::finish() {
 
 bool THaladas::eventFilter(QObject* watched, QEvent* e) {
     if (running_ && watched == window_) {
-        if (e->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
             stop_ = true;
             return true;
         }
