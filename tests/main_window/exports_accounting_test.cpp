@@ -73,6 +73,8 @@ protected:
             auto* fd = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(fd, nullptr);
             answer(files, i + 1);
+            // Replacing an earlier file is the test's own choice.
+            fd->setOption(QFileDialog::DontConfirmOverwrite);
             fd->selectFile(files[i]);
             for (auto* box : fd->findChildren<QDialogButtonBox*>())
                 if (QPushButton* b = box->button(QDialogButtonBox::Save))
