@@ -5,6 +5,7 @@
 #include "documents/Cmr.h"
 #include "documents/Mozgas.h"
 #include "documents/SzlaModosit.h"
+#include "documents/data/CmrStore.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
@@ -216,7 +217,7 @@ void Tfrm_Main::wireDocumentCommands() {
             if (key <= 0)
                 return;
             // The note's own row decides, not the list's copy of it.
-            if (!maindata::CmrKonyvel(key)) {
+            if (!docdata::CmrStore().book(key)) {
                 MsgError(QStringLiteral("Már könyvelve lett."), this);
                 return;
             }
@@ -436,7 +437,7 @@ void Tfrm_Main::deleteCurrent() {
         lists_->dataset(ViewVevo)->open();
         return;
     case ViewCmr:
-        if (!maindata::CmrSztornoz(key.toInt())) {
+        if (!docdata::CmrStore().cancel(key.toInt())) {
             MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), this);
             return;
         }

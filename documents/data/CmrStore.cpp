@@ -2,6 +2,7 @@
 #include "documents/data/CmrStore.h"
 
 #include "documents/data/BoundQuery.h"
+#include "foundation/codes/YesNo.h"
 #include "foundation/db/Statements.h"
 #include "foundation/db/Tranzakcio.h"
 
@@ -106,15 +107,35 @@ bool CmrStore::book(int cmr) const {
     db::RunTransaction(
         QStringLiteral("a CMR könyvelése"),
         [&] {
-            QSqlQuery q = db::RunBound(
-                db_,
-                QStringLiteral(
-                    "UPDATE cmr SET konyvelve = 'I' WHERE cmr = :cmr AND konyvelve = 'N'"),
-                {{QStringLiteral("cmr"), cmr}});
+            QSqlQuery q = db::RunBound(db_,
+                                       QStringLiteral("UPDATE cmr SET konyvelve = :booked "
+                                                      "WHERE cmr = :cmr AND konyvelve = :draft"),
+                                       {{QStringLiteral("booked"), toSql(DocState::Booked)},
+                                        {QStringLiteral("cmr"), cmr},
+                                        {QStringLiteral("draft"), toSql(DocState::Draft)}});
             booked = q.numRowsAffected() == 1;
         },
         db_);
     return booked;
+}
+
+bool CmrStore::cancel(int cmr) const {
+    bool cancelled = false;
+    db::RunTransaction(
+        QStringLiteral("a CMR sztornózása"),
+        [&] {
+            QSqlQuery q =
+                db::RunBound(db_,
+                             QStringLiteral("UPDATE cmr SET storno = :yes, konyvelve = :booked "
+                                            "WHERE cmr = :cmr AND storno <> :yes2"),
+                             {{QStringLiteral("yes"), toSql(YesNo::Yes)},
+                              {QStringLiteral("booked"), toSql(DocState::Booked)},
+                              {QStringLiteral("cmr"), cmr},
+                              {QStringLiteral("yes2"), toSql(YesNo::Yes)}});
+            cancelled = q.numRowsAffected() == 1;
+        },
+        db_);
+    return cancelled;
 }
 
 QString CmrStore::refusal(int szla) const {

@@ -3,6 +3,8 @@
 // it: the boxes by column name, written back with bound values in one unit
 // of the transaction guard while the note is not booked, the charge totals
 // of box 19 worked out exactly on the way; booking sets konyvelve once.
+// The only writer of table cmr besides the server's routine that makes a
+// note from a document (sp_ujcmr).
 
 #include "foundation/db/Connection.h"
 #include "foundation/money/Decimal.h"
@@ -33,6 +35,9 @@ public:
     bool save(int cmr, const QVariantMap& values) const;
     // Books the note; false when it was booked already or is missing.
     bool book(int cmr) const;
+    // Cancels the note (a cancelled note counts as booked); false when it
+    // was cancelled already or is missing.
+    bool cancel(int cmr) const;
 
     // Why no note can be made from a document (its kind, state or lines);
     // empty when one can.

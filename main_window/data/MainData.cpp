@@ -123,24 +123,6 @@ void UgyfelTorol(int ugyfel) {
     masterdata::UgyfelStore().setDeleted(ugyfel, true);
 }
 
-bool CmrKonyvel(int cmr) {
-    return db::RunTransactionValue(QStringLiteral("a CMR könyvelése"), [cmr] {
-        QSqlQuery q =
-            run(QStringLiteral("UPDATE cmr SET konyvelve = ? WHERE cmr = ? AND konyvelve = ?"),
-                {toSql(DocState::Booked), cmr, toSql(DocState::Draft)});
-        return q.numRowsAffected() == 1;
-    });
-}
-
-bool CmrSztornoz(int cmr) {
-    return db::RunTransactionValue(QStringLiteral("a CMR sztornózása"), [cmr] {
-        QSqlQuery q = run(QStringLiteral("UPDATE cmr SET storno = ?, konyvelve = ? "
-                                         "WHERE cmr = ? AND storno <> ?"),
-                          {toSql(YesNo::Yes), toSql(DocState::Booked), cmr, toSql(YesNo::Yes)});
-        return q.numRowsAffected() == 1;
-    });
-}
-
 QString FigyelmeztetesSzoveg(int lista, int kulcs, const QString& kod) {
     QSqlQuery q =
         lista == 0

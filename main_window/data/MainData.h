@@ -49,10 +49,6 @@ int LegujabbSzamla();
 // The list record commands.
 void CikkTorol(const QString& cikkszam);
 void UgyfelTorol(int ugyfel);
-// False when the note was booked already (nothing changed).
-bool CmrKonyvel(int cmr);
-// False when the note was cancelled already (nothing changed).
-bool CmrSztornoz(int cmr);
 
 // The warning text of a row of a list (0 items by Kod, 1 customers and 2 to
 // 6 documents by Kulcs); empty when it has none.

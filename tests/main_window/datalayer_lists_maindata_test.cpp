@@ -2,6 +2,7 @@
 // offers, exit counts and the list record commands, each read back from the
 // database; hostile text stays text, a failing step leaves nothing half done.
 
+#include "documents/data/CmrStore.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
 #include "main_window/Main.h"
@@ -229,10 +230,10 @@ TEST_F(MainDataDocsTest, ItemAndCustomerDeletionMarkOnlyTheNamedRow) {
 
 TEST_F(MainDataDocsTest, CmrNoteIsBookedAndCancelledOnlyOnce) {
     SqlExec(QStringLiteral("INSERT INTO cmr (cmr, sorszam, ugyfel) VALUES (5, 1, 1), (6, 2, 1);"));
-    EXPECT_TRUE(maindata::CmrKonyvel(5));
-    EXPECT_FALSE(maindata::CmrKonyvel(5));
-    EXPECT_TRUE(maindata::CmrSztornoz(6));
-    EXPECT_FALSE(maindata::CmrSztornoz(6));
+    EXPECT_TRUE(docdata::CmrStore().book(5));
+    EXPECT_FALSE(docdata::CmrStore().book(5));
+    EXPECT_TRUE(docdata::CmrStore().cancel(6));
+    EXPECT_FALSE(docdata::CmrStore().cancel(6));
     const struct {
         int cmr;
         const char *konyvelve, *storno;
