@@ -5,6 +5,7 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -62,21 +63,15 @@ Tfrm_GLS::Tfrm_GLS(QWidget* parent) : QDialog(parent) {
         {"aBezar", "Mégsem", QKeySequence(Qt::Key_Escape)},
     };
     for (const Cmd& c : cmds) {
-        auto* a = new QAction(QString::fromUtf8(c.caption), this);
-        a->setObjectName(QString::fromLatin1(c.name));
-        a->setShortcut(c.key);
         const QString name = QString::fromLatin1(c.name);
-        connect(a, &QAction::triggered, this, [this, name] {
-            LastAction = kFormName + QStringLiteral(".") + name;
+        bar->addAction(addFormCommand(this, kFormName, c.name, c.caption, c.key, [this, name] {
             if (name == QLatin1String("aJelol"))
                 Jelol();
             else if (name == QLatin1String("aMentes"))
                 Mentes();
             else
                 reject();
-        });
-        bar->addAction(a);
-        addAction(a);
+        }));
     }
     layout->addWidget(bar);
     grid = new QTableView(this);

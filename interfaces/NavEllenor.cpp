@@ -10,6 +10,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/dialogs/Haladas.h"
 #include "foundation/dialogs/InpRadio.h"
 #include "foundation/settings/FormFont.h"
@@ -67,28 +68,23 @@ void Tfrm_NavEllenor::build() {
         {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), nullptr},
     };
     for (const Cmd& c : cmds) {
-        auto* a = new QAction(QString::fromUtf8(c.caption), this);
-        a->setObjectName(QString::fromLatin1(c.name));
-        a->setShortcut(c.key);
         const QString name = QString::fromLatin1(c.name);
         auto slot = c.slot;
-        connect(a, &QAction::triggered, this, [this, slot, name] {
-            LastAction = kFormName + QStringLiteral(".") + name;
-            if (running_)
-                return;
-            if (name == QLatin1String("aBezar")) {
-                accept();
-                return;
-            }
-            if (name == QLatin1String("aFrissit")) {
-                if (list_->isOpen())
-                    list_->refresh();
-                return;
-            }
-            (this->*slot)();
-        });
-        bar->addAction(a);
-        addAction(a);
+        bar->addAction(
+            addFormCommand(this, kFormName, c.name, c.caption, c.key, [this, slot, name] {
+                if (running_)
+                    return;
+                if (name == QLatin1String("aBezar")) {
+                    accept();
+                    return;
+                }
+                if (name == QLatin1String("aFrissit")) {
+                    if (list_->isOpen())
+                        list_->refresh();
+                    return;
+                }
+                (this->*slot)();
+            }));
     }
     layout->addWidget(bar);
 

@@ -5,6 +5,7 @@
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/XMLFunc.h"
@@ -93,16 +94,8 @@ Tfrm_PirelEredmeny::Tfrm_PirelEredmeny(int szla, QWidget* parent) : QDialog(pare
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("Grid"));
     for (const Cmd& c : cmds) {
-        auto* a = new QAction(QString::fromUtf8(c.caption), this);
         const QString name = QString::fromLatin1(c.name);
-        a->setObjectName(name);
-        a->setShortcut(c.key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        const bool step = name == QLatin1String("aElozo") || name == QLatin1String("aKovetkezo");
-        a->setEnabled(!step || listOpen);
-        a->setVisible(!step || listOpen);
-        connect(a, &QAction::triggered, this, [this, name] {
-            LastAction = kFormName + QStringLiteral(".") + name;
+        QAction* a = addFormCommand(this, kFormName, c.name, c.caption, c.key, [this, name] {
             if (name == QLatin1String("aFrissit"))
                 Frissit();
             else if (name == QLatin1String("aElozo"))
@@ -112,8 +105,11 @@ Tfrm_PirelEredmeny::Tfrm_PirelEredmeny(int szla, QWidget* parent) : QDialog(pare
             else
                 reject();
         });
+        a->setShortcutContext(Qt::WindowShortcut);
+        const bool step = name == QLatin1String("aElozo") || name == QLatin1String("aKovetkezo");
+        a->setEnabled(!step || listOpen);
+        a->setVisible(!step || listOpen);
         bar->addAction(a);
-        addAction(a);
     }
     // The same commands in the grid's pop-up menu (a shortcut stays with
     // the window, so each key names one command).

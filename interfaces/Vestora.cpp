@@ -10,6 +10,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/dialogs/InpDatum.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
@@ -323,13 +324,8 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("Grid"));
     for (const Cmd& c : cmds) {
-        auto* a = new QAction(QString::fromUtf8(c.caption), this);
         const QString name = QString::fromLatin1(c.name);
-        a->setObjectName(name);
-        if (!c.key.isEmpty())
-            a->setShortcut(c.key);
-        connect(a, &QAction::triggered, this, [this, name] {
-            LastAction = kNezName + QStringLiteral(".") + name;
+        QAction* a = addFormCommand(this, kNezName, c.name, c.caption, c.key, [this, name] {
             if (name == QLatin1String("aFrissit"))
                 list_->refresh();
             else if (name == QLatin1String("aTorol"))
@@ -343,7 +339,6 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
             else
                 reject();
         });
-        addAction(a);
         if (name.startsWith(QLatin1String("aCsop")))
             grid_->addAction(a);
         else

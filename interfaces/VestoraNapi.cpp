@@ -8,6 +8,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
@@ -256,19 +257,14 @@ Tfrm_Vestora::Tfrm_Vestora(const QDate& day, QWidget* parent) : QDialog(parent),
         {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape)},
     };
     for (const Cmd& c : cmds) {
-        auto* a = new QAction(QString::fromUtf8(c.caption), this);
         const QString name = QString::fromLatin1(c.name);
-        a->setObjectName(name);
-        if (!c.key.isEmpty())
-            a->setShortcut(c.key);
-        connect(a, &QAction::triggered, this, [this, name] {
+        bar->addAction(addFormCommand(this, kFormName, c.name, c.caption, c.key, [this, name] {
             if (running_) {
                 // Esc during a run stops it; the other commands wait.
                 if (name == QLatin1String("aBezar"))
                     Leallit();
                 return;
             }
-            LastAction = kFormName + QStringLiteral(".") + name;
             if (name == QLatin1String("a1"))
                 PdfGeneralas();
             else if (name == QLatin1String("a3"))
@@ -279,9 +275,7 @@ Tfrm_Vestora::Tfrm_Vestora(const QDate& day, QWidget* parent) : QDialog(parent),
                 Frissit();
             else
                 accept();
-        });
-        addAction(a);
-        bar->addAction(a);
+        }));
     }
     // The old way's steps are not reachable in the new one.
     const bool regi = !Beall.Ujvestora;

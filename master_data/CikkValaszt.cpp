@@ -8,6 +8,7 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -89,19 +90,9 @@ void Tfrm_CikkValaszt::build() {
         {"aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2), &Tfrm_CikkValaszt::szerkeszt},
         {"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), &Tfrm_CikkValaszt::torol},
     };
-    for (const Cmd& c : cmds) {
-        auto* a = new QAction(QString::fromUtf8(c.caption), this);
-        a->setObjectName(QString::fromLatin1(c.name));
-        a->setShortcut(c.key);
-        auto slot = c.slot;
-        const QString name = QString::fromLatin1(c.name);
-        connect(a, &QAction::triggered, this, [this, slot, name] {
-            LastAction = kFormName + QStringLiteral(".") + name;
-            (this->*slot)();
-        });
-        bar->addAction(a);
-        addAction(a);
-    }
+    for (const Cmd& c : cmds)
+        bar->addAction(addFormCommand(this, kFormName, c.name, c.caption, c.key,
+                                      [this, slot = c.slot] { (this->*slot)(); }));
     auto* accept = new QAction(QStringLiteral("Elfogad"), this);
     accept->setObjectName(QStringLiteral("aElfogad"));
     connect(accept, &QAction::triggered, this, [this] {

@@ -8,6 +8,7 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/dialogs/FormCommand.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -120,19 +121,9 @@ void Tfrm_UgyfelValaszt::build() {
         {"aAdoszam", "Adószám", QKeySequence(), &Tfrm_UgyfelValaszt::adoszam},
         {"aMaganszemely", "Magánszemély", QKeySequence(), &Tfrm_UgyfelValaszt::maganszemely},
     };
-    for (const Cmd& c : cmds) {
-        auto* a = new QAction(QString::fromUtf8(c.caption), this);
-        a->setObjectName(QString::fromLatin1(c.name));
-        a->setShortcut(c.key);
-        auto slot = c.slot;
-        const QString name = QString::fromLatin1(c.name);
-        connect(a, &QAction::triggered, this, [this, slot, name] {
-            LastAction = kFormName + QStringLiteral(".") + name;
-            (this->*slot)();
-        });
-        bar->addAction(a);
-        addAction(a);
-    }
+    for (const Cmd& c : cmds)
+        bar->addAction(addFormCommand(this, kFormName, c.name, c.caption, c.key,
+                                      [this, slot = c.slot] { (this->*slot)(); }));
     auto* accept = new QAction(QStringLiteral("Elfogad"), this);
     accept->setObjectName(QStringLiteral("aElfogad"));
     accept->setVisible(pickMode_);

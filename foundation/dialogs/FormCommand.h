@@ -1,0 +1,17 @@
+#pragma once
+// A window's command made from its table row: the action with its caption,
+// name and key, added to the window so the key works anywhere in it, that
+// records itself as the last action before it runs.
+
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+// The action named `name` ("aFrissit"); `formName` prefixes the name in the
+// last-action record ("Tfrm_Gls.aJelol"). An empty key sets no shortcut.
+QAction* addFormCommand(QWidget* window, const QString& formName, const char* name,
+                        const char* caption, const QKeySequence& key, std::function<void()> run);
