@@ -88,7 +88,9 @@ std::unique_ptr<Report> GroupedList(std::shared_ptr<const DataSource> rows) {
     r->summary.add(SumField("mind_osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
     r->pageFooter.height = 6;
     r->pageFooter.add(PageField(
-        [](const PageInfo& i) { return QStringLiteral("oldal %1/%2").arg(i.page).arg(i.countText()); },
+        [](const PageInfo& i) {
+            return QStringLiteral("oldal %1/%2").arg(i.page).arg(i.countText());
+        },
         {0, 0, 40, 5}));
     return r;
 }
