@@ -5,7 +5,9 @@
 // charts to their drawn data. Argument 0: the small database
 // (PENNAR_BENCH_SMALL, default "bench_small"), 1: the large one
 // (PENNAR_BENCH_LARGE, default "bench_large"), both made by scripts/gen-data.
-// Counters: "rows" the rows the client read, "pages" the report's pages.
+// Counters: "rows" the rows the client read, "pages" the report's pages
+// (for a preview: the pages ready when it opens on the first one, while the
+// rest is laid out; BM_IdoszakOsszesitoNyomtato lays out every page).
 #include "bench/support/BenchServer.h"
 #include "foundation/app/BeallitBetolt.h"
 #include "foundation/db/Connection.h"
@@ -35,16 +37,23 @@ public:
     int show(const MsgRequest&) override { return IdNo; }
 };
 
-// Keeps the page count of the last document sent to the preview.
+// Keeps the page count of the last document sent to the preview. A
+// preview opens on its first pages: the figure stops there and the rest of
+// the layout is dropped, as when the user closes it.
 class CountingOutput : public PrintOutput {
 public:
     void preview(const rpt::Document& doc, const QString&) override { pages = doc.pageCount(); }
+    void previewRun(rpt::LayoutRun& run, const QString&) override { pages = run.readyPages(); }
     bool print(const rpt::Document& doc, const QString&) override {
         pages = doc.pageCount();
         return true;
     }
     int pages = 0;
 };
+
+// The print-type choice: 0 the preview (timed to its first page), 1 the
+// printer (the whole document laid out).
+int g_choice = 0;
 
 QString dbName(int large) {
     const char* var = large ? "PENNAR_BENCH_LARGE" : "PENNAR_BENCH_SMALL";
@@ -62,7 +71,7 @@ bool useDb(benchmark::State& state) {
     if (open != large) {
         SetMsgSink(&sink);
         SetPrintOutput(&output);
-        SetNyomValasztAblak([](QString&, bool) { return 0; });
+        SetNyomValasztAblak([](QString&, bool) { return g_choice; });
         ConnParams p = benchServerParams();
         p.database = dbName(large);
         try {
@@ -160,6 +169,14 @@ void BM_IdoszakOsszesito(benchmark::State& state) {
     timePrint(state, [] { SzlaOsszesitoNyomtat(QStringLiteral("X"), true, yearFrom(), yearTo()); });
 }
 
+// The same summary sent to the printer: every page laid out before the
+// first is printed.
+void BM_IdoszakOsszesitoNyomtato(benchmark::State& state) {
+    g_choice = 1;
+    timePrint(state, [] { SzlaOsszesitoNyomtat(QStringLiteral("X"), true, yearFrom(), yearTo()); });
+    g_choice = 0;
+}
+
 void BM_Afatipus(benchmark::State& state) {
     timePrint(state, [] { AfatipusNyomtat(-1, true, yearFrom(), yearTo()); });
 }
@@ -235,6 +252,7 @@ void BM_Arlista(benchmark::State& state) {
 PENNAR_REPORT_BENCH(BM_AfaOsszesites);
 PENNAR_REPORT_BENCH(BM_AfaOsszesitesNyomtat);
 PENNAR_REPORT_BENCH(BM_IdoszakOsszesito);
+PENNAR_REPORT_BENCH(BM_IdoszakOsszesitoNyomtato);
 PENNAR_REPORT_BENCH(BM_Afatipus);
 PENNAR_REPORT_BENCH(BM_AfatipusFt);
 PENNAR_REPORT_BENCH(BM_Fizmod);

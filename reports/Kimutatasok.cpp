@@ -45,9 +45,9 @@ QList<O> amountColumns(double x, double w) {
 
 void afatipus(int vatType, bool byIssueDate, const QDate& from, const QDate& to, bool ft) {
     const int telephely = RiportTelephely();
-    auto rows = ReadCall(ft ? QStringLiteral("CALL sp_rpt_afatipus2(?, ?, ?, ?, ?);")
-                            : QStringLiteral("CALL sp_rpt_afatipus(?, ?, ?, ?, ?);"),
-                         {from, to, vatType, telephely, kiad(byIssueDate)});
+    const QString call = ft ? QStringLiteral("CALL sp_rpt_afatipus2(?, ?, ?, ?, ?);")
+                            : QStringLiteral("CALL sp_rpt_afatipus(?, ?, ?, ?, ?);");
+    const QVariantList values{from, to, vatType, telephely, kiad(byIssueDate)};
     TRiportLeiras d;
     d.title = ft ? QStringLiteral("Kiadott számlák Forintban")
                  : QStringLiteral("Kiadott számlák devizában");
@@ -72,7 +72,7 @@ void afatipus(int vatType, bool byIssueDate, const QDate& from, const QDate& to,
             [](const Context& c) { return c.value(QStringLiteral("afatipus_nev")).toString(); },
             QString(),
             ft ? QStringLiteral("Áfatípus összesen") : QStringLiteral("áfatípus összesen")}};
-    RunListaRiport(d, rows);
+    RunListaRiport(d, call, values);
 }
 
 } // namespace
@@ -86,8 +86,6 @@ QString KimutatasIdoszak(bool byIssueDate, const QDate& from, const QDate& to) {
 void SzlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& from,
                           const QDate& to) {
     const int telephely = RiportTelephely();
-    auto rows = ReadCall(QStringLiteral("CALL sp_szamlaossz(?, ?, ?, ?, ?);"),
-                         {from, to, kind, telephely, kiad(byIssueDate)});
     TRiportLeiras d;
     d.title = QStringLiteral("Kiadott számlák időszakra");
     d.jobTitle = QStringLiteral("qrSzamlaOssz");
@@ -120,7 +118,15 @@ void SzlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& fr
                                QString(),
                                QStringLiteral("Összesen")}};
     d.conditionalWhen = notHuf;
-    RunListaRiport(d, rows);
+    // The preview's first page needs only the first rows: they are read a
+    // page at a time in the report's order.
+    const QVariantList values{from, to, kind, telephely, kiad(byIssueDate)};
+    RunListaRiport(d, QStringLiteral("CALL sp_szamlaossz(?, ?, ?, ?, ?);"), values, [values] {
+        return printdata::PagedRows(
+            QStringLiteral("CALL sp_szamlaossz_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"), values,
+            {QStringLiteral("szlatip"), QStringLiteral("vat"), QStringLiteral("szlastr"),
+             QStringLiteral("szla")});
+    });
 }
 
 void AfatipusNyomtat(int vatType, bool byIssueDate, const QDate& from, const QDate& to) {
@@ -133,20 +139,6 @@ void AfatipusFtNyomtat(int vatType, bool byIssueDate, const QDate& from, const Q
 
 void FizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const QDate& to) {
     const int telephely = RiportTelephely();
-    auto all = ReadCall(QStringLiteral("CALL sp_szamlafiztip(?, ?, ?, ?);"),
-                        {from, to, telephely, kiad(byIssueDate)});
-    auto rows = all;
-    if (paymentType != -1) {
-        rows = std::make_shared<Table>(all->columns());
-        for (int i = 0; i < all->rowCount(); ++i) {
-            if (all->value(i, QStringLiteral("fiztip")).toInt() != paymentType)
-                continue;
-            QVariantList row;
-            for (int c = 0; c < all->columns().size(); ++c)
-                row << all->value(i, c);
-            rows->addRow(row);
-        }
-    }
     TRiportLeiras d;
     d.title = QStringLiteral("Számlák fiz.módonként");
     d.name = QStringLiteral("qrSzamlaFizmod");
@@ -167,13 +159,17 @@ void FizmodNyomtat(int paymentType, bool byIssueDate, const QDate& from, const Q
                                QString(),
                                QStringLiteral("Összesen")}};
     d.secondLineWhen = notHuf;
-    RunListaRiport(d, rows);
+    // One payment method is chosen by the server.
+    if (paymentType == -1)
+        RunListaRiport(d, QStringLiteral("CALL sp_szamlafiztip(?, ?, ?, ?);"),
+                       {from, to, telephely, kiad(byIssueDate)});
+    else
+        RunListaRiport(d, QStringLiteral("CALL sp_szamlafiztip_egy(?, ?, ?, ?, ?);"),
+                       {from, to, paymentType, telephely, kiad(byIssueDate)});
 }
 
 void FaSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
     const int telephely = RiportTelephely();
-    auto rows = ReadCall(QStringLiteral("CALL sp_szamlafa(?, ?, ?, ?);"),
-                         {from, to, telephely, kiad(byIssueDate)});
     TRiportLeiras d;
     d.title = QStringLiteral("FA számlák");
     d.name = QStringLiteral("qrSzamlaFa");
@@ -185,7 +181,8 @@ void FaSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
                  O{QStringLiteral("dat_fizhat"), QStringLiteral("Fiz.hat"), 137, 18, F::Date},
                  O{QStringLiteral("brutto"), QStringLiteral("Bruttó"), 156, 34, F::Money, 0, true}};
     d.summaryText = QStringLiteral("Összesen");
-    RunListaRiport(d, rows);
+    RunListaRiport(d, QStringLiteral("CALL sp_szamlafa(?, ?, ?, ?);"),
+                   {from, to, telephely, kiad(byIssueDate)});
 }
 
 void ArbevetelNyomtat(const QString& from, const QString& to) {

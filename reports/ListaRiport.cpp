@@ -226,6 +226,21 @@ void RunListaRiport(const TRiportLeiras& desc, const std::shared_ptr<Table>& row
     RunListReport(*r, *rows);
 }
 
+void RunListaRiport(const TRiportLeiras& desc, const QString& sql, const QVariantList& values,
+                    const std::function<std::shared_ptr<const DataSource>()>& rows) {
+    QString printer;
+    const int choice = ListReportChoice(printer);
+    if (choice == 2) {
+        ListReportExport(*ReadCall(sql, values));
+        return;
+    }
+    if (choice != 0 && choice != 1)
+        return;
+    std::unique_ptr<Report> r =
+        ListaRiport(desc, rows ? rows() : printdata::StreamRows(sql, values));
+    ReportOutput(*r, choice == 1, false, printer);
+}
+
 QString RiportIdoszak(const QDate& from, const QDate& to) {
     return from.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
            to.toString(QStringLiteral("yyyy.MM.dd"));

@@ -81,6 +81,13 @@ std::shared_ptr<rpt::Table> ReadCall(const QString& sql, const QVariantList& val
 
 // The print-type choice and the output of a described list report.
 void RunListaRiport(const TRiportLeiras& desc, const std::shared_ptr<rpt::Table>& rows);
+// The same over the rows of Sql (a statement or a procedure's call) with
+// Values, read once the choice is made: streamed to the preview or the
+// printer as the pages are laid out, read whole for the export.
+// Rows, when given, reads them for the preview and the printer instead
+// (e.g. a page at a time).
+void RunListaRiport(const TRiportLeiras& desc, const QString& sql, const QVariantList& values,
+                    const std::function<std::shared_ptr<const rpt::DataSource>()>& rows = {});
 
 // "yyyy.mm.dd - yyyy.mm.dd".
 QString RiportIdoszak(const QDate& from, const QDate& to);

@@ -16,12 +16,15 @@
 #include "reports/engine/ReportPainter.h"
 
 #include <QDir>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 using namespace rpt;
 
@@ -61,6 +64,57 @@ public:
         dlg.setWindowTitle(doc.title);
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested,
                          [&doc](QPrinter* p) { Paint(doc, *p); });
+        dlg.exec();
+    }
+    // The preview opens on the pages laid out so far; the rest is laid out
+    // in slices between the dialog's events and shown as the page count
+    // doubles, and closing the dialog drops what was not laid out yet.
+    // Printing from the dialog lays out the rest first.
+    void previewRun(LayoutRun& run, const QString& printerName) override {
+        QPrinter printer(QPrinter::HighResolution);
+        ChoosePrinter(printer, printerName);
+        QPrintPreviewDialog dlg(&printer);
+        const QString title = run.document().title;
+        dlg.setWindowTitle(run.finished() ? title
+                                          : title + QStringLiteral(" (oldalak készülnek…)"));
+        int shown = 0;
+        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&run, &shown](QPrinter* p) {
+            // The preview paints on a picture engine; anything else is the
+            // real printer.
+            if (p->paintEngine() == nullptr || p->paintEngine()->type() != QPaintEngine::Picture) {
+                try {
+                    run.finish();
+                } catch (const std::exception& e) {
+                    MsgError(QString::fromUtf8(e.what()));
+                    return;
+                }
+            }
+            shown = run.readyPages();
+            Paint(run.document(), *p);
+        });
+        QTimer slice;
+        slice.setInterval(0);
+        QObject::connect(&slice, &QTimer::timeout, &dlg, [&] {
+            bool more = false;
+            try {
+                more = run.advance(40);
+            } catch (const std::exception& e) {
+                slice.stop();
+                MsgError(QString::fromUtf8(e.what()));
+                dlg.reject();
+                return;
+            }
+            if (!more) {
+                slice.stop();
+                dlg.setWindowTitle(title);
+            }
+            if (!more || run.readyPages() >= 2 * std::max(1, shown)) {
+                if (auto* w = dlg.findChild<QPrintPreviewWidget*>())
+                    w->updatePreview();
+            }
+        });
+        if (!run.finished())
+            slice.start();
         dlg.exec();
     }
     bool print(const Document& doc, const QString& printerName) override {
@@ -111,6 +165,13 @@ QString PdfMappa(QString& msg) {
 
 bool ReportOutput(Report& report, bool printDirectly, bool pdf, const QString& printerName,
                   const QString& pdfFile) {
+    if (!printDirectly) {
+        LayoutRun run(report);
+        run.advanceToPages(1);
+        CurrentPrintOutput().previewRun(run, printerName);
+        return true;
+    }
+    // Paper and PDF get the whole document, every page count filled in.
     const Document doc = Layout(report);
     if (printDirectly && pdf) {
         const QString err = WritePdf(doc, pdfFile);
@@ -118,10 +179,6 @@ bool ReportOutput(Report& report, bool printDirectly, bool pdf, const QString& p
             MsgError(err);
             return false;
         }
-        return true;
-    }
-    if (!printDirectly) {
-        CurrentPrintOutput().preview(doc, printerName);
         return true;
     }
     if (!CurrentPrintOutput().print(doc, printerName)) {

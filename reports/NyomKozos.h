@@ -35,6 +35,13 @@ class PrintOutput {
 public:
     virtual ~PrintOutput() = default;
     virtual void preview(const rpt::Document& doc, const QString& printer) = 0;
+    // The preview of a report still being laid out: Run has its first page
+    // ready. Without a preview of its own the output lays out the rest and
+    // shows the whole document.
+    virtual void previewRun(rpt::LayoutRun& run, const QString& printer) {
+        run.finish();
+        preview(run.document(), printer);
+    }
     // False when the job could not be sent.
     virtual bool print(const rpt::Document& doc, const QString& printer) = 0;
 };

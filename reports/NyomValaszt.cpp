@@ -181,21 +181,22 @@ void ListReportFurniture(Report& r, const QString& title, const QString& name,
     lbl(QStringLiteral("F4"), name, {w * 2 / 3, 4, w / 3, 3}, Qt::AlignRight);
 }
 
-void RunListReport(Report& report, const Table& rows) {
+int ListReportChoice(QString& printer) {
     // Proposed only: the choice of one run is never kept.
-    QString printer = Beall.PrnEgyeb;
-    switch (NyomValasztAblak(printer, false)) {
-    case 0:
-        ReportOutput(report, false, false, printer);
-        break;
-    case 1:
-        ReportOutput(report, true, false, printer);
-        break;
-    case 2:
-        if (Exporter())
-            Exporter()(rows);
-        break;
-    default:
-        break;
-    }
+    printer = Beall.PrnEgyeb;
+    return NyomValasztAblak(printer, false);
+}
+
+void ListReportExport(const Table& rows) {
+    if (Exporter())
+        Exporter()(rows);
+}
+
+void RunListReport(Report& report, const Table& rows) {
+    QString printer;
+    const int choice = ListReportChoice(printer);
+    if (choice == 0 || choice == 1)
+        ReportOutput(report, choice == 1, false, printer);
+    else if (choice == 2)
+        ListReportExport(rows);
 }

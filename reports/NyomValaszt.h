@@ -65,3 +65,11 @@ void ListReportFurniture(rpt::Report& report, const QString& title, const QStrin
 // settings (Beall.PrnEgyeb, proposed only), then preview, print or export of
 // Rows.
 void RunListReport(rpt::Report& report, const rpt::Table& rows);
+
+// The print-type choice of a list report (0 preview, 1 print, 2 export; -1
+// cancelled) on the list printer of the settings, proposed only: Printer
+// receives the chosen one.
+int ListReportChoice(QString& printer);
+
+// The export of a list report's rows through the registered export.
+void ListReportExport(const rpt::Table& rows);

@@ -34,8 +34,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-using printdata::ReadTableBound;
-
 namespace {
 
 constexpr int kSlots = 25;
@@ -329,9 +327,8 @@ void SzlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     // The window's rows in its order: its condition and its values.
     const SqlCond cond = window.list()->condition();
     QString order = window.list()->order();
-    auto rows = ReadTableBound(QStringLiteral("SELECT * FROM vw_tmp_szlaafa WHERE ") + cond.text +
-                                   QStringLiteral(" ORDER BY ") + order + QLatin1Char(';'),
-                               cond.values);
+    const QString sql = QStringLiteral("SELECT * FROM vw_tmp_szlaafa WHERE ") + cond.text +
+                        QStringLiteral(" ORDER BY ") + order + QLatin1Char(';');
 
     TRiportLeiras d;
     d.title = QStringLiteral("Áfa összesítés");
@@ -381,5 +378,5 @@ void SzlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     // A grand total over several currencies would add them up.
     if (!byCurrency)
         d.summaryText = QStringLiteral("Mindösszesen");
-    RunListaRiport(d, rows);
+    RunListaRiport(d, sql, cond.values);
 }

@@ -141,7 +141,7 @@ std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
         Qt::AlignRight);
     f.add(PageField(
               [](const PageInfo& i) {
-                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.pageCount);
+                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.countText());
               },
               {0, 4, 40, 3}))
         .setFont(kArial, 6)

@@ -720,7 +720,7 @@ void BuildFooter(Report& r, const QString& layoutName) {
     lbl(QStringLiteral("QRLabel45"), printed, {150, 1, 40, 3}, Qt::AlignRight);
     f.add(PageField(
               [](const PageInfo& i) {
-                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.pageCount);
+                  return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.countText());
               },
               {0, 4, 40, 3}))
         .setFont(kArial, 6)

@@ -353,10 +353,13 @@ CREATE TABLE mozgas_kuldve (
 -- Work table of the VAT breakdown list: one row per document and
 -- connection (kapcsolat = CONNECTION_ID()), so workstations never see or
 -- clear each other's rows. n<i>/b<i> are the net and gross amounts of the
--- lines with VAT code i.
+-- lines with VAT code i. szerver names the database server the connection
+-- was made to (host and port), whose connection ids the key is one of, so
+-- the rows of a connection that ended can be told apart.
 CREATE TABLE tmp_szlaafa (
   kapcsolat BIGINT UNSIGNED NOT NULL,
   szla INT NOT NULL,
+  szerver VARCHAR(80) NOT NULL DEFAULT '',
   szlastr VARCHAR(50) NOT NULL DEFAULT '',
   dat_kiadva DATE NULL,
   dat_szallhat DATE NULL,

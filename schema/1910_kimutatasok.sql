@@ -144,14 +144,31 @@ CREATE OR REPLACE PROCEDURE sp_szamlaossz(IN d1 DATE, IN d2 DATE, IN pszlatip CH
     IN ptelephely INT, IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
+  CALL sp_szamlaossz_lap(d1, d2, pszlatip, ptelephely, pkiad, NULL, NULL, NULL, NULL, NULL);
+END //
+
+-- The same a page at a time: the plimit rows (NULL: all) after the row
+-- whose order columns were pk_szlatip, pk_vat, pk_szlastr and pk_szla
+-- (pk_szla NULL: from the first row). A page's rows are summed only as far
+-- as the page goes, so the first page of a long period comes at once, where
+-- the whole period is summed before its first row is sent.
+CREATE OR REPLACE PROCEDURE sp_szamlaossz_lap(IN d1 DATE, IN d2 DATE, IN pszlatip CHAR(1),
+    IN ptelephely INT, IN pkiad CHAR(1), IN pk_szlatip CHAR(1), IN pk_vat CHAR(3),
+    IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
+  READS SQL DATA
+BEGIN
   DECLARE v_sql TEXT;
+  -- The limit is a number, the rest bound values.
   SET v_sql = CONCAT(
     'SELECT szla, szlastr, szlatip, szlatip_nev, szlaszam, storno, vat, ugyfel_nev, dat_kiadva,',
     ' dat_fizhat, netto, afa, brutto, vatszorzo, nettoft, afaft, bruttoft, telephely,',
     ' telephely_nev FROM vw_kimutatas_szla WHERE ', fn_kimut_datum(pkiad), ' BETWEEN ? AND ?',
     ' AND (? = ''X'' OR szlatip = ?) AND (? = -1 OR telephely = ?)',
-    ' ORDER BY szlatip, vat, szlastr, szla');
-  EXECUTE IMMEDIATE v_sql USING d1, d2, pszlatip, pszlatip, ptelephely, ptelephely;
+    ' AND (? IS NULL OR (szlatip, vat, szlastr, szla) > (?, ?, ?, ?))',
+    ' ORDER BY szlatip, vat, szlastr, szla',
+    IF(plimit IS NULL, '', CONCAT(' LIMIT ', GREATEST(1, plimit))));
+  EXECUTE IMMEDIATE v_sql USING d1, d2, pszlatip, pszlatip, ptelephely, ptelephely,
+    pk_szla, pk_szlatip, pk_vat, pk_szlastr, pk_szla;
 END //
 
 -- Invoices of a period by currency and VAT type (pafatipus -1: all), in
@@ -190,8 +207,8 @@ END //
 
 -- Invoices of a period by payment method (pfiztip -1: all); with pfa 'I'
 -- only the reverse-charge ones.
-CREATE OR REPLACE PROCEDURE rpt_szamla_fizmod(IN d1 DATE, IN d2 DATE, IN ptelephely INT,
-    IN pkiad CHAR(1), IN pfa CHAR(1))
+CREATE OR REPLACE PROCEDURE rpt_szamla_fizmod(IN d1 DATE, IN d2 DATE, IN pfiztip INT,
+    IN ptelephely INT, IN pkiad CHAR(1), IN pfa CHAR(1))
   READS SQL DATA
 BEGIN
   DECLARE v_sql TEXT;
@@ -200,23 +217,32 @@ BEGIN
     ' netto, afa, brutto, vatszorzo, nettoft, afaft, bruttoft, telephely, telephely_nev',
     ' FROM vw_kimutatas_szla WHERE ', fn_kimut_datum(pkiad), ' BETWEEN ? AND ?',
     ' AND szamlalista = ''I'' AND konyvelve = ''I'' AND (? = -1 OR telephely = ?)',
+    ' AND (? = -1 OR fiztip = ?)',
     IF(pfa = 'I', ' AND fa = ''I'' ORDER BY szlastr, szla',
                   ' ORDER BY fiztip_nev, fiztip, szlastr, szla'));
-  EXECUTE IMMEDIATE v_sql USING d1, d2, ptelephely, ptelephely;
+  EXECUTE IMMEDIATE v_sql USING d1, d2, ptelephely, ptelephely, pfiztip, pfiztip;
 END //
 
 CREATE OR REPLACE PROCEDURE sp_szamlafiztip(IN d1 DATE, IN d2 DATE, IN ptelephely INT,
     IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
-  CALL rpt_szamla_fizmod(d1, d2, ptelephely, pkiad, 'N');
+  CALL rpt_szamla_fizmod(d1, d2, -1, ptelephely, pkiad, 'N');
+END //
+
+-- The same for one payment method (pfiztip, its key).
+CREATE OR REPLACE PROCEDURE sp_szamlafiztip_egy(IN d1 DATE, IN d2 DATE, IN pfiztip INT,
+    IN ptelephely INT, IN pkiad CHAR(1))
+  READS SQL DATA
+BEGIN
+  CALL rpt_szamla_fizmod(d1, d2, pfiztip, ptelephely, pkiad, 'N');
 END //
 
 CREATE OR REPLACE PROCEDURE sp_szamlafa(IN d1 DATE, IN d2 DATE, IN ptelephely INT,
     IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
-  CALL rpt_szamla_fizmod(d1, d2, ptelephely, pkiad, 'I');
+  CALL rpt_szamla_fizmod(d1, d2, -1, ptelephely, pkiad, 'I');
 END //
 
 -- Fills the VAT summary of the calling connection for a period: ptelj 'N'
@@ -230,13 +256,20 @@ CREATE OR REPLACE PROCEDURE sp_tmp_szlaafa(IN pd1 DATE, IN pd2 DATE, IN ptelj CH
 BEGIN
   DECLARE v_kapcsolat BIGINT UNSIGNED DEFAULT CONNECTION_ID();
   DECLARE v_datum VARCHAR(20) DEFAULT IF(ptelj = 'I', 'h.dat_szallhat', 'h.dat_kiadva');
+  DECLARE v_szerver VARCHAR(80) DEFAULT LEFT(CONCAT(@@hostname, ':', @@port), 80);
   DECLARE v_sql TEXT;
   DELETE FROM tmp_szlaafa WHERE kapcsolat = v_kapcsolat;
+  -- The rows of this server's connections that ended (a workstation that
+  -- closed or lost its connection leaves its rows behind). The routine runs
+  -- with its definer's rights, which see every connection of the server;
+  -- the other nodes of a cluster clear their own.
+  DELETE FROM tmp_szlaafa WHERE szerver IN (v_szerver, '')
+    AND kapcsolat NOT IN (SELECT ID FROM information_schema.PROCESSLIST);
   -- The period's column is one of two fixed names; the values are bound.
   SET v_sql = CONCAT(
-    'INSERT INTO tmp_szlaafa (kapcsolat, szla, szlastr, dat_kiadva, dat_szallhat, ugyfel_nev, ',
+    'INSERT INTO tmp_szlaafa (kapcsolat, szerver, szla, szlastr, dat_kiadva, dat_szallhat, ugyfel_nev, ',
     'adoszam, fiztip_nev, vat, n1, b1, n2, b2, n3, b3, n4, b4, n5, b5, n6, b6, n7, b7, n8, b8, n9, b9, n10, b10, n11, b11, n12, b12, n13, b13, n14, b14, n15, b15, n16, b16, n17, b17, n18, b18, n19, b19, n20, b20, n21, b21, n22, b22, n23, b23, n24, b24, n25, b25) ',
-    'SELECT ?, h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, ',
+    'SELECT ?, ?, h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, ',
     'h.fiztip_nev, h.vat, ',
     'SUM(IF(s.afakod = 1, s.sornetto, 0)), SUM(IF(s.afakod = 1, s.sorbrutto, 0)),',
     'SUM(IF(s.afakod = 2, s.sornetto, 0)), SUM(IF(s.afakod = 2, s.sorbrutto, 0)),',
@@ -266,7 +299,7 @@ BEGIN
     'FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = ''I'') ',
     'JOIN vw_sorosszeg s ON (s.szla = h.szla) ',
     'WHERE h.konyvelve = ''I'' AND ', v_datum, ' BETWEEN ? AND ? GROUP BY h.szla');
-  EXECUTE IMMEDIATE v_sql USING v_kapcsolat, pd1, pd2;
+  EXECUTE IMMEDIATE v_sql USING v_kapcsolat, v_szerver, pd1, pd2;
   SET v_sql = CONCAT(
     'SELECT ? AS kapcsolat, COUNT(DISTINCT h.szla) AS kimaradt FROM szla h ',
     'JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = ''I'') ',

@@ -112,8 +112,15 @@ public:
                 throw SqlError(nativeError(h_), int(mysql_errno(h_)));
             types_.clear();
             const MYSQL_FIELD* fs = mysql_fetch_fields(res_);
-            for (unsigned i = 0; i < mysql_num_fields(res_); ++i)
+            // A procedure's call tells its fields only with its rows.
+            const bool named = !fields_.isEmpty();
+            for (unsigned i = 0; i < mysql_num_fields(res_); ++i) {
                 types_ << fs[i].type;
+                if (!named) {
+                    const QString n = QString::fromUtf8(fs[i].name, fs[i].name_length);
+                    fields_ << TExportField{n, n, kindOf(fs[i])};
+                }
+            }
         }
         row_ = mysql_fetch_row(res_);
         if (row_ == nullptr) {

@@ -8,6 +8,7 @@
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/transfer/ExportSource.h"
 #include "reports/engine/DataSource.h"
 
 #include <QSqlQuery>
@@ -120,6 +121,83 @@ std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantLis
     while (q.nextResult()) {
     }
     return t;
+}
+
+std::shared_ptr<rpt::StreamTable> StreamRows(const QString& sql, const QVariantList& values) {
+    std::shared_ptr<TExportSource> src = SqlExportSource(SqlInline({sql, values}));
+    const bool first = src->next();
+    QStringList columns;
+    for (const TExportField& f : src->fields())
+        columns << f.name;
+    const int n = static_cast<int>(columns.size());
+    bool pending = first;
+    auto reader = [src, n, pending](QVariantList& row) mutable {
+        if (!pending && !src->next())
+            return false;
+        pending = false;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const QString t = src->text(i);
+            row << (t.isNull() ? QVariant() : QVariant(t));
+        }
+        return true;
+    };
+    return std::make_shared<rpt::StreamTable>(columns, std::move(reader));
+}
+
+namespace {
+
+// The pages of PagedRows: the page being handed out and where the next starts.
+struct Pages {
+    QString sql;
+    QVariantList values;
+    QList<int> keys; // columns of the key in the rows
+    QVariantList last;
+    int size = 100;
+    std::shared_ptr<rpt::Table> page;
+    int pos = 0;
+    bool lastPage = false;
+
+    void read() {
+        QVariantList bound = values;
+        bound << last << size;
+        page = ReadTableBound(SqlInline({sql, bound}), {});
+        pos = 0;
+        lastPage = page->rowCount() < size;
+        size = std::min(size * 2, 6400);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<rpt::StreamTable> PagedRows(const QString& sql, const QVariantList& values,
+                                            const QStringList& keyColumns) {
+    auto p = std::make_shared<Pages>();
+    p->sql = sql;
+    p->values = values;
+    for (int i = 0; i < keyColumns.size(); ++i)
+        p->last << QVariant();
+    p->read();
+    for (const QString& k : keyColumns)
+        p->keys << p->page->columnIndex(k);
+    const QStringList columns = p->page->columns();
+    return std::make_shared<rpt::StreamTable>(columns, [p](QVariantList& row) {
+        if (p->pos >= p->page->rowCount()) {
+            if (p->lastPage)
+                return false;
+            p->read();
+            if (p->page->rowCount() == 0)
+                return false;
+        }
+        const int n = static_cast<int>(p->page->columns().size());
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row << p->page->value(p->pos, c);
+        for (int i = 0; i < p->keys.size(); ++i)
+            p->last[i] = p->page->value(p->pos, p->keys[i]);
+        ++p->pos;
+        return true;
+    });
 }
 
 } // namespace printdata

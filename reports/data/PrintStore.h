@@ -6,12 +6,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
 namespace rpt {
+class StreamTable;
 class Table;
-}
+} // namespace rpt
 
 namespace printdata {
 
@@ -53,5 +55,22 @@ public:
 
 // A report's rows read with bound values.
 std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantList& values);
+
+// A report's rows streamed from the server on a connection of their own as
+// the layout reaches them (a statement or a procedure's call, its values
+// written in as quoted literals): the statement runs now and the first row
+// is waited for; the connection closes at the last row or when the rows are
+// dropped. Values are the server's text (dates "yyyy.MM.dd", numbers
+// exact), NULL a null value. A server error is thrown as SqlError.
+std::shared_ptr<rpt::StreamTable> StreamRows(const QString& sql, const QVariantList& values);
+
+// A report's rows read a page at a time on the main connection as the
+// layout reaches them, from a procedure's call that takes after Values the
+// values of KeyColumns of the last row read (nulls for the first page) and
+// the page's size: the first page 100 rows, each next one twice the last,
+// up to 6 400. The first page is read now. A server error is thrown as
+// SqlError.
+std::shared_ptr<rpt::StreamTable> PagedRows(const QString& sql, const QVariantList& values,
+                                            const QStringList& keyColumns);
 
 } // namespace printdata

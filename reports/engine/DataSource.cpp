@@ -56,4 +56,42 @@ QVariant Table::value(int row, int column) const {
     return rows_[static_cast<size_t>(row)].value(column);
 }
 
+StreamTable::StreamTable(const QStringList& columns, Reader reader, int keep)
+    : columns_(columns), reader_(std::move(reader)), keep_(std::max(2, keep)) {
+    for (int i = 0; i < columns_.size(); ++i)
+        index_.insert(columns_[i].toLower(), i);
+}
+
+int StreamTable::columnIndex(const QString& column) const {
+    auto it = index_.constFind(column);
+    if (it != index_.constEnd())
+        return it.value();
+    return index_.value(column.toLower(), -1);
+}
+
+bool StreamTable::hasRow(int row) const {
+    while (row >= read_ && !ended_) {
+        QVariantList values;
+        if (!reader_(values)) {
+            ended_ = true;
+            reader_ = nullptr; // lets a reader's connection go as soon as it is spent
+            break;
+        }
+        while (values.size() < columns_.size())
+            values << QVariant();
+        window_.push_back(std::move(values));
+        ++read_;
+        if (static_cast<int>(window_.size()) > keep_)
+            window_.pop_front();
+    }
+    return row >= 0 && row < read_;
+}
+
+QVariant StreamTable::value(int row, int column) const {
+    const int first = read_ - static_cast<int>(window_.size());
+    if (row < first || row >= read_ || column < 0 || column >= columns_.size())
+        return {};
+    return window_[static_cast<size_t>(row - first)].value(column);
+}
+
 } // namespace rpt

@@ -1,12 +1,15 @@
 #pragma once
-// Rows for a report: values by column, read by name. Reports read their rows
-// into a Table before laying out, so a layout never holds a live query.
+// Rows for a report: values by column, read by name. A Table holds its rows
+// in memory; a StreamTable reads them one by one as the layout reaches them
+// and keeps only the last few.
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <deque>
+#include <functional>
 #include <vector>
 
 class QSqlQuery;
@@ -20,6 +23,10 @@ public:
     // -1 when the column is unknown.
     virtual int columnIndex(const QString& column) const = 0;
     virtual QVariant value(int row, int column) const = 0;
+    // Whether the row exists; a streamed source reads up to it first. The
+    // layout asks this before it uses a row, so rowCount() of a streamed
+    // source is final only once a row was found missing.
+    virtual bool hasRow(int row) const { return row >= 0 && row < rowCount(); }
 
     QVariant value(int row, const QString& column) const {
         int c = columnIndex(column);
@@ -50,6 +57,34 @@ private:
     QStringList columns_;
     QHash<QString, int> index_; // lower-case name -> column
     std::vector<QVariantList> rows_;
+};
+
+// Rows read forward only from a reader (a server statement streamed on a
+// connection of its own): the layout reaches row N only after N - 1, so
+// the table keeps a window of the latest rows and forgets older ones.
+// Values of a forgotten row read as null. A reader's error (SqlError) goes
+// to whoever asked for the row.
+class StreamTable : public DataSource {
+public:
+    // Fills the row's values and answers true, or answers false at the end.
+    using Reader = std::function<bool(QVariantList& row)>;
+    StreamTable(const QStringList& columns, Reader reader, int keep = 256);
+
+    int rowCount() const override { return read_; }
+    int columnIndex(const QString& column) const override;
+    QVariant value(int row, int column) const override;
+    bool hasRow(int row) const override;
+    using DataSource::value;
+    bool atEnd() const { return ended_; }
+
+private:
+    QStringList columns_;
+    QHash<QString, int> index_;
+    mutable Reader reader_;
+    int keep_;
+    mutable std::deque<QVariantList> window_; // rows read_ - size() .. read_ - 1
+    mutable int read_ = 0;
+    mutable bool ended_ = false;
 };
 
 } // namespace rpt

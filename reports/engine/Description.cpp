@@ -368,7 +368,7 @@ private:
                     [pattern](const PageInfo& i) {
                         QString s = pattern;
                         return s.replace(QStringLiteral("%p"), QString::number(i.page))
-                            .replace(QStringLiteral("%n"), QString::number(i.pageCount));
+                            .replace(QStringLiteral("%n"), i.countText());
                     },
                     g);
             } else if (kind == QLatin1String("image")) {

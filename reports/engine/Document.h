@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 namespace rpt {
@@ -45,13 +46,19 @@ public:
     std::vector<PageTextFn> pageTexts;
     std::vector<QImage> images;
 
+    // False while a LayoutRun is still adding pages: the last page may grow
+    // and the page count is not known yet.
+    bool complete = true;
+
     int pageCount() const { return static_cast<int>(pages.size()); }
+    // The pages that will not change any more.
+    int readyPages() const { return complete ? pageCount() : std::max(0, pageCount() - 1); }
     // The text lines of a page, top to bottom then left to right, with the
     // page-time texts filled in for that copy.
     QStringList texts(int pageIndex, int copy = 0) const;
     QString itemText(const PageItem& item, const PageInfo& info) const;
     PageInfo info(int pageIndex, int copy) const {
-        return {pageIndex + 1, pageCount(), copy, copies};
+        return {pageIndex + 1, complete ? pageCount() : 0, copy, copies};
     }
 };
 

@@ -3,6 +3,7 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/Units.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTextLayout>
@@ -55,6 +56,15 @@ struct LevelState {
     std::vector<AggState> aggs;
 
     int rowCount() const { return data ? data->rowCount() : 0; }
+    bool hasRow(int r) const { return data && data->hasRow(r); }
+};
+
+// Where the rows of one data level stand: its groups, their keys of the
+// previous row and the next row to lay out.
+struct LevelRun {
+    std::vector<Group*> groups;
+    std::vector<QVariant> keys;
+    int next = 0;
 };
 
 // A band laid out on its own: items relative to its top, and its height.
@@ -75,10 +85,24 @@ public:
     Document run();
     int page() const { return static_cast<int>(doc_.pages.size()); }
 
+    // The same in steps: start() lays out the first page's furniture, each
+    // step() one row of the master data (with everything it brings: group
+    // bands, sub-details, new pages), the last one the end of the report;
+    // false once the report is complete.
+    void start();
+    bool step();
+    bool finished() const { return state_ == State::Done; }
+    const Document& document() const { return doc_; }
+    Document take() { return std::move(doc_); }
+
 private:
     Context context(const LevelState* ls) const { return Context(ls, this); }
     void initLevel(LevelState& ls, DataLevel& def, const LevelState* outer);
     void runLevel(LevelState& ls);
+    void beginLevel(LevelState& ls, LevelRun& run);
+    bool levelRow(LevelState& ls, LevelRun& run);
+    void endLevel(LevelState& ls, LevelRun& run);
+    void finishReport();
     void accumulate(LevelState& ls, bool pageScope);
     void resetGroup(LevelState& ls, const QString& group);
 
@@ -112,6 +136,10 @@ private:
     double x_ = 0; // left of the current column, from the left margin
     int column_ = 0;
     double bodyBottom_ = 0;
+    enum class State { New, Rows, Done };
+    State state_ = State::New;
+    LevelState master_;
+    LevelRun masterRun_;
 };
 
 void Layouter::initLevel(LevelState& ls, DataLevel& def, const LevelState* outer) {
@@ -124,7 +152,7 @@ void Layouter::initLevel(LevelState& ls, DataLevel& def, const LevelState* outer
         single->addRow({});
         ls.data = std::move(single);
     }
-    ls.row = ls.rowCount() > 0 ? 0 : -1;
+    ls.row = ls.hasRow(0) ? 0 : -1;
     ls.aggs.clear();
     for (const Aggregate& a : def.aggregates) {
         AggState s;
@@ -158,46 +186,63 @@ void Layouter::resetGroup(LevelState& ls, const QString& group) {
 void Layouter::runLevel(LevelState& ls) {
     LevelState* outerCurrent = current_;
     current_ = &ls;
-    std::vector<Group*> groups;
-    DataLevel& def = *ls.def;
-    for (Group& g : def.groups) {
-        if (g.enabled && g.key)
-            groups.push_back(&g);
+    LevelRun run;
+    beginLevel(ls, run);
+    while (levelRow(ls, run)) {
     }
-    place(def.header, &ls);
-
-    const int n = ls.rowCount();
-    std::vector<QVariant> keys(groups.size());
-    for (int row = 0; row < n; ++row) {
-        ls.row = row;
-        size_t firstBreak = groups.size();
-        for (size_t g = 0; g < groups.size(); ++g) {
-            QVariant k = groups[g]->key(context(&ls));
-            if (firstBreak == groups.size() && (row == 0 || k != keys[g]))
-                firstBreak = g;
-            keys[g] = std::move(k);
-        }
-        if (row > 0 && firstBreak < groups.size()) {
-            ls.row = row - 1; // footers show the group's last row
-            for (size_t g = groups.size(); g-- > firstBreak;)
-                place(groups[g]->footer, &ls);
-            ls.row = row;
-        }
-        for (size_t g = firstBreak; g < groups.size(); ++g) {
-            resetGroup(ls, groups[g]->name);
-            place(groups[g]->header, &ls);
-        }
-        accumulate(ls, false);
-        place(def.detail, &ls);
-        accumulate(ls, true);
-    }
-    if (n > 0) {
-        ls.row = n - 1;
-        for (size_t g = groups.size(); g-- > 0;)
-            place(groups[g]->footer, &ls);
-    }
-    place(def.footer, &ls);
+    endLevel(ls, run);
     current_ = outerCurrent;
+}
+
+void Layouter::beginLevel(LevelState& ls, LevelRun& run) {
+    for (Group& g : ls.def->groups) {
+        if (g.enabled && g.key)
+            run.groups.push_back(&g);
+    }
+    run.keys.assign(run.groups.size(), QVariant());
+    run.next = 0;
+    place(ls.def->header, &ls);
+}
+
+// Lays out the level's next row; false when there is none.
+bool Layouter::levelRow(LevelState& ls, LevelRun& run) {
+    const int row = run.next;
+    if (!ls.hasRow(row))
+        return false;
+    std::vector<Group*>& groups = run.groups;
+    std::vector<QVariant>& keys = run.keys;
+    ls.row = row;
+    size_t firstBreak = groups.size();
+    for (size_t g = 0; g < groups.size(); ++g) {
+        QVariant k = groups[g]->key(context(&ls));
+        if (firstBreak == groups.size() && (row == 0 || k != keys[g]))
+            firstBreak = g;
+        keys[g] = std::move(k);
+    }
+    if (row > 0 && firstBreak < groups.size()) {
+        ls.row = row - 1; // footers show the group's last row
+        for (size_t g = groups.size(); g-- > firstBreak;)
+            place(groups[g]->footer, &ls);
+        ls.row = row;
+    }
+    for (size_t g = firstBreak; g < groups.size(); ++g) {
+        resetGroup(ls, groups[g]->name);
+        place(groups[g]->header, &ls);
+    }
+    accumulate(ls, false);
+    place(ls.def->detail, &ls);
+    accumulate(ls, true);
+    run.next = row + 1;
+    return true;
+}
+
+void Layouter::endLevel(LevelState& ls, LevelRun& run) {
+    if (run.next > 0) {
+        ls.row = run.next - 1;
+        for (size_t g = run.groups.size(); g-- > 0;)
+            place(run.groups[g]->footer, &ls);
+    }
+    place(ls.def->footer, &ls);
 }
 
 bool Layouter::place(Band& band, LevelState* ls, bool furniture) {
@@ -591,21 +636,49 @@ void Layouter::newPage() {
     beginPage();
 }
 
-Document Layouter::run() {
+void Layouter::start() {
     doc_.title = r_.title;
     doc_.pageSize = r_.pageSize;
     doc_.copies = std::max(1, r_.copies);
-    LevelState master;
-    initLevel(master, r_.master, nullptr);
-    if (master.rowCount() == 0 && !r_.printIfEmpty)
-        return std::move(doc_);
-    current_ = &master;
+    doc_.complete = false;
+    initLevel(master_, r_.master, nullptr);
+    if (!master_.hasRow(0) && !r_.printIfEmpty) {
+        state_ = State::Done;
+        doc_.complete = true;
+        return;
+    }
+    current_ = &master_;
     beginPage();
-    runLevel(master);
-    current_ = &master;
-    master.row = master.rowCount() - 1;
-    place(r_.summary, &master);
+    beginLevel(master_, masterRun_);
+    state_ = State::Rows;
+}
+
+bool Layouter::step() {
+    if (state_ == State::New)
+        start();
+    if (state_ == State::Done)
+        return false;
+    current_ = &master_;
+    if (levelRow(master_, masterRun_))
+        return true;
+    finishReport();
+    return false;
+}
+
+void Layouter::finishReport() {
+    current_ = &master_;
+    endLevel(master_, masterRun_);
+    current_ = &master_;
+    master_.row = master_.rowCount() - 1;
+    place(r_.summary, &master_);
     finishPage(true);
+    state_ = State::Done;
+    doc_.complete = true;
+}
+
+Document Layouter::run() {
+    while (step()) {
+    }
     return std::move(doc_);
 }
 
@@ -651,6 +724,47 @@ int Context::page() const {
 Document Layout(Report& report) {
     detail::Layouter l(report);
     return l.run();
+}
+
+LayoutRun::LayoutRun(Report& report) : layouter_(std::make_unique<detail::Layouter>(report)) {}
+
+LayoutRun::~LayoutRun() = default;
+
+bool LayoutRun::finished() const {
+    return layouter_->finished();
+}
+
+const Document& LayoutRun::document() const {
+    return layouter_->document();
+}
+
+int LayoutRun::readyPages() const {
+    return document().readyPages();
+}
+
+bool LayoutRun::advance(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (layouter_->step()) {
+        if (clock.elapsed() >= milliseconds)
+            return true;
+    }
+    return false;
+}
+
+void LayoutRun::advanceToPages(int pages) {
+    while (readyPages() < pages && layouter_->step()) {
+    }
+}
+
+void LayoutRun::finish() {
+    while (layouter_->step()) {
+    }
+}
+
+Document LayoutRun::take() {
+    finish();
+    return layouter_->take();
 }
 
 } // namespace rpt

@@ -34,10 +34,15 @@ struct Band;
 // Page facts known only after the whole report is laid out, and the copy
 // being painted; what a page-time text (page "X/Y", copy mark) can use.
 struct PageInfo {
-    int page = 1; // 1-based
-    int pageCount = 1;
-    int copy = 0; // 0-based
+    int page = 1;      // 1-based
+    int pageCount = 1; // 0 while the report is still being laid out
+    int copy = 0;      // 0-based
     int copyCount = 1;
+
+    // The page count as printed: "?" until it is known.
+    QString countText() const {
+        return pageCount > 0 ? QString::number(pageCount) : QStringLiteral("?");
+    }
 };
 
 using ValueFn = std::function<QVariant(const Context&)>;
@@ -287,5 +292,35 @@ private:
 // Lays the report out (its beforePrint hooks run here). The returned
 // document no longer refers to the report's data.
 Document Layout(Report& report);
+
+// The same layout made a little at a time, so a preview can show the first
+// pages while the rest is laid out (from the event loop, between its
+// events). The report and its data must outlive the run; a run dropped
+// before its end simply stops (a streamed source closes its connection).
+// The document's finished pages never change again; its last page is
+// finished only when the run is, and page-time texts see a page count of 0
+// until then.
+class LayoutRun {
+public:
+    explicit LayoutRun(Report& report);
+    ~LayoutRun();
+    LayoutRun(const LayoutRun&) = delete;
+    LayoutRun& operator=(const LayoutRun&) = delete;
+
+    // Lays out rows for about Milliseconds; false once the report is complete.
+    bool advance(int milliseconds);
+    // Lays out until Pages pages are finished or the report is complete.
+    void advanceToPages(int pages);
+    // Lays out the rest.
+    void finish();
+    bool finished() const;
+    const Document& document() const;
+    int readyPages() const;
+    // The complete document (lays out the rest first).
+    Document take();
+
+private:
+    std::unique_ptr<detail::Layouter> layouter_;
+};
 
 } // namespace rpt

@@ -131,7 +131,8 @@ bool Paint(const Document& doc, QPagedPaintDevice& device) {
     const double dpiY = device.logicalDpiY();
     bool first = true;
     for (int copy = 0; copy < doc.copies; ++copy) {
-        for (int page = 0; page < doc.pageCount(); ++page) {
+        // A document still being laid out shows its finished pages.
+        for (int page = 0; page < doc.readyPages(); ++page) {
             if (!first && !device.newPage())
                 return false;
             first = false;

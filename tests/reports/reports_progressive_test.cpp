@@ -1,0 +1,272 @@
+// Reports laid out a page at a time: a layout run over streamed rows gives the
+// same pages as the whole layout, reads its rows only as far as the pages it
+// made, shows "?" for the page count until the end and stops cleanly when
+// dropped; the period summaries streamed from the server to a preview that
+// opens on its first page; the VAT summary's work table losing the rows of
+// connections that ended.
+#include "tests/reports/reports_seged.h"
+
+#include "foundation/db/Connection.h"
+#include "foundation/db/ListDataset.h"
+#include "reports/Kimutatasok.h"
+#include "reports/SzlaAfaOssz.h"
+#include "reports/engine/DataSource.h"
+#include "reports/engine/Document.h"
+#include "reports/engine/Report.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <memory>
+
+using namespace rpt;
+
+namespace {
+
+// 300 rows in three groups of 100 ("A", "B", "C"); row i carries i + 1, so the
+// groups sum to 5 050, 15 050 and 25 050 and the report to 45 150.
+QVariantList Row(int i) {
+    return {QString(QChar('A' + i / 100)), QStringLiteral("Tétel %1").arg(i + 1), i + 1};
+}
+
+std::shared_ptr<Table> RowsInMemory() {
+    auto t = std::make_shared<Table>(QStringList{"csoport", "nev", "osszeg"});
+    for (int i = 0; i < 300; ++i)
+        t->addRow(Row(i));
+    return t;
+}
+
+// The same rows handed out one by one; Read counts the rows asked for and
+// Closed turns true when the reader is let go.
+struct Probe {
+    int read = 0;
+    bool closed = false;
+};
+
+struct Closer {
+    std::shared_ptr<Probe> probe;
+    ~Closer() {
+        if (probe)
+            probe->closed = true;
+    }
+};
+
+std::shared_ptr<StreamTable> RowsStreamed(const std::shared_ptr<Probe>& probe) {
+    auto closer = std::make_shared<Closer>();
+    closer->probe = probe;
+    return std::make_shared<StreamTable>(QStringList{"csoport", "nev", "osszeg"},
+                                         [closer](QVariantList& row) {
+                                             Probe& p = *closer->probe;
+                                             if (p.read == 300)
+                                                 return false;
+                                             row = Row(p.read++);
+                                             return true;
+                                         });
+}
+
+// A list with a group per letter, its sums, a grand total and "page X/Y" at
+// the foot of every page (5 mm rows on A4: about 50 rows a page).
+std::unique_ptr<Report> GroupedList(std::shared_ptr<const DataSource> rows) {
+    auto r = std::make_unique<Report>();
+    r->title = QStringLiteral("Lépésenkénti lista");
+    r->setData(std::move(rows));
+    r->pageHeader.height = 10;
+    r->pageHeader.add(Label("Fejlec", "Lépésenkénti lista", {0, 0, 100, 6}));
+    Group& g = r->master.addGroupByColumn("csop", "csoport");
+    g.header.height = 6;
+    g.header.add(Field("csoport", {0, 0, 30, 5}));
+    g.footer.height = 6;
+    g.footer.add(SumField("csop_osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
+    r->master.addSum("csop_osszeg", "osszeg", Reset::Group, "csop");
+    r->master.addSum("mind_osszeg", "osszeg");
+    r->detail().height = 5;
+    r->detail().add(Field("nev", {0, 0, 60, 5}));
+    r->detail().add(Field("osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
+    r->summary.height = 6;
+    r->summary.add(SumField("mind_osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
+    r->pageFooter.height = 6;
+    r->pageFooter.add(PageField(
+        [](const PageInfo& i) {
+            return QStringLiteral("oldal %1/%2").arg(i.page).arg(i.countText());
+        },
+        {0, 0, 40, 5}));
+    return r;
+}
+
+std::vector<QStringList> AllTexts(const Document& doc) {
+    std::vector<QStringList> out;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        out.push_back(doc.texts(p));
+    return out;
+}
+
+TEST(ReportsProgressive, StreamedRunGivesTheWholeLayoutReadingOnlyWhatItShows) {
+    auto whole = GroupedList(RowsInMemory());
+    const Document expected = Layout(*whole);
+    ASSERT_GE(expected.pageCount(), 6); // 300 rows of 5 mm and 6 group bands
+    const QStringList last = expected.texts(expected.pageCount() - 1);
+    EXPECT_TRUE(last.contains("45150")) << last.join('|').toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("oldal %1/%1").arg(expected.pageCount())));
+
+    auto probe = std::make_shared<Probe>();
+    auto report = GroupedList(RowsStreamed(probe));
+    LayoutRun run(*report);
+    run.advanceToPages(1);
+    ASSERT_FALSE(run.finished());
+    EXPECT_EQ(run.readyPages(), 1);
+    // The first page holds fewer than 60 rows of 5 mm; the run read one row
+    // past it, not the 300.
+    EXPECT_GT(probe->read, 20);
+    EXPECT_LT(probe->read, 60);
+    // Its page count is not known yet.
+    EXPECT_TRUE(run.document().texts(0).contains("oldal 1/?"))
+        << run.document().texts(0).join('|').toStdString();
+    // The first page is already what the whole layout prints there, apart
+    // from the count.
+    QStringList first = run.document().texts(0);
+    first.replaceInStrings("oldal 1/?", QStringLiteral("oldal 1/%1").arg(expected.pageCount()));
+    EXPECT_EQ(first, expected.texts(0));
+
+    run.advanceToPages(3);
+    EXPECT_EQ(run.readyPages(), 3);
+    EXPECT_LT(probe->read, 300);
+    run.finish();
+    EXPECT_TRUE(run.finished());
+    EXPECT_EQ(probe->read, 300);
+    EXPECT_TRUE(probe->closed); // spent readers are let go at the end
+    EXPECT_EQ(AllTexts(run.document()), AllTexts(expected));
+}
+
+TEST(ReportsProgressive, DroppedRunStopsReadingAndLetsItsReaderGo) {
+    auto probe = std::make_shared<Probe>();
+    {
+        auto report = GroupedList(RowsStreamed(probe));
+        LayoutRun run(*report);
+        run.advanceToPages(2);
+        EXPECT_EQ(run.readyPages(), 2);
+        EXPECT_FALSE(probe->closed);
+    }
+    EXPECT_TRUE(probe->closed);
+    EXPECT_LT(probe->read, 300);
+}
+
+TEST(ReportsProgressive, EmptyStreamMakesTheSameFrameOrNothing) {
+    auto none = [] {
+        return std::make_shared<StreamTable>(QStringList{"csoport", "nev", "osszeg"},
+                                             [](QVariantList&) { return false; });
+    };
+    auto framed = GroupedList(none());
+    const Document doc = LayoutRun(*framed).take();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_TRUE(doc.texts(0).contains("oldal 1/1"));
+    EXPECT_TRUE(doc.texts(0).contains("0")); // the grand total of nothing
+
+    auto skipped = GroupedList(none());
+    skipped->printIfEmpty = false;
+    EXPECT_EQ(LayoutRun(*skipped).take().pageCount(), 0);
+}
+
+// Records what the preview received: the pages ready when it opened, the
+// first page's text, and whether the layout was still going.
+class FirstPageOutput : public RepOutput {
+public:
+    void previewRun(LayoutRun& run, const QString&) override {
+        ready = run.readyPages();
+        unfinished = !run.finished();
+        firstPage = run.document().texts(0);
+        if (finishIt) {
+            run.finish();
+            docs.push_back(run.document());
+        }
+    }
+    int ready = 0;
+    bool unfinished = false;
+    bool finishIt = false;
+    QStringList firstPage;
+};
+
+class ReportsProgressiveDb : public ReportsTest {};
+
+TEST_F(ReportsProgressiveDb, SummaryPreviewOpensOnItsFirstPageAndMatchesThePrint) {
+    // 120 forint invoices of one line each: 1 000 x 27 % makes 1 270 gross, 127 000 in all.
+    for (int i = 0; i < 120; ++i)
+        RepSzamla(1, {{1, 1000, 1}});
+    RepChoice preview(0);
+    FirstPageOutput out;
+    SzlaOsszesitoNyomtat(QStringLiteral("S"), true, today, today);
+    EXPECT_EQ(out.ready, 1);
+    EXPECT_TRUE(out.unfinished);
+    EXPECT_TRUE(out.firstPage.contains("Kiadott számlák időszakra"));
+
+    // The preview dropped, the main connection carries on, and the whole
+    // document (laid out as for the printer) ends with the totals.
+    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla WHERE dat_kiadva = CURDATE() AND szlatip = 'S' "
+                     "AND konyvelve = 'I';",
+                     0),
+              120);
+    out.finishIt = true;
+    SzlaOsszesitoNyomtat(QStringLiteral("S"), true, today, today);
+    ASSERT_EQ(out.docs.size(), 1u);
+    const Document& doc = out.docs.back();
+    ASSERT_GE(doc.pageCount(), 2);
+    // The same first page, but for the print time in the footer.
+    const QRegularExpression time(QStringLiteral("\\d\\d:\\d\\d"));
+    auto timeless = [&](QStringList texts) {
+        texts.removeIf([&](const QString& t) { return t.contains(time); });
+        return texts;
+    };
+    EXPECT_EQ(timeless(doc.texts(0)), timeless(out.firstPage));
+    const QString text = out.lastPdfText();
+    for (const char* s : {"Összesen", "120 000.00", "32 400.00", "152 400.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+TEST_F(ReportsProgressiveDb, WorkTableLosesTheRowsOfEndedConnections) {
+    RepSzamla(1, {{1, 1000, 1}});
+    auto fill = [&](QSqlDatabase db) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("CALL sp_tmp_szlaafa('%1', '%1', 'N');")
+                               .arg(today.toString(Qt::ISODate))));
+        q.finish();
+        while (q.nextResult()) {
+        }
+        QSqlQuery id(db);
+        EXPECT_TRUE(id.exec("SELECT CONNECTION_ID();") && id.next());
+        return id.value(0).toLongLong();
+    };
+    auto rowsOf = [](qlonglong key) {
+        return SqlInt("SELECT COUNT(*) FROM tmp_szlaafa WHERE kapcsolat = ?;", {key}, -1);
+    };
+    qlonglong ended = 0, alive = 0;
+    {
+        QSqlDatabase a = QSqlDatabase::cloneDatabase(MainDb(), "vege_gep");
+        QSqlDatabase b = QSqlDatabase::cloneDatabase(MainDb(), "elo_gep");
+        ASSERT_TRUE(a.open());
+        ASSERT_TRUE(b.open());
+        ended = fill(a);
+        alive = fill(b);
+        a.close();
+    }
+    QSqlDatabase::removeDatabase("vege_gep");
+    EXPECT_EQ(rowsOf(ended), 1);
+    EXPECT_EQ(rowsOf(alive), 1);
+    // The server lets the ended connection go a moment after its client left.
+    QDeadlineTimer deadline(10000);
+    while (SqlInt("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?;", {ended}, 0) >
+               0 &&
+           !deadline.hasExpired()) {
+    }
+    // This workstation's next summary clears the ended connection's rows
+    // and keeps those of the one still open.
+    Tfrm_SzlaAfaOssz win(today, today);
+    win.refresh();
+    EXPECT_EQ(win.list()->rowCount(), 1);
+    EXPECT_EQ(rowsOf(ended), 0);
+    EXPECT_EQ(rowsOf(alive), 1);
+    QSqlDatabase::database("elo_gep").close();
+    QSqlDatabase::removeDatabase("elo_gep");
+}
+
+} // namespace
