@@ -450,41 +450,48 @@ void Tfrm_Mozgas::buildActions() {
 // ---- opening ----
 
 void Tfrm_Mozgas::betolt() {
-    fejBetolt();
+    // The header's fields are filled once, when everything they show is in
+    // place (the bank list included), and before the lines, whose grid takes
+    // the document's number formats from it.
+    fejOlvas();
     const bool modosithato = isKind(szlatip_, DocKind::EditableInvoice);
     actions_.value(QStringLiteral("aMent"))->setVisible(modosithato);
     actions_.value(QStringLiteral("aMent"))->setEnabled(modosithato);
-    // A draft shows its draft lines, a booked document its booked ones.
-    konyveltSorok_ = doc_.booked;
-    sorokNyit(0);
     fa_ = doc_.reverseCharge;
     afas_ = doc_.vatLiable && !fa_;
     ugyfel_ = doc_.customer;
     vatMode_->setText(fa_ ? QStringLiteral("Fordított (FA)") : QStringLiteral("Normál ÁFÁ-s"));
-    AllapotBeallit(doc_.booked ? DocState::Booked : DocState::Draft);
-    const QDate ma = ServerDate();
-    teljPicker_->setDate(doc_.fulfilled.isValid() ? doc_.fulfilled : ma);
-    hataridoPicker_->setDate(doc_.due.isValid() ? doc_.due : ma);
     QString nev;
     FiztipBetolt(doc_.paymentType, fiztip_, nev);
     SqlFillDBCombo(tbank_, QStringLiteral("SELECT DISTINCT tbank FROM szla ORDER BY 1;"),
                    QString());
     mutat();
+    // A draft shows its draft lines, a booked document its booked ones.
+    konyveltSorok_ = doc_.booked;
+    sorokNyit(0);
+    AllapotBeallit(doc_.booked ? DocState::Booked : DocState::Draft);
+    const QDate ma = ServerDate();
+    teljPicker_->setDate(doc_.fulfilled.isValid() ? doc_.fulfilled : ma);
+    hataridoPicker_->setDate(doc_.due.isValid() ? doc_.due : ma);
     tipNev_->setText(SzlaTipNev(szlatip_));
     if (ugyfelGomb_->isEnabled() && !ugyfelGomb_->isHidden())
         ugyfelGomb_->setFocus();
 }
 
-// The header's record, read afresh. Only the columns the store lists as
-// editable are ever written back: the print count, the booked flag, the
-// numbers, the clauses and the totals belong to other steps.
+// The header's record, read afresh and shown. Only the columns the store
+// lists as editable are ever written back: the print count, the booked flag,
+// the numbers, the clauses and the totals belong to other steps.
 void Tfrm_Mozgas::fejBetolt() {
+    fejOlvas();
+    mutat();
+}
+
+void Tfrm_Mozgas::fejOlvas() {
     hosszakBeallit();
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla_);
     doc_ = d.value_or(docdata::Document{});
     if (!d)
         doc_.key = szla_;
-    mutat();
 }
 
 void Tfrm_Mozgas::kotesekBeallit() {
@@ -914,7 +921,7 @@ void Tfrm_Mozgas::zaradek() {
     // The clause window writes its columns itself; the record is read again
     // so that nothing stale of them stays in memory.
     const std::optional<QString> megj = doc_.remark;
-    fejBetolt();
+    fejOlvas();
     doc_.remark = szoveg.isEmpty() ? megj : std::optional<QString>(szoveg);
     mutat();
 }

@@ -126,6 +126,7 @@ private:
     // Binds every field to its column once the fields are made.
     void kotesekBeallit();
     void fejBetolt();
+    void fejOlvas();
     void hosszakBeallit();
     void mutat();
     void tarol();

@@ -67,64 +67,86 @@ END //
 
 DELIMITER ;
 
--- Line amounts: vw_sorosszeg of booked lines (szla_sor), vw_sorosszeg1 of
--- draft lines (szla_sor1). The two are the same text over the two tables;
--- the rule is written in plain expressions (no routine call per line), so
--- summaries over many documents stay fast. tizedes: decimals of the
--- currency; arfolyam: the rate to forints.
-CREATE OR REPLACE VIEW vw_sorosszeg AS
-SELECT n.szla, n.sor, n.cikkszam, n.cikkszam_nev, n.afakod, n.afakulcs, n.db, n.egysar, n.vat,
-  n.tizedes, n.arfolyam, n.sornetto, n.sorafa,
-  CAST(n.sornetto + n.sorafa AS DECIMAL(18,2)) AS sorbrutto,
-  CAST(ROUND(n.sornetto * n.arfolyam, 2) AS DECIMAL(18,2)) AS sornettoft,
-  CAST(ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2)) AS sorafaft,
-  CAST(ROUND(n.sornetto * n.arfolyam, 2) + ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2))
-    AS sorbruttoft
+-- Line amounts, in full width: vw_sorosszeg_teljes of booked lines
+-- (szla_sor), vw_sorosszeg1_teljes of draft lines (szla_sor1). This is the
+-- line rule; every other view reads it. The two are the same text over the
+-- two tables; the rule is written in plain expressions (no routine call per
+-- line), so summaries over many documents stay fast, and each line is
+-- multiplied once: alap is the quantity times the price the line was entered
+-- with (the gross unit price of a line entered gross, else the net one),
+-- rounded to the currency's decimals; the VAT is taken from it once. The
+-- amounts are not cut to the width of the amount columns, so the totals
+-- routine can refuse a document whose amounts do not fit
+-- (szla_osszeg_sorokbol). tizedes: decimals of the currency; arfolyam: the
+-- rate to forints (a forint amount of a forint document is the amount
+-- itself); soralap: the quantity times the price the line was entered with.
+CREATE OR REPLACE VIEW vw_sorosszeg_teljes AS
+SELECT b.szla, b.sor, b.cikkszam, b.cikkszam_nev, b.afakod, b.afakulcs, b.db, b.egysar, b.vat,
+  b.tizedes, b.arfolyam, b.alap AS soralap,
+  IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap) AS sornetto, b.afa AS sorafa,
+  IF(b.bruttoalap = 'I', b.alap, b.alap + b.afa) AS sorbrutto,
+  IF(b.arfolyam = 1, IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap),
+     ROUND(IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap) * b.arfolyam, 2)) AS sornettoft,
+  IF(b.arfolyam = 1, b.afa, ROUND(b.afa * b.arfolyam, 2)) AS sorafaft,
+  IF(b.arfolyam = 1, IF(b.bruttoalap = 'I', b.alap, b.alap + b.afa),
+     ROUND(IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap) * b.arfolyam, 2)
+       + ROUND(b.afa * b.arfolyam, 2)) AS sorbruttoft
 FROM (
-  SELECT g.*, CAST(IF(g.bruttoalap = 'I', g.alapbrutto - g.sorafa, g.alapnetto) AS DECIMAL(18,2))
-    AS sornetto
+  SELECT a.*, CAST(IF(a.bruttoalap = 'I',
+      ROUND(a.alap * a.afakulcs / (100 + a.afakulcs), a.tizedes),
+      ROUND(a.alap * a.afakulcs * 0.01, a.tizedes)) AS DECIMAL(65,2)) AS afa
   FROM (
-    SELECT m.*, CAST(IF(m.bruttoalap = 'I',
-        ROUND(m.alapbrutto * m.afakulcs / (100 + m.afakulcs), m.tizedes),
-        ROUND(m.alapnetto * m.afakulcs / 100, m.tizedes)) AS DECIMAL(18,2)) AS sorafa
-    FROM (
-      SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
-        l.bruttoalap, h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
-        CAST(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS DECIMAL(12,6))
-          AS arfolyam,
-        CAST(ROUND(l.db * l.egysar, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS alapnetto,
-        CAST(ROUND(l.db * l.brutto, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS alapbrutto
-      FROM szla_sor l JOIN szla h ON (h.szla = l.szla)
-    ) m
-  ) g
-) n;
+    SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
+      l.bruttoalap, h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
+      IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS arfolyam,
+      CAST(ROUND(l.db * IF(l.bruttoalap = 'I', l.brutto, l.egysar),
+                 IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2)) AS alap
+    FROM szla_sor l JOIN szla h ON (h.szla = l.szla)
+  ) a
+) b;
+
+CREATE OR REPLACE VIEW vw_sorosszeg1_teljes AS
+SELECT b.szla, b.sor, b.cikkszam, b.cikkszam_nev, b.afakod, b.afakulcs, b.db, b.egysar, b.vat,
+  b.tizedes, b.arfolyam, b.alap AS soralap,
+  IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap) AS sornetto, b.afa AS sorafa,
+  IF(b.bruttoalap = 'I', b.alap, b.alap + b.afa) AS sorbrutto,
+  IF(b.arfolyam = 1, IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap),
+     ROUND(IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap) * b.arfolyam, 2)) AS sornettoft,
+  IF(b.arfolyam = 1, b.afa, ROUND(b.afa * b.arfolyam, 2)) AS sorafaft,
+  IF(b.arfolyam = 1, IF(b.bruttoalap = 'I', b.alap, b.alap + b.afa),
+     ROUND(IF(b.bruttoalap = 'I', b.alap - b.afa, b.alap) * b.arfolyam, 2)
+       + ROUND(b.afa * b.arfolyam, 2)) AS sorbruttoft
+FROM (
+  SELECT a.*, CAST(IF(a.bruttoalap = 'I',
+      ROUND(a.alap * a.afakulcs / (100 + a.afakulcs), a.tizedes),
+      ROUND(a.alap * a.afakulcs * 0.01, a.tizedes)) AS DECIMAL(65,2)) AS afa
+  FROM (
+    SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
+      l.bruttoalap, h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
+      IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS arfolyam,
+      CAST(ROUND(l.db * IF(l.bruttoalap = 'I', l.brutto, l.egysar),
+                 IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(65,2)) AS alap
+    FROM szla_sor1 l JOIN szla h ON (h.szla = l.szla)
+  ) a
+) b;
+
+-- Line amounts in the width of the amount columns (DECIMAL(18,2)): what the
+-- headers, prints, lists and exports read.
+CREATE OR REPLACE VIEW vw_sorosszeg AS
+SELECT szla, sor, cikkszam, cikkszam_nev, afakod, afakulcs, db, egysar, vat, tizedes,
+  CAST(arfolyam AS DECIMAL(12,6)) AS arfolyam, CAST(sornetto AS DECIMAL(18,2)) AS sornetto,
+  CAST(sorafa AS DECIMAL(18,2)) AS sorafa, CAST(sorbrutto AS DECIMAL(18,2)) AS sorbrutto,
+  CAST(sornettoft AS DECIMAL(18,2)) AS sornettoft, CAST(sorafaft AS DECIMAL(18,2)) AS sorafaft,
+  CAST(sorbruttoft AS DECIMAL(18,2)) AS sorbruttoft
+FROM vw_sorosszeg_teljes;
 
 CREATE OR REPLACE VIEW vw_sorosszeg1 AS
-SELECT n.szla, n.sor, n.cikkszam, n.cikkszam_nev, n.afakod, n.afakulcs, n.db, n.egysar, n.vat,
-  n.tizedes, n.arfolyam, n.sornetto, n.sorafa,
-  CAST(n.sornetto + n.sorafa AS DECIMAL(18,2)) AS sorbrutto,
-  CAST(ROUND(n.sornetto * n.arfolyam, 2) AS DECIMAL(18,2)) AS sornettoft,
-  CAST(ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2)) AS sorafaft,
-  CAST(ROUND(n.sornetto * n.arfolyam, 2) + ROUND(n.sorafa * n.arfolyam, 2) AS DECIMAL(18,2))
-    AS sorbruttoft
-FROM (
-  SELECT g.*, CAST(IF(g.bruttoalap = 'I', g.alapbrutto - g.sorafa, g.alapnetto) AS DECIMAL(18,2))
-    AS sornetto
-  FROM (
-    SELECT m.*, CAST(IF(m.bruttoalap = 'I',
-        ROUND(m.alapbrutto * m.afakulcs / (100 + m.afakulcs), m.tizedes),
-        ROUND(m.alapnetto * m.afakulcs / 100, m.tizedes)) AS DECIMAL(18,2)) AS sorafa
-    FROM (
-      SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.afakod, l.afakulcs, l.db, l.egysar,
-        l.bruttoalap, h.vat, IF(h.vat IN ('', 'HUF'), 0, 2) AS tizedes,
-        CAST(IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS DECIMAL(12,6))
-          AS arfolyam,
-        CAST(ROUND(l.db * l.egysar, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS alapnetto,
-        CAST(ROUND(l.db * l.brutto, IF(h.vat IN ('', 'HUF'), 0, 2)) AS DECIMAL(18,2)) AS alapbrutto
-      FROM szla_sor1 l JOIN szla h ON (h.szla = l.szla)
-    ) m
-  ) g
-) n;
+SELECT szla, sor, cikkszam, cikkszam_nev, afakod, afakulcs, db, egysar, vat, tizedes,
+  CAST(arfolyam AS DECIMAL(12,6)) AS arfolyam, CAST(sornetto AS DECIMAL(18,2)) AS sornetto,
+  CAST(sorafa AS DECIMAL(18,2)) AS sorafa, CAST(sorbrutto AS DECIMAL(18,2)) AS sorbrutto,
+  CAST(sornettoft AS DECIMAL(18,2)) AS sornettoft, CAST(sorafaft AS DECIMAL(18,2)) AS sorafaft,
+  CAST(sorbruttoft AS DECIMAL(18,2)) AS sorbruttoft
+FROM vw_sorosszeg1_teljes;
 
 -- VAT rows: one per VAT code of a document, the sums of its lines.
 CREATE OR REPLACE VIEW vw_afasor AS
@@ -139,13 +161,15 @@ SELECT szla, afakod, MAX(afakulcs) AS afakulcs,
   SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
 FROM vw_sorosszeg1 GROUP BY szla, afakod;
 
--- Document totals: the sums of the VAT rows (which are sums of lines).
+-- Document totals: the sums of the VAT rows, which are the sums of the
+-- lines; summed from the lines straight, so the figures are the same and
+-- the server groups once.
 CREATE OR REPLACE VIEW vw_szlaosszeg AS
-SELECT szla, SUM(netto) AS netto, SUM(afa) AS afa, SUM(brutto) AS brutto,
-  SUM(nettoft) AS nettoft, SUM(afaft) AS afaft, SUM(bruttoft) AS bruttoft
-FROM vw_afasor GROUP BY szla;
+SELECT szla, SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
+  SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
+FROM vw_sorosszeg GROUP BY szla;
 
 CREATE OR REPLACE VIEW vw_szlaosszeg1 AS
-SELECT szla, SUM(netto) AS netto, SUM(afa) AS afa, SUM(brutto) AS brutto,
-  SUM(nettoft) AS nettoft, SUM(afaft) AS afaft, SUM(bruttoft) AS bruttoft
-FROM vw_afasor1 GROUP BY szla;
+SELECT szla, SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
+  SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
+FROM vw_sorosszeg1 GROUP BY szla;

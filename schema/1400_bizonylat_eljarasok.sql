@@ -355,58 +355,60 @@ BEGIN
   CALL szla_sorszam_kiad_zar(pszla, 'N');
 END //
 
--- Refuses a document whose amounts do not fit the amount columns
--- (DECIMAL(18,2)): the money views cast each line's amounts to that width,
--- which would cut a larger value to the column's maximum without an error.
--- The same rule as the views, in wide numbers: each line's net, VAT and
--- gross, in the document's currency and in forints, and their sums.
-CREATE OR REPLACE PROCEDURE szla_osszeg_ellenoriz(IN pszla INT, IN pkonyvelt_sorok CHAR(1))
-BEGIN
-  DECLARE v_legnagyobb DECIMAL(65,6) DEFAULT 0;
-  SELECT GREATEST(COALESCE(MAX(GREATEST(ABS(n), ABS(a), ABS(n + a),
-                                        ABS(ROUND(n * r, 2) + ROUND(a * r, 2)))), 0),
-                  ABS(COALESCE(SUM(n), 0)), ABS(COALESCE(SUM(a), 0)),
-                  ABS(COALESCE(SUM(n + a), 0)), ABS(COALESCE(SUM(ROUND(n * r, 2)), 0)),
-                  ABS(COALESCE(SUM(ROUND(a * r, 2)), 0)),
-                  ABS(COALESCE(SUM(ROUND(n * r, 2) + ROUND(a * r, 2)), 0)))
-    INTO v_legnagyobb
-    FROM (SELECT m.n, ROUND(m.n * m.afakulcs / 100, m.t) AS a, m.r
-          FROM (SELECT ROUND(CAST(l.db AS DECIMAL(40,6)) * l.egysar,
-                             IF(h.vat IN ('', 'HUF'), 0, 2)) AS n,
-                       l.afakulcs, IF(h.vat IN ('', 'HUF'), 0, 2) AS t,
-                       IF(h.vat IN ('', 'HUF') OR h.vatszorzo <= 0, 1, h.vatszorzo) AS r
-                FROM (SELECT szla, db, egysar, afakulcs FROM szla_sor
-                        WHERE szla = pszla AND pkonyvelt_sorok = 'I'
-                      UNION ALL
-                      SELECT szla, db, egysar, afakulcs FROM szla_sor1
-                        WHERE szla = pszla AND pkonyvelt_sorok <> 'I') l
-                JOIN szla h ON (h.szla = l.szla)) m) x;
-  IF v_legnagyobb > 9999999999999999.99 THEN
-    SIGNAL SQLSTATE '22003' SET MYSQL_ERRNO = 1264,
-      MESSAGE_TEXT = 'Az összeg túl nagy: a bizonylat összegei legfeljebb 9 999 999 999 999 999,99 lehetnek.';
-  END IF;
-END //
-
 -- A document's totals from its lines, as the money views compute them: the
 -- sums of the VAT rows, gross = net + VAT, afaft the VAT in forints.
 -- pkonyvelt_sorok: 'I' sums the booked line table, else the draft one. The
 -- sums of the VAT rows are the sums of their lines: the lines' amounts of
 -- the money views are summed straight, without grouping them by VAT code
--- first (the same figures, read without two temporary tables).
+-- first (the same figures, read without two temporary tables), and the
+-- gross is the net plus the VAT, line by line and so in the sum.
+--
+-- A document whose amounts do not fit the amount columns (DECIMAL(18,2)) is
+-- refused, never cut. The lines are read in full width
+-- (vw_sorosszeg_teljes), and the pass that sums them also sums a bound of
+-- every amount of each line: its gross is at most its entered amount times
+-- 1 + rate / 100 plus a rounding unit, and its forint gross at most that
+-- times the exchange rate plus a fillér; the net and the VAT have the
+-- gross's sign and are not larger. While the bound of the whole document
+-- fits, every line and every sum fits; only a document past it (amounts
+-- near 10^16) is read a second time for its exact largest amounts.
 CREATE OR REPLACE PROCEDURE szla_osszeg_sorokbol(IN pszla INT, IN pkonyvelt_sorok CHAR(1),
     OUT pnetto DECIMAL(18,2), OUT pafa DECIMAL(18,2), OUT pbrutto DECIMAL(18,2),
     OUT pafaft DECIMAL(18,2))
 BEGIN
-  CALL szla_osszeg_ellenoriz(pszla, pkonyvelt_sorok);
+  DECLARE v_netto DECIMAL(65,2) DEFAULT 0;
+  DECLARE v_afa DECIMAL(65,2) DEFAULT 0;
+  DECLARE v_afaft DECIMAL(65,2) DEFAULT 0;
+  DECLARE v_korlat DECIMAL(65,6) DEFAULT 0;
+  DECLARE v_legnagyobb DECIMAL(65,2) DEFAULT 0;
   IF pkonyvelt_sorok = 'I' THEN
-    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
-        COALESCE(SUM(sorafaft), 0)
-      INTO pnetto, pafa, pbrutto, pafaft FROM vw_sorosszeg WHERE szla = pszla;
+    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorafaft), 0),
+        COALESCE(SUM((ABS(soralap) * (100 + ABS(afakulcs)) * 0.01 + 1)
+                     * GREATEST(arfolyam, 1) + 0.01), 0)
+      INTO v_netto, v_afa, v_afaft, v_korlat FROM vw_sorosszeg_teljes WHERE szla = pszla;
   ELSE
-    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorbrutto), 0),
-        COALESCE(SUM(sorafaft), 0)
-      INTO pnetto, pafa, pbrutto, pafaft FROM vw_sorosszeg1 WHERE szla = pszla;
+    SELECT COALESCE(SUM(sornetto), 0), COALESCE(SUM(sorafa), 0), COALESCE(SUM(sorafaft), 0),
+        COALESCE(SUM((ABS(soralap) * (100 + ABS(afakulcs)) * 0.01 + 1)
+                     * GREATEST(arfolyam, 1) + 0.01), 0)
+      INTO v_netto, v_afa, v_afaft, v_korlat FROM vw_sorosszeg1_teljes WHERE szla = pszla;
   END IF;
+  IF v_korlat > 9999999999999999.99 THEN
+    IF pkonyvelt_sorok = 'I' THEN
+      SELECT GREATEST(COALESCE(MAX(GREATEST(ABS(sorbrutto), ABS(sorbruttoft))), 0),
+                      ABS(COALESCE(SUM(sornettoft), 0)), ABS(COALESCE(SUM(sorbruttoft), 0)))
+        INTO v_legnagyobb FROM vw_sorosszeg_teljes WHERE szla = pszla;
+    ELSE
+      SELECT GREATEST(COALESCE(MAX(GREATEST(ABS(sorbrutto), ABS(sorbruttoft))), 0),
+                      ABS(COALESCE(SUM(sornettoft), 0)), ABS(COALESCE(SUM(sorbruttoft), 0)))
+        INTO v_legnagyobb FROM vw_sorosszeg1_teljes WHERE szla = pszla;
+    END IF;
+    IF GREATEST(v_legnagyobb, ABS(v_netto), ABS(v_afa), ABS(v_netto + v_afa), ABS(v_afaft))
+        > 9999999999999999.99 THEN
+      SIGNAL SQLSTATE '22003' SET MYSQL_ERRNO = 1264,
+        MESSAGE_TEXT = 'Az összeg túl nagy: a bizonylat összegei legfeljebb 9 999 999 999 999 999,99 lehetnek.';
+    END IF;
+  END IF;
+  SET pnetto = v_netto, pafa = v_afa, pbrutto = v_netto + v_afa, pafaft = v_afaft;
 END //
 
 -- Stored totals of a header from its lines (szla_osszeg_sorokbol). A

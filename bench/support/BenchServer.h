@@ -59,14 +59,16 @@ inline bool benchRunClient(const QByteArray& input) {
     return proc.exitCode() == 0;
 }
 
-// Makes the database Name afresh from schema/, then runs Data in it
-// (customers, items, tables of its own); its connection data. Stops the
-// program when it cannot be made.
+// Makes the database Name afresh from schema/ (or the folder that
+// PENNAR_BENCH_SCHEMA_DIR names: the same program timed on another version
+// of the schema), then runs Data in it (customers, items, tables of its
+// own); its connection data. Stops the program when it cannot be made.
 inline ConnParams benchFreshDatabase(const QString& name, const QByteArray& data) {
     const QByteArray db = name.toUtf8();
     QByteArray sql = "DROP DATABASE IF EXISTS " + db + ";\nCREATE DATABASE " + db +
                      " CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci;\nUSE " + db + ";\n";
-    QDir dir(QStringLiteral(PENNAR_SOURCE_DIR "/schema"));
+    QDir dir(qEnvironmentVariable("PENNAR_BENCH_SCHEMA_DIR",
+                                  QStringLiteral(PENNAR_SOURCE_DIR "/schema")));
     for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(f));
         if (file.open(QIODevice::ReadOnly))
