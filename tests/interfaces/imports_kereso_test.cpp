@@ -81,9 +81,8 @@ protected:
     static std::set<QString> pieces() {
         std::set<QString> out;
         for (const char* table : {"kereso_harmas", "kereso_belso"})
-            for (const QSqlRecord& r :
-                 SqlRowsExact(QString("SELECT CAST(harmas AS BINARY) FROM %1 WHERE lista = 'C'")
-                                  .arg(table)))
+            for (const QSqlRecord& r : SqlRowsExact(
+                     QString("SELECT CAST(harmas AS BINARY) FROM %1 WHERE lista = 'C'").arg(table)))
                 out.insert(QString(table) + ':' + QString::fromUtf8(r.value(0).toByteArray()));
         return out;
     }
@@ -121,12 +120,12 @@ protected:
             std::set<QString> found;
         };
         const std::vector<Case> cases = {
-            {"xzörg", {"K0"}},          {"QWXZ", {"K0"}},     {"hangszó", {"K0"}},
-            {"utas", {"K0"}},           {"x-77", {"K0"}},     {"régi", {}},
-            {"víztűrő", {"K1", "K2"}},  {"zúzó", {"K2"}},     {"ükörf", {"K1"}},
-            {"svajc", {"K1"}},          {"qz-2", {"K2"}},     {"PQZ", {"K1", "K2"}},
-            {"x-ő3", {"Kx-Ő31"}},       {"őbil", {"Kx-Ő31"}}, {"vezeték hossz", {"Kx-Ő31"}},
-            {"üó9", {"K4"}},            {"zqxw", {}},         {"bilincs zúzó", {}},
+            {"xzörg", {"K0"}},         {"QWXZ", {"K0"}},     {"hangszó", {"K0"}},
+            {"utas", {"K0"}},          {"x-77", {"K0"}},     {"régi", {}},
+            {"víztűrő", {"K1", "K2"}}, {"zúzó", {"K2"}},     {"ükörf", {"K1"}},
+            {"svajc", {"K1"}},         {"qz-2", {"K2"}},     {"PQZ", {"K1", "K2"}},
+            {"x-ő3", {"Kx-Ő31"}},      {"őbil", {"Kx-Ő31"}}, {"vezeték hossz", {"Kx-Ő31"}},
+            {"üó9", {"K4"}},           {"zqxw", {}},         {"bilincs zúzó", {}},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
