@@ -98,14 +98,6 @@ protected:
                             .arg(p.section(':', 0, 0)),
                         {p.section(':', 1).toUtf8()});
     }
-    static std::set<QString> shown(TListDataset* d) {
-        while (d->canFetchMore({}))
-            d->fetchMore({});
-        std::set<QString> keys;
-        for (int r = 0; r < d->rowCount(); ++r)
-            keys.insert(d->value(r, d->keyCol()).toString());
-        return keys;
-    }
     // The words typed into the item list's search box and the items shown,
     // worked out from the rows above: inside a name, a code, the second
     // name and the product number, in other letter case, and words no item
@@ -131,7 +123,7 @@ protected:
             SCOPED_TRACE(c.typed);
             box->clear();
             Type(box, QString::fromUtf8(c.typed));
-            EXPECT_EQ(shown(w.lists().dataset(ViewCikk)), c.found);
+            EXPECT_EQ(ListKeys(w.lists().dataset(ViewCikk)), c.found);
         }
         win.reset();
     }
@@ -194,8 +186,8 @@ TEST_F(ImportSearchTest, ARefusedUnitAndALaterSaveKeepEveryPiece) {
     w.lists().SelectView(ViewCikk);
     QLineEdit* box = w.lists().searchBox(ViewCikk);
     Type(box, "yqk");
-    EXPECT_EQ(shown(w.lists().dataset(ViewCikk)), std::set<QString>{"M9"});
+    EXPECT_EQ(ListKeys(w.lists().dataset(ViewCikk)), std::set<QString>{"M9"});
     box->clear();
     Type(box, QString::fromUtf8("víztűrő"));
-    EXPECT_EQ(shown(w.lists().dataset(ViewCikk)), std::set<QString>{"K1"});
+    EXPECT_EQ(ListKeys(w.lists().dataset(ViewCikk)), std::set<QString>{"K1"});
 }
