@@ -1,6 +1,7 @@
 // Speed of the item import: a file of N items (code, two names, a price, a unit and a VAT code;
 // Windows-1250 text) read, checked and inserted as new items, then the same file again as
-// updates of the stored items; the imported items are removed after each round. The database:
+// updates of the stored items (a new price, or a new price and new names, whose search pieces
+// are then written too); the imported items are removed after each round. The database:
 // PENNAR_BENCH_DB (default "pennar_bench", made by scripts/gen-data) on the server of
 // PENNAR_DB_SOCKET, or PENNAR_DB_HOST and PENNAR_DB_PORT; user PENNAR_DB_USER (default root).
 #include "bench/support/BenchDb.h"
@@ -12,11 +13,11 @@
 
 namespace {
 
-QByteArray itemFile(int n, const char* price) {
+QByteArray itemFile(int n, const char* price, const QByteArray& name) {
     QByteArray out = "cikkszam;cikkszam_nev;cikkszam_nev2;netto;mert;afakod\r\n";
     out.reserve(n * 64);
     for (int i = 0; i < n; ++i)
-        out += "IMPB" + QByteArray::number(i).rightJustified(8, '0') + ";Import\xe1lt cikk " +
+        out += "IMPB" + QByteArray::number(i).rightJustified(8, '0') + ";" + name + " " +
                QByteArray::number(i) + ";M\xe1sodik n\xe9v;" + QByteArray::number(i % 1000) +
                price + ";db;1\r\n";
     return out;
@@ -26,18 +27,19 @@ void removeImported() {
     SqlExec(QStringLiteral("DELETE FROM cikkszam WHERE cikkszam LIKE 'IMPB%'"));
 }
 
-// Arg 0: N new items inserted; arg 1: the N items updated (inserted before the
-// timing).
+// Arg 0: N new items inserted; arg 1: 0 new items, 1 the N items updated with a new price,
+// 2 with a new price and new names (the items inserted before the timing).
 void BM_ItemImport(benchmark::State& state) {
     if (!connectOnce(state))
         return;
     const int n = int(state.range(0));
-    const bool update = state.range(1) == 1;
+    const bool update = state.range(1) >= 1;
     const QStringList columns = {QStringLiteral("cikkszam"),      QStringLiteral("cikkszam_nev"),
                                  QStringLiteral("cikkszam_nev2"), QStringLiteral("netto"),
                                  QStringLiteral("mert"),          QStringLiteral("afakod")};
-    const QByteArray first = itemFile(n, ",5");
-    const QByteArray second = itemFile(n, ",75");
+    const QByteArray first = itemFile(n, ",5", "Import\xe1lt cikk");
+    const QByteArray second =
+        itemFile(n, ",75", state.range(1) == 2 ? "\xc1tnevezett t\xe9tel" : "Import\xe1lt cikk");
     TorzsEredmeny e;
     for (auto _ : state) {
         removeImported();
@@ -64,6 +66,7 @@ BENCHMARK(BM_ItemImport)
     ->Args({5000, 1})
     ->Args({50000, 0})
     ->Args({50000, 1})
+    ->Args({50000, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -245,6 +245,14 @@ void Tfrm_BankBetolt::Kifizet() {
     }
     const QString number =
         SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {document}, QString());
+    if (!k.elteroDeviza.isEmpty()) {
+        MsgError(
+            QStringLiteral("A banki tétel devizaneme (%1) eltér a(z) %2 számláétól (%3): "
+                           "a tétel nem könyvelhető erre a számlára.")
+                .arg(list_->value(QStringLiteral("deviza")).toString(), number, k.elteroDeviza),
+            this);
+        return;
+    }
     afterBooking(QStringLiteral("a(z) %1 számlán").arg(number), k.kifizetve, k.maradt, false);
 }
 
@@ -377,6 +385,11 @@ void Tfrm_BankKeres::rowCommand() {
     open_ = Decimal::FromVariant(list_->value(QStringLiteral("hatralek")));
     FormPosStore(this);
     accept();
+}
+
+void Tfrm_BankKeres::reject() {
+    FormPosStore(this);
+    QDialog::reject();
 }
 
 void Tfrm_BankKeres::resizeEvent(QResizeEvent* e) {

@@ -50,6 +50,8 @@ public:
     int chosen() const { return chosen_; }
     Decimal chosenOpen() const { return open_; }
     void search(const QString& text) override;
+    // "Mégsem" (Esc) keeps the window's place as "OK" does.
+    void reject() override;
 
 protected:
     void rowCommand() override;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -121,6 +122,14 @@ BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
             refuse(QStringLiteral("a jóváírás összege nem pozitív: ") + hibasSzoveg(f[2]));
             continue;
         }
+        // The currency code (empty: forint).
+        const QString currency =
+            f[3].trimmed().isEmpty() ? QStringLiteral("HUF") : f[3].trimmed().toUpper();
+        static const QRegularExpression code(QStringLiteral("^[A-Z]{3}$"));
+        if (!code.match(currency).hasMatch()) {
+            refuse(QStringLiteral("hibás devizanem: ") + hibasSzoveg(f[3]));
+            continue;
+        }
         const QDate date = TextToDate(f[4].trimmed());
         if (!date.isValid()) {
             refuse(QStringLiteral("hibás értéknap: ") + hibasSzoveg(f[4]));
@@ -140,6 +149,7 @@ BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
         interfacesdata::BankTetel& t = s.tetel;
         t.erteknap = date;
         t.osszeg = amount->Rounded(2);
+        t.deviza = currency;
         t.bankszamla = CleanNumber(f[7]).left(50);
         t.ugyfel_nev = f[8].trimmed().left(100);
         const QString remark = f.size() > 9 ? f[9].trimmed() : QString();

@@ -1,9 +1,10 @@
 #pragma once
 // The account statement that OTP bank exports: ";"-separated text, fields
 // in double quotes, Windows-1250 or UTF-8, one transaction a line. Field 2
-// is the direction ("J" a credit), 3 the amount, 5 the value date, 8 the
-// payer's account, 9 the payer's name, 10 the remark. Only credits are
-// kept; amounts are read as exact decimals.
+// is the direction ("J" a credit), 3 the amount, 4 the currency code
+// (forint when empty), 5 the value date, 8 the payer's account, 9 the
+// payer's name, 10 the remark. Only credits are kept; amounts are read as
+// exact decimals.
 
 #include "interfaces/data/BankTabla.h"
 

@@ -229,6 +229,8 @@ template <class R> struct Target {
     bool bulkInsert = false;                // typed store key: many rows per INSERT
     QString what;                           // "cikk" / "ügyfél" in messages
     std::function<QString(const R&)> noted; // the line of a new row in the result
+    QString pieceList;                      // the search pieces of the texts written
+    QStringList pieceColumns;
 };
 
 // The key of a file row as the store's key is looked up: items by their
@@ -293,6 +295,8 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
 
     const R fresh = t.defaults();
     BulkStore<R> store(t.table, t.what);
+    if (!t.pieceColumns.isEmpty())
+        store.keepSearchPieces(t.pieceList, t.pieceColumns);
 
     // The rows of the unit being gathered.
     struct Insert {
@@ -349,8 +353,10 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
                 writeInserts(inserts);
                 writeUpdates(updates);
             });
+            store.unitDone(true);
             countDone();
         } catch (const SqlError&) {
+            store.unitDone(false);
             // A row the checks let through and the server refused (a code
             // another workstation stored meanwhile): the unit's rows again,
             // each in a unit of its own, so only that row is left out.
@@ -362,8 +368,10 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
                 QList<Insert> one{ins};
                 try {
                     db::RunTransaction(unitName, [&] { writeInserts(one); });
+                    store.unitDone(true);
                     inserted(one.constFirst().row);
                 } catch (const SqlError& err) {
+                    store.unitDone(false);
                     existing.remove(lookupKey(fileKeyColumn->get(ins.row)));
                     e.elutasitott.append({ins.line, err.message()});
                 }
@@ -371,8 +379,10 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
             for (const Update& u : allUpdates) {
                 try {
                     db::RunTransaction(unitName, [&] { writeUpdates({u}); });
+                    store.unitDone(true);
                     ++e.modositott;
                 } catch (const SqlError& err) {
+                    store.unitDone(false);
                     e.elutasitott.append({u.line, err.message()});
                 }
             }
@@ -463,7 +473,9 @@ Target<Cikk> itemTarget() {
             },
             true,
             QStringLiteral("cikk"),
-            [](const Cikk& c) { return c.cikkszam + QLatin1Char(';') + c.cikkszam_nev; }};
+            [](const Cikk& c) { return c.cikkszam + QLatin1Char(';') + c.cikkszam_nev; },
+            QStringLiteral("C"),
+            CikkKeresoOszlopok()};
 }
 
 Target<Ugyfel> customerTarget() {
@@ -479,7 +491,9 @@ Target<Ugyfel> customerTarget() {
             QStringLiteral("ügyfél"),
             [](const Ugyfel& u) {
                 return QString::number(u.ugyfelkod) + QLatin1Char(';') + u.ugyfel_nev;
-            }};
+            },
+            QString(),
+            {}};
 }
 
 } // namespace

@@ -54,6 +54,7 @@ BEGIN
     'sp_hatralek',
     'sp_jelszo_csere',
     'sp_jelszo_frissit',
+    'sp_kereso_darabok',
     'sp_kifizet',
     'sp_konyveles',
     'sp_letolteslink_allit',

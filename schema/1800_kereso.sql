@@ -144,25 +144,32 @@ END //
 DROP TRIGGER IF EXISTS cikkszam_kereso_uj //
 CREATE TRIGGER cikkszam_kereso_uj AFTER INSERT ON cikkszam FOR EACH ROW
 BEGIN
-  CALL sp_kereso_harmas('C', NEW.cikkszam);
-  CALL sp_kereso_harmas('C', NEW.cikkszam_nev);
-  CALL sp_kereso_harmas('C', NEW.cikkszam_nev2);
-  CALL sp_kereso_harmas('C', NEW.termekszam);
+  -- A bulk load adds the pieces of its rows once per statement instead
+  -- (sp_cikk_kereso_koteg, schema/2400_kereso_koteg.sql).
+  IF @pennar_kereso_koteg IS NULL THEN
+    CALL sp_kereso_harmas('C', NEW.cikkszam);
+    CALL sp_kereso_harmas('C', NEW.cikkszam_nev);
+    CALL sp_kereso_harmas('C', NEW.cikkszam_nev2);
+    CALL sp_kereso_harmas('C', NEW.termekszam);
+  END IF;
 END //
 DROP TRIGGER IF EXISTS cikkszam_kereso_modosit //
 CREATE TRIGGER cikkszam_kereso_modosit AFTER UPDATE ON cikkszam FOR EACH ROW
 BEGIN
-  IF NOT (BINARY NEW.cikkszam <=> BINARY OLD.cikkszam) THEN
-    CALL sp_kereso_harmas('C', NEW.cikkszam);
-  END IF;
-  IF NOT (BINARY NEW.cikkszam_nev <=> BINARY OLD.cikkszam_nev) THEN
-    CALL sp_kereso_harmas('C', NEW.cikkszam_nev);
-  END IF;
-  IF NOT (BINARY NEW.cikkszam_nev2 <=> BINARY OLD.cikkszam_nev2) THEN
-    CALL sp_kereso_harmas('C', NEW.cikkszam_nev2);
-  END IF;
-  IF NOT (BINARY NEW.termekszam <=> BINARY OLD.termekszam) THEN
-    CALL sp_kereso_harmas('C', NEW.termekszam);
+  -- Left to a bulk load as for new rows.
+  IF @pennar_kereso_koteg IS NULL THEN
+    IF NOT (BINARY NEW.cikkszam <=> BINARY OLD.cikkszam) THEN
+      CALL sp_kereso_harmas('C', NEW.cikkszam);
+    END IF;
+    IF NOT (BINARY NEW.cikkszam_nev <=> BINARY OLD.cikkszam_nev) THEN
+      CALL sp_kereso_harmas('C', NEW.cikkszam_nev);
+    END IF;
+    IF NOT (BINARY NEW.cikkszam_nev2 <=> BINARY OLD.cikkszam_nev2) THEN
+      CALL sp_kereso_harmas('C', NEW.cikkszam_nev2);
+    END IF;
+    IF NOT (BINARY NEW.termekszam <=> BINARY OLD.termekszam) THEN
+      CALL sp_kereso_harmas('C', NEW.termekszam);
+    END IF;
   END IF;
 END //
 

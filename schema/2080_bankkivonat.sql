@@ -15,12 +15,15 @@ CREATE TABLE IF NOT EXISTS banksor (
 
 ALTER TABLE banktabla ADD COLUMN IF NOT EXISTS szla INT NOT NULL DEFAULT 0;
 ALTER TABLE banktabla ADD COLUMN IF NOT EXISTS egyezes VARCHAR(30) NOT NULL DEFAULT '';
+-- The currency of the line as the statement gives it: a line pays only
+-- documents of its own currency.
+ALTER TABLE banktabla ADD COLUMN IF NOT EXISTS deviza VARCHAR(3) NOT NULL DEFAULT 'HUF';
 
 -- The lines of the bank window with the number of the proposed invoice.
 CREATE OR REPLACE VIEW vw_banktabla AS
 SELECT b.banktabla, b.erteknap, b.ugyfel_nev, b.bankszamla, b.osszeg, b.megjegyzes,
   b.eredetimegjegyzes, b.filenev, b.lehet, b.sikeres, b.ugyfel, b.sugyfel_nev, b.szla,
-  b.egyezes, LEFT(COALESCE(s.szlastr, ''), 50) AS szlastr
+  b.egyezes, b.deviza, LEFT(COALESCE(s.szlastr, ''), 50) AS szlastr
 FROM banktabla b LEFT JOIN szla s ON (s.szla = b.szla);
 
 -- The documents a bank line may pay: those with a balance of at least one
@@ -54,6 +57,13 @@ BEGIN
     ',', ' '), ';', ' '), ':', ' '), '(', ' '), ')', ' '), '\t', ' '));
 END //
 
+-- The currency of a document: its code, forint when it names none.
+CREATE OR REPLACE FUNCTION fn_szla_deviza(pvat VARCHAR(10)) RETURNS VARCHAR(10)
+  DETERMINISTIC NO SQL
+BEGIN
+  RETURN IF(COALESCE(pvat, '') = '', 'HUF', pvat);
+END //
+
 -- Matches the open lines of banktabla (not settled) to customers and to
 -- one open invoice each, and marks them; it books nothing. In this order:
 --   1. a word of the remark (a full stop after it left off) that is the
@@ -70,7 +80,8 @@ END //
 --      ("+ összeg").
 -- An invoice proposed earlier that is no longer open is dropped first; a
 -- line whose amount is used up counts as settled. Only the first step
--- looks at every open invoice, through the index of the numbers.
+-- looks at every open invoice, through the index of the numbers. An invoice
+-- is proposed only for a line of its own currency.
 CREATE OR REPLACE PROCEDURE sp_banktablaellenor()
 BEGIN
   UPDATE banktabla SET sikeres = 'I', szla = 0
@@ -78,7 +89,8 @@ BEGIN
   UPDATE banktabla b SET b.szla = 0,
       b.egyezes = REPLACE(REPLACE(b.egyezes, ' + összeg', ''), ' + számlaszám', '')
     WHERE b.sikeres = 'N' AND b.szla <> 0
-      AND NOT EXISTS (SELECT 1 FROM vw_kifizetendo k WHERE k.szla = b.szla);
+      AND NOT EXISTS (SELECT 1 FROM vw_kifizetendo k WHERE k.szla = b.szla
+                      AND fn_szla_deviza(k.vat) = b.deviza);
 
   -- 1. A word of the remark that is an invoice number, looked up word by
   -- word in the numbers' index (assignments run left to right: the mark
@@ -88,7 +100,8 @@ BEGIN
         STRAIGHT_JOIN szla s ON (s.szlastr = TRIM(TRAILING '.' FROM SUBSTRING_INDEX(SUBSTRING_INDEX(
                fn_banktabla_szavak(b.eredetimegjegyzes), ' ', n.seq), ' ', -1)))
         JOIN vw_kifizetendo k ON (k.szla = s.szla)
-      WHERE s.szlastr <> '' AND (b.lehet = 'N' OR k.ugyfel = b.ugyfel)), 0),
+      WHERE s.szlastr <> '' AND (b.lehet = 'N' OR k.ugyfel = b.ugyfel)
+        AND fn_szla_deviza(k.vat) = b.deviza), 0),
       b.egyezes = IF(b.szla <> 0, 'Számlaszám', b.egyezes)
     WHERE b.sikeres = 'N' AND b.szla = 0 AND b.eredetimegjegyzes <> '';
   UPDATE banktabla b JOIN szla s ON (s.szla = b.szla)
@@ -126,7 +139,7 @@ BEGIN
   UPDATE banktabla b SET
       b.szla = COALESCE((
         SELECT MIN(k.szla) FROM vw_kifizetendo k
-        WHERE k.ugyfel = b.ugyfel AND k.szlastr <> ''
+        WHERE k.ugyfel = b.ugyfel AND k.szlastr <> '' AND fn_szla_deviza(k.vat) = b.deviza
           AND ((LOCATE(k.szlastr, b.eredetimegjegyzes) > 0
                 AND b.eredetimegjegyzes REGEXP CONCAT('(?<![0-9A-Za-z])\\Q',
                       REPLACE(k.szlastr, '\\E', ''), '\\E(?![0-9A-Za-z])'))
@@ -137,7 +150,8 @@ BEGIN
       AND b.eredetimegjegyzes <> '';
   UPDATE banktabla b SET
       b.szla = COALESCE((SELECT MIN(k.szla) FROM vw_kifizetendo k
-                         WHERE k.ugyfel = b.ugyfel AND k.hatralek = b.osszeg), 0),
+                         WHERE k.ugyfel = b.ugyfel AND k.hatralek = b.osszeg
+                           AND fn_szla_deviza(k.vat) = b.deviza), 0),
       b.egyezes = IF(b.szla <> 0, LEFT(CONCAT(b.egyezes, ' + összeg'), 30), b.egyezes)
     WHERE b.sikeres = 'N' AND b.lehet = 'I' AND b.szla = 0 AND b.ugyfel > 0;
 END //

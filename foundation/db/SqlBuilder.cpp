@@ -4,6 +4,7 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/db/TextPieces.h"
 #include "foundation/text/Seged.h"
 
 #include <QSqlError>
@@ -218,12 +219,21 @@ SqlCond LikeWordsCond(const QString& fields, const QString& text) {
     return SqlBuilder::allOf(words);
 }
 
-QStringList SearchPieces(const QString& word, int maxPieces) {
-    // By code points, as the server counts characters; each lower-cased on
-    // its own, so that no piece changes length.
-    QList<uint> cps = word.toUcs4();
+// By code points, as the server counts characters; each lower-cased on its
+// own, so that no piece changes length.
+static QList<uint> lowerCodePoints(const QString& text) {
+    QList<uint> cps = text.toUcs4();
     for (uint& c : cps)
         c = QChar::toLower(char32_t(c));
+    return cps;
+}
+
+static QString pieceAt(const QList<uint>& cps, qsizetype i) {
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData() + i), 3);
+}
+
+QStringList SearchPieces(const QString& word, int maxPieces) {
+    const QList<uint> cps = lowerCodePoints(word);
     QStringList pieces;
     for (qsizetype i = 0; i + 3 <= cps.size() && pieces.size() < maxPieces; ++i) {
         bool wild = false;
@@ -231,12 +241,28 @@ QStringList SearchPieces(const QString& word, int maxPieces) {
             wild = wild || cps[j] == '%' || cps[j] == '_';
         if (wild)
             continue;
-        const QString piece =
-            QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData() + i), 3);
+        const QString piece = pieceAt(cps, i);
         if (!pieces.contains(piece))
             pieces << piece;
     }
     return pieces;
+}
+
+void AddTextPieces(const QString& text, QSet<TextPiece>& pieces, QSet<TextPiece>& inner) {
+    const QList<uint> cps = lowerCodePoints(text);
+    for (qsizetype i = 0; i + 3 <= cps.size(); ++i) {
+        const TextPiece piece =
+            (TextPiece(cps[i]) << 42) | (TextPiece(cps[i + 1]) << 21) | TextPiece(cps[i + 2]);
+        pieces.insert(piece);
+        if (i > 0)
+            inner.insert(piece);
+    }
+}
+
+QString TextPieceText(TextPiece piece) {
+    const char32_t cps[3] = {char32_t(piece >> 42), char32_t((piece >> 21) & 0x1FFFFF),
+                             char32_t(piece & 0x1FFFFF)};
+    return QString::fromUcs4(cps, 3);
 }
 
 SqlCond SearchPiecesCond(const QString& list, const QStringList& words) {

@@ -30,7 +30,8 @@ const Table<BankTetel>& BankTablaTable() {
          TextColumn<BankTetel>("tipus", &BankTetel::tipus),
          TextColumn<BankTetel>("megjegyzes2", &BankTetel::megjegyzes2),
          IntColumn<BankTetel>("szla", &BankTetel::szla),
-         TextColumn<BankTetel>("egyezes", &BankTetel::egyezes)});
+         TextColumn<BankTetel>("egyezes", &BankTetel::egyezes),
+         TextColumn<BankTetel>("deviza", &BankTetel::deviza)});
     return table;
 }
 
@@ -155,20 +156,29 @@ BankKonyveles bookFrom(const QSqlDatabase& db, int line, const QString& what,
 } // namespace
 
 BankKonyveles BankTablaStore::payInvoice(int line, int document, const QString& user) const {
-    const BankKonyveles r =
-        bookFrom(db(), line, QStringLiteral("a banki tétel kifizetése"),
-                 [&](const BankTetel& t, BankKonyveles& k) {
-                     // The routine books at most the document's balance as it stands
-                     // now; the rest stays on the line.
-                     const docdata::PaymentResult p = docdata::DocumentStore(db()).pay(
-                         document, t.osszeg, t.erteknap.value_or(QDate()), QString(), user);
-                     k.kifizetve = p.recorded;
-                     k.maradt = t.osszeg - p.recorded;
-                     if (!p.recorded.isZero())
-                         k.szamlak << document;
-                     k.elfogyott = k.maradt <= Decimal();
-                     setLeft(db(), line, k.maradt);
-                 });
+    const BankKonyveles r = bookFrom(
+        db(), line, QStringLiteral("a banki tétel kifizetése"),
+        [&](const BankTetel& t, BankKonyveles& k) {
+            // Never a payment in one currency booked as another.
+            QSqlQuery q = RunBound(
+                db(), QStringLiteral("SELECT fn_szla_deviza(vat) FROM szla WHERE szla = :s"),
+                {{QStringLiteral("s"), document}});
+            const QString currency = q.next() ? q.value(0).toString() : t.deviza;
+            if (currency != t.deviza) {
+                k.elteroDeviza = currency;
+                return;
+            }
+            // The routine books at most the document's balance as it stands
+            // now; the rest stays on the line.
+            const docdata::PaymentResult p = docdata::DocumentStore(db()).pay(
+                document, t.osszeg, t.erteknap.value_or(QDate()), QString(), user);
+            k.kifizetve = p.recorded;
+            k.maradt = t.osszeg - p.recorded;
+            if (!p.recorded.isZero())
+                k.szamlak << document;
+            k.elfogyott = k.maradt <= Decimal();
+            setLeft(db(), line, k.maradt);
+        });
     match();
     return r;
 }
@@ -180,7 +190,7 @@ BankKonyveles BankTablaStore::repay(int line, const QString& user) const {
                      if (t.ugyfel <= 0)
                          return;
                      const docdata::RepaymentResult p = docdata::DocumentStore(db()).repayDebt(
-                         t.ugyfel, QStringLiteral("HUF"), t.osszeg, t.erteknap.value_or(QDate()),
+                         t.ugyfel, t.deviza, t.osszeg, t.erteknap.value_or(QDate()),
                          QStringLiteral("OTP file"), user);
                      k.kifizetve = p.recorded;
                      k.szamlak = p.documents;

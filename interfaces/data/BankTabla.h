@@ -35,6 +35,7 @@ struct BankTetel {
     QString megjegyzes2;
     int szla = 0; // the invoice the matching proposes
     QString egyezes;
+    QString deviza = QStringLiteral("HUF"); // the statement's currency code
 };
 
 const db::Table<BankTetel>& BankTablaTable();
@@ -61,6 +62,9 @@ struct BankKonyveles {
     QList<int> szamlak;
     Decimal maradt;
     bool elfogyott = false;
+    // Set when nothing was booked because the document is in another
+    // currency than the line: the document's currency.
+    QString elteroDeviza;
 };
 
 class BankTablaStore : public db::Store<BankTetel> {
@@ -80,10 +84,11 @@ public:
     void setCustomer(int line, int customer, const QString& customerName) const;
     // Books the line's amount on one document through sp_kifizet (at most
     // its balance), dated the line's value date, lowering the line by what
-    // was booked, in one unit on the locked line.
+    // was booked, in one unit on the locked line. A document in another
+    // currency than the line gets nothing.
     BankKonyveles payInvoice(int line, int document, const QString& user) const;
-    // Books the line's amount over the customer's open invoices in key
-    // order (the debt repayment), lowering the line by what was booked and
+    // Books the line's amount over the customer's open invoices of the
+    // line's currency in key order (the debt repayment), lowering the line by what was booked and
     // deleting it when used up, in one unit.
     BankKonyveles repay(int line, const QString& user) const;
     // Takes Amount off the line into a new line of the same data; false

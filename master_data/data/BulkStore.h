@@ -5,7 +5,11 @@
 // that write thousands of rows at a time.
 
 #include "foundation/db/Table.h"
+#include "foundation/db/TextPieces.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QSqlError>
 #include <QVariantList>
 #include <algorithm>
@@ -20,6 +24,31 @@ public:
     using Store<R>::Store;
 
     static constexpr qsizetype kBulkRows = 500;
+
+    // Keeps the search pieces of Columns (of List, the table's triggers keep
+    // them: schema/1800_kereso.sql) once per statement instead of row by
+    // row: the store's statements run with @pennar_kereso_koteg set, which
+    // the triggers leave to it, and the distinct pieces of the texts written
+    // go to sp_kereso_darabok after each statement, in the same unit.
+    void keepSearchPieces(const QString& list, const QStringList& columns) {
+        pieceList_ = list;
+        pieceColumns_.clear();
+        for (const QString& c : columns)
+            if (const Column<R>* col = this->table().column(c))
+                pieceColumns_ << col;
+    }
+
+    // The caller's unit of the statements since the last call is over:
+    // Committed, its pieces stand in the tables and later statements leave
+    // them out; otherwise they are sent again when written again.
+    void unitDone(bool committed) const {
+        if (committed) {
+            known_.unite(sentPieces_);
+            knownInner_.unite(sentInner_);
+        }
+        sentPieces_.clear();
+        sentInner_.clear();
+    }
 
     // Inserts every record with one statement per up to kBulkRows records;
     // a database-given key is not read back.
@@ -38,14 +67,22 @@ public:
             const qsizetype n = std::min<qsizetype>(kBulkRows, rows.size() - from);
             QVariantList values;
             values.reserve(n * names.size());
-            for (qsizetype i = from; i < from + n; ++i)
+            QSet<TextPiece> pieces, inner;
+            for (qsizetype i = from; i < from + n; ++i) {
                 for (const Column<R>& c : t.columns())
                     if (!(autoKey && &c == &k))
                         values << c.get(rows.at(i));
-            run(QStringLiteral("INSERT INTO ") + SqlIdentifier(t.name()) + QStringLiteral(" (") +
-                    names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ") +
-                    QStringList(n, one).join(QLatin1Char(',')),
-                values);
+                for (const Column<R>* c : pieceColumns_)
+                    AddTextPieces(c->get(rows.at(i)).toString(), pieces, inner);
+            }
+            {
+                const PiecesDeferred deferred(*this, !pieceColumns_.isEmpty());
+                run(QStringLiteral("INSERT INTO ") + SqlIdentifier(t.name()) +
+                        QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES ") + QStringList(n, one).join(QLatin1Char(',')),
+                    values);
+            }
+            sendPieces(pieces, inner);
         }
     }
 
@@ -72,10 +109,18 @@ public:
         }
         const QString first = QStringLiteral("SELECT ") + firstSel.join(QStringLiteral(", "));
         const QString next = QStringLiteral(" UNION ALL SELECT ") + sel.join(QStringLiteral(", "));
+        // The searched columns among those written: only their new texts
+        // bring new pieces (an unchanged text's pieces are there already).
+        QList<qsizetype> searched;
+        for (qsizetype j = 0; j < columns.size(); ++j)
+            for (const Column<R>* c : pieceColumns_)
+                if (c == t.column(columns.at(j)))
+                    searched << j;
         for (qsizetype from = 0; from < keys.size(); from += kBulkRows) {
             const qsizetype n = std::min<qsizetype>(kBulkRows, keys.size() - from);
             QVariantList bound;
             bound.reserve(n * (columns.size() + 1));
+            QSet<TextPiece> pieces, inner;
             for (qsizetype i = from; i < from + n; ++i) {
                 bound << keys.at(i);
                 for (qsizetype j = 0; j < columns.size(); ++j) {
@@ -87,18 +132,70 @@ public:
                     else
                         bound << v.toString();
                 }
+                for (qsizetype j : searched)
+                    AddTextPieces(values.at(i * columns.size() + j).toString(), pieces, inner);
             }
             QString derived = first;
             for (qsizetype i = 1; i < n; ++i)
                 derived += next;
-            run(QStringLiteral("UPDATE ") + SqlIdentifier(t.name()) + QStringLiteral(" t JOIN (") +
-                    derived + QStringLiteral(") v ON t.") + SqlIdentifier(t.key().name) +
-                    QStringLiteral(" = v.regi__kulcs SET ") + sets.join(QStringLiteral(", ")),
-                bound);
+            {
+                const PiecesDeferred deferred(*this, !searched.isEmpty());
+                run(QStringLiteral("UPDATE ") + SqlIdentifier(t.name()) +
+                        QStringLiteral(" t JOIN (") + derived + QStringLiteral(") v ON t.") +
+                        SqlIdentifier(t.key().name) + QStringLiteral(" = v.regi__kulcs SET ") +
+                        sets.join(QStringLiteral(", ")),
+                    bound);
+            }
+            sendPieces(pieces, inner);
         }
     }
 
 private:
+    // The triggers' pieces left to the store while one statement runs. The
+    // mark is cleared however the statement ends; a connection lost with it
+    // takes the mark along, and a new one starts without it.
+    class PiecesDeferred {
+    public:
+        PiecesDeferred(const BulkStore& store, bool on) : store_(on ? &store : nullptr) {
+            if (store_)
+                store_->run(QStringLiteral("SET @pennar_kereso_koteg = 1"), {});
+        }
+        ~PiecesDeferred() {
+            if (store_) {
+                QSqlQuery q(store_->db());
+                q.exec(QStringLiteral("SET @pennar_kereso_koteg = NULL"));
+            }
+        }
+        PiecesDeferred(const PiecesDeferred&) = delete;
+        PiecesDeferred& operator=(const PiecesDeferred&) = delete;
+
+    private:
+        const BulkStore* store_;
+    };
+
+    // The pieces not known to stand in the tables already, to the server.
+    void sendPieces(QSet<TextPiece> pieces, QSet<TextPiece> inner) const {
+        pieces.subtract(known_);
+        inner.subtract(knownInner_);
+        if (pieces.isEmpty() && inner.isEmpty())
+            return;
+        auto json = [](const QSet<TextPiece>& set) {
+            QJsonArray a;
+            for (TextPiece p : set)
+                a.append(TextPieceText(p));
+            return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+        };
+        run(QStringLiteral("CALL sp_kereso_darabok(?, ?, ?)"),
+            {pieceList_, json(pieces), json(inner)});
+        sentPieces_.unite(pieces);
+        sentInner_.unite(inner);
+    }
+
+    QString pieceList_;
+    QList<const Column<R>*> pieceColumns_;
+    // Pieces sent in units that were committed, and in the unit under way.
+    mutable QSet<TextPiece> known_, knownInner_, sentPieces_, sentInner_;
+
     void run(const QString& sql, const QVariantList& values) const {
         QSqlQuery q(this->db());
         q.setForwardOnly(true);

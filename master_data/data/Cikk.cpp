@@ -54,6 +54,11 @@ const Table<Cikk>& CikkTable() {
     return table;
 }
 
+QStringList CikkKeresoOszlopok() {
+    return {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"),
+            QStringLiteral("cikkszam_nev2"), QStringLiteral("termekszam")};
+}
+
 void CikkStore::setDeleted(const QString& cikkszam, bool deleted) const {
     db::RunTransaction(
         deleted ? QStringLiteral("a cikk törlése") : QStringLiteral("a cikk helyreállítása"),

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace masterdata {
@@ -64,6 +65,10 @@ struct Cikk {
 };
 
 const Table<Cikk>& CikkTable();
+
+// The item texts whose search pieces (list "C") the item triggers keep
+// (schema/1800_kereso.sql): what the item list searches.
+QStringList CikkKeresoOszlopok();
 
 class CikkStore : public Store<Cikk> {
 public:

@@ -44,14 +44,15 @@ protected:
         e = doc(3, "SZ-2026/0005", "3000.00");
         f = doc(1, "SZ-2026/00010", "1000.00");
     }
-    // A booked invoice of the given number and gross, nothing paid.
-    static int doc(int customer, const QString& number, const QString& gross) {
+    // A booked invoice of the given number, gross and currency, nothing paid.
+    static int doc(int customer, const QString& number, const QString& gross,
+                   const QString& currency = QStringLiteral("HUF")) {
         SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, "
                                "szlastr, dat_kiadva, dat_fizhat, netto, afa, brutto, penzfizetve, "
-                               "fizetve) SELECT 'S', 'I', 'N', ugyfel, ugyfel_nev, ?, "
-                               "'2026-11-20', '2026-12-05', ?, 0, ?, 0, 'N' FROM ugyfel WHERE "
+                               "fizetve, vat) SELECT 'S', 'I', 'N', ugyfel, ugyfel_nev, ?, "
+                               "'2026-11-20', '2026-12-05', ?, 0, ?, 0, 'N', ? FROM ugyfel WHERE "
                                "ugyfel = ?"),
-                {number, gross, gross, customer});
+                {number, gross, gross, currency, customer});
         return SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     }
     // The first line of a remark and amount.
@@ -293,4 +294,82 @@ TEST_F(BankTest, ACustomerGivenByHandNamesLaterLinesOfItsAccount) {
     EXPECT_EQ(k.maradt.ToString(2), QStringLiteral("3000.00"));
     EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kifizetes"), 0), 0);
     EXPECT_EQ(store.total().ToString(2), QStringLiteral("52700.00"));
+}
+
+TEST(BankSor, CurrencyOfCreditLines) {
+    struct Case {
+        const char* field;
+        const char* read; // the currency read, or the reason refused
+    } cases[] = {
+        {"HUF", "HUF"},
+        {" eur ", "EUR"},
+        {"", "HUF"},
+        {"E1", "hibás devizanem: „E1”"},
+        {"EURO", "hibás devizanem: „EURO”"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text = QByteArray("fejléc\r\n\"1\";\"J\";\"100\";\"") + c.field +
+                                "\";\"20261201\";\"\";\"\";\"1-2\";\"Név\";\"M\"\r\n";
+        const BankKivonat k = BankKivonatOlvas(text, QStringLiteral("k.csv"));
+        QString got;
+        if (k.sorok.size() == 1)
+            got = k.sorok[0].tetel.deviza;
+        else if (k.hibak.size() == 1 && k.hibak[0].sor == 2)
+            got = k.hibak[0].ok;
+        EXPECT_EQ(got, QString::fromUtf8(c.read)) << c.field;
+    }
+}
+
+TEST_F(BankTest, ALineInAnotherCurrencyIsNeverBookedAsForints) {
+    // Alfa (customer 1) owes SZ-2026/0001 (12700 HUF) and SZ-2026/0100 (100 EUR).
+    const int eur =
+        doc(1, QStringLiteral("SZ-2026/0100"), QStringLiteral("100.00"), QStringLiteral("EUR"));
+    const QString path = dir.filePath(QStringLiteral("deviza.csv"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("\"Sz\xe1mla\";\"Ir\xe1ny\";\"\xd6sszeg\";\"Deviza\"\r\n"
+                  "\"1\";\"J\";\"100,00\";\"EUR\";\"20261201\";\"\";\"\";\"11773016-01234567\";"
+                  "\"ALFA KFT\";\"SZ-2026/0001\"\r\n"
+                  "\"1\";\"J\";\"50,00\";\"EUR\";\"20261202\";\"\";\"\";\"11773016-01234567\";"
+                  "\"ALFA KFT\";\"el\xf5leg\"\r\n"
+                  "\"1\";\"J\";\"12700,00\";\"HUF\";\"20261203\";\"\";\"\";\"11773016-01234567\";"
+                  "\"ALFA KFT\";\"SZ-2026/0001\"\r\n");
+    }
+    QString message;
+    EXPECT_EQ(load(path, message).betoltve, 3);
+    const int l100 = line(QStringLiteral("SZ-2026/0001"), "100.00");
+    const int l50 = line(QStringLiteral("előleg"), "50.00");
+    const int lHuf = line(QStringLiteral("SZ-2026/0001"), "12700.00");
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(deviza ORDER BY banktabla) FROM "
+                                    "banktabla"),
+                     QString()),
+              QStringLiteral("EUR,EUR,HUF"));
+    // The forint invoice named in the remark is not proposed for the euro
+    // line: the customer by its account, then its euro invoice of that amount.
+    EXPECT_EQ(match(l100), QStringLiteral("1|%1|Bankszámla + összeg|I").arg(eur));
+    EXPECT_EQ(match(l50), QStringLiteral("1|0|Bankszámla|I"));
+    EXPECT_EQ(match(lHuf), QStringLiteral("1|%1|Számlaszám|I").arg(a));
+
+    interfacesdata::BankTablaStore store;
+    // The repayment takes only the euro invoice.
+    const interfacesdata::BankKonyveles r = store.repay(l50, QStringLiteral("bank"));
+    EXPECT_EQ(r.kifizetve.ToString(2), QStringLiteral("50.00"));
+    EXPECT_EQ(r.szamlak, QList<int>{eur});
+    // The euro line on the forint invoice: refused, nothing booked, the line whole.
+    const interfacesdata::BankKonyveles refused = store.payInvoice(l100, a, QStringLiteral("bank"));
+    EXPECT_TRUE(refused.megvan);
+    EXPECT_EQ(refused.elteroDeviza, QStringLiteral("HUF"));
+    EXPECT_EQ(refused.kifizetve.ToString(2), QStringLiteral("0.00"));
+    EXPECT_EQ(paid(a), QStringLiteral("0.00/N/0.00"));
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(osszeg) FROM banktabla WHERE banktabla = ?"),
+                     {l100}, QString()),
+              QStringLiteral("100.00"));
+    // On its own currency's invoice it books the balance left (50) and keeps the rest.
+    const interfacesdata::BankKonyveles k = store.payInvoice(l100, eur, QStringLiteral("bank"));
+    EXPECT_TRUE(k.elteroDeviza.isEmpty());
+    EXPECT_EQ(k.kifizetve.ToString(2), QStringLiteral("50.00"));
+    EXPECT_EQ(k.maradt.ToString(2), QStringLiteral("50.00"));
+    EXPECT_EQ(paid(eur), QStringLiteral("100.00/I/100.00"));
+    EXPECT_EQ(paid(f), QStringLiteral("0.00/N/0.00"));
 }

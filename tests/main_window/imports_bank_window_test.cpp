@@ -1,7 +1,9 @@
 // The bank statement window opened from its menu entry: a statement loaded, the line whose
 // remark names an invoice booked with F11 and Enter in the picker on the proposed invoice, the
 // line matched by the payer's name settled with F6 over the customer's open invoices (the rest
-// kept on the line and told), the settled line dropped by "Frissít".
+// kept on the line and told), the settled line dropped by "Frissít". A line in euros taken
+// onto a forint invoice in the picker is refused and told; the picker keeps its place also
+// when left with Esc.
 
 #include "interfaces/BankBetolt.h"
 #include "tests/interfaces/imports_seged.h"
@@ -103,4 +105,74 @@ TEST_F(BankWindowTest, LoadBookAndSettleFromTheWindow) {
               QStringLiteral("1000.00:2026-12-10,500.00:2026-12-11"));
     EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(osszeg) FROM banktabla"), QString()),
               QStringLiteral("200.00"));
+}
+
+TEST_F(BankWindowTest, AEuroLineIsNotBookedOnAForintInvoice) {
+    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99032, "
+                           "'Deviza Kft')"));
+    const int customer =
+        SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99032"), 0);
+    const int huf = invoice(customer, "WB-9101", "300.00");
+    const QString path = dir.filePath("eur.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"1\";\"J\";\"300,00\";\"EUR\";\"20261210\";\"\";\"\";\"1-2\";\"Deviza "
+                "Kft\";\"WB-9101\"\r\n");
+    }
+    start();
+    OnNextModal([&](QWidget* w) {
+        auto* frm = qobject_cast<Tfrm_BankBetolt*>(w);
+        ASSERT_NE(frm, nullptr);
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+        frm->Megnyit(path);
+        ASSERT_EQ(frm->list()->rowCount(), 1);
+        // The customer by its name; its forint invoice is not proposed.
+        EXPECT_EQ(frm->list()->value(QStringLiteral("egyezes")).toString(), QStringLiteral("Név"));
+        EXPECT_EQ(frm->list()->value(QStringLiteral("szla")).toInt(), 0);
+        // The picker moved and left with Esc opens where it was left.
+        QPoint left;
+        OnNextModal(
+            [&](QWidget* p) {
+                auto* picker = qobject_cast<Tfrm_BankKeres*>(p);
+                ASSERT_NE(picker, nullptr);
+                picker->move(picker->x() + 30, picker->y() + 20);
+                left = picker->pos();
+                QTest::keyClick(picker->grid(), Qt::Key_Escape);
+            },
+            frm);
+        frm->grid()->setFocus();
+        QTest::keyClick(frm, Qt::Key_F11);
+        // Enter takes the forint invoice: refused and told, nothing booked.
+        OnNextModal(
+            [&](QWidget* p) {
+                auto* picker = qobject_cast<Tfrm_BankKeres*>(p);
+                ASSERT_NE(picker, nullptr);
+                // Within the width of the window frame.
+                EXPECT_LE((picker->pos() - left).manhattanLength(), 4)
+                    << picker->x() << "," << picker->y();
+                ASSERT_EQ(picker->list()->currentKey().toInt(), huf);
+                QTest::keyClick(picker->grid(), Qt::Key_Return);
+            },
+            frm);
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+        frm->grid()->setFocus();
+        QTest::keyClick(frm, Qt::Key_F11);
+        EXPECT_EQ(sink.lastText(),
+                  QStringLiteral("A banki tétel devizaneme (EUR) eltér a(z) WB-9101 számláétól "
+                                 "(HUF): a tétel nem könyvelhető erre a számlára."));
+        QTest::keyClick(frm, Qt::Key_Escape);
+    });
+    QAction* a = menu("aOTP");
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, fizetve) FROM szla WHERE szla = ?"),
+                     {huf}, QString()),
+              QStringLiteral("0.00N"));
+    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kifizetes WHERE szla = ?"), {huf}, -1),
+              0);
+    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(osszeg) FROM banktabla"), QString()),
+              QStringLiteral("300.00"));
 }

@@ -35,15 +35,6 @@ protected:
         w.lists().SelectView(ViewSzla);
         return w;
     }
-    // Every key of the list, walking its pages to the end.
-    static std::set<QString> AllKeys(TListDataset* d) {
-        while (d->canFetchMore({}))
-            d->fetchMore({});
-        std::set<QString> keys;
-        for (int r = 0; r < d->rowCount(); ++r)
-            keys.insert(d->value(r, d->keyCol()).toString());
-        return keys;
-    }
 };
 
 } // namespace
@@ -154,7 +145,7 @@ TEST_F(SearchTest, AnswersAreThoseOfTheSearchOverTheWholeRows) {
         SCOPED_TRACE(c.typed);
         box->clear();
         Type(box, QString::fromUtf8(c.typed));
-        EXPECT_EQ(AllKeys(w.lists().dataset(ViewCikk)), c.found);
+        EXPECT_EQ(ListKeys(w.lists().dataset(ViewCikk)), c.found);
     }
 }
 

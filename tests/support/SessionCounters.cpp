@@ -52,6 +52,15 @@ void Type(QWidget* w, const QString& text) {
     }
 }
 
+std::set<QString> ListKeys(TListDataset* list) {
+    while (list->canFetchMore({}))
+        list->fetchMore({});
+    std::set<QString> keys;
+    for (int r = 0; r < list->rowCount(); ++r)
+        keys.insert(list->value(r, list->keyCol()).toString());
+    return keys;
+}
+
 void CheckKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,
                      const std::vector<KeystrokeCase>& cases) {
     for (const KeystrokeCase& c : cases) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class QLineEdit;
@@ -21,6 +22,8 @@ std::map<QString, qint64> CountersOf(QSqlDatabase db, const std::function<void()
 qint64 RowsRead(const std::map<QString, qint64>& counters);
 // Types Text key by key, accented letters too.
 void Type(QWidget* w, const QString& text);
+// Every key of the list, walking its pages to the end.
+std::set<QString> ListKeys(TListDataset* list);
 
 // A text typed into a list's search box after another one, and what the
 // keystrokes may cost: one statement, at most maxRows rows read by the
