@@ -415,13 +415,11 @@ bool answersTheProgramsTables(int node) {
     return ready;
 }
 
-// Disabled: now and then (1 run in 9 on a loaded machine) one workstation's
-// own session keeps being told that a table is missing (1146) until the
-// guard gives up, although its node is in step, lists the table and answers
-// a read of it on a new connection. Seen on the node that was giving its
-// copy to the rejoining one. Run it by hand with
-// --gtest_also_run_disabled_tests.
-TEST_F(ClusterBooking, DISABLED_SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors) {
+// Now and then a workstation's own session on the node that gives its copy
+// to the rejoining one keeps being told that a table is missing (1146),
+// although the node is in step and a new connection reads the table: the
+// guard opens that workstation's connection again and carries on.
+TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors) {
     constexpr int kWorkstations = 6;
     // Enough documents in each phase for the workstations to meet on the
     // counter rows many times over.
@@ -469,7 +467,8 @@ TEST_F(ClusterBooking, DISABLED_SixWorkstationsBookThroughANodeKillAndRejoinWith
     const db::Szamlalok guard = db::GuardCounters();
     EXPECT_EQ(guard.givenUp, guardBefore.givenUp);
     std::cout << "documents " << shared.done << ", units " << guard.units - guardBefore.units
-              << ", retries " << guard.retries - guardBefore.retries << ", connections lost "
+              << ", retries " << guard.retries - guardBefore.retries << ", reopened "
+              << guard.reopened - guardBefore.reopened << ", connections lost "
               << shared.lost.size() << std::endl;
 
     // Every node holds the same.
