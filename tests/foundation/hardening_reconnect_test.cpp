@@ -100,9 +100,8 @@ protected:
     int documentsWith(const QString& marker) {
         return rootText("SELECT COUNT(DISTINCT szla) FROM (SELECT szla FROM szla_sor1 WHERE "
                         "megjegyzes = '" +
-                        marker +
-                        "' UNION ALL SELECT szla FROM szla_sor WHERE megjegyzes = '" + marker +
-                        "') x")
+                        marker + "' UNION ALL SELECT szla FROM szla_sor WHERE megjegyzes = '" +
+                        marker + "') x")
             .toInt();
     }
 
