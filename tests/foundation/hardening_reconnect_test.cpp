@@ -181,8 +181,10 @@ TEST_F(Reconnect, AConnectionKilledInsideAUnitRunsTheUnitAgainOnANewOne) {
 TEST_F(Reconnect, ALoginTheServerNoLongerHoldsStopsTheUnit) {
     DocumentStore store(MainDb());
     ASSERT_GT(store.create(head(), {line("elso", 1)}), 0);
+    // The session stays logged in, but its login can no longer be taken
+    // over (as when the server lost its record of it).
     QSqlQuery q(root);
-    ASSERT_TRUE(q.exec("DELETE FROM munkamenet"));
+    ASSERT_TRUE(q.exec("UPDATE munkamenet SET token = ''"));
     SqlExec("SET @elavult = 1");
     try {
         store.create(head(), {line("nem", 1)});
