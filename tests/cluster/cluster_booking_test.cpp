@@ -209,7 +209,28 @@ private:
         }
         if (!db_.isOpen()) {
             db_ = OpenNamedConnection(name_, nodeParams(node_));
+            if (connectedBefore_)
+                catchUp();
+            connectedBefore_ = true;
             store_.emplace(db_);
+        }
+    }
+
+    // On another node than before, the workstation goes on only once that
+    // node has applied what the cluster committed: what the lost node
+    // committed for it a moment ago may still be on its way (bounded).
+    void catchUp() {
+        for (int i = 0; i < 600; ++i) {
+            try {
+                scalar(db_, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+                scalar(db_, QStringLiteral("SELECT COUNT(*) FROM szla"));
+                scalar(db_, QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
+                return;
+            } catch (const SqlError& e) {
+                if (connectionLost(e.number()))
+                    throw;
+                QThread::msleep(100);
+            }
         }
     }
 
@@ -314,6 +335,7 @@ private:
     QSqlDatabase db_;
     std::optional<DocumentStore> store_;
     bool atDocumentStart_ = true;
+    bool connectedBefore_ = false;
 };
 
 // What a node holds of the documents, the counters and the delivery notes.
