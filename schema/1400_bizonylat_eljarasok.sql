@@ -484,6 +484,7 @@ END //
 CREATE OR REPLACE PROCEDURE szla_fej_keszit(IN pugyfel INT, IN pszlatip CHAR(1), IN pfa CHAR(1),
     IN pvantermdij CHAR(1), IN pfelhasznalo VARCHAR(15), IN ptelephely INT, OUT pszla INT)
 BEGIN
+  CALL bizonylat_jog_kell(pszlatip);
   INSERT INTO szla (szlatip, ugyfel, konyvelve, storno, teljesult, fa, afas, vantermdij,
       felhasznalo, alkalmazott, telephely, host, letrehozva, dat_kiadva, dat_szallhat, dat_fizhat,
       dat_fizetve, fiztip, fiztip_nev, fizetve, megjegyzes, kellpirel, nemkellafaterhat, tkata,
@@ -559,6 +560,7 @@ END //
 CREATE OR REPLACE PROCEDURE szla_sorok_beir(IN pszla INT, IN pelso INT, IN psorok LONGTEXT,
     IN pkonyvelt CHAR(1))
 BEGIN
+  CALL bizonylat_jog_kell((SELECT szlatip FROM szla WHERE szla = pszla));
   IF pkonyvelt = 'I' THEN
     INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, megjegyzes, db, egysar, netto,
         afa, brutto, afakod, afakulcs, vtsz, kodtipus, mert, tm, tipus, datum, suly, eloleg,
@@ -743,10 +745,12 @@ BEGIN
   DECLARE v_afakod INT DEFAULT pafakod;
   DECLARE v_kulcs DECIMAL(5,2) DEFAULT 0;
   DECLARE v_fej INT DEFAULT NULL;
-  SELECT szla INTO v_fej FROM szla WHERE szla = pszla FOR UPDATE;
+  DECLARE v_tip CHAR(1) DEFAULT NULL;
+  SELECT szla, szlatip INTO v_fej, v_tip FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_fej IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'A bizonylat nem létezik.';
   END IF;
+  CALL bizonylat_jog_kell(v_tip);
   IF COALESCE(v_afakod, 0) = 0 THEN
     SELECT afakod INTO v_afakod FROM cikkszam WHERE cikkszam = pcikkszam;
   END IF;
@@ -890,6 +894,7 @@ BEGIN
   SELECT konyvelve, szlatip, eredeti INTO v_konyvelve, v_tip, v_eredeti
     FROM szla WHERE szla = pszla FOR UPDATE;
   IF v_konyvelve = 'N' THEN
+    CALL bizonylat_jog_kell(v_tip);
     IF fn_szlatip_jel(v_tip, 'modosito') = 'I' THEN
       CALL szla_modindex_kiad(pszla);
       -- With the original locked: a modification never credits more than
@@ -984,6 +989,7 @@ BEGIN
   DECLARE v_fizhat INT DEFAULT 0;
   DECLARE v_teljkiad CHAR(1) DEFAULT 'I';
   SET puj = 0;
+  CALL bizonylat_jog_kell(pszlatip);
   SELECT konyvelve INTO v_konyvelve FROM szla WHERE szla = pszla;
   IF v_konyvelve IS NOT NULL THEN
     SELECT COALESCE(f.fizhat, 0) INTO v_fizhat
@@ -1071,6 +1077,7 @@ BEGIN
   DECLARE v_proba INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
+  CALL jog_kell('szamlazhat');
   ujra: LOOP
     CALL szamlalo_keszit_tip('W');
     CALL szamozas_kezd();
@@ -1222,6 +1229,7 @@ BEGIN
   DECLARE v_tip CHAR(1) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SELECT szlatip INTO v_tip FROM szla WHERE szla = pszla;
+  CALL bizonylat_jog_kell(v_tip);
   IF fn_szlatip_jel(v_tip, 'eredeti_szamla') = 'I' THEN
     CALL sp_szlasztorno(pszla, fn_munkamenet_felhasznalo());
   ELSE

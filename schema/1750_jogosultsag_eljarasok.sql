@@ -93,6 +93,23 @@ BEGIN
   END IF;
 END //
 
+-- Refuses work on a document of kind Tip unless the user of this
+-- connection holds the right its list asks for: the invoice kinds
+-- (szamlalista) the invoicing right, the other kinds (offers, proformas,
+-- delivery notes, incoming invoices, accounting vouchers) the proforma
+-- right, an accounting voucher also its own right. Every document routine
+-- the program runs asks this (or jog_kell) first, so the program's account
+-- writes no document that its user could not write through the windows.
+CREATE OR REPLACE PROCEDURE bizonylat_jog_kell(IN ptip CHAR(1))
+  READS SQL DATA
+BEGIN
+  IF fn_szlatip_jel(ptip, 'szamlalista') = 'I' THEN
+    CALL jog_kell('szamlazhat');
+  ELSEIF NOT (fn_jog('proformazhat') OR (ptip = 'D' AND fn_jog('szb'))) THEN
+    CALL jog_kell('proformazhat');
+  END IF;
+END //
+
 -- The stored verifier of what a workstation sends: the program's digest
 -- "$pbkdf2-sha256$iterations$salt$digest" is kept as
 -- "$pbkdf2-sha256-k$iterations$salt$" and the SHA-256 of the digest, an

@@ -35,6 +35,7 @@ BEGIN
     END IF;
     RESIGNAL;
   END;
+  CALL jog_kell('szamlazhat');
   IF posszeg IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Hibás összeg.';
   END IF;

@@ -16,6 +16,7 @@ BEGIN
   DECLARE v_konyvelve CHAR(1);
   DECLARE v_storno CHAR(1);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL jog_kell('szamlazhat');
   CALL szamozas_kezd();
   SELECT szlatip, konyvelve, storno INTO v_tip, v_konyvelve, v_storno
     FROM szla WHERE szla = pszla FOR UPDATE;

@@ -56,6 +56,7 @@ BEGIN
     RESIGNAL;
   END;
   DECLARE CONTINUE HANDLER FOR SQLSTATE '45001' SET v_hiany = 1;
+  CALL jog_kell('szamlazhat');
   ujra: LOOP
     IF fn_szamozas_letrehozaskor(pszlatip) = 'I' THEN
       CALL szamlalo_keszit_tip(pszlatip);

@@ -4,6 +4,7 @@
 #include "documents/data/DocumentColumns.h"
 
 #include "foundation/codes/YesNo.h"
+#include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/Tranzakcio.h"
 
 #include <QJsonArray>
@@ -143,12 +144,19 @@ enum class LineTable { Draft, Booked };
 // The statements a store runs for every new document, each prepared once for
 // the store's life: a store that writes many documents (an import, a batch)
 // saves the server a parse and the connection a round trip per document. A
-// statement whose run failed is prepared again at its next use (the
-// connection may have been lost and made again meanwhile).
+// statement whose run failed is prepared again at its next use, and all of
+// them once the connection was opened again (by the guard, after its
+// session went stale or was lost): they belonged to the old session.
 class StatementCache {
 public:
-    explicit StatementCache(QSqlDatabase db) : db_(std::move(db)) {}
+    explicit StatementCache(QSqlDatabase db)
+        : db_(std::move(db)), opens_(ConnectionOpens(db_.connectionName())) {}
     QSqlQuery& get(const QString& sql) {
+        const quint64 opens = ConnectionOpens(db_.connectionName());
+        if (opens != opens_) {
+            queries_.clear();
+            opens_ = opens;
+        }
         auto it = queries_.find(sql);
         if (it == queries_.end())
             it = queries_.emplace(sql, prepared(db_, sql)).first;
@@ -165,6 +173,7 @@ public:
 
 private:
     QSqlDatabase db_;
+    quint64 opens_;
     std::map<QString, QSqlQuery> queries_;
 };
 

@@ -4,12 +4,14 @@
 
 #include "foundation/db/Tranzakcio.h"
 
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QVariant>
 #include <atomic>
+#include <mutex>
 #include <mysql.h>
 
 SqlError::SqlError(const QString& message, int number)
@@ -72,6 +74,61 @@ void DisableMultiStatements(QSqlDatabase& db) {
         throw SqlError(QString::fromUtf8(mysql_error(handle)), int(mysql_errno(handle)));
 }
 
+namespace {
+
+std::mutex opensLock;
+QHash<QString, quint64>& opensByName() {
+    static QHash<QString, quint64> counts;
+    return counts;
+}
+
+void countOpening(const QString& name) {
+    const std::lock_guard<std::mutex> g(opensLock);
+    ++opensByName()[name];
+}
+
+std::mutex restorerLock;
+SessionRestorer& restorerStore() {
+    static SessionRestorer r;
+    return r;
+}
+
+// What every opening sets on the new session: multi-statement mode off and
+// the character set and collation of the program.
+void sessionSettings(QSqlDatabase& db) {
+    DisableMultiStatements(db);
+    QSqlQuery q(db);
+    if (!q.exec(SetNamesStatement()))
+        throw SqlError::fromQt(q.lastError());
+}
+
+} // namespace
+
+quint64 ConnectionOpens(const QString& name) {
+    const std::lock_guard<std::mutex> g(opensLock);
+    return opensByName().value(name, 0);
+}
+
+void SetSessionRestorer(SessionRestorer restorer) {
+    const std::lock_guard<std::mutex> g(restorerLock);
+    restorerStore() = std::move(restorer);
+}
+
+void ReopenConnection(QSqlDatabase& db) {
+    db.close();
+    countOpening(db.connectionName());
+    if (!db.open())
+        throw SqlError::fromQt(db.lastError());
+    sessionSettings(db);
+    SessionRestorer restore;
+    {
+        const std::lock_guard<std::mutex> g(restorerLock);
+        restore = restorerStore();
+    }
+    if (restore)
+        restore(db);
+}
+
 static void openInto(QSqlDatabase& db, const ConnParams& p) {
     db.setDatabaseName(p.database);
     db.setUserName(p.user);
@@ -85,12 +142,10 @@ static void openInto(QSqlDatabase& db, const ConnParams& p) {
         db.setPort(p.port);
     }
     db.setConnectOptions(options);
+    countOpening(db.connectionName());
     if (!db.open())
         throw SqlError::fromQt(db.lastError());
-    DisableMultiStatements(db);
-    QSqlQuery q(db);
-    if (!q.exec(SetNamesStatement()))
-        throw SqlError::fromQt(q.lastError());
+    sessionSettings(db);
 }
 
 QSqlDatabase OpenNamedConnection(const QString& name, const ConnParams& params) {

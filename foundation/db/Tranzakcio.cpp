@@ -1,5 +1,6 @@
 // The transaction guard: begin/rollback object and the retrying runner.
 #include "foundation/db/Tranzakcio.h"
+#include "foundation/db/ConnectionOpens.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -32,6 +33,7 @@ thread_local bool conflictSeen = false;
 std::atomic<long> unitsRun{0};
 std::atomic<long> retriesDone{0};
 std::atomic<long> unitsGivenUp{0};
+std::atomic<long> reopensDone{0};
 
 void execControl(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
@@ -75,6 +77,14 @@ public:
 private:
     QString name_;
 };
+
+bool connectionLost(int number) {
+    return number == 2006 || number == 2013 || number == 2055 || number == 1927;
+}
+
+bool missingTable(int number) {
+    return number == 1146 || number == 1932 || number == 1356;
+}
 
 QString giveUpText(const QString& what, const SqlError& last) {
     return QStringLiteral("Nem sikerült: %1. Más munkaállomás ugyanekkor ugyanezeket az adatokat "
@@ -157,22 +167,58 @@ bool nodeOutOfStep(QSqlDatabase& db) {
     return q.value(1).toString() != QLatin1String("Synced");
 }
 
-// A cluster node that brute-force aborts a statement while it opens the
-// tables of a trigger or routine may report one of them missing although
-// the node has it. The table the message names is looked up: one that
-// exists makes the error a conflict like any other.
-bool missingTableExists(QSqlDatabase& db, const SqlError& e) {
-    static const QRegularExpression named(
-        QStringLiteral("Table '([^'.]+)\\.([^']+)' doesn't exist"));
+QString quotedName(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + q + QLatin1Char('`');
+}
+
+// Whether the table or view the message names ("Table 'db.t' doesn't
+// exist", "View 'db.v' references invalid table(s) ...") is there for a
+// new connection with the same parameters: read by it, or refused only
+// for want of a right.
+bool namedTableOnNewConnection(const QSqlDatabase& db, const SqlError& e) {
+    static const QRegularExpression named(QStringLiteral("(?:Table|View) '([^'.]+)\\.([^']+)'"));
     const QRegularExpressionMatch m = named.match(e.message());
-    if (!m.hasMatch())
+    if (!m.hasMatch() || !db.isValid())
         return false;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT 1 FROM information_schema.TABLES "
-                             "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?"));
-    q.addBindValue(m.captured(1));
-    q.addBindValue(m.captured(2));
-    return q.exec() && q.next();
+    static std::atomic<int> seq{0};
+    const QString name = QStringLiteral("pennar_ellenor_%1").arg(seq.fetch_add(1));
+    bool exists = false;
+    {
+        QSqlDatabase fresh = QSqlDatabase::cloneDatabase(db, name);
+        if (fresh.open()) {
+            QSqlQuery q(fresh);
+            if (q.exec(QStringLiteral("SELECT 1 FROM %1.%2 LIMIT 0")
+                           .arg(quotedName(m.captured(1)), quotedName(m.captured(2))))) {
+                exists = true;
+            } else {
+                const int number = q.lastError().nativeErrorCode().toInt();
+                exists = number == 1142 || number == 1143;
+            }
+            fresh.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return exists;
+}
+
+// What the guard does after an error: pass it on, run the unit again on
+// the same session, or on the connection opened again.
+enum class Mend { None, Retry, Reopen };
+
+Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
+    if (IsRetryable(e))
+        return Mend::Retry;
+    if (connectionLost(e.number()))
+        return beforeCommit && db.isValid() ? Mend::Reopen : Mend::None;
+    if (missingTable(e.number())) {
+        if (namedTableOnNewConnection(db, e))
+            return Mend::Reopen;
+        if (db.isValid() && nodeOutOfStep(db))
+            return Mend::Retry;
+    }
+    return Mend::None;
 }
 
 void runGuarded(const QString& what, const std::function<void()>& unit, QSqlDatabase& db,
@@ -185,8 +231,18 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
     const RetryPolicy policy = CurrentRetryPolicy();
     const auto now = policy.now ? policy.now : steadyNow;
     const std::chrono::milliseconds start = now();
+    bool reopen = false;
     for (int attempt = 1;; ++attempt) {
+        // A statement that is a routine of its own transaction may commit
+        // inside the unit: a connection lost there leaves it unknown
+        // whether the unit got through.
+        bool beforeCommit = ownTransaction;
         try {
+            if (reopen) {
+                ReopenConnection(db);
+                reopen = false;
+                ++reopensDone;
+            }
             DepthGuard depth(db.connectionName());
             conflictSeen = false;
             std::optional<Tranzakcio> t;
@@ -195,20 +251,22 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
             unit();
             if (conflictSeen)
                 throw SqlError(QStringLiteral("Ütközés a munka közben (1213)"), 1213);
+            beforeCommit = false;
             if (t)
                 t->commit();
             return;
         } catch (const SqlError& e) {
-            if (!IsRetryable(e) &&
-                !(e.number() == 1146 && (nodeOutOfStep(db) || missingTableExists(db, e))))
+            const Mend mend = mendFor(db, e, beforeCommit);
+            if (mend == Mend::None)
                 throw;
             // A statement that was a routine of its own transaction may
             // have been cut inside it (a cluster node aborts it for a
             // replicated one): the session must not go on in what is left.
-            if (!ownTransaction) {
+            if (!ownTransaction && mend == Mend::Retry) {
                 QSqlQuery rollback(db);
                 rollback.exec(QStringLiteral("ROLLBACK"));
             }
+            reopen = reopen || mend == Mend::Reopen;
             const std::chrono::milliseconds pause = backOff(policy, attempt);
             const bool budgetLeft = now() - start + pause <= policy.budget;
             if (attempt >= policy.maxTries || (attempt >= policy.minTries && !budgetLeft)) {
@@ -239,7 +297,7 @@ void RunTransaction(const QString& what, const std::function<void()>& unit) {
 }
 
 Szamlalok GuardCounters() {
-    return Szamlalok{unitsRun.load(), retriesDone.load(), unitsGivenUp.load()};
+    return Szamlalok{unitsRun.load(), retriesDone.load(), unitsGivenUp.load(), reopensDone.load()};
 }
 
 } // namespace db

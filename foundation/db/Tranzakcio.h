@@ -99,13 +99,24 @@ bool InUnit(const QSqlDatabase& db);
 // Runs Unit as one transaction on Db, retrying it on conflicts. What names
 // the work for the message shown when the tries run out ("a(z) SA-2026/000001
 // számú bizonylat könyvelése"). Other errors are passed on after the
-// rollback, without a retry.
+// rollback, without a retry, except those that belong to the connection
+// rather than to the work: the connection was lost or killed (2006, 2013,
+// 2055, 1927), or its session says a table or view is missing (1146, 1932,
+// 1356) that a new connection finds. The guard then closes the connection,
+// opens it again with its session settings and the login of the program
+// (ReopenConnection) and runs the unit again from its start, within the
+// same budget: a session that went stale (a cluster node's cached table
+// state around a state transfer) never recovers by itself. A connection
+// lost while its COMMIT was on the way is passed on: whether that unit got
+// through is unknown, and only the caller can ask. A table missing also on
+// a new connection stays an error.
 void RunTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db);
 void RunTransaction(const QString& what, const std::function<void()>& unit);
 
 // One statement that is atomic by itself (a single INSERT, UPDATE or DELETE
 // in autocommit mode), retried the same way without a transaction of its
-// own; inside a running unit it is simply part of it.
+// own (a connection lost under it is passed on: it may have committed);
+// inside a running unit it is simply part of it.
 void RunStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db);
 
 // The same for a unit that returns a value.
@@ -119,11 +130,13 @@ auto RunTransactionValue(const QString& what, F&& unit, QSqlDatabase db = MainDb
 }
 
 // Counts of the guard's work since the start (tests and benchmarks read
-// them): units run, tries repeated after a conflict, units given up.
+// them): units run, tries repeated after a conflict, units given up,
+// connections opened again.
 struct Szamlalok {
     long units = 0;
     long retries = 0;
     long givenUp = 0;
+    long reopened = 0;
 };
 Szamlalok GuardCounters();
 

@@ -4,6 +4,7 @@
 #include "foundation/app/MainWindowServices.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
@@ -206,6 +207,40 @@ QString& munkamenetToken() {
     return token;
 }
 
+// Takes this program's login over to the main connection after the
+// transaction guard opened it again (its session had gone stale or was
+// lost). Runs inside the guard's retry, so it is plain statements of its
+// own: a conflict or a lost connection here is the guard's to handle. The
+// token goes in through a session variable (the driver reads no rows of a
+// prepared CALL) that is emptied at once.
+void munkamenetAtvesz(QSqlDatabase& db) {
+    if (db.connectionName() != QLatin1String(kMainConnection) || munkamenetToken().isEmpty())
+        return;
+    {
+        QSqlQuery set(db);
+        if (!set.prepare(QStringLiteral("SET @pennar_munkamenet = ?")))
+            throw SqlError::fromQt(set.lastError());
+        set.addBindValue(munkamenetToken());
+        if (!set.exec())
+            throw SqlError::fromQt(set.lastError());
+    }
+    bool taken = false;
+    {
+        QSqlQuery call(db);
+        call.setForwardOnly(true);
+        if (!call.exec(QStringLiteral("CALL sp_munkamenet_folytat(@pennar_munkamenet)")))
+            throw SqlError::fromQt(call.lastError());
+        taken = call.next() && isYes(call.value(0));
+    }
+    QSqlQuery clear(db);
+    if (!clear.exec(QStringLiteral("SET @pennar_munkamenet = NULL")))
+        throw SqlError::fromQt(clear.lastError());
+    if (!taken)
+        throw SqlError(QStringLiteral("A kapcsolat újranyitása után a belépés nem folytatható: "
+                                      "lépjen ki a programból, és lépjen be újra."),
+                       0);
+}
+
 // Runs a CALL that answers one row, as one unit of the transaction guard.
 QSqlRecord callRow(const QString& what, const QString& sql, const QVariantList& values) {
     QSqlRecord row;
@@ -225,6 +260,7 @@ LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* 
                                    QStringLiteral("CALL sp_belepes(?, ?);"), {name, proba});
     const QString answer = row.value(QStringLiteral("sikeres")).toString();
     munkamenetToken() = row.value(QStringLiteral("token")).toString();
+    SetSessionRestorer(munkamenetAtvesz);
     if (answer == QLatin1String("C"))
         return LoginEredmeny::JelszoCsere;
     if (!isYes(answer)) {

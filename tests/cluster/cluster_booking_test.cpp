@@ -209,7 +209,28 @@ private:
         }
         if (!db_.isOpen()) {
             db_ = OpenNamedConnection(name_, nodeParams(node_));
+            if (connectedBefore_)
+                catchUp();
+            connectedBefore_ = true;
             store_.emplace(db_);
+        }
+    }
+
+    // On another node than before, the workstation goes on only once that
+    // node has applied what the cluster committed: what the lost node
+    // committed for it a moment ago may still be on its way (bounded).
+    void catchUp() {
+        for (int i = 0; i < 600; ++i) {
+            try {
+                scalar(db_, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+                scalar(db_, QStringLiteral("SELECT COUNT(*) FROM szla"));
+                scalar(db_, QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
+                return;
+            } catch (const SqlError& e) {
+                if (connectionLost(e.number()))
+                    throw;
+                QThread::msleep(100);
+            }
         }
     }
 
@@ -314,6 +335,7 @@ private:
     QSqlDatabase db_;
     std::optional<DocumentStore> store_;
     bool atDocumentStart_ = true;
+    bool connectedBefore_ = false;
 };
 
 // What a node holds of the documents, the counters and the delivery notes.
@@ -415,13 +437,11 @@ bool answersTheProgramsTables(int node) {
     return ready;
 }
 
-// Disabled: now and then (1 run in 9 on a loaded machine) one workstation's
-// own session keeps being told that a table is missing (1146) until the
-// guard gives up, although its node is in step, lists the table and answers
-// a read of it on a new connection. Seen on the node that was giving its
-// copy to the rejoining one. Run it by hand with
-// --gtest_also_run_disabled_tests.
-TEST_F(ClusterBooking, DISABLED_SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors) {
+// Now and then a workstation's own session on the node that gives its copy
+// to the rejoining one keeps being told that a table is missing (1146),
+// although the node is in step and a new connection reads the table: the
+// guard opens that workstation's connection again and carries on.
+TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors) {
     constexpr int kWorkstations = 6;
     // Enough documents in each phase for the workstations to meet on the
     // counter rows many times over.
@@ -469,7 +489,8 @@ TEST_F(ClusterBooking, DISABLED_SixWorkstationsBookThroughANodeKillAndRejoinWith
     const db::Szamlalok guard = db::GuardCounters();
     EXPECT_EQ(guard.givenUp, guardBefore.givenUp);
     std::cout << "documents " << shared.done << ", units " << guard.units - guardBefore.units
-              << ", retries " << guard.retries - guardBefore.retries << ", connections lost "
+              << ", retries " << guard.retries - guardBefore.retries << ", reopened "
+              << guard.reopened - guardBefore.reopened << ", connections lost "
               << shared.lost.size() << std::endl;
 
     // Every node holds the same.

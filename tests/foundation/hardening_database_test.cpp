@@ -47,6 +47,12 @@ protected:
             return;
         Beall = TBeall{};
         root = OpenNamedConnection(QStringLiteral("root_") + params.database, params);
+        // The documents first: with logins required, only a logged-in user
+        // with the invoicing right makes one.
+        booked = newDocument(root, "S", {line("A4-80", "2", "1000")}, true);
+        draft = newDocument(root, "S", {line("TOLL-KEK", "3", "100")}, false);
+        ASSERT_GT(booked, 0);
+        ASSERT_GT(draft, 0);
         const char* setup[] = {
             "UPDATE beallit SET belepjelszo = 'I', alapjelszo = 'Titkos-Alap-1'",
             "INSERT INTO vx_beallit (ftp_host) VALUES ('ftp.example')",
@@ -61,10 +67,6 @@ protected:
                                 "rendszergazda) VALUES ('fonok', '" +
                                     JelszoHash("f1") + "', 1, 'I')"),
                   0);
-        booked = newDocument(root, "S", {line("A4-80", "2", "1000")}, true);
-        draft = newDocument(root, "S", {line("TOLL-KEK", "3", "100")}, false);
-        ASSERT_GT(booked, 0);
-        ASSERT_GT(draft, 0);
         ASSERT_EQ(ErrorOf(root, QStringLiteral("INSERT INTO szla_pdf (szla, pdf) VALUES "
                                                "(%1, 'az eredeti másolat')")
                                     .arg(booked)),
@@ -314,6 +316,7 @@ TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
 // Cancelling an ordinary invoice through the other kinds' routine still
 // makes its cancelling document in the same transaction.
 TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
+    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
     EXPECT_EQ(ErrorOf(MainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
     EXPECT_EQ(rootText(doc("SELECT storno FROM szla WHERE szla = %1", booked)), "I");
     EXPECT_EQ(rootText(doc("SELECT CONCAT(COUNT(*), MIN(szlatip), MIN(konyvelve), "
@@ -331,6 +334,7 @@ TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
 // A credit note that would take its invoice below zero is not booked, by
 // the booking routine itself; the one that fits is.
 TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
+    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
     const int credit =
         TextOf(MainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
             .toInt();
@@ -372,6 +376,7 @@ TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
 // A line too large for the amount columns is refused, alone or with
 // others, booked at once or kept as a draft; nothing is cut.
 TEST_F(ProgramDb, AmountsThatDoNotFitAreRefused) {
+    ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
     const QString documents = rootText("SELECT COUNT(*) FROM szla");
     const QString counters = rootText("SELECT SUM(utolso) FROM szlasorszam");
     // 100 000 x 500 000 000 000 = 5 * 10^16 net, over 10^16.
@@ -392,6 +397,50 @@ TEST_F(ProgramDb, AmountsThatDoNotFitAreRefused) {
 
 // Workstations on accounts of their own (scripts/program-account once per
 // workstation): one neither sees the other's connection nor kills it.
+// The document routines ask the server's record of the logged-in user's
+// rights, whatever calls them: a clerk who may not invoice neither makes,
+// books, copies, pays, fulfils nor cancels an invoice through a plain
+// client, and nothing changes; given the right, the same calls go through.
+TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
+    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    const QString lines = "[" + line("A4-80", "1", "100") + "]";
+    const QString before = fingerprint();
+    const QString payments = rootText("SELECT COUNT(*) FROM kifizetes");
+    const QStringList calls = {
+        doc("CALL sp_kifizet(%1, 100, CURDATE(), 'b1', 'kata')", booked),
+        doc("CALL sp_teljesul(%1, 'S', 'I', 'kata')", booked),
+        doc("CALL sp_szlamodosit(%1, 'kata')", booked),
+        "CALL sp_szlakeszit_ossz(1, 'gep', 'S', 'kata')",
+        doc("CALL sp_szlasztorno(%1, 'kata')", booked),
+        doc("CALL sp_bizsztorno(%1)", booked),
+        doc("CALL sp_konyveles(%1)", draft),
+        doc("CALL sp_szlamasol(%1, 'J', -1, 'kata')", booked),
+        "CALL szla_uj_zar(1, 'S', 'N', 'N', 'kata', 1, '" + lines + "', 'I', @uj)",
+        "CALL szla_uj_zar(1, 'P', 'N', 'N', 'kata', 1, '" + lines + "', 'N', @uj)",
+        doc("CALL szla_sorok_beir(%1, 2, '", draft) + lines + "', 'N')",
+        doc("CALL sp_sorhozza(%1, 'A4-80', 1, 100, 'N', 0)", draft),
+    };
+    for (const QString& sql : calls) {
+        EXPECT_EQ(messageOf(MainDb(), sql), "Nincs jogosultság a művelethez.") << sql.toStdString();
+        ErrorOf(MainDb(), "ROLLBACK");
+    }
+    EXPECT_EQ(fingerprint(), before);
+    EXPECT_EQ(rootText("SELECT COUNT(*) FROM kifizetes"), payments);
+
+    // The invoicing right lets the clerk pay, book and make invoices; a
+    // proforma still wants the proforma right.
+    ASSERT_EQ(ErrorOf(root, "UPDATE felhasznalo SET szamlazhat = 'I' WHERE felhasznalo = 'kata'"),
+              0);
+    EXPECT_EQ(messageOf(MainDb(), doc("CALL sp_kifizet(%1, 100, CURDATE(), 'b1', 'kata')", booked)),
+              QString());
+    EXPECT_EQ(rootText(doc("SELECT CAST(penzfizetve AS CHAR) FROM szla WHERE szla = %1", booked)),
+              "100.00");
+    EXPECT_EQ(messageOf(MainDb(), doc("CALL sp_konyveles(%1)", draft)), QString());
+    EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = %1", draft)), "I");
+    EXPECT_GT(newDocument(MainDb(), "S", {line("A4-80", "1", "100")}, true), 0);
+    EXPECT_EQ(newDocument(MainDb(), "P", {line("A4-80", "1", "100")}, false), 0);
+}
+
 TEST_F(ProgramDb, WorkstationsOnTheirOwnAccountsStayApart) {
     const ConnParams other = testdb::ProgramAccount(params, QStringLiteral("pe_"));
     QSqlDatabase second = OpenNamedConnection(QStringLiteral("masik_") + params.database, other);

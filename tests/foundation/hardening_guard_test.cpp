@@ -180,8 +180,8 @@ TEST_F(Guard, MissingTableOnASingleServerIsNotRetried) {
 }
 
 // A cluster node that aborts a statement inside a trigger may name a table
-// it has as missing: that is a conflict and the unit runs again; a table
-// really missing stays an error at once (above).
+// it has as missing: the unit runs again, on the connection opened anew; a
+// table really missing stays an error at once (above).
 TEST_F(Guard, MissingTableThatExistsIsRetried) {
     int calls = 0;
     db::RunTransaction("a próba munka", [&] {
