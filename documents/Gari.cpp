@@ -8,6 +8,7 @@
 #include "exports/Hatarolt.h"
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/InpMemo.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
@@ -170,17 +171,22 @@ Tfrm_GariKeres::Tfrm_GariKeres(QWidget* parent) : QDialog(parent) {
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("Edit1"));
     main->addWidget(search_);
-    model_ = new QSqlQueryModel(this);
-    ModelNyit(
-        model_,
-        QStringLiteral("SELECT gyszam, dat_kiadva, szlastr, ugyfel_nev, cikkszam_nev, gariido, "
-                       "szla FROM vw_garikeres ORDER BY 1"),
-        {});
-    const QStringList titles = {QStringLiteral("Gyártási szám"), QStringLiteral("Kiadva"),
-                                QStringLiteral("Számlaszám"),    QStringLiteral("Ügyfél"),
-                                QStringLiteral("Termék"),        QStringLiteral("Garancia idő")};
-    for (int i = 0; i < titles.size(); ++i)
-        model_->setHeaderData(i, Qt::Horizontal, titles.at(i));
+    model_ = new TListDataset(
+        QStringLiteral("GariKeres"),
+        {QStringLiteral("SELECT gyszam, dat_kiadva, szlastr, ugyfel_nev, cikkszam_nev, gariido, "
+                        "szla, szla_sor_gyszam"),
+         QStringLiteral("FROM vw_garikeres"), QStringLiteral("WHERE (1 = 1)"),
+         QStringLiteral("ORDER BY gyszam;")},
+        QStringLiteral("szla_sor_gyszam"), QString(), this);
+    model_->setColumns({{QStringLiteral("gyszam"), QStringLiteral("Gyártási szám")},
+                        {QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva")},
+                        {QStringLiteral("szlastr"), QStringLiteral("Számlaszám")},
+                        {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél")},
+                        {QStringLiteral("cikkszam_nev"), QStringLiteral("Termék")},
+                        {QStringLiteral("gariido"), QStringLiteral("Garancia idő")},
+                        {QStringLiteral("szla"), QStringLiteral("Bizonylat")}},
+                       0);
+    model_->open();
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setModel(model_);
@@ -197,19 +203,18 @@ Tfrm_GariKeres::Tfrm_GariKeres(QWidget* parent) : QDialog(parent) {
 
 void Tfrm_GariKeres::keres(const QString& text) {
     // Moves to the first number beginning with the text; nothing is filtered.
-    for (int r = 0; r < model_->rowCount(); ++r)
-        if (model_->record(r).value(0).toString().startsWith(text, Qt::CaseInsensitive)) {
-            grid_->setCurrentIndex(model_->index(r, 0));
-            return;
-        }
+    if (text.isEmpty())
+        return;
+    if (model_->locatePrefix(QStringLiteral("gyszam"), text))
+        grid_->setCurrentIndex(model_->index(model_->current(), 0));
 }
 
 int Tfrm_GariKeres::aktualisSzla() const {
     const int r = grid_->currentIndex().row();
     if (r < 0)
         return -1;
-    const QVariant v = model_->record(r).value(QStringLiteral("szla"));
-    return v.isNull() ? -1 : v.toInt();
+    const QVariant v = model_->value(r, QStringLiteral("szla"));
+    return v.isNull() || !v.isValid() ? -1 : v.toInt();
 }
 
 void SzlaGyszamSzerkeszt(int szla) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QSqlQueryModel;
+class TListDataset;
 class QTableView;
 class QLineEdit;
 
@@ -44,7 +45,8 @@ public:
     void keres(const QString& text);
 
 private:
-    QSqlQueryModel* model_;
+    // Every serial number sold, a page at a time around the rows shown.
+    TListDataset* model_;
     QTableView* grid_;
     QLineEdit* search_;
 };

@@ -8,6 +8,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-QTableView* Grid(QWidget* parent, QSqlQueryModel* m, const char* name) {
+QTableView* Grid(QWidget* parent, QAbstractItemModel* m, const char* name) {
     auto* g = new QTableView(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setModel(m);
@@ -64,7 +65,16 @@ Tfrm_Minta::Tfrm_Minta(bool pickMode, QWidget* parent) : QDialog(parent) {
     ok->setEnabled(pickMode);
     command("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
     tabs_ = new QTabWidget(this);
-    templatesModel_ = new QSqlQueryModel(this);
+    templatesModel_ = new TListDataset(
+        QStringLiteral("Minta"),
+        {QStringLiteral("SELECT minta_nev, kedvezmeny, vat, minta"), QStringLiteral("FROM minta"),
+         QStringLiteral("WHERE (1 = 1)"), QStringLiteral("ORDER BY minta_nev;")},
+        QStringLiteral("minta"), QString(), this);
+    templatesModel_->setColumns({{QStringLiteral("minta_nev"), QStringLiteral("Minta")},
+                                 {QStringLiteral("kedvezmeny"), QStringLiteral("Kedvezmény?")},
+                                 {QStringLiteral("vat"), QStringLiteral("Deviza")},
+                                 {QStringLiteral("minta"), QStringLiteral("Kulcs")}},
+                                0);
     linesModel_ = new QSqlQueryModel(this);
     templates_ = Grid(tabs_, templatesModel_, "DBGrid1");
     lines_ = Grid(tabs_, linesModel_, "DBGrid2");
@@ -81,19 +91,12 @@ Tfrm_Minta::Tfrm_Minta(bool pickMode, QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_Minta::reread(int keepTemplate, int keepLine) {
-    ModelNyit(templatesModel_,
-              QStringLiteral(
-                  "SELECT minta_nev, kedvezmeny, vat, minta FROM minta ORDER BY minta_nev, minta"),
-              {});
-    const QStringList t = {QStringLiteral("Minta"), QStringLiteral("Kedvezmény?"),
-                           QStringLiteral("Deviza")};
-    for (int i = 0; i < t.size(); ++i)
-        templatesModel_->setHeaderData(i, Qt::Horizontal, t.at(i));
+    templatesModel_->close();
+    templatesModel_->open();
     templates_->setColumnHidden(3, true);
-    int row = 0;
-    for (int r = 0; r < templatesModel_->rowCount(); ++r)
-        if (templatesModel_->record(r).value(3).toInt() == keepTemplate)
-            row = r;
+    const int row = keepTemplate > 0 && templatesModel_->locateKey(keepTemplate)
+                        ? qMax(0, templatesModel_->current())
+                        : 0;
     if (templatesModel_->rowCount() > 0)
         templates_->setCurrentIndex(templatesModel_->index(row, 0));
     readLines(keepLine);
@@ -118,7 +121,7 @@ void Tfrm_Minta::readLines(int keepLine) {
 
 int Tfrm_Minta::aktualis() const {
     const int r = templates_->currentIndex().row();
-    return r < 0 ? -1 : templatesModel_->record(r).value(3).toInt();
+    return r < 0 ? -1 : templatesModel_->value(r, QStringLiteral("minta")).toInt();
 }
 
 int Tfrm_Minta::aktualisSor() const {
@@ -197,8 +200,9 @@ void Tfrm_Minta::szerkeszt() {
     if (m <= 0)
         return;
     if (tabs_->currentIndex() == 0) {
-        const QSqlRecord r = templatesModel_->record(templates_->currentIndex().row());
-        QString nev = r.value(0).toString(), vat = r.value(2).toString();
+        const int row = templates_->currentIndex().row();
+        QString nev = templatesModel_->value(row, QStringLiteral("minta_nev")).toString();
+        QString vat = templatesModel_->value(row, QStringLiteral("vat")).toString();
         bool kedv = false;
         if (!MintaAdatok(nev, kedv, vat, true))
             return;
@@ -255,7 +259,8 @@ void Tfrm_Minta::nyomtat(bool print) {
     }
     const int r = templates_->currentIndex().row();
     documentOutput().RacsNyomtat(
-        lines_, print, r < 0 ? QString() : templatesModel_->record(r).value(0).toString(), 8);
+        lines_, print,
+        r < 0 ? QString() : templatesModel_->value(r, QStringLiteral("minta_nev")).toString(), 8);
 }
 
 int MintaValaszt(bool pickMode) {

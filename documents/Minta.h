@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QSqlQueryModel;
+class TListDataset;
 class QTabWidget;
 class QTableView;
 
@@ -28,7 +29,8 @@ private:
     void readLines(int keepLine);
     int aktualisSor() const;
     QTabWidget* tabs_;
-    QSqlQueryModel* templatesModel_;
+    // The templates, a page at a time around the rows shown.
+    TListDataset* templatesModel_;
     QSqlQueryModel* linesModel_;
     QTableView* templates_;
     QTableView* lines_;

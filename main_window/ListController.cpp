@@ -605,9 +605,9 @@ TListDataset* TListController::dataset(int view) const {
     }
 }
 
-QString TListController::SzlaWhereOf(int view, int site) const {
+SqlCond TListController::SzlaWhereOf(int view, int site) const {
     TSzlaWhereCtx c = whereCtx;
-    c.invoiceKinds = sqlKindsWith(KindFlag::InvoiceList);
+    c.invoiceKinds = kindsWith(KindFlag::InvoiceList);
     return SzlaWhere(view, site, c);
 }
 
@@ -640,7 +640,7 @@ void TListController::NezetValt(int view) {
     const bool hidden = view == ViewBejovo && !Beall.Bejovotlathat;
     if (IsDocView(view) && !hidden) {
         applyColumns(view);
-        SqlSetWhere(TblSzla->sql(), SzlaWhereOf(view), true);
+        TblSzla->setWhere(SzlaWhereOf(view));
         TblSzla->setSearch(SqlCond());
     }
     if (!hidden)
@@ -709,8 +709,8 @@ void TListController::onCurrentChanged(int view) {
         action("aCmrCsinal")
             ->setVisible(Beall.Vancmr && isBooked(d->value(QStringLiteral("konyvelve"))));
         if (pBetekinto->isVisible() && d == TblSzla) {
-            SqlSetWhere(QryBetekinto->sql(), QStringLiteral("szla = ") + VarIntStr(d->currentKey()),
-                        true);
+            QryBetekinto->setWhere(
+                SqlBuilder().add(QStringLiteral("szla = ?"), d->currentKey()).cond());
             QryBetekinto->open();
         }
     }
@@ -765,7 +765,7 @@ void TListController::SetDocFilter(int view, DocFilter f) {
     if (!IsDocView(shown))
         return;
     TblSzla->close();
-    SqlSetWhere(TblSzla->sql(), SzlaWhereOf(shown), true);
+    TblSzla->setWhere(SzlaWhereOf(shown));
     TblSzla->setSearch(SqlCond());
     TblSzla->open();
 }
@@ -804,9 +804,9 @@ void TListController::SearchChanged(int view, const QString& text) {
     TListDataset* d = dataset(view);
     // Each branch re-reads the list with one statement; its count follows
     // on a connection of its own.
-    const auto requery = [d](const QString& where, const SqlCond& search) {
+    const auto requery = [d](const SqlCond& where, const SqlCond& search) {
         d->close();
-        SqlSetWhere(d->sql(), where, true);
+        d->setWhere(where);
         d->setSearch(search);
         d->open();
     };
@@ -817,10 +817,10 @@ void TListController::SearchChanged(int view, const QString& text) {
         if (MasterSearchCond(view, text, items ? Beall.Cikktorzslatszik : Beall.Ugyfeltorzslatszik,
                              items ? ShowAllItems : ShowAllCustomers, FilterMode[view], &where,
                              &search))
-            requery(where, search);
+            requery({where, {}}, search);
     } else if (view == ViewCmr) {
         if (FilterMode[view])
-            requery(kCmrBaseWhere, CmrSearchCond(text));
+            requery({kCmrBaseWhere, {}}, CmrSearchCond(text));
     } else if (FilterMode[view]) {
         if (view == ViewBejovo && !Beall.Bejovotlathat)
             return;

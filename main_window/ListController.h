@@ -93,7 +93,7 @@ public:
     void NezetValt(int view);
     // Selects the view's tab (when the tab exists) and shows the view.
     void SelectView(int view);
-    QString SzlaWhereOf(int view, int site = -1) const;
+    SqlCond SzlaWhereOf(int view, int site = -1) const;
     void StatuszFrissit(int view);
     // Key of the current row of a view's dataset (text for items).
     QVariant CurrentKey(int view) const;

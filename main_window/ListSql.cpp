@@ -2,7 +2,6 @@
 #include "main_window/ListSql.h"
 
 #include "foundation/codes/DocKind.h"
-#include "foundation/db/SqlText.h"
 #include "foundation/text/Seged.h"
 
 #include <QDateTime>
@@ -24,19 +23,31 @@ const std::array<TViewDef, ViewCount> kViews = {{
     {ViewSzB, "Sz.B", "aSzB", "Számviteli bizonylatok", "Alt+9", ""},
 }};
 
-QString d2s(const QDate& d) {
-    return DateToSql(false, d);
+// A date as the filters compare it; a date not known yet as the earliest
+// day of the calendar.
+QDate day(const QDate& d) {
+    return d.isValid() ? d : QDate(1899, 12, 30);
 }
 
-QString kindIs(DocKind kind) {
-    return "(szla.szlatip = '" + toSql(kind) + "')";
+SqlCond kindIs(DocKind kind) {
+    return SqlBuilder().add(QStringLiteral("(szla.szlatip = ?)"), toSql(kind)).cond();
+}
+
+// One of the kinds; no row when there is none.
+SqlCond kindIn(const QList<DocKind>& kinds) {
+    if (kinds.isEmpty())
+        return {QStringLiteral("(1 = 0)"), {}};
+    SqlBuilder b(QStringLiteral("(szla.szlatip IN ("));
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        b.add(i == 0 ? QStringLiteral("?") : QStringLiteral(", ?"), toSql(kinds[i]));
+    return b.add(QStringLiteral("))")).cond();
 }
 
 // The kind condition of a document view.
-QString DocKindWhere(int view, const TSzlaWhereCtx& c) {
+SqlCond DocKindWhere(int view, const TSzlaWhereCtx& c) {
     switch (view) {
     case ViewSzla:
-        return "(szla.szlatip IN (" + c.invoiceKinds + "))";
+        return kindIn(c.invoiceKinds);
     case ViewBejovo:
         return kindIs(DocKind::Received);
     case ViewProforma:
@@ -46,7 +57,7 @@ QString DocKindWhere(int view, const TSzlaWhereCtx& c) {
     case ViewSzB:
         return kindIs(DocKind::Voucher);
     default:
-        return QString::fromUtf8(ViewDef(view).kindWhere);
+        return {QString::fromUtf8(ViewDef(view).kindWhere), {}};
     }
 }
 
@@ -70,43 +81,57 @@ bool chosenFilter(int view, const TSzlaWhereCtx& c, DocFilter* f) {
     }
 }
 
-QString filterCond(int view, int site, const TSzlaWhereCtx& c) {
-    const QString base = DocKindWhere(view, c);
+SqlCond fixed(const char* text) {
+    return {QString::fromLatin1(text), {}};
+}
+
+SqlCond filterCond(int view, int site, const TSzlaWhereCtx& c) {
+    const SqlCond base = DocKindWhere(view, c);
     if (view == ViewSzallev)
-        return QStringLiteral("(szla.szla > 0)");
+        return fixed("(szla.szla > 0)");
     DocFilter f;
     if (!chosenFilter(view, c, &f))
         return base;
     switch (f) {
     case DocFilter::MaiNap:
-        return "(szla.dat_kiadva=" + d2s(c.serverDate) + ")";
+        return SqlBuilder().add(QStringLiteral("(szla.dat_kiadva = ?)"), day(c.serverDate)).cond();
     case DocFilter::UtolsoHonap:
     case DocFilter::BUtolsoHonap:
-        return "(szla.dat_kiadva>=" + d2s(MonthBack(c.serverDate)) + ")";
+        return SqlBuilder()
+            .add(QStringLiteral("(szla.dat_kiadva >= ?)"), day(MonthBack(c.serverDate)))
+            .cond();
     case DocFilter::Osszes:
     case DocFilter::BOsszes:
     case DocFilter::POsszes:
     case DocFilter::AOsszes:
-        return QStringLiteral("(szla.szla > 0)");
+        return fixed("(szla.szla > 0)");
     case DocFilter::NemTeljElo:
-        return "(" + kindIs(DocKind::Advance) + " AND (szla.teljesult = 'N'))";
+        return SqlBuilder(QStringLiteral("("))
+            .add(kindIs(DocKind::Advance))
+            .add(QStringLiteral(" AND (szla.teljesult = 'N'))"))
+            .cond();
     case DocFilter::Idoszak:
-        return "(szla.dat_kiadva BETWEEN " + d2s(c.periodFrom) + " AND " + d2s(c.periodTo) + ")";
+        return SqlBuilder()
+            .add(QStringLiteral("(szla.dat_kiadva BETWEEN ?"), day(c.periodFrom))
+            .add(QStringLiteral(" AND ?)"), day(c.periodTo))
+            .cond();
     case DocFilter::Konyveletlen:
-        return QStringLiteral("(szla.konyvelve = 'N')");
+        return fixed("(szla.konyvelve = 'N')");
     case DocFilter::IdoszakTelep:
-        return "((szla.dat_kiadva BETWEEN " + d2s(c.periodFrom) + " AND " + d2s(c.periodTo) +
-               ") AND (szla.telephely = " + QString::number(site > 0 ? site : c.periodSite) + "))";
+        return SqlBuilder()
+            .add(QStringLiteral("((szla.dat_kiadva BETWEEN ?"), day(c.periodFrom))
+            .add(QStringLiteral(" AND ?)"), day(c.periodTo))
+            .add(QStringLiteral(" AND (szla.telephely = ?))"), site > 0 ? site : c.periodSite)
+            .cond();
     case DocFilter::Kifizetetlen:
-        return QStringLiteral(
-            "((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = 'N'))");
+        return fixed("((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = 'N'))");
     case DocFilter::Lejart:
-        return QStringLiteral("((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND "
-                              "(szla.storno = 'N') AND (szla.dat_fizhat < CURDATE()))");
+        return fixed("((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND "
+                     "(szla.storno = 'N') AND (szla.dat_fizhat < CURDATE()))");
     case DocFilter::PNemTelj:
-        return QStringLiteral("(szla.teljesult = 'N')");
+        return fixed("(szla.teljesult = 'N')");
     case DocFilter::ANemTelj:
-        return QStringLiteral("(szla.teljesult = 'N') AND (storno = 'N')");
+        return fixed("(szla.teljesult = 'N') AND (storno = 'N')");
     }
     return base;
 }
@@ -138,17 +163,17 @@ bool SzlaWhereNarrowsIssueDate(int view, const TSzlaWhereCtx& ctx) {
            f == DocFilter::Idoszak || f == DocFilter::IdoszakTelep;
 }
 
-QString SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx) {
-    const QString docBase = DocKindWhere(view, ctx);
-    QString c = filterCond(view, site, ctx);
+SqlCond SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx) {
+    SqlBuilder b;
+    b.add(filterCond(view, site, ctx));
     if (view == ViewSzla && !ctx.kindFilter.isEmpty())
-        c += " AND (szla.szlatip = " + SqlQuote(ctx.kindFilter) + ")";
+        b.add(QStringLiteral(" AND (szla.szlatip = ?)"), ctx.kindFilter);
     if (!ctx.globalView)
-        c += " AND (telephely = " + QString::number(ctx.userSite) + ")";
+        b.add(QStringLiteral(" AND (telephely = ?)"), ctx.userSite);
     // The look-back right limits every filter and search, not only "Összes".
     if (!ctx.lookBack)
-        c += " AND (szla.dat_kiadva >= " + DateToSql(false, MonthBack(ctx.serverDate)) + ")";
-    return c + " AND " + docBase;
+        b.add(QStringLiteral(" AND (szla.dat_kiadva >= ?)"), day(MonthBack(ctx.serverDate)));
+    return b.add(QStringLiteral(" AND ")).add(DocKindWhere(view, ctx)).cond();
 }
 
 QStringList CikkSqlLines() {

@@ -2,8 +2,10 @@
 // The SQL of the main window's nine lists: the views, the datasets' SQL lines,
 // the WHERE builder of the document views, the search-box conditions, the
 // title-click ORDER BY lines, and the keyset page statements that the grids
-// fetch as the user scrolls. Everything here is text in, text out.
+// fetch as the user scrolls. Values (dates, kinds, sites, search words) go
+// beside the text as bound values.
 
+#include "foundation/codes/DocKind.h"
 #include "foundation/db/Keyset.h"
 #include "foundation/db/SqlBuilder.h"
 
@@ -62,10 +64,10 @@ struct TSzlaWhereCtx {
     DocFilter receivedFilter = DocFilter::BUtolsoHonap;
     DocFilter proformaFilter = DocFilter::PNemTelj;
     DocFilter offerFilter = DocFilter::ANemTelj;
-    QString kindFilter;         // "" or one kind letter
-    QString invoiceKinds;       // the invoice list's kinds, quoted for an IN list
-    QDate periodFrom, periodTo; // LastPeriodFrom/To
-    int periodSite = 0;         // site of the period-and-site filter
+    QString kindFilter;          // "" or one kind letter
+    QList<DocKind> invoiceKinds; // the invoice list's kinds
+    QDate periodFrom, periodTo;  // LastPeriodFrom/To
+    int periodSite = 0;          // site of the period-and-site filter
     QDate serverDate;
     bool globalView = true; // Beall.Globalnezet
     bool lookBack = true;   // Beall.Visszanezhet: without it no filter reaches past a month
@@ -79,8 +81,8 @@ QDate MonthBack(const QDate& d);
 // only (by their issue date).
 bool SzlaWhereNarrowsIssueDate(int view, const TSzlaWhereCtx& ctx);
 
-// The WHERE condition (without "WHERE") of a document view.
-QString SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx);
+// The WHERE condition (without "WHERE") of a document view, its values bound.
+SqlCond SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx);
 
 // Base SQL lines of the datasets.
 QStringList CikkSqlLines();

@@ -29,14 +29,16 @@ QString withoutSemicolon(QString s) {
 
 } // namespace
 
-// The list's SQL lines with the search box's condition in the WHERE line.
+// The list's SQL lines with its whole condition (the filter's and the search
+// box's values written in) in the WHERE line.
 static QStringList linesWithSearch(const TListDataset& list) {
     QStringList lines = list.sql();
-    if (list.search().isEmpty())
+    const SqlCond cond = list.condition();
+    if (list.search().isEmpty() && cond.values.isEmpty())
         return lines;
     for (QString& l : lines)
         if (startsWithWord(l, "WHERE"))
-            l = QStringLiteral("WHERE ") + SqlInline(list.condition());
+            l = QStringLiteral("WHERE ") + SqlInline(cond);
     return lines;
 }
 

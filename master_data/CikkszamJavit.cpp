@@ -3,6 +3,7 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlText.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -16,9 +17,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -33,29 +31,31 @@ const int kPercents[] = {20, 40, 20, 20};
 
 } // namespace
 
+CikkszamJavitModel::CikkszamJavitModel(QObject* parent)
+    : TListDataset(QStringLiteral("CikkszamJavit"),
+                   {QStringLiteral("SELECT cikkszam, cikkszam_nev, kategoria, ujcikkszam"),
+                    QStringLiteral("FROM cikkszam"), QStringLiteral("WHERE (torolve='N')"),
+                    QStringLiteral("ORDER BY cikkszam;")},
+                   QStringLiteral("cikkszam"), QString(), parent) {
+    setColumns({{QStringLiteral("cikkszam"), QStringLiteral("Cikkszám")},
+                {QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés")},
+                {QStringLiteral("kategoria"), QStringLiteral("Kategória")},
+                {QStringLiteral("ujcikkszam"), QStringLiteral("Új cikkszám")}},
+               0);
+}
+
 void CikkszamJavitModel::open(const QString& orderField) {
     // Sorted only by one of the list's own columns.
     static const QStringList columns = {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"),
                                         QStringLiteral("kategoria"), QStringLiteral("ujcikkszam")};
     const QString order = columns.contains(orderField) ? orderField : columns.first();
-    QSqlQuery q(MainDb());
-    const QString sql = QStringLiteral("SELECT cikkszam, cikkszam_nev, kategoria, ujcikkszam "
-                                       "FROM cikkszam WHERE torolve='N' ORDER BY %1;")
-                            .arg(order);
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
+    SqlSetOrder(sql(), order);
     entered_.clear();
-    setQuery(std::move(q));
-    while (canFetchMore())
-        fetchMore();
-    const QString titles[] = {QStringLiteral("Cikkszám"), QStringLiteral("Megnevezés"),
-                              QStringLiteral("Kategória"), QStringLiteral("Új cikkszám")};
-    for (int c = 0; c < 4; ++c)
-        setHeaderData(c, Qt::Horizontal, titles[c]);
+    TListDataset::open();
 }
 
 Qt::ItemFlags CikkszamJavitModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = QSqlQueryModel::flags(index);
+    Qt::ItemFlags f = TListDataset::flags(index);
     if (index.column() == kUjOszlop)
         f |= Qt::ItemIsEditable;
     return f;
@@ -64,19 +64,19 @@ Qt::ItemFlags CikkszamJavitModel::flags(const QModelIndex& index) const {
 QVariant CikkszamJavitModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const auto it = entered_.constFind(index.row());
-    if (index.column() == kUjOszlop && (role == Qt::DisplayRole || role == Qt::EditRole) &&
-        it != entered_.constEnd())
-        return *it;
-    if (role == Qt::BackgroundRole) {
-        const QString code =
-            it != entered_.constEnd()
-                ? *it
-                : QSqlQueryModel::data(this->index(index.row(), kUjOszlop)).toString();
-        if (!code.trimmed().isEmpty())
-            return kNewCodeColour;
+    const bool code = role == Qt::DisplayRole || role == Qt::EditRole;
+    if ((index.column() == kUjOszlop && code) || role == Qt::BackgroundRole) {
+        const auto it =
+            entered_.constFind(value(index.row(), QStringLiteral("cikkszam")).toString());
+        const QString entered = it != entered_.constEnd()
+                                    ? *it
+                                    : value(index.row(), QStringLiteral("ujcikkszam")).toString();
+        if (role == Qt::BackgroundRole)
+            return entered.trimmed().isEmpty() ? TListDataset::data(index, role)
+                                               : QVariant(kNewCodeColour);
+        return entered;
     }
-    return QSqlQueryModel::data(index, role);
+    return TListDataset::data(index, role);
 }
 
 bool CikkszamJavitModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -97,9 +97,9 @@ bool CikkszamJavitModel::setData(const QModelIndex& index, const QVariant& value
             return false;
         }
     }
-    const QString item = QSqlQueryModel::data(this->index(index.row(), 0)).toString();
+    const QString item = TListDataset::value(index.row(), QStringLiteral("cikkszam")).toString();
     cikkkarb::UjCikkszamBeallit(item, code);
-    entered_.insert(index.row(), code);
+    entered_.insert(item, code);
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kUjOszlop));
     return true;
 }
@@ -152,7 +152,12 @@ Tfrm_CikkszamJavit::Tfrm_CikkszamJavit(QWidget* parent) : QDialog(parent) {
     model_->owner = this;
     grid_->setModel(model_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { updateStatus(); });
+            [this](const QModelIndex& i) {
+                model_->setCurrent(i.row());
+                updateStatus();
+            });
+    // The list is counted after its first page is shown.
+    connect(model_, &TListDataset::countArrived, this, [this] { updateStatus(); });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &Tfrm_CikkszamJavit::rendez);
     // Enter after an entered code: the next row, and back to the search box.
@@ -187,14 +192,10 @@ void Tfrm_CikkszamJavit::updateStatus() {
 }
 
 void Tfrm_CikkszamJavit::locate(const QString& code) {
-    for (int r = 0; !code.isEmpty() && r < model_->rowCount(); ++r) {
-        if (model_->index(r, 0).data().toString() == code) {
-            grid_->setCurrentIndex(model_->index(r, CikkszamJavitModel::kUjOszlop));
-            return;
-        }
-    }
-    if (model_->rowCount() > 0)
-        grid_->setCurrentIndex(model_->index(0, CikkszamJavitModel::kUjOszlop));
+    if (model_->rowCount() == 0)
+        return;
+    const int row = !code.isEmpty() && model_->locateKey(code) ? model_->current() : 0;
+    grid_->setCurrentIndex(model_->index(row, CikkszamJavitModel::kUjOszlop));
 }
 
 void Tfrm_CikkszamJavit::Frissit() {
@@ -208,22 +209,15 @@ void Tfrm_CikkszamJavit::Frissit() {
 }
 
 void Tfrm_CikkszamJavit::keres(const QString& text) {
-    if (text.isEmpty())
+    if (text.isEmpty() || model_->columnOf(sortField_) < 0)
         return;
-    const int c = model_->record().indexOf(sortField_);
-    if (c < 0)
-        return;
-    for (int r = 0; r < model_->rowCount(); ++r) {
-        if (model_->index(r, c).data().toString().startsWith(text, Qt::CaseInsensitive)) {
-            grid_->setCurrentIndex(model_->index(r, CikkszamJavitModel::kUjOszlop));
-            return;
-        }
-    }
+    if (model_->locatePrefix(sortField_, text))
+        grid_->setCurrentIndex(model_->index(model_->current(), CikkszamJavitModel::kUjOszlop));
 }
 
 void Tfrm_CikkszamJavit::rendez(int column) {
-    // The order comes from the query's own field names, never from typed text.
-    const QString field = model_->record().fieldName(column);
+    // The order comes from the list's own field names, never from typed text.
+    const QString field = model_->columnField(column);
     if (field.isEmpty())
         return;
     sortField_ = field;

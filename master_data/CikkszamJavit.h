@@ -2,9 +2,10 @@
 // The renumbering window: a new code is entered beside any number of
 // items, and one run renumbers all of them everywhere they are used.
 
+#include "foundation/db/ListDataset.h"
+
 #include <QDialog>
 #include <QHash>
-#include <QSqlQueryModel>
 #include <QTableView>
 
 class QLineEdit;
@@ -19,14 +20,15 @@ public:
     bool editing() const { return state() == QAbstractItemView::EditingState; }
 };
 
-// The live items with their entered new codes; only the new code is
-// editable, and an entered code is checked and stored at once.
-class CikkszamJavitModel : public QSqlQueryModel {
+// The live items with their entered new codes, read a page at a time
+// around the rows shown; only the new code is editable, and an entered code
+// is checked and stored at once.
+class CikkszamJavitModel : public TListDataset {
     Q_OBJECT
 public:
-    using QSqlQueryModel::QSqlQueryModel;
+    explicit CikkszamJavitModel(QObject* parent = nullptr);
     static constexpr int kUjOszlop = 3;
-    // Reads the items again in the given order (a column of the query).
+    // Reads the items again in the given order (a column of the list).
     void open(const QString& orderField);
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -34,7 +36,8 @@ public:
     QWidget* owner = nullptr;
 
 private:
-    QHash<int, QString> entered_;
+    // The codes entered since the list was read, by item.
+    QHash<QString, QString> entered_;
 };
 
 class Tfrm_CikkszamJavit : public QDialog {

@@ -3,6 +3,7 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -14,10 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -69,12 +66,27 @@ Tfrm_ToroltCikk::Tfrm_ToroltCikk(QWidget* parent) : QDialog(parent) {
     status_->setSizeGripEnabled(false);
     layout->addWidget(status_);
 
-    cikk_.sql = {QStringLiteral("SELECT cikkszam,cikkszam_nev,kategoria FROM cikkszam"),
-                 QStringLiteral("WHERE torolve='I'"), QStringLiteral("ORDER BY 1;")};
+    cikk_.model =
+        new TListDataset(QStringLiteral("ToroltCikk"),
+                         {QStringLiteral("SELECT cikkszam,cikkszam_nev,kategoria FROM cikkszam"),
+                          QStringLiteral("WHERE torolve='I'"), QStringLiteral("ORDER BY 1;")},
+                         QStringLiteral("cikkszam"), QString(), this);
+    cikk_.model->setColumns({{QStringLiteral("cikkszam"), QStringLiteral("Cikkszám")},
+                             {QStringLiteral("cikkszam_nev"), QStringLiteral("Megnevezés")},
+                             {QStringLiteral("kategoria"), QStringLiteral("Kategória")}},
+                            0);
     cikk_.sortField = QStringLiteral("cikkszam");
     cikk_.percents = {25, 50, 25};
-    ugyfel_.sql = {QStringLiteral("SELECT ugyfel,ugyfel_nev,kapcsolat,ugyfelkod FROM ugyfel"),
-                   QStringLiteral("WHERE torolve='I'"), QStringLiteral("ORDER BY ugyfel_nev;")};
+    ugyfel_.model = new TListDataset(
+        QStringLiteral("ToroltUgyfel"),
+        {QStringLiteral("SELECT ugyfel,ugyfel_nev,kapcsolat,ugyfelkod FROM ugyfel"),
+         QStringLiteral("WHERE torolve='I'"), QStringLiteral("ORDER BY ugyfel_nev;")},
+        QStringLiteral("ugyfel"), QString(), this);
+    ugyfel_.model->setColumns({{QStringLiteral("ugyfel"), QStringLiteral("Kulcs")},
+                               {QStringLiteral("ugyfel_nev"), QStringLiteral("Név")},
+                               {QStringLiteral("kapcsolat"), QStringLiteral("Kapcsolat")},
+                               {QStringLiteral("ugyfelkod"), QStringLiteral("Ügyfélkód")}},
+                              0);
     ugyfel_.sortField = QStringLiteral("ugyfel_nev");
     ugyfel_.percents = {0, 50, 30, 20};
     int tab = 0;
@@ -85,13 +97,20 @@ Tfrm_ToroltCikk::Tfrm_ToroltCikk(QWidget* parent) : QDialog(parent) {
         l->grid->setSelectionMode(QAbstractItemView::SingleSelection);
         l->grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         l->grid->installEventFilter(this);
-        l->model = new QSqlQueryModel(this);
         l->grid->setModel(l->model);
         connect(l->grid, &QTableView::doubleClicked, this, &Tfrm_ToroltCikk::Helyreallit);
         connect(l->grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, tab](int column) { rendez(tab, column); });
         connect(l->grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, l] { updateStatus(*l); });
+                [this, l](const QModelIndex& i) {
+                    l->model->setCurrent(i.row());
+                    updateStatus(*l);
+                });
+        // A long list is counted after its first page is shown.
+        connect(l->model, &TListDataset::countArrived, this, [this, l] {
+            if (&active() == l)
+                updateStatus(*l);
+        });
         tabs_->addTab(l->grid,
                       tab == 0 ? QStringLiteral("Cikkek") : QStringLiteral("Vevők/beszállítók"));
         ++tab;
@@ -119,14 +138,6 @@ QString Tfrm_ToroltCikk::statusText() const {
 void Tfrm_ToroltCikk::open() {
     reopen(cikk_, QString());
     reopen(ugyfel_, QString());
-    const QStringList cikkTitles = {QStringLiteral("Cikkszám"), QStringLiteral("Megnevezés"),
-                                    QStringLiteral("Kategória")};
-    for (int c = 0; c < cikkTitles.size(); ++c)
-        cikk_.model->setHeaderData(c, Qt::Horizontal, cikkTitles[c]);
-    const QStringList ugyfelTitles = {QStringLiteral("Kulcs"), QStringLiteral("Név"),
-                                      QStringLiteral("Kapcsolat"), QStringLiteral("Ügyfélkód")};
-    for (int c = 0; c < ugyfelTitles.size(); ++c)
-        ugyfel_.model->setHeaderData(c, Qt::Horizontal, ugyfelTitles[c]);
     ugyfel_.grid->setColumnHidden(0, true);
     GridMarkField(cikk_.grid, cikk_.sortField);
     GridMarkField(ugyfel_.grid, ugyfel_.sortField);
@@ -135,25 +146,10 @@ void Tfrm_ToroltCikk::open() {
 }
 
 void Tfrm_ToroltCikk::reopen(Lista& l, const QString& keepKey) {
-    QSqlQuery q(MainDb());
-    const QString sql = l.sql.join(QStringLiteral("\r\n"));
-    if (!q.exec(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
-    QStringList titles;
-    for (int c = 0; c < l.model->columnCount(); ++c)
-        titles << l.model->headerData(c, Qt::Horizontal).toString();
-    l.model->setQuery(std::move(q));
-    while (l.model->canFetchMore())
-        l.model->fetchMore();
-    for (int c = 0; c < titles.size() && c < l.model->columnCount(); ++c)
-        l.model->setHeaderData(c, Qt::Horizontal, titles[c]);
-    int row = 0;
-    for (int r = 0; !keepKey.isEmpty() && r < l.model->rowCount(); ++r) {
-        if (l.model->index(r, 0).data().toString() == keepKey) {
-            row = r;
-            break;
-        }
-    }
+    l.model->close();
+    l.model->open();
+    const int row =
+        !keepKey.isEmpty() && l.model->locateKey(keepKey) ? qMax(0, l.model->current()) : 0;
     if (l.model->rowCount() > 0)
         l.grid->setCurrentIndex(l.model->index(qMin(row, l.model->rowCount() - 1), 1));
     updateStatus(l);
@@ -163,7 +159,7 @@ QString Tfrm_ToroltCikk::currentKey(const Lista& l) const {
     const QModelIndex i = l.grid->currentIndex();
     if (!i.isValid() || l.model->rowCount() == 0)
         return QString();
-    return l.model->index(i.row(), 0).data().toString();
+    return l.model->value(i.row(), l.model->keyCol()).toString();
 }
 
 void Tfrm_ToroltCikk::updateStatus(const Lista& l) {
@@ -195,7 +191,8 @@ void Tfrm_ToroltCikk::Torol() {
     const QStringList uses =
         item ? cikkkarb::CikkVeglegesTorol(key) : cikkkarb::UgyfelVeglegesTorol(key.toInt());
     if (!uses.isEmpty()) {
-        const QString name = l.model->index(l.grid->currentIndex().row(), 1).data().toString();
+        const QString name =
+            l.model->value(l.grid->currentIndex().row(), QStringLiteral("ugyfel_nev")).toString();
         MsgWarning((item
                         ? QStringLiteral("A(z) %1 cikk nem törölhető véglegesen, mert használják: ")
                         : QStringLiteral("A(z) %1 ügyfél nem törölhető véglegesen, mert "
@@ -212,25 +209,19 @@ void Tfrm_ToroltCikk::keres(const QString& text) {
     if (text.isEmpty())
         return;
     Lista& l = active();
-    const int c = l.model->record().indexOf(l.sortField);
-    if (c < 0)
-        return;
-    for (int r = 0; r < l.model->rowCount(); ++r) {
-        if (l.model->index(r, c).data().toString().startsWith(text, Qt::CaseInsensitive)) {
-            l.grid->setCurrentIndex(l.model->index(r, c));
-            return;
-        }
-    }
+    const int c = l.model->columnOf(l.sortField);
+    if (c >= 0 && l.model->locatePrefix(l.sortField, text))
+        l.grid->setCurrentIndex(l.model->index(l.model->current(), c));
 }
 
 void Tfrm_ToroltCikk::rendez(int tab, int column) {
     Lista& l = tab == 1 ? ugyfel_ : cikk_;
-    const QString field = l.model->record().fieldName(column);
+    const QString field = l.model->columnField(column);
     if (field.isEmpty())
         return;
     l.sortField = field;
-    // Field names come from the query's own record, never from typed text.
-    SqlSetOrder(l.sql, field);
+    // Field names come from the list's own columns, never from typed text.
+    SqlSetOrder(l.model->sql(), field);
     reopen(l, currentKey(l));
     GridMarkField(l.grid, field);
     edKeres_->setFocus();

@@ -7,7 +7,7 @@
 
 class QLabel;
 class QLineEdit;
-class QSqlQueryModel;
+class TListDataset;
 class QStatusBar;
 class QTabWidget;
 class QTableView;
@@ -39,8 +39,8 @@ protected:
 private:
     struct Lista {
         QTableView* grid = nullptr;
-        QSqlQueryModel* model = nullptr;
-        QStringList sql;
+        // The list's pages around the rows shown.
+        TListDataset* model = nullptr;
         QString sortField;
         QList<int> percents;
     };

@@ -27,7 +27,7 @@ SELECT g.gyszam, s.dat_kiadva, g.szla, LEFT(COALESCE(s.szlastr, ''), 50) AS szla
   LEFT(s.ugyfel_nev, 100) AS ugyfel_nev, g.sor,
   COALESCE(b.cikkszam, d.cikkszam, '') AS cikkszam,
   LEFT(COALESCE(b.cikkszam_nev, d.cikkszam_nev, ''), 50) AS cikkszam_nev,
-  LEFT(COALESCE(c.gariido, ''), 10) AS gariido
+  LEFT(COALESCE(c.gariido, ''), 10) AS gariido, g.szla_sor_gyszam
 FROM szla_sor_gyszam g
   JOIN szla s ON (s.szla = g.szla)
   LEFT JOIN szla_sor b ON (b.szla = g.szla AND b.sor = g.sor AND s.konyvelve = 'I')

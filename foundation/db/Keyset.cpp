@@ -1,12 +1,7 @@
-// Keyset conditions and orders of list pages, and SQL literals of the values they compare.
+// Keyset conditions and orders of list pages, their values bound.
 #include "foundation/db/Keyset.h"
 
-#include "foundation/db/SqlText.h"
 #include "foundation/money/Decimal.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QLocale>
 
 namespace {
 
@@ -43,54 +38,35 @@ TKeyOrder ParseOrder(const QString& orderCols, const QString& keyCol) {
     return o;
 }
 
-QString SqlValue(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
-        return QStringLiteral("NULL");
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return QString::number(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // The shortest text that reads back as the same number: an amount
-        // read from a DECIMAL column is written as it was read (0.1, not
-        // 0.10000000000000001), so a keyset page boundary compares equal.
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::QDate:
-        return SqlQuote(v.toDate().toString(Qt::ISODate));
-    case QMetaType::QDateTime:
-        return SqlQuote(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    default:
-        return SqlQuote(v.toString());
-    }
-}
-
-QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before,
+SqlCond KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before,
                    bool number) {
     const QString k = o.keyCol;
-    const QString kv = SqlValue(key);
     if (o.sortCol.isEmpty()) {
         const bool less = before != o.descending;
-        return "(" + k + (less ? " < " : " > ") + kv + ")";
+        return SqlBuilder().add("(" + k + (less ? " < ?)" : " > ?)"), key).cond();
     }
     const QString s = o.sortCol;
     if (sortValue.isNull() || !sortValue.isValid()) {
         // NULLs come first in ascending order.
         if (before)
-            return "((" + s + " IS NULL) AND (" + k + " < " + kv + "))";
-        return "(((" + s + " IS NULL) AND (" + k + " > " + kv + ")) OR (" + s + " IS NOT NULL))";
+            return SqlBuilder().add("((" + s + " IS NULL) AND (" + k + " < ?))", key).cond();
+        return SqlBuilder()
+            .add("(((" + s + " IS NULL) AND (" + k + " > ?)) OR (" + s + " IS NOT NULL))", key)
+            .cond();
     }
-    // An exact decimal is written as the number it is (only a parsed number
-    // goes in unquoted); anything else through the quoting routine.
+    // An exact decimal goes as its text, read back by the server as a
+    // DECIMAL wide enough for any column of the schema.
     const std::optional<Decimal> exact =
         number ? Decimal::Parse(sortValue.toString()) : std::nullopt;
-    const QString sv = exact ? exact->ToString() : SqlValue(sortValue);
-    if (before)
-        return "((" + s + " < " + sv + ") OR ((" + s + " = " + sv + ") AND (" + k + " < " + kv +
-               ")) OR (" + s + " IS NULL))";
-    return "((" + s + " > " + sv + ") OR ((" + s + " = " + sv + ") AND (" + k + " > " + kv + ")))";
+    const QString mark = exact ? QStringLiteral("CAST(? AS DECIMAL(65,30))") : QStringLiteral("?");
+    const QVariant sv = exact ? QVariant(exact->ToString()) : sortValue;
+    const QString op = before ? QStringLiteral(" < ") : QStringLiteral(" > ");
+    SqlBuilder b;
+    b.add("((" + s + op + mark + ")", sv)
+        .add(" OR ((" + s + " = " + mark + ")", sv)
+        .add(" AND (" + k + op + "?))", key);
+    b.add(before ? " OR (" + s + " IS NULL))" : QStringLiteral(")"));
+    return b.cond();
 }
 
 QString KeysetOrder(const TKeyOrder& o, bool reversed) {

@@ -2,6 +2,8 @@
 // Keyset positions in an ordered list: the conditions and the order of the
 // pages that continue after (or before) a row by its sort value and key.
 
+#include "foundation/db/SqlBuilder.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,16 +17,15 @@ struct TKeyOrder {
 // Reads "a,key" / "key DESC" / "a" (the key added as the tie breaker).
 TKeyOrder ParseOrder(const QString& orderCols, const QString& keyCol);
 // The condition of the rows after (or, with Before, before) the row whose
-// sort value and key are given, in the order's direction. Values are written
-// through the quoting routine.
+// sort value and key are given, in the order's direction; both values are
+// bound, never written into the text.
 // Number: the sort column is a DECIMAL read as its exact text; the value is
-// then written as that exact number, so the boundary compares as a decimal.
-QString KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before,
+// then bound as that text and compared as a DECIMAL (a text beside a
+// DECIMAL would be compared through a double), so the boundary is exact.
+SqlCond KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before,
                    bool number = false);
 // The ORDER BY column list that keyset pages use (reversed for Before).
 QString KeysetOrder(const TKeyOrder& o, bool reversed);
-// A SQL literal of a value: numbers as numbers, dates and texts quoted.
-QString SqlValue(const QVariant& v);
 // Column names of a joined list qualified with the main table ("szla."), so
 // a keyset condition never names an ambiguous column; expressions as given.
 QString QualifyColumn(const QString& table, const QString& col);

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QIcon>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -132,46 +133,55 @@ int formatDecimals(const QString& format) {
     return n;
 }
 
+// A shown number as an exact decimal: a DECIMAL's text as it is, an integer
+// as its digits, a binary number (a FLOAT column, a computed double) as the
+// shortest decimal that reads back as it; none for a text that is no number.
+std::optional<Decimal> exactNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return Decimal::Parse(QString::number(v.toLongLong()));
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return Decimal::Parse(QString::number(v.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Decimal::Parse(QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest));
+    default:
+        return Decimal::Parse(v.toString());
+    }
+}
+
 } // namespace
 
 QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
     if (v.isNull() || !v.isValid())
         return QString();
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
+    const std::optional<Decimal> exact = exactNumber(v);
+    if (!exact || format.isEmpty())
         return v.toString();
-    if (format.isEmpty())
-        return v.toString();
-    // A decimal read as its text is formatted exactly.
-    const std::optional<Decimal> exact =
-        v.typeId() == QMetaType::QString ? Decimal::Parse(v.toString()) : std::nullopt;
-    const auto show = [&](const QString& f) {
-        return exact ? FormatFloatDelphi(f, *exact) : FormatFloatDelphi(f, d);
-    };
-    // Decimals the value really carries (the server's text of a DECIMAL, or
-    // the shortest text of a binary number).
-    QString text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray
-                       ? v.toString().trimmed()
-                       : QString::number(d, 'g', 15);
+    // Decimals the value really carries, its trailing zeros left out.
+    QString text = exact->ToString();
     int carried = 0;
-    if (!text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-        const qsizetype dot = text.indexOf(QLatin1Char('.'));
-        if (dot >= 0) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            carried = int(text.size() - dot - 1);
-        }
+    if (const qsizetype dot = text.indexOf(QLatin1Char('.')); dot >= 0) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        carried = int(text.size() - dot - 1);
     }
     const int wanted = formatDecimals(format);
     if (carried <= wanted)
-        return show(format);
+        return FormatFloatDelphi(format, *exact);
     // Widen the first section's decimals so nothing is rounded away.
     QString first = format.section(QLatin1Char(';'), 0, 0);
     if (!first.contains(QLatin1Char('.')))
         first += QLatin1Char('.');
     first += QString(qMax(carried, widenTo) - wanted, QLatin1Char('0'));
-    return show(first);
+    return FormatFloatDelphi(first, *exact);
 }
 
 QString ListColumnFormat(const QString& format, int scale, int widenTo) {
@@ -236,6 +246,12 @@ QString TListDataset::whereLine() const {
     return QString();
 }
 
+void TListDataset::setWhere(const SqlCond& cond) {
+    SqlSetWhere(sql_, cond.text, true);
+    whereSet_ = whereLine();
+    whereValues_ = cond.values;
+}
+
 QString TListDataset::orderLine() const {
     for (const QString& l : sql_)
         if (startsWithWord(l, "ORDER"))
@@ -263,21 +279,37 @@ QString TListDataset::pageHead() const {
     return pageSelect_.isEmpty() ? head() : "SELECT " + pageSelect_ + " " + fromPart();
 }
 
-QString TListDataset::whereCond() const {
-    const QString w = stripSemicolon(whereLine());
-    const QString base = w.isEmpty() ? QStringLiteral("1 = 1") : w.mid(5).trimmed();
+SqlCond TListDataset::whereCond() const {
+    const QString line = whereLine();
+    const QString w = stripSemicolon(line);
+    SqlCond base{w.isEmpty() ? QStringLiteral("1 = 1") : w.mid(5).trimmed(), {}};
+    if (!whereSet_.isEmpty() && line == whereSet_)
+        base.values = whereValues_;
     if (search_.isEmpty())
         return base;
-    return "(" + base + ") AND (" + search_.text + ")";
+    return SqlBuilder(QStringLiteral("("))
+        .add(base)
+        .add(QStringLiteral(") AND ("))
+        .add(search_)
+        .add(QStringLiteral(")"))
+        .cond();
 }
 
-void TListDataset::run(QSqlQuery& q, const QString& sql) const {
+SqlCond TListDataset::listCond(const SqlCond& extra) const {
+    SqlBuilder b(QStringLiteral("("));
+    b.add(whereCond()).add(QStringLiteral(")"));
+    if (!extra.isEmpty())
+        b.add(QStringLiteral(" AND ")).add(extra);
+    return b.cond();
+}
+
+void TListDataset::run(QSqlQuery& q, const SqlCond& statement) const {
     if (onSql)
-        onSql(sql);
+        onSql(statement.text);
     q.setForwardOnly(true);
     // DECIMAL columns as their exact text, never through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    ExecBound(q, sql, search_.values);
+    ExecBound(q, statement.text, statement.values);
 }
 
 QString TListDataset::orderCols() const {
@@ -312,19 +344,18 @@ void TListDataset::setMarkedColumn(int column) {
                          {Qt::BackgroundRole});
 }
 
-QList<TListDataset::Row> TListDataset::fetch(const QString& extra, bool reversed, int limit,
+QList<TListDataset::Row> TListDataset::fetch(const SqlCond& extra, bool reversed, int limit,
                                              int skip) const {
     TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
     o.sortCol = QualifyColumn(table_, o.sortCol);
-    QString sql = pageHead() + " WHERE (" + whereCond() + ")";
-    if (!extra.isEmpty())
-        sql += " AND " + extra;
-    sql += " ORDER BY " + KeysetOrder(o, reversed) + " LIMIT " + QString::number(limit);
+    SqlBuilder b(pageHead() + " WHERE ");
+    b.add(listCond(extra));
+    b.add(" ORDER BY " + KeysetOrder(o, reversed) + " LIMIT " + QString::number(limit));
     if (skip > 0)
-        sql += " OFFSET " + QString::number(skip);
+        b.add(" OFFSET " + QString::number(skip));
     ++pageReads_;
     QSqlQuery q(MainDb());
-    run(q, sql);
+    run(q, b.cond());
     const QSqlRecord shape = q.record();
     const int n = shape.count();
     if (colIndex_.isEmpty()) {
@@ -372,35 +403,36 @@ TListDataset::Anchor TListDataset::anchorOf(const Row& r) const {
     return a;
 }
 
-QString TListDataset::keysetCond(const Anchor& a, bool before) const {
+SqlCond TListDataset::keyIs(const QVariant& key) const {
+    return SqlBuilder().add("(" + QualifyColumn(table_, keyCol_) + " = ?)", key).cond();
+}
+
+SqlCond TListDataset::keysetCond(const Anchor& a, bool before) const {
     TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
     o.sortCol = QualifyColumn(table_, o.sortCol);
     return KeysetCond(o, a.sort, a.key, before, a.number);
 }
 
-int TListDataset::boundedCount(const QString& extra) const {
-    QString sql = "SELECT COUNT(*) FROM (SELECT 1 " + fromPart() + " WHERE (" + whereCond() + ")";
-    if (!extra.isEmpty())
-        sql += " AND " + extra;
-    sql += " LIMIT " + QString::number(kCountCap + 1) + ") t";
+int TListDataset::boundedCount(const SqlCond& extra) const {
+    SqlBuilder b("SELECT COUNT(*) FROM (SELECT 1 " + fromPart() + " WHERE ");
+    b.add(listCond(extra)).add(" LIMIT " + QString::number(kCountCap + 1) + ") t");
     QSqlQuery q(MainDb());
-    run(q, sql);
+    run(q, b.cond());
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-int TListDataset::fullCount(const QString& extra) const {
-    QString sql = "SELECT COUNT(*) " + fromPart() + " WHERE (" + whereCond() + ")";
-    if (!extra.isEmpty())
-        sql += " AND " + extra;
+int TListDataset::fullCount(const SqlCond& extra) const {
+    SqlBuilder b("SELECT COUNT(*) " + fromPart() + " WHERE ");
+    b.add(listCond(extra));
     QSqlQuery q(MainDb());
-    run(q, sql);
+    run(q, b.cond());
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 QString TListDataset::firstPageSql() const {
     TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
     o.sortCol = QualifyColumn(table_, o.sortCol);
-    return pageHead() + " WHERE (" + whereCond() + ") ORDER BY " + KeysetOrder(o, false) +
+    return pageHead() + " WHERE " + listCond({}).text + " ORDER BY " + KeysetOrder(o, false) +
            " LIMIT " + QString::number(pageSize_);
 }
 
@@ -420,7 +452,7 @@ void TListDataset::open() {
     exact_ = true;
     cancelCount();
     try {
-        QList<Row> first = fetch(QString(), false, pageSize_);
+        QList<Row> first = fetch({}, false, pageSize_);
         const int got = int(first.size());
         open_ = true;
         keep(0, std::move(first));
@@ -479,8 +511,9 @@ void TListDataset::startCount() {
     job.user = main.userName();
     job.password = main.password();
     job.options = main.connectOptions();
-    job.sql = "SELECT COUNT(*) " + fromPart() + " WHERE (" + whereCond() + ")";
-    job.values = search_.values;
+    const SqlCond all = listCond({});
+    job.sql = "SELECT COUNT(*) " + fromPart() + " WHERE " + all.text;
+    job.values = all.values;
     if (onSql)
         onSql(job.sql);
     countRun_ = std::make_shared<TCountRun>();
@@ -573,7 +606,7 @@ void TListDataset::loadPage(int p) const {
         // (the list's start or end, or the first row of a page seen before)
         // and skip the rows between, which far jumps keep at zero.
         int skip = first;
-        QString cond;
+        SqlCond cond;
         bool reversed = false;
         if (exact_ && total_ - (first + want) < skip) {
             skip = total_ - (first + want);
@@ -585,7 +618,8 @@ void TListDataset::loadPage(int p) const {
             const int s = (p - lower->first) * pageSize_;
             if (s < skip) {
                 skip = s;
-                cond = "NOT " + keysetCond(lower->second, true);
+                cond =
+                    SqlBuilder(QStringLiteral("NOT ")).add(keysetCond(lower->second, true)).cond();
                 reversed = false;
             }
         }
@@ -653,7 +687,7 @@ int TListDataset::heldRowOf(const QVariant& key) const {
 
 void TListDataset::loadAround(const Row& anchorRow, bool recount) {
     const Anchor a = anchorOf(anchorRow);
-    const QString before = keysetCond(a, true);
+    const SqlCond before = keysetCond(a, true);
     int pos = boundedCount(before);
     if (pos > kCountCap)
         pos = fullCount(before);
@@ -662,7 +696,7 @@ void TListDataset::loadAround(const Row& anchorRow, bool recount) {
     QList<Row> rows;
     if (inPage > 0)
         rows = fetch(before, true, inPage);
-    rows += fetch("NOT " + before, false, pageSize_ - inPage);
+    rows += fetch(SqlBuilder(QStringLiteral("NOT ")).add(before).cond(), false, pageSize_ - inPage);
     beginResetModel();
     clearPages();
     open_ = true;
@@ -698,8 +732,7 @@ void TListDataset::refresh() {
         open();
         return;
     }
-    const QList<Row> found =
-        fetch("(" + QualifyColumn(table_, keyCol_) + " = " + SqlValue(key) + ")", false, 1);
+    const QList<Row> found = fetch(keyIs(key), false, 1);
     if (found.isEmpty()) {
         open();
         return;
@@ -746,15 +779,9 @@ QVariant TListDataset::value(int row, const QString& name) const {
     // A field outside the page's columns: the whole current row, once.
     const QVariant key = field(r, keyCol_);
     if (full_.isEmpty() || full_.value(keyCol_) != key) {
-        const QString sql = head() + " WHERE (" + QualifyColumn(table_, keyCol_) + " = " +
-                            SqlValue(key) + ") LIMIT 1";
-        if (onSql)
-            onSql(sql);
         QSqlQuery q(MainDb());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql))
-            throw SqlError::fromQt(q.lastError(), sql);
+        run(q,
+            SqlBuilder(head() + " WHERE ").add(keyIs(key)).add(QStringLiteral(" LIMIT 1")).cond());
         full_ = q.next() ? q.record() : QSqlRecord();
     }
     return full_.value(name);
@@ -784,8 +811,7 @@ bool TListDataset::locateKey(const QVariant& key) {
         setCurrent(held);
         return true;
     }
-    const QString cond = "(" + QualifyColumn(table_, keyCol_) + " = " + SqlValue(key) + ")";
-    const QList<Row> found = fetch(cond, false, 1);
+    const QList<Row> found = fetch(keyIs(key), false, 1);
     if (found.isEmpty())
         return false;
     loadAround(found.first(), false);
@@ -875,36 +901,38 @@ bool TListDataset::locatePrefix(const QString& field, const QString& text) {
             digits = digits && c.isDigit();
         if (!digits)
             return false;
-        QStringList ranges;
+        QList<SqlCond> ranges;
         qint64 low = text.toLongLong();
         qint64 high = low;
         while (low <= 2147483647) {
-            ranges << "(" + col + " BETWEEN " + QString::number(low) + " AND " +
-                          QString::number(qMin<qint64>(high, 2147483647)) + ")";
+            ranges << SqlBuilder()
+                          .add(col + " BETWEEN ?", low)
+                          .add(QStringLiteral(" AND ?"), qMin<qint64>(high, 2147483647))
+                          .cond();
             if (low == 0)
                 break;
             low *= 10;
             high = high * 10 + 9;
         }
-        return locateWhere("(" + ranges.join(QStringLiteral(" OR ")) + ")");
+        return locateWhere(SqlBuilder::anyOf(ranges));
     }
-    const QString cond = "(" + col + " LIKE " +
-                         SqlQuote(QString(text)
-                                      .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                                      .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-                                      .replace(QLatin1Char('_'), QStringLiteral("\\_")) +
-                                  QLatin1Char('%')) +
-                         ")";
-    return locateWhere(cond);
+    // The typed text itself, its wildcards and escape character matching
+    // themselves.
+    const QString pattern = QString(text)
+                                .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+                                .replace(QLatin1Char('_'), QStringLiteral("\\_")) +
+                            QLatin1Char('%');
+    return locateWhere(SqlBuilder().add("(" + col + " LIKE ?)", pattern).cond());
 }
 
 bool TListDataset::locateEqual(const QString& field, const QString& text) {
     if (!open_ || text.isEmpty())
         return false;
-    return locateWhere("(" + QualifyColumn(table_, field) + " = " + SqlQuote(text) + ")");
+    return locateWhere(SqlBuilder().add("(" + QualifyColumn(table_, field) + " = ?)", text).cond());
 }
 
-bool TListDataset::locateWhere(const QString& cond) {
+bool TListDataset::locateWhere(const SqlCond& cond) {
     QList<Row> found;
     try {
         found = fetch(cond, false, 1);

@@ -9,7 +9,10 @@
 // dropped and read again when the user comes back. Rows are kept as compact
 // value vectors over one column index shared by the whole list. The count
 // comes from the server after the first page is shown, on a connection of
-// its own.
+// its own. Every value a statement of the list compares with (the list's
+// condition and search, a page's anchor row, a located key or text) is
+// bound to a "?" of the statement, never written into its text; DECIMAL
+// columns are read as their exact text.
 
 #include "foundation/db/SqlBuilder.h"
 
@@ -66,6 +69,8 @@ void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int 
 // or quantity with more decimals shows all of them and no stored digit is
 // hidden or rounded away; widened decimals are at least WidenTo (money
 // shows its cents as two digits).
+// The value goes through an exact decimal whatever its type; a text that is
+// no number is shown as it is.
 QString ListNumberText(const QVariant& v, const QString& format, int widenTo = 0);
 
 // The money format of a whole column: Format with at least the decimals of
@@ -91,13 +96,16 @@ public:
     QStringList& sql() { return sql_; }
     const QStringList& sql() const { return sql_; }
     QString whereLine() const;
+    // Sets the WHERE line to Cond, its values bound. A WHERE line changed
+    // afterwards through sql() carries no values.
+    void setWhere(const SqlCond& cond);
     // The search box's condition with its bound values, ANDed to the WHERE
     // line by every statement of the list; empty for none.
     void setSearch(const SqlCond& cond) { search_ = cond; }
     const SqlCond& search() const { return search_; }
     // The list's whole condition (the WHERE line and the search) with the
     // search's values: what a command over "the rows of the list" reads.
-    SqlCond condition() const { return {whereCond(), search_.values}; }
+    SqlCond condition() const { return whereCond(); }
     QString orderLine() const;
     const QString& keyCol() const { return keyCol_; }
 
@@ -215,18 +223,24 @@ private:
     QString head() const;
     QString pageHead() const;
     QString fromPart() const;
-    QString whereCond() const;
+    // The WHERE line's condition and the search, with their values.
+    SqlCond whereCond() const;
+    // The list's condition and Extra.
+    SqlCond listCond(const SqlCond& extra) const;
     QString orderCols() const;
     // One page statement: the list's condition and Extra, in the list's
     // order (Reversed: the other way round, the rows put back in order).
-    QList<Row> fetch(const QString& extra, bool reversed, int limit, int skip = 0) const;
-    QString keysetCond(const Anchor& a, bool before) const;
+    QList<Row> fetch(const SqlCond& extra, bool reversed, int limit, int skip = 0) const;
+    SqlCond keysetCond(const Anchor& a, bool before) const;
+    // The row whose key is Key.
+    SqlCond keyIs(const QVariant& key) const;
     Anchor anchorOf(const Row& r) const;
     QVariant field(const Row& r, const QString& name) const;
-    int boundedCount(const QString& extra) const;
-    int fullCount(const QString& extra) const;
-    // Runs a statement of the list with the search's bound values.
-    void run(QSqlQuery& q, const QString& sql) const;
+    int boundedCount(const SqlCond& extra) const;
+    int fullCount(const SqlCond& extra) const;
+    // Runs a statement of the list with its bound values, reading DECIMAL
+    // columns exactly.
+    void run(QSqlQuery& q, const SqlCond& statement) const;
     // Counts the list in the background unless the rows loaded are already
     // the whole list (exact); a count still running for an older query stops.
     void startCount();
@@ -242,7 +256,7 @@ private:
     // the list; Recount: the list's count is asked again too.
     void loadAround(const Row& anchor, bool recount);
     // Makes the first row (in the list's order) meeting Cond current.
-    bool locateWhere(const QString& cond);
+    bool locateWhere(const SqlCond& cond);
     int heldRowOf(const QVariant& key) const;
     void clearPages();
 
@@ -258,6 +272,9 @@ private:
     int countGeneration_ = 0;
     std::shared_ptr<TCountRun> countRun_;
     SqlCond search_;
+    // The WHERE line that setWhere wrote, and its values.
+    QString whereSet_;
+    QVariantList whereValues_;
     QString pageSelect_;
     mutable QSqlRecord full_; // the whole current row, read when needed
     // Held pages by their place in the list, and the first row of every page

@@ -1,4 +1,5 @@
 // The exact decimal type, the line amount rule and the exact number patterns.
+#include "foundation/db/ListDataset.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/money/SorOsszeg.h"
@@ -155,11 +156,24 @@ TEST(MainroadMoneyDecimal, LineRule) {
     EXPECT_EQ(PenzTizedes(QStringLiteral("EUR")), 2);
 }
 
-// A list pages on by the values of its last row: a DECIMAL key goes back as
-// its digits (17 binary digits of 0.1 compare above the stored 0.10, and
-// the rows at the page boundary would be skipped).
-TEST(MainroadMoneyDecimal, ListPageKeysKeepTheDecimalsDigits) {
-    EXPECT_EQ(SqlValue(QVariant(0.1)), QStringLiteral("0.1"));
-    EXPECT_EQ(SqlValue(QVariant(152146.37)), QStringLiteral("152146.37"));
-    EXPECT_EQ(SqlValue(QVariant(-1234.5)), QStringLiteral("-1234.5"));
+// A binary number in a list (a FLOAT column, a computed double) is shown
+// through the shortest decimal that reads back as it, never its 17 binary
+// digits; integers as their digits, however many.
+TEST(MainroadMoneyDecimal, ListNumbersOfEveryTypeGoThroughADecimal) {
+    struct Case {
+        QVariant value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QVariant(0.1), "0.10"},
+        {QVariant(152146.37), "152 146.37"},
+        {QVariant(-1234.5), "-1 234.50"},
+        {QVariant(0.123456789), "0.123456789"},
+        {QVariant(qlonglong(1234567890123)), "1234567 890 123.00"},
+        {QVariant(7), "7.00"},
+        {QVariant(QString("nem szám")), "nem szám"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListNumberText(c.value, "### ### ##0.00", 2), QString::fromUtf8(c.shown))
+            << c.shown;
 }

@@ -142,8 +142,9 @@ TEST_F(ExportList, CountAndRightAndTheVoucherList) {
     w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().SelectView(ViewSzla);
     EXPECT_EQ(SqlInt(ListaExportCountSql(*w.lists().dataset(ViewSzla)), -1), 3);
+    // The filter's values are written into the exported statement.
     EXPECT_TRUE(ListaExportSql(*w.lists().dataset(ViewSzla))
-                    .contains(w.lists().dataset(ViewSzla)->whereLine().chopped(1)));
+                    .contains("WHERE " + SqlInline(w.lists().dataset(ViewSzla)->condition())));
 
     Beall.Excelbe = false;
     Beall.Rendszergazda = false;

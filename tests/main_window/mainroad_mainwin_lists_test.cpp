@@ -202,21 +202,20 @@ TEST(MainwinDuplicateKey, TheServersTextBecomesAHungarianMessage) {
     EXPECT_FALSE(d.advice.contains("Duplicate"));
 }
 
-TEST(MainwinPaging, AKeysetBoundaryWritesTheAmountItRead) {
-    // A page ends on a row whose amount came back as a binary number; the
-    // next page's condition must name the same decimal, or rows of equal
-    // amount are skipped on a DECIMAL column.
-    struct Row {
-        double read;
-        const char* written;
-    };
-    const Row rows[] = {{0.1, "0.1"},
-                        {1234.57, "1234.57"},
-                        {-0.05, "-0.05"},
-                        {12.5, "12.5"},
-                        {999999999.99, "999999999.99"}};
-    for (const Row& r : rows)
-        EXPECT_EQ(SqlValue(QVariant(r.read)), r.written);
+TEST(MainwinPaging, AKeysetBoundaryBindsTheAmountItRead) {
+    // A page ends on a row whose amount came back as the DECIMAL's text; the
+    // next page's condition binds that text and has the server read it as a
+    // decimal (a text beside a DECIMAL compares through a double), or rows
+    // of equal amount are skipped.
+    const TKeyOrder byAmount = ParseOrder("netto,szla", "szla");
+    const char* const read[] = {"0.10",  "1234.57",      "-0.05",
+                                "12.50", "999999999.99", "1234567890123.45"};
+    for (const char* r : read) {
+        const SqlCond k = KeysetCond(byAmount, QString::fromLatin1(r), 9, false, true);
+        EXPECT_EQ(k.text, "((netto > CAST(? AS DECIMAL(65,30))) OR ((netto = CAST(? AS "
+                          "DECIMAL(65,30))) AND (szla > ?)))");
+        EXPECT_EQ(k.values, QVariantList({QString::fromLatin1(r), QString::fromLatin1(r), 9}));
+    }
 }
 
 TEST_F(MainwinTest, PagingAcrossEqualAmountsSkipsNoRow) {

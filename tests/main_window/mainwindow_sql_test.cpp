@@ -11,64 +11,98 @@ TSzlaWhereCtx ctx() {
     c.serverDate = QDate(2024, 3, 31);
     c.periodFrom = QDate(2024, 1, 1);
     c.periodTo = QDate(2024, 1, 31);
-    c.invoiceKinds = "'S', 'W', 'J', 'E', 'X', 'K'";
+    for (const char* letter : {"S", "W", "J", "E", "X", "K"})
+        c.invoiceKinds << docKindFromSql(QString::fromLatin1(letter));
     return c;
 }
 
-const QString kInv = "(szla.szlatip IN ('S', 'W', 'J', 'E', 'X', 'K'))";
+const QString kInv = "(szla.szlatip IN (?, ?, ?, ?, ?, ?))";
+const QVariantList kInvKinds = {"S", "W", "J", "E", "X", "K"};
 
 } // namespace
 
 TEST(MainWindowSql, WhereOfEveryInvoiceFilter) {
+    // Dates, kinds and sites go as values beside the text.
     struct Case {
         DocFilter f;
         QString cond;
+        QVariantList values;
     };
+    const QDate jan1(2024, 1, 1), jan31(2024, 1, 31);
     const QList<Case> cases = {
-        {DocFilter::MaiNap, "(szla.dat_kiadva='2024-03-31')"},
-        {DocFilter::UtolsoHonap, "(szla.dat_kiadva>='2024-02-29')"},
-        {DocFilter::Osszes, "(szla.szla > 0)"},
-        {DocFilter::NemTeljElo, "((szla.szlatip = 'E') AND (szla.teljesult = 'N'))"},
-        {DocFilter::Idoszak, "(szla.dat_kiadva BETWEEN '2024-01-01' AND '2024-01-31')"},
-        {DocFilter::Konyveletlen, "(szla.konyvelve = 'N')"},
+        {DocFilter::MaiNap, "(szla.dat_kiadva = ?)", {QDate(2024, 3, 31)}},
+        {DocFilter::UtolsoHonap, "(szla.dat_kiadva >= ?)", {QDate(2024, 2, 29)}},
+        {DocFilter::Osszes, "(szla.szla > 0)", {}},
+        {DocFilter::NemTeljElo, "((szla.szlatip = ?) AND (szla.teljesult = 'N'))", {"E"}},
+        {DocFilter::Idoszak, "(szla.dat_kiadva BETWEEN ? AND ?)", {jan1, jan31}},
+        {DocFilter::Konyveletlen, "(szla.konyvelve = 'N')", {}},
         {DocFilter::IdoszakTelep,
-         "((szla.dat_kiadva BETWEEN '2024-01-01' AND '2024-01-31') AND (szla.telephely = 3))"},
+         "((szla.dat_kiadva BETWEEN ? AND ?) AND (szla.telephely = ?))",
+         {jan1, jan31, 3}},
         {DocFilter::Kifizetetlen,
-         "((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = 'N'))"},
-        {DocFilter::Lejart, "((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = "
-                            "'N') AND (szla.dat_fizhat < CURDATE()))"},
+         "((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = 'N'))",
+         {}},
+        {DocFilter::Lejart,
+         "((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = "
+         "'N') AND (szla.dat_fizhat < CURDATE()))",
+         {}},
     };
     for (const Case& c : cases) {
         TSzlaWhereCtx x = ctx();
         x.invoiceFilter = c.f;
         x.periodSite = 3;
-        EXPECT_EQ(SzlaWhere(ViewSzla, -1, x), c.cond + " AND " + kInv) << c.cond.toStdString();
+        const SqlCond w = SzlaWhere(ViewSzla, -1, x);
+        EXPECT_EQ(w.text, c.cond + " AND " + kInv) << c.cond.toStdString();
+        EXPECT_EQ(w.values, c.values + kInvKinds) << c.cond.toStdString();
     }
 }
 
 TEST(MainWindowSql, WhereOfTheOtherViews) {
+    struct Case {
+        int view;
+        QString cond;
+        QVariantList values;
+    };
     TSzlaWhereCtx x = ctx();
-    EXPECT_EQ(SzlaWhere(ViewBejovo, -1, x),
-              "(szla.dat_kiadva>='2024-02-29') AND (szla.szlatip = 'B')");
+    const SqlCond received = SzlaWhere(ViewBejovo, -1, x);
+    EXPECT_EQ(received.text, "(szla.dat_kiadva >= ?) AND (szla.szlatip = ?)");
+    EXPECT_EQ(received.values, QVariantList({QDate(2024, 2, 29), "B"}));
     x.receivedFilter = DocFilter::BOsszes;
-    EXPECT_EQ(SzlaWhere(ViewBejovo, -1, x), "(szla.szla > 0) AND (szla.szlatip = 'B')");
-    EXPECT_EQ(SzlaWhere(ViewProforma, -1, x), "(szla.teljesult = 'N') AND (szla.szlatip = 'P')");
-    EXPECT_EQ(SzlaWhere(ViewArajanlat, -1, x),
-              "(szla.teljesult = 'N') AND (storno = 'N') AND (szla.szlatip = 'A')");
-    EXPECT_EQ(SzlaWhere(ViewSzallev, -1, x), "(szla.szla > 0) AND (szla.szallev > 0)");
-    EXPECT_EQ(SzlaWhere(ViewSzB, -1, x), "(szla.szlatip = 'D') AND (szla.szlatip = 'D')");
+    const QList<Case> cases = {
+        {ViewBejovo, "(szla.szla > 0) AND (szla.szlatip = ?)", {"B"}},
+        {ViewProforma, "(szla.teljesult = 'N') AND (szla.szlatip = ?)", {"P"}},
+        {ViewArajanlat, "(szla.teljesult = 'N') AND (storno = 'N') AND (szla.szlatip = ?)", {"A"}},
+        {ViewSzallev, "(szla.szla > 0) AND (szla.szallev > 0)", {}},
+        {ViewSzB, "(szla.szlatip = ?) AND (szla.szlatip = ?)", {"D", "D"}},
+    };
+    for (const Case& c : cases) {
+        const SqlCond w = SzlaWhere(c.view, -1, x);
+        EXPECT_EQ(w.text, c.cond) << c.view;
+        EXPECT_EQ(w.values, c.values) << c.view;
+    }
     x.globalView = false;
     x.userSite = 2;
-    EXPECT_EQ(SzlaWhere(ViewSzB, -1, x),
-              "(szla.szlatip = 'D') AND (telephely = 2) AND (szla.szlatip = 'D')");
+    x.lookBack = false;
+    const SqlCond own = SzlaWhere(ViewSzB, -1, x);
+    EXPECT_EQ(own.text, "(szla.szlatip = ?) AND (telephely = ?) AND (szla.dat_kiadva >= ?) AND "
+                        "(szla.szlatip = ?)");
+    EXPECT_EQ(own.values, QVariantList({"D", 2, QDate(2024, 2, 29), "D"}));
 }
 
-TEST(MainWindowSql, KindFilterIsQuotedAndOnlyForInvoices) {
+TEST(MainWindowSql, KindFilterIsBoundAndOnlyForInvoices) {
     TSzlaWhereCtx x = ctx();
     x.invoiceFilter = DocFilter::Osszes;
-    x.kindFilter = "E";
-    EXPECT_EQ(SzlaWhere(ViewSzla, -1, x), "(szla.szla > 0) AND (szla.szlatip = 'E') AND " + kInv);
-    EXPECT_EQ(SzlaWhere(ViewProforma, -1, x), "(szla.teljesult = 'N') AND (szla.szlatip = 'P')");
+    x.kindFilter = "E' OR 1=1 -- ";
+    const SqlCond inv = SzlaWhere(ViewSzla, -1, x);
+    EXPECT_EQ(inv.text, "(szla.szla > 0) AND (szla.szlatip = ?) AND " + kInv);
+    EXPECT_EQ(inv.values, QVariantList({"E' OR 1=1 -- "}) + kInvKinds);
+    const SqlCond proforma = SzlaWhere(ViewProforma, -1, x);
+    EXPECT_EQ(proforma.text, "(szla.teljesult = 'N') AND (szla.szlatip = ?)");
+    EXPECT_EQ(proforma.values, QVariantList({"P"}));
+    // No invoice kind at all: no row, rather than a broken statement.
+    x.invoiceKinds.clear();
+    EXPECT_EQ(SzlaWhere(ViewSzla, -1, x).text,
+              "(szla.szla > 0) AND (szla.szlatip = ?) AND (1 = 0)");
 }
 
 TEST(MainWindowSql, MonthBackClampsTheDay) {
@@ -197,25 +231,65 @@ TEST(MainWindowSql, OrderOfATitleClick) {
 }
 
 TEST(MainWindowSql, KeysetPagesContinueInTheListOrder) {
+    // The anchor row's values are bound; a DECIMAL anchor is read back by the
+    // server as the exact decimal it was read as.
+    struct Case {
+        TKeyOrder order;
+        QVariant sort, key;
+        bool before, number;
+        QString text;
+        QVariantList values;
+    };
     TKeyOrder byKeyDesc = ParseOrder("szla DESC", "szla.szla");
     EXPECT_TRUE(byKeyDesc.sortCol.isEmpty());
-    EXPECT_EQ(KeysetCond(byKeyDesc, {}, 500, false), "(szla.szla < 500)");
-    EXPECT_EQ(KeysetCond(byKeyDesc, {}, 500, true), "(szla.szla > 500)");
-    EXPECT_EQ(KeysetOrder(byKeyDesc, false), "szla.szla DESC");
-    EXPECT_EQ(KeysetOrder(byKeyDesc, true), "szla.szla");
-
     TKeyOrder byName = ParseOrder("ugyfel_nev,szla", "szla");
     byName.sortCol = QualifyColumn("szla", byName.sortCol);
     EXPECT_EQ(byName.sortCol, "szla.ugyfel_nev");
-    EXPECT_EQ(KeysetCond(byName, QString("O'Neil"), 7, false),
-              "((szla.ugyfel_nev > 'O''Neil') OR ((szla.ugyfel_nev = 'O''Neil') AND (szla > 7)))");
-    EXPECT_EQ(KeysetCond(byName, QVariant(), 7, false),
-              "(((szla.ugyfel_nev IS NULL) AND (szla > 7)) OR (szla.ugyfel_nev IS NOT NULL))");
-    EXPECT_EQ(KeysetOrder(byName, true), "szla.ugyfel_nev DESC,szla DESC");
-
+    const TKeyOrder byPrice = ParseOrder("ar1,cikkszam", "cikkszam");
     const TKeyOrder first = ParseOrder("1", "cikkszam");
     EXPECT_TRUE(first.sortCol.isEmpty());
-    EXPECT_EQ(KeysetCond(first, {}, QString("A1"), false), "(cikkszam > 'A1')");
-    EXPECT_EQ(SqlValue(QDate(2024, 5, 6)), "'2024-05-06'");
-    EXPECT_EQ(SqlValue(12.5), "12.5");
+    const QList<Case> cases = {
+        {byKeyDesc, {}, 500, false, false, "(szla.szla < ?)", {500}},
+        {byKeyDesc, {}, 500, true, false, "(szla.szla > ?)", {500}},
+        {byName,
+         QString("O'Neil"),
+         7,
+         false,
+         false,
+         "((szla.ugyfel_nev > ?) OR ((szla.ugyfel_nev = ?) AND (szla > ?)))",
+         {"O'Neil", "O'Neil", 7}},
+        {byName,
+         QString("O'Neil"),
+         7,
+         true,
+         false,
+         "((szla.ugyfel_nev < ?) OR ((szla.ugyfel_nev = ?) AND (szla < ?)) OR "
+         "(szla.ugyfel_nev IS NULL))",
+         {"O'Neil", "O'Neil", 7}},
+        {byName,
+         QVariant(),
+         7,
+         false,
+         false,
+         "(((szla.ugyfel_nev IS NULL) AND (szla > ?)) OR (szla.ugyfel_nev IS NOT NULL))",
+         {7}},
+        {byName, QVariant(), 7, true, false, "((szla.ugyfel_nev IS NULL) AND (szla < ?))", {7}},
+        {byPrice,
+         QString("1234.123456"),
+         QString("C-1"),
+         false,
+         true,
+         "((ar1 > CAST(? AS DECIMAL(65,30))) OR ((ar1 = CAST(? AS DECIMAL(65,30))) AND "
+         "(cikkszam > ?)))",
+         {"1234.123456", "1234.123456", "C-1"}},
+        {first, {}, QString("A1"), false, false, "(cikkszam > ?)", {"A1"}},
+    };
+    for (const Case& c : cases) {
+        const SqlCond k = KeysetCond(c.order, c.sort, c.key, c.before, c.number);
+        EXPECT_EQ(k.text, c.text);
+        EXPECT_EQ(k.values, c.values) << c.text.toStdString();
+    }
+    EXPECT_EQ(KeysetOrder(byKeyDesc, false), "szla.szla DESC");
+    EXPECT_EQ(KeysetOrder(byKeyDesc, true), "szla.szla");
+    EXPECT_EQ(KeysetOrder(byName, true), "szla.ugyfel_nev DESC,szla DESC");
 }
