@@ -694,8 +694,7 @@ bool Tfrm_Beallit::mentes() {
 
     QVariant delay;
     const QString delayError =
-        onerow::parse(onerow::Column{"PdfDelay", onerow::ColumnType::Integer},
-                      QStringLiteral("Várakozás PDF nyomtatóra (ms)"),
+        onerow::parse(onerow::whole("PdfDelay"), QStringLiteral("Várakozás PDF nyomtatóra (ms)"),
                       field(QStringLiteral("PdfDelay"))->text(), delay);
     if (!delayError.isEmpty()) {
         refuse(field(QStringLiteral("PdfDelay")), delayError);

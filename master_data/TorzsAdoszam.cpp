@@ -3,6 +3,7 @@
 
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/CodeTables.h"
 
 namespace {
 
@@ -51,9 +52,7 @@ TorzsSzerkesztDef AdoszamSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsAdoszam_Szerkeszt");
     d.caption = QStringLiteral("Adószám szerkesztés");
-    d.table = QStringLiteral("adoszam");
-    d.keyColumn = QStringLiteral("adoszam");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::AdoszamTable());
     using T = TorzsMezoTipus;
     TorzsMezo number{QStringLiteral("adoszam"), QStringLiteral("Adószám"), T::Text, 15};
     number.maskSetting = Beall.Adoszammaszk;

@@ -2,6 +2,7 @@
 #include "master_data/TorzsAfakod.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/Afakod.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ TorzsSzerkesztDef AfakodSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsAfakod_Szerkeszt");
     d.caption = QStringLiteral("Áfa kód szerkesztés");
-    d.table = QStringLiteral("afakod");
-    d.keyColumn = QStringLiteral("afakod");
+    d.describe(masterdata::AfakodTable());
     d.rowFilter = QStringLiteral("(torolve = 'N')");
     using T = TorzsMezoTipus;
     TorzsMezo tm{QStringLiteral("tm"), QStringLiteral("Adómentes"), T::Check};

@@ -5,6 +5,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/Bank.h"
 #include "master_data/data/DevizaKod.h"
 
 namespace {
@@ -51,9 +52,7 @@ TorzsSzerkesztDef BankSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsBank_Szerkeszt");
     d.caption = QStringLiteral("Bank szerkesztés");
-    d.table = QStringLiteral("bank");
-    d.keyColumn = QStringLiteral("bank");
-    d.autoKey = true;
+    d.describe(masterdata::BankTable());
     using T = TorzsMezoTipus;
     TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"), T::Text,
                       50};

@@ -5,6 +5,7 @@
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/text/Seged.h"
 #include "master_data/Torzsadat.h"
+#include "master_data/data/CodeTables.h"
 
 namespace {
 
@@ -89,9 +90,7 @@ TorzsSzerkesztDef CsomanyagSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsCsomanyag_Szerkeszt");
     d.caption = QStringLiteral("Csomagoló anyag szerkesztés");
-    d.table = QStringLiteral("csomanyag");
-    d.keyColumn = QStringLiteral("csomanyag");
-    d.autoKey = true;
+    d.describe(masterdata::CsomanyagTable());
     d.postError = QStringLiteral("Hibás, vagy hiányos adatmegadás\r\n");
     d.fields = {
         {QStringLiteral("csomanyag_nev"), QStringLiteral("Csomagoló anyag"),

@@ -3,6 +3,7 @@
 
 #include "foundation/text/Seged.h"
 #include "master_data/TorzsCsomanyag.h"
+#include "master_data/data/CodeTables.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ TorzsSzerkesztDef EprDijkatSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsEPR_Szerkeszt");
     d.caption = QStringLiteral("EPR - KF kód szerkesztése");
-    d.table = QStringLiteral("epr_dijkat");
-    d.keyColumn = QStringLiteral("epr_dijkat");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::EprDijkatTable());
     d.postError = QStringLiteral("Hiba a mentés közben\r\n");
     d.fields = {
         {QStringLiteral("epr_dijkat"), QStringLiteral("KF kód"), TorzsMezoTipus::Text, 10},

@@ -4,6 +4,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/Fiztip.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ TorzsSzerkesztDef FiztipSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsFiztip_Szerkeszt");
     d.caption = QStringLiteral("Fizetési típus szerkesztése");
-    d.table = QStringLiteral("fiztip");
-    d.keyColumn = QStringLiteral("fiztip");
-    d.autoKey = true;
+    d.describe(masterdata::FiztipTable());
     using T = TorzsMezoTipus;
     d.fields = {
         {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési típus"), T::Capital, 15},

@@ -2,6 +2,7 @@
 #include "master_data/TorzsFuvaros.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/CodeTables.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ TorzsSzerkesztDef FuvarosSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsFuvaros_Szerkeszt");
     d.caption = QStringLiteral("Fuvarozó adatai");
-    d.table = QStringLiteral("cmr_fuvaros");
-    d.keyColumn = QStringLiteral("cmr_fuvaros");
-    d.autoKey = true;
+    d.describe(masterdata::CmrFuvarosTable());
     d.fields = {{QStringLiteral("cmr_fuvaros_nev"), QStringLiteral("Fuvarozó"),
                  TorzsMezoTipus::Capital, 100},
                 {QStringLiteral("cim"), QStringLiteral("Címe"), TorzsMezoTipus::Capital, 100},

@@ -2,6 +2,7 @@
 #include "master_data/TorzsLevelSzoveg.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/CodeTables.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ TorzsSzerkesztDef LevelSzovegSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsLevelSzoveg_Szerkeszt");
     d.caption = QStringLiteral("Levélszöveg szerkesztés");
-    d.table = QStringLiteral("levelszoveg");
-    d.keyColumn = QStringLiteral("levelszoveg");
-    d.autoKey = true;
+    d.describe(masterdata::LevelszovegTable());
     using T = TorzsMezoTipus;
     d.fields = {{QStringLiteral("levelszoveg_nev"), QStringLiteral("Cím (Ez saját használatra)"),
                  T::Text, 50},

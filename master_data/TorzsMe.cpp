@@ -2,6 +2,7 @@
 #include "master_data/TorzsMe.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/Mert.h"
 
 QStringList NavMertekegysegek() {
     return {QStringLiteral("PIECE"),        QStringLiteral("KILOGRAM"),    QStringLiteral("TON"),
@@ -47,9 +48,7 @@ TorzsSzerkesztDef MeSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsMe_Szerkeszt");
     d.caption = QStringLiteral("Mértékegységek");
-    d.table = QStringLiteral("mert");
-    d.keyColumn = QStringLiteral("mert");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::MertTable());
     d.fields = {
         {QStringLiteral("mert"), QStringLiteral("Mértékegység"), TorzsMezoTipus::Text, 25},
         {QStringLiteral("navmert"), QStringLiteral("NAV mért.egység"), TorzsMezoTipus::Combo, 0,

@@ -9,6 +9,7 @@
 #include "master_data/Torzsadat.h"
 #include "master_data/UgyfelValaszt.h"
 
+#include "master_data/data/CodeTables.h"
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -214,9 +215,7 @@ TorzsSzerkesztDef MunkaszamSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsMunkaszam_Szerkeszt");
     d.caption = QStringLiteral("Munkaszámok szerkesztés");
-    d.table = QStringLiteral("munkaszam");
-    d.keyColumn = QStringLiteral("munkaszam");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::MunkaszamTable());
     d.postError = QStringLiteral("Hiba a mentés közben: ");
     TorzsMezo ugyfel(QStringLiteral("ugyfel"), QStringLiteral("Ügyfél"), TorzsMezoTipus::Text);
     ugyfel.pick = [](QWidget* dialog) {

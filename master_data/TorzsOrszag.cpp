@@ -2,6 +2,7 @@
 #include "master_data/TorzsOrszag.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/Orszag.h"
 
 namespace {
 
@@ -46,9 +47,7 @@ TorzsSzerkesztDef OrszagSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsOrszag_Szerkeszt");
     d.caption = QStringLiteral("Ország szerkesztés");
-    d.table = QStringLiteral("orszag");
-    d.keyColumn = QStringLiteral("orszag");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::OrszagTable());
     d.fields = {
         {QStringLiteral("orszag"), QStringLiteral("Ország kódja"), TorzsMezoTipus::Upper, 3},
         {QStringLiteral("unios"), QStringLiteral("Úniós"), TorzsMezoTipus::Check},

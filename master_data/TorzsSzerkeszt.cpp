@@ -63,32 +63,17 @@ protected:
     }
 };
 
-bool isNumericType(const QSqlField& f) {
-    switch (f.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isIntegerType(const QSqlField& f) {
-    const int id = f.metaType().id();
-    return id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong ||
-           id == QMetaType::ULongLong || id == QMetaType::Short || id == QMetaType::UShort;
-}
-
 } // namespace
 
 Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* parent)
     : QDialog(parent), def_(def) {
+    // Every value the dialog writes has its column in the description.
+    for (const TorzsMezo& m : def_.fields)
+        if (!m.readOnly && m.type != TorzsMezoTipus::ReadOnly && !def_.table->column(m.column))
+            throw std::logic_error("undescribed column: " + m.column.toStdString());
+    for (auto it = def_.defaults.cbegin(); it != def_.defaults.cend(); ++it)
+        if (!def_.table->column(it.key()))
+            throw std::logic_error("undescribed column: " + it.key().toStdString());
     setObjectName(def_.formName);
     setWindowTitle(def_.caption);
     auto* layout = new QVBoxLayout(this);
@@ -241,7 +226,7 @@ void Tfrm_TorzsSzerkeszt::bind() {
     binding_ = FieldBinding();
     for (const TorzsMezo& m : def_.fields) {
         QWidget* w = widgets_.value(m.column);
-        const int i = record_.indexOf(m.column);
+        const db::Column<db::Values>* c = def_.table->column(m.column);
         FieldBinding::Kind kind = FieldBinding::Kind::Text;
         QString format;
         if (!m.maskSetting.isEmpty()) {
@@ -251,29 +236,28 @@ void Tfrm_TorzsSzerkeszt::bind() {
             kind = FieldBinding::Kind::Flag;
         } else if (m.type == TorzsMezoTipus::Combo) {
             kind = FieldBinding::Kind::Choice;
-        } else if (i >= 0 && isNumericType(record_.field(i)) && qobject_cast<QLineEdit*>(w)) {
-            kind = isIntegerType(record_.field(i)) ? FieldBinding::Kind::Integer
-                                                   : FieldBinding::Kind::Number;
+        } else if (c && qobject_cast<QLineEdit*>(w)) {
+            if (c->kind == db::ColumnKind::Integer)
+                kind = FieldBinding::Kind::Integer;
+            else if (c->kind == db::ColumnKind::Number)
+                kind = FieldBinding::Kind::Number;
         }
         binding_.add(m.column, w, kind, format);
     }
-    binding_.limitToColumns(def_.table);
+    binding_.limitToColumns(def_.tableName());
 }
 
 bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
-    isNew_ = key.isNull() || (def_.keyKind == TorzsKey::Text && key.toString().isEmpty());
-    if (!db::IsPlainIdentifier(def_.table) || !db::IsPlainIdentifier(def_.keyColumn))
-        throw std::logic_error("bad code table: " + def_.table.toStdString());
-    QString sql = QStringLiteral("SELECT * FROM ") + def_.table + QStringLiteral(" WHERE ");
-    db::BoundValues values;
+    isNew_ = key.isNull() || (def_.keyKind() == TorzsKey::Text && key.toString().isEmpty());
+    // The described columns by the key; a new row reads none of them.
+    QString sql = def_.table->selectSql();
+    db::BoundValues values{{def_.keyColumn(), key}};
     if (isNew_) {
-        sql += QStringLiteral("1 = 0");
-    } else {
-        sql += def_.keyColumn + QStringLiteral(" = :") + def_.keyColumn;
+        sql += QStringLiteral(" AND 1 = 0");
+        values = {{def_.keyColumn(), QVariant()}};
+    } else if (!def_.rowFilter.isEmpty()) {
         // The filter is a condition written in the table's description.
-        if (!def_.rowFilter.isEmpty())
-            sql += QStringLiteral(" AND ") + def_.rowFilter;
-        values.append({def_.keyColumn, key});
+        sql += QStringLiteral(" AND ") + def_.rowFilter;
     }
     QSqlQuery q = db::RunBound(MainDb(), sql, values);
     record_ = q.record();
@@ -287,7 +271,7 @@ bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
         if (!q.next())
             return false;
         record_ = q.record();
-        originalKey_ = record_.value(def_.keyColumn);
+        originalKey_ = record_.value(def_.keyColumn());
     }
     for (const TorzsMezo& m : def_.fields)
         setValue(m.column, record_.value(m.column));
@@ -341,10 +325,12 @@ void Tfrm_TorzsSzerkeszt::save() {
     // The key is taken from its field only where the user may type it.
     bool keyTyped = false;
     for (const TorzsMezo& m : def_.fields)
-        if (m.column == def_.keyColumn)
+        if (m.column == def_.keyColumn())
             keyTyped = !m.readOnly && m.type != TorzsMezoTipus::ReadOnly;
-    QVariant key = keyTyped ? value(def_.keyColumn) : record_.value(def_.keyColumn);
-    if (isNew_ && key.isNull() == false && def_.keyKind == TorzsKey::Integer &&
+    const QString keyColumn = def_.keyColumn();
+    const QString table = def_.tableName();
+    QVariant key = keyTyped ? value(keyColumn) : record_.value(keyColumn);
+    if (isNew_ && key.isNull() == false && def_.keyKind() == TorzsKey::Integer &&
         key.toLongLong() == 0)
         key = QVariant();
     if (isNew_ && key.isNull() && def_.newKey)
@@ -356,9 +342,9 @@ void Tfrm_TorzsSzerkeszt::save() {
         vals.append({column, v.isNull() ? QVariant(QMetaType::fromType<QString>()) : v});
     };
     if (!key.isNull())
-        add(def_.keyColumn, key);
+        add(keyColumn, key);
     for (const TorzsMezo& m : def_.fields)
-        if (m.column != def_.keyColumn && !m.readOnly && m.type != TorzsMezoTipus::ReadOnly)
+        if (m.column != keyColumn && !m.readOnly && m.type != TorzsMezoTipus::ReadOnly)
             add(m.column, value(m.column));
     if (isNew_) {
         for (auto it = def_.defaults.cbegin(); it != def_.defaults.cend(); ++it)
@@ -366,13 +352,13 @@ void Tfrm_TorzsSzerkeszt::save() {
     }
     db::RunTransaction(QStringLiteral("a(z) ") + def_.caption + QStringLiteral(" mentése"), [&] {
         if (isNew_) {
-            QSqlQuery q = db::RunBound(MainDb(), db::InsertSql(def_.table, cols), vals);
+            QSqlQuery q = db::RunBound(MainDb(), db::InsertSql(table, cols), vals);
             savedKey_ = key.isNull() ? q.lastInsertId() : key;
             return;
         }
         db::BoundValues withKey = vals;
         withKey.append({QString::fromLatin1(db::kOldKey), originalKey_});
-        db::RunBound(MainDb(), db::UpdateSql(def_.table, cols, def_.keyColumn), withKey);
+        db::RunBound(MainDb(), db::UpdateSql(table, cols, keyColumn), withKey);
         savedKey_ = key.isNull() ? originalKey_ : key;
     });
 }
@@ -380,10 +366,10 @@ void Tfrm_TorzsSzerkeszt::save() {
 void Tfrm_TorzsSzerkeszt::okClick() {
     if (!readNumbers())
         return;
-    if (def_.keyKind == TorzsKey::Text && binding_.contains(def_.keyColumn) &&
-        text(def_.keyColumn).trimmed().isEmpty()) {
+    if (def_.keyKind() == TorzsKey::Text && binding_.contains(def_.keyColumn()) &&
+        text(def_.keyColumn()).trimmed().isEmpty()) {
         MsgError(def_.postError + QStringLiteral("A kód megadása kötelező."), this);
-        binding_.control(def_.keyColumn)->setFocus();
+        binding_.control(def_.keyColumn())->setFocus();
         return;
     }
     if (def_.check && !def_.check(*this))
@@ -395,7 +381,7 @@ void Tfrm_TorzsSzerkeszt::okClick() {
             savedKey_ = QVariant();
         // A repeated key names the field it was typed in, not the server's text.
         const QString dup = DuplicateKeyText(e, [this](const QString& key) {
-            const QString column = key == QLatin1String("PRIMARY") ? def_.keyColumn : key;
+            const QString column = key == QLatin1String("PRIMARY") ? def_.keyColumn() : key;
             for (const TorzsMezo& m : def_.fields)
                 if (m.column == column)
                     return m.label;

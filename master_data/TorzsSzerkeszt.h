@@ -5,6 +5,7 @@
 // statement the database refuses keeps the dialog open with the input as
 // typed, so nothing is lost.
 
+#include "foundation/db/Table.h"
 #include "foundation/dialogs/FieldBinding.h"
 #include "master_data/TorzsLista.h"
 
@@ -13,6 +14,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QLabel;
@@ -54,11 +56,10 @@ class Tfrm_TorzsSzerkeszt;
 struct TorzsSzerkesztDef {
     QString formName;
     QString caption;
-    QString table;
-    QString keyColumn;
-    TorzsKey keyKind = TorzsKey::Integer;
-    bool autoKey = false;             // the database assigns the key of a new row
-    std::function<QVariant()> newKey; // or the program does, at saving
+    // The table the dialog edits as its unit describes it: name, key and the
+    // kind of every column; the dialog reads and writes only these columns.
+    std::shared_ptr<const db::Table<db::Values>> table;
+    std::function<QVariant()> newKey; // the program gives a new row's key at saving
     QList<TorzsMezo> fields;
     QMap<QString, QVariant> defaults; // values of a new row
     QString rowFilter;                // condition the edited row must meet
@@ -73,6 +74,18 @@ struct TorzsSzerkesztDef {
     std::function<void(Tfrm_TorzsSzerkeszt&, const QString& column)> leave;
     bool resizable = false;
     bool showKey = false; // the key in small print at the bottom
+
+    template <class R> void describe(const db::Table<R>& t) {
+        table = std::make_shared<const db::Table<db::Values>>(db::valuesTable(t));
+    }
+    void describe(db::Table<db::Values> t) {
+        table = std::make_shared<const db::Table<db::Values>>(std::move(t));
+    }
+    QString tableName() const { return table->name(); }
+    QString keyColumn() const { return table->key().name; }
+    TorzsKey keyKind() const {
+        return table->key().kind == db::ColumnKind::Integer ? TorzsKey::Integer : TorzsKey::Text;
+    }
 };
 
 class Tfrm_TorzsSzerkeszt : public QDialog {

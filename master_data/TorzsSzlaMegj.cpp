@@ -2,6 +2,7 @@
 #include "master_data/TorzsSzlaMegj.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/Szlamegj.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ TorzsSzerkesztDef SzlaMegjSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsSzlaMegj_Szerkeszt");
     d.caption = QStringLiteral("Számla megjegyzés szerkesztés");
-    d.table = QStringLiteral("szlamegj");
-    d.keyColumn = QStringLiteral("szlamegj");
-    d.autoKey = true;
+    d.describe(masterdata::SzlamegjTable());
     d.fields = {{QStringLiteral("rovid"), QStringLiteral("Rövid"), TorzsMezoTipus::Capital, 50},
                 {QStringLiteral("szlamegj_nev"), QStringLiteral("Számla megjegyzés"),
                  TorzsMezoTipus::Memo}};

@@ -2,6 +2,7 @@
 #include "master_data/TorzsSzlaTip.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/CodeTables.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ TorzsSzerkesztDef SzlaTipSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsSzlaTip_Szerkeszt");
     d.caption = QStringLiteral("Számlatípus szerkesztés");
-    d.table = QStringLiteral("szlatip");
-    d.keyColumn = QStringLiteral("szlatip");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::SzlatipTable());
     d.fields = {
         {QStringLiteral("szlatip"), QStringLiteral("Betűkód"), TorzsMezoTipus::ReadOnly},
         {QStringLiteral("szlatip_nev"), QStringLiteral("Számla típus megnevezés"),

@@ -48,9 +48,7 @@ TorzsSzerkesztDef TelephelySzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsTelephely_Szerkeszt");
     d.caption = QStringLiteral("Telephely szerkesztése");
-    d.table = QStringLiteral("telephely");
-    d.keyColumn = QStringLiteral("telephely");
-    d.autoKey = true;
+    d.describe(masterdata::TelephelyTable());
     d.fields = {{QStringLiteral("telephely_nev"), QStringLiteral("Telephely neve"),
                  TorzsMezoTipus::Capital, 50},
                 {QStringLiteral("telephely_cim"), QStringLiteral("Telephely címe"),

@@ -2,6 +2,7 @@
 #include "master_data/TorzsUzletkoto.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/Uzletkoto.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ TorzsSzerkesztDef UzletkotoSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsUzletkoto_Szerkeszt");
     d.caption = QStringLiteral("Üzletkötő szerkesztés");
-    d.table = QStringLiteral("uzletkoto");
-    d.keyColumn = QStringLiteral("uzletkoto");
-    d.autoKey = true;
+    d.describe(masterdata::UzletkotoTable());
     d.fields = {
         {QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), TorzsMezoTipus::Text, 25},
         {QStringLiteral("jutalek"), QStringLiteral("Jutalék %"), TorzsMezoTipus::Number}};

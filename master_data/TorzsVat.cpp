@@ -5,6 +5,7 @@
 #include "foundation/db/SqlText.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/Deviza.h"
 #include "master_data/data/DevizaKod.h"
 
 namespace {
@@ -47,9 +48,7 @@ TorzsSzerkesztDef DevizaSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsVat_Szerkeszt");
     d.caption = QStringLiteral("Devizanem szerkesztés");
-    d.table = QStringLiteral("vat");
-    d.keyColumn = QStringLiteral("vat");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::DevizaTable());
     using T = TorzsMezoTipus;
     TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"), T::Text,
                       50};

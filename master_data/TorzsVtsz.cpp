@@ -2,6 +2,7 @@
 #include "master_data/TorzsVtsz.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/CodeTables.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ TorzsSzerkesztDef VtszSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsVtsz_Szerkeszt");
     d.caption = QStringLiteral("VTSZ szerkesztés");
-    d.table = QStringLiteral("vtsz");
-    d.keyColumn = QStringLiteral("vtsz");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::VtszTable());
     d.fields = {{QStringLiteral("vtsz"), QStringLiteral("VTSZ / KN"), TorzsMezoTipus::Upper, 25},
                 {QStringLiteral("vtsz_nev"), QStringLiteral("Név"), TorzsMezoTipus::Capital, 255},
                 {QStringLiteral("vtsz_mert"),
@@ -71,9 +70,7 @@ TorzsSzerkesztDef SzjSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsSzj_Szerkeszt");
     d.caption = QStringLiteral("SZJ szerkesztés");
-    d.table = QStringLiteral("szj");
-    d.keyColumn = QStringLiteral("szj");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::SzjTable());
     d.fields = {
         {QStringLiteral("szj"), QStringLiteral("Szj"), TorzsMezoTipus::Text, 12},
         {QStringLiteral("szj_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Capital, 255},

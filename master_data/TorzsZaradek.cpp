@@ -2,6 +2,7 @@
 #include "master_data/TorzsZaradek.h"
 
 #include "foundation/text/Seged.h"
+#include "master_data/data/CodeTables.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ TorzsSzerkesztDef ZaradekSzerkesztDef() {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsZaradek_Szerkeszt");
     d.caption = QStringLiteral("Záradék szerkesztés");
-    d.table = QStringLiteral("zaradek");
-    d.keyColumn = QStringLiteral("zaradek");
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::ZaradekTable());
     d.fields = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), TorzsMezoTipus::Capital, 30},
                 {QStringLiteral("zaradek_szoveg"), QStringLiteral("Záradék szövege"),
                  TorzsMezoTipus::Memo}};

@@ -3,6 +3,7 @@
 
 #include "foundation/db/SqlText.h"
 #include "foundation/text/Seged.h"
+#include "master_data/data/CodeTables.h"
 
 namespace {
 
@@ -96,9 +97,7 @@ TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& 
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsadatStr_Szerkeszt");
     d.caption = caption;
-    d.table = table;
-    d.keyColumn = table;
-    d.keyKind = TorzsKey::Text;
+    d.describe(masterdata::NamedCodeTable(table, true));
     d.fields = {{table, QStringLiteral("Kód"), TorzsMezoTipus::Text},
                 {table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital}};
     d.postError = QStringLiteral("Hibás adat megadás: ");
@@ -110,9 +109,7 @@ TorzsSzerkesztDef TorzsadatSzerkesztDef(const QString& table, const QString& cap
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_Torzsadat_Szerkeszt");
     d.caption = caption;
-    d.table = table;
-    d.keyColumn = table;
-    d.autoKey = true;
+    d.describe(masterdata::NamedCodeTable(table, false, parentColumn));
     d.fields = {{table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital},
                 {table, QStringLiteral("Azonosító"), TorzsMezoTipus::ReadOnly}};
     if (!parentColumn.isEmpty())

@@ -2,6 +2,7 @@
 #include "documents/data/BoundQuery.h"
 
 #include "foundation/db/SqlBuilder.h"
+#include "foundation/db/SqlText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,16 +39,14 @@ QList<int> CallForInts(const QSqlDatabase& db, const QString& routine, const QLi
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QString var = QStringLiteral("@pennar_arg%1").arg(i);
         QSqlQuery set(db);
-        if (!set.prepare(QStringLiteral("SET %1 = ?").arg(var)))
-            throw SqlError::fromQt(set.lastError());
-        set.addBindValue(values[i]);
-        if (!set.exec())
-            throw SqlError::fromQt(set.lastError());
+        ExecBound(set, QStringLiteral("SET %1 = ?").arg(var), QVariantList{values[i]}, QString());
         args << var;
     }
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("CALL %1(%2)").arg(routine, args.join(QStringLiteral(", ")))))
-        throw SqlError::fromQt(q.lastError());
+    ExecBound(
+        q,
+        QStringLiteral("CALL %1(%2)").arg(SqlIdentifier(routine), args.join(QStringLiteral(", "))),
+        QVariantList{}, QString());
     QList<int> row;
     if (q.next())
         for (int c = 0; c < q.record().count(); ++c)

@@ -10,6 +10,10 @@
 // column's value: text for text and decimal columns ("12.500000"; exact),
 // int for integer columns, "I"/"N" for yes/no columns, QDate/QDateTime for
 // dates, and a null QVariant for NULL.
+//
+// A table without a record type of its own (a code table the shared editor
+// shows, a one-row settings table) is described the same way over Values,
+// its row as values by column name.
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
@@ -19,12 +23,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -46,13 +53,52 @@ enum class KeyKind {
     Auto,  // the database gives it (AUTO_INCREMENT), read back after INSERT
 };
 
-template <class R> struct Column {
+// What a column is, apart from the record field it maps: its name, kind and
+// limits, as editors and checks of typed input read them.
+struct ColumnInfo {
+    ColumnInfo() = default;
+    ColumnInfo(QString name_, ColumnKind kind_, KeyKind key_ = KeyKind::None)
+        : name(std::move(name_)), kind(kind_), key(key_) {}
+
     QString name;
     ColumnKind kind = ColumnKind::Text;
     KeyKind key = KeyKind::None;
+    // Text: most characters (0: the column's own width); Number: decimals kept.
+    int length = 0;
+    int min = 0;
+    int max = std::numeric_limits<int>::max();
+    // A column the program's account may only read, written by this routine
+    // ("sp_belepjelszo_allit") called with the new value.
+    QString routine;
+};
+
+template <class R> struct Column : ColumnInfo {
     std::function<QVariant(const R&)> get;
     std::function<void(R&, const QVariant&)> set;
+
+    // The same column with a length (text) or decimals (number).
+    Column withLength(int n) const {
+        Column c = *this;
+        c.length = n;
+        return c;
+    }
+    // The same column limited to Min..Max (whole and decimal numbers).
+    Column withRange(int min, int max) const {
+        Column c = *this;
+        c.min = min;
+        c.max = max;
+        return c;
+    }
+    // The same column written only by Routine.
+    Column writtenBy(const char* routine) const {
+        Column c = *this;
+        c.routine = QString::fromLatin1(routine);
+        return c;
+    }
 };
+
+// A row as values by column name.
+using Values = QHash<QString, QVariant>;
 
 // ---- columns made from record members ----
 
@@ -65,13 +111,13 @@ inline bool FlagFromValue(const QVariant& v) {
 
 template <class R>
 Column<R> TextColumn(const char* name, QString R::*m, KeyKind key = KeyKind::None) {
-    return {QString::fromLatin1(name), ColumnKind::Text, key,
+    return {{QString::fromLatin1(name), ColumnKind::Text, key},
             [m](const R& r) { return QVariant(r.*m); },
             [m](R& r, const QVariant& v) { r.*m = v.isNull() ? QString() : v.toString(); }};
 }
 
 template <class R> Column<R> NullTextColumn(const char* name, std::optional<QString> R::*m) {
-    return {QString::fromLatin1(name), ColumnKind::NullText, KeyKind::None,
+    return {{QString::fromLatin1(name), ColumnKind::NullText, KeyKind::None},
             [m](const R& r) {
                 return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QString>());
             },
@@ -81,25 +127,25 @@ template <class R> Column<R> NullTextColumn(const char* name, std::optional<QStr
 }
 
 template <class R> Column<R> IntColumn(const char* name, int R::*m, KeyKind key = KeyKind::None) {
-    return {QString::fromLatin1(name), ColumnKind::Integer, key,
+    return {{QString::fromLatin1(name), ColumnKind::Integer, key},
             [m](const R& r) { return QVariant(r.*m); },
             [m](R& r, const QVariant& v) { r.*m = v.isNull() ? 0 : v.toInt(); }};
 }
 
 template <class R> Column<R> NumberColumn(const char* name, Decimal R::*m) {
-    return {QString::fromLatin1(name), ColumnKind::Number, KeyKind::None,
+    return {{QString::fromLatin1(name), ColumnKind::Number, KeyKind::None},
             [m](const R& r) { return QVariant((r.*m).ToString()); },
             [m](R& r, const QVariant& v) { r.*m = Decimal::FromVariant(v); }};
 }
 
 template <class R> Column<R> FlagColumn(const char* name, bool R::*m) {
-    return {QString::fromLatin1(name), ColumnKind::Flag, KeyKind::None,
+    return {{QString::fromLatin1(name), ColumnKind::Flag, KeyKind::None},
             [m](const R& r) { return FlagValue(r.*m); },
             [m](R& r, const QVariant& v) { r.*m = FlagFromValue(v); }};
 }
 
 template <class R> Column<R> DateColumn(const char* name, std::optional<QDate> R::*m) {
-    return {QString::fromLatin1(name), ColumnKind::Date, KeyKind::None,
+    return {{QString::fromLatin1(name), ColumnKind::Date, KeyKind::None},
             [m](const R& r) {
                 return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QDate>());
             },
@@ -110,7 +156,7 @@ template <class R> Column<R> DateColumn(const char* name, std::optional<QDate> R
 }
 
 template <class R> Column<R> DateTimeColumn(const char* name, std::optional<QDateTime> R::*m) {
-    return {QString::fromLatin1(name), ColumnKind::DateTime, KeyKind::None,
+    return {{QString::fromLatin1(name), ColumnKind::DateTime, KeyKind::None},
             [m](const R& r) {
                 return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QDateTime>());
             },
@@ -118,6 +164,17 @@ template <class R> Column<R> DateTimeColumn(const char* name, std::optional<QDat
                 const QDateTime d = v.toDateTime();
                 r.*m = v.isNull() || !d.isValid() ? std::nullopt : std::optional<QDateTime>(d);
             }};
+}
+
+// A column of a Values row, its value kept as the column's value.
+inline Column<Values> ValueColumn(const QString& n, ColumnKind kind, KeyKind key = KeyKind::None) {
+    return {{n, kind, key},
+            [n](const Values& r) { return r.value(n); },
+            [n](Values& r, const QVariant& v) { r.insert(n, v); }};
+}
+
+inline Column<Values> ValueColumn(const char* name, ColumnKind kind, KeyKind key = KeyKind::None) {
+    return ValueColumn(QString::fromLatin1(name), kind, key);
 }
 
 // ---- the table ----
@@ -189,6 +246,21 @@ private:
     qsizetype key_ = -1;
     QString select_, update_, insertWithKey_, insertAuto_, remove_;
 };
+
+// The same description over Values rows, for code that walks a table
+// without knowing its record type (the shared code-table editor).
+template <class R> Table<Values> valuesTable(const Table<R>& t) {
+    QList<Column<Values>> columns;
+    for (const Column<R>& c : t.columns()) {
+        Column<Values> v;
+        static_cast<ColumnInfo&>(v) = c;
+        const QString n = c.name;
+        v.get = [n](const Values& r) { return r.value(n); };
+        v.set = [n](Values& r, const QVariant& value) { r.insert(n, value); };
+        columns << v;
+    }
+    return Table<Values>(t.name(), columns);
+}
 
 // ---- the store ----
 

@@ -9,27 +9,15 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-using onerow::Column;
-using onerow::ColumnType;
+using onerow::autoKey;
+using onerow::decimal;
+using onerow::flag;
+using onerow::text;
+using onerow::whole;
 
 namespace beallit {
 
 namespace {
-
-constexpr int kNoLimit = std::numeric_limits<int>::max();
-
-Column flag(const char* n) {
-    return {n, ColumnType::Flag};
-}
-Column text(const char* n, int len) {
-    return {n, ColumnType::Text, len};
-}
-Column whole(const char* n, int min = 0, int max = kNoLimit) {
-    return {n, ColumnType::Integer, 0, min, max};
-}
-Column decimal(const char* n, int decimals, int max) {
-    return {n, ColumnType::Decimal, decimals, 0, max};
-}
 
 QString oneText(const QString& sql, const QVariant& key) {
     QSqlQuery q(MainDb());
@@ -59,117 +47,115 @@ void saveFtpPassword(const char* which, const QString& password) {
 } // namespace
 
 const onerow::Table& BeallitTabla() {
-    static const onerow::Table t{
-        "beallit",
-        "beallit",
-        {
-            // Általános beállítások
-            text("formatdb", 30),
-            text("formatft", 30),
-            flag("teljeskep"),
-            flag("vankilepkerdezszla"),
-            Column{"belepjelszo", ColumnType::Flag, 0, 0, kNoLimit, "sp_belepjelszo_allit"},
-            text("alapvaros", 50),
-            whole("alapfiztip"),
-            text("alapvat", 3),
-            flag("def_maganszemely"),
-            flag("mapimail"),
-            flag("vancmr"),
-            flag("vanszb"),
-            whole("arajanlatlejar"),
-            flag("autochat"),
-            // Cikktörzs, termékek
-            text("szalldijcikk", 15),
-            text("utanvetcikk", 15),
-            text("kedvcikk", 15),
-            flag("vansuly"),
-            text("alapmert", 25),
-            text("alapkategoria", 10),
-            text("alapszarmazas", 10),
-            text("alapvtsz", 25),
-            flag("autocikkszam"),
-            whole("autocikkszamhossz", 1, 15),
-            flag("cikktorzslatszik"),
-            flag("ugyfeltorzslatszik"),
-            flag("szallevnyomar"),
-            flag("vanepr"),
-            flag("vantermdij"),
-            // Számlák beállításai
-            whole("indulszla"),
-            text("szlabetu", 3),
-            decimal("alapafakulcs", 2, 999),
-            whole("alappld"),
-            flag("egyeni"),
-            flag("alapnetto"),
-            flag("alaparmodosit"),
-            flag("teljkiad"),
-            flag("vanhonap"),
-            flag("vanmentes"),
-            flag("ujsorszam"),
-            flag("vanszlacikkszam"),
-            flag("vanszlaeuro"),
-            flag("mindhozza"),
-            flag("nemkellafaterhat"),
-            flag("kellarfolyam"),
-            flag("hatralekaszamlan"),
-            flag("pdfszla"),
-            flag("sztornocsakma"),
-            flag("vallig2cegjegyzek"),
-            whole("szlaforma", 0, 7),
-            text("adoszammaszk", 50),
-            text("bankmaszk", 50),
-            text("szlaszabadmezo", 64),
-            // ÁFA kulcsok
-            whole("alapafakod"),
-            whole("afakod_eu"),
-            whole("afakod_nemeu"),
-            whole("afakod_fa"),
-            whole("afakod_szolgeu"),
-            whole("afakod_szolgnemeu"),
-            flag("adomentes"),
-            flag("kata"),
-            text("amtm", 5),
-            text("tmszoveg", 25),
-            flag("vanfa"),
-            text("faszoveg", 255),
-            // Záradékok
-            flag("nem_jov_eng_keresk_szla"),
-            flag("jov_eng_keresk_szla"),
-            flag("penzforgelsz"),
-            text("vateuszoveg", 255),
-            text("eprszoveg1", 255),
-            text("eprszoveg2", 255),
-            // Egyéb modulok
-            flag("vangari"),
-            flag("autogarjegy"),
-            text("garjegystr", 50),
-            text("garjegystr2", 25),
-            text("garimegjegyzes", 0),
-            text("optihost", 100),
-            text("optiusername", 50),
-            whole("optiport", 0, 65535),
-            flag("vanmunkaszam"),
-            flag("mobilbolt"),
-            // Nyomtatók
-            whole("marginleft80"),
-            // NAV online
-            text("pirelutvonal", 255),
-            text("pirelexe", 255),
-            Column{"curlindit", ColumnType::Text, 0, 0, kNoLimit, "sp_curlindit_allit"},
-            decimal("pirelminafa", 2, 999999999),
-            flag("pirelteszt"),
-            // Vestora
-            flag("vanvestora"),
-            flag("ujvestora"),
-        }};
+    static const onerow::Table t{QStringLiteral("beallit"),
+                                 {
+                                     autoKey("beallit"),
+                                     // Általános beállítások
+                                     text("formatdb", 30),
+                                     text("formatft", 30),
+                                     flag("teljeskep"),
+                                     flag("vankilepkerdezszla"),
+                                     flag("belepjelszo").writtenBy("sp_belepjelszo_allit"),
+                                     text("alapvaros", 50),
+                                     whole("alapfiztip"),
+                                     text("alapvat", 3),
+                                     flag("def_maganszemely"),
+                                     flag("mapimail"),
+                                     flag("vancmr"),
+                                     flag("vanszb"),
+                                     whole("arajanlatlejar"),
+                                     flag("autochat"),
+                                     // Cikktörzs, termékek
+                                     text("szalldijcikk", 15),
+                                     text("utanvetcikk", 15),
+                                     text("kedvcikk", 15),
+                                     flag("vansuly"),
+                                     text("alapmert", 25),
+                                     text("alapkategoria", 10),
+                                     text("alapszarmazas", 10),
+                                     text("alapvtsz", 25),
+                                     flag("autocikkszam"),
+                                     whole("autocikkszamhossz", 1, 15),
+                                     flag("cikktorzslatszik"),
+                                     flag("ugyfeltorzslatszik"),
+                                     flag("szallevnyomar"),
+                                     flag("vanepr"),
+                                     flag("vantermdij"),
+                                     // Számlák beállításai
+                                     whole("indulszla"),
+                                     text("szlabetu", 3),
+                                     decimal("alapafakulcs", 2, 999),
+                                     whole("alappld"),
+                                     flag("egyeni"),
+                                     flag("alapnetto"),
+                                     flag("alaparmodosit"),
+                                     flag("teljkiad"),
+                                     flag("vanhonap"),
+                                     flag("vanmentes"),
+                                     flag("ujsorszam"),
+                                     flag("vanszlacikkszam"),
+                                     flag("vanszlaeuro"),
+                                     flag("mindhozza"),
+                                     flag("nemkellafaterhat"),
+                                     flag("kellarfolyam"),
+                                     flag("hatralekaszamlan"),
+                                     flag("pdfszla"),
+                                     flag("sztornocsakma"),
+                                     flag("vallig2cegjegyzek"),
+                                     whole("szlaforma", 0, 7),
+                                     text("adoszammaszk", 50),
+                                     text("bankmaszk", 50),
+                                     text("szlaszabadmezo", 64),
+                                     // ÁFA kulcsok
+                                     whole("alapafakod"),
+                                     whole("afakod_eu"),
+                                     whole("afakod_nemeu"),
+                                     whole("afakod_fa"),
+                                     whole("afakod_szolgeu"),
+                                     whole("afakod_szolgnemeu"),
+                                     flag("adomentes"),
+                                     flag("kata"),
+                                     text("amtm", 5),
+                                     text("tmszoveg", 25),
+                                     flag("vanfa"),
+                                     text("faszoveg", 255),
+                                     // Záradékok
+                                     flag("nem_jov_eng_keresk_szla"),
+                                     flag("jov_eng_keresk_szla"),
+                                     flag("penzforgelsz"),
+                                     text("vateuszoveg", 255),
+                                     text("eprszoveg1", 255),
+                                     text("eprszoveg2", 255),
+                                     // Egyéb modulok
+                                     flag("vangari"),
+                                     flag("autogarjegy"),
+                                     text("garjegystr", 50),
+                                     text("garjegystr2", 25),
+                                     text("garimegjegyzes", 0),
+                                     text("optihost", 100),
+                                     text("optiusername", 50),
+                                     whole("optiport", 0, 65535),
+                                     flag("vanmunkaszam"),
+                                     flag("mobilbolt"),
+                                     // Nyomtatók
+                                     whole("marginleft80"),
+                                     // NAV online
+                                     text("pirelutvonal", 255),
+                                     text("pirelexe", 255),
+                                     text("curlindit", 0).writtenBy("sp_curlindit_allit"),
+                                     decimal("pirelminafa", 2, 999999999),
+                                     flag("pirelteszt"),
+                                     // Vestora
+                                     flag("vanvestora"),
+                                     flag("ujvestora"),
+                                 }};
     return t;
 }
 
 const onerow::Table& VxBeallitTabla() {
-    static const onerow::Table t{"vx_beallit",
-                                 "vx_beallit",
-                                 {text("targy", 100), text("felado", 50), text("szoveg", 0),
-                                  text("ftp_host", 50), text("ftp_username", 50),
+    static const onerow::Table t{QStringLiteral("vx_beallit"),
+                                 {autoKey("vx_beallit"), text("targy", 100), text("felado", 50),
+                                  text("szoveg", 0), text("ftp_host", 50), text("ftp_username", 50),
                                   text("ftp_mappa", 50), whole("ftp_port", 0, 65535),
                                   text("betoltphp", 100), text("torolphp", 100)}};
     return t;

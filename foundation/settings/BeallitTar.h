@@ -5,7 +5,7 @@
 // that check the user's right) and the names the form shows beside codes.
 // It alone writes `beallit` and `vx_beallit`.
 
-#include "foundation/settings/EgySorTabla.h"
+#include "foundation/settings/OneRowTable.h"
 
 #include <QString>
 

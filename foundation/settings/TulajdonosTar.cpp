@@ -9,23 +9,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-using onerow::Column;
-using onerow::ColumnType;
+using onerow::flag;
+using onerow::text;
 
 namespace tulajdonos {
 
-namespace {
-
-Column text(const char* n, int len) {
-    return {n, ColumnType::Text, len};
-}
-
-} // namespace
-
 const onerow::Table& TulajdonosTabla() {
-    static const onerow::Table t{"tulajdonos",
-                                 "tulajdonos",
-                                 {text("tulajdonos", 100),
+    static const onerow::Table t{QStringLiteral("tulajdonos"),
+                                 {onerow::textKey("tulajdonos", 100),
                                   text("telefon", 25),
                                   text("mobil", 25),
                                   text("emil", 100),
@@ -47,7 +38,7 @@ const onerow::Table& TulajdonosTabla() {
                                   text("kozadoszam", 30),
                                   text("vallig", 30),
                                   text("vallignev", 100),
-                                  {"jovedeki", ColumnType::Flag},
+                                  flag("jovedeki"),
                                   text("engedelyszam", 50),
                                   text("bankszamlaszam", 50),
                                   text("ekaer", 50)}};

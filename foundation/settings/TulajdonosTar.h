@@ -5,7 +5,7 @@
 // routines that check the user's right. The technical user's password is
 // never stored: only the SHA-512 digest the service asks for.
 
-#include "foundation/settings/EgySorTabla.h"
+#include "foundation/settings/OneRowTable.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The issuer's identifiers checked by their check digits, and the typed
 // values of the settings fields checked against their columns.
-#include "foundation/settings/EgySorTabla.h"
+#include "foundation/settings/OneRowTable.h"
 #include "foundation/settings/TulajdonosEll.h"
 #include "foundation/settings/TulajdonosTar.h"
 
@@ -73,11 +73,10 @@ TEST(AdminSettingsChecks, BankAccountByTheCheckDigitsOfItsBlocks) {
 
 TEST(AdminSettingsChecks, TypedValuesAgainstTheirColumns) {
     using onerow::Column;
-    using onerow::ColumnType;
-    const Column days{"arajanlatlejar", ColumnType::Integer};
-    const Column length{"autocikkszamhossz", ColumnType::Integer, 0, 1, 15};
-    const Column rate{"alapafakulcs", ColumnType::Decimal, 2, 0, 999};
-    const Column letters{"szlabetu", ColumnType::Text, 3};
+    const Column days = onerow::whole("arajanlatlejar");
+    const Column length = onerow::whole("autocikkszamhossz", 1, 15);
+    const Column rate = onerow::decimal("alapafakulcs", 2, 999);
+    const Column letters = onerow::text("szlabetu", 3);
     struct Row {
         const Column* column;
         const char* text;
@@ -108,9 +107,10 @@ TEST(AdminSettingsChecks, TypedValuesAgainstTheirColumns) {
         QVariant value;
         const QString message =
             onerow::parse(*r.column, QStringLiteral("Mező"), QString::fromUtf8(r.text), value);
-        EXPECT_EQ(message, QString::fromUtf8(r.message)) << r.column->name << " " << r.text;
+        EXPECT_EQ(message, QString::fromUtf8(r.message))
+            << r.column->name.toStdString() << " " << r.text;
         if (message.isEmpty()) {
-            EXPECT_EQ(value, r.value) << r.column->name << " " << r.text;
+            EXPECT_EQ(value, r.value) << r.column->name.toStdString() << " " << r.text;
         }
     }
 }

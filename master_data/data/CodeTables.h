@@ -1,0 +1,26 @@
+#pragma once
+// The code tables that have no record of their own, described for the
+// shared code-table editor: each column with its kind, over a row of values.
+
+#include "foundation/db/Table.h"
+
+namespace masterdata {
+
+const db::Table<db::Values>& AdoszamTable();
+const db::Table<db::Values>& CsomanyagTable();
+const db::Table<db::Values>& EprDijkatTable();
+const db::Table<db::Values>& CmrFuvarosTable();
+const db::Table<db::Values>& LevelszovegTable();
+const db::Table<db::Values>& MunkaszamTable();
+const db::Table<db::Values>& SzlatipTable();
+const db::Table<db::Values>& VtszTable();
+const db::Table<db::Values>& SzjTable();
+const db::Table<db::Values>& ZaradekTable();
+
+// A small named code table: the key column named as the table (a typed
+// text code, or a number the database gives), its name in "<table>_nev",
+// and the column of the parent row it belongs to, when it has one.
+db::Table<db::Values> NamedCodeTable(const QString& table, bool textKey,
+                                     const QString& parentColumn = {});
+
+} // namespace masterdata
