@@ -82,7 +82,7 @@ QString dumpValue(const QSqlField& field, const QVariant& v) {
                          QLatin1Char('\'')
                    : QStringLiteral("'0000-00-00 00:00:00'");
     case QMetaType::QTime:
-        return SqlQuote(v.toString());
+        return sqlQuote(v.toString());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         // Binary values are written as hexadecimal literals: they restore
@@ -92,7 +92,7 @@ QString dumpValue(const QSqlField& field, const QVariant& v) {
     }
     case QMetaType::QString:
     case QMetaType::QChar:
-        return SqlQuote(v.toString());
+        return sqlQuote(v.toString());
     default:
         return v.toString().replace(QLatin1Char(','), QLatin1Char('.'));
     }
@@ -259,13 +259,13 @@ const QStringList kRoutineTables = {QStringLiteral("felhasznalo"), QStringLitera
 
 } // namespace
 
-QString TableDumpSql(QSqlDatabase db, const QString& table) {
+QString tableDumpSql(QSqlDatabase db, const QString& table) {
     QStringList lines;
     tableDumpLines(db, TableRows{table, {}, {}}, [&lines](const QString& l) { lines << l; });
     return lines.join(kCrLf);
 }
 
-QStringList BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
+QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName) {
     const PrivateFiles privateFiles(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -351,14 +351,14 @@ QStringList BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& f
     return leftOut;
 }
 
-QString BackupLeftOutText(const QStringList& leftOut) {
+QString backupLeftOutText(const QStringList& leftOut) {
     return QStringLiteral("A mentés elkészült, de az adatbázis-fiók nem olvashat mindent, ezért "
                           "kimaradt belőle: %1. Ezeket a visszatöltés nem írja felül; teljes "
                           "mentést a rendszergazda adatbázis-fiókjával készíthet.")
         .arg(leftOut.join(QStringLiteral(", ")));
 }
 
-bool ZipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
+bool zipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
     const PrivateFiles privateFiles(zipName);
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(zipName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -391,7 +391,7 @@ bool ZipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
     return true;
 }
 
-QString DumpProgram(const QString& stored) {
+QString dumpProgram(const QString& stored) {
     if (!stored.trimmed().isEmpty())
         return stored.trimmed();
     for (const char* name : {"mariadb-dump", "mysqldump"}) {
@@ -403,13 +403,13 @@ QString DumpProgram(const QString& stored) {
 }
 
 QStringList TeljesMentesArgs(const QString& profile, const QString& resultFile) {
-    const TConStr p = ConStrParse(profile);
+    const TConStr p = conStrParse(profile);
     QStringList args{QStringLiteral("-c"), QStringLiteral("-C"), QStringLiteral("--force"),
                      QStringLiteral("--databases"), p.adatbazis};
     if (p.kiszolgalo.startsWith(QLatin1Char('/'))) {
         args << QStringLiteral("--socket=") + p.kiszolgalo;
     } else {
-        args << QStringLiteral("--port=") + QString::number(TextToInt(p.port))
+        args << QStringLiteral("--port=") + QString::number(textToInt(p.port))
              << QStringLiteral("--host=") + p.kiszolgalo;
     }
     args << QStringLiteral("--user=") + p.felhasznalo
@@ -438,7 +438,7 @@ bool runDump(const QString& program, const QString& profile, const QString& sqlF
         errMsg = QStringLiteral("Az ideiglenes file nem hozható létre.");
         return false;
     }
-    const TConStr p = ConStrParse(profile);
+    const TConStr p = conStrParse(profile);
     options.write(("[client]\npassword=" + optionValue(p.jelszo) + "\n").toUtf8());
     options.flush();
 
@@ -507,7 +507,7 @@ bool TeljesMentes(const QString& program, const QString& profile, const QString&
     if (!isZip(fileName))
         return true;
     QString zipErr;
-    if (!ZipOneFile(fileName, sqlFile, zipErr)) {
+    if (!zipOneFile(fileName, sqlFile, zipErr)) {
         errMsg = QStringLiteral("Hiba az archiválás közben\n") + zipErr;
         return false;
     }
@@ -570,7 +570,7 @@ TConStr Tfrm_Adatbazis_Szerkeszt::profil() const {
     p.felhasznalo = edFelhasznalo_->text();
     p.jelszo = edJelszo_->text();
     p.adatbazis = edAdatbazis_->text();
-    p.port = QString::number(TextToInt(edPort_->text()));
+    p.port = QString::number(textToInt(edPort_->text()));
     return p;
 }
 
@@ -707,7 +707,7 @@ Tfrm_Adatbazis::Tfrm_Adatbazis(bool mayEdit, bool mayChoose, QWidget* parent)
 
 QString Tfrm_Adatbazis::rowText(const TConStr& p) {
     QString out;
-    for (const QString& f : {p.adatbazis, p.kiszolgalo, QString::number(TextToInt(p.port)),
+    for (const QString& f : {p.adatbazis, p.kiszolgalo, QString::number(textToInt(p.port)),
                              p.felhasznalo, p.jelszo, p.nev})
         out += f + QLatin1Char(';');
     return out;
@@ -715,9 +715,9 @@ QString Tfrm_Adatbazis::rowText(const TConStr& p) {
 
 void Tfrm_Adatbazis::load(const IniFile& ini) {
     rows_.clear();
-    for (const ConStrEntry& e : ConStrReadAll(ini)) {
-        TConStr p = ConStrParse(e.profile);
-        p.port = QString::number(TextToInt(p.port));
+    for (const ConStrEntry& e : conStrReadAll(ini)) {
+        TConStr p = conStrParse(e.profile);
+        p.port = QString::number(textToInt(p.port));
         rows_.append({p, QString()});
     }
     edDump_->setText(
@@ -732,8 +732,8 @@ void Tfrm_Adatbazis::save(IniFile& ini) const {
     QStringList texts;
     for (const Row& r : rows_)
         texts << rowText(r.p);
-    if (!ConStrRewriteAll(ini, texts))
-        MsgWarning(QStringLiteral("A jelszavakat nem sikerült biztonságosan tárolni."));
+    if (!conStrRewriteAll(ini, texts))
+        msgWarning(QStringLiteral("A jelszavakat nem sikerült biztonságosan tárolni."));
 }
 
 QString Tfrm_Adatbazis::dumpPath() const {
@@ -760,7 +760,7 @@ static QString sortKey(const Tfrm_Adatbazis::Row& r, int column) {
     case 2:
         return r.p.kiszolgalo;
     case 3:
-        return QStringLiteral("%1").arg(TextToInt(r.p.port), 10, 10, QLatin1Char('0'));
+        return QStringLiteral("%1").arg(textToInt(r.p.port), 10, 10, QLatin1Char('0'));
     case 4:
         return r.p.felhasznalo;
     case 5:
@@ -803,7 +803,7 @@ void Tfrm_Adatbazis::refresh() {
 
 bool Tfrm_Adatbazis::ujSor(const TConStr& p) {
     if (rows_.size() >= kConStrMax) {
-        MsgError(QStringLiteral("Legfeljebb %1 tárhely tárolható.").arg(kConStrMax), this);
+        msgError(QStringLiteral("Legfeljebb %1 tárhely tárolható.").arg(kConStrMax), this);
         return false;
     }
     rows_.append({p, QString()});
@@ -827,7 +827,7 @@ bool Tfrm_Adatbazis::torol() {
     const int cur = current();
     if (cur < 0)
         return false;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem az adatbázist a listából?"),
+    if (!msgYesNo(QStringLiteral("Valóban töröljem az adatbázist a listából?"),
                   QStringLiteral("Megerősítés"), this))
         return false;
     rows_.removeAt(cur);
@@ -842,15 +842,15 @@ bool Tfrm_Adatbazis::teszt() {
         return false;
     QString version;
     QString err;
-    if (!ConStrTestVersion(rowText(rows_.at(cur).p), version, err)) {
-        MsgError(QStringLiteral("Hiba: ") + err, this);
+    if (!conStrTestVersion(rowText(rows_.at(cur).p), version, err)) {
+        msgError(QStringLiteral("Hiba: ") + err, this);
         return false;
     }
     if (!version.isEmpty()) {
         rows_[cur].verzio = version;
         refresh();
     }
-    MsgInfo(QStringLiteral("Kapcsolat vizsgálata sikeres"), this);
+    msgInfo(QStringLiteral("Kapcsolat vizsgálata sikeres"), this);
     return true;
 }
 
@@ -865,18 +865,18 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
     setEnabled(false); // the dump lets the message loop run between tables
     {
         try {
-            QSqlDatabase db = OpenNamedConnection(kListConnection, ConStrParams(profile));
+            QSqlDatabase db = openNamedConnection(kListConnection, ConStrParams(profile));
             try {
-                leftOut = BackupDump(db, progress_, sqlFile);
+                leftOut = backupDump(db, progress_, sqlFile);
                 ok = true;
             } catch (const SqlError& e) {
-                MsgError(QStringLiteral("Hiba: ") + e.message(), this);
+                msgError(QStringLiteral("Hiba: ") + e.message(), this);
             } catch (const std::runtime_error& e) {
-                MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
+                msgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
             }
             db.close();
         } catch (const SqlError& e) {
-            MsgError(QStringLiteral("Hiba: ") + e.message(), this);
+            msgError(QStringLiteral("Hiba: ") + e.message(), this);
         }
     }
     QSqlDatabase::removeDatabase(kListConnection);
@@ -885,14 +885,14 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
         return false;
     if (isZip(fileName)) {
         QString err;
-        if (!ZipOneFile(fileName, sqlFile, err)) {
-            MsgError(QStringLiteral("Hiba az archiválás közben\n") + err, this);
+        if (!zipOneFile(fileName, sqlFile, err)) {
+            msgError(QStringLiteral("Hiba az archiválás közben\n") + err, this);
             return false;
         }
         QFile::remove(sqlFile);
     }
     if (!leftOut.isEmpty())
-        MsgInfo(BackupLeftOutText(leftOut), this);
+        msgInfo(backupLeftOutText(leftOut), this);
     return true;
 }
 
@@ -906,11 +906,11 @@ bool Tfrm_Adatbazis::teljesMentes(const QString& fileName) {
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok =
-        TeljesMentes(DumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName, err);
+        TeljesMentes(dumpProgram(edDump_->text()), rowText(rows_.at(cur).p), fileName, err);
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (!ok)
-        MsgError(QStringLiteral("Hiba: ") + err, this);
+        msgError(QStringLiteral("Hiba: ") + err, this);
     return ok;
 }
 
@@ -927,7 +927,7 @@ void Tfrm_Adatbazis::uj() {
     TConStr p;
     p.port = QStringLiteral("3306");
     dlg.setProfil(p);
-    if (ExecPlaced(&dlg, false) == QDialog::Accepted)
+    if (execPlaced(&dlg, false) == QDialog::Accepted)
         ujSor(dlg.profil());
 }
 
@@ -937,7 +937,7 @@ void Tfrm_Adatbazis::szerkeszt() {
         return;
     Tfrm_Adatbazis_Szerkeszt dlg(this);
     dlg.setProfil(rows_.at(cur).p);
-    if (ExecPlaced(&dlg, false) == QDialog::Accepted)
+    if (execPlaced(&dlg, false) == QDialog::Accepted)
         modosit(dlg.profil());
 }
 
@@ -982,7 +982,7 @@ void Tfrm_Adatbazis::askTeljesMentes() {
 void AdatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owner) {
     chosen.clear();
     if (!Beall.Rendszergazda) {
-        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
+        msgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
         return;
     }
     Tfrm_Adatbazis dlg(mayEdit, mayChoose, owner);
@@ -990,10 +990,10 @@ void AdatbazisLista(bool mayEdit, bool mayChoose, QString& chosen, QWidget* owne
         IniFile ini(IniPath);
         dlg.load(ini);
     }
-    ExecPlaced(&dlg, true);
+    execPlaced(&dlg, true);
     IniFile ini(IniPath);
     dlg.save(ini);
     if (!ini.save())
-        MsgError(QStringLiteral("A beállítások nem menthetők: ") + IniPath, owner);
+        msgError(QStringLiteral("A beállítások nem menthetők: ") + IniPath, owner);
     chosen = dlg.chosen();
 }

@@ -20,7 +20,7 @@ class QWidget;
 
 // The INSERT IGNORE statements of one table: batches of 99 rows, then 100
 // rows each; lines joined by CR LF; empty for a table without rows.
-QString TableDumpSql(QSqlDatabase db, const QString& table);
+QString tableDumpSql(QSqlDatabase db, const QString& table);
 // Writes the dump of every base table of the connection's database to
 // FileName (created or replaced): per table "TRUNCATE t;" and its INSERT
 // statements (the document headers emptied first and written last, after
@@ -31,16 +31,16 @@ QString TableDumpSql(QSqlDatabase db, const QString& table);
 // it may not read not at all. Returns what was left out (empty when
 // nothing), also named in the file's first line. Throws SqlError on a
 // server error and std::runtime_error when the file cannot be written.
-QStringList BackupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName);
+QStringList backupDump(QSqlDatabase db, QProgressBar* progress, const QString& fileName);
 // The message that names what a backup left out.
-QString BackupLeftOutText(const QStringList& leftOut);
+QString backupLeftOutText(const QStringList& leftOut);
 
 // Puts File into a new zip archive ZipName (replacing it) under its bare
 // name, at the highest compression. False and ErrMsg on failure.
-bool ZipOneFile(const QString& zipName, const QString& file, QString& errMsg);
+bool zipOneFile(const QString& zipName, const QString& file, QString& errMsg);
 
 // The dump program: the stored path, else mariadb-dump or mysqldump from PATH.
-QString DumpProgram(const QString& stored);
+QString dumpProgram(const QString& stored);
 // Runs the dump program over the profile's database into FileName (zipped
 // when FileName ends in ".zip"). The password reaches the program through a
 // private option file, never its command line. Waits for it; false and

@@ -26,7 +26,7 @@ QPushButton* button(QDialogButtonBox* box, const QString& caption,
 bool saveIni(const IniFile& ini) {
     if (ini.save())
         return true;
-    MsgError(QStringLiteral("A beállítások nem menthetők: ") + ini.path());
+    msgError(QStringLiteral("A beállítások nem menthetők: ") + ini.path());
     return false;
 }
 
@@ -75,12 +75,12 @@ bool Tfrm_Init::teszt() {
     bool isNumber = false;
     edPort_->text().trimmed().toInt(&isNumber);
     if (!isNumber) {
-        MsgError(QStringLiteral("Hiba: a port csak egész szám lehet."), this);
+        msgError(QStringLiteral("Hiba: a port csak egész szám lehet."), this);
         return false;
     }
     QString err;
-    if (!ConStrTest(profil(), err)) {
-        MsgError(QStringLiteral("Hiba: ") + err, this);
+    if (!conStrTest(profil(), err)) {
+        msgError(QStringLiteral("Hiba: ") + err, this);
         return false;
     }
     btRendben_->setEnabled(true);
@@ -90,9 +90,9 @@ bool Tfrm_Init::teszt() {
 
 int Tfrm_Init::ment(IniFile& ini) {
     bool kept = true;
-    const int n = ConStrAddNew(ini, profil(), &kept);
+    const int n = conStrAddNew(ini, profil(), &kept);
     if (n > 0 && !kept)
-        MsgWarning(QStringLiteral("A jelszót nem sikerült biztonságosan tárolni."), this);
+        msgWarning(QStringLiteral("A jelszót nem sikerült biztonságosan tárolni."), this);
     stored_ = n;
     return n;
 }
@@ -119,7 +119,7 @@ void Tfrm_Init::keyPressEvent(QKeyEvent* e) {
 
 bool AdatbazisBeallit(QString& profile, int& index, QWidget* owner) {
     Tfrm_Init dlg(owner);
-    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
+    if (execPlaced(&dlg, false) != QDialog::Accepted)
         return false;
     profile = dlg.profil();
     index = dlg.stored();
@@ -158,8 +158,8 @@ bool Tfrm_AdatbazisNyit::tesztSor(int row) {
     if (row < 0 || row >= profiles_.size())
         return false;
     QString err;
-    if (!ConStrTest(profiles_.at(row), err)) {
-        MsgError(QStringLiteral("Hiba: ") + err, this);
+    if (!conStrTest(profiles_.at(row), err)) {
+        msgError(QStringLiteral("Hiba: ") + err, this);
         return false;
     }
     return true;
@@ -220,7 +220,7 @@ int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles,
     if (dlg.egyetlenJo()) {
         result = 0;
     } else {
-        ExecPlaced(&dlg, true);
+        execPlaced(&dlg, true);
         result = dlg.result();
     }
     if (newProfile)
@@ -232,7 +232,7 @@ int AdatbazisNyitValaszt(const QString& listText, const QStringList& profiles,
 
 bool ConStrValaszt(QString& profile, int& index) {
     IniFile ini(IniPath);
-    if (ConStrMigrate(ini) > 0)
+    if (conStrMigrate(ini) > 0)
         saveIni(ini);
     const QList<ConStrEntry> entries = ConStrChoosable(ini);
     if (entries.isEmpty()) {
@@ -244,7 +244,7 @@ bool ConStrValaszt(QString& profile, int& index) {
         profiles << e.profile;
     QString newProfile;
     int newIndex = 0;
-    const int r = AdatbazisNyitValaszt(ConStrListText(entries), profiles,
+    const int r = AdatbazisNyitValaszt(conStrListText(entries), profiles,
                                        QStringLiteral("Pennar program adatbázis választás"),
                                        &newProfile, &newIndex);
     if (r < 0)

@@ -100,7 +100,7 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent) : QDialog(parent) {
     buildOnline();
     buildVestora();
 
-    SaveCancelLayout(this, tabs_, [this] { return mentes(); });
+    saveCancelLayout(this, tabs_, [this] { return mentes(); });
     // The pages scroll, so their own size hint says little: a size that
     // shows a page whole on a 1366 x 768 screen.
     resize(900, 680);
@@ -659,7 +659,7 @@ void Tfrm_Beallit::refuse(QWidget* w, const QString& message) {
         if (tabs_->widget(i)->isAncestorOf(w))
             tabs_->setCurrentIndex(i);
     w->setFocus();
-    MsgError(message, this);
+    msgError(message, this);
 }
 
 bool Tfrm_Beallit::folderReady(QLineEdit* w, const QString& caption) {
@@ -710,8 +710,8 @@ bool Tfrm_Beallit::mentes() {
     } catch (const std::exception& e) {
         // The statements carry their values bound, so the text names no secret.
         const QString detail = QString::fromUtf8(e.what());
-        AppErrLogWrite(QStringLiteral("Hiba az adatok mentése során: ") + detail);
-        MsgError(QStringLiteral("Hiba az adatok mentése során\n") + detail, this);
+        appErrLogWrite(QStringLiteral("Hiba az adatok mentése során: ") + detail);
+        msgError(QStringLiteral("Hiba az adatok mentése során\n") + detail, this);
         return false;
     }
 
@@ -729,7 +729,7 @@ bool Tfrm_Beallit::mentes() {
     Beall.AktivFul = qMax(0, aktivFul_->checkedId());
     Beall.Pic1 = field(QStringLiteral("Pic1"))->text().trimmed();
     Beall.Pic2 = field(QStringLiteral("Pic2"))->text().trimmed();
-    MsgWarning(kRestart, this);
+    msgWarning(kRestart, this);
     return true;
 }
 
@@ -738,10 +738,10 @@ void BeallitSzerkeszt(QWidget* parent) {
     try {
         dlg.betolt();
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiba a beállítások olvasása során: ") +
+        msgError(QStringLiteral("Hiba a beállítások olvasása során: ") +
                      QString::fromUtf8(e.what()),
                  parent);
         return;
     }
-    ExecPlaced(&dlg, true);
+    execPlaced(&dlg, true);
 }

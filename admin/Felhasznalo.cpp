@@ -38,7 +38,7 @@ const QString kNincs = QStringLiteral("Nincs megadva");
 const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 
 QString siteName(const QVariant& telephely) {
-    return SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
+    return sqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
                   {VarIntDef(telephely, 0)}, kNincs);
 }
 
@@ -55,7 +55,7 @@ QSqlRecord withPasswordSlot(QSqlRecord rec) {
 }
 
 QSqlRecord emptyUserRecord() {
-    QSqlRecord rec = MainDb().record(QStringLiteral("vw_felhasznalo"));
+    QSqlRecord rec = mainDb().record(QStringLiteral("vw_felhasznalo"));
     if (rec.isEmpty())
         throw SqlError(QStringLiteral("A felhasználók nem olvashatók"), 0);
     return withPasswordSlot(rec);
@@ -71,7 +71,7 @@ const char* const kMentettJogok[] = {
 bool refuseNonAdmin(QWidget* owner) {
     if (Beall.Rendszergazda)
         return false;
-    MsgError(kNoRight, owner);
+    msgError(kNoRight, owner);
     return true;
 }
 
@@ -178,7 +178,7 @@ QSqlRecord Tfrm_FelhasznaloSzerkeszt::row() const {
     r.setValue(QStringLiteral("felhasznalo"), edKod_->text().trimmed());
     r.setValue(QStringLiteral("felhasznalo_nev"), edNev_->text());
     for (QCheckBox* cb : checks_)
-        r.setValue(cb->objectName(), BoolToIN(cb->isChecked()));
+        r.setValue(cb->objectName(), boolToIN(cb->isChecked()));
     return r;
 }
 
@@ -222,20 +222,20 @@ bool Tfrm_FelhasznaloSzerkeszt::ment() {
         r.value(kJelszo).toString(),
     };
     if (r.value(QStringLiteral("felhasznalo")).toString().isEmpty()) {
-        MsgError(QStringLiteral("Hiányos adat megadás"), this);
+        msgError(QStringLiteral("Hiányos adat megadás"), this);
         return false;
     }
     try {
-        SqlExec(sql, values);
+        sqlExec(sql, values);
     } catch (const SqlError& e) {
         const QString dup =
-            DuplicateKeyText(e, [](const QString&) { return QStringLiteral("Felhasználó kódja"); });
+            duplicateKeyText(e, [](const QString&) { return QStringLiteral("Felhasználó kódja"); });
         if (!dup.isEmpty())
-            MsgError(dup, this);
-        else if (e.number() == 1142 || db::IsConflict(e.number()))
-            MsgError(e.message(), this);
+            msgError(dup, this);
+        else if (e.number() == 1142 || db::isConflict(e.number()))
+            msgError(e.message(), this);
         else
-            MsgError(QStringLiteral("Hiányos adat megadás"), this);
+            msgError(QStringLiteral("Hiányos adat megadás"), this);
         return false;
     }
     row_ = r;
@@ -261,7 +261,7 @@ void Tfrm_FelhasznaloSzerkeszt::keyPressEvent(QKeyEvent* e) {
 bool FelhasznaloSzerkeszt(QSqlRecord& row, bool insert, QWidget* owner) {
     Tfrm_FelhasznaloSzerkeszt dlg(owner);
     dlg.setRow(row, insert);
-    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
+    if (execPlaced(&dlg, false) != QDialog::Accepted)
         return false;
     row = dlg.row();
     return true;
@@ -320,7 +320,7 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent) : QDialog(parent) {
 void Tfrm_Felhasznalo::reload() {
     const QString current = currentRow().value(QStringLiteral("felhasznalo")).toString();
     rows_.clear();
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(
             QStringLiteral("SELECT f.*, t.telephely_nev AS telephely_nev_ FROM vw_felhasznalo f "
                            "LEFT JOIN telephely t ON t.telephely = f.telephely "
@@ -407,9 +407,9 @@ bool Tfrm_Felhasznalo::torol() {
     const QSqlRecord r = currentRow();
     if (r.isEmpty())
         return false;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return false;
-    SqlExec(QStringLiteral("CALL sp_felhasznalo_torol(?);"),
+    sqlExec(QStringLiteral("CALL sp_felhasznalo_torol(?);"),
             {r.value(QStringLiteral("felhasznalo")).toString()});
     reload();
     return true;
@@ -419,5 +419,5 @@ void FelhasznaloLista(QWidget* owner) {
     if (refuseNonAdmin(owner))
         return;
     Tfrm_Felhasznalo dlg(owner);
-    ExecPlaced(&dlg, true);
+    execPlaced(&dlg, true);
 }

@@ -109,7 +109,7 @@ Tfrm_Forditas::Tfrm_Forditas(QWidget* parent) : QDialog(parent) {
 
 void Tfrm_Forditas::reload() {
     rows_.clear();
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral(
             "SELECT ny, nyelv, nyelv1, nyelv2, nyelv3, nyelv4, nyelv5 FROM nyelv ORDER BY nyelv;")))
         throw SqlError::fromQt(q.lastError());
@@ -165,7 +165,7 @@ void Tfrm_Forditas::forditasBeir(int row, const QString& text) {
     // The language picks one of the five columns nyelv1 ... nyelv5.
     if (row < 0 || row >= rows_.size() || lang_ < 1 || lang_ > 5)
         return;
-    SqlExec(QStringLiteral("UPDATE nyelv SET nyelv%1 = ? WHERE ny = ?;").arg(lang_),
+    sqlExec(QStringLiteral("UPDATE nyelv SET nyelv%1 = ? WHERE ny = ?;").arg(lang_),
             {text, rows_.at(row).ny});
     rows_[row].lang[lang_ - 1] = text;
     if (grid_->item(row, 1) && grid_->item(row, 1)->text() != text) {
@@ -184,24 +184,24 @@ void Tfrm_Forditas::cellChanged(QTableWidgetItem* item) {
 int Tfrm_Forditas::import(const QString& fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgError(QStringLiteral("A file nem nyitható meg: ") + fileName, this);
+        msgError(QStringLiteral("A file nem nyitható meg: ") + fileName, this);
         return 0;
     }
     QStringList lines = decodeText(f.readAll()).split(QLatin1Char('\n'));
     const QString delims = QStringLiteral(";|\t");
     int sent = 0;
     // One unit: a file that fails half-way leaves the table as it was.
-    db::RunTransaction(QStringLiteral("a fordítások betöltése"), [&] {
+    db::runTransaction(QStringLiteral("a fordítások betöltése"), [&] {
         sent = 0;
         for (int i = 1; i < lines.size(); ++i) {
             const QString line = lines.at(i).trimmed();
-            const QString source = ExtractField(delims, line, 1);
+            const QString source = extractField(delims, line, 1);
             if (source.isEmpty())
                 continue;
             QVariantList values;
             for (int n = 1; n <= 6; ++n)
-                values << ExtractField(delims, line, n);
-            SqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv,nyelv1,nyelv2,nyelv3,nyelv4,"
+                values << extractField(delims, line, n);
+            sqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv,nyelv1,nyelv2,nyelv3,nyelv4,"
                                    "nyelv5) VALUES (?, ?, ?, ?, ?, ?);"),
                     values);
             ++sent;
@@ -243,9 +243,9 @@ bool Tfrm_Forditas::eventFilter(QObject* watched, QEvent* event) {
 
 void ForditasSzerkeszt(QWidget* owner) {
     if (!Beall.Rendszergazda) {
-        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
+        msgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
         return;
     }
     Tfrm_Forditas dlg(owner);
-    ExecPlaced(&dlg, true);
+    execPlaced(&dlg, true);
 }

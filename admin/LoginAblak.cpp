@@ -71,7 +71,7 @@ void Tfrm_JelszoCsere::keyPressEvent(QKeyEvent* e) {
 
 bool KotelezoJelszoCsere(const QString& name, const QString& current, QString& uj, QWidget* owner) {
     Tfrm_JelszoCsere dlg(name, current, owner);
-    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
+    if (execPlaced(&dlg, false) != QDialog::Accepted)
         return false;
     uj = dlg.uj();
     return true;
@@ -163,5 +163,5 @@ void Tfrm_Login::keyPressEvent(QKeyEvent* e) {
 
 bool LoginAblak() {
     Tfrm_Login dlg;
-    return ExecPlaced(&dlg, false) == QDialog::Accepted;
+    return execPlaced(&dlg, false) == QDialog::Accepted;
 }

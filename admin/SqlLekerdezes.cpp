@@ -49,7 +49,7 @@ QString driverMessage(const QSqlError& e) {
 }
 
 void queryError(const QString& message, QWidget* owner) {
-    MsgError(QStringLiteral("SQL hiba:") + QLatin1Char('\n') + message, owner);
+    msgError(QStringLiteral("SQL hiba:") + QLatin1Char('\n') + message, owner);
 }
 
 // The statement of a query without the final ";" that ends it in the editor.
@@ -172,7 +172,7 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent) {
     layout->addWidget(status_);
 
     query_ = new QSqlQueryModel(this);
-    table_ = new QSqlTableModel(this, MainDb());
+    table_ = new QSqlTableModel(this, mainDb());
     table_->setEditStrategy(QSqlTableModel::OnRowChange);
     loadTables();
 }
@@ -193,7 +193,7 @@ QAction* Tfrm_SQL::addCommand(const char* name, const QString& caption, const QS
 
 void Tfrm_SQL::loadTables() {
     tables_.clear();
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (q.exec(QStringLiteral("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE';"))) {
         while (q.next())
             tables_ << q.value(0).toString();
@@ -209,7 +209,7 @@ QString Tfrm_SQL::sqlFolder() const {
 bool Tfrm_SQL::rightStillHeld() {
     if (SqlKonzolJog())
         return true;
-    MsgWarning(kNoRight, this);
+    msgWarning(kNoRight, this);
     return false;
 }
 
@@ -295,7 +295,7 @@ void Tfrm_SQL::showResult(QAbstractItemModel* model, bool everyColumn100) {
 bool Tfrm_SQL::openQuery(const QString& text, bool everyColumn100) {
     const QString sql = withoutFinalSemicolon(text);
     closeResult();
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     // Decimals as the server's exact text, never through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.exec(sql)) {
@@ -333,7 +333,7 @@ void Tfrm_SQL::openTable(const QString& firstLine) {
     }
     tableMode_ = true;
     resultSql_ = QStringLiteral("SELECT * FROM ") +
-                 MainDb().driver()->escapeIdentifier(name, QSqlDriver::TableName) +
+                 mainDb().driver()->escapeIdentifier(name, QSqlDriver::TableName) +
                  QStringLiteral(";");
     showResult(table_, false);
 }
@@ -379,9 +379,9 @@ QString Tfrm_SQL::selectionOr(const QString& whole) const {
 }
 
 void Tfrm_SQL::runScript(const QString& text) {
-    const SqlScript script = SqlScriptSplit(text);
+    const SqlScript script = sqlScriptSplit(text);
     if (script.statements.isEmpty() && script.rest.trimmed().isEmpty()) {
-        MsgWarning(QStringLiteral("Nincs futtatható utasítás: az SQL szöveg üres."), this);
+        msgWarning(QStringLiteral("Nincs futtatható utasítás: az SQL szöveg üres."), this);
         return;
     }
     progress_->setRange(0, qMax(1, script.lineCount));
@@ -390,12 +390,12 @@ void Tfrm_SQL::runScript(const QString& text) {
     for (const SqlScriptStatement& st : script.statements) {
         progress_->setValue(st.line);
         QApplication::processEvents();
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         if (!q.exec(st.text)) {
             const QString message = driverMessage(q.lastError());
             progress_->setVisible(false);
             progress_->setValue(0);
-            MsgError(QStringLiteral("Hiba: ") + message + QLatin1Char('\n') +
+            msgError(QStringLiteral("Hiba: ") + message + QLatin1Char('\n') +
                          QStringLiteral("A hibás utasítás a(z) %1. sorban kezdődik; "
                                         "a script futása itt megállt.")
                              .arg(st.line),
@@ -407,14 +407,14 @@ void Tfrm_SQL::runScript(const QString& text) {
     progress_->setVisible(false);
     progress_->setValue(0);
     if (!script.rest.trimmed().isEmpty())
-        MsgWarning(QStringLiteral("A(z) %1. sorban kezdődő utasítás nem végződik a határolóval, "
+        msgWarning(QStringLiteral("A(z) %1. sorban kezdődő utasítás nem végződik a határolóval, "
                                   "ezért nem futott le.")
                        .arg(script.restLine),
                    this);
     loadTables();
     if (script.statements.isEmpty())
         return;
-    MsgInfo(QStringLiteral("SQL futtatás kész."), this);
+    msgInfo(QStringLiteral("SQL futtatás kész."), this);
 }
 
 void Tfrm_SQL::UjSql() {
@@ -436,7 +436,7 @@ bool Tfrm_SQL::Megnyit(const QString& fileName) {
     }
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgError(QStringLiteral("A fájl nem nyitható meg: ") + name, this);
+        msgError(QStringLiteral("A fájl nem nyitható meg: ") + name, this);
         return false;
     }
     editor_->setText(QString::fromUtf8(f.readAll()));
@@ -458,9 +458,9 @@ bool Tfrm_SQL::Mentes(const QString& fileName) {
         name = dlg.selectedFiles().first();
     }
     QFile f(name);
-    if (!OpenPrivate(f, QIODevice::WriteOnly | QIODevice::Truncate) ||
+    if (!openPrivate(f, QIODevice::WriteOnly | QIODevice::Truncate) ||
         f.write(editor_->text().toUtf8()) < 0 || !f.flush()) {
-        MsgError(QStringLiteral("A fájl nem írható: ") + name, this);
+        msgError(QStringLiteral("A fájl nem írható: ") + name, this);
         return false;
     }
     fileName_ = name;
@@ -525,9 +525,9 @@ void Tfrm_SQL::Kovetkezo() {
 
 void SqlLekerdezes(QWidget* parent) {
     if (!SqlKonzolJog()) {
-        MsgWarning(kNoRight, parent);
+        msgWarning(kNoRight, parent);
         return;
     }
     Tfrm_SQL frm(parent);
-    ExecPlaced(&frm, true);
+    execPlaced(&frm, true);
 }

@@ -101,14 +101,14 @@ Tfrm_Reg::Tfrm_Reg(QWidget* parent) : QDialog(parent) {
            QStringLiteral("btExchangeMutat"));
     tabs_->addTab(nav, QStringLiteral("NAV Online"));
 
-    SaveCancelLayout(this, tabs_, [this] { return mentes(); });
+    saveCancelLayout(this, tabs_, [this] { return mentes(); });
 }
 
 QLineEdit* Tfrm_Reg::edit(QFormLayout* f, const char* column, const QString& caption) {
     auto* e = new QLineEdit;
     const QString name = QString::fromLatin1(column);
     e->setObjectName(name);
-    ApplyEditMask(e, maskOf(name));
+    applyEditMask(e, maskOf(name));
     fields_ << e;
     captions_.insert(e, caption);
     f->addRow(caption, e);
@@ -143,7 +143,7 @@ void Tfrm_Reg::betolt() {
     for (QLineEdit* e : fields_) {
         const onerow::Column* o = t.column(e->objectName());
         const QString value = onerow::asText(*o, adatok_.sor.values.value(e->objectName()));
-        EditMaskSetText(e, maskOf(e->objectName()), value);
+        editMaskSetText(e, maskOf(e->objectName()), value);
     }
     findChild<QCheckBox*>(QStringLiteral("jovedeki"))
         ->setChecked(adatok_.sor.values.value(QStringLiteral("jovedeki")).toBool());
@@ -164,7 +164,7 @@ void Tfrm_Reg::refuse(QWidget* w, const QString& message) {
         if (tabs_->widget(i)->isAncestorOf(w))
             tabs_->setCurrentIndex(i);
     w->setFocus();
-    MsgError(message, this);
+    msgError(message, this);
 }
 
 bool Tfrm_Reg::mentes() {
@@ -174,7 +174,7 @@ bool Tfrm_Reg::mentes() {
         const onerow::Column* o = t.column(e->objectName());
         const QString caption = e == vallig_ ? valligCaption_->text() : captions_.value(e);
         QVariant value;
-        const QString text = EditMaskText(e, maskOf(e->objectName())).trimmed();
+        const QString text = editMaskText(e, maskOf(e->objectName())).trimmed();
         const QString error = onerow::parse(*o, caption, text, value);
         if (!error.isEmpty()) {
             refuse(e, error);
@@ -211,8 +211,8 @@ bool Tfrm_Reg::mentes() {
     } catch (const std::exception& e) {
         // The statements carry their values bound, so the text names no secret.
         const QString detail = QString::fromUtf8(e.what());
-        AppErrLogWrite(kSaveFailed + QStringLiteral(": ") + detail);
-        MsgError(kSaveFailed + QStringLiteral("\n") + detail, this);
+        appErrLogWrite(kSaveFailed + QStringLiteral(": ") + detail);
+        msgError(kSaveFailed + QStringLiteral("\n") + detail, this);
         return false;
     }
     pwd->clear();
@@ -224,10 +224,10 @@ void TulajdonosSzerkeszt(QWidget* parent) {
     try {
         dlg.betolt();
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiba a tulajdonos adatainak olvasása során: ") +
+        msgError(QStringLiteral("Hiba a tulajdonos adatainak olvasása során: ") +
                      QString::fromUtf8(e.what()),
                  parent);
         return;
     }
-    ExecPlaced(&dlg, false);
+    execPlaced(&dlg, false);
 }

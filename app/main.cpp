@@ -21,11 +21,11 @@ int main(int argc, char** argv) {
     try {
         frm_Main = new Tfrm_Main;
     } catch (const std::exception& e) {
-        MsgError(QString::fromStdString(e.what()));
+        msgError(QString::fromStdString(e.what()));
         return 1;
     }
     if (const QStringList missing = frm_Main->UnhandledCommands(); !missing.isEmpty()) {
-        MsgError(QStringLiteral("Kezelő nélküli parancsok: ") + missing.join(QStringLiteral(", ")));
+        msgError(QStringLiteral("Kezelő nélküli parancsok: ") + missing.join(QStringLiteral(", ")));
         delete frm_Main;
         return 1;
     }
@@ -38,6 +38,6 @@ int main(int argc, char** argv) {
     }
     delete frm_Main;
     frm_Main = nullptr;
-    CloseMainConnection();
+    closeMainConnection();
     return rc;
 }

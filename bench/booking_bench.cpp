@@ -84,7 +84,7 @@ Result parallel(const ConnParams& params, int n, const std::function<void(QSqlDa
         threads.emplace_back(QThread::create([&] {
             const QString name = QStringLiteral("bench_booking_%1").arg(++serial);
             {
-                QSqlDatabase db = OpenNamedConnection(name, params);
+                QSqlDatabase db = openNamedConnection(name, params);
                 if (prepare)
                     prepare(db);
                 ++ready;
@@ -261,7 +261,7 @@ QString flushSetting(QSqlDatabase& db) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const ConnParams params = makeDatabase();
-    QSqlDatabase admin = OpenNamedConnection(QStringLiteral("bench_booking_admin"), params);
+    QSqlDatabase admin = openNamedConnection(QStringLiteral("bench_booking_admin"), params);
     const QString before = flushSetting(admin);
     {
         QSqlQuery q(admin);

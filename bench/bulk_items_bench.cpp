@@ -22,7 +22,7 @@ struct Undo {};
 template <class F> double timedAndRolledBack(F&& work) {
     double seconds = 0;
     try {
-        db::RunTransaction(QStringLiteral("mérés"), [&] {
+        db::runTransaction(QStringLiteral("mérés"), [&] {
             QElapsedTimer t;
             t.start();
             work();
@@ -40,7 +40,7 @@ void BM_Renumber(benchmark::State& state) {
     if (!connectOnce(state))
         return;
     const int n = int(state.range(0));
-    const int items = SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam"), 0);
+    const int items = sqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam"), 0);
     QList<cikkkarb::Atszamozas> list;
     for (int i = 0; i < n; ++i) {
         const int k = 1 + int((qint64(i) * 7919) % qMax(1, items));
@@ -52,7 +52,7 @@ void BM_Renumber(benchmark::State& state) {
         const double s = timedAndRolledBack([&] {
             cikkkarb::Atszamoz(list);
             lines =
-                SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE cikkszam LIKE 'R%'"), 0);
+                sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE cikkszam LIKE 'R%'"), 0);
         });
         state.SetIterationTime(s);
     }

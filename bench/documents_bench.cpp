@@ -56,7 +56,7 @@ const Valaszthato& valaszthato() {
     std::call_once(once, [] {
         const QString name = QStringLiteral("bench_setup");
         {
-            QSqlDatabase db = OpenNamedConnection(name, benchDb());
+            QSqlDatabase db = openNamedConnection(name, benchDb());
             QSqlQuery q(db);
             q.exec(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel > 0 AND torolve = 'N' "
                                   "ORDER BY ugyfel LIMIT 20000"));
@@ -113,7 +113,7 @@ void BM_CreateAndBook(benchmark::State& state) {
     qint64 bookingNs = 0;
     int64_t docs = 0;
     {
-        QSqlDatabase db = OpenNamedConnection(name, params);
+        QSqlDatabase db = openNamedConnection(name, params);
         QSqlQuery q(db);
         QRandomGenerator rnd(uint(state.thread_index() + 1));
         for (auto _ : state) {

@@ -49,10 +49,10 @@ void setUp() {
     static std::once_flag once;
     std::call_once(once, [] {
         static SilentSink sink;
-        SetMsgSink(&sink);
+        setMsgSink(&sink);
         const QString name =
             qEnvironmentVariable("PENNAR_BENCH_EDITOR_DB", QStringLiteral("pennar_bench_editor"));
-        OpenMainConnection(benchFreshDatabase(
+        openMainConnection(benchFreshDatabase(
             name, "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, "
                   "maganszemely, fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', "
                   "'12345678-2-41', 'N', 2, 0);\n"
@@ -77,7 +77,7 @@ int draftWithLines(int n) {
                    .arg(s)
                    .arg(i)
                    .arg(i < n ? "," : ";");
-    SqlExec(sql);
+    sqlExec(sql);
     return s;
 }
 

@@ -45,7 +45,7 @@ QStringList args(int large) {
 std::unique_ptr<Tfrm_Main> startWindow(int large) {
     static SilentSink sink;
     static QTemporaryDir dir;
-    SetMsgSink(&sink);
+    setMsgSink(&sink);
     SegedInitFor(dir.path());
     Beall = TBeall{};
     StartFailed = false;
@@ -69,7 +69,7 @@ void BM_ExportInvoiceList(benchmark::State& state) {
     const QString path = out.filePath(excel ? "szla.xlsx" : "szla.csv");
     qint64 rows = 0;
     for (auto _ : state) {
-        auto src = SqlExportSource(ListaExportSql(*w->lists().dataset(ViewSzla)),
+        auto src = sqlExportSource(ListaExportSql(*w->lists().dataset(ViewSzla)),
                                    ListaExportCountSql(*w->lists().dataset(ViewSzla)));
         rows = excel ? HataroltWriteExcel(*src, path, THataroltOptions{})
                      : HataroltWriteDelimited(*src, path, THataroltOptions{});

@@ -40,7 +40,7 @@ QDate yearTo() {
 QStringList statements(const QString& mode, int firstKey, int lastKey) {
     const SqlCond year{QStringLiteral("dat_kiadva BETWEEN ? AND ?"), {yearFrom(), yearTo()}};
     if (mode == QLatin1String("nav")) {
-        const QString keys = navxml::KeyCondition(firstKey, lastKey);
+        const QString keys = navxml::keyCondition(firstKey, lastKey);
         return {QStringLiteral("SELECT * FROM vw_navszla1 WHERE ") + keys +
                     QStringLiteral(" ORDER BY szla"),
                 QStringLiteral("SELECT * FROM vw_navszla2 WHERE ") + keys +
@@ -50,7 +50,7 @@ QStringList statements(const QString& mode, int firstKey, int lastKey) {
                 QStringLiteral("SELECT * FROM vw_navszla4 WHERE ") + keys +
                     QStringLiteral(" ORDER BY szla")};
     }
-    const QString cond = SqlInline(year);
+    const QString cond = sqlInline(year);
     if (mode == QLatin1String("kulcs"))
         return {QStringLiteral("SELECT * FROM vw_kulcscsv WHERE ") + cond +
                     QStringLiteral(" ORDER BY szla"),
@@ -75,12 +75,12 @@ int main(int argc, char** argv) {
     ConnParams p = benchServerParams();
     p.database = a[2];
     try {
-        OpenMainConnection(p);
+        openMainConnection(p);
         BeallitBetolt();
         const QVariantList year{yearFrom(), yearTo()};
-        const int firstKey = SqlInt(
+        const int firstKey = sqlInt(
             QStringLiteral("SELECT MIN(szla) FROM szla WHERE dat_kiadva BETWEEN ? AND ?"), year, 0);
-        const int lastKey = SqlInt(
+        const int lastKey = sqlInt(
             QStringLiteral("SELECT MAX(szla) FROM szla WHERE dat_kiadva BETWEEN ? AND ?"), year, 0);
         if (a.size() > 3 && a[3] == QLatin1String("--sql")) {
             for (const QString& s : statements(mode, firstKey, lastKey))
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
             const navxml::Result r =
                 navxml::WriteFile({firstKey, lastKey, -1}, true, path, QDate::currentDate());
             if (!r.written()) {
-                std::fprintf(stderr, "%s\n", navxml::ProblemText(r.problems).toUtf8().constData());
+                std::fprintf(stderr, "%s\n", navxml::problemText(r.problems).toUtf8().constData());
                 return 1;
             }
             rows = r.invoices;

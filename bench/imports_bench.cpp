@@ -24,7 +24,7 @@ QByteArray itemFile(int n, const char* price, const QByteArray& name) {
 }
 
 void removeImported() {
-    SqlExec(QStringLiteral("DELETE FROM cikkszam WHERE cikkszam LIKE 'IMPB%'"));
+    sqlExec(QStringLiteral("DELETE FROM cikkszam WHERE cikkszam LIKE 'IMPB%'"));
 }
 
 // Arg 0: N new items inserted; arg 1: 0 new items, 1 the N items updated with a new price,

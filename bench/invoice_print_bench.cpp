@@ -100,7 +100,7 @@ void BM_InvoicePdf(benchmark::State& state) {
     for (auto _ : state) {
         auto report = BuildSzlaReport(data, o);
         const Document doc = Layout(*report);
-        const QString err = WritePdf(doc, path);
+        const QString err = writePdf(doc, path);
         if (!err.isEmpty()) {
             state.SkipWithError(err.toStdString().c_str());
             break;
@@ -177,7 +177,7 @@ void BM_InvoiceSteps(benchmark::State& state) {
         else if (state.range(0) == 1)
             benchmark::DoNotOptimize(Layout(*report));
         else
-            benchmark::DoNotOptimize(WritePdf(doc, path));
+            benchmark::DoNotOptimize(writePdf(doc, path));
     }
 }
 
@@ -193,7 +193,7 @@ void PdfRuns(benchmark::State& state, const QString& path,
              const std::function<std::unique_ptr<Report>()>& build) {
     for (auto _ : state) {
         auto report = build();
-        const QString err = WritePdf(Layout(*report), path);
+        const QString err = writePdf(Layout(*report), path);
         if (!err.isEmpty()) {
             state.SkipWithError(err.toStdString().c_str());
             break;

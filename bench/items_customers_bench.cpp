@@ -91,7 +91,7 @@ void BM_CustomerPickerOpenOnKey(benchmark::State& state) {
     if (!connectOnce(state))
         return;
     Beall.Ugyfeltorzslatszik = true;
-    const int key = SqlInt(QStringLiteral("SELECT MAX(ugyfel) - 5000 FROM ugyfel;"), 1);
+    const int key = sqlInt(QStringLiteral("SELECT MAX(ugyfel) - 5000 FROM ugyfel;"), 1);
     for (auto _ : state) {
         Tfrm_UgyfelValaszt frm(true);
         frm.open(key);

@@ -71,7 +71,7 @@ bool waitForCount(TListDataset* d) {
 // One database: prints "rows=N walk_ms=W peak_mb=M jump_ms=J reads=R held=H".
 int runOne(const QString& db, bool walkToo) {
     SilentSink sink;
-    SetMsgSink(&sink);
+    setMsgSink(&sink);
     QTemporaryDir dir;
     SegedInitFor(dir.path());
     Beall = TBeall{};

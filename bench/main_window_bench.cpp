@@ -52,7 +52,7 @@ double maxRssMb() {
 
 struct Env {
     Env() {
-        SetMsgSink(&sink);
+        setMsgSink(&sink);
         SegedInitFor(dir.path());
     }
     SilentSink sink;
@@ -108,7 +108,7 @@ void BM_StartToFirstList(benchmark::State& state) {
             return;
         }
         benchmark::DoNotOptimize(w.lists().dataset(ViewCikk)->rowCount());
-        CloseMainConnection();
+        closeMainConnection();
     }
     finish(state);
 }

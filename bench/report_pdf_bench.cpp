@@ -128,7 +128,7 @@ Report InvoiceReport(std::shared_ptr<const DataSource> rows) {
     f.add(Label("F2", "Megfelel a 23/2014. (VI. 30.) NGM rendeletben előírtaknak", {40, 1, 110, 4}))
         .setFont("Arial", 6)
         .setTag(999);
-    f.add(PageField(
+    f.add(pageField(
               [](const PageInfo& p) {
                   return QStringLiteral("oldal: %1/%2").arg(p.page).arg(p.pageCount);
               },
@@ -147,7 +147,7 @@ void RenderInvoicePdf(benchmark::State& state) {
         Report r = InvoiceReport(rows);
         Document doc = Layout(r);
         pages = doc.pageCount();
-        if (!WritePdf(doc, path).isEmpty())
+        if (!writePdf(doc, path).isEmpty())
             state.SkipWithError("PDF write failed");
     }
     state.SetItemsProcessed(state.iterations());

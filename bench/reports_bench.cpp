@@ -69,14 +69,14 @@ bool useDb(benchmark::State& state) {
     static CountingOutput output;
     const int large = int(state.range(0));
     if (open != large) {
-        SetMsgSink(&sink);
-        SetPrintOutput(&output);
+        setMsgSink(&sink);
+        setPrintOutput(&output);
         SetNyomValasztAblak([](QString&, bool) { return g_choice; });
         ConnParams p = benchServerParams();
         p.database = dbName(large);
         try {
-            CloseMainConnection();
-            OpenMainConnection(p);
+            closeMainConnection();
+            openMainConnection(p);
             BeallitBetolt();
         } catch (const std::exception& e) {
             state.SkipWithError((std::string("no benchmark database: ") + e.what()).c_str());
@@ -88,7 +88,7 @@ bool useDb(benchmark::State& state) {
 }
 
 int lastPages() {
-    return static_cast<CountingOutput&>(CurrentPrintOutput()).pages;
+    return static_cast<CountingOutput&>(currentPrintOutput()).pages;
 }
 
 // The year up to today: the generated documents reach back three years.
@@ -134,13 +134,13 @@ template <class W> void timeWindow(benchmark::State& state, const std::function<
 
 // The customer and the item with the most documents of the year.
 int busiestCustomer() {
-    return SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE dat_kiadva BETWEEN ? AND ? "
+    return sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE dat_kiadva BETWEEN ? AND ? "
                                  "GROUP BY ugyfel ORDER BY COUNT(*) DESC, ugyfel LIMIT 1;"),
                   {yearFrom(), yearTo()}, 0);
 }
 
 QString busiestItem() {
-    return SqlStr(QStringLiteral("SELECT cikkszam FROM szla_sor WHERE szla > "
+    return sqlStr(QStringLiteral("SELECT cikkszam FROM szla_sor WHERE szla > "
                                  "(SELECT MAX(szla) - 20000 FROM szla) GROUP BY cikkszam "
                                  "ORDER BY COUNT(*) DESC, cikkszam LIMIT 1;"),
                   {}, QString());

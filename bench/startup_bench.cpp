@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
             rc = QApplication::exec();
         }
     } catch (const std::exception& e) {
-        MsgError(QString::fromStdString(e.what()));
+        msgError(QString::fromStdString(e.what()));
     }
     const qint64 painted = t.elapsed();
     std::fprintf(stderr,
@@ -51,6 +51,6 @@ int main(int argc, char** argv) {
                  static_cast<long long>(painted - started));
     delete frm_Main;
     frm_Main = nullptr;
-    CloseMainConnection();
+    closeMainConnection();
     return rc;
 }

@@ -29,7 +29,7 @@ QAction* AblakParancs(QWidget* w, QToolBar* bar, const char* name, const QString
 }
 
 void ModelNyit(QSqlQueryModel* model, const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.prepare(sql))
         throw SqlError::fromQt(q.lastError());
     for (const QVariant& v : values)

@@ -91,7 +91,7 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
                               ossz))
             return -1;
         if (c->netto.isZero()) {
-            MsgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), owner);
+            msgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), owner);
             return -1;
         }
         db = Beall.Alapnetto
@@ -117,7 +117,7 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
         }
     }
     if (c->eloleg && (db * ar.ar).isNegative()) {
-        MsgError(QStringLiteral("Előleg jóváírást csak az eredeti számla kiválasztásával lehet "
+        msgError(QStringLiteral("Előleg jóváírást csak az eredeti számla kiválasztásával lehet "
                                 "készíteni."),
                  owner);
         return -1;
@@ -138,7 +138,7 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
     // The header and its line are stored together or not at all.
     const int key = docdata::DocumentStore().create(fej, {sor});
     if (key <= 0) {
-        MsgError(QStringLiteral("Hiba a számla létrehozása közben."), owner);
+        msgError(QStringLiteral("Hiba a számla létrehozása közben."), owner);
         return -1;
     }
     SzlaCsomBeallit(key);
@@ -155,26 +155,26 @@ int SzlaSztornoz(int szla, QWidget* owner) {
     // under the row's lock when it cancels.
     const std::optional<docdata::Document> d = store.read(szla);
     if (d && d->cancelled) {
-        MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
+        msgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
         return -1;
     }
     const QDate kiadva = d ? d->issued : QDate();
     if (!Beall.Rendszergazda && Beall.Sztornocsakma && kiadva.isValid() && d &&
         kiadva < d->serverToday) {
-        MsgError(QStringLiteral("Csak aznapi bizonylat sztornózható."), owner);
+        msgError(QStringLiteral("Csak aznapi bizonylat sztornózható."), owner);
         return -1;
     }
     if (!d || !d->booked) {
-        MsgError(QStringLiteral("A bizonylat még nem lett lezárva, nem sztornózható!"), owner);
+        msgError(QStringLiteral("A bizonylat még nem lett lezárva, nem sztornózható!"), owner);
         return -1;
     }
     if (!kindHas(d->kind, KindFlag::OriginalInvoice)) {
-        MsgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
+        msgError(QStringLiteral("Csak eredeti számla sztornózható!"), owner);
         return -1;
     }
-    if (docdata::FirstInt(QStringLiteral("SELECT MAX(eredeti) FROM szla WHERE eredeti = ?"), {szla},
+    if (docdata::firstInt(QStringLiteral("SELECT MAX(eredeti) FROM szla WHERE eredeti = ?"), {szla},
                           0) >= 1) {
-        MsgError(QStringLiteral("Ebből a számlából már módosítás készült, nem sztornózható."),
+        msgError(QStringLiteral("Ebből a számlából már módosítás készült, nem sztornózható."),
                  owner);
         return -1;
     }
@@ -187,7 +187,7 @@ int SzlaSztornoz(int szla, QWidget* owner) {
     try {
         uj = store.cancel(szla, Beall.Felhasznalo);
     } catch (const SqlError& e) {
-        MsgError(e.message(), owner);
+        msgError(e.message(), owner);
         return -1;
     }
     if (uj <= 0)
@@ -200,20 +200,20 @@ int SzlaSztornoz(int szla, QWidget* owner) {
 bool BizSztornoz(int szla, bool csakSzallitolevel, QWidget* owner) {
     const std::optional<docdata::Document> d = header(szla);
     if (csakSzallitolevel && !isKind(d ? d->kind : QString(), DocKind::DeliveryNote)) {
-        MsgError(QStringLiteral("Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz "
+        msgError(QStringLiteral("Csak 'N' kódos bizonylat sztornózható. Számla sztornózáshoz "
                                 "válassza ki a számlát."),
                  owner);
         return false;
     }
     if (d && d->cancelled) {
-        MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
+        msgError(QStringLiteral("A bizonylat már sztornózva lett!"), owner);
         return false;
     }
     try {
-        db::RunTransaction(SzlaMunka(szla, QStringLiteral("sztornózása")),
+        db::runTransaction(SzlaMunka(szla, QStringLiteral("sztornózása")),
                            [&] { docdata::DocumentStore().cancelOther(szla); });
     } catch (const SqlError& e) {
-        MsgError(e.message(), owner);
+        msgError(e.message(), owner);
         return false;
     }
     return true;
@@ -224,14 +224,14 @@ bool BizKonyvel(int szla, int nezet, QWidget* owner) {
     if (nezet == 2) {
         QString uzenet;
         if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
-            MsgError(uzenet, owner);
+            msgError(uzenet, owner);
             return false;
         }
         return SzlaKonyvel(szla, false, owner);
     }
     if (nezet == 6) {
         if (!isKind(tip, DocKind::DeliveryNote)) {
-            MsgError(QStringLiteral("Nyisd meg az eredeti számlát, csak azzal együtt "
+            msgError(QStringLiteral("Nyisd meg az eredeti számlát, csak azzal együtt "
                                     "könyvelhető."),
                      owner);
             return false;
@@ -250,7 +250,7 @@ int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
             continue;
         QString uzenet;
         if (documentOutput().PirelEllenoriz(szla, uzenet) >= 0) {
-            MsgError(uzenet, owner);
+            msgError(uzenet, owner);
             break;
         }
         if (SzlaKonyvel(szla, false, owner))
@@ -261,11 +261,11 @@ int BizKonyvelOsszes(const QList<int>& szlak, QWidget* owner) {
 
 int SzlaUjMasolat(int szla, QWidget* owner) {
     if (isKind(kindOf(szla), DocKind::Cancelling)) {
-        MsgError(QStringLiteral("Érvénytelenítő okirat nem másolható, használd az eredetit."),
+        msgError(QStringLiteral("Érvénytelenítő okirat nem másolható, használd az eredetit."),
                  owner);
         return -1;
     }
-    if (!MsgYesNo(QStringLiteral("Biztosan elkészítsem az új számlát az aktuális alapján?"),
+    if (!msgYesNo(QStringLiteral("Biztosan elkészítsem az új számlát az aktuális alapján?"),
                   QStringLiteral("Megerősítés"), owner))
         return -1;
     const std::optional<docdata::Document> forras = docdata::DocumentStore().read(szla);
@@ -286,10 +286,10 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
     // One of two fixed table names; the key travels bound.
     const QString tabla =
         isDraftDocument(szla) ? QStringLiteral("szla_sor1") : QStringLiteral("szla_sor");
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    ExecBound(q,
+    execBound(q,
               QStringLiteral("SELECT %1.*,cikkszam.kategoria FROM %1 LEFT JOIN cikkszam ON "
                              "(%1.cikkszam = cikkszam.cikkszam) WHERE szla = ? ORDER BY 1,2")
                   .arg(tabla),
@@ -314,11 +314,11 @@ int SzlaJovairas(int szla, QWidget* owner) {
     if (szla > 0) {
         const std::optional<docdata::Document> d = header(szla);
         if (d && !d->booked) {
-            MsgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
+            msgError(QStringLiteral("Könyveletlen számlából nem készíthető jóváírás."), owner);
             return -1;
         }
         if (!kindHas(d ? d->kind : QString(), KindFlag::OriginalInvoice)) {
-            MsgError(
+            msgError(
                 QStringLiteral("Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\")."),
                 owner);
             return -1;

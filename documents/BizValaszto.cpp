@@ -21,7 +21,7 @@ namespace {
 // and the dialog shown again with it.
 bool szamBeker(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp d;
-    d.setup(caption, prompt, FormatFloatDelphi(BizMennyisegFormatum(), value), false);
+    d.setup(caption, prompt, formatFloatDelphi(BizMennyisegFormatum(), value), false);
     for (;;) {
         if (BizExec(d) != QDialog::Accepted)
             return false;

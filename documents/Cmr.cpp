@@ -264,7 +264,7 @@ bool Tfrm_Cmr::ment() {
                 it.key().startsWith(QLatin1String("raksuly_"))) {
                 const auto d = Amount(e->text());
                 if (!d) {
-                    MsgError(QStringLiteral("Nem szám: ") + e->text(), this);
+                    msgError(QStringLiteral("Nem szám: ") + e->text(), this);
                     e->setFocus();
                     return false;
                 }

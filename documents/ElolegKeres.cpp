@@ -57,7 +57,7 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int col) { sortBy(model_->record().fieldName(col)); });
 
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.prepare(QStringLiteral("SELECT * FROM vw_pireleloleg WHERE szla = :pszla ORDER BY 1;"));
     q.bindValue(QStringLiteral(":pszla"), szla_);
     if (!q.exec())
@@ -76,14 +76,14 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
                            "db, egysar FROM vw_pirelelolegkeres"),
             QStringLiteral("WHERE (1=1)"), QStringLiteral("ORDER BY 1, 2")};
     where_ = SqlBuilder().add(QStringLiteral("(ugyfel = ?)"), ugyfel_).cond();
-    SqlSetWhere(sql_, where_.text, true);
+    sqlSetWhere(sql_, where_.text, true);
     reopen();
 }
 
 void Tfrm_ElolegKeres::reopen() {
     // The search words and the customer travel as bound values.
-    QSqlQuery q(MainDb());
-    ExecBound(q, sql_.join(QLatin1Char('\n')), where_.values);
+    QSqlQuery q(mainDb());
+    execBound(q, sql_.join(QLatin1Char('\n')), where_.values);
     model_->setQuery(std::move(q));
     if (model_->lastError().isValid())
         throw SqlError::fromQt(model_->lastError());
@@ -101,7 +101,7 @@ void Tfrm_ElolegKeres::reopen() {
 void Tfrm_ElolegKeres::search(const QString& text) {
     where_ = SqlBuilder::allOf({SqlBuilder().add(QStringLiteral("ugyfel = ?"), ugyfel_).cond(),
                                 LikeWordsCond(QStringLiteral("szlastr;cikkszam_nev"), text)});
-    SqlSetWhere(sql_, where_.text, true);
+    sqlSetWhere(sql_, where_.text, true);
     reopen();
     for (int r = 0; r < model_->rowCount(); ++r) {
         if (model_->record(r).value(sortField_).toString().startsWith(text, Qt::CaseInsensitive)) {
@@ -115,7 +115,7 @@ void Tfrm_ElolegKeres::sortBy(const QString& field) {
     if (field.isEmpty())
         return;
     sortField_ = field;
-    SqlSetOrder(sql_, field);
+    sqlSetOrder(sql_, field);
     reopen();
 }
 
@@ -146,7 +146,7 @@ QString Tfrm_ElolegKeres::lineText() const {
 }
 
 bool ElolegSzlaValaszt(int szla) {
-    const int n = docdata::FirstInt(
+    const int n = docdata::firstInt(
         QStringLiteral("SELECT COUNT(*) FROM vw_pireleloleg WHERE szla = ?"), {szla}, 0);
     for (int i = 0; i < n; ++i) {
         Tfrm_ElolegKeres w(szla);

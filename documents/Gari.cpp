@@ -86,8 +86,8 @@ Tfrm_Gari::Tfrm_Gari(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
     numbers_->horizontalHeader()->setStretchLastSection(true);
     main->addWidget(split, 1);
     reread();
-    GridColumnShares(lines_, {0.1, 0.6, 0.15, 0.15});
-    GridMarkColumn(lines_, 0);
+    gridColumnShares(lines_, {0.1, 0.6, 0.15, 0.15});
+    gridMarkColumn(lines_, 0);
     connect(lines_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { readNumbers(); });
     resize(820, 480);
@@ -128,7 +128,7 @@ int Tfrm_Gari::aktualisSor() const {
 
 void Tfrm_Gari::hozzaad() {
     QStringList lines;
-    if (!GetMemoLines(QStringLiteral("Gyártási szám"), lines,
+    if (!getMemoLines(QStringLiteral("Gyártási szám"), lines,
                       QStringLiteral("Add meg a gyártási számokat soronként egyet.")))
         return;
     hozzaadSorok(lines);

@@ -55,7 +55,7 @@ bool isEnter(const QKeyEvent* k) {
 // A number as the settings' pattern shows it, with the decimal mark of the
 // locale, so that the quantity check of "OK" reads an untouched preset.
 QString localeNumber(const QString& format, const Decimal& x) {
-    QString t = FormatFloatDelphi(format, x);
+    QString t = formatFloatDelphi(format, x);
     const QString mark = QLocale().decimalPoint();
     if (mark != QLatin1String("."))
         t.replace(QLatin1Char('.'), mark);
@@ -78,7 +78,7 @@ void checkOnLeave(QDialog* d, QLineEdit* field, const QEvent* e) {
 } // namespace
 
 std::optional<Decimal> BeirtSzam(const QString& text) {
-    QString t = RemoveSpaces(text);
+    QString t = removeSpaces(text);
     t.remove(QChar(0x00A0));
     return Decimal::Parse(t);
 }
@@ -86,7 +86,7 @@ std::optional<Decimal> BeirtSzam(const QString& text) {
 bool SzamMezoRendben(QLineEdit* field, QWidget* parent) {
     if (BeirtSzam(field->text()))
         return true;
-    MsgError(QStringLiteral("Nem megfelelő érték."), parent);
+    msgError(QStringLiteral("Nem megfelelő érték."), parent);
     field->setFocus();
     field->selectAll();
     return false;
@@ -135,7 +135,7 @@ Tfrm_InpSzamSzoveg::Tfrm_InpSzamSzoveg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_InpSzamSzoveg"));
     setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
                                  "QDateEdit:focus { background-color: %1; }")
-                      .arg(FocusColor().name()));
+                      .arg(focusColor().name()));
     auto* lay = new QVBoxLayout(this);
     prompt_ = new QLabel(this);
     qty_ = new TNumEdit(this);
@@ -177,14 +177,14 @@ void Tfrm_InpSzamSzoveg::setup(const QString& caption, const QString& prompt, co
 }
 
 void Tfrm_InpSzamSzoveg::showEvent(QShowEvent* e) {
-    DialogPosLoad(this);
+    dialogPosLoad(this);
     QDialog::showEvent(e);
     qty_->setFocus(Qt::TabFocusReason);
     qty_->selectAll();
 }
 
 void Tfrm_InpSzamSzoveg::done(int r) {
-    DialogPosSave(this);
+    dialogPosSave(this);
     QDialog::done(r);
 }
 
@@ -203,7 +203,7 @@ bool Tfrm_InpSzamSzoveg::eventFilter(QObject* obj, QEvent* e) {
             if (qobject_cast<QPushButton*>(obj) || obj != QApplication::focusWidget())
                 return false;
             if (auto* w = qobject_cast<QWidget*>(obj)) {
-                FocusNextField(w);
+                focusNextField(w);
                 return true;
             }
         }
@@ -214,11 +214,11 @@ bool Tfrm_InpSzamSzoveg::eventFilter(QObject* obj, QEvent* e) {
 bool Tfrm_InpSzamSzoveg::elfogad() {
     // The locale's own decimal mark only; no group marks, which the lenient
     // reading of the result would read otherwise.
-    const QString t = RemoveSpaces(qty_->text());
+    const QString t = removeSpaces(qty_->text());
     const QString mark = QRegularExpression::escape(QLocale().decimalPoint());
     static const QString minta = QStringLiteral("^-?([0-9]+(%1[0-9]*)?|%1[0-9]+)$");
     if (!QRegularExpression(minta.arg(mark)).match(t).hasMatch()) {
-        MsgError(QStringLiteral("Nem megfelelő érték."), this);
+        msgError(QStringLiteral("Nem megfelelő érték."), this);
         qty_->setFocus();
         qty_->selectAll();
         return false;
@@ -246,7 +246,7 @@ bool InpSzamSzovegAblak(const QString& caption, const QString& prompt, Decimal& 
                         QString& remark, const QString& nameLabel, const QString& remarkLabel) {
     Tfrm_InpSzamSzoveg w;
     w.setup(caption, prompt, qty, name, remark, nameLabel, remarkLabel);
-    ApplyFontSize(&w);
+    applyFontSize(&w);
     if (BizExec(w) != QDialog::Accepted)
         return false;
     qty = w.qty();
@@ -261,7 +261,7 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_InpBrutNet"));
     setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
                                  "QDateEdit:focus { background-color: %1; }")
-                      .arg(FocusColor().name()));
+                      .arg(focusColor().name()));
     auto* lay = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     lay->addWidget(tabs_);
@@ -335,7 +335,7 @@ Tfrm_InpBrutNet::Tfrm_InpBrutNet(QWidget* parent) : QDialog(parent) {
 }
 
 QString Tfrm_InpBrutNet::fmt(const Decimal& x) const {
-    return FormatFloatDelphi(penzFormat_.isEmpty() ? Beall.Formatft : penzFormat_, x);
+    return formatFloatDelphi(penzFormat_.isEmpty() ? Beall.Formatft : penzFormat_, x);
 }
 
 QString Tfrm_InpBrutNet::mezo(const Decimal& x) const {
@@ -422,7 +422,7 @@ void Tfrm_InpBrutNet::refreshFromNet(const Decimal& n) {
     const Decimal g = n * (Decimal(100) + rate_) * Decimal::FromUnits(1, 2);
     grossNetLine_->setText(QStringLiteral("Nettó áron: ") + fmt(n));
     netDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(price_ - n));
-    gross_->setText(FormatFloatDelphi(QStringLiteral("########0.00000"), g));
+    gross_->setText(formatFloatDelphi(QStringLiteral("########0.00000"), g));
     netGrossLine_->setText(QStringLiteral("Bruttó áron: ") + fmt(g));
     grossDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(g0 - g));
 }
@@ -432,7 +432,7 @@ void Tfrm_InpBrutNet::refreshFromGross(const Decimal& g) {
     const Decimal n = BeirtAr{g, true}.netto(rate_);
     netGrossLine_->setText(QStringLiteral("Bruttó áron: ") + fmt(g));
     grossDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(g0 - g));
-    net_->setText(FormatFloatDelphi(QStringLiteral("########0.00000"), n));
+    net_->setText(formatFloatDelphi(QStringLiteral("########0.00000"), n));
     grossNetLine_->setText(QStringLiteral("Nettó áron: ") + fmt(n));
     netDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(price_ - n));
 }
@@ -490,10 +490,10 @@ bool runPrice(const QString& caption, const QString& prompt, const Decimal& pric
               const Decimal& rate, bool& netEntry, bool second, const QString& penzFormat) {
     Tfrm_InpBrutNet w;
     w.setup(caption, prompt, price, rate, netEntry, second, penzFormat);
-    DialogPosLoad(&w);
-    ApplyFontSize(&w);
+    dialogPosLoad(&w);
+    applyFontSize(&w);
     const int r = BizExec(w);
-    DialogPosSave(&w);
+    dialogPosSave(&w);
     if (r != QDialog::Accepted)
         return false;
     result = w.result();
@@ -533,7 +533,7 @@ Tfrm_Afa::Tfrm_Afa(QWidget* parent) : QDialog(parent) {
     lay->addLayout(okCancel(this, &ok));
     ok->setObjectName(QStringLiteral("ok"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    InstallDialogKeys(this, ok);
+    installDialogKeys(this, ok);
 }
 
 bool AfaTartalomKerdes(int ugyfel) {
@@ -549,10 +549,10 @@ bool AfaTartalomValaszt(bool& fa, int ugyfel) {
     if (!AfaTartalomKerdes(ugyfel))
         return true;
     Tfrm_Afa w;
-    DialogPosLoad(&w);
-    ApplyFontSize(&w);
+    dialogPosLoad(&w);
+    applyFontSize(&w);
     const int r = BizExec(w);
-    DialogPosSave(&w);
+    dialogPosSave(&w);
     if (r != QDialog::Accepted)
         return false;
     fa = w.reverse()->isChecked();

@@ -23,7 +23,7 @@
 namespace {
 
 QString money(const Decimal& d) {
-    return FormatFloatWidened(Beall.Formatft, d);
+    return formatFloatWidened(Beall.Formatft, d);
 }
 
 QLineEdit* readOnlyField(QWidget* parent, const QString& name) {
@@ -93,7 +93,7 @@ Tfrm_Kifizet::Tfrm_Kifizet(int szla, QWidget* parent) : QDialog(parent), szla_(s
         withdraw_->hide();
         date_->setDate(ServerDate());
     }
-    InstallDialogKeys(this, s->paidFlag ? withdraw_ : ok_);
+    installDialogKeys(this, s->paidFlag ? withdraw_ : ok_);
 }
 
 void Tfrm_Kifizet::pay() {
@@ -117,13 +117,13 @@ void Tfrm_Kifizet::withdraw() {
 }
 
 void Tfrm_Kifizet::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this);
+    applyFontSize(this);
+    dialogPosLoad(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_Kifizet::done(int r) {
-    DialogPosSave(this);
+    dialogPosSave(this);
     QDialog::done(r);
 }
 
@@ -132,7 +132,7 @@ bool SzlaKifizet(int szla, QWidget* owner) {
     if (!s)
         return false;
     if (s->cancelled)
-        MsgWarning(QStringLiteral("Sztornó bizonylat kifizetés általában nem helyes"), owner);
+        msgWarning(QStringLiteral("Sztornó bizonylat kifizetés általában nem helyes"), owner);
     Tfrm_Kifizet f(szla, owner);
     if (!f.loaded())
         return false;
@@ -145,7 +145,7 @@ bool SzlaReszKifizet(int szla, QWidget* owner) {
         return false;
     const Decimal open = s->open();
     if (open <= Decimal()) {
-        MsgError(QStringLiteral("Számla már fizetve lett."), owner);
+        msgError(QStringLiteral("Számla már fizetve lett."), owner);
         return false;
     }
     Decimal amount = open;
@@ -153,20 +153,20 @@ bool SzlaReszKifizet(int szla, QWidget* owner) {
                   amount))
         return false;
     if (amount <= Decimal()) {
-        MsgError(QStringLiteral("Az összegnek nullánál nagyobbnak kell lennie."), owner);
+        msgError(QStringLiteral("Az összegnek nullánál nagyobbnak kell lennie."), owner);
         return false;
     }
     if (amount > open) {
-        MsgError(QStringLiteral("Túl nagy összeg."), owner);
+        msgError(QStringLiteral("Túl nagy összeg."), owner);
         return false;
     }
     if (s->cancelled)
-        MsgWarning(QStringLiteral("Sztornó bizonylat kifizetés általában nem helyes"), owner);
+        msgWarning(QStringLiteral("Sztornó bizonylat kifizetés általában nem helyes"), owner);
     const docdata::PaymentResult r =
         docdata::DocumentStore().pay(szla, amount, ServerDate(), QString(), Beall.Felhasznalo);
     // Another workstation paid part of it meanwhile: what was not due is told.
     if (r.rest > Decimal())
-        MsgWarning(QStringLiteral("A számlán közben kevesebb maradt fizetendő: az összegből %1 "
+        msgWarning(QStringLiteral("A számlán közben kevesebb maradt fizetendő: az összegből %1 "
                                   "nem került rá.")
                        .arg(money(r.rest)),
                    owner);
@@ -184,17 +184,17 @@ bool TartozasTorlesztes(int ugyfel, const QString& currency, QWidget* owner) {
                   QStringLiteral("Add meg az összeget (%1)").arg(currency), amount))
         return false;
     if (amount <= Decimal()) {
-        MsgError(QStringLiteral("Az összegnek nullánál nagyobbnak kell lennie."), owner);
+        msgError(QStringLiteral("Az összegnek nullánál nagyobbnak kell lennie."), owner);
         return false;
     }
     const docdata::RepaymentResult r = store.repayDebt(ugyfel, currency, amount, ServerDate(),
                                                        voucher.trimmed(), Beall.Felhasznalo);
     if (r.rest > Decimal())
-        MsgWarning(QStringLiteral("Kifizetés kész. A befizetésből %1 %2 nem került számlára: az "
+        msgWarning(QStringLiteral("Kifizetés kész. A befizetésből %1 %2 nem került számlára: az "
                                   "ügyfélnek nincs több nyitott számlája.")
                        .arg(money(r.rest), currency),
                    owner);
     else
-        MsgInfo(QStringLiteral("Kifizetés kész."), owner);
+        msgInfo(QStringLiteral("Kifizetés kész."), owner);
     return true;
 }

@@ -105,9 +105,9 @@ QString SzlaPdfNev(int szla, bool nameOnly) {
 }
 
 void SzlaAdatBetolt(int szla, TSzla& rec) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
-    ExecBound(q,
+    execBound(q,
               QStringLiteral("SELECT sz.szla,sz.szlatip,sz.vat,sz.fa,sz.afas,sz.szla_orsz,u.nyelv,"
                              "sz.storno,sz.nemkellafaterhat FROM szla sz JOIN ugyfel u ON "
                              "(sz.ugyfel = u.ugyfel) WHERE sz.szla = ?"),
@@ -177,7 +177,7 @@ QString UgyfelNev(int ugyfel) {
 }
 
 int UgyfelKeresKod(int ugyfelkod) {
-    const int k = docdata::FirstInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = ?"),
+    const int k = docdata::firstInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = ?"),
                                     {ugyfelkod}, -1);
     return k == 0 ? -1 : k;
 }
@@ -230,7 +230,7 @@ Decimal AfakodKulcs(int afakod) {
 }
 
 int AfakulcsKod(const Decimal& afakulcs) {
-    return docdata::FirstInt(
+    return docdata::firstInt(
         QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakulcs = CAST(? AS DECIMAL(9,4))"),
         {afakulcs.ToString()}, 0);
 }
@@ -257,14 +257,14 @@ bool voucherOk(const docdata::Document& d, QWidget* owner) {
     const QList<docdata::DocumentLine> sorok = docdata::DocumentStore().lines(d.key, false);
     if (std::any_of(sorok.begin(), sorok.end(),
                     [](const docdata::DocumentLine& l) { return l.vatCode != 7; })) {
-        MsgError(QStringLiteral("Számviteli bizonylaton csak ATK áfa kódos termék "
+        msgError(QStringLiteral("Számviteli bizonylaton csak ATK áfa kódos termék "
                                 "szerepeltethető."),
                  owner);
         return false;
     }
     const QString& pirel = d.paymentMethod;
     if (pirel != QLatin1String("TRANSFER") && pirel != QLatin1String("CASH")) {
-        MsgError(QStringLiteral("Számviteli bizonylat csak KP, vagy Utalásos fizetési mód "
+        msgError(QStringLiteral("Számviteli bizonylat csak KP, vagy Utalásos fizetési mód "
                                 "lehetséges."),
                  owner);
         return false;
@@ -316,7 +316,7 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
     store.markUploadFailed(modositott);
     const QString eredetiSzam = szamOf(modositott);
     if (SzlaKonyvelt(sajat))
-        MsgWarning(QStringLiteral("Mindkét bizonylat könyvelve: %1 és az eredeti számla %2.\r\n"
+        msgWarning(QStringLiteral("Mindkét bizonylat könyvelve: %1 és az eredeti számla %2.\r\n"
                                   "A NAV-nak egyiket sem sikerült beküldeni. Oka: %3\r\n"
                                   "Mindkettő a beküldendők között vár: a program magától újra "
                                   "beküldi őket, amint a NAV elérhető és a beállítások rendben "
@@ -324,7 +324,7 @@ Eredeti eredetiFeltolt(int modositott, int sajat, QWidget* owner) {
                        .arg(szamOf(sajat), eredetiSzam, uzenet),
                    owner);
     else
-        MsgError(QStringLiteral("Az eredeti számla (%1) még nincs beküldve a NAV-nak, és most sem "
+        msgError(QStringLiteral("Az eredeti számla (%1) még nincs beküldve a NAV-nak, és most sem "
                                 "sikerült. Oka: %2\r\nEzért ez a bizonylat nincs könyvelve. ")
                          .arg(eredetiSzam, uzenet) +
                      kUjraKuldi,
@@ -342,13 +342,13 @@ bool sajatFeltolt(int szla, QWidget* owner) {
     case Feltoltes::Kesz:
         return true;
     case Feltoltes::MasikJelenti:
-        MsgInfo(uzenet, owner);
+        msgInfo(uzenet, owner);
         return true;
     case Feltoltes::Hiba:
         break;
     }
     docdata::DocumentStore().markUploadFailed(szla);
-    MsgWarning(QStringLiteral("A bizonylat könyvelve, száma: %1.\r\nA NAV-nak nem sikerült "
+    msgWarning(QStringLiteral("A bizonylat könyvelve, száma: %1.\r\nA NAV-nak nem sikerült "
                               "beküldeni. Oka: %2\r\n")
                        .arg(szamOf(szla), uzenet) +
                    kUjraKuldi,
@@ -360,7 +360,7 @@ bool sajatFeltolt(int szla, QWidget* owner) {
 // original; the status poll reports it once the original is in.
 void eredetiUtanJelentik(int eredeti, QWidget* owner) {
     const QString szam = SzlaSzamSzoveg(eredeti);
-    MsgInfo(QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
+    msgInfo(QStringLiteral("Az eredeti számlát (%1) egy másik munkaállomás jelenti éppen. A "
                            "bizonylat könyvelve; jelentése az eredeti számla után, automatikusan "
                            "történik.")
                 .arg(szam),
@@ -397,18 +397,18 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
     // and finds a document another workstation booked meanwhile booked.
     const std::optional<docdata::Document> d = store.read(szla);
     if (!d) {
-        MsgError(QStringLiteral("A bizonylat nem létezik."), owner);
+        msgError(QStringLiteral("A bizonylat nem létezik."), owner);
         return false;
     }
     if (d->booked) {
-        MsgError(QStringLiteral("A bizonylat már könyvelve lett."), owner);
+        msgError(QStringLiteral("A bizonylat már könyvelve lett."), owner);
         return false;
     }
     if (Beall.Csaksajat && d->user != Beall.Felhasznalo) {
-        MsgError(QStringLiteral("Másik felhasználó bizonylata."), owner);
+        msgError(QStringLiteral("Másik felhasználó bizonylata."), owner);
         return false;
     }
-    if (d->draftLines == 0 && !MsgYesNo(QStringLiteral("Számlának nincsenek tételei. Folytatod?"),
+    if (d->draftLines == 0 && !msgYesNo(QStringLiteral("Számlának nincsenek tételei. Folytatod?"),
                                         QStringLiteral("Hiba"), owner))
         return false;
     // A document numbered at booking is issued on the booking day: the
@@ -418,7 +418,7 @@ bool SzlaKonyvel(int szla, bool kellPirel, QWidget* owner) {
     const qint64 elteres =
         kiadva.isValid() && d->fulfilled.isValid() ? std::abs(kiadva.daysTo(d->fulfilled)) : 0;
     if (elteres > 15 &&
-        !MsgYesNo(QStringLiteral("Teljesítés dátuma 15 napnál többel eltér a kiadás dátumától. "
+        !msgYesNo(QStringLiteral("Teljesítés dátuma 15 napnál többel eltér a kiadás dátumától. "
                                  "Folytatod?"),
                   QStringLiteral("Szabálytalan számla"), owner))
         return false;
@@ -460,11 +460,11 @@ bool SzlaKonyveltFeltolt(int szla, QWidget* owner) {
 }
 
 bool SzlaModositasEll(int szla, QWidget* owner, bool ask) {
-    if (docdata::FirstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ?"), {szla},
+    if (docdata::firstInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE eredeti = ?"), {szla},
                           0) <= 0)
         return true;
     if (!ask)
         return false;
-    return MsgYesNo(QStringLiteral("Erről a számláról már készült módosítás. Folytatod?"),
+    return msgYesNo(QStringLiteral("Erről a számláról már készült módosítás. Folytatod?"),
                     QStringLiteral("Módosítás figyelmeztetés"), owner);
 }

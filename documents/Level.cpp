@@ -52,7 +52,7 @@ Tfrm_Level::Tfrm_Level(const QString& recipient, const QString& subject, const Q
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Enter walks from field to field (a line break in the body), Esc
     // cancels; the field with the focus is painted.
-    InstallDialogKeys(this, send_);
+    installDialogKeys(this, send_);
     resize(640, 480);
 }
 
@@ -60,7 +60,7 @@ void Tfrm_Level::kuldes() {
     const int rc = MapiMailSend(subject_->text(), body_->toPlainText(), QString(), QString(),
                                 QString(), QString(), recipient_->text());
     if (rc != MailOk) {
-        MsgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + MapiMailHiba(rc), this);
+        msgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + MapiMailHiba(rc), this);
         return;
     }
     accept();
@@ -68,6 +68,6 @@ void Tfrm_Level::kuldes() {
 
 void LevelKuld(const QString& recipient, const QString& subject, const QString& body) {
     Tfrm_Level w(recipient, subject, body, QApplication::activeWindow());
-    ExecPlaced(&w, true);
+    execPlaced(&w, true);
     Beall.KEmil = w.cimzett()->text();
 }

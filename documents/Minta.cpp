@@ -136,7 +136,7 @@ bool MintaAdatok(QString& nev, bool& kedv, QString& vat, bool upper) {
     if (!Valasztok().szoveg(QStringLiteral("Minta"), QStringLiteral("Add meg a minta nevét"), nev,
                             !upper, 50))
         return false;
-    const int k = MsgYesNoCancel(QStringLiteral("Figyelembe kell venni a vevő kedvezményét?"),
+    const int k = msgYesNoCancel(QStringLiteral("Figyelembe kell venni a vevő kedvezményét?"),
                                  QStringLiteral("Kérdés"));
     if (k != IdYes && k != IdNo)
         return false;
@@ -148,7 +148,7 @@ bool MintaAdatok(QString& nev, bool& kedv, QString& vat, bool upper) {
 
 // The price question and inputs of a line; false when one is cancelled.
 bool SorAdatok(docdata::MintaSor& s) {
-    const int k = MsgYesNoCancel(QStringLiteral("Figyelembe kell venni a cikk aktuális árát?"),
+    const int k = msgYesNoCancel(QStringLiteral("Figyelembe kell venni a cikk aktuális árát?"),
                                  QStringLiteral("Kérdés"));
     if (k != IdYes && k != IdNo)
         return false;
@@ -183,7 +183,7 @@ void Tfrm_Minta::uj() {
     docdata::MintaSor s;
     s.minta = aktualis();
     s.cikkszam = kod;
-    s.megjegyzes = SqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = ?"),
+    s.megjegyzes = sqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = ?"),
                           {kod}, QString());
     if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést!"),
                             s.megjegyzes, true, 255))
@@ -237,7 +237,7 @@ void Tfrm_Minta::torol() {
     if (m <= 0)
         return;
     if (tabs_->currentIndex() == 0) {
-        if (MsgYesNo(QStringLiteral("Valóban töröljem a mintát?"), QStringLiteral("Megerősítés"),
+        if (msgYesNo(QStringLiteral("Valóban töröljem a mintát?"), QStringLiteral("Megerősítés"),
                      this)) {
             store.remove(m);
             reread(-1, -1);
@@ -246,7 +246,7 @@ void Tfrm_Minta::torol() {
     }
     const int sor = aktualisSor();
     if (sor > 0 &&
-        MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this)) {
+        msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this)) {
         store.removeLine(m, sor);
         reread(m, sor);
     }
@@ -265,7 +265,7 @@ void Tfrm_Minta::nyomtat(bool print) {
 
 int MintaValaszt(bool pickMode) {
     if (pickMode && docdata::MintaStore().count() == 1)
-        return SqlInt(QStringLiteral("SELECT minta FROM minta"), -1);
+        return sqlInt(QStringLiteral("SELECT minta FROM minta"), -1);
     Tfrm_Minta w(pickMode, QApplication::activeWindow());
     return w.exec() == QDialog::Accepted ? w.aktualis() : -1;
 }
@@ -274,6 +274,6 @@ int SzlaMintabol(int minta, int ugyfel, bool fa) {
     const int key =
         docdata::MintaStore().szamla(minta, ugyfel, fa, Beall.Felhasznalo, Beall.Telephely);
     if (key <= 0)
-        MsgError(QStringLiteral("Hiba a számla létrehozása közben."));
+        msgError(QStringLiteral("Hiba a számla létrehozása közben."));
     return key > 0 ? key : -1;
 }

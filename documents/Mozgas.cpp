@@ -103,7 +103,7 @@ Tfrm_Mozgas::Tfrm_Mozgas(const QString& szlatip, int szla, QWidget* parent)
     setWindowTitle(QStringLiteral("Számla készítés"));
     setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
                                  "QDateEdit:focus { background-color: %1; }")
-                      .arg(FocusColor().name()));
+                      .arg(focusColor().name()));
     build();
     buildActions();
     kotesekBeallit();
@@ -128,7 +128,7 @@ bool Tfrm_Mozgas::eventFilter(QObject* watched, QEvent* e) {
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view()->isVisible())
         return QDialog::eventFilter(watched, e);
     // The picker buttons beside the fields are reached by Tab.
-    FocusNextField(w, true);
+    focusNextField(w, true);
     return true;
 }
 
@@ -463,7 +463,7 @@ void Tfrm_Mozgas::betolt() {
     vatMode_->setText(fa_ ? QStringLiteral("Fordított (FA)") : QStringLiteral("Normál ÁFÁ-s"));
     QString nev;
     FiztipBetolt(doc_.paymentType, fiztip_, nev);
-    SqlFillDBCombo(tbank_, QStringLiteral("SELECT DISTINCT tbank FROM szla ORDER BY 1;"),
+    sqlFillDBCombo(tbank_, QStringLiteral("SELECT DISTINCT tbank FROM szla ORDER BY 1;"),
                    QString());
     mutat();
     // A draft shows its draft lines, a booked document its booked ones.
@@ -590,7 +590,7 @@ void Tfrm_Mozgas::setFej(const QString& field, const QVariant& v) {
 // The record's own rules before it is written.
 void Tfrm_Mozgas::onPost() {
     const auto ures = [](const QString& s) {
-        return KeepChars(QStringLiteral("0123456789"), s).isEmpty();
+        return keepChars(QStringLiteral("0123456789"), s).isEmpty();
     };
     const QString& tol = doc_.periodFrom;
     const QString& ig = doc_.periodTo;
@@ -616,7 +616,7 @@ bool Tfrm_Mozgas::konyveltDb() const {
 bool Tfrm_Mozgas::fejIras(bool osszesit) {
     const docdata::SaveResult r = docdata::DocumentStore().saveHeader(doc_, mentesUtan_, osszesit);
     if (r == docdata::SaveResult::ChangedElsewhere) {
-        MsgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
+        msgError(QStringLiteral("A bizonylatot időközben más módosította, a módosítás nem került "
                                 "mentésre."),
                  this);
         return false;
@@ -636,7 +636,7 @@ bool Tfrm_Mozgas::FejMent() {
     }
     tarol();
     if (doc_.customerName.isEmpty()) {
-        MsgError(QStringLiteral("Ügyfél megadása kötelező"), this);
+        msgError(QStringLiteral("Ügyfél megadása kötelező"), this);
         return false;
     }
     if (!doc_.privatePerson)
@@ -755,14 +755,14 @@ void Tfrm_Mozgas::fiztipValaszt() {
     // The paid amount shown until the save; the server keeps the stored one
     // (the total for a paid-at-once type, else what the payments recorded)
     // when the save recomputes the totals.
-    if (MsgYesNo(QStringLiteral("Módosítsam a számla megjegyzést is?"),
+    if (msgYesNo(QStringLiteral("Módosítsam a számla megjegyzést is?"),
                  QStringLiteral("Megerősítés"), this))
         doc_.remark = rec.Megjegyzes;
     doc_.fulfilled = Beall.Teljkiad ? ma : ma.addDays(rec.Fizhat);
     teljPicker_->setDate(doc_.fulfilled);
     hataridoPicker_->setDate(doc_.due);
     mutat();
-    FocusNextField(fiztipGomb_);
+    focusNextField(fiztipGomb_);
 }
 
 void Tfrm_Mozgas::szallevGeneral() {
@@ -821,7 +821,7 @@ void Tfrm_Mozgas::devizaValaszt() {
     const QString alap = Beall.Alapvat.isEmpty() ? QStringLiteral("HUF") : Beall.Alapvat;
     if (rate <= Decimal() && kod != alap) {
         // A zero multiplier would make the home-currency VAT of the document 0.
-        MsgError(QStringLiteral("A devizanemnek nincs érvényes árfolyama: ") + kod, this);
+        msgError(QStringLiteral("A devizanemnek nincs érvényes árfolyama: ") + kod, this);
         return;
     }
     tarol();
@@ -854,12 +854,12 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
     QString uzenet;
     const QString adoszam = doc_.taxNumber;
     if (!AdoszamLekerdez(adoszam, a, uzenet, this)) {
-        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
                  this);
         return;
     }
-    MsgInfo(QStringLiteral("Adószám rendben."), this);
-    if (OnlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
+    msgInfo(QStringLiteral("Adószám rendben."), this);
+    if (onlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return;
     if (doc_.customerName.isEmpty())
         doc_.customerName = a.Nev;
@@ -876,9 +876,9 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
     // customer's own tax number; another firm's number must not rewrite it.
     const QDate ma = ServerDate();
     const masterdata::UgyfelStore customers;
-    db::RunTransaction(QStringLiteral("az ügyfél adatainak mentése"), [&] {
+    db::runTransaction(QStringLiteral("az ügyfél adatainak mentése"), [&] {
         const std::optional<masterdata::Ugyfel> u = customers.read(ugyfel_);
-        if (!u || OnlyDigits(u->adoszam) != OnlyDigits(adoszam))
+        if (!u || onlyDigits(u->adoszam) != onlyDigits(adoszam))
             return;
         db::BoundValues values;
         for (const auto& [f, v] : mezok)
@@ -894,7 +894,7 @@ void Tfrm_Mozgas::ezFa() {
         foglaltLett();
         return;
     }
-    if (!MsgYesNo(QStringLiteral("Ez valóban FA számla?"), QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(QStringLiteral("Ez valóban FA számla?"), QStringLiteral("Megerősítés"), this))
         return;
     const int kod = Beall.Afakod_fa > 0 ? Beall.Afakod_fa : 21;
     tarol();
@@ -936,14 +936,14 @@ void Tfrm_Mozgas::konyvel() {
     docdata::DocumentStore store;
     const std::optional<docdata::Document> elotte = store.read(szla_);
     if (!Beall.Rendszergazda && (!elotte || elotte->user != Beall.Felhasznalo)) {
-        MsgError(QStringLiteral("Másik felhasználó bizonylata."), this);
+        msgError(QStringLiteral("Másik felhasználó bizonylata."), this);
         return;
     }
     if (!mentElotte())
         return;
     // The save changes the header, never its lines: the count read above holds.
     if (elotte->draftLines == 0) {
-        MsgError(QStringLiteral("Számlának nincsenek tételei."), this);
+        msgError(QStringLiteral("Számlának nincsenek tételei."), this);
         return;
     }
     bool kesz = false;
@@ -974,7 +974,7 @@ void Tfrm_Mozgas::konyvel() {
         if (bejelentendo) {
             QString uzenet;
             if (documentOutput().PirelEllenoriz(szla_, uzenet) >= 0) {
-                MsgError(uzenet, this);
+                msgError(uzenet, this);
                 return;
             }
         }
@@ -1056,7 +1056,7 @@ int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
     if (szla == -1) {
         szla = SzlaLetrehoz(szlatip, ugyfel, fa);
         if (szla == -1) {
-            MsgError(QStringLiteral("Hiba a számla létrehozása közben."));
+            msgError(QStringLiteral("Hiba a számla létrehozása közben."));
             return -1;
         }
     }
@@ -1064,10 +1064,10 @@ int SzlaSzerkeszt(const QString& szlatip, int szla, int ugyfel, bool fa) {
         docdata::DocumentStore().setSupplierNumber(szla, bejovo);
     Tfrm_Mozgas w(szlatip, szla);
     w.betolt();
-    ApplyFontSize(&w);
-    DialogPosLoad(&w, true);
+    applyFontSize(&w);
+    dialogPosLoad(&w, true);
     BizExec(w);
-    DialogPosSave(&w, true);
+    dialogPosSave(&w, true);
     if (w.cmrResult())
         documentOutput().SzlaCmrKeszit(szla);
     return szla;

@@ -74,8 +74,8 @@ QVariant SorModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::EditRole)
         return x.ToString();
     if (col == 2)
-        return FormatFloatDelphi(QStringLiteral("0.##"), x);
-    return FormatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
+        return formatFloatDelphi(QStringLiteral("0.##"), x);
+    return formatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
 }
 
 QVariant SorModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -150,9 +150,9 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     (void)afakodKell;
     // A new item and the line that takes it are stored together or not at all.
     bool added = false;
-    db::RunTransaction(SzlaMunka(szla_, QStringLiteral("tételének felvétele")), [&] {
+    db::runTransaction(SzlaMunka(szla_, QStringLiteral("tételének felvétele")), [&] {
         added = false;
-        const QString code = masterdata::ItemForLine(item);
+        const QString code = masterdata::itemForLine(item);
         if (code.isEmpty())
             return;
         SzlaSorHozza(szla_, kod, code, nev, QString(), db, ar, 0, megj, brutto);
@@ -195,7 +195,7 @@ bool Tfrm_Mozgas::UjSor() {
                               ossz))
             return false;
         if (cikk.Netto.isZero()) {
-            MsgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), this);
+            msgError(QStringLiteral("A termék nettó ára 0, a mennyiség nem számolható."), this);
             return false;
         }
         // The quantity to the three decimals a line holds: the net total
@@ -262,7 +262,7 @@ void Tfrm_Mozgas::torol() {
     const int sor = currentSor();
     if (sor <= 0)
         return;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
     docdata::DocumentStore().deleteLine(szla_, sor);
     sorokNyit(qMin(sor, sorCount() - 1));
@@ -445,8 +445,8 @@ QString Tfrm_Mozgas::vagolapSzoveg() const {
     QStringList out;
     const QString f = QStringLiteral("###########0.00000");
     for (const docdata::DocumentLine& l : lines_->lines())
-        out << l.item + QLatin1Char('|') + FormatFloatDelphi(f, l.quantity) + QLatin1Char('|') +
-                   FormatFloatDelphi(f, l.unitPrice) + QLatin1Char('|') +
+        out << l.item + QLatin1Char('|') + formatFloatDelphi(f, l.quantity) + QLatin1Char('|') +
+                   formatFloatDelphi(f, l.unitPrice) + QLatin1Char('|') +
                    QString::number(l.vatCode) + QLatin1Char('|') + l.name + QLatin1Char('|') +
                    l.remark + QLatin1Char('|') + l.category + QLatin1Char('|') + l.tariff +
                    QLatin1Char('|');

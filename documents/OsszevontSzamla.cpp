@@ -44,7 +44,7 @@ QString kindOf(int view) {
 }
 
 QString money(const Decimal& d) {
-    return FormatFloatWidened(Beall.Formatft, d);
+    return formatFloatWidened(Beall.Formatft, d);
 }
 
 // The list's rows: amounts in the money format, marked rows light green.
@@ -167,7 +167,7 @@ void Tfrm_OsszevontSzamla::refreshTotals() {
     QVariantList values{marks_.gep()};
     values += base.values;
     const QList<QSqlRecord> rows =
-        SqlRowsExact(QStringLiteral("SELECT COALESCE(SUM(IF(j.szla IS NULL, 0, v.netto)), 0), "
+        sqlRowsExact(QStringLiteral("SELECT COALESCE(SUM(IF(j.szla IS NULL, 0, v.netto)), 0), "
                                     "COALESCE(SUM(IF(j.szla IS NULL, 0, v.brutto)), 0), "
                                     "COALESCE(SUM(v.netto), 0), COALESCE(SUM(v.brutto), 0) "
                                     "FROM vw_osszevontszla v LEFT JOIN szla_osszjelol j ON "
@@ -206,14 +206,14 @@ void Tfrm_OsszevontSzamla::osszes(bool mark) {
 
 void Tfrm_OsszevontSzamla::keszit() {
     if (currentSzla() <= 0) {
-        MsgError(QStringLiteral("Nincs kiszámlázható tétel"), this);
+        msgError(QStringLiteral("Nincs kiszámlázható tétel"), this);
         return;
     }
     if (marks_.markedCount() == 0) {
-        MsgError(QStringLiteral("Nincs tétel jelölve"), this);
+        msgError(QStringLiteral("Nincs tétel jelölve"), this);
         return;
     }
-    if (!MsgYesNo(QStringLiteral("Valóban elkészítsem a számlát?"), QStringLiteral("Megerősítés"),
+    if (!msgYesNo(QStringLiteral("Valóban elkészítsem a számlát?"), QStringLiteral("Megerősítés"),
                   this))
         return;
     bool fa = false;
@@ -226,17 +226,17 @@ void Tfrm_OsszevontSzamla::keszit() {
     case docdata::CombineError::None:
         break;
     case docdata::CombineError::NothingMarked:
-        MsgError(QStringLiteral("Nincs tétel jelölve"), this);
+        msgError(QStringLiteral("Nincs tétel jelölve"), this);
         reopen();
         return;
     case docdata::CombineError::FulfilledElsewhere:
-        MsgError(QStringLiteral("Ezt a bizonylatot közben egy másik munkahelyen teljesítették."),
+        msgError(QStringLiteral("Ezt a bizonylatot közben egy másik munkahelyen teljesítették."),
                  this);
         marks_.dropStale();
         reopen();
         return;
     case docdata::CombineError::MixedCurrencies:
-        MsgError(QStringLiteral("A jelölt bizonylatok devizaneme eltér, nem kerülhetnek egy "
+        msgError(QStringLiteral("A jelölt bizonylatok devizaneme eltér, nem kerülhetnek egy "
                                 "számlára."),
                  this);
         return;
@@ -288,9 +288,9 @@ bool Tfrm_OsszevontSzamla::marked(int row) const {
 
 int OsszevontSzlaKeszit(int kind, int ugyfel, const QString& name) {
     Tfrm_OsszevontSzamla w(kind, ugyfel, name);
-    DialogPosLoad(&w);
-    ApplyFontSize(&w);
+    dialogPosLoad(&w);
+    applyFontSize(&w);
     const int r = BizExec(w);
-    DialogPosSave(&w);
+    dialogPosSave(&w);
     return r == QDialog::Accepted ? w.result() : -1;
 }

@@ -38,12 +38,12 @@ namespace {
 const QString kFields =
     QStringLiteral("cikkszam;cikkszam_nev;ugyfel_nev;sormegj;kovetkezo;legutobb");
 
-QString CurrentPeriod() {
+QString currentPeriod() {
     return QDate::currentDate().toString(QStringLiteral("yyyyMM"));
 }
 
 // "yyyymm" read as the last day of that month; invalid when it is none.
-QDate PeriodEnd(const QString& period) {
+QDate periodEnd(const QString& period) {
     bool okY = false, okM = false;
     const int y = period.left(4).toInt(&okY);
     const int m = period.mid(4, 2).toInt(&okM);
@@ -94,7 +94,7 @@ Tfrm_Rendszeres::Tfrm_Rendszeres(QWidget* parent) : QDialog(parent) {
     connect(s0, &QAction::triggered, this,
             [this] { szures(QString(), {}, QStringLiteral("aSzur0")); });
     connect(s1, &QAction::triggered, this, [this] {
-        QString p = CurrentPeriod();
+        QString p = currentPeriod();
         if (!Valasztok().szoveg(QStringLiteral("Időszak"),
                                 QStringLiteral("Add meg az időszakot ééééhh formában"), p, true,
                                 -1))
@@ -169,7 +169,7 @@ Tfrm_Rendszeres::Tfrm_Rendszeres(QWidget* parent) : QDialog(parent) {
         const QString f = list_->columnField(col);
         if (f.isEmpty())
             return;
-        SqlSetOrder(list_->sql(), f);
+        sqlSetOrder(list_->sql(), f);
         list_->setMarkedColumn(col);
         reopen();
     });
@@ -199,10 +199,10 @@ void Tfrm_Rendszeres::updateTotal() {
     QString sql = QStringLiteral("SELECT SUM(db * netto) FROM vw_rendszeres");
     if (!c.text.isEmpty())
         sql += QStringLiteral(" WHERE ") + c.text;
-    const QList<QSqlRecord> rows = SqlRowsExact(sql, c.values);
+    const QList<QSqlRecord> rows = sqlRowsExact(sql, c.values);
     const Decimal sum = rows.isEmpty() ? Decimal() : Decimal::FromVariant(rows.first().value(0));
     total_->setText(QStringLiteral("Összesen: ") +
-                    ListNumberText(sum.ToString(), Beall.Formatft, 2));
+                    listNumberText(sum.ToString(), Beall.Formatft, 2));
 }
 
 QString Tfrm_Rendszeres::osszesen() const {
@@ -253,13 +253,13 @@ void Tfrm_Rendszeres::torol() {
     const QVariant k = list_->currentKey();
     if (!k.isValid())
         return;
-    if (MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         docdata::RendszeresStore().remove(k);
     reopen();
 }
 
 void Tfrm_Rendszeres::general() {
-    QString period = CurrentPeriod();
+    QString period = currentPeriod();
     auto after = [this] {
         reopen();
         if (MainWindow().documentListOpen())
@@ -269,8 +269,8 @@ void Tfrm_Rendszeres::general() {
                             QStringLiteral("Add meg az időszakot ééééhh formában"), period, true,
                             -1))
         return;
-    if (!PeriodEnd(period).isValid()) {
-        MsgError(QStringLiteral("Érvénytelen időszak: ") + period, this);
+    if (!periodEnd(period).isValid()) {
+        msgError(QStringLiteral("Érvénytelen időszak: ") + period, this);
         return;
     }
     const int mode = InpRadio(0,
@@ -281,7 +281,7 @@ void Tfrm_Rendszeres::general() {
         return;
     QString kind;
     SzlaTipBeker(kind);
-    if (kind.isEmpty() || !MsgYesNo(QStringLiteral("Valóban generálod a rendszeres tételeket?"),
+    if (kind.isEmpty() || !msgYesNo(QStringLiteral("Valóban generálod a rendszeres tételeket?"),
                                     QStringLiteral("Megerősítés"), this)) {
         after();
         return;
@@ -291,13 +291,13 @@ void Tfrm_Rendszeres::general() {
 }
 
 int Tfrm_Rendszeres::generalIdoszak(const QString& period, bool perRow, const QString& kind) {
-    const QDate end = PeriodEnd(period);
+    const QDate end = periodEnd(period);
     if (!end.isValid())
         return 0;
     // The customers (or rows) due in the period, of items not deleted and
     // customers that exist; each gets its document in a transaction of its own.
     const QList<QSqlRecord> rows =
-        SqlRows(QStringLiteral("SELECT DISTINCT r.ugyfel, %1 AS kulcs FROM rendszeres r "
+        sqlRows(QStringLiteral("SELECT DISTINCT r.ugyfel, %1 AS kulcs FROM rendszeres r "
                                "JOIN cikkszam c ON (r.cikkszam = c.cikkszam) AND (c.torolve = 'N') "
                                "JOIN ugyfel u ON (r.ugyfel = u.ugyfel) "
                                "WHERE (r.kesz = 'N') AND (r.kovetkezo = ?) ORDER BY 1, 2")
@@ -340,8 +340,8 @@ Tfrm_Rendszeres_Szerkeszt::Tfrm_Rendszeres_Szerkeszt(int id, const QString& cikk
         r.netto = Decimal::Parse(netto).value_or(Decimal());
         r.db = 1;
         r.intervallum = 1;
-        r.kovetkezo = CurrentPeriod();
-        r.sormegj = SqlStr(QStringLiteral("SELECT cikkszam_nev2 FROM cikkszam WHERE cikkszam = ?"),
+        r.kovetkezo = currentPeriod();
+        r.sormegj = sqlStr(QStringLiteral("SELECT cikkszam_nev2 FROM cikkszam WHERE cikkszam = ?"),
                            {cikkszam}, QString());
     }
     auto* form = new QFormLayout(this);
@@ -420,7 +420,7 @@ int Tfrm_Rendszeres_Szerkeszt::ment() {
         t.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
         const auto d = Decimal::Parse(t.isEmpty() ? QStringLiteral("0") : t);
         if (!d)
-            MsgError(QStringLiteral("Nem szám: ") + mezo(QString::fromLatin1(col))->text(), this);
+            msgError(QStringLiteral("Nem szám: ") + mezo(QString::fromLatin1(col))->text(), this);
         else
             out = *d;
         return d.has_value();
@@ -430,15 +430,15 @@ int Tfrm_Rendszeres_Szerkeszt::ment() {
         const QString t = mezo(QString::fromLatin1(col))->text().trimmed();
         out = t.isEmpty() ? 0 : t.toInt(&ok);
         if (!t.isEmpty() && !ok)
-            MsgError(QStringLiteral("Nem egész szám: ") + t, this);
+            msgError(QStringLiteral("Nem egész szám: ") + t, this);
         return t.isEmpty() || ok;
     };
     if (!number("netto", r.netto) || !number("db", r.db) || !whole("intervallum", r.intervallum) ||
         !whole("adatb", r.adatb) || !whole("reszlet", r.reszlet))
         return -1;
     const QString kov = mezo(QStringLiteral("kovetkezo"))->text().trimmed();
-    if (!PeriodEnd(kov).isValid()) {
-        MsgError(QStringLiteral("A következő időszak ééééhh formájú legyen: ") + kov, this);
+    if (!periodEnd(kov).isValid()) {
+        msgError(QStringLiteral("A következő időszak ééééhh formájú legyen: ") + kov, this);
         return -1;
     }
     r.kovetkezo = kov.left(6);

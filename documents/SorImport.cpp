@@ -62,7 +62,7 @@ std::optional<Decimal> Szam(const QString& s) {
     return Decimal::Parse(t);
 }
 
-QString Unquote(QString s) {
+QString unquote(QString s) {
     s = s.trimmed();
     if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
         s = s.mid(1, s.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
@@ -104,7 +104,7 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
             }
             TSorImportSor s;
             s.index = index;
-            s.cikkszam = UpperAscii(lines.at(at));
+            s.cikkszam = upperAscii(lines.at(at));
             QString reason;
             for (int i = 0; i < flagged.size(); ++i) {
                 const QString v = lines.at(at + 1 + i);
@@ -160,8 +160,8 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
                 out.hibak << Hiba(index, line, QStringLiteral("kevés mező"));
                 continue;
             }
-            s.nev = Unquote(f.at(0));
-            s.cikkszam = Unquote(f.at(1));
+            s.nev = unquote(f.at(0));
+            s.cikkszam = unquote(f.at(1));
             const auto ar = Szam(f.at(2));
             const auto db = Szam(f.at(3));
             if (!ar)
@@ -360,7 +360,7 @@ Tfrm_SorHozzaImport::Tfrm_SorHozzaImport(QWidget* parent) : QDialog(parent) {
 bool Tfrm_SorHozzaImport::megnyit(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgError(QStringLiteral("A fájl nem olvasható: ") + path + QStringLiteral("\r\n") +
+        msgError(QStringLiteral("A fájl nem olvasható: ") + path + QStringLiteral("\r\n") +
                      f.errorString(),
                  this);
         return false;
@@ -438,7 +438,7 @@ QStringList SorImport(Tfrm_Mozgas* w) {
     }
     if (!r.hibak.isEmpty()) {
         QStringList lines = r.hibak;
-        GetMemoLines(QStringLiteral("Hibás sorok"), lines);
+        getMemoLines(QStringLiteral("Hibás sorok"), lines);
     }
     store.recompute(szla);
     if (w->fej(QStringLiteral("szla_orsz")).toString() == QLatin1String("HU"))
@@ -473,7 +473,7 @@ Tfrm_MindHozza::Tfrm_MindHozza(QWidget* parent) : QDialog(parent) {
                                        QStringLiteral("Áfakulcs"), QStringLiteral("Bruttó egys.ár"),
                                        QStringLiteral("Nettó egys.ár"), QStringLiteral("Mennyiség"),
                                        QStringLiteral("afakod")});
-    const auto rows = SqlRowsExact(QStringLiteral(
+    const auto rows = sqlRowsExact(QStringLiteral(
         "SELECT c.cikkszam, c.cikkszam_nev, c.netto, COALESCE(a.afakulcs, 0) AS afakulcs, "
         "c.brutto, c.afakod FROM cikkszam c LEFT JOIN afakod a ON (a.afakod = c.afakod) "
         "WHERE c.torolve = 'N' ORDER BY 1"));
@@ -499,8 +499,8 @@ Tfrm_MindHozza::Tfrm_MindHozza(QWidget* parent) : QDialog(parent) {
     grid_->setColumnHidden(mAfakod, true);
     grid_->setColumnHidden(Beall.Alapnetto ? mBrutto : mNetto, true);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    GridColumnShares(grid_, {0.2, 0.4, 0.1, 0.15, 0.15});
-    GridMarkColumn(grid_, mCikkszam);
+    gridColumnShares(grid_, {0.2, 0.4, 0.1, 0.15, 0.15});
+    gridMarkColumn(grid_, mCikkszam);
     main->addWidget(grid_, 1);
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("Kész"), QDialogButtonBox::AcceptRole);

@@ -85,7 +85,7 @@ bool askAddress(int x, QList<QPair<QString, QVariant>>& values, QWidget* owner) 
     QObject::connect(box, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     layout->addWidget(box);
-    InstallDialogKeys(&d, ok);
+    installDialogKeys(&d, ok);
     if (BizExec(d) != QDialog::Accepted)
         return false;
     for (int i = 0; i < edits.size(); ++i)
@@ -260,7 +260,7 @@ void Tfrm_SzlaModosit::choose() {
         shown = value_->toPlainText();
     }
     if (!docdata::DocumentStore().recordCorrection(x_, code, name, shown, columns)) {
-        MsgError(QStringLiteral("Az okirat már le van zárva, nem módosítható."), this);
+        msgError(QStringLiteral("Az okirat már le van zárva, nem módosítható."), this);
         load();
         return;
     }
@@ -286,13 +286,13 @@ void Tfrm_SzlaModosit::book(bool print) {
 }
 
 void Tfrm_SzlaModosit::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this);
+    applyFontSize(this);
+    dialogPosLoad(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_SzlaModosit::done(int r) {
-    DialogPosSave(this);
+    dialogPosSave(this);
     QDialog::done(r);
 }
 
@@ -335,7 +335,7 @@ int ModositoSzlaValaszt(QWidget* owner) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     lay->addWidget(buttons);
-    ApplyFontSize(&d);
+    applyFontSize(&d);
     if (d.exec() != QDialog::Accepted)
         return -1;
     return noHistory->isChecked() ? 1 : 0;

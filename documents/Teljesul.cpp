@@ -40,15 +40,15 @@ TTeljesules BizTeljesul(const TTeljesulForras& forras, int nezet, QWidget* owner
     bool again = false;
     if (nezet == kSzamlak) {
         if (!isKind(forras.szlatip, DocKind::Advance)) {
-            MsgError(QStringLiteral("Csak előleg számla teljesülhet."), owner);
+            msgError(QStringLiteral("Csak előleg számla teljesülhet."), owner);
             return out;
         }
         if (!forras.konyvelve) {
-            MsgError(QStringLiteral("Még nem lezárt bizonylat."), owner);
+            msgError(QStringLiteral("Még nem lezárt bizonylat."), owner);
             return out;
         }
         if (forras.teljesult) {
-            if (!MsgYesNo(QStringLiteral("Ebből az előlegből már készült számla. Folytatod?"),
+            if (!msgYesNo(QStringLiteral("Ebből az előlegből már készült számla. Folytatod?"),
                           QStringLiteral("Figyelmeztetés"), owner))
                 return out;
             again = true;
@@ -57,14 +57,14 @@ TTeljesules BizTeljesul(const TTeljesulForras& forras, int nezet, QWidget* owner
         return out;
     } else if (forras.teljesult) {
         // An offer, proforma or delivery note is fulfilled once.
-        MsgError(QStringLiteral("Ebből a bizonylatból már készült bizonylat."), owner);
+        msgError(QStringLiteral("Ebből a bizonylatból már készült bizonylat."), owner);
         return out;
     }
-    if (!MsgYesNo(QStringLiteral("Biztosan teljesült?"), QStringLiteral("Megerősítés"), owner))
+    if (!msgYesNo(QStringLiteral("Biztosan teljesült?"), QStringLiteral("Megerősítés"), owner))
         return out;
     QString kind = toSql(DocKind::Invoice);
     if (nezet == kSzallitolevelek && !isKind(forras.szlatip, DocKind::DeliveryNote)) {
-        MsgError(QStringLiteral("Ez számlához kötött szállító, nem készülhet belőle más "
+        msgError(QStringLiteral("Ez számlához kötött szállító, nem készülhet belőle más "
                                 "bizonylat."),
                  owner);
         return out;
@@ -84,7 +84,7 @@ TTeljesules BizTeljesul(const TTeljesulForras& forras, int nezet, QWidget* owner
     docdata::DocumentStore store;
     const int uj = store.fulfil(forras.szla, kind, again, Beall.Felhasznalo);
     if (uj <= 0) {
-        MsgError(QStringLiteral("Ezt a bizonylatot közben egy másik munkahelyen teljesítették."),
+        msgError(QStringLiteral("Ezt a bizonylatot közben egy másik munkahelyen teljesítették."),
                  owner);
         return out;
     }

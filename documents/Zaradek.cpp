@@ -91,7 +91,7 @@ const Mezo kMezok[] = {
 // A typed amount, exactly: grouping blanks and other marks dropped, a comma
 // as the decimal point; 0 for what is no number.
 Decimal amountOf(const QString& text) {
-    return Decimal::Parse(KeepNumChars(text.trimmed())).value_or(Decimal());
+    return Decimal::Parse(keepNumChars(text.trimmed())).value_or(Decimal());
 }
 
 } // namespace
@@ -105,7 +105,7 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
     setWindowTitle(QStringLiteral("Záradék szerkesztő"));
     setStyleSheet(QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
                                  "QDateEdit:focus { background-color: %1; }")
-                      .arg(FocusColor().name()));
+                      .arg(focusColor().name()));
     const std::optional<docdata::Clauses> clauses = docdata::ClauseStore().read(szla);
     szerkesztheto_ = clauses && clauses->draft;
     auto* lay = new QVBoxLayout(this);
@@ -229,7 +229,7 @@ bool Tfrm_Zaradek::kesz() {
     // Only a draft takes the change: a document booked meanwhile keeps its
     // clauses, and the user is told so instead of a silent loss.
     if (!docdata::ClauseStore().save(szla_, values)) {
-        MsgError(QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."),
+        msgError(QStringLiteral("A bizonylat már könyvelve lett, a záradékok nem menthetők."),
                  this);
         return false;
     }
@@ -239,10 +239,10 @@ bool Tfrm_Zaradek::kesz() {
 
 void ZaradekSzerkeszt(int szla, QString& text) {
     Tfrm_Zaradek w(szla);
-    DialogPosLoad(&w);
-    ApplyFontSize(&w);
+    dialogPosLoad(&w);
+    applyFontSize(&w);
     const int r = BizExec(w);
-    DialogPosSave(&w);
+    dialogPosSave(&w);
     if (r != QDialog::Accepted)
         text.clear();
 }

@@ -69,7 +69,7 @@ void makeDocumentsFolder(const QString& path) {
 
 void openTarget(QSaveFile& f) {
     makeDocumentsFolder(f.fileName());
-    if (!OpenPrivate(f, QIODevice::WriteOnly))
+    if (!openPrivate(f, QIODevice::WriteOnly))
         fail(FajlHiba(f, f.fileName()));
 }
 
@@ -242,7 +242,7 @@ qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataro
     if (err != LXW_NO_ERROR)
         fail(QStringLiteral("Az Excel munkafüzet nem írható (%1).")
                  .arg(QString::fromUtf8(lxw_strerror(err))));
-    MakePrivate(QFile::decodeName(work));
+    makePrivate(QFile::decodeName(work));
     QFile::remove(path);
     if (!QFile::rename(QFile::decodeName(work), path))
         fail(QStringLiteral("A fájl nem írható: %1 (nincs hozzá jogosultság, vagy más program "
@@ -509,7 +509,7 @@ void Tfrm_Hatarolt::ExportInditas() {
             HataroltWriteDelimited(*src, name, o, p);
         done = true;
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
+        msgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
     }
     progress->setRange(0, 100);
     progress->setValue(0);
@@ -518,7 +518,7 @@ void Tfrm_Hatarolt::ExportInditas() {
     running_ = false;
     if (!done)
         return;
-    MsgInfo(name + QStringLiteral(" file kész."), this);
+    msgInfo(name + QStringLiteral(" file kész."), this);
     if (cbOpen->isChecked()) {
         ExeIndit(name, true, QStringList());
         accept();
@@ -536,9 +536,9 @@ void Tfrm_Hatarolt::Vagolapra() {
         const QString text =
             HataroltClipboardText(*src, options(), [this](qint64 n) { return step(n); });
         QApplication::clipboard()->setText(text);
-        MsgInfo(QStringLiteral("Adatok vágólapra másolása kész."), this);
+        msgInfo(QStringLiteral("Adatok vágólapra másolása kész."), this);
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
+        msgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
     }
     running_ = false;
 }
@@ -549,24 +549,24 @@ void HataroltExport(const TExportSourceFactory& factory, const QString& defaultF
         if (toClipboard) {
             std::unique_ptr<TExportSource> src = factory();
             QApplication::clipboard()->setText(HataroltClipboardText(*src, THataroltOptions{}));
-            MsgInfo(QStringLiteral("Adatok vágólapra másolása kész."), parent);
+            msgInfo(QStringLiteral("Adatok vágólapra másolása kész."), parent);
             return;
         }
         Tfrm_Hatarolt f(factory, defaultFileName, parent);
-        ExecPlaced(&f, false);
+        execPlaced(&f, false);
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), parent);
+        msgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), parent);
     }
 }
 
 void HataroltExport(const QAbstractItemModel* model, const QString& defaultFileName,
                     bool toClipboard, QWidget* parent) {
-    HataroltExport([model] { return ModelExportSource(model); }, defaultFileName, toClipboard,
+    HataroltExport([model] { return modelExportSource(model); }, defaultFileName, toClipboard,
                    parent);
 }
 
 void HataroltExportSql(const QString& sql, const QString& countSql, const QString& defaultFileName,
                        bool toClipboard, QWidget* parent) {
-    HataroltExport([sql, countSql] { return SqlExportSource(sql, countSql); }, defaultFileName,
+    HataroltExport([sql, countSql] { return sqlExportSource(sql, countSql); }, defaultFileName,
                    toClipboard, parent);
 }

@@ -49,9 +49,9 @@ int As400Fogad(const QString& path, QString& err) {
             l.chop(1);
     int stored = 0;
     try {
-        db::RunTransaction(QStringLiteral("az AS400 állomány betöltése"), [&] {
+        db::runTransaction(QStringLiteral("az AS400 állomány betöltése"), [&] {
             stored = 0;
-            QSqlQuery q(MainDb());
+            QSqlQuery q(mainDb());
             QString call = QStringLiteral("CALL sp_as400_ins(?");
             for (int i = 1; i < kFields; ++i)
                 call += QStringLiteral(", ?");
@@ -71,7 +71,7 @@ int As400Fogad(const QString& path, QString& err) {
                 if (!q.exec()) {
                     const QSqlError e = q.lastError();
                     // A conflict runs the whole file again.
-                    if (db::IsConflict(e.nativeErrorCode().toInt()))
+                    if (db::isConflict(e.nativeErrorCode().toInt()))
                         throw SqlError::fromQt(e, call);
                     throw BadLine{i + 1, e.databaseText()};
                 }

@@ -39,7 +39,7 @@ constexpr int kReserved = 108;
 constexpr int kPickerReserved = 44;
 
 QString money(const Decimal& d) {
-    return FormatFloatWidened(Beall.Formatft, d);
+    return formatFloatWidened(Beall.Formatft, d);
 }
 
 // A list over one of the bank views, in key order.
@@ -133,8 +133,8 @@ Tfrm_BankBetolt::Tfrm_BankBetolt(QWidget* parent) : TListaAblak(parent) {
     status_->addPermanentWidget(remark_);
     status_->addPermanentWidget(total_);
     resize(1000, 560);
-    FormPosRestore(this);
-    ApplyFontSize(this);
+    formPosRestore(this);
+    applyFontSize(this);
     list_->open();
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(0, 0));
@@ -188,9 +188,9 @@ void Tfrm_BankBetolt::Megnyit(const QString& chosen) {
         grid_->setCurrentIndex(list_->index(0, 0));
     showStatus();
     if (error)
-        MsgError(message, this);
+        msgError(message, this);
     else
-        MsgInfo(message, this);
+        msgInfo(message, this);
 }
 
 void Tfrm_BankBetolt::BankUgyfelhez() {
@@ -213,11 +213,11 @@ void Tfrm_BankBetolt::afterBooking(const QString& what, const Decimal& booked, c
     if (left > Decimal()) {
         text +=
             QStringLiteral("\nA banki tételen maradt (nem került számlára): %1.").arg(money(left));
-        MsgWarning(text, this);
+        msgWarning(text, this);
     } else {
         if (!gone)
             text += QStringLiteral("\nA banki tétel rendezve.");
-        MsgInfo(text, this);
+        msgInfo(text, this);
     }
 }
 
@@ -226,7 +226,7 @@ void Tfrm_BankBetolt::Kifizet() {
     if (!line.isValid())
         return;
     if (Decimal::FromVariant(list_->value(QStringLiteral("osszeg"))) <= Decimal()) {
-        MsgError(QStringLiteral("A banki tétel összege már felhasználásra került."), this);
+        msgError(QStringLiteral("A banki tétel összege már felhasználásra került."), this);
         return;
     }
     Decimal open;
@@ -238,15 +238,15 @@ void Tfrm_BankBetolt::Kifizet() {
         interfacesdata::BankTablaStore().payInvoice(line.toInt(), document, Beall.Felhasznalo);
     if (!k.megvan) {
         reread();
-        MsgError(QStringLiteral("A banki tétel közben megszűnt (egy másik munkaállomás "
+        msgError(QStringLiteral("A banki tétel közben megszűnt (egy másik munkaállomás "
                                 "felhasználta)."),
                  this);
         return;
     }
     const QString number =
-        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {document}, QString());
+        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {document}, QString());
     if (!k.elteroDeviza.isEmpty()) {
-        MsgError(
+        msgError(
             QStringLiteral("A banki tétel devizaneme (%1) eltér a(z) %2 számláétól (%3): "
                            "a tétel nem könyvelhető erre a számlára.")
                 .arg(list_->value(QStringLiteral("deviza")).toString(), number, k.elteroDeviza),
@@ -264,7 +264,7 @@ void Tfrm_BankBetolt::Torleszt() {
         interfacesdata::BankTablaStore().repay(line.toInt(), Beall.Felhasznalo);
     if (!k.megvan) {
         reread();
-        MsgError(QStringLiteral("A banki tétel közben megszűnt (egy másik munkaállomás "
+        msgError(QStringLiteral("A banki tétel közben megszűnt (egy másik munkaállomás "
                                 "felhasználta)."),
                  this);
         return;
@@ -283,7 +283,7 @@ void Tfrm_BankBetolt::UjSorEbbol() {
                   v))
         return;
     if (!interfacesdata::BankTablaStore().split(line.toInt(), v)) {
-        MsgError(QStringLiteral("A levonandó összegnek nullánál nagyobbnak és a tétel "
+        msgError(QStringLiteral("A levonandó összegnek nullánál nagyobbnak és a tétel "
                                 "összegénél kisebbnek kell lennie."),
                  this);
         return;
@@ -311,7 +311,7 @@ void Tfrm_BankBetolt::resizeEvent(QResizeEvent* e) {
 }
 
 void Tfrm_BankBetolt::reject() {
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::reject();
 }
 
@@ -347,8 +347,8 @@ Tfrm_BankKeres::Tfrm_BankKeres(int customer, int proposed, QWidget* parent) : TL
     layout->addWidget(box);
     layout->addWidget(makeStatusBar());
     resize(720, 420);
-    FormPosRestore(this);
-    ApplyFontSize(this);
+    formPosRestore(this);
+    applyFontSize(this);
     list_->open();
     if (proposed > 0 && list_->locateKey(proposed))
         grid_->setCurrentIndex(list_->index(list_->current(), 0));
@@ -383,12 +383,12 @@ void Tfrm_BankKeres::rowCommand() {
     LastAction = objectName() + QStringLiteral(".aOK");
     chosen_ = key.toInt();
     open_ = Decimal::FromVariant(list_->value(QStringLiteral("hatralek")));
-    FormPosStore(this);
+    formPosStore(this);
     accept();
 }
 
 void Tfrm_BankKeres::reject() {
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::reject();
 }
 

@@ -130,7 +130,7 @@ BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
             refuse(QStringLiteral("hibás devizanem: ") + hibasSzoveg(f[3]));
             continue;
         }
-        const QDate date = TextToDate(f[4].trimmed());
+        const QDate date = textToDate(f[4].trimmed());
         if (!date.isValid()) {
             refuse(QStringLiteral("hibás értéknap: ") + hibasSzoveg(f[4]));
             continue;
@@ -150,11 +150,11 @@ BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
         t.erteknap = date;
         t.osszeg = amount->Rounded(2);
         t.deviza = currency;
-        t.bankszamla = CleanNumber(f[7]).left(50);
+        t.bankszamla = cleanNumber(f[7]).left(50);
         t.ugyfel_nev = f[8].trimmed().left(100);
         const QString remark = f.size() > 9 ? f[9].trimmed() : QString();
         t.eredetimegjegyzes = remark.left(255);
-        t.megjegyzes = OnlyDigits(remark).left(255);
+        t.megjegyzes = onlyDigits(remark).left(255);
         t.filenev = fileName.left(255);
         k.sorok << s;
     }

@@ -21,7 +21,7 @@ const QString kSection = QStringLiteral("Dymo");
 const char* const kLines[] = {"ugyfel_nev", "kapcsolat2", "cim_irsz", "cim_varos", "cim_cim"};
 
 std::shared_ptr<rpt::Table> cimAdat(int ugyfel) {
-    return printdata::ReadTableBound(
+    return printdata::readTableBound(
         QStringLiteral("SELECT ugyfel_nev, IF(ugyfel_nev = kapcsolat, '', kapcsolat) AS "
                        "kapcsolat2, cim_irsz, cim_varos, cim_cim FROM ugyfel WHERE ugyfel = ?"),
         {ugyfel});
@@ -68,8 +68,8 @@ Tfrm_DymoUgyf::Tfrm_DymoUgyf(int ugyfel, QWidget* parent) : QDialog(parent), ugy
     cbPrinter->setObjectName(QStringLiteral("cbPrinter"));
     // The first entry sends the label to the preview.
     cbPrinter->addItem(QString());
-    cbPrinter->addItems(InstalledPrinters());
-    const QString saved = IniReadStr(kSection, QStringLiteral("Printer"), QString());
+    cbPrinter->addItems(installedPrinters());
+    const QString saved = iniReadStr(kSection, QStringLiteral("Printer"), QString());
     const int at = cbPrinter->findText(NyomtatoKeres(saved));
     cbPrinter->setCurrentIndex(saved.isEmpty() || at < 0 ? 0 : at);
     form->addRow(QStringLiteral("Nyomtató"), cbPrinter);
@@ -100,21 +100,21 @@ Tfrm_DymoUgyf::Tfrm_DymoUgyf(int ugyfel, QWidget* parent) : QDialog(parent), ugy
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
-    ApplyFontSize(this);
+    applyFontSize(this);
 }
 
 bool Tfrm_DymoUgyf::nyomtat() {
     std::unique_ptr<rpt::Report> r = UgyfelCimke(ugyfel_);
     if (!r) {
-        MsgError(QStringLiteral("Nincs ilyen ügyfél."), this);
+        msgError(QStringLiteral("Nincs ilyen ügyfél."), this);
         return false;
     }
     const QString printer = cbPrinter->currentText();
-    return ReportOutput(*r, !printer.isEmpty(), false, printer);
+    return reportOutput(*r, !printer.isEmpty(), false, printer);
 }
 
 void Tfrm_DymoUgyf::done(int r) {
-    IniWriteStr(kSection, QStringLiteral("Printer"), cbPrinter->currentText());
+    iniWriteStr(kSection, QStringLiteral("Printer"), cbPrinter->currentText());
     QDialog::done(r);
 }
 

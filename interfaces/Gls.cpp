@@ -92,7 +92,7 @@ Tfrm_GLS::Tfrm_GLS(QWidget* parent) : QDialog(parent) {
             });
     layout->addWidget(grid, 1);
     resize(800, 500);
-    ApplyFontSize(this);
+    applyFontSize(this);
     list_->open();
     if (list_->rowCount() > 0)
         grid->setCurrentIndex(list_->index(0, 0));
@@ -121,7 +121,7 @@ void Tfrm_GLS::Mentes() {
     try {
         GlsFajl(path);
     } catch (const std::exception& e) {
-        MsgError(QString::fromUtf8(e.what()), this);
+        msgError(QString::fromUtf8(e.what()), this);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -71,8 +71,8 @@ QDateEdit* dateEdit(QWidget* parent, const char* name, const QDate& d) {
 // The period row of a window: the two date edits, this month preset.
 void addPeriod(QDialog* d, QGridLayout* g, QDateEdit*& from, QDateEdit*& to) {
     const QDate today = QDate::currentDate();
-    from = dateEdit(d, "dtTol", MonthFirstDay(today));
-    to = dateEdit(d, "dtIg", MonthLastDay(today));
+    from = dateEdit(d, "dtTol", monthFirstDay(today));
+    to = dateEdit(d, "dtIg", monthLastDay(today));
     g->addWidget(new QLabel(QStringLiteral("Időszak"), d), 0, 0);
     g->addWidget(from, 0, 1);
     g->addWidget(to, 0, 2);
@@ -102,10 +102,10 @@ THaladas* addButtons(QDialog* d, QGridLayout* g, int row, const std::function<vo
 } // namespace
 
 QSqlQuery KonyvelesLekerdezes(const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    ExecBound(q, sql, values, sql);
+    execBound(q, sql, values, sql);
     return q;
 }
 
@@ -126,9 +126,9 @@ public:
                  const TKonyvelesProgress& progress) {
         // Streamed row by row from a connection of its own: memory stays
         // flat however many rows the period holds.
-        const QString inlined = SqlInline({sql, values});
+        const QString inlined = sqlInline({sql, values});
         const std::unique_ptr<TExportSource> src =
-            SqlExportSource(inlined, progress ? QStringLiteral("SELECT COUNT(*) FROM (") + inlined +
+            sqlExportSource(inlined, progress ? QStringLiteral("SELECT COUNT(*) FROM (") + inlined +
                                                     QStringLiteral(") AS t")
                                               : QString());
         const qint64 total = src->rowCountHint();
@@ -140,7 +140,7 @@ public:
         if (header) {
             QString line;
             for (int c : cols)
-                line += CsvCleanValue(fields[c].name, sep) + sep;
+                line += csvCleanValue(fields[c].name, sep) + sep;
             put(ToCp1250(line) + "\r\n");
         }
         qint64 n = 0;
@@ -148,7 +148,7 @@ public:
             ++n;
             QString line = rowNumber ? QString::number(n) + sep : QString();
             for (int c : cols)
-                line += CsvCleanValue(src->text(c), sep) + sep;
+                line += csvCleanValue(src->text(c), sep) + sep;
             put(ToCp1250(line) + "\r\n");
             if (progress && !progress(n, total)) {
                 f_.cancelWriting();
@@ -337,7 +337,7 @@ Tfrm_Kulcs::Tfrm_Kulcs(QWidget* parent) : QDialog(parent) {
         ++row;
     }
     haladas = addButtons(this, g, row, [this] { Legyujtes(); });
-    ApplyFontSize(this);
+    applyFontSize(this);
 }
 
 void Tfrm_Kulcs::Legyujtes() {
@@ -366,14 +366,14 @@ void Tfrm_Kulcs::Legyujtes() {
         done = withProgress(haladas,
                             [&](const TKonyvelesProgress& p) { return KulcsExport(v, path, p); });
     } catch (const std::exception& e) {
-        MsgError(QString::fromUtf8(e.what()), this);
+        msgError(QString::fromUtf8(e.what()), this);
         return;
     }
     if (!done) {
-        MsgInfo(HaladasLealltSzoveg(), this);
+        msgInfo(HaladasLealltSzoveg(), this);
         return;
     }
-    MsgInfo(QStringLiteral("Export kész: ") + path, this);
+    msgInfo(QStringLiteral("Export kész: ") + path, this);
 }
 
 Tfrm_Novitax::Tfrm_Novitax(QWidget* parent) : QDialog(parent) {
@@ -390,7 +390,7 @@ Tfrm_Novitax::Tfrm_Novitax(QWidget* parent) : QDialog(parent) {
     g->addWidget(cbSzamlak, 1, 1);
     g->addWidget(cbUgyfelek, 2, 1);
     haladas = addButtons(this, g, 3, [this] { Legyujtes(); });
-    ApplyFontSize(this);
+    applyFontSize(this);
 }
 
 void Tfrm_Novitax::Legyujtes() {
@@ -410,14 +410,14 @@ void Tfrm_Novitax::Legyujtes() {
             return customers.isEmpty() || NovitaxUgyfelek(customers, p);
         });
     } catch (const std::exception& e) {
-        MsgError(QString::fromUtf8(e.what()), this);
+        msgError(QString::fromUtf8(e.what()), this);
         return;
     }
     if (!done) {
-        MsgInfo(HaladasLealltSzoveg(), this);
+        msgInfo(HaladasLealltSzoveg(), this);
         return;
     }
-    MsgInfo(QStringLiteral("File export kész."), this);
+    msgInfo(QStringLiteral("File export kész."), this);
 }
 
 void KulcsAblak(QWidget* parent) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString StripPrefixes(QString xml) {
+QString stripPrefixes(QString xml) {
     static const QRegularExpression prefixes(QStringLiteral("(ns[2-5]|base):"),
                                              QRegularExpression::CaseInsensitiveOption);
     return xml.remove(prefixes);
@@ -50,7 +50,7 @@ void TXml::FinishNode() {
 void TXml::AddStr(const QString& name, const QString& value) {
     if (value.isEmpty())
         return;
-    appendElement(name, XmlValue(value));
+    appendElement(name, xmlValue(value));
 }
 
 void TXml::AddBool(const QString& name, bool flag) {
@@ -64,7 +64,7 @@ void TXml::AddInt(const QString& name, qint64 value) {
 
 void TXml::AddFloat(const QString& name, const QString& format, double value) {
     appendElement(name,
-                  FormatFloatDelphi(format, value).replace(QLatin1Char(','), QLatin1Char('.')));
+                  formatFloatDelphi(format, value).replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
 void TXml::AddDate(const QString& name, const QDate& date) {
@@ -82,7 +82,7 @@ void TXml::AddDateTime(const QString& name, const QDateTime& moment) {
 
 bool TXml::Save(const QString& fileName) const {
     QFile f(fileName);
-    if (!OpenPrivate(f, QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!openPrivate(f, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QByteArray data;
     for (const QString& line : FLines)
@@ -111,12 +111,12 @@ QString TXml::GetXml(bool compact) const {
 }
 
 bool TXml::ExistsNode(const QString& name, const QString& xml) const {
-    QString text = StripPrefixes(xml);
+    QString text = stripPrefixes(xml);
     if (text.isEmpty())
-        text = StripPrefixes(GetXml(false));
+        text = stripPrefixes(GetXml(false));
     return text.contains(QLatin1Char('<') + name + QLatin1Char('>'));
 }
 
 QString TXml::GetNode(const QString& name, const QString& xml) const {
-    return XmlTagValueNs(name, StripPrefixes(xml.isEmpty() ? GetXml(false) : xml));
+    return XmlTagValueNs(name, stripPrefixes(xml.isEmpty() ? GetXml(false) : xml));
 }

@@ -194,7 +194,7 @@ void Tfrm_NavEllenor::build() {
     bottom->addWidget(haladas_, 1);
     layout->addLayout(bottom);
     resize(1000, 600);
-    ApplyFontSize(this);
+    applyFontSize(this);
 }
 
 QString Tfrm_NavEllenor::paymentFilter() const {
@@ -205,7 +205,7 @@ QString Tfrm_NavEllenor::paymentFilter() const {
 
 void Tfrm_NavEllenor::openList(const QString& condition) {
     list_->close();
-    SqlSetWhere(list_->sql(), condition, true);
+    sqlSetWhere(list_->sql(), condition, true);
     list_->open();
     if (list_->rowCount() > 0)
         grid->setCurrentIndex(list_->index(0, 0));
@@ -217,20 +217,20 @@ void Tfrm_NavEllenor::NavDatumLegyujt(const QDate& from, const QDate& to) {
     const QString column =
         cbTelj->isChecked() ? QStringLiteral("dat_szallhat") : QStringLiteral("dat_kiadva");
     const QString cond = QStringLiteral("(%1 BETWEEN %2 AND %3)")
-                             .arg(column, DateToSql(false, from), DateToSql(false, to));
-    firstKey_ = SqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE ") + cond, 0);
-    lastKey_ = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ") + cond, 0);
+                             .arg(column, dateToSql(false, from), dateToSql(false, to));
+    firstKey_ = sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE ") + cond, 0);
+    lastKey_ = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ") + cond, 0);
     openList(cond + paymentFilter());
 }
 
 void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
     list_->close();
     const QString tail = QStringLiteral(") AND (szlatip NOT IN ('A','P','N'))");
-    firstKey_ = SqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE (szlaszam >= ?") + tail,
+    firstKey_ = sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE (szlaszam >= ?") + tail,
                        {first}, 0);
     lastKey_ =
-        SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam <= ?") + tail, {last}, 0);
-    openList(navxml::KeyCondition(firstKey_, lastKey_) + paymentFilter());
+        sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam <= ?") + tail, {last}, 0);
+    openList(navxml::keyCondition(firstKey_, lastKey_) + paymentFilter());
     lblValasztas->setText(QString::number(first) + QStringLiteral(" - ") + QString::number(last));
 }
 
@@ -238,7 +238,7 @@ void Tfrm_NavEllenor::Legyujtes() {
     if (rbDatum->isChecked())
         NavDatumLegyujt(dtTol->date(), dtIg->date());
     else
-        NavSzamLegyujt(TextToInt(edKezdo->text()), TextToInt(edUtolso->text()));
+        NavSzamLegyujt(textToInt(edKezdo->text()), textToInt(edUtolso->text()));
 }
 
 void Tfrm_NavEllenor::FiztipValaszt() {
@@ -291,19 +291,19 @@ void Tfrm_NavEllenor::XmlExport() {
     haladas_->finish();
     lblSzamla->clear();
     // The list shows the key range of the selection from now on.
-    openList(navxml::KeyCondition(firstKey_, lastKey_));
+    openList(navxml::keyCondition(firstKey_, lastKey_));
     if (r.stopped) {
-        MsgInfo(HaladasLealltSzoveg(), this);
+        msgInfo(HaladasLealltSzoveg(), this);
         return;
     }
     if (!r.problems.isEmpty()) {
-        MsgError(r.problems.size() == 1 && r.problems[0].invoice.isEmpty()
+        msgError(r.problems.size() == 1 && r.problems[0].invoice.isEmpty()
                      ? r.problems[0].text
-                     : navxml::ProblemText(r.problems),
+                     : navxml::problemText(r.problems),
                  this);
         return;
     }
-    MsgInfo(QStringLiteral("Az XML állomány elkészült (%1 számla): %2").arg(r.invoices).arg(path),
+    msgInfo(QStringLiteral("Az XML állomány elkészült (%1 számla): %2").arg(r.invoices).arg(path),
             this);
 }
 

@@ -89,7 +89,7 @@ Decimal dec(const QString& s) {
 int paymentType(const QString& name) {
     if (name.trimmed().isEmpty())
         return Beall.Alapfiztip > 0 ? Beall.Alapfiztip : 1;
-    const int k = SqlInt(QStringLiteral("SELECT MIN(fiztip) FROM fiztip WHERE fiztip_nev = ?"),
+    const int k = sqlInt(QStringLiteral("SELECT MIN(fiztip) FROM fiztip WHERE fiztip_nev = ?"),
                          {name.left(25)}, 0);
     if (k > 0)
         return k;
@@ -104,16 +104,16 @@ int paymentType(const QString& name) {
 // number, then by name and address together; a new customer otherwise. A
 // customer found is used as it is.
 int customer(const QHash<QString, QString>& b, int payment, const QString& currency) {
-    const QString tax = OnlyDigits(b.value(QStringLiteral("adoszam")));
+    const QString tax = onlyDigits(b.value(QStringLiteral("adoszam")));
     if (tax.size() >= 8)
-        if (const int c = SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE "
+        if (const int c = sqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE "
                                                 "LEFT(REPLACE(adoszam, '-', ''), 8) = ?"),
                                  {tax.left(8)}, 0);
             c > 0)
             return c;
     const QString eu = b.value(QStringLiteral("kozadoszam")).trimmed();
     if (!eu.isEmpty())
-        if (const int c = SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE "
+        if (const int c = sqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE "
                                                 "kozadoszam = ?"),
                                  {eu}, 0);
             c > 0)
@@ -121,7 +121,7 @@ int customer(const QHash<QString, QString>& b, int payment, const QString& curre
     const QString name = b.value(QStringLiteral("nev"));
     const QString postcode = b.value(QStringLiteral("iranyitoszam"));
     const QString city = b.value(QStringLiteral("telepules"));
-    if (const int c = SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev = ? "
+    if (const int c = sqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev = ? "
                                             "AND szla_irsz = ? AND szla_varos = ?"),
                              {name, postcode, city}, 0);
         c > 0)
@@ -154,7 +154,7 @@ int customer(const QHash<QString, QString>& b, int payment, const QString& curre
 // The item of a line: one of the same name and rate, else a new one with
 // an automatic code. Items found are left as they are.
 QString item(const QString& name, const Decimal& rate, const QString& unit, bool mediated) {
-    const QString found = SqlStr(QStringLiteral("SELECT MIN(cikkszam) FROM cikkszam WHERE "
+    const QString found = sqlStr(QStringLiteral("SELECT MIN(cikkszam) FROM cikkszam WHERE "
                                                 "cikkszam_nev = ? AND afakulcs = ?"),
                                  {name.left(50), rate.ToString()}, QString());
     if (!found.isEmpty())
@@ -162,7 +162,7 @@ QString item(const QString& name, const Decimal& rate, const QString& unit, bool
     masterdata::Cikk c;
     CikkAlapBeallit(c);
     if (c.cikkszam.isEmpty()) {
-        const int n = SqlInt(QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING(cikkszam, 5) AS "
+        const int n = sqlInt(QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING(cikkszam, 5) AS "
                                             "UNSIGNED)), 0) FROM cikkszam WHERE cikkszam LIKE "
                                             "'IMP-%'"),
                              0);
@@ -216,7 +216,7 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
     const int original =
         originalNumber.isEmpty()
             ? 0
-            : SqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE szlastr = ?"),
+            : sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE szlastr = ?"),
                      {originalNumber}, 0);
     if (code == QLatin1String("4") && original == 0) {
         messages << QStringLiteral("Eredeti bizonylat hiányzik, nem került betöltésre: ") + number;
@@ -225,9 +225,9 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
     const QString letter = code == QLatin1String("1")   ? QStringLiteral("S")
                            : code == QLatin1String("3") ? QStringLiteral("J")
                                                         : QStringLiteral("W");
-    SqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {letter});
+    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {letter});
     int key = 0;
-    db::RunTransaction(QStringLiteral("a betöltött számla mentése (%1)").arg(number), [&] {
+    db::runTransaction(QStringLiteral("a betöltött számla mentése (%1)").arg(number), [&] {
         docdata::DocumentStore store;
         const QString currency = inv.head.value(QStringLiteral("penznem")).trimmed().isEmpty()
                                      ? QStringLiteral("HUF")
@@ -257,12 +257,12 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
         }
         if (currency != QLatin1String("HUF"))
             store.setCurrency(key, currency,
-                              dec(SqlStr(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = ?"),
+                              dec(sqlStr(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = ?"),
                                          {currency}, QStringLiteral("1"))));
         QList<QPair<QString, QVariant>> values;
         values << qMakePair(QStringLiteral("fiztip"), QVariant(payment))
                << qMakePair(QStringLiteral("fiztip_nev"),
-                            QVariant(SqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE "
+                            QVariant(sqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip WHERE "
                                                            "fiztip = ?"),
                                             {payment}, QString())));
         const QDate fulfilled =
@@ -273,7 +273,7 @@ int saveInvoice(const XmlInvoice& inv, bool onlyNormal, QStringList& messages) {
             inv.head.value(QStringLiteral("fiz_hatarido")).trimmed(), Qt::ISODate);
         if (due.isValid())
             values << qMakePair(QStringLiteral("dat_fizhat"), QVariant(due));
-        if (const QString bank = OnlyDigits(inv.head.value(QStringLiteral("kibocsato_bankszla")));
+        if (const QString bank = onlyDigits(inv.head.value(QStringLiteral("kibocsato_bankszla")));
             !bank.isEmpty())
             values << qMakePair(QStringLiteral("tbank"), QVariant(bank));
         const std::optional<docdata::Document> now = store.read(key);

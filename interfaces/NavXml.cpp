@@ -22,7 +22,7 @@ namespace {
 // The fields of a streamed view by name.
 class View {
 public:
-    explicit View(const QString& sql) : src_(SqlExportSource(sql)) {
+    explicit View(const QString& sql) : src_(sqlExportSource(sql)) {
         const auto& fs = src_->fields();
         for (int i = 0; i < fs.size(); ++i)
             index_.insert(fs[i].name.toLower(), i);
@@ -487,11 +487,11 @@ private:
 
 } // namespace
 
-QString KeyCondition(int firstKey, int lastKey) {
+QString keyCondition(int firstKey, int lastKey) {
     return QStringLiteral("(szla BETWEEN %1 AND %2)").arg(firstKey).arg(lastKey);
 }
 
-QString ProblemText(const QList<Problem>& problems) {
+QString problemText(const QList<Problem>& problems) {
     QString text = QStringLiteral("Az adóhatóság sémája nem fogadná el az alábbi számlákat, "
                                   "ezért az állomány nem készült el:");
     const int shown = int(std::min<qsizetype>(problems.size(), 20));
@@ -505,19 +505,19 @@ QString ProblemText(const QList<Problem>& problems) {
 Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDate& today,
                  const Progress& progress) {
     Result result;
-    const QString keys = KeyCondition(sel.firstKey, sel.lastKey);
+    const QString keys = keyCondition(sel.firstKey, sel.lastKey);
     const QString headWhere = sel.paymentType >= 0
                                   ? keys + QStringLiteral(" AND (fiztip = %1)").arg(sel.paymentType)
                                   : keys;
     const int total =
-        SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE ") + headWhere, 0);
+        sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE ") + headWhere, 0);
     if (total == 0) {
         result.problems << Problem{QString(), QStringLiteral("Nincs exportálható számla a "
                                                              "kiválasztott tartományban.")};
         return result;
     }
     const QList<QSqlRecord> days =
-        SqlRows(QStringLiteral("SELECT MIN(dat_kiadva), MAX(dat_kiadva) FROM szla "
+        sqlRows(QStringLiteral("SELECT MIN(dat_kiadva), MAX(dat_kiadva) FROM szla "
                                "WHERE szla BETWEEN ? AND ?"),
                 {sel.firstKey, sel.lastKey});
     const QDate firstDay = days.isEmpty() ? QDate() : days.first().value(0).toDate();
@@ -526,10 +526,10 @@ Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDa
     // both, so a range that starts or ends with another kind names its
     // nearest invoice).
     const QString firstNumber =
-        SqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") + keys +
+        sqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") + keys +
                    QStringLiteral(" ORDER BY szla LIMIT 1"),
                QString());
-    const QString lastNumber = SqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") +
+    const QString lastNumber = sqlStr(QStringLiteral("SELECT szlasorszam FROM vw_navszla1 WHERE ") +
                                           keys + QStringLiteral(" ORDER BY szla DESC LIMIT 1"),
                                       QString());
 

@@ -40,7 +40,7 @@ struct Result {
 using Progress = std::function<bool(int done, int total, const QString& invoice)>;
 
 // The condition of a key range: "(szla BETWEEN first AND last)".
-QString KeyCondition(int firstKey, int lastKey);
+QString keyCondition(int firstKey, int lastKey);
 
 // Writes the invoices of the selection to Path (replacing it only when the
 // whole file is sound), the file readable by the user only. Utf8 chooses
@@ -51,6 +51,6 @@ Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDa
                  const Progress& progress = {});
 
 // One message naming the refused invoices (at most the first 20).
-QString ProblemText(const QList<Problem>& problems);
+QString problemText(const QList<Problem>& problems);
 
 } // namespace navxml

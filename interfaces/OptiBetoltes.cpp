@@ -82,8 +82,8 @@ Tfrm_OptiBetoltes::Tfrm_OptiBetoltes(QWidget* parent) : TListaAblak(parent) {
     layout->addWidget(progress);
     layout->addWidget(makeStatusBar());
     resize(760, 480);
-    FormPosRestore(this);
-    ApplyFontSize(this);
+    formPosRestore(this);
+    applyFontSize(this);
     list_->open();
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(0, 0));
@@ -100,7 +100,7 @@ void Tfrm_OptiBetoltes::reread() {
 void Tfrm_OptiBetoltes::search(const QString& text) {
     list_->setSearch(text.trimmed().isEmpty()
                          ? SqlCond()
-                         : LikeAnyCond({QStringLiteral("opti")}, LikeContains(text.trimmed())));
+                         : LikeAnyCond({QStringLiteral("opti")}, likeContains(text.trimmed())));
     reread();
     locateTyped(text);
 }
@@ -126,7 +126,7 @@ void Tfrm_OptiBetoltes::Beolvasas() {
     const int added = OptiBeolvasas(err);
     QApplication::restoreOverrideCursor();
     if (added < 0) {
-        MsgError(err, this);
+        msgError(err, this);
         return;
     }
     reread();
@@ -172,9 +172,9 @@ void Tfrm_OptiBetoltes::General(const QString& kind) {
     if (!e.hibak.isEmpty()) {
         text +=
             QStringLiteral("\n\nBetöltésre vár továbbra is:\n") + e.hibak.join(QLatin1Char('\n'));
-        MsgError(text, this);
+        msgError(text, this);
     } else {
-        MsgInfo(text, this);
+        msgInfo(text, this);
     }
 }
 
@@ -183,7 +183,7 @@ void Tfrm_OptiBetoltes::reject() {
         stop_ = true;
         return;
     }
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::reject();
 }
 

@@ -52,7 +52,7 @@ OptiRendeles OptiRendelesOlvas(const QByteArray& xml) {
         const auto a = x.attributes();
         if (x.name() == QLatin1String("ord")) {
             r.vanFej = true;
-            r.ugyfelkod = KeepChars(QStringLiteral("0123456789"),
+            r.ugyfelkod = keepChars(QStringLiteral("0123456789"),
                                     a.value(QLatin1String("cusKey2")).toString())
                               .toInt();
         } else if (x.name() == QLatin1String("ordp") && r.vanFej) {
@@ -142,7 +142,7 @@ OptiEredmeny OptiGeneral(const QString& kind, const std::function<bool(int, int)
         head.customer = customer;
         head.user = Beall.Felhasznalo;
         try {
-            db::RunTransaction(QStringLiteral("az optikai rendelés betöltése: ") + name, [&] {
+            db::runTransaction(QStringLiteral("az optikai rendelés betöltése: ") + name, [&] {
                 docdata::DocumentStore store;
                 const int key = store.create(head, lines);
                 const auto doc = store.read(key);

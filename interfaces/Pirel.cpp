@@ -21,7 +21,7 @@
 
 namespace {
 
-void StoreUpload(int szla, const PirelValasz& v) {
+void storeUpload(int szla, const PirelValasz& v) {
     // A transaction id the service could not have given is no id.
     static const QRegularExpression id(QStringLiteral("^[+a-zA-Z0-9_]{1,30}$"));
     QString trid = v.value(QStringLiteral("transactionId")).trimmed();
@@ -39,7 +39,7 @@ void StoreUpload(int szla, const PirelValasz& v) {
     onlinedata::OnlineStore().setSendResult(szla, v.funcCode, trid);
 }
 
-void StoreStatus(int szla, const PirelValasz& v) {
+void storeStatus(int szla, const PirelValasz& v) {
     static const QRegularExpression code(QStringLiteral("^[A-Z_]{1,50}$"));
     if (PirelSzamNemEgyediUzenet(PirelFeldolgozasok(v)))
         return; // decided by a look at the invoice the service holds
@@ -52,14 +52,14 @@ void StoreStatus(int szla, const PirelValasz& v) {
         store.markTaxNumberChecked(szla);
 }
 
-int& ExchangeDepth() {
+int& exchangeDepth() {
     static int depth = 0;
     return depth;
 }
 
 // The HTTP exchange runs in a worker thread while the window keeps painting
 // (user input is held back), so a slow service never freezes the program.
-PirelHttpValasz PostWaiting(const QString& url, const QByteArray& body, int connectMs,
+PirelHttpValasz postWaiting(const QString& url, const QByteArray& body, int connectMs,
                             int timeoutMs) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
@@ -73,7 +73,7 @@ PirelHttpValasz PostWaiting(const QString& url, const QByteArray& body, int conn
     const bool gui = qobject_cast<QApplication*>(app) != nullptr;
     if (gui)
         QApplication::setOverrideCursor(Qt::BusyCursor);
-    ++ExchangeDepth();
+    ++exchangeDepth();
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(20);
@@ -85,7 +85,7 @@ PirelHttpValasz PostWaiting(const QString& url, const QByteArray& body, int conn
     if (!done)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
-    --ExchangeDepth();
+    --exchangeDepth();
     if (gui)
         QApplication::restoreOverrideCursor();
     return result;
@@ -94,7 +94,7 @@ PirelHttpValasz PostWaiting(const QString& url, const QByteArray& body, int conn
 } // namespace
 
 bool PirelKuldFolyamatban() {
-    return ExchangeDepth() > 0;
+    return exchangeDepth() > 0;
 }
 
 QString PirelNincsValaszUzenet() {
@@ -148,7 +148,7 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
     const int timeout =
         service == QLatin1String(PirelService::ManageInvoice) ? b.uploadTimeoutMs : b.timeoutMs;
     const PirelHttpValasz http =
-        PostWaiting(PirelUrl(b, service), request, b.connectTimeoutMs, timeout);
+        postWaiting(PirelUrl(b, service), request, b.connectTimeoutMs, timeout);
     e.httpStatus = http.status;
     e.timedOut = http.timedOut;
     e.transportError = http.error;
@@ -172,9 +172,9 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
         reply = v.value(QStringLiteral("encodedExchangeToken")).trimmed();
         ok = v.ok();
         if (tipus == PirelFeltoltes)
-            StoreUpload(szla, v);
+            storeUpload(szla, v);
         if (tipus == PirelStatusz && ok && szla > 0)
-            StoreStatus(szla, v);
+            storeStatus(szla, v);
     }
     if (MainWindow().documentListOpen())
         MainWindow().refreshDocumentList();
@@ -191,7 +191,7 @@ PirelBeallitas PirelBeallitasAkt() {
     b.test = Beall.Pirelteszt;
     b.server = Beall.Pirelserver;
     b.urlTemplate = PirelUrlSablon(
-        SqlStr(QStringLiteral("SELECT curlindit FROM beallit WHERE beallit = 1;"), {}));
+        sqlStr(QStringLiteral("SELECT curlindit FROM beallit WHERE beallit = 1;"), {}));
     return b;
 }
 

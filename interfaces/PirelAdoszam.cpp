@@ -16,29 +16,29 @@ const char* const kRovid = "Zrt;Kft;Bt;Kft;;;";
 
 TAdoszam AdoszamRekord(const PirelAdozo& adozo) {
     TAdoszam a;
-    a.nev = CapitalizeWords(
-        MultiReplace(adozo.name, QString::fromUtf8(kFormak), QString::fromUtf8(kRovid)));
+    a.nev = capitalizeWords(
+        multiReplace(adozo.name, QString::fromUtf8(kFormak), QString::fromUtf8(kRovid)));
     const PirelCim* c = adozo.seat();
     if (!c)
         return a;
     a.orszag = c->countryCode;
     a.irsz = c->postalCode;
-    a.varos = CapitalizeWords(c->city);
-    a.cim = CapitalizeWords(c->streetName);
+    a.varos = capitalizeWords(c->city);
+    a.cim = capitalizeWords(c->streetName);
     a.kozterulet = c->publicPlaceCategory.toLower();
     a.hazszam = c->number;
     a.epulet = c->building.toLower();
-    a.lepcsohaz = CapitalizeWords(c->staircase);
-    a.szint = CapitalizeWords(c->floor);
+    a.lepcsohaz = capitalizeWords(c->staircase);
+    a.szint = capitalizeWords(c->floor);
     a.ajto = c->door;
     return a;
 }
 
 bool PirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAdoszam& adoszam,
                           QString& msg, QWidget* owner) {
-    const QString digits = OnlyDigits(taxNumber);
+    const QString digits = onlyDigits(taxNumber);
     if (digits.size() != 11) {
-        MsgError(QStringLiteral("Hibás adószám formátum."), owner);
+        msgError(QStringLiteral("Hibás adószám formátum."), owner);
         return false;
     }
     PirelAdozo adozo;
@@ -51,8 +51,8 @@ bool PirelAdoszamLekerdez(const PirelBeallitas& b, const QString& taxNumber, TAd
 bool PirelAdoszamLekerdez(const QString& taxNumber, TAdoszam& adoszam, QString& msg,
                           QWidget* owner) {
     // The settings are read only for a number worth asking about.
-    if (OnlyDigits(taxNumber).size() != 11) {
-        MsgError(QStringLiteral("Hibás adószám formátum."), owner);
+    if (onlyDigits(taxNumber).size() != 11) {
+        msgError(QStringLiteral("Hibás adószám formátum."), owner);
         return false;
     }
     return PirelAdoszamLekerdez(PirelBeallitasAkt(), taxNumber, adoszam, msg, owner);

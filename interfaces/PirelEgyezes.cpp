@@ -106,7 +106,7 @@ PirelSzlaKivonat PirelKivonatSzlabol(int szla) {
     PirelSzlaAdat adat;
     if (!PirelSzlaAdatBetolt(
             szla,
-            isBooked(SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {szla},
+            isBooked(sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {szla},
                             QString())),
             adat))
         return k;
@@ -175,7 +175,7 @@ PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& 
         return PirelTartja::Mas;
     }
     QByteArray data;
-    if (!Base64DecodeBytes(result->value(QStringLiteral("invoiceData")).trimmed(), data)) {
+    if (!base64DecodeBytes(result->value(QStringLiteral("invoiceData")).trimmed(), data)) {
         leiras = QStringLiteral("A NAV válaszában a számla adatai nem olvashatók.");
         return PirelTartja::Mas;
     }

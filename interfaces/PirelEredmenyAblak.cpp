@@ -149,7 +149,7 @@ Tfrm_PirelEredmeny::Tfrm_PirelEredmeny(int szla, QWidget* parent) : QDialog(pare
                 showRow();
             });
     resize(900, 600);
-    ApplyFontSize(this);
+    applyFontSize(this);
     open(0);
 }
 
@@ -180,8 +180,8 @@ void Tfrm_PirelEredmeny::showRow() {
     }
     const int key = list_->currentKey().toInt();
     const QString xml =
-        SqlStr(QStringLiteral("SELECT xmltext FROM szla_pirel WHERE szla_pirel = ?"), {key}, {});
-    text_->setPlainText(list_->value(QStringLiteral("tipus")).toInt() == -1 ? xml : XmlFormat(xml));
+        sqlStr(QStringLiteral("SELECT xmltext FROM szla_pirel WHERE szla_pirel = ?"), {key}, {});
+    text_->setPlainText(list_->value(QStringLiteral("tipus")).toInt() == -1 ? xml : xmlFormat(xml));
 }
 
 void Tfrm_PirelEredmeny::Frissit() {
@@ -199,7 +199,7 @@ void Tfrm_PirelEredmeny::Lep(int delta) {
 
 void PirelEredmenyAblak(int szla, QWidget* parent) {
     Tfrm_PirelEredmeny w(szla, parent);
-    DialogPosLoad(&w, true);
+    dialogPosLoad(&w, true);
     w.exec();
-    DialogPosSave(&w, true);
+    dialogPosSave(&w, true);
 }

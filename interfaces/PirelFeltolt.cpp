@@ -36,13 +36,13 @@ QString Key(int k) {
 
 QString SzlaStr(int szla, const char* column) {
     // Column is one of this file's own literals.
-    return SqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
+    return sqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
                       QStringLiteral(" FROM szla WHERE szla = ?"),
                   {szla}, QString());
 }
 
 // The invoice number of an invoice data document; empty when it is none.
-QString InvoiceNumberOf(const QByteArray& xml) {
+QString invoiceNumberOf(const QByteArray& xml) {
     QXmlStreamReader r(xml);
     while (!r.atEnd()) {
         r.readNext();
@@ -52,17 +52,17 @@ QString InvoiceNumberOf(const QByteArray& xml) {
     return {};
 }
 
-QString TmpFolder() {
+QString tmpFolder() {
     const QString dir = Beall.Pirelutvonal.trimmed();
     return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("Tmp"));
 }
 
 // Server mode: the maker's reporting script reports the invoice.
 bool FeltoltSzerver(int szla, const QString& tip, QString& msg) {
-    const QString dir = TmpFolder();
+    const QString dir = tmpFolder();
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
-        QFile::remove(QDir(dir).filePath(ValidFileName(SzlaStr(szla, "szlastr")) + ".xml"));
+        QFile::remove(QDir(dir).filePath(validFileName(SzlaStr(szla, "szlastr")) + ".xml"));
     }
     QUrl url(Beall.Pirelserver_lnk.trimmed() + QStringLiteral("/manageinvoice.php"));
     QUrlQuery q;
@@ -87,7 +87,7 @@ bool FeltoltSzerver(int szla, const QString& tip, QString& msg) {
 // the service has the invoice. Nincs: nothing there, the invoice may be sent.
 PirelKorabbi Helyreallit(const PirelBeallitas& b, int szla, QString& msg) {
     QDateTime since = QDateTime::fromString(
-        SqlStr(QStringLiteral("SELECT DATE_FORMAT(pirelido, '%Y-%m-%dT%H:%i:%s') FROM szla "
+        sqlStr(QStringLiteral("SELECT DATE_FORMAT(pirelido, '%Y-%m-%dT%H:%i:%s') FROM szla "
                               "WHERE szla = ?"),
                {szla}, QString()),
         Qt::ISODate);
@@ -209,9 +209,9 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
         return false;
     }
     PirelNaploz(szla, PirelSzamlaXml, xml.GetXml(false), b);
-    const QString dir = TmpFolder();
+    const QString dir = tmpFolder();
     if (!dir.isEmpty() && QDir().mkpath(dir))
-        xml.Save(QDir(dir).filePath(ValidFileName(SzlaStr(szla, "szlastr")) + ".xml"));
+        xml.Save(QDir(dir).filePath(validFileName(SzlaStr(szla, "szlastr")) + ".xml"));
 
     QString encoded;
     PirelEredmeny te;
@@ -232,7 +232,7 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
         msg = QStringLiteral("Hiba a token lekérés közben: ") + ok;
         return false;
     }
-    const QString invoice = Base64Encode(xml.GetXml(true));
+    const QString invoice = base64Encode(xml.GetXml(true));
     // From here on the service may receive the invoice: until its answer is
     // read the document is marked sent-without-answer, and only while the
     // claim is still this workstation's.
@@ -255,11 +255,11 @@ bool FeltoltHelyi(const PirelBeallitas& b, int szla, QString& msg, QWidget* owne
 
 int PirelEllenorizSzerver(int szla, QString& msg) {
     if (!ElolegSzlaValaszt(szla)) {
-        msg = SqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 26;"),
+        msg = sqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 26;"),
                      QString());
         return 26;
     }
-    const QList<QSqlRecord> rows = SqlRows(QStringLiteral("CALL sp_pirelell(?)"), {szla});
+    const QList<QSqlRecord> rows = sqlRows(QStringLiteral("CALL sp_pirelell(?)"), {szla});
     int code = 0;
     msg.clear();
     if (!rows.isEmpty()) {
@@ -271,19 +271,19 @@ int PirelEllenorizSzerver(int szla, QString& msg) {
 }
 
 bool PirelKellSzerver(int szla) {
-    return isYes(SqlStr(QStringLiteral("SELECT fn_kellpirel(?)"), {szla}, QString()));
+    return isYes(sqlStr(QStringLiteral("SELECT fn_kellpirel(?)"), {szla}, QString()));
 }
 
 int PirelVanMeg() {
-    return SqlInt(QStringLiteral("SELECT fn_vanmegpirel();"), 0);
+    return sqlInt(QStringLiteral("SELECT fn_vanmegpirel();"), 0);
 }
 
 // Two workstations claiming the same document can meet in a deadlock; the
 // guard runs the claim again, and its conditional change still lets only one
 // of them win.
 PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel) {
-    const int r = db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
-        const QList<QSqlRecord> rows = SqlRows(QStringLiteral("CALL sp_pirel_foglal(?, ?, ?, ?)"),
+    const int r = db::runTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
+        const QList<QSqlRecord> rows = sqlRows(QStringLiteral("CALL sp_pirel_foglal(?, ?, ?, ?)"),
                                                {szla, jel, nav1, kPirelFoglalasLejarat});
         return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
     });
@@ -291,15 +291,15 @@ PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel) {
 }
 
 bool PirelKuldesJelol(int szla, const QString& jel) {
-    return db::RunTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
+    return db::runTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
         const QList<QSqlRecord> rows =
-            SqlRows(QStringLiteral("CALL sp_pirel_kuldes(?, ?)"), {szla, jel});
+            sqlRows(QStringLiteral("CALL sp_pirel_kuldes(?, ?)"), {szla, jel});
         return !rows.isEmpty() && rows.first().value(0).toInt() == 1;
     });
 }
 
 void PirelFoglalasEngedi(int szla, const QString& jel) {
-    SqlExec(QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ? AND jel = ?"), {szla, jel});
+    sqlExec(QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ? AND jel = ?"), {szla, jel});
 }
 
 bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,
@@ -340,9 +340,9 @@ PirelKorabbi PirelKorabbiFeltoltes(const PirelBeallitas& b, const QString& invoi
             }
             for (const PirelFeldolgozas& f : PirelFeldolgozasok(e.valasz)) {
                 QByteArray data;
-                if (!Base64DecodeBytes(f.originalRequest, data))
+                if (!base64DecodeBytes(f.originalRequest, data))
                     continue;
-                if (InvoiceNumberOf(data) == invoiceNumber) {
+                if (invoiceNumberOf(data) == invoiceNumber) {
                     transactionId = it->transactionId;
                     return PirelKorabbi::Megvan;
                 }
@@ -360,11 +360,11 @@ bool PirelCurlEllenoriz() {
     // only keeps copies of the reported invoices, and none is kept while it
     // is not set.
     if (!PirelCimErvenyes(PirelBeallitasAkt().urlTemplate)) {
-        MsgError(QStringLiteral("Érvénytelen Curl beállítás") + kovetkezmeny);
+        msgError(QStringLiteral("Érvénytelen Curl beállítás") + kovetkezmeny);
         return false;
     }
-    if (!TmpFolder().isEmpty() && !QDir().mkpath(TmpFolder())) {
-        MsgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
+    if (!tmpFolder().isEmpty() && !QDir().mkpath(tmpFolder())) {
+        msgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
         return false;
     }
     MainWindow().enableStatusPoll(true);

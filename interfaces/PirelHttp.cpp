@@ -12,7 +12,7 @@ namespace {
 // instead of filling the memory.
 constexpr qsizetype kMaxAnswerBytes = 64 * 1024 * 1024;
 
-size_t CollectBody(char* data, size_t size, size_t count, void* user) {
+size_t collectBody(char* data, size_t size, size_t count, void* user) {
     auto* out = static_cast<QByteArray*>(user);
     const size_t n = size * count;
     if (out->size() + static_cast<qsizetype>(n) > kMaxAnswerBytes)
@@ -21,7 +21,7 @@ size_t CollectBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void GlobalInit() {
+void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -32,7 +32,7 @@ namespace {
 
 PirelHttpValasz Perform(const QString& url, const QByteArray* body, int connectTimeoutMs,
                         int timeoutMs) {
-    GlobalInit();
+    globalInit();
     PirelHttpValasz result;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
@@ -67,7 +67,7 @@ PirelHttpValasz Perform(const QString& url, const QByteArray* body, int connectT
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectBody);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
 

@@ -92,7 +92,7 @@ const Body kBodies[] = {
 )"},
 };
 
-QString ReplaceIgnoringCase(QString text, const QString& from, const QString& to) {
+QString replaceIgnoringCase(QString text, const QString& from, const QString& to) {
     return text.replace(from, to, Qt::CaseInsensitive);
 }
 
@@ -100,16 +100,16 @@ QByteArray Build(const QString& service, const QHash<QString, QString>& values) 
     return PirelKitolt(PirelSablon(service), values).toUtf8();
 }
 
-QString UtcStamp(const QDateTime& t) {
+QString utcStamp(const QDateTime& t) {
     return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
 } // namespace
 
 QString PirelUrl(const PirelBeallitas& b, const QString& service) {
-    QString url = ReplaceIgnoringCase(b.urlTemplate, QStringLiteral("%API%"),
+    QString url = replaceIgnoringCase(b.urlTemplate, QStringLiteral("%API%"),
                                       b.test ? QStringLiteral("api-test") : QStringLiteral("api"));
-    return ReplaceIgnoringCase(url, QStringLiteral("%SERVICE%"), service);
+    return replaceIgnoringCase(url, QStringLiteral("%SERVICE%"), service);
 }
 
 bool PirelCimErvenyes(const QString& urlTemplate) {
@@ -145,7 +145,7 @@ PirelKozos PirelKozosMezok(const QDateTime& moment, quint32 random) {
     PirelKozos k;
     k.requestId = local.toString(QStringLiteral("yyMMddHHmmss")) +
                   QString::number(local.time().msec()) + QString::number(random);
-    k.timestamp = UtcStamp(utc);
+    k.timestamp = utcStamp(utc);
     k.tsMask = utc.toString(QStringLiteral("yyyyMMddHHmmss"));
     return k;
 }
@@ -157,12 +157,12 @@ PirelKozos PirelKozosMost() {
 }
 
 QString PirelIndexHash(const QString& operation, const QString& invoiceB64) {
-    return Sha3Hex(operation + invoiceB64);
+    return sha3Hex(operation + invoiceB64);
 }
 
 QString PirelAlairas(const QString& requestId, const QString& tsMask, const QString& signKey,
                      const QStringList& indexHashes) {
-    return Sha3Hex(requestId + tsMask + signKey + indexHashes.join(QString()));
+    return sha3Hex(requestId + tsMask + signKey + indexHashes.join(QString()));
 }
 
 QString PirelSablon(const QString& service) {
@@ -190,7 +190,7 @@ QString PirelKitolt(const QString& tmpl, const QHash<QString, QString>& values) 
         if (found == values.constEnd())
             continue;
         out += QStringView(tmpl).mid(pos, m.capturedStart() - pos);
-        out += XmlEscape(found.value());
+        out += xmlEscape(found.value());
         pos = m.capturedEnd();
     }
     out += QStringView(tmpl).mid(pos);
@@ -199,7 +199,7 @@ QString PirelKitolt(const QString& tmpl, const QHash<QString, QString>& values) 
 
 QString PirelJelszoHash(const QString& password) {
     static const QRegularExpression digest(QStringLiteral("^[0-9A-Fa-f]{128}$"));
-    return digest.match(password).hasMatch() ? password.toUpper() : Sha2Hex(password);
+    return digest.match(password).hasMatch() ? password.toUpper() : sha2Hex(password);
 }
 
 QHash<QString, QString> PirelKozosErtekek(const PirelBeallitas& b, const PirelKozos& k,
@@ -251,8 +251,8 @@ QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& 
                                      const QDateTime& from, const QDateTime& to) {
     auto values = PirelKozosErtekek(b, k);
     values.insert(QStringLiteral("PAGE"), QString::number(page));
-    values.insert(QStringLiteral("TOL"), UtcStamp(from));
-    values.insert(QStringLiteral("IG"), UtcStamp(to));
+    values.insert(QStringLiteral("TOL"), utcStamp(from));
+    values.insert(QStringLiteral("IG"), utcStamp(to));
     return Build(QString::fromLatin1(PirelService::QueryTransactionList), values);
 }
 

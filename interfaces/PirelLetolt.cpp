@@ -50,12 +50,12 @@ bool Inflate(const QByteArray& in, QByteArray& out) {
 bool MarHelyben(const QString& number, const QString& tax8, bool inbound) {
     if (onlinedata::OnlineStore().downloaded(tax8, number, inbound))
         return true;
-    return inbound && SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ? AND "
+    return inbound && sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ? AND "
                                             "LEFT(REPLACE(adoszam, '-', ''), 8) = ?"),
                              {number, tax8}, 0) > 0;
 }
 
-QString ServiceMessage(const PirelEredmeny& e, const QString& reply) {
+QString serviceMessage(const PirelEredmeny& e, const QString& reply) {
     if (e.answered && e.valasz.valid && !e.valasz.errorCode.isEmpty())
         return e.valasz.errorCode + QStringLiteral(": ") + e.valasz.message;
     return reply.isEmpty() ? PirelNincsValaszUzenet() : reply;
@@ -65,7 +65,7 @@ QString ServiceMessage(const PirelEredmeny& e, const QString& reply) {
 
 bool PirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml, QString& err) {
     QByteArray data;
-    if (base64.trimmed().isEmpty() || !Base64DecodeBytes(base64, data)) {
+    if (base64.trimmed().isEmpty() || !base64DecodeBytes(base64, data)) {
         err = QStringLiteral("A NAV válaszában a számla adatai nem olvashatók (Base64).");
         return false;
     }
@@ -84,12 +84,12 @@ bool PirelSzlaLetolt(const PirelBeallitas& b, const QString& number, const QStri
                      bool inbound, bool ask, QString& msg, int* szla, QWidget* owner) {
     if (szla)
         *szla = 0;
-    const QString tax8 = OnlyDigits(supplierTax).left(8);
+    const QString tax8 = onlyDigits(supplierTax).left(8);
     PirelEredmeny e;
     QString reply;
     if (!PirelKuld(b, PirelSzamlaAdat, -1, QString::fromLatin1(PirelService::QueryInvoiceData),
                    PirelSzlaAdatKeres(b, PirelKozosMost(), number, inbound, tax8), reply, &e)) {
-        msg = ServiceMessage(e, reply);
+        msg = serviceMessage(e, reply);
         return false;
     }
     const PirelElem* result = e.valasz.root.find(QStringLiteral("invoiceDataResult"));
@@ -125,7 +125,7 @@ PirelDigestEredmeny PirelBejovoLetolt(const PirelBeallitas& b, bool ask, int pag
         PirelKuld(b, PirelDigest, -1, QString::fromLatin1(PirelService::QueryInvoiceDigest),
                   PirelDigestKeres(b, PirelKozosMost(), page, from, to, true), reply, &e);
     if (!ok) {
-        out.msg = ServiceMessage(e, reply);
+        out.msg = serviceMessage(e, reply);
         return out;
     }
     const PirelDigestLista lista = PirelDigestek(e.valasz);
@@ -137,7 +137,7 @@ PirelDigestEredmeny PirelBejovoLetolt(const PirelBeallitas& b, bool ask, int pag
     for (const PirelDigestTetel& t : lista.items) {
         if (haladas)
             haladas(++pos, max);
-        const QString tax8 = OnlyDigits(t.supplierTaxNumber).left(8);
+        const QString tax8 = onlyDigits(t.supplierTaxNumber).left(8);
         if (t.invoiceNumber.isEmpty() || tax8.size() != 8)
             continue;
         if (MarHelyben(t.invoiceNumber, tax8, true)) {
@@ -193,7 +193,7 @@ void PirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
                         const std::function<void()>& refresh) {
     const PirelBeallitas b = PirelBeallitasAkt();
     if (!PirelHitelesitesMegvan(b)) {
-        MsgError(PirelNincsFelhasznaloUzenet(), owner);
+        msgError(PirelNincsFelhasznaloUzenet(), owner);
         return;
     }
     for (;;) {
@@ -202,7 +202,7 @@ void PirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
         if (refresh)
             refresh();
         if (!r.ok) {
-            MsgError(QStringLiteral("A számlák letöltése %1 és %2 között nem fejeződött be, a "
+            msgError(QStringLiteral("A számlák letöltése %1 és %2 között nem fejeződött be, a "
                                     "következő betöltés innen folytatja:\r\n%3")
                          .arg(r.from.toString(QStringLiteral("yyyy.MM.dd")),
                               r.to.toString(QStringLiteral("yyyy.MM.dd")), r.msg),
@@ -211,7 +211,7 @@ void PirelBejovoParancs(QWidget* owner, const PirelHaladas& haladas,
         }
         if (today <= r.to)
             return;
-        if (!MsgYesNo(QStringLiteral("Számlák betöltése ") +
+        if (!msgYesNo(QStringLiteral("Számlák betöltése ") +
                           r.to.toString(QStringLiteral("yyyy.MM.dd")) +
                           QStringLiteral("-ig kész. Folytatod?"),
                       QStringLiteral("Folytatás"), owner))
@@ -227,19 +227,19 @@ int PirelSajatSzamlaParancs(QWidget* owner) {
     number = number.trimmed();
     if (number.isEmpty())
         return 0;
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ?"), {number}, 0) > 0) {
-        MsgError(QStringLiteral("Számla már létezik a rendszerben."), owner);
+    if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlastr = ?"), {number}, 0) > 0) {
+        msgError(QStringLiteral("Számla már létezik a rendszerben."), owner);
         return 0;
     }
     const PirelBeallitas b = PirelBeallitasAkt();
     if (!PirelHitelesitesMegvan(b)) {
-        MsgError(PirelNincsFelhasznaloUzenet(), owner);
+        msgError(PirelNincsFelhasznaloUzenet(), owner);
         return 0;
     }
     QString msg;
     int szla = 0;
     if (!PirelSzlaLetolt(b, number, b.taxNumber8, false, false, msg, &szla, owner)) {
-        MsgError(QStringLiteral("A számla nem tölthető le:\r\n") + msg, owner);
+        msgError(QStringLiteral("A számla nem tölthető le:\r\n") + msg, owner);
         return 0;
     }
     return szla;

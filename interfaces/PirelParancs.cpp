@@ -19,7 +19,7 @@ namespace {
 
 QString SzlaStr(int szla, const char* column) {
     // Column is one of this file's own literals.
-    return SqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
+    return sqlStr(QStringLiteral("SELECT ") + QLatin1String(column) +
                       QStringLiteral(" FROM szla WHERE szla = ?"),
                   {szla}, QString());
 }
@@ -28,42 +28,42 @@ QString SzlaStr(int szla, const char* column) {
 
 void PirelFeltoltParancs(int szla, QWidget* owner) {
     if (!Beall.Rendszergazda) {
-        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
+        msgError(QStringLiteral("Nincs jogosultság a művelethez."), owner);
         return;
     }
     if (isNavSend(SzlaStr(szla, "nav1"), NavSend::Accepted)) {
         if (isNavResult(SzlaStr(szla, "nav2"), NavResult::Done)) {
-            MsgError(QStringLiteral("A számla már fel lett töltve, be lett fogadva."), owner);
+            msgError(QStringLiteral("A számla már fel lett töltve, be lett fogadva."), owner);
             return;
         }
-        if (!MsgYesNo(QStringLiteral("A számla egyszer már küldve lett. Megpróbálod újraküldeni?"),
+        if (!msgYesNo(QStringLiteral("A számla egyszer már küldve lett. Megpróbálod újraküldeni?"),
                       QStringLiteral("Megerősítés"), owner))
             return;
     }
     if (!isDraft(SzlaStr(szla, "konyvelve"))) {
         QString msg;
         if (!PirelSzlaFeltolt(PirelBeallitasAkt(), szla, msg, owner))
-            MsgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + msg, owner);
+            msgError(QStringLiteral("Hiba a feltöltés közben:\r\n") + msg, owner);
         return;
     }
-    if (MsgYesNo(QStringLiteral("A feltöltéskor a számla zárása is megtörténik. Folytatod?"),
+    if (msgYesNo(QStringLiteral("A feltöltéskor a számla zárása is megtörténik. Folytatod?"),
                  QStringLiteral("Megerősítés"), owner))
         SzlaKonyvel(szla, true, owner);
 }
 
 void PirelStatuszParancs(int szla, QWidget* owner) {
     if (!isNavSend(SzlaStr(szla, "nav1"), NavSend::Accepted)) {
-        MsgError(QStringLiteral("Ez a számla még nincs feltöltve."), owner);
+        msgError(QStringLiteral("Ez a számla még nincs feltöltve."), owner);
         return;
     }
     if (isNavResult(SzlaStr(szla, "nav2"), NavResult::Done)) {
-        MsgError(QStringLiteral("Ez a számla már fel lett dolgozva."), owner);
+        msgError(QStringLiteral("Ez a számla már fel lett dolgozva."), owner);
         return;
     }
     QString msg;
     if (!PirelStatuszLekerdez(szla, SzlaStr(szla, "trid"), msg, true) &&
         isNavResult(SzlaStr(szla, "nav2"), NavResult::Error) && !msg.isEmpty())
-        MsgError(msg, owner);
+        msgError(msg, owner);
 }
 
 bool PirelKuldendoEgy() {
@@ -71,7 +71,7 @@ bool PirelKuldendoEgy() {
         return false;
     // A modifying document waits while the invoice it modifies is still to
     // be reported: the service must have the original first.
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral("SELECT k.szla FROM vw_pirelkuldendo k JOIN szla s ON (s.szla = "
                                "k.szla) WHERE s.eredeti = 0 OR NOT EXISTS (SELECT 1 FROM "
                                "vw_pirelkuldendo e WHERE e.szla = s.eredeti) ORDER BY RAND() "
@@ -88,7 +88,7 @@ bool PirelKuldendoEgy() {
 void PirelStatuszEgy() {
     if (PirelKuldFolyamatban())
         return;
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(
             QStringLiteral("SELECT szla, trid FROM vw_pirelstatusz ORDER BY RAND() LIMIT 1;")) ||
         !q.next())
@@ -104,7 +104,7 @@ void PirelStatuszEgy() {
 int PirelTimerTick(int currentMs) {
     if (Beall.Pirelserver)
         return currentMs;
-    const int count = SqlInt(QStringLiteral("SELECT (SELECT COUNT(*) FROM vw_pirelstatusz) + "
+    const int count = sqlInt(QStringLiteral("SELECT (SELECT COUNT(*) FROM vw_pirelstatusz) + "
                                             "(SELECT COUNT(*) FROM vw_pirelkuldendo)"),
                              0);
     if (count <= 0)
@@ -120,15 +120,15 @@ int PirelTimerTick(int currentMs) {
 
 bool PirelAdoszamParancs(int ugyfel, QWidget* owner) {
     const QString adoszam =
-        SqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ?"), {ugyfel}, QString());
+        sqlStr(QStringLiteral("SELECT adoszam FROM ugyfel WHERE ugyfel = ?"), {ugyfel}, QString());
     TAdoszam a;
     QString msg;
     if (!PirelAdoszamLekerdez(adoszam, a, msg, owner)) {
-        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + msg, owner);
+        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + msg, owner);
         return false;
     }
-    MsgInfo(QStringLiteral("Adószám rendben."), owner);
-    if (OnlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
+    msgInfo(QStringLiteral("Adószám rendben."), owner);
+    if (onlyDigits(adoszam).mid(8, 1) == QLatin1String("5"))
         return false;
     // The address comes from the service's answer: every value bound.
     masterdata::UgyfelStore().setCheckedAddress(ugyfel,

@@ -53,7 +53,7 @@ bool Matches(const QString& pattern, const QString& s) {
 
 // The lines of a multi-line text joined with single blanks.
 QString OneLine(const QString& s) {
-    return JoinLines(s, QStringLiteral(" ")).trimmed();
+    return joinLines(s, QStringLiteral(" ")).trimmed();
 }
 
 class Writer {
@@ -68,7 +68,7 @@ private:
         if (errors_)
             errors_->append(msg);
         else
-            MsgError(msg, owner_);
+            msgError(msg, owner_);
         ok_ = false;
     }
     void taxNumber(const QString& node, const QString& id, const QString& vat,
@@ -91,7 +91,7 @@ private:
         x_.FinishNode();
     }
     void checkTaxNumber(const QString& id, const QString& vat, const QString& county) {
-        if (OnlyDigits(id).trimmed().size() != 8 || !Matches(QStringLiteral("[1-5]"), vat) ||
+        if (onlyDigits(id).trimmed().size() != 8 || !Matches(QStringLiteral("[1-5]"), vat) ||
             !Matches(QStringLiteral("[0-9]{2}"), county))
             fail(QStringLiteral("Nem megfelelő adószám"));
     }
@@ -107,7 +107,7 @@ private:
             fail(QStringLiteral("Nem megfelelő vevő cím"));
     }
     void exact(const QString& name, const QString& format, const Decimal& v) {
-        x_.AddStr(name, FormatFloatDelphi(format, v));
+        x_.AddStr(name, formatFloatDelphi(format, v));
     }
     void amount(const QString& name, const Decimal& v) { exact(name, kFmtAmount, v); }
     bool euCustomer() const {
@@ -343,7 +343,7 @@ void Writer::detail() {
         x_.AddStr(QStringLiteral("dataName"), Str(h, "dataName"));
         x_.AddStr(QStringLiteral("dataDescription"), Str(h, "dataDescription"));
         x_.AddStr(QStringLiteral("dataValue"),
-                  JoinLines(Str(h, "dataValue"), QStringLiteral(" ")).left(450));
+                  joinLines(Str(h, "dataValue"), QStringLiteral(" ")).left(450));
         x_.FinishNode();
     }
     x_.FinishNode();
@@ -541,7 +541,7 @@ void Writer::checkAmounts() {
 
 QList<QSqlRecord> Rows(const QString& view, int szla, const QString& order) {
     QList<QSqlRecord> out;
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     // DECIMAL columns as their text, never through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -585,7 +585,7 @@ QString BankszamlaFormaz(const QString& account) {
         iban.remove(QRegularExpression(QStringLiteral("[\\s-]")));
         return iban.toUpper();
     }
-    const QString d = OnlyDigits(t);
+    const QString d = onlyDigits(t);
     if (d.size() == 16)
         return d.left(8) + QLatin1Char('-') + d.mid(8, 8);
     return d.left(8) + QLatin1Char('-') + d.mid(8, 8) + QLatin1Char('-') + d.mid(16, 8);
@@ -593,7 +593,7 @@ QString BankszamlaFormaz(const QString& account) {
 
 void TermekkodTisztit(QString& category, QString& value) {
     category = AsciiAlnum(category).toUpper().trimmed();
-    value = OnlyDigitsUpper(value.toUpper()).trimmed();
+    value = onlyDigitsUpper(value.toUpper()).trimmed();
     static const QString names = QStringLiteral(";VTSZ;SZJ;KN;AHK;CSK;KT;EJ;TESZOR;OWN;OTHER;");
     const bool known =
         !category.isEmpty() && names.contains(QLatin1Char(';') + category + QLatin1Char(';'));

@@ -8,13 +8,13 @@
 
 namespace {
 
-bool ReadElement(QXmlStreamReader& r, PirelElem& e) {
+bool readElement(QXmlStreamReader& r, PirelElem& e) {
     e.name = r.name().toString();
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
             PirelElem child;
-            if (!ReadElement(r, child))
+            if (!readElement(r, child))
                 return false;
             e.children.append(std::move(child));
         } else if (r.isCharacters()) {
@@ -33,7 +33,7 @@ void Walk(const PirelElem& e, const std::function<bool(const PirelElem&)>& visit
         Walk(c, visit);
 }
 
-PirelUzenet ReadMessage(const PirelElem& e, bool business) {
+PirelUzenet readMessage(const PirelElem& e, bool business) {
     PirelUzenet u;
     u.resultCode = e.value(QStringLiteral("validationResultCode")).trimmed();
     u.errorCode = e.value(QStringLiteral("validationErrorCode")).trimmed();
@@ -49,7 +49,7 @@ QString Child(const PirelElem& e, const char* name) {
     return {};
 }
 
-bool IsTrue(const QString& s) {
+bool isTrue(const QString& s) {
     return s.trimmed() == QLatin1String("true") || s.trimmed() == QLatin1String("1");
 }
 
@@ -89,7 +89,7 @@ PirelValasz PirelValaszElemez(const QByteArray& body) {
     QXmlStreamReader r(body);
     while (!r.atEnd() && !r.isStartElement())
         r.readNext();
-    if (!r.isStartElement() || !ReadElement(r, v.root)) {
+    if (!r.isStartElement() || !readElement(r, v.root)) {
         v.parseError = r.hasError() ? r.errorString() : QStringLiteral("no document element");
         v.root = PirelElem();
         return v;
@@ -125,9 +125,9 @@ QList<PirelFeldolgozas> PirelFeldolgozasok(const PirelValasz& v) {
         f.originalRequest = Child(*pr, "originalRequest");
         for (const PirelElem& c : pr->children) {
             if (c.name == QLatin1String("technicalValidationMessages"))
-                f.messages.append(ReadMessage(c, false));
+                f.messages.append(readMessage(c, false));
             else if (c.name == QLatin1String("businessValidationMessages"))
-                f.messages.append(ReadMessage(c, true));
+                f.messages.append(readMessage(c, true));
         }
         out.append(f);
     }
@@ -160,7 +160,7 @@ const PirelUzenet* PirelSzamNemEgyediUzenet(const QList<PirelFeldolgozas>& resul
 QList<PirelUzenet> PirelHibaUzenetek(const PirelValasz& v) {
     QList<PirelUzenet> out;
     for (const PirelElem* e : v.root.findAll(QStringLiteral("technicalValidationMessages")))
-        out.append(ReadMessage(*e, false));
+        out.append(readMessage(*e, false));
     return out;
 }
 
@@ -173,7 +173,7 @@ const PirelCim* PirelAdozo::seat() const {
 
 PirelAdozo PirelAdozoAdatok(const PirelValasz& v) {
     PirelAdozo a;
-    a.valid = IsTrue(v.value(QStringLiteral("taxpayerValidity")));
+    a.valid = isTrue(v.value(QStringLiteral("taxpayerValidity")));
     const PirelElem* data = v.root.find(QStringLiteral("taxpayerData"));
     if (!data)
         return a;
@@ -223,7 +223,7 @@ PirelTranzakcioLista PirelTranzakciok(const PirelValasz& v) {
         t.source = Child(c, "source");
         t.transactionId = Child(c, "transactionId");
         t.requestStatus = Child(c, "requestStatus");
-        t.technicalAnnulment = IsTrue(Child(c, "technicalAnnulment"));
+        t.technicalAnnulment = isTrue(Child(c, "technicalAnnulment"));
         t.originalRequestVersion = Child(c, "originalRequestVersion");
         t.itemCount = Child(c, "itemCount").toInt();
         l.items.append(t);

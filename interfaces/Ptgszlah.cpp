@@ -155,7 +155,7 @@ Tfrm_PTGSZLAH::Tfrm_PTGSZLAH(QWidget* parent) : QDialog(parent) {
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     g->addWidget(buttons, 1, 0, 1, 3);
-    ApplyFontSize(this);
+    applyFontSize(this);
 }
 
 void Tfrm_PTGSZLAH::Export() {
@@ -171,10 +171,10 @@ void Tfrm_PTGSZLAH::Export() {
     try {
         PtgSzlahFajl(dtTol->date(), dtIg->date(), path);
     } catch (const std::exception& e) {
-        MsgError(QString::fromUtf8(e.what()), this);
+        msgError(QString::fromUtf8(e.what()), this);
         return;
     }
-    MsgInfo(QStringLiteral("File létrehozás (") + path + QStringLiteral(") kész."), this);
+    msgInfo(QStringLiteral("File létrehozás (") + path + QStringLiteral(") kész."), this);
 }
 
 void PtgSzlahAblak(QWidget* parent) {

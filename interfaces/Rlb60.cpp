@@ -276,9 +276,9 @@ Tfrm_Rlb60::Tfrm_Rlb60(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Rlb60.dbf interface"));
     auto* g = new QGridLayout(this);
     const QDate lastMonth = QDate::currentDate().addMonths(-1);
-    dtTol = new QDateEdit(MonthFirstDay(lastMonth), this);
+    dtTol = new QDateEdit(monthFirstDay(lastMonth), this);
     dtTol->setObjectName(QStringLiteral("dtTol"));
-    dtIg = new QDateEdit(MonthFirstDay(lastMonth).addMonths(1).addDays(-1), this);
+    dtIg = new QDateEdit(monthFirstDay(lastMonth).addMonths(1).addDays(-1), this);
     dtIg->setObjectName(QStringLiteral("dtIg"));
     for (QDateEdit* e : {dtTol, dtIg}) {
         e->setCalendarPopup(true);
@@ -290,7 +290,7 @@ Tfrm_Rlb60::Tfrm_Rlb60(QWidget* parent) : QDialog(parent) {
     g->addWidget(new QLabel(QStringLiteral("Export adatbázis útvonal"), this), 1, 0);
     edUtvonal = new QLineEdit(this);
     edUtvonal->setObjectName(QStringLiteral("edUtvonal"));
-    edUtvonal->setText(IniReadStr(kSection, QStringLiteral("kszlautvonal"),
+    edUtvonal->setText(iniReadStr(kSection, QStringLiteral("kszlautvonal"),
                                   QDir(DataDir).filePath(QStringLiteral("rlb60"))));
     g->addWidget(edUtvonal, 1, 1);
     auto* browse = new QPushButton(QStringLiteral("..."), this);
@@ -325,11 +325,11 @@ Tfrm_Rlb60::Tfrm_Rlb60(QWidget* parent) : QDialog(parent) {
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     g->addWidget(buttons, 4, 0, 1, 3);
-    ApplyFontSize(this);
+    applyFontSize(this);
 }
 
 bool Tfrm_Rlb60::Legyujtes() {
-    if (!MsgYesNo(
+    if (!msgYesNo(
             QStringLiteral("A legyűjtéssel a korábban legyűjtött adatok törlődnek. Folytassam?"),
             QStringLiteral("Megerősítés"), this))
         return false;
@@ -344,16 +344,16 @@ bool Tfrm_Rlb60::Legyujtes() {
                            });
     } catch (const std::exception& e) {
         progress->setValue(0);
-        MsgError(QString::fromUtf8(e.what()), this);
+        msgError(QString::fromUtf8(e.what()), this);
         return false;
     }
     progress->setValue(0);
-    MsgInfo(QStringLiteral("KSzlaKet.DBF file kész. (%1 számla)").arg(rows), this);
+    msgInfo(QStringLiteral("KSzlaKet.DBF file kész. (%1 számla)").arg(rows), this);
     return true;
 }
 
 void Tfrm_Rlb60::done(int r) {
-    IniWriteStr(kSection, QStringLiteral("kszlautvonal"), edUtvonal->text());
+    iniWriteStr(kSection, QStringLiteral("kszlautvonal"), edUtvonal->text());
     QDialog::done(r);
 }
 

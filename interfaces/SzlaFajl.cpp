@@ -85,12 +85,12 @@ QDate dateOf(const QString& s) {
 // The customer of the file's fields: the one with its code, else one with
 // the same tax number and name, else a new one.
 int customerOf(const QStringList& f) {
-    const int code = TextToInt(field(f, 0));
+    const int code = textToInt(field(f, 0));
     if (code > 0)
         if (const int c = UgyfelKeresKod(code); c > 0)
             return c;
     const QString name = field(f, 1), tax = field(f, 13);
-    const int same = SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev = ? "
+    const int same = sqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev = ? "
                                            "AND adoszam = ? AND torolve = 'N'"),
                             {name, tax}, 0);
     if (same > 0)
@@ -112,11 +112,11 @@ int customerOf(const QStringList& f) {
     u.cim_cim = field(f, 12);
     u.adoszam = tax;
     u.kozadoszam = field(f, 14);
-    u.fiztip = TextToInt(field(f, 15));
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip = ?"), {u.fiztip}, 0) == 0)
+    u.fiztip = textToInt(field(f, 15));
+    if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip = ?"), {u.fiztip}, 0) == 0)
         u.fiztip = Beall.Alapfiztip > 0 ? Beall.Alapfiztip : 1;
     u.kedvezmeny = number(field(f, 16));
-    u.arkat = TextToInt(field(f, 17));
+    u.arkat = textToInt(field(f, 17));
     u.vat = field(f, 18).isEmpty() ? QStringLiteral("HUF") : field(f, 18);
     u.afas = field(f, 19) != QLatin1String("N");
     u.maganszemely = field(f, 20) == QLatin1String("I");
@@ -191,12 +191,12 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
     int key = 0;
     QStringList notes;
     // The counter row of a kind numbered when made exists before the unit.
-    SqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {d.kind});
-    db::RunTransaction(QStringLiteral("a betöltött bizonylat mentése"), [&] {
+    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {d.kind});
+    db::runTransaction(QStringLiteral("a betöltött bizonylat mentése"), [&] {
         notes.clear();
         docdata::DocumentStore store;
         const int customer = customerOf(d.customer);
-        const int priceLevel = TextToInt(field(d.customer, 17));
+        const int priceLevel = textToInt(field(d.customer, 17));
         QList<docdata::DocumentLine> lines;
         for (const QStringList& f : d.lines)
             lines << lineOf(f, priceLevel, notes);
@@ -210,11 +210,11 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
             store.setCurrency(key, d.currency, *d.rate);
         QList<QPair<QString, QVariant>> values;
         if (d.paymentType > 0 &&
-            SqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip = ?"), {d.paymentType},
+            sqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip = ?"), {d.paymentType},
                    0) > 0) {
             values << qMakePair(QStringLiteral("fiztip"), QVariant(d.paymentType))
                    << qMakePair(QStringLiteral("fiztip_nev"),
-                                QVariant(SqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip "
+                                QVariant(sqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip "
                                                                "WHERE fiztip = ?"),
                                                 {d.paymentType}, QString())));
         }
@@ -246,7 +246,7 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
 } // namespace
 
 int ImportAfakod(const Decimal& rate) {
-    return SqlInt(
+    return sqlInt(
         QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakod > 0 AND afakulcs = ?"),
         {rate.ToString()}, 0);
 }
@@ -255,7 +255,7 @@ bool SzlaExportFajl(int szla, const QString& path, QString& err) {
     err.clear();
     QStringList lines;
     {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         q.prepare(QStringLiteral("SELECT * FROM vw_szlaexp WHERE szla = ?"));
         q.addBindValue(szla);
         if (!q.exec())
@@ -352,7 +352,7 @@ TSzlaBetoltes SzlaFajlBetolt(const QString& path) {
             if (!value.isEmpty())
                 kind = value.left(1);
         } else if (key == QLatin1String("szlaimpid")) {
-            pendingId = TextToInt(value);
+            pendingId = textToInt(value);
         } else if (key == QLatin1String("ugyfel")) {
             docs.append(FileDocument());
             open = &docs.last();
@@ -376,11 +376,11 @@ TSzlaBetoltes SzlaFajlBetolt(const QString& path) {
         } else if (key == QLatin1String("fa")) {
             open->reverseCharge = value == QLatin1String("I");
         } else if (key == QLatin1String("eredeti")) {
-            open->original = TextToInt(value) == 0 ? -1 : TextToInt(value);
+            open->original = textToInt(value) == 0 ? -1 : textToInt(value);
         } else if (key == QLatin1String("pirelell")) {
-            open->report = TextToInt(value) == 1;
+            open->report = textToInt(value) == 1;
         } else if (key == QLatin1String("fiztip")) {
-            open->paymentType = TextToInt(value);
+            open->paymentType = textToInt(value);
         } else if (key == QLatin1String("eredetistr")) {
             open->originalNumber = value;
         } else if (key == QLatin1String("megjegyzes")) {
@@ -396,7 +396,7 @@ TSzlaBetoltes SzlaFajlBetolt(const QString& path) {
     // A file loaded before is refused before anything of it is saved.
     for (const FileDocument& d : docs)
         if (d.importId > 0 &&
-            SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlaimpid = ?"), {d.importId},
+            sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlaimpid = ?"), {d.importId},
                    0) > 0) {
             result.failed = true;
             result.messages << QStringLiteral("Ez a file már be lett töltve.");

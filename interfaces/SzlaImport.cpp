@@ -69,7 +69,7 @@ void readOne(const QString& path, const QString& folder, bool onlyNormal, TImpor
 
 void showMessages(const QStringList& messages, QWidget* parent) {
     if (!messages.isEmpty())
-        MsgError(messages.join(QLatin1Char('\n')), parent);
+        msgError(messages.join(QLatin1Char('\n')), parent);
 }
 
 } // namespace
@@ -106,7 +106,7 @@ TImportFutas SzlaImportMappa(const QString& folder, bool onlyNormal,
 QList<int> SzlaImportFile(const QString& path, QWidget* parent) {
     TImportFutas run;
     if (!QFileInfo(path).isFile()) {
-        MsgError(QStringLiteral("Nem létező import állomány: ") + path, parent);
+        msgError(QStringLiteral("Nem létező import állomány: ") + path, parent);
         return {};
     }
     const QString folder = Beall.SzlaImpMappa.trimmed().isEmpty() ? QFileInfo(path).absolutePath()
@@ -146,7 +146,7 @@ Tfrm_SzlaImport::Tfrm_SzlaImport(QWidget* parent) : QDialog(parent) {
     progress->setObjectName(QStringLiteral("ProgressBar1"));
     progress->setValue(0);
     g->addWidget(progress, 3, 0, 1, 3);
-    ApplyFontSize(this);
+    applyFontSize(this);
 }
 
 void Tfrm_SzlaImport::Tallozas() {
@@ -170,7 +170,7 @@ void Tfrm_SzlaImport::Betolt() {
         });
     progress->setValue(0);
     if (run.messages.isEmpty())
-        MsgInfo(QStringLiteral("Betöltve: %1 bizonylat.").arg(run.documents.size()), this);
+        msgInfo(QStringLiteral("Betöltve: %1 bizonylat.").arg(run.documents.size()), this);
     else
         showMessages(
             QStringList{QStringLiteral("Betöltve: %1 bizonylat.").arg(run.documents.size())} +

@@ -56,7 +56,7 @@ struct Partner {
     QString country, postcode, city, street, place, number, building, staircase, floor, door, lot;
 };
 
-Partner ReadPartner(const PirelElem* info, bool inbound) {
+Partner readPartner(const PirelElem* info, bool inbound) {
     Partner p;
     const PirelElem* tax = Find(info, inbound ? "supplierTaxNumber" : "customerTaxNumber");
     p.tax = TaxNumber(tax);
@@ -85,20 +85,20 @@ Partner ReadPartner(const PirelElem* info, bool inbound) {
 // The customer of the partner: by the tax number base, then by the
 // community tax number, then by name and postal code; made otherwise. A
 // customer found is used as it is.
-int PartnerCustomer(const Partner& p, int payment, const QString& currency) {
+int partnerCustomer(const Partner& p, int payment, const QString& currency) {
     if (p.tax8.size() == 8)
-        if (const int c = SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE "
+        if (const int c = sqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE "
                                                 "LEFT(REPLACE(adoszam, '-', ''), 8) = ?"),
                                  {p.tax8}, 0);
             c > 0)
             return c;
     if (!p.community.isEmpty())
         if (const int c =
-                SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE kozadoszam = ?"),
+                sqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE kozadoszam = ?"),
                        {p.community}, 0);
             c > 0)
             return c;
-    if (const int c = SqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev = ? "
+    if (const int c = sqlInt(QStringLiteral("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev = ? "
                                             "AND szla_irsz = ?"),
                              {p.name.left(80), p.postcode}, 0);
         c > 0)
@@ -176,14 +176,14 @@ docdata::DocumentLine ReadLine(const PirelElem& l, bool simplified) {
 // The payment type whose online code is Method; the default one when none.
 int PaymentType(const QString& method) {
     if (!method.isEmpty())
-        if (const int k = SqlInt(QStringLiteral("SELECT MIN(fiztip) FROM fiztip WHERE pirel = ?"),
+        if (const int k = sqlInt(QStringLiteral("SELECT MIN(fiztip) FROM fiztip WHERE pirel = ?"),
                                  {method}, 0);
             k > 0)
             return k;
     return Beall.Alapfiztip > 0 ? Beall.Alapfiztip : 1;
 }
 
-const PirelElem* InvoiceOf(const PirelValasz& doc) {
+const PirelElem* invoiceOf(const PirelValasz& doc) {
     const PirelElem* main = doc.root.find(QStringLiteral("invoiceMain"));
     if (!main)
         return nullptr;
@@ -215,7 +215,7 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
         out.hiba = QStringLiteral("A számla adatai nem olvashatók: ") + doc.parseError;
         return out;
     }
-    const PirelElem* invoice = InvoiceOf(doc);
+    const PirelElem* invoice = invoiceOf(doc);
     if (!invoice) {
         out.hiba = QStringLiteral("Az adatok nem egy számlát írnak le (kötegelt módosító okirat?), "
                                   "nem került betöltésre.");
@@ -231,7 +231,7 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
     const PirelElem* head = Find(invoice, "invoiceHead");
     const PirelElem* detail = Find(head, "invoiceDetail");
     const Partner partner =
-        ReadPartner(Find(head, inbound ? "supplierInfo" : "customerInfo"), inbound);
+        readPartner(Find(head, inbound ? "supplierInfo" : "customerInfo"), inbound);
     // The key of the record of imported invoices: the issuer's tax number base.
     const QString issuerTax8 =
         inbound ? partner.tax8
@@ -281,14 +281,14 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
                 lines << ReadLine(l, simplified);
 
     const QString kind = toSql(inbound ? DocKind::Received : DocKind::EditableInvoice);
-    SqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {kind});
+    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {kind});
     struct Megvolt {};
     try {
-        db::RunTransaction(QStringLiteral("a letöltött számla mentése (%1)").arg(number), [&] {
+        db::runTransaction(QStringLiteral("a letöltött számla mentése (%1)").arg(number), [&] {
             docdata::DocumentStore store;
             docdata::NewDocument nd;
             nd.kind = kind;
-            nd.customer = PartnerCustomer(partner, payment, currency);
+            nd.customer = partnerCustomer(partner, payment, currency);
             nd.reverseCharge = reverse;
             nd.user = Beall.Felhasznalo;
             const int key = store.create(nd, lines);
@@ -300,7 +300,7 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
             QList<QPair<QString, QVariant>> values;
             values << qMakePair(QStringLiteral("fiztip"), QVariant(payment))
                    << qMakePair(QStringLiteral("fiztip_nev"),
-                                QVariant(SqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip "
+                                QVariant(sqlStr(QStringLiteral("SELECT fiztip_nev FROM fiztip "
                                                                "WHERE fiztip = ?"),
                                                 {payment}, QString())))
                    << qMakePair(QStringLiteral("dat_szallhat"),

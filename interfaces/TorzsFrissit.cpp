@@ -126,7 +126,7 @@ Tfrm_TorzsFrissit::Tfrm_TorzsFrissit(TorzsCel cel, QWidget* parent) : QDialog(pa
         mezok->setHorizontalHeaderLabels({QStringLiteral("Mezőnév"), QStringLiteral("Típus"),
                                           QStringLiteral("Lehet üres"),
                                           QStringLiteral("Alapérték")});
-        const auto rows = SqlRows(QStringLiteral("SHOW FIELDS FROM ugyfel"));
+        const auto rows = sqlRows(QStringLiteral("SHOW FIELDS FROM ugyfel"));
         mezok->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < 4; ++c)
@@ -147,8 +147,8 @@ Tfrm_TorzsFrissit::Tfrm_TorzsFrissit(TorzsCel cel, QWidget* parent) : QDialog(pa
     connect(eleres, &QComboBox::currentIndexChanged, this, [this] { eleresValtozott(); });
     eleresValtozott();
     resize(800, 560);
-    FormPosRestore(this);
-    ApplyFontSize(this);
+    formPosRestore(this);
+    applyFontSize(this);
 }
 
 QString Tfrm_TorzsFrissit::formName() const {
@@ -215,7 +215,7 @@ bool Tfrm_TorzsFrissit::FileBetolt() {
     const QString path = localFile();
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        MsgError(path.isEmpty() ? QStringLiteral("Nincs megadva a betöltendő file.")
+        msgError(path.isEmpty() ? QStringLiteral("Nincs megadva a betöltendő file.")
                                 : FajlHiba(f, path),
                  this);
         return false;
@@ -230,29 +230,29 @@ bool Tfrm_TorzsFrissit::Letoltes() {
     const QUrl parsed(url);
     if (!parsed.isValid() ||
         (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
-        MsgError(QStringLiteral("Adj meg egy http:// vagy https:// kezdetű webcímet."), this);
+        msgError(QStringLiteral("Adj meg egy http:// vagy https:// kezdetű webcímet."), this);
         return false;
     }
     const QString target = downloadTarget();
     if (target.isEmpty()) {
-        MsgError(QStringLiteral("Add meg, hova kerüljön a letöltött file (Letöltés helye)."), this);
+        msgError(QStringLiteral("Add meg, hova kerüljön a letöltött file (Letöltés helye)."), this);
         return false;
     }
     QString err;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = DownloadFileWait(url, target, err, false);
+    const bool ok = downloadFileWait(url, target, err, false);
     QApplication::restoreOverrideCursor();
     // A failed download loads nothing: an earlier file at the target stays
     // where it is and is not taken for the new one.
     if (!ok) {
-        MsgError(err, this);
+        msgError(err, this);
         return false;
     }
     eLocFile->setText(target);
     oszlopok->clear();
     if (!FileBetolt())
         return false;
-    MsgInfo(QStringLiteral("File letöltés kész."), this);
+    msgInfo(QStringLiteral("File letöltés kész."), this);
     return true;
 }
 
@@ -331,11 +331,11 @@ TorzsEredmeny Tfrm_TorzsFrissit::Import() {
 void Tfrm_TorzsFrissit::importal() {
     const TorzsEredmeny e = Import();
     if (!e.hiba.isEmpty()) {
-        MsgError(e.hiba, this);
+        msgError(e.hiba, this);
         return;
     }
     QStringList lines = TorzsEredmenySzoveg(cel_, e);
-    GetMemoLines(QStringLiteral("Eredmény"), lines);
+    getMemoLines(QStringLiteral("Eredmény"), lines);
 }
 
 void Tfrm_TorzsFrissit::reject() {
@@ -344,7 +344,7 @@ void Tfrm_TorzsFrissit::reject() {
         stop_ = true;
         return;
     }
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::reject();
 }
 

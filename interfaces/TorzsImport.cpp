@@ -123,7 +123,7 @@ struct ColumnLimits {
 QHash<QString, ColumnLimits> columnLimits(const QString& table) {
     QHash<QString, ColumnLimits> out;
     const auto rows =
-        SqlRows(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, DATA_TYPE, "
+        sqlRows(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, DATA_TYPE, "
                                "NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS "
                                "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
                 {table});
@@ -160,7 +160,7 @@ std::optional<QVariant> columnValue(ColumnKind kind, const ColumnLimits& lim, co
         return QVariant(text);
     case ColumnKind::Integer: {
         bool ok = false;
-        const qlonglong v = RemoveSpaces(text).toLongLong(&ok);
+        const qlonglong v = removeSpaces(text).toLongLong(&ok);
         if (!ok || v < INT_MIN || v > INT_MAX) {
             why = QStringLiteral("[%1] nem egész szám: %2").arg(name, shown(text));
             return std::nullopt;
@@ -168,7 +168,7 @@ std::optional<QVariant> columnValue(ColumnKind kind, const ColumnLimits& lim, co
         return QVariant(static_cast<int>(v));
     }
     case ColumnKind::Number: {
-        const auto d = Decimal::Parse(RemoveSpaces(text));
+        const auto d = Decimal::Parse(removeSpaces(text));
         if (!d) {
             why = QStringLiteral("[%1] nem szám: %2").arg(name, shown(text));
             return std::nullopt;
@@ -194,7 +194,7 @@ std::optional<QVariant> columnValue(ColumnKind kind, const ColumnLimits& lim, co
         return QVariant(t);
     }
     case ColumnKind::Date: {
-        const QDate d = TextToDate(text);
+        const QDate d = textToDate(text);
         if (!d.isValid()) {
             why = QStringLiteral("[%1] hibás dátum: %2").arg(name, shown(text));
             return std::nullopt;
@@ -206,7 +206,7 @@ std::optional<QVariant> columnValue(ColumnKind kind, const ColumnLimits& lim, co
         if (!t.isValid())
             t = QDateTime::fromString(text, Qt::ISODate);
         if (!t.isValid()) {
-            const QDate d = TextToDate(text);
+            const QDate d = textToDate(text);
             if (d.isValid())
                 t = d.startOfDay();
         }
@@ -289,7 +289,7 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
                 ? QStringLiteral("SELECT %1, %1 FROM %2").arg(storeKey, t.table.name())
                 : QStringLiteral("SELECT %1, MIN(%2) FROM %3 GROUP BY %1")
                       .arg(t.fileKey, storeKey, t.table.name());
-        for (const QSqlRecord& r : SqlRowsExact(sql))
+        for (const QSqlRecord& r : sqlRowsExact(sql))
             existing.insert(lookupKey(r.value(0)), r.value(1));
     }
 
@@ -349,7 +349,7 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
         if (inserts.isEmpty() && updates.isEmpty())
             return;
         try {
-            db::RunTransaction(unitName, [&] {
+            db::runTransaction(unitName, [&] {
                 writeInserts(inserts);
                 writeUpdates(updates);
             });
@@ -367,7 +367,7 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
             for (const Insert& ins : allInserts) {
                 QList<Insert> one{ins};
                 try {
-                    db::RunTransaction(unitName, [&] { writeInserts(one); });
+                    db::runTransaction(unitName, [&] { writeInserts(one); });
                     store.unitDone(true);
                     inserted(one.constFirst().row);
                 } catch (const SqlError& err) {
@@ -378,7 +378,7 @@ TorzsEredmeny importRows(const Target<R>& t, const TorzsCsv& csv, const QStringL
             }
             for (const Update& u : allUpdates) {
                 try {
-                    db::RunTransaction(unitName, [&] { writeUpdates({u}); });
+                    db::runTransaction(unitName, [&] { writeUpdates({u}); });
                     store.unitDone(true);
                     ++e.modositott;
                 } catch (const SqlError& err) {

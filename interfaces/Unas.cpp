@@ -99,8 +99,8 @@ Tfrm_Unas::Tfrm_Unas(QWidget* parent) : QDialog(parent) {
     connect(candidateGrid, &QTableView::doubleClicked, this, [this] { EzAJo(); });
     layout->addWidget(split, 1);
     resize(900, 560);
-    FormPosRestore(this);
-    ApplyFontSize(this);
+    formPosRestore(this);
+    applyFontSize(this);
     list_->open();
     candidates_->open();
     if (list_->rowCount() > 0)
@@ -135,14 +135,14 @@ void Tfrm_Unas::FileBetolt(const QString& chosen) {
     QString err;
     const int added = UnasBetolt(path, err);
     if (added < 0) {
-        MsgError(err, this);
+        msgError(err, this);
         return;
     }
     list_->refresh();
     if (list_->rowCount() > 0)
         grid->setCurrentIndex(list_->index(0, 0));
     currentChanged();
-    MsgInfo(QStringLiteral("Betöltött új rendeléstételek: %1").arg(added), this);
+    msgInfo(QStringLiteral("Betöltött új rendeléstételek: %1").arg(added), this);
 }
 
 void Tfrm_Unas::Szamlaz() {
@@ -152,7 +152,7 @@ void Tfrm_Unas::Szamlaz() {
     QString err;
     const int key = UnasSzamlaz(order, err);
     if (key < 0) {
-        MsgError(err, this);
+        msgError(err, this);
         return;
     }
     list_->refresh();
@@ -163,7 +163,7 @@ void Tfrm_Unas::Torol() {
     if (list_->rowCount() == 0)
         return;
     if (!interfacesdata::UnasStore().removeOpen(list_->currentKey().toInt())) {
-        MsgError(QStringLiteral("A tétel már számlázva lett."), this);
+        msgError(QStringLiteral("A tétel már számlázva lett."), this);
         return;
     }
     list_->refresh();
@@ -197,7 +197,7 @@ void Tfrm_Unas::CikkAdatlap() {
     QString code, err;
     if (!UnasCikkLetrehoz(list_->currentKey().toInt(), code, err)) {
         if (!err.isEmpty())
-            MsgError(err, this);
+            msgError(err, this);
         return;
     }
     QString saved;

@@ -137,7 +137,7 @@ int UnasBetolt(const QString& path, QString& error) {
 }
 
 int UnasSzamlaz(const QString& order, QString& error) {
-    const auto rows = SqlRowsExact(
+    const auto rows = sqlRowsExact(
         QStringLiteral("SELECT cikkszam, termek_nev, mennyiseg, brutto, szall_dij, ugyfel FROM "
                        "unas WHERE rendelesszam = ? AND kesz = 'N' ORDER BY unas"),
         {order});
@@ -203,7 +203,7 @@ int UnasSzamlaz(const QString& order, QString& error) {
     head.user = Beall.Felhasznalo;
     int key = -1;
     try {
-        db::RunTransaction(QStringLiteral("a webáruházi rendelés számlázása: ") + order, [&] {
+        db::runTransaction(QStringLiteral("a webáruházi rendelés számlázása: ") + order, [&] {
             for (masterdata::Cikk c : newItems)
                 if (!items.read(c.cikkszam))
                     items.insertIn(c);
@@ -253,7 +253,7 @@ QString UnasUgyfelElotoltes(const QSqlRecord& r) {
 }
 
 bool UnasCikkLetrehoz(int line, QString& code, QString& error) {
-    const auto rows = SqlRowsExact(
+    const auto rows = sqlRowsExact(
         QStringLiteral("SELECT cikkszam, termek_nev, brutto FROM unas WHERE unas = ?"), {line});
     if (rows.isEmpty())
         return false;
@@ -268,7 +268,7 @@ bool UnasCikkLetrehoz(int line, QString& code, QString& error) {
         return true;
     masterdata::Cikk c = newItem(code, rows.constFirst().value(1).toString(),
                                  Decimal::FromVariant(rows.constFirst().value(2)), vatRate27());
-    db::RunTransaction(QStringLiteral("a rendelés cikkének felvétele: ") + code, [&] {
+    db::runTransaction(QStringLiteral("a rendelés cikkének felvétele: ") + code, [&] {
         if (!items.read(code))
             items.insertIn(c);
     });

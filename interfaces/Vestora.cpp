@@ -50,7 +50,7 @@ namespace {
 const QString kFeltoltName = QStringLiteral("Tfrm_DokuFeltolt");
 const QString kNezName = QStringLiteral("Tfrm_DokuNez");
 
-quint32 RandomIds() {
+quint32 randomIds() {
     static thread_local std::mt19937 gen{std::random_device{}()};
     return std::uniform_int_distribution<quint32>(0, 2147483646u)(gen);
 }
@@ -136,7 +136,7 @@ int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
     d.ezszamla = f.ezszamla;
     d.ezmozgas = f.ezmozgas;
     int key = 0;
-    db::RunTransaction(QStringLiteral("a dokumentum rögzítése"), [&] {
+    db::runTransaction(QStringLiteral("a dokumentum rögzítése"), [&] {
         key = vestoradata::DokumentumStore().insert(d);
         if (sameUnit)
             sameUnit(key);
@@ -145,7 +145,7 @@ int VestoraFeltolt(const VestoraFajl& f, bool level, QString& err, int waitMs,
     if (level) {
         // The store's answer page is not examined; a failed call is not an
         // error of the upload.
-        const QString url = VestoraErtesitoUrl(b.betoltphp, key, RandomIds());
+        const QString url = VestoraErtesitoUrl(b.betoltphp, key, randomIds());
         if (!url.isEmpty())
             PirelGet(url, 10000, 30000);
     }
@@ -188,7 +188,7 @@ Tfrm_DokuFeltolt::Tfrm_DokuFeltolt(const VestoraFajl& f, bool level, QWidget* pa
     connect(ok, &QPushButton::clicked, this, &Tfrm_DokuFeltolt::Feltolt);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
-    ApplyFontSize(this);
+    applyFontSize(this);
 }
 
 void Tfrm_DokuFeltolt::Feltolt() {
@@ -203,7 +203,7 @@ void Tfrm_DokuFeltolt::Feltolt() {
     }
     if (key <= 0) {
         bar_->setValue(0);
-        MsgError(err, this);
+        msgError(err, this);
         return;
     }
     dokumentum_ = key;
@@ -243,16 +243,16 @@ void VestoraKuldesNaploz(int szla) {
 }
 
 void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget* owner) {
-    if (!isYes(SqlStr(QStringLiteral("SELECT kellvestora FROM ugyfel WHERE ugyfel = ?"), {ugyfel},
+    if (!isYes(sqlStr(QStringLiteral("SELECT kellvestora FROM ugyfel WHERE ugyfel = ?"), {ugyfel},
                       QString())))
         return;
     if (Beall.Ujvestora) {
         QString err;
         if (!VestoraWebKuld(szla, levelSzoveg, err)) {
-            MsgError(QStringLiteral("Hiba a küldéskor: ") + err, owner);
+            msgError(QStringLiteral("Hiba a küldéskor: ") + err, owner);
             return;
         }
-        db::RunTransaction(QStringLiteral("a küldés naplózása"), [&] {
+        db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
             vestoradata::KuldesStore().kesz(szla, QString(), 0);
             VestoraKuldesNaploz(szla);
         });
@@ -261,7 +261,7 @@ void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget*
     documentOutput().SzlaNyomtat(szla, true, true);
     const QString path = SzlaPdfNev(szla);
     if (!VestoraFajlMegvan(path, 5000)) {
-        MsgError(QStringLiteral("Valószínűleg nincs jól beállítva a PDF nyomtató."), owner);
+        msgError(QStringLiteral("Valószínűleg nincs jól beállítva a PDF nyomtató."), owner);
         return;
     }
     VestoraFajl f;
@@ -271,7 +271,7 @@ void SzlaVestoraKuld(int ugyfel, int szla, int levelSzoveg, bool level, QWidget*
     f.leiras = QStringLiteral("Számla");
     f.path = path;
     if (const int dokumentum = DokuFeltoltes(f, level, owner); dokumentum > 0)
-        db::RunTransaction(QStringLiteral("a küldés naplózása"), [&] {
+        db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
             vestoradata::KuldesStore().kesz(szla, QString(), dokumentum);
             VestoraKuldesNaploz(szla);
         });
@@ -369,7 +369,7 @@ Tfrm_DokuNez::Tfrm_DokuNez(QWidget* parent) : QDialog(parent) {
     connect(list_, &TListDataset::currentChanged, this,
             [this, count](int row) { count->setText(RecCountText(list_->rowCount(), row + 1)); });
     resize(900, 550);
-    ApplyFontSize(this);
+    applyFontSize(this);
     list_->open();
     if (list_->rowCount() > 0)
         grid_->setCurrentIndex(list_->index(0, 0));
@@ -406,20 +406,20 @@ void Tfrm_DokuNez::Torol() {
     const int key = list_->currentKey().toInt();
     if (key <= 0)
         return;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
     const std::optional<vestoradata::Dokumentum> d = vestoradata::DokumentumStore().read(key);
     if (!d)
         return;
     QString err;
     if (!VestoraTorol(vestoradata::BeallitasOlvas(), *d, err))
-        MsgError(QStringLiteral("A dokumentum nem törölhető, a sora megmarad:\r\n") + err, this);
+        msgError(QStringLiteral("A dokumentum nem törölhető, a sora megmarad:\r\n") + err, this);
     list_->refresh();
 }
 
 void Tfrm_DokuNez::CsoportosTorol(bool older) {
     QDate day = ServerDate();
-    if (InpDate(day) && MsgYesNo(QStringLiteral("Valóban véglegesen törlöd a dokumentumokat?"),
+    if (InpDate(day) && msgYesNo(QStringLiteral("Valóban véglegesen törlöd a dokumentumokat?"),
                                  QStringLiteral("Megerősítés"), this)) {
         const vestoradata::Beallitas b = vestoradata::BeallitasOlvas();
         QStringList kept;
@@ -429,7 +429,7 @@ void Tfrm_DokuNez::CsoportosTorol(bool older) {
                 kept << d.ujfilenev + QStringLiteral(": ") + err;
         }
         if (!kept.isEmpty())
-            MsgError(QStringLiteral("Ezek a dokumentumok nem törölhetők, a soruk megmarad:\r\n") +
+            msgError(QStringLiteral("Ezek a dokumentumok nem törölhetők, a soruk megmarad:\r\n") +
                          kept.join(QStringLiteral("\r\n")),
                      this);
     }

@@ -57,7 +57,7 @@ const QString kWhere = QStringLiteral(
 // Another workstation took the document over while this one was storing it.
 struct Atvett {};
 
-quint32 RandomIds() {
+quint32 randomIds() {
     static thread_local std::mt19937 gen{std::random_device{}()};
     return std::uniform_int_distribution<quint32>(0, 2147483646u)(gen);
 }
@@ -106,7 +106,7 @@ bool WebKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& j
     if (!VestoraWebKuld(s.szla, f.levelSzoveg, err))
         return false;
     try {
-        db::RunTransaction(QStringLiteral("a küldés naplózása"), [&] { Rogzit(s.szla, jel, 0); });
+        db::runTransaction(QStringLiteral("a küldés naplózása"), [&] { Rogzit(s.szla, jel, 0); });
     } catch (const Atvett&) {
         atvett = true;
     }
@@ -117,7 +117,7 @@ bool WebKuld(const VestoraNapiSor& s, const VestoraFuttatas& f, const QString& j
 
 QList<VestoraNapiSor> VestoraNapiSorok(const QDate& day) {
     QList<VestoraNapiSor> out;
-    const QList<QSqlRecord> rows = SqlRows(
+    const QList<QSqlRecord> rows = sqlRows(
         QStringLiteral("SELECT szla.szla, szla.ugyfel, szla.szlastr, szlatip.szlatip_nev ") +
             kFrom + QLatin1Char(' ') + kWhere +
             QStringLiteral(" AND (szla.dat_kiadva = ?) ORDER BY szla.szla"),
@@ -202,7 +202,7 @@ VestoraEredmeny VestoraLevelek(const std::function<void(int, int)>& haladas) {
             ++out.kihagyva;
             continue;
         }
-        const QString url = VestoraErtesitoUrl(base, key, RandomIds());
+        const QString url = VestoraErtesitoUrl(base, key, randomIds());
         const PirelHttpValasz r = url.isEmpty() ? PirelHttpValasz{} : PirelGet(url, 10000, 30000);
         if (url.isEmpty() || !r.complete || r.status >= 400) {
             store.letterFailed(key);
@@ -330,7 +330,7 @@ Tfrm_Vestora::Tfrm_Vestora(const QDate& day, QWidget* parent) : QDialog(parent),
     connect(list_, &TListDataset::currentChanged, this,
             [this](int r) { count_->setText(RecCountText(list_->rowCount(), r + 1)); });
     resize(800, 500);
-    ApplyFontSize(this);
+    applyFontSize(this);
     Frissit();
 }
 
@@ -348,7 +348,7 @@ void Tfrm_Vestora::Frissit() {
     count_->setText(
         RecCountText(list_->rowCount(), list_->rowCount() > 0 ? list_->current() + 1 : 0));
     tarhely_->setText(QStringLiteral("Teljes tárhely felhasználás: ") +
-                      FormatFloatDelphi(QStringLiteral("### ### ##0"),
+                      formatFloatDelphi(QStringLiteral("### ### ##0"),
                                         double(vestoradata::DokumentumStore().totalSize())));
 }
 
@@ -403,10 +403,10 @@ void Tfrm_Vestora::Kesz(const VestoraEredmeny& r) {
                 .arg(r.kuldve)
                 .arg(r.kihagyva);
     if (r.hibak.isEmpty()) {
-        MsgInfo(text, this);
+        msgInfo(text, this);
         return;
     }
-    MsgError(text +
+    msgError(text +
                  QStringLiteral("\r\nEzek nem kerültek a Vestorába, a következő küldés újra "
                                 "próbálja:\r\n") +
                  r.hibak.join(QStringLiteral("\r\n")),

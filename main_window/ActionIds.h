@@ -228,7 +228,7 @@ PENNAR_ACTION_IDS(PENNAR_ACTION_ID)
 #define PENNAR_EXTRA_COMMAND_IDS(X) X(PirelCurlEllenoriz) X(PirelStatuszLekerdez) X(SzlaImportFile)
 
 // The same commands as a distinct type, for the handlers other subsystems
-// register (RegisterMainCommand), then the commands without an entry.
+// register (registerMainCommand), then the commands without an entry.
 enum class ActionId {
 #define PENNAR_ACTION_ENUM(name) name,
     PENNAR_ACTION_IDS(PENNAR_ACTION_ENUM) PENNAR_EXTRA_COMMAND_IDS(PENNAR_ACTION_ENUM)

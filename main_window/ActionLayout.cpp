@@ -202,7 +202,7 @@ void collect(const Items& items, QStringList& out, QSet<QString>& seen) {
 
 } // namespace
 
-const std::vector<TBarDef>& MainMenuLayout() {
+const std::vector<TBarDef>& mainMenuLayout() {
     static const std::vector<TBarDef> menus = {
         {"MenuRekordok",
          "Rekordok",
@@ -253,7 +253,7 @@ const std::vector<TBarDef>& MainMenuLayout() {
     return menus;
 }
 
-const std::vector<TBarDef>& GlobalToolBarLayout() {
+const std::vector<TBarDef>& globalToolBarLayout() {
     static const std::vector<TBarDef> bars = {
         {"ToolBarGlobal",
          "Eszközök",
@@ -269,12 +269,12 @@ const std::vector<TBarDef>& GlobalToolBarLayout() {
     return bars;
 }
 
-const TBarDef& ViewToolBarLayout(int view) {
+const TBarDef& viewToolBarLayout(int view) {
     static const std::vector<TBarDef> bars = buildViewBars();
     return bars.at(std::size_t(view));
 }
 
-const std::vector<TLayoutItem>& ViewSearchModeLayout(int view) {
+const std::vector<TLayoutItem>& viewSearchModeLayout(int view) {
     static const std::vector<Items> pairs = {
         {aSzurMod11, aSzurMod12}, {aSzurMod21, aSzurMod22}, {aSzurMod31, aSzurMod32},
         {aSzurMod91, aSzurMod92}, {aSzurMod41, aSzurMod42}, {aSzurMod61, aSzurMod62},
@@ -287,22 +287,22 @@ const std::vector<TLayoutItem>& ViewPopupLayout(int view) {
     return popups.at(std::size_t(view));
 }
 
-QStringList LayoutActionNames() {
+QStringList layoutActionNames() {
     QStringList out;
     QSet<QString> seen;
-    for (const TBarDef& m : MainMenuLayout())
+    for (const TBarDef& m : mainMenuLayout())
         collect(m.items, out, seen);
-    for (const TBarDef& b : GlobalToolBarLayout())
+    for (const TBarDef& b : globalToolBarLayout())
         collect(b.items, out, seen);
     for (int v = 0; v < ViewCount; ++v) {
-        collect(ViewToolBarLayout(v).items, out, seen);
-        collect(ViewSearchModeLayout(v), out, seen);
+        collect(viewToolBarLayout(v).items, out, seen);
+        collect(viewSearchModeLayout(v), out, seen);
         collect(ViewPopupLayout(v), out, seen);
     }
     return out;
 }
 
-QStringList UnknownNames(const std::vector<TLayoutItem>& items) {
+QStringList unknownNames(const std::vector<TLayoutItem>& items) {
     QStringList names, unknown;
     QSet<QString> seen;
     collect(items, names, seen);
@@ -312,9 +312,9 @@ QStringList UnknownNames(const std::vector<TLayoutItem>& items) {
     return unknown;
 }
 
-QStringList UnknownLayoutNames() {
+QStringList unknownLayoutNames() {
     QStringList unknown;
-    for (const QString& n : LayoutActionNames())
+    for (const QString& n : layoutActionNames())
         if (FindAction(n) == nullptr)
             unknown << n;
 #define PENNAR_CHECK_ID(name)                                                                      \

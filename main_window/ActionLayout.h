@@ -31,20 +31,20 @@ struct TBarDef {
 };
 
 // The menu bar, menu by menu.
-const std::vector<TBarDef>& MainMenuLayout();
+const std::vector<TBarDef>& mainMenuLayout();
 // The global bar and the bar of new documents.
-const std::vector<TBarDef>& GlobalToolBarLayout();
+const std::vector<TBarDef>& globalToolBarLayout();
 // The tool bar and the pop-up menu of a list (view 0 to 8).
-const TBarDef& ViewToolBarLayout(int view);
+const TBarDef& viewToolBarLayout(int view);
 const std::vector<TLayoutItem>& ViewPopupLayout(int view);
 // The list's two search-mode buttons: search ("Keresés"), then filter ("Szűrés").
-const std::vector<TLayoutItem>& ViewSearchModeLayout(int view);
+const std::vector<TLayoutItem>& viewSearchModeLayout(int view);
 
 // Every command id the description names, each once, in first-use order.
-QStringList LayoutActionNames();
+QStringList layoutActionNames();
 // The command names of Items (submenus included) that are not in the action
 // table.
-QStringList UnknownNames(const std::vector<TLayoutItem>& items);
+QStringList unknownNames(const std::vector<TLayoutItem>& items);
 // The names of the whole description, and the ids of ActionIds.h, that are
 // not in the action table; empty when the description is sound.
-QStringList UnknownLayoutNames();
+QStringList unknownLayoutNames();

@@ -239,7 +239,7 @@ const QHash<QString, ActionId>& idsByName() {
 
 } // namespace
 
-const std::vector<TActionDef>& ActionTable() {
+const std::vector<TActionDef>& actionTable() {
     return kActions;
 }
 
@@ -250,7 +250,7 @@ const TActionDef* FindAction(const QString& name) {
     return nullptr;
 }
 
-bool RightGranted(const TBeall& b, TRight right, int view) {
+bool rightGranted(const TBeall& b, TRight right, int view) {
     switch (right) {
     case TRight::None:
         return true;
@@ -288,15 +288,15 @@ bool RightGranted(const TBeall& b, TRight right, int view) {
     return false;
 }
 
-QString LastActionText(const QString& actionName) {
+QString lastActionText(const QString& actionName) {
     return QStringLiteral("frm_Main.") + actionName;
 }
 
-void RegisterMainCommand(ActionId id, TCommandFn fn) {
+void registerMainCommand(ActionId id, TCommandFn fn) {
     registry().insert(id, std::move(fn));
 }
 
-TCommandFn RegisteredCommand(ActionId id) {
+TCommandFn registeredCommand(ActionId id) {
     return registry().value(id);
 }
 
@@ -312,18 +312,18 @@ QString ActionName(ActionId id) {
     return QString();
 }
 
-std::optional<ActionId> ActionIdOf(const QString& name) {
+std::optional<ActionId> actionIdOf(const QString& name) {
     const auto it = idsByName().constFind(name);
     if (it == idsByName().constEnd())
         return std::nullopt;
     return *it;
 }
 
-TCommandFn RegisteredCommandOf(const QString& name) {
-    const std::optional<ActionId> id = ActionIdOf(name);
-    return id ? RegisteredCommand(*id) : TCommandFn();
+TCommandFn registeredCommandOf(const QString& name) {
+    const std::optional<ActionId> id = actionIdOf(name);
+    return id ? registeredCommand(*id) : TCommandFn();
 }
 
-void ClearRegisteredCommands() {
+void clearRegisteredCommands() {
     registry().clear();
 }

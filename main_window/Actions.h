@@ -24,15 +24,15 @@ struct TActionDef {
 };
 
 // The 207 actions in design order, then the salesmen list's command.
-const std::vector<TActionDef>& ActionTable();
+const std::vector<TActionDef>& actionTable();
 const TActionDef* FindAction(const QString& name);
 
 // Whether the logged-in user may run an action requiring Right in View.
 // Record and Konyvel test nothing in the views that have no such right.
-bool RightGranted(const TBeall& b, TRight right, int view);
+bool rightGranted(const TBeall& b, TRight right, int view);
 
 // "frm_Main." + the action's name: the last action an execution records.
-QString LastActionText(const QString& actionName);
+QString lastActionText(const QString& actionName);
 
 inline const QString kNoRightText = QStringLiteral("Nincs jogosultság a művelethez.");
 
@@ -40,14 +40,14 @@ inline const QString kNoRightText = QStringLiteral("Nincs jogosultság a művele
 // prints, master data, interfaces): they register at start-up. A registered
 // handler replaces none of the main window's own.
 using TCommandFn = std::function<void()>;
-void RegisterMainCommand(ActionId id, TCommandFn fn);
-TCommandFn RegisteredCommand(ActionId id);
+void registerMainCommand(ActionId id, TCommandFn fn);
+TCommandFn registeredCommand(ActionId id);
 // The command's name: the action table's entry, or the name of a command
 // that has none.
 QString ActionName(ActionId id);
 // The id of a command name; none for a name no id has.
-std::optional<ActionId> ActionIdOf(const QString& name);
+std::optional<ActionId> actionIdOf(const QString& name);
 // The registered handler of a command the window dispatches by its action
 // table name; empty for a name no id has.
-TCommandFn RegisteredCommandOf(const QString& name);
-void ClearRegisteredCommands();
+TCommandFn registeredCommandOf(const QString& name);
+void clearRegisteredCommands();

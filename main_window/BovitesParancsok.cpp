@@ -51,7 +51,7 @@ void Tfrm_Main::wireBreadthCommands() {
     // document of a serial number.
     own_.insert(QStringLiteral("aGari"), [this] {
         const int v = lists_->currentView();
-        if (!IsDocView(v))
+        if (!isDocView(v))
             return;
         const int key = lists_->CurrentKey(v).toInt();
         if (key <= 0)
@@ -111,17 +111,17 @@ void Tfrm_Main::wireBreadthCommands() {
             return;
         const QString emil = UgyfelEmil(ugyfel).trimmed();
         if (emil.isEmpty()) {
-            MsgError(QStringLiteral("Nincs E-mail cím megadva"), this);
+            msgError(QStringLiteral("Nincs E-mail cím megadva"), this);
             return;
         }
         const int rc = MapiMailSend(QStringLiteral("Pennar üzenet"), QString(), QString(),
                                     QString(), QString(), QString(), emil);
         if (rc != MailOk)
-            MsgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + MapiMailHiba(rc), this);
+            msgError(QStringLiteral("Hiba a levélküldés közben.\r\n") + MapiMailHiba(rc), this);
     });
     own_.insert(QStringLiteral("aKuldesek"), [this] {
         const int v = lists_->currentView();
-        if (!IsDocView(v))
+        if (!isDocView(v))
             return;
         const int key = lists_->CurrentKey(v).toInt();
         if (key > 0)

@@ -83,7 +83,7 @@ QString makerPageUrl(const QString& host, const QString& path) {
         QStringLiteral("^(https?://)?[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?/?$"));
     if (!plainHost.match(host).hasMatch())
         return QString();
-    return MakerUrl(host, path);
+    return makerUrl(host, path);
 }
 
 // The item the item list shows as current; empty when another list is shown.
@@ -102,7 +102,7 @@ int currentCustomer() {
     const int v = l.currentView();
     if (v == ViewVevo)
         return l.CurrentKey(ViewVevo).toInt();
-    if (IsDocView(v) && l.dataset(v) != nullptr)
+    if (isDocView(v) && l.dataset(v) != nullptr)
         return l.dataset(v)->value(QStringLiteral("ugyfel")).toInt();
     return 0;
 }
@@ -116,9 +116,9 @@ QString iniPlace(const char* key) {
 // Opens a page of the maker's documentation or home page; says so when the
 // settings name no usable host.
 void openMakerPage(const QString& path) {
-    const QString url = makerPageUrl(WebSetting("Host"), path);
-    if (url.isEmpty() || !OpenWebLink(url))
-        MsgError(QStringLiteral("Nincs beállítva a gyártó webcíme, ezért a weboldal nem nyitható "
+    const QString url = makerPageUrl(webSetting("Host"), path);
+    if (url.isEmpty() || !openWebLink(url))
+        msgError(QStringLiteral("Nincs beállítva a gyártó webcíme, ezért a weboldal nem nyitható "
                                 "meg. A webcím %1 adható meg.")
                      .arg(iniPlace("Host")),
                  frm_Main);
@@ -129,7 +129,7 @@ void openDocumentation() {
     QString msg;
     const QString path = UtmutatoPdf(msg);
     if (path.isEmpty()) {
-        MsgError(msg, frm_Main);
+        msgError(msg, frm_Main);
         return;
     }
     ExeIndit(path, true, QString());
@@ -142,9 +142,9 @@ void openHelp() {
 // A new e-mail to the maker's support; only a plain address is used.
 void mailSupport() {
     static const QRegularExpression plain(QStringLiteral("^[^@\\s?&/:]+@[^@\\s?&/:]+$"));
-    const QString address = WebSetting("Support");
+    const QString address = webSetting("Support");
     if (!plain.match(address).hasMatch()) {
-        MsgError(QStringLiteral("Nincs beállítva a támogatás e-mail címe, ezért a levél nem "
+        msgError(QStringLiteral("Nincs beállítva a támogatás e-mail címe, ezért a levél nem "
                                 "küldhető. A cím %1 adható meg.")
                      .arg(iniPlace("Support")),
                  frm_Main);
@@ -158,17 +158,17 @@ void mailSupport() {
 // The web interface is there only for a database on the maker's hosted
 // server; its id is the owner row's.
 void openWebInterface(bool copyId) {
-    const QString server = WebSetting("DbHost");
-    if (server.isEmpty() || MainDb().hostName().compare(server, Qt::CaseInsensitive) != 0) {
-        MsgError(QStringLiteral("Ismeretlen szerver, csatlakozás nem lehetséges."), frm_Main);
+    const QString server = webSetting("DbHost");
+    if (server.isEmpty() || mainDb().hostName().compare(server, Qt::CaseInsensitive) != 0) {
+        msgError(QStringLiteral("Ismeretlen szerver, csatlakozás nem lehetséges."), frm_Main);
         return;
     }
-    const QString id = SqlStr(QStringLiteral("SELECT sha FROM tulajdonos;"), QString()).trimmed();
+    const QString id = sqlStr(QStringLiteral("SELECT sha FROM tulajdonos;"), QString()).trimmed();
     if (id.isEmpty()) {
-        MsgError(
+        msgError(
             QStringLiteral("A webes felület azonosítója hiányzik. Hívja ügyfélszolgálatunkat (") +
-                WebSetting("Phone") + QStringLiteral("), vagy írjon a(z) ") +
-                WebSetting("Support") + QStringLiteral(" címre!"),
+                webSetting("Phone") + QStringLiteral("), vagy írjon a(z) ") +
+                webSetting("Support") + QStringLiteral(" címre!"),
             frm_Main);
         return;
     }
@@ -177,10 +177,10 @@ void openWebInterface(bool copyId) {
         return;
     }
     const QString url =
-        makerPageUrl(WebSetting("WebHost"), QStringLiteral("index.php?id=") +
+        makerPageUrl(webSetting("WebHost"), QStringLiteral("index.php?id=") +
                                                 QString::fromLatin1(QUrl::toPercentEncoding(id)));
-    if (url.isEmpty() || !OpenWebLink(url))
-        MsgError(QStringLiteral("Nincs beállítva a webes felület címe, ezért az nem nyitható meg. "
+    if (url.isEmpty() || !openWebLink(url))
+        msgError(QStringLiteral("Nincs beállítva a webes felület címe, ezért az nem nyitható meg. "
                                 "A cím %1 adható meg.")
                      .arg(iniPlace("WebHost")),
                  frm_Main);
@@ -212,12 +212,12 @@ void dataLoad() {
     if (const QString file = chooseTextFile(); !file.isEmpty()) {
         QString err;
         // A failed import says why; the table is as it was.
-        if (!CsvImportKey(file, key.trimmed(), table.trimmed(), err)) {
-            MsgError(err, frm_Main);
+        if (!csvImportKey(file, key.trimmed(), table.trimmed(), err)) {
+            msgError(err, frm_Main);
             return;
         }
     }
-    MsgInfo(QStringLiteral("Kész."), frm_Main);
+    msgInfo(QStringLiteral("Kész."), frm_Main);
 }
 
 // The AS400 receiver: the file chosen, loaded whole or not at all.
@@ -228,16 +228,16 @@ void as400Receiver() {
     QString err;
     const int n = As400Fogad(file, err);
     if (n < 0)
-        MsgError(err, frm_Main);
+        msgError(err, frm_Main);
     else
-        MsgInfo(QStringLiteral("Az AS400 állomány betöltve: %1 rekord.").arg(n), frm_Main);
+        msgInfo(QStringLiteral("Az AS400 állomány betöltve: %1 rekord.").arg(n), frm_Main);
 }
 
 // The tax-audit export of a period: this month by the server's date.
 void navByDate() {
     const QDate server = ServerDate();
     const QDate today = server.isValid() ? server : QDate::currentDate();
-    QDate from = MonthFirstDay(today), to = MonthLastDay(today);
+    QDate from = monthFirstDay(today), to = monthLastDay(today);
     if (!InpPeriod(from, to))
         return;
     NavEllenorAblak(-1, -1, true, from, to, frm_Main);
@@ -245,8 +245,8 @@ void navByDate() {
 
 // The tax-audit export of a range of running invoice numbers.
 void navByNumber() {
-    int first = SqlInt(QStringLiteral("SELECT MIN(szlaszam) FROM szla"), 0);
-    int last = SqlInt(QStringLiteral("SELECT MAX(szlaszam) FROM szla"), 0);
+    int first = sqlInt(QStringLiteral("SELECT MIN(szlaszam) FROM szla"), 0);
+    int last = sqlInt(QStringLiteral("SELECT MAX(szlaszam) FROM szla"), 0);
     if (!InpInt(QStringLiteral("Első számla"),
                 QStringLiteral("Add meg az első számla számát betűjel nélkül!"), first))
         return;
@@ -261,17 +261,17 @@ void navByNumber() {
 } // namespace
 
 void SugoOldal(const QString& page) {
-    if (WebSetting("Host").trimmed().isEmpty())
+    if (webSetting("Host").trimmed().isEmpty())
         openDocumentation();
     else
         openMakerPage(page);
 }
 
-QString WebSetting(const char* key) {
-    return IniReadStr(QStringLiteral("Web"), QString::fromLatin1(key), QString()).trimmed();
+QString webSetting(const char* key) {
+    return iniReadStr(QStringLiteral("Web"), QString::fromLatin1(key), QString()).trimmed();
 }
 
-QString OnlineCaption(bool copyId, const QString& host) {
+QString onlineCaption(bool copyId, const QString& host) {
     const QString name = host.isEmpty() ? QStringLiteral("Web") : host;
     return name + (copyId ? QStringLiteral(" ID másol") : QStringLiteral(" - Webes felület"));
 }
@@ -388,7 +388,7 @@ const QList<TInditoSor>& InditoTabla() {
 void InditokRegisztral() {
     for (const TInditoSor& sor : InditoTabla()) {
         const TCommandFn open = sor.open;
-        RegisterMainCommand(sor.action, [open] {
+        registerMainCommand(sor.action, [open] {
             open();
             refreshShownList();
         });

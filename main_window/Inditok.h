@@ -38,6 +38,6 @@ void SugoOldal(const QString& page);
 // section "Web": "Host" (documentation and home page), "WebHost" (the web
 // interface), "DbHost" (the hosted database server), "Support" (the support
 // e-mail address) and "Phone" (the support telephone number).
-QString WebSetting(const char* key);
+QString webSetting(const char* key);
 // The web interface's two captions for its host.
-QString OnlineCaption(bool copyId, const QString& host);
+QString onlineCaption(bool copyId, const QString& host);

@@ -37,13 +37,13 @@ bool askPeriod(QDate& from, QDate& to, bool serverDate) {
     to = serverDate ? ServerDate() : QDate::currentDate();
     if (!to.isValid())
         to = QDate::currentDate();
-    from = MonthBack(to);
+    from = monthBack(to);
     return InpPeriod(from, to);
 }
 
 bool askPeriodBasis(QDate& from, QDate& to, bool& byIssue) {
     to = QDate::currentDate();
-    from = MonthBack(to);
+    from = monthBack(to);
     byIssue = true;
     return InpPeriodTelj(from, to, byIssue);
 }
@@ -100,7 +100,7 @@ void showDocument(int szla) {
 } // namespace
 
 void KimutatasInditokRegisztral() {
-    RegisterMainCommand(ActionId::aCikkKarton, [] {
+    registerMainCommand(ActionId::aCikkKarton, [] {
         if (frm_Main == nullptr)
             return;
         TListController& l = frm_Main->lists();
@@ -110,7 +110,7 @@ void KimutatasInditokRegisztral() {
         if (szla > 0)
             showDocument(szla);
     });
-    RegisterMainCommand(ActionId::aVevoTortenet, [] {
+    registerMainCommand(ActionId::aVevoTortenet, [] {
         if (frm_Main == nullptr)
             return;
         TListController& l = frm_Main->lists();
@@ -132,44 +132,44 @@ void KimutatasInditokRegisztral() {
             return;
         UgyfelTortenetAblak(customer, byIssue, from, to, showDocument);
     });
-    RegisterMainCommand(ActionId::aChMegoszlas, [] {
+    registerMainCommand(ActionId::aChMegoszlas, [] {
         QDate from, to;
         if (askPeriod(from, to, false))
             MegoszlasGrafikon(from, to);
     });
-    RegisterMainCommand(ActionId::aChArbev1, [] {
+    registerMainCommand(ActionId::aChArbev1, [] {
         QDate from, to;
         if (askPeriod(from, to, false))
             ArbevetelGrafikon(true, from, to);
     });
-    RegisterMainCommand(ActionId::aChArbev2, [] {
+    registerMainCommand(ActionId::aChArbev2, [] {
         QDate from, to;
         if (askPeriod(from, to, false))
             ArbevetelGrafikon(false, from, to);
     });
-    RegisterMainCommand(ActionId::aErtBong, [] {
+    registerMainCommand(ActionId::aErtBong, [] {
         QDate from = QDate::currentDate(), to = from;
         if (InpPeriod(from, to))
             ErtekesitesBongeszo(from, to);
     });
-    RegisterMainCommand(ActionId::aSzlaAfaTipus1, [] { vatTypeSummary(false, false); });
-    RegisterMainCommand(ActionId::aSzlaAfaTipus2, [] { vatTypeSummary(true, false); });
-    RegisterMainCommand(ActionId::aSzlaAfaTipus3, [] { vatTypeSummary(false, true); });
-    RegisterMainCommand(ActionId::aSzlaAfaTipus4, [] { vatTypeSummary(true, true); });
-    RegisterMainCommand(ActionId::aSzlaFizmod, [] { paymentSummary(false); });
-    RegisterMainCommand(ActionId::aSzlaFizmod2, [] { paymentSummary(true); });
-    RegisterMainCommand(ActionId::aCsopNyom, [] {
+    registerMainCommand(ActionId::aSzlaAfaTipus1, [] { vatTypeSummary(false, false); });
+    registerMainCommand(ActionId::aSzlaAfaTipus2, [] { vatTypeSummary(true, false); });
+    registerMainCommand(ActionId::aSzlaAfaTipus3, [] { vatTypeSummary(false, true); });
+    registerMainCommand(ActionId::aSzlaAfaTipus4, [] { vatTypeSummary(true, true); });
+    registerMainCommand(ActionId::aSzlaFizmod, [] { paymentSummary(false); });
+    registerMainCommand(ActionId::aSzlaFizmod2, [] { paymentSummary(true); });
+    registerMainCommand(ActionId::aCsopNyom, [] {
         QDate from, to;
         bool byIssue = true;
         if (askPeriodBasis(from, to, byIssue))
             SzlaCsoportosNyomtat(byIssue, from, to);
     });
-    RegisterMainCommand(ActionId::aCikkNyom, [] { CikkListaNyomtat(); });
-    RegisterMainCommand(ActionId::aVevoLista, [] { UgyfelListaNyomtat(true, false); });
-    RegisterMainCommand(ActionId::aNyomArlista, [] { ArlistaAblak(); });
+    registerMainCommand(ActionId::aCikkNyom, [] { CikkListaNyomtat(); });
+    registerMainCommand(ActionId::aVevoLista, [] { UgyfelListaNyomtat(true, false); });
+    registerMainCommand(ActionId::aNyomArlista, [] { ArlistaAblak(); });
     // The summary panel's period, the current item and customer of the
     // shown view.
-    RegisterMainCommand(ActionId::aOsszNyom, [] {
+    registerMainCommand(ActionId::aOsszNyom, [] {
         if (frm_Main == nullptr)
             return;
         TListController& l = frm_Main->lists();
@@ -190,13 +190,13 @@ void KimutatasInditokRegisztral() {
         const int v = l.currentView();
         return v == ViewCikk || v == ViewVevo ? 0 : l.CurrentKey(v).toInt();
     };
-    RegisterMainCommand(ActionId::aSzallevNyom, [currentDocument] {
+    registerMainCommand(ActionId::aSzallevNyom, [currentDocument] {
         if (const int szla = currentDocument(); szla > 0) {
             SzallevNyomtat(szla, false);
             frm_Main->lists().Frissit();
         }
     });
-    RegisterMainCommand(ActionId::aSzlaMell, [currentDocument] {
+    registerMainCommand(ActionId::aSzlaMell, [currentDocument] {
         if (const int szla = currentDocument(); szla > 0)
             SzlaMellekletNyomtat(szla, printdata::PrintStore().customerLanguage(szla));
     });
@@ -213,21 +213,21 @@ void KimutatasInditokRegisztral() {
         if (szla <= 0)
             return 0;
         invoice = true;
-        return SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?;"), {szla}, 0);
+        return sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?;"), {szla}, 0);
     };
-    RegisterMainCommand(ActionId::aBoritekNyom, [envelopeCustomer] {
+    registerMainCommand(ActionId::aBoritekNyom, [envelopeCustomer] {
         bool invoice = false;
         if (const int ugyfel = envelopeCustomer(invoice); ugyfel > 0)
             BoritekNyomtat(ugyfel, false, invoice);
     });
-    RegisterMainCommand(ActionId::aAjanlott, [envelopeCustomer] {
+    registerMainCommand(ActionId::aAjanlott, [envelopeCustomer] {
         bool invoice = false;
         if (const int ugyfel = envelopeCustomer(invoice); ugyfel > 0)
             AjanlottNyomtat(ugyfel, false);
     });
     // The envelopes of the invoices of a number range among the rows the
     // invoice list shows, in number order, in one job.
-    RegisterMainCommand(ActionId::aBoritekOsszes, [] {
+    registerMainCommand(ActionId::aBoritekOsszes, [] {
         if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewSzla)
             return;
         int tol = 1, ig = 1;
@@ -235,7 +235,7 @@ void KimutatasInditokRegisztral() {
                                  QStringLiteral("Add meg az utolsó számlaszámot"), 1, tol, ig))
             return;
         TListController& l = frm_Main->lists();
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         SqlBuilder(QStringLiteral("SELECT szla.ugyfel FROM szla WHERE ("))
             .add(l.dataset(ViewSzla)->condition())
             .add(QStringLiteral(") AND szla.szlatip = ?"), toSql(DocKind::Invoice))
@@ -247,19 +247,19 @@ void KimutatasInditokRegisztral() {
         while (q.next())
             ugyfelek << q.value(0).toInt();
         if (ugyfelek.isEmpty()) {
-            MsgInfo(QStringLiteral("A lista egyetlen számlájának száma sem esik a megadott "
+            msgInfo(QStringLiteral("A lista egyetlen számlájának száma sem esik a megadott "
                                    "tartományba."));
             return;
         }
         BoritekokNyomtat(ugyfelek, true, true);
     });
-    RegisterMainCommand(ActionId::aNyomFA, [] {
+    registerMainCommand(ActionId::aNyomFA, [] {
         QDate from, to;
         bool byIssue = true;
         if (askPeriodBasis(from, to, byIssue))
             FaSzlaNyomtat(byIssue, from, to);
     });
-    RegisterMainCommand(ActionId::aAfa, [] {
+    registerMainCommand(ActionId::aAfa, [] {
         QDate from, to;
         if (askPeriod(from, to, true))
             SzlaAfaOsszesit(from, to);
@@ -269,6 +269,6 @@ void KimutatasInditokRegisztral() {
         {ActionId::aProform, "P"}, {ActionId::aErvenytelen, "W"}, {ActionId::aOsszes, "X"}};
     for (const auto& k : kinds) {
         const QString kind = QString::fromLatin1(k.second);
-        RegisterMainCommand(k.first, [kind] { invoiceSummary(kind); });
+        registerMainCommand(k.first, [kind] { invoiceSummary(kind); });
     }
 }

@@ -100,12 +100,12 @@ protected:
         QStyledItemDelegate::initStyleOption(opt, index);
         const bool selected = grid_->selectionModel() != nullptr &&
                               grid_->selectionModel()->isRowSelected(index.row(), QModelIndex());
-        const QColor mark = GridColumnColor(grid_, index.column());
+        const QColor mark = gridColumnColor(grid_, index.column());
         const bool marked = mark.isValid() && mark == SelColor;
         if (marked && !selected)
             opt->backgroundBrush = mark;
         const TCellColor c =
-            CellColor(view_, rowOf(index.model(), index.row()), selected, marked, StartDate);
+            cellColor(view_, rowOf(index.model(), index.row()), selected, marked, StartDate);
         if (c.font.isValid()) {
             opt->palette.setColor(QPalette::Text, c.font);
             opt->palette.setColor(QPalette::HighlightedText, c.font);
@@ -120,7 +120,7 @@ protected:
         const auto* ds = qobject_cast<const TListDataset*>(index.model());
         const QString field = ds ? ds->columnField(index.column()) : QString();
         const TCellIcon icon =
-            field.isEmpty() ? TCellIcon{} : CellIcon(view_, field, rowOf(ds, index.row()));
+            field.isEmpty() ? TCellIcon{} : cellIcon(view_, field, rowOf(ds, index.row()));
         if (icon.list == 0) {
             QStyledItemDelegate::paint(p, option, index);
             return;
@@ -132,7 +132,7 @@ protected:
             p->fillRect(option.rect, opt.palette.brush(QPalette::Highlight));
         else if (opt.backgroundBrush.style() != Qt::NoBrush)
             p->fillRect(option.rect, opt.backgroundBrush);
-        p->drawPixmap(IconX(option.rect.left(), option.rect.width()), option.rect.top(),
+        p->drawPixmap(iconX(option.rect.left(), option.rect.width()), option.rect.top(),
                       listIcon(icon.list, icon.index));
     }
 
@@ -300,7 +300,7 @@ const QPair<const char*, DocFilter> kInvoiceFilters[] = {
 
 } // namespace
 
-int SearchModeActionNumber(int view) {
+int searchModeActionNumber(int view) {
     // Action name suffix of each list's "Keresés"/"Szűrés" pair.
     static const int n[] = {1, 2, 3, 9, 4, 6, 5, 8, 10};
     return n[view];
@@ -330,7 +330,7 @@ TListController::TListController(QWidget* parent, ActionLookup actionOf)
                                QString(), this);
     TblSzla = new TListDataset(QStringLiteral("TblSzla"), SzlaSqlLines(), QStringLiteral("szla"),
                                QStringLiteral("szla"), this);
-    TblCmr = new TListDataset(QStringLiteral("TblCmr"), CmrSqlLines(), QStringLiteral("cmr"),
+    TblCmr = new TListDataset(QStringLiteral("TblCmr"), cmrSqlLines(), QStringLiteral("cmr"),
                               QString(), this);
     QryBetekinto = new TListDataset(QStringLiteral("QryBetekinto"), BetekintoSqlLines(),
                                     QStringLiteral("sor"), QString(), this);
@@ -631,14 +631,14 @@ void TListController::NezetValt(int view) {
         QryBetekinto->close();
     }
     lastView_ = view;
-    if (whereCtx.serverDate.isNull() && MainConnectionOpen())
+    if (whereCtx.serverDate.isNull() && mainConnectionOpen())
         whereCtx.serverDate = ServerDate();
     TListDataset* d = dataset(view);
     stack_->setCurrentIndex(view);
     if (QAction* a = action(QString::fromLatin1(ViewDef(view).action)))
         a->setChecked(true);
     const bool hidden = view == ViewBejovo && !Beall.Bejovotlathat;
-    if (IsDocView(view) && !hidden) {
+    if (isDocView(view) && !hidden) {
         applyColumns(view);
         TblSzla->setWhere(SzlaWhereOf(view));
         TblSzla->setSearch(SqlCond());
@@ -646,7 +646,7 @@ void TListController::NezetValt(int view) {
     if (!hidden)
         d->open();
     if (view != ViewBejovo || bejovoMarked_)
-        GridMarkField(grids_[view], ListSortFields[view]);
+        gridMarkField(grids_[view], ListSortFields[view]);
     if (RelocateOnSwitch && d->isOpen() && RememberedKeys[view].isValid())
         d->locateKey(RememberedKeys[view]);
     if (FormShown && (view == ViewCikk || view == ViewVevo || view == ViewCmr))
@@ -762,7 +762,7 @@ void TListController::SetDocFilter(int view, DocFilter f) {
         return;
     }
     const int shown = currentView();
-    if (!IsDocView(shown))
+    if (!isDocView(shown))
         return;
     TblSzla->close();
     TblSzla->setWhere(SzlaWhereOf(shown));
@@ -792,7 +792,7 @@ void TListController::SetPeriodSite(const QDate& from, const QDate& to, int site
 
 void TListController::SetSearchMode(int view, bool filter) {
     FilterMode[view] = filter;
-    const int n = SearchModeActionNumber(view);
+    const int n = searchModeActionNumber(view);
     action(QStringLiteral("aSzurMod%1%2").arg(n).arg(filter ? 2 : 1))->setChecked(true);
     edits_[view]->clear();
     edits_[view]->setFocus();
@@ -839,7 +839,7 @@ void TListController::SortBy(int view, const QString& column) {
     // which the keyset pages read too.
     const QString sortColumn =
         column == QLatin1String("fizetett") ? QStringLiteral("penzfizetve") : column;
-    SqlSetOrder(d->sql(), OrderCols(view, sortColumn));
+    sqlSetOrder(d->sql(), OrderCols(view, sortColumn));
     // A list that is not shown (the received invoices without their right)
     // stays closed; it opens sorted when it is shown.
     if (d->isOpen()) {
@@ -848,7 +848,7 @@ void TListController::SortBy(int view, const QString& column) {
     }
     ListSortFields[view] = column;
     bejovoMarked_ = bejovoMarked_ || view == ViewBejovo;
-    GridMarkField(grids_[view], column);
+    gridMarkField(grids_[view], column);
     edits_[view]->setFocus();
     if (view != ViewVevo)
         edits_[view]->selectAll();
@@ -873,7 +873,7 @@ void TListController::OsszesitoFrissit(int view) {
     LastSummaryCall = "CALL sp_osszesito" + QString::number(view) + "(?, ?, ?, ?);";
     LastSummaryValues = {DateTimePicker1->date(), DateTimePicker2->date(), item, customer};
     // Quantities and amounts as the server's exact decimals.
-    const QList<QSqlRecord> rows = SqlRowsExact(LastSummaryCall, LastSummaryValues);
+    const QList<QSqlRecord> rows = sqlRowsExact(LastSummaryCall, LastSummaryValues);
     const QStringList fields = {"sor", "cikkszam", "cikkszam_nev", "db", "netto", "brutto", "vat"};
     const QStringList captions = {"",      "Azonosító", "Megnevezés", "Mennyiség",
                                   "Nettó", "Bruttó",    "Devizanem"};
@@ -890,9 +890,9 @@ void TListController::OsszesitoFrissit(int view) {
             it->setData(v, Qt::EditRole);
             it->setData(v, Qt::UserRole); // the figure as the server gave it
             if (f == QLatin1String("db"))
-                it->setData(ListNumberText(v, quantityFormat()), Qt::DisplayRole);
+                it->setData(listNumberText(v, quantityFormat()), Qt::DisplayRole);
             else if (f == QLatin1String("netto") || f == QLatin1String("brutto"))
-                it->setData(ListNumberText(v, moneyFormat(), 2), Qt::DisplayRole);
+                it->setData(listNumberText(v, moneyFormat(), 2), Qt::DisplayRole);
             if (f == QLatin1String("db") || f == QLatin1String("netto") ||
                 f == QLatin1String("brutto"))
                 it->setData(int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
@@ -961,9 +961,9 @@ void TListController::setSummaryActions(QAction* newPeriod, QAction* print) {
 void TListController::applySettings() {
     QryBetekinto->setFormats(moneyFormat(), quantityFormat());
     if (!Beall.Cikktorzslatszik)
-        SqlAddWhere(TblCikkszam->sql(), QStringLiteral(" AND (1 = 2)"));
+        sqlAddWhere(TblCikkszam->sql(), QStringLiteral(" AND (1 = 2)"));
     if (!Beall.Ugyfeltorzslatszik)
-        SqlAddWhere(TblVevo->sql(), QStringLiteral(" AND (1 = 2)"));
+        sqlAddWhere(TblVevo->sql(), QStringLiteral(" AND (1 = 2)"));
     showAll_[ViewCikk]->setVisible(!Beall.Cikktorzslatszik);
     showAll_[ViewVevo]->setVisible(!Beall.Ugyfeltorzslatszik);
     applyColumns(ViewSzla);
@@ -1007,7 +1007,7 @@ void TListController::AskPeriod() {
 void TListController::AskPeriodSite() {
     if (!Beall.Globalnezet) {
         markInvoiceFilter();
-        MsgError(kNoRightText, parent_);
+        msgError(kNoRightText, parent_);
         return;
     }
     const int site = TelephelyValasztas(parent_);
@@ -1061,7 +1061,7 @@ void TListController::registerCommands(CommandTable& own) {
     own.insert("aSzur4", [this] { AskPeriod(); });
     own.insert("aSzur6", [this] { AskPeriodSite(); });
     for (int v = 0; v < ViewCount; ++v) {
-        const int n = SearchModeActionNumber(v);
+        const int n = searchModeActionNumber(v);
         own.insert(QStringLiteral("aSzurMod%1%2").arg(n).arg(1),
                    [this, v] { SetSearchMode(v, false); });
         own.insert(QStringLiteral("aSzurMod%1%2").arg(n).arg(2),

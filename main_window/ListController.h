@@ -29,7 +29,7 @@ class QToolButton;
 class QWidget;
 
 // The number in the names of a list's "Keresés"/"Szűrés" command pair.
-int SearchModeActionNumber(int view);
+int searchModeActionNumber(int view);
 
 class TListController : public QObject {
     Q_OBJECT

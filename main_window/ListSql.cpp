@@ -13,7 +13,7 @@ namespace {
 const std::array<TViewDef, ViewCount> kViews = {{
     {ViewCikk, "Termékek", "aCikktorzs", "Cikktörzs", "Alt+1", ""},
     {ViewVevo, "Vevők", "aVevok", "Vevők", "Alt+2", ""},
-    // The invoice list's kinds come from the kind table (DocKindWhere).
+    // The invoice list's kinds come from the kind table (docKindWhere).
     {ViewSzla, "Számlák", "aMozgas", "Számlák", "Alt+3", ""},
     {ViewBejovo, "Bejövő", "aBejovok", "Bejövő", "Alt+4", ""},
     {ViewProforma, "Proformák", "aProformak", "Proformák", "Alt+5", ""},
@@ -44,7 +44,7 @@ SqlCond kindIn(const QList<DocKind>& kinds) {
 }
 
 // The kind condition of a document view.
-SqlCond DocKindWhere(int view, const TSzlaWhereCtx& c) {
+SqlCond docKindWhere(int view, const TSzlaWhereCtx& c) {
     switch (view) {
     case ViewSzla:
         return kindIn(c.invoiceKinds);
@@ -86,7 +86,7 @@ SqlCond fixed(const char* text) {
 }
 
 SqlCond filterCond(int view, int site, const TSzlaWhereCtx& c) {
-    const SqlCond base = DocKindWhere(view, c);
+    const SqlCond base = docKindWhere(view, c);
     if (view == ViewSzallev)
         return fixed("(szla.szla > 0)");
     DocFilter f;
@@ -98,7 +98,7 @@ SqlCond filterCond(int view, int site, const TSzlaWhereCtx& c) {
     case DocFilter::UtolsoHonap:
     case DocFilter::BUtolsoHonap:
         return SqlBuilder()
-            .add(QStringLiteral("(szla.dat_kiadva >= ?)"), day(MonthBack(c.serverDate)))
+            .add(QStringLiteral("(szla.dat_kiadva >= ?)"), day(monthBack(c.serverDate)))
             .cond();
     case DocFilter::Osszes:
     case DocFilter::BOsszes:
@@ -142,11 +142,11 @@ const TViewDef& ViewDef(int view) {
     return kViews[size_t(qBound(0, view, ViewCount - 1))];
 }
 
-bool IsDocView(int view) {
+bool isDocView(int view) {
     return view == ViewSzla || (view >= ViewBejovo && view <= ViewSzallev) || view == ViewSzB;
 }
 
-QDate MonthBack(const QDate& d) {
+QDate monthBack(const QDate& d) {
     if (!d.isValid())
         return d;
     // QDate::addMonths clamps the day to the target month's last day.
@@ -172,8 +172,8 @@ SqlCond SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx) {
         b.add(QStringLiteral(" AND (telephely = ?)"), ctx.userSite);
     // The look-back right limits every filter and search, not only "Összes".
     if (!ctx.lookBack)
-        b.add(QStringLiteral(" AND (szla.dat_kiadva >= ?)"), day(MonthBack(ctx.serverDate)));
-    return b.add(QStringLiteral(" AND ")).add(DocKindWhere(view, ctx)).cond();
+        b.add(QStringLiteral(" AND (szla.dat_kiadva >= ?)"), day(monthBack(ctx.serverDate)));
+    return b.add(QStringLiteral(" AND ")).add(docKindWhere(view, ctx)).cond();
 }
 
 QStringList CikkSqlLines() {
@@ -197,7 +197,7 @@ QStringList SzlaSqlLines() {
             QStringLiteral("WHERE (szla.szla > 0)"), QStringLiteral("ORDER BY szla DESC;")};
 }
 
-QStringList CmrSqlLines() {
+QStringList cmrSqlLines() {
     return {QStringLiteral("SELECT *"), QStringLiteral("FROM vw_cmr"),
             QStringLiteral("WHERE cmr > 0"), QStringLiteral("ORDER BY cmr DESC;")};
 }
@@ -207,21 +207,21 @@ QStringList BetekintoSqlLines() {
             QStringLiteral("ORDER BY 1;")};
 }
 
-QString SearchPiecesList(int view) {
+QString searchPiecesList(int view) {
     if (view == ViewCikk)
         return QStringLiteral("C");
     if (view == ViewVevo)
         return QStringLiteral("U");
-    return IsDocView(view) ? QStringLiteral("S") : QString();
+    return isDocView(view) ? QStringLiteral("S") : QString();
 }
 
 // The words in the columns, after the check that every piece of every word
 // is known: a word no row holds is answered without reading the table.
 static SqlCond wordsCond(int view, const QString& cols, const QString& text) {
-    const SqlCond like = ListWordsCond(SearchPiecesList(view), cols, text);
+    const SqlCond like = ListWordsCond(searchPiecesList(view), cols, text);
     if (like.isEmpty())
         return like;
-    return SqlBuilder::allOf({SearchPiecesCond(SearchPiecesList(view), SearchWords(text)), like});
+    return SqlBuilder::allOf({SearchPiecesCond(searchPiecesList(view), searchWords(text)), like});
 }
 
 bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool showAllTicked,
@@ -259,7 +259,7 @@ bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool
 // number; none at all for a text shorter than a search piece or one with a
 // wildcard, which the search reads as it did.
 static SqlCond numberStartBound(const QString& list, const QString& text) {
-    const QString lead = LeadPiece(text);
+    const QString lead = leadPiece(text);
     if (lead.isEmpty() || list.isEmpty() || text.contains(QLatin1Char('%')) ||
         text.contains(QLatin1Char('_')))
         return SqlCond();
@@ -269,10 +269,10 @@ static SqlCond numberStartBound(const QString& list, const QString& text) {
           list)
         .add(QStringLiteral(" AND harmas = ?)"), lead)
         .add(QStringLiteral(" OR EXISTS (SELECT 1 FROM szla n WHERE n.ugyfel_nev LIKE ?)"),
-             LikeStarts(text))
+             likeStarts(text))
         .add(QStringLiteral(" THEN 2147483647 ELSE (SELECT COALESCE(MAX(f.szla_max), 0) "
                             "FROM szla_szamfej f WHERE (f.fej LIKE ?)"),
-             LikeStarts(text));
+             likeStarts(text));
     // The heads that the text starts with: each shorter start of the text as
     // a whole head (a head holds at most the 50 characters of a number).
     const QList<uint> cps = text.toUcs4();
@@ -288,7 +288,7 @@ static SqlCond numberStartBound(const QString& list, const QString& text) {
 SqlCond DocSearchCond(int view, const QString& text, bool keyBound) {
     if (text.isEmpty())
         return SqlCond();
-    const QString list = SearchPiecesList(view);
+    const QString list = searchPiecesList(view);
     const SqlCond words = SqlBuilder::allOf(
         {SearchPiecesCond(list, {text}),
          WordInColumnsCond(list, {QStringLiteral("ugyfel_nev"), QStringLiteral("szlastr")}, text),
@@ -296,7 +296,7 @@ SqlCond DocSearchCond(int view, const QString& text, bool keyBound) {
     const bool withDate =
         view == ViewSzla || view == ViewProforma || view == ViewArajanlat || view == ViewSzallev;
     // A text that is no date matches no row through the date.
-    const QDate day = withDate ? TextToDate(text) : QDate();
+    const QDate day = withDate ? textToDate(text) : QDate();
     if (!day.isValid())
         return words;
     return SqlBuilder::anyOf(

@@ -37,7 +37,7 @@ struct TViewDef {
     const char* kindWhere; // DocBaseWhere of the document views
 };
 const TViewDef& ViewDef(int view);
-bool IsDocView(int view);
+bool isDocView(int view);
 
 // The filter choices of the document views (one exclusive group per view).
 enum class DocFilter {
@@ -75,7 +75,7 @@ struct TSzlaWhereCtx {
 };
 
 // ServerDate less one calendar month, the day clamped to the month's end.
-QDate MonthBack(const QDate& d);
+QDate monthBack(const QDate& d);
 
 // Whether the filter of a document view reads the documents of some days
 // only (by their issue date).
@@ -88,7 +88,7 @@ SqlCond SzlaWhere(int view, int site, const TSzlaWhereCtx& ctx);
 QStringList CikkSqlLines();
 QStringList VevoSqlLines();
 QStringList SzlaSqlLines();
-QStringList CmrSqlLines();
+QStringList cmrSqlLines();
 QStringList BetekintoSqlLines();
 
 inline const QString kItemBaseWhere = QStringLiteral("(torolve='N')");
@@ -105,7 +105,7 @@ inline const QString kCmrSearchCols = QStringLiteral(
 
 // The table of search pieces keeps one set per list: "C" items, "U"
 // customers, "S" documents; the CMR notes have none (empty).
-QString SearchPiecesList(int view);
+QString searchPiecesList(int view);
 
 // Search box of the item or customer list, given the list-whole setting, the
 // "Összes látszik" box and the search mode: the WHERE condition and the

@@ -38,7 +38,7 @@ static QStringList linesWithSearch(const TListDataset& list) {
         return lines;
     for (QString& l : lines)
         if (startsWithWord(l, "WHERE"))
-            l = QStringLiteral("WHERE ") + SqlInline(cond);
+            l = QStringLiteral("WHERE ") + sqlInline(cond);
     return lines;
 }
 
@@ -99,5 +99,5 @@ void ListaHtmlExport(Tfrm_Main* w) {
         return;
     const QString sql = ListaExportSql(*d), count = ListaExportCountSql(*d);
     const QString title = titles.value(v);
-    GridHtmlExport(grid, title, [sql, count] { return SqlExportSource(sql, count); });
+    gridHtmlExport(grid, title, [sql, count] { return sqlExportSource(sql, count); });
 }

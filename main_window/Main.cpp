@@ -76,9 +76,9 @@ bool TPennarApp::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        MainOnException(e);
+        mainOnException(e);
     } catch (...) {
-        MainOnUnknownException();
+        mainOnUnknownException();
     }
     return false;
 }
@@ -120,36 +120,36 @@ ConnParams StartConnParams(const QStringList& args, const QProcessEnvironment& e
     return p;
 }
 
-QString StartConStr(const ConnParams& p) {
+QString startConStr(const ConnParams& p) {
     return QStringList{p.database, p.host, QString::number(p.port), p.user, p.password, p.database}
         .join(QLatin1Char(';'));
 }
 
-bool StartOpenConnection(const ConnParams& p) {
+bool startOpenConnection(const ConnParams& p) {
     if (p.database.trimmed().isEmpty()) {
-        MsgError(QStringLiteral("Adatbázis megnyitás sikertelen: nincs megadva az adatbázis neve "
+        msgError(QStringLiteral("Adatbázis megnyitás sikertelen: nincs megadva az adatbázis neve "
                                 "(--db-name= vagy PENNAR_DB_NAME)."));
         return false;
     }
     try {
-        OpenMainConnection(p);
+        openMainConnection(p);
         return true;
     } catch (const SqlError& e) {
-        MsgError(QStringLiteral("Adatbázis megnyitás sikertelen: ") + e.message());
+        msgError(QStringLiteral("Adatbázis megnyitás sikertelen: ") + e.message());
         return false;
     }
 }
 
-bool StartCheckVersion(bool* updateRequested) {
+bool startCheckVersion(bool* updateRequested) {
     *updateRequested = false;
-    const QString version = SqlStr(QStringLiteral("SELECT MAX(verzio) FROM verzio;"), QString());
+    const QString version = sqlStr(QStringLiteral("SELECT MAX(verzio) FROM verzio;"), QString());
     const QString program = QString::fromLatin1(kProgramVersion);
     if (version == program)
         return true;
-    MsgError(QStringLiteral("Eltérő verziók, hiba lehetséges, frissítse programját, "
+    msgError(QStringLiteral("Eltérő verziók, hiba lehetséges, frissítse programját, "
                             "adatbázisát\r\nadatbázis : ") +
              version + QStringLiteral("\r\nprogram: ") + program);
-    *updateRequested = MsgYesNo(QStringLiteral("El kívánja indítani a program frissítő csomagot?"),
+    *updateRequested = msgYesNo(QStringLiteral("El kívánja indítani a program frissítő csomagot?"),
                                 QStringLiteral("Kérdés"), nullptr, MsgIcon::Question);
     return false;
 }
@@ -162,40 +162,40 @@ int AjanlatLejarat(const QDate& cutoff) {
     return done;
 }
 
-bool CommandLineFileMode(const QStringList& args) {
+bool commandLineFileMode(const QStringList& args) {
     // args[0] is the program; options of the connection are not parameters.
     for (int i = 1; i < args.size(); ++i) {
         if (args[i].startsWith(QLatin1String("--")))
             continue;
-        return ExtractField(QStringLiteral("="), args[i], 1).trimmed() == QLatin1String("file");
+        return extractField(QStringLiteral("="), args[i], 1).trimmed() == QLatin1String("file");
     }
     return false;
 }
 
-int FontSizeUp(int size) {
+int fontSizeUp(int size) {
     return size > 9 ? 10 : size + 1;
 }
-int FontSizeDown(int size) {
+int fontSizeDown(int size) {
     return size < 9 ? 8 : size - 1;
 }
 
-int PollInterval(int pending, int current) {
+int pollInterval(int pending, int current) {
     if (pending <= 0)
         return current;
     return pending == 1 ? 60000 : 5000;
 }
 
-QString ClockSql() {
+QString clockSql() {
     return QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y.%m.%d %H:%i');");
 }
 
-int StartTabView(int aktivFul) {
+int startTabView(int aktivFul) {
     static const int map[] = {ViewCikk,     ViewVevo,      ViewSzla,
                               ViewProforma, ViewArajanlat, ViewSzallev};
     return aktivFul >= 0 && aktivFul <= 5 ? map[aktivFul] : ViewCikk;
 }
 
-QStringList TabCaptions(bool vancmr, bool vanszb) {
+QStringList tabCaptions(bool vancmr, bool vanszb) {
     QStringList tabs;
     for (int v = ViewCikk; v <= ViewSzallev; ++v)
         tabs << QString::fromUtf8(ViewDef(v).tabCaption);
@@ -206,19 +206,19 @@ QStringList TabCaptions(bool vancmr, bool vanszb) {
     return tabs;
 }
 
-bool OpenWebLink(const QString& link) {
+bool openWebLink(const QString& link) {
     const QUrl url(link.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        AppErrLogWrite(QStringLiteral("Nem webcím, nem nyitom meg: ") + link);
+        appErrLogWrite(QStringLiteral("Nem webcím, nem nyitom meg: ") + link);
         return false;
     }
     ExeIndit(url.toString(), true, QString());
     return true;
 }
 
-QStringList DataRepairStatements() {
+QStringList dataRepairStatements() {
     return {
         QStringLiteral("UPDATE ugyfel SET szla_orsz = 'HU' WHERE (szla_orsz NOT IN (SELECT orszag "
                        "FROM orszag)) OR (szla_orsz IS NULL);"),
@@ -233,17 +233,17 @@ QStringList DataRepairStatements() {
     };
 }
 
-QString DataRepairKey() {
+QString dataRepairKey() {
     return QString::fromLatin1(kProgramVersion) + QLatin1Char('/') +
-           SqlStr(QStringLiteral("SELECT COALESCE(MAX(lepes), '') FROM schema_lepes;"), QString());
+           sqlStr(QStringLiteral("SELECT COALESCE(MAX(lepes), '') FROM schema_lepes;"), QString());
 }
 
-bool DataRepairsOnce() {
+bool dataRepairsOnce() {
     // The repairs read whole tables; the rows they mend were written by
     // older versions, so once per version and schema step is enough.
-    const QString key = DataRepairKey();
-    return db::RunTransactionValue(QStringLiteral("az indítási adatjavítás"), [&key] {
-        QSqlQuery q(MainDb());
+    const QString key = dataRepairKey();
+    return db::runTransactionValue(QStringLiteral("az indítási adatjavítás"), [&key] {
+        QSqlQuery q(mainDb());
         SqlBuilder()
             .add(QStringLiteral(
                      "INSERT IGNORE INTO adatjavitas (kulcs, lefutott) VALUES (?, NOW())"),
@@ -251,8 +251,8 @@ bool DataRepairsOnce() {
             .exec(q);
         if (q.numRowsAffected() != 1)
             return false;
-        for (const QString& sql : DataRepairStatements())
-            SqlExec(sql);
+        for (const QString& sql : dataRepairStatements())
+            sqlExec(sql);
         return true;
     });
 }
@@ -376,12 +376,12 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     wireOwnHandlers();
     services_ = std::make_unique<Services>(this);
-    SetMainWindowServices(services_.get());
+    setMainWindowServices(services_.get());
 }
 
 Tfrm_Main::~Tfrm_Main() {
     if (&MainWindow() == services_.get())
-        SetMainWindowServices(nullptr);
+        setMainWindowServices(nullptr);
     if (frm_Main == this)
         frm_Main = nullptr;
 }
@@ -400,7 +400,7 @@ bool Tfrm_Main::FormCreate(const QStringList& args, const QProcessEnvironment& e
             StartFailed = true;
     } catch (const std::exception& e) {
         StartFailed = true;
-        MainOnException(e);
+        mainOnException(e);
     }
     return !StartFailed;
 }
@@ -416,13 +416,13 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
         if (!openChosenProfile())
             return false;
     } else {
-        if (!StartOpenConnection(params))
+        if (!startOpenConnection(params))
             return false;
-        Beall.ConStr = StartConStr(params);
+        Beall.ConStr = startConStr(params);
         Beall.ConStrIndex = 1;
         Beall.AdatbazisNev = params.database;
     }
-    if (!StartCheckVersion(&UpdateRequested))
+    if (!startCheckVersion(&UpdateRequested))
         return false;
     QApplication::setApplicationDisplayName(QString());
     setWindowTitle(QStringLiteral("Pennar: ") + Beall.AdatbazisNev);
@@ -433,11 +433,11 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     askDefaultPaymentType();
     if (Beall.Arajanlatlejar > 0)
         AjanlatLejarat(ServerDate().addDays(-Beall.Arajanlatlejar));
-    FileMode = CommandLineFileMode(args);
+    FileMode = commandLineFileMode(args);
     if (FileMode)
         for (int i = 1; i < args.size(); ++i)
             if (!args[i].startsWith(QLatin1String("--"))) {
-                ImportFile = ExtractField(QStringLiteral("="), args[i], 2).trimmed();
+                ImportFile = extractField(QStringLiteral("="), args[i], 2).trimmed();
                 break;
             }
     // A file to import on the command line does not skip the login: it
@@ -459,7 +459,7 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     TulajdonosBetolt();
     // Tabs and first view.
     lists_->setRelocateOnSwitch(false);
-    lists_->setTabs(TabCaptions(Beall.Vancmr, Beall.Vanszb));
+    lists_->setTabs(tabCaptions(Beall.Vancmr, Beall.Vanszb));
     lists_->setServerDate(ServerDate());
     // Sorted before it opens: the item list is read once.
     lists_->SortBy(ViewCikk, QStringLiteral("cikkszam"));
@@ -468,8 +468,8 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     NyelvTablaBetolt(TblNyelv());
     KozteruletListaFeltolt();
     StartDate = ServerDate();
-    if (RegisteredCommand(ActionId::PirelCurlEllenoriz))
-        RegisteredCommand(ActionId::PirelCurlEllenoriz)();
+    if (registeredCommand(ActionId::PirelCurlEllenoriz))
+        registeredCommand(ActionId::PirelCurlEllenoriz)();
     if (FileMode)
         Timer4->start();
     return true;
@@ -478,7 +478,7 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
 void Tfrm_Main::askDefaultPaymentType() {
     if (maindata::FiztipLetezik(Beall.Alapfiztip))
         return;
-    MsgWarning(QStringLiteral("Alap fizetési mód nincs beállítva. Állítsd be!"), this);
+    msgWarning(QStringLiteral("Alap fizetési mód nincs beállítva. Állítsd be!"), this);
     const int picked = MainWindow().pickPaymentType(-1, true);
     // A cancelled picker leaves the setting as it was: every workstation's
     // new documents would otherwise get an invalid payment type.
@@ -489,7 +489,7 @@ void Tfrm_Main::askDefaultPaymentType() {
 }
 
 void Tfrm_Main::TulajdonosBetolt() {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral("SELECT * FROM vw_tulajdonos")))
         throw SqlError::fromQt(q.lastError(), QStringLiteral("SELECT * FROM vw_tulajdonos"));
     if (!q.next()) {
@@ -514,14 +514,14 @@ void Tfrm_Main::AblakCim(const QString& ownerName) {
 void Tfrm_Main::FrissitoCsomag() {
     QString link;
     try {
-        link = LetoltesLink(SqlStr(
+        link = LetoltesLink(sqlStr(
             QStringLiteral("SELECT letolteslink FROM beallit WHERE beallit = 1;"), QString()));
     } catch (const std::exception& e) {
-        MainOnException(e);
+        mainOnException(e);
         return;
     }
     if (!link.isEmpty())
-        OpenWebLink(link);
+        openWebLink(link);
 }
 
 bool Tfrm_Main::openChosenProfile() {
@@ -532,8 +532,8 @@ bool Tfrm_Main::openChosenProfile() {
         return false;
     Beall.ConStr = profile;
     Beall.ConStrIndex = index > 0 ? index : 1;
-    Beall.AdatbazisNev = ConStrParse(profile).nev;
-    return ConStrOpenMain(profile);
+    Beall.AdatbazisNev = conStrParse(profile).nev;
+    return conStrOpenMain(profile);
 }
 
 void Tfrm_Main::IniBeolvas() {
@@ -543,7 +543,7 @@ void Tfrm_Main::IniBeolvas() {
                      ini.valueExists(QStringLiteral("Screen"), QStringLiteral("Height"));
 }
 
-QRect DefaultPlacement(const QRect& workArea) {
+QRect defaultPlacement(const QRect& workArea) {
     // Most of the work area, centred: the menu bar and the lists' columns
     // are readable on the first start, and the window can still be moved.
     const int w = workArea.width() * 9 / 10;
@@ -579,9 +579,9 @@ void Tfrm_Main::repairsAfterFirstPaint() {
     QWindow* window = windowHandle();
     const auto run = [this] {
         try {
-            DataRepairsOnce();
+            dataRepairsOnce();
         } catch (const std::exception& e) {
-            MainOnException(e);
+            mainOnException(e);
         }
         repairsDone_ = true;
     };
@@ -601,7 +601,7 @@ void Tfrm_Main::FormShow() {
             setGeometry(s->availableGeometry());
     } else if (!PlacementSaved) {
         if (const QScreen* s = screen())
-            setGeometry(DefaultPlacement(s->availableGeometry()));
+            setGeometry(defaultPlacement(s->availableGeometry()));
     } else if (Beall.ScreenWidth > 0 && Beall.ScreenHeight > 0) {
         setGeometry(Beall.ScreenLeft, Beall.ScreenTop, Beall.ScreenWidth, Beall.ScreenHeight);
     }
@@ -609,9 +609,9 @@ void Tfrm_Main::FormShow() {
     ClockTick();
     const QDate today = ServerDate();
     const bool periodFree = Beall.Nyomtathat || Beall.Rendszergazda;
-    lists_->setSummaryPeriod(periodFree ? MonthFirstDay(today) : today,
-                             periodFree ? MonthLastDay(today) : today, periodFree);
-    lists_->SelectView(StartTabView(Beall.AktivFul));
+    lists_->setSummaryPeriod(periodFree ? monthFirstDay(today) : today,
+                             periodFree ? monthLastDay(today) : today, periodFree);
+    lists_->SelectView(startTabView(Beall.AktivFul));
     if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
         WatcherInstance = int(QRandomGenerator::global()->bounded(2147483647));
         ExeIndit(QDir(GetProgDir()).filePath(QStringLiteral("PirelFigyelo")), true,
@@ -624,7 +624,7 @@ void Tfrm_Main::FormShow() {
                      QStringList{QStringLiteral("con=") + QString::number(Beall.ConStrIndex),
                                  QStringLiteral("felh=") + Beall.Felhasznalo});
         else
-            MsgError(QStringLiteral("Chat program csak felhasználó belépéssel indítható."), this);
+            msgError(QStringLiteral("Chat program csak felhasználó belépéssel indítható."), this);
     }
     UzenetMutat();
     TimerVerzio->start();
@@ -647,14 +647,14 @@ bool Tfrm_Main::FormCloseQuery() {
         return true;
     bool may = true;
     if (Beall.Vankilepkerdezszla && maindata::FrissKonyveletlenSzamlak() > 0)
-        may = MsgYesNo(QStringLiteral("Van még könyveletlen számla. Mégis kilépsz?\r\nA kiadott "
+        may = msgYesNo(QStringLiteral("Van még könyveletlen számla. Mégis kilépsz?\r\nA kiadott "
                                       "bizonylatot mindig aznap kell lezárni."),
                        QStringLiteral("Megerősítés"), this);
     int unreported = 0;
     if (!Beall.Pirelserver)
         unreported = maindata::FeltoltetlenSzamlak();
     if (unreported > 0 &&
-        !MsgYesNo(QStringLiteral("FONTOS: Van még fel nem töltött számla a rendszerben, melyet fel "
+        !msgYesNo(QStringLiteral("FONTOS: Van még fel nem töltött számla a rendszerben, melyet fel "
                                  "KELLETT volna tölteni. Biztosan kilépsz?"),
                   QStringLiteral("Megerősítés"), this, MsgIcon::Question)) {
         lists_->SelectView(ViewSzla);
@@ -670,18 +670,18 @@ void Tfrm_Main::FormClose() {
         t->stop();
     lists_->closeAll();
     try {
-        CloseMainConnection();
+        closeMainConnection();
     } catch (const std::exception&) {
         // The settings file is written all the same.
     }
     try {
         IniKiir();
     } catch (const std::exception& e) {
-        MainOnException(e);
+        mainOnException(e);
     }
     if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
         QFile stop(QDir(DataDir).filePath(QString::number(WatcherInstance) + ".txt"));
-        if (OpenPrivate(stop, QIODevice::WriteOnly))
+        if (openPrivate(stop, QIODevice::WriteOnly))
             stop.write("\r\n");
     }
 }
@@ -692,7 +692,7 @@ void Tfrm_Main::closeEvent(QCloseEvent* event) {
         try {
             may = FormCloseQuery();
         } catch (const std::exception& e) {
-            MainOnException(e);
+            mainOnException(e);
         }
         if (!may) {
             event->ignore();
@@ -707,25 +707,25 @@ void Tfrm_Main::closeEvent(QCloseEvent* event) {
 
 void Tfrm_Main::ClockTick() {
     try {
-        StatusPanel[1]->setText(SqlStr(ClockSql(), StatusPanel[1]->text()));
+        StatusPanel[1]->setText(sqlStr(clockSql(), StatusPanel[1]->text()));
     } catch (const SqlError& e) {
         if (connectionLost(e.number()) && Reconnect())
             return;
-        MainOnException(e);
+        mainOnException(e);
     }
 }
 
 bool Tfrm_Main::Reconnect() {
     try {
         const ConnParams p = Beall.ConStr.isEmpty() ? ConnParams{} : ConStrParams(Beall.ConStr);
-        OpenMainConnection(p);
-        SqlExec(SetNamesStatement());
+        openMainConnection(p);
+        sqlExec(setNamesStatement());
         MunkamenetFolytat();
-        StatusPanel[1]->setText(SqlStr(ClockSql(), QString()));
+        StatusPanel[1]->setText(sqlStr(clockSql(), QString()));
         refreshSzlaUnlessBusy();
         return true;
     } catch (const std::exception& e) {
-        MainOnException(e);
+        mainOnException(e);
         return false;
     }
 }
@@ -743,12 +743,12 @@ void Tfrm_Main::PirelTick() {
     if (StartFailed)
         return;
     if (!Beall.Pirelserver) {
-        const int n = SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz"), 0);
+        const int n = sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz"), 0);
         if (n > 0) {
             PirelTimer->stop();
-            PirelTimer->setInterval(PollInterval(n, PirelTimer->interval()));
+            PirelTimer->setInterval(pollInterval(n, PirelTimer->interval()));
             try {
-                const TCommandFn ask = RegisteredCommand(ActionId::PirelStatuszLekerdez);
+                const TCommandFn ask = registeredCommand(ActionId::PirelStatuszLekerdez);
                 if (ask)
                     ask();
             } catch (const std::exception&) {
@@ -763,9 +763,9 @@ void Tfrm_Main::PirelTick() {
 void Tfrm_Main::ImportTimer() {
     Timer4->stop();
     lists_->SelectView(ViewSzla);
-    const TCommandFn import = RegisteredCommand(ActionId::SzlaImportFile);
+    const TCommandFn import = registeredCommand(ActionId::SzlaImportFile);
     if (!import) {
-        MsgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
+        msgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
                      ImportFile,
                  this);
         return;

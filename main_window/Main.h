@@ -50,16 +50,16 @@ public:
 ConnParams StartConnParams(const QStringList& args, const QProcessEnvironment& env);
 
 // The connection profile text of the parameters ("db;host;port;user;pwd;name").
-QString StartConStr(const ConnParams& p);
+QString startConStr(const ConnParams& p);
 
 // Opens the one connection; on failure shows "Adatbázis megnyitás
 // sikertelen: " + the driver's message and returns false.
-bool StartOpenConnection(const ConnParams& p);
+bool startOpenConnection(const ConnParams& p);
 
 // Compares the schema's version with the program's; on a mismatch shows the
 // mismatch box and asks whether to start the update (its answer goes to
 // *updateRequested) and returns false.
-bool StartCheckVersion(bool* updateRequested);
+bool startCheckVersion(bool* updateRequested);
 
 // Cancels the unbooked offers and proformas issued before the cut-off: their
 // draft lines move to the booked table and they are marked cancelled and
@@ -68,34 +68,34 @@ bool StartCheckVersion(bool* updateRequested);
 int AjanlatLejarat(const QDate& cutoff);
 
 // Whether the first command-line parameter names a file to import.
-bool CommandLineFileMode(const QStringList& args);
+bool commandLineFileMode(const QStringList& args);
 
 // The font-size steps of the two font commands.
-int FontSizeUp(int size);
-int FontSizeDown(int size);
+int fontSizeUp(int size);
+int fontSizeDown(int size);
 
 // The status poll's next interval after a tick that found Pending reports.
-int PollInterval(int pending, int current);
+int pollInterval(int pending, int current);
 // The server clock's statement.
-QString ClockSql();
+QString clockSql();
 // The start tab: the settings form's choice mapped to a view.
-int StartTabView(int aktivFul);
+int startTabView(int aktivFul);
 // The tab captions for the settings (CMR with CMR or vouchers on, Sz.B with
 // vouchers on).
-QStringList TabCaptions(bool vancmr, bool vanszb);
+QStringList tabCaptions(bool vancmr, bool vanszb);
 // A link from the database or the maker's web service: opened only when it
 // is an http(s) address; anything else (a program, a file) is refused.
-bool OpenWebLink(const QString& link);
+bool openWebLink(const QString& link);
 // Where the main window opens when the settings file holds no placement.
-QRect DefaultPlacement(const QRect& workArea);
+QRect defaultPlacement(const QRect& workArea);
 // The data repairs of the start.
-QStringList DataRepairStatements();
+QStringList dataRepairStatements();
 // The program version and the last schema step: the repairs run once for
 // each.
-QString DataRepairKey();
+QString dataRepairKey();
 // Runs the repairs when no workstation has run them for this key, in one
 // transaction with the claim of the key; true when it ran them.
-bool DataRepairsOnce();
+bool dataRepairsOnce();
 
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT

@@ -106,7 +106,7 @@ void Tfrm_Main::wireDocumentCommands() {
     own_.insert(QStringLiteral("aJovair"), [this] {
         lists_->setRelocateOnSwitch(false);
         if (lists_->currentView() != ViewSzla) {
-            MsgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
+            msgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
             return;
         }
         const int key = lists_->CurrentKey(ViewSzla).toInt();
@@ -114,7 +114,7 @@ void Tfrm_Main::wireDocumentCommands() {
         if (choice == -1)
             return;
         if (choice == 0 && key <= 0) {
-            MsgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
+            msgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
             return;
         }
         lists_->relocate(ViewSzla, SzlaJovairas(choice == 0 ? key : -1, this));
@@ -166,7 +166,7 @@ void Tfrm_Main::wireDocumentCommands() {
     own_.insert(QStringLiteral("aVevoAdatlap"), [this] {
         const int v = lists_->currentView();
         TListDataset* d = v == ViewCmr ? lists_->dataset(ViewCmr) : lists_->dataset(ViewSzla);
-        if (!IsDocView(v) && v != ViewCmr)
+        if (!isDocView(v) && v != ViewCmr)
             return;
         const int ugyfel = d->isOpen() ? d->value(QStringLiteral("ugyfel")).toInt() : 0;
         if (ugyfel > 0)
@@ -192,8 +192,8 @@ void Tfrm_Main::wireDocumentCommands() {
                 lists_->relocate(ViewCmr, CmrSzerkesztKerekNelkul(key));
             return;
         }
-        if (!IsDocView(v)) {
-            MsgInfo(kNotHere, this);
+        if (!isDocView(v)) {
+            msgInfo(kNotHere, this);
             return;
         }
         const int key = lists_->CurrentKey(v).toInt();
@@ -218,7 +218,7 @@ void Tfrm_Main::wireDocumentCommands() {
                 return;
             // The note's own row decides, not the list's copy of it.
             if (!docdata::CmrStore().book(key)) {
-                MsgError(QStringLiteral("Már könyvelve lett."), this);
+                msgError(QStringLiteral("Már könyvelve lett."), this);
                 return;
             }
             lists_->relocate(ViewCmr, key);
@@ -240,16 +240,16 @@ void Tfrm_Main::wireDocumentCommands() {
         lists_->relocate(ViewSzla, key);
     });
     own_.insert(QStringLiteral("aKonyvelOsszes"), [this] {
-        if (!IsDocView(lists_->currentView()) || !lists_->dataset(ViewSzla)->isOpen())
+        if (!isDocView(lists_->currentView()) || !lists_->dataset(ViewSzla)->isOpen())
             return;
-        if (!MsgYesNo(QStringLiteral("Valóban könyveled az összes számlát?"),
+        if (!msgYesNo(QStringLiteral("Valóban könyveled az összes számlát?"),
                       QStringLiteral("Megerősítés"), this))
             return;
         // The drafts of the list as it stands now: a refresh during the walk
         // cannot make it skip or repeat a document.
         // The search box's words are part of the list: only the documents
         // shown are booked.
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         SqlBuilder(QStringLiteral("SELECT szla.szla FROM szla WHERE ("))
             .add(lists_->dataset(ViewSzla)->condition())
             .add(QStringLiteral(") AND (szla.konyvelve = 'N') ORDER BY szla.szla DESC"))
@@ -279,8 +279,8 @@ void Tfrm_Main::wireDocumentCommands() {
                 CmrNyomtat(cmr, print);
             return;
         }
-        if (!IsDocView(v)) {
-            MsgInfo(kNotHere, this);
+        if (!isDocView(v)) {
+            msgInfo(kNotHere, this);
             return;
         }
         const int key = lists_->CurrentKey(v).toInt();
@@ -297,7 +297,7 @@ void Tfrm_Main::wireDocumentCommands() {
     own_.insert(QStringLiteral("aNyomtat"), [printDocument] { printDocument(true); });
     own_.insert(QStringLiteral("aKuldes"), [this] {
         const int v = lists_->currentView();
-        if (!IsDocView(v))
+        if (!isDocView(v))
             return;
         const int key = lists_->CurrentKey(v).toInt();
         if (key <= 0)
@@ -314,9 +314,9 @@ void Tfrm_Main::wireDocumentCommands() {
     // Every booked invoice of the list not printed yet, on paper: those
     // paid by ordinary means, those paid by postal cheque, or all.
     own_.insert(QStringLiteral("aNyomtatOsszes"), [this] {
-        if (!IsDocView(lists_->currentView()))
+        if (!isDocView(lists_->currentView()))
             return;
-        if (!MsgYesNo(QStringLiteral("Valóban nyomtatod az összes könyvelt, és még nem "
+        if (!msgYesNo(QStringLiteral("Valóban nyomtatod az összes könyvelt, és még nem "
                                      "nyomtatott számlát?"),
                       QStringLiteral("Megerősítés"), this))
             return;
@@ -328,7 +328,7 @@ void Tfrm_Main::wireDocumentCommands() {
         if (choice < 0)
             return;
         // The rows of the list as it stands now, in number order.
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         SqlBuilder b(QStringLiteral("SELECT szla.szla FROM szla WHERE ("));
         b.add(lists_->dataset(ViewSzla)->condition())
             .add(QStringLiteral(") AND szla.nyomtatva = 0 AND szla.konyvelve = 'I' AND "
@@ -362,23 +362,23 @@ void Tfrm_Main::wireDocumentCommands() {
         if (output < 0)
             return;
         QStringList lines;
-        if (!GetMemoLines(QStringLiteral("Számla tartomány nyomtatás"), lines, kind, true, true))
+        if (!getMemoLines(QStringLiteral("Számla tartomány nyomtatás"), lines, kind, true, true))
             return;
-        ListTrim(lines);
+        listTrim(lines);
         // The first field of each line; only whole numbers reach the server.
         QVariantList numbers;
         for (const QString& line : lines) {
             bool ok = false;
             const qlonglong n =
-                ExtractField(QStringLiteral(";\t"), line, 1).trimmed().toLongLong(&ok);
+                extractField(QStringLiteral(";\t"), line, 1).trimmed().toLongLong(&ok);
             if (ok)
                 numbers << n;
         }
         if (numbers.isEmpty()) {
-            MsgError(QStringLiteral("A listában nincs számlaszám."), this);
+            msgError(QStringLiteral("A listában nincs számlaszám."), this);
             return;
         }
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         SqlBuilder b(QStringLiteral("SELECT szla, szlastr FROM szla WHERE ") +
                      (data == 0 ? QStringLiteral("szlaszam") : QStringLiteral("szla")) +
                      QStringLiteral(" IN ("));
@@ -394,12 +394,12 @@ void Tfrm_Main::wireDocumentCommands() {
         }
     });
     own_.insert(QStringLiteral("aMasol"), [this] {
-        if (!IsDocView(lists_->currentView()))
+        if (!isDocView(lists_->currentView()))
             return;
         const int key = lists_->CurrentKey(lists_->currentView()).toInt();
         if (key > 0)
             QGuiApplication::clipboard()->setText(
-                SzlaSorokSzoveg(key, IniReadStr(QStringLiteral("frm_Main"),
+                SzlaSorokSzoveg(key, iniReadStr(QStringLiteral("frm_Main"),
                                                 QStringLiteral("Hatarolo"), QStringLiteral(";"))));
     });
 }
@@ -412,7 +412,7 @@ void Tfrm_Main::deleteCurrent() {
     // A document is cancelled, not deleted: the question names it, so the
     // user sees which one the command will act on.
     QString question = QStringLiteral("Valóban töröljem a sort?");
-    if (IsDocView(v) || v == ViewCmr) {
+    if (isDocView(v) || v == ViewCmr) {
         const QString number =
             lists_->dataset(v)
                 ->value(v == ViewCmr ? QStringLiteral("sorszamstr") : QStringLiteral("szlastr"))
@@ -424,7 +424,7 @@ void Tfrm_Main::deleteCurrent() {
                       .arg(key.toInt())
                 : QStringLiteral("Valóban sztornózod a(z) %1 számú bizonylatot?").arg(number);
     }
-    if (!MsgYesNo(question, QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(question, QStringLiteral("Megerősítés"), this))
         return;
     const QString k = key.toString();
     switch (v) {
@@ -438,7 +438,7 @@ void Tfrm_Main::deleteCurrent() {
         return;
     case ViewCmr:
         if (!docdata::CmrStore().cancel(key.toInt())) {
-            MsgError(QStringLiteral("A bizonylat már sztornózva lett!"), this);
+            msgError(QStringLiteral("A bizonylat már sztornózva lett!"), this);
             return;
         }
         lists_->relocate(ViewCmr, key);

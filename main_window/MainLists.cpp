@@ -110,7 +110,7 @@ void Tfrm_Main::buildUi() {
 }
 
 void Tfrm_Main::buildActions() {
-    for (const TActionDef& def : ActionTable()) {
+    for (const TActionDef& def : actionTable()) {
         auto* a = new QAction(QString::fromUtf8(def.caption), this);
         a->setObjectName(QString::fromLatin1(def.name));
         if (def.shortcut[0] != '\0') {
@@ -150,7 +150,7 @@ void Tfrm_Main::buildActions() {
     group({"aSzurP0", "aSzurP1"});
     group({"aSzurA0", "aSzurA1"});
     for (int v = 0; v < ViewCount; ++v) {
-        const int n = SearchModeActionNumber(v);
+        const int n = searchModeActionNumber(v);
         group({QStringLiteral("aSzurMod%1%2").arg(n).arg(2),
                QStringLiteral("aSzurMod%1%2").arg(n).arg(1)});
     }
@@ -204,17 +204,17 @@ void Tfrm_Main::fillToolBar(QToolBar* bar, const std::vector<TLayoutItem>& items
 }
 
 void Tfrm_Main::buildMenus() {
-    const QStringList unknown = UnknownLayoutNames();
+    const QStringList unknown = unknownLayoutNames();
     if (!unknown.isEmpty())
         throw std::logic_error("A menü ismeretlen parancsokat nevez meg: " +
                                unknown.join(QStringLiteral(", ")).toStdString());
-    for (const TBarDef& def : MainMenuLayout()) {
+    for (const TBarDef& def : mainMenuLayout()) {
         QMenu* m = menuBar()->addMenu(QString::fromUtf8(def.caption));
         m->setObjectName(QString::fromLatin1(def.objectName));
         fillMenu(m, def.items);
     }
-    for (const TBarDef& def : GlobalToolBarLayout()) {
-        if (def.objectName != GlobalToolBarLayout().front().objectName)
+    for (const TBarDef& def : globalToolBarLayout()) {
+        if (def.objectName != globalToolBarLayout().front().objectName)
             addToolBarBreak();
         QToolBar* tb = addToolBar(QString::fromUtf8(def.caption));
         tb->setObjectName(QString::fromLatin1(def.objectName));
@@ -229,7 +229,7 @@ void Tfrm_Main::buildMenus() {
         QTableView* grid = lists_->grid(v);
         auto* panelLayout = qobject_cast<QVBoxLayout*>(panel->layout());
         auto* top = qobject_cast<QHBoxLayout*>(panelLayout->itemAt(0)->layout());
-        const TBarDef& def = ViewToolBarLayout(v);
+        const TBarDef& def = viewToolBarLayout(v);
         auto* viewBar = new QToolBar(QString::fromUtf8(def.caption), panel);
         viewBar->setObjectName(QString::fromLatin1(def.objectName));
         fillToolBar(viewBar, def.items);
@@ -238,7 +238,7 @@ void Tfrm_Main::buildMenus() {
         panelLayout->insertWidget(0, viewBar);
         auto* modeBar = new QToolBar(panel);
         modeBar->setObjectName(QStringLiteral("ToolBarKeres%1").arg(v + 1));
-        fillToolBar(modeBar, ViewSearchModeLayout(v));
+        fillToolBar(modeBar, viewSearchModeLayout(v));
         top->addWidget(modeBar);
         auto* popup = new QMenu(grid);
         fillMenu(popup, ViewPopupLayout(v));
@@ -261,11 +261,11 @@ void Tfrm_Main::wireOwnHandlers() {
     lists_->registerCommands(own_);
     own_.insert("aBezar", [this] { close(); });
     own_.insert("aBetuNovel", [this] {
-        Beall.FontSize = FontSizeUp(Beall.FontSize);
+        Beall.FontSize = fontSizeUp(Beall.FontSize);
         BetumeretBeallit();
     });
     own_.insert("aBetuCsokkent", [this] {
-        Beall.FontSize = FontSizeDown(Beall.FontSize);
+        Beall.FontSize = fontSizeDown(Beall.FontSize);
         BetumeretBeallit();
     });
     own_.insert("aNevjegy", [this] { Tfrm_Nevjegy(this).exec(); });
@@ -281,7 +281,7 @@ void Tfrm_Main::wireOwnHandlers() {
     // A command without a handler is one this version leaves out: it stays
     // disabled and tells why.
     for (auto it = actions_.begin(); it != actions_.end(); ++it) {
-        const bool handled = own_.contains(it.key()) || RegisteredCommandOf(it.key());
+        const bool handled = own_.contains(it.key()) || registeredCommandOf(it.key());
         it.value()->setEnabled(handled);
         if (!handled) {
             const QString why = KimaradasOka(it.key());
@@ -293,27 +293,27 @@ void Tfrm_Main::wireOwnHandlers() {
 
 QStringList Tfrm_Main::UnhandledCommands() const {
     QStringList out;
-    for (const TActionDef& def : ActionTable()) {
+    for (const TActionDef& def : actionTable()) {
         const QString name = QString::fromLatin1(def.name);
-        if (!own_.contains(name) && !RegisteredCommandOf(name) && KimaradasOka(name).isEmpty())
+        if (!own_.contains(name) && !registeredCommandOf(name) && KimaradasOka(name).isEmpty())
             out << name;
     }
     return out;
 }
 
 bool Tfrm_Main::Execute(const QString& name) {
-    LastAction = LastActionText(name);
+    LastAction = lastActionText(name);
     const TActionDef* def = FindAction(name);
     if (def == nullptr)
         return false;
     const int view = lists_->currentView();
-    if (!RightGranted(Beall, def->right, view)) {
-        MsgError(kNoRightText, this);
+    if (!rightGranted(Beall, def->right, view)) {
+        msgError(kNoRightText, this);
         return false;
     }
     std::function<void()> handler = own_.value(name);
     if (!handler)
-        handler = RegisteredCommandOf(name);
+        handler = registeredCommandOf(name);
     if (!handler)
         return false;
     ++commandDepth_;
@@ -345,8 +345,8 @@ void Tfrm_Main::applyCommandSettings() {
 
 void Tfrm_Main::applySettingsVisibility() {
     applyCommandSettings();
-    action(Act::aOnline1)->setText(OnlineCaption(false, WebSetting("WebHost")));
-    action(Act::aOnline2)->setText(OnlineCaption(true, WebSetting("WebHost")));
+    action(Act::aOnline1)->setText(onlineCaption(false, webSetting("WebHost")));
+    action(Act::aOnline2)->setText(onlineCaption(true, webSetting("WebHost")));
     lists_->applySettings();
 }
 
@@ -375,7 +375,7 @@ void Tfrm_Main::resizeEvent(QResizeEvent* event) {
 
 bool Tfrm_Main::eventFilter(QObject* obj, QEvent* event) {
     if (obj == LblUzLink && event->type() == QEvent::MouseButtonRelease) {
-        OpenWebLink(NoticeLink);
+        openWebLink(NoticeLink);
         return true;
     }
     return QMainWindow::eventFilter(obj, event);

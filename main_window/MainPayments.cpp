@@ -43,7 +43,7 @@ int currentInvoice(TListController& lists) {
 void Tfrm_Main::wirePaymentCommands() {
     own_.insert(QStringLiteral("aKifizet"), [this] {
         const int v = lists_->currentView();
-        if (!IsDocView(v))
+        if (!isDocView(v))
             return;
         const int key = lists_->CurrentKey(v).toInt();
         if (v == ViewSzla && key > 0)
@@ -137,7 +137,7 @@ void Tfrm_Main::wirePaymentCommands() {
         if (key <= 0)
             return;
         if (!isYes(lists_->dataset(ViewSzla)->value(QStringLiteral("fizetve")))) {
-            MsgError(QStringLiteral("Bizonylat még nincs kifizetve"), this);
+            msgError(QStringLiteral("Bizonylat még nincs kifizetve"), this);
             return;
         }
         PenztarbizNyomtat(key, true);
@@ -149,7 +149,7 @@ void Tfrm_Main::wirePaymentCommands() {
     own_.insert(QStringLiteral("aFolyoszamla"), [this] {
         FolyoszamlaNyomtat(-1);
         const int v = lists_->currentView();
-        if (IsDocView(v))
+        if (isDocView(v))
             lists_->relocate(v, lists_->CurrentKey(v));
     });
     own_.insert(QStringLiteral("aVevoFolyo"), [this] {
@@ -177,7 +177,7 @@ void Tfrm_Main::wirePaymentCommands() {
             lists_->dataset(ViewSzla)->value(QStringLiteral("szlatip")).toString().left(1);
         int made = 0;
         if (isKindIn(kind, {DocKind::Advance, DocKind::EditableInvoice, DocKind::Invoice})) {
-            if (!MsgYesNo(QStringLiteral("A jelenlegi számlából kívánsz előállítani \"Számlával "
+            if (!msgYesNo(QStringLiteral("A jelenlegi számlából kívánsz előállítani \"Számlával "
                                          "egy tekintet alá eső okirat\"-ot?"),
                           QStringLiteral("Megerősítés"), this))
                 return;
@@ -185,7 +185,7 @@ void Tfrm_Main::wirePaymentCommands() {
         } else if (isKind(kind, DocKind::DataModifying)) {
             made = SzlaModositSzerkeszt(-1, key, this);
         } else {
-            MsgError(QStringLiteral("Módosítani csak az eredeti számlát lehet."), this);
+            msgError(QStringLiteral("Módosítani csak az eredeti számlát lehet."), this);
             return;
         }
         lists_->relocate(ViewSzla, made > 0 ? made : key);

@@ -44,14 +44,14 @@ void Tfrm_Main::SzlaCmrKeszit(int szla) {
         return;
     const docdata::CmrStore store;
     if (const QString why = store.refusal(szla); !why.isEmpty()) {
-        MsgError(why, this);
+        msgError(why, this);
         return;
     }
     // A shipment may need more than one note (several vehicles), so a
     // second one is made when the user says so.
     const QStringList made = store.notesOf(szla);
     if (!made.isEmpty() &&
-        !MsgYesNo(QStringLiteral("Ebből a bizonylatból már készült CMR (%1). Készítsek még egyet?")
+        !msgYesNo(QStringLiteral("Ebből a bizonylatból már készült CMR (%1). Készítsek még egyet?")
                       .arg(made.join(QStringLiteral(", "))),
                   QStringLiteral("Megerősítés"), this))
         return;
@@ -90,7 +90,7 @@ void Tfrm_Main::wireRecordCommands() {
             if (key <= 0)
                 return;
         } else {
-            MsgInfo(kNotHere, this);
+            msgInfo(kNotHere, this);
             return;
         }
         QString text = maindata::FigyelmeztetesSzoveg(v, key, code);
@@ -113,9 +113,9 @@ void Tfrm_Main::wireRecordCommands() {
             return;
         // The documents of that kind and number, of which the list shows one
         // (the list's filters and search decide).
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         q.setForwardOnly(true);
-        ExecBound(q,
+        execBound(q,
                   QStringLiteral("SELECT szla FROM szla WHERE szlatip = ? AND szlaszam = ? "
                                  "ORDER BY szla DESC"),
                   {kind, number});
@@ -126,6 +126,6 @@ void Tfrm_Main::wireRecordCommands() {
         for (int key : keys)
             if (d->locateKey(key))
                 return;
-        MsgInfo(QStringLiteral("Nincs ilyen bizonylat a listában."), this);
+        msgInfo(QStringLiteral("Nincs ilyen bizonylat a listában."), this);
     });
 }

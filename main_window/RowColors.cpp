@@ -69,7 +69,7 @@ TCellColor invoiceColor(const TRowValue& row, bool mayBack, const QDate& startDa
 
 } // namespace
 
-TCellColor CellColor(int view, const TRowValue& row, bool selected, bool marked,
+TCellColor cellColor(int view, const TRowValue& row, bool selected, bool marked,
                      const QDate& startDate) {
     const bool mayBack = !selected && !marked;
     TCellColor c;
@@ -137,7 +137,7 @@ TCellColor CellColor(int view, const TRowValue& row, bool selected, bool marked,
     }
 }
 
-TCellIcon CellIcon(int view, const QString& field, const TRowValue& row) {
+TCellIcon cellIcon(int view, const QString& field, const TRowValue& row) {
     const auto flag = [&](const char* f) { return isYes(row(QString::fromLatin1(f))); };
     const bool figy = field == QLatin1String("figyelmeztet");
     const bool fa = field == QLatin1String("fa");

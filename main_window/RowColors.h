@@ -25,7 +25,7 @@ struct TCellColor {
 
 // Selected: the cell is in the current (selected) row. Marked: the column
 // carries the sort mark. StartDate: the server date of the start-up.
-TCellColor CellColor(int view, const TRowValue& row, bool selected, bool marked,
+TCellColor cellColor(int view, const TRowValue& row, bool selected, bool marked,
                      const QDate& startDate);
 
 // Icons of flag columns: image list 1-3 and index, or list 0 for a cell that
@@ -35,9 +35,9 @@ struct TCellIcon {
     int index = 0;
     bool operator==(const TCellIcon& o) const { return list == o.list && index == o.index; }
 };
-TCellIcon CellIcon(int view, const QString& field, const TRowValue& row);
+TCellIcon cellIcon(int view, const QString& field, const TRowValue& row);
 
 // The icon's left edge in a cell: left + width div 2 - 8.
-inline int IconX(int cellLeft, int cellWidth) {
+inline int iconX(int cellLeft, int cellWidth) {
     return cellLeft + cellWidth / 2 - 8;
 }

@@ -69,7 +69,7 @@ int currentKeyIn(int view) {
 // a day asked (the last issue day first).
 void vestoraOsszes() {
     if (!Beall.Ujvestora) {
-        const QList<QSqlRecord> rows = SqlRows(QStringLiteral("SELECT MAX(dat_kiadva) FROM szla"));
+        const QList<QSqlRecord> rows = sqlRows(QStringLiteral("SELECT MAX(dat_kiadva) FROM szla"));
         QDate day = rows.isEmpty() || rows.first().isNull(0) ? ServerDate()
                                                              : rows.first().value(0).toDate();
         if (InpDate(day, QStringLiteral("Számlák dátuma")))
@@ -83,7 +83,7 @@ void vestoraOsszes() {
     if (level <= 0)
         return;
     // The documents of the list as it stands now, of the store's customers.
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     SqlBuilder(QStringLiteral("SELECT s.szla, s.ugyfel, s.szlastr, t.szlatip_nev FROM szla s "
                               "JOIN ugyfel u ON (u.ugyfel = s.ugyfel) JOIN szlatip t ON "
                               "(t.szlatip = s.szlatip) WHERE (u.kellvestora = 'I') AND s.szla IN "
@@ -107,47 +107,47 @@ void vestoraOsszes() {
     const VestoraEredmeny r = VestoraKuldes(sorok, f);
     bar->hide();
     if (r.hibak.isEmpty())
-        MsgInfo(QStringLiteral("Feltöltés kész."), frm_Main);
+        msgInfo(QStringLiteral("Feltöltés kész."), frm_Main);
     else
-        MsgError(QStringLiteral("Feltöltés kész. Ezek nem kerültek a Vestorába, a következő "
+        msgError(QStringLiteral("Feltöltés kész. Ezek nem kerültek a Vestorába, a következő "
                                 "küldés újra próbálja:\r\n") +
                      r.hibak.join(QStringLiteral("\r\n")),
                  frm_Main);
 }
 
 void registerOnlineCommands() {
-    RegisterMainCommand(ActionId::PirelCurlEllenoriz, [] { PirelCurlEllenoriz(); });
-    RegisterMainCommand(ActionId::PirelStatuszLekerdez, PirelStatuszEgy);
-    RegisterMainCommand(ActionId::aPirel, [] {
+    registerMainCommand(ActionId::PirelCurlEllenoriz, [] { PirelCurlEllenoriz(); });
+    registerMainCommand(ActionId::PirelStatuszLekerdez, PirelStatuszEgy);
+    registerMainCommand(ActionId::aPirel, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
             PirelFeltoltParancs(szla, frm_Main);
     });
-    RegisterMainCommand(ActionId::aPirelStatusz, [] {
+    registerMainCommand(ActionId::aPirelStatusz, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
             PirelStatuszParancs(szla, frm_Main);
     });
-    RegisterMainCommand(ActionId::aDokuNez, [] { DokuNezAblak(frm_Main); });
-    RegisterMainCommand(ActionId::aVestora, [] {
+    registerMainCommand(ActionId::aDokuNez, [] { DokuNezAblak(frm_Main); });
+    registerMainCommand(ActionId::aVestora, [] {
         const int szla = currentKeyIn(ViewSzla);
         if (szla <= 0)
             return;
         const int ugyfel =
-            SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
+            sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
         if (const int level = LevelSzovegValasztId(-1, true); level > 0)
             SzlaVestoraKuld(ugyfel, szla, level, true, frm_Main);
     });
-    RegisterMainCommand(ActionId::aVestoraOsszes, vestoraOsszes);
-    RegisterMainCommand(ActionId::aMaganszemely, [] {
+    registerMainCommand(ActionId::aVestoraOsszes, vestoraOsszes);
+    registerMainCommand(ActionId::aMaganszemely, [] {
         if (const int ugyfel = currentKeyIn(ViewVevo); ugyfel > 0) {
             masterdata::UgyfelStore().togglePrivatePerson(ugyfel);
             frm_Main->lists().Frissit();
         }
     });
-    RegisterMainCommand(ActionId::aPirelEredmeny, [] {
+    registerMainCommand(ActionId::aPirelEredmeny, [] {
         if (const int szla = currentKeyIn(ViewSzla); szla > 0)
             PirelEredmenyAblak(szla, frm_Main);
     });
-    RegisterMainCommand(ActionId::aPirelBejovo, [] {
+    registerMainCommand(ActionId::aPirelBejovo, [] {
         QProgressBar* bar = frm_Main->progressBar();
         PirelBejovoParancs(
             frm_Main,
@@ -159,13 +159,13 @@ void registerOnlineCommands() {
             [] { frm_Main->lists().Frissit(); });
         bar->hide();
     });
-    RegisterMainCommand(ActionId::aSajatSzamla, [] {
+    registerMainCommand(ActionId::aSajatSzamla, [] {
         if (const int szla = PirelSajatSzamlaParancs(frm_Main); szla > 0) {
             frm_Main->lists().Frissit();
             frm_Main->lists().relocate(ViewSzla, szla);
         }
     });
-    RegisterMainCommand(ActionId::aAdoszam, [] {
+    registerMainCommand(ActionId::aAdoszam, [] {
         const int ugyfel = currentKeyIn(ViewVevo);
         if (ugyfel > 0 && PirelAdoszamParancs(ugyfel, frm_Main))
             frm_Main->lists().Frissit();
@@ -193,19 +193,19 @@ void saveInterchangeFile() {
         return;
     QString err;
     if (!SzlaExportFajl(szla, path, err)) {
-        MsgError(err, frm_Main);
+        msgError(err, frm_Main);
         return;
     }
-    MsgInfo(QStringLiteral("File mentés kész: ") + path, frm_Main);
+    msgInfo(QStringLiteral("File mentés kész: ") + path, frm_Main);
 }
 
 void registerExchangeCommands() {
-    RegisterMainCommand(ActionId::aImport, [] {
+    registerMainCommand(ActionId::aImport, [] {
         SzlaImportAblak(frm_Main);
         frm_Main->lists().Frissit();
     });
-    RegisterMainCommand(ActionId::aMentSzla, saveInterchangeFile);
-    RegisterMainCommand(ActionId::SzlaImportFile,
+    registerMainCommand(ActionId::aMentSzla, saveInterchangeFile);
+    registerMainCommand(ActionId::SzlaImportFile,
                         [] { SzlaImportFile(frm_Main->importFile(), frm_Main); });
 }
 

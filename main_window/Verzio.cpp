@@ -27,7 +27,7 @@ namespace {
 constexpr int kProgramId = 26;
 
 QString field(const QString& s, int n) {
-    return ExtractField(QStringLiteral("|"), s, n).trimmed();
+    return extractField(QStringLiteral("|"), s, n).trimmed();
 }
 
 QAtomicInt pendingDownloads;
@@ -37,7 +37,7 @@ QAtomicInt pendingDownloads;
 // a slow or silent host never stops the window.
 void fetchAnswer(const QString& path, const QString& fileName,
                  std::function<void(const QString&)> then) {
-    const QString url = MakerUrl(MakerHost(), path);
+    const QString url = makerUrl(makerHost(), path);
     if (url.isEmpty())
         return;
     const QString file = QDir(DataDir).filePath(fileName);
@@ -45,7 +45,7 @@ void fetchAnswer(const QString& path, const QString& fileName,
     QThreadPool::globalInstance()->start([url, file, then] {
         QFile::remove(file);
         QString answer;
-        if (DownloadFile(url, file)) {
+        if (downloadFile(url, file)) {
             QFile f(file);
             if (f.open(QIODevice::ReadOnly))
                 answer = QString::fromUtf8(f.readAll()).trimmed();
@@ -80,7 +80,7 @@ QPixmap logoPixmap(bool seasonal, QSize size) {
 
 } // namespace
 
-QString MakerUrl(const QString& host, const QString& path) {
+QString makerUrl(const QString& host, const QString& path) {
     const QString h = host.trimmed();
     if (h.isEmpty())
         return QString();
@@ -92,13 +92,13 @@ QString MakerUrl(const QString& host, const QString& path) {
     return base + path;
 }
 
-int BuildNumber(const QString& version) {
-    return TextToInt(ExtractField(QStringLiteral("."), version, 4));
+int buildNumber(const QString& version) {
+    return textToInt(extractField(QStringLiteral("."), version, 4));
 }
 
 bool VerzioUjabb(const QString& offered, const QString& accepted, const QString& program) {
-    const int c = BuildNumber(offered);
-    return c > BuildNumber(accepted) && c > BuildNumber(program);
+    const int c = buildNumber(offered);
+    return c > buildNumber(accepted) && c > buildNumber(program);
 }
 
 THirValasz HirValaszParse(const QString& answer) {
@@ -106,7 +106,7 @@ THirValasz HirValaszParse(const QString& answer) {
     const QString id = field(answer, 1);
     if (id.isEmpty() || id == QLatin1String("0"))
         return h;
-    h.id = TextToInt(id);
+    h.id = textToInt(id);
     h.title = field(answer, 2);
     h.body = field(answer, 3);
     return h;
@@ -128,7 +128,7 @@ void VerzioValasz(const QString& answer) {
     const QString program = QString::fromLatin1(kProgramVersion);
     QString accepted;
     try {
-        accepted = SqlStr(QStringLiteral("SELECT verzioelfogadva FROM beallit;"), program);
+        accepted = sqlStr(QStringLiteral("SELECT verzioelfogadva FROM beallit;"), program);
     } catch (const std::exception&) {
         return;
     }
@@ -142,7 +142,7 @@ void VerzioValasz(const QString& answer) {
 void HirfolyamMutat() {
     int accepted = 0;
     try {
-        accepted = SqlInt(QStringLiteral("SELECT hirelfogadva FROM beallit;"), 0);
+        accepted = sqlInt(QStringLiteral("SELECT hirelfogadva FROM beallit;"), 0);
     } catch (const std::exception&) {
         return;
     }
@@ -155,7 +155,7 @@ void HirValasz(const QString& answer) {
     if (hir.id <= 0)
         return;
     const QString link =
-        MakerUrl(MakerHost(), QStringLiteral("hirek.php?hir=") + QString::number(hir.id));
+        makerUrl(makerHost(), QStringLiteral("hirek.php?hir=") + QString::number(hir.id));
     auto* dlg = new Tfrm_Hirfolyam(hir, link);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->show();
@@ -213,7 +213,7 @@ Tfrm_Hirfolyam::Tfrm_Hirfolyam(const THirValasz& hir, const QString& link, QWidg
         try {
             ok();
         } catch (const std::exception& e) {
-            MainOnException(e);
+            mainOnException(e);
         }
         close();
     });
@@ -226,13 +226,13 @@ void Tfrm_Hirfolyam::ok() {
     beallit::HirElfogad(id_);
 }
 
-bool LogoSeasonal(const QDate& d) {
+bool logoSeasonal(const QDate& d) {
     return d.month() == 12 && d.day() >= 15;
 }
 
 Tfrm_Logo::Tfrm_Logo(const QDate& today, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen),
-      seasonal_(LogoSeasonal(today)) {
+      seasonal_(logoSeasonal(today)) {
     setObjectName(QStringLiteral("frm_Logo"));
     setAttribute(Qt::WA_DeleteOnClose);
     const QSize size = seasonal_ ? QSize(300, 300) : QSize(400, 250);

@@ -14,11 +14,11 @@ class QTimer;
 // The maker's address of an endpoint path ("verziokovetes.php?prg=26"); a
 // host given with its scheme keeps it, a bare host gets https. Empty when
 // no host is set.
-QString MakerUrl(const QString& host, const QString& path);
+QString makerUrl(const QString& host, const QString& path);
 
 // The fourth dot-separated part of a version (its build number), 0 when it
 // is no number.
-int BuildNumber(const QString& version);
+int buildNumber(const QString& version);
 // Whether an offered version is newer than both the accepted one and the
 // program's own.
 bool VerzioUjabb(const QString& offered, const QString& accepted, const QString& program);
@@ -77,7 +77,7 @@ private:
     bool seasonal_ = false;
     QTimer* fade_ = nullptr;
 };
-bool LogoSeasonal(const QDate& d);
+bool logoSeasonal(const QDate& d);
 
 class Tfrm_Nevjegy : public QDialog {
     Q_OBJECT

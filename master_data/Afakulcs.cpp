@@ -91,13 +91,13 @@ Tfrm_Afakulcs::~Tfrm_Afakulcs() = default;
 void Tfrm_Afakulcs::frissit() {
     const QString typed = cbRegi_->currentText();
     cbRegi_->clear();
-    QSqlQuery rates(MainDb());
+    QSqlQuery rates(mainDb());
     if (!rates.exec(QStringLiteral("SELECT DISTINCT afakulcs FROM cikkszam ORDER BY 1;")))
         throw SqlError::fromQt(rates.lastError());
     while (rates.next())
         cbRegi_->addItem(Decimal::FromVariant(rates.value(0)).ToShortString());
     cbRegi_->setCurrentText(typed);
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     const QString sql = QStringLiteral("SELECT\r\n afakulcs,\r\n COUNT(*) AS mennyi\r\nFROM "
                                        "cikkszam\r\nWHERE torolve='N'\r\nGROUP BY afakulcs\r\n"
                                        "ORDER BY 1;");
@@ -112,13 +112,13 @@ void Tfrm_Afakulcs::Beallit() {
     cikkkarb::AfakulcsTerv terv;
     QString err;
     if (!cikkkarb::AfakulcsTervez(cbRegi_->currentText(), edUj_->text(), terv, err)) {
-        MsgWarning(err, this);
+        msgWarning(err, this);
         return;
     }
     const bool keepGross = rbBrutto_->isChecked();
     QString text = QStringLiteral("Az áfa kulcs %1% helyett %2% lesz, az áfa kód: %3.\n")
                        .arg(terv.regi.ToShortString(), terv.uj.ToShortString(),
-                            LookupName(terv.afakod, QStringLiteral("afakod"), QString()));
+                            lookupName(terv.afakod, QStringLiteral("afakod"), QString()));
     text += QStringLiteral("Változó cikkek (a töröltekkel együtt): %1.\n").arg(terv.valtozik);
     if (terv.ujraszamol > 0)
         text += QStringLiteral("A már %1% kulcsú %2 cikk árai is újraszámolódnak.\n")
@@ -127,16 +127,16 @@ void Tfrm_Afakulcs::Beallit() {
     text += keepGross ? QStringLiteral("A bruttó árak maradnak, a nettó árak változnak.\n")
                       : QStringLiteral("A nettó árak maradnak, a bruttó árak változnak.\n");
     text += QStringLiteral("A módosítás nem vonható vissza. Folytassam?");
-    if (!MsgYesNo(text, QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(text, QStringLiteral("Megerősítés"), this))
         return;
     const int changed = cikkkarb::AfakulcsValt(terv, keepGross ? cikkkarb::AfaModszer::BruttoMarad
                                                                : cikkkarb::AfaModszer::NettoMarad);
     frissit();
-    MsgInfo(QStringLiteral("Áfa kulcs beállítása kész: %1 cikk.").arg(changed), this);
+    msgInfo(QStringLiteral("Áfa kulcs beállítása kész: %1 cikk.").arg(changed), this);
 }
 
 void Tfrm_Afakulcs::Sugo() {
-    const QString host = MakerHost().trimmed();
+    const QString host = makerHost().trimmed();
     if (host.isEmpty())
         return;
     QString base = host.contains(QLatin1String("://")) ? host : QStringLiteral("https://") + host;
@@ -148,5 +148,5 @@ void Tfrm_Afakulcs::Sugo() {
 void AfakulcsAblak(QWidget* parent) {
     Tfrm_Afakulcs frm(parent);
     frm.frissit();
-    ExecPlaced(&frm, false);
+    execPlaced(&frm, false);
 }

@@ -16,12 +16,12 @@ QString AutoCikkszam() {
         return QString();
     const int length = Beall.Autocikkszamhossz;
     const QString max =
-        SqlStr(QStringLiteral("SELECT MAX(CAST(cikkszam AS UNSIGNED)) FROM cikkszam WHERE "
+        sqlStr(QStringLiteral("SELECT MAX(CAST(cikkszam AS UNSIGNED)) FROM cikkszam WHERE "
                               "LENGTH(cikkszam) = ?;"),
                {length}, QStringLiteral("0"));
     QString code;
     if (!KovetkezoCikkszam(max.toLongLong(), length, code)) {
-        MsgWarning(QStringLiteral("Elfogytak a %1 jegyű automatikus cikkszámok.\r\n"
+        msgWarning(QStringLiteral("Elfogytak a %1 jegyű automatikus cikkszámok.\r\n"
                                   "Add meg a cikkszámot.")
                        .arg(length));
         return QString();

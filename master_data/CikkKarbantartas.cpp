@@ -36,7 +36,7 @@ SqlError serverError(const QSqlError& e) {
 }
 
 QSqlQuery run(const QString& sql, Binds binds) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.prepare(sql))
         throw serverError(q.lastError());
     for (const auto& [name, value] : binds)
@@ -102,7 +102,7 @@ void UgyfelHelyreallit(int ugyfel) {
 
 QStringList CikkVeglegesTorol(const QString& cikkszam) {
     QStringList found;
-    db::RunTransaction(QStringLiteral("a(z) %1 cikk végleges törlése").arg(cikkszam), [&] {
+    db::runTransaction(QStringLiteral("a(z) %1 cikk végleges törlése").arg(cikkszam), [&] {
         found.clear();
         if (!used(QStringLiteral("SELECT 1 FROM cikkszam WHERE cikkszam = :pcikkszam "
                                  "AND torolve = 'I' FOR UPDATE;"),
@@ -124,7 +124,7 @@ QStringList CikkVeglegesTorol(const QString& cikkszam) {
 
 QStringList UgyfelVeglegesTorol(int ugyfel) {
     QStringList found;
-    db::RunTransaction(QStringLiteral("a(z) %1 ügyfél végleges törlése").arg(ugyfel), [&] {
+    db::runTransaction(QStringLiteral("a(z) %1 ügyfél végleges törlése").arg(ugyfel), [&] {
         found.clear();
         if (!used(QStringLiteral("SELECT 1 FROM ugyfel WHERE ugyfel = :pugyfel "
                                  "AND torolve = 'I' FOR UPDATE;"),
@@ -205,7 +205,7 @@ int AfakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer) {
         }
     }
     int changed = 0;
-    db::RunTransaction(QStringLiteral("az áfa kulcs módosítása"), [&] {
+    db::runTransaction(QStringLiteral("az áfa kulcs módosítása"), [&] {
         QSqlQuery q = run(QStringLiteral("UPDATE cikkszam SET afakulcs = :puj, afakod = :pafakod "
                                          "WHERE afakulcs = :pregi;"),
                           {{":puj", terv.uj.ToString()},
@@ -220,14 +220,14 @@ int AfakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer) {
 }
 
 void UjCikkszamAlaphelyzet() {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("az új cikkszámok törlése"),
         [] {
             run(QStringLiteral("UPDATE cikkszam SET ujcikkszam = '' WHERE ujcikkszam IS NOT NULL "
                                "AND ujcikkszam <> '';"),
                 {});
         },
-        MainDb());
+        mainDb());
 }
 
 QString CikkszamFoglalo(const QString& code) {
@@ -238,14 +238,14 @@ QString CikkszamFoglalo(const QString& code) {
 }
 
 void UjCikkszamBeallit(const QString& cikkszam, const QString& uj) {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("az új cikkszám mentése"),
         [&] {
             run(QStringLiteral(
                     "UPDATE cikkszam SET ujcikkszam = :puj WHERE cikkszam = :pcikkszam;"),
                 {{":puj", uj}, {":pcikkszam", cikkszam}});
         },
-        MainDb());
+        mainDb());
 }
 
 QList<Atszamozas> Atszamozandok() {
@@ -276,7 +276,7 @@ QStringList AtszamozasUtkozesek(const QList<Atszamozas>& lista) {
 }
 
 void Atszamoz(const QList<Atszamozas>& lista, const std::function<void(int)>& lepes) {
-    db::RunTransaction(QStringLiteral("a cikkszámok módosítása"), [&] {
+    db::runTransaction(QStringLiteral("a cikkszámok módosítása"), [&] {
         int done = 0;
         for (const Atszamozas& a : lista) {
             if (lepes)
@@ -285,7 +285,7 @@ void Atszamoz(const QList<Atszamozas>& lista, const std::function<void(int)>& le
                 run(QStringLiteral("CALL sp_cikkszamjavit(:pregi, :puj);"),
                     {{":pregi", a.regi}, {":puj", a.uj}});
             } catch (const SqlError& e) {
-                if (db::IsConflict(e.number()))
+                if (db::isConflict(e.number()))
                     throw;
                 throw SqlError(QStringLiteral("A(z) %1 cikkszám nem módosítható erre: %2. %3")
                                    .arg(a.regi, a.uj, e.message()),

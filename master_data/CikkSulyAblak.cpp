@@ -159,12 +159,12 @@ void Tfrm_CikkSuly::reloadCategories() {
     if (!item_.isEmpty()) {
         // The procedure's name comes from the window's definition.
         const QList<QSqlRecord> rows =
-            SqlRows(QStringLiteral("CALL ") + def_.procedure + QStringLiteral("(?)"), {item_});
+            sqlRows(QStringLiteral("CALL ") + def_.procedure + QStringLiteral("(?)"), {item_});
         for (const QSqlRecord& r : rows) {
             QList<QStandardItem*> line;
             for (const CikkSulyDef::Col& c : def_.columns) {
                 const QVariant v = r.value(c.field);
-                auto* cell = new QStandardItem(c.weight ? ListNumberText(v, kWeightFormat)
+                auto* cell = new QStandardItem(c.weight ? listNumberText(v, kWeightFormat)
                                                         : VarStrDef(v, QString()));
                 if (c.weight)
                     cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -193,7 +193,7 @@ void Tfrm_CikkSuly::reloadCategories() {
 
 void Tfrm_CikkSuly::aUjExecute() {
     if (item_.isEmpty()) {
-        MsgError(QStringLiteral("Nincs cikk kiválasztva."), this);
+        msgError(QStringLiteral("Nincs cikk kiválasztva."), this);
         return;
     }
     QString caption;
@@ -208,7 +208,7 @@ void Tfrm_CikkSuly::aUjExecute() {
     const std::optional<Decimal> weight =
         NemNegativSzam(dlg.field()->text(), QStringLiteral("Mennyiség"), error);
     if (!weight) {
-        MsgError(error, this);
+        msgError(error, this);
         return;
     }
     masterdata::CikkSulyStore(*def_.tabla).add(item_, category, *weight);
@@ -219,7 +219,7 @@ void Tfrm_CikkSuly::aTorolExecute() {
     const QModelIndex i = lower_->currentIndex();
     if (!i.isValid() || item_.isEmpty())
         return;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
     masterdata::CikkSulyStore(*def_.tabla)
         .remove(item_, model_->item(i.row(), 0)->data(Qt::UserRole));
@@ -227,13 +227,13 @@ void Tfrm_CikkSuly::aTorolExecute() {
 }
 
 void Tfrm_CikkSuly::showEvent(QShowEvent* e) {
-    DialogPosLoad(this, true);
+    dialogPosLoad(this, true);
     QDialog::showEvent(e);
     search_->setFocus();
 }
 
 void Tfrm_CikkSuly::done(int r) {
-    DialogPosSave(this, true);
+    dialogPosSave(this, true);
     QDialog::done(r);
 }
 

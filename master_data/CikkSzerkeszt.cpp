@@ -183,7 +183,7 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     });
     form->addRow(QStringLiteral("Cikkszám"), code);
     QLineEdit* name = addLine(QStringLiteral("cikkszam_nev"), 50);
-    DBEditKeyCapital(name);
+    dbEditKeyCapital(name);
     form->addRow(QStringLiteral("Megnevezés"), name);
     form->addRow(QStringLiteral("Megnevezés 2. sor (max 255 betű)"),
                  addLine(QStringLiteral("cikkszam_nev2"), 255));
@@ -351,9 +351,9 @@ bool Tfrm_CikkSzerkeszt::load(const QString& code) {
         CikkAlapBeallit(rec_);
         new_ = true;
     }
-    FillComboKeepingText(szarmazas_, masterdata::KeyList(masterdata::SzarmazasTable()));
-    FillComboKeepingText(kategoria_, masterdata::KeyList(masterdata::KategoriaTable()));
-    FillComboKeepingText(mert_, masterdata::KeyList(masterdata::MertTable()));
+    fillComboKeepingText(szarmazas_, masterdata::keyList(masterdata::SzarmazasTable()));
+    fillComboKeepingText(kategoria_, masterdata::keyList(masterdata::KategoriaTable()));
+    fillComboKeepingText(mert_, masterdata::keyList(masterdata::MertTable()));
     showAll();
     const auto afakod = masterdata::AfakodStore().read(rec_.afakod);
     afakodNev_->setText(afakod ? afakod->afakod_nev : QString());
@@ -467,16 +467,16 @@ QString Tfrm_CikkSzerkeszt::check() {
 bool Tfrm_CikkSzerkeszt::ok() {
     storeAll();
     if (const QString hiba = check(); !hiba.isEmpty()) {
-        MsgError(hiba, this);
+        msgError(hiba, this);
         return false;
     }
     if (new_) {
         const QString same =
-            SqlStr(QStringLiteral("SELECT CONCAT(cikkszam,' : ',cikkszam_nev) FROM cikkszam WHERE "
+            sqlStr(QStringLiteral("SELECT CONCAT(cikkszam,' : ',cikkszam_nev) FROM cikkszam WHERE "
                                   "UPPER(cikkszam_nev) = ? LIMIT 1;"),
                    {rec_.cikkszam_nev.toUpper()}, QString());
         if (!same.isEmpty() &&
-            !MsgYesNo(QStringLiteral("Ilyen nevű cikk már van a rendszerben:\r\n") + same +
+            !msgYesNo(QStringLiteral("Ilyen nevű cikk már van a rendszerben:\r\n") + same +
                           QStringLiteral("\r\nFolytatod?"),
                       QStringLiteral("Kérdés"), this)) {
             if (QWidget* w = kotes_.control(QStringLiteral("cikkszam_nev")))
@@ -500,7 +500,7 @@ bool Tfrm_CikkSzerkeszt::ok() {
 
 bool Tfrm_CikkSzerkeszt::save() {
     try {
-        db::RunTransaction(
+        db::runTransaction(
             QStringLiteral("a(z) ") + rec_.cikkszam + QStringLiteral(" cikk mentése"), [this] {
                 const masterdata::CikkStore store;
                 if (new_)
@@ -513,10 +513,10 @@ bool Tfrm_CikkSzerkeszt::save() {
                 masterdata::KategoriaStore().addUsedByItems();
             });
     } catch (const std::exception& e) {
-        const QString dup = DuplicateKeyText(e, [](const QString&) {
+        const QString dup = duplicateKeyText(e, [](const QString&) {
             return QStringLiteral("Cikkszám"); // the item table's only unique key
         });
-        MsgError(dup.isEmpty() ? QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
+        msgError(dup.isEmpty() ? QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
                                      QString::fromUtf8(e.what())
                                : dup,
                  this);
@@ -571,7 +571,7 @@ bool CikkSzerkeszt(const QString& code, QString& saved) {
     saved.clear();
     if (!dlg.load(code))
         return false;
-    if (ExecPlaced(&dlg, false) != QDialog::Accepted)
+    if (execPlaced(&dlg, false) != QDialog::Accepted)
         return false;
     saved = dlg.savedCode();
     return true;

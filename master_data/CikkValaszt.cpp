@@ -173,16 +173,16 @@ QString Tfrm_CikkValaszt::orderColumn(const QString& field) const {
 
 void Tfrm_CikkValaszt::applyWhere(const QString& text) {
     const bool shown = Beall.Cikktorzslatszik || osszes_->isChecked() || text.size() >= 3;
-    SqlSetWhere(model_->sql(), shown ? kBase : kBase + kEmpty, true);
+    sqlSetWhere(model_->sql(), shown ? kBase : kBase + kEmpty, true);
     model_->setSearch(shown ? LikeWordsCond(kSearchFields, text) : SqlCond());
 }
 
 void Tfrm_CikkValaszt::open(const QString& current) {
     model_->sql()[0] = QStringLiteral("SELECT cikkszam.*,") + priceColumns();
-    SqlSetOrder(model_->sql(), orderColumn(sortField_));
-    SqlSetWhere(model_->sql(), kBase + (Beall.Cikktorzslatszik ? QString() : kEmpty), true);
+    sqlSetOrder(model_->sql(), orderColumn(sortField_));
+    sqlSetWhere(model_->sql(), kBase + (Beall.Cikktorzslatszik ? QString() : kEmpty), true);
     model_->setSearch(SqlCond());
-    GridMarkField(grid_, sortField_);
+    gridMarkField(grid_, sortField_);
     reopen(current);
 }
 
@@ -215,8 +215,8 @@ void Tfrm_CikkValaszt::sortBy(const QString& field) {
         return;
     const QString code = currentCode();
     sortField_ = field;
-    SqlSetOrder(model_->sql(), orderColumn(field));
-    GridMarkField(grid_, field);
+    sqlSetOrder(model_->sql(), orderColumn(field));
+    gridMarkField(grid_, field);
     reopen(code);
 }
 
@@ -247,7 +247,7 @@ QString Tfrm_CikkValaszt::statusText() const {
 
 bool Tfrm_CikkValaszt::elfogad() {
     if (model_->value(currentRow(), QStringLiteral("cikkszam")).isNull()) {
-        MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
+        msgError(QStringLiteral("Nincs sor kiválasztva."), this);
         return false;
     }
     return true;
@@ -263,7 +263,7 @@ void Tfrm_CikkValaszt::uj() {
 void Tfrm_CikkValaszt::ujUtan(const QString& saved) {
     created_ = saved;
     // Listed whatever the search shows, so the new item is the current row.
-    SqlSetWhere(model_->sql(), QStringLiteral("(1 = 1)"), true);
+    sqlSetWhere(model_->sql(), QStringLiteral("(1 = 1)"), true);
     model_->setSearch({QStringLiteral("cikkszam = ?"), {saved}});
     model_->open();
     setCurrentRow(0);
@@ -285,7 +285,7 @@ void Tfrm_CikkValaszt::torol() {
     const QString code = currentCode();
     if (currentRow() < 0 || model_->value(currentRow(), QStringLiteral("cikkszam")).isNull())
         return;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
     masterdata::CikkStore().updateColumns(code, {{QStringLiteral("torolve"), yesNoSql(true)}});
     const int row = currentRow();
@@ -380,7 +380,7 @@ int CikkValasztas(const QString& current, TCikk& item, int level, const QString&
                   QString& chosen) {
     Tfrm_CikkValaszt frm(level, vat);
     frm.open(current);
-    ExecPlaced(&frm, true);
+    execPlaced(&frm, true);
     chosen = frm.chosenCode();
     frm.fillRecord(item);
     return chosen.isEmpty() ? -1 : 1;

@@ -49,7 +49,7 @@ void CikkszamJavitModel::open(const QString& orderField) {
     static const QStringList columns = {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"),
                                         QStringLiteral("kategoria"), QStringLiteral("ujcikkszam")};
     const QString order = columns.contains(orderField) ? orderField : columns.first();
-    SqlSetOrder(sql(), order);
+    sqlSetOrder(sql(), order);
     entered_.clear();
     TListDataset::open();
 }
@@ -86,14 +86,14 @@ bool CikkszamJavitModel::setData(const QModelIndex& index, const QVariant& value
     if (code == data(index, Qt::EditRole).toString().trimmed())
         return true;
     if (code.size() > kCodeLength) {
-        MsgError(QStringLiteral("A cikkszám legfeljebb %1 karakter lehet.").arg(kCodeLength),
+        msgError(QStringLiteral("A cikkszám legfeljebb %1 karakter lehet.").arg(kCodeLength),
                  owner);
         return false;
     }
     if (!code.isEmpty()) {
         const QString holder = cikkkarb::CikkszamFoglalo(code);
         if (!holder.isEmpty()) {
-            MsgError(QStringLiteral("Ez a cikkszám már használatban van.\r\n") + holder, owner);
+            msgError(QStringLiteral("Ez a cikkszám már használatban van.\r\n") + holder, owner);
             return false;
         }
     }
@@ -202,7 +202,7 @@ void Tfrm_CikkszamJavit::Frissit() {
     const QModelIndex i = grid_->currentIndex();
     const QString code = i.isValid() ? model_->index(i.row(), 0).data().toString() : QString();
     model_->open(sortField_);
-    GridMarkField(grid_, sortField_);
+    gridMarkField(grid_, sortField_);
     fitColumns();
     locate(code);
     updateStatus();
@@ -226,13 +226,13 @@ void Tfrm_CikkszamJavit::rendez(int column) {
 }
 
 void Tfrm_CikkszamJavit::Modosit() {
-    if (!MsgYesNo(QStringLiteral("A cikkszám frissítés folyamat nem visszafordítható. Folytassam?"),
+    if (!msgYesNo(QStringLiteral("A cikkszám frissítés folyamat nem visszafordítható. Folytassam?"),
                   QStringLiteral("Megerősítés"), this))
         return;
     const QList<cikkkarb::Atszamozas> list = cikkkarb::Atszamozandok();
     const QStringList clashes = cikkkarb::AtszamozasUtkozesek(list);
     if (!clashes.isEmpty()) {
-        MsgError(QStringLiteral("Ugyanazt az új cikkszámot több cikk kapta, egyik cikkszám sem "
+        msgError(QStringLiteral("Ugyanazt az új cikkszámot több cikk kapta, egyik cikkszám sem "
                                 "változott:\r\n") +
                      clashes.join(QStringLiteral("\r\n")),
                  this);
@@ -250,7 +250,7 @@ void Tfrm_CikkszamJavit::Modosit() {
         progress_->setVisible(false);
         progress_->setValue(0);
         Frissit();
-        MsgError(QString::fromUtf8(e.what()) +
+        msgError(QString::fromUtf8(e.what()) +
                      QStringLiteral("\r\nEgyik cikkszám sem változott; a beírt új cikkszámok "
                                     "megmaradtak."),
                  this);
@@ -259,7 +259,7 @@ void Tfrm_CikkszamJavit::Modosit() {
     Frissit();
     progress_->setVisible(false);
     progress_->setValue(0);
-    MsgInfo(QStringLiteral("Cikkszám(ok) módosítása kész."), this);
+    msgInfo(QStringLiteral("Cikkszám(ok) módosítása kész."), this);
 }
 
 void Tfrm_CikkszamJavit::fitColumns() {
@@ -301,9 +301,9 @@ bool Tfrm_CikkszamJavit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CikkszamJavitAblak(QWidget* parent) {
-    if (MsgYesNo(QStringLiteral("Alaphelyzetbe állítsam?"), QStringLiteral("Megerősítés"), parent))
+    if (msgYesNo(QStringLiteral("Alaphelyzetbe állítsam?"), QStringLiteral("Megerősítés"), parent))
         cikkkarb::UjCikkszamAlaphelyzet();
     Tfrm_CikkszamJavit frm(parent);
     frm.Frissit();
-    ExecPlaced(&frm, true);
+    execPlaced(&frm, true);
 }

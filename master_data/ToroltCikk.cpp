@@ -139,8 +139,8 @@ void Tfrm_ToroltCikk::open() {
     reopen(cikk_, QString());
     reopen(ugyfel_, QString());
     ugyfel_.grid->setColumnHidden(0, true);
-    GridMarkField(cikk_.grid, cikk_.sortField);
-    GridMarkField(ugyfel_.grid, ugyfel_.sortField);
+    gridMarkField(cikk_.grid, cikk_.sortField);
+    gridMarkField(ugyfel_.grid, ugyfel_.sortField);
     fitColumns();
     updateStatus(cikk_);
 }
@@ -184,7 +184,7 @@ void Tfrm_ToroltCikk::Torol() {
     const QString key = currentKey(l);
     if (key.isEmpty())
         return;
-    if (!MsgYesNo(QStringLiteral("Valóban véglegesen töröljem?"), QStringLiteral("Megerősítés"),
+    if (!msgYesNo(QStringLiteral("Valóban véglegesen töröljem?"), QStringLiteral("Megerősítés"),
                   this))
         return;
     const bool item = &l == &cikk_;
@@ -193,7 +193,7 @@ void Tfrm_ToroltCikk::Torol() {
     if (!uses.isEmpty()) {
         const QString name =
             l.model->value(l.grid->currentIndex().row(), QStringLiteral("ugyfel_nev")).toString();
-        MsgWarning((item
+        msgWarning((item
                         ? QStringLiteral("A(z) %1 cikk nem törölhető véglegesen, mert használják: ")
                         : QStringLiteral("A(z) %1 ügyfél nem törölhető véglegesen, mert "
                                          "használják: "))
@@ -221,9 +221,9 @@ void Tfrm_ToroltCikk::rendez(int tab, int column) {
         return;
     l.sortField = field;
     // Field names come from the list's own columns, never from typed text.
-    SqlSetOrder(l.model->sql(), field);
+    sqlSetOrder(l.model->sql(), field);
     reopen(l, currentKey(l));
-    GridMarkField(l.grid, field);
+    gridMarkField(l.grid, field);
     edKeres_->setFocus();
 }
 
@@ -273,5 +273,5 @@ bool Tfrm_ToroltCikk::eventFilter(QObject* watched, QEvent* event) {
 void ToroltCikkAblak(QWidget* parent) {
     Tfrm_ToroltCikk frm(parent);
     frm.open();
-    ExecPlaced(&frm, true);
+    execPlaced(&frm, true);
 }

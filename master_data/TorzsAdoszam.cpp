@@ -145,6 +145,6 @@ void AdoszamValasztKod(const QString& current, bool pickMode, QString& code) {
 }
 
 QString AdoszamSzerkeszt(const QString& code, QWidget* parent) {
-    return KeyToStr(TorzsSzerkeszt(AdoszamSzerkesztDef(),
+    return keyToStr(TorzsSzerkeszt(AdoszamSzerkesztDef(),
                                    code.isEmpty() ? QVariant() : QVariant(code), parent));
 }

@@ -22,7 +22,7 @@ TorzsTabla afakodTabla(bool pickMode) {
     t.noRow = TorzsNoRow::Silent;
     t.acceptNoRow.clear();
     t.beforeEdit = [](const TorzsPanel&, QWidget* parent) {
-        MsgWarning(QStringLiteral("Az áfa kódok módosítása a program hibás működését vonhatja "
+        msgWarning(QStringLiteral("Az áfa kódok módosítása a program hibás működését vonhatja "
                                   "maga után.\r\nMindenképp kérjen tanácsot attól, akitől a "
                                   "programot vásárolta."),
                    parent);
@@ -66,7 +66,7 @@ TorzsSzerkesztDef AfakodSzerkesztDef() {
                 {QStringLiteral("pgepafa"), QStringLiteral("Pénztárgép áfa kód"), T::Number},
                 {QStringLiteral("molsoft"), QStringLiteral("MolSoft pénztárgép kód"), T::Text, 1}};
     d.check = [](Tfrm_TorzsSzerkeszt& f) {
-        MsgWarning(QStringLiteral("Az áfa kódok módosítása a program helytelen működéséhez "
+        msgWarning(QStringLiteral("Az áfa kódok módosítása a program helytelen működéséhez "
                                   "vezethet. Egyeztetett a fejlesztővel?"),
                    &f);
         return true;
@@ -97,10 +97,10 @@ int AfakodSzerkeszt(int code, QWidget* parent) {
     Tfrm_TorzsSzerkeszt f(AfakodSzerkesztDef(), parent);
     // A withdrawn code is not edited: the dialog must never change another row.
     if (!f.load(code)) {
-        MsgError(QStringLiteral("Visszavont áfa kód nem szerkeszthető."), parent);
+        msgError(QStringLiteral("Visszavont áfa kód nem szerkeszthető."), parent);
         return -1;
     }
     if (f.exec() != QDialog::Accepted)
         return -1;
-    return KeyToInt(f.savedKey());
+    return keyToInt(f.savedKey());
 }

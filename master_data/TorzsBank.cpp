@@ -65,7 +65,7 @@ TorzsSzerkesztDef BankSzerkesztDef() {
     d.postError = QStringLiteral("Hiba a mentés közben: ");
     d.check = [](Tfrm_TorzsSzerkeszt& f) {
         if (!masterdata::DevizaKodStore().read(f.text(QStringLiteral("vat")))) {
-            MsgError(QStringLiteral("Ismeretlen devizakód."), &f);
+            msgError(QStringLiteral("Ismeretlen devizakód."), &f);
             return false;
         }
         return true;
@@ -83,6 +83,6 @@ int BankValaszt(bool pickMode, TBank& rec) {
 }
 
 int BankSzerkeszt(int id, QWidget* parent) {
-    return KeyToInt(
+    return keyToInt(
         TorzsSzerkeszt(BankSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -50,7 +50,7 @@ bool csomanyagEllenoriz(Tfrm_TorzsSzerkeszt& f) {
     const QString name = f.text(QStringLiteral("csomanyag_nev")).trimmed();
     if (name.isEmpty())
         error = QStringLiteral("A csomagoló anyag nevét meg kell adni.");
-    else if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM csomanyag WHERE csomanyag_nev = ? AND "
+    else if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM csomanyag WHERE csomanyag_nev = ? AND "
                                    "csomanyag <> ?"),
                     {name, VarIntDef(f.value(QStringLiteral("csomanyag")), 0)}, 0) > 0)
         error = QStringLiteral("Ilyen nevű csomagoló anyag már van: ") + name;
@@ -58,7 +58,7 @@ bool csomanyagEllenoriz(Tfrm_TorzsSzerkeszt& f) {
         NemNegativSzam(f.text(QStringLiteral("termekdij")), QStringLiteral("Forint / kg"), error);
     if (error.isEmpty())
         return true;
-    MsgError(prefix + error, &f);
+    msgError(prefix + error, &f);
     return false;
 }
 
@@ -124,6 +124,6 @@ int CsomanyagValasztId(int current, bool pickMode, QWidget* parent) {
 }
 
 int CsomanyagSzerkeszt(int id, QWidget* parent) {
-    return KeyToInt(
+    return keyToInt(
         TorzsSzerkeszt(CsomanyagSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

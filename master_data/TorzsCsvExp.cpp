@@ -97,7 +97,7 @@ QString CsvExpSzoveg(const QString& sql, int hatarolo, int szovegjelolo) {
     const QString q = qualifierOf(szovegjelolo);
     // The statement is prepared on a connection of its own that takes one
     // statement only; one that returns no rows is not run at all.
-    std::unique_ptr<TExportSource> src = SqlExportSource(sql);
+    std::unique_ptr<TExportSource> src = sqlExportSource(sql);
     const QList<TExportField>& fields = src->fields();
     if (fields.isEmpty())
         throw SqlError(QStringLiteral("Az export csak egy lekérdezést (SELECT) futtathat."), 0);
@@ -144,14 +144,14 @@ Tfrm_TorzsCsvExp::Tfrm_TorzsCsvExp(QWidget* parent)
         addCommand(QStringLiteral("aSorTorles"), QStringLiteral("Sor törlése"),
                    QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] {
                        if (!admin()) {
-                           MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+                           msgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
                            return;
                        }
                        if (!panel()->hasCurrent()) {
-                           MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
+                           msgError(QStringLiteral("Nincs sor kiválasztva."), this);
                            return;
                        }
-                       if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"),
+                       if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"),
                                      QStringLiteral("Megerősítés"), this))
                            return;
                        masterdata::CsvExpStore().removeDefinition(panel()->currentKey().toInt());
@@ -171,7 +171,7 @@ Tfrm_TorzsCsvExp::Tfrm_TorzsCsvExp(QWidget* parent)
 
 std::optional<masterdata::CsvExp> Tfrm_TorzsCsvExp::current() {
     if (!panel()->hasCurrent()) {
-        MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
+        msgError(QStringLiteral("Nincs sor kiválasztva."), this);
         return std::nullopt;
     }
     return masterdata::CsvExpStore().read(panel()->currentKey());
@@ -191,9 +191,9 @@ QString Tfrm_TorzsCsvExp::runToFile(const masterdata::CsvExp& def) {
     try {
         return CsvExpFuttat(def, false);
     } catch (const SqlError& e) {
-        MainOnException(e);
+        mainOnException(e);
     } catch (const std::exception& e) {
-        MsgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
+        msgError(QStringLiteral("Hiba: ") + QString::fromUtf8(e.what()), this);
     }
     return QString();
 }
@@ -201,7 +201,7 @@ QString Tfrm_TorzsCsvExp::runToFile(const masterdata::CsvExp& def) {
 void Tfrm_TorzsCsvExp::exportFile() {
     const auto def = current();
     if (def && !runToFile(*def).isEmpty())
-        MsgInfo(QStringLiteral("Export kész."), this);
+        msgInfo(QStringLiteral("Export kész."), this);
 }
 
 void Tfrm_TorzsCsvExp::exportClipboard() {
@@ -211,10 +211,10 @@ void Tfrm_TorzsCsvExp::exportClipboard() {
     try {
         CsvExpFuttat(*def, true);
     } catch (const SqlError& e) {
-        MainOnException(e);
+        mainOnException(e);
         return;
     }
-    MsgInfo(QStringLiteral("Export vágólapra kész."), this);
+    msgInfo(QStringLiteral("Export vágólapra kész."), this);
 }
 
 void Tfrm_TorzsCsvExp::exportFtp() {
@@ -228,10 +228,10 @@ void Tfrm_TorzsCsvExp::exportFtp() {
                          masterdata::CsvExpStore().password(def->csvexp), def->file_ftp};
     QString error;
     if (!FtpFeltolt(target, path, error)) {
-        MsgError(error, this);
+        msgError(error, this);
         return;
     }
-    MsgInfo(QStringLiteral("Export kész."), this);
+    msgInfo(QStringLiteral("Export kész."), this);
 }
 
 // ---- the editor ----
@@ -415,7 +415,7 @@ QLineEdit* Tfrm_TorzsCsvExp_Szerkeszt::field(const QString& column) const {
 bool Tfrm_TorzsCsvExp_Szerkeszt::load(int key) {
     kategoria_->clear();
     QStringList categories;
-    SqlFillList(categories, QStringLiteral("SELECT DISTINCT kategoria FROM csvexp ORDER BY 1;"));
+    sqlFillList(categories, QStringLiteral("SELECT DISTINCT kategoria FROM csvexp ORDER BY 1;"));
     kategoria_->addItems(categories);
     masterdata::CsvExpStore store;
     if (key == -1) {
@@ -449,12 +449,12 @@ bool Tfrm_TorzsCsvExp_Szerkeszt::load(int key) {
 
 void Tfrm_TorzsCsvExp_Szerkeszt::mezoListaFrissit() {
     try {
-        std::unique_ptr<TExportSource> src = SqlExportSource(sql_->text());
+        std::unique_ptr<TExportSource> src = sqlExportSource(sql_->text());
         columns_->clear();
         for (const TExportField& f : src->fields())
             columns_->addItem(f.name);
     } catch (const SqlError& e) {
-        MsgError(QStringLiteral("Hibás SQL: ") + e.message(), this);
+        msgError(QStringLiteral("Hibás SQL: ") + e.message(), this);
     }
 }
 
@@ -470,7 +470,7 @@ void Tfrm_TorzsCsvExp_Szerkeszt::elfogad() {
     r.szovegjelolo = szovegjelolo_->checkedId() < 0 ? 0 : szovegjelolo_->checkedId();
     r.szoveg_sql = sql_->text();
     if (r.csvexp_nev.trimmed().isEmpty()) {
-        MsgError(QStringLiteral("Az export nevét meg kell adni."), this);
+        msgError(QStringLiteral("Az export nevét meg kell adni."), this);
         fields_.value(QStringLiteral("csvexp_nev"))->setFocus();
         return;
     }
@@ -479,7 +479,7 @@ void Tfrm_TorzsCsvExp_Szerkeszt::elfogad() {
     try {
         masterdata::CsvExpStore().save(r, password);
     } catch (const SqlError& e) {
-        MsgError(QStringLiteral("Hiba a mentés közben\r\n") + e.message(), this);
+        msgError(QStringLiteral("Hiba a mentés közben\r\n") + e.message(), this);
         return;
     }
     rec_ = r;
@@ -487,12 +487,12 @@ void Tfrm_TorzsCsvExp_Szerkeszt::elfogad() {
 }
 
 void Tfrm_TorzsCsvExp_Szerkeszt::showEvent(QShowEvent* e) {
-    DialogPosLoad(this, true);
+    dialogPosLoad(this, true);
     QDialog::showEvent(e);
 }
 
 void Tfrm_TorzsCsvExp_Szerkeszt::done(int r) {
-    DialogPosSave(this, true);
+    dialogPosSave(this, true);
     QDialog::done(r);
 }
 

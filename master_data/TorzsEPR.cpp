@@ -58,7 +58,7 @@ bool eprEllenoriz(Tfrm_TorzsSzerkeszt& f) {
         osszesDij(f, kDijak[0]);
         return true;
     }
-    MsgError(QStringLiteral("Hiba a mentés közben\r\n") + error, &f);
+    msgError(QStringLiteral("Hiba a mentés közben\r\n") + error, &f);
     return false;
 }
 
@@ -97,6 +97,6 @@ QString EprDijkatValaszt(const QString& current, bool pickMode, QString& code, Q
 }
 
 QString EprDijkatSzerkeszt(const QString& key, QWidget* parent) {
-    return KeyToStr(TorzsSzerkeszt(EprDijkatSzerkesztDef(),
+    return keyToStr(TorzsSzerkeszt(EprDijkatSzerkesztDef(),
                                    key.isEmpty() ? QVariant() : QVariant(key), parent));
 }

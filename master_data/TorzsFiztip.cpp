@@ -107,7 +107,7 @@ TorzsSzerkesztDef FiztipSzerkesztDef() {
     d.showKey = true;
     d.check = [](Tfrm_TorzsSzerkeszt& f) {
         if (f.text(QStringLiteral("pirel")).trimmed().isEmpty()) {
-            MsgError(QStringLiteral("NAV online mód nincs beállítva."), &f);
+            msgError(QStringLiteral("NAV online mód nincs beállítva."), &f);
             f.field(QStringLiteral("pirel"))->setFocus();
             return false;
         }
@@ -141,6 +141,6 @@ int FiztipValasztNev(int current, bool pickMode, bool companyBuyer, QString& nam
 }
 
 int FiztipSzerkeszt(int id, QWidget* parent) {
-    return KeyToInt(
+    return keyToInt(
         TorzsSzerkeszt(FiztipSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -62,6 +62,6 @@ int FuvarosValasztId(int current, bool pickMode) {
 }
 
 int FuvarosSzerkeszt(int id, QWidget* parent) {
-    return KeyToInt(
+    return keyToInt(
         TorzsSzerkeszt(FuvarosSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -67,6 +67,6 @@ int LevelSzovegValasztId(int current, bool pickMode) {
 }
 
 int LevelSzovegSzerkeszt(int id, QWidget* parent) {
-    return KeyToInt(
+    return keyToInt(
         TorzsSzerkeszt(LevelSzovegSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -82,7 +82,7 @@ QStringList TorzsPanel::sqlLines() const {
 void TorzsPanel::setBaseCondition(const QString& cond) {
     tabla_.baseCondition = cond;
     model_->setSearch(SqlCond());
-    SqlSetWhere(model_->sql(), cond, true);
+    sqlSetWhere(model_->sql(), cond, true);
 }
 
 void TorzsPanel::runQuery() {
@@ -112,8 +112,8 @@ void TorzsPanel::applySearch(const QString& text) {
         if (!blank)
             filter = tabla_.search == TorzsSearch::Words
                          ? LikeWordsCond(tabla_.searchColumns.join(QLatin1Char(';')), text)
-                         : LikeAnyCond(tabla_.searchColumns, LikeContains(text));
-        SqlSetWhere(model_->sql(), tabla_.baseCondition, true);
+                         : LikeAnyCond(tabla_.searchColumns, likeContains(text));
+        sqlSetWhere(model_->sql(), tabla_.baseCondition, true);
         model_->setSearch(filter);
         runQuery();
     }
@@ -125,7 +125,7 @@ void TorzsPanel::applySearch(const QString& text) {
 
 void TorzsPanel::sortBy(const QString& field) {
     sortColumn_ = field;
-    SqlSetOrder(model_->sql(), field);
+    sqlSetOrder(model_->sql(), field);
     const QVariant key = currentKey();
     runQuery();
     if (!key.isNull())
@@ -442,7 +442,7 @@ void Tfrm_TorzsLista::aUjExecute() {
     if (!p || !aUj->isEnabled())
         return;
     if (!allowed(*p)) {
-        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+        msgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
         return;
     }
     if (!p->tabla().edit)
@@ -463,17 +463,17 @@ Tfrm_TorzsLista::rowCommandPanel(const QAction* action,
         return nullptr;
     if (!p->hasCurrent()) {
         if (p->tabla().noRow == TorzsNoRow::Message)
-            MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
+            msgError(QStringLiteral("Nincs sor kiválasztva."), this);
         return nullptr;
     }
     if (!allowed(*p)) {
-        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+        msgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
         return nullptr;
     }
     if (refuse) {
         const QString why = refuse(*p);
         if (!why.isEmpty()) {
-            MsgError(why, this);
+            msgError(why, this);
             return nullptr;
         }
     }
@@ -504,19 +504,19 @@ void Tfrm_TorzsLista::aTorolExecute() {
     if (!p)
         return;
     const TorzsTabla& t = p->tabla();
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
     // The table and key names come from the table's description in code.
     const QString where =
-        QStringLiteral(" WHERE ") + SqlIdentifier(t.keyColumn) + QStringLiteral(" = ?;");
+        QStringLiteral(" WHERE ") + sqlIdentifier(t.keyColumn) + QStringLiteral(" = ?;");
     const QVariantList key = {keyValue(t, p->currentKey())};
     const QString table = t.writeTable.isEmpty() ? t.table : t.writeTable;
     if (t.deleteKind == TorzsDelete::Soft)
-        SqlExec(QStringLiteral("UPDATE ") + SqlIdentifier(table) +
+        sqlExec(QStringLiteral("UPDATE ") + sqlIdentifier(table) +
                     QStringLiteral(" SET torolve = 'I'") + where,
                 key);
     else
-        SqlExec(QStringLiteral("DELETE FROM ") + SqlIdentifier(table) + where, key);
+        sqlExec(QStringLiteral("DELETE FROM ") + sqlIdentifier(table) + where, key);
     const int row = p->currentRow();
     p->refresh();
     if (p->currentRow() < 0 || p->rowCount() == 0)
@@ -538,7 +538,7 @@ void Tfrm_TorzsLista::aElfogadExecute() {
     if (!p || !pickMode_)
         return;
     if (!p->tabla().acceptNoRow.isEmpty() && !p->hasCurrent()) {
-        MsgError(p->tabla().acceptNoRow, this);
+        msgError(p->tabla().acceptNoRow, this);
         return;
     }
     accept();
@@ -612,8 +612,8 @@ bool Tfrm_TorzsLista::eventFilter(QObject* o, QEvent* e) {
 void Tfrm_TorzsLista::showEvent(QShowEvent* e) {
     if (!shown_) {
         shown_ = true;
-        ApplyFontSize(this);
-        DialogPosLoad(this, true);
+        applyFontSize(this);
+        dialogPosLoad(this, true);
         for (TorzsPanel* p : panels_)
             p->model()->setMarkedColumn(0);
         if (focusSearch_)
@@ -626,6 +626,6 @@ void Tfrm_TorzsLista::showEvent(QShowEvent* e) {
 
 void Tfrm_TorzsLista::done(int r) {
     if (isVisible())
-        DialogPosSave(this, true);
+        dialogPosSave(this, true);
     QDialog::done(r);
 }

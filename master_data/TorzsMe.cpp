@@ -68,6 +68,6 @@ void MeValaszt(const QString& current, bool pickMode, QString& unit) {
 }
 
 QString MeSzerkeszt(const QString& unit, QWidget* parent) {
-    return KeyToStr(
+    return keyToStr(
         TorzsSzerkeszt(MeSzerkesztDef(), unit.isEmpty() ? QVariant() : QVariant(unit), parent));
 }

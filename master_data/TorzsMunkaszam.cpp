@@ -46,7 +46,7 @@ TorzsTabla dokTabla(const QString& job) {
     TorzsTabla t;
     t.table = QStringLiteral("mszam_dok");
     t.keyColumn = QStringLiteral("mszam_dok");
-    t.baseCondition = QStringLiteral("(munkaszam = ") + SqlQuote(job) + QLatin1Char(')');
+    t.baseCondition = QStringLiteral("(munkaszam = ") + sqlQuote(job) + QLatin1Char(')');
     t.order = QStringLiteral("mszam_dok");
     t.search = TorzsSearch::Locate;
     t.titleSort = false;
@@ -86,7 +86,7 @@ Tfrm_TorzsMunkaszam::Tfrm_TorzsMunkaszam(bool pickMode, int customer, QWidget* p
         });
     aCsatolt->setToolTip(QStringLiteral("Csatolt dokumentumok"));
     const auto unavailable = [this] {
-        MsgError(QStringLiteral("A nyomtatás ebben a programban nem érhető el."), this);
+        msgError(QStringLiteral("A nyomtatás ebben a programban nem érhető el."), this);
     };
     aNyomtat = addCommand(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"),
                           QKeySequence(Qt::CTRL | Qt::Key_P), [this, unavailable] {
@@ -135,10 +135,10 @@ void Tfrm_TorzsMunkaszam::setOnlyOpen(bool on) {
 void Tfrm_TorzsMunkaszam::lezar() {
     if (!panel()->hasCurrent())
         return;
-    if (!MsgYesNo(QStringLiteral("Valóban lezárjam a munkaszámot?"), QStringLiteral("Megerősítés"),
+    if (!msgYesNo(QStringLiteral("Valóban lezárjam a munkaszámot?"), QStringLiteral("Megerősítés"),
                   this))
         return;
-    SqlExec(QStringLiteral("UPDATE munkaszam SET lezarva = 'I', dat_lezar = CURDATE() WHERE "
+    sqlExec(QStringLiteral("UPDATE munkaszam SET lezarva = 'I', dat_lezar = CURDATE() WHERE "
                            "munkaszam = ?;"),
             {panel()->currentKey()});
     panel()->refresh();
@@ -153,7 +153,7 @@ void Tfrm_TorzsMunkaszam::statusz() {
                                         QStringLiteral("Státusz"), name);
     if (status == -1)
         return;
-    SqlExec(QStringLiteral("UPDATE munkaszam SET munkaszam_statusz = ? WHERE munkaszam = ?;"),
+    sqlExec(QStringLiteral("UPDATE munkaszam SET munkaszam_statusz = ? WHERE munkaszam = ?;"),
             {status, job});
     panel()->refresh();
 }
@@ -173,7 +173,7 @@ Tfrm_MSzamDok::Tfrm_MSzamDok(const QString& job, QWidget* parent)
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return QVariant();
         attach(dlg.selectedFiles().constFirst());
-        return SqlInt(QStringLiteral("SELECT MAX(mszam_dok) FROM mszam_dok WHERE munkaszam = ?"),
+        return sqlInt(QStringLiteral("SELECT MAX(mszam_dok) FROM mszam_dok WHERE munkaszam = ?"),
                       {job_}, 0);
     };
     aMegnyit = addCommand(QStringLiteral("aMegnyit"), QStringLiteral("Megnyit"),
@@ -181,7 +181,7 @@ Tfrm_MSzamDok::Tfrm_MSzamDok(const QString& job, QWidget* parent)
 }
 
 void Tfrm_MSzamDok::attach(const QString& path) {
-    SqlExec(QStringLiteral("INSERT INTO mszam_dok (munkaszam, doknev, doknev_rovid, datum) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO mszam_dok (munkaszam, doknev, doknev_rovid, datum) VALUES "
                            "(?, ?, ?, CURDATE());"),
             {job_, path, QFileInfo(path).fileName().left(75)});
     panel()->refresh();
@@ -202,7 +202,7 @@ void Tfrm_MSzamDok::openCurrent() {
                       !QFileInfo(plan.url.toLocalFile()).isExecutable() &&
                       !plan.url.toLocalFile().endsWith(QLatin1String(".desktop"));
     if (!web && !file) {
-        MsgError(QStringLiteral("A csatolt dokumentum nem nyitható meg (csak helyi fájl vagy "
+        msgError(QStringLiteral("A csatolt dokumentum nem nyitható meg (csak helyi fájl vagy "
                                 "http(s) cím nyitható meg, program nem indítható): ") +
                      path,
                  this);
@@ -245,7 +245,7 @@ TorzsSzerkesztDef MunkaszamSzerkesztDef() {
         if (auto* key = qobject_cast<QLineEdit*>(ed.field(QStringLiteral("ugyfel"))))
             key->setReadOnly(true);
         ed.setValue(QStringLiteral("ugyfel_nev"),
-                    LookupName(VarIntDef(ed.value(QStringLiteral("ugyfel")), 0),
+                    lookupName(VarIntDef(ed.value(QStringLiteral("ugyfel")), 0),
                                QStringLiteral("ugyfel"), QString()));
     };
     d.check = [](Tfrm_TorzsSzerkeszt& ed) {
@@ -269,7 +269,7 @@ QString MunkaszamValaszt(const QString& current, bool pickMode, int customer, QS
 }
 
 QString MunkaszamSzerkeszt(const QString& job, QWidget* parent) {
-    return KeyToStr(TorzsSzerkeszt(MunkaszamSzerkesztDef(),
+    return keyToStr(TorzsSzerkeszt(MunkaszamSzerkesztDef(),
                                    job.isEmpty() ? QVariant() : QVariant(job), parent));
 }
 

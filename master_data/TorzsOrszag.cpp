@@ -66,6 +66,6 @@ QString OrszagValaszt(const QString& current, bool pickMode) {
 }
 
 QString OrszagSzerkeszt(const QString& code, QWidget* parent) {
-    return KeyToStr(
+    return keyToStr(
         TorzsSzerkeszt(OrszagSzerkesztDef(), code.isEmpty() ? QVariant() : QVariant(code), parent));
 }

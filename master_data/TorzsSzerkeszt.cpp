@@ -146,7 +146,7 @@ Tfrm_TorzsSzerkeszt::Tfrm_TorzsSzerkeszt(const TorzsSzerkesztDef& def, QWidget* 
         layout->setSizeConstraint(QLayout::SetFixedSize);
     else
         resize(640, 480);
-    InstallDialogKeys(this, ok_);
+    installDialogKeys(this, ok_);
 }
 
 QWidget* Tfrm_TorzsSzerkeszt::withPickButton(const TorzsMezo& m, QWidget* field) {
@@ -201,7 +201,7 @@ QWidget* Tfrm_TorzsSzerkeszt::makeField(const TorzsMezo& m) {
     if (m.type == TorzsMezoTipus::ReadOnly || m.readOnly)
         e->setReadOnly(true);
     if (m.type == TorzsMezoTipus::Capital)
-        DBEditKeyCapital(e);
+        dbEditKeyCapital(e);
     if (m.type == TorzsMezoTipus::Upper) {
         connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
             if (t == t.toUpper())
@@ -212,7 +212,7 @@ QWidget* Tfrm_TorzsSzerkeszt::makeField(const TorzsMezo& m) {
         });
     }
     if (!m.maskSetting.isEmpty())
-        ApplyEditMask(e, m.maskSetting);
+        applyEditMask(e, m.maskSetting);
     connect(e, &QLineEdit::editingFinished, this, [this, column] {
         if (def_.leave)
             def_.leave(*this, column);
@@ -259,7 +259,7 @@ bool Tfrm_TorzsSzerkeszt::load(const QVariant& key) {
         // The filter is a condition written in the table's description.
         sql += QStringLiteral(" AND ") + def_.rowFilter;
     }
-    QSqlQuery q = db::RunBound(MainDb(), sql, values);
+    QSqlQuery q = db::runBound(mainDb(), sql, values);
     record_ = q.record();
     bind();
     if (isNew_) {
@@ -311,7 +311,7 @@ bool Tfrm_TorzsSzerkeszt::readNumbers() {
             continue;
         if (m.type == TorzsMezoTipus::ReadOnly || m.readOnly)
             return true;
-        MsgError(QStringLiteral("Hibás szám: %1").arg(m.label), this);
+        msgError(QStringLiteral("Hibás szám: %1").arg(m.label), this);
         if (QWidget* w = binding_.control(m.column))
             w->setFocus();
         return false;
@@ -350,15 +350,15 @@ void Tfrm_TorzsSzerkeszt::save() {
         for (auto it = def_.defaults.cbegin(); it != def_.defaults.cend(); ++it)
             add(it.key(), record_.value(it.key()));
     }
-    db::RunTransaction(QStringLiteral("a(z) ") + def_.caption + QStringLiteral(" mentése"), [&] {
+    db::runTransaction(QStringLiteral("a(z) ") + def_.caption + QStringLiteral(" mentése"), [&] {
         if (isNew_) {
-            QSqlQuery q = db::RunBound(MainDb(), db::InsertSql(table, cols), vals);
+            QSqlQuery q = db::runBound(mainDb(), db::InsertSql(table, cols), vals);
             savedKey_ = key.isNull() ? q.lastInsertId() : key;
             return;
         }
         db::BoundValues withKey = vals;
         withKey.append({QString::fromLatin1(db::kOldKey), originalKey_});
-        db::RunBound(MainDb(), db::UpdateSql(table, cols, keyColumn), withKey);
+        db::runBound(mainDb(), db::UpdateSql(table, cols, keyColumn), withKey);
         savedKey_ = key.isNull() ? originalKey_ : key;
     });
 }
@@ -368,7 +368,7 @@ void Tfrm_TorzsSzerkeszt::okClick() {
         return;
     if (def_.keyKind() == TorzsKey::Text && binding_.contains(def_.keyColumn()) &&
         text(def_.keyColumn()).trimmed().isEmpty()) {
-        MsgError(def_.postError + QStringLiteral("A kód megadása kötelező."), this);
+        msgError(def_.postError + QStringLiteral("A kód megadása kötelező."), this);
         binding_.control(def_.keyColumn())->setFocus();
         return;
     }
@@ -380,27 +380,27 @@ void Tfrm_TorzsSzerkeszt::okClick() {
         if (isNew_)
             savedKey_ = QVariant();
         // A repeated key names the field it was typed in, not the server's text.
-        const QString dup = DuplicateKeyText(e, [this](const QString& key) {
+        const QString dup = duplicateKeyText(e, [this](const QString& key) {
             const QString column = key == QLatin1String("PRIMARY") ? def_.keyColumn() : key;
             for (const TorzsMezo& m : def_.fields)
                 if (m.column == column)
                     return m.label;
             return QString();
         });
-        MsgError(def_.postError + (dup.isEmpty() ? e.message() : dup), this);
+        msgError(def_.postError + (dup.isEmpty() ? e.message() : dup), this);
         return;
     }
     accept();
 }
 
 void Tfrm_TorzsSzerkeszt::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this, def_.resizable);
+    applyFontSize(this);
+    dialogPosLoad(this, def_.resizable);
     QDialog::showEvent(e);
 }
 
 void Tfrm_TorzsSzerkeszt::done(int r) {
-    DialogPosSave(this, def_.resizable);
+    dialogPosSave(this, def_.resizable);
     QDialog::done(r);
 }
 

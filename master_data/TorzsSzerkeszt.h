@@ -140,9 +140,9 @@ QVariant TorzsSzerkeszt(const TorzsSzerkesztDef& def, const QVariant& key,
                         QWidget* parent = nullptr);
 
 // The key a list's edit routine returns as the cancel value of its kind.
-inline int KeyToInt(const QVariant& v) {
+inline int keyToInt(const QVariant& v) {
     return v.isNull() ? -1 : v.toInt();
 }
-inline QString KeyToStr(const QVariant& v) {
+inline QString keyToStr(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }

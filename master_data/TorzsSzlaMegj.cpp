@@ -52,6 +52,6 @@ void SzlaMegjValaszt(bool pickMode, QString& text) {
 }
 
 int SzlaMegjSzerkeszt(int id, QWidget* parent) {
-    return KeyToInt(
+    return keyToInt(
         TorzsSzerkeszt(SzlaMegjSzerkesztDef(), id == -1 ? QVariant() : QVariant(id), parent));
 }

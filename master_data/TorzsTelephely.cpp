@@ -59,9 +59,9 @@ TorzsSzerkesztDef TelephelySzerkesztDef() {
 
 int TelephelyValaszt(int current, bool pickMode, QString& name) {
     if (pickMode &&
-        SqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) <= 1) {
+        sqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) <= 1) {
         const int id =
-            SqlInt(QStringLiteral("SELECT MIN(telephely) FROM telephely WHERE torolve = 'N';"), 1);
+            sqlInt(QStringLiteral("SELECT MIN(telephely) FROM telephely WHERE torolve = 'N';"), 1);
         const auto site = masterdata::TelephelyStore().read(id);
         name = site ? site->telephely_nev : QStringLiteral("Nincs megadva");
         return id;
@@ -84,7 +84,7 @@ int TelephelyKezdes() {
     if (Beall.Telephely > 0)
         return Beall.Telephely;
     int site = 1;
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) >= 2)
+    if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) >= 2)
         site = TelephelyValasztId(-1, true);
     if (site < 0)
         return -1;

@@ -72,12 +72,12 @@ TorzsSzerkesztDef DevizaSzerkesztDef() {
     d.check = [](Tfrm_TorzsSzerkeszt& f) {
         const QString code = f.text(QStringLiteral("vat"));
         if (!masterdata::DevizaKodStore().read(code)) {
-            MsgError(QStringLiteral("Ismeretlen devizakód."), &f);
+            msgError(QStringLiteral("Ismeretlen devizakód."), &f);
             return false;
         }
-        const int digits = int(OnlyDigits(f.text(QStringLiteral("bankszamlaszam"))).size());
+        const int digits = int(onlyDigits(f.text(QStringLiteral("bankszamlaszam"))).size());
         if (digits != 16 && digits != 24) {
-            MsgError(
+            msgError(
                 QStringLiteral("Érvénytelen bankszámla formátum. Csak 16 vagy 24 hosszú lehet."),
                 &f);
             return false;
@@ -85,7 +85,7 @@ TorzsSzerkesztDef DevizaSzerkesztDef() {
         // Prices are divided by the multiplier: a zero or negative one would
         // turn every price of the currency into nonsense.
         if (f.value(QStringLiteral("vatszorzo")).toDouble() <= 0) {
-            MsgError(QStringLiteral("A szorzó csak nullánál nagyobb szám lehet."), &f);
+            msgError(QStringLiteral("A szorzó csak nullánál nagyobb szám lehet."), &f);
             f.field(QStringLiteral("vatszorzo"))->setFocus();
             return false;
         }
@@ -124,6 +124,6 @@ void DevizaValasztKod(const QString& current, bool pickMode, bool readOnly, QStr
 }
 
 QString DevizaSzerkeszt(const QString& code, QWidget* parent) {
-    return KeyToStr(
+    return keyToStr(
         TorzsSzerkeszt(DevizaSzerkesztDef(), code.isEmpty() ? QVariant() : QVariant(code), parent));
 }

@@ -75,7 +75,7 @@ QString Tfrm_Torzsadat::baseCondition(int parentValue, const QString& parentColu
                                       bool softDelete) {
     if (!parentColumn.isEmpty()) {
         QString cond =
-            QStringLiteral("(%1 = %2)").arg(SqlIdentifier(parentColumn)).arg(parentValue);
+            QStringLiteral("(%1 = %2)").arg(sqlIdentifier(parentColumn)).arg(parentValue);
         if (softDelete)
             cond += QStringLiteral(" AND (torolve = 'N')");
         return cond;
@@ -97,7 +97,7 @@ TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& 
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsadatStr_Szerkeszt");
     d.caption = caption;
-    d.describe(masterdata::NamedCodeTable(table, true));
+    d.describe(masterdata::namedCodeTable(table, true));
     d.fields = {{table, QStringLiteral("Kód"), TorzsMezoTipus::Text},
                 {table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital}};
     d.postError = QStringLiteral("Hibás adat megadás: ");
@@ -109,7 +109,7 @@ TorzsSzerkesztDef TorzsadatSzerkesztDef(const QString& table, const QString& cap
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_Torzsadat_Szerkeszt");
     d.caption = caption;
-    d.describe(masterdata::NamedCodeTable(table, false, parentColumn));
+    d.describe(masterdata::namedCodeTable(table, false, parentColumn));
     d.fields = {{table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital},
                 {table, QStringLiteral("Azonosító"), TorzsMezoTipus::ReadOnly}};
     if (!parentColumn.isEmpty())
@@ -159,13 +159,13 @@ int TorzsadatValasztId(int current, bool pickMode, const QString& table, const Q
 
 void TorzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
                            const QString& caption, QWidget* parent) {
-    result = KeyToStr(TorzsSzerkeszt(TorzsadatStrSzerkesztDef(table, captionOf(parent, caption)),
+    result = keyToStr(TorzsSzerkeszt(TorzsadatStrSzerkesztDef(table, captionOf(parent, caption)),
                                      key.isEmpty() ? QVariant() : QVariant(key), parent));
 }
 
 int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn, int parentValue,
                        const QString& caption, QWidget* parent) {
-    return KeyToInt(TorzsSzerkeszt(
+    return keyToInt(TorzsSzerkeszt(
         TorzsadatSzerkesztDef(table, captionOf(parent, caption), parentColumn, parentValue),
         id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -23,37 +23,37 @@ bool AdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet
 }
 
 QString AdoszamMaszkol(const QString& adoszam) {
-    if (ExtractField(QStringLiteral(";"), Beall.Adoszammaszk, 2) == QLatin1String("0"))
-        return OnlyDigits(adoszam);
+    if (extractField(QStringLiteral(";"), Beall.Adoszammaszk, 2) == QLatin1String("0"))
+        return onlyDigits(adoszam);
     return adoszam;
 }
 
 QString UgyfelWebJelszoAlap() {
-    return SqlStr(QStringLiteral("SELECT webjelszo_alap FROM beallit LIMIT 1;"), QString());
+    return sqlStr(QStringLiteral("SELECT webjelszo_alap FROM beallit LIMIT 1;"), QString());
 }
 
 QString UgyfelWebJelszoDigest(const QString& jelszo) {
     if (jelszo.isEmpty())
         return QString();
-    return Md5Hex(jelszo);
+    return md5Hex(jelszo);
 }
 
 bool UgyfelAlapBeallit(masterdata::Ugyfel& u, int tipus, const QString& adoszam,
                        const QString& orszag) {
-    const int kod = NextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
+    const int kod = nextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
     UgyfelAdozo adozo;
     if (tipus == 0) {
         QString uzenet;
         if (!AdoszamLekerdezElerheto()) {
-            MsgWarning(QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető "
+            msgWarning(QStringLiteral("Az adózó lekérdezése a NAV Online szerverről nem érhető "
                                       "el.\r\nRögzítsd az ügyfél adatait."));
         } else if (!AdoszamLekerdez(adoszam, adozo, uzenet, nullptr)) {
             if (!uzenet.contains(kNemValaszol)) {
-                MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
+                msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") +
                          uzenet);
                 return false;
             }
-            MsgWarning(QStringLiteral("NAV Online szerver nem válaszol, adatlekérés "
+            msgWarning(QStringLiteral("NAV Online szerver nem válaszol, adatlekérés "
                                       "sikertelen.\r\nRögzítsd az ügyfél adatait."));
             adozo = UgyfelAdozo();
         }

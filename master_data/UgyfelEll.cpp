@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 bool AdoszamCdvOk(const QString& adoszam) {
-    const QString d = OnlyDigits(adoszam);
+    const QString d = onlyDigits(adoszam);
     if (d.size() < 8)
         return false;
     static const int weights[7] = {9, 7, 3, 1, 9, 7, 3};
@@ -18,7 +18,7 @@ bool AdoszamCdvOk(const QString& adoszam) {
 }
 
 bool AdoszamCsoportAzonosito(const QString& adoszam) {
-    const QString d = OnlyDigits(adoszam);
+    const QString d = onlyDigits(adoszam);
     return d.size() >= 9 && d.at(8) == QLatin1Char('5');
 }
 
@@ -42,7 +42,7 @@ QString UjUgyfelHiba(int tipus, const QString& adoszam, const QString& orszag, b
     if (!orszagLetezik)
         return QStringLiteral("Érvénytelen országkód.");
     if (tipus == UgyfelTipusBelfoldi) {
-        const QString szam = CleanNumber(adoszam);
+        const QString szam = cleanNumber(adoszam);
         // A mistyped number would otherwise be queried, stored and reported
         // on every invoice; its check digit catches most slips.
         if (szam.size() != 11 || !AdoszamCdvOk(szam)) {

@@ -87,7 +87,7 @@ Tfrm_UjUgyfel::Tfrm_UjUgyfel(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout;
     adoszam_ = new QLineEdit(this);
     adoszam_->setObjectName(QStringLiteral("adoszam"));
-    ApplyEditMask(adoszam_, kAdoszamMaszk);
+    applyEditMask(adoszam_, kAdoszamMaszk);
     adoszam_->installEventFilter(this);
     connect(adoszam_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.contains(QRegularExpression(QStringLiteral("[0-9]"))))
@@ -156,7 +156,7 @@ bool Tfrm_UjUgyfel::ok() {
     const QString hiba =
         UjUgyfelHiba(tipus(), adoszam(), orszag(), orszagLetezik(orszag()), &adoszamHiba);
     if (!hiba.isEmpty()) {
-        MsgError(hiba, this);
+        msgError(hiba, this);
         if (adoszamHiba)
             adoszam_->setFocus();
         return false;
@@ -187,7 +187,7 @@ bool Tfrm_UjUgyfel::eventFilter(QObject* obj, QEvent* e) {
 
 bool UjUgyfelTipus(int& tipus, QString& adoszam, QString& orszag) {
     Tfrm_UjUgyfel dlg;
-    const bool ok = ExecPlaced(&dlg, false) == QDialog::Accepted;
+    const bool ok = execPlaced(&dlg, false) == QDialog::Accepted;
     tipus = dlg.tipus();
     adoszam = dlg.adoszam();
     orszag = dlg.orszag();
@@ -199,13 +199,13 @@ int UgyfelLetezoAdoszam(const QString& adoszam) {
     // deleted customer's key must not come back as the new customer.
     // The name shown and the key returned come from one row.
     const QList<QSqlRecord> rows =
-        SqlRows(QStringLiteral("SELECT ugyfel, ugyfel_nev FROM ugyfel WHERE LEFT(adoszam, 8) = ? "
+        sqlRows(QStringLiteral("SELECT ugyfel, ugyfel_nev FROM ugyfel WHERE LEFT(adoszam, 8) = ? "
                                "AND torolve = 'N' ORDER BY ugyfel LIMIT 1;"),
                 {adoszam.left(8)});
     const QString nev = rows.isEmpty() ? QString() : rows.first().value(1).toString();
     if (nev.isEmpty())
         return -1;
-    MsgError(QStringLiteral("Már létező ügyfél: ") + nev);
+    msgError(QStringLiteral("Már létező ügyfél: ") + nev);
     return rows.first().value(0).toInt();
 }
 
@@ -252,7 +252,7 @@ void Tfrm_TorzsUgyfel::build() {
     auto masked = [this](const QString& field, const QString& mask) {
         auto* e = new QLineEdit(this);
         e->setObjectName(field);
-        ApplyEditMask(e, mask);
+        applyEditMask(e, mask);
         e->installEventFilter(this);
         kotes_.add(field, e, FieldBinding::Kind::Masked, mask);
         return e;
@@ -289,10 +289,10 @@ void Tfrm_TorzsUgyfel::build() {
     key_->setFocusPolicy(Qt::NoFocus);
     cols[0]->addRow(QStringLiteral("Azonosító"), key_);
     QLineEdit* nev = line(QStringLiteral("ugyfel_nev"), 100);
-    DBEditKeyCapitalWords(nev);
+    dbEditKeyCapitalWords(nev);
     cols[0]->addRow(QStringLiteral("Ügyfél"), nev);
     QLineEdit* kapcsolat = line(QStringLiteral("kapcsolat"), 30);
-    DBEditKeyCapitalWords(kapcsolat);
+    dbEditKeyCapitalWords(kapcsolat);
     cols[0]->addRow(QStringLiteral("Kapcsolattartó"),
                     row(kapcsolat, button(QStringLiteral("<"), [this] { nevKapcsolatba(); })));
     cols[0]->addRow(QStringLiteral("Telefon"), line(QStringLiteral("telefon"), 25));
@@ -392,7 +392,7 @@ void Tfrm_TorzsUgyfel::build() {
         const QString p = szla ? QStringLiteral("szla_") : QStringLiteral("cim_");
         if (!szla) {
             QLineEdit* cimNev = line(QStringLiteral("cim_nev"), 50);
-            DBEditKeyCapitalWords(cimNev);
+            dbEditKeyCapitalWords(cimNev);
             f->addRow(QStringLiteral("Szállítási név"),
                       row(cimNev, button(QStringLiteral("<"), [this] { nevSzallitasiba(); }),
                           button(QStringLiteral("Számlázási cím"), [this] { cimMasol(); })));
@@ -410,10 +410,10 @@ void Tfrm_TorzsUgyfel::build() {
                                                 })));
         f->addRow(QStringLiteral("Irsz."), irsz);
         QLineEdit* varos = line(p + QStringLiteral("varos"), 25);
-        DBEditKeyCapital(varos);
+        dbEditKeyCapital(varos);
         f->addRow(QStringLiteral("Település"), varos);
         QLineEdit* cim = line(p + QStringLiteral("cim"), 50);
-        DBEditKeyCapital(cim);
+        dbEditKeyCapital(cim);
         f->addRow(QStringLiteral("Közterület"), cim);
         auto* kozterulet = new QComboBox(this);
         kozterulet->setObjectName(p + QStringLiteral("kozterulet"));
@@ -466,7 +466,7 @@ void Tfrm_TorzsUgyfel::build() {
                       })));
     QCheckBox* vestora = flag(QStringLiteral("kellvestora"), QStringLiteral("Van Vestora"));
     QLineEdit* webuser = line(QStringLiteral("webuser"), 50);
-    DBEditKeyCapitalWords(webuser);
+    dbEditKeyCapitalWords(webuser);
     auto* reset = new QPushButton(QStringLiteral("Jelszó alaphelyzetbe"), this);
     reset->setAutoDefault(false);
     connect(reset, &QPushButton::clicked, this, [this] { jelszoAlaphelyzet(); });
@@ -521,17 +521,17 @@ void Tfrm_TorzsUgyfel::showNames() {
     const auto csoport = masterdata::CsoportStore().read(rec_.csoport);
     csoportNev_->setText(csoport ? csoport->csoport_nev : QString());
     termdijNev_->setText(
-        LookupNameStr(rec_.termdijatvallal, QStringLiteral("termdijatvallal"), QString()));
+        lookupNameStr(rec_.termdijatvallal, QStringLiteral("termdijatvallal"), QString()));
 }
 
 void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
     const QStringList f = UgyfelSorMezok(sor);
-    const int kod = TextToInt(f[1]);
+    const int kod = textToInt(f[1]);
     rec_.ugyfel_nev = f[0];
-    rec_.ugyfelkod = kod != 0 ? kod : NextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
+    rec_.ugyfelkod = kod != 0 ? kod : nextId(QStringLiteral("ugyfelkod"), QStringLiteral("ugyfel"));
     rec_.vat = f[2].isEmpty() ? Beall.Alapvat : f[2];
-    rec_.afas = f[3].isEmpty() || db::FlagFromValue(f[3]);
-    rec_.fiztip = SqlInt(QStringLiteral("SELECT fiztip FROM fiztip WHERE fiztip_nev = ?;"), {f[4]},
+    rec_.afas = f[3].isEmpty() || db::flagFromValue(f[3]);
+    rec_.fiztip = sqlInt(QStringLiteral("SELECT fiztip FROM fiztip WHERE fiztip_nev = ?;"), {f[4]},
                          Beall.Alapfiztip);
     const char* const rest[] = {
         "telefon",         "fax",           "mobil",        "emil",           "kapcsolat",
@@ -546,7 +546,7 @@ void Tfrm_TorzsUgyfel::elotolt(const QString& sor) {
     rec_.szla_orsz = orsz.isEmpty() ? QStringLiteral("HU") : orsz;
     // Pasted EU VAT numbers often carry blanks or dots the field's mask
     // would not take.
-    rec_.kozadoszam = OnlyDigitsUpper(f[22].toUpper());
+    rec_.kozadoszam = onlyDigitsUpper(f[22].toUpper());
     showAll();
     showNames();
 }
@@ -572,11 +572,11 @@ void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
     UgyfelAdozo a;
     QString uzenet;
     if (!AdoszamLekerdez(rec_.adoszam, a, uzenet, this)) {
-        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
                  this);
         return;
     }
-    MsgInfo(QStringLiteral("Adószám rendben."), this);
+    msgInfo(QStringLiteral("Adószám rendben."), this);
     if (AdoszamCsoportAzonosito(rec_.adoszam))
         return;
     if (rec_.ugyfel_nev.isEmpty())
@@ -599,7 +599,7 @@ void Tfrm_TorzsUgyfel::adoszamLekerdezes() {
 void Tfrm_TorzsUgyfel::jelszoAlaphelyzet() {
     const QString jelszo = UgyfelWebJelszoAlap();
     if (jelszo.isEmpty()) {
-        MsgError(QStringLiteral("Nincs megadva a Vestora alapjelszó a beállításokban."), this);
+        msgError(QStringLiteral("Nincs megadva a Vestora alapjelszó a beállításokban."), this);
         return;
     }
     storeAll();
@@ -608,7 +608,7 @@ void Tfrm_TorzsUgyfel::jelszoAlaphelyzet() {
     if (rec_.ugyfel > 0)
         UgyfelStore().updateColumns(rec_.ugyfel, {{QStringLiteral("webpwd"), digest}});
     rec_.webpwd = digest;
-    MsgInfo(QStringLiteral("Jelszó: \"") + jelszo + QStringLiteral("\"-ra beállítva."), this);
+    msgInfo(QStringLiteral("Jelszó: \"") + jelszo + QStringLiteral("\"-ra beállítva."), this);
 }
 
 void Tfrm_TorzsUgyfel::cimMasol() {
@@ -639,7 +639,7 @@ void Tfrm_TorzsUgyfel::nevSzallitasiba() {
 QString Tfrm_TorzsUgyfel::check(QString& focus) {
     focus.clear();
     const QString& orsz = rec_.szla_orsz;
-    const bool vanAdoszam = !OnlyDigits(rec_.adoszam).isEmpty();
+    const bool vanAdoszam = !onlyDigits(rec_.adoszam).isEmpty();
     const bool magan = rec_.maganszemely;
     const auto fiztip = masterdata::FiztipStore().read(rec_.fiztip);
     if (rec_.ugyfel_nev.isEmpty())
@@ -685,17 +685,17 @@ bool Tfrm_TorzsUgyfel::ok() {
             .replace(QLatin1Char('%'), QLatin1String("\\%"))
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
         const QString similar =
-            SqlStr(QStringLiteral("SELECT MIN(CONCAT(ugyfel_nev,' ',COALESCE(cim_varos,''),': ',"
+            sqlStr(QStringLiteral("SELECT MIN(CONCAT(ugyfel_nev,' ',COALESCE(cim_varos,''),': ',"
                                   "COALESCE(cim_cim,''))) FROM ugyfel WHERE ugyfel_nev LIKE ?;"),
                    {word + QLatin1Char('%')}, QString());
-        if (!similar.isEmpty() && !MsgYesNo(QStringLiteral("Hasonló név már létezik: \"") +
+        if (!similar.isEmpty() && !msgYesNo(QStringLiteral("Hasonló név már létezik: \"") +
                                                 similar + QStringLiteral("\"\r\nFolytatod?"),
                                             QStringLiteral("Kérdés"), this))
             return false;
     }
     QString focus;
     if (const QString hiba = check(focus); !hiba.isEmpty()) {
-        MsgError(hiba, this);
+        msgError(hiba, this);
         if (QWidget* w = kotes_.control(focus))
             w->setFocus();
         return false;
@@ -721,10 +721,10 @@ bool Tfrm_TorzsUgyfel::save() {
         }
         saved_ = rec_.ugyfel;
     } catch (const std::exception& e) {
-        const QString dup = DuplicateKeyText(e, [](const QString& key) {
+        const QString dup = duplicateKeyText(e, [](const QString& key) {
             return key == QLatin1String("PRIMARY") ? QStringLiteral("Ügyfél azonosító") : QString();
         });
-        MsgError(dup.isEmpty() ? QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
+        msgError(dup.isEmpty() ? QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") +
                                      QString::fromUtf8(e.what())
                                : dup,
                  this);
@@ -773,7 +773,7 @@ int UgyfelSzerkeszt(int ugyfel, const QString& elotoltSor) {
     if (ugyfel < 0 && elotoltSor.isEmpty()) {
         if (!UjUgyfelTipus(tipus, adoszam, orszag))
             return -1;
-        if (tipus == UgyfelTipusBelfoldi && !OnlyDigits(adoszam).isEmpty()) {
+        if (tipus == UgyfelTipusBelfoldi && !onlyDigits(adoszam).isEmpty()) {
             const int letezo = UgyfelLetezoAdoszam(adoszam);
             if (letezo != -1)
                 return letezo;
@@ -782,5 +782,5 @@ int UgyfelSzerkeszt(int ugyfel, const QString& elotoltSor) {
     Tfrm_TorzsUgyfel dlg;
     if (!dlg.load(ugyfel, tipus, adoszam, orszag, elotoltSor))
         return -1;
-    return ExecPlaced(&dlg, false) == QDialog::Accepted ? dlg.savedKey() : -1;
+    return execPlaced(&dlg, false) == QDialog::Accepted ? dlg.savedKey() : -1;
 }

@@ -74,7 +74,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         p->fillRect(o.rect,
-                    GridColumnColor(qobject_cast<const QAbstractItemView*>(o.widget), i.column()));
+                    gridColumnColor(qobject_cast<const QAbstractItemView*>(o.widget), i.column()));
         const bool magan = isYes(i.data(Qt::UserRole));
         const QIcon icon = QApplication::style()->standardIcon(
             magan ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton);
@@ -192,8 +192,8 @@ void Tfrm_UgyfelValaszt::build() {
 
 void Tfrm_UgyfelValaszt::open(int current) {
     model_->setSearch(SqlCond());
-    SqlSetWhere(model_->sql(), kBase + (Beall.Ugyfeltorzslatszik ? QString() : kEmpty), true);
-    GridMarkColumn(grid_, 0);
+    sqlSetWhere(model_->sql(), kBase + (Beall.Ugyfeltorzslatszik ? QString() : kEmpty), true);
+    gridMarkColumn(grid_, 0);
     refresh(current);
 }
 
@@ -207,7 +207,7 @@ void Tfrm_UgyfelValaszt::refresh(int locateKey) {
 
 void Tfrm_UgyfelValaszt::search(const QString& text) {
     const bool shown = Beall.Ugyfeltorzslatszik || osszes_->isChecked() || text.size() >= 3;
-    SqlSetWhere(model_->sql(), shown ? kBase : kBase + kEmpty, true);
+    sqlSetWhere(model_->sql(), shown ? kBase : kBase + kEmpty, true);
     model_->setSearch(shown ? LikeWordsCond(kSearchFields, text) : SqlCond());
     model_->open();
     const bool found = !text.isEmpty() && model_->locatePrefix(QStringLiteral("ugyfel_nev"), text);
@@ -227,8 +227,8 @@ void Tfrm_UgyfelValaszt::sortBy(const QString& field) {
     if (field.isEmpty())
         return;
     const int key = currentKey();
-    SqlSetOrder(model_->sql(), field);
-    GridMarkField(grid_, field);
+    sqlSetOrder(model_->sql(), field);
+    gridMarkField(grid_, field);
     refresh(key);
 }
 
@@ -258,15 +258,15 @@ QString Tfrm_UgyfelValaszt::statusText() const {
 bool Tfrm_UgyfelValaszt::elfogad() {
     const int row = currentRow();
     if (model_->value(row, QStringLiteral("ugyfel")).isNull()) {
-        MsgError(QStringLiteral("Nincs sor kiválasztva."), this);
+        msgError(QStringLiteral("Nincs sor kiválasztva."), this);
         return false;
     }
     if (VarStrDef(model_->value(row, QStringLiteral("fiztip_nev")), QString()).isEmpty()) {
-        MsgError(QStringLiteral("Érvénytelen fizetési mód."), this);
+        msgError(QStringLiteral("Érvénytelen fizetési mód."), this);
         return false;
     }
     if (VarStrDef(model_->value(row, QStringLiteral("orszag_nev")), QString()).isEmpty()) {
-        MsgError(QStringLiteral("Érvénytelen ország kód."), this);
+        msgError(QStringLiteral("Érvénytelen ország kód."), this);
         return false;
     }
     return true;
@@ -294,7 +294,7 @@ void Tfrm_UgyfelValaszt::ujUtan(int ugyfel) {
     if (!UgyfelValasztottAdatok(ugyfel, adatok))
         return;
     created_ = ugyfel;
-    SqlSetWhere(model_->sql(), kBase, true);
+    sqlSetWhere(model_->sql(), kBase, true);
     model_->setSearch({QStringLiteral("ugyfel = ?"), {ugyfel}});
     model_->open();
     setCurrentRow(0);
@@ -314,7 +314,7 @@ void Tfrm_UgyfelValaszt::torol() {
     const int key = currentKey();
     if (key < 0)
         return;
-    if (!MsgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+    if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
     masterdata::UgyfelStore().updateColumns(key, {{QStringLiteral("torolve"), yesNoSql(true)}});
     const int row = currentRow();
@@ -331,11 +331,11 @@ void Tfrm_UgyfelValaszt::adoszam() {
     UgyfelAdozo a;
     QString uzenet;
     if (!AdoszamLekerdez(szam, a, uzenet, this)) {
-        MsgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
+        msgError(QStringLiteral("Hibás adószám, vagy hiba a lekérdezés közben.\r\n") + uzenet,
                  this);
         return;
     }
-    MsgInfo(QStringLiteral("Adószám rendben."), this);
+    msgInfo(QStringLiteral("Adószám rendben."), this);
     if (AdoszamCsoportAzonosito(szam))
         return;
     masterdata::UgyfelStore().updateColumns(key,
@@ -417,11 +417,11 @@ void Tfrm_UgyfelValaszt::done(int r) {
 bool UgyfelValasztottAdatok(int ugyfel, UgyfelValasztott& adatok) {
     const auto row = masterdata::UgyfelStore().read(ugyfel);
     if (!row || row->torolve) {
-        MsgError(QStringLiteral("Törölt ügyfél nem választható."));
+        msgError(QStringLiteral("Törölt ügyfél nem választható."));
         return false;
     }
     adatok.nev = row->ugyfel_nev;
-    adatok.afas = db::FlagValue(row->afas).toString();
+    adatok.afas = db::flagValue(row->afas).toString();
     adatok.vat = row->vat;
     adatok.kedvezmeny = row->kedvezmeny;
     return true;
@@ -434,7 +434,7 @@ namespace {
 int runPicker(int current, bool pickMode, UgyfelValasztott& adatok) {
     Tfrm_UgyfelValaszt frm(pickMode);
     frm.open(current);
-    if (ExecPlaced(&frm, true) != QDialog::Accepted)
+    if (execPlaced(&frm, true) != QDialog::Accepted)
         return -1;
     const int key = frm.chosenKey();
     if (key < 0 || !UgyfelValasztottAdatok(key, adatok))

@@ -133,7 +133,7 @@ void TBongeszo::reopen() {
 
 void TBongeszo::sortBy(const QString& field) {
     sortField_ = field;
-    SqlSetOrder(list_->sql(), field);
+    sqlSetOrder(list_->sql(), field);
     list_->setMarkedColumn(list_->columnOf(field));
     reopen();
 }
@@ -147,7 +147,7 @@ QString TBongeszo::listSql() const {
     QStringList lines = list_->sql();
     for (QString& l : lines)
         if (l.trimmed().startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive))
-            l = QStringLiteral("WHERE ") + SqlInline(list_->condition());
+            l = QStringLiteral("WHERE ") + sqlInline(list_->condition());
     QString s = lines.join(QLatin1Char(' ')).trimmed();
     while (s.endsWith(QLatin1Char(';')))
         s.chop(1);
@@ -161,13 +161,13 @@ void TBongeszo::resizeEvent(QResizeEvent* e) {
 }
 
 void TBongeszo::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    FormPosRestore(this);
+    applyFontSize(this);
+    formPosRestore(this);
     QDialog::showEvent(e);
 }
 
 void TBongeszo::done(int r) {
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::done(r);
 }
 
@@ -194,8 +194,8 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(int ugyfel, bool byIssueDate, const QDa
                [this] { print(); });
     addCommand("aHtml", QStringLiteral("Html export"), QStringLiteral("Ctrl+H"), [this] {
         const QString sql = listSql();
-        GridHtmlExport(grid_, QStringLiteral("Ügyféltörténet"),
-                       [sql] { return SqlExportSource(sql); });
+        gridHtmlExport(grid_, QStringLiteral("Ügyféltörténet"),
+                       [sql] { return sqlExportSource(sql); });
     });
     addCommand("aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
     setList({QStringLiteral("SELECT * FROM vw_vevotortenet"), QStringLiteral("WHERE ugyfel = 0"),
@@ -230,14 +230,14 @@ QString Tfrm_UgyfelTortenet::periodText() const {
 }
 
 void Tfrm_UgyfelTortenet::rebuild() {
-    heading_->setText(SqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"),
+    heading_->setText(sqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"),
                              {ugyfel_}, QString()));
     period_->setText(periodText());
-    SqlSetWhere(
+    sqlSetWhere(
         list_->sql(),
         QStringLiteral("(%1 BETWEEN %2 AND %3) AND (ugyfel = %4)")
                 .arg(byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat"),
-                     DateToSql(false, from_), DateToSql(false, to_))
+                     dateToSql(false, from_), dateToSql(false, to_))
                 .arg(ugyfel_) +
             siteCondition(QStringLiteral("telephely")),
         true);
@@ -273,7 +273,7 @@ void Tfrm_UgyfelTortenet::jump() {
 }
 
 void Tfrm_UgyfelTortenet::print() {
-    auto rows = printdata::ReadTableBound(listSql() + QLatin1Char(';'), {});
+    auto rows = printdata::readTableBound(listSql() + QLatin1Char(';'), {});
     using O = TRiportOszlop;
     using F = TRiportFormat;
     TRiportLeiras d;
@@ -355,9 +355,9 @@ void Tfrm_CikkKarton::setItem(const QString& cikkszam) {
     cikkszam_ = cikkszam;
     heading_->setText(
         cikkszam + QStringLiteral("  ") +
-        SqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?;"), {cikkszam},
+        sqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?;"), {cikkszam},
                QString()));
-    SqlSetWhere(list_->sql(), QStringLiteral("1 = 1") + siteCondition(QStringLiteral("telephely")),
+    sqlSetWhere(list_->sql(), QStringLiteral("1 = 1") + siteCondition(QStringLiteral("telephely")),
                 true);
     list_->setSearch(SqlBuilder().add(QStringLiteral("cikkszam = ?"), cikkszam).cond());
     reopen();
@@ -400,8 +400,8 @@ Tfrm_Keszletvaltozas::Tfrm_Keszletvaltozas(const QDate& from, const QDate& to, Q
                [this] { mail(); });
     addCommand("aHtml", QStringLiteral("Html export"), QStringLiteral("Ctrl+H"), [this] {
         const QString sql = listSql();
-        GridHtmlExport(grid_, QStringLiteral("Készletváltozások"),
-                       [sql] { return SqlExportSource(sql); });
+        gridHtmlExport(grid_, QStringLiteral("Készletváltozások"),
+                       [sql] { return sqlExportSource(sql); });
     });
     addCommand("aBezar", QStringLiteral("Bezár"), QString(), [this] { reject(); });
     auto* group = new QGroupBox(QStringLiteral("Csoportosítás"), this);
@@ -433,7 +433,7 @@ void Tfrm_Keszletvaltozas::rebuild() {
     const QString base =
         QStringLiteral("(h.konyvelve = 'I') AND (h.szlatip IN ('E', 'J', 'K', 'S', 'W')) AND "
                        "(h.dat_kiadva BETWEEN %1 AND %2)")
-            .arg(DateToSql(false, from_), DateToSql(false, to_)) +
+            .arg(dateToSql(false, from_), dateToSql(false, to_)) +
         siteCondition(QStringLiteral("h.telephely"));
     const QString inner =
         byCode_ ? QStringLiteral("SELECT l.cikkszam AS kulcs, l.cikkszam, MIN(l.cikkszam_nev) AS "
@@ -479,7 +479,7 @@ QString Tfrm_Keszletvaltozas::mailText() const {
                          QString(),
                          QStringLiteral("cikkszám       megnevezés             készlet változás")};
     // The rows of the list, read in its order from the server.
-    auto rows = printdata::ReadTableBound(listSql() + QLatin1Char(';'), {});
+    auto rows = printdata::readTableBound(listSql() + QLatin1Char(';'), {});
     auto fixed = [](const QString& s, int n) {
         return s.left(n).leftJustified(n, QLatin1Char(' '));
     };
@@ -506,7 +506,7 @@ void Tfrm_Keszletvaltozas::print() {
 
 void Tfrm_Keszletvaltozas::itemSheet() {
     if (!Beall.Cikkszerkeszt) {
-        MsgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
+        msgError(QStringLiteral("Nincs jogosultság a művelethez."), this);
         return;
     }
     const QString code = list_->value(QStringLiteral("cikkszam")).toString();

@@ -37,7 +37,7 @@ QString yn(bool b) {
 // of Outer (document) and of the whole list.
 Table withTotals(const QString& sql, const QVariantList& values, const QString& outer,
                  const QString& inner) {
-    Table src = ReadTableExact(sql, values);
+    Table src = readTableExact(sql, values);
     QStringList cols = src.columns();
     cols << QStringLiteral("cikkossz") << QStringLiteral("bizossz") << QStringLiteral("mindossz");
     Table t(cols);
@@ -88,7 +88,7 @@ QString weight(const QVariant& v) {
 // X positions: material, quantity, fee per unit, total.
 void frame(Report& r, const QString& title, const QString& name, const QString& period,
            const QString& lastCaption) {
-    ListReportFurniture(r, title, name, 24);
+    listReportFurniture(r, title, name, 24);
     const double w = r.bodyWidth();
     Band& h = r.pageHeader;
     h.add(Label(QStringLiteral("lblIdoszak"), period, {0, 12, w, 4}))
@@ -200,7 +200,7 @@ void CsomagolasNyomtat(bool epr, bool purchases, const QDate& from, const QDate&
           periodCaption(purchases, from, to), QStringLiteral("Összesen (Ft)"));
     summary(r, rows, QStringLiteral("Összesen"));
     r.setData(std::make_shared<Table>(rows));
-    RunListReport(r, rows);
+    runListReport(r, rows);
 }
 
 void CsomagolasCikkNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
@@ -212,7 +212,7 @@ void CsomagolasCikkNyomtat(bool epr, bool purchases, const QString& item, const 
     itemHeader(r, QStringLiteral("cikkszam"));
     summary(r, rows, QStringLiteral("Mindösszesen"));
     r.setData(std::make_shared<Table>(rows));
-    RunListReport(r, rows);
+    runListReport(r, rows);
 }
 
 void CsomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const QDate& from,
@@ -247,7 +247,7 @@ void CsomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const Q
     totalLine(item2.footer, w, QStringLiteral("Cikk összesen"), QStringLiteral("cikkossz"));
     summary(r, rows, QStringLiteral("Mindösszesen"));
     r.setData(std::make_shared<Table>(rows));
-    RunListReport(r, rows);
+    runListReport(r, rows);
 }
 
 Tfrm_CikkCsomNyom::Tfrm_CikkCsomNyom(QWidget* parent) : QDialog(parent) {
@@ -323,7 +323,7 @@ Tfrm_CikkCsomNyom::Tfrm_CikkCsomNyom(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &Tfrm_CikkCsomNyom::run);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(box);
-    InstallDialogKeys(this, ok);
+    installDialogKeys(this, ok);
 }
 
 void Tfrm_CikkCsomNyom::setPeriod(Period p, const QDate& today) {
@@ -392,12 +392,12 @@ void Tfrm_CikkCsomNyom::run() {
 }
 
 void Tfrm_CikkCsomNyom::showEvent(QShowEvent* e) {
-    DialogPosLoad(this);
+    dialogPosLoad(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_CikkCsomNyom::done(int r) {
-    DialogPosSave(this);
+    dialogPosSave(this);
     QDialog::done(r);
 }
 

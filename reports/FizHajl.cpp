@@ -30,12 +30,12 @@ Tfrm_FizHajl::Tfrm_FizHajl(int ugyfel, const QDate& from, const QDate& to, QWidg
              {QStringLiteral("napok"), QStringLiteral("Napok"), 0.10}});
     sortField_ = QStringLiteral("szla");
     heading_->setText(
-        SqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"), {ugyfel}, {}));
+        sqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"), {ugyfel}, {}));
     period_->setText(PeriodText(from, to));
-    SqlSetWhere(list_->sql(),
+    sqlSetWhere(list_->sql(),
                 QStringLiteral("(ugyfel = %1) AND (dat_kiadva BETWEEN %2 AND %3)")
                     .arg(ugyfel)
-                    .arg(DateToSql(false, from), DateToSql(false, to)),
+                    .arg(dateToSql(false, from), dateToSql(false, to)),
                 true);
     reopen();
 }

@@ -5,7 +5,7 @@
 #include "reports/data/PrintStore.h"
 
 std::shared_ptr<rpt::Table> FolyoszamlaSorok(int ugyfel) {
-    return printdata::ReadTableBound(
+    return printdata::readTableBound(
         QStringLiteral("SELECT * FROM vw_folyoszamla WHERE (? < 0 AND ugyfel > -1) OR ugyfel = ? "
                        "ORDER BY vat, dat_fizhat, szla;"),
         {ugyfel, ugyfel});

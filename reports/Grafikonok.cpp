@@ -54,7 +54,7 @@ TGrafikonAblak::TGrafikonAblak(const QString& objectName, const QString& caption
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() &&
             !save(dlg.selectedFiles().constFirst()))
-            MsgError(QStringLiteral("A kép nem menthető: ") + dlg.selectedFiles().constFirst(),
+            msgError(QStringLiteral("A kép nem menthető: ") + dlg.selectedFiles().constFirst(),
                      this);
     });
     connect(addButton("btnAdatexport", QStringLiteral("Adatexport")), &QPushButton::clicked, this,
@@ -101,17 +101,17 @@ void TGrafikonAblak::print() {
     r.detail().height = r.pageSize.height() - r.margins.top() - r.margins.bottom() - 1;
     r.detail().add(
         rpt::Picture(render(QSize(2400, 1600)), {0, 0, r.bodyWidth(), r.detail().height}, true));
-    ReportOutput(r, true, false, QString());
+    reportOutput(r, true, false, QString());
 }
 
 void TGrafikonAblak::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    FormPosRestore(this);
+    applyFontSize(this);
+    formPosRestore(this);
     QDialog::showEvent(e);
 }
 
 void TGrafikonAblak::done(int r) {
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::done(r);
 }
 
@@ -125,7 +125,7 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
     buttons_->addStretch(1);
     // Booked invoices not cancelled, their lines' forint net per category; a
     // line whose item is gone counts under an empty category.
-    const QList<QSqlRecord> rows = SqlRows(
+    const QList<QSqlRecord> rows = sqlRows(
         QStringLiteral("SELECT COALESCE(c.kategoria, '') AS kategoria, SUM(l.sornettoft) AS "
                        "osszar FROM szla h JOIN vw_sorosszeg l ON (l.szla = h.szla) "
                        "LEFT JOIN cikkszam c ON (c.cikkszam = l.cikkszam) "
@@ -169,9 +169,9 @@ Tfrm_chArbevetel::Tfrm_chArbevetel(bool net, const QDate& from, const QDate& to,
     connect(addButton("btnBezar", QStringLiteral("Bezár")), &QPushButton::clicked, this,
             &QDialog::reject);
     buttons_->addStretch(1);
-    SqlExec(QStringLiteral("CALL sp_tmp_nyereseg(?, ?);"), {from, to});
+    sqlExec(QStringLiteral("CALL sp_tmp_nyereseg(?, ?);"), {from, to});
     const QList<QSqlRecord> rows =
-        SqlRows(QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
+        sqlRows(QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
                                "FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID() "
                                "AND idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1;"),
                 {fromMonth_, toMonth_});

@@ -226,11 +226,11 @@ QList<THtmlOszlop> GridHtmlOszlopok(const QTableView* grid, const TExportSource&
             o.align = lc.align ? lc.align : (number ? Qt::AlignRight : Qt::AlignLeft);
             if (raw && lc.kind == TColKind::Money)
                 o.display = [](const QString& t) {
-                    return t.isNull() ? t : ListNumberText(t, Beall.Formatft, 2);
+                    return t.isNull() ? t : listNumberText(t, Beall.Formatft, 2);
                 };
             else if (raw && lc.kind == TColKind::Quantity)
                 o.display = [](const QString& t) {
-                    return t.isNull() ? t : ListNumberText(t, Beall.Formatdb);
+                    return t.isNull() ? t : listNumberText(t, Beall.Formatdb);
                 };
         } else if (m->rowCount() > 0) {
             const QVariant a = m->data(m->index(0, c), Qt::TextAlignmentRole);
@@ -278,7 +278,7 @@ Tfrm_Grid2Html::Tfrm_Grid2Html(const THtmlLap& page,
     layout->addWidget(progress_);
 
     const QString folder = Beall.Html.trimmed().isEmpty() ? DataDir : Beall.Html;
-    path_->setText(QDir(folder).filePath(WebFileName(page_.title + QStringLiteral(".htm"))));
+    path_->setText(QDir(folder).filePath(webFileName(page_.title + QStringLiteral(".htm"))));
 
     connect(browse, &QPushButton::clicked, this, [this] {
         QFileDialog dlg(this, QString(), path_->text(),
@@ -318,18 +318,18 @@ void Tfrm_Grid2Html::setOpenAfter(bool open) {
 bool Tfrm_Grid2Html::write() {
     const QString file = path();
     if (file.isEmpty()) {
-        MsgError(QStringLiteral("Nincs megadva a mentés helye."), this);
+        msgError(QStringLiteral("Nincs megadva a mentés helye."), this);
         return false;
     }
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
-        MsgError(QStringLiteral("A mappa nem hozható létre: ") + QFileInfo(file).absolutePath(),
+        msgError(QStringLiteral("A mappa nem hozható létre: ") + QFileInfo(file).absolutePath(),
                  this);
         return false;
     }
     std::unique_ptr<TExportSource> rows = rows_();
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
-        MsgError(QStringLiteral("A file nem írható: ") + file, this);
+        msgError(QStringLiteral("A file nem írható: ") + file, this);
         return false;
     }
     const qint64 hint = rows->rowCountHint();
@@ -343,7 +343,7 @@ bool Tfrm_Grid2Html::write() {
     });
     progress_->setValue(0);
     if (!out.commit()) {
-        MsgError(QStringLiteral("A file nem írható: ") + file, this);
+        msgError(QStringLiteral("A file nem írható: ") + file, this);
         return false;
     }
     if (openAfter())
@@ -360,17 +360,17 @@ void Tfrm_Grid2Html::mail() {
 }
 
 void Tfrm_Grid2Html::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    FormPosRestore(this);
+    applyFontSize(this);
+    formPosRestore(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_Grid2Html::done(int r) {
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::done(r);
 }
 
-void GridHtmlExport(QTableView* grid, const QString& title,
+void gridHtmlExport(QTableView* grid, const QString& title,
                     std::function<std::unique_ptr<TExportSource>()> rows, const QString& subtitle,
                     const QString& sumFields, const QString& groupField) {
     THtmlLap page;
@@ -387,7 +387,7 @@ void GridHtmlExport(QTableView* grid, const QString& title,
     dlg.exec();
 }
 
-void GridHtmlExport(QTableView* grid, const QString& title) {
+void gridHtmlExport(QTableView* grid, const QString& title) {
     const QAbstractItemModel* model = grid->model();
-    GridHtmlExport(grid, title, [model] { return ModelExportSource(model); });
+    gridHtmlExport(grid, title, [model] { return modelExportSource(model); });
 }

@@ -79,9 +79,9 @@ private:
 
 // The export dialog for a grid. Rows gives the rows of its list (streamed
 // from the server for a long list); SumFields ";"-separated.
-void GridHtmlExport(QTableView* grid, const QString& title,
+void gridHtmlExport(QTableView* grid, const QString& title,
                     std::function<std::unique_ptr<TExportSource>()> rows,
                     const QString& subtitle = QString(), const QString& sumFields = QString(),
                     const QString& groupField = QString());
 // The same over the grid's own model.
-void GridHtmlExport(QTableView* grid, const QString& title);
+void gridHtmlExport(QTableView* grid, const QString& title);

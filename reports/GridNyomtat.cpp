@@ -35,7 +35,7 @@ QString ColumnField(const QAbstractItemModel* m, int col) {
 }
 
 // A value of any row by field, as stored (for the sum and the groups).
-QVariant RawValue(const QAbstractItemModel* m, int row, const QString& field) {
+QVariant rawValue(const QAbstractItemModel* m, int row, const QString& field) {
     if (const auto* l = qobject_cast<const TListDataset*>(m))
         return l->value(row, field);
     if (const auto* q = qobject_cast<const QSqlQueryModel*>(m))
@@ -76,7 +76,7 @@ Decimal NumberOf(const QVariant& v) {
 
 } // namespace
 
-std::unique_ptr<Report> BuildGridReport(const QTableView* grid, const TGridNyomtat& opt) {
+std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomtat& opt) {
     auto* model = grid->model();
     auto r = std::make_unique<Report>();
     r->pageSize = opt.portrait ? Report::A4() : Report::A4Landscape();
@@ -138,10 +138,10 @@ std::unique_ptr<Report> BuildGridReport(const QTableView* grid, const TGridNyomt
         for (const Col& c : cols)
             values << model->data(model->index(row, c.source), Qt::DisplayRole).toString();
         values << (opt.groupField.isEmpty() ? QVariant()
-                                            : RawValue(model, row, opt.groupField).toString());
+                                            : rawValue(model, row, opt.groupField).toString());
         rows->addRow(values);
         if (!opt.sumField.isEmpty())
-            sum += NumberOf(RawValue(model, row, opt.sumField));
+            sum += NumberOf(rawValue(model, row, opt.sumField));
     }
     r->setData(rows);
 
@@ -214,7 +214,7 @@ std::unique_ptr<Report> BuildGridReport(const QTableView* grid, const TGridNyomt
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")),
         {bw - 60, 1, 60, 3}, Qt::AlignRight);
     lbl(QStringLiteral("F5"), opt.title, {60, 1, bw - 120, 3}, Qt::AlignHCenter);
-    f.add(PageField([](const PageInfo& i) { return QStringLiteral("oldal: %1").arg(i.page); },
+    f.add(pageField([](const PageInfo& i) { return QStringLiteral("oldal: %1").arg(i.page); },
                     {0, 4, 40, 3}))
         .setFont(kArial, 6)
         .setTag(999);
@@ -225,6 +225,6 @@ std::unique_ptr<Report> BuildGridReport(const QTableView* grid, const TGridNyomt
 }
 
 void GridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt) {
-    auto report = BuildGridReport(grid, opt);
-    ReportOutput(*report, print, false, QString());
+    auto report = buildGridReport(grid, opt);
+    reportOutput(*report, print, false, QString());
 }

@@ -24,7 +24,7 @@ struct TGridNyomtat {
 
 // Builds the report over every row of the grid's model (a list model reads
 // the rows it does not hold).
-std::unique_ptr<rpt::Report> BuildGridReport(const QTableView* grid, const TGridNyomtat& opt);
+std::unique_ptr<rpt::Report> buildGridReport(const QTableView* grid, const TGridNyomtat& opt);
 
 // Prints (Print set) or previews the grid on the system's default printer.
 void GridNyomtat(const QTableView* grid, bool print, const TGridNyomtat& opt);

@@ -6,7 +6,7 @@
 #include "reports/engine/Report.h"
 
 using namespace rpt;
-using printdata::ReadTableBound;
+using printdata::readTableBound;
 
 namespace {
 
@@ -122,7 +122,7 @@ void SzlaOsszesitoNyomtat(const QString& kind, bool byIssueDate, const QDate& fr
     // page at a time in the report's order.
     const QVariantList values{from, to, kind, telephely, kiad(byIssueDate)};
     RunListaRiport(d, QStringLiteral("CALL sp_szamlaossz(?, ?, ?, ?, ?);"), values, [values] {
-        return printdata::PagedRows(
+        return printdata::pagedRows(
             QStringLiteral("CALL sp_szamlaossz_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"), values,
             {QStringLiteral("szlatip"), QStringLiteral("vat"), QStringLiteral("szlastr"),
              QStringLiteral("szla")});
@@ -187,7 +187,7 @@ void FaSzlaNyomtat(bool byIssueDate, const QDate& from, const QDate& to) {
 
 void ArbevetelNyomtat(const QString& from, const QString& to) {
     auto rows =
-        ReadTableBound(QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
+        readTableBound(QStringLiteral("SELECT idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto "
                                       "FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID() "
                                       "AND idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1;"),
                        {from, to});

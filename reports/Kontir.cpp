@@ -39,12 +39,12 @@ const QString kColumns = QStringLiteral(
     "szla, sor, irany, szlastr, ugyfel_nev, cikkszam_nev, egysar, brut_egysar, netto, brutto, db");
 
 QString money(const QVariant& v) {
-    return ListNumberText(
+    return listNumberText(
         v, Beall.Formatft.isEmpty() ? QStringLiteral("### ### ##0.00") : Beall.Formatft, 2);
 }
 
 QString quantity(const QVariant& v) {
-    return ListNumberText(v, Beall.Formatdb.isEmpty() ? QStringLiteral("### ### ##0.###")
+    return listNumberText(v, Beall.Formatdb.isEmpty() ? QStringLiteral("### ### ##0.###")
                                                       : Beall.Formatdb);
 }
 
@@ -197,7 +197,7 @@ void Tfrm_Kontir::fill(Lista& l, const QString& sql, const QVariantList& values)
     l.model->clear();
     l.model->setHorizontalHeaderLabels(kTitles);
     const QBrush incoming(QColor(0xFF, 0xDD, 0xDD));
-    for (const QSqlRecord& r : SqlRowsExact(sql, values)) {
+    for (const QSqlRecord& r : sqlRowsExact(sql, values)) {
         const bool in = r.value(QStringLiteral("irany")).toString() == QLatin1String("B");
         QList<QStandardItem*> line;
         line << new QStandardItem(in ? QStringLiteral("Be") : QStringLiteral("Ki"));
@@ -250,7 +250,7 @@ void Tfrm_Kontir::reload() {
                 break;
             }
     }
-    const QList<QSqlRecord> head = SqlRowsExact(
+    const QList<QSqlRecord> head = sqlRowsExact(
         QStringLiteral("SELECT vw_munkaszam.munkaszam, vw_munkaszam.ugyfel_nev, "
                        "vw_kontir.bekerules, vw_kontir.bevetel, vw_kontir.egyenleg FROM "
                        "vw_munkaszam LEFT JOIN vw_kontir ON (vw_munkaszam.munkaszam = "
@@ -281,8 +281,8 @@ void Tfrm_Kontir::move(const QVariant& job, const QList<std::pair<int, int>>& li
     for (const auto& [szla, sor] : lines)
         pairs.append(QJsonArray{szla, sor});
     const QString json = QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Compact));
-    db::RunTransaction(QStringLiteral("a tételek munkaszámának beírása"), [&] {
-        SqlExec(QStringLiteral("CALL sp_munkaszam_sorok(?, ?)"), {job, json});
+    db::runTransaction(QStringLiteral("a tételek munkaszámának beírása"), [&] {
+        sqlExec(QStringLiteral("CALL sp_munkaszam_sorok(?, ?)"), {job, json});
     });
     reload();
 }
@@ -312,8 +312,8 @@ void Tfrm_Kontir::balra() {
 void Tfrm_Kontir::balra2() {
     if (job_.isEmpty())
         return;
-    db::RunTransaction(QStringLiteral("a munkaszám tételeinek levétele"),
-                       [&] { SqlExec(QStringLiteral("CALL sp_munkaszam_urit(?)"), {job_}); });
+    db::runTransaction(QStringLiteral("a munkaszám tételeinek levétele"),
+                       [&] { sqlExec(QStringLiteral("CALL sp_munkaszam_urit(?)"), {job_}); });
     reload();
 }
 
@@ -330,12 +330,12 @@ void Tfrm_Kontir::sortBy(int list, int column) {
 }
 
 void Tfrm_Kontir::showEvent(QShowEvent* e) {
-    DialogPosLoad(this, true);
+    dialogPosLoad(this, true);
     QDialog::showEvent(e);
 }
 
 void Tfrm_Kontir::done(int r) {
-    DialogPosSave(this, true);
+    dialogPosSave(this, true);
     QDialog::done(r);
 }
 

@@ -68,7 +68,7 @@ void TListaAblak::bindList(TListDataset* list) {
 
 void TListaAblak::orderBy(const QString& field) {
     sortField_ = field;
-    SqlSetOrder(list_->sql(), field);
+    sqlSetOrder(list_->sql(), field);
     list_->setMarkedColumn(list_->columnOf(field));
 }
 

@@ -70,7 +70,7 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
     const double captionRows = anyCaption ? (twoLines ? 2 : 1) * kCaptionLine + 1.5 : 0;
     const double headerHeight =
         paged ? kCaptionTop + kCaptionLine * under.size() : captionsTop + captionRows;
-    ListReportFurniture(*r, d.title, d.name, headerHeight);
+    listReportFurniture(*r, d.title, d.name, headerHeight);
     if (!d.jobTitle.isEmpty()) {
         r->title = d.jobTitle;
         if (Element* f2 = r->pageFooter.find(QStringLiteral("F2")))
@@ -217,28 +217,28 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
     return r;
 }
 
-std::shared_ptr<Table> ReadCall(const QString& sql, const QVariantList& values) {
-    return printdata::ReadTableBound(SqlInline({sql, values}), {});
+std::shared_ptr<Table> readCall(const QString& sql, const QVariantList& values) {
+    return printdata::readTableBound(sqlInline({sql, values}), {});
 }
 
 void RunListaRiport(const TRiportLeiras& desc, const std::shared_ptr<Table>& rows) {
     std::unique_ptr<Report> r = ListaRiport(desc, rows);
-    RunListReport(*r, *rows);
+    runListReport(*r, *rows);
 }
 
 void RunListaRiport(const TRiportLeiras& desc, const QString& sql, const QVariantList& values,
                     const std::function<std::shared_ptr<const DataSource>()>& rows) {
     QString printer;
-    const int choice = ListReportChoice(printer);
+    const int choice = listReportChoice(printer);
     if (choice == 2) {
-        ListReportExport(*ReadCall(sql, values));
+        listReportExport(*readCall(sql, values));
         return;
     }
     if (choice != 0 && choice != 1)
         return;
     std::unique_ptr<Report> r =
-        ListaRiport(desc, rows ? rows() : printdata::StreamRows(sql, values));
-    ReportOutput(*r, choice == 1, false, printer);
+        ListaRiport(desc, rows ? rows() : printdata::streamRows(sql, values));
+    reportOutput(*r, choice == 1, false, printer);
 }
 
 QString RiportIdoszak(const QDate& from, const QDate& to) {
@@ -255,6 +255,6 @@ int RiportTelephely() {
 QString TelephelyNev(int telephely) {
     if (telephely < 0)
         return QString();
-    return SqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
+    return sqlStr(QStringLiteral("SELECT telephely_nev FROM telephely WHERE telephely = ?;"),
                   {telephely}, QString());
 }

@@ -77,7 +77,7 @@ std::unique_ptr<rpt::Report> ListaRiport(const TRiportLeiras& desc,
 
 // The rows of a procedure's call, its values written into the statement as
 // quoted literals (the rows of a call are read by a plain statement).
-std::shared_ptr<rpt::Table> ReadCall(const QString& sql, const QVariantList& values);
+std::shared_ptr<rpt::Table> readCall(const QString& sql, const QVariantList& values);
 
 // The print-type choice and the output of a described list report.
 void RunListaRiport(const TRiportLeiras& desc, const std::shared_ptr<rpt::Table>& rows);

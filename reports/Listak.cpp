@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 using namespace rpt;
-using printdata::ReadTableBound;
+using printdata::readTableBound;
 
 namespace {
 
@@ -33,7 +33,7 @@ using F = TRiportFormat;
 
 // The rows of the price lists for a range of categories, bound.
 std::shared_ptr<Table> priceRows(const QString& first, const QString& last, const QString& order) {
-    return ReadTableBound(
+    return readTableBound(
         QStringLiteral("SELECT cikkszam.cikkszam, cikkszam.cikkszam_nev, cikkszam.kategoria, "
                        "kategoria.kategoria_nev, cikkszam.mert, cikkszam.netto AS kisker_ar, "
                        "cikkszam.brutto AS br_kisker FROM cikkszam INNER JOIN kategoria ON "
@@ -89,7 +89,7 @@ void twoColumns(const QString& name, const QString& first, const QString& last, 
 } // namespace
 
 void CikkListaNyomtat() {
-    auto rows = ReadTableBound(QStringLiteral("SELECT * FROM cikkszam WHERE torolve = 'N' "
+    auto rows = readTableBound(QStringLiteral("SELECT * FROM cikkszam WHERE torolve = 'N' "
                                               "ORDER BY kategoria, cikkszam;"),
                                {});
     TRiportLeiras d;
@@ -108,7 +108,7 @@ void CikkListaNyomtat() {
 }
 
 void UgyfelListaNyomtat(bool customers, bool print) {
-    auto rows = ReadTableBound(
+    auto rows = readTableBound(
         QStringLiteral("SELECT * FROM ugyfel WHERE torolve = 'N' ORDER BY ugyfel_nev;"), {});
     TRiportLeiras d;
     d.title = QStringLiteral("Ügyféltörzs");
@@ -134,10 +134,10 @@ void UgyfelListaNyomtat(bool customers, bool print) {
     // Tax numbers and bank accounts as the settings' edit masks show them.
     for (int row = 0; row < rows->rowCount(); ++row) {
         rows->setValue(row, QStringLiteral("adoszam"),
-                       MaskDisplay(Beall.Adoszammaszk,
+                       maskDisplay(Beall.Adoszammaszk,
                                    rows->value(row, QStringLiteral("adoszam")).toString()));
         rows->setValue(row, QStringLiteral("bankszamla"),
-                       MaskDisplay(Beall.Bankmaszk,
+                       maskDisplay(Beall.Bankmaszk,
                                    rows->value(row, QStringLiteral("bankszamla")).toString()));
     }
     // A group per first letter of the name.
@@ -151,13 +151,13 @@ void UgyfelListaNyomtat(bool customers, bool print) {
             return c.value(QStringLiteral("ugyfel_nev")).toString().left(1);
         }};
     std::unique_ptr<Report> r = ListaRiport(d, rows);
-    ReportOutput(*r, print, false, NyomtatoKeres(Beall.PrnEgyeb));
+    reportOutput(*r, print, false, NyomtatoKeres(Beall.PrnEgyeb));
 }
 
 void CikkKartonNyomtat(const QString& cikkszam, const QDate& from, const QDate& to) {
     // A user who sees one site gets that site's documents only.
     const int site = Beall.Globalnezet ? -1 : Beall.Telephely;
-    auto rows = ReadTableBound(
+    auto rows = readTableBound(
         QStringLiteral("SELECT h.szla, h.ugyfel_nev, h.szlatip, h.szlaszam, h.szlastr, "
                        "h.dat_kiadva, t.szlatip_nev, l.sor, l.cikkszam, l.cikkszam_nev, l.db, "
                        "l.egysar, l.sornetto AS netto, l.sorafa AS afa, l.sorbrutto AS brutto, "
@@ -191,7 +191,7 @@ void CikkMozgasNyomtat(const QString& cikkszam, int ugyfel, int viewIndex, const
                        const QDate& to, const QString& caption) {
     if (viewIndex < 0 || viewIndex > 8)
         return;
-    auto rows = ReadCall(QStringLiteral("CALL sp_osszesito%1(?, ?, ?, ?);").arg(viewIndex),
+    auto rows = readCall(QStringLiteral("CALL sp_osszesito%1(?, ?, ?, ?);").arg(viewIndex),
                          {from, to, cikkszam, ugyfel});
     TRiportLeiras d;
     d.title = QStringLiteral("Forgalom összesítés");
@@ -211,7 +211,7 @@ void CikkMozgasNyomtat(const QString& cikkszam, int ugyfel, int viewIndex, const
 }
 
 void ErtekesitesNyomtat(const QString& sql, const QString& caption) {
-    auto rows = ReadTableBound(sql + QLatin1Char(';'), {});
+    auto rows = readTableBound(sql + QLatin1Char(';'), {});
     TRiportLeiras d;
     d.title = QStringLiteral("Értékesítések");
     d.name = QStringLiteral("qrKeszletValtozas");
@@ -295,7 +295,7 @@ public:
         layout->addWidget(tabs);
         QStringList categories;
         for (const QSqlRecord& r :
-             SqlRows(QStringLiteral("SELECT kategoria FROM kategoria ORDER BY kategoria;")))
+             sqlRows(QStringLiteral("SELECT kategoria FROM kategoria ORDER BY kategoria;")))
             categories << r.value(0).toString();
         const QStringList tabNames = {QStringLiteral("Részletes"),
                                       QStringLiteral("Csak kisker (2 oszlop)"),
@@ -362,12 +362,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override {
-        ApplyFontSize(this);
-        FormPosRestore(this);
+        applyFontSize(this);
+        formPosRestore(this);
         QDialog::showEvent(e);
     }
     void done(int r) override {
-        FormPosStore(this);
+        formPosStore(this);
         QDialog::done(r);
     }
 

@@ -25,7 +25,7 @@ struct Col {
 };
 
 void layout(Report& r, const QString& title, const QString& name, const QList<Col>& cols) {
-    ListReportFurniture(r, title, name, 20);
+    listReportFurniture(r, title, name, 20);
     const double w = r.bodyWidth();
     double x = 0;
     r.detail().height = 4.5;
@@ -48,7 +48,7 @@ void layout(Report& r, const QString& title, const QString& name, const QList<Co
 } // namespace
 
 Table MunkaszamListaSorok(bool onlyOpen) {
-    return ReadTableExact(
+    return readTableExact(
         QStringLiteral("SELECT * FROM vw_munkaszam WHERE ") +
             (onlyOpen ? QStringLiteral("(lezarva='N')") : QStringLiteral("munkaszam <> ''")) +
             QStringLiteral(" ORDER BY munkaszam_statusz, munkaszam, ugyfel_nev;"),
@@ -65,9 +65,9 @@ Table MunkaszamKoltsegSorok(bool onlyOpen, const QString& where, const QVariantL
                                           : QStringLiteral("(1=1)")) +
                         QStringLiteral(" ORDER BY ") +
                         (order.isEmpty() ? QStringLiteral("munkaszam_statusz_nev, munkaszam")
-                                         : SqlIdentifier(order) + QStringLiteral(", munkaszam")) +
+                                         : sqlIdentifier(order) + QStringLiteral(", munkaszam")) +
                         QLatin1Char(';');
-    return ReadTableExact(sql, values);
+    return readTableExact(sql, values);
 }
 
 void MunkaszamListaNyomtat(bool onlyOpen) {
@@ -80,7 +80,7 @@ void MunkaszamListaNyomtat(bool onlyOpen) {
             {"szerzodes", "Szerződés", 0.13, false},
             {"munkaszam_statusz_nev", "Státusz", 0.12, false}});
     r.setData(std::make_shared<Table>(rows));
-    RunListReport(r, rows);
+    runListReport(r, rows);
 }
 
 void MunkaszamKoltsegNyomtat(bool onlyOpen, const QString& where, const QVariantList& values,
@@ -113,5 +113,5 @@ void MunkaszamKoltsegNyomtat(bool onlyOpen, const QString& where, const QVariant
             .setBold()
             .align(Qt::AlignRight);
     r.setData(std::make_shared<Table>(rows));
-    RunListReport(r, rows);
+    runListReport(r, rows);
 }

@@ -30,7 +30,7 @@ using namespace rpt;
 
 // ---- printers ---------------------------------------------------------------
 
-QStringList InstalledPrinters() {
+QStringList installedPrinters() {
     return QPrinterInfo::availablePrinterNames();
 }
 
@@ -44,12 +44,12 @@ QString NyomtatoKeres(const QString& name, const QStringList& installed) {
 }
 
 QString NyomtatoKeres(const QString& name) {
-    return NyomtatoKeres(name, InstalledPrinters());
+    return NyomtatoKeres(name, installedPrinters());
 }
 
 namespace {
 
-void ChoosePrinter(QPrinter& printer, const QString& name) {
+void choosePrinter(QPrinter& printer, const QString& name) {
     const QString found = NyomtatoKeres(name);
     if (!found.isEmpty())
         printer.setPrinterName(found);
@@ -59,7 +59,7 @@ class DesktopOutput : public PrintOutput {
 public:
     void preview(const Document& doc, const QString& printerName) override {
         QPrinter printer(QPrinter::HighResolution);
-        ChoosePrinter(printer, printerName);
+        choosePrinter(printer, printerName);
         QPrintPreviewDialog dlg(&printer);
         dlg.setWindowTitle(doc.title);
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested,
@@ -72,7 +72,7 @@ public:
     // Printing from the dialog lays out the rest first.
     void previewRun(LayoutRun& run, const QString& printerName) override {
         QPrinter printer(QPrinter::HighResolution);
-        ChoosePrinter(printer, printerName);
+        choosePrinter(printer, printerName);
         QPrintPreviewDialog dlg(&printer);
         const QString title = run.document().title;
         dlg.setWindowTitle(run.finished() ? title
@@ -85,7 +85,7 @@ public:
                 try {
                     run.finish();
                 } catch (const std::exception& e) {
-                    MsgError(QString::fromUtf8(e.what()));
+                    msgError(QString::fromUtf8(e.what()));
                     return;
                 }
             }
@@ -100,7 +100,7 @@ public:
                 more = run.advance(40);
             } catch (const std::exception& e) {
                 slice.stop();
-                MsgError(QString::fromUtf8(e.what()));
+                msgError(QString::fromUtf8(e.what()));
                 dlg.reject();
                 return;
             }
@@ -119,7 +119,7 @@ public:
     }
     bool print(const Document& doc, const QString& printerName) override {
         QPrinter printer(QPrinter::HighResolution);
-        ChoosePrinter(printer, printerName);
+        choosePrinter(printer, printerName);
         return Paint(doc, printer);
     }
 };
@@ -128,12 +128,12 @@ PrintOutput* g_output = nullptr;
 
 } // namespace
 
-PrintOutput& CurrentPrintOutput() {
+PrintOutput& currentPrintOutput() {
     static DesktopOutput desktop;
     return g_output ? *g_output : desktop;
 }
 
-void SetPrintOutput(PrintOutput* output) {
+void setPrintOutput(PrintOutput* output) {
     g_output = output;
 }
 
@@ -163,26 +163,26 @@ QString PdfMappa(QString& msg) {
     return QDir(path).absolutePath();
 }
 
-bool ReportOutput(Report& report, bool printDirectly, bool pdf, const QString& printerName,
+bool reportOutput(Report& report, bool printDirectly, bool pdf, const QString& printerName,
                   const QString& pdfFile) {
     if (!printDirectly) {
         LayoutRun run(report);
         run.advanceToPages(1);
-        CurrentPrintOutput().previewRun(run, printerName);
+        currentPrintOutput().previewRun(run, printerName);
         return true;
     }
     // Paper and PDF get the whole document, every page count filled in.
     const Document doc = Layout(report);
     if (printDirectly && pdf) {
-        const QString err = WritePdf(doc, pdfFile);
+        const QString err = writePdf(doc, pdfFile);
         if (!err.isEmpty()) {
-            MsgError(err);
+            msgError(err);
             return false;
         }
         return true;
     }
-    if (!CurrentPrintOutput().print(doc, printerName)) {
-        MsgError(QStringLiteral("A nyomtatás nem sikerült."));
+    if (!currentPrintOutput().print(doc, printerName)) {
+        msgError(QStringLiteral("A nyomtatás nem sikerült."));
         return false;
     }
     return true;
@@ -190,12 +190,12 @@ bool ReportOutput(Report& report, bool printDirectly, bool pdf, const QString& p
 
 // ---- texts --------------------------------------------------------------------
 
-QString FormatAmount(double value, int decimals) {
-    return FormatFloatDelphi(NumDisplayFormat(decimals), value);
+QString formatAmount(double value, int decimals) {
+    return formatFloatDelphi(numDisplayFormat(decimals), value);
 }
 
 QString FormatWith(const QString& pattern, const QString& fallback, double value) {
-    return FormatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
+    return formatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
 }
 
 QString FormatFt(double value) {
@@ -207,7 +207,7 @@ QString FormatDb(double value) {
 }
 
 QString FormatWith(const QString& pattern, const QString& fallback, const Decimal& value) {
-    return FormatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
+    return formatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
 }
 
 QString FormatFt(const Decimal& value) {
@@ -219,7 +219,7 @@ QString FormatDb(const Decimal& value) {
 }
 
 QString FormatAr(const Decimal& value) {
-    return FormatFloatWidened(Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##")
+    return formatFloatWidened(Beall.Formatft.trimmed().isEmpty() ? QStringLiteral("### ### ##0.##")
                                                                  : Beall.Formatft,
                               value);
 }
@@ -247,7 +247,7 @@ namespace {
 
 // The table of the enclosing scope, or one read now: read at each print,
 // so captions that another workstation translated meanwhile apply too.
-template <typename Fn> void WithTable(Fn fn) {
+template <typename Fn> void withTable(Fn fn) {
     if (g_scopeTable) {
         fn(*g_scopeTable);
         return;
@@ -259,38 +259,38 @@ template <typename Fn> void WithTable(Fn fn) {
 
 } // namespace
 
-QString TranslateText(const QString& text, int lang) {
+QString translateText(const QString& text, int lang) {
     if (lang <= 0)
         return text;
     QString out;
-    WithTable([&](const TNyelvTabla& t) { LangTranslateTo(t, text, lang, out); });
+    withTable([&](const TNyelvTabla& t) { langTranslateTo(t, text, lang, out); });
     return out;
 }
 
-void TranslateReport(Report& report, int lang) {
+void translateReport(Report& report, int lang) {
     if (lang <= 0)
         return;
     // The title is the document's number or the report's name: data, which
     // would only fill the translation table with numbers.
-    WithTable([&](const TNyelvTabla& t) {
+    withTable([&](const TNyelvTabla& t) {
         QString out;
         for (Element* e : report.labels()) {
             if (e->tag == 999 || e->text.trimmed().isEmpty())
                 continue;
-            LangTranslateTo(t, e->text, lang, out);
+            langTranslateTo(t, e->text, lang, out);
             e->text = out;
         }
     });
 }
 
-QString CaptionFilePath(int lang) {
+QString captionFilePath(int lang) {
     return QDir(DataDir).filePath(QStringLiteral("lang0%1.ini").arg(lang));
 }
 
-void LoadCaptionFile(Report& report, int lang) {
+void loadCaptionFile(Report& report, int lang) {
     if (lang == 0)
         return;
-    const IniFile ini(CaptionFilePath(lang));
+    const IniFile ini(captionFilePath(lang));
     for (Element* e : report.labels()) {
         if (e->tag == 999 || e->name.isEmpty())
             continue;
@@ -304,8 +304,8 @@ Element Text(const QString& text, const QRectF& mm) {
 
 // ---- data ---------------------------------------------------------------------
 
-Table ReadTableExact(const QString& sql, const QVariantList& values) {
-    const QList<QSqlRecord> records = SqlRowsExact(sql, values);
+Table readTableExact(const QString& sql, const QVariantList& values) {
+    const QList<QSqlRecord> records = sqlRowsExact(sql, values);
     QStringList cols;
     if (!records.isEmpty())
         for (int c = 0; c < records.first().count(); ++c)
@@ -320,8 +320,8 @@ Table ReadTableExact(const QString& sql, const QVariantList& values) {
     return t;
 }
 
-std::shared_ptr<Table> ReadTable(const QString& sql) {
-    QSqlQuery q(MainDb());
+std::shared_ptr<Table> readTable(const QString& sql) {
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     if (!q.exec(sql))
         throw SqlError::fromQt(q.lastError(), sql);

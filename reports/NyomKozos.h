@@ -23,7 +23,7 @@ class QSqlQuery;
 // ---- printers ---------------------------------------------------------------
 
 // Names of the installed printers, in the system's order.
-QStringList InstalledPrinters();
+QStringList installedPrinters();
 // The installed printer whose name equals Name ignoring letter case; empty
 // (the system's default printer) when Name is empty or not installed.
 QString NyomtatoKeres(const QString& name);
@@ -45,9 +45,9 @@ public:
     // False when the job could not be sent.
     virtual bool print(const rpt::Document& doc, const QString& printer) = 0;
 };
-PrintOutput& CurrentPrintOutput();
+PrintOutput& currentPrintOutput();
 // nullptr restores the desktop output. The caller keeps ownership.
-void SetPrintOutput(PrintOutput* output);
+void setPrintOutput(PrintOutput* output);
 
 // ---- PDF copies ---------------------------------------------------------------
 
@@ -60,13 +60,13 @@ QString PdfMappaHianyzik();
 // Lays the report out and sends it: to the PDF file PdfFile (with pdf and
 // printDirectly), to the printer (printDirectly), or to the preview. A
 // failure is shown as an error box; false then.
-bool ReportOutput(rpt::Report& report, bool printDirectly, bool pdf, const QString& printerName,
+bool reportOutput(rpt::Report& report, bool printDirectly, bool pdf, const QString& printerName,
                   const QString& pdfFile = QString());
 
 // ---- texts --------------------------------------------------------------------
 
 // Amount with the money pattern of Decimals decimals ("### ### ### ##0.00").
-QString FormatAmount(double value, int decimals);
+QString formatAmount(double value, int decimals);
 // With a pattern of the settings; Fallback when the setting is empty.
 QString FormatWith(const QString& pattern, const QString& fallback, double value);
 // The settings' money and quantity formats, with sensible defaults.
@@ -84,9 +84,9 @@ QString FormatAr(const Decimal& value);
 // Replaces the caption of every label whose tag is not 999 by its
 // translation into language Lang (table nyelv). Lang 0 changes
 // nothing and reads nothing.
-void TranslateReport(rpt::Report& report, int lang);
+void translateReport(rpt::Report& report, int lang);
 // Translation of one text (Lang 0: the text).
-QString TranslateText(const QString& text, int lang);
+QString translateText(const QString& text, int lang);
 // While one lives, the translations above read the table nyelv once (the
 // building of one report).
 class TNyelvTabla;
@@ -105,8 +105,8 @@ private:
 // keyed by label name; labels tagged 999 are skipped, a label without a key
 // keeps its caption, an empty value gives an empty caption. Lang 0 opens
 // nothing.
-QString CaptionFilePath(int lang);
-void LoadCaptionFile(rpt::Report& report, int lang);
+QString captionFilePath(int lang);
+void loadCaptionFile(rpt::Report& report, int lang);
 
 // Fixed texts of the page footers.
 inline constexpr char kProductName[] = "Pennar";
@@ -121,6 +121,6 @@ rpt::Element Text(const QString& text, const QRectF& mm);
 // ---- data ---------------------------------------------------------------------
 
 // Runs SQL and reads every row; a server error is thrown as SqlError.
-std::shared_ptr<rpt::Table> ReadTable(const QString& sql);
+std::shared_ptr<rpt::Table> readTable(const QString& sql);
 // The same with bound values, decimals as the server's exact text.
-rpt::Table ReadTableExact(const QString& sql, const QVariantList& values);
+rpt::Table readTableExact(const QString& sql, const QVariantList& values);

@@ -90,12 +90,12 @@ void Tfrm_NyomValaszt::showEvent(QShowEvent* e) {
         f.setPointSize(Beall.FontSize);
         setFont(f);
     }
-    FormPosRestore(this);
+    formPosRestore(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_NyomValaszt::done(int r) {
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::done(r);
 }
 
@@ -106,7 +106,7 @@ NyomValasztFn& Chooser() {
     return fn;
 }
 
-ListExportFn& Exporter() {
+ListExportFn& exporter() {
     static ListExportFn fn;
     return fn;
 }
@@ -117,14 +117,14 @@ void SetNyomValasztAblak(NyomValasztFn fn) {
     Chooser() = std::move(fn);
 }
 
-void SetListExport(ListExportFn fn) {
-    Exporter() = std::move(fn);
+void setListExport(ListExportFn fn) {
+    exporter() = std::move(fn);
 }
 
 int NyomValasztAblak(QString& printerName, bool offerHtml) {
     if (Chooser())
         return Chooser()(printerName, offerHtml);
-    const QStringList printers = InstalledPrinters();
+    const QStringList printers = installedPrinters();
     if (printerName.isEmpty() && !printers.isEmpty())
         printerName = printers.first();
     Tfrm_NyomValaszt dlg(printers, offerHtml);
@@ -135,11 +135,11 @@ int NyomValasztAblak(QString& printerName, bool offerHtml) {
     return dlg.choice();
 }
 
-void ListReportFurniture(Report& r, const QString& title, const QString& name,
+void listReportFurniture(Report& r, const QString& title, const QString& name,
                          double headerHeight) {
     const QString arial = QStringLiteral("Arial");
     const double w = r.bodyWidth();
-    const auto owner = ReadTable(
+    const auto owner = readTable(
         QStringLiteral("SELECT tulajdonos, irszvaroscim, telefon FROM vw_tulajdonos LIMIT 1;"));
     auto ov = [&](const char* c) {
         return owner->rowCount() ? owner->value(0, QString::fromLatin1(c)).toString() : QString();
@@ -172,7 +172,7 @@ void ListReportFurniture(Report& r, const QString& title, const QString& name,
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")) +
             QStringLiteral("  ") + title,
         {w / 3, 1, w * 2 / 3, 3}, Qt::AlignRight);
-    f.add(PageField([](const PageInfo& i) { return QStringLiteral("oldal: %1").arg(i.page); },
+    f.add(pageField([](const PageInfo& i) { return QStringLiteral("oldal: %1").arg(i.page); },
                     {0, 4, w / 3, 3}))
         .setFont(arial, 6)
         .setTag(999);
@@ -181,22 +181,22 @@ void ListReportFurniture(Report& r, const QString& title, const QString& name,
     lbl(QStringLiteral("F4"), name, {w * 2 / 3, 4, w / 3, 3}, Qt::AlignRight);
 }
 
-int ListReportChoice(QString& printer) {
+int listReportChoice(QString& printer) {
     // Proposed only: the choice of one run is never kept.
     printer = Beall.PrnEgyeb;
     return NyomValasztAblak(printer, false);
 }
 
-void ListReportExport(const Table& rows) {
-    if (Exporter())
-        Exporter()(rows);
+void listReportExport(const Table& rows) {
+    if (exporter())
+        exporter()(rows);
 }
 
-void RunListReport(Report& report, const Table& rows) {
+void runListReport(Report& report, const Table& rows) {
     QString printer;
-    const int choice = ListReportChoice(printer);
+    const int choice = listReportChoice(printer);
     if (choice == 0 || choice == 1)
-        ReportOutput(report, choice == 1, false, printer);
+        reportOutput(report, choice == 1, false, printer);
     else if (choice == 2)
-        ListReportExport(rows);
+        listReportExport(rows);
 }

@@ -52,24 +52,24 @@ void SetNyomValasztAblak(NyomValasztFn fn);
 // The delimited-text export of a report's rows (the export dialog of the
 // foundation registers itself here); without one the choice does nothing.
 using ListExportFn = std::function<void(const rpt::Table& rows)>;
-void SetListExport(ListExportFn fn);
+void setListExport(ListExportFn fn);
 
 // Page header (title, issuer's name, address and telephone) and page footer
 // ("Pennar", print time, title, "oldal: ", web address, the report's name)
 // of a list report; the header band keeps the given height for the column
 // captions below them (from 16 mm).
-void ListReportFurniture(rpt::Report& report, const QString& title, const QString& name,
+void listReportFurniture(rpt::Report& report, const QString& title, const QString& name,
                          double headerHeight = 20);
 
 // Runs a list report: the print-type choice on the list printer of the
 // settings (Beall.PrnEgyeb, proposed only), then preview, print or export of
 // Rows.
-void RunListReport(rpt::Report& report, const rpt::Table& rows);
+void runListReport(rpt::Report& report, const rpt::Table& rows);
 
 // The print-type choice of a list report (0 preview, 1 print, 2 export; -1
 // cancelled) on the list printer of the settings, proposed only: Printer
 // receives the chosen one.
-int ListReportChoice(QString& printer);
+int listReportChoice(QString& printer);
 
 // The export of a list report's rows through the registered export.
-void ListReportExport(const rpt::Table& rows);
+void listReportExport(const rpt::Table& rows);

@@ -20,7 +20,7 @@ Decimal PenztarbizOsszeg(const Decimal& brutto) {
 }
 
 std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
-    const auto row = printdata::ReadTableBound(
+    const auto row = printdata::readTableBound(
         QStringLiteral("SELECT szla, szlastr, ugyfel_nev, brutto, dat_fizetve, penztarbiz, "
                        "tulajdonos FROM vw_penztarbiz WHERE szla = ?;"),
         {szla});
@@ -35,7 +35,7 @@ std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
         {"peldany1", QStringLiteral("2. példány")},
         {"tulajdonos", value("tulajdonos")},
         {"kelt", kelt.isValid() ? kelt.toString(QStringLiteral("yyyy.MM.dd")) : QString()},
-        {"osszeg", FormatFloatWidened(Beall.Formatft, osszeg)},
+        {"osszeg", formatFloatWidened(Beall.Formatft, osszeg)},
         {"betuvel", SzamBetuvel(osszeg.ToDouble()).trimmed()},
         {"szoveg",
          value("szlastr").toString() + QStringLiteral(", ") + value("ugyfel_nev").toString()},
@@ -45,7 +45,7 @@ std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
     Bindings b;
     b.value = [values](const QString& name) { return values.value(name); };
     b.count = [](const QString& name) { return name == QLatin1String("peldany") ? 2 : 0; };
-    auto r = DescribedReport(QStringLiteral("penztarbiz"), b);
+    auto r = describedReport(QStringLiteral("penztarbiz"), b);
     if (r)
         r->title = QStringLiteral("penztarbiz-") + value("penztarbiz").toString();
     return r;
@@ -55,5 +55,5 @@ void PenztarbizNyomtat(int szla, bool print) {
     docdata::DocumentStore().voucherNumber(szla);
     auto r = BuildPenztarbizReport(szla);
     if (r)
-        ReportOutput(*r, print, false, Beall.PrnEgyeb);
+        reportOutput(*r, print, false, Beall.PrnEgyeb);
 }

@@ -29,11 +29,11 @@
 namespace {
 
 // The rows of a CALL whose arguments are whole numbers or one letter.
-void FillFromCall(QStandardItemModel* m, const QString& call, const QStringList& fields,
+void fillFromCall(QStandardItemModel* m, const QString& call, const QStringList& fields,
                   const QStringList& titles) {
     m->clear();
     m->setHorizontalHeaderLabels(titles);
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(call))
         throw SqlError::fromQt(q.lastError());
     while (q.next()) {
@@ -112,7 +112,7 @@ Tfrm_QuickSend::Tfrm_QuickSend(int tol, int ig, QWidget* parent) : QDialog(paren
 }
 
 void Tfrm_QuickSend::megnyit(int tol, int ig) {
-    FillFromCall(model_, QStringLiteral("CALL sp_quicksend(%1, %2)").arg(tol).arg(ig),
+    fillFromCall(model_, QStringLiteral("CALL sp_quicksend(%1, %2)").arg(tol).arg(ig),
                  {QStringLiteral("szlaszam"), QStringLiteral("ugyfel_nev"), QStringLiteral("mobil"),
                   QStringLiteral("emil"), QStringLiteral("brutto"), QStringLiteral("szla")},
                  {QStringLiteral("Számla"), QStringLiteral("ügyfél"), QStringLiteral("mobil"),
@@ -121,7 +121,7 @@ void Tfrm_QuickSend::megnyit(int tol, int ig) {
 }
 
 int Tfrm_QuickSend::emailKuldes() {
-    if (!MsgYesNo(QStringLiteral("Valóban generáljam a QuickSend program részére az E-mail-eket?"),
+    if (!msgYesNo(QStringLiteral("Valóban generáljam a QuickSend program részére az E-mail-eket?"),
                   QStringLiteral("Megerősítés"), this))
         return 0;
     int n = 0;
@@ -149,7 +149,7 @@ Tfrm_MozgasKuldve::Tfrm_MozgasKuldve(int mozgas, bool ezszamla, QWidget* parent)
     setWindowTitle(QStringLiteral("Levelek küldése"));
     auto* main = new QVBoxLayout(this);
     model_ = new QStandardItemModel(this);
-    FillFromCall(model_,
+    fillFromCall(model_,
                  QStringLiteral("CALL sp_mozgaskuldve(%1, '%2')")
                      .arg(mozgas)
                      .arg(ezszamla ? QLatin1Char('I') : QLatin1Char('N')),
@@ -166,11 +166,11 @@ Tfrm_MozgasKuldve::Tfrm_MozgasKuldve(int mozgas, bool ezszamla, QWidget* parent)
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setModel(model_);
     grid->setSortingEnabled(true);
-    GridColumnShares(grid, {0.1, 0.5, 0.2, 0.2});
-    GridMarkColumn(grid, 0);
+    gridColumnShares(grid, {0.1, 0.5, 0.2, 0.2});
+    gridMarkColumn(grid, 0);
     // The column sorted by is the marked one.
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid,
-            [grid](int column) { GridMarkColumn(grid, column); });
+            [grid](int column) { gridMarkColumn(grid, column); });
     main->addWidget(grid, 1);
     auto* close = new QAction(QStringLiteral(" Bezárás "), this);
     close->setObjectName(QStringLiteral("aBezar"));

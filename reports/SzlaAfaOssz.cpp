@@ -55,9 +55,9 @@ QList<TListColumn> fixedColumns() {
 void fillFilter(QComboBox* box, const QString& sql) {
     box->clear();
     box->addItem(QString::fromUtf8(kNoFilter));
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
-    ExecBound(q, sql, {});
+    execBound(q, sql, {});
     while (q.next())
         box->addItem(q.value(0).toString());
 }
@@ -199,11 +199,11 @@ void Tfrm_SzlaAfaOssz::refresh() {
 
     // The work table of this connection for the period.
     {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         q.setForwardOnly(true);
-        ExecBound(
+        execBound(
             q,
-            SqlInline({QStringLiteral("CALL sp_tmp_szlaafa(?, ?, ?);"),
+            sqlInline({QStringLiteral("CALL sp_tmp_szlaafa(?, ?, ?);"),
                        {from_->date(), to_->date(),
                         byFulfilment_->isChecked() ? QStringLiteral("I") : QStringLiteral("N")}}),
             {});
@@ -216,7 +216,7 @@ void Tfrm_SzlaAfaOssz::refresh() {
         }
     }
     // The filters of the boxes go to the server as bound values.
-    SqlSetWhere(list_->sql(), QStringLiteral("(kapcsolat = %1) AND (szla > 0)").arg(key_), true);
+    sqlSetWhere(list_->sql(), QStringLiteral("(kapcsolat = %1) AND (szla > 0)").arg(key_), true);
     QList<SqlCond> filters;
     if (!vat_->currentText().startsWith(QLatin1Char('<')))
         filters << SqlBuilder().add(QStringLiteral("vat = ?"), vat_->currentText()).cond();
@@ -229,11 +229,11 @@ void Tfrm_SzlaAfaOssz::refresh() {
     // it, and a gross column when its rate is above 0 as well.
     vatColumns_.clear();
     const QList<QSqlRecord> sums =
-        SqlRows(QStringLiteral("SELECT * FROM vw_tmp_szlaafa_oszlop WHERE kapcsolat = ?;"),
+        sqlRows(QStringLiteral("SELECT * FROM vw_tmp_szlaafa_oszlop WHERE kapcsolat = ?;"),
                 {QVariant::fromValue(key_)});
     if (!sums.isEmpty()) {
         const QList<QSqlRecord> codes =
-            SqlRows(QStringLiteral("SELECT afakod, afakod_nev, afakulcs FROM afakod "
+            sqlRows(QStringLiteral("SELECT afakod, afakod_nev, afakulcs FROM afakod "
                                    "WHERE afakod BETWEEN 1 AND 25 ORDER BY afakod;"));
         for (int i = 1; i <= kSlots; ++i) {
             if (sums.first().value(QStringLiteral("n%1").arg(i)).toDouble() <= 0)
@@ -271,7 +271,7 @@ void Tfrm_SzlaAfaOssz::refresh() {
 
 void Tfrm_SzlaAfaOssz::sortBy(const QString& field) {
     sortField_ = field;
-    SqlSetOrder(list_->sql(),
+    sqlSetOrder(list_->sql(),
                 field == QLatin1String("szla") ? field : field + QStringLiteral(", szla"));
     const QVariant key = list_->currentKey();
     list_->open();
@@ -297,13 +297,13 @@ void Tfrm_SzlaAfaOssz::copyValue() {
 }
 
 void Tfrm_SzlaAfaOssz::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    FormPosRestore(this);
+    applyFontSize(this);
+    formPosRestore(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_SzlaAfaOssz::done(int r) {
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::done(r);
 }
 

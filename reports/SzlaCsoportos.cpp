@@ -101,7 +101,7 @@ void Tfrm_SzlaLista::build() {
     list_->sql() = {QStringLiteral("SELECT * FROM (SELECT v.*, IF(j.szla IS NULL, 'N', 'I') AS "
                                    "jelolve FROM vw_vevotortenet v LEFT JOIN szla_jelol j ON "
                                    "(j.szla = v.szla AND j.gep = ") +
-                        SqlQuote(marks_->gep()) + QStringLiteral(")) t"),
+                        sqlQuote(marks_->gep()) + QStringLiteral(")) t"),
                     QStringLiteral("WHERE szla = 0"), QStringLiteral("ORDER BY szla;")};
     list_->setFormats(Beall.Formatft, Beall.Formatdb);
     list_->setColumns(columns(), kReserved);
@@ -128,14 +128,14 @@ QString Tfrm_SzlaLista::heading() const {
 QString Tfrm_SzlaLista::periodCondition() const {
     return QStringLiteral("(%1 BETWEEN %2 AND %3)")
         .arg(byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat"),
-             DateToSql(false, from_), DateToSql(false, to_));
+             dateToSql(false, from_), dateToSql(false, to_));
 }
 
 void Tfrm_SzlaLista::reopen() {
     heading_->setText(
         (byIssue_ ? QStringLiteral("Kiadás időszak: ") : QStringLiteral("Teljesítés időszak: ")) +
         RiportIdoszak(from_, to_) + QStringLiteral("  "));
-    SqlSetWhere(list_->sql(), periodCondition(), true);
+    sqlSetWhere(list_->sql(), periodCondition(), true);
     const QVariant key = list_->currentKey();
     list_->open();
     if (key.isValid() && list_->locateKey(key))
@@ -203,7 +203,7 @@ void Tfrm_SzlaLista::importKeys(const QStringList& lines) {
 
 void Tfrm_SzlaLista::askImport() {
     QStringList lines;
-    if (GetMemoLines(QStringLiteral("Számla azonosítók"), lines,
+    if (getMemoLines(QStringLiteral("Számla azonosítók"), lines,
                      QStringLiteral("Sorold fel soronként a számla egyedi azonosítókat!")))
         importKeys(lines);
 }
@@ -213,7 +213,7 @@ QList<int> Tfrm_SzlaLista::printMarked() {
     const SqlCond cond = list_->condition();
     const QString head = list_->sql().constFirst();
     QList<int> keys;
-    for (const QSqlRecord& r : SqlRows(head + QStringLiteral(" WHERE (") + cond.text +
+    for (const QSqlRecord& r : sqlRows(head + QStringLiteral(" WHERE (") + cond.text +
                                            QStringLiteral(") AND jelolve = 'I' ORDER BY ") +
                                            list_->order() + QLatin1Char(';'),
                                        cond.values))
@@ -233,7 +233,7 @@ void Tfrm_SzlaLista::previewCurrent() {
 
 void Tfrm_SzlaLista::sortBy(const QString& field) {
     sortField_ = field;
-    SqlSetOrder(list_->sql(), field);
+    sqlSetOrder(list_->sql(), field);
     list_->setMarkedColumn(list_->columnOf(field));
     reopen();
 }
@@ -243,7 +243,7 @@ void Tfrm_SzlaLista::search(const QString& text) {
     if (!text.trimmed().isEmpty())
         cond = LikeAnyCond(
             {QStringLiteral("szlastr"), QStringLiteral("ugyfel_nev"), QStringLiteral("fiztip_nev")},
-            LikeContains(text.trimmed()));
+            likeContains(text.trimmed()));
     list_->setSearch(cond);
     reopen();
     if (!text.isEmpty() && list_->locatePrefix(sortField_, text))
@@ -256,13 +256,13 @@ void Tfrm_SzlaLista::resizeEvent(QResizeEvent* e) {
 }
 
 void Tfrm_SzlaLista::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    FormPosRestore(this);
+    applyFontSize(this);
+    formPosRestore(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_SzlaLista::done(int r) {
-    FormPosStore(this);
+    formPosStore(this);
     QDialog::done(r);
 }
 

@@ -26,16 +26,16 @@
 
 using namespace rpt;
 
-static void InitLayoutResources() {
+static void initLayoutResources() {
     Q_INIT_RESOURCE(layouts);
 }
 
-QString LayoutDescription(const QString& name) {
+QString layoutDescription(const QString& name) {
     static QHash<QString, QString> cache;
     const auto it = cache.constFind(name);
     if (it != cache.constEnd())
         return *it;
-    static const bool init = (InitLayoutResources(), true);
+    static const bool init = (initLayoutResources(), true);
     (void)init;
     QFile f(QStringLiteral(":/layouts/") + name + QStringLiteral(".lay"));
     QString text;
@@ -45,15 +45,15 @@ QString LayoutDescription(const QString& name) {
     return text;
 }
 
-std::unique_ptr<Report> DescribedReport(const QString& name, const Bindings& bindings) {
+std::unique_ptr<Report> describedReport(const QString& name, const Bindings& bindings) {
     auto r = std::make_unique<Report>();
-    const QString err = Describe(*r, name, &LayoutDescription, bindings);
+    const QString err = Describe(*r, name, &layoutDescription, bindings);
     if (!err.isEmpty())
         throw std::runtime_error(("report description " + err).toStdString());
     return r;
 }
 
-FormatFn LayoutFormat(const QString& name) {
+FormatFn layoutFormat(const QString& name) {
     auto dec = [](const QVariant& v) { return Decimal::FromVariant(v); };
     if (name == QLatin1String("ft"))
         return [dec](const QVariant& v) { return v.isNull() ? QString() : FormatFt(dec(v)); };
@@ -64,16 +64,16 @@ FormatFn LayoutFormat(const QString& name) {
     if (name == QLatin1String("int"))
         return [](const QVariant& v) {
             return v.isNull() ? QString()
-                              : FormatFloatDelphi(QStringLiteral("### ### ##0"), v.toDouble());
+                              : formatFloatDelphi(QStringLiteral("### ### ##0"), v.toDouble());
         };
     if (name == QLatin1String("pct"))
         return [](const QVariant& v) {
             return v.isNull() ? QString()
-                              : FormatFloatDelphi(QStringLiteral("##0.##"), v.toDouble());
+                              : formatFloatDelphi(QStringLiteral("##0.##"), v.toDouble());
         };
     if (name == QLatin1String("00") || name == QLatin1String("00000"))
         return [name](const QVariant& v) {
-            return v.isNull() ? QString() : FormatFloatDelphi(name, v.toDouble());
+            return v.isNull() ? QString() : formatFloatDelphi(name, v.toDouble());
         };
     return {};
 }
@@ -140,7 +140,7 @@ bool Huf(const QString& vat) {
     return vat.compare(QStringLiteral("HUF"), Qt::CaseInsensitive) == 0;
 }
 
-QImage ImageFile(const QString& path) {
+QImage imageFile(const QString& path) {
     if (path.isEmpty() || !QFile::exists(path))
         return {};
     return QImage(path);
@@ -178,13 +178,13 @@ public:
         const QString kellSzall = s("kellszallcim");
         set("szall", (isYes(kellSzall) || kellSzall.isEmpty()) && !s("ugyfcim").isEmpty());
         set("kedv", std::round(h("kedvezmeny").toDouble()) != 0);
-        set("kedvezmeny", FormatFloatDelphi(QStringLiteral("##0.##"), h("kedvezmeny").toDouble()));
+        set("kedvezmeny", formatFloatDelphi(QStringLiteral("##0.##"), h("kedvezmeny").toDouble()));
         set("honap", Beall.Vanhonap);
         set("arf", !huf && Beall.Kellarfolyam);
         set("arf_any", Beall.Kellarfolyam);
         set("deviza", !huf);
         set("vatszorzo_t",
-            FormatFloatDelphi(QStringLiteral("####0.00"), Decimal::FromVariant(h("vatszorzo"))));
+            formatFloatDelphi(QStringLiteral("####0.00"), Decimal::FromVariant(h("vatszorzo"))));
         set("idegen", !s("idegenadoszam").isEmpty());
         set("suly", Beall.Vansuly);
         set("cikkszam", Beall.Vanszlacikkszam);
@@ -196,12 +196,12 @@ public:
         set("osszsuly", FormatDb(weight) + QStringLiteral(" kg"));
         set("listar", std::round(lista) != 0);
         // The buyer's community VAT number after the others.
-        QString adoszamKoz = MaskDisplay(Beall.Adoszammaszk, s("adoszamstr"));
+        QString adoszamKoz = maskDisplay(Beall.Adoszammaszk, s("adoszamstr"));
         if (!s("kozadoszam").trimmed().isEmpty())
             adoszamKoz += (adoszamKoz.isEmpty() ? QString() : QStringLiteral(", ")) +
                           s("kozadoszam").trimmed();
         set("adoszamstr_koz", adoszamKoz);
-        QString tadoszam = MaskDisplay(Beall.Adoszammaszk, s("tadoszam"));
+        QString tadoszam = maskDisplay(Beall.Adoszammaszk, s("tadoszam"));
         if (!s("tkozadoszamstr").isEmpty())
             tadoszam += QStringLiteral(", ") + s("tkozadoszamstr");
         set("tadoszam_koz", tadoszam);
@@ -254,7 +254,7 @@ public:
         // The postal cheque: the forint amount between asterisks, in words,
         // and the reference with its check digit. A cheque is paid in
         // forints: a document in another currency leaves its amounts blank.
-        const QString digits = FormatFloatDelphi(QStringLiteral("0"), v_.fizetendo.ToDouble());
+        const QString digits = formatFloatDelphi(QStringLiteral("0"), v_.fizetendo.ToDouble());
         set("csekkosszeg",
             huf ? QStringLiteral("***") + digits + QStringLiteral("***") : QString());
         set("csekkszoveg", huf ? QStringLiteral("*azaz ") +
@@ -283,7 +283,7 @@ public:
             set("hatralek_lista", q->value(0, QStringLiteral("szlastr")).toString());
             for (int r = 0; r < 2; ++r)
                 set(QStringLiteral("hatralek") + QString::number(r),
-                    FormatFloatDelphi(
+                    formatFloatDelphi(
                         QStringLiteral("### ### ##0"),
                         std::round(q->value(r, QStringLiteral("hatralek")).toDouble())));
         }
@@ -297,14 +297,14 @@ public:
         };
         b.image = [](const QString& name) {
             if (name == QLatin1String("logo1"))
-                return ImageFile(Beall.Pic1);
+                return imageFile(Beall.Pic1);
             if (name == QLatin1String("logo2"))
-                return ImageFile(Beall.Pic2);
+                return imageFile(Beall.Pic2);
             if (name == QLatin1String("logoprog"))
-                return ImageFile(ProgDir + QStringLiteral("/logo.bmp"));
+                return imageFile(ProgDir + QStringLiteral("/logo.bmp"));
             return QImage();
         };
-        b.format = &LayoutFormat;
+        b.format = &layoutFormat;
         return b;
     }
 
@@ -317,9 +317,9 @@ public:
         static const QStringList taxNumbers{"adoszam", "tadoszam", "adoszamstr"};
         static const QStringList accounts{"bankszamla", "tbank", "tulbankszamla"};
         if (taxNumbers.contains(name))
-            return MaskDisplay(Beall.Adoszammaszk, s(name.toLatin1().constData()));
+            return maskDisplay(Beall.Adoszammaszk, s(name.toLatin1().constData()));
         if (accounts.contains(name))
-            return MaskDisplay(Beall.Bankmaszk, s(name.toLatin1().constData()));
+            return maskDisplay(Beall.Bankmaszk, s(name.toLatin1().constData()));
         return h(name);
     }
 
@@ -358,7 +358,7 @@ const LayoutDef kLayouts[] = {
     {"csekk", "csekk", "QrSzlaCsekk", LayoutDef::CaptionFile, false, false, true, false},
 };
 
-const LayoutDef* FindLayout(const QString& layout) {
+const LayoutDef* findLayout(const QString& layout) {
     for (const LayoutDef& l : kLayouts)
         if (layout == QLatin1String(l.layout))
             return &l;
@@ -369,7 +369,7 @@ const LayoutDef* FindLayout(const QString& layout) {
 
 std::unique_ptr<Report> BuildSzlaLayout(const QString& layout, const SzlaPrintData& data,
                                         const SzlaLayoutRun& run) {
-    const LayoutDef* def = FindLayout(layout);
+    const LayoutDef* def = findLayout(layout);
     if (!def)
         return nullptr;
     SzlaLayoutRun r = run;
@@ -377,7 +377,7 @@ std::unique_ptr<Report> BuildSzlaLayout(const QString& layout, const SzlaPrintDa
         r.lang = 0; // these layouts print Hungarian only
     const InvoiceValues values(data, r, QString::fromLatin1(def->name));
     const NyelvScope nyelv(def->captions == LayoutDef::Translation ? r.lang : 0);
-    auto report = DescribedReport(QString::fromLatin1(def->description), values.bindings());
+    auto report = describedReport(QString::fromLatin1(def->description), values.bindings());
     report->title = values.value(QStringLiteral("reporttitle")).toString();
     report->copies = std::max(1, run.copies);
     std::shared_ptr<const DataSource> rows = data.rows;
@@ -385,15 +385,15 @@ std::unique_ptr<Report> BuildSzlaLayout(const QString& layout, const SzlaPrintDa
     if (layout == QLatin1String("2"))
         report->margins.setLeft(std::max(0, Beall.Marginleft80));
     if (def->captions == LayoutDef::CaptionFile)
-        LoadCaptionFile(*report, r.lang);
+        loadCaptionFile(*report, r.lang);
     else if (def->captions == LayoutDef::Translation)
-        TranslateReport(*report, r.lang);
+        translateReport(*report, r.lang);
     return report;
 }
 
 bool SzlaLayoutNyomtat(const QString& layout, int id, const QString& storno, bool printDirectly,
                        bool pdf, int lang) {
-    const LayoutDef* def = FindLayout(layout);
+    const LayoutDef* def = findLayout(layout);
     if (!def)
         return false;
     SzlaLayoutFrame frame;
@@ -435,14 +435,14 @@ std::unique_ptr<Report> BuildSzallevReport(const SzlaPrintData& data,
             const QString col = name.mid(4);
             const QVariant v = issuer && issuer->rowCount() ? issuer->value(0, col) : QVariant();
             if (col == QLatin1String("adoszam"))
-                return MaskDisplay(Beall.Adoszammaszk, v.toString());
+                return maskDisplay(Beall.Adoszammaszk, v.toString());
             if (col == QLatin1String("bankszamlaszam"))
-                return MaskDisplay(Beall.Bankmaszk, v.toString());
+                return maskDisplay(Beall.Bankmaszk, v.toString());
             return v;
         }
         return base(name);
     };
-    auto report = DescribedReport(roll ? QStringLiteral("szallev3") : QStringLiteral("szallev"), b);
+    auto report = describedReport(roll ? QStringLiteral("szallev3") : QStringLiteral("szallev"), b);
     report->title = title;
     report->setData(data.rows);
     if (roll)
@@ -454,15 +454,15 @@ std::unique_ptr<Report> BuildSzallevReport(int szla, bool roll) {
     SzlaPrintData data = ReadSzlaPrintData(szla, false);
     data.hatralek.reset();
     // The issuer as it is now (the note is not an invoice: no stored copy).
-    const auto issuer = ReadTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
+    const auto issuer = readTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
     return BuildSzallevReport(data, issuer, roll);
 }
 
 void SzallevNyomtat(int szla, bool print) {
-    if (SqlInt(QStringLiteral("SELECT COALESCE(szallev, 0) FROM szla WHERE szla = ") +
+    if (sqlInt(QStringLiteral("SELECT COALESCE(szallev, 0) FROM szla WHERE szla = ") +
                    QString::number(szla) + QStringLiteral(";"),
                0) == 0)
         SzallevSzamKiad(szla);
     auto report = BuildSzallevReport(szla, Beall.Szlaforma == 2);
-    ReportOutput(*report, print, false, Beall.PrnSzallLev);
+    reportOutput(*report, print, false, Beall.PrnSzallLev);
 }

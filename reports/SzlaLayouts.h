@@ -14,15 +14,15 @@
 #include <memory>
 
 // The text of a description of reports/layouts ("szla2"); empty when none.
-QString LayoutDescription(const QString& name);
+QString layoutDescription(const QString& name);
 
 // Builds description Name over Bindings; a description that does not build
 // is a programming error, thrown as std::runtime_error with its message.
-std::unique_ptr<rpt::Report> DescribedReport(const QString& name, const rpt::Bindings& bindings);
+std::unique_ptr<rpt::Report> describedReport(const QString& name, const rpt::Bindings& bindings);
 
 // Formats the descriptions name with fmt=: ft (money), ar (unit price), db
 // (quantity), int ("### ### ##0"), pct ("##0.##"), 00 and 00000 (padded).
-rpt::FormatFn LayoutFormat(const QString& name);
+rpt::FormatFn layoutFormat(const QString& name);
 
 // Postal cheque reference check digit (Luhn) over the digits of Text:
 // every second digit from the right one doubled (less 9 above 9), and the

@@ -35,12 +35,12 @@ QString SzlaPdfKeszit(int szla) {
     QString msg;
     const QString path = SzlaPdfUtvonal(szla, msg);
     if (path.isEmpty()) {
-        MsgError(msg);
+        msgError(msg);
         return {};
     }
     // A file left by an earlier print must not pass for this one.
     if (QFile::exists(path) && !QFile::remove(path)) {
-        MsgError(QStringLiteral("A régi PDF fájl nem törölhető: %1").arg(path));
+        msgError(QStringLiteral("A régi PDF fájl nem törölhető: %1").arg(path));
         return {};
     }
     SzlaNyomtat(szla, true, true);
@@ -55,7 +55,7 @@ bool SzlaPdfMasolatTarol(int szla) {
         return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgError(QStringLiteral("A PDF fájl nem olvasható: %1").arg(path));
+        msgError(QStringLiteral("A PDF fájl nem olvasható: %1").arg(path));
         return true;
     }
     printdata::PrintStore().storePdf(szla, f.readAll());
@@ -63,7 +63,7 @@ bool SzlaPdfMasolatTarol(int szla) {
 }
 
 void NyomtatoValaszt(QString& name) {
-    const QStringList printers = InstalledPrinters();
+    const QStringList printers = installedPrinters();
     if (printers.isEmpty())
         return;
     bool ok = false;
@@ -84,29 +84,29 @@ bool PdfMasolatKeszit(int szla, int nezet, const QString& konyvelve, const QStri
     bool ok = false;
     QString msg;
     if (PdfMappa(msg).isEmpty()) {
-        MsgError(msg);
+        msgError(msg);
     } else if (nezet == kSzamlaNezet && isDraft(konyvelve)) {
-        MsgError(QStringLiteral("Bizonylat még nincs könyvelve"));
+        msgError(QStringLiteral("Bizonylat még nincs könyvelve"));
     } else if (szla >= 1) {
         ok = !SzlaPdfKeszit(szla).isEmpty();
     }
     if (!ok)
-        MsgError(QStringLiteral("Hiba a PDF file létrehozásakor."));
+        msgError(QStringLiteral("Hiba a PDF file létrehozásakor."));
     return ok;
 }
 
-QStringList MailComposerArgs(const QString& address, const QString& subject, const QString& body,
+QStringList mailComposerArgs(const QString& address, const QString& subject, const QString& body,
                              const QString& file) {
     return MapiMailArgs(subject, body, file, QString(), address);
 }
 
-bool MailSendAttachment(const QString& address, const QString& subject, const QString& body,
+bool mailSendAttachment(const QString& address, const QString& subject, const QString& body,
                         const QString& file) {
     const int rc = MapiMailSend(subject, body, file, QString(), QString(), QString(), address);
     if (rc == MailOk)
         return true;
     const QString why = MapiMailHiba(rc);
-    MsgError(QStringLiteral("A PDF fájl itt van: %1\r\nA levél átadása a levelezőprogramnak nem "
+    msgError(QStringLiteral("A PDF fájl itt van: %1\r\nA levél átadása a levelezőprogramnak nem "
                             "sikerült: %2")
                  .arg(QDir::toNativeSeparators(file), why));
     return false;
@@ -116,24 +116,24 @@ bool PdfMasolatKuld(int szla) {
     QString msg;
     const QString path = SzlaPdfUtvonal(szla, msg);
     if (path.isEmpty() || !QFile::exists(path)) {
-        MsgError(QStringLiteral("PDF file nem található: \r\n") + path);
+        msgError(QStringLiteral("PDF file nem található: \r\n") + path);
         return false;
     }
     const QString address = printdata::PrintStore().customerEmail(szla).trimmed();
     if (address.isEmpty()) {
-        MsgInfo(QStringLiteral("A PDF másolat elkészült: %1\r\nA vevőnek nincs e-mail címe (a "
+        msgInfo(QStringLiteral("A PDF másolat elkészült: %1\r\nA vevőnek nincs e-mail címe (a "
                                "vevő adatlapján adható meg), ezért levélben nem ment el.")
                     .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     const QString text = QStringLiteral("Elektronikus másolat küldés");
-    if (!MailSendAttachment(address, text, text, path))
+    if (!mailSendAttachment(address, text, text, path))
         return false;
     printdata::PrintStore().markSent(szla);
     return true;
 }
 
-QStringList QuickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr) {
+QStringList quickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr) {
     const QString text = QStringLiteral("Elektronikus számlamásolat küldés");
     return {QStringLiteral("#email=") + email,
             QStringLiteral("#subject=") + text,
@@ -147,7 +147,7 @@ void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
     QString msg;
     const QString pdf = SzlaPdfUtvonal(szla, msg);
     if (pdf.isEmpty()) {
-        MsgError(msg);
+        msgError(msg);
         return;
     }
     // A line break in a value would add a line of its own to the job.
@@ -161,10 +161,10 @@ void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
     const QString path =
         QDir(Beall.QuickSendEmil).filePath(QStringLiteral("S") + name + QStringLiteral(".txt"));
     QByteArray bytes;
-    for (const QString& line : QuickSendLines(oneLine(email), pdf, oneLine(szlastr)))
+    for (const QString& line : quickSendLines(oneLine(email), pdf, oneLine(szlastr)))
         bytes += ToCp1250(line) + "\r\n";
     QSaveFile f(path);
-    if (!OpenPrivate(f, QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!openPrivate(f, QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error(
             QStringLiteral("A levélfájl nem írható: %1").arg(path).toUtf8().toStdString());
 }

@@ -55,12 +55,12 @@ bool PdfMasolatKuld(int szla);
 // outside sender expects the PDF copy to be there; it is not made here.
 void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr);
 // The six lines of that file, without line ends.
-QStringList QuickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr);
+QStringList quickSendLines(const QString& email, const QString& pdfPath, const QString& szlastr);
 
 // Opens the desktop's mail composer (xdg-email) with the file attached.
 // False, after a message, when no composer can be started.
-bool MailSendAttachment(const QString& address, const QString& subject, const QString& body,
+bool mailSendAttachment(const QString& address, const QString& subject, const QString& body,
                         const QString& file);
 // The argument list given to xdg-email.
-QStringList MailComposerArgs(const QString& address, const QString& subject, const QString& body,
+QStringList mailComposerArgs(const QString& address, const QString& subject, const QString& body,
                              const QString& file);

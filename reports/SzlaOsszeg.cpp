@@ -4,7 +4,7 @@
 #include "foundation/money/Amounts.h"
 
 QString SzlaOsszegText(const Decimal& value, int decimals) {
-    return FormatFloatDelphi(NumDisplayFormat(decimals), value);
+    return formatFloatDelphi(numDisplayFormat(decimals), value);
 }
 
 SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Decimal& szlaBrutto,
@@ -46,13 +46,13 @@ SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Dec
 
 namespace {
 
-bool IsPlaceholder(QChar c) {
+bool isPlaceholder(QChar c) {
     return QStringLiteral("90#LlAaCcNnXxHhBbDd").contains(c);
 }
 
 } // namespace
 
-QString MaskDisplay(const QString& mask, const QString& value) {
+QString maskDisplay(const QString& mask, const QString& value) {
     const QString m = mask.section(QLatin1Char(';'), 0, 0);
     if (m.isEmpty() || value.isEmpty())
         return value;
@@ -62,7 +62,7 @@ QString MaskDisplay(const QString& mask, const QString& value) {
             ++i;
             continue;
         }
-        if (IsPlaceholder(m[i]))
+        if (isPlaceholder(m[i]))
             ++places;
     }
     if (value.size() != places)
@@ -76,7 +76,7 @@ QString MaskDisplay(const QString& mask, const QString& value) {
         }
         if (m[i] == QLatin1Char('>') || m[i] == QLatin1Char('<') || m[i] == QLatin1Char('!'))
             continue;
-        out += IsPlaceholder(m[i]) ? value[pos++] : m[i];
+        out += isPlaceholder(m[i]) ? value[pos++] : m[i];
     }
     return out;
 }

@@ -40,4 +40,4 @@ QString SzlaOsszegText(const Decimal& value, int decimals);
 // A stored value with the display edit mask of the settings ("mask;save
 // literals;blank"): a value that holds only the typed characters gets the
 // mask's literals; one that already holds them is shown as it is.
-QString MaskDisplay(const QString& mask, const QString& value);
+QString maskDisplay(const QString& mask, const QString& value);

@@ -22,13 +22,13 @@ constexpr double kWidth = 190;
 const QString kArial = QStringLiteral("Arial");
 
 // The PDF path, or empty after telling the user why there is none.
-bool PdfTarget(int szla, bool print, bool pdf, QString& file) {
+bool pdfTarget(int szla, bool print, bool pdf, QString& file) {
     if (!(print && pdf))
         return true;
     QString msg;
     file = SzlaPdfUtvonal(szla, msg);
     if (file.isEmpty()) {
-        MsgError(msg);
+        msgError(msg);
         return false;
     }
     return true;
@@ -45,18 +45,18 @@ void BejovoNyomtat(int szla, bool print, bool pdf) {
     if (!booked)
         store.recomputeTotals(szla);
     QString pdfFile;
-    if (!PdfTarget(szla, print, pdf, pdfFile))
+    if (!pdfTarget(szla, print, pdf, pdfFile))
         return;
     SzlaPrintOptions o;
     o.storno = isYes(storno);
     o.bejovo = true;
     auto report = BuildSzlaReport(szla, o);
     const QString kind = store.kind(szla);
-    ReportOutput(*report, print, pdf, SzlaNyomtatoNev(kind, pdf), pdfFile);
+    reportOutput(*report, print, pdf, SzlaNyomtatoNev(kind, pdf), pdfFile);
 }
 
 std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
-    auto rows = printdata::ReadTableBound(
+    auto rows = printdata::readTableBound(
         QStringLiteral("SELECT * FROM vw_szlamodosit WHERE szla = ?"), {szla});
     auto r = std::make_unique<Report>();
     r->pageSize = Report::A4();
@@ -139,7 +139,7 @@ std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
     lbl(QStringLiteral("F3"),
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")), {150, 1, 40, 3},
         Qt::AlignRight);
-    f.add(PageField(
+    f.add(pageField(
               [](const PageInfo& i) {
                   return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.countText());
               },
@@ -150,13 +150,13 @@ std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
     lbl(QStringLiteral("F5"), r->title, {150, 4, 40, 3}, Qt::AlignRight);
     lbl(QStringLiteral("F6"), QString::fromUtf8(kWebAddress), {0, 6.8, 40, 3}, Qt::AlignLeft);
     lbl(QStringLiteral("F7"), QStringLiteral("qrSzlaModosit"), {150, 6.8, 40, 3}, Qt::AlignRight);
-    TranslateReport(*r, lang);
+    translateReport(*r, lang);
     return r;
 }
 
 void SzlaModositNyomtat(int szla, bool print, bool pdf) {
     QString pdfFile;
-    if (!PdfTarget(szla, print, pdf, pdfFile))
+    if (!pdfTarget(szla, print, pdf, pdfFile))
         return;
     const int lang = printdata::PrintStore().customerLanguage(szla);
     auto report = BuildSzlaModositReport(szla, lang);
@@ -167,7 +167,7 @@ void SzlaModositNyomtat(int szla, bool print, bool pdf) {
     if (copies <= 0)
         return;
     report->copies = copies;
-    if (!ReportOutput(*report, print, pdf, pdf ? Beall.PrnPdf : Beall.PrnSzla, pdfFile))
+    if (!reportOutput(*report, print, pdf, pdf ? Beall.PrnPdf : Beall.PrnSzla, pdfFile))
         return;
     if (paper)
         SzlaNyomtatvaNovel(szla, copies);

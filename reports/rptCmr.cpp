@@ -17,18 +17,18 @@ constexpr double kW = 190;
 
 } // namespace
 
-std::unique_ptr<Report> BuildCmrReport(int cmr) {
-    const int lines = printdata::ReadTableBound(
+std::unique_ptr<Report> buildCmrReport(int cmr) {
+    const int lines = printdata::readTableBound(
                           QStringLiteral("SELECT COUNT(*) AS n FROM cmr_sor WHERE cmr = ?"), {cmr})
                           ->value(0, QStringLiteral("n"))
                           .toInt();
     // A long note prints its goods summed, so they keep to the goods area.
-    auto rows = printdata::ReadTableBound(
+    auto rows = printdata::readTableBound(
         lines > 17 ? QStringLiteral("SELECT * FROM vw_cmrprint1 WHERE cmr = ? ORDER BY sor")
                    : QStringLiteral("SELECT * FROM vw_cmrprint WHERE cmr = ? ORDER BY sor"),
         {cmr});
     auto head =
-        printdata::ReadTableBound(QStringLiteral("SELECT * FROM vw_cmrfej WHERE cmr = ?"), {cmr});
+        printdata::readTableBound(QStringLiteral("SELECT * FROM vw_cmrfej WHERE cmr = ?"), {cmr});
     auto hv = [head](const char* c) {
         return head->rowCount() ? head->value(0, QString::fromLatin1(c)) : QVariant();
     };
@@ -262,6 +262,6 @@ std::unique_ptr<Report> BuildCmrReport(int cmr) {
 }
 
 void CmrNyomtat(int cmr, bool print) {
-    auto report = BuildCmrReport(cmr);
-    ReportOutput(*report, print, false, Beall.PrnEgyeb);
+    auto report = buildCmrReport(cmr);
+    reportOutput(*report, print, false, Beall.PrnEgyeb);
 }

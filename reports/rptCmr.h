@@ -9,4 +9,4 @@
 
 void CmrNyomtat(int cmr, bool print);
 
-std::unique_ptr<rpt::Report> BuildCmrReport(int cmr);
+std::unique_ptr<rpt::Report> buildCmrReport(int cmr);

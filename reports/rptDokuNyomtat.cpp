@@ -17,7 +17,7 @@ using namespace rpt;
 namespace {
 
 // Values of a description: Extra first, then the first row of Header.
-Bindings RowBindings(std::shared_ptr<const Table> header, QHash<QString, QVariant> extra) {
+Bindings rowBindings(std::shared_ptr<const Table> header, QHash<QString, QVariant> extra) {
     Bindings b;
     b.value = [header, extra](const QString& name) -> QVariant {
         const auto it = extra.constFind(name);
@@ -30,7 +30,7 @@ Bindings RowBindings(std::shared_ptr<const Table> header, QHash<QString, QVarian
             return QImage(Beall.Pic1);
         return QImage();
     };
-    b.format = &LayoutFormat;
+    b.format = &layoutFormat;
     return b;
 }
 
@@ -48,14 +48,14 @@ QHash<QString, QVariant> Furniture(const QString& title, const QString& name) {
 std::unique_ptr<Report> BuildSzlaMellekletReport(int szla, int lang, std::shared_ptr<Table>& rows) {
     const bool booked = isBooked(printdata::PrintStore().booked(szla));
     const QString view = booked ? QStringLiteral("vw_szlaprint") : QStringLiteral("vw_szlaprint1");
-    rows = printdata::ReadTableBound(
+    rows = printdata::readTableBound(
         QStringLiteral("SELECT szla, MAX(szlastr) AS szlastr, COALESCE(vtsz, '') AS vtsz, "
                        "COALESCE(mert, '') AS mert, SUM(db) AS db, SUM(sornetto) AS netto FROM ") +
             view +
             QStringLiteral(" WHERE szla = ? AND sor IS NOT NULL GROUP BY szla, COALESCE(vtsz, ''), "
                            "COALESCE(mert, '') ORDER BY 3, 4;"),
         {szla});
-    const auto header = printdata::ReadTableBound(
+    const auto header = printdata::readTableBound(
         QStringLiteral("SELECT szlastr, ttulajdonos, tirszvaroscim, dat_kiadva FROM ") + view +
             QStringLiteral(" WHERE szla = ? LIMIT 1;"),
         {szla});
@@ -63,18 +63,18 @@ std::unique_ptr<Report> BuildSzlaMellekletReport(int szla, int lang, std::shared
         (header->rowCount() ? header->value(0, QStringLiteral("szlastr")).toString() : QString()) +
         QStringLiteral("-melleklet");
     const NyelvScope nyelv(lang);
-    auto r = DescribedReport(QStringLiteral("szlamell"),
-                             RowBindings(header, Furniture(title, QStringLiteral("QrSzlaMell"))));
+    auto r = describedReport(QStringLiteral("szlamell"),
+                             rowBindings(header, Furniture(title, QStringLiteral("QrSzlaMell"))));
     r->title = title;
     r->setData(rows);
-    TranslateReport(*r, lang);
+    translateReport(*r, lang);
     return r;
 }
 
 void SzlaMellekletNyomtat(int szla, int lang) {
     std::shared_ptr<Table> rows;
     auto r = BuildSzlaMellekletReport(szla, lang, rows);
-    RunListReport(*r, *rows);
+    runListReport(*r, *rows);
 }
 
 std::shared_ptr<Table> BoritekSorok(const QList<int>& ugyfelek) {
@@ -85,7 +85,7 @@ std::shared_ptr<Table> BoritekSorok(const QList<int>& ugyfelek) {
         "u.cim_irsz FROM vw_tulajdonos t LEFT JOIN ugyfel u ON u.ugyfel = ? LIMIT 1;");
     std::shared_ptr<Table> rows;
     for (const int ugyfel : ugyfelek) {
-        const auto one = printdata::ReadTableBound(sql, {ugyfel});
+        const auto one = printdata::readTableBound(sql, {ugyfel});
         if (!rows)
             rows = std::make_shared<Table>(one->columns());
         for (int r = 0; r < one->rowCount(); ++r) {
@@ -100,7 +100,7 @@ std::shared_ptr<Table> BoritekSorok(const QList<int>& ugyfelek) {
 
 std::unique_ptr<Report> BuildBoritekokReport(std::shared_ptr<const Table> rows, bool szamla,
                                              bool kozepre) {
-    auto r = DescribedReport(QStringLiteral("boritek"), RowBindings(nullptr, {{"szamla", szamla}}));
+    auto r = describedReport(QStringLiteral("boritek"), rowBindings(nullptr, {{"szamla", szamla}}));
     r->title = QStringLiteral("boritek");
     r->setData(std::move(rows));
     if (kozepre)
@@ -111,7 +111,7 @@ std::unique_ptr<Report> BuildBoritekokReport(std::shared_ptr<const Table> rows, 
 std::unique_ptr<Report> BuildBoritekokReport(const QList<int>& ugyfelek, bool szamla) {
     // A missing setting keeps the envelope as designed.
     const bool kozepre =
-        isYes(SqlStr(QStringLiteral("SELECT boritekkozepre FROM beallit LIMIT 1;"), QString()));
+        isYes(sqlStr(QStringLiteral("SELECT boritekkozepre FROM beallit LIMIT 1;"), QString()));
     return BuildBoritekokReport(BoritekSorok(ugyfelek), szamla, kozepre);
 }
 
@@ -127,11 +127,11 @@ void BoritekokNyomtat(const QList<int>& ugyfelek, bool print, bool szamla) {
     if (ugyfelek.isEmpty())
         return;
     auto r = BuildBoritekokReport(ugyfelek, szamla);
-    ReportOutput(*r, print, false, Beall.PrnEgyeb);
+    reportOutput(*r, print, false, Beall.PrnEgyeb);
 }
 
 std::unique_ptr<Report> BuildAjanlottReport(int ugyfel) {
-    const auto row = printdata::ReadTableBound(
+    const auto row = printdata::readTableBound(
         QStringLiteral("SELECT t.tulajdonos, CONCAT(COALESCE(t.varos, ''), ', ', "
                        "COALESCE(t.cim, '')) AS varoscim, t.irsz, u.ugyfel_nev, "
                        "fn_varosstr(u.cim_irsz, u.cim_varos, u.cim_kerulet) AS irszvaros, "
@@ -139,12 +139,12 @@ std::unique_ptr<Report> BuildAjanlottReport(int ugyfel) {
                        "u.cim_lepcsohaz, u.cim_szint, u.cim_ajto, '') AS cim FROM tulajdonos t "
                        "LEFT JOIN ugyfel u ON u.ugyfel = ? LIMIT 1;"),
         {ugyfel});
-    auto r = DescribedReport(QStringLiteral("ajanlott"), RowBindings(row, {}));
+    auto r = describedReport(QStringLiteral("ajanlott"), rowBindings(row, {}));
     r->title = QStringLiteral("ajanlott");
     return r;
 }
 
 void AjanlottNyomtat(int ugyfel, bool print) {
     auto r = BuildAjanlottReport(ugyfel);
-    ReportOutput(*r, print, false, Beall.PrnEgyeb);
+    reportOutput(*r, print, false, Beall.PrnEgyeb);
 }

@@ -32,11 +32,11 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     const printdata::PrintStore store;
     const bool draft = isDraft(store.booked(szla));
     // A draft's card reads the draft lines.
-    auto rows = printdata::ReadTableBound(
+    auto rows = printdata::readTableBound(
         draft ? QStringLiteral("SELECT * FROM vw_rptgari1 WHERE szla = ? ORDER BY szla, sor")
               : QStringLiteral("SELECT * FROM vw_rptgari WHERE szla = ? ORDER BY szla, sor"),
         {szla});
-    const auto owner = ReadTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
+    const auto owner = readTable(QStringLiteral("SELECT * FROM vw_tulajdonos LIMIT 1;"));
     auto ov = [&](const char* c) {
         return owner->rowCount() ? owner->value(0, QString::fromLatin1(c)).toString() : QString();
     };
@@ -82,7 +82,7 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     val(ov("tulajdonos"), {0, 23.5, 92, 4}, true);
     val(ov("irszvaroscim"), {0, 27.5, 92, 3.5});
     cap(QStringLiteral("QRLabel2"), QStringLiteral("Adószám"), {0, 31, 18, 3.5});
-    val(MaskDisplay(Beall.Adoszammaszk, ov("adoszam")), {18, 31, 74, 3.5});
+    val(maskDisplay(Beall.Adoszammaszk, ov("adoszam")), {18, 31, 74, 3.5});
     cap(QStringLiteral("QRLabel3"), QStringLiteral("Telefon"), {0, 34.5, 18, 3.5});
     val(ov("telefon"), {18, 34.5, 74, 3.5});
     cap(QStringLiteral("QRLabel4"), QStringLiteral("Ügyfél adatai"), {98, 20, 92, 3.5});
@@ -91,7 +91,7 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     cap(QStringLiteral("QRLabel5"), QStringLiteral("Számla"), {98, 35, 22, 3.5});
     val(first("szlastr"), {120, 35, 70, 3.5}, true);
     cap(QStringLiteral("QRLabel6"), QStringLiteral("Kiadás dátuma"), {98, 38.5, 22, 3.5});
-    val(rows->rowCount() ? DefaultText(rows->value(0, QStringLiteral("dat_kiadva"))) : QString(),
+    val(rows->rowCount() ? defaultText(rows->value(0, QStringLiteral("dat_kiadva"))) : QString(),
         {120, 38.5, 70, 3.5});
     const struct {
         const char* name;
@@ -143,7 +143,7 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     lbl(QStringLiteral("F2"),
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")), {150, 1, 40, 3},
         Qt::AlignRight);
-    f.add(PageField(
+    f.add(pageField(
               [](const PageInfo& i) {
                   return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.countText());
               },
@@ -152,12 +152,12 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
         .setTag(999);
     lbl(QStringLiteral("F3"), QString::fromUtf8(kWebAddress), {40, 4, 110, 3}, Qt::AlignHCenter);
     lbl(QStringLiteral("F4"), QStringLiteral("qrGari"), {150, 4, 40, 3}, Qt::AlignRight);
-    TranslateReport(*r, lang);
+    translateReport(*r, lang);
     return r;
 }
 
 void GarijegyNyomtat(int szla, bool print) {
     const int lang = printdata::PrintStore().customerLanguage(szla);
     auto report = BuildGariReport(szla, lang);
-    ReportOutput(*report, print, false, Beall.PrnEgyeb);
+    reportOutput(*report, print, false, Beall.PrnEgyeb);
 }

@@ -33,7 +33,7 @@ using namespace rpt;
 
 namespace {
 
-QString IdText(int id) {
+QString idText(int id) {
     return QString::number(id);
 }
 
@@ -95,12 +95,12 @@ bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     // Fresh stored totals before a first print, but never on a booked
     // document: printing must not change what was booked.
     if (frame.freshTotals && run.printed == 0 && run.draft)
-        SqlExec(QStringLiteral("CALL sp_szlaosszar (") + IdText(id) + QStringLiteral(");"));
+        sqlExec(QStringLiteral("CALL sp_szlaosszar (") + idText(id) + QStringLiteral(");"));
     if (printDirectly && pdf) {
         QString msg;
         run.pdfFile = SzlaPdfUtvonal(id, msg);
         if (run.pdfFile.isEmpty()) {
-            MsgError(msg);
+            msgError(msg);
             return false;
         }
     }
@@ -114,7 +114,7 @@ bool SzlaLayoutFuttat(int id, const QString& storno, bool printDirectly, bool pd
     const bool paper = printDirectly && !pdf;
     const int jobs = frame.separateCopies ? run.copies : 1;
     for (int job = 0; job < jobs; ++job) {
-        if (!ReportOutput(*report, printDirectly, pdf, run.printer, run.pdfFile))
+        if (!reportOutput(*report, printDirectly, pdf, run.printer, run.pdfFile))
             return false;
         // Counted once the job was handed over: a failed print is no print.
         if (paper)
@@ -162,7 +162,7 @@ void SetSzlaLayout(const QString& layout, SzlaLayoutFn fn) {
 
 namespace {
 
-void DefaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang);
+void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang);
 
 } // namespace
 
@@ -188,7 +188,7 @@ void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
     }
     if (SzlaLayoutNyomtat(layout, id, storno, printDirectly, pdf, lang))
         return;
-    DefaultLayoutPrint(id, storno, printDirectly, pdf, lang);
+    defaultLayoutPrint(id, storno, printDirectly, pdf, lang);
 }
 
 // ---- the default layout -------------------------------------------------------------
@@ -217,14 +217,14 @@ Element& Val(Band& b, const QString& text, const QRectF& r, double size = 8, boo
 }
 
 // Width of a text in Arial of Size points, as the layout measures it.
-double TextWidthMm(const QString& text, double size) {
-    return QFontMetricsF(MakeQFont(Font(kArial, size))).horizontalAdvance(text) / kUnitsPerMm;
+double textWidthMm(const QString& text, double size) {
+    return QFontMetricsF(makeQFont(Font(kArial, size))).horizontalAdvance(text) / kUnitsPerMm;
 }
 
 // The largest size from Size down to MinSize (half points) at which the
 // text fits WidthMm; MinSize when none does.
-double FittingSize(const QString& text, double widthMm, double size, double minSize) {
-    while (size > minSize && TextWidthMm(text, size) > widthMm)
+double fittingSize(const QString& text, double widthMm, double size, double minSize) {
+    while (size > minSize && textWidthMm(text, size) > widthMm)
         size -= 0.5;
     return size;
 }
@@ -237,26 +237,26 @@ Decimal Dec(const QVariant& v) {
     return Decimal::FromVariant(v);
 }
 
-QString RemarkPlain(const QString& s) {
+QString remarkPlain(const QString& s) {
     return SqlUnescape(s);
 }
 
 // A received invoice: the supplier issued it (the document's customer) and
 // the own firm is its buyer.
-void BuildReceivedParties(Band& t, const Header& h) {
+void buildReceivedParties(Band& t, const Header& h) {
     Cap(t, QStringLiteral("QRLabel2"), QStringLiteral("Számlakibocsátó"), {0, 20, 92, 3.5});
     Val(t, h.s("ugyfel_nev"), {0, 23.5, 92, 8}, 9, true).wrap();
     Val(t, h.s("szlacim"), {0, 31.5, 92, 7}).wrap();
     Cap(t, QStringLiteral("QRLabel25"), QStringLiteral("Adószám"), {0, 39, 22, 3.5});
-    Val(t, MaskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")), {22, 39, 70, 3.5});
+    Val(t, maskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")), {22, 39, 70, 3.5});
     Cap(t, QStringLiteral("QRLabel3"), QStringLiteral("Vevő"), {98, 20, 50, 3.5});
     Val(t, h.s("ttulajdonos"), {98, 23.5, 92, 4.5}, 9, true);
     Val(t, h.s("tirszvaroscim"), {98, 28, 92, 3.5});
     Cap(t, QStringLiteral("QRLabel28"), QStringLiteral("Adószám"), {98, 39, 22, 3.5});
-    Val(t, MaskDisplay(Beall.Adoszammaszk, h.s("tadoszam")), {120, 39, 70, 3.5});
+    Val(t, maskDisplay(Beall.Adoszammaszk, h.s("tadoszam")), {120, 39, 70, 3.5});
 }
 
-void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QString& engSzam) {
+void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QString& engSzam) {
     Band& t = r.titleBand;
     t.height = 80;
     // How far the buyer's rows push the period row and the boxes down.
@@ -288,7 +288,7 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
             .align(Qt::AlignHCenter | Qt::AlignVCenter);
 
     if (o.bejovo) {
-        BuildReceivedParties(t, h);
+        buildReceivedParties(t, h);
     } else {
         // Issuer
         Cap(t, QStringLiteral("QRLabel2"), QStringLiteral("Számlakibocsátó"), {0, 20, 92, 3.5});
@@ -302,20 +302,20 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
             Val(t, value, {22, y, 70, 3.5});
             y += 3.5;
         };
-        QString tadoszam = MaskDisplay(Beall.Adoszammaszk, h.s("tadoszam"));
+        QString tadoszam = maskDisplay(Beall.Adoszammaszk, h.s("tadoszam"));
         // On an intra-community supply the view falls back to the issuer's
         // community VAT number when the header has none.
         if (!h.s("tkozadoszamstr").isEmpty())
             tadoszam += QStringLiteral(", ") + h.s("tkozadoszamstr");
         issuerRow(QStringLiteral("QRLabel28"), QStringLiteral("Adószám/EUVAT"), tadoszam);
         issuerRow(QStringLiteral("QRLabel30"), QStringLiteral("Bankszámla"),
-                  MaskDisplay(Beall.Bankmaszk, h.s("tulbankszamla")));
+                  maskDisplay(Beall.Bankmaszk, h.s("tulbankszamla")));
         issuerRow(QStringLiteral("QRLabel34"), QStringLiteral("SWIFT"), h.s("swift"));
         issuerRow(QStringLiteral("QRLabel38"), QStringLiteral("IBAN"), h.s("iban"));
         issuerRow(QStringLiteral("QRLabel19"), QStringLiteral("Eng. szám"), engSzam);
         if (h.flag("tegyeni") || Beall.Vallig2cegjegyzek) {
             const QString cap = Beall.Vallig2cegjegyzek
-                                    ? TranslateText(QStringLiteral("Cégjegyzékszám"), o.lang)
+                                    ? translateText(QStringLiteral("Cégjegyzékszám"), o.lang)
                                     : QStringLiteral("Nyilv.sz");
             // Tag 999: the caption is already in the customer's language.
             issuerRow(QStringLiteral("QRLabel33"), cap, h.s("tvallig"));
@@ -330,7 +330,7 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         Cap(t, QStringLiteral("QRLabel3"), QStringLiteral("Vevő"), {98, 20, 50, 3.5});
         if (std::round(h.v("kedvezmeny").toDouble()) != 0) {
             Cap(t, QStringLiteral("k1"), QStringLiteral("Kedv.%"), {160, 20, 15, 3.5});
-            Val(t, FormatFloatDelphi(QStringLiteral("##0.##"), h.v("kedvezmeny").toDouble()),
+            Val(t, formatFloatDelphi(QStringLiteral("##0.##"), h.v("kedvezmeny").toDouble()),
                 {175, 20, 15, 3.5})
                 .align(Qt::AlignRight);
         }
@@ -350,7 +350,7 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
             y += 3.5;
         };
         buyerRow(QStringLiteral("QRLabel25"), QStringLiteral("Adószám"),
-                 MaskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")));
+                 maskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")));
         // A buyer in another member state is identified by it; printed as
         // stored, never through the Hungarian tax-number mask.
         if (!h.s("kozadoszam").trimmed().isEmpty()) {
@@ -365,14 +365,14 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
                      h.s("idegenadoszam"));
         if (!Beall.Vallig2cegjegyzek || !h.s("engedelyszam").isEmpty()) {
             const QString cap = Beall.Vallig2cegjegyzek
-                                    ? TranslateText(QStringLiteral("Eng. szám"), o.lang)
+                                    ? translateText(QStringLiteral("Eng. szám"), o.lang)
                                     : QStringLiteral("Eng. szám");
             buyerRow(QStringLiteral("QRLabel44"), cap, h.s("engedelyszam"));
             if (Beall.Vallig2cegjegyzek)
                 t.elements[t.elements.size() - 2].setTag(999);
         }
         buyerRow(QStringLiteral("QRLabel24"), QStringLiteral("Hivatkozás"),
-                 RemarkPlain(h.s("mozgaz")).simplified());
+                 remarkPlain(h.s("mozgaz")).simplified());
         extra = std::max(0.0, y - 62);
         t.height += extra;
     }
@@ -387,7 +387,7 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     Val(t, h.s("vat"), {120, y, 15, 3.5});
     if (Beall.Kellarfolyam || o.bejovo) {
         Cap(t, QStringLiteral("Arf1"), QStringLiteral("Árfolyam"), {140, y, 20, 3.5});
-        Val(t, FormatFloatDelphi(QStringLiteral("####0.00"), Dec(h.v("vatszorzo"))),
+        Val(t, formatFloatDelphi(QStringLiteral("####0.00"), Dec(h.v("vatszorzo"))),
             {160, y, 30, 3.5});
     }
 
@@ -403,9 +403,9 @@ void BuildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         {"QRLabel5", "Bizonylatszám", h.s("szlastr"), longNumber},
         {"QRLabel22", "Fiz.mód.", h.s("fiztip_nev"), longNumber},
         {"QRLabel39", "Eredeti bizonylat", h.s("eredetistr"), longNumber},
-        {"QRLabel20", "Teljesítés", DefaultText(h.v("dat_szallhat")), false},
-        {"QRLabel1", "Kiadva", DefaultText(h.v("dat_kiadva")), false},
-        {"QRLabel21", "Fiz.hat.", DefaultText(h.v("dat_fizhat")), false},
+        {"QRLabel20", "Teljesítés", defaultText(h.v("dat_szallhat")), false},
+        {"QRLabel1", "Kiadva", defaultText(h.v("dat_kiadva")), false},
+        {"QRLabel21", "Fiz.hat.", defaultText(h.v("dat_fizhat")), false},
     };
     const double bw = kWidth / 6;
     for (int i = 0; i < 6; ++i) {
@@ -440,22 +440,22 @@ QRectF ColRect(int i, double y, double h) {
     return {kCols[i].x, y, kCols[i].w, h};
 }
 
-Qt::Alignment ColAlign(int i) {
+Qt::Alignment colAlign(int i) {
     return kCols[i].right ? Qt::AlignRight : Qt::AlignLeft;
 }
 
-void BuildColumnHeader(Report& r) {
+void buildColumnHeader(Report& r) {
     Band& c = r.columnHeader;
     c.height = 6;
     for (int i = 0; i < 8; ++i)
         Cap(c, QString::fromLatin1(kCols[i].name), QString::fromUtf8(kCols[i].caption),
             ColRect(i, 1, 4), 7)
             .setBold()
-            .align(ColAlign(i));
+            .align(colAlign(i));
     c.add(Line(0, 5.6, kWidth, 5.6, 0.3));
 }
 
-void BuildDetail(Report& r, bool reverseCharge) {
+void buildDetail(Report& r, bool reverseCharge) {
     Band& d = r.detail();
     d.height = 8;
     d.printWhen = [](const Context& c) { return !c.value(QStringLiteral("sor")).isNull(); };
@@ -518,7 +518,7 @@ void BuildDetail(Report& r, bool reverseCharge) {
     };
 }
 
-double RemarkFontSize(int length) {
+double remarkFontSize(int length) {
     if (length > 700)
         return 6;
     if (length > 500)
@@ -526,14 +526,14 @@ double RemarkFontSize(int length) {
     return 7;
 }
 
-void BuildArrears(Band& s, const SzlaPrintData& data, double& y) {
+void buildArrears(Band& s, const SzlaPrintData& data, double& y) {
     if (!data.hatralek || data.hatralek->rowCount() != 2)
         return;
     const auto& q = data.hatralek;
     const QString list = q->value(0, QStringLiteral("szlastr")).toString();
     const double listSize = list.size() > 50 ? 6 : list.size() > 30 ? 7 : 8;
     auto amount = [&](int row) {
-        return FormatFloatDelphi(QStringLiteral("### ### ##0"),
+        return formatFloatDelphi(QStringLiteral("### ### ##0"),
                                  std::round(q->value(row, QStringLiteral("hatralek")).toDouble()));
     };
     Cap(s, QStringLiteral("Hatralek1"), QStringLiteral("Hátralék"), {0, y, 20, 3.5}, 8).setBold();
@@ -545,7 +545,7 @@ void BuildArrears(Band& s, const SzlaPrintData& data, double& y) {
     y += 4;
 }
 
-void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bejovo) {
+void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bejovo) {
     const TSzla& ctx = tot.ctx;
     Band& s = r.summary;
     s.alignToBottom = true;
@@ -553,15 +553,15 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     const SzlaVegosszeg v =
         SzlaVegosszegSzamol(tot.afa, tot.szlaBrutto, ctx.vat, h.flag("kellkerek"));
     double y = 0;
-    const QString termdij = RemarkPlain(h.s("termdijszoveg")).trimmed();
+    const QString termdij = remarkPlain(h.s("termdijszoveg")).trimmed();
     if (!termdij.isEmpty()) {
         Val(s, termdij, {0, y, kWidth, 3.5}, 7).autoStretch();
         y += 4;
     }
     const double top = y;
-    const QString remark = RemarkPlain(h.s("megjegyzes")).trimmed();
+    const QString remark = remarkPlain(h.s("megjegyzes")).trimmed();
     if (!remark.isEmpty())
-        Val(s, remark, {0, top, 95, 3.5}, RemarkFontSize(remark.size())).autoStretch();
+        Val(s, remark, {0, top, 95, 3.5}, remarkFontSize(remark.size())).autoStretch();
 
     // VAT table on the right: caption, net, VAT, gross.
     const double xc = 98, xn = 130, xa = 150, xb = 170, w = 20;
@@ -583,8 +583,8 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         // A long code name ("EU-n belüli termékértékesítés (KBAET)") shrinks,
         // and wraps when that is not enough, instead of running into the
         // amounts.
-        const double capSize = FittingSize(caption, 32, 8, 6);
-        const double rowH = TextWidthMm(caption, capSize) > 32 ? 5.5 : 3.5;
+        const double capSize = fittingSize(caption, 32, 8, 6);
+        const double rowH = textWidthMm(caption, capSize) > 32 ? 5.5 : 3.5;
         // Tag 999: a code name is data, not a design caption.
         Cap(s, QStringLiteral("lblAfa") + n, caption, {xc, y, 32, rowH}, capSize)
             .setTag(999)
@@ -612,7 +612,7 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         QString caption = QStringLiteral("Áthárított ÁFA Forintban");
         double size = 7;
         if (abroadText) {
-            caption = RemarkPlain(h.s("vateuszoveg"));
+            caption = remarkPlain(h.s("vateuszoveg"));
             size = 6;
         }
         if (ctx.fa) {
@@ -623,7 +623,7 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         if (fxRow) {
             Val(s,
                 QStringLiteral("(") +
-                    FormatFloatDelphi(QStringLiteral("####0.00"), Dec(h.v("vatszorzo"))) +
+                    formatFloatDelphi(QStringLiteral("####0.00"), Dec(h.v("vatszorzo"))) +
                     QStringLiteral(")"),
                 {xa, y, w, 3.5})
                 .align(Qt::AlignRight);
@@ -633,7 +633,7 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     }
     // The statement the forint VAT caption already carries.
     const QString totalsText = ctx.fa       ? Beall.Faszoveg
-                               : abroadText ? RemarkPlain(h.s("vateuszoveg"))
+                               : abroadText ? remarkPlain(h.s("vateuszoveg"))
                                             : QString();
     if (ctx.fa)
         Cap(s, QStringLiteral("FALabel"), QStringLiteral("FA"), {xc - 20, top, 18, 8}, 18)
@@ -666,7 +666,7 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     }
     double yl = std::max(y, top + 12);
     if (!bejovo)
-        BuildArrears(s, tot, yl);
+        buildArrears(s, tot, yl);
     y = std::max(y, yl);
     if (h.flag("vanatvet")) {
         y += 8;
@@ -691,13 +691,13 @@ void BuildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     }
 }
 
-void BuildPageHeader(Report& r, const SzlaPrintOptions& o) {
+void buildPageHeader(Report& r, const SzlaPrintOptions& o) {
     Band& p = r.pageHeader;
     p.height = 4;
-    const QString original = TranslateText(QStringLiteral("Eredeti példány"), o.lang);
-    const QString copy = TranslateText(QStringLiteral("Másolat"), o.lang);
+    const QString original = translateText(QStringLiteral("Eredeti példány"), o.lang);
+    const QString copy = translateText(QStringLiteral("Másolat"), o.lang);
     const bool first = o.firstPrint;
-    p.add(PageField([=](const PageInfo& i) { return first && i.copy == 0 ? original : copy; },
+    p.add(pageField([=](const PageInfo& i) { return first && i.copy == 0 ? original : copy; },
                     {kWidth - 60, 0, 60, 3.5}))
         .setFont(kArial, 7)
         .align(Qt::AlignRight)
@@ -718,7 +718,7 @@ void BuildFooter(Report& r, const QString& layoutName) {
     lbl(QStringLiteral("qrlVer"), QString::fromUtf8(kCreditLine), {40, 1, 110, 3},
         Qt::AlignHCenter);
     lbl(QStringLiteral("QRLabel45"), printed, {150, 1, 40, 3}, Qt::AlignRight);
-    f.add(PageField(
+    f.add(pageField(
               [](const PageInfo& i) {
                   return QStringLiteral("oldal: %1/%2").arg(i.page).arg(i.countText());
               },
@@ -733,7 +733,7 @@ void BuildFooter(Report& r, const QString& layoutName) {
     lbl(QStringLiteral("QRLabel17"), layoutName, {150, 6.8, 40, 3}, Qt::AlignRight).setSize(5);
 }
 
-void DefaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {
+void defaultLayoutPrint(int id, const QString& storno, bool printDirectly, bool pdf, int lang) {
     SzlaLayoutFrame frame;
     frame.freshTotals = true;
     SzlaLayoutFuttat(id, storno, printDirectly, pdf, lang, frame, [](const SzlaLayoutRun& run) {
@@ -753,20 +753,20 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
     if (bejovo) {
         // A draft prints its draft lines.
         const bool booked = isBooked(printdata::PrintStore().booked(id));
-        d.rows = printdata::ReadTableBound(
+        d.rows = printdata::readTableBound(
             booked ? QStringLiteral("SELECT * FROM vw_szlaprint WHERE szla = ? ORDER BY sor")
                    : QStringLiteral("SELECT * FROM vw_szlaprint1 WHERE szla = ? ORDER BY sor"),
             {id});
     } else {
-        d.rows = ReadTable(QStringLiteral("CALL sp_rpt_szla(") + IdText(id) + QStringLiteral(");"));
+        d.rows = readTable(QStringLiteral("CALL sp_rpt_szla(") + idText(id) + QStringLiteral(");"));
     }
     SzlaAdatBetolt(id, d.ctx);
     {
         // The totals as the exact decimals the server computed.
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        const QString sql = QStringLiteral("CALL sp_szlaossz(") + IdText(id) + QStringLiteral(");");
+        const QString sql = QStringLiteral("CALL sp_szlaossz(") + idText(id) + QStringLiteral(");");
         if (!q.exec(sql))
             throw SqlError::fromQt(q.lastError(), sql);
         while (q.next()) {
@@ -780,15 +780,15 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
         q.finish();
     }
     d.engedelyszam =
-        SqlStr(QStringLiteral("SELECT engedelyszam FROM tulajdonos LIMIT 1;"), QString());
+        sqlStr(QStringLiteral("SELECT engedelyszam FROM tulajdonos LIMIT 1;"), QString());
     if (!bejovo) {
         const auto z =
-            ReadTable(QStringLiteral("CALL sp_szlazaradek(") + IdText(id) + QStringLiteral(");"));
+            readTable(QStringLiteral("CALL sp_szlazaradek(") + idText(id) + QStringLiteral(");"));
         for (int i = 0; i < z->rowCount(); ++i)
             d.zaradek << z->value(i, QStringLiteral("szoveg")).toString();
     }
     if (!bejovo && Beall.Hatralekaszamlan) {
-        auto h = ReadTable(QStringLiteral("CALL sp_hatralek(") + IdText(id) + QStringLiteral(");"));
+        auto h = readTable(QStringLiteral("CALL sp_hatralek(") + idText(id) + QStringLiteral(");"));
         // Only on the customer's newest document.
         if (h->rowCount() == 2 && printdata::PrintStore().newestDocumentOf(
                                       h->value(0, QStringLiteral("ugyfel")).toInt()) == id)
@@ -808,19 +808,19 @@ std::unique_ptr<Report> BuildSzlaReport(const SzlaPrintData& data, const SzlaPri
     r->copies = std::max(1, o.copies);
     r->setData(h.rows);
     if (!o.bejovo)
-        BuildPageHeader(*r, o);
-    BuildTitle(*r, h, o, data.engedelyszam);
+        buildPageHeader(*r, o);
+    buildTitle(*r, h, o, data.engedelyszam);
     if (o.bejovo) {
         // A received invoice carries its parties on every page.
         r->pageHeader = r->titleBand;
         r->titleBand = Band();
     }
-    BuildColumnHeader(*r);
-    BuildDetail(*r, data.ctx.fa);
-    BuildSummary(*r, h, data, o.bejovo);
+    buildColumnHeader(*r);
+    buildDetail(*r, data.ctx.fa);
+    buildSummary(*r, h, data, o.bejovo);
     BuildFooter(*r, o.bejovo ? QStringLiteral("qrBejovo") : QStringLiteral("qrSzla"));
     // Design captions only: the values filled in above are data.
-    TranslateReport(*r, o.lang);
+    translateReport(*r, o.lang);
     return r;
 }
 

@@ -15,7 +15,7 @@ bool connectOnce(benchmark::State& state) {
         ConnParams p = benchServerParams();
         p.database = qEnvironmentVariable("PENNAR_BENCH_DB", QStringLiteral("pennar_bench"));
         try {
-            OpenMainConnection(p);
+            openMainConnection(p);
             BeallitBetolt();
             status = 1;
         } catch (const std::exception& e) {

@@ -16,13 +16,13 @@ std::optional<QVariant> FirstValue(const QString& sql, const QVariantList& value
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.setForwardOnly(true);
-    ExecBound(q, sql, values);
+    execBound(q, sql, values);
     if (!q.next())
         return std::nullopt;
     return q.value(0);
 }
 
-int FirstInt(const QString& sql, const QVariantList& values, int def, QSqlDatabase db) {
+int firstInt(const QString& sql, const QVariantList& values, int def, QSqlDatabase db) {
     const std::optional<QVariant> v = FirstValue(sql, values, db);
     if (!v || v->isNull())
         return def;
@@ -39,13 +39,13 @@ QList<int> CallForInts(const QSqlDatabase& db, const QString& routine, const QLi
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QString var = QStringLiteral("@pennar_arg%1").arg(i);
         QSqlQuery set(db);
-        ExecBound(set, QStringLiteral("SET %1 = ?").arg(var), QVariantList{values[i]}, QString());
+        execBound(set, QStringLiteral("SET %1 = ?").arg(var), QVariantList{values[i]}, QString());
         args << var;
     }
     QSqlQuery q(db);
-    ExecBound(
+    execBound(
         q,
-        QStringLiteral("CALL %1(%2)").arg(SqlIdentifier(routine), args.join(QStringLiteral(", "))),
+        QStringLiteral("CALL %1(%2)").arg(sqlIdentifier(routine), args.join(QStringLiteral(", "))),
         QVariantList{}, QString());
     QList<int> row;
     if (q.next())
@@ -57,7 +57,7 @@ QList<int> CallForInts(const QSqlDatabase& db, const QString& routine, const QLi
     return row;
 }
 
-int CallForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
                const QVariantList& values) {
     const QList<int> row = CallForInts(db, routine, keys, values);
     return row.isEmpty() ? 0 : row.first();

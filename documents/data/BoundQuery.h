@@ -15,17 +15,17 @@ namespace docdata {
 // The first column of the first row (DECIMAL as exact text, NULL as a null
 // QVariant); nothing when there is no row.
 std::optional<QVariant> FirstValue(const QString& sql, const QVariantList& values,
-                                   QSqlDatabase db = MainDb());
+                                   QSqlDatabase db = mainDb());
 
 // The same as an integer: Default without a row or for NULL, 0 for a value
 // that is no integer.
-int FirstInt(const QString& sql, const QVariantList& values, int def, QSqlDatabase db = MainDb());
+int firstInt(const QString& sql, const QVariantList& values, int def, QSqlDatabase db = mainDb());
 
 // The first column of a routine's one-row answer (0 without a row). A CALL
 // that answers with rows runs as plain text (the driver reads no rows of a
 // prepared CALL): the keys in it are numbers, and every other value goes in
 // through a session variable set by a prepared statement.
-int CallForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
+int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
                const QVariantList& values = {});
 
 // Every column of that answer's first row as integers (empty without a row).

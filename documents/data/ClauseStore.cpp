@@ -130,7 +130,7 @@ bool ClauseStore::save(int key, const QList<QPair<QString, QVariant>>& values) c
     const QString sql = QStringLiteral("UPDATE szla SET %1 WHERE szla = ? AND konyvelve = ?")
                             .arg(sets.join(QStringLiteral(", ")));
     bool saved = false;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a(z) %1 azonosítójú bizonylat záradékainak mentése").arg(key),
         [&] {
             saved = false;

@@ -29,7 +29,7 @@ struct Clauses {
 
 class ClauseStore {
 public:
-    explicit ClauseStore(QSqlDatabase db = MainDb());
+    explicit ClauseStore(QSqlDatabase db = mainDb());
 
     // The clause columns a user may set, the one list any write is checked
     // against.

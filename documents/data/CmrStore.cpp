@@ -45,7 +45,7 @@ const QStringList& CmrStore::amountColumns() {
 }
 
 QVariantMap CmrStore::read(int cmr) const {
-    QSqlQuery q = db::RunBound(db_, QStringLiteral("SELECT * FROM cmr WHERE cmr = :cmr"),
+    QSqlQuery q = db::runBound(db_, QStringLiteral("SELECT * FROM cmr WHERE cmr = :cmr"),
                                {{QStringLiteral("cmr"), cmr}});
     QVariantMap out;
     if (!q.next())
@@ -89,12 +89,12 @@ bool CmrStore::save(int cmr, const QVariantMap& values) const {
     const QString sql = QStringLiteral("UPDATE cmr SET ") + sets.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE cmr = :cmr AND konyvelve = 'N'");
     bool saved = false;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a CMR mentése"),
         [&] {
-            db::RunBound(db_, sql, bound);
+            db::runBound(db_, sql, bound);
             QSqlQuery q =
-                db::RunBound(db_, QStringLiteral("SELECT konyvelve FROM cmr WHERE cmr = :cmr"),
+                db::runBound(db_, QStringLiteral("SELECT konyvelve FROM cmr WHERE cmr = :cmr"),
                              {{QStringLiteral("cmr"), cmr}});
             saved = q.next() && q.value(0).toString() == QLatin1String("N");
         },
@@ -104,10 +104,10 @@ bool CmrStore::save(int cmr, const QVariantMap& values) const {
 
 bool CmrStore::book(int cmr) const {
     bool booked = false;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a CMR könyvelése"),
         [&] {
-            QSqlQuery q = db::RunBound(db_,
+            QSqlQuery q = db::runBound(db_,
                                        QStringLiteral("UPDATE cmr SET konyvelve = :booked "
                                                       "WHERE cmr = :cmr AND konyvelve = :draft"),
                                        {{QStringLiteral("booked"), toSql(DocState::Booked)},
@@ -121,11 +121,11 @@ bool CmrStore::book(int cmr) const {
 
 bool CmrStore::cancel(int cmr) const {
     bool cancelled = false;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a CMR sztornózása"),
         [&] {
             QSqlQuery q =
-                db::RunBound(db_,
+                db::runBound(db_,
                              QStringLiteral("UPDATE cmr SET storno = :yes, konyvelve = :booked "
                                             "WHERE cmr = :cmr AND storno <> :yes2"),
                              {{QStringLiteral("yes"), toSql(YesNo::Yes)},
@@ -145,7 +145,7 @@ QString CmrStore::refusal(int szla) const {
 }
 
 QStringList CmrStore::notesOf(int szla) const {
-    QSqlQuery q = db::RunBound(
+    QSqlQuery q = db::runBound(
         db_,
         QStringLiteral("SELECT f.sorszamstr FROM cmr c JOIN vw_cmrfej f ON (f.cmr = c.cmr) "
                        "WHERE c.szla = :szla AND c.storno = 'N' ORDER BY c.cmr"),
@@ -158,10 +158,10 @@ QStringList CmrStore::notesOf(int szla) const {
 
 int CmrStore::create(int szla, int fuvaros, const QString& user) const {
     int cmr = 0;
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a CMR elkészítése"),
         [&] {
-            cmr = CallForInt(db_, QStringLiteral("sp_ujcmr"), {szla, fuvaros},
+            cmr = callForInt(db_, QStringLiteral("sp_ujcmr"), {szla, fuvaros},
                              {user.isNull() ? QStringLiteral("") : user});
         },
         db_);

@@ -24,7 +24,7 @@ CmrFizetendo CmrOsszesit(const Decimal& fuvardij, const Decimal& kedvezmeny,
 
 class CmrStore {
 public:
-    explicit CmrStore(QSqlDatabase db = MainDb()) : db_(std::move(db)) {}
+    explicit CmrStore(QSqlDatabase db = mainDb()) : db_(std::move(db)) {}
     // The columns the editor writes.
     static const QStringList& textColumns();   // long texts and short texts
     static const QStringList& amountColumns(); // rows 1, 2, 4, 5 of box 19, the loads

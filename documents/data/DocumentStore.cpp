@@ -228,7 +228,7 @@ void runNumbering(const QSqlDatabase& dbIn, const QString& what,
     }
     for (int proba = 0;; ++proba) {
         try {
-            db::RunStatement(
+            db::runStatement(
                 what,
                 [&] {
                     try {
@@ -396,7 +396,7 @@ int DocumentStore::createDocument(const NewDocument& head, const QList<DocumentL
             insertLines(*statements_, key, 1, lines, book ? LineTable::Booked : LineTable::Draft);
             if (book) {
                 if (own)
-                    CallForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
+                    callForInt(db_, QStringLiteral("szla_konyvel_zar"), {key});
                 else
                     bookInUnit(key);
             } else {
@@ -416,7 +416,7 @@ int DocumentStore::createAndBook(const NewDocument& head, const QList<DocumentLi
 }
 
 void DocumentStore::makeCounter(const QString& kind) {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a(z) %1 bizonylatfajta számlálójának létrehozása").arg(kind),
         [&] {
             QSqlQuery q = prepared(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"));
@@ -433,7 +433,7 @@ bool DocumentStore::bookInUnit(int key) {
 
 int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
     int last = 0;
-    db::RunTransaction(
+    db::runTransaction(
         munka(key, QStringLiteral("tételeinek mentése")),
         [&] {
             QSqlQuery fej =
@@ -528,7 +528,7 @@ SaveResult DocumentStore::saveHeader(int key, int version,
     }
     sql += QStringLiteral("valtozat = valtozat + 1 WHERE szla = ? AND valtozat = ?");
     bool saved = false;
-    db::RunTransaction(
+    db::runTransaction(
         munka(key, QStringLiteral("fejének mentése")),
         [&] {
             QSqlQuery q = prepared(db_, sql);
@@ -570,7 +570,7 @@ void DocumentStore::setLineText(int key, int line, LineText which, const QString
                            : which == LineText::Remark ? QStringLiteral("megjegyzes")
                                                        : QStringLiteral("adattorlokod");
     const int width = which == LineText::Name ? 50 : which == LineText::Remark ? 255 : 25;
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("tételének mentése")),
         [&] {
             QSqlQuery q = prepared(db_, QStringLiteral("UPDATE szla_sor1 SET %1 = ? WHERE szla = "
@@ -585,7 +585,7 @@ void DocumentStore::setLineText(int key, int line, LineText which, const QString
 }
 
 void DocumentStore::setLinePrice(int key, int line, const Decimal& price, bool gross) {
-    db::RunTransaction(
+    db::runTransaction(
         munka(key, QStringLiteral("tételének mentése")),
         [&] {
             // The per-unit amounts from the price and the line's rate, by the
@@ -611,7 +611,7 @@ void DocumentStore::setLinePrice(int key, int line, const Decimal& price, bool g
 }
 
 void DocumentStore::setLineQuantity(int key, int line, const Decimal& quantity) {
-    db::RunTransaction(
+    db::runTransaction(
         munka(key, QStringLiteral("tételének mentése")),
         [&] {
             QSqlQuery q = prepared(
@@ -626,7 +626,7 @@ void DocumentStore::setLineQuantity(int key, int line, const Decimal& quantity) 
 }
 
 void DocumentStore::deleteLine(int key, int line) {
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("tételének törlése")),
         [&] {
             QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_sortorol(?, ?)"));
@@ -638,7 +638,7 @@ void DocumentStore::deleteLine(int key, int line) {
 }
 
 void DocumentStore::swapLines(int key, int first, int second) {
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("tételeinek cseréje")),
         [&] {
             QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_sorcsere(?, ?, ?)"));
@@ -651,7 +651,7 @@ void DocumentStore::swapLines(int key, int first, int second) {
 }
 
 void DocumentStore::setReverseCharge(int key, int vatCode) {
-    db::RunTransaction(
+    db::runTransaction(
         munka(key, QStringLiteral("fordított adózásra állítása")),
         [&] {
             QSqlQuery fej = prepared(db_, QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', "
@@ -671,7 +671,7 @@ void DocumentStore::setReverseCharge(int key, int vatCode) {
 }
 
 void DocumentStore::setCustomer(int key, int customer) {
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("vevőjének beállítása")),
         [&] {
             QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_setugyfel(?, ?)"));
@@ -683,7 +683,7 @@ void DocumentStore::setCustomer(int key, int customer) {
 }
 
 void DocumentStore::setCurrency(int key, const QString& currency, const Decimal& rate) {
-    db::RunTransaction(
+    db::runTransaction(
         munka(key, QStringLiteral("devizanemének beállítása")),
         [&] {
             QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_setvat(?, ?, ?)"));
@@ -696,13 +696,13 @@ void DocumentStore::setCurrency(int key, const QString& currency, const Decimal&
 }
 
 void DocumentStore::cancelOther(int key) {
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("sztornózása")),
         [&] { callWithKey(db_, "CALL sp_bizsztorno(?)", key); }, db_);
 }
 
 void DocumentStore::setPackaging(int key) {
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("csomagolási adatainak beállítása")),
         [&] { callWithKey(db_, "CALL sp_szlasetcsom(?)", key); }, db_);
 }
@@ -712,22 +712,22 @@ void DocumentStore::setPackaging(int key) {
 // a conflict, which the routine rolled back whole.
 int DocumentStore::newDeliveryNumber() {
     int number = 0;
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("új szállítólevélszám kiadása"),
-        [&] { number = CallForInt(db_, QStringLiteral("sp_szallevujszam"), {}); }, db_);
+        [&] { number = callForInt(db_, QStringLiteral("sp_szallevujszam"), {}); }, db_);
     return number;
 }
 
 int DocumentStore::deliveryNumber(int key) {
     int number = 0;
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("szállítólevélszámának kiadása")),
-        [&] { number = CallForInt(db_, QStringLiteral("sp_szallevszam"), {key}); }, db_);
+        [&] { number = callForInt(db_, QStringLiteral("sp_szallevszam"), {key}); }, db_);
     return number;
 }
 
 bool DocumentStore::closeExpiredOffer(int key, const QString& what) {
-    return db::RunTransactionValue(
+    return db::runTransactionValue(
         what,
         [&] {
             // The header is locked and read again: a document booked since
@@ -752,7 +752,7 @@ bool DocumentStore::closeExpiredOffer(int key, const QString& what) {
 }
 
 void DocumentStore::recompute(int key) {
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("összesítése")),
         [&] { callWithKey(db_, "CALL sp_szlaosszar(?)", key); }, db_);
 }
@@ -761,7 +761,7 @@ namespace {
 
 void updateOne(const QSqlDatabase& db, const QString& what, const QString& sql,
                const QVariantList& args) {
-    db::RunStatement(
+    db::runStatement(
         what,
         [&] {
             QSqlQuery q = prepared(db, sql);
@@ -799,7 +799,7 @@ void DocumentStore::setAdvanceLink(int key, int line, int advance) {
 }
 
 void DocumentStore::clearMarks() {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a jelölések törlése"),
         [&] {
             QSqlQuery q = prepared(db_, QStringLiteral("UPDATE szla SET jelolve = 'N' WHERE "
@@ -845,7 +845,7 @@ void DocumentStore::markUploadFailed(int key) {
 }
 
 void DocumentStore::stampBookingAttempt(int key) {
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("könyvelése")),
         [&] {
             QSqlQuery q = prepared(db_, QStringLiteral("UPDATE szla SET dat_konyvelve_utc = "
@@ -857,7 +857,7 @@ void DocumentStore::stampBookingAttempt(int key) {
 }
 
 void DocumentStore::prepareBooking(int key) {
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("könyvelése")),
         [&] { callWithKey(db_, "CALL szla_szamlalo_elore(?)", key); }, db_);
 }
@@ -872,26 +872,26 @@ bool DocumentStore::book(int key) {
         booked = bookInUnit(key);
         return booked;
     }
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("könyvelése")),
-        [&] { booked = CallForInt(db_, QStringLiteral("sp_konyveles"), {key}) == 1; }, db_);
+        [&] { booked = callForInt(db_, QStringLiteral("sp_konyveles"), {key}) == 1; }, db_);
     return booked;
 }
 
 int DocumentStore::cancel(int key, const QString& user) {
     int uj = 0;
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("sztornózása")),
-        [&] { uj = CallForInt(db_, QStringLiteral("sp_szlasztorno"), {key}, {text(user)}); }, db_);
+        [&] { uj = callForInt(db_, QStringLiteral("sp_szlasztorno"), {key}, {text(user)}); }, db_);
     return uj;
 }
 
 int DocumentStore::copy(int key, const QString& kind, int n, const QString& user) {
     int uj = 0;
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("másolása")),
         [&] {
-            uj = CallForInt(db_, QStringLiteral("sp_szlamasol"), {key}, {kind, n, text(user)});
+            uj = callForInt(db_, QStringLiteral("sp_szlamasol"), {key}, {kind, n, text(user)});
         },
         db_);
     return uj;
@@ -899,10 +899,10 @@ int DocumentStore::copy(int key, const QString& kind, int n, const QString& user
 
 int DocumentStore::fulfil(int key, const QString& kind, bool again, const QString& user) {
     int uj = 0;
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("teljesítése")),
         [&] {
-            uj = CallForInt(db_, QStringLiteral("sp_teljesul"), {key},
+            uj = callForInt(db_, QStringLiteral("sp_teljesul"), {key},
                             {kind, again ? QStringLiteral("I") : QStringLiteral("N"), text(user)});
         },
         db_);
@@ -911,7 +911,7 @@ int DocumentStore::fulfil(int key, const QString& kind, bool again, const QStrin
 
 int DocumentStore::settlePaidFlags(int customer) {
     int settled = 0;
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a kiegyenlített bizonylatok fizetettnek jelölése"),
         [&] {
             QSqlQuery q = prepared(
@@ -933,16 +933,16 @@ int DocumentStore::settlePaidFlags(int customer) {
 
 int DocumentStore::voucherNumber(int key) {
     int number = 0;
-    db::RunStatement(
+    db::runStatement(
         munka(key, QStringLiteral("pénztárbizonylat-számának kiadása")),
-        [&] { number = CallForInt(db_, QStringLiteral("sp_penztarbiz"), {key}); }, db_);
+        [&] { number = callForInt(db_, QStringLiteral("sp_penztarbiz"), {key}); }, db_);
     return number;
 }
 
 CombineResult DocumentStore::combine(int customer, const QString& workstation, const QString& kind,
                                      const QString& user) {
     CombineResult r;
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a(z) %1 azonosítójú ügyfél összevont számlájának elkészítése")
             .arg(customer),
         [&] {
@@ -958,9 +958,9 @@ CombineResult DocumentStore::combine(int customer, const QString& workstation, c
 
 int DocumentStore::makeDataCorrection(int invoice, const QString& user) {
     int uj = 0;
-    db::RunStatement(
+    db::runStatement(
         munka(invoice, QStringLiteral("módosító okiratának elkészítése")),
-        [&] { uj = CallForInt(db_, QStringLiteral("sp_szlamodosit"), {invoice}, {text(user)}); },
+        [&] { uj = callForInt(db_, QStringLiteral("sp_szlamodosit"), {invoice}, {text(user)}); },
         db_);
     return uj;
 }
@@ -999,7 +999,7 @@ bool DocumentStore::recordCorrection(int key, int code, const QString& name,
     sql += QStringLiteral(", valtozat = valtozat + 1 WHERE szla = ? AND szlatip = 'X' AND "
                           "konyvelve = 'N' AND kesz = 'N'");
     bool saved = false;
-    db::RunTransaction(
+    db::runTransaction(
         munka(key, QStringLiteral("javított adatának mentése")),
         [&] {
             QSqlQuery q = prepared(db_, sql);
@@ -1084,7 +1084,7 @@ std::optional<PaymentState> DocumentStore::paymentState(int key) const {
 
 PaymentResult DocumentStore::pay(int key, const Decimal& amount, const QDate& date,
                                  const QString& reference, const QString& user) {
-    return db::RunTransactionValue(
+    return db::runTransactionValue(
         munka(key, amount.isNegative() ? QStringLiteral("kifizetésének visszavonása")
                                        : QStringLiteral("kifizetése")),
         [&] { return callPay(db_, key, amount, date, reference, user); }, db_);
@@ -1112,7 +1112,7 @@ Decimal DocumentStore::openDebt(int customer, const QString& currency) const {
 RepaymentResult DocumentStore::repayDebt(int customer, const QString& currency,
                                          const Decimal& amount, const QDate& date,
                                          const QString& reference, const QString& user) {
-    return db::RunTransactionValue(
+    return db::runTransactionValue(
         QStringLiteral("a(z) %1 azonosítójú ügyfél tartozásának törlesztése").arg(customer),
         [&] {
             RepaymentResult r;

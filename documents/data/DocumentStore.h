@@ -30,7 +30,7 @@ class StatementCache;
 enum class Lock {
     None,
     // The header row stays locked until the running unit of work ends: only
-    // inside db::RunTransaction.
+    // inside db::runTransaction.
     ForUpdate,
 };
 
@@ -101,7 +101,7 @@ struct ColumnShape {
 
 class DocumentStore {
 public:
-    explicit DocumentStore(QSqlDatabase db = MainDb());
+    explicit DocumentStore(QSqlDatabase db = mainDb());
 
     // The header, read in one statement; nothing when there is no such row.
     std::optional<Document> read(int key, Lock lock = Lock::None) const;

@@ -9,7 +9,7 @@
 
 namespace docdata {
 
-using db::RunBound;
+using db::runBound;
 
 namespace {
 
@@ -20,17 +20,17 @@ QString Flag(bool b) {
 } // namespace
 
 int MintaStore::count() const {
-    QSqlQuery q = RunBound(db_, QStringLiteral("SELECT COUNT(*) FROM minta"), {});
+    QSqlQuery q = runBound(db_, QStringLiteral("SELECT COUNT(*) FROM minta"), {});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 int MintaStore::insert(const QString& nev, bool kedvezmeny, const QString& vat) const {
     int key = 0;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a minta mentése"),
         [&] {
             QSqlQuery q =
-                RunBound(db_,
+                runBound(db_,
                          QStringLiteral(
                              "INSERT INTO minta (minta_nev, kedvezmeny, vat) VALUES (:n, :k, :v)"),
                          {{QStringLiteral("n"), nev.left(50)},
@@ -43,10 +43,10 @@ int MintaStore::insert(const QString& nev, bool kedvezmeny, const QString& vat) 
 }
 
 void MintaStore::update(int minta, const QString& nev, bool kedvezmeny, const QString& vat) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a minta mentése"),
         [&] {
-            RunBound(db_,
+            runBound(db_,
                      QStringLiteral("UPDATE minta SET minta_nev = :n, kedvezmeny = :k, vat = :v "
                                     "WHERE minta = :m"),
                      {{QStringLiteral("n"), nev.left(50)},
@@ -58,27 +58,27 @@ void MintaStore::update(int minta, const QString& nev, bool kedvezmeny, const QS
 }
 
 void MintaStore::remove(int minta) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a minta törlése"),
         [&] {
-            RunBound(db_, QStringLiteral("DELETE FROM minta WHERE minta = :m"),
+            runBound(db_, QStringLiteral("DELETE FROM minta WHERE minta = :m"),
                      {{QStringLiteral("m"), minta}});
         },
         db_);
 }
 
 int MintaStore::insertLine(MintaSor sor) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a minta sorának mentése"),
         [&] {
-            RunBound(db_, QStringLiteral("SELECT minta FROM minta WHERE minta = :m FOR UPDATE"),
+            runBound(db_, QStringLiteral("SELECT minta FROM minta WHERE minta = :m FOR UPDATE"),
                      {{QStringLiteral("m"), sor.minta}});
-            QSqlQuery n = RunBound(
+            QSqlQuery n = runBound(
                 db_,
                 QStringLiteral("SELECT COALESCE(MAX(sor), 0) + 1 FROM minta_sor WHERE minta = :m"),
                 {{QStringLiteral("m"), sor.minta}});
             sor.sor = n.next() ? n.value(0).toInt() : 1;
-            RunBound(
+            runBound(
                 db_,
                 QStringLiteral("INSERT INTO minta_sor (minta, sor, cikkszam, kellcikkar, ar, db, "
                                "megjegyzes) VALUES (:m, :s, :c, :k, :a, :d, :j)"),
@@ -95,10 +95,10 @@ int MintaStore::insertLine(MintaSor sor) const {
 }
 
 void MintaStore::updateLine(const MintaSor& sor) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a minta sorának mentése"),
         [&] {
-            RunBound(db_,
+            runBound(db_,
                      QStringLiteral("UPDATE minta_sor SET cikkszam = :c, kellcikkar = :k, ar = :a, "
                                     "db = :d WHERE minta = :m AND sor = :s"),
                      {{QStringLiteral("c"), sor.cikkszam.left(15)},
@@ -112,14 +112,14 @@ void MintaStore::updateLine(const MintaSor& sor) const {
 }
 
 void MintaStore::removeLine(int minta, int sor) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a minta sorának törlése"),
         [&] {
             const db::BoundValues k = {{QStringLiteral("m"), minta}, {QStringLiteral("s"), sor}};
-            RunBound(db_, QStringLiteral("SELECT minta FROM minta WHERE minta = :m FOR UPDATE"),
+            runBound(db_, QStringLiteral("SELECT minta FROM minta WHERE minta = :m FOR UPDATE"),
                      {{QStringLiteral("m"), minta}});
-            RunBound(db_, QStringLiteral("DELETE FROM minta_sor WHERE minta = :m AND sor = :s"), k);
-            RunBound(
+            runBound(db_, QStringLiteral("DELETE FROM minta_sor WHERE minta = :m AND sor = :s"), k);
+            runBound(
                 db_,
                 QStringLiteral("UPDATE minta_sor SET sor = sor - 1 WHERE minta = :m AND sor > :s "
                                "ORDER BY sor"),
@@ -129,7 +129,7 @@ void MintaStore::removeLine(int minta, int sor) const {
 }
 
 int MintaStore::szamla(int minta, int ugyfel, bool fa, const QString& user, int site) const {
-    QSqlQuery q = RunBound(
+    QSqlQuery q = runBound(
         db_,
         QStringLiteral("SELECT m.kedvezmeny, s.cikkszam, s.megjegyzes, c.afakod, c.netto, "
                        "s.kellcikkar, s.ar, s.db, COALESCE(u.kedvezmeny, 0) AS ukedv "

@@ -23,7 +23,7 @@ struct MintaSor {
 
 class MintaStore {
 public:
-    explicit MintaStore(QSqlDatabase db = MainDb()) : db_(std::move(db)) {}
+    explicit MintaStore(QSqlDatabase db = mainDb()) : db_(std::move(db)) {}
     int count() const;
     // A new template; its key.
     int insert(const QString& nev, bool kedvezmeny, const QString& vat) const;

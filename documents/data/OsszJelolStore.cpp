@@ -20,23 +20,23 @@ SqlCond OsszJelolStore::baseCond() const {
 }
 
 void OsszJelolStore::dropStale() {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("az összevont számla elavult jelöléseinek törlése"),
         [this] {
-            SqlExec(QStringLiteral("DELETE FROM szla_osszjelol WHERE gep = ? AND szla NOT IN "
+            sqlExec(QStringLiteral("DELETE FROM szla_osszjelol WHERE gep = ? AND szla NOT IN "
                                    "(SELECT szla FROM vw_osszevontszla);"),
                     {gep_});
         },
-        MainDb());
+        mainDb());
 }
 
 void OsszJelolStore::toggle(int szla) {
-    db::RunTransaction(QStringLiteral("a bizonylat jelölése összevont számlához"), [this, szla] {
-        QSqlQuery q(MainDb());
-        ExecBound(q, QStringLiteral("DELETE FROM szla_osszjelol WHERE gep = ? AND szla = ?;"),
+    db::runTransaction(QStringLiteral("a bizonylat jelölése összevont számlához"), [this, szla] {
+        QSqlQuery q(mainDb());
+        execBound(q, QStringLiteral("DELETE FROM szla_osszjelol WHERE gep = ? AND szla = ?;"),
                   {gep_, szla});
         if (q.numRowsAffected() == 0)
-            SqlExec(QStringLiteral("INSERT INTO szla_osszjelol (gep, szla) SELECT ?, szla FROM "
+            sqlExec(QStringLiteral("INSERT INTO szla_osszjelol (gep, szla) SELECT ?, szla FROM "
                                    "vw_osszevontszla WHERE szla = ?;"),
                     {gep_, szla});
     });
@@ -46,12 +46,12 @@ void OsszJelolStore::markAll(const SqlCond& cond, bool mark) {
     const SqlCond where = SqlBuilder::allOf({baseCond(), cond});
     QVariantList values{gep_};
     values += where.values;
-    db::RunStatement(
+    db::runStatement(
         mark ? QStringLiteral("a bizonylatok jelölése összevont számlához")
              : QStringLiteral("a bizonylatok jelölésének törlése"),
         [&] {
-            QSqlQuery q(MainDb());
-            ExecBound(q,
+            QSqlQuery q(mainDb());
+            execBound(q,
                       mark ? QStringLiteral("INSERT IGNORE INTO szla_osszjelol (gep, szla) "
                                             "SELECT ?, szla FROM vw_osszevontszla WHERE ") +
                                  where.text + QLatin1Char(';')
@@ -60,11 +60,11 @@ void OsszJelolStore::markAll(const SqlCond& cond, bool mark) {
                                  where.text + QStringLiteral(");"),
                       values);
         },
-        MainDb());
+        mainDb());
 }
 
 bool OsszJelolStore::isMarked(int szla) const {
-    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_osszjelol WHERE gep = ? AND szla = ?;"),
+    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_osszjelol WHERE gep = ? AND szla = ?;"),
                   {gep_, szla}, 0) > 0;
 }
 
@@ -72,7 +72,7 @@ int OsszJelolStore::markedCount() const {
     const SqlCond base = baseCond();
     QVariantList values{gep_};
     values += base.values;
-    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_osszevontszla v JOIN szla_osszjelol j "
+    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_osszevontszla v JOIN szla_osszjelol j "
                                  "ON (j.szla = v.szla AND j.gep = ?) WHERE ") +
                       base.text + QLatin1Char(';'),
                   values, 0);

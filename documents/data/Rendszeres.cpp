@@ -10,29 +10,29 @@ using namespace db;
 const Table<Rendszeres>& RendszeresTable() {
     static const Table<Rendszeres> table(
         QStringLiteral("rendszeres"),
-        {IntColumn<Rendszeres>("rendszeres", &Rendszeres::rendszeres, KeyKind::Auto),
-         IntColumn<Rendszeres>("sor", &Rendszeres::sor),
-         IntColumn<Rendszeres>("ugyfel", &Rendszeres::ugyfel),
-         TextColumn<Rendszeres>("cikkszam", &Rendszeres::cikkszam),
-         NumberColumn<Rendszeres>("netto", &Rendszeres::netto),
-         NumberColumn<Rendszeres>("db", &Rendszeres::db),
-         DateColumn<Rendszeres>("dat_legutobb", &Rendszeres::dat_legutobb),
-         TextColumn<Rendszeres>("legutobb", &Rendszeres::legutobb),
-         TextColumn<Rendszeres>("kovetkezo", &Rendszeres::kovetkezo),
-         IntColumn<Rendszeres>("intervallum", &Rendszeres::intervallum),
-         TextColumn<Rendszeres>("megjegyzes", &Rendszeres::megjegyzes),
-         TextColumn<Rendszeres>("sormegj", &Rendszeres::sormegj),
-         IntColumn<Rendszeres>("adatb", &Rendszeres::adatb),
-         IntColumn<Rendszeres>("uzletkoto", &Rendszeres::uzletkoto),
-         NumberColumn<Rendszeres>("jutalek", &Rendszeres::jutalek),
-         IntColumn<Rendszeres>("reszlet", &Rendszeres::reszlet),
-         IntColumn<Rendszeres>("reszletmost", &Rendszeres::reszletmost),
+        {intColumn<Rendszeres>("rendszeres", &Rendszeres::rendszeres, KeyKind::Auto),
+         intColumn<Rendszeres>("sor", &Rendszeres::sor),
+         intColumn<Rendszeres>("ugyfel", &Rendszeres::ugyfel),
+         textColumn<Rendszeres>("cikkszam", &Rendszeres::cikkszam),
+         numberColumn<Rendszeres>("netto", &Rendszeres::netto),
+         numberColumn<Rendszeres>("db", &Rendszeres::db),
+         dateColumn<Rendszeres>("dat_legutobb", &Rendszeres::dat_legutobb),
+         textColumn<Rendszeres>("legutobb", &Rendszeres::legutobb),
+         textColumn<Rendszeres>("kovetkezo", &Rendszeres::kovetkezo),
+         intColumn<Rendszeres>("intervallum", &Rendszeres::intervallum),
+         textColumn<Rendszeres>("megjegyzes", &Rendszeres::megjegyzes),
+         textColumn<Rendszeres>("sormegj", &Rendszeres::sormegj),
+         intColumn<Rendszeres>("adatb", &Rendszeres::adatb),
+         intColumn<Rendszeres>("uzletkoto", &Rendszeres::uzletkoto),
+         numberColumn<Rendszeres>("jutalek", &Rendszeres::jutalek),
+         intColumn<Rendszeres>("reszlet", &Rendszeres::reszlet),
+         intColumn<Rendszeres>("reszletmost", &Rendszeres::reszletmost),
          FlagColumn<Rendszeres>("kesz", &Rendszeres::kesz)});
     return table;
 }
 
 int RendszeresStore::nextSor(int ugyfel) const {
-    QSqlQuery q = RunBound(
+    QSqlQuery q = runBound(
         db_,
         QStringLiteral("SELECT COALESCE(MAX(sor), 0) + 1 FROM rendszeres WHERE ugyfel = :ugyfel"),
         {{QStringLiteral("ugyfel"), ugyfel}});
@@ -44,13 +44,13 @@ int RendszeresStore::generate(int ugyfel, const QString& kind, const QDate& endD
     int szla = 0;
     // The routine is a transaction of its own: the guard runs it as one
     // statement and calls it again after a conflict it rolled back whole.
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a rendszeres tételek számlázása"),
         [&] {
             szla = 0;
             // The texts travel bound into session variables; a CALL's result
             // rows are read from a plain statement.
-            RunBound(db_,
+            runBound(db_,
                      QStringLiteral("SET @pennar_tip = :tip, @pennar_datum = :datum, "
                                     "@pennar_user = :user"),
                      {{QStringLiteral("tip"), kind.left(1)},

@@ -35,7 +35,7 @@ const db::Table<Rendszeres>& RendszeresTable();
 
 class RendszeresStore : public db::Store<Rendszeres> {
 public:
-    explicit RendszeresStore(QSqlDatabase db = MainDb())
+    explicit RendszeresStore(QSqlDatabase db = mainDb())
         : Store(RendszeresTable(), QStringLiteral("a rendszeres tétel"), db), db_(db) {}
 
     // The order number of a new row of the customer: one after its last.

@@ -15,7 +15,7 @@ QSqlQuery Run(const QSqlDatabase& db, const QString& sql, const QVariantList& va
     db::BoundValues bound;
     for (qsizetype i = 0; i < values.size(); ++i)
         bound.append({QStringLiteral("p%1").arg(i), values.at(i)});
-    return db::RunBound(db, sql, bound);
+    return db::runBound(db, sql, bound);
 }
 
 } // namespace
@@ -23,7 +23,7 @@ QSqlQuery Run(const QSqlDatabase& db, const QString& sql, const QVariantList& va
 void SerialStore::add(int szla, int sor, const QStringList& numbers) const {
     if (numbers.isEmpty())
         return;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a gyártási számok rögzítése"),
         [&] {
             for (const QString& n : numbers)
@@ -33,7 +33,7 @@ void SerialStore::add(int szla, int sor, const QStringList& numbers) const {
 }
 
 void SerialStore::remove(int szla, int sor, const QString& number) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a gyártási szám törlése"),
         [&] {
             Run(db_, QStringLiteral("CALL sp_gyszam_del(:p0, :p1, :p2)"), {szla, sor, number});

@@ -13,7 +13,7 @@ namespace docdata {
 
 class SerialStore {
 public:
-    explicit SerialStore(QSqlDatabase db = MainDb()) : db_(std::move(db)) {}
+    explicit SerialStore(QSqlDatabase db = mainDb()) : db_(std::move(db)) {}
 
     // Adds the numbers to line Sor of document Szla, in order, all or none.
     void add(int szla, int sor, const QStringList& numbers) const;

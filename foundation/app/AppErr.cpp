@@ -72,7 +72,7 @@ QString exeFileName() {
 
 } // namespace
 
-QString DuplicateKeyText(const std::exception& e,
+QString duplicateKeyText(const std::exception& e,
                          const std::function<QString(const QString& keyName)>& caption) {
     const auto* sql = dynamic_cast<const SqlError*>(&e);
     if (sql == nullptr || sql->number() != 1062)
@@ -92,7 +92,7 @@ QString DuplicateKeyText(const std::exception& e,
     return text + QStringLiteral(" már létezik, adjon meg másikat!");
 }
 
-AppErrDecision AppErrDecide(const QString& msg, const QString& activeForm) {
+AppErrDecision appErrDecide(const QString& msg, const QString& activeForm) {
     AppErrDecision d;
     if (containsAny(msg,
                     {QStringLiteral("List index out of bounds"), QStringLiteral("Cannot focus"),
@@ -131,38 +131,38 @@ AppErrDecision AppErrDecide(const QString& msg, const QString& activeForm) {
     return d;
 }
 
-QString AppErrLogLine(const QDateTime& when, const QString& activeForm, const QString& msg) {
+QString appErrLogLine(const QDateTime& when, const QString& activeForm, const QString& msg) {
     return when.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")) + QStringLiteral(" : ") +
            activeForm + QStringLiteral(" - ") + msg;
 }
 
-QString AppErrLogPath() {
+QString appErrLogPath() {
     const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     return QDir(DataDir).filePath(base + QStringLiteral(".log"));
 }
 
-void AppErrLogWrite(const QString& msg) {
+void appErrLogWrite(const QString& msg) {
     try {
         if (DataDir.isEmpty())
             return;
-        QFile f(AppErrLogPath());
-        if (!OpenPrivate(f, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        QFile f(appErrLogPath());
+        if (!openPrivate(f, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
             return;
         f.write(
-            (AppErrLogLine(QDateTime::currentDateTime(), ActiveFormName(), msg) + QLatin1Char('\n'))
+            (appErrLogLine(QDateTime::currentDateTime(), activeFormName(), msg) + QLatin1Char('\n'))
                 .toUtf8());
     } catch (...) {
         // The handler must not fail because of its log.
     }
 }
 
-QString AppErrQuestion(const QString& msg) {
+QString appErrQuestion(const QString& msg) {
     return QStringLiteral("Kérem, az alábbi hibaüzenetet az OK gombra kattintva küldje el "
                           "nekünk:\r\n") +
            msg + QStringLiteral("\r\nNyomja meg az OK gombot!");
 }
 
-QUrl AppErrReportUrl(const QString& host, const QString& exeName, const QString& form,
+QUrl appErrReportUrl(const QString& host, const QString& exeName, const QString& form,
                      const QString& database, const QString& client, const QString& msg) {
     if (host.isEmpty())
         return QUrl();
@@ -191,28 +191,28 @@ QUrl AppErrReportUrl(const QString& host, const QString& exeName, const QString&
     return url.isValid() ? url : QUrl();
 }
 
-QString ActiveFormName() {
+QString activeFormName() {
     QWidget* w = QApplication::activeWindow();
     return w ? w->objectName() : QString();
 }
 
-void AppErrHandle(const QString& msg) {
+void appErrHandle(const QString& msg) {
     try {
-        AppErrLogWrite(msg);
-        const QString form = ActiveFormName();
-        const AppErrDecision d = AppErrDecide(msg, form);
+        appErrLogWrite(msg);
+        const QString form = activeFormName();
+        const AppErrDecision d = appErrDecide(msg, form);
         if (d.kind == AppErrDecision::LogOnly)
             return;
         if (d.kind == AppErrDecision::Advice) {
-            MsgError(d.advice);
+            msgError(d.advice);
             return;
         }
         if (!d.advice.isEmpty())
-            MsgError(d.advice);
-        if (!MsgYesNo(AppErrQuestion(msg), QStringLiteral("Hiba"), nullptr, MsgIcon::Error))
+            msgError(d.advice);
+        if (!msgYesNo(appErrQuestion(msg), QStringLiteral("Hiba"), nullptr, MsgIcon::Error))
             return;
-        const QUrl url = AppErrReportUrl(MakerHost(), exeFileName(), form,
-                                         ExtractField(QStringLiteral(";"), Beall.ConStr, 1),
+        const QUrl url = appErrReportUrl(makerHost(), exeFileName(), form,
+                                         extractField(QStringLiteral(";"), Beall.ConStr, 1),
                                          Beall.Tulajdonos, msg);
         if (url.isValid())
             ExeIndit(url.toString(QUrl::FullyEncoded), true, QStringList());
@@ -221,10 +221,10 @@ void AppErrHandle(const QString& msg) {
     }
 }
 
-void MainOnException(const std::exception& e) {
-    AppErrHandle(LastAction + QLatin1Char('-') + QString::fromUtf8(e.what()));
+void mainOnException(const std::exception& e) {
+    appErrHandle(LastAction + QLatin1Char('-') + QString::fromUtf8(e.what()));
 }
 
-void MainOnUnknownException() {
-    AppErrHandle(LastAction + QStringLiteral("-Ismeretlen hiba"));
+void mainOnUnknownException() {
+    appErrHandle(LastAction + QStringLiteral("-Ismeretlen hiba"));
 }

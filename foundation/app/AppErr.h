@@ -19,36 +19,36 @@ struct AppErrDecision {
 
 // The rules, in order: the messages only logged, the first matching advice,
 // else the report question (with the code-page advice for "(1267)").
-AppErrDecision AppErrDecide(const QString& msg, const QString& activeForm);
+AppErrDecision appErrDecide(const QString& msg, const QString& activeForm);
 
 // "<date> <time> : <form> - <msg>".
-QString AppErrLogLine(const QDateTime& when, const QString& activeForm, const QString& msg);
+QString appErrLogLine(const QDateTime& when, const QString& activeForm, const QString& msg);
 // DataDir + "/" + the executable's base name + ".log".
-QString AppErrLogPath();
+QString appErrLogPath();
 // Appends the log line; a log that cannot be written is skipped silently.
-void AppErrLogWrite(const QString& msg);
+void appErrLogWrite(const QString& msg);
 
 // The report question's text.
-QString AppErrQuestion(const QString& msg);
+QString appErrQuestion(const QString& msg);
 // https://<host>/apperr.php?app=26&appnev=..&ver=..&form=..&database=..&client=..&err=..
 // with every value percent-encoded; an invalid URL when host is empty.
-QUrl AppErrReportUrl(const QString& host, const QString& exeName, const QString& form,
+QUrl appErrReportUrl(const QString& host, const QString& exeName, const QString& form,
                      const QString& database, const QString& client, const QString& msg);
 
 // Name of the active window (empty when none).
-QString ActiveFormName();
+QString activeFormName();
 
 // Logs Msg, then shows the advice or asks to report it. Never throws.
-void AppErrHandle(const QString& msg);
+void appErrHandle(const QString& msg);
 
 // A server's duplicate-key refusal (1062) in words a user reads: the field
 // is named by Caption, which gets the key's name from the server's message
 // ("PRIMARY" for the table's key) and returns the field's Hungarian caption
 // (empty: "azonosító"). The server's own text is never shown. Empty when E
 // is not a duplicate key.
-QString DuplicateKeyText(const std::exception& e,
+QString duplicateKeyText(const std::exception& e,
                          const std::function<QString(const QString& keyName)>& caption);
 
 // The application-wide exception handler: LastAction + "-" + the message.
-void MainOnException(const std::exception& e);
-void MainOnUnknownException();
+void mainOnException(const std::exception& e);
+void mainOnUnknownException();

@@ -46,7 +46,7 @@ private:
 QString existingItem(const QString& code) {
     if (code.isEmpty())
         return code;
-    return LookupNameStr(code, QStringLiteral("cikkszam"), QString()).isEmpty() ? QString() : code;
+    return lookupNameStr(code, QStringLiteral("cikkszam"), QString()).isEmpty() ? QString() : code;
 }
 
 void readFirstBlock(const SettingsRow& r, TBeall& b) {
@@ -154,19 +154,19 @@ void readSecondBlock(const SettingsRow& r, TBeall& b) {
 // The settings file may force another default payment type on this
 // workstation; its days then become the default deadline.
 void paymentTypeFromSettingsFile(TBeall& b) {
-    if (IniReadStr(QStringLiteral("fiztip"), QStringLiteral("update"), QStringLiteral("0")) !=
+    if (iniReadStr(QStringLiteral("fiztip"), QStringLiteral("update"), QStringLiteral("0")) !=
         QLatin1String("1"))
         return;
-    b.Alapfiztip = TextToInt(
-        IniReadStr(QStringLiteral("fiztip"), QStringLiteral("fiztip"), QStringLiteral("0")));
+    b.Alapfiztip = textToInt(
+        iniReadStr(QStringLiteral("fiztip"), QStringLiteral("fiztip"), QStringLiteral("0")));
     b.Alapfizhat =
-        SqlInt(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = ?;"), {b.Alapfiztip}, 0);
+        sqlInt(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = ?;"), {b.Alapfiztip}, 0);
 }
 
 void checkLinkedFolder(TBeall& b) {
     if (!b.Vanevado || QDir(b.Evautvonal).exists())
         return;
-    MsgError(QStringLiteral("A kapcsolt program adatbázisa nem létezik: ") + b.Evautvonal);
+    msgError(QStringLiteral("A kapcsolt program adatbázisa nem létezik: ") + b.Evautvonal);
     b.Vanevado = false;
 }
 
@@ -175,7 +175,7 @@ void load(QSqlQuery& table) {
     // account may not read the secret (invisible) ones, and a star would be
     // refused as a whole.
     QStringList columns;
-    SqlFillList(columns, QStringLiteral("SELECT column_name FROM information_schema.columns "
+    sqlFillList(columns, QStringLiteral("SELECT column_name FROM information_schema.columns "
                                         "WHERE table_schema = DATABASE() AND table_name = "
                                         "'beallit' AND extra NOT LIKE '%INVISIBLE%' "
                                         "ORDER BY ordinal_position;"));
@@ -189,7 +189,7 @@ void load(QSqlQuery& table) {
     const SettingsRow row(table);
     Beall.Mobilbolt = false;
     if (!row.has(QStringLiteral("mobilbolt")))
-        SqlExec(QStringLiteral("ALTER TABLE beallit ADD mobilbolt CHAR(1) DEFAULT 'N';"));
+        sqlExec(QStringLiteral("ALTER TABLE beallit ADD mobilbolt CHAR(1) DEFAULT 'N';"));
     else
         Beall.Mobilbolt = row.flag("mobilbolt");
     readFirstBlock(row, Beall);
@@ -211,14 +211,14 @@ QString LetoltesLink(const QString& raw) {
 }
 
 void BeallitBetolt() {
-    QSqlQuery table(MainDb());
+    QSqlQuery table(mainDb());
     table.setForwardOnly(true);
     try {
         load(table);
     } catch (const std::exception& e) {
         StartFailed = true;
         table.finish();
-        AppErrHandle(QString::fromUtf8(e.what()));
+        appErrHandle(QString::fromUtf8(e.what()));
     }
     table.finish();
 }

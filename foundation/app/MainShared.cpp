@@ -21,12 +21,12 @@ QStringList KozteruletLista;
 
 void KozteruletListaFeltolt() {
     KozteruletLista.clear();
-    SqlFillList(KozteruletLista,
+    sqlFillList(KozteruletLista,
                 QStringLiteral("SELECT DISTINCT szla_kozterulet FROM ugyfel ORDER BY 1;"));
 }
 
-QString MakerHost() {
-    return IniReadStr(QStringLiteral("Web"), QStringLiteral("Host"), QString()).trimmed();
+QString makerHost() {
+    return iniReadStr(QStringLiteral("Web"), QStringLiteral("Host"), QString()).trimmed();
 }
 
 // ---- launcher ----
@@ -45,7 +45,7 @@ public:
         else if (plan.kind == ExePlan::StartProgram)
             started = QProcess::startDetached(plan.program, plan.args, plan.workDir);
         if (!started)
-            AppErrLogWrite(QStringLiteral("ExeIndit-Nem sikerült elindítani: ") +
+            appErrLogWrite(QStringLiteral("ExeIndit-Nem sikerült elindítani: ") +
                            (plan.kind == ExePlan::OpenUrl ? plan.url.toString() : plan.program));
     }
 };
@@ -141,7 +141,7 @@ void ExeIndit(const QString& path, bool show, const QStringList& params) {
     if (plan.kind == ExePlan::Nothing)
         return;
     if (plan.kind == ExePlan::Refused) {
-        AppErrLogWrite(QStringLiteral("ExeIndit-Nem indítható: ") + path);
+        appErrLogWrite(QStringLiteral("ExeIndit-Nem indítható: ") + path);
         return;
     }
     (currentLauncher ? currentLauncher : &desktopLauncher)->run(plan);
@@ -151,7 +151,7 @@ void ExeIndit(const QString& path, bool show, const QString& params) {
     ExeIndit(path, show, QProcess::splitCommand(params));
 }
 
-void ExeAllowProgram(const QString& path) {
+void exeAllowProgram(const QString& path) {
     QString p = path.trimmed();
     if (p.isEmpty())
         return;
@@ -165,6 +165,6 @@ void ExeAllowProgram(const QString& path) {
         allowedPrograms.append(c);
 }
 
-void SetExeLauncher(ExeLauncher* launcher) {
+void setExeLauncher(ExeLauncher* launcher) {
     currentLauncher = launcher;
 }

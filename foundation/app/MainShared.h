@@ -32,7 +32,7 @@ void KozteruletListaFeltolt();
 
 // Host of the maker's web services (error reports, version notices, news,
 // help pages): [Web] Host of the settings file, empty when not set.
-QString MakerHost();
+QString makerHost();
 
 // ---- the program launcher ----
 
@@ -48,7 +48,7 @@ struct ExePlan {
 // Decides without side effects: an http, https or mailto address and a local
 // file or folder are opened with the desktop's handler; a local executable
 // is started (with Params as its argument list, never through a shell) only
-// when it lies in the program folder or was allowed with ExeAllowProgram;
+// when it lies in the program folder or was allowed with exeAllowProgram;
 // anything else (other URL schemes, unknown or data-supplied programs) is
 // refused.
 ExePlan ExeInditPlan(const QString& path, const QStringList& params);
@@ -61,7 +61,7 @@ void ExeIndit(const QString& path, bool show, const QStringList& params);
 
 // Programs the user configured in his settings (a dump program, a sibling
 // program elsewhere): ExeIndit may start them.
-void ExeAllowProgram(const QString& path);
+void exeAllowProgram(const QString& path);
 
 // Carries out plans; tests replace it to see what would be started.
 class ExeLauncher {
@@ -70,4 +70,4 @@ public:
     virtual void run(const ExePlan& plan) = 0;
 };
 // nullptr restores the desktop launcher. The caller keeps ownership.
-void SetExeLauncher(ExeLauncher* launcher);
+void setExeLauncher(ExeLauncher* launcher);

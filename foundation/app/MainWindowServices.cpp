@@ -49,6 +49,6 @@ MainWindowServices& MainWindow() {
     return *current;
 }
 
-void SetMainWindowServices(MainWindowServices* services) {
+void setMainWindowServices(MainWindowServices* services) {
     current = services != nullptr ? services : &none;
 }

@@ -74,4 +74,4 @@ public:
 MainWindowServices& MainWindow();
 // Registers the main window's services (nullptr: back to none). The caller
 // keeps ownership and unregisters before it goes away.
-void SetMainWindowServices(MainWindowServices* services);
+void setMainWindowServices(MainWindowServices* services);

@@ -27,7 +27,7 @@ QString key(int n) {
 }
 
 JelszoKulcs passwordKey(const TConStr& p) {
-    return JelszoKulcs{p.kiszolgalo, TextToInt(p.port), p.felhasznalo, p.adatbazis};
+    return JelszoKulcs{p.kiszolgalo, textToInt(p.port), p.felhasznalo, p.adatbazis};
 }
 
 bool sameAccount(const JelszoKulcs& a, const JelszoKulcs& b) {
@@ -36,35 +36,35 @@ bool sameAccount(const JelszoKulcs& a, const JelszoKulcs& b) {
 
 } // namespace
 
-TConStr ConStrParse(const QString& profile) {
+TConStr conStrParse(const QString& profile) {
     const QString sep = QStringLiteral(";");
     TConStr p;
-    p.adatbazis = ExtractField(sep, profile, 1);
-    p.kiszolgalo = ExtractField(sep, profile, 2);
-    p.port = ExtractField(sep, profile, 3);
-    p.felhasznalo = ExtractField(sep, profile, 4);
-    p.jelszo = ExtractField(sep, profile, 5);
-    p.nev = ExtractField(sep, profile, 6);
+    p.adatbazis = extractField(sep, profile, 1);
+    p.kiszolgalo = extractField(sep, profile, 2);
+    p.port = extractField(sep, profile, 3);
+    p.felhasznalo = extractField(sep, profile, 4);
+    p.jelszo = extractField(sep, profile, 5);
+    p.nev = extractField(sep, profile, 6);
     return p;
 }
 
-QString ConStrText(const TConStr& p) {
+QString conStrText(const TConStr& p) {
     return QStringList{p.adatbazis, p.kiszolgalo, p.port, p.felhasznalo, p.jelszo, p.nev}.join(
         QLatin1Char(';'));
 }
 
 ConnParams ConStrParams(const QString& profile) {
-    const TConStr p = ConStrParse(profile);
+    const TConStr p = conStrParse(profile);
     ConnParams c;
     c.database = p.adatbazis;
     c.host = p.kiszolgalo;
-    c.port = TextToInt(p.port);
+    c.port = textToInt(p.port);
     c.user = p.felhasznalo;
     c.password = p.jelszo;
     return c;
 }
 
-QString ConStrEncode(const QString& s) {
+QString conStrEncode(const QString& s) {
     QRandomGenerator* rnd = QRandomGenerator::global();
     auto filler = [rnd]() { return QChar(char16_t(rnd->bounded(int(kFillFirst), kFillLast + 1))); };
     QString out;
@@ -78,40 +78,40 @@ QString ConStrEncode(const QString& s) {
     return out;
 }
 
-QString ConStrDecode(const QString& s) {
+QString conStrDecode(const QString& s) {
     QString out;
     for (qsizetype i = kPrefix; i < s.size(); i += 2)
         out += QChar(char16_t(s.at(i).unicode() - kShift));
     return out;
 }
 
-bool ConStrIsLegacy(const QString& value) {
+bool conStrIsLegacy(const QString& value) {
     return !value.isEmpty() && value.at(0) != kNewForm;
 }
 
-QString ConStrToIni(const QString& profile, bool* passwordKept) {
-    TConStr p = ConStrParse(profile);
+QString conStrToIni(const QString& profile, bool* passwordKept) {
+    TConStr p = conStrParse(profile);
     const bool kept = JelszoMent(passwordKey(p), p.jelszo);
     if (passwordKept)
         *passwordKept = kept;
     p.jelszo.clear();
-    return kNewForm + ConStrText(p);
+    return kNewForm + conStrText(p);
 }
 
-QString ConStrFromIni(const QString& value) {
+QString conStrFromIni(const QString& value) {
     if (value.isEmpty())
         return QString();
-    if (ConStrIsLegacy(value))
-        return ConStrDecode(value);
-    TConStr p = ConStrParse(value.mid(1));
+    if (conStrIsLegacy(value))
+        return conStrDecode(value);
+    TConStr p = conStrParse(value.mid(1));
     p.jelszo = JelszoKeres(passwordKey(p));
-    return ConStrText(p);
+    return conStrText(p);
 }
 
-QList<ConStrEntry> ConStrReadAll(const IniFile& ini) {
+QList<ConStrEntry> conStrReadAll(const IniFile& ini) {
     QList<ConStrEntry> out;
     for (int n = 1; n <= kConStrMax; ++n) {
-        const QString profile = ConStrFromIni(ini.readString(kSection, key(n), QString()));
+        const QString profile = conStrFromIni(ini.readString(kSection, key(n), QString()));
         if (!profile.isEmpty())
             out.append({n, profile});
     }
@@ -120,24 +120,24 @@ QList<ConStrEntry> ConStrReadAll(const IniFile& ini) {
 
 QList<ConStrEntry> ConStrChoosable(const IniFile& ini) {
     QList<ConStrEntry> out;
-    for (const ConStrEntry& e : ConStrReadAll(ini))
-        if (!ConStrParse(e.profile).nev.isEmpty())
+    for (const ConStrEntry& e : conStrReadAll(ini))
+        if (!conStrParse(e.profile).nev.isEmpty())
             out.append(e);
     return out;
 }
 
-QString ConStrListText(const QList<ConStrEntry>& entries) {
+QString conStrListText(const QList<ConStrEntry>& entries) {
     QStringList lines;
     for (const ConStrEntry& e : entries)
-        lines << QStringLiteral("%1; %2").arg(e.n).arg(ConStrParse(e.profile).nev);
+        lines << QStringLiteral("%1; %2").arg(e.n).arg(conStrParse(e.profile).nev);
     return lines.join(QLatin1Char('\n'));
 }
 
-int ConStrAddNew(IniFile& ini, const QString& profile, bool* passwordKept) {
+int conStrAddNew(IniFile& ini, const QString& profile, bool* passwordKept) {
     for (int n = 1; n <= kConStrMax; ++n) {
         if (ini.valueExists(kSection, key(n)))
             continue;
-        ini.writeString(kSection, key(n), ConStrToIni(profile, passwordKept));
+        ini.writeString(kSection, key(n), conStrToIni(profile, passwordKept));
         return n;
     }
     if (passwordKept)
@@ -145,19 +145,19 @@ int ConStrAddNew(IniFile& ini, const QString& profile, bool* passwordKept) {
     return 0;
 }
 
-bool ConStrRewriteAll(IniFile& ini, const QStringList& profiles) {
+bool conStrRewriteAll(IniFile& ini, const QStringList& profiles) {
     QList<JelszoKulcs> before;
-    for (const ConStrEntry& e : ConStrReadAll(ini))
-        before << passwordKey(ConStrParse(e.profile));
+    for (const ConStrEntry& e : conStrReadAll(ini))
+        before << passwordKey(conStrParse(e.profile));
     QList<JelszoKulcs> after;
     for (int n = 1; n <= kConStrMax; ++n)
         ini.deleteKey(kSection, key(n));
     bool allKept = true;
     for (int i = 0; i < profiles.size() && i < kConStrMax; ++i) {
         bool kept = true;
-        ini.writeString(kSection, key(i + 1), ConStrToIni(profiles.at(i), &kept));
+        ini.writeString(kSection, key(i + 1), conStrToIni(profiles.at(i), &kept));
         allKept = allKept && kept;
-        after << passwordKey(ConStrParse(profiles.at(i)));
+        after << passwordKey(conStrParse(profiles.at(i)));
     }
     for (const JelszoKulcs& k : before) {
         const bool used = std::any_of(after.begin(), after.end(),
@@ -168,14 +168,14 @@ bool ConStrRewriteAll(IniFile& ini, const QStringList& profiles) {
     return allKept;
 }
 
-int ConStrMigrate(IniFile& ini) {
+int conStrMigrate(IniFile& ini) {
     int count = 0;
     for (int n = 1; n <= kConStrMax; ++n) {
         const QString value = ini.readString(kSection, key(n), QString());
-        if (!ConStrIsLegacy(value))
+        if (!conStrIsLegacy(value))
             continue;
         bool kept = false;
-        const QString stored = ConStrToIni(ConStrDecode(value), &kept);
+        const QString stored = conStrToIni(conStrDecode(value), &kept);
         // Without a place for the password the old value stays: the profile
         // must keep working.
         if (!kept)
@@ -195,7 +195,7 @@ bool withTestConnection(const QString& profile, QString& errMsg, Body body) {
     bool ok = false;
     {
         try {
-            QSqlDatabase db = OpenNamedConnection(kTestConnection, ConStrParams(profile));
+            QSqlDatabase db = openNamedConnection(kTestConnection, ConStrParams(profile));
             ok = body(db);
             db.close();
         } catch (const SqlError& e) {
@@ -208,11 +208,11 @@ bool withTestConnection(const QString& profile, QString& errMsg, Body body) {
 
 } // namespace
 
-bool ConStrTest(const QString& profile, QString& errMsg) {
+bool conStrTest(const QString& profile, QString& errMsg) {
     return withTestConnection(profile, errMsg, [](QSqlDatabase&) { return true; });
 }
 
-bool ConStrTestVersion(const QString& profile, QString& version, QString& errMsg) {
+bool conStrTestVersion(const QString& profile, QString& version, QString& errMsg) {
     return withTestConnection(profile, errMsg, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         if (q.exec(QStringLiteral("SELECT MAX(verzio) FROM verzio")) && q.next())
@@ -221,13 +221,13 @@ bool ConStrTestVersion(const QString& profile, QString& version, QString& errMsg
     });
 }
 
-bool ConStrOpenMain(const QString& profile) {
+bool conStrOpenMain(const QString& profile) {
     try {
-        CloseMainConnection();
-        OpenMainConnection(ConStrParams(profile));
+        closeMainConnection();
+        openMainConnection(ConStrParams(profile));
         return true;
     } catch (const SqlError& e) {
-        MsgError(QStringLiteral("Adatbázis megnyitás sikertelen: ") + e.message());
+        msgError(QStringLiteral("Adatbázis megnyitás sikertelen: ") + e.message());
         return false;
     }
 }

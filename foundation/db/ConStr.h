@@ -26,24 +26,24 @@ struct TConStr {
 };
 
 // Fields 1..6 split at ";" and trimmed; a missing field is empty.
-TConStr ConStrParse(const QString& profile);
+TConStr conStrParse(const QString& profile);
 // The six fields joined by ";".
-QString ConStrText(const TConStr& p);
+QString conStrText(const TConStr& p);
 // The connection parameters of a profile (a port that is not a whole number
 // gives 0).
 ConnParams ConStrParams(const QString& profile);
 
 // The old scrambling of profiles, kept to read values already stored.
-QString ConStrEncode(const QString& s);
-QString ConStrDecode(const QString& s);
+QString conStrEncode(const QString& s);
+QString conStrDecode(const QString& s);
 
 // The settings-file value of a profile; its password goes to the password
 // store. PasswordKept is false when no store could take the password.
-QString ConStrToIni(const QString& profile, bool* passwordKept = nullptr);
+QString conStrToIni(const QString& profile, bool* passwordKept = nullptr);
 // The plain profile of a stored value (new or old form), password included.
-QString ConStrFromIni(const QString& value);
+QString conStrFromIni(const QString& value);
 // True for a value written by the old scrambling (it holds the password).
-bool ConStrIsLegacy(const QString& value);
+bool conStrIsLegacy(const QString& value);
 
 struct ConStrEntry {
     int n = 0;       // key number
@@ -51,29 +51,29 @@ struct ConStrEntry {
 };
 
 // Every key 1..100 whose value reads as a non-empty profile.
-QList<ConStrEntry> ConStrReadAll(const IniFile& ini);
+QList<ConStrEntry> conStrReadAll(const IniFile& ini);
 // The entries the chooser offers: those with a display name.
 QList<ConStrEntry> ConStrChoosable(const IniFile& ini);
 // Display list lines "n; display name" of the given entries.
-QString ConStrListText(const QList<ConStrEntry>& entries);
+QString conStrListText(const QList<ConStrEntry>& entries);
 // Stores the profile under the first key number that does not exist yet and
 // returns the number; 0 when all 100 keys exist (nothing is stored).
-int ConStrAddNew(IniFile& ini, const QString& profile, bool* passwordKept = nullptr);
+int conStrAddNew(IniFile& ini, const QString& profile, bool* passwordKept = nullptr);
 // Replaces keys 1..100 by the profiles, numbered 1, 2, 3 ... in list order
 // (at most 100 are kept). Passwords of accounts that no profile uses any
 // more leave the password store.
-bool ConStrRewriteAll(IniFile& ini, const QStringList& profiles);
+bool conStrRewriteAll(IniFile& ini, const QStringList& profiles);
 // Rewrites every value of the old scrambling in the new form, so that the
 // file no longer holds a password. Returns the number of values rewritten.
-int ConStrMigrate(IniFile& ini);
+int conStrMigrate(IniFile& ini);
 
 // Test connection: opens a connection of its own with the profile and
 // closes it again. On failure ErrMsg holds the driver's message.
-bool ConStrTest(const QString& profile, QString& errMsg);
+bool conStrTest(const QString& profile, QString& errMsg);
 // The schema version ("SELECT MAX(verzio) FROM verzio") read through a test
 // connection; false and ErrMsg on failure.
-bool ConStrTestVersion(const QString& profile, QString& version, QString& errMsg);
+bool conStrTestVersion(const QString& profile, QString& version, QString& errMsg);
 
 // Opens the program's one connection with the profile. On failure shows
 // "Adatbázis megnyitás sikertelen: " + the driver's message and returns false.
-bool ConStrOpenMain(const QString& profile);
+bool conStrOpenMain(const QString& profile);

@@ -16,7 +16,7 @@
 
 SqlError::SqlError(const QString& message, int number)
     : std::runtime_error(message.toStdString()), number_(number) {
-    db::NoteError(number);
+    db::noteError(number);
 }
 
 namespace {
@@ -57,11 +57,11 @@ SqlError SqlError::fromQt(const QSqlError& err, const QString& context) {
     return SqlError(text, number);
 }
 
-QString SetNamesStatement() {
+QString setNamesStatement() {
     return QStringLiteral("SET NAMES 'utf8mb4' COLLATE 'utf8mb4_hungarian_ci'");
 }
 
-void DisableMultiStatements(QSqlDatabase& db) {
+void disableMultiStatements(QSqlDatabase& db) {
     QVariant v = db.driver()->handle();
     // The driver hands out its MYSQL* (type name "MYSQL*" or "st_mysql*").
     const QByteArray type = v.isValid() ? QByteArray(v.typeName()) : QByteArray();
@@ -96,9 +96,9 @@ SessionRestorer& restorerStore() {
 // What every opening sets on the new session: multi-statement mode off and
 // the character set and collation of the program.
 void sessionSettings(QSqlDatabase& db) {
-    DisableMultiStatements(db);
+    disableMultiStatements(db);
     QSqlQuery q(db);
-    if (!q.exec(SetNamesStatement()))
+    if (!q.exec(setNamesStatement()))
         throw SqlError::fromQt(q.lastError());
 }
 
@@ -109,12 +109,12 @@ quint64 ConnectionOpens(const QString& name) {
     return opensByName().value(name, 0);
 }
 
-void SetSessionRestorer(SessionRestorer restorer) {
+void setSessionRestorer(SessionRestorer restorer) {
     const std::lock_guard<std::mutex> g(restorerLock);
     restorerStore() = std::move(restorer);
 }
 
-void ReopenConnection(QSqlDatabase& db) {
+void reopenConnection(QSqlDatabase& db) {
     db.close();
     countOpening(db.connectionName());
     if (!db.open())
@@ -148,7 +148,7 @@ static void openInto(QSqlDatabase& db, const ConnParams& p) {
     sessionSettings(db);
 }
 
-QSqlDatabase OpenNamedConnection(const QString& name, const ConnParams& params) {
+QSqlDatabase openNamedConnection(const QString& name, const ConnParams& params) {
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase old = QSqlDatabase::database(name, false);
         old.close();
@@ -164,25 +164,25 @@ namespace {
 std::atomic<quint64> mainOpens{0};
 }
 
-void OpenMainConnection(const ConnParams& params) {
-    OpenNamedConnection(QString::fromLatin1(kMainConnection), params);
+void openMainConnection(const ConnParams& params) {
+    openNamedConnection(QString::fromLatin1(kMainConnection), params);
     ++mainOpens;
 }
 
-quint64 MainConnectionOpens() {
+quint64 mainConnectionOpens() {
     return mainOpens;
 }
 
-void CloseMainConnection() {
+void closeMainConnection() {
     if (QSqlDatabase::contains(QString::fromLatin1(kMainConnection)))
         QSqlDatabase::database(QString::fromLatin1(kMainConnection), false).close();
 }
 
-bool MainConnectionOpen() {
+bool mainConnectionOpen() {
     return QSqlDatabase::contains(QString::fromLatin1(kMainConnection)) &&
            QSqlDatabase::database(QString::fromLatin1(kMainConnection), false).isOpen();
 }
 
-QSqlDatabase MainDb() {
+QSqlDatabase mainDb() {
     return QSqlDatabase::database(QString::fromLatin1(kMainConnection), false);
 }

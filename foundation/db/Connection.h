@@ -37,17 +37,17 @@ inline constexpr const char* kMainConnection = "pennar";
 // Opens (or reopens) the one connection with utf8mb4 and the Hungarian
 // collation, then switches the session's multi-statement mode off.
 // Throws SqlError on failure.
-void OpenMainConnection(const ConnParams& params);
-void CloseMainConnection();
-bool MainConnectionOpen();
-QSqlDatabase MainDb();
+void openMainConnection(const ConnParams& params);
+void closeMainConnection();
+bool mainConnectionOpen();
+QSqlDatabase mainDb();
 
 // Opens an extra, independent connection (tests, benchmarks, several
 // workstations simulated in one process). Same session settings as the main one.
-QSqlDatabase OpenNamedConnection(const QString& name, const ConnParams& params);
+QSqlDatabase openNamedConnection(const QString& name, const ConnParams& params);
 
 // The statement re-sent after a reconnect.
-QString SetNamesStatement();
+QString setNamesStatement();
 
 // Switches multi-statement mode off on an open connection's native handle.
-void DisableMultiStatements(QSqlDatabase& db);
+void disableMultiStatements(QSqlDatabase& db);

@@ -10,10 +10,10 @@
 #include <functional>
 
 // Openings of the main connection (with any database).
-quint64 MainConnectionOpens();
+quint64 mainConnectionOpens();
 
-// Openings of the connection of this name (OpenNamedConnection and
-// ReopenConnection alike): statements prepared on it before the count
+// Openings of the connection of this name (openNamedConnection and
+// reopenConnection alike): statements prepared on it before the count
 // changed are gone with the session they were prepared in.
 quint64 ConnectionOpens(const QString& name);
 
@@ -21,10 +21,10 @@ quint64 ConnectionOpens(const QString& name);
 // the same session settings as at its first opening, and whatever the
 // session restorer puts back (the login of the program). Throws SqlError
 // when the server cannot be reached or refuses.
-void ReopenConnection(QSqlDatabase& db);
+void reopenConnection(QSqlDatabase& db);
 
 // What a reopened connection gets back beyond the session settings; the
 // layer that holds the login sets it. It runs on the new session and
 // throws SqlError when it cannot restore it.
 using SessionRestorer = std::function<void(QSqlDatabase&)>;
-void SetSessionRestorer(SessionRestorer restorer);
+void setSessionRestorer(SessionRestorer restorer);

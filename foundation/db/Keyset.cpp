@@ -16,7 +16,7 @@ bool isPlainIdent(const QString& s) {
 
 } // namespace
 
-TKeyOrder ParseOrder(const QString& orderCols, const QString& keyCol) {
+TKeyOrder parseOrder(const QString& orderCols, const QString& keyCol) {
     TKeyOrder o;
     o.keyCol = keyCol;
     QString first = orderCols.section(QLatin1Char(','), 0, 0).trimmed();
@@ -78,7 +78,7 @@ QString KeysetOrder(const TKeyOrder& o, bool reversed) {
     return o.sortCol + dir + QLatin1Char(',') + o.keyCol + dir;
 }
 
-QString QualifyColumn(const QString& table, const QString& col) {
+QString qualifyColumn(const QString& table, const QString& col) {
     if (table.isEmpty() || !isPlainIdent(col))
         return col;
     return table + QLatin1Char('.') + col;

@@ -15,7 +15,7 @@ struct TKeyOrder {
     QString keyCol;
 };
 // Reads "a,key" / "key DESC" / "a" (the key added as the tie breaker).
-TKeyOrder ParseOrder(const QString& orderCols, const QString& keyCol);
+TKeyOrder parseOrder(const QString& orderCols, const QString& keyCol);
 // The condition of the rows after (or, with Before, before) the row whose
 // sort value and key are given, in the order's direction; both values are
 // bound, never written into the text.
@@ -28,4 +28,4 @@ SqlCond KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant
 QString KeysetOrder(const TKeyOrder& o, bool reversed);
 // Column names of a joined list qualified with the main table ("szla."), so
 // a keyset condition never names an ambiguous column; expressions as given.
-QString QualifyColumn(const QString& table, const QString& col);
+QString qualifyColumn(const QString& table, const QString& col);

@@ -53,7 +53,7 @@ Cache cache;
 // The connection as it is now: each opening of the main connection (it may
 // reach another database) reads the table again.
 QString connectionIdentity(const QSqlDatabase& db) {
-    return QString::number(MainConnectionOpens()) + QLatin1Char('|') + db.databaseName();
+    return QString::number(mainConnectionOpens()) + QLatin1Char('|') + db.databaseName();
 }
 
 std::map<DocKind, Flags> readKinds(const QSqlDatabase& db) {
@@ -82,7 +82,7 @@ std::map<DocKind, Flags> readKinds(const QSqlDatabase& db) {
 }
 
 Flags flagsOf(DocKind kind) {
-    QSqlDatabase db = MainDb();
+    QSqlDatabase db = mainDb();
     const QString id = connectionIdentity(db);
     QMutexLocker lock(&mutex);
     if (cache.connection != id || cache.kinds.empty()) {

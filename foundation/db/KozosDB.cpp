@@ -66,7 +66,7 @@ QString firstWord(const QString& sql);
 // The server's message alone: the statement text stays out of what the
 // user and the log see.
 void execValues(QSqlQuery& q, const QString& sql, const QVariantList& values) {
-    ExecBound(q, sql, values, QString());
+    execBound(q, sql, values, QString());
 }
 
 // Statements that answer no rows take their values as a prepared statement.
@@ -85,7 +85,7 @@ bool valuesViaVariables(const QString& sql, const QVariantList& values) {
 // to its "?" marks; throws SqlError.
 QSqlQuery runQuery(const QString& sql, const QVariantList& values = {},
                    QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(precision);
     if (!valuesViaVariables(sql, values)) {
@@ -96,7 +96,7 @@ QSqlQuery runQuery(const QString& sql, const QVariantList& values = {},
     QStringList sets;
     for (qsizetype i = 0; i < values.size(); ++i)
         sets << variableName(i) + QStringLiteral(" = ?");
-    QSqlQuery set(MainDb());
+    QSqlQuery set(mainDb());
     execValues(set, QStringLiteral("SET ") + sets.join(QStringLiteral(", ")), values);
     execValues(q, text, {});
     return q;
@@ -158,17 +158,17 @@ void runAndRead(const QString& sql, const QVariantList& values,
             QStringList nulls;
             for (qsizetype i = 0; i < values.size(); ++i)
                 nulls << variableName(i) + QStringLiteral(" = NULL");
-            QSqlQuery(MainDb()).exec(QStringLiteral("SET ") + nulls.join(QStringLiteral(", ")));
+            QSqlQuery(mainDb()).exec(QStringLiteral("SET ") + nulls.join(QStringLiteral(", ")));
         });
         q = runQuery(sql, values, precision);
         read(q);
     };
-    if (!changesData(word) || db::InUnit(MainDb()))
+    if (!changesData(word) || db::InUnit(mainDb()))
         once();
     else if (word == QLatin1String("CALL"))
-        db::RunTransaction(QStringLiteral("az adatbázis módosítása"), once, MainDb());
+        db::runTransaction(QStringLiteral("az adatbázis módosítása"), once, mainDb());
     else
-        db::RunStatement(QStringLiteral("az adatbázis módosítása"), once, MainDb());
+        db::runStatement(QStringLiteral("az adatbázis módosítása"), once, mainDb());
 }
 
 // The first column of the first row; an invalid QVariant when there is no
@@ -238,21 +238,21 @@ QDate dateFromValue(const QVariant& v) {
 
 } // namespace
 
-void SqlExec(const QString& sql) {
-    SqlExec(sql, {});
+void sqlExec(const QString& sql) {
+    sqlExec(sql, {});
 }
 
-void SqlExec(const QString& sql, const QVariantList& values) {
+void sqlExec(const QString& sql, const QVariantList& values) {
     if (isBlank(sql))
         return;
     runAndRead(sql, values, [](QSqlQuery&) {});
 }
 
-int SqlInt(const QString& sql, int def) {
-    return SqlInt(sql, {}, def);
+int sqlInt(const QString& sql, int def) {
+    return sqlInt(sql, {}, def);
 }
 
-int SqlInt(const QString& sql, const QVariantList& values, int def) {
+int sqlInt(const QString& sql, const QVariantList& values, int def) {
     bool hasRow = false;
     const QVariant v = firstValue(sql, values, &hasRow);
     if (!hasRow || v.isNull())
@@ -262,11 +262,11 @@ int SqlInt(const QString& sql, const QVariantList& values, int def) {
     return ok ? n : 0;
 }
 
-QString SqlStr(const QString& sql, const QString& def) {
-    return SqlStr(sql, {}, def);
+QString sqlStr(const QString& sql, const QString& def) {
+    return sqlStr(sql, {}, def);
 }
 
-QString SqlStr(const QString& sql, const QVariantList& values, const QString& def) {
+QString sqlStr(const QString& sql, const QVariantList& values, const QString& def) {
     bool hasRow = false;
     const QVariant v = firstValue(sql, values, &hasRow);
     if (!hasRow)
@@ -274,11 +274,11 @@ QString SqlStr(const QString& sql, const QVariantList& values, const QString& de
     return valueText(v);
 }
 
-QList<QSqlRecord> SqlRows(const QString& sql, const QVariantList& values) {
+QList<QSqlRecord> sqlRows(const QString& sql, const QVariantList& values) {
     return allRows(sql, values, QSql::LowPrecisionDouble);
 }
 
-QList<QSqlRecord> SqlRowsExact(const QString& sql, const QVariantList& values) {
+QList<QSqlRecord> sqlRowsExact(const QString& sql, const QVariantList& values) {
     return allRows(sql, values, QSql::HighPrecision);
 }
 
@@ -291,39 +291,39 @@ QDate ServerDate() {
     }
 }
 
-int NextId(const QString& column, const QString& table) {
+int nextId(const QString& column, const QString& table) {
     const QString t = table.isEmpty() ? column : table;
-    return SqlInt(QStringLiteral("SELECT MAX(") + SqlIdentifier(column) +
-                      QStringLiteral(") AS maxid FROM ") + SqlIdentifier(t) + QStringLiteral(";"),
+    return sqlInt(QStringLiteral("SELECT MAX(") + sqlIdentifier(column) +
+                      QStringLiteral(") AS maxid FROM ") + sqlIdentifier(t) + QStringLiteral(";"),
                   0) +
            1;
 }
 
 int LastInsertId() {
-    return SqlInt(QStringLiteral("SELECT LAST_INSERT_ID();"), 0);
+    return sqlInt(QStringLiteral("SELECT LAST_INSERT_ID();"), 0);
 }
 
 static QString lookupNameSql(const QString& table) {
-    const QString t = SqlIdentifier(table);
+    const QString t = sqlIdentifier(table);
     return QStringLiteral("SELECT ") + t + QStringLiteral("_nev FROM ") + t +
            QStringLiteral(" WHERE ") + t + QStringLiteral(" = ?;");
 }
 
-QString LookupName(int id, const QString& table, const QString& def) {
-    return SqlStr(lookupNameSql(table), {id}, def);
+QString lookupName(int id, const QString& table, const QString& def) {
+    return sqlStr(lookupNameSql(table), {id}, def);
 }
 
-QString LookupNameStr(const QString& code, const QString& table, const QString& def) {
-    return SqlStr(lookupNameSql(table), {code}, def);
+QString lookupNameStr(const QString& code, const QString& table, const QString& def) {
+    return sqlStr(lookupNameSql(table), {code}, def);
 }
 
 // ---- lists ----
 
-void SqlFillList(QStringList& list, const QString& sql) {
-    SqlFillList(list, sql, {});
+void sqlFillList(QStringList& list, const QString& sql) {
+    sqlFillList(list, sql, {});
 }
 
-void SqlFillList(QStringList& list, const QString& sql, const QVariantList& values) {
+void sqlFillList(QStringList& list, const QString& sql, const QVariantList& values) {
     QStringList rows;
     runAndRead(sql, values, [&](QSqlQuery& q) {
         rows.clear();
@@ -333,15 +333,15 @@ void SqlFillList(QStringList& list, const QString& sql, const QVariantList& valu
     list.append(rows);
 }
 
-void SqlFillDBCombo(QComboBox* combo, const QString& sql, const QString& first) {
+void sqlFillDBCombo(QComboBox* combo, const QString& sql, const QString& first) {
     QStringList items;
     if (!first.isEmpty())
         items << first;
-    SqlFillList(items, sql);
-    FillComboKeepingText(combo, items);
+    sqlFillList(items, sql);
+    fillComboKeepingText(combo, items);
 }
 
-void FillComboKeepingText(QComboBox* combo, const QStringList& items) {
+void fillComboKeepingText(QComboBox* combo, const QStringList& items) {
     const QString shown = combo->currentText();
     combo->clear();
     combo->addItems(items);
@@ -363,11 +363,11 @@ static QChar capitalOf(QChar key) {
     return key;
 }
 
-QChar KeyCapital(const QString& text, QChar key) {
+QChar keyCapital(const QString& text, QChar key) {
     return text.isEmpty() ? capitalOf(key) : key;
 }
 
-QChar KeyCapitalWords(const QString& text, int cursor, QChar key) {
+QChar keyCapitalWords(const QString& text, int cursor, QChar key) {
     if (text.isEmpty() ||
         (cursor > 0 && cursor <= text.size() && text.at(cursor - 1) == QLatin1Char(' ')))
         return capitalOf(key);
@@ -393,8 +393,8 @@ public:
         if (edit == nullptr)
             return false;
         const QChar typed = key->text().at(0);
-        const QChar changed = words_ ? KeyCapitalWords(edit->text(), edit->cursorPosition(), typed)
-                                     : KeyCapital(edit->text(), typed);
+        const QChar changed = words_ ? keyCapitalWords(edit->text(), edit->cursorPosition(), typed)
+                                     : keyCapital(edit->text(), typed);
         if (changed == typed)
             return false;
         edit->insert(QString(changed));
@@ -416,10 +416,10 @@ void installCapital(QWidget* control, bool words) {
 
 } // namespace
 
-void DBEditKeyCapital(QWidget* control) {
+void dbEditKeyCapital(QWidget* control) {
     installCapital(control, false);
 }
 
-void DBEditKeyCapitalWords(QWidget* control) {
+void dbEditKeyCapitalWords(QWidget* control) {
     installCapital(control, true);
 }

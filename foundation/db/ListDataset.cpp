@@ -73,15 +73,15 @@ int runCount(const CountJob& job, TCountRun& run) {
         db.setConnectOptions(job.options);
         if (!run.cancelled.loadAcquire() && db.open()) {
             try {
-                DisableMultiStatements(db);
+                disableMultiStatements(db);
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
-                if (q.exec(SetNamesStatement()) &&
+                if (q.exec(setNamesStatement()) &&
                     q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next()) {
                     run.connectionId.storeRelease(q.value(0).toInt());
                     q.finish();
                     if (!run.cancelled.loadAcquire()) {
-                        ExecBound(q, job.sql, job.values);
+                        execBound(q, job.sql, job.values);
                         if (q.next())
                             result = q.value(0).toInt();
                     }
@@ -159,7 +159,7 @@ std::optional<Decimal> exactNumber(const QVariant& v) {
 
 } // namespace
 
-QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
+QString listNumberText(const QVariant& v, const QString& format, int widenTo) {
     if (v.isNull() || !v.isValid())
         return QString();
     const std::optional<Decimal> exact = exactNumber(v);
@@ -175,16 +175,16 @@ QString ListNumberText(const QVariant& v, const QString& format, int widenTo) {
     }
     const int wanted = formatDecimals(format);
     if (carried <= wanted)
-        return FormatFloatDelphi(format, *exact);
+        return formatFloatDelphi(format, *exact);
     // Widen the first section's decimals so nothing is rounded away.
     QString first = format.section(QLatin1Char(';'), 0, 0);
     if (!first.contains(QLatin1Char('.')))
         first += QLatin1Char('.');
     first += QString(qMax(carried, widenTo) - wanted, QLatin1Char('0'));
-    return FormatFloatDelphi(first, *exact);
+    return formatFloatDelphi(first, *exact);
 }
 
-QString ListColumnFormat(const QString& format, int scale, int widenTo) {
+QString listColumnFormat(const QString& format, int scale, int widenTo) {
     const int wanted = formatDecimals(format);
     const int target = qMin(scale, widenTo);
     if (target <= wanted)
@@ -247,7 +247,7 @@ QString TListDataset::whereLine() const {
 }
 
 void TListDataset::setWhere(const SqlCond& cond) {
-    SqlSetWhere(sql_, cond.text, true);
+    sqlSetWhere(sql_, cond.text, true);
     whereSet_ = whereLine();
     whereValues_ = cond.values;
 }
@@ -309,7 +309,7 @@ void TListDataset::run(QSqlQuery& q, const SqlCond& statement) const {
     q.setForwardOnly(true);
     // DECIMAL columns as their exact text, never through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    ExecBound(q, statement.text, statement.values);
+    execBound(q, statement.text, statement.values);
 }
 
 QString TListDataset::orderCols() const {
@@ -346,15 +346,15 @@ void TListDataset::setMarkedColumn(int column) {
 
 QList<TListDataset::Row> TListDataset::fetch(const SqlCond& extra, bool reversed, int limit,
                                              int skip) const {
-    TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
-    o.sortCol = QualifyColumn(table_, o.sortCol);
+    TKeyOrder o = parseOrder(orderCols(), qualifyColumn(table_, keyCol_));
+    o.sortCol = qualifyColumn(table_, o.sortCol);
     SqlBuilder b(pageHead() + " WHERE ");
     b.add(listCond(extra));
     b.add(" ORDER BY " + KeysetOrder(o, reversed) + " LIMIT " + QString::number(limit));
     if (skip > 0)
         b.add(" OFFSET " + QString::number(skip));
     ++pageReads_;
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     run(q, b.cond());
     const QSqlRecord shape = q.record();
     const int n = shape.count();
@@ -392,7 +392,7 @@ QVariant TListDataset::field(const Row& r, const QString& name) const {
 }
 
 TListDataset::Anchor TListDataset::anchorOf(const Row& r) const {
-    const TKeyOrder o = ParseOrder(orderCols(), keyCol_);
+    const TKeyOrder o = parseOrder(orderCols(), keyCol_);
     Anchor a;
     if (!o.sortCol.isEmpty()) {
         const QString name = o.sortCol.section(QLatin1Char('.'), -1);
@@ -404,19 +404,19 @@ TListDataset::Anchor TListDataset::anchorOf(const Row& r) const {
 }
 
 SqlCond TListDataset::keyIs(const QVariant& key) const {
-    return SqlBuilder().add("(" + QualifyColumn(table_, keyCol_) + " = ?)", key).cond();
+    return SqlBuilder().add("(" + qualifyColumn(table_, keyCol_) + " = ?)", key).cond();
 }
 
 SqlCond TListDataset::keysetCond(const Anchor& a, bool before) const {
-    TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
-    o.sortCol = QualifyColumn(table_, o.sortCol);
+    TKeyOrder o = parseOrder(orderCols(), qualifyColumn(table_, keyCol_));
+    o.sortCol = qualifyColumn(table_, o.sortCol);
     return KeysetCond(o, a.sort, a.key, before, a.number);
 }
 
 int TListDataset::boundedCount(const SqlCond& extra) const {
     SqlBuilder b("SELECT COUNT(*) FROM (SELECT 1 " + fromPart() + " WHERE ");
     b.add(listCond(extra)).add(" LIMIT " + QString::number(kCountCap + 1) + ") t");
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     run(q, b.cond());
     return q.next() ? q.value(0).toInt() : 0;
 }
@@ -424,14 +424,14 @@ int TListDataset::boundedCount(const SqlCond& extra) const {
 int TListDataset::fullCount(const SqlCond& extra) const {
     SqlBuilder b("SELECT COUNT(*) " + fromPart() + " WHERE ");
     b.add(listCond(extra));
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     run(q, b.cond());
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 QString TListDataset::firstPageSql() const {
-    TKeyOrder o = ParseOrder(orderCols(), QualifyColumn(table_, keyCol_));
-    o.sortCol = QualifyColumn(table_, o.sortCol);
+    TKeyOrder o = parseOrder(orderCols(), qualifyColumn(table_, keyCol_));
+    o.sortCol = qualifyColumn(table_, o.sortCol);
     return pageHead() + " WHERE " + listCond({}).text + " ORDER BY " + KeysetOrder(o, false) +
            " LIMIT " + QString::number(pageSize_);
 }
@@ -492,10 +492,10 @@ void TListDataset::cancelCount() {
     const std::shared_ptr<TCountRun> old = std::move(countRun_);
     old->cancelled.storeRelease(1);
     const int id = old->connectionId.loadAcquire();
-    if (id <= 0 || old->finished.loadAcquire() || !MainConnectionOpen())
+    if (id <= 0 || old->finished.loadAcquire() || !mainConnectionOpen())
         return;
     // The older count reads rows nobody will look at.
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.exec("KILL QUERY " + QString::number(id)); // it may have ended meanwhile
 }
 
@@ -503,7 +503,7 @@ void TListDataset::startCount() {
     cancelCount();
     if (!open_ || exact_)
         return;
-    const QSqlDatabase main = MainDb();
+    const QSqlDatabase main = mainDb();
     CountJob job;
     job.database = main.databaseName();
     job.host = main.hostName();
@@ -779,7 +779,7 @@ QVariant TListDataset::value(int row, const QString& name) const {
     // A field outside the page's columns: the whole current row, once.
     const QVariant key = field(r, keyCol_);
     if (full_.isEmpty() || full_.value(keyCol_) != key) {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         run(q,
             SqlBuilder(head() + " WHERE ").add(keyIs(key)).add(QStringLiteral(" LIMIT 1")).cond());
         full_ = q.next() ? q.record() : QSqlRecord();
@@ -884,7 +884,7 @@ bool TListDataset::locatePrefix(const QString& field, const QString& text) {
         if (exact_ && row >= total_)
             return false;
     }
-    const QString col = QualifyColumn(table_, field);
+    const QString col = qualifyColumn(table_, field);
     const int k = colIndex_.value(keyCol_, -1);
     const QVariant keySample = pages_.empty() || pages_.begin()->second.isEmpty() || k < 0
                                    ? QVariant()
@@ -929,7 +929,7 @@ bool TListDataset::locatePrefix(const QString& field, const QString& text) {
 bool TListDataset::locateEqual(const QString& field, const QString& text) {
     if (!open_ || text.isEmpty())
         return false;
-    return locateWhere(SqlBuilder().add("(" + QualifyColumn(table_, field) + " = ?)", text).cond());
+    return locateWhere(SqlBuilder().add("(" + qualifyColumn(table_, field) + " = ?)", text).cond());
 }
 
 bool TListDataset::locateWhere(const SqlCond& cond) {
@@ -1005,11 +1005,11 @@ QVariant TListDataset::data(const QModelIndex& index, int role) const {
     if (v.isNull())
         return QVariant();
     if (col.kind == TColKind::Money) // cents of a foreign currency in every row alike
-        return ListNumberText(
-            v, ListColumnFormat(moneyFormat_, scales_.value(colIndex_.value(col.field, -1), 0), 2),
+        return listNumberText(
+            v, listColumnFormat(moneyFormat_, scales_.value(colIndex_.value(col.field, -1), 0), 2),
             2);
     if (col.kind == TColKind::Quantity)
-        return ListNumberText(v, quantityFormat_);
+        return listNumberText(v, quantityFormat_);
     if (type == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
     if (type == QMetaType::QDateTime)

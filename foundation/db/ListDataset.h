@@ -71,13 +71,13 @@ void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int 
 // shows its cents as two digits).
 // The value goes through an exact decimal whatever its type; a text that is
 // no number is shown as it is.
-QString ListNumberText(const QVariant& v, const QString& format, int widenTo = 0);
+QString listNumberText(const QVariant& v, const QString& format, int widenTo = 0);
 
 // The money format of a whole column: Format with at least the decimals of
 // the column's type, up to WidenTo (a DECIMAL(18,2) column under
 // "### ### ##0" is shown as "### ### ##0.00"), so every row of a column
 // shows the same decimals ("76 073.00" beside "5 067.30", never "76 073").
-QString ListColumnFormat(const QString& format, int scale, int widenTo);
+QString listColumnFormat(const QString& format, int scale, int widenTo);
 
 // A background count in progress (ListDataset.cpp).
 struct TCountRun;

@@ -5,7 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-QHash<QString, int> ColumnWidths(const QString& table, QSqlDatabase db) {
+QHash<QString, int> columnWidths(const QString& table, QSqlDatabase db) {
     static QMutex mutex;
     static QHash<QString, QHash<QString, int>> known;
     const QString key = db.databaseName() + QLatin1Char('.') + table.toLower();
@@ -34,5 +34,5 @@ QHash<QString, int> ColumnWidths(const QString& table, QSqlDatabase db) {
 }
 
 int ColumnWidth(const QString& table, const QString& column, QSqlDatabase db) {
-    return ColumnWidths(table, std::move(db)).value(column.toLower(), -1);
+    return columnWidths(table, std::move(db)).value(column.toLower(), -1);
 }

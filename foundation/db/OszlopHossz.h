@@ -12,7 +12,7 @@
 // Table (the long texts of 65,536 characters or more are left out). Empty
 // when the table is unknown. Read on the first call for a table of a
 // database, then kept for the process.
-QHash<QString, int> ColumnWidths(const QString& table, QSqlDatabase db = MainDb());
+QHash<QString, int> columnWidths(const QString& table, QSqlDatabase db = mainDb());
 
 // One column's length, or -1 when it has none (not a text column).
-int ColumnWidth(const QString& table, const QString& column, QSqlDatabase db = MainDb());
+int ColumnWidth(const QString& table, const QString& column, QSqlDatabase db = mainDb());

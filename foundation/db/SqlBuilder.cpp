@@ -56,7 +56,7 @@ QVariant BindableValue(const QVariant& v) {
     return v;
 }
 
-void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values,
+void execBound(QSqlQuery& q, const QString& text, const QVariantList& values,
                const QString& context) {
     bool ok = false;
     if (values.isEmpty()) {
@@ -70,7 +70,7 @@ void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values,
         throw SqlError::fromQt(q.lastError(), context);
 }
 
-void ExecBound(QSqlQuery& q, const QString& text, const NamedValues& values,
+void execBound(QSqlQuery& q, const QString& text, const NamedValues& values,
                const QString& context) {
     bool ok = q.prepare(text);
     if (ok) {
@@ -82,8 +82,8 @@ void ExecBound(QSqlQuery& q, const QString& text, const NamedValues& values,
         throw SqlError::fromQt(q.lastError(), context);
 }
 
-void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values) {
-    ExecBound(q, text, values, text);
+void execBound(QSqlQuery& q, const QString& text, const QVariantList& values) {
+    execBound(q, text, values, text);
 }
 
 static QString literal(const QVariant& v) {
@@ -96,13 +96,13 @@ static QString literal(const QVariant& v) {
     case QMetaType::ULongLong:
         return QString::number(v.toLongLong());
     case QMetaType::QDate:
-        return DateToSql(false, v.toDate());
+        return dateToSql(false, v.toDate());
     default:
-        return SqlQuote(v.toString());
+        return sqlQuote(v.toString());
     }
 }
 
-QString SqlInline(const SqlCond& c) {
+QString sqlInline(const SqlCond& c) {
     QString out;
     qsizetype next = 0;
     QChar quote;
@@ -129,37 +129,37 @@ QString SqlInline(const SqlCond& c) {
 }
 
 void SqlBuilder::exec(QSqlQuery& q) const {
-    ExecBound(q, c_.text, c_.values);
+    execBound(q, c_.text, c_.values);
 }
 
-QStringList SearchWords(const QString& text) {
+QStringList searchWords(const QString& text) {
     QString t = text;
     t.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
     QStringList words;
     if (t.trimmed().isEmpty())
         return words;
     for (int i = 1; i <= 6; ++i) {
-        const QString word = ExtractField(QStringLiteral(" "), t, i);
+        const QString word = extractField(QStringLiteral(" "), t, i);
         if (!word.isEmpty())
             words << word;
     }
     return words;
 }
 
-QString LikeContains(const QString& word) {
+QString likeContains(const QString& word) {
     QString w = word;
     w.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return QLatin1Char('%') + w + QLatin1Char('%');
 }
 
-QString LikeStarts(const QString& word) {
+QString likeStarts(const QString& word) {
     QString w = word;
     w.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return w + QLatin1Char('%');
 }
 
-QString LeadPiece(const QString& word) {
-    const QStringList first = SearchPieces(word.left(3), 1);
+QString leadPiece(const QString& word) {
+    const QStringList first = searchPieces(word.left(3), 1);
     return first.isEmpty() ? QString() : first.first();
 }
 
@@ -176,13 +176,13 @@ SqlCond LikeAnyCond(const QStringList& cols, const QString& pattern) {
 }
 
 SqlCond WordInColumnsCond(const QString& list, const QStringList& cols, const QString& word) {
-    const SqlCond inside = LikeAnyCond(cols, LikeContains(word));
-    const QString lead = LeadPiece(word);
+    const SqlCond inside = LikeAnyCond(cols, likeContains(word));
+    const QString lead = leadPiece(word);
     if (lead.isEmpty() || list.isEmpty())
         return inside;
     // The word past a text's start means its first piece stands there too;
     // when no text holds that piece inside, the ranges of the prefix answer.
-    QList<SqlCond> any = likeEach(cols, LikeStarts(word));
+    QList<SqlCond> any = likeEach(cols, likeStarts(word));
     any << SqlBuilder::allOf(
         {SqlBuilder()
              .add(QStringLiteral("EXISTS (SELECT 1 FROM kereso_belso WHERE lista = ?"), list)
@@ -195,7 +195,7 @@ SqlCond WordInColumnsCond(const QString& list, const QStringList& cols, const QS
 static QStringList searchColumns(const QString& fields) {
     QStringList cols;
     for (int i = 1; i <= 15; ++i) {
-        const QString col = ExtractField(QStringLiteral(";"), fields, i);
+        const QString col = extractField(QStringLiteral(";"), fields, i);
         if (col.isEmpty())
             break;
         cols << col;
@@ -206,7 +206,7 @@ static QStringList searchColumns(const QString& fields) {
 SqlCond ListWordsCond(const QString& list, const QString& fields, const QString& text) {
     const QStringList cols = searchColumns(fields);
     QList<SqlCond> words;
-    for (const QString& word : SearchWords(text))
+    for (const QString& word : searchWords(text))
         words << WordInColumnsCond(list, cols, word);
     return SqlBuilder::allOf(words);
 }
@@ -214,8 +214,8 @@ SqlCond ListWordsCond(const QString& list, const QString& fields, const QString&
 SqlCond LikeWordsCond(const QString& fields, const QString& text) {
     const QStringList cols = searchColumns(fields);
     QList<SqlCond> words;
-    for (const QString& word : SearchWords(text))
-        words << LikeAnyCond(cols, LikeContains(word));
+    for (const QString& word : searchWords(text))
+        words << LikeAnyCond(cols, likeContains(word));
     return SqlBuilder::allOf(words);
 }
 
@@ -232,7 +232,7 @@ static QString pieceAt(const QList<uint>& cps, qsizetype i) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData() + i), 3);
 }
 
-QStringList SearchPieces(const QString& word, int maxPieces) {
+QStringList searchPieces(const QString& word, int maxPieces) {
     const QList<uint> cps = lowerCodePoints(word);
     QStringList pieces;
     for (qsizetype i = 0; i + 3 <= cps.size() && pieces.size() < maxPieces; ++i) {
@@ -248,7 +248,7 @@ QStringList SearchPieces(const QString& word, int maxPieces) {
     return pieces;
 }
 
-void AddTextPieces(const QString& text, QSet<TextPiece>& pieces, QSet<TextPiece>& inner) {
+void addTextPieces(const QString& text, QSet<TextPiece>& pieces, QSet<TextPiece>& inner) {
     const QList<uint> cps = lowerCodePoints(text);
     for (qsizetype i = 0; i + 3 <= cps.size(); ++i) {
         const TextPiece piece =
@@ -259,7 +259,7 @@ void AddTextPieces(const QString& text, QSet<TextPiece>& pieces, QSet<TextPiece>
     }
 }
 
-QString TextPieceText(TextPiece piece) {
+QString textPieceText(TextPiece piece) {
     const char32_t cps[3] = {char32_t(piece >> 42), char32_t((piece >> 21) & 0x1FFFFF),
                              char32_t(piece & 0x1FFFFF)};
     return QString::fromUcs4(cps, 3);
@@ -268,7 +268,7 @@ QString TextPieceText(TextPiece piece) {
 SqlCond SearchPiecesCond(const QString& list, const QStringList& words) {
     QList<SqlCond> all;
     for (const QString& word : words)
-        for (const QString& piece : SearchPieces(word))
+        for (const QString& piece : searchPieces(word))
             all << SqlBuilder()
                        .add(QStringLiteral("EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ?"),
                             list)

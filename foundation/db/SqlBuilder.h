@@ -52,7 +52,7 @@ private:
 // quoting routine, for the few consumers that take a statement as text
 // (the delimited export): each "?" outside a quoted literal takes the next
 // value, and a value is never read again as SQL.
-QString SqlInline(const SqlCond& c);
+QString sqlInline(const SqlCond& c);
 
 // The one routine that binds values and runs a statement; every store,
 // helper and list runs its statements through it.
@@ -67,28 +67,28 @@ QString SqlInline(const SqlCond& c);
 // Text without values is sent as it is; with values it is prepared and the
 // values bound to its "?" marks in order, or by name to its ":name" marks.
 using NamedValues = QList<QPair<QString, QVariant>>;
-void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values,
+void execBound(QSqlQuery& q, const QString& text, const QVariantList& values,
                const QString& context);
-void ExecBound(QSqlQuery& q, const QString& text, const NamedValues& values,
+void execBound(QSqlQuery& q, const QString& text, const NamedValues& values,
                const QString& context);
 // The same with the statement's own text as the context of an error, the way
 // SqlBuilder::exec runs.
-void ExecBound(QSqlQuery& q, const QString& text, const QVariantList& values);
+void execBound(QSqlQuery& q, const QString& text, const QVariantList& values);
 // The value as the routine binds it (the NULL rule above).
 QVariant BindableValue(const QVariant& v);
 
 // The words of a search box as the lists split them: "," and ";" count as
 // blanks, the first six blank-separated fields (a run of blanks leaves an
 // empty field that still counts), empty fields left out.
-QStringList SearchWords(const QString& text);
+QStringList searchWords(const QString& text);
 
 // The LIKE pattern of a typed word: "%word%", a typed backslash doubled so
 // that it matches itself; "%" and "_" stay wildcards.
-QString LikeContains(const QString& word);
+QString likeContains(const QString& word);
 
 // The LIKE pattern of the texts that start with a typed word: "word%", the
-// backslash doubled as in LikeContains.
-QString LikeStarts(const QString& word);
+// backslash doubled as in likeContains.
+QString likeStarts(const QString& word);
 
 // One of Cols LIKE Pattern: "(a LIKE ?) OR (b LIKE ?)", the pattern bound
 // to each mark; empty when there is no column.
@@ -97,7 +97,7 @@ SqlCond LikeAnyCond(const QStringList& cols, const QString& pattern);
 // The first piece of a word (lower case), the one that a text holding the
 // word past its own start holds past its start too; empty when the word is
 // shorter than three characters or a wildcard is among them.
-QString LeadPiece(const QString& word);
+QString leadPiece(const QString& word);
 
 // The word in at least one of Cols, as "col LIKE '%word%'" would find it,
 // written so that the server can answer it from index ranges: a text that
@@ -116,7 +116,7 @@ SqlCond ListWordsCond(const QString& list, const QString& fields, const QString&
 // The three-character pieces (lower case) of a word that a row holding the
 // word must hold too: the pieces without a wildcard, at most MaxPieces of
 // them. A word shorter than three characters has none.
-QStringList SearchPieces(const QString& word, int maxPieces = 12);
+QStringList searchPieces(const QString& word, int maxPieces = 12);
 
 // Holds only when every piece of every word is known for List in the table
 // of search pieces; a word no row of the list holds so makes the statement

@@ -20,7 +20,7 @@ bool delimiterLine(const QString& line, QString& next) {
 
 } // namespace
 
-SqlScript SqlScriptSplit(const QString& text) {
+SqlScript sqlScriptSplit(const QString& text) {
     SqlScript out;
     QString delimiter = QStringLiteral(";");
     QStringList pending;

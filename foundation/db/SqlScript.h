@@ -25,4 +25,4 @@ struct SqlScript {
 // word is "delimiter" (any case) sets the delimiter to its second word and
 // is not sent; every other line joins the pending statement, which is
 // closed by a line ending with the delimiter. The delimiter starts as ";".
-SqlScript SqlScriptSplit(const QString& text);
+SqlScript sqlScriptSplit(const QString& text);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
-QString SqlEscape(const QVariant& v) {
+QString sqlEscape(const QVariant& v) {
     const QString s = VarStrDef(v, QString());
     QString out;
     out.reserve(s.size() + 8);
@@ -35,29 +35,29 @@ QString SqlEscape(const QVariant& v) {
     return out;
 }
 
-bool IsPlainIdentifier(const QString& name) {
+bool isPlainIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
 }
 
-QString SqlIdentifier(const QString& name) {
-    if (!IsPlainIdentifier(name))
+QString sqlIdentifier(const QString& name) {
+    if (!isPlainIdentifier(name))
         throw std::invalid_argument("not a plain SQL identifier: " + name.toStdString());
     return name;
 }
 
-QString SqlQuote(const QVariant& v) {
-    QString body = SqlEscape(v);
+QString sqlQuote(const QVariant& v) {
+    QString body = sqlEscape(v);
     body.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + body + QLatin1Char('\'');
 }
 
-QString SqlQuote(const QString& s) {
-    return SqlQuote(QVariant(s));
+QString sqlQuote(const QString& s) {
+    return sqlQuote(QVariant(s));
 }
 
-QString SqlQuote(const char* s) {
-    return SqlQuote(QVariant(QString::fromUtf8(s)));
+QString sqlQuote(const char* s) {
+    return sqlQuote(QVariant(QString::fromUtf8(s)));
 }
 
 QString SqlUnescape(const QVariant& v) {
@@ -68,7 +68,7 @@ QString SqlUnescape(const QVariant& v) {
     return s;
 }
 
-QString DateToSql(bool us, const QDate& d) {
+QString dateToSql(bool us, const QDate& d) {
     const QDate date = d.isValid() ? d : QDate(1899, 12, 30);
     const QString fmt = us ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("yyyy-MM-dd");
     return QLatin1Char('\'') + date.toString(fmt) + QLatin1Char('\'');
@@ -83,7 +83,7 @@ static bool beginsWith(const QString& line, const char* word, bool trim) {
     return t.toUpper().startsWith(QLatin1String(word));
 }
 
-QString SqlSetWhere(QStringList& sql, const QString& cond, bool firstOnly) {
+QString sqlSetWhere(QStringList& sql, const QString& cond, bool firstOnly) {
     for (QString& line : sql) {
         if (!beginsWith(line, "WHERE", false))
             continue;
@@ -94,7 +94,7 @@ QString SqlSetWhere(QStringList& sql, const QString& cond, bool firstOnly) {
     return joined(sql);
 }
 
-QString SqlAddWhere(QStringList& sql, const QString& cond) {
+QString sqlAddWhere(QStringList& sql, const QString& cond) {
     for (QString& line : sql) {
         if (!beginsWith(line, "WHERE", true))
             continue;
@@ -108,7 +108,7 @@ QString SqlAddWhere(QStringList& sql, const QString& cond) {
     return joined(sql);
 }
 
-QString SqlSetFrom(QStringList& sql, const QString& source) {
+QString sqlSetFrom(QStringList& sql, const QString& source) {
     for (QString& line : sql) {
         if (beginsWith(line, "FROM", true)) {
             line = QStringLiteral("FROM ") + source;
@@ -118,7 +118,7 @@ QString SqlSetFrom(QStringList& sql, const QString& source) {
     return joined(sql);
 }
 
-QString SqlSetOrder(QStringList& sql, const QString& cols) {
+QString sqlSetOrder(QStringList& sql, const QString& cols) {
     for (QString& line : sql) {
         if (beginsWith(line, "ORDER", false)) {
             line = QStringLiteral("ORDER BY ") + cols + QLatin1Char(';');
@@ -128,7 +128,7 @@ QString SqlSetOrder(QStringList& sql, const QString& cols) {
     return joined(sql);
 }
 
-QString SqlGetWhere(const QStringList& sql) {
+QString sqlGetWhere(const QStringList& sql) {
     for (const QString& line : sql)
         if (beginsWith(line, "WHERE", true))
             return line;

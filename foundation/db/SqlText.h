@@ -11,32 +11,32 @@
 // The value as a single-quoted string literal; NULL gives '' (an empty
 // literal). Backslash, CR, LF, NUL and Ctrl+Z are written as backslash
 // escapes and a single quote is doubled, so no text can end the literal.
-QString SqlQuote(const QVariant& v);
-QString SqlQuote(const QString& s);
-QString SqlQuote(const char* s);
+QString sqlQuote(const QVariant& v);
+QString sqlQuote(const QString& s);
+QString sqlQuote(const char* s);
 // True for a plain SQL identifier (letters, digits, underscore, not
 // starting with a digit).
-bool IsPlainIdentifier(const QString& name);
+bool isPlainIdentifier(const QString& name);
 // Name when it is a plain SQL identifier; throws std::invalid_argument
 // otherwise. For the table and column names that code picks from its own
 // fixed lists.
-QString SqlIdentifier(const QString& name);
-// The escaping of SqlQuote without the quotes and without the doubling of
+QString sqlIdentifier(const QString& name);
+// The escaping of sqlQuote without the quotes and without the doubling of
 // single quotes: \\ for a backslash, \r, \n, \0 and \Z for those characters.
-// Not a literal by itself: never enclose it in quotes by hand, use SqlQuote.
-QString SqlEscape(const QVariant& v);
+// Not a literal by itself: never enclose it in quotes by hand, use sqlQuote.
+QString sqlEscape(const QVariant& v);
 // Escaped line breaks of stored texts back to CR LF: the sequences
 // \\r\\n and \r\n (any letter case).
 QString SqlUnescape(const QVariant& v);
 // 'yyyy-mm-dd' ('mm/dd/yyyy' with US); no date gives '1899-12-30'.
-QString DateToSql(bool us, const QDate& d);
+QString dateToSql(bool us, const QDate& d);
 
 // Clause rewriting. SQL is the dataset's list of lines, changed in place;
 // the result is the whole new text (lines joined with CR LF). When no line
 // matches, the text is returned unchanged.
-QString SqlSetWhere(QStringList& sql, const QString& cond, bool firstOnly);
-QString SqlAddWhere(QStringList& sql, const QString& cond);
-QString SqlSetFrom(QStringList& sql, const QString& source);
-QString SqlSetOrder(QStringList& sql, const QString& cols);
+QString sqlSetWhere(QStringList& sql, const QString& cond, bool firstOnly);
+QString sqlAddWhere(QStringList& sql, const QString& cond);
+QString sqlSetFrom(QStringList& sql, const QString& source);
+QString sqlSetOrder(QStringList& sql, const QString& cols);
 // The first WHERE line as written; empty when none.
-QString SqlGetWhere(const QStringList& sql);
+QString sqlGetWhere(const QStringList& sql);

@@ -8,17 +8,17 @@ namespace db {
 namespace {
 
 QString placeholder(const QString& name) {
-    return QLatin1Char(':') + SqlIdentifier(name);
+    return QLatin1Char(':') + sqlIdentifier(name);
 }
 
 } // namespace
 
-QString SelectByKeySql(const QString& table, const QStringList& columns, const QString& key) {
+QString selectByKeySql(const QString& table, const QStringList& columns, const QString& key) {
     QStringList names;
     for (const QString& c : columns)
-        names << SqlIdentifier(c);
+        names << sqlIdentifier(c);
     return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           SqlIdentifier(table) + QStringLiteral(" WHERE ") + SqlIdentifier(key) +
+           sqlIdentifier(table) + QStringLiteral(" WHERE ") + sqlIdentifier(key) +
            QStringLiteral(" = ") + placeholder(key);
 }
 
@@ -26,10 +26,10 @@ QString InsertSql(const QString& table, const QStringList& columns) {
     QStringList names;
     QStringList holders;
     for (const QString& c : columns) {
-        names << SqlIdentifier(c);
+        names << sqlIdentifier(c);
         holders << placeholder(c);
     }
-    return QStringLiteral("INSERT INTO ") + SqlIdentifier(table) + QStringLiteral(" (") +
+    return QStringLiteral("INSERT INTO ") + sqlIdentifier(table) + QStringLiteral(" (") +
            names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
            holders.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
@@ -37,26 +37,26 @@ QString InsertSql(const QString& table, const QStringList& columns) {
 QString UpdateSql(const QString& table, const QStringList& columns, const QString& key) {
     QStringList sets;
     for (const QString& c : columns)
-        sets << SqlIdentifier(c) + QStringLiteral(" = ") + placeholder(c);
-    return QStringLiteral("UPDATE ") + SqlIdentifier(table) + QStringLiteral(" SET ") +
-           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + SqlIdentifier(key) +
+        sets << sqlIdentifier(c) + QStringLiteral(" = ") + placeholder(c);
+    return QStringLiteral("UPDATE ") + sqlIdentifier(table) + QStringLiteral(" SET ") +
+           sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + sqlIdentifier(key) +
            QStringLiteral(" = ") + placeholder(QString::fromLatin1(kOldKey));
 }
 
 QString DeleteSql(const QString& table, const QString& key) {
-    return QStringLiteral("DELETE FROM ") + SqlIdentifier(table) + QStringLiteral(" WHERE ") +
-           SqlIdentifier(key) + QStringLiteral(" = ") + placeholder(key);
+    return QStringLiteral("DELETE FROM ") + sqlIdentifier(table) + QStringLiteral(" WHERE ") +
+           sqlIdentifier(key) + QStringLiteral(" = ") + placeholder(key);
 }
 
-QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& values) {
+QSqlQuery runBound(QSqlDatabase db, const QString& sql, const BoundValues& values) {
     QSqlQuery q(db);
     // DECIMAL columns arrive as text, so no value passes through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.setForwardOnly(true);
     NamedValues named;
     for (const auto& [name, value] : values)
-        named.append({SqlIdentifier(name), value});
-    ExecBound(q, sql, named, sql);
+        named.append({sqlIdentifier(name), value});
+    execBound(q, sql, named, sql);
     return q;
 }
 

@@ -24,7 +24,7 @@ inline constexpr const char* kOldKey = "regi__kulcs";
 using BoundValues = QList<QPair<QString, QVariant>>;
 
 // "SELECT a, b FROM t WHERE k = :k"
-QString SelectByKeySql(const QString& table, const QStringList& columns, const QString& key);
+QString selectByKeySql(const QString& table, const QStringList& columns, const QString& key);
 // "INSERT INTO t (a, b) VALUES (:a, :b)"
 QString InsertSql(const QString& table, const QStringList& columns);
 // "UPDATE t SET a = :a, b = :b WHERE k = :regi__kulcs"
@@ -33,10 +33,10 @@ QString UpdateSql(const QString& table, const QStringList& columns, const QStrin
 QString DeleteSql(const QString& table, const QString& key);
 
 // Prepares Sql on Db (exact decimals, forward only), binds each value to the
-// placeholder of its name and runs it through ExecBound. Throws SqlError with
+// placeholder of its name and runs it through execBound. Throws SqlError with
 // the statement, the server's message and number.
-QSqlQuery RunBound(QSqlDatabase db, const QString& sql, const BoundValues& values);
+QSqlQuery runBound(QSqlDatabase db, const QString& sql, const BoundValues& values);
 
-using ::IsPlainIdentifier;
+using ::isPlainIdentifier;
 
 } // namespace db

@@ -102,21 +102,21 @@ using Values = QHash<QString, QVariant>;
 
 // ---- columns made from record members ----
 
-inline QVariant FlagValue(bool b) {
+inline QVariant flagValue(bool b) {
     return yesNoSql(b);
 }
-inline bool FlagFromValue(const QVariant& v) {
+inline bool flagFromValue(const QVariant& v) {
     return isYes(v);
 }
 
 template <class R>
-Column<R> TextColumn(const char* name, QString R::*m, KeyKind key = KeyKind::None) {
+Column<R> textColumn(const char* name, QString R::*m, KeyKind key = KeyKind::None) {
     return {{QString::fromLatin1(name), ColumnKind::Text, key},
             [m](const R& r) { return QVariant(r.*m); },
             [m](R& r, const QVariant& v) { r.*m = v.isNull() ? QString() : v.toString(); }};
 }
 
-template <class R> Column<R> NullTextColumn(const char* name, std::optional<QString> R::*m) {
+template <class R> Column<R> nullTextColumn(const char* name, std::optional<QString> R::*m) {
     return {{QString::fromLatin1(name), ColumnKind::NullText, KeyKind::None},
             [m](const R& r) {
                 return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QString>());
@@ -126,13 +126,13 @@ template <class R> Column<R> NullTextColumn(const char* name, std::optional<QStr
             }};
 }
 
-template <class R> Column<R> IntColumn(const char* name, int R::*m, KeyKind key = KeyKind::None) {
+template <class R> Column<R> intColumn(const char* name, int R::*m, KeyKind key = KeyKind::None) {
     return {{QString::fromLatin1(name), ColumnKind::Integer, key},
             [m](const R& r) { return QVariant(r.*m); },
             [m](R& r, const QVariant& v) { r.*m = v.isNull() ? 0 : v.toInt(); }};
 }
 
-template <class R> Column<R> NumberColumn(const char* name, Decimal R::*m) {
+template <class R> Column<R> numberColumn(const char* name, Decimal R::*m) {
     return {{QString::fromLatin1(name), ColumnKind::Number, KeyKind::None},
             [m](const R& r) { return QVariant((r.*m).ToString()); },
             [m](R& r, const QVariant& v) { r.*m = Decimal::FromVariant(v); }};
@@ -140,11 +140,11 @@ template <class R> Column<R> NumberColumn(const char* name, Decimal R::*m) {
 
 template <class R> Column<R> FlagColumn(const char* name, bool R::*m) {
     return {{QString::fromLatin1(name), ColumnKind::Flag, KeyKind::None},
-            [m](const R& r) { return FlagValue(r.*m); },
-            [m](R& r, const QVariant& v) { r.*m = FlagFromValue(v); }};
+            [m](const R& r) { return flagValue(r.*m); },
+            [m](R& r, const QVariant& v) { r.*m = flagFromValue(v); }};
 }
 
-template <class R> Column<R> DateColumn(const char* name, std::optional<QDate> R::*m) {
+template <class R> Column<R> dateColumn(const char* name, std::optional<QDate> R::*m) {
     return {{QString::fromLatin1(name), ColumnKind::Date, KeyKind::None},
             [m](const R& r) {
                 return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QDate>());
@@ -155,7 +155,7 @@ template <class R> Column<R> DateColumn(const char* name, std::optional<QDate> R
             }};
 }
 
-template <class R> Column<R> DateTimeColumn(const char* name, std::optional<QDateTime> R::*m) {
+template <class R> Column<R> dateTimeColumn(const char* name, std::optional<QDateTime> R::*m) {
     return {{QString::fromLatin1(name), ColumnKind::DateTime, KeyKind::None},
             [m](const R& r) {
                 return (r.*m) ? QVariant(*(r.*m)) : QVariant(QMetaType::fromType<QDateTime>());
@@ -167,14 +167,14 @@ template <class R> Column<R> DateTimeColumn(const char* name, std::optional<QDat
 }
 
 // A column of a Values row, its value kept as the column's value.
-inline Column<Values> ValueColumn(const QString& n, ColumnKind kind, KeyKind key = KeyKind::None) {
+inline Column<Values> valueColumn(const QString& n, ColumnKind kind, KeyKind key = KeyKind::None) {
     return {{n, kind, key},
             [n](const Values& r) { return r.value(n); },
             [n](Values& r, const QVariant& v) { r.insert(n, v); }};
 }
 
-inline Column<Values> ValueColumn(const char* name, ColumnKind kind, KeyKind key = KeyKind::None) {
-    return ValueColumn(QString::fromLatin1(name), kind, key);
+inline Column<Values> valueColumn(const char* name, ColumnKind kind, KeyKind key = KeyKind::None) {
+    return valueColumn(QString::fromLatin1(name), kind, key);
 }
 
 // ---- the table ----
@@ -196,7 +196,7 @@ public:
         if (key_ < 0)
             throw std::logic_error("a stored table needs a key column: " + name_.toStdString());
         const Column<R>& k = key();
-        select_ = SelectByKeySql(name_, all, k.name);
+        select_ = selectByKeySql(name_, all, k.name);
         update_ = UpdateSql(name_, k.key == KeyKind::Typed ? all : written, k.name);
         insertWithKey_ = InsertSql(name_, all);
         insertAuto_ = InsertSql(name_, written);
@@ -269,14 +269,14 @@ template <class R> Table<Values> valuesTable(const Table<R>& t) {
 // is running), so a write that fails leaves nothing half done.
 template <class R> class Store {
 public:
-    Store(const Table<R>& table, QString what, QSqlDatabase db = MainDb())
+    Store(const Table<R>& table, QString what, QSqlDatabase db = mainDb())
         : table_(table), what_(std::move(what)), db_(std::move(db)) {}
 
     const Table<R>& table() const { return table_; }
 
     // The row of Key, or nothing when there is none.
     std::optional<R> read(const QVariant& key) const {
-        QSqlQuery q = RunBound(db_, table_.selectSql(), {{table_.key().name, key}});
+        QSqlQuery q = runBound(db_, table_.selectSql(), {{table_.key().name, key}});
         if (!q.next())
             return std::nullopt;
         return table_.fromRecord(q.record());
@@ -284,7 +284,7 @@ public:
 
     // Inserts the record; a database-given key is written back into it.
     void insert(R& r) const {
-        db::RunTransaction(
+        db::runTransaction(
             what_ + QStringLiteral(" mentése"), [&] { insertIn(r); }, db_);
     }
 
@@ -292,7 +292,7 @@ public:
     // a typed key may change). False when no row had that key.
     bool update(const R& r, const QVariant& oldKey = QVariant()) const {
         bool found = false;
-        db::RunTransaction(
+        db::runTransaction(
             what_ + QStringLiteral(" mentése"), [&] { found = updateIn(r, oldKey); }, db_);
         return found;
     }
@@ -300,10 +300,10 @@ public:
     // Deletes the row of Key; false when there was none.
     bool remove(const QVariant& key) const {
         bool found = false;
-        db::RunTransaction(
+        db::runTransaction(
             what_ + QStringLiteral(" törlése"),
             [&] {
-                QSqlQuery q = RunBound(db_, table_.deleteSql(), {{table_.key().name, key}});
+                QSqlQuery q = runBound(db_, table_.deleteSql(), {{table_.key().name, key}});
                 found = q.numRowsAffected() > 0;
             },
             db_);
@@ -323,10 +323,10 @@ public:
         BoundValues bound = values;
         bound.append({QString::fromLatin1(kOldKey), key});
         bool found = false;
-        db::RunTransaction(
+        db::runTransaction(
             what_ + QStringLiteral(" mentése"),
             [&] {
-                RunBound(db_, UpdateSql(table_.name(), names, table_.key().name), bound);
+                runBound(db_, UpdateSql(table_.name(), names, table_.key().name), bound);
                 found = read(key).has_value();
             },
             db_);
@@ -342,7 +342,7 @@ public:
         for (const Column<R>& c : table_.columns())
             if (!(autoKey && &c == &k))
                 values.append({c.name, c.get(r)});
-        QSqlQuery q = RunBound(db_, table_.insertSql(!autoKey), values);
+        QSqlQuery q = runBound(db_, table_.insertSql(!autoKey), values);
         if (autoKey)
             k.set(r, q.lastInsertId());
     }
@@ -354,7 +354,7 @@ public:
             if (&c != &k || k.key == KeyKind::Typed)
                 values.append({c.name, c.get(r)});
         values.append({QString::fromLatin1(kOldKey), oldKey.isNull() ? k.get(r) : oldKey});
-        QSqlQuery q = RunBound(db_, table_.updateSql(), values);
+        QSqlQuery q = runBound(db_, table_.updateSql(), values);
         // MariaDB counts matched rows only when asked; an unchanged row
         // counts 0, so a missing row is told apart by reading it.
         if (q.numRowsAffected() > 0)

@@ -1,7 +1,7 @@
 #pragma once
 // The search pieces of stored texts, as the server's search-piece triggers
 // record them (sp_kereso_harmas), for the bulk loads that record them
-// themselves. Made like the pieces of a searched word (SearchPieces).
+// themselves. Made like the pieces of a searched word (searchPieces).
 
 #include <QSet>
 #include <QString>
@@ -12,6 +12,6 @@ using TextPiece = quint64;
 
 // Every three-character piece of Text into Pieces, and those that start
 // past its first character into Inner too.
-void AddTextPieces(const QString& text, QSet<TextPiece>& pieces, QSet<TextPiece>& inner);
+void addTextPieces(const QString& text, QSet<TextPiece>& pieces, QSet<TextPiece>& inner);
 // The text of a piece.
-QString TextPieceText(TextPiece piece);
+QString textPieceText(TextPiece piece);

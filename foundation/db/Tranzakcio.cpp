@@ -96,28 +96,28 @@ QString giveUpText(const QString& what, const SqlError& last) {
 
 } // namespace
 
-bool IsConflict(int number) {
+bool isConflict(int number) {
     return number == 1213 || number == 1205 || number == 1180;
 }
 
 bool IsRetryable(const SqlError& error) {
-    return IsConflict(error.number()) ||
+    return isConflict(error.number()) ||
            (error.number() == 1047 && error.message().contains(QLatin1String("WSREP")));
 }
 
-RetryPolicy SetRetryPolicy(RetryPolicy policy) {
+RetryPolicy setRetryPolicy(RetryPolicy policy) {
     const std::lock_guard<std::mutex> g(policyLock);
     std::swap(policyStore(), policy);
     return policy;
 }
 
-RetryPolicy CurrentRetryPolicy() {
+RetryPolicy currentRetryPolicy() {
     const std::lock_guard<std::mutex> g(policyLock);
     return policyStore();
 }
 
-void NoteError(int number) {
-    if (IsConflict(number))
+void noteError(int number) {
+    if (isConflict(number))
         conflictSeen = true;
 }
 
@@ -129,7 +129,7 @@ Tranzakcio::Tranzakcio(QSqlDatabase db) : db_(db) {
     open_ = true;
 }
 
-Tranzakcio::Tranzakcio() : Tranzakcio(MainDb()) {}
+Tranzakcio::Tranzakcio() : Tranzakcio(mainDb()) {}
 
 Tranzakcio::~Tranzakcio() {
     if (!open_)
@@ -228,7 +228,7 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
         return;
     }
     ++unitsRun;
-    const RetryPolicy policy = CurrentRetryPolicy();
+    const RetryPolicy policy = currentRetryPolicy();
     const auto now = policy.now ? policy.now : steadyNow;
     const std::chrono::milliseconds start = now();
     bool reopen = false;
@@ -239,7 +239,7 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
         bool beforeCommit = ownTransaction;
         try {
             if (reopen) {
-                ReopenConnection(db);
+                reopenConnection(db);
                 reopen = false;
                 ++reopensDone;
             }
@@ -284,19 +284,19 @@ void runGuarded(const QString& what, const std::function<void()>& unit, QSqlData
 
 } // namespace
 
-void RunTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db) {
+void runTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db) {
     runGuarded(what, unit, db, true);
 }
 
-void RunStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db) {
+void runStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db) {
     runGuarded(what, statement, db, false);
 }
 
-void RunTransaction(const QString& what, const std::function<void()>& unit) {
-    RunTransaction(what, unit, MainDb());
+void runTransaction(const QString& what, const std::function<void()>& unit) {
+    runTransaction(what, unit, mainDb());
 }
 
-Szamlalok GuardCounters() {
+Szamlalok guardCounters() {
     return Szamlalok{unitsRun.load(), retriesDone.load(), unitsGivenUp.load(), reopensDone.load()};
 }
 

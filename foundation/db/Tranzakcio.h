@@ -25,9 +25,9 @@ namespace db {
 // transaction fails certification or is aborted by a replicated one), 1205
 // lock-wait timeout, 1180 an error during COMMIT (a certification failure
 // met at commit on some cluster versions).
-bool IsConflict(int number);
+bool isConflict(int number);
 // Called for every SqlError made: remembers a conflict met inside a unit.
-void NoteError(int number);
+void noteError(int number);
 
 // Errors after which a whole unit is run again: the conflicts above, and a
 // cluster node that cannot take work for a moment while the cluster forms
@@ -59,8 +59,8 @@ struct RetryPolicy {
 };
 // The policy of every unit from now on (all threads); returns the one
 // before.
-RetryPolicy SetRetryPolicy(RetryPolicy policy);
-RetryPolicy CurrentRetryPolicy();
+RetryPolicy setRetryPolicy(RetryPolicy policy);
+RetryPolicy currentRetryPolicy();
 
 // The unit could not be finished because of conflicts, tries after tries.
 // Its text names the work ("Nem sikerült: <what>. ... semmi nem került
@@ -104,27 +104,27 @@ bool InUnit(const QSqlDatabase& db);
 // 2055, 1927), or its session says a table or view is missing (1146, 1932,
 // 1356) that a new connection finds. The guard then closes the connection,
 // opens it again with its session settings and the login of the program
-// (ReopenConnection) and runs the unit again from its start, within the
+// (reopenConnection) and runs the unit again from its start, within the
 // same budget: a session that went stale (a cluster node's cached table
 // state around a state transfer) never recovers by itself. A connection
 // lost while its COMMIT was on the way is passed on: whether that unit got
 // through is unknown, and only the caller can ask. A table missing also on
 // a new connection stays an error.
-void RunTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db);
-void RunTransaction(const QString& what, const std::function<void()>& unit);
+void runTransaction(const QString& what, const std::function<void()>& unit, QSqlDatabase db);
+void runTransaction(const QString& what, const std::function<void()>& unit);
 
 // One statement that is atomic by itself (a single INSERT, UPDATE or DELETE
 // in autocommit mode), retried the same way without a transaction of its
 // own (a connection lost under it is passed on: it may have committed);
 // inside a running unit it is simply part of it.
-void RunStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db);
+void runStatement(const QString& what, const std::function<void()>& statement, QSqlDatabase db);
 
 // The same for a unit that returns a value.
 template <class F>
-auto RunTransactionValue(const QString& what, F&& unit, QSqlDatabase db = MainDb())
+auto runTransactionValue(const QString& what, F&& unit, QSqlDatabase db = mainDb())
     -> std::invoke_result_t<F> {
     std::invoke_result_t<F> result{};
-    RunTransaction(
+    runTransaction(
         what, [&] { result = unit(); }, db);
     return result;
 }
@@ -138,6 +138,6 @@ struct Szamlalok {
     long givenUp = 0;
     long reopened = 0;
 };
-Szamlalok GuardCounters();
+Szamlalok guardCounters();
 
 } // namespace db

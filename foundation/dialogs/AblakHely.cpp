@@ -35,7 +35,7 @@ void place(QDialog* w) {
     bool hasPos = false, hasSize = false;
     if (!IniPath.isEmpty()) {
         const IniFile ini(IniPath);
-        const QString section = FormSection(w);
+        const QString section = formSection(w);
         const int none = std::numeric_limits<int>::min();
         const int left = ini.readInteger(section, QStringLiteral("Left"), none);
         const int top = ini.readInteger(section, QStringLiteral("Top"), none);
@@ -76,7 +76,7 @@ void store(const QDialog* w) {
     if (IniPath.isEmpty() || !w->property(kPlaced).toBool())
         return;
     IniFile ini(IniPath);
-    const QString section = FormSection(w);
+    const QString section = formSection(w);
     ini.writeInteger(section, QStringLiteral("Left"), w->x());
     ini.writeInteger(section, QStringLiteral("Top"), w->y());
     ini.writeInteger(section, QStringLiteral("Width"), w->width());

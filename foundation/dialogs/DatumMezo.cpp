@@ -47,7 +47,7 @@ void TDatumMezo::keyPressEvent(QKeyEvent* event) {
             if (before_.isValid())
                 setDate(before_);
             setSelectedSection(section);
-            MsgError(QStringLiteral("Nincs ilyen dátum: %1.%2.%3. A mező a korábbi dátumot "
+            msgError(QStringLiteral("Nincs ilyen dátum: %1.%2.%3. A mező a korábbi dátumot "
                                     "tartja meg (%4).")
                          .arg(y, 4, 10, QLatin1Char('0'))
                          .arg(m, 2, 10, QLatin1Char('0'))

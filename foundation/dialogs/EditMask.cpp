@@ -44,7 +44,7 @@ bool anythingTyped(const EditMask& mask, const QString& displayText) {
 
 } // namespace
 
-QString EditMaskDisplayValue(const EditMask& mask, const QString& stored) {
+QString editMaskDisplayValue(const EditMask& mask, const QString& stored) {
     if (mask.qtMask.isEmpty() || mask.saveLiterals || stored.isEmpty())
         return stored;
     QString out;
@@ -57,11 +57,11 @@ QString EditMaskDisplayValue(const EditMask& mask, const QString& stored) {
     return out;
 }
 
-void ApplyEditMask(QLineEdit* edit, const QString& stored) {
+void applyEditMask(QLineEdit* edit, const QString& stored) {
     edit->setInputMask(EditMask::parse(stored).qtMask);
 }
 
-QString EditMaskText(const QLineEdit* edit, const QString& stored) {
+QString editMaskText(const QLineEdit* edit, const QString& stored) {
     const EditMask m = EditMask::parse(stored);
     if (m.qtMask.isEmpty())
         return edit->text();
@@ -85,6 +85,6 @@ QString EditMaskText(const QLineEdit* edit, const QString& stored) {
     return out;
 }
 
-void EditMaskSetText(QLineEdit* edit, const QString& stored, const QString& value) {
-    edit->setText(EditMaskDisplayValue(EditMask::parse(stored), value));
+void editMaskSetText(QLineEdit* edit, const QString& stored, const QString& value) {
+    edit->setText(editMaskDisplayValue(EditMask::parse(stored), value));
 }

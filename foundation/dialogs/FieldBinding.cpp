@@ -38,7 +38,7 @@ QString decimalShown(const QVariant& v, const QString& format) {
     if (!ok)
         return v.toString();
     if (!format.isEmpty())
-        return FormatFloatDelphi(format, d);
+        return formatFloatDelphi(format, d);
     return d.ToShortString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
@@ -54,9 +54,9 @@ bool fitsMask(const QString& mask, const QString& value) {
     if (mask.isEmpty() || value.isEmpty())
         return true;
     QLineEdit probe;
-    ApplyEditMask(&probe, mask);
-    EditMaskSetText(&probe, mask, value);
-    return EditMaskText(&probe, mask) == value;
+    applyEditMask(&probe, mask);
+    editMaskSetText(&probe, mask, value);
+    return editMaskText(&probe, mask) == value;
 }
 
 } // namespace
@@ -136,7 +136,7 @@ void limitMemo(QPlainTextEdit* m, int width) {
         QTextCursor c = m->textCursor();
         c.movePosition(QTextCursor::End);
         m->setTextCursor(c);
-        MsgError(QStringLiteral("A mezőbe legfeljebb %1 karakter fér; a beírt szöveg %2 "
+        msgError(QStringLiteral("A mezőbe legfeljebb %1 karakter fér; a beírt szöveg %2 "
                                 "karakter lett volna. A mező a korábbi szöveget tartja.")
                      .arg(width)
                      .arg(now.size()));
@@ -152,9 +152,9 @@ void limitLine(QLineEdit* e, int width) {
 } // namespace
 
 void FieldBinding::limitToColumns(const QString& table) {
-    if (!MainConnectionOpen())
+    if (!mainConnectionOpen())
         return;
-    const QHash<QString, int> widths = ColumnWidths(table);
+    const QHash<QString, int> widths = columnWidths(table);
     for (const Item& it : items_) {
         if (it.kind != Kind::Text)
             continue;
@@ -223,7 +223,7 @@ void FieldBinding::showItem(const Item& it, const QVariant& v) const {
         static_cast<QComboBox*>(it.control)->setCurrentIndex(v.isNull() ? 0 : v.toInt());
         break;
     case Kind::Masked:
-        EditMaskSetText(static_cast<QLineEdit*>(it.control), it.format, text);
+        editMaskSetText(static_cast<QLineEdit*>(it.control), it.format, text);
         break;
     case Kind::Choice: {
         auto* c = static_cast<QComboBox*>(it.control);
@@ -257,13 +257,13 @@ void FieldBinding::showItem(const Item& it, const QVariant& v) const {
     case Kind::MaskedIfFits: {
         QLineEdit* e = maskedEdit(it.control);
         const QString mask = fitsMask(it.format, text) ? it.format : QString();
-        ApplyEditMask(e, mask);
+        applyEditMask(e, mask);
         if (mask.isEmpty() && e->property("hossz").toInt() > 0)
             e->setMaxLength(e->property("hossz").toInt());
-        EditMaskSetText(e, mask, text);
+        editMaskSetText(e, mask, text);
         e->setModified(false);
         e->setProperty("maszk", mask);
-        it.shownText = EditMaskText(e, mask);
+        it.shownText = editMaskText(e, mask);
         it.shownValue = v;
         break;
     }
@@ -294,7 +294,7 @@ QVariant FieldBinding::valueOf(const Item& it) const {
         return d ? d->ToString() : QStringLiteral("0");
     }
     case Kind::Integer:
-        return TextToInt(static_cast<QLineEdit*>(it.control)->text());
+        return textToInt(static_cast<QLineEdit*>(it.control)->text());
     case Kind::Flag:
         return yesNoSql(static_cast<QCheckBox*>(it.control)->isChecked());
     case Kind::Index:
@@ -303,7 +303,7 @@ QVariant FieldBinding::valueOf(const Item& it) const {
         return static_cast<QComboBox*>(it.control)->currentText();
     case Kind::Masked: {
         // A mask that keeps its literals gives them back for an empty field.
-        const QString v = EditMaskText(static_cast<QLineEdit*>(it.control), it.format);
+        const QString v = editMaskText(static_cast<QLineEdit*>(it.control), it.format);
         return v.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))) ? v : QString();
     }
     case Kind::Date: {
@@ -319,7 +319,7 @@ QVariant FieldBinding::valueOf(const Item& it) const {
     }
     case Kind::MaskedIfFits: {
         const QLineEdit* e = maskedEdit(it.control);
-        const QString now = EditMaskText(e, e->property("maszk").toString());
+        const QString now = editMaskText(e, e->property("maszk").toString());
         if (now == it.shownText)
             return it.shownValue;
         return now;

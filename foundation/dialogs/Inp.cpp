@@ -41,23 +41,23 @@ void Tfrm_Inp::setup(const QString& caption, const QString& prompt, const QStrin
 }
 
 Decimal Tfrm_Inp::value() const {
-    return Decimal::Parse(RemoveSpaces(edit_->text())).value_or(Decimal());
+    return Decimal::Parse(removeSpaces(edit_->text())).value_or(Decimal());
 }
 
 int Tfrm_Inp::intValue() const {
-    return TextToInt(RemoveSpaces(edit_->text()));
+    return textToInt(removeSpaces(edit_->text()));
 }
 
 void Tfrm_Inp::okClick() {
-    if (money_ && !Decimal::Parse(RemoveSpaces(edit_->text())).has_value()) {
-        MsgError(QStringLiteral("Az összeg nem szám: %1").arg(edit_->text().trimmed()), this);
+    if (money_ && !Decimal::Parse(removeSpaces(edit_->text())).has_value()) {
+        msgError(QStringLiteral("Az összeg nem szám: %1").arg(edit_->text().trimmed()), this);
         edit_->setFocus();
         edit_->selectAll();
         return;
     }
     const Decimal v = value();
     if (integerOnly_ && v.Rounded(0) != v) {
-        MsgError(QStringLiteral("Ehhez a mértékegységhez csak egész szám adható."), this);
+        msgError(QStringLiteral("Ehhez a mértékegységhez csak egész szám adható."), this);
         edit_->setFocus();
         return;
     }
@@ -65,19 +65,19 @@ void Tfrm_Inp::okClick() {
 }
 
 void Tfrm_Inp::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this);
+    applyFontSize(this);
+    dialogPosLoad(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_Inp::done(int r) {
-    DialogPosSave(this);
+    dialogPosSave(this);
     QDialog::done(r);
 }
 
 bool InpFloat(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp f;
-    f.setup(caption, prompt, FormatFloatWidened(Beall.Formatft, value), false);
+    f.setup(caption, prompt, formatFloatWidened(Beall.Formatft, value), false);
     if (f.exec() != QDialog::Accepted)
         return false;
     value = f.value();
@@ -87,7 +87,7 @@ bool InpFloat(const QString& caption, const QString& prompt, Decimal& value) {
 bool InpMoney(const QString& caption, const QString& prompt, Decimal& value) {
     Tfrm_Inp f;
     f.setMoney(true);
-    f.setup(caption, prompt, FormatFloatWidened(Beall.Formatft, value), false);
+    f.setup(caption, prompt, formatFloatWidened(Beall.Formatft, value), false);
     if (f.exec() != QDialog::Accepted)
         return false;
     value = f.value();
@@ -106,7 +106,7 @@ bool InpInt(const QString& caption, const QString& prompt, int& value) {
 bool InpQty(const QString& caption, const QString& prompt, Decimal& value, bool integerOnly) {
     Tfrm_Inp f;
     const QString format = integerOnly ? QStringLiteral("### ### ##0") : Beall.Formatdb;
-    f.setup(caption, prompt, FormatFloatWidened(format, value), integerOnly);
+    f.setup(caption, prompt, formatFloatWidened(format, value), integerOnly);
     if (f.exec() != QDialog::Accepted)
         return false;
     value = f.value();

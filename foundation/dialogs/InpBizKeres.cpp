@@ -44,12 +44,12 @@ Tfrm_BizKeres::Tfrm_BizKeres(const QStringList& items, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    InstallDialogKeys(this, ok_);
+    installDialogKeys(this, ok_);
 }
 
 QStringList Tfrm_BizKeres::loadItems() {
     QStringList out;
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral("SELECT szlatip, szlatip_nev FROM szlatip ORDER BY szlatip;")))
         throw SqlError::fromQt(q.lastError());
     while (q.next())
@@ -78,18 +78,18 @@ QString Tfrm_BizKeres::docType() const {
 }
 
 int Tfrm_BizKeres::number() const {
-    const int n = TextToInt(number_->text());
+    const int n = textToInt(number_->text());
     return n == 0 ? -1 : n;
 }
 
 void Tfrm_BizKeres::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this);
+    applyFontSize(this);
+    dialogPosLoad(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_BizKeres::done(int r) {
-    DialogPosSave(this);
+    dialogPosSave(this);
     QDialog::done(r);
 }
 

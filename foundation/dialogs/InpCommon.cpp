@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-QColor FocusColor() {
+QColor focusColor() {
     return QColor(166, 202, 240);
 }
 
@@ -33,7 +33,7 @@ static bool readOnlyField(const QWidget* w) {
     return false;
 }
 
-void FocusNextField(QWidget* from, bool skipPushButtons) {
+void focusNextField(QWidget* from, bool skipPushButtons) {
     QWidget* start = from->focusProxy() ? from->focusProxy() : from;
     for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
@@ -71,7 +71,7 @@ void DialogKeys::watchChildren() {
 
 static void paintFocus(QWidget* w, bool focused) {
     QPalette pal = w->palette();
-    const QColor base = focused ? FocusColor() : QApplication::palette(w).color(QPalette::Base);
+    const QColor base = focused ? focusColor() : QApplication::palette(w).color(QPalette::Base);
     pal.setColor(QPalette::Base, base);
     w->setPalette(pal);
 }
@@ -109,17 +109,17 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view()->isVisible())
         return false;
-    FocusNextField(static_cast<QWidget*>(watched));
+    focusNextField(static_cast<QWidget*>(watched));
     return true;
 }
 
-DialogKeys* InstallDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus) {
+DialogKeys* installDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus) {
     auto* keys = new DialogKeys(dialog, ok, enterMovesFocus);
     keys->watchChildren();
     return keys;
 }
 
-void DialogPosLoad(QWidget* w, bool withSize) {
+void dialogPosLoad(QWidget* w, bool withSize) {
     if (w->objectName().isEmpty())
         return;
     // Without a known work area (tools, tests) the fitting would squeeze the
@@ -127,25 +127,25 @@ void DialogPosLoad(QWidget* w, bool withSize) {
     if (withSize && WorkArea.isEmpty())
         return;
     if (withSize)
-        FormBoundsRestore(w);
+        formBoundsRestore(w);
     else
-        FormPosRestore(w);
+        formPosRestore(w);
 }
 
-void DialogPosSave(QWidget* w, bool withSize) {
+void dialogPosSave(QWidget* w, bool withSize) {
     if (w->objectName().isEmpty() || !w->isVisible())
         return;
     try {
         if (withSize)
-            FormBoundsStore(w);
+            formBoundsStore(w);
         else
-            FormPosStore(w);
+            formPosStore(w);
     } catch (const IniWriteError&) {
         // The window closes all the same; its place is simply not remembered.
     }
 }
 
-void SaveCancelLayout(QDialog* dialog, QWidget* body, const std::function<bool()>& save) {
+void saveCancelLayout(QDialog* dialog, QWidget* body, const std::function<bool()>& save) {
     auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
     ok->setObjectName(QStringLiteral("btOK"));
     auto* cancel = new QPushButton(QStringLiteral("Mégsem"), dialog);
@@ -164,5 +164,5 @@ void SaveCancelLayout(QDialog* dialog, QWidget* body, const std::function<bool()
     auto* main = new QVBoxLayout(dialog);
     main->addWidget(body);
     main->addLayout(buttons);
-    InstallDialogKeys(dialog, ok);
+    installDialogKeys(dialog, ok);
 }

@@ -15,12 +15,12 @@ class QDialog;
 class QWidget;
 
 // The focus colour of edit fields (sky blue).
-QColor FocusColor();
+QColor focusColor();
 
 // Moves the focus from a field to the next one in tab order that takes
 // typing: hidden, disabled and read-only fields are passed by, and push
 // buttons too when asked (a form whose fields carry picker buttons).
-void FocusNextField(QWidget* from, bool skipPushButtons = false);
+void focusNextField(QWidget* from, bool skipPushButtons = false);
 
 class DialogKeys : public QObject {
     Q_OBJECT
@@ -39,14 +39,14 @@ private:
 };
 
 // Installs DialogKeys on a built dialog and returns it (owned by the dialog).
-DialogKeys* InstallDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus = true);
+DialogKeys* installDialogKeys(QDialog* dialog, QAbstractButton* ok, bool enterMovesFocus = true);
 
 // Lays out a settings-style dialog: Body above, the "OK" and "Mégsem"
 // buttons (btOK, btMegsem) below on the right, the dialog keys installed.
 // OK closes the dialog only when Save says the values were stored.
-void SaveCancelLayout(QDialog* dialog, QWidget* body, const std::function<bool()>& save);
+void saveCancelLayout(QDialog* dialog, QWidget* body, const std::function<bool()>& save);
 
 // Window position (and size when resizable) kept in the settings-file
 // section named after the window's object name.
-void DialogPosLoad(QWidget* w, bool withSize = false);
-void DialogPosSave(QWidget* w, bool withSize = false);
+void dialogPosLoad(QWidget* w, bool withSize = false);
+void dialogPosSave(QWidget* w, bool withSize = false);

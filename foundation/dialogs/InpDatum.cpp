@@ -30,7 +30,7 @@ Tfrm_Datumbe::Tfrm_Datumbe(bool withTime, QWidget* parent) : QDialog(parent) {
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
-    InstallDialogKeys(this, ok_, false);
+    installDialogKeys(this, ok_, false);
 }
 
 void Tfrm_Datumbe::setDate(const QDate& d) {
@@ -50,13 +50,13 @@ bool Tfrm_Datumbe::timeShown() const {
 }
 
 void Tfrm_Datumbe::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this);
+    applyFontSize(this);
+    dialogPosLoad(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_Datumbe::done(int r) {
-    DialogPosSave(this);
+    dialogPosSave(this);
     QDialog::done(r);
 }
 

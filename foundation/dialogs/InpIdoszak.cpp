@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-DatePeriod QuickPeriodRange(QuickPeriod which, const QDate& today) {
+DatePeriod quickPeriodRange(QuickPeriod which, const QDate& today) {
     switch (which) {
     case QuickPeriod::Today:
         return {today, today};
@@ -106,7 +106,7 @@ void Tfrm_Idoszak::build(bool withBasis) {
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
-    InstallDialogKeys(this, ok_);
+    installDialogKeys(this, ok_);
 }
 
 void Tfrm_Idoszak::setPeriod(const QDate& from, const QDate& to) {
@@ -122,18 +122,18 @@ QDate Tfrm_Idoszak::to() const {
 }
 
 void Tfrm_Idoszak::applyQuick(QuickPeriod which, const QDate& today) {
-    const DatePeriod p = QuickPeriodRange(which, today);
+    const DatePeriod p = quickPeriodRange(which, today);
     setPeriod(p.from, p.to);
 }
 
 void Tfrm_Idoszak::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this);
+    applyFontSize(this);
+    dialogPosLoad(this);
     QDialog::showEvent(e);
 }
 
 void Tfrm_Idoszak::done(int r) {
-    DialogPosSave(this);
+    dialogPosSave(this);
     QDialog::done(r);
 }
 

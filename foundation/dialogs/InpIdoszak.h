@@ -21,7 +21,7 @@ struct DatePeriod {
 
 // The bounds a quick button sets, counted from the given day. Weeks are
 // ISO 8601 weeks, Monday to Sunday.
-DatePeriod QuickPeriodRange(QuickPeriod which, const QDate& today);
+DatePeriod quickPeriodRange(QuickPeriod which, const QDate& today);
 
 class Tfrm_Idoszak : public QDialog {
     Q_OBJECT

@@ -220,8 +220,8 @@ bool Tfrm_Memo::rangeShown() const {
 }
 
 void Tfrm_Memo::generateRange(const QString& fromText, const QString& toText) {
-    const qint64 from = TextToInt64(fromText);
-    const qint64 to = TextToInt64(toText);
+    const qint64 from = textToInt64(fromText);
+    const qint64 to = textToInt64(toText);
     if (to < from)
         return;
     QStringList add;
@@ -250,7 +250,7 @@ void Tfrm_Memo::updateStatus() {
 bool Tfrm_Memo::loadFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgError(QStringLiteral("A fájl nem nyitható meg: ") + path, this);
+        msgError(QStringLiteral("A fájl nem nyitható meg: ") + path, this);
         return false;
     }
     QString text = QString::fromUtf8(f.readAll());
@@ -261,8 +261,8 @@ bool Tfrm_Memo::loadFile(const QString& path) {
 
 bool Tfrm_Memo::saveFile(const QString& path) const {
     QFile f(path);
-    if (!OpenPrivate(f, QIODevice::WriteOnly | QIODevice::Truncate)) {
-        MsgError(QStringLiteral("A fájl nem írható: ") + path);
+    if (!openPrivate(f, QIODevice::WriteOnly | QIODevice::Truncate)) {
+        msgError(QStringLiteral("A fájl nem írható: ") + path);
         return false;
     }
     f.write(editor_->toPlainText().toUtf8());
@@ -270,17 +270,17 @@ bool Tfrm_Memo::saveFile(const QString& path) const {
 }
 
 void Tfrm_Memo::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this, true);
+    applyFontSize(this);
+    dialogPosLoad(this, true);
     QDialog::showEvent(e);
 }
 
 void Tfrm_Memo::done(int r) {
-    DialogPosSave(this, true);
+    dialogPosSave(this, true);
     QDialog::done(r);
 }
 
-bool GetMemoLines(const QString& caption, QStringList& lines, const QString& prompt,
+bool getMemoLines(const QString& caption, QStringList& lines, const QString& prompt,
                   bool showRangeGenerator, bool showLineNumbers) {
     Tfrm_Memo f;
     f.setup(caption, lines, prompt, showRangeGenerator, showLineNumbers);

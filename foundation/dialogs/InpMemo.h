@@ -67,5 +67,5 @@ private:
 };
 
 // true on OK: Lines then holds the edited text, one line per entry.
-bool GetMemoLines(const QString& caption, QStringList& lines, const QString& prompt = QString(),
+bool getMemoLines(const QString& caption, QStringList& lines, const QString& prompt = QString(),
                   bool showRangeGenerator = false, bool showLineNumbers = false);

@@ -73,14 +73,14 @@ QString Tfrm_Radio::chosenText() const {
 }
 
 void Tfrm_Radio::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this);
+    applyFontSize(this);
+    dialogPosLoad(this);
     resize(width(), qMax(designHeight(), minimumSizeHint().height()));
     QDialog::showEvent(e);
 }
 
 void Tfrm_Radio::done(int r) {
-    DialogPosSave(this);
+    dialogPosSave(this);
     QDialog::done(r);
 }
 

@@ -54,7 +54,7 @@ QString Tfrm_InpStr::text() const {
 
 void Tfrm_InpStr::okClick() {
     if (edit_->text().size() < minLen_) {
-        MsgError(QStringLiteral("Túl rövid. Legalább %1 karakter kell.").arg(minLen_), this);
+        msgError(QStringLiteral("Túl rövid. Legalább %1 karakter kell.").arg(minLen_), this);
         edit_->setFocus();
         return;
     }
@@ -62,14 +62,14 @@ void Tfrm_InpStr::okClick() {
 }
 
 void Tfrm_InpStr::showEvent(QShowEvent* e) {
-    ApplyFontSize(this);
-    DialogPosLoad(this, true);
+    applyFontSize(this);
+    dialogPosLoad(this, true);
     setFixedHeight(297);
     QDialog::showEvent(e);
 }
 
 void Tfrm_InpStr::done(int r) {
-    DialogPosSave(this, true);
+    dialogPosSave(this, true);
     QDialog::done(r);
 }
 

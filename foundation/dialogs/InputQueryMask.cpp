@@ -189,7 +189,7 @@ QString TInputQueryMaskDialog::value() const {
     return mask_.valueOf(edit_);
 }
 
-bool InputQueryMask(const QString& caption, const QString& prompt, const QString& editMask,
+bool inputQueryMask(const QString& caption, const QString& prompt, const QString& editMask,
                     QString& value) {
     TInputQueryMaskDialog dlg(caption, prompt, editMask, value);
     if (dlg.exec() != QDialog::Accepted)

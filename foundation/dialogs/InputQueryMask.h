@@ -44,5 +44,5 @@ private:
 
 // Shows the dialog; on OK returns true with the edited text in VALUE,
 // otherwise false and VALUE unchanged.
-bool InputQueryMask(const QString& caption, const QString& prompt, const QString& editMask,
+bool inputQueryMask(const QString& caption, const QString& prompt, const QString& editMask,
                     QString& value);

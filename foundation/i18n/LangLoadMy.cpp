@@ -34,7 +34,7 @@ TNyelvTabla& TblNyelv() {
 
 void NyelvTablaBetolt(TNyelvTabla& table) {
     table.clear();
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT nyelv, nyelv1, nyelv2, nyelv3, nyelv4, nyelv5 FROM nyelv;")))
         throw SqlError::fromQt(q.lastError());
@@ -46,16 +46,16 @@ void NyelvTablaBetolt(TNyelvTabla& table) {
     }
 }
 
-void LangAddText(const QString& text) {
+void langAddText(const QString& text) {
     // The lookup trims, so the registered text is trimmed too: a caption with
     // a leading blank would otherwise never find its translation.
     const QString source = text.trimmed();
     if (source.isEmpty())
         return;
-    SqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv) VALUES (?);"), {source});
+    sqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv) VALUES (?);"), {source});
 }
 
-void LangTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QString& result) {
+void langTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QString& result) {
     if (lang <= 0) {
         result = text;
         return;
@@ -65,22 +65,22 @@ void LangTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QS
         result = translation;
         return;
     }
-    LangAddText(text);
+    langAddText(text);
     result = text;
 }
 
-bool LangMsgYesNo(const QString& msg, const QString& caption, QWidget* owner) {
-    return MsgYesNo(msg, caption, owner, MsgIcon::Question);
+bool langMsgYesNo(const QString& msg, const QString& caption, QWidget* owner) {
+    return msgYesNo(msg, caption, owner, MsgIcon::Question);
 }
 
-void LangMsgError(const QString& msg, QWidget* owner) {
-    MsgError(msg, owner);
+void langMsgError(const QString& msg, QWidget* owner) {
+    msgError(msg, owner);
 }
-void LangMsgInfo(const QString& msg, QWidget* owner) {
-    MsgInfo(msg, owner);
+void langMsgInfo(const QString& msg, QWidget* owner) {
+    msgInfo(msg, owner);
 }
-QString LangTranslate(const QString& text) {
+QString langTranslate(const QString& text) {
     return text;
 }
-void LangTranslateForm(QWidget*) {}
-void LangTranslateReport(QObject*) {}
+void langTranslateForm(QWidget*) {}
+void langTranslateReport(QObject*) {}

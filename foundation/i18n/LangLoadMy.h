@@ -36,13 +36,13 @@ void NyelvTablaBetolt(TNyelvTabla& table);
 // Result := the caption in language Lang; the text itself for Lang 0 or
 // below (no database access) and when there is no translation yet, in
 // which case the text is registered for the translation editor.
-void LangTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QString& result);
+void langTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QString& result);
 // Registers a source text (INSERT IGNORE: a known text adds no row).
-void LangAddText(const QString& text);
+void langAddText(const QString& text);
 
-bool LangMsgYesNo(const QString& msg, const QString& caption, QWidget* owner = nullptr);
-void LangMsgError(const QString& msg, QWidget* owner = nullptr);
-void LangMsgInfo(const QString& msg, QWidget* owner = nullptr);
-QString LangTranslate(const QString& text);
-void LangTranslateForm(QWidget* form);
-void LangTranslateReport(QObject* report);
+bool langMsgYesNo(const QString& msg, const QString& caption, QWidget* owner = nullptr);
+void langMsgError(const QString& msg, QWidget* owner = nullptr);
+void langMsgInfo(const QString& msg, QWidget* owner = nullptr);
+QString langTranslate(const QString& text);
+void langTranslateForm(QWidget* form);
+void langTranslateReport(QObject* report);

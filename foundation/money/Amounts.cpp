@@ -63,7 +63,7 @@ int KerekitesOtre(double X) {
     }
 }
 
-QString NumDisplayFormat(int Decimals) {
+QString numDisplayFormat(int Decimals) {
     QString format = QStringLiteral("### ### ### ##0");
     if (Decimals > 0) {
         format += QLatin1Char('.') + QString(Decimals, QLatin1Char('0'));
@@ -493,7 +493,7 @@ QString formatSection(const QString& section, const Magnitude& magnitude, bool w
 
 } // namespace
 
-QString FormatFloatDelphi(const QString& Format, double Value) {
+QString formatFloatDelphi(const QString& Format, double Value) {
     if (Format.isEmpty() || !std::isfinite(Value) || std::fabs(Value) >= 1e18) {
         return generalFormat(Value);
     }
@@ -509,7 +509,7 @@ QString FormatFloatDelphi(const QString& Format, double Value) {
     return text;
 }
 
-QString FormatFloatDelphi(const QString& Format, const Decimal& Value) {
+QString formatFloatDelphi(const QString& Format, const Decimal& Value) {
     if (Format.isEmpty())
         return Value.ToShortString();
     const QStringList sections = splitSections(Format);
@@ -524,7 +524,7 @@ QString FormatFloatDelphi(const QString& Format, const Decimal& Value) {
     return text;
 }
 
-QString FormatFloatWidened(const QString& Format, const Decimal& Value) {
+QString formatFloatWidened(const QString& Format, const Decimal& Value) {
     // The decimals the value needs: its scale less the zeros at its end.
     int needed = Value.scale();
     for (Decimal::Units u = Value.units(); needed > 0 && u % 10 == 0; u /= 10)
@@ -540,5 +540,5 @@ QString FormatFloatWidened(const QString& Format, const Decimal& Value) {
     if (needed > shown)
         pattern.insert(end, (point < 0 ? QStringLiteral(".") : QString()) +
                                 QString(needed - shown, QLatin1Char('#')));
-    return FormatFloatDelphi(pattern, Value);
+    return formatFloatDelphi(pattern, Value);
 }

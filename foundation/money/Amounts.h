@@ -21,7 +21,7 @@ double AfaNettobol(double Netto, double Kulcs);
 int KerekitesOtre(double X);
 
 // "### ### ### ##0", followed by "." and Decimals zeros when Decimals > 0.
-QString NumDisplayFormat(int Decimals);
+QString numDisplayFormat(int Decimals);
 
 // The amount rounded to whole units, in Hungarian words ("nulla", "tíz",
 // "egyezer húsz", "mínusz huszonöt"...). Magnitudes up to 999 999 999 999
@@ -44,13 +44,13 @@ QString SzamBetuvel(double X);
 //  - up to three sections separated by ";": positive, negative (shown
 //    without a sign), zero;
 //  - an empty pattern gives the shortest general form.
-QString FormatFloatDelphi(const QString& Format, double Value);
+QString formatFloatDelphi(const QString& Format, double Value);
 
 // The same patterns for an exact decimal: the digits shown are the value's
 // own, rounded half away from zero, with no binary floating point between.
-QString FormatFloatDelphi(const QString& Format, const Decimal& Value);
+QString formatFloatDelphi(const QString& Format, const Decimal& Value);
 
-// FormatFloatDelphi with the pattern's decimals widened to those the value
+// formatFloatDelphi with the pattern's decimals widened to those the value
 // carries beyond them, so that nothing is rounded away: "1 234.5" for
 // 1234.5 under "### ### ##0", "1 235" for 1235.00.
-QString FormatFloatWidened(const QString& Format, const Decimal& Value);
+QString formatFloatWidened(const QString& Format, const Decimal& Value);

@@ -8,7 +8,7 @@ namespace {
 
 // 10^n for the scales money uses (an amount times a price times a rate
 // stays far below 10^38).
-Decimal::Units Pow10(int n) {
+Decimal::Units pow10(int n) {
     Decimal::Units p = 1;
     for (int i = 0; i < n; ++i)
         p *= 10;
@@ -79,14 +79,14 @@ Decimal Decimal::FromVariant(const QVariant& v, bool* ok) {
 }
 
 Decimal Decimal::rescaled(int scale) const {
-    return Decimal(units_ * Pow10(scale - scale_), scale);
+    return Decimal(units_ * pow10(scale - scale_), scale);
 }
 
 Decimal Decimal::Rounded(int decimals) const {
     decimals = std::clamp(decimals, 0, kMaxScale);
     if (decimals >= scale_)
         return rescaled(decimals);
-    const Units p = Pow10(scale_ - decimals);
+    const Units p = pow10(scale_ - decimals);
     const Units magnitude = units_ < 0 ? -units_ : units_;
     Units q = magnitude / p;
     if ((magnitude % p) * 2 >= p)
@@ -123,9 +123,9 @@ Decimal Decimal::DividedBy(const Decimal& divisor, int decimals) const {
     Units den = divisor.units_ < 0 ? -divisor.units_ : divisor.units_;
     const int shift = decimals + divisor.scale_ - scale_;
     if (shift >= 0)
-        num *= Pow10(shift);
+        num *= pow10(shift);
     else
-        den *= Pow10(-shift);
+        den *= pow10(-shift);
     Units q = num / den;
     if ((num % den) * 2 >= den)
         ++q;

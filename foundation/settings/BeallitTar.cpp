@@ -20,8 +20,8 @@ namespace beallit {
 namespace {
 
 QString oneText(const QString& sql, const QVariant& key) {
-    QSqlQuery q(MainDb());
-    ExecBound(q, sql, QVariantList{key}, sql);
+    QSqlQuery q(mainDb());
+    execBound(q, sql, QVariantList{key}, sql);
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -29,7 +29,7 @@ QString oneText(const QString& sql, const QVariant& key) {
 QString ftpPassword(const char* which) {
     QList<QSqlRecord> rows;
     try {
-        rows = SqlRows(QStringLiteral("CALL sp_ftp_jelszo(?, 0)"), {QString::fromLatin1(which)});
+        rows = sqlRows(QStringLiteral("CALL sp_ftp_jelszo(?, 0)"), {QString::fromLatin1(which)});
     } catch (const SqlError& e) {
         throw SqlError(QStringLiteral("az FTP jelszó olvasása: ") + QString::fromUtf8(e.what()),
                        e.number());
@@ -38,8 +38,8 @@ QString ftpPassword(const char* which) {
 }
 
 void saveFtpPassword(const char* which, const QString& password) {
-    QSqlQuery q(MainDb());
-    ExecBound(q, QStringLiteral("CALL sp_ftp_jelszo_ment(?, ?)"),
+    QSqlQuery q(mainDb());
+    execBound(q, QStringLiteral("CALL sp_ftp_jelszo_ment(?, ?)"),
               QVariantList{QString::fromLatin1(which), password},
               QStringLiteral("az FTP jelszó mentése"));
 }
@@ -163,24 +163,24 @@ const onerow::Table& VxBeallitTabla() {
 
 Adatok Olvas() {
     Adatok a;
-    a.beallit = onerow::read(BeallitTabla(), MainDb());
-    a.vx = onerow::read(VxBeallitTabla(), MainDb());
+    a.beallit = onerow::read(BeallitTabla(), mainDb());
+    a.vx = onerow::read(VxBeallitTabla(), mainDb());
     a.optiJelszo = ftpPassword("opti");
     a.vestoraJelszo = ftpPassword("vestora");
     return a;
 }
 
 void Ment(const Adatok& regi, const Mentendo& uj) {
-    db::RunTransaction(QStringLiteral("a beállítások mentése"), [&] {
-        onerow::write(BeallitTabla(), regi.beallit, uj.beallit, MainDb());
-        onerow::write(VxBeallitTabla(), regi.vx, uj.vx, MainDb());
+    db::runTransaction(QStringLiteral("a beállítások mentése"), [&] {
+        onerow::write(BeallitTabla(), regi.beallit, uj.beallit, mainDb());
+        onerow::write(VxBeallitTabla(), regi.vx, uj.vx, mainDb());
         if (uj.optiJelszo != regi.optiJelszo)
             saveFtpPassword("opti", uj.optiJelszo);
         if (uj.vestoraJelszo != regi.vestoraJelszo)
             saveFtpPassword("vestora", uj.vestoraJelszo);
         // The login switch last: turned on, it takes effect on the rights
         // the steps above are checked by.
-        onerow::writeRoutines(BeallitTabla(), regi.beallit, uj.beallit, MainDb());
+        onerow::writeRoutines(BeallitTabla(), regi.beallit, uj.beallit, mainDb());
     });
 }
 
@@ -200,20 +200,20 @@ QString CikkNev(const QString& cikkszam) {
 }
 
 void AlapFiztipMent(int fiztip) {
-    db::RunTransaction(QStringLiteral("az alap fizetési mód mentése"), [fiztip] {
-        SqlExec(QStringLiteral("UPDATE beallit SET alapfiztip = ?"), {fiztip});
+    db::runTransaction(QStringLiteral("az alap fizetési mód mentése"), [fiztip] {
+        sqlExec(QStringLiteral("UPDATE beallit SET alapfiztip = ?"), {fiztip});
     });
 }
 
 void VerzioElfogad(const QString& verzio) {
-    db::RunTransaction(QStringLiteral("a programváltozat elfogadása"), [&verzio] {
-        SqlExec(QStringLiteral("UPDATE beallit SET verzioelfogadva = ?"), {verzio});
+    db::runTransaction(QStringLiteral("a programváltozat elfogadása"), [&verzio] {
+        sqlExec(QStringLiteral("UPDATE beallit SET verzioelfogadva = ?"), {verzio});
     });
 }
 
 void HirElfogad(int id) {
-    db::RunTransaction(QStringLiteral("a hír elfogadása"), [id] {
-        SqlExec(QStringLiteral("UPDATE beallit SET hirelfogadva = ? WHERE hirelfogadva < ?"),
+    db::runTransaction(QStringLiteral("a hír elfogadása"), [id] {
+        sqlExec(QStringLiteral("UPDATE beallit SET hirelfogadva = ? WHERE hirelfogadva < ?"),
                 {id, id});
     });
 }

@@ -6,24 +6,24 @@
 
 #include <QDialog>
 
-void ApplyFontSize(QWidget* form) {
+void applyFontSize(QWidget* form) {
     QFont f = form->font();
     f.setPointSize(Beall.FontSize > 0 ? Beall.FontSize : BeallDefault::FontSize);
     form->setFont(f);
 }
 
-int ExecPlaced(QDialog* dlg, bool resizable) {
-    ApplyFontSize(dlg);
+int execPlaced(QDialog* dlg, bool resizable) {
+    applyFontSize(dlg);
     if (resizable)
-        FormBoundsRestore(dlg);
+        formBoundsRestore(dlg);
     else
-        FormPosRestore(dlg);
+        formPosRestore(dlg);
     const int result = dlg->exec();
     try {
         if (resizable)
-            FormBoundsStore(dlg);
+            formBoundsStore(dlg);
         else
-            FormPosStore(dlg);
+            formPosStore(dlg);
     } catch (const IniWriteError&) {
         // A settings file that cannot be written loses only the placement.
     }

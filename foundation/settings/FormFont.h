@@ -8,7 +8,7 @@ class QDialog;
 class QWidget;
 
 // The settings' font size (9 when it is not set) on the form.
-void ApplyFontSize(QWidget* form);
+void applyFontSize(QWidget* form);
 // Applies the font and placement, runs the dialog, saves the placement.
 // Returns the dialog's result.
-int ExecPlaced(QDialog* dlg, bool resizable);
+int execPlaced(QDialog* dlg, bool resizable);

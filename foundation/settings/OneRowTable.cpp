@@ -48,13 +48,13 @@ QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values,
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.setForwardOnly(true);
-    ExecBound(q, sql, values, what);
+    execBound(q, sql, values, what);
     return q;
 }
 
 QString firstRowSql(const Table& t, const QStringList& columns) {
     return QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-           SqlIdentifier(t.name()) + QStringLiteral(" ORDER BY ") + SqlIdentifier(t.key().name) +
+           sqlIdentifier(t.name()) + QStringLiteral(" ORDER BY ") + sqlIdentifier(t.key().name) +
            QStringLiteral(" LIMIT 1");
 }
 
@@ -64,7 +64,7 @@ const QRegularExpression& wholeNumber() {
 }
 
 Column make(const char* name, ColumnKind kind) {
-    return db::ValueColumn(name, kind);
+    return db::valueColumn(name, kind);
 }
 
 } // namespace
@@ -82,16 +82,16 @@ Column decimal(const char* name, int decimals, int max) {
     return make(name, ColumnKind::Number).withLength(decimals).withRange(0, max);
 }
 Column autoKey(const char* name) {
-    return db::ValueColumn(name, ColumnKind::Integer, db::KeyKind::Auto);
+    return db::valueColumn(name, ColumnKind::Integer, db::KeyKind::Auto);
 }
 Column textKey(const char* name, int length) {
-    return db::ValueColumn(name, ColumnKind::Text, db::KeyKind::Typed).withLength(length);
+    return db::valueColumn(name, ColumnKind::Text, db::KeyKind::Typed).withLength(length);
 }
 
 Row read(const Table& t, QSqlDatabase db) {
     QStringList cols;
     for (const Column& o : t.columns())
-        cols << SqlIdentifier(o.name);
+        cols << sqlIdentifier(o.name);
     QSqlQuery q =
         run(db, firstRowSql(t, cols), {}, QStringLiteral("a(z) %1 tábla olvasása").arg(t.name()));
     Row sor;
@@ -176,14 +176,14 @@ void write(const Table& t, const Row& before, const Record& after, QSqlDatabase 
         // The program may give the key (the owner's name).
         const bool keyGiven = k.key == db::KeyKind::Typed && after.contains(k.name);
         run(db,
-            QStringLiteral("INSERT INTO ") + SqlIdentifier(t.name()) +
+            QStringLiteral("INSERT INTO ") + sqlIdentifier(t.name()) +
                 (keyGiven
-                     ? QStringLiteral(" (") + SqlIdentifier(k.name) + QStringLiteral(") VALUES (?)")
+                     ? QStringLiteral(" (") + sqlIdentifier(k.name) + QStringLiteral(") VALUES (?)")
                      : QStringLiteral(" () VALUES ()")),
             keyGiven ? QVariantList{toDb(k, after.value(k.name))} : QVariantList{},
             QStringLiteral("új sor a(z) %1 táblában").arg(t.name()));
         // The only row's key: the one given, an auto-increment or a default.
-        QSqlQuery q = run(db, firstRowSql(t, {SqlIdentifier(k.name)}), {},
+        QSqlQuery q = run(db, firstRowSql(t, {sqlIdentifier(k.name)}), {},
                           QStringLiteral("a(z) %1 tábla kulcsa").arg(t.name()));
         if (q.next())
             key = q.value(0);
@@ -197,15 +197,15 @@ void write(const Table& t, const Row& before, const Record& after, QSqlDatabase 
         // A new row carries the table's defaults: every value is written.
         if (before.exists && before.values.value(o.name) == now)
             continue;
-        sets << SqlIdentifier(o.name) + QStringLiteral(" = ?");
+        sets << sqlIdentifier(o.name) + QStringLiteral(" = ?");
         values << toDb(o, now);
     }
     if (sets.isEmpty())
         return;
     values << key;
     run(db,
-        QStringLiteral("UPDATE ") + SqlIdentifier(t.name()) + QStringLiteral(" SET ") +
-            sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + SqlIdentifier(k.name) +
+        QStringLiteral("UPDATE ") + sqlIdentifier(t.name()) + QStringLiteral(" SET ") +
+            sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + sqlIdentifier(k.name) +
             QStringLiteral(" = ?"),
         values, QStringLiteral("a(z) %1 tábla mentése").arg(t.name()));
 }
@@ -216,7 +216,7 @@ void writeRoutines(const Table& t, const Row& before, const Record& after, QSqlD
             continue;
         if (before.exists && before.values.value(o.name) == after.value(o.name))
             continue;
-        if (!db::IsPlainIdentifier(o.routine))
+        if (!db::isPlainIdentifier(o.routine))
             throw std::logic_error("bad routine name: " + o.routine.toStdString());
         run(db, QStringLiteral("CALL ") + o.routine + QStringLiteral("(?)"),
             {toDb(o, after.value(o.name))}, o.routine);

@@ -47,8 +47,8 @@ const onerow::Table& TulajdonosTabla() {
 
 Adatok Olvas() {
     Adatok a;
-    a.sor = onerow::read(TulajdonosTabla(), MainDb());
-    QSqlQuery q(MainDb());
+    a.sor = onerow::read(TulajdonosTabla(), mainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral("CALL sp_pirel_titkok()")))
         throw SqlError::fromQt(q.lastError(), QStringLiteral("a NAV adatok olvasása"));
     if (q.next()) {
@@ -62,7 +62,7 @@ Adatok Olvas() {
 }
 
 QString JelszoKivonat(const QString& jelszo) {
-    return Sha2Hex(jelszo);
+    return sha2Hex(jelszo);
 }
 
 bool KivonatAlaku(const QString& s) {
@@ -77,13 +77,13 @@ void Ment(const Adatok& regi, const onerow::Record& uj, const QString& login,
     const bool credentialsChanged = !digest.isEmpty() || login != regi.pirel.login ||
                                     xmlsign != regi.pirel.xmlsign ||
                                     exchange != regi.pirel.exchange;
-    db::RunTransaction(QStringLiteral("a tulajdonos adatainak mentése"), [&] {
-        onerow::write(TulajdonosTabla(), regi.sor, uj, MainDb());
+    db::runTransaction(QStringLiteral("a tulajdonos adatainak mentése"), [&] {
+        onerow::write(TulajdonosTabla(), regi.sor, uj, mainDb());
         if (!credentialsChanged)
             return;
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         // NULL keeps the stored digest.
-        ExecBound(q, QStringLiteral("CALL sp_pirel_titkok_ment(?, ?, ?, ?)"),
+        execBound(q, QStringLiteral("CALL sp_pirel_titkok_ment(?, ?, ?, ?)"),
                   QVariantList{login,
                                digest.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                                 : QVariant(digest),

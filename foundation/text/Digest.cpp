@@ -7,7 +7,7 @@
 
 namespace {
 
-QByteArray DigestBytes(const EVP_MD* md, const QByteArray& data) {
+QByteArray digestBytes(const EVP_MD* md, const QByteArray& data) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (EVP_Digest(data.constData(), static_cast<size_t>(data.size()), out, &len, md, nullptr) != 1)
@@ -15,30 +15,30 @@ QByteArray DigestBytes(const EVP_MD* md, const QByteArray& data) {
     return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(len));
 }
 
-bool IsBase64Blank(char c) {
+bool isBase64Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-bool IsBase64Char(char c) {
+bool isBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
            c == '/';
 }
 
 } // namespace
 
-QString Md5Hex(const QString& s) {
-    return QString::fromLatin1(DigestBytes(EVP_md5(), s.toUtf8()).toHex());
+QString md5Hex(const QString& s) {
+    return QString::fromLatin1(digestBytes(EVP_md5(), s.toUtf8()).toHex());
 }
 
-QString Sha2Hex(const QString& s) {
-    return QString::fromLatin1(DigestBytes(EVP_sha512(), s.toUtf8()).toHex()).toUpper();
+QString sha2Hex(const QString& s) {
+    return QString::fromLatin1(digestBytes(EVP_sha512(), s.toUtf8()).toHex()).toUpper();
 }
 
-QString Sha3Hex(const QString& s) {
-    return QString::fromLatin1(DigestBytes(EVP_sha3_512(), s.toUtf8()).toHex()).toUpper();
+QString sha3Hex(const QString& s) {
+    return QString::fromLatin1(digestBytes(EVP_sha3_512(), s.toUtf8()).toHex()).toUpper();
 }
 
-QString Base64EncodeBytes(const QByteArray& bytes, bool urlSafe) {
+QString base64EncodeBytes(const QByteArray& bytes, bool urlSafe) {
     QByteArray out = bytes.toBase64();
     if (urlSafe) {
         out.replace('+', '-').replace('/', '_');
@@ -47,11 +47,11 @@ QString Base64EncodeBytes(const QByteArray& bytes, bool urlSafe) {
     return QString::fromLatin1(out);
 }
 
-QString Base64Encode(const QString& s, bool /*utf8*/, bool urlSafe) {
-    return Base64EncodeBytes(s.toUtf8(), urlSafe);
+QString base64Encode(const QString& s, bool /*utf8*/, bool urlSafe) {
+    return base64EncodeBytes(s.toUtf8(), urlSafe);
 }
 
-bool Base64DecodeBytes(const QString& s, QByteArray& out) {
+bool base64DecodeBytes(const QString& s, QByteArray& out) {
     // Strict like the server: only the alphabet, padding at the very end,
     // whole groups of four; blanks between groups are skipped.
     QByteArray clean;
@@ -60,7 +60,7 @@ bool Base64DecodeBytes(const QString& s, QByteArray& out) {
         if (qc.unicode() > 0x7f)
             return false;
         const char c = static_cast<char>(qc.unicode());
-        if (IsBase64Blank(c))
+        if (isBase64Blank(c))
             continue;
         clean.append(c);
     }
@@ -70,7 +70,7 @@ bool Base64DecodeBytes(const QString& s, QByteArray& out) {
     while (pad < 2 && clean.size() > pad && clean.at(clean.size() - 1 - pad) == '=')
         ++pad;
     for (qsizetype i = 0; i < clean.size() - pad; ++i)
-        if (!IsBase64Char(clean.at(i)))
+        if (!isBase64Char(clean.at(i)))
             return false;
     auto result = QByteArray::fromBase64Encoding(clean, QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
@@ -79,16 +79,16 @@ bool Base64DecodeBytes(const QString& s, QByteArray& out) {
     return true;
 }
 
-QString Base64Decode(const QString& s) {
+QString base64Decode(const QString& s) {
     QByteArray bytes;
-    if (!Base64DecodeBytes(s, bytes))
+    if (!base64DecodeBytes(s, bytes))
         return {};
     QString text = QString::fromUtf8(bytes);
     text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     return text;
 }
 
-QByteArray AesFoldKey(const QByteArray& key) {
+QByteArray aesFoldKey(const QByteArray& key) {
     QByteArray folded(16, '\0');
     for (qsizetype i = 0; i < key.size(); ++i)
         folded[i % 16] = static_cast<char>(folded.at(i % 16) ^ key.at(i));
@@ -97,9 +97,9 @@ QByteArray AesFoldKey(const QByteArray& key) {
 
 QString AesDecryptB64(const QString& cipher, const QString& key) {
     QByteArray data;
-    if (!Base64DecodeBytes(cipher, data) || data.isEmpty() || data.size() % 16 != 0)
+    if (!base64DecodeBytes(cipher, data) || data.isEmpty() || data.size() % 16 != 0)
         return {};
-    const QByteArray k = AesFoldKey(key.toUtf8());
+    const QByteArray k = aesFoldKey(key.toUtf8());
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
                                                                         EVP_CIPHER_CTX_free);
     if (!ctx)

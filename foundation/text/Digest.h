@@ -8,28 +8,28 @@
 #include <QString>
 
 // 32 lower-case hexadecimal digits of MD5.
-QString Md5Hex(const QString& s);
+QString md5Hex(const QString& s);
 // 128 upper-case hexadecimal digits of SHA-512.
-QString Sha2Hex(const QString& s);
+QString sha2Hex(const QString& s);
 // 128 upper-case hexadecimal digits of SHA3-512.
-QString Sha3Hex(const QString& s);
+QString sha3Hex(const QString& s);
 
 // Standard Base64 (with "=" padding) without line breaks. The text is encoded
 // as UTF-8 whatever Utf8 says: a Unicode text has no other byte form here.
 // UrlSafe turns "+" into "-", "/" into "_" and drops the "=" padding.
-QString Base64Encode(const QString& s, bool utf8 = true, bool urlSafe = false);
-QString Base64EncodeBytes(const QByteArray& bytes, bool urlSafe = false);
+QString base64Encode(const QString& s, bool utf8 = true, bool urlSafe = false);
+QString base64EncodeBytes(const QByteArray& bytes, bool urlSafe = false);
 
 // Decodes Base64 (blanks and line breaks in the input skipped) and reads the
 // bytes as UTF-8; every CR and LF of the result is removed. An invalid input
 // gives an empty text.
-QString Base64Decode(const QString& s);
+QString base64Decode(const QString& s);
 // The decoded bytes unchanged; false when the input is not valid Base64.
-bool Base64DecodeBytes(const QString& s, QByteArray& out);
+bool base64DecodeBytes(const QString& s, QByteArray& out);
 
 // The 16-byte AES key the database server makes of a key text: zero-filled,
 // then every byte XOR-ed in at position i % 16.
-QByteArray AesFoldKey(const QByteArray& key);
+QByteArray aesFoldKey(const QByteArray& key);
 // Base64-decodes Cipher and decrypts it with AES-128-ECB (PKCS#7 padding)
 // under the folded Key. Empty when the input is not Base64 or the padding is
 // wrong (where the server returns NULL).

@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-void GridColumnShares(QTableView* grid, const QList<double>& shares) {
+void gridColumnShares(QTableView* grid, const QList<double>& shares) {
     if (grid != nullptr && grid->model() != nullptr)
         new ColumnShares(grid, shares);
 }

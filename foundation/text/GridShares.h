@@ -8,4 +8,4 @@ class QTableView;
 // Keeps the grid's shown columns, in order, at the shares of the grid's
 // width less 44 pixels (truncated), now, at every resize and whenever the
 // model is read again; columns past the shares keep their width.
-void GridColumnShares(QTableView* grid, const QList<double>& shares);
+void gridColumnShares(QTableView* grid, const QList<double>& shares);

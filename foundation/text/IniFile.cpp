@@ -219,7 +219,7 @@ bool IniFile::save() const {
     if (!QDir().mkpath(info.absolutePath()))
         return false;
     QSaveFile f(path_);
-    if (!OpenPrivate(f, QIODevice::WriteOnly))
+    if (!openPrivate(f, QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = text().toUtf8();
     if (f.write(bytes) != bytes.size())

@@ -74,10 +74,10 @@ MsgSink* current = nullptr;
 
 } // namespace
 
-MsgSink& CurrentMsgSink() {
+MsgSink& currentMsgSink() {
     return current ? *current : widgetSink;
 }
 
-void SetMsgSink(MsgSink* sink) {
+void setMsgSink(MsgSink* sink) {
     current = sink;
 }

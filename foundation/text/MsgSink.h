@@ -30,6 +30,6 @@ public:
 };
 
 // The sink in force; never null (the widget sink is the default).
-MsgSink& CurrentMsgSink();
+MsgSink& currentMsgSink();
 // Installs a sink; nullptr restores the widget sink. The caller keeps ownership.
-void SetMsgSink(MsgSink* sink);
+void setMsgSink(MsgSink* sink);

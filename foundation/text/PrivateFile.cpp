@@ -10,7 +10,7 @@ constexpr QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevi
 
 } // namespace
 
-bool OpenPrivate(QFileDevice& f, QIODevice::OpenMode mode) {
+bool openPrivate(QFileDevice& f, QIODevice::OpenMode mode) {
     if (!f.open(mode))
         return false;
     if (!f.setPermissions(kPrivate)) {
@@ -20,6 +20,6 @@ bool OpenPrivate(QFileDevice& f, QIODevice::OpenMode mode) {
     return true;
 }
 
-bool MakePrivate(const QString& fileName) {
+bool makePrivate(const QString& fileName) {
     return !QFileInfo::exists(fileName) || QFile::setPermissions(fileName, kPrivate);
 }

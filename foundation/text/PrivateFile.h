@@ -8,7 +8,7 @@
 
 // Opens F (a QFile or a QSaveFile, which passes the mode on to the file it
 // replaces) and makes it 0600. False when it cannot be opened.
-bool OpenPrivate(QFileDevice& f, QIODevice::OpenMode mode);
+bool openPrivate(QFileDevice& f, QIODevice::OpenMode mode);
 // The same for a file written by other means (a library, another
 // program): 0600 when it exists.
-bool MakePrivate(const QString& fileName);
+bool makePrivate(const QString& fileName);

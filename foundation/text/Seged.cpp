@@ -38,7 +38,7 @@ QString GetProgDir() {
     return withoutTrailingSeparator(QFileInfo(exe).absolutePath());
 }
 
-QString SpecialFolderPath(int folderId) {
+QString specialFolderPath(int folderId) {
     QStandardPaths::StandardLocation loc;
     switch (folderId) {
     case 5:
@@ -61,11 +61,11 @@ QString SpecialFolderPath(int folderId) {
 }
 
 QString CommonAppDataDir() {
-    return SpecialFolderPath(35);
+    return specialFolderPath(35);
 }
 
 QString MyDocumentsDir() {
-    return SpecialFolderPath(5);
+    return specialFolderPath(5);
 }
 
 void SegedInitFor(const QString& programDir) {
@@ -100,26 +100,26 @@ static int showBox(const QString& caption, const QString& msg, MsgIcon icon, Msg
     r.buttons = buttons;
     r.defaultButton = defaultButton;
     r.owner = owner;
-    return CurrentMsgSink().show(r);
+    return currentMsgSink().show(r);
 }
 
-void MsgError(const QString& msg, QWidget* owner) {
+void msgError(const QString& msg, QWidget* owner) {
     showBox(QStringLiteral("Hiba"), msg, MsgIcon::Error, MsgButtons::Ok, IdOk, owner);
 }
 
-void MsgWarning(const QString& msg, QWidget* owner) {
+void msgWarning(const QString& msg, QWidget* owner) {
     showBox(QStringLiteral("Figyelmeztetés"), msg, MsgIcon::Warning, MsgButtons::Ok, IdOk, owner);
 }
 
-void MsgInfo(const QString& msg, QWidget* owner) {
+void msgInfo(const QString& msg, QWidget* owner) {
     showBox(QStringLiteral("Üzenet"), msg, MsgIcon::Information, MsgButtons::Ok, IdOk, owner);
 }
 
-bool MsgYesNo(const QString& msg, const QString& caption, QWidget* owner, MsgIcon icon) {
+bool msgYesNo(const QString& msg, const QString& caption, QWidget* owner, MsgIcon icon) {
     return showBox(caption, msg, icon, MsgButtons::YesNo, IdYes, owner) == IdYes;
 }
 
-int MsgYesNoCancel(const QString& msg, const QString& caption, QWidget* owner) {
+int msgYesNoCancel(const QString& msg, const QString& caption, QWidget* owner) {
     int answer = showBox(caption, msg, MsgIcon::Question, MsgButtons::YesNoCancel, IdYes, owner);
     if (answer != IdYes && answer != IdNo)
         return IdCancel;

@@ -45,7 +45,7 @@ QString GetProgDir();
 // Well-known folders by their Windows folder number: 5 documents,
 // 16 desktop, 26 and 35 the application-data folder ($XDG_CONFIG_HOME),
 // 28 local application data ($XDG_DATA_HOME). Empty for any other number.
-QString SpecialFolderPath(int folderId);
+QString specialFolderPath(int folderId);
 // The application-data folder shared by the program's users on this machine:
 // $XDG_CONFIG_HOME (normally ~/.config).
 QString CommonAppDataDir();
@@ -54,22 +54,22 @@ QString MyDocumentsDir();
 
 // The shortest general form (15 significant digits); "." as the decimal mark
 // when sep is ".", else ",".
-QString FloatToStrSep(const QString& sep, double x);
+QString floatToStrSep(const QString& sep, double x);
 
 // ---- Message boxes (through the current MsgSink) --------------------------
 
 // Caption "Hiba", OK, error icon.
-void MsgError(const QString& msg, QWidget* owner = nullptr);
+void msgError(const QString& msg, QWidget* owner = nullptr);
 // Caption "Figyelmeztetés", OK, warning icon.
-void MsgWarning(const QString& msg, QWidget* owner = nullptr);
+void msgWarning(const QString& msg, QWidget* owner = nullptr);
 // Caption "Üzenet", OK, information icon.
-void MsgInfo(const QString& msg, QWidget* owner = nullptr);
+void msgInfo(const QString& msg, QWidget* owner = nullptr);
 // Yes/No question with the caller's caption, default Yes; true for Yes.
-bool MsgYesNo(const QString& msg, const QString& caption, QWidget* owner = nullptr,
+bool msgYesNo(const QString& msg, const QString& caption, QWidget* owner = nullptr,
               MsgIcon icon = MsgIcon::Question);
 // Yes/No/Cancel question, default Yes: IdYes (6), IdNo (7) or IdCancel (2,
 // also when the box is closed).
-int MsgYesNoCancel(const QString& msg, const QString& caption, QWidget* owner = nullptr);
+int msgYesNoCancel(const QString& msg, const QString& caption, QWidget* owner = nullptr);
 
 // ---- Null-safe conversions of field values ---------------------------------
 
@@ -89,66 +89,66 @@ inline double VarFloatDef2(const QVariant& v, double def) {
     return VarFloatDef(v, def);
 }
 // "0" for NULL, else the integer as decimal text (keys spliced into SQL).
-QString VarIntStr(const QVariant& v);
-QString VarFixedStr(const QVariant& v, int width);
-QString VarPadLeft(const QVariant& v, int width);
-QString VarReplaceChar(const QVariant& v, QChar oldCh, QChar newCh);
+QString varIntStr(const QVariant& v);
+QString varFixedStr(const QVariant& v, int width);
+QString varPadLeft(const QVariant& v, int width);
+QString varReplaceChar(const QVariant& v, QChar oldCh, QChar newCh);
 QString VarDequote(const QVariant& v);
-QString VarOneLine(const QVariant& v);
+QString varOneLine(const QVariant& v);
 
 template <typename T> T Iif(bool cond, const T& a, const T& b) {
     return cond ? a : b;
 }
-inline QString BoolToIN(bool b) {
+inline QString boolToIN(bool b) {
     return yesNoSql(b);
 }
 
 // ---- Typed numbers and dates ------------------------------------------------
 
-QString KeepNumChars(const QString& s);
-QString CleanNumber(const QString& s);
-QString OnlyDigits(const QString& s);
-QString OnlyDigitsUpper(const QString& s);
+QString keepNumChars(const QString& s);
+QString cleanNumber(const QString& s);
+QString onlyDigits(const QString& s);
+QString onlyDigitsUpper(const QString& s);
 // Reads "12,5" and "12.5" alike; Default when empty or not a number.
 double TextToFloatDef(const QString& s, double def);
-int TextToInt(const QString& s);
-qint64 TextToInt64(const QString& s);
+int textToInt(const QString& s);
+qint64 textToInt64(const QString& s);
 // "yyyy.mm.dd", "yyyy-mm-dd", "yyyymmdd", "mm/dd/yyyy"; an invalid QDate
 // (the "no date") when not a valid date.
-QDate TextToDate(const QString& s);
+QDate textToDate(const QString& s);
 double SafeDiv(double dividend, double divisor);
 
 // ---- Texts, fields and lists ------------------------------------------------
 
-QString ExtractField(const QString& delims, const QString& s, int n);
-QString TextAfter(const QString& marker, const QString& s);
-QString DeleteField(const QString& s, const QString& delims, int n);
-void ListDeleteField(QStringList& list, const QString& delims, int n);
-QString RemoveSpaces(const QString& s);
-QString StripChars(const QString& chars, const QString& s);
-QString RemoveChars(const QString& s, const QString& chars);
-QString KeepChars(const QString& chars, const QString& s);
-QString PadLeft(const QString& s, int width, QChar fill);
-QString PadIntLeft(qint64 n, int width, QChar fill);
-QString StrLeft(const QString& s, int n);
-QString StrRight(const QString& s, int n);
-QString JoinLines(const QString& text, const QString& sep);
-int CountStr(const QString& sub, const QString& s);
-QString MultiReplace(const QString& s, const QString& froms, const QString& tos);
-QString ReplaceSpacesUnquoted(const QString& s, QChar ch);
-QString CapitalizeWords(const QString& s);
-int ListFindSub(const QStringList& list, const QString& sub);
-void ListTrim(QStringList& list);
+QString extractField(const QString& delims, const QString& s, int n);
+QString textAfter(const QString& marker, const QString& s);
+QString deleteField(const QString& s, const QString& delims, int n);
+void listDeleteField(QStringList& list, const QString& delims, int n);
+QString removeSpaces(const QString& s);
+QString stripChars(const QString& chars, const QString& s);
+QString removeChars(const QString& s, const QString& chars);
+QString keepChars(const QString& chars, const QString& s);
+QString padLeft(const QString& s, int width, QChar fill);
+QString padIntLeft(qint64 n, int width, QChar fill);
+QString strLeft(const QString& s, int n);
+QString strRight(const QString& s, int n);
+QString joinLines(const QString& text, const QString& sep);
+int countStr(const QString& sub, const QString& s);
+QString multiReplace(const QString& s, const QString& froms, const QString& tos);
+QString replaceSpacesUnquoted(const QString& s, QChar ch);
+QString capitalizeWords(const QString& s);
+int listFindSub(const QStringList& list, const QString& sub);
+void listTrim(QStringList& list);
 
 // ---- Dates ------------------------------------------------------------------
 
-int DateYear(const QDate& d);
-int DateMonth(const QDate& d);
-int DateDay(const QDate& d);
+int dateYear(const QDate& d);
+int dateMonth(const QDate& d);
+int dateDay(const QDate& d);
 // ISO 8601 week number.
-int DateWeek(const QDate& d);
-QDate MonthFirstDay(const QDate& d);
-QDate MonthLastDay(const QDate& d);
+int dateWeek(const QDate& d);
+QDate monthFirstDay(const QDate& d);
+QDate monthLastDay(const QDate& d);
 // "yyyy.mm.dd - yyyy.mm.dd".
 QString PeriodText(const QDate& from, const QDate& to);
 

@@ -82,10 +82,10 @@ QByteArray ToCp852(const QString& s) {
 QString FromCp852(const QByteArray& bytes) {
     return decodeWith("IBM852", bytes);
 }
-QByteArray ToLatin2(const QString& s) {
+QByteArray toLatin2(const QString& s) {
     return encodeWith("ISO-8859-2", s);
 }
-QString FromLatin2(const QByteArray& bytes) {
+QString fromLatin2(const QByteArray& bytes) {
     return decodeWith("ISO-8859-2", bytes);
 }
 
@@ -205,7 +205,7 @@ QChar unaccented(QChar c) {
 
 } // namespace
 
-QString UpperAscii(const QString& s) {
+QString upperAscii(const QString& s) {
     QString out;
     out.reserve(s.size());
     for (QChar c : s) {

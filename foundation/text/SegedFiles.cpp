@@ -36,7 +36,7 @@ QString FajlHiba(const QFileDevice& file, const QString& path) {
     }
 }
 
-QString ValidFileName(const QString& s) {
+QString validFileName(const QString& s) {
     static const QString bad = QStringLiteral("\"*/:<>?\\|");
     QString out = s;
     for (QChar& c : out)
@@ -45,7 +45,7 @@ QString ValidFileName(const QString& s) {
     return out;
 }
 
-QString WebFileName(const QString& s) {
+QString webFileName(const QString& s) {
     static const QString bad = QStringLiteral(" \"!#%&'*+/:?@\\");
     QString out = s;
     for (QChar& c : out) {
@@ -58,7 +58,7 @@ QString WebFileName(const QString& s) {
     return out.toLower();
 }
 
-QString MimeType(const QString& ext) {
+QString mimeType(const QString& ext) {
     QString e = ext;
     if (e.startsWith(QLatin1Char('.')))
         e.remove(0, 1);
@@ -77,14 +77,14 @@ QString MimeType(const QString& ext) {
     return types.value(e);
 }
 
-qint64 FileSizeOf(const QString& fileName) {
+qint64 fileSizeOf(const QString& fileName) {
     QFile f(fileName);
     if (!QFileInfo(fileName).isFile() || !f.open(QIODevice::ReadOnly))
         return 0;
     return f.size();
 }
 
-void ListFiles(const QString& mask, QStringList& list) {
+void listFiles(const QString& mask, QStringList& list) {
     const QFileInfo info(mask);
     QDir dir(info.path());
     dir.setNameFilters({info.fileName()});
@@ -116,7 +116,7 @@ bool download(const QString& url, const QString& fileName, QString& err) {
         return false;
     }
     QSaveFile file(fileName);
-    if (!OpenPrivate(file, QIODevice::WriteOnly)) {
+    if (!openPrivate(file, QIODevice::WriteOnly)) {
         err = QStringLiteral("A fájl nem írható: %1").arg(fileName);
         return false;
     }
@@ -163,12 +163,12 @@ bool download(const QString& url, const QString& fileName, QString& err) {
 
 } // namespace
 
-bool DownloadFile(const QString& url, const QString& fileName) {
+bool downloadFile(const QString& url, const QString& fileName) {
     QString err;
     return download(url, fileName, err);
 }
 
-bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
+bool downloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
                       bool deleteAfter) {
     if (!download(url, fileName, errMsg))
         return false;
@@ -181,7 +181,7 @@ bool DownloadFileWait(const QString& url, const QString& fileName, QString& errM
     return true;
 }
 
-QString UrlEncode(const QString& s) {
+QString urlEncode(const QString& s) {
     static const QString special = QStringLiteral(" \"!#$%&'()*+,-./:;<=>?");
     QString out;
     for (QChar c : s) {
@@ -194,6 +194,6 @@ QString UrlEncode(const QString& s) {
     return out;
 }
 
-QDateTime NowUtc() {
+QDateTime nowUtc() {
     return QDateTime::currentDateTimeUtc();
 }

@@ -89,7 +89,7 @@ static QString generalForm(double x) {
     return mantissa + QLatin1Char('E') + sign + exponent;
 }
 
-QString FloatToStrSep(const QString& sep, double x) {
+QString floatToStrSep(const QString& sep, double x) {
     QString s = generalForm(x);
     if (sep == QStringLiteral("."))
         return s.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -104,7 +104,7 @@ QString VarStrDef(const QVariant& v, const QString& def) {
     // Reals in their shortest general form (15 digits), so 0.1 + 0.2 reads
     // 0.3 as the program has always shown it, with "." as the mark.
     if (isFloatType(v))
-        return FloatToStrSep(QStringLiteral("."), v.toDouble());
+        return floatToStrSep(QStringLiteral("."), v.toDouble());
     return v.toString();
 }
 
@@ -135,22 +135,22 @@ double VarFloatDef(const QVariant& v, double def) {
     return variantToDouble(v, "floating point");
 }
 
-QString VarIntStr(const QVariant& v) {
+QString varIntStr(const QVariant& v) {
     return QString::number(VarIntDef(v, 0));
 }
 
-QString VarFixedStr(const QVariant& v, int width) {
+QString varFixedStr(const QVariant& v, int width) {
     if (width < 0)
         width = 0;
     return VarStrDef(v, QString()).left(width).leftJustified(width, QLatin1Char(' '));
 }
 
-QString VarPadLeft(const QVariant& v, int width) {
+QString varPadLeft(const QVariant& v, int width) {
     width = std::clamp(width, 0, 255);
     return VarStrDef(v, QString()).rightJustified(width, QLatin1Char(' '));
 }
 
-QString VarReplaceChar(const QVariant& v, QChar oldCh, QChar newCh) {
+QString varReplaceChar(const QVariant& v, QChar oldCh, QChar newCh) {
     return VarStrDef(v, QString()).replace(oldCh, newCh);
 }
 
@@ -182,7 +182,7 @@ QString VarDequote(const QVariant& v) {
     return dequoted(s, QLatin1Char('\''));
 }
 
-QString VarOneLine(const QVariant& v) {
+QString varOneLine(const QVariant& v) {
     QString out;
     for (QChar c : VarStrDef(v, QString())) {
         if (c == QLatin1Char('\\'))
@@ -197,11 +197,11 @@ QString VarOneLine(const QVariant& v) {
 
 // ---- Typed numbers and dates ---------------------------------------------------
 
-QString KeepNumChars(const QString& s) {
-    return KeepChars(QStringLiteral("0123456789,-."), s);
+QString keepNumChars(const QString& s) {
+    return keepChars(QStringLiteral("0123456789,-."), s);
 }
 
-QString CleanNumber(const QString& s) {
+QString cleanNumber(const QString& s) {
     const QString t = s.trimmed();
     QString out;
     bool markSeen = false;
@@ -219,19 +219,19 @@ QString CleanNumber(const QString& s) {
     return out;
 }
 
-QString OnlyDigits(const QString& s) {
-    return KeepChars(QStringLiteral("0123456789"), s);
+QString onlyDigits(const QString& s) {
+    return keepChars(QStringLiteral("0123456789"), s);
 }
 
-QString OnlyDigitsUpper(const QString& s) {
-    return KeepChars(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), s);
+QString onlyDigitsUpper(const QString& s) {
+    return keepChars(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), s);
 }
 
 double TextToFloatDef(const QString& s, double def) {
     QString t = s.trimmed();
     if (t.isEmpty())
         return def;
-    t = KeepNumChars(t);
+    t = keepNumChars(t);
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     double d = t.toDouble(&ok);
@@ -240,39 +240,39 @@ double TextToFloatDef(const QString& s, double def) {
     return d;
 }
 
-int TextToInt(const QString& s) {
+int textToInt(const QString& s) {
     bool ok = false;
-    int n = CleanNumber(s).trimmed().toInt(&ok);
+    int n = cleanNumber(s).trimmed().toInt(&ok);
     return ok ? n : 0;
 }
 
-qint64 TextToInt64(const QString& s) {
+qint64 textToInt64(const QString& s) {
     bool ok = false;
-    qint64 n = CleanNumber(s).trimmed().toLongLong(&ok);
+    qint64 n = cleanNumber(s).trimmed().toLongLong(&ok);
     return ok ? n : 0;
 }
 
-QDate TextToDate(const QString& s) {
+QDate textToDate(const QString& s) {
     QString t = s;
     // "yyyymmdd"; a short text with its own separators ("2024.3.5") is not
     // squeezed into that shape.
     if (t.size() == 8 && !t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('-')))
         t = t.mid(0, 4) + QLatin1Char('.') + t.mid(4, 2) + QLatin1Char('.') + t.mid(6, 2);
-    t = RemoveSpaces(t);
+    t = removeSpaces(t);
     t.replace(QLatin1Char('-'), QLatin1Char('.'));
     t = t.trimmed().left(10).leftJustified(10, QLatin1Char(' '));
     if (t.contains(QLatin1Char('/'))) {
-        const QString month = ExtractField(QStringLiteral("/"), t, 1);
-        const QString day = ExtractField(QStringLiteral("/"), t, 2);
-        const QString year = ExtractField(QStringLiteral("/"), t, 3);
-        t = PadLeft(year, 4, QLatin1Char('0')) + QLatin1Char('.') +
-            PadLeft(month, 2, QLatin1Char('0')) + QLatin1Char('.') +
-            PadLeft(day, 2, QLatin1Char('0'));
+        const QString month = extractField(QStringLiteral("/"), t, 1);
+        const QString day = extractField(QStringLiteral("/"), t, 2);
+        const QString year = extractField(QStringLiteral("/"), t, 3);
+        t = padLeft(year, 4, QLatin1Char('0')) + QLatin1Char('.') +
+            padLeft(month, 2, QLatin1Char('0')) + QLatin1Char('.') +
+            padLeft(day, 2, QLatin1Char('0'));
     }
     const QString delims = QStringLiteral("./-");
-    const int year = TextToInt(ExtractField(delims, t, 1));
-    const int month = TextToInt(ExtractField(delims, t, 2));
-    const int day = TextToInt(ExtractField(delims, t, 3));
+    const int year = textToInt(extractField(delims, t, 1));
+    const int month = textToInt(extractField(delims, t, 2));
+    const int day = textToInt(extractField(delims, t, 3));
     if (year < 1 || year > 9999)
         return QDate();
     QDate d(year, month, day);
@@ -285,7 +285,7 @@ double SafeDiv(double dividend, double divisor) {
 
 // ---- Texts, fields and lists ------------------------------------------------------
 
-QString ExtractField(const QString& delims, const QString& s, int n) {
+QString extractField(const QString& delims, const QString& s, int n) {
     if (n < 1)
         return QString();
     int field = 1;
@@ -302,14 +302,14 @@ QString ExtractField(const QString& delims, const QString& s, int n) {
     return QString();
 }
 
-QString TextAfter(const QString& marker, const QString& s) {
+QString textAfter(const QString& marker, const QString& s) {
     const qsizetype pos = s.indexOf(marker);
     if (marker.isEmpty() || pos < 0)
         return QString();
     return s.mid(pos + marker.size());
 }
 
-QString DeleteField(const QString& s, const QString& delims, int n) {
+QString deleteField(const QString& s, const QString& delims, int n) {
     if (n < 2)
         return s;
     QList<qsizetype> positions;
@@ -323,18 +323,18 @@ QString DeleteField(const QString& s, const QString& delims, int n) {
     return s.left(from) + s.mid(to);
 }
 
-void ListDeleteField(QStringList& list, const QString& delims, int n) {
+void listDeleteField(QStringList& list, const QString& delims, int n) {
     for (QString& line : list)
-        line = DeleteField(line, delims, n);
+        line = deleteField(line, delims, n);
 }
 
-QString RemoveSpaces(const QString& s) {
+QString removeSpaces(const QString& s) {
     QString out = s;
     out.remove(QLatin1Char(' '));
     return out;
 }
 
-QString StripChars(const QString& chars, const QString& s) {
+QString stripChars(const QString& chars, const QString& s) {
     QString out;
     for (QChar c : s)
         if (!chars.contains(c))
@@ -342,13 +342,13 @@ QString StripChars(const QString& chars, const QString& s) {
     return out;
 }
 
-QString RemoveChars(const QString& s, const QString& chars) {
+QString removeChars(const QString& s, const QString& chars) {
     if (s.isEmpty() || chars.isEmpty())
         return s;
-    return StripChars(chars, s);
+    return stripChars(chars, s);
 }
 
-QString KeepChars(const QString& chars, const QString& s) {
+QString keepChars(const QString& chars, const QString& s) {
     QString out;
     for (QChar c : s)
         if (chars.contains(c))
@@ -356,23 +356,23 @@ QString KeepChars(const QString& chars, const QString& s) {
     return out;
 }
 
-QString PadLeft(const QString& s, int width, QChar fill) {
+QString padLeft(const QString& s, int width, QChar fill) {
     return s.rightJustified(width, fill);
 }
 
-QString PadIntLeft(qint64 n, int width, QChar fill) {
-    return PadLeft(QString::number(n), width, fill);
+QString padIntLeft(qint64 n, int width, QChar fill) {
+    return padLeft(QString::number(n), width, fill);
 }
 
-QString StrLeft(const QString& s, int n) {
+QString strLeft(const QString& s, int n) {
     return n <= 0 ? QString() : s.left(n);
 }
 
-QString StrRight(const QString& s, int n) {
+QString strRight(const QString& s, int n) {
     return n <= 0 ? QString() : s.right(n);
 }
 
-QString JoinLines(const QString& text, const QString& sep) {
+QString joinLines(const QString& text, const QString& sep) {
     QString out;
     for (const QString& line : splitLines(text))
         out += line + sep;
@@ -380,7 +380,7 @@ QString JoinLines(const QString& text, const QString& sep) {
     return out;
 }
 
-int CountStr(const QString& sub, const QString& s) {
+int countStr(const QString& sub, const QString& s) {
     if (sub.isEmpty())
         return 0;
     int count = 0;
@@ -389,19 +389,19 @@ int CountStr(const QString& sub, const QString& s) {
     return count;
 }
 
-QString MultiReplace(const QString& s, const QString& froms, const QString& tos) {
+QString multiReplace(const QString& s, const QString& froms, const QString& tos) {
     QString out = s;
     const QString semi = QStringLiteral(";");
     for (int i = 1; i <= 50; ++i) {
-        const QString from = ExtractField(semi, froms, i);
+        const QString from = extractField(semi, froms, i);
         if (from.isEmpty())
             break;
-        out.replace(from, ExtractField(semi, tos, i), Qt::CaseInsensitive);
+        out.replace(from, extractField(semi, tos, i), Qt::CaseInsensitive);
     }
     return out;
 }
 
-QString ReplaceSpacesUnquoted(const QString& s, QChar ch) {
+QString replaceSpacesUnquoted(const QString& s, QChar ch) {
     QString out = s;
     bool inside = false;
     for (QChar& c : out) {
@@ -413,7 +413,7 @@ QString ReplaceSpacesUnquoted(const QString& s, QChar ch) {
     return out;
 }
 
-QString CapitalizeWords(const QString& s) {
+QString capitalizeWords(const QString& s) {
     QString out = s.toLower();
     for (qsizetype i = 0; i < out.size(); ++i)
         if (i == 0 || out.at(i - 1) == QLatin1Char(' '))
@@ -421,14 +421,14 @@ QString CapitalizeWords(const QString& s) {
     return out;
 }
 
-int ListFindSub(const QStringList& list, const QString& sub) {
+int listFindSub(const QStringList& list, const QString& sub) {
     for (int i = 0; i < list.size(); ++i)
         if (list.at(i).contains(sub))
             return i;
     return -1;
 }
 
-void ListTrim(QStringList& list) {
+void listTrim(QStringList& list) {
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
         list[i] = list.at(i).trimmed();
         if (list.at(i).isEmpty())
@@ -438,24 +438,24 @@ void ListTrim(QStringList& list) {
 
 // ---- Dates ---------------------------------------------------------------------------
 
-int DateYear(const QDate& d) {
+int dateYear(const QDate& d) {
     return d.isValid() ? d.year() : 0;
 }
-int DateMonth(const QDate& d) {
+int dateMonth(const QDate& d) {
     return d.isValid() ? d.month() : 0;
 }
-int DateDay(const QDate& d) {
+int dateDay(const QDate& d) {
     return d.isValid() ? d.day() : 0;
 }
-int DateWeek(const QDate& d) {
+int dateWeek(const QDate& d) {
     return d.isValid() ? d.weekNumber() : 0;
 }
 
-QDate MonthFirstDay(const QDate& d) {
+QDate monthFirstDay(const QDate& d) {
     return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
 }
 
-QDate MonthLastDay(const QDate& d) {
+QDate monthLastDay(const QDate& d) {
     return d.isValid() ? QDate(d.year(), d.month(), d.daysInMonth()) : QDate();
 }
 

@@ -15,31 +15,31 @@ IniWriteError::IniWriteError(const QString& path)
 
 // ---- Settings file and window placement --------------------------------------
 
-QString IniReadStr(const QString& section, const QString& ident, const QString& def) {
+QString iniReadStr(const QString& section, const QString& ident, const QString& def) {
     return IniFile(IniPath).readString(section, ident, def);
 }
 
-void IniWriteStr(const QString& section, const QString& ident, const QString& value) {
+void iniWriteStr(const QString& section, const QString& ident, const QString& value) {
     IniFile ini(IniPath);
     ini.writeString(section, ident, value);
     if (!ini.save())
         throw IniWriteError(IniPath);
 }
 
-void FormPosLoad(const QString& section, int& left, int& top) {
+void formPosLoad(const QString& section, int& left, int& top) {
     IniFile ini(IniPath);
     left = ini.readInteger(section, QStringLiteral("Left"), 10);
     top = ini.readInteger(section, QStringLiteral("Top"), 10);
 }
 
-void FormPosSave(const QString& section, int left, int top) {
+void formPosSave(const QString& section, int left, int top) {
     IniFile ini(IniPath);
     ini.writeInteger(section, QStringLiteral("Left"), left);
     ini.writeInteger(section, QStringLiteral("Top"), top);
     ini.save();
 }
 
-void FitBoundsToWorkArea(const QRect& workArea, int& left, int& top, int& width, int& height) {
+void fitBoundsToWorkArea(const QRect& workArea, int& left, int& top, int& width, int& height) {
     const int right = workArea.x() + workArea.width();
     const int bottom = workArea.y() + workArea.height();
     if (left > right)
@@ -64,16 +64,16 @@ void FitBoundsToWorkArea(const QRect& workArea, int& left, int& top, int& width,
     }
 }
 
-void FormBoundsLoad(const QString& section, int& left, int& top, int& width, int& height) {
+void formBoundsLoad(const QString& section, int& left, int& top, int& width, int& height) {
     IniFile ini(IniPath);
     left = ini.readInteger(section, QStringLiteral("Left"), 10);
     top = ini.readInteger(section, QStringLiteral("Top"), 10);
     width = ini.readInteger(section, QStringLiteral("Width"), width);
     height = ini.readInteger(section, QStringLiteral("Height"), height);
-    FitBoundsToWorkArea(WorkArea, left, top, width, height);
+    fitBoundsToWorkArea(WorkArea, left, top, width, height);
 }
 
-void FormBoundsSave(const QString& section, int left, int top, int width, int height) {
+void formBoundsSave(const QString& section, int left, int top, int width, int height) {
     IniFile ini(IniPath);
     ini.writeInteger(section, QStringLiteral("Left"), left);
     ini.writeInteger(section, QStringLiteral("Top"), top);
@@ -83,7 +83,7 @@ void FormBoundsSave(const QString& section, int left, int top, int width, int he
         throw IniWriteError(IniPath);
 }
 
-QString FormSection(const QWidget* form) {
+QString formSection(const QWidget* form) {
     if (form == nullptr)
         return QString();
     if (!form->objectName().isEmpty())
@@ -94,31 +94,31 @@ QString FormSection(const QWidget* form) {
     return name;
 }
 
-void FormPosRestore(QWidget* form) {
+void formPosRestore(QWidget* form) {
     if (form == nullptr)
         return;
     int left = 10, top = 10;
-    FormPosLoad(FormSection(form), left, top);
+    formPosLoad(formSection(form), left, top);
     form->move(left, top);
 }
 
-void FormPosStore(QWidget* form) {
+void formPosStore(QWidget* form) {
     if (form != nullptr)
-        FormPosSave(FormSection(form), form->x(), form->y());
+        formPosSave(formSection(form), form->x(), form->y());
 }
 
-void FormBoundsRestore(QWidget* form) {
+void formBoundsRestore(QWidget* form) {
     if (form == nullptr)
         return;
     int left = 10, top = 10, width = form->width(), height = form->height();
-    FormBoundsLoad(FormSection(form), left, top, width, height);
+    formBoundsLoad(formSection(form), left, top, width, height);
     form->move(left, top);
     form->resize(width, height);
 }
 
-void FormBoundsStore(QWidget* form) {
+void formBoundsStore(QWidget* form) {
     if (form != nullptr)
-        FormBoundsSave(FormSection(form), form->x(), form->y(), form->width(), form->height());
+        formBoundsSave(formSection(form), form->x(), form->y(), form->width(), form->height());
 }
 
 // ---- Grid marking ----------------------------------------------------------------
@@ -140,23 +140,23 @@ void setMarkedColumns(QTableView* grid, const QList<int>& columns) {
 
 } // namespace
 
-void GridMarkColumn(QTableView* grid, int column) {
+void gridMarkColumn(QTableView* grid, int column) {
     if (grid == nullptr)
         return;
     setMarkedColumns(grid, QList<int>{column});
 }
 
-void GridMarkField(QTableView* grid, const QString& fieldName) {
+void gridMarkField(QTableView* grid, const QString& fieldName) {
     if (grid == nullptr || grid->model() == nullptr)
         return;
     QList<int> columns;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
-        if (GridFieldName(grid, c) == fieldName)
+        if (gridFieldName(grid, c) == fieldName)
             columns << c;
     setMarkedColumns(grid, columns);
 }
 
-QString GridFieldName(const QAbstractItemView* grid, int column) {
+QString gridFieldName(const QAbstractItemView* grid, int column) {
     const QAbstractItemModel* model = grid ? grid->model() : nullptr;
     if (model == nullptr)
         return QString();
@@ -170,7 +170,7 @@ QString GridFieldName(const QAbstractItemView* grid, int column) {
     return QString();
 }
 
-QColor GridColumnColor(const QAbstractItemView* grid, int column) {
+QColor gridColumnColor(const QAbstractItemView* grid, int column) {
     if (grid == nullptr)
         return QColor();
     const QVariantList marked = grid->property(kMarkedColumns).toList();

@@ -20,34 +20,34 @@ public:
 };
 
 // One value of the settings file at IniPath; the default when missing.
-QString IniReadStr(const QString& section, const QString& ident, const QString& def);
+QString iniReadStr(const QString& section, const QString& ident, const QString& def);
 // Writes one value; throws IniWriteError when the file cannot be written.
-void IniWriteStr(const QString& section, const QString& ident, const QString& value);
+void iniWriteStr(const QString& section, const QString& ident, const QString& value);
 
 // "Left" and "Top" of the window's section (10 each when missing), as saved.
-void FormPosLoad(const QString& section, int& left, int& top);
+void formPosLoad(const QString& section, int& left, int& top);
 // Writes "Left" and "Top"; a failed write is ignored.
-void FormPosSave(const QString& section, int left, int top);
+void formPosSave(const QString& section, int left, int top);
 // The four values (Width and Height default to the values passed in), fitted
 // into WorkArea.
-void FormBoundsLoad(const QString& section, int& left, int& top, int& width, int& height);
+void formBoundsLoad(const QString& section, int& left, int& top, int& width, int& height);
 // Writes the four values; throws IniWriteError when the file cannot be written.
-void FormBoundsSave(const QString& section, int left, int top, int width, int height);
-// The fitting rule of FormBoundsLoad: a window past the right or bottom edge
+void formBoundsSave(const QString& section, int left, int top, int width, int height);
+// The fitting rule of formBoundsLoad: a window past the right or bottom edge
 // of the work area is moved (and, when larger, shrunk) into it; a negative
 // Left or Top is kept.
-void FitBoundsToWorkArea(const QRect& workArea, int& left, int& top, int& width, int& height);
+void fitBoundsToWorkArea(const QRect& workArea, int& left, int& top, int& width, int& height);
 
 // The same for a form: its section is its objectName() (the class name
 // without the leading "T" when the object has no name). Restore from the
 // show handler, store from the close handler. Position only for dialogs of
 // fixed size, bounds for resizable forms.
-void FormPosRestore(QWidget* form);
-void FormPosStore(QWidget* form);
-void FormBoundsRestore(QWidget* form);
-void FormBoundsStore(QWidget* form);
+void formPosRestore(QWidget* form);
+void formPosStore(QWidget* form);
+void formBoundsRestore(QWidget* form);
+void formBoundsStore(QWidget* form);
 // The settings-file section of a form.
-QString FormSection(const QWidget* form);
+QString formSection(const QWidget* form);
 
 // ---- Grid marking -------------------------------------------------------------
 
@@ -60,19 +60,19 @@ class QTableView;
 inline constexpr int kFieldNameRole = Qt::UserRole + 100;
 
 // Every column of the grid gets the window colour, then COLUMN gets SelColor.
-void GridMarkColumn(QTableView* grid, int column);
+void gridMarkColumn(QTableView* grid, int column);
 // Each column whose field name equals FIELDNAME (exact letter case) gets
 // SelColor, every other column the window colour.
-void GridMarkField(QTableView* grid, const QString& fieldName);
+void gridMarkField(QTableView* grid, const QString& fieldName);
 // The field name behind a column: kFieldNameRole of the header, else the
 // column name of the underlying QSqlQueryModel; empty when unknown.
-QString GridFieldName(const QAbstractItemView* grid, int column);
+QString gridFieldName(const QAbstractItemView* grid, int column);
 // The background colour of COLUMN as the marking functions set it.
-QColor GridColumnColor(const QAbstractItemView* grid, int column);
+QColor gridColumnColor(const QAbstractItemView* grid, int column);
 
-// Paints the marked columns' background. GridMarkColumn/GridMarkField install
+// Paints the marked columns' background. gridMarkColumn/gridMarkField install
 // it when the grid still has Qt's default delegate; a grid with a delegate of
-// its own calls GridColumnColor from it.
+// its own calls gridColumnColor from it.
 class GridMarkDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -89,8 +89,8 @@ QByteArray ToCp1250(const QString& s);
 QString FromCp1250(const QByteArray& bytes);
 QByteArray ToCp852(const QString& s);
 QString FromCp852(const QByteArray& bytes);
-QByteArray ToLatin2(const QString& s);
-QString FromLatin2(const QByteArray& bytes);
+QByteArray toLatin2(const QString& s);
+QString fromLatin2(const QByteArray& bytes);
 
 // The text as UTF-8 bytes (web services).
 QByteArray ToUtf8(const QString& s);
@@ -114,33 +114,33 @@ QByteArray AnsiToCp852(const QString& s);
 
 // Code text: upper case, quotes to spaces, Hungarian letters folded (Ö to
 // the digit 0), any other non-ASCII character to "#".
-QString UpperAscii(const QString& s);
+QString upperAscii(const QString& s);
 // Accents dropped from the Hungarian letters, then only 0-9, A-Z, a-z kept.
 QString AsciiAlnum(const QString& s);
 
 // ---- File names, files and web ----------------------------------------------------
 
-QString ValidFileName(const QString& s);
+QString validFileName(const QString& s);
 // Why a file operation failed, in Hungarian, with the file's name ("A fájl
 // nem írható: /x/y.csv (a mappa nem létezik, vagy nincs hozzá jogosultság).").
 class QFileDevice;
 QString FajlHiba(const QFileDevice& file, const QString& path);
-QString WebFileName(const QString& s);
-QString MimeType(const QString& ext);
+QString webFileName(const QString& s);
+QString mimeType(const QString& ext);
 // Size in bytes; 0 when the file does not exist or cannot be read.
-qint64 FileSizeOf(const QString& fileName);
+qint64 fileSizeOf(const QString& fileName);
 // Appends the names (without folder) of the ordinary, not hidden files that
 // match MASK ("folder/*.csv"; the pattern ignores letter case), sorted.
-void ListFiles(const QString& mask, QStringList& list);
+void listFiles(const QString& mask, QStringList& list);
 // Downloads URL (http, https, ftp, ftps) into FILENAME: through a temporary
 // file in the same folder, renamed when complete, so a reader never sees a
 // partial file. TLS certificates are verified; an HTTP error status is a
 // failure. True on success.
-bool DownloadFile(const QString& url, const QString& fileName);
+bool downloadFile(const QString& url, const QString& fileName);
 // The same; ERRMSG gets the reason of a failure (empty on success). With
 // DELETEAFTER the file is removed after a successful download.
-bool DownloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
+bool downloadFileWait(const QString& url, const QString& fileName, QString& errMsg,
                       bool deleteAfter);
 // Blank, double quote and ! # $ % & ' ( ) * + , - . / : ; < = > ? as "%XX".
-QString UrlEncode(const QString& s);
-QDateTime NowUtc();
+QString urlEncode(const QString& s);
+QDateTime nowUtc();

@@ -92,8 +92,8 @@ QDate XmlTagDate(const QString& Tag, const QString& Xml) {
     if (fields.size() < 3) {
         return QDate();
     }
-    const int year = TextToInt(fields.at(0));
-    const QDate date(year, TextToInt(fields.at(1)), TextToInt(fields.at(2)));
+    const int year = textToInt(fields.at(0));
+    const QDate date(year, textToInt(fields.at(1)), textToInt(fields.at(2)));
     if (year < 1 || year > 9999 || !date.isValid()) {
         return QDate();
     }
@@ -106,7 +106,7 @@ double XmlTagFloat(const QString& Tag, const QString& Xml) {
 }
 
 int XmlTagInt(const QString& Tag, const QString& Xml) {
-    return TextToInt(XmlTagValue(Tag, Xml));
+    return textToInt(XmlTagValue(Tag, Xml));
 }
 
 bool XmlTagBool(const QString& Tag, const QString& Xml) {
@@ -130,7 +130,7 @@ void XmlDeleteTag(const QString& Tag, QString& Xml) {
     Xml.remove(start, end + close.size() - start);
 }
 
-QString XmlFlatten(const QString& Xml) {
+QString xmlFlatten(const QString& Xml) {
     QString s = Xml;
     s.remove(QLatin1Char('\t'));
     s.remove(QLatin1Char('\n'));
@@ -142,7 +142,7 @@ QString XmlFlatten(const QString& Xml) {
     return withoutPrefixes(s, 4);
 }
 
-QString XmlFormat(const QString& Xml) {
+QString xmlFormat(const QString& Xml) {
     QString text;
     QString piece;
     bool closing = false;
@@ -161,7 +161,7 @@ QString XmlFormat(const QString& Xml) {
     return text;
 }
 
-QString XmlEscape(const QString& S) {
+QString xmlEscape(const QString& S) {
     QString s = S;
     s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
@@ -182,10 +182,10 @@ QString XmlUnescape(const QString& S) {
     return s;
 }
 
-QString XmlValue(const QString& S) {
+QString xmlValue(const QString& S) {
     // A value keeps every character it has inside: a name ending in "."
     // ("Tesztelő Bt.") is a legal name and goes out as it stands.
-    return trimControls(XmlEscape(S));
+    return trimControls(xmlEscape(S));
 }
 
 QString AdoszamFormaz(const QString& S) {

@@ -40,21 +40,21 @@ inline void XmlRemoveTag(const QString& Tag, QString& Xml) {
 // One line without tabs and line breaks, runs of blanks shortened (four,
 // then three, then two to one, one pass each), "> <" joined and the
 // prefixes "ns2:", "ns3:", "ns4:" removed.
-QString XmlFlatten(const QString& Xml);
+QString xmlFlatten(const QString& Xml);
 
 // An answer made readable: one CR LF-ended line per element closed (a ">"
 // after a "/" or "?"), text after the last such ">" dropped, "><" broken
 // into two lines; UTF-8 that arrived read as Windows-1250 is repaired.
-QString XmlFormat(const QString& Xml);
+QString xmlFormat(const QString& Xml);
 
 // "&" first, then "<", ">", "'" and the double quote as entities.
-QString XmlEscape(const QString& S);
+QString xmlEscape(const QString& S);
 // The five entities back to their characters, each exactly once: "&amp;lt;"
 // gives "&lt;".
 QString XmlUnescape(const QString& S);
-// XmlEscape, trimmed of blanks and control characters at both ends; the
+// xmlEscape, trimmed of blanks and control characters at both ends; the
 // text itself stays as it stands ("Kft." gives "Kft.").
-QString XmlValue(const QString& S);
+QString xmlValue(const QString& S);
 
 // A Hungarian tax number in its printed form: only the digits, then "-"
 // before the 9th and before the 11th character of the result

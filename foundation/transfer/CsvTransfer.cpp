@@ -65,12 +65,12 @@ QString recordLine(const QSqlRecord& r, QChar sep) {
 
 } // namespace
 
-QString CsvCleanValue(const QString& value, QChar sep) {
+QString csvCleanValue(const QString& value, QChar sep) {
     return cleanValue(value, sep);
 }
 
 void SqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar sep, bool utf8) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
     // Decimals as the server sends them, not through a binary double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -82,7 +82,7 @@ void SqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar 
         lines << encodeLine(recordLine(q.record(), sep), utf8);
 }
 
-void DataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool withHeader,
+void dataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool withHeader,
                        const QString& excluded, QChar sep, bool utf8, bool rowNumber) {
     const QString ex = QLatin1Char(';') + excluded + QLatin1Char(';');
     QList<int> cols;
@@ -106,10 +106,10 @@ void DataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool w
     }
 }
 
-void QueryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, QChar sep,
+void queryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, QChar sep,
                     bool utf8) {
     QSaveFile f(fileName);
-    if (!OpenPrivate(f, QIODevice::WriteOnly))
+    if (!openPrivate(f, QIODevice::WriteOnly))
         throw std::runtime_error(f.errorString().toStdString());
     if (withHeader)
         f.write(encodeLine(recordHeader(query.record(), sep), utf8) + "\r\n");
@@ -185,7 +185,7 @@ QVariant convert(const QString& text, ColType type, QString& why) {
     }
     case ColType::Date:
     case ColType::DateTime: {
-        const QDate d = TextToDate(text.left(10));
+        const QDate d = textToDate(text.left(10));
         if (!d.isValid() || d.year() < 1000)
             why = QStringLiteral("nem dátum: ") + text;
         if (type == ColType::Date)
@@ -204,7 +204,7 @@ struct ImportFail {
 
 } // namespace
 
-bool CsvImportKey(const QString& fileName, const QString& keyColumn, const QString& table,
+bool csvImportKey(const QString& fileName, const QString& keyColumn, const QString& table,
                   QString& err) {
     err.clear();
     QFile file(fileName);
@@ -232,7 +232,7 @@ bool CsvImportKey(const QString& fileName, const QString& keyColumn, const QStri
         err = QStringLiteral("Érvénytelen táblanév: ") + table;
         return false;
     }
-    QSqlDatabase db = MainDb();
+    QSqlDatabase db = mainDb();
     QHash<QString, TableCol> tableCols;
     {
         QSqlQuery q(db);

@@ -17,7 +17,7 @@ class QSqlQuery;
 using TCsvLines = QList<QByteArray>;
 
 // One value made fit for a delimited line by the rule above.
-QString CsvCleanValue(const QString& value, QChar sep);
+QString csvCleanValue(const QString& value, QChar sep);
 
 // Runs Sql and adds a line per row (display texts); the header line only
 // when WithHeader is set and Lines is still empty. Throws SqlError.
@@ -25,11 +25,11 @@ void SqlToCsvLines(const QString& sql, TCsvLines& lines, bool withHeader, QChar 
 // The same for every row of a model (plain values); a field is left out when
 // ";" + its name + ";" occurs in ";" + Excluded + ";" (exact case). With
 // RowNumber each data line begins with its number and the separator.
-void DataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool withHeader,
+void dataSetToCsvLines(const QAbstractItemModel& model, TCsvLines& lines, bool withHeader,
                        const QString& excluded, QChar sep, bool utf8, bool rowNumber);
 // The rows of an executed query from its first record, written to FileName
 // (replacing it) with CR LF line ends. Throws on a write error.
-void QueryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, QChar sep,
+void queryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, QChar sep,
                     bool utf8);
 
 // Updates or inserts rows of Table from a delimited file whose first line
@@ -38,5 +38,5 @@ void QueryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, 
 // whole file is one transaction: a malformed line or a server error leaves
 // the table as it was and Err tells the line's number and the reason.
 // Returns true when the rows were written.
-bool CsvImportKey(const QString& fileName, const QString& keyColumn, const QString& table,
+bool csvImportKey(const QString& fileName, const QString& keyColumn, const QString& table,
                   QString& err);

@@ -156,7 +156,7 @@ public:
 
 private:
     void connect() {
-        const QSqlDatabase db = MainDb();
+        const QSqlDatabase db = mainDb();
         if (!db.isValid() || !db.isOpen())
             throw SqlError(QStringLiteral("Nincs adatbázis kapcsolat"), 0);
         h_ = mysql_init(nullptr);
@@ -180,7 +180,7 @@ private:
             release();
             throw e;
         }
-        const QByteArray names = SetNamesStatement().toUtf8();
+        const QByteArray names = setNamesStatement().toUtf8();
         if (mysql_real_query(h_, names.constData(), names.size()) != 0) {
             const SqlError e(nativeError(h_), int(mysql_errno(h_)));
             release();
@@ -237,11 +237,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<TExportSource> ModelExportSource(const QAbstractItemModel* model) {
+std::unique_ptr<TExportSource> modelExportSource(const QAbstractItemModel* model) {
     return std::make_unique<ModelSource>(model);
 }
 
-std::unique_ptr<TExportSource> SqlExportSource(const QString& sql, const QString& countSql) {
+std::unique_ptr<TExportSource> sqlExportSource(const QString& sql, const QString& countSql) {
     auto s = std::make_unique<SqlSource>(sql);
     if (!countSql.isEmpty())
         s->count(countSql);

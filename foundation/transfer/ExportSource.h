@@ -31,12 +31,12 @@ public:
 };
 
 // The rows of a model (display texts, header texts as names and labels).
-std::unique_ptr<TExportSource> ModelExportSource(const QAbstractItemModel* model);
+std::unique_ptr<TExportSource> modelExportSource(const QAbstractItemModel* model);
 
 // Streams Sql on a separate connection opened with the main connection's
 // parameters, so memory stays flat however many rows the statement yields.
 // The field list is read by preparing the statement (a procedure's call:
 // with its first row); rows are read from the first next(). CountSql, when given, tells how many
 // rows to expect (for the progress bar). Throws SqlError when the connection or a statement fails.
-std::unique_ptr<TExportSource> SqlExportSource(const QString& sql,
+std::unique_ptr<TExportSource> sqlExportSource(const QString& sql,
                                                const QString& countSql = QString());

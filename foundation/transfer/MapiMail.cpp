@@ -47,10 +47,10 @@ QString encoded(const QString& s) {
 
 } // namespace
 
-void SetMailRunner(TMailRunner runner) {
+void setMailRunner(TMailRunner runner) {
     runnerSlot() = std::move(runner);
 }
-void SetMailProgram(const QString& path) {
+void setMailProgram(const QString& path) {
     programSlot() = path;
 }
 

@@ -35,6 +35,6 @@ QString MapiMailHiba(int result);
 // Runs the program with the arguments and returns its exit code (or -1 when
 // it cannot be started). Tests replace it; nullptr restores the real one.
 using TMailRunner = std::function<int(const QString& program, const QStringList& args)>;
-void SetMailRunner(TMailRunner runner);
+void setMailRunner(TMailRunner runner);
 // The composer program; empty: xdg-email found on PATH.
-void SetMailProgram(const QString& path);
+void setMailProgram(const QString& path);

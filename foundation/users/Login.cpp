@@ -68,7 +68,7 @@ bool JelszoEgyezik(const QString& password, const QString& stored, bool* needsUp
     if (needsUpgrade)
         *needsUpgrade = false;
     if (JelszoRegiMd5(stored)) {
-        const bool match = Md5Hex(password) == stored.toLower();
+        const bool match = md5Hex(password) == stored.toLower();
         if (needsUpgrade)
             *needsUpgrade = match;
         return match;
@@ -94,7 +94,7 @@ QString AlapJelszo() {
     try {
         // Only an administrator may read it (and every connection while logins
         // are off); anyone else gets the built-in value.
-        value = SqlStr(QStringLiteral("CALL sp_alapjelszo();"), QString());
+        value = sqlStr(QStringLiteral("CALL sp_alapjelszo();"), QString());
     } catch (const SqlError&) {
         value.clear();
     }
@@ -122,7 +122,7 @@ void LoginJogok(const QSqlRecord& row, int taxNumbers, TBeall& b) {
 void LoginNelkul(TBeall& b) {
     BeallNoLogin(b);
     b.Adoszmodosithat =
-        SqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0) > 1;
+        sqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0) > 1;
 }
 
 namespace {
@@ -130,7 +130,7 @@ namespace {
 // A fallback until the site picker is registered: a plain choice of the
 // active sites.
 int simpleSitePick(QWidget* owner) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral("SELECT telephely, telephely_nev FROM telephely "
                                "WHERE torolve = 'N' ORDER BY telephely_nev;")))
         throw SqlError::fromQt(q.lastError());
@@ -157,7 +157,7 @@ int TelephelyValasztas(QWidget* owner) {
 bool TelephelyBelepeskor(TBeall& b) {
     if (b.Telephely > 0)
         return true;
-    if (SqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) < 2) {
+    if (sqlInt(QStringLiteral("SELECT COUNT(*) FROM telephely WHERE torolve = 'N';"), 0) < 2) {
         b.Telephely = 1;
         return true;
     }
@@ -179,7 +179,7 @@ struct Sozas {
 };
 
 Sozas belepesSo(const QString& name) {
-    const QList<QSqlRecord> rows = SqlRows(QStringLiteral("CALL sp_belepes_so(?);"), {name});
+    const QList<QSqlRecord> rows = sqlRows(QStringLiteral("CALL sp_belepes_so(?);"), {name});
     Sozas s;
     if (!rows.isEmpty()) {
         s.sema = rows.first().value(0).toString();
@@ -193,7 +193,7 @@ Sozas belepesSo(const QString& name) {
 // typed password with the user's salt, or the old MD5 digest.
 QString jelszoProba(const QString& password, const Sozas& s) {
     if (s.sema == QLatin1String("md5"))
-        return Md5Hex(password);
+        return md5Hex(password);
     // A stored count outside sane bounds is not worth a minute of work.
     const int iterations = std::clamp(s.iteracio, 1, 10 * kIterations);
     const QByteArray salt = s.so.isEmpty() ? QByteArray(kSaltBytes, '\0') : s.so;
@@ -244,8 +244,8 @@ void munkamenetAtvesz(QSqlDatabase& db) {
 // Runs a CALL that answers one row, as one unit of the transaction guard.
 QSqlRecord callRow(const QString& what, const QString& sql, const QVariantList& values) {
     QSqlRecord row;
-    db::RunTransaction(what, [&] {
-        const QList<QSqlRecord> rows = SqlRows(sql, values);
+    db::runTransaction(what, [&] {
+        const QList<QSqlRecord> rows = sqlRows(sql, values);
         row = rows.isEmpty() ? QSqlRecord() : rows.first();
     });
     return row;
@@ -260,19 +260,19 @@ LoginEredmeny LoginBelep(const QString& name, const QString& password, QWidget* 
                                    QStringLiteral("CALL sp_belepes(?, ?);"), {name, proba});
     const QString answer = row.value(QStringLiteral("sikeres")).toString();
     munkamenetToken() = row.value(QStringLiteral("token")).toString();
-    SetSessionRestorer(munkamenetAtvesz);
+    setSessionRestorer(munkamenetAtvesz);
     if (answer == QLatin1String("C"))
         return LoginEredmeny::JelszoCsere;
     if (!isYes(answer)) {
-        MsgError(kWrongLogin, owner);
+        msgError(kWrongLogin, owner);
         return LoginEredmeny::Hibas;
     }
     if (s.sema == QLatin1String("md5"))
-        SqlExec(QStringLiteral("CALL sp_jelszo_frissit(?, ?);"), {proba, JelszoHash(password)});
+        sqlExec(QStringLiteral("CALL sp_jelszo_frissit(?, ?);"), {proba, JelszoHash(password)});
     Beall.Felhasznalo = name;
     int taxNumbers = 0;
     if (flag(row, "adoszmodosithat"))
-        taxNumbers = SqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0);
+        taxNumbers = sqlInt(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N';"), 0);
     LoginJogok(row, taxNumbers, Beall);
     return LoginEredmeny::Sikeres;
 }
@@ -295,7 +295,7 @@ bool JelszoCsere(const QString& name, const QString& current, const QString& new
                  const QString& new2, QWidget* owner) {
     const QString hiba = JelszoCsereHiba(current, new1, new2);
     if (!hiba.isEmpty()) {
-        MsgError(hiba, owner);
+        msgError(hiba, owner);
         return false;
     }
     const QString proba = jelszoProba(current, belepesSo(name));
@@ -303,10 +303,10 @@ bool JelszoCsere(const QString& name, const QString& current, const QString& new
         callRow(QStringLiteral("a jelszó cseréje"),
                 QStringLiteral("CALL sp_jelszo_csere(?, ?, ?);"), {name, proba, JelszoHash(new1)});
     if (!isYes(row.value(QStringLiteral("sikeres")))) {
-        MsgError(kWrongLogin, owner);
+        msgError(kWrongLogin, owner);
         return false;
     }
-    MsgInfo(QStringLiteral("Jelszó változtatás kész."), owner);
+    msgInfo(QStringLiteral("Jelszó változtatás kész."), owner);
     return true;
 }
 
@@ -319,11 +319,11 @@ bool MunkamenetFolytat() {
 }
 
 bool JogVan(const char* jog) {
-    return SqlInt(QStringLiteral("SELECT fn_jog(?);"), {QString::fromLatin1(jog)}, 0) == 1;
+    return sqlInt(QStringLiteral("SELECT fn_jog(?);"), {QString::fromLatin1(jog)}, 0) == 1;
 }
 
 void PirelTitkokBetolt(TBeall& b) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(QStringLiteral("CALL sp_pirel_titkok();")))
         throw SqlError::fromQt(q.lastError());
     if (!q.next())

@@ -14,24 +14,24 @@ using namespace masterdata;
 const Table<BankTetel>& BankTablaTable() {
     static const Table<BankTetel> table(
         QStringLiteral("banktabla"),
-        {IntColumn<BankTetel>("banktabla", &BankTetel::banktabla, KeyKind::Auto),
-         DateColumn<BankTetel>("erteknap", &BankTetel::erteknap),
-         TextColumn<BankTetel>("ugyfel_nev", &BankTetel::ugyfel_nev),
-         TextColumn<BankTetel>("bankszamla", &BankTetel::bankszamla),
-         NumberColumn<BankTetel>("osszeg", &BankTetel::osszeg),
-         TextColumn<BankTetel>("megjegyzes", &BankTetel::megjegyzes),
-         TextColumn<BankTetel>("eredetimegjegyzes", &BankTetel::eredetimegjegyzes),
-         TextColumn<BankTetel>("filenev", &BankTetel::filenev),
-         TextColumn<BankTetel>("lehet", &BankTetel::lehet),
-         TextColumn<BankTetel>("sikeres", &BankTetel::sikeres),
-         IntColumn<BankTetel>("ugyfel", &BankTetel::ugyfel),
-         TextColumn<BankTetel>("sugyfel_nev", &BankTetel::sugyfel_nev),
-         TextColumn<BankTetel>("terheles", &BankTetel::terheles),
-         TextColumn<BankTetel>("tipus", &BankTetel::tipus),
-         TextColumn<BankTetel>("megjegyzes2", &BankTetel::megjegyzes2),
-         IntColumn<BankTetel>("szla", &BankTetel::szla),
-         TextColumn<BankTetel>("egyezes", &BankTetel::egyezes),
-         TextColumn<BankTetel>("deviza", &BankTetel::deviza)});
+        {intColumn<BankTetel>("banktabla", &BankTetel::banktabla, KeyKind::Auto),
+         dateColumn<BankTetel>("erteknap", &BankTetel::erteknap),
+         textColumn<BankTetel>("ugyfel_nev", &BankTetel::ugyfel_nev),
+         textColumn<BankTetel>("bankszamla", &BankTetel::bankszamla),
+         numberColumn<BankTetel>("osszeg", &BankTetel::osszeg),
+         textColumn<BankTetel>("megjegyzes", &BankTetel::megjegyzes),
+         textColumn<BankTetel>("eredetimegjegyzes", &BankTetel::eredetimegjegyzes),
+         textColumn<BankTetel>("filenev", &BankTetel::filenev),
+         textColumn<BankTetel>("lehet", &BankTetel::lehet),
+         textColumn<BankTetel>("sikeres", &BankTetel::sikeres),
+         intColumn<BankTetel>("ugyfel", &BankTetel::ugyfel),
+         textColumn<BankTetel>("sugyfel_nev", &BankTetel::sugyfel_nev),
+         textColumn<BankTetel>("terheles", &BankTetel::terheles),
+         textColumn<BankTetel>("tipus", &BankTetel::tipus),
+         textColumn<BankTetel>("megjegyzes2", &BankTetel::megjegyzes2),
+         intColumn<BankTetel>("szla", &BankTetel::szla),
+         textColumn<BankTetel>("egyezes", &BankTetel::egyezes),
+         textColumn<BankTetel>("deviza", &BankTetel::deviza)});
     return table;
 }
 
@@ -39,7 +39,7 @@ namespace {
 
 // The line read and locked inside the running unit; nothing when it is gone.
 std::optional<BankTetel> lockLine(const QSqlDatabase& db, int line) {
-    QSqlQuery q = RunBound(db, BankTablaTable().selectSql() + QStringLiteral(" FOR UPDATE"),
+    QSqlQuery q = runBound(db, BankTablaTable().selectSql() + QStringLiteral(" FOR UPDATE"),
                            {{QStringLiteral("banktabla"), line}});
     if (!q.next())
         return std::nullopt;
@@ -47,12 +47,12 @@ std::optional<BankTetel> lockLine(const QSqlDatabase& db, int line) {
 }
 
 void deleteSettled(const QSqlDatabase& db) {
-    RunBound(db, QStringLiteral("DELETE FROM banktabla WHERE sikeres = 'I'"), {});
+    runBound(db, QStringLiteral("DELETE FROM banktabla WHERE sikeres = 'I'"), {});
 }
 
 // The line after a booking: what is left, settled when nothing is.
 void setLeft(const QSqlDatabase& db, int line, const Decimal& left) {
-    RunBound(db,
+    runBound(db,
              QStringLiteral("UPDATE banktabla SET osszeg = :o, szla = 0, sikeres = IF(:o2 <= 0, "
                             "'I', 'N') WHERE banktabla = :b"),
              {{QStringLiteral("o"), left.ToString()},
@@ -64,7 +64,7 @@ void setLeft(const QSqlDatabase& db, int line, const Decimal& left) {
 
 BankBetoltes BankTablaStore::load(const QList<BankKivonatSor>& lines) const {
     BankBetoltes r;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a bankkivonat betöltése"),
         [&] {
             r = BankBetoltes();
@@ -73,7 +73,7 @@ BankBetoltes BankTablaStore::load(const QList<BankKivonatSor>& lines) const {
                 // The fingerprint first: a line loaded before (by this or
                 // another workstation, from this or another file) is not
                 // added again.
-                QSqlQuery seen = RunBound(
+                QSqlQuery seen = runBound(
                     db(),
                     QStringLiteral("INSERT IGNORE INTO banksor (lenyomat, filenev, sor) VALUES "
                                    "(:l, :f, :s)"),
@@ -87,7 +87,7 @@ BankBetoltes BankTablaStore::load(const QList<BankKivonatSor>& lines) const {
                 BankTetel t = l.tetel;
                 t.banktabla = 0;
                 insertIn(t);
-                RunBound(db(),
+                runBound(db(),
                          QStringLiteral("UPDATE banksor SET banktabla = :b WHERE lenyomat = :l"),
                          {{QStringLiteral("b"), t.banktabla}, {QStringLiteral("l"), l.lenyomat}});
                 ++r.betoltve;
@@ -99,19 +99,19 @@ BankBetoltes BankTablaStore::load(const QList<BankKivonatSor>& lines) const {
 }
 
 void BankTablaStore::match() const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a banki tételek párosítása"),
-        [&] { RunBound(db(), QStringLiteral("CALL sp_banktablaellenor()"), {}); }, db());
+        [&] { runBound(db(), QStringLiteral("CALL sp_banktablaellenor()"), {}); }, db());
 }
 
 void BankTablaStore::dropSettled() const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a rendezett banki tételek törlése"), [&] { deleteSettled(db()); }, db());
     match();
 }
 
 void BankTablaStore::setCustomer(int line, int customer, const QString& customerName) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a banki tétel ügyfelének megadása"),
         [&] {
             const std::optional<BankTetel> t = lockLine(db(), line);
@@ -119,7 +119,7 @@ void BankTablaStore::setCustomer(int line, int customer, const QString& customer
                 return;
             if (!t->bankszamla.isEmpty())
                 UgyfelStore(db()).setBankAccount(customer, t->bankszamla);
-            RunBound(db(),
+            runBound(db(),
                      QStringLiteral("UPDATE banktabla SET ugyfel = :u, sugyfel_nev = :n, lehet = "
                                     "'I', szla = 0, egyezes = 'Kézi' WHERE banktabla = :b"),
                      {{QStringLiteral("u"), customer},
@@ -136,7 +136,7 @@ namespace {
 // line (its amount above 0) and fills in what it booked and what is left.
 BankKonyveles bookFrom(const QSqlDatabase& db, int line, const QString& what,
                        const std::function<void(const BankTetel&, BankKonyveles&)>& book) {
-    return db::RunTransactionValue(
+    return db::runTransactionValue(
         what,
         [&] {
             BankKonyveles k;
@@ -160,7 +160,7 @@ BankKonyveles BankTablaStore::payInvoice(int line, int document, const QString& 
         db(), line, QStringLiteral("a banki tétel kifizetése"),
         [&](const BankTetel& t, BankKonyveles& k) {
             // Never a payment in one currency booked as another.
-            QSqlQuery q = RunBound(
+            QSqlQuery q = runBound(
                 db(), QStringLiteral("SELECT fn_szla_deviza(vat) FROM szla WHERE szla = :s"),
                 {{QStringLiteral("s"), document}});
             const QString currency = q.next() ? q.value(0).toString() : t.deviza;
@@ -207,14 +207,14 @@ BankKonyveles BankTablaStore::repay(int line, const QString& user) const {
 
 bool BankTablaStore::split(int line, const Decimal& amount) const {
     bool done = false;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a banki tétel bontása"),
         [&] {
             done = false;
             std::optional<BankTetel> t = lockLine(db(), line);
             if (!t || amount <= Decimal() || amount >= t->osszeg)
                 return;
-            RunBound(db(),
+            runBound(db(),
                      QStringLiteral("UPDATE banktabla SET osszeg = osszeg - :v WHERE banktabla = "
                                     ":b"),
                      {{QStringLiteral("v"), amount.ToString()}, {QStringLiteral("b"), line}});
@@ -230,7 +230,7 @@ bool BankTablaStore::split(int line, const Decimal& amount) const {
 
 Decimal BankTablaStore::total() const {
     QSqlQuery q =
-        RunBound(db(), QStringLiteral("SELECT COALESCE(SUM(osszeg), 0) FROM banktabla"), {});
+        runBound(db(), QStringLiteral("SELECT COALESCE(SUM(osszeg), 0) FROM banktabla"), {});
     return q.next() ? Decimal::FromVariant(q.value(0)) : Decimal();
 }
 

@@ -69,7 +69,7 @@ struct BankKonyveles {
 
 class BankTablaStore : public db::Store<BankTetel> {
 public:
-    explicit BankTablaStore(QSqlDatabase db = MainDb())
+    explicit BankTablaStore(QSqlDatabase db = mainDb())
         : Store(BankTablaTable(), QStringLiteral("a banki tétel"), std::move(db)) {}
 
     // Drops the settled lines and adds the lines not loaded before, in one

@@ -40,7 +40,7 @@ const QString kColumns = QStringLiteral(
 
 Beallitas BeallitasOlvas() {
     Beallitas b;
-    const QList<QSqlRecord> rows = SqlRows(
+    const QList<QSqlRecord> rows = sqlRows(
         QStringLiteral("SELECT ftp_host, ftp_username, ftp_mappa, betoltphp FROM vx_beallit "
                        "LIMIT 1"));
     if (!rows.isEmpty()) {
@@ -49,7 +49,7 @@ Beallitas BeallitasOlvas() {
         b.mappa = rows.first().value(2).toString().trimmed();
         b.betoltphp = rows.first().value(3).toString().trimmed();
     }
-    const QList<QSqlRecord> pwd = SqlRows(QStringLiteral("CALL sp_ftp_jelszo('vestora', 0)"));
+    const QList<QSqlRecord> pwd = sqlRows(QStringLiteral("CALL sp_ftp_jelszo('vestora', 0)"));
     if (!pwd.isEmpty())
         b.password = pwd.first().value(0).toString();
     return b;
@@ -57,21 +57,21 @@ Beallitas BeallitasOlvas() {
 
 int DokumentumStore::insert(const Dokumentum& d) const {
     int key = 0;
-    db::RunTransaction(QStringLiteral("a dokumentum rögzítése"), [&] {
-        SqlExec(QStringLiteral("INSERT INTO dokumentum (ugyfel, leiras, eredetifilenev, ujfilenev, "
+    db::runTransaction(QStringLiteral("a dokumentum rögzítése"), [&] {
+        sqlExec(QStringLiteral("INSERT INTO dokumentum (ugyfel, leiras, eredetifilenev, ujfilenev, "
                                "teljesfilenev, tipus, filemeret, szla, mozgas, ezszamla, ezmozgas) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {d.ugyfel, d.leiras.left(50), d.eredetifilenev.left(255), d.ujfilenev.left(255),
                  d.teljesfilenev.left(1024), d.tipus.left(100), d.filemeret, d.szla, d.mozgas,
                  yesNoSql(d.ezszamla), yesNoSql(d.ezmozgas)});
-        key = SqlInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
+        key = sqlInt(QStringLiteral("SELECT LAST_INSERT_ID()"), 0);
     });
     return key;
 }
 
 std::optional<Dokumentum> DokumentumStore::read(int key) const {
     const QList<QSqlRecord> rows =
-        SqlRows(QStringLiteral("SELECT ") + kColumns +
+        sqlRows(QStringLiteral("SELECT ") + kColumns +
                     QStringLiteral(" FROM dokumentum WHERE dokumentum = ?"),
                 {key});
     if (rows.isEmpty())
@@ -80,10 +80,10 @@ std::optional<Dokumentum> DokumentumStore::read(int key) const {
 }
 
 void DokumentumStore::remove(int key) const {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a dokumentum törlése"),
-        [&] { SqlExec(QStringLiteral("DELETE FROM dokumentum WHERE dokumentum = ?"), {key}); },
-        MainDb());
+        [&] { sqlExec(QStringLiteral("DELETE FROM dokumentum WHERE dokumentum = ?"), {key}); },
+        mainDb());
 }
 
 QList<Dokumentum> DokumentumStore::byDay(const QDate& day, bool older) const {
@@ -92,36 +92,36 @@ QList<Dokumentum> DokumentumStore::byDay(const QDate& day, bool older) const {
                         (older ? QStringLiteral(" FROM dokumentum WHERE DATE(datum) < ?")
                                : QStringLiteral(" FROM dokumentum WHERE DATE(datum) > ?")) +
                         QStringLiteral(" ORDER BY dokumentum");
-    for (const QSqlRecord& r : SqlRows(sql, {day}))
+    for (const QSqlRecord& r : sqlRows(sql, {day}))
         out << fromRecord(r);
     return out;
 }
 
 qint64 DokumentumStore::totalSize() const {
     const QList<QSqlRecord> rows =
-        SqlRows(QStringLiteral("SELECT COALESCE(SUM(filemeret), 0) FROM dokumentum"));
+        sqlRows(QStringLiteral("SELECT COALESCE(SUM(filemeret), 0) FROM dokumentum"));
     return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
 }
 
 QList<int> DokumentumStore::lettersDue() const {
     QList<int> out;
     for (const QSqlRecord& r :
-         SqlRows(QStringLiteral("SELECT dokumentum FROM dokumentum WHERE feldolgozva = 'N' AND "
+         sqlRows(QStringLiteral("SELECT dokumentum FROM dokumentum WHERE feldolgozva = 'N' AND "
                                 "leiras = 'Számla' ORDER BY dokumentum")))
         out << r.value(0).toInt();
     return out;
 }
 
 int DokumentumStore::lastKey() const {
-    return SqlInt(QStringLiteral("SELECT COALESCE(MAX(dokumentum), 0) FROM dokumentum"), 0);
+    return sqlInt(QStringLiteral("SELECT COALESCE(MAX(dokumentum), 0) FROM dokumentum"), 0);
 }
 
 bool DokumentumStore::claimLetter(int key) const {
     bool claimed = false;
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a dokumentum levelének jelölése"),
         [&] {
-            QSqlQuery q(MainDb());
+            QSqlQuery q(mainDb());
             q.prepare(QStringLiteral("UPDATE dokumentum SET feldolgozva = 'I' WHERE dokumentum = ? "
                                      "AND feldolgozva = 'N'"));
             q.addBindValue(key);
@@ -129,29 +129,29 @@ bool DokumentumStore::claimLetter(int key) const {
                 throw SqlError::fromQt(q.lastError());
             claimed = q.numRowsAffected() == 1;
         },
-        MainDb());
+        mainDb());
     return claimed;
 }
 
 void DokumentumStore::letterFailed(int key) const {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a dokumentum levelének jelölése"),
         [&] {
-            SqlExec(QStringLiteral("UPDATE dokumentum SET feldolgozva = 'N' WHERE dokumentum = ?"),
+            sqlExec(QStringLiteral("UPDATE dokumentum SET feldolgozva = 'N' WHERE dokumentum = ?"),
                     {key});
         },
-        MainDb());
+        mainDb());
 }
 
 void DokumentumStore::markProcessedUpTo(int lastKey) const {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a dokumentumok jelölése"),
         [&] {
-            SqlExec(QStringLiteral("UPDATE dokumentum SET feldolgozva = 'I' WHERE feldolgozva = "
+            sqlExec(QStringLiteral("UPDATE dokumentum SET feldolgozva = 'I' WHERE feldolgozva = "
                                    "'N' AND leiras <> 'Számla' AND dokumentum <= ?"),
                     {lastKey});
         },
-        MainDb());
+        mainDb());
 }
 
 } // namespace vestoradata

@@ -18,8 +18,8 @@ namespace onlinedata {
 namespace {
 
 void write(int szla, const QString& what, const QString& sql, const QVariantList& values) {
-    db::RunStatement(
-        SzlaMunka(szla, what), [&] { SqlExec(sql, values); }, MainDb());
+    db::runStatement(
+        SzlaMunka(szla, what), [&] { sqlExec(sql, values); }, mainDb());
 }
 
 const QString kWhat = QStringLiteral("online jelentésének rögzítése");
@@ -27,7 +27,7 @@ const QString kWhat = QStringLiteral("online jelentésének rögzítése");
 } // namespace
 
 QString OnlineStore::sendState(int szla) const {
-    return SqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ?"), {szla}, QString());
+    return sqlStr(QStringLiteral("SELECT nav1 FROM szla WHERE szla = ?"), {szla}, QString());
 }
 
 void OnlineStore::setSendResult(int szla, const QString& funcCode, const QString& trid) {
@@ -55,15 +55,15 @@ void OnlineStore::markAsked(int szla) {
 }
 
 void OnlineStore::markTaxNumberChecked(int szla) {
-    db::RunTransaction(
+    db::runTransaction(
         SzlaMunka(szla, kWhat),
         [&] {
             const int ugyfel =
-                SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
+                sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {szla}, 0);
             if (ugyfel > 0)
                 masterdata::UgyfelStore().markTaxNumberChecked(ugyfel);
         },
-        MainDb());
+        mainDb());
 }
 
 void OnlineStore::setMismatch(int szla) {
@@ -85,7 +85,7 @@ QString Direction(bool inbound) {
 } // namespace
 
 bool OnlineStore::downloaded(const QString& taxNumber8, const QString& number, bool inbound) const {
-    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM pirel_letoltes WHERE adoszam = ? AND "
+    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM pirel_letoltes WHERE adoszam = ? AND "
                                  "szamla = ? AND bejovo = ?"),
                   {taxNumber8.left(8), number.left(50), Direction(inbound)}, 0) > 0;
 }
@@ -95,7 +95,7 @@ bool OnlineStore::claimDownload(const QString& taxNumber8, const QString& number
     // The primary key decides: a second workstation's insert waits for the
     // first one's transaction and then finds the row (on a cluster the
     // second commit fails certification and its unit runs again).
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.prepare(QStringLiteral("INSERT IGNORE INTO pirel_letoltes (adoszam, szamla, bejovo, szla) "
                              "VALUES (?, ?, ?, ?)"));
     q.addBindValue(taxNumber8.left(8));
@@ -108,19 +108,19 @@ bool OnlineStore::claimDownload(const QString& taxNumber8, const QString& number
 }
 
 QDate OnlineStore::downloadedUntil() const {
-    const QList<QSqlRecord> rows = SqlRows(QStringLiteral("SELECT szlabetoltve FROM beallit"));
+    const QList<QSqlRecord> rows = sqlRows(QStringLiteral("SELECT szlabetoltve FROM beallit"));
     return rows.isEmpty() ? QDate() : rows.first().value(0).toDate();
 }
 
 void OnlineStore::setDownloadedUntil(const QDate& day) {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a letöltött időszak mentése"),
         [&] {
-            SqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ? WHERE szlabetoltve IS "
+            sqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ? WHERE szlabetoltve IS "
                                    "NULL OR szlabetoltve < ?"),
                     {day, day});
         },
-        MainDb());
+        mainDb());
 }
 
 } // namespace onlinedata

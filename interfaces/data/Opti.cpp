@@ -7,22 +7,22 @@ using namespace db;
 
 const Table<Opti>& OptiTable() {
     static const Table<Opti> table(QStringLiteral("opti"),
-                                   {TextColumn<Opti>("opti", &Opti::opti, KeyKind::Typed),
-                                    TextColumn<Opti>("betoltve", &Opti::betoltve),
-                                    IntColumn<Opti>("szla", &Opti::szla),
-                                    TextColumn<Opti>("szlaszam", &Opti::szlaszam),
-                                    TextColumn<Opti>("ugyfel_nev", &Opti::ugyfel_nev)});
+                                   {textColumn<Opti>("opti", &Opti::opti, KeyKind::Typed),
+                                    textColumn<Opti>("betoltve", &Opti::betoltve),
+                                    intColumn<Opti>("szla", &Opti::szla),
+                                    textColumn<Opti>("szlaszam", &Opti::szlaszam),
+                                    textColumn<Opti>("ugyfel_nev", &Opti::ugyfel_nev)});
     return table;
 }
 
 int OptiStore::registerNames(const QStringList& names) const {
     int added = 0;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("az optikai rendelések nyilvántartása"),
         [&] {
             added = 0;
             for (const QString& name : names) {
-                QSqlQuery q = RunBound(db(),
+                QSqlQuery q = runBound(db(),
                                        QStringLiteral("INSERT IGNORE INTO opti (opti) "
                                                       "VALUES (:opti)"),
                                        {{QStringLiteral("opti"), name}});
@@ -36,10 +36,10 @@ int OptiStore::registerNames(const QStringList& names) const {
 bool OptiStore::markLoaded(const QString& name, int document, const QString& number,
                            const QString& customerName) const {
     bool marked = false;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("az optikai rendelés jelölése"),
         [&] {
-            QSqlQuery q = RunBound(
+            QSqlQuery q = runBound(
                 db(),
                 QStringLiteral("UPDATE opti SET betoltve = 'I', szla = :szla, szlaszam = :szam, "
                                "ugyfel_nev = :nev WHERE opti = :opti AND betoltve = 'N'"),
@@ -54,10 +54,10 @@ bool OptiStore::markLoaded(const QString& name, int document, const QString& num
 }
 
 void OptiStore::markSkipped(const QString& name) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("az optikai rendelés jelölése"),
         [&] {
-            RunBound(db(),
+            runBound(db(),
                      QStringLiteral("UPDATE opti SET betoltve = 'X' WHERE opti = :opti AND "
                                     "betoltve = 'N'"),
                      {{QStringLiteral("opti"), name}});
@@ -68,7 +68,7 @@ void OptiStore::markSkipped(const QString& name) const {
 QStringList OptiStore::waiting(const SqlCond& listed) const {
     QStringList out;
     QSqlQuery q(db());
-    ExecBound(q,
+    execBound(q,
               QStringLiteral("SELECT opti FROM opti WHERE betoltve = 'N'") +
                   (listed.isEmpty() ? QString()
                                     : QStringLiteral(" AND (") + listed.text + QLatin1Char(')')) +
@@ -81,7 +81,7 @@ QStringList OptiStore::waiting(const SqlCond& listed) const {
 
 OptiSzerver OptiStore::server() const {
     OptiSzerver s;
-    QSqlQuery q = RunBound(
+    QSqlQuery q = runBound(
         db(),
         QStringLiteral("SELECT optihost, optiusername, optiport FROM beallit WHERE beallit = 1"),
         {});
@@ -90,7 +90,7 @@ OptiSzerver OptiStore::server() const {
         s.user = q.value(1).toString();
         s.port = q.value(2).toInt();
     }
-    QSqlQuery p = RunBound(db(), QStringLiteral("CALL sp_ftp_jelszo('opti', 0)"), {});
+    QSqlQuery p = runBound(db(), QStringLiteral("CALL sp_ftp_jelszo('opti', 0)"), {});
     if (p.next())
         s.password = p.value(0).toString();
     while (p.nextResult()) {

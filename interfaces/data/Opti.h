@@ -33,7 +33,7 @@ struct OptiSzerver {
 
 class OptiStore : public db::Store<Opti> {
 public:
-    explicit OptiStore(QSqlDatabase db = MainDb())
+    explicit OptiStore(QSqlDatabase db = mainDb())
         : Store(OptiTable(), QStringLiteral("az optikai rendelés"), std::move(db)) {}
 
     // Registers the file names not registered yet, in one unit; returns how

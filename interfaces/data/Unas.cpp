@@ -62,7 +62,7 @@ int UnasStore::insertLines(const QList<QVariantList>& lines, const QString& file
                         QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                         QLatin1Char(')');
     int added = 0;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a webáruház rendeléseinek betöltése"),
         [&] {
             added = 0;
@@ -83,17 +83,17 @@ int UnasStore::insertLines(const QList<QVariantList>& lines, const QString& file
 }
 
 void UnasStore::setCustomer(const QString& order, int customer) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a rendelés ügyfelének megadása"),
         [&] {
-            RunBound(db_, QStringLiteral("UPDATE unas SET ugyfel = :u WHERE rendelesszam = :r"),
+            runBound(db_, QStringLiteral("UPDATE unas SET ugyfel = :u WHERE rendelesszam = :r"),
                      {{QStringLiteral("u"), customer}, {QStringLiteral("r"), order}});
         },
         db_);
 }
 
 int UnasStore::markInvoicedIn(const QString& order, int document) const {
-    QSqlQuery q = RunBound(db_,
+    QSqlQuery q = runBound(db_,
                            QStringLiteral("UPDATE unas SET szla = :s, kesz = 'I' WHERE "
                                           "rendelesszam = :r AND kesz = 'N'"),
                            {{QStringLiteral("s"), document}, {QStringLiteral("r"), order}});
@@ -102,11 +102,11 @@ int UnasStore::markInvoicedIn(const QString& order, int document) const {
 
 bool UnasStore::removeOpen(int key) const {
     bool removed = false;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a rendelés tételének törlése"),
         [&] {
             QSqlQuery q =
-                RunBound(db_, QStringLiteral("DELETE FROM unas WHERE unas = :k AND kesz = 'N'"),
+                runBound(db_, QStringLiteral("DELETE FROM unas WHERE unas = :k AND kesz = 'N'"),
                          {{QStringLiteral("k"), key}});
             removed = q.numRowsAffected() > 0;
         },
@@ -116,7 +116,7 @@ bool UnasStore::removeOpen(int key) const {
 
 QStringList UnasStore::newPaymentMethods() const {
     QStringList out;
-    QSqlQuery q = RunBound(db_,
+    QSqlQuery q = runBound(db_,
                            QStringLiteral("SELECT DISTINCT fizetesi_mod FROM unas WHERE "
                                           "fizetesi_mod <> '' AND fizetesi_mod NOT IN "
                                           "(SELECT fiztip_nev FROM fiztip) ORDER BY 1"),

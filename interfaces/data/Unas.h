@@ -17,7 +17,7 @@ const QStringList& UnasOszlopok();
 
 class UnasStore {
 public:
-    explicit UnasStore(QSqlDatabase db = MainDb()) : db_(std::move(db)) {}
+    explicit UnasStore(QSqlDatabase db = mainDb()) : db_(std::move(db)) {}
 
     // Inserts the lines (each UnasOszlopok().size() values, then the file
     // name) in one unit; a line the table already holds (same order, item

@@ -14,7 +14,7 @@ namespace {
 
 const QString kMunka = QStringLiteral("a bizonylat Vestora küldése");
 
-int FirstInt(const QList<QSqlRecord>& rows) {
+int firstInt(const QList<QSqlRecord>& rows) {
     return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
 }
 
@@ -24,39 +24,39 @@ int FirstInt(const QList<QSqlRecord>& rows) {
 // guard runs the claim again, and the routine's locked read still lets only
 // one of them win.
 bool KuldesStore::foglal(int szla, const QString& jel, int lejaratSec) const {
-    return db::RunTransactionValue(kMunka, [&] {
-               return FirstInt(SqlRows(QStringLiteral("CALL sp_vestora_foglal(?, ?, ?)"),
+    return db::runTransactionValue(kMunka, [&] {
+               return firstInt(sqlRows(QStringLiteral("CALL sp_vestora_foglal(?, ?, ?)"),
                                        {szla, jel, lejaratSec}));
            }) == 1;
 }
 
 bool KuldesStore::kesz(int szla, const QString& jel, int dokumentum) const {
-    return db::RunTransactionValue(kMunka, [&] {
-        return FirstInt(SqlRows(QStringLiteral("CALL sp_vestora_kesz(?, ?, ?)"),
+    return db::runTransactionValue(kMunka, [&] {
+        return firstInt(sqlRows(QStringLiteral("CALL sp_vestora_kesz(?, ?, ?)"),
                                 {szla, jel, dokumentum})) == 1;
     });
 }
 
 void KuldesStore::hiba(int szla, const QString& jel, const QString& reason) const {
-    db::RunTransaction(kMunka, [&] {
-        SqlExec(QStringLiteral("CALL sp_vestora_hiba(?, ?, ?)"), {szla, jel, reason.left(255)});
+    db::runTransaction(kMunka, [&] {
+        sqlExec(QStringLiteral("CALL sp_vestora_hiba(?, ?, ?)"), {szla, jel, reason.left(255)});
     });
 }
 
 bool KuldesStore::kuldve(int szla) const {
-    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM vestora_kuldes WHERE szla = ? AND kuldve IS "
+    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM vestora_kuldes WHERE szla = ? AND kuldve IS "
                                  "NOT NULL"),
                   {szla}, 0) > 0;
 }
 
 QString KuldesStore::hibaja(int szla) const {
-    return SqlStr(QStringLiteral("SELECT hiba FROM vestora_kuldes WHERE szla = ?"), {szla},
+    return sqlStr(QStringLiteral("SELECT hiba FROM vestora_kuldes WHERE szla = ?"), {szla},
                   QString());
 }
 
 void KuldesNaploz(int mozgas, bool ezszamla, const QString& felhasznalo, const QString& emil) {
-    db::RunTransaction(QStringLiteral("a küldés naplózása"), [&] {
-        SqlExec(QStringLiteral("CALL sp_mozgas_kuldve(?, ?, ?, ?)"),
+    db::runTransaction(QStringLiteral("a küldés naplózása"), [&] {
+        sqlExec(QStringLiteral("CALL sp_mozgas_kuldve(?, ?, ?, ?)"),
                 {mozgas, yesNoSql(ezszamla), felhasznalo.left(15), emil.left(100)});
     });
 }

@@ -18,9 +18,9 @@ namespace maindata {
 namespace {
 
 QSqlQuery run(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
-    ExecBound(q, sql, values);
+    execBound(q, sql, values);
     return q;
 }
 
@@ -65,7 +65,7 @@ std::optional<Uzenet> ElsoOlvasatlanUzenet() {
 }
 
 void UzenetNyugtaz(int id, bool forGood) {
-    db::RunTransaction(QStringLiteral("az üzenet nyugtázása"), [id, forGood] {
+    db::runTransaction(QStringLiteral("az üzenet nyugtázása"), [id, forGood] {
         if (forGood)
             run(QStringLiteral(
                     "UPDATE uzenet SET olvasva = ?, dat_olvasva = NOW() WHERE uzenet = ?"),
@@ -135,7 +135,7 @@ QString FigyelmeztetesSzoveg(int lista, int kulcs, const QString& kod) {
 
 void Figyelmeztet(int lista, int kulcs, const QString& kod, const QString& szoveg) {
     const QString jel = toSql(szoveg.trimmed().isEmpty() ? YesNo::No : YesNo::Yes);
-    db::RunTransaction(QStringLiteral("a figyelmeztetés mentése"), [&] {
+    db::runTransaction(QStringLiteral("a figyelmeztetés mentése"), [&] {
         run(QStringLiteral("CALL sp_figy(?, ?, ?, ?, ?)"),
             {lista, kulcs, kod.isNull() ? QStringLiteral("") : kod, jel,
              szoveg.isNull() ? QStringLiteral("") : szoveg});

@@ -6,16 +6,16 @@ namespace masterdata {
 const Table<Afakod>& AfakodTable() {
     static const Table<Afakod> table(
         QStringLiteral("afakod"),
-        {IntColumn<Afakod>("afakod", &Afakod::afakod, KeyKind::Typed),
-         TextColumn<Afakod>("afakod_nev", &Afakod::afakod_nev),
-         NumberColumn<Afakod>("afakulcs", &Afakod::afakulcs), FlagColumn<Afakod>("tm", &Afakod::tm),
+        {intColumn<Afakod>("afakod", &Afakod::afakod, KeyKind::Typed),
+         textColumn<Afakod>("afakod_nev", &Afakod::afakod_nev),
+         numberColumn<Afakod>("afakulcs", &Afakod::afakulcs), FlagColumn<Afakod>("tm", &Afakod::tm),
          FlagColumn<Afakod>("valaszthato", &Afakod::valaszthato),
-         IntColumn<Afakod>("rlb", &Afakod::rlb), TextColumn<Afakod>("pirel", &Afakod::pirel),
-         TextColumn<Afakod>("pirel_nev", &Afakod::pirel_nev),
-         IntColumn<Afakod>("pgepafa", &Afakod::pgepafa),
-         TextColumn<Afakod>("molsoft", &Afakod::molsoft),
+         intColumn<Afakod>("rlb", &Afakod::rlb), textColumn<Afakod>("pirel", &Afakod::pirel),
+         textColumn<Afakod>("pirel_nev", &Afakod::pirel_nev),
+         intColumn<Afakod>("pgepafa", &Afakod::pgepafa),
+         textColumn<Afakod>("molsoft", &Afakod::molsoft),
          FlagColumn<Afakod>("torolve", &Afakod::torolve),
-         TextColumn<Afakod>("ntak", &Afakod::ntak)});
+         textColumn<Afakod>("ntak", &Afakod::ntak)});
     return table;
 }
 

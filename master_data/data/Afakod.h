@@ -31,7 +31,7 @@ const Table<Afakod>& AfakodTable();
 
 class AfakodStore : public Store<Afakod> {
 public:
-    explicit AfakodStore(QSqlDatabase db = MainDb())
+    explicit AfakodStore(QSqlDatabase db = mainDb())
         : Store(AfakodTable(), QStringLiteral("az áfakód"), std::move(db)) {}
 };
 

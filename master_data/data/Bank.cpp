@@ -6,10 +6,10 @@ namespace masterdata {
 const Table<Bank>& BankTable() {
     static const Table<Bank> table(
         QStringLiteral("bank"),
-        {IntColumn<Bank>("bank", &Bank::bank, KeyKind::Auto),
-         TextColumn<Bank>("bank_nev", &Bank::bank_nev), TextColumn<Bank>("vat", &Bank::vat),
-         TextColumn<Bank>("bankszamlaszam", &Bank::bankszamlaszam),
-         TextColumn<Bank>("swift", &Bank::swift), TextColumn<Bank>("iban", &Bank::iban)});
+        {intColumn<Bank>("bank", &Bank::bank, KeyKind::Auto),
+         textColumn<Bank>("bank_nev", &Bank::bank_nev), textColumn<Bank>("vat", &Bank::vat),
+         textColumn<Bank>("bankszamlaszam", &Bank::bankszamlaszam),
+         textColumn<Bank>("swift", &Bank::swift), textColumn<Bank>("iban", &Bank::iban)});
     return table;
 }
 

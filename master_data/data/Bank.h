@@ -24,7 +24,7 @@ const Table<Bank>& BankTable();
 
 class BankStore : public Store<Bank> {
 public:
-    explicit BankStore(QSqlDatabase db = MainDb())
+    explicit BankStore(QSqlDatabase db = mainDb())
         : Store(BankTable(), QStringLiteral("a bankszámla"), std::move(db)) {}
 };
 

@@ -59,7 +59,7 @@ public:
         QStringList names;
         for (const Column<R>& c : t.columns())
             if (!(autoKey && &c == &k))
-                names << SqlIdentifier(c.name);
+                names << sqlIdentifier(c.name);
         const QString one = QLatin1Char('(') +
                             QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                             QLatin1Char(')');
@@ -73,11 +73,11 @@ public:
                     if (!(autoKey && &c == &k))
                         values << c.get(rows.at(i));
                 for (const Column<R>* c : pieceColumns_)
-                    AddTextPieces(c->get(rows.at(i)).toString(), pieces, inner);
+                    addTextPieces(c->get(rows.at(i)).toString(), pieces, inner);
             }
             {
                 const PiecesDeferred deferred(*this, !pieceColumns_.isEmpty());
-                run(QStringLiteral("INSERT INTO ") + SqlIdentifier(t.name()) +
+                run(QStringLiteral("INSERT INTO ") + sqlIdentifier(t.name()) +
                         QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                         QStringLiteral(") VALUES ") + QStringList(n, one).join(QLatin1Char(',')),
                     values);
@@ -101,10 +101,10 @@ public:
         for (const QString& c : columns) {
             if (!t.column(c))
                 throw std::logic_error("no such column: " + c.toStdString());
-            firstSel << QStringLiteral("? AS ") + SqlIdentifier(c);
+            firstSel << QStringLiteral("? AS ") + sqlIdentifier(c);
             sel << QStringLiteral("?");
-            sets << QStringLiteral("t.") + SqlIdentifier(c) + QStringLiteral(" = COALESCE(v.") +
-                        SqlIdentifier(c) + QStringLiteral(", t.") + SqlIdentifier(c) +
+            sets << QStringLiteral("t.") + sqlIdentifier(c) + QStringLiteral(" = COALESCE(v.") +
+                        sqlIdentifier(c) + QStringLiteral(", t.") + sqlIdentifier(c) +
                         QLatin1Char(')');
         }
         const QString first = QStringLiteral("SELECT ") + firstSel.join(QStringLiteral(", "));
@@ -133,16 +133,16 @@ public:
                         bound << v.toString();
                 }
                 for (qsizetype j : searched)
-                    AddTextPieces(values.at(i * columns.size() + j).toString(), pieces, inner);
+                    addTextPieces(values.at(i * columns.size() + j).toString(), pieces, inner);
             }
             QString derived = first;
             for (qsizetype i = 1; i < n; ++i)
                 derived += next;
             {
                 const PiecesDeferred deferred(*this, !searched.isEmpty());
-                run(QStringLiteral("UPDATE ") + SqlIdentifier(t.name()) +
+                run(QStringLiteral("UPDATE ") + sqlIdentifier(t.name()) +
                         QStringLiteral(" t JOIN (") + derived + QStringLiteral(") v ON t.") +
-                        SqlIdentifier(t.key().name) + QStringLiteral(" = v.regi__kulcs SET ") +
+                        sqlIdentifier(t.key().name) + QStringLiteral(" = v.regi__kulcs SET ") +
                         sets.join(QStringLiteral(", ")),
                     bound);
             }
@@ -182,7 +182,7 @@ private:
         auto json = [](const QSet<TextPiece>& set) {
             QJsonArray a;
             for (TextPiece p : set)
-                a.append(TextPieceText(p));
+                a.append(textPieceText(p));
             return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
         };
         run(QStringLiteral("CALL sp_kereso_darabok(?, ?, ?)"),

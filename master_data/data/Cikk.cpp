@@ -6,33 +6,33 @@ namespace masterdata {
 const Table<Cikk>& CikkTable() {
     static const Table<Cikk> table(
         QStringLiteral("cikkszam"),
-        {TextColumn<Cikk>("cikkszam", &Cikk::cikkszam, KeyKind::Typed),
-         TextColumn<Cikk>("cikkszam_nev", &Cikk::cikkszam_nev),
-         TextColumn<Cikk>("cikkszam_nev2", &Cikk::cikkszam_nev2),
-         TextColumn<Cikk>("termekszam", &Cikk::termekszam),
-         TextColumn<Cikk>("kategoria", &Cikk::kategoria),
-         TextColumn<Cikk>("szarmazas", &Cikk::szarmazas),
-         TextColumn<Cikk>("mert", &Cikk::mert),
-         TextColumn<Cikk>("megjegyzes", &Cikk::megjegyzes),
-         TextColumn<Cikk>("vtsz", &Cikk::vtsz),
-         TextColumn<Cikk>("kodtipus", &Cikk::kodtipus),
-         IntColumn<Cikk>("afakod", &Cikk::afakod),
-         NumberColumn<Cikk>("afakulcs", &Cikk::afakulcs),
-         NumberColumn<Cikk>("netto", &Cikk::netto),
-         NumberColumn<Cikk>("afa", &Cikk::afa),
-         NumberColumn<Cikk>("brutto", &Cikk::brutto),
-         NumberColumn<Cikk>("netto1", &Cikk::netto1),
-         NumberColumn<Cikk>("afa1", &Cikk::afa1),
-         NumberColumn<Cikk>("brutto1", &Cikk::brutto1),
-         NumberColumn<Cikk>("netto2", &Cikk::netto2),
-         NumberColumn<Cikk>("afa2", &Cikk::afa2),
-         NumberColumn<Cikk>("brutto2", &Cikk::brutto2),
-         NumberColumn<Cikk>("netto3", &Cikk::netto3),
-         NumberColumn<Cikk>("afa3", &Cikk::afa3),
-         NumberColumn<Cikk>("brutto3", &Cikk::brutto3),
-         NumberColumn<Cikk>("netto4", &Cikk::netto4),
-         NumberColumn<Cikk>("afa4", &Cikk::afa4),
-         NumberColumn<Cikk>("brutto4", &Cikk::brutto4),
+        {textColumn<Cikk>("cikkszam", &Cikk::cikkszam, KeyKind::Typed),
+         textColumn<Cikk>("cikkszam_nev", &Cikk::cikkszam_nev),
+         textColumn<Cikk>("cikkszam_nev2", &Cikk::cikkszam_nev2),
+         textColumn<Cikk>("termekszam", &Cikk::termekszam),
+         textColumn<Cikk>("kategoria", &Cikk::kategoria),
+         textColumn<Cikk>("szarmazas", &Cikk::szarmazas),
+         textColumn<Cikk>("mert", &Cikk::mert),
+         textColumn<Cikk>("megjegyzes", &Cikk::megjegyzes),
+         textColumn<Cikk>("vtsz", &Cikk::vtsz),
+         textColumn<Cikk>("kodtipus", &Cikk::kodtipus),
+         intColumn<Cikk>("afakod", &Cikk::afakod),
+         numberColumn<Cikk>("afakulcs", &Cikk::afakulcs),
+         numberColumn<Cikk>("netto", &Cikk::netto),
+         numberColumn<Cikk>("afa", &Cikk::afa),
+         numberColumn<Cikk>("brutto", &Cikk::brutto),
+         numberColumn<Cikk>("netto1", &Cikk::netto1),
+         numberColumn<Cikk>("afa1", &Cikk::afa1),
+         numberColumn<Cikk>("brutto1", &Cikk::brutto1),
+         numberColumn<Cikk>("netto2", &Cikk::netto2),
+         numberColumn<Cikk>("afa2", &Cikk::afa2),
+         numberColumn<Cikk>("brutto2", &Cikk::brutto2),
+         numberColumn<Cikk>("netto3", &Cikk::netto3),
+         numberColumn<Cikk>("afa3", &Cikk::afa3),
+         numberColumn<Cikk>("brutto3", &Cikk::brutto3),
+         numberColumn<Cikk>("netto4", &Cikk::netto4),
+         numberColumn<Cikk>("afa4", &Cikk::afa4),
+         numberColumn<Cikk>("brutto4", &Cikk::brutto4),
          FlagColumn<Cikk>("torolve", &Cikk::torolve),
          FlagColumn<Cikk>("eloleg", &Cikk::eloleg),
          FlagColumn<Cikk>("osszarmegad", &Cikk::osszarmegad),
@@ -45,12 +45,12 @@ const Table<Cikk>& CikkTable() {
          FlagColumn<Cikk>("jovedeki", &Cikk::jovedeki),
          FlagColumn<Cikk>("termdijas", &Cikk::termdijas),
          FlagColumn<Cikk>("eprdijas", &Cikk::eprdijas),
-         IntColumn<Cikk>("ugyfel", &Cikk::ugyfel),
-         TextColumn<Cikk>("gariido", &Cikk::gariido),
-         TextColumn<Cikk>("gariszoveg", &Cikk::gariszoveg),
-         IntColumn<Cikk>("kulonb_szer_szab", &Cikk::kulonb_szer_szab),
-         NumberColumn<Cikk>("suly", &Cikk::suly),
-         IntColumn<Cikk>("csomagolas", &Cikk::csomagolas)});
+         intColumn<Cikk>("ugyfel", &Cikk::ugyfel),
+         textColumn<Cikk>("gariido", &Cikk::gariido),
+         textColumn<Cikk>("gariszoveg", &Cikk::gariszoveg),
+         intColumn<Cikk>("kulonb_szer_szab", &Cikk::kulonb_szer_szab),
+         numberColumn<Cikk>("suly", &Cikk::suly),
+         intColumn<Cikk>("csomagolas", &Cikk::csomagolas)});
     return table;
 }
 
@@ -60,13 +60,13 @@ QStringList CikkKeresoOszlopok() {
 }
 
 void CikkStore::setDeleted(const QString& cikkszam, bool deleted) const {
-    db::RunTransaction(
+    db::runTransaction(
         deleted ? QStringLiteral("a cikk törlése") : QStringLiteral("a cikk helyreállítása"),
         [&] {
-            RunBound(db(),
+            runBound(db(),
                      QStringLiteral("UPDATE cikkszam SET torolve = :torolve "
                                     "WHERE cikkszam = :cikkszam"),
-                     {{QStringLiteral("torolve"), FlagValue(deleted)},
+                     {{QStringLiteral("torolve"), flagValue(deleted)},
                       {QStringLiteral("cikkszam"), cikkszam}});
         },
         db());

@@ -72,7 +72,7 @@ QStringList CikkKeresoOszlopok();
 
 class CikkStore : public Store<Cikk> {
 public:
-    explicit CikkStore(QSqlDatabase db = MainDb())
+    explicit CikkStore(QSqlDatabase db = mainDb())
         : Store(CikkTable(), QStringLiteral("a cikk"), std::move(db)) {}
 
     // The deleted mark (torolve): a deleted item stays for its documents.

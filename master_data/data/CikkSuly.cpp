@@ -38,10 +38,10 @@ bool CikkSulyStore::add(const QString& item, const QVariant& category,
                         tabla_.table + QStringLiteral(" WHERE cikkszam = :cikkszam2 AND ") +
                         tabla_.categoryColumn + QStringLiteral(" = :kategoria2)");
     bool added = false;
-    db::RunTransaction(
+    db::runTransaction(
         tabla_.what + QStringLiteral(" hozzáadása"),
         [&] {
-            QSqlQuery q = RunBound(db_, sql,
+            QSqlQuery q = runBound(db_, sql,
                                    {{QStringLiteral("cikkszam"), item},
                                     {QStringLiteral("kategoria"), category},
                                     {QStringLiteral("suly"), weight.ToString()},
@@ -58,10 +58,10 @@ bool CikkSulyStore::remove(const QString& item, const QVariant& category) const 
                         QStringLiteral(" WHERE cikkszam = :cikkszam AND ") + tabla_.categoryColumn +
                         QStringLiteral(" = :kategoria");
     bool found = false;
-    db::RunTransaction(
+    db::runTransaction(
         tabla_.what + QStringLiteral(" törlése"),
         [&] {
-            QSqlQuery q = RunBound(
+            QSqlQuery q = runBound(
                 db_, sql,
                 {{QStringLiteral("cikkszam"), item}, {QStringLiteral("kategoria"), category}});
             found = q.numRowsAffected() > 0;

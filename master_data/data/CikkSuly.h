@@ -25,7 +25,7 @@ const CikkSulyTabla& CikkEprTabla();
 
 class CikkSulyStore {
 public:
-    explicit CikkSulyStore(const CikkSulyTabla& tabla, QSqlDatabase db = MainDb())
+    explicit CikkSulyStore(const CikkSulyTabla& tabla, QSqlDatabase db = mainDb())
         : tabla_(tabla), db_(std::move(db)) {}
 
     // Adds the category with its weight per unit of the item; false when the

@@ -20,7 +20,7 @@ const db::Table<db::Values>& ZaradekTable();
 // A small named code table: the key column named as the table (a typed
 // text code, or a number the database gives), its name in "<table>_nev",
 // and the column of the parent row it belongs to, when it has one.
-db::Table<db::Values> NamedCodeTable(const QString& table, bool textKey,
+db::Table<db::Values> namedCodeTable(const QString& table, bool textKey,
                                      const QString& parentColumn = {});
 
 } // namespace masterdata

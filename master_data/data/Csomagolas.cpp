@@ -6,8 +6,8 @@ namespace masterdata {
 const Table<Csomagolas>& CsomagolasTable() {
     static const Table<Csomagolas> table(
         QStringLiteral("csomagolas"),
-        {IntColumn<Csomagolas>("csomagolas", &Csomagolas::csomagolas, KeyKind::Auto),
-         TextColumn<Csomagolas>("csomagolas_nev", &Csomagolas::csomagolas_nev),
+        {intColumn<Csomagolas>("csomagolas", &Csomagolas::csomagolas, KeyKind::Auto),
+         textColumn<Csomagolas>("csomagolas_nev", &Csomagolas::csomagolas_nev),
          FlagColumn<Csomagolas>("torolve", &Csomagolas::torolve)});
     return table;
 }

@@ -21,7 +21,7 @@ const Table<Csomagolas>& CsomagolasTable();
 
 class CsomagolasStore : public Store<Csomagolas> {
 public:
-    explicit CsomagolasStore(QSqlDatabase db = MainDb())
+    explicit CsomagolasStore(QSqlDatabase db = mainDb())
         : Store(CsomagolasTable(), QStringLiteral("a csomagolás"), std::move(db)) {}
 };
 

@@ -5,8 +5,8 @@ namespace masterdata {
 
 const Table<Csoport>& CsoportTable() {
     static const Table<Csoport> table(
-        QStringLiteral("csoport"), {IntColumn<Csoport>("csoport", &Csoport::csoport, KeyKind::Auto),
-                                    TextColumn<Csoport>("csoport_nev", &Csoport::csoport_nev),
+        QStringLiteral("csoport"), {intColumn<Csoport>("csoport", &Csoport::csoport, KeyKind::Auto),
+                                    textColumn<Csoport>("csoport_nev", &Csoport::csoport_nev),
                                     FlagColumn<Csoport>("torolve", &Csoport::torolve)});
     return table;
 }

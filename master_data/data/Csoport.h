@@ -21,7 +21,7 @@ const Table<Csoport>& CsoportTable();
 
 class CsoportStore : public Store<Csoport> {
 public:
-    explicit CsoportStore(QSqlDatabase db = MainDb())
+    explicit CsoportStore(QSqlDatabase db = mainDb())
         : Store(CsoportTable(), QStringLiteral("az ügyfélcsoport"), std::move(db)) {}
 };
 

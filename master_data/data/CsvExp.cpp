@@ -7,30 +7,30 @@ namespace masterdata {
 
 const Table<CsvExp>& CsvExpTable() {
     static const Table<CsvExp> table(QStringLiteral("csvexp"),
-                                     {IntColumn<CsvExp>("csvexp", &CsvExp::csvexp, KeyKind::Auto),
-                                      TextColumn<CsvExp>("csvexp_nev", &CsvExp::csvexp_nev),
-                                      TextColumn<CsvExp>("kategoria", &CsvExp::kategoria),
-                                      NullTextColumn<CsvExp>("szoveg_sql", &CsvExp::szoveg_sql),
-                                      IntColumn<CsvExp>("hatarolo", &CsvExp::hatarolo),
-                                      IntColumn<CsvExp>("szovegjelolo", &CsvExp::szovegjelolo),
-                                      TextColumn<CsvExp>("file_local", &CsvExp::file_local),
+                                     {intColumn<CsvExp>("csvexp", &CsvExp::csvexp, KeyKind::Auto),
+                                      textColumn<CsvExp>("csvexp_nev", &CsvExp::csvexp_nev),
+                                      textColumn<CsvExp>("kategoria", &CsvExp::kategoria),
+                                      nullTextColumn<CsvExp>("szoveg_sql", &CsvExp::szoveg_sql),
+                                      intColumn<CsvExp>("hatarolo", &CsvExp::hatarolo),
+                                      intColumn<CsvExp>("szovegjelolo", &CsvExp::szovegjelolo),
+                                      textColumn<CsvExp>("file_local", &CsvExp::file_local),
                                       FlagColumn<CsvExp>("ftp_kell", &CsvExp::ftp_kell),
-                                      TextColumn<CsvExp>("host_ftp", &CsvExp::host_ftp),
-                                      TextColumn<CsvExp>("ftp_user", &CsvExp::ftp_user),
-                                      TextColumn<CsvExp>("file_ftp", &CsvExp::file_ftp),
-                                      TextColumn<CsvExp>("mezonevek", &CsvExp::mezonevek),
-                                      TextColumn<CsvExp>("mezocimkek", &CsvExp::mezocimkek),
-                                      TextColumn<CsvExp>("csopmezok", &CsvExp::csopmezok),
-                                      TextColumn<CsvExp>("summezok", &CsvExp::summezok),
-                                      TextColumn<CsvExp>("parameterek", &CsvExp::parameterek),
+                                      textColumn<CsvExp>("host_ftp", &CsvExp::host_ftp),
+                                      textColumn<CsvExp>("ftp_user", &CsvExp::ftp_user),
+                                      textColumn<CsvExp>("file_ftp", &CsvExp::file_ftp),
+                                      textColumn<CsvExp>("mezonevek", &CsvExp::mezonevek),
+                                      textColumn<CsvExp>("mezocimkek", &CsvExp::mezocimkek),
+                                      textColumn<CsvExp>("csopmezok", &CsvExp::csopmezok),
+                                      textColumn<CsvExp>("summezok", &CsvExp::summezok),
+                                      textColumn<CsvExp>("parameterek", &CsvExp::parameterek),
                                       FlagColumn<CsvExp>("ezgrafikon", &CsvExp::ezgrafikon),
-                                      TextColumn<CsvExp>("grafikonparam", &CsvExp::grafikonparam),
-                                      TextColumn<CsvExp>("keresmezok", &CsvExp::keresmezok)});
+                                      textColumn<CsvExp>("grafikonparam", &CsvExp::grafikonparam),
+                                      textColumn<CsvExp>("keresmezok", &CsvExp::keresmezok)});
     return table;
 }
 
 void CsvExpStore::save(CsvExp& r, const std::optional<QString>& password) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("az export beállítás mentése"),
         [&] {
             if (r.csvexp == 0)
@@ -38,7 +38,7 @@ void CsvExpStore::save(CsvExp& r, const std::optional<QString>& password) const 
             else
                 updateIn(r);
             if (password)
-                RunBound(
+                runBound(
                     db(), QStringLiteral("CALL sp_csvexp_jelszo_ment(:kulcs, :jelszo)"),
                     {{QStringLiteral("kulcs"), r.csvexp}, {QStringLiteral("jelszo"), *password}});
         },
@@ -47,11 +47,11 @@ void CsvExpStore::save(CsvExp& r, const std::optional<QString>& password) const 
 
 bool CsvExpStore::removeDefinition(int key) const {
     bool found = false;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("az export beállítás törlése"),
         [&] {
             found = read(key).has_value();
-            RunBound(db(), QStringLiteral("CALL sp_csvexp_torol(:kulcs)"),
+            runBound(db(), QStringLiteral("CALL sp_csvexp_torol(:kulcs)"),
                      {{QStringLiteral("kulcs"), key}});
         },
         db());
@@ -59,7 +59,7 @@ bool CsvExpStore::removeDefinition(int key) const {
 }
 
 QString CsvExpStore::password(int key) const {
-    QSqlQuery q = RunBound(db(), QStringLiteral("CALL sp_ftp_jelszo('csvexp', :kulcs)"),
+    QSqlQuery q = runBound(db(), QStringLiteral("CALL sp_ftp_jelszo('csvexp', :kulcs)"),
                            {{QStringLiteral("kulcs"), key}});
     const QString p = q.next() ? q.value(0).toString() : QString();
     while (q.nextResult()) {
@@ -68,7 +68,7 @@ QString CsvExpStore::password(int key) const {
 }
 
 bool CsvExpStore::hasPassword(int key) const {
-    QSqlQuery q = RunBound(db(), QStringLiteral("SELECT fn_csvexp_van_jelszo(:kulcs)"),
+    QSqlQuery q = runBound(db(), QStringLiteral("SELECT fn_csvexp_van_jelszo(:kulcs)"),
                            {{QStringLiteral("kulcs"), key}});
     return q.next() && q.value(0).toInt() != 0;
 }

@@ -40,7 +40,7 @@ const Table<CsvExp>& CsvExpTable();
 
 class CsvExpStore : public Store<CsvExp> {
 public:
-    explicit CsvExpStore(QSqlDatabase db = MainDb())
+    explicit CsvExpStore(QSqlDatabase db = mainDb())
         : Store(CsvExpTable(), QStringLiteral("az export beállítás"), std::move(db)) {}
 
     // Saves the definition (a new one gets its key) and, when Password is

@@ -6,13 +6,13 @@ namespace masterdata {
 const Table<Deviza>& DevizaTable() {
     static const Table<Deviza> table(
         QStringLiteral("vat"),
-        {TextColumn<Deviza>("vat", &Deviza::vat, KeyKind::Typed),
-         TextColumn<Deviza>("vat_nev", &Deviza::vat_nev),
-         TextColumn<Deviza>("bankszamlaszam", &Deviza::bankszamlaszam),
-         TextColumn<Deviza>("swift", &Deviza::swift), TextColumn<Deviza>("iban", &Deviza::iban),
-         NumberColumn<Deviza>("vatszorzo", &Deviza::vatszorzo),
-         TextColumn<Deviza>("jel", &Deviza::jel), IntColumn<Deviza>("ecovat", &Deviza::ecovat),
-         IntColumn<Deviza>("tizedesjegy", &Deviza::tizedesjegy)});
+        {textColumn<Deviza>("vat", &Deviza::vat, KeyKind::Typed),
+         textColumn<Deviza>("vat_nev", &Deviza::vat_nev),
+         textColumn<Deviza>("bankszamlaszam", &Deviza::bankszamlaszam),
+         textColumn<Deviza>("swift", &Deviza::swift), textColumn<Deviza>("iban", &Deviza::iban),
+         numberColumn<Deviza>("vatszorzo", &Deviza::vatszorzo),
+         textColumn<Deviza>("jel", &Deviza::jel), intColumn<Deviza>("ecovat", &Deviza::ecovat),
+         intColumn<Deviza>("tizedesjegy", &Deviza::tizedesjegy)});
     return table;
 }
 

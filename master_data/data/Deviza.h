@@ -29,7 +29,7 @@ const Table<Deviza>& DevizaTable();
 
 class DevizaStore : public Store<Deviza> {
 public:
-    explicit DevizaStore(QSqlDatabase db = MainDb())
+    explicit DevizaStore(QSqlDatabase db = mainDb())
         : Store(DevizaTable(), QStringLiteral("a devizanem"), std::move(db)) {}
 };
 

@@ -6,8 +6,8 @@ namespace masterdata {
 const Table<DevizaKod>& DevizaKodTable() {
     static const Table<DevizaKod> table(
         QStringLiteral("deviza"),
-        {TextColumn<DevizaKod>("deviza", &DevizaKod::deviza, KeyKind::Typed),
-         TextColumn<DevizaKod>("deviza_nev", &DevizaKod::deviza_nev)});
+        {textColumn<DevizaKod>("deviza", &DevizaKod::deviza, KeyKind::Typed),
+         textColumn<DevizaKod>("deviza_nev", &DevizaKod::deviza_nev)});
     return table;
 }
 

@@ -21,7 +21,7 @@ const Table<DevizaKod>& DevizaKodTable();
 
 class DevizaKodStore : public Store<DevizaKod> {
 public:
-    explicit DevizaKodStore(QSqlDatabase db = MainDb())
+    explicit DevizaKodStore(QSqlDatabase db = mainDb())
         : Store(DevizaKodTable(), QStringLiteral("a devizakód"), std::move(db)) {}
 };
 

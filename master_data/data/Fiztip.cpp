@@ -6,9 +6,9 @@ namespace masterdata {
 const Table<Fiztip>& FiztipTable() {
     static const Table<Fiztip> table(
         QStringLiteral("fiztip"),
-        {IntColumn<Fiztip>("fiztip", &Fiztip::fiztip, KeyKind::Auto),
-         TextColumn<Fiztip>("fiztip_nev", &Fiztip::fiztip_nev),
-         IntColumn<Fiztip>("fizhat", &Fiztip::fizhat),
+        {intColumn<Fiztip>("fiztip", &Fiztip::fiztip, KeyKind::Auto),
+         textColumn<Fiztip>("fiztip_nev", &Fiztip::fiztip_nev),
+         intColumn<Fiztip>("fizhat", &Fiztip::fizhat),
          FlagColumn<Fiztip>("fizetve", &Fiztip::fizetve),
          FlagColumn<Fiztip>("kellkerek", &Fiztip::kellkerek),
          FlagColumn<Fiztip>("csekkes", &Fiztip::csekkes),
@@ -17,9 +17,9 @@ const Table<Fiztip>& FiztipTable() {
          FlagColumn<Fiztip>("ptgszlah", &Fiztip::ptgszlah),
          FlagColumn<Fiztip>("csakmaganszemely", &Fiztip::csakmaganszemely),
          FlagColumn<Fiztip>("torolve", &Fiztip::torolve),
-         TextColumn<Fiztip>("pirel", &Fiztip::pirel),
-         NullTextColumn<Fiztip>("megjegyzes", &Fiztip::megjegyzes),
-         IntColumn<Fiztip>("kasszak", &Fiztip::kasszak),
+         textColumn<Fiztip>("pirel", &Fiztip::pirel),
+         nullTextColumn<Fiztip>("megjegyzes", &Fiztip::megjegyzes),
+         intColumn<Fiztip>("kasszak", &Fiztip::kasszak),
          FlagColumn<Fiztip>("cassaba", &Fiztip::cassaba),
          FlagColumn<Fiztip>("vangomb", &Fiztip::vangomb)});
     return table;

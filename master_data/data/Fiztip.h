@@ -35,7 +35,7 @@ const Table<Fiztip>& FiztipTable();
 
 class FiztipStore : public Store<Fiztip> {
 public:
-    explicit FiztipStore(QSqlDatabase db = MainDb())
+    explicit FiztipStore(QSqlDatabase db = mainDb())
         : Store(FiztipTable(), QStringLiteral("a fizetési mód"), std::move(db)) {}
 };
 

@@ -13,7 +13,7 @@ using namespace db;
 
 QStringList IrszStore::varosok(const QString& irsz) const {
     QSqlQuery q =
-        RunBound(db_, QStringLiteral("SELECT varos FROM irsz WHERE irsz = :irsz ORDER BY varos"),
+        runBound(db_, QStringLiteral("SELECT varos FROM irsz WHERE irsz = :irsz ORDER BY varos"),
                  {{QStringLiteral("irsz"), irsz}});
     QStringList out;
     while (q.next())
@@ -33,10 +33,10 @@ namespace {
 // Sql run on the pair as one unit of the guard; true when it changed a row.
 bool writePair(QSqlDatabase db, const QString& what, const QString& sql, const Irsz& r) {
     bool changed = false;
-    db::RunTransaction(
+    db::runTransaction(
         what,
         [&] {
-            QSqlQuery q = RunBound(
+            QSqlQuery q = runBound(
                 db, sql, {{QStringLiteral("irsz"), r.irsz}, {QStringLiteral("varos"), r.varos}});
             changed = q.numRowsAffected() > 0;
         },

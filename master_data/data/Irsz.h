@@ -18,7 +18,7 @@ struct Irsz {
 
 class IrszStore {
 public:
-    explicit IrszStore(QSqlDatabase db = MainDb()) : db_(std::move(db)) {}
+    explicit IrszStore(QSqlDatabase db = mainDb()) : db_(std::move(db)) {}
 
     // The towns of a postcode in alphabetical order; empty when unknown.
     QStringList varosok(const QString& irsz) const;

@@ -39,7 +39,7 @@ Cikk newItem(const LineItem& item, const Decimal& rate) {
 // The stored spelling of a code another workstation has just committed: a
 // locking read sees it, where the unit's own snapshot would not.
 QString committedCode(const QSqlDatabase& db, const QString& code) {
-    QSqlQuery q = RunBound(db,
+    QSqlQuery q = runBound(db,
                            QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam = "
                                           ":cikkszam LOCK IN SHARE MODE"),
                            {{QStringLiteral("cikkszam"), code}});
@@ -48,10 +48,10 @@ QString committedCode(const QSqlDatabase& db, const QString& code) {
 
 } // namespace
 
-QString ItemForLine(const LineItem& item, QSqlDatabase db) {
+QString itemForLine(const LineItem& item, QSqlDatabase db) {
     const CikkStore items(db);
     QString stored;
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a(z) %1 cikk felvétele").arg(item.code),
         [&] {
             stored.clear();

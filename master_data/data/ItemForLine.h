@@ -30,6 +30,6 @@ struct LineItem {
 // it is. Empty when the stored code is not the given one (trailing blanks
 // and letter case aside). A given warranty period is written to the item
 // taken. Everything runs as one unit of the transaction guard.
-QString ItemForLine(const LineItem& item, QSqlDatabase db = MainDb());
+QString itemForLine(const LineItem& item, QSqlDatabase db = mainDb());
 
 } // namespace masterdata

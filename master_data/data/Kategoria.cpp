@@ -6,17 +6,17 @@ namespace masterdata {
 const Table<Kategoria>& KategoriaTable() {
     static const Table<Kategoria> table(
         QStringLiteral("kategoria"),
-        {TextColumn<Kategoria>("kategoria", &Kategoria::kategoria, KeyKind::Typed),
-         TextColumn<Kategoria>("kategoria_nev", &Kategoria::kategoria_nev),
+        {textColumn<Kategoria>("kategoria", &Kategoria::kategoria, KeyKind::Typed),
+         textColumn<Kategoria>("kategoria_nev", &Kategoria::kategoria_nev),
          FlagColumn<Kategoria>("torolve", &Kategoria::torolve)});
     return table;
 }
 
 void KategoriaStore::addUsedByItems() const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("a kategóriák mentése"),
         [&] {
-            RunBound(db(),
+            runBound(db(),
                      QStringLiteral("INSERT IGNORE INTO kategoria (kategoria, kategoria_nev) "
                                     "SELECT DISTINCT kategoria, kategoria FROM cikkszam WHERE "
                                     "kategoria <> ''"),

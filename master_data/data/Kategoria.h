@@ -21,7 +21,7 @@ const Table<Kategoria>& KategoriaTable();
 
 class KategoriaStore : public Store<Kategoria> {
 public:
-    explicit KategoriaStore(QSqlDatabase db = MainDb())
+    explicit KategoriaStore(QSqlDatabase db = mainDb())
         : Store(KategoriaTable(), QStringLiteral("a kategória"), std::move(db)) {}
 
     // Every category that an item uses and the table lacks becomes a row

@@ -11,9 +11,9 @@ namespace masterdata {
 // The table description and its store of the database layer.
 using namespace db;
 
-template <class R> QStringList KeyList(const Table<R>& table, QSqlDatabase db = MainDb()) {
+template <class R> QStringList keyList(const Table<R>& table, QSqlDatabase db = mainDb()) {
     const QString key = table.key().name;
-    QSqlQuery q = RunBound(db,
+    QSqlQuery q = runBound(db,
                            QStringLiteral("SELECT ") + key + QStringLiteral(" FROM ") +
                                table.name() + QStringLiteral(" ORDER BY ") + key,
                            {});

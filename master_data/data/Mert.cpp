@@ -5,9 +5,9 @@ namespace masterdata {
 
 const Table<Mert>& MertTable() {
     static const Table<Mert> table(QStringLiteral("mert"),
-                                   {TextColumn<Mert>("mert", &Mert::mert, KeyKind::Typed),
+                                   {textColumn<Mert>("mert", &Mert::mert, KeyKind::Typed),
                                     FlagColumn<Mert>("csakegesz", &Mert::csakegesz),
-                                    TextColumn<Mert>("navmert", &Mert::navmert)});
+                                    textColumn<Mert>("navmert", &Mert::navmert)});
     return table;
 }
 

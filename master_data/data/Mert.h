@@ -21,7 +21,7 @@ const Table<Mert>& MertTable();
 
 class MertStore : public Store<Mert> {
 public:
-    explicit MertStore(QSqlDatabase db = MainDb())
+    explicit MertStore(QSqlDatabase db = mainDb())
         : Store(MertTable(), QStringLiteral("a mennyiségi egység"), std::move(db)) {}
 };
 

@@ -5,8 +5,8 @@ namespace masterdata {
 
 const Table<Orszag>& OrszagTable() {
     static const Table<Orszag> table(QStringLiteral("orszag"),
-                                     {TextColumn<Orszag>("orszag", &Orszag::orszag, KeyKind::Typed),
-                                      TextColumn<Orszag>("orszag_nev", &Orszag::orszag_nev),
+                                     {textColumn<Orszag>("orszag", &Orszag::orszag, KeyKind::Typed),
+                                      textColumn<Orszag>("orszag_nev", &Orszag::orszag_nev),
                                       FlagColumn<Orszag>("unios", &Orszag::unios)});
     return table;
 }

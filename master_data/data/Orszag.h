@@ -21,7 +21,7 @@ const Table<Orszag>& OrszagTable();
 
 class OrszagStore : public Store<Orszag> {
 public:
-    explicit OrszagStore(QSqlDatabase db = MainDb())
+    explicit OrszagStore(QSqlDatabase db = mainDb())
         : Store(OrszagTable(), QStringLiteral("az ország"), std::move(db)) {}
 };
 

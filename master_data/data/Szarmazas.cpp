@@ -6,8 +6,8 @@ namespace masterdata {
 const Table<Szarmazas>& SzarmazasTable() {
     static const Table<Szarmazas> table(
         QStringLiteral("szarmazas"),
-        {TextColumn<Szarmazas>("szarmazas", &Szarmazas::szarmazas, KeyKind::Typed),
-         TextColumn<Szarmazas>("szarmazas_nev", &Szarmazas::szarmazas_nev),
+        {textColumn<Szarmazas>("szarmazas", &Szarmazas::szarmazas, KeyKind::Typed),
+         textColumn<Szarmazas>("szarmazas_nev", &Szarmazas::szarmazas_nev),
          FlagColumn<Szarmazas>("torolve", &Szarmazas::torolve)});
     return table;
 }

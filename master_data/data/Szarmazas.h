@@ -21,7 +21,7 @@ const Table<Szarmazas>& SzarmazasTable();
 
 class SzarmazasStore : public Store<Szarmazas> {
 public:
-    explicit SzarmazasStore(QSqlDatabase db = MainDb())
+    explicit SzarmazasStore(QSqlDatabase db = mainDb())
         : Store(SzarmazasTable(), QStringLiteral("a származás"), std::move(db)) {}
 };
 

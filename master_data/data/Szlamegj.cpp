@@ -6,9 +6,9 @@ namespace masterdata {
 const Table<Szlamegj>& SzlamegjTable() {
     static const Table<Szlamegj> table(
         QStringLiteral("szlamegj"),
-        {IntColumn<Szlamegj>("szlamegj", &Szlamegj::szlamegj, KeyKind::Auto),
-         TextColumn<Szlamegj>("rovid", &Szlamegj::rovid),
-         NullTextColumn<Szlamegj>("szlamegj_nev", &Szlamegj::szlamegj_nev)});
+        {intColumn<Szlamegj>("szlamegj", &Szlamegj::szlamegj, KeyKind::Auto),
+         textColumn<Szlamegj>("rovid", &Szlamegj::rovid),
+         nullTextColumn<Szlamegj>("szlamegj_nev", &Szlamegj::szlamegj_nev)});
     return table;
 }
 

@@ -21,7 +21,7 @@ const Table<Szlamegj>& SzlamegjTable();
 
 class SzlamegjStore : public Store<Szlamegj> {
 public:
-    explicit SzlamegjStore(QSqlDatabase db = MainDb())
+    explicit SzlamegjStore(QSqlDatabase db = mainDb())
         : Store(SzlamegjTable(), QStringLiteral("a számla megjegyzés"), std::move(db)) {}
 };
 

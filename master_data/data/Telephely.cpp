@@ -6,9 +6,9 @@ namespace masterdata {
 const Table<Telephely>& TelephelyTable() {
     static const Table<Telephely> table(
         QStringLiteral("telephely"),
-        {IntColumn<Telephely>("telephely", &Telephely::telephely, KeyKind::Auto),
-         TextColumn<Telephely>("telephely_nev", &Telephely::telephely_nev),
-         TextColumn<Telephely>("telephely_cim", &Telephely::telephely_cim),
+        {intColumn<Telephely>("telephely", &Telephely::telephely, KeyKind::Auto),
+         textColumn<Telephely>("telephely_nev", &Telephely::telephely_nev),
+         textColumn<Telephely>("telephely_cim", &Telephely::telephely_cim),
          FlagColumn<Telephely>("torolve", &Telephely::torolve)});
     return table;
 }

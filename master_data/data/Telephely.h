@@ -23,7 +23,7 @@ const Table<Telephely>& TelephelyTable();
 
 class TelephelyStore : public Store<Telephely> {
 public:
-    explicit TelephelyStore(QSqlDatabase db = MainDb())
+    explicit TelephelyStore(QSqlDatabase db = mainDb())
         : Store(TelephelyTable(), QStringLiteral("a telephely"), std::move(db)) {}
 };
 

@@ -8,85 +8,85 @@ namespace masterdata {
 const Table<Ugyfel>& UgyfelTable() {
     static const Table<Ugyfel> table(
         QStringLiteral("ugyfel"),
-        {IntColumn<Ugyfel>("ugyfel", &Ugyfel::ugyfel, KeyKind::Auto),
-         IntColumn<Ugyfel>("ugyfelkod", &Ugyfel::ugyfelkod),
-         TextColumn<Ugyfel>("ugyfel_nev", &Ugyfel::ugyfel_nev),
-         TextColumn<Ugyfel>("kapcsolat", &Ugyfel::kapcsolat),
-         TextColumn<Ugyfel>("telefon", &Ugyfel::telefon),
-         TextColumn<Ugyfel>("fax", &Ugyfel::fax),
-         TextColumn<Ugyfel>("mobil", &Ugyfel::mobil),
-         TextColumn<Ugyfel>("emil", &Ugyfel::emil),
-         TextColumn<Ugyfel>("szla_orsz", &Ugyfel::szla_orsz),
-         TextColumn<Ugyfel>("szla_irsz", &Ugyfel::szla_irsz),
-         TextColumn<Ugyfel>("szla_varos", &Ugyfel::szla_varos),
-         TextColumn<Ugyfel>("szla_kerulet", &Ugyfel::szla_kerulet),
-         TextColumn<Ugyfel>("szla_cim", &Ugyfel::szla_cim),
-         TextColumn<Ugyfel>("szla_kozterulet", &Ugyfel::szla_kozterulet),
-         TextColumn<Ugyfel>("szla_hazszam", &Ugyfel::szla_hazszam),
-         TextColumn<Ugyfel>("szla_epulet", &Ugyfel::szla_epulet),
-         TextColumn<Ugyfel>("szla_lepcsohaz", &Ugyfel::szla_lepcsohaz),
-         TextColumn<Ugyfel>("szla_szint", &Ugyfel::szla_szint),
-         TextColumn<Ugyfel>("szla_ajto", &Ugyfel::szla_ajto),
-         TextColumn<Ugyfel>("szla_hrsz", &Ugyfel::szla_hrsz),
-         TextColumn<Ugyfel>("cim_nev", &Ugyfel::cim_nev),
-         TextColumn<Ugyfel>("cim_orsz", &Ugyfel::cim_orsz),
-         TextColumn<Ugyfel>("cim_irsz", &Ugyfel::cim_irsz),
-         TextColumn<Ugyfel>("cim_varos", &Ugyfel::cim_varos),
-         TextColumn<Ugyfel>("cim_kerulet", &Ugyfel::cim_kerulet),
-         TextColumn<Ugyfel>("cim_cim", &Ugyfel::cim_cim),
-         TextColumn<Ugyfel>("cim_kozterulet", &Ugyfel::cim_kozterulet),
-         TextColumn<Ugyfel>("cim_hazszam", &Ugyfel::cim_hazszam),
-         TextColumn<Ugyfel>("cim_epulet", &Ugyfel::cim_epulet),
-         TextColumn<Ugyfel>("cim_lepcsohaz", &Ugyfel::cim_lepcsohaz),
-         TextColumn<Ugyfel>("cim_szint", &Ugyfel::cim_szint),
-         TextColumn<Ugyfel>("cim_ajto", &Ugyfel::cim_ajto),
-         TextColumn<Ugyfel>("cim_hrsz", &Ugyfel::cim_hrsz),
-         TextColumn<Ugyfel>("adoszam", &Ugyfel::adoszam),
-         TextColumn<Ugyfel>("adoszam2", &Ugyfel::adoszam2),
-         DateColumn<Ugyfel>("adoszamellenorizve", &Ugyfel::adoszamellenorizve),
-         TextColumn<Ugyfel>("kozadoszam", &Ugyfel::kozadoszam),
-         TextColumn<Ugyfel>("idegenadoszam", &Ugyfel::idegenadoszam),
-         TextColumn<Ugyfel>("bankszamla", &Ugyfel::bankszamla),
-         TextColumn<Ugyfel>("engedelyszam", &Ugyfel::engedelyszam),
+        {intColumn<Ugyfel>("ugyfel", &Ugyfel::ugyfel, KeyKind::Auto),
+         intColumn<Ugyfel>("ugyfelkod", &Ugyfel::ugyfelkod),
+         textColumn<Ugyfel>("ugyfel_nev", &Ugyfel::ugyfel_nev),
+         textColumn<Ugyfel>("kapcsolat", &Ugyfel::kapcsolat),
+         textColumn<Ugyfel>("telefon", &Ugyfel::telefon),
+         textColumn<Ugyfel>("fax", &Ugyfel::fax),
+         textColumn<Ugyfel>("mobil", &Ugyfel::mobil),
+         textColumn<Ugyfel>("emil", &Ugyfel::emil),
+         textColumn<Ugyfel>("szla_orsz", &Ugyfel::szla_orsz),
+         textColumn<Ugyfel>("szla_irsz", &Ugyfel::szla_irsz),
+         textColumn<Ugyfel>("szla_varos", &Ugyfel::szla_varos),
+         textColumn<Ugyfel>("szla_kerulet", &Ugyfel::szla_kerulet),
+         textColumn<Ugyfel>("szla_cim", &Ugyfel::szla_cim),
+         textColumn<Ugyfel>("szla_kozterulet", &Ugyfel::szla_kozterulet),
+         textColumn<Ugyfel>("szla_hazszam", &Ugyfel::szla_hazszam),
+         textColumn<Ugyfel>("szla_epulet", &Ugyfel::szla_epulet),
+         textColumn<Ugyfel>("szla_lepcsohaz", &Ugyfel::szla_lepcsohaz),
+         textColumn<Ugyfel>("szla_szint", &Ugyfel::szla_szint),
+         textColumn<Ugyfel>("szla_ajto", &Ugyfel::szla_ajto),
+         textColumn<Ugyfel>("szla_hrsz", &Ugyfel::szla_hrsz),
+         textColumn<Ugyfel>("cim_nev", &Ugyfel::cim_nev),
+         textColumn<Ugyfel>("cim_orsz", &Ugyfel::cim_orsz),
+         textColumn<Ugyfel>("cim_irsz", &Ugyfel::cim_irsz),
+         textColumn<Ugyfel>("cim_varos", &Ugyfel::cim_varos),
+         textColumn<Ugyfel>("cim_kerulet", &Ugyfel::cim_kerulet),
+         textColumn<Ugyfel>("cim_cim", &Ugyfel::cim_cim),
+         textColumn<Ugyfel>("cim_kozterulet", &Ugyfel::cim_kozterulet),
+         textColumn<Ugyfel>("cim_hazszam", &Ugyfel::cim_hazszam),
+         textColumn<Ugyfel>("cim_epulet", &Ugyfel::cim_epulet),
+         textColumn<Ugyfel>("cim_lepcsohaz", &Ugyfel::cim_lepcsohaz),
+         textColumn<Ugyfel>("cim_szint", &Ugyfel::cim_szint),
+         textColumn<Ugyfel>("cim_ajto", &Ugyfel::cim_ajto),
+         textColumn<Ugyfel>("cim_hrsz", &Ugyfel::cim_hrsz),
+         textColumn<Ugyfel>("adoszam", &Ugyfel::adoszam),
+         textColumn<Ugyfel>("adoszam2", &Ugyfel::adoszam2),
+         dateColumn<Ugyfel>("adoszamellenorizve", &Ugyfel::adoszamellenorizve),
+         textColumn<Ugyfel>("kozadoszam", &Ugyfel::kozadoszam),
+         textColumn<Ugyfel>("idegenadoszam", &Ugyfel::idegenadoszam),
+         textColumn<Ugyfel>("bankszamla", &Ugyfel::bankszamla),
+         textColumn<Ugyfel>("engedelyszam", &Ugyfel::engedelyszam),
          FlagColumn<Ugyfel>("torolve", &Ugyfel::torolve),
-         IntColumn<Ugyfel>("fiztip", &Ugyfel::fiztip),
-         NumberColumn<Ugyfel>("kedvezmeny", &Ugyfel::kedvezmeny),
-         IntColumn<Ugyfel>("arkat", &Ugyfel::arkat),
-         TextColumn<Ugyfel>("vat", &Ugyfel::vat),
+         intColumn<Ugyfel>("fiztip", &Ugyfel::fiztip),
+         numberColumn<Ugyfel>("kedvezmeny", &Ugyfel::kedvezmeny),
+         intColumn<Ugyfel>("arkat", &Ugyfel::arkat),
+         textColumn<Ugyfel>("vat", &Ugyfel::vat),
          FlagColumn<Ugyfel>("afas", &Ugyfel::afas),
-         IntColumn<Ugyfel>("nyelv", &Ugyfel::nyelv),
+         intColumn<Ugyfel>("nyelv", &Ugyfel::nyelv),
          FlagColumn<Ugyfel>("maganszemely", &Ugyfel::maganszemely),
          FlagColumn<Ugyfel>("termekdij_szerzes_atvallalas", &Ugyfel::termekdij_szerzes_atvallalas),
-         TextColumn<Ugyfel>("bekezdes_pontja", &Ugyfel::bekezdes_pontja),
-         TextColumn<Ugyfel>("bekezdes_alpontja", &Ugyfel::bekezdes_alpontja),
-         TextColumn<Ugyfel>("termdijatvallal", &Ugyfel::termdijatvallal),
-         TextColumn<Ugyfel>("webuser", &Ugyfel::webuser),
-         TextColumn<Ugyfel>("webpwd", &Ugyfel::webpwd),
+         textColumn<Ugyfel>("bekezdes_pontja", &Ugyfel::bekezdes_pontja),
+         textColumn<Ugyfel>("bekezdes_alpontja", &Ugyfel::bekezdes_alpontja),
+         textColumn<Ugyfel>("termdijatvallal", &Ugyfel::termdijatvallal),
+         textColumn<Ugyfel>("webuser", &Ugyfel::webuser),
+         textColumn<Ugyfel>("webpwd", &Ugyfel::webpwd),
          FlagColumn<Ugyfel>("kellvestora", &Ugyfel::kellvestora),
          FlagColumn<Ugyfel>("kellszallcim", &Ugyfel::kellszallcim),
          FlagColumn<Ugyfel>("kellemil", &Ugyfel::kellemil),
          FlagColumn<Ugyfel>("kellsms", &Ugyfel::kellsms),
-         IntColumn<Ugyfel>("csoport", &Ugyfel::csoport)});
+         intColumn<Ugyfel>("csoport", &Ugyfel::csoport)});
     return table;
 }
 
 void UgyfelStore::setDeleted(int ugyfel, bool deleted) const {
-    db::RunTransaction(
+    db::runTransaction(
         deleted ? QStringLiteral("az ügyfél törlése") : QStringLiteral("az ügyfél helyreállítása"),
         [&] {
-            RunBound(db(),
+            runBound(db(),
                      QStringLiteral("UPDATE ugyfel SET torolve = :torolve WHERE ugyfel = :ugyfel"),
-                     {{QStringLiteral("torolve"), FlagValue(deleted)},
+                     {{QStringLiteral("torolve"), flagValue(deleted)},
                       {QStringLiteral("ugyfel"), ugyfel}});
         },
         db());
 }
 
 void UgyfelStore::togglePrivatePerson(int ugyfel) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("az ügyfél magánszemély jelölése"),
         [&] {
-            RunBound(db(),
+            runBound(db(),
                      QStringLiteral("UPDATE ugyfel SET maganszemely = IF(maganszemely = 'I', 'N', "
                                     "'I') WHERE ugyfel = :ugyfel"),
                      {{QStringLiteral("ugyfel"), ugyfel}});
@@ -95,10 +95,10 @@ void UgyfelStore::togglePrivatePerson(int ugyfel) const {
 }
 
 void UgyfelStore::markTaxNumberChecked(int ugyfel) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("az ügyfél adószámának ellenőrzése"),
         [&] {
-            RunBound(db(),
+            runBound(db(),
                      QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = CURDATE() "
                                     "WHERE ugyfel = :ugyfel"),
                      {{QStringLiteral("ugyfel"), ugyfel}});
@@ -107,10 +107,10 @@ void UgyfelStore::markTaxNumberChecked(int ugyfel) const {
 }
 
 void UgyfelStore::setBankAccount(int ugyfel, const QString& account) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("az ügyfél bankszámlaszámának mentése"),
         [&] {
-            RunBound(
+            runBound(
                 db(),
                 QStringLiteral("UPDATE ugyfel SET bankszamla = :szamla WHERE ugyfel = :ugyfel"),
                 {{QStringLiteral("szamla"), account.left(50)}, {QStringLiteral("ugyfel"), ugyfel}});
@@ -119,7 +119,7 @@ void UgyfelStore::setBankAccount(int ugyfel, const QString& account) const {
 }
 
 void UgyfelStore::setCheckedAddress(int ugyfel, const BoundValues& address) const {
-    db::RunTransaction(
+    db::runTransaction(
         QStringLiteral("az ügyfél címének mentése"),
         [&] {
             updateColumns(ugyfel, address);
@@ -130,7 +130,7 @@ void UgyfelStore::setCheckedAddress(int ugyfel, const BoundValues& address) cons
 
 int UgyfelKodokKiosztasa(QSqlDatabase db) {
     int changed = 0;
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("az ügyfélkódok kiosztása"),
         [&] {
             QSqlQuery q(db);

@@ -81,7 +81,7 @@ const Table<Ugyfel>& UgyfelTable();
 
 class UgyfelStore : public Store<Ugyfel> {
 public:
-    explicit UgyfelStore(QSqlDatabase db = MainDb())
+    explicit UgyfelStore(QSqlDatabase db = mainDb())
         : Store(UgyfelTable(), QStringLiteral("az ügyfél"), std::move(db)) {}
 
     // The deleted mark (torolve): a deleted customer stays for its documents.
@@ -100,6 +100,6 @@ public:
 
 // Gives every customer without a code (0 or none) its key as its code, so
 // that exports naming partners by code name each; the customers changed.
-int UgyfelKodokKiosztasa(QSqlDatabase db = MainDb());
+int UgyfelKodokKiosztasa(QSqlDatabase db = mainDb());
 
 } // namespace masterdata

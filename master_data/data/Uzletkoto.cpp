@@ -6,9 +6,9 @@ namespace masterdata {
 const Table<Uzletkoto>& UzletkotoTable() {
     static const Table<Uzletkoto> table(
         QStringLiteral("uzletkoto"),
-        {IntColumn<Uzletkoto>("uzletkoto", &Uzletkoto::uzletkoto, KeyKind::Auto),
-         TextColumn<Uzletkoto>("uzletkoto_nev", &Uzletkoto::uzletkoto_nev),
-         NumberColumn<Uzletkoto>("jutalek", &Uzletkoto::jutalek)});
+        {intColumn<Uzletkoto>("uzletkoto", &Uzletkoto::uzletkoto, KeyKind::Auto),
+         textColumn<Uzletkoto>("uzletkoto_nev", &Uzletkoto::uzletkoto_nev),
+         numberColumn<Uzletkoto>("jutalek", &Uzletkoto::jutalek)});
     return table;
 }
 

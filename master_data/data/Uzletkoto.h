@@ -21,7 +21,7 @@ const Table<Uzletkoto>& UzletkotoTable();
 
 class UzletkotoStore : public Store<Uzletkoto> {
 public:
-    explicit UzletkotoStore(QSqlDatabase db = MainDb())
+    explicit UzletkotoStore(QSqlDatabase db = mainDb())
         : Store(UzletkotoTable(), QStringLiteral("az üzletkötő"), std::move(db)) {}
 };
 

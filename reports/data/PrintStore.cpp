@@ -20,25 +20,25 @@ namespace {
 
 QString headerText(const QString& column, int szla) {
     // The column comes from the callers below, never from input.
-    return SqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ?"),
+    return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ?"),
                   {szla}, QString());
 }
 
 } // namespace
 
 bool PrintStore::hasSerialNumbers(int szla) const {
-    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = ?"), {szla},
+    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor_gyszam WHERE szla = ?"), {szla},
                   0) > 0;
 }
 
 QString PrintStore::customerEmail(int szla) const {
-    return SqlStr(QStringLiteral("SELECT ugyfel.emil FROM szla JOIN ugyfel ON (szla.ugyfel = "
+    return sqlStr(QStringLiteral("SELECT ugyfel.emil FROM szla JOIN ugyfel ON (szla.ugyfel = "
                                  "ugyfel.ugyfel) WHERE szla.szla = ?"),
                   {szla}, QString());
 }
 
 int PrintStore::customerLanguage(int szla) const {
-    return SqlInt(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON (szla.ugyfel = "
+    return sqlInt(QStringLiteral("SELECT ugyfel.nyelv FROM szla JOIN ugyfel ON (szla.ugyfel = "
                                  "ugyfel.ugyfel) WHERE szla.szla = ?"),
                   {szla}, 0);
 }
@@ -56,16 +56,16 @@ QString PrintStore::kind(int szla) const {
 }
 
 int PrintStore::paymentType(int szla) const {
-    return SqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {szla}, -1);
+    return sqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {szla}, -1);
 }
 
 bool PrintStore::chequePayment(int fiztip) const {
     return isYes(
-        SqlStr(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip = ?"), {fiztip}, QString()));
+        sqlStr(QStringLiteral("SELECT csekkes FROM fiztip WHERE fiztip = ?"), {fiztip}, QString()));
 }
 
 int PrintStore::printCount(int szla) const {
-    return SqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = ?"), {szla}, 0);
+    return sqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = ?"), {szla}, 0);
 }
 
 void PrintStore::addPrints(int szla, int copies) {
@@ -74,30 +74,30 @@ void PrintStore::addPrints(int szla, int copies) {
 }
 
 int PrintStore::newestDocumentOf(int ugyfel) const {
-    return SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ?"), {ugyfel}, 0);
+    return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = ?"), {ugyfel}, 0);
 }
 
 void PrintStore::recomputeTotals(int szla) {
-    SqlExec(QStringLiteral("CALL sp_szlaosszbeall(?)"), {szla});
+    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?)"), {szla});
 }
 
 void PrintStore::storePdf(int szla, const QByteArray& pdf) {
-    db::RunTransaction(SzlaMunka(szla, QStringLiteral("PDF másolatának mentése")), [&] {
+    db::runTransaction(SzlaMunka(szla, QStringLiteral("PDF másolatának mentése")), [&] {
         const bool exists =
-            SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ? FOR UPDATE"),
+            sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = ? FOR UPDATE"),
                    {szla}, 0) > 0;
         // The copy of a booked document is final: the database refuses to
         // replace it, so the first one stays.
         const bool booked =
-            SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? LOCK IN SHARE MODE"),
+            sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? LOCK IN SHARE MODE"),
                    {szla}, QString()) == toSql(DocState::Booked);
         if (exists && booked)
             return;
         if (exists)
-            SqlExec(QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?"),
+            sqlExec(QStringLiteral("UPDATE szla_pdf SET pdf = ?, rogzitve = NOW() WHERE szla = ?"),
                     {pdf, szla});
         else
-            SqlExec(QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"), {pdf, szla});
+            sqlExec(QStringLiteral("INSERT INTO szla_pdf (pdf, szla) VALUES (?, ?)"), {pdf, szla});
     });
 }
 
@@ -106,15 +106,15 @@ void PrintStore::markSent(int szla) {
 }
 
 std::shared_ptr<rpt::Table> PrintStore::serialNumbers(int szla) const {
-    return ReadTableBound(QStringLiteral("SELECT sor, gyszam FROM szla_sor_gyszam WHERE szla = ? "
+    return readTableBound(QStringLiteral("SELECT sor, gyszam FROM szla_sor_gyszam WHERE szla = ? "
                                          "ORDER BY sor, szla_sor_gyszam"),
                           {szla});
 }
 
-std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDb());
+std::shared_ptr<rpt::Table> readTableBound(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(mainDb());
     q.setForwardOnly(true);
-    ExecBound(q, sql, values);
+    execBound(q, sql, values);
     auto t = std::make_shared<rpt::Table>(rpt::Table::fromQuery(q));
     q.finish();
     // A procedure's call leaves its status result behind its rows.
@@ -123,8 +123,8 @@ std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantLis
     return t;
 }
 
-std::shared_ptr<rpt::StreamTable> StreamRows(const QString& sql, const QVariantList& values) {
-    std::shared_ptr<TExportSource> src = SqlExportSource(SqlInline({sql, values}));
+std::shared_ptr<rpt::StreamTable> streamRows(const QString& sql, const QVariantList& values) {
+    std::shared_ptr<TExportSource> src = sqlExportSource(sqlInline({sql, values}));
     const bool first = src->next();
     QStringList columns;
     for (const TExportField& f : src->fields())
@@ -147,7 +147,7 @@ std::shared_ptr<rpt::StreamTable> StreamRows(const QString& sql, const QVariantL
 
 namespace {
 
-// The pages of PagedRows: the page being handed out and where the next starts.
+// The pages of pagedRows: the page being handed out and where the next starts.
 struct Pages {
     QString sql;
     QVariantList values;
@@ -161,7 +161,7 @@ struct Pages {
     void read() {
         QVariantList bound = values;
         bound << last << size;
-        page = ReadTableBound(SqlInline({sql, bound}), {});
+        page = readTableBound(sqlInline({sql, bound}), {});
         pos = 0;
         lastPage = page->rowCount() < size;
         size = std::min(size * 2, 6400);
@@ -170,7 +170,7 @@ struct Pages {
 
 } // namespace
 
-std::shared_ptr<rpt::StreamTable> PagedRows(const QString& sql, const QVariantList& values,
+std::shared_ptr<rpt::StreamTable> pagedRows(const QString& sql, const QVariantList& values,
                                             const QStringList& keyColumns) {
     auto p = std::make_shared<Pages>();
     p->sql = sql;

@@ -54,7 +54,7 @@ public:
 };
 
 // A report's rows read with bound values.
-std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantList& values);
+std::shared_ptr<rpt::Table> readTableBound(const QString& sql, const QVariantList& values);
 
 // A report's rows streamed from the server on a connection of their own as
 // the layout reaches them (a statement or a procedure's call, its values
@@ -62,7 +62,7 @@ std::shared_ptr<rpt::Table> ReadTableBound(const QString& sql, const QVariantLis
 // is waited for; the connection closes at the last row or when the rows are
 // dropped. Values are the server's text (dates "yyyy.MM.dd", numbers
 // exact), NULL a null value. A server error is thrown as SqlError.
-std::shared_ptr<rpt::StreamTable> StreamRows(const QString& sql, const QVariantList& values);
+std::shared_ptr<rpt::StreamTable> streamRows(const QString& sql, const QVariantList& values);
 
 // A report's rows read a page at a time on the main connection as the
 // layout reaches them, from a procedure's call that takes after Values the
@@ -70,7 +70,7 @@ std::shared_ptr<rpt::StreamTable> StreamRows(const QString& sql, const QVariantL
 // the page's size: the first page 100 rows, each next one twice the last,
 // up to 6 400. The first page is read now. A server error is thrown as
 // SqlError.
-std::shared_ptr<rpt::StreamTable> PagedRows(const QString& sql, const QVariantList& values,
+std::shared_ptr<rpt::StreamTable> pagedRows(const QString& sql, const QVariantList& values,
                                             const QStringList& keyColumns);
 
 } // namespace printdata

@@ -15,8 +15,8 @@ namespace {
 void execWith(const QString& text, const QString& gep, const SqlCond& cond) {
     QVariantList values{gep};
     values += cond.values;
-    QSqlQuery q(MainDb());
-    ExecBound(q, text, values);
+    QSqlQuery q(mainDb());
+    execBound(q, text, values);
 }
 
 QString condText(const SqlCond& cond) {
@@ -26,26 +26,26 @@ QString condText(const SqlCond& cond) {
 } // namespace
 
 void SzlaJelolStore::clearAll() {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a csoportos nyomtatás jelöléseinek törlése"),
-        [this] { SqlExec(QStringLiteral("DELETE FROM szla_jelol WHERE gep = ?;"), {gep_}); },
-        MainDb());
+        [this] { sqlExec(QStringLiteral("DELETE FROM szla_jelol WHERE gep = ?;"), {gep_}); },
+        mainDb());
 }
 
 void SzlaJelolStore::toggle(int szla) {
-    db::RunTransaction(QStringLiteral("a számla jelölése"), [this, szla] {
-        QSqlQuery q(MainDb());
-        ExecBound(q, QStringLiteral("DELETE FROM szla_jelol WHERE gep = ? AND szla = ?;"),
+    db::runTransaction(QStringLiteral("a számla jelölése"), [this, szla] {
+        QSqlQuery q(mainDb());
+        execBound(q, QStringLiteral("DELETE FROM szla_jelol WHERE gep = ? AND szla = ?;"),
                   {gep_, szla});
         if (q.numRowsAffected() == 0)
-            SqlExec(QStringLiteral("INSERT INTO szla_jelol (gep, szla) SELECT ?, szla FROM szla "
+            sqlExec(QStringLiteral("INSERT INTO szla_jelol (gep, szla) SELECT ?, szla FROM szla "
                                    "WHERE szla = ?;"),
                     {gep_, szla});
     });
 }
 
 void SzlaJelolStore::markAll(const SqlCond& cond) {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a számlák jelölése"),
         [&] {
             execWith(QStringLiteral("INSERT IGNORE INTO szla_jelol (gep, szla) SELECT ?, szla "
@@ -53,11 +53,11 @@ void SzlaJelolStore::markAll(const SqlCond& cond) {
                          condText(cond) + QLatin1Char(';'),
                      gep_, cond);
         },
-        MainDb());
+        mainDb());
 }
 
 void SzlaJelolStore::unmarkAll(const SqlCond& cond) {
-    db::RunStatement(
+    db::runStatement(
         QStringLiteral("a számlák jelölésének törlése"),
         [&] {
             execWith(QStringLiteral("DELETE j FROM szla_jelol j JOIN szla ON (szla.szla = j.szla) "
@@ -65,19 +65,19 @@ void SzlaJelolStore::unmarkAll(const SqlCond& cond) {
                          condText(cond) + QStringLiteral(");"),
                      gep_, cond);
         },
-        MainDb());
+        mainDb());
 }
 
 void SzlaJelolStore::invert(const SqlCond& cond) {
     // New marks come in as 'I', the marks already there are turned 'T' and
     // go; then the new ones are plain marks again.
-    db::RunTransaction(QStringLiteral("a számlák jelölésének megfordítása"), [&] {
+    db::runTransaction(QStringLiteral("a számlák jelölésének megfordítása"), [&] {
         execWith(QStringLiteral("INSERT INTO szla_jelol (gep, szla, fordit) SELECT ?, szla, 'I' "
                                 "FROM szla WHERE ") +
                      condText(cond) + QStringLiteral(" ON DUPLICATE KEY UPDATE fordit = 'T';"),
                  gep_, cond);
-        SqlExec(QStringLiteral("DELETE FROM szla_jelol WHERE gep = ? AND fordit = 'T';"), {gep_});
-        SqlExec(
+        sqlExec(QStringLiteral("DELETE FROM szla_jelol WHERE gep = ? AND fordit = 'T';"), {gep_});
+        sqlExec(
             QStringLiteral("UPDATE szla_jelol SET fordit = 'N' WHERE gep = ? AND fordit = 'I';"),
             {gep_});
     });
@@ -85,13 +85,13 @@ void SzlaJelolStore::invert(const SqlCond& cond) {
 
 int SzlaJelolStore::markKeys(const QList<int>& keys) {
     int marked = 0;
-    db::RunTransaction(QStringLiteral("a számlák jelölése azonosító szerint"), [&] {
+    db::runTransaction(QStringLiteral("a számlák jelölése azonosító szerint"), [&] {
         marked = 0;
         for (const int k : keys) {
             if (k <= 0)
                 continue;
-            QSqlQuery q(MainDb());
-            ExecBound(q,
+            QSqlQuery q(mainDb());
+            execBound(q,
                       QStringLiteral("INSERT IGNORE INTO szla_jelol (gep, szla) SELECT ?, szla "
                                      "FROM szla WHERE szla = ?;"),
                       {gep_, k});
@@ -102,7 +102,7 @@ int SzlaJelolStore::markKeys(const QList<int>& keys) {
 }
 
 bool SzlaJelolStore::isMarked(int szla) const {
-    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_jelol WHERE gep = ? AND szla = ?;"),
+    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_jelol WHERE gep = ? AND szla = ?;"),
                   {gep_, szla}, 0) > 0;
 }
 

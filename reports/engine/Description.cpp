@@ -364,7 +364,7 @@ private:
                 e.name = name;
             } else if (kind == QLatin1String("pagetext")) {
                 const QString pattern = l.words[1];
-                e = PageField(
+                e = pageField(
                     [pattern](const PageInfo& i) {
                         QString s = pattern;
                         return s.replace(QStringLiteral("%p"), QString::number(i.page))

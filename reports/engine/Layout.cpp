@@ -13,8 +13,8 @@
 
 namespace rpt {
 
-QFont MakeQFont(const Font& f) {
-    QFont q(MapFontFamily(f.family));
+QFont makeQFont(const Font& f) {
+    QFont q(mapFontFamily(f.family));
     q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 10))));
     q.setBold(f.bold);
     q.setItalic(f.italic);
@@ -376,7 +376,7 @@ void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img, 
             v = e.value(ctx);
         else if (!e.aggregate.isEmpty())
             v = ctx.aggregate(e.aggregate);
-        text = e.format ? e.format(v) : DefaultText(v);
+        text = e.format ? e.format(v) : defaultText(v);
     }
     const bool multi = e.wordWrap || text.contains(QLatin1Char('\n'));
     if (!multi) {
@@ -450,7 +450,7 @@ int Layouter::fontIndex(const Font& f) {
         if (fonts_[i].spec == f)
             return static_cast<int>(i);
     }
-    QFont q = MakeQFont(f);
+    QFont q = makeQFont(f);
     QFontMetricsF fm(q);
     fonts_.push_back({f, fm, fm.lineSpacing() / kUnitsPerMm});
     doc_.fonts.push_back(q);
@@ -477,10 +477,10 @@ int Layouter::pageTextIndex(const Element& e) {
     return i;
 }
 
-static double ItemTop(const PageItem& it) {
+static double itemTop(const PageItem& it) {
     return std::min(it.rect.top(), it.rect.bottom());
 }
-static double ItemBottom(const PageItem& it) {
+static double itemBottom(const PageItem& it) {
     return std::max(it.rect.top(), it.rect.bottom());
 }
 
@@ -493,9 +493,9 @@ BandImage Layouter::split(BandImage& img, double cut) {
         moved = false;
         for (const PageItem& it : img.items) {
             const bool atomic = it.kind != PageItem::Box && it.kind != PageItem::Line;
-            if (atomic && ItemTop(it) > kEps && ItemTop(it) < cut - kEps &&
-                ItemBottom(it) > cut + kEps) {
-                cut = ItemTop(it);
+            if (atomic && itemTop(it) > kEps && itemTop(it) < cut - kEps &&
+                itemBottom(it) > cut + kEps) {
+                cut = itemTop(it);
                 moved = true;
             }
         }
@@ -504,8 +504,8 @@ BandImage Layouter::split(BandImage& img, double cut) {
     rest.height = img.height - cut;
     std::vector<PageItem> keep;
     for (PageItem& it : img.items) {
-        const double top = ItemTop(it);
-        const double bottom = ItemBottom(it);
+        const double top = itemTop(it);
+        const double bottom = itemBottom(it);
         if (bottom <= cut + kEps ||
             (top <= kEps && it.kind != PageItem::Box && it.kind != PageItem::Line)) {
             keep.push_back(it);

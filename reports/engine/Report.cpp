@@ -9,7 +9,7 @@
 
 namespace rpt {
 
-QString MapFontFamily(const QString& family) {
+QString mapFontFamily(const QString& family) {
     static const std::pair<const char*, const char*> map[] = {
         {"arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},
         {"ms sans serif", "Liberation Sans"}, {"times new roman", "Liberation Serif"},
@@ -36,7 +36,7 @@ Element& Element::align(Qt::Alignment a) {
     return *this;
 }
 
-static Element MakeElement(ElementKind kind, const QRectF& mm) {
+static Element makeElement(ElementKind kind, const QRectF& mm) {
     Element e;
     e.kind = kind;
     e.geometry = mm;
@@ -44,59 +44,59 @@ static Element MakeElement(ElementKind kind, const QRectF& mm) {
 }
 
 Element Label(const QString& name, const QString& text, const QRectF& mm) {
-    Element e = MakeElement(ElementKind::Label, mm);
+    Element e = makeElement(ElementKind::Label, mm);
     e.name = name;
     e.text = text;
     return e;
 }
 
 Element Field(const QString& column, const QRectF& mm) {
-    Element e = MakeElement(ElementKind::Field, mm);
+    Element e = makeElement(ElementKind::Field, mm);
     e.name = column;
     e.column = column;
     return e;
 }
 
 Element ValueField(ValueFn value, const QRectF& mm) {
-    Element e = MakeElement(ElementKind::Field, mm);
+    Element e = makeElement(ElementKind::Field, mm);
     e.value = std::move(value);
     return e;
 }
 
 Element SumField(const QString& aggregate, const QRectF& mm) {
-    Element e = MakeElement(ElementKind::Field, mm);
+    Element e = makeElement(ElementKind::Field, mm);
     e.name = aggregate;
     e.aggregate = aggregate;
     return e;
 }
 
-Element PageField(PageTextFn text, const QRectF& mm) {
-    Element e = MakeElement(ElementKind::Field, mm);
+Element pageField(PageTextFn text, const QRectF& mm) {
+    Element e = makeElement(ElementKind::Field, mm);
     e.pageText = std::move(text);
     return e;
 }
 
 Element Line(double x1, double y1, double x2, double y2, double widthMm) {
-    Element e = MakeElement(ElementKind::Line, QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+    Element e = makeElement(ElementKind::Line, QRectF(QPointF(x1, y1), QPointF(x2, y2)));
     e.frameWidth = widthMm;
     return e;
 }
 
 Element Box(const QRectF& mm, unsigned sides, double widthMm) {
-    Element e = MakeElement(ElementKind::Box, mm);
+    Element e = makeElement(ElementKind::Box, mm);
     e.frame = sides;
     e.frameWidth = widthMm;
     return e;
 }
 
 Element Picture(const QImage& image, const QRectF& mm, bool keepAspect) {
-    Element e = MakeElement(ElementKind::Image, mm);
+    Element e = makeElement(ElementKind::Image, mm);
     e.image = image;
     e.keepAspect = keepAspect;
     return e;
 }
 
-QString DefaultText(const QVariant& v) {
+QString defaultText(const QVariant& v) {
     if (v.isNull())
         return {};
     switch (v.typeId()) {
@@ -142,31 +142,31 @@ Aggregate& DataLevel::addSum(const QString& name, const QString& column, Reset r
     return addAggregate(std::move(a));
 }
 
-static void CollectBands(Band& b, std::vector<Band*>& out);
+static void collectBands(Band& b, std::vector<Band*>& out);
 
-static void CollectLevel(DataLevel& level, std::vector<Band*>& out) {
-    CollectBands(level.header, out);
-    CollectBands(level.detail, out);
-    CollectBands(level.footer, out);
+static void collectLevel(DataLevel& level, std::vector<Band*>& out) {
+    collectBands(level.header, out);
+    collectBands(level.detail, out);
+    collectBands(level.footer, out);
     for (Group& g : level.groups) {
-        CollectBands(g.header, out);
-        CollectBands(g.footer, out);
+        collectBands(g.header, out);
+        collectBands(g.footer, out);
     }
 }
 
-static void CollectBands(Band& b, std::vector<Band*>& out) {
+static void collectBands(Band& b, std::vector<Band*>& out) {
     out.push_back(&b);
     for (Band& c : b.children)
-        CollectBands(c, out);
+        collectBands(c, out);
     for (SubDetail& s : b.subDetails)
-        CollectLevel(s, out);
+        collectLevel(s, out);
 }
 
 std::vector<Band*> Report::bands() {
     std::vector<Band*> out;
     for (Band* b : {&pageHeader, &titleBand, &columnHeader, &summary, &pageFooter})
-        CollectBands(*b, out);
-    CollectLevel(master, out);
+        collectBands(*b, out);
+    collectLevel(master, out);
     return out;
 }
 

@@ -68,7 +68,7 @@ struct Font {
 };
 
 // "Arial" -> "Liberation Sans" and so on; other names pass unchanged.
-QString MapFontFamily(const QString& family);
+QString mapFontFamily(const QString& family);
 
 enum FrameSide : unsigned {
     NoFrame = 0,
@@ -104,7 +104,7 @@ struct Element {
     ValueFn value;
     QString aggregate;
     PageTextFn pageText;
-    FormatFn format; // QVariant -> text; empty: DefaultText()
+    FormatFn format; // QVariant -> text; empty: defaultText()
 
     QImage image;
     bool keepAspect = false;
@@ -137,14 +137,14 @@ Element Label(const QString& name, const QString& text, const QRectF& mm);
 Element Field(const QString& column, const QRectF& mm);
 Element ValueField(ValueFn value, const QRectF& mm);
 Element SumField(const QString& aggregate, const QRectF& mm);
-Element PageField(PageTextFn text, const QRectF& mm);
+Element pageField(PageTextFn text, const QRectF& mm);
 Element Line(double x1, double y1, double x2, double y2, double widthMm = 0.2);
 Element Box(const QRectF& mm, unsigned sides = FrameAll, double widthMm = 0.2);
 Element Picture(const QImage& image, const QRectF& mm, bool keepAspect = false);
 
 // Text of a value when the element names no format: dates as "yyyy.MM.dd.",
 // null as empty, everything else as QVariant::toString().
-QString DefaultText(const QVariant& v);
+QString defaultText(const QVariant& v);
 
 struct SubDetail;
 

@@ -18,25 +18,25 @@ namespace rpt {
 
 namespace {
 
-QRectF ToUnits(const QRectF& mm) {
+QRectF toUnits(const QRectF& mm) {
     return {mm.x() * kUnitsPerMm, mm.y() * kUnitsPerMm, mm.width() * kUnitsPerMm,
             mm.height() * kUnitsPerMm};
 }
 
-QPen PenFor(const PageItem& it) {
+QPen penFor(const PageItem& it) {
     QPen pen(it.color);
     pen.setWidthF(std::max(0.01, it.width) * kUnitsPerMm);
     pen.setCapStyle(Qt::SquareCap);
     return pen;
 }
 
-void PaintBox(const PageItem& it, QPainter& p) {
-    const QRectF r = ToUnits(it.rect);
+void paintBox(const PageItem& it, QPainter& p) {
+    const QRectF r = toUnits(it.rect);
     if (it.fill.isValid())
         p.fillRect(r, it.fill);
     if (!it.frame)
         return;
-    p.setPen(PenFor(it));
+    p.setPen(penFor(it));
     if (it.frame == FrameAll) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
@@ -52,11 +52,11 @@ void PaintBox(const PageItem& it, QPainter& p) {
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void PaintImage(const Document& doc, const PageItem& it, QPainter& p) {
+void paintImage(const Document& doc, const PageItem& it, QPainter& p) {
     if (it.image < 0 || it.image >= static_cast<int>(doc.images.size()))
         return;
     const QImage& img = doc.images[static_cast<size_t>(it.image)];
-    QRectF target = ToUnits(it.rect);
+    QRectF target = toUnits(it.rect);
     if (it.keepAspect && !img.isNull()) {
         QSizeF s = QSizeF(img.size()).scaled(target.size(), Qt::KeepAspectRatio);
         target = QRectF(target.center() - QPointF(s.width() / 2, s.height() / 2), s);
@@ -64,7 +64,7 @@ void PaintImage(const Document& doc, const PageItem& it, QPainter& p) {
     p.drawImage(target, img);
 }
 
-QPageLayout LayoutFor(const QSizeF& mm) {
+QPageLayout layoutFor(const QSizeF& mm) {
     const bool landscape = mm.width() > mm.height();
     const QSizeF portrait = landscape ? mm.transposed() : mm;
     QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
@@ -78,7 +78,7 @@ QPageLayout LayoutFor(const QSizeF& mm) {
 
 } // namespace
 
-void PaintPage(const Document& doc, int pageIndex, int copy, QPainter& p, double dpiX,
+void paintPage(const Document& doc, int pageIndex, int copy, QPainter& p, double dpiX,
                double dpiY) {
     if (pageIndex < 0 || pageIndex >= doc.pageCount())
         return;
@@ -100,18 +100,18 @@ void PaintPage(const Document& doc, int pageIndex, int copy, QPainter& p, double
                 p.setFont(doc.fonts[static_cast<size_t>(font)]);
             }
             p.setPen(it.color);
-            p.drawText(ToUnits(it.rect), it.align | Qt::TextDontClip | Qt::TextSingleLine, text);
+            p.drawText(toUnits(it.rect), it.align | Qt::TextDontClip | Qt::TextSingleLine, text);
             break;
         }
         case PageItem::Line:
-            p.setPen(PenFor(it));
-            p.drawLine(ToUnits(it.rect).topLeft(), ToUnits(it.rect).bottomRight());
+            p.setPen(penFor(it));
+            p.drawLine(toUnits(it.rect).topLeft(), toUnits(it.rect).bottomRight());
             break;
         case PageItem::Box:
-            PaintBox(it, p);
+            paintBox(it, p);
             break;
         case PageItem::Image:
-            PaintImage(doc, it, p);
+            paintImage(doc, it, p);
             break;
         }
     }
@@ -119,7 +119,7 @@ void PaintPage(const Document& doc, int pageIndex, int copy, QPainter& p, double
 }
 
 bool Paint(const Document& doc, QPagedPaintDevice& device) {
-    device.setPageLayout(LayoutFor(doc.pageSize));
+    device.setPageLayout(layoutFor(doc.pageSize));
     if (auto* printer = dynamic_cast<QPrinter*>(&device)) {
         printer->setFullPage(true);
         printer->setDocName(doc.title);
@@ -136,13 +136,13 @@ bool Paint(const Document& doc, QPagedPaintDevice& device) {
             if (!first && !device.newPage())
                 return false;
             first = false;
-            PaintPage(doc, page, copy, p, dpiX, dpiY);
+            paintPage(doc, page, copy, p, dpiX, dpiY);
         }
     }
     return p.end();
 }
 
-QImage RenderPage(const Document& doc, int pageIndex, double dpi, int copy) {
+QImage renderPage(const Document& doc, int pageIndex, double dpi, int copy) {
     const QSize px(qRound(doc.pageSize.width() / 25.4 * dpi),
                    qRound(doc.pageSize.height() / 25.4 * dpi));
     QImage img(px, QImage::Format_RGB32);
@@ -151,12 +151,12 @@ QImage RenderPage(const Document& doc, int pageIndex, double dpi, int copy) {
     img.setDotsPerMeterY(dpm);
     img.fill(Qt::white);
     QPainter p(&img);
-    PaintPage(doc, pageIndex, copy, p, dpi, dpi);
+    paintPage(doc, pageIndex, copy, p, dpi, dpi);
     p.end();
     return img;
 }
 
-QString WritePdf(const Document& doc, const QString& path) {
+QString writePdf(const Document& doc, const QString& path) {
     if (doc.pageCount() == 0)
         return QStringLiteral("Nincs nyomtatható oldal.");
     const QFileInfo target(path);

@@ -21,16 +21,16 @@ bool Paint(const Document& doc, QPagedPaintDevice& device);
 
 // Paints one page with `painter` in device pixels of the given resolution,
 // the page's top left corner at the painter's origin.
-void PaintPage(const Document& doc, int pageIndex, int copy, QPainter& painter, double dpiX,
+void paintPage(const Document& doc, int pageIndex, int copy, QPainter& painter, double dpiX,
                double dpiY);
 
 // One page on a white image (for tests and previews).
-QImage RenderPage(const Document& doc, int pageIndex, double dpi = 150, int copy = 0);
+QImage renderPage(const Document& doc, int pageIndex, double dpi = 150, int copy = 0);
 
 // Writes the document as PDF to `path`: into a temporary file in the same
 // folder, renamed to `path` when complete, so a reader never sees half a
 // file and a failure leaves an older file untouched. Returns an empty string
 // on success, otherwise the message to show.
-QString WritePdf(const Document& doc, const QString& path);
+QString writePdf(const Document& doc, const QString& path);
 
 } // namespace rpt

@@ -13,6 +13,6 @@ namespace rpt {
 inline constexpr double kUnitsPerInch = 720.0;
 inline constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
 
-QFont MakeQFont(const Font& f);
+QFont makeQFont(const Font& f);
 
 } // namespace rpt

@@ -96,7 +96,7 @@ QString nodeReport(int node, const QString& name) {
     QStringList parts;
     {
         try {
-            QSqlDatabase db = OpenNamedConnection(name, nodeParams(node));
+            QSqlDatabase db = openNamedConnection(name, nodeParams(node));
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM "
                                       "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME IN "
@@ -208,7 +208,7 @@ private:
             node_ = home_;
         }
         if (!db_.isOpen()) {
-            db_ = OpenNamedConnection(name_, nodeParams(node_));
+            db_ = openNamedConnection(name_, nodeParams(node_));
             if (connectedBefore_)
                 catchUp();
             connectedBefore_ = true;
@@ -349,7 +349,7 @@ NodeState stateOf(int node) {
     NodeState s;
     const QString name = QStringLiteral("check%1").arg(node);
     {
-        QSqlDatabase db = OpenNamedConnection(name, nodeParams(node));
+        QSqlDatabase db = openNamedConnection(name, nodeParams(node));
         QSqlQuery q(db);
         // A node applies what the others committed a moment later: the read
         // waits until it has.
@@ -420,7 +420,7 @@ bool answersTheProgramsTables(int node) {
     QString last;
     for (int i = 0; i < 600 && !ready; ++i) {
         try {
-            QSqlDatabase db = OpenNamedConnection(name, nodeParams(node));
+            QSqlDatabase db = openNamedConnection(name, nodeParams(node));
             scalar(db, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
             scalar(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM szla) + (SELECT COUNT(*) FROM "
                                       "szla_sor) + (SELECT COUNT(*) FROM szlasorszam) + "
@@ -452,7 +452,7 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
     ASSERT_TRUE(stateOf(2) == before);
     ASSERT_TRUE(stateOf(3) == before);
     const int lastDemoKey = before.documents.empty() ? 0 : before.documents.rbegin()->first;
-    const db::Szamlalok guardBefore = db::GuardCounters();
+    const db::Szamlalok guardBefore = db::guardCounters();
 
     Shared shared;
     shared.clock.start();
@@ -486,7 +486,7 @@ TEST_F(ClusterBooking, SixWorkstationsBookThroughANodeKillAndRejoinWithoutErrors
     for (const auto& [id, n] : shared.lost)
         EXPECT_EQ(id % 3 + 1, 3) << "workstation " << id << " lost its server " << n << " times";
     EXPECT_GE(shared.done, 3 * kPerPhase);
-    const db::Szamlalok guard = db::GuardCounters();
+    const db::Szamlalok guard = db::guardCounters();
     EXPECT_EQ(guard.givenUp, guardBefore.givenUp);
     std::cout << "documents " << shared.done << ", units " << guard.units - guardBefore.units
               << ", retries " << guard.retries - guardBefore.retries << ", reopened "

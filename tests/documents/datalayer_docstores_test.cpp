@@ -54,7 +54,7 @@ void typeText(QWidget* w, const QString& text) {
 }
 
 QString str(const QString& sql) {
-    return SqlStr(sql, QStringLiteral("<nincs>"));
+    return sqlStr(sql, QStringLiteral("<nincs>"));
 }
 
 class DocStores : public DbTest {
@@ -71,11 +71,11 @@ protected:
         Beall.Alaparmodosit = false;
         Beall.Vanfa = false;
         Beall.Alapmert = QStringLiteral("karton");
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, "
             "maganszemely, fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', "
             "'12345678-2-41', 'N', 1, 0);"));
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, afakod, afakulcs, "
             "netto, osszarmegad) VALUES ('A1', 'Alma', 'piros', 1, 27, 1000, 'N');"));
     }
@@ -125,7 +125,7 @@ TEST_F(DocStores, ItemForALineIsMadeExactly) {
         item.unit = QStringLiteral("karton");
         item.tariff = QStringLiteral("8471");
         item.category = QStringLiteral("K'1");
-        EXPECT_EQ(masterdata::ItemForLine(item), item.code);
+        EXPECT_EQ(masterdata::itemForLine(item), item.code);
         const QString where = QStringLiteral(" FROM cikkszam WHERE cikkszam = '%1'").arg(e.code);
         EXPECT_EQ(str("SELECT cikkszam_nev" + where), e.name);
         EXPECT_EQ(str("SELECT cikkszam_nev2" + where), e.name2.isNull() ? QString("") : e.name2);
@@ -145,7 +145,7 @@ TEST_F(DocStores, ItemForALineIsMadeExactly) {
 // given warranty period is written to it. A code that the server holds
 // under another spelling than the trimmed given one is refused.
 TEST_F(DocStores, ExistingItemIsTakenAsItIs) {
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, torolve) VALUES "
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, torolve) VALUES "
             "('TOROLT', 'Régi', 5, 'I')");
     struct Case {
         const char* code;
@@ -167,7 +167,7 @@ TEST_F(DocStores, ExistingItemIsTakenAsItIs) {
         item.net = D("1");
         item.vatCode = 1;
         item.warranty = QString::fromUtf8(e.warranty);
-        EXPECT_EQ(masterdata::ItemForLine(item), QString::fromLatin1(e.expected));
+        EXPECT_EQ(masterdata::itemForLine(item), QString::fromLatin1(e.expected));
         EXPECT_EQ(str(QStringLiteral("SELECT CONCAT(cikkszam_nev, '|', netto, '|', torolve, '|', "
                                      "gariido) FROM cikkszam WHERE cikkszam = '%1'")
                           .arg(e.rowKey)),
@@ -180,11 +180,11 @@ TEST_F(DocStores, ExistingItemIsTakenAsItIs) {
 // the insert meets its key, and the item it committed is the one the line
 // takes, left as that workstation made it.
 TEST_F(DocStores, ItemMadeMeanwhileElsewhereIsTaken) {
-    QSqlDatabase masik = OpenNamedConnection(QStringLiteral("docstores_masik"), params);
+    QSqlDatabase masik = openNamedConnection(QStringLiteral("docstores_masik"), params);
     ASSERT_TRUE(masik.isOpen());
     bool masikKesz = false;
     QString talalt;
-    db::RunTransaction(QStringLiteral("teszt"), [&] {
+    db::runTransaction(QStringLiteral("teszt"), [&] {
         // The unit's snapshot starts here, before the other row exists.
         EXPECT_EQ(str("SELECT COUNT(*) FROM cikkszam"), "1");
         if (!masikKesz) {
@@ -198,7 +198,7 @@ TEST_F(DocStores, ItemMadeMeanwhileElsewhereIsTaken) {
         item.name = kHostile;
         item.net = D("9");
         item.warranty = QStringLiteral("1 év");
-        talalt = masterdata::ItemForLine(item);
+        talalt = masterdata::itemForLine(item);
     });
     EXPECT_EQ(talalt, "Uj-2");
     masik = QSqlDatabase();
@@ -243,7 +243,7 @@ TEST_F(DocStores, ClausesRoundTrip) {
 
     EXPECT_THROW(store.save(szla, {{"konyvelve", QStringLiteral("I")}}), std::logic_error);
     EXPECT_THROW(store.save(szla, {{"netto = 0, afa", QStringLiteral("0")}}), std::logic_error);
-    SqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
+    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
     EXPECT_FALSE(store.save(szla, {{"kt_varos", QStringLiteral("Pécs")}}));
     EXPECT_EQ(str("SELECT kt_varos FROM szla WHERE szla = " + k(szla)), "Győr\\");
     EXPECT_FALSE(store.read(szla + 1000));
@@ -280,7 +280,7 @@ TEST_F(DocStores, ClauseEditorSavesExactlyAndRefusesBooked) {
     z.show();
     EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("energia_ado"))->text(), "1234567,89");
     QTest::keyClicks(qobject_cast<QLineEdit*>(z.mezo("kt_varos")), QStringLiteral("Szeged"));
-    SqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
+    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szla = " + k(szla));
     QTest::mouseClick(z.keszGomb(), Qt::LeftButton);
     EXPECT_NE(z.result(), QDialog::Accepted);
     EXPECT_EQ(sink.lastText(), "A bizonylat már könyvelve lett, a záradékok nem menthetők.");
@@ -297,7 +297,7 @@ TEST_F(DocStores, LookupsBindTheirValues) {
     EXPECT_EQ(SzlaTipNev(QStringLiteral("x' OR szlatip <> '")), "");
     EXPECT_EQ(UgyfelNev(1), "Alfa Kft");
     EXPECT_EQ(UgyfelNev(2), "");
-    SqlExec("UPDATE ugyfel SET ugyfelkod = 4711 WHERE ugyfel = 1");
+    sqlExec("UPDATE ugyfel SET ugyfelkod = 4711 WHERE ugyfel = 1");
     EXPECT_EQ(UgyfelKeresKod(4711), 1);
     EXPECT_EQ(UgyfelKeresKod(4712), -1);
     EXPECT_EQ(UgyfelCikkAr(1, QStringLiteral("A1' OR '1'='1")), Decimal(0));
@@ -311,15 +311,15 @@ TEST_F(DocStores, LookupsBindTheirValues) {
     masterdata::LineItem h;
     h.code = QStringLiteral("H'1");
     h.name = kHostile;
-    ASSERT_EQ(masterdata::ItemForLine(h), "H'1");
+    ASSERT_EQ(masterdata::itemForLine(h), "H'1");
     EXPECT_EQ(CikkNev(QStringLiteral("H'1")), kHostile);
     EXPECT_EQ(
         docdata::FirstValue(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE cikkszam_nev = ?"),
                             {kHostile})
             ->toString(),
         "H'1");
-    EXPECT_EQ(docdata::FirstInt(QStringLiteral("SELECT NULL"), {}, 7), 7);
-    EXPECT_EQ(docdata::FirstInt(QStringLiteral("SELECT 'x'"), {}, 7), 0);
+    EXPECT_EQ(docdata::firstInt(QStringLiteral("SELECT NULL"), {}, 7), 7);
+    EXPECT_EQ(docdata::firstInt(QStringLiteral("SELECT 'x'"), {}, 7), 0);
     EXPECT_EQ(str("SELECT COUNT(*) FROM szla"), "1");
 }
 
@@ -343,7 +343,7 @@ TEST_F(DocStores, EditorMakesTheItemOfANewLineExactly) {
         chosen = QStringLiteral("A1");
         CikkBetolt(chosen, c);
         // Another workstation removes the item while this one types the line.
-        SqlExec("DELETE FROM cikkszam WHERE cikkszam = 'A1'");
+        sqlExec("DELETE FROM cikkszam WHERE cikkszam = 'A1'");
         return 1;
     };
     QStringList ablakok;
@@ -416,7 +416,7 @@ void clickDetailButton(Tfrm_Mozgas& w, const char* gomb) {
 // discount.
 TEST_F(DocStores, ChosenCustomerComesIntoTheHeaderExactly) {
     TestMsgSink sink;
-    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, szla_cim, adoszam, "
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, szla_cim, adoszam, "
             "maganszemely, fiztip, kedvezmeny) VALUES (2, 'Béta ''Bt''; DROP TABLE szla; --', "
             "'HU', 'Győr\\\\', 'Fő u. \"1\"', '87654321-2-41', 'N', 1, 12.5)");
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
@@ -443,7 +443,7 @@ TEST_F(DocStores, ChosenCustomerComesIntoTheHeaderExactly) {
 // store to the last of its six decimals; a currency without a valid
 // multiplier is refused and leaves the document as it was.
 TEST_F(DocStores, ChosenCurrencyTakesItsExactMultiplier) {
-    SqlExec("INSERT INTO vat (vat, vat_nev, vatszorzo, jel, tizedesjegy) VALUES "
+    sqlExec("INSERT INTO vat (vat, vat_nev, vatszorzo, jel, tizedesjegy) VALUES "
             "('CHF', 'Svájci frank', 392.123457, 'Fr', 2), ('XXX', 'Nincs', 0, 'X', 2)");
     struct Case {
         const char* code;
@@ -501,12 +501,12 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
     for (const Case& e : cases) {
         SCOPED_TRACE(e.taxNumber);
         TestMsgSink sink;
-        SqlExec("UPDATE ugyfel SET szla_orsz = 'HU', szla_irsz = '', szla_varos = 'Budapest', "
+        sqlExec("UPDATE ugyfel SET szla_orsz = 'HU', szla_irsz = '', szla_varos = 'Budapest', "
                 "szla_cim = '', szla_kozterulet = '', szla_hazszam = '', adoszamellenorizve = "
                 "NULL WHERE ugyfel = 1");
         const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
         ASSERT_GT(szla, 0);
-        SqlExec(QStringLiteral("UPDATE szla SET adoszam = '%1' WHERE szla = %2")
+        sqlExec(QStringLiteral("UPDATE szla SET adoszam = '%1' WHERE szla = %2")
                     .arg(e.taxNumber)
                     .arg(szla));
         Tfrm_Mozgas w(QStringLiteral("S"), szla);
@@ -528,7 +528,7 @@ TEST_F(DocStores, TaxpayerAnswerUpdatesTheOwnCustomerOnly) {
 // advance invoice's number finds it, and every typed word must match.
 TEST_F(DocStores, AdvanceSearchBindsTheTypedWords) {
     TestMsgSink sink;
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, eloleg) "
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, eloleg) "
             "VALUES ('EL', 'Előleg \\\\ ''x''', 1, 27, 0, 'I')");
     const int e = SzlaLetrehoz(QStringLiteral("E"), 1, false);
     ASSERT_GT(e, 0);

@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         numbering::Alapadatok();
-        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
+        sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
                                "netto, vtsz) VALUES ('B5', 'Könyv', 3, 5, 10, '4901');"));
     }
 };
@@ -124,7 +124,7 @@ TEST_F(DocumentStoreTest, RoundTripKeepsTextNullsAndExactDecimals) {
     EXPECT_EQ(after->draftLines, 3);
     EXPECT_FALSE(after->booked);
     // The other tables are untouched by the hostile text.
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla;"), 0), 1);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla;"), 0), 1);
 }
 
 // Header totals are the sums of the lines by the money rule (line net
@@ -185,7 +185,7 @@ TEST_F(DocumentStoreTest, HeaderIsTheSumOfItsLinesAndGrossIsNetPlusVat) {
             EXPECT_EQ(d.gross, d.net + d.vat);
             // Every line of the money view: gross = net + VAT; their sums
             // are the header's.
-            QSqlQuery q(MainDb());
+            QSqlQuery q(mainDb());
             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
             ASSERT_TRUE(q.exec(QStringLiteral("SELECT sornetto, sorafa, sorbrutto FROM %1 WHERE "
                                               "szla = %2")

@@ -26,7 +26,7 @@ protected:
         numbering::Alapadatok();
     }
     static QString Szamok(int szla) {
-        return SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(sor, ':', gyszam) ORDER BY sor, "
+        return sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(sor, ':', gyszam) ORDER BY sor, "
                                      "gyszam SEPARATOR ',') FROM szla_sor_gyszam WHERE szla = ?"),
                       {szla}, QString());
     }
@@ -44,7 +44,7 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
         ASSERT_EQ(w.sorok()->model()->rowCount(), 2);
         // Three typed lines, one empty: two numbers, in the typed order; a
         // hostile number is only a value.
-        OnModal<Tfrm_Memo>([](Tfrm_Memo* m) {
+        onModal<Tfrm_Memo>([](Tfrm_Memo* m) {
             m->editor()->setPlainText(QStringLiteral("SN-1\n\n'); DELETE FROM szla; --"));
             m->accept();
         });
@@ -60,7 +60,7 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
         w.hozzaadSorok({QStringLiteral("SN-2")});
         EXPECT_EQ(Szamok(draft), QStringLiteral("1:SN-1,2:SN-2"));
     }
-    EXPECT_GT(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), 0);
+    EXPECT_GT(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), 0);
     // A booked document lists its booked lines.
     ASSERT_TRUE(store.book(draft));
     {
@@ -71,13 +71,13 @@ TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
     }
     // The search moves to the number typed and returns its document.
     int found = 0;
-    OnModal<Tfrm_GariKeres>([](Tfrm_GariKeres* k) {
+    onModal<Tfrm_GariKeres>([](Tfrm_GariKeres* k) {
         k->kereso()->setText(QStringLiteral("sn-2"));
         k->findChild<QAction*>(QStringLiteral("aUgrik"))->trigger();
     });
     found = GyszamKeres();
     EXPECT_EQ(found, draft);
-    OnModal<Tfrm_GariKeres>([](Tfrm_GariKeres* k) { k->reject(); });
+    onModal<Tfrm_GariKeres>([](Tfrm_GariKeres* k) { k->reject(); });
     EXPECT_EQ(GyszamKeres(), -1);
 }
 
@@ -110,7 +110,7 @@ TEST_F(GariTest, LinesWithAllTheirNumbersAreLightRedAndColumnsKeepTheirShares) {
     }
     // The first column keeps its mark.
     EXPECT_FALSE(background(0, 0).isValid());
-    EXPECT_EQ(GridColumnColor(w.sorok(), 0), SelColor);
+    EXPECT_EQ(gridColumnColor(w.sorok(), 0), SelColor);
     // 0.1, 0.6, 0.15 and 0.15 of the width less 44: 544 pixels give 50,
     // 300, 75 and 75, also after the lines are read again.
     w.sorok()->resize(544, 200);

@@ -21,9 +21,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         numbering::Alapadatok();
-        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
+        sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
                                "netto, megjegyzes) VALUES ('B2', 'Banán', 1, 27, 200, 'sárga')"));
-        SqlExec(QStringLiteral("UPDATE ugyfel SET kedvezmeny = 10 WHERE ugyfel = 1"));
+        sqlExec(QStringLiteral("UPDATE ugyfel SET kedvezmeny = 10 WHERE ugyfel = 1"));
         installProgramDocumentOutput();
         saved_ = Beall;
         Beall.Felhasznalo = QStringLiteral("teszt");
@@ -35,7 +35,7 @@ protected:
         DbTest::TearDown();
     }
     static QString Sorok(int minta) {
-        return SqlStr(
+        return sqlStr(
             QStringLiteral("SELECT GROUP_CONCAT(CONCAT(sor, ':', cikkszam, ':', kellcikkar, "
                            "':', (ar * 1e0), ':', (db * 1e0)) ORDER BY sor) FROM minta_sor WHERE "
                            "minta = ?"),
@@ -80,7 +80,7 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
         minta = w.aktualis();
         ASSERT_GT(minta, 0);
         EXPECT_EQ(
-            SqlStr(QStringLiteral("SELECT CONCAT(minta_nev, '/', kedvezmeny, '/', vat) FROM minta"),
+            sqlStr(QStringLiteral("SELECT CONCAT(minta_nev, '/', kedvezmeny, '/', vat) FROM minta"),
                    QString()),
             QStringLiteral("Havi csomag/I/HUF"));
         // Three lines: A1 at the item's price x 2, B2 at 150 x 1, A1 at its price x 3.
@@ -119,7 +119,7 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
         Script(QString(), {}, QStringLiteral("Havi csomag"));
         sink.answers = {IdYes};
         w.findChild<QAction*>(QStringLiteral("aSzerkeszt"))->trigger();
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT minta_nev FROM minta"), QString()),
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT minta_nev FROM minta"), QString()),
                   QStringLiteral("HAVI CSOMAG"));
     }
     // Pick mode with one template returns it without a window.
@@ -128,16 +128,16 @@ TEST_F(MintaTest, TemplateRoundTripAndTheInvoiceFromIt) {
     const int szla = SzlaMintabol(minta, 1, false);
     ASSERT_GT(szla, 0);
     EXPECT_EQ(
-        SqlStr(QStringLiteral(
+        sqlStr(QStringLiteral(
                    "SELECT GROUP_CONCAT(CONCAT(cikkszam, ':', (egysar * 1e0), ':', (db * 1e0)) "
                    "ORDER BY sor) FROM szla_sor1 WHERE szla = ?"),
                {szla}, QString()),
         QStringLiteral("A1:900:5,A1:900:3"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(netto, '/', ugyfel) FROM szla WHERE szla = ?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(netto, '/', ugyfel) FROM szla WHERE szla = ?"),
                      {szla}, QString()),
               QStringLiteral("7200.00/1"));
     // Two templates: pick mode opens the window; closed without a choice.
     docdata::MintaStore().insert(QStringLiteral("Másik"), false, QStringLiteral("HUF"));
-    OnModal<Tfrm_Minta>([](Tfrm_Minta* w) { w->reject(); });
+    onModal<Tfrm_Minta>([](Tfrm_Minta* w) { w->reject(); });
     EXPECT_EQ(MintaValaszt(true), -1);
 }

@@ -22,14 +22,14 @@ protected:
         saved_ = Beall;
         Beall.Formatft = QStringLiteral("### ### ##0.00");
         Beall.Felhasznalo = QStringLiteral("teszt");
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz) VALUES (2, 'Második Kft.', 'HU')"));
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, torolve) "
             "VALUES ('TOROLT', 'Törölt', 1, 27, 10, 'I')"));
         // Customer 1: three due items of 202611 and one finished; customer 2:
         // one due, one of a deleted item, one due next month.
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO rendszeres (rendszeres, sor, ugyfel, cikkszam, netto, db, kovetkezo, "
             "intervallum, kesz, reszlet) VALUES "
             "(1, 1, 1, 'A1', 1000, 2, '202611', 1, 'N', 0),"
@@ -44,14 +44,14 @@ protected:
         Beall = saved_;
         DbTest::TearDown();
     }
-    static int Int(const QString& sql) { return SqlInt(sql, -1); }
-    static QString Str(const QString& sql) { return SqlStr(sql, QStringLiteral("<nincs>")); }
+    static int Int(const QString& sql) { return sqlInt(sql, -1); }
+    static QString Str(const QString& sql) { return sqlStr(sql, QStringLiteral("<nincs>")); }
     TBeall saved_;
 };
 
 // Where each row stands after the runs: next period, last period, instalments, finished.
 QString Allapot() {
-    return SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(rendszeres, ':', kovetkezo, '/', "
+    return sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(rendszeres, ':', kovetkezo, '/', "
                                  "legutobb, '/', reszletmost, '/', kesz) ORDER BY rendszeres) "
                                  "FROM rendszeres"),
                   QString());

@@ -196,13 +196,13 @@ TEST_F(SorImportTest, EditorImportsThroughTheDialog) {
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     QStringList hibasSorok;
-    OnModal<Tfrm_SorHozzaImport>([&](Tfrm_SorHozzaImport* d) {
+    onModal<Tfrm_SorHozzaImport>([&](Tfrm_SorHozzaImport* d) {
         EXPECT_TRUE(d->megnyit(file));
         for (int i : {0, 1, 3, 7, 8})
             d->mezo(i)->setChecked(true);
         d->rendezes()->setCurrentIndex(1);
         d->athelyez()->setChecked(true);
-        OnModal<Tfrm_Memo>([&](Tfrm_Memo* m) {
+        onModal<Tfrm_Memo>([&](Tfrm_Memo* m) {
             hibasSorok = m->lines();
             EXPECT_EQ(m->windowTitle(), QStringLiteral("Hibás sorok"));
             m->reject();
@@ -244,7 +244,7 @@ TEST_F(SorImportTest, CancelledDialogAddsNothing) {
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     const QString before = Beall.SHMezo;
-    OnModal<Tfrm_SorHozzaImport>([&](Tfrm_SorHozzaImport* d) {
+    onModal<Tfrm_SorHozzaImport>([&](Tfrm_SorHozzaImport* d) {
         d->szoveg()->setPlainText(QStringLiteral("A1\nB2"));
         d->mezo(0)->setChecked(!d->mezo(0)->isChecked());
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Megsem")), Qt::LeftButton);
@@ -258,7 +258,7 @@ TEST_F(SorImportTest, CancelledDialogAddsNothing) {
 TEST_F(SorImportTest, QuickLinesGiveNetLinesOfTheItemsWithAQuantity) {
     Beall.Alapnetto = false;
     QList<docdata::DocumentLine> lines;
-    OnModal<Tfrm_MindHozza>([&](Tfrm_MindHozza* d) {
+    onModal<Tfrm_MindHozza>([&](Tfrm_MindHozza* d) {
         QStandardItemModel* m = d->model();
         for (int r = 0; r < m->rowCount(); ++r)
             if (m->item(r, 0)->text() == QLatin1String("A1")) {
@@ -272,7 +272,7 @@ TEST_F(SorImportTest, QuickLinesGiveNetLinesOfTheItemsWithAQuantity) {
     EXPECT_EQ(lines.first().item, QStringLiteral("A1"));
     EXPECT_EQ(lines.first().quantity, Decimal(2));
     EXPECT_EQ(lines.first().unitPrice, Decimal(1000));
-    OnModal<Tfrm_MindHozza>([](Tfrm_MindHozza* d) { d->reject(); });
+    onModal<Tfrm_MindHozza>([](Tfrm_MindHozza* d) { d->reject(); });
     EXPECT_TRUE(MindHozzaSorok().isEmpty());
 }
 
@@ -306,7 +306,7 @@ TEST_F(SorImportTest, ImportHelpOnF1AndQuickLineColumnShares) {
             if (!d.grid()->isColumnHidden(c))
                 widths << d.grid()->columnWidth(c);
         EXPECT_EQ(widths, (QList<int>{100, 200, 50, 75, 75})) << net;
-        EXPECT_EQ(GridColumnColor(d.grid(), 0), SelColor);
-        EXPECT_NE(GridColumnColor(d.grid(), 1), SelColor);
+        EXPECT_EQ(gridColumnColor(d.grid(), 0), SelColor);
+        EXPECT_NE(gridColumnColor(d.grid(), 1), SelColor);
     }
 }

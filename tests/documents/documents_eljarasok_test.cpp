@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(Eljarasok, NewHeaderCarriesCustomerSellerAndItsOwnKey) {
-    SqlExec(QStringLiteral("UPDATE tulajdonos SET adoszam = '11111111-2-42', varos = 'Győr';"));
+    sqlExec(QStringLiteral("UPDATE tulajdonos SET adoszam = '11111111-2-42', varos = 'Győr';"));
     // A header made on another connection between the read of the maximum
     // and the call must not be taken for ours.
     const int k1 = SzlaLetrehoz(QStringLiteral("S"), 1, false);
@@ -91,7 +91,7 @@ TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
 TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
     const int k = Piszkozat("S", 1, {{"A1", 1, 1}, {"B2", 1, 2}, {"A1", 1, 3}, {"B2", 1, 4}});
     const QString ks = QString::number(k);
-    SqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + ks + ",2,'G2')," + "(" +
+    sqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + ks + ",2,'G2')," + "(" +
             ks + ",3,'G3'),(" + ks + ",4,'G4');");
     SzlaSorTorol(k, 2);
     EXPECT_EQ(
@@ -120,7 +120,7 @@ TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
 TEST_F(Eljarasok, CopyAndCancel) {
     const int s = Piszkozat("S", 1, {{"A1", 2, 1000}, {"B2", 1, 200}});
     ASSERT_TRUE(SpKonyveles(s));
-    SqlExec("UPDATE szla SET nyomtatva = 3, nav1 = 'OK' WHERE szla = " + QString::number(s));
+    sqlExec("UPDATE szla SET nyomtatva = 3, nav1 = 'OK' WHERE szla = " + QString::number(s));
     const int copy = SzlaMasol(s, "S", 1);
     ASSERT_GT(copy, s);
     EXPECT_EQ(
@@ -168,12 +168,12 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     SetBizExec([](QDialog&) { return int(QDialog::Rejected); });
     const int draft = Piszkozat("S", 1, {{"A1", 1, 1}});
     const int p = Piszkozat("P", 1, {{"A1", 1, 1}});
-    SqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + QString::number(p));
+    sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + QString::number(p));
     // Booked yesterday (issued on its booking day).
     const int regi = Piszkozat("S", 1, {{"A1", 1, 1}});
-    SqlExec("SET timestamp = UNIX_TIMESTAMP(NOW() - INTERVAL 1 DAY)");
+    sqlExec("SET timestamp = UNIX_TIMESTAMP(NOW() - INTERVAL 1 DAY)");
     SpKonyveles(regi);
-    SqlExec("SET timestamp = DEFAULT");
+    sqlExec("SET timestamp = DEFAULT");
     const int modositott = Piszkozat("S", 1, {{"A1", 1, 1}});
     SpKonyveles(modositott);
     SzlaMasol(modositott, "J", -1);
@@ -212,7 +212,7 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
     ASSERT_TRUE(SpKonyveles(s));
     // The copy's second line fails: by then the invoice is marked and the
     // cancelling header and first line exist inside the transaction.
-    SqlExec(QStringLiteral("CREATE TRIGGER hiba_teszt BEFORE INSERT ON szla_sor1 FOR EACH ROW "
+    sqlExec(QStringLiteral("CREATE TRIGGER hiba_teszt BEFORE INSERT ON szla_sor1 FOR EACH ROW "
                            "BEGIN IF NEW.db < 0 AND NEW.sor = 2 THEN SIGNAL SQLSTATE '45000' SET "
                            "MESSAGE_TEXT = 'tesztelt hiba'; END IF; END"));
     const QString elotte =
@@ -229,7 +229,7 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
         Str("SELECT CONCAT(storno, fizetve, teljesult) FROM szla WHERE szla=" + QString::number(s)),
         "NNN");
     // Without the fault the same cancellation goes through.
-    SqlExec(QStringLiteral("DROP TRIGGER hiba_teszt"));
+    sqlExec(QStringLiteral("DROP TRIGGER hiba_teszt"));
     EXPECT_GT(SzlaSztornoz(s), 0);
 }
 
@@ -251,16 +251,16 @@ TEST_F(Eljarasok, OtherKindsAreCancelledWithTheirLines) {
 
 TEST_F(Eljarasok, CurrencyMultiplierMustBePositive) {
     const int k = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    EXPECT_THROW(SqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 0)"), SqlError);
-    SqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 400)");
+    EXPECT_THROW(sqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 0)"), SqlError);
+    sqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 400)");
     EXPECT_DOUBLE_EQ(Float("SELECT afaft FROM szla WHERE szla=" + QString::number(k)), 270 * 400);
 }
 
 TEST_F(Eljarasok, DeliveryNoteNumbersAreSharedAndNeverReused) {
     EXPECT_EQ(SzallevUjSzam(), 1);
-    SqlExec("UPDATE szla SET szallev = 0");
+    sqlExec("UPDATE szla SET szallev = 0");
     const int k = Piszkozat("N", 1, {});
-    SqlExec("UPDATE szla SET szallev = 41 WHERE szla=" + QString::number(k));
+    sqlExec("UPDATE szla SET szallev = 41 WHERE szla=" + QString::number(k));
     EXPECT_EQ(SzallevUjSzam(), 42);
     EXPECT_EQ(SzallevUjSzam(), 43);
 }
@@ -277,7 +277,7 @@ TEST_F(Eljarasok, FourWorkstationsGetUniqueGaplessNumbers) {
         szalak.push_back(QThread::create([this, g, &hibak, &hibaszoveg] {
             const QString nev = QStringLiteral("gep%1").arg(g);
             {
-                QSqlDatabase db = OpenNamedConnection(nev, params);
+                QSqlDatabase db = openNamedConnection(nev, params);
                 QSqlQuery q(db);
                 for (int i = 0; i < kSzamlak; ++i) {
                     if (!q.exec(
@@ -344,7 +344,7 @@ TEST_F(Eljarasok, BookingTheSameDocumentTwiceBooksItOnce) {
         szalak.push_back(QThread::create([this, g, k, &konyvelt] {
             const QString nev = QStringLiteral("kgep%1").arg(g);
             {
-                QSqlDatabase db = OpenNamedConnection(nev, params);
+                QSqlDatabase db = openNamedConnection(nev, params);
                 QSqlQuery q(db);
                 if (q.exec(QStringLiteral("CALL sp_konyveles(%1)").arg(k)) && q.next())
                     konyvelt += q.value(0).toInt();
@@ -371,7 +371,7 @@ class EljarasokDemo : public DemoDbTest {};
 TEST_F(EljarasokDemo, NumbersContinueTheSeries) {
     AlapBeallitasok();
     const QString ev = QString::number(QDate::currentDate().year());
-    const int elozo = SqlInt("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA' "
+    const int elozo = sqlInt("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA' "
                              "AND ev=" +
                                  ev,
                              0);

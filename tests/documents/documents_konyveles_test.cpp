@@ -32,7 +32,7 @@ TEST_F(Konyveles, RefusalsStopBeforeAnyWrite) {
     EXPECT_EQ(sink.lastText(), "A bizonylat nem létezik.");
 
     const int masik = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    SqlExec("UPDATE szla SET felhasznalo='masik' WHERE szla=" + k(masik));
+    sqlExec("UPDATE szla SET felhasznalo='masik' WHERE szla=" + k(masik));
     Beall.Csaksajat = true;
     EXPECT_FALSE(SzlaKonyvel(masik, false));
     EXPECT_EQ(sink.lastText(), "Másik felhasználó bizonylata.");
@@ -65,7 +65,7 @@ TEST_F(Konyveles, FulfilmentMoreThanFifteenDaysFromIssueAsks) {
         TestMsgSink sink;
         sink.answers = {IdNo};
         const int d = Piszkozat("S", 1, {{"A1", 1, 1000}});
-        SqlExec("UPDATE szla SET dat_szallhat = dat_kiadva + INTERVAL " + k(e.napok) +
+        sqlExec("UPDATE szla SET dat_szallhat = dat_kiadva + INTERVAL " + k(e.napok) +
                 " DAY WHERE szla=" + k(d));
         EXPECT_EQ(SzlaKonyvel(d, false), !e.kerdez) << e.napok;
         EXPECT_EQ(booked(d), !e.kerdez);
@@ -86,12 +86,12 @@ TEST_F(Konyveles, FulfilmentMoreThanFifteenDaysFromIssueAsks) {
 
 TEST_F(Konyveles, VoucherRules) {
     TestMsgSink sink;
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod) VALUES ('ATK', 'Díj', 7);");
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod) VALUES ('ATK', 'Díj', 7);");
     const int rossz = Piszkozat("D", 1, {{"ATK", 1, 100}, {"B2", 1, 100}});
     EXPECT_FALSE(SzlaKonyvel(rossz, false));
     EXPECT_EQ(sink.lastText(), "Számviteli bizonylaton csak ATK áfa kódos termék szerepeltethető.");
     const int kartya = Piszkozat("D", 1, {{"ATK", 1, 100}});
-    SqlExec("UPDATE szla SET fiztip = 3 WHERE szla=" + k(kartya));
+    sqlExec("UPDATE szla SET fiztip = 3 WHERE szla=" + k(kartya));
     EXPECT_FALSE(SzlaKonyvel(kartya, false));
     EXPECT_EQ(sink.lastText(),
               "Számviteli bizonylat csak KP, vagy Utalásos fizetési mód lehetséges.");
@@ -115,7 +115,7 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
             uzenet = "nincs kapcsolat";
             return false;
         }
-        SqlExec("UPDATE szla SET nav1='OK' WHERE szla=" + k(szla));
+        sqlExec("UPDATE szla SET nav1='OK' WHERE szla=" + k(szla));
         return true;
     };
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
@@ -245,19 +245,19 @@ TEST_F(Konyveles, ModificationWarning) {
 }
 
 TEST_F(Konyveles, Lookups) {
-    SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs) VALUES (40, 'x', 27);");
+    sqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs) VALUES (40, 'x', 27);");
     EXPECT_EQ(AfakulcsKod(27), 1);
     EXPECT_EQ(AfakodKulcs(3), Decimal(5));
     EXPECT_EQ(SzlaTipNev("W"), "Sztornó számla");
     EXPECT_EQ(UgyfelNev(3), "Beta GmbH");
-    SqlExec("UPDATE ugyfel SET ugyfelkod = 77 WHERE ugyfel = 2");
+    sqlExec("UPDATE ugyfel SET ugyfelkod = 77 WHERE ugyfel = 2");
     EXPECT_EQ(UgyfelKeresKod(77), 2);
     EXPECT_EQ(UgyfelKeresKod(78), -1);
     EXPECT_FALSE(SzlaKonyvelt(4242));
     EXPECT_FALSE(SzlaLetezik(4242));
     EXPECT_EQ(SzlaFiztip(4242), -1);
-    SqlExec("UPDATE cikkszam SET netto2 = 900 WHERE cikkszam = 'A1'");
-    SqlExec("UPDATE ugyfel SET arkat = 2 WHERE ugyfel = 1");
+    sqlExec("UPDATE cikkszam SET netto2 = 900 WHERE cikkszam = 'A1'");
+    sqlExec("UPDATE ugyfel SET arkat = 2 WHERE ugyfel = 1");
     EXPECT_EQ(UgyfelCikkAr(1, "A1"), Decimal(900));
     EXPECT_EQ(UgyfelCikkAr(2, "A1"), Decimal(1000));
     TSzla t;

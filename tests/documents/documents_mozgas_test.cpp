@@ -182,7 +182,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     EXPECT_EQ(w.fejRekord().net, Decimal(3000 + 1500));
 
     // Moving line 2 up: the line and its serial number go together.
-    SqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + k(szla) + ", 2, 'SN2')");
+    sqlExec("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (" + k(szla) + ", 2, 'SN2')");
     w.setCurrentSor(2);
     w.fel();
     EXPECT_EQ(w.currentSor(), 1);
@@ -264,7 +264,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
     // Reverse charge and a non-VAT-liable foreign document force their codes.
     const int fa = SzlaLetrehoz("S", 1, true);
     const int eu = SzlaLetrehoz("S", 3, false);
-    SqlExec("UPDATE szla SET afas = 'N' WHERE szla = " + k(eu));
+    sqlExec("UPDATE szla SET afas = 'N' WHERE szla = " + k(eu));
     for (int szla : {fa, eu}) {
         Tfrm_Mozgas w("S", szla);
         w.betolt();
@@ -293,7 +293,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     // Another step prints the document and sets clauses meanwhile.
-    SqlExec("UPDATE szla SET nyomtatva = 2, penzforgelsz = 'I', onszamla = 'I' WHERE szla=" +
+    sqlExec("UPDATE szla SET nyomtatva = 2, penzforgelsz = 'I', onszamla = 'I' WHERE szla=" +
             k(szla));
     w.teljesites()->setDate(QDate::currentDate().addDays(3));
     w.findChild<QLineEdit*>("szla_varos")->setText("Szeged");
@@ -308,7 +308,7 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
                   k(szla)),
               "Szeged|2026.01.01|3");
     // A long value of a column survives unchanged.
-    SqlExec("UPDATE szla SET fiztip_nev = 'Átutalás harminc nappal' WHERE szla=" + k(szla));
+    sqlExec("UPDATE szla SET fiztip_nev = 'Átutalás harminc nappal' WHERE szla=" + k(szla));
     Tfrm_Mozgas w2("S", szla);
     w2.betolt();
     ASSERT_TRUE(w2.FejMent());
@@ -332,8 +332,8 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
 
 TEST_F(Mozgas, PostRulesOfTheCopy) {
     const int szla = Piszkozat("S", 2, {{"A1", 1, 1000}});
-    SqlExec("UPDATE szla SET maganszemely = '', vat = 'HUF', vatszorzo = 7 WHERE szla=" + k(szla));
-    SqlExec("UPDATE szla SET adoszam = '12345' WHERE szla=" + k(szla));
+    sqlExec("UPDATE szla SET maganszemely = '', vat = 'HUF', vatszorzo = 7 WHERE szla=" + k(szla));
+    sqlExec("UPDATE szla SET adoszam = '12345' WHERE szla=" + k(szla));
     Tfrm_Mozgas w("S", szla);
     w.betolt();
     w.findChild<QLineEdit*>("idoszak_tol")->setText("2026.01.01");
@@ -395,7 +395,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
     EXPECT_EQ(w.allapot(), DocState::Draft);
 
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
-    SqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=" + k(s));
+    sqlExec("UPDATE szla SET felhasznalo = 'masik' WHERE szla=" + k(s));
     Beall.Rendszergazda = false;
     Tfrm_Mozgas m("S", s);
     m.betolt();
@@ -420,7 +420,7 @@ TEST_F(Mozgas, BookingFromTheEditor) {
 TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
     out_.szlaNyomtat = [](int szla, bool, bool) {
-        SqlExec("UPDATE szla SET nyomtatva = nyomtatva + 1 WHERE szla=" + QString::number(szla));
+        sqlExec("UPDATE szla SET nyomtatva = nyomtatva + 1 WHERE szla=" + QString::number(szla));
     };
     Tfrm_Mozgas w("S", s);
     w.betolt();
@@ -494,11 +494,11 @@ TEST_F(Mozgas, FiveHundredLinesOpenAndSaveInTheSameStatements) {
                        .arg(s)
                        .arg(i)
                        .arg(i < lines ? "," : ";");
-        SqlExec(sql);
+        sqlExec(sql);
         return s;
     };
     const auto openAndSave = [](int s, int lines) {
-        return CountersOf(MainDb(), [&] {
+        return countersOf(mainDb(), [&] {
             Tfrm_Mozgas w("S", s);
             w.betolt();
             w.resize(1000, 700);
@@ -655,7 +655,7 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     EXPECT_EQ(SzlaJovairas(draft), -1);
     EXPECT_EQ(sink.lastText(), "Könyveletlen számlából nem készíthető jóváírás.");
     const int p = Piszkozat("P", 1, {{"A1", 1, 1000}});
-    SqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + k(p));
+    sqlExec("UPDATE szla SET konyvelve='I' WHERE szla=" + k(p));
     EXPECT_EQ(SzlaJovairas(p), -1);
     EXPECT_EQ(sink.lastText(), "Csak normál számlából készíthető jóváírás (\"E\", \"S\", \"K\").");
     SpKonyveles(draft);

@@ -23,14 +23,14 @@ void AlapBeallitasok() {
 
 void Alapadatok() {
     AlapBeallitasok();
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, maganszemely, "
         "fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', '12345678-2-41', 'N', 2, 0),"
         "(2, 'Kiss Anna', 'HU', 'Pécs', '', 'I', 1, 0),"
         "(3, 'Beta GmbH', 'DE', 'Berlin', 'DE123', 'N', 2, 10);"));
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT IGNORE INTO afakod (afakod, afakod_nev, afakulcs) VALUES (30, '25%', 25);"));
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, afakod, afakulcs, netto, "
         "osszarmegad, eloleg) VALUES ('A1', 'Alma', 'piros', 1, 27, 1000, 'N', 'N'),"
         "('B2', 'Könyv', '', 3, 5, 200, 'N', 'N'),"
@@ -44,16 +44,16 @@ int Piszkozat(const QString& tip, int ugyfel,
               const std::vector<std::tuple<QString, double, double>>& sorok) {
     const int k = SzlaLetrehoz(tip, ugyfel, false);
     for (const auto& [kod, db, ar] : sorok)
-        SzlaSorHozza(k, 0, kod, QString(), QStringLiteral("N"), TestDec(db), TestDec(ar), 0,
+        SzlaSorHozza(k, 0, kod, QString(), QStringLiteral("N"), testDec(db), testDec(ar), 0,
                      QString());
     return k;
 }
 
 int Int(const QString& sql) {
-    return SqlInt(sql, -999);
+    return sqlInt(sql, -999);
 }
 QString Str(const QString& sql) {
-    return SqlStr(sql, QStringLiteral("<nincs>"));
+    return sqlStr(sql, QStringLiteral("<nincs>"));
 }
 double Float(const QString& sql) {
     return testdb::NumberOf(sql, -999);

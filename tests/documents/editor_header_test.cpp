@@ -52,7 +52,7 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
     const QString k = QString::number(szla);
     // An older row: NULL texts and date, flags that are neither "I" nor
     // "N", a foreign account that the bank mask cannot hold.
-    SqlExec("UPDATE szla SET megjegyzes = NULL, mozgaz = NULL, hmegj = NULL, dat_eloleg = NULL, "
+    sqlExec("UPDATE szla SET megjegyzes = NULL, mozgaz = NULL, hmegj = NULL, dat_eloleg = NULL, "
             "vanfizetendo = '', maganszemely = '', kedvezmeny = 12.5, "
             "bankszamla = 'DE89 3704 0044 0532 0130 00' WHERE szla = " +
             k);

@@ -48,8 +48,8 @@ struct TypedLine {
 };
 
 // Items of every seeded rate: 27 %, 18 %, 5 % and exempt (0 %).
-void RateItems() {
-    SqlExec(QStringLiteral(
+void rateItems() {
+    sqlExec(QStringLiteral(
         "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, osszarmegad) "
         "VALUES ('KUL27', 'Huszonhét', 1, 27, 1000, 'N'), ('KUL18', 'Tizennyolc', 2, 18, 1000, "
         "'N'), ('KUL05', 'Öt', 3, 5, 1000, 'N'), ('KUL00', 'Mentes', 5, 0, 1000, 'N');"));
@@ -58,7 +58,7 @@ void RateItems() {
 // Types the lines into the editor of the document: Insert, then for each
 // line the item picker, the quantity dialog and the price dialog by keys;
 // the picker cancelled at the end, the editor closed by Esc.
-void TypeLines(int szla, const std::vector<TypedLine>& lines, int ugyfel = 1) {
+void typeLines(int szla, const std::vector<TypedLine>& lines, int ugyfel = 1) {
     ModalLepesek l;
     l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Insert); });
     for (const TypedLine& t : lines) {
@@ -104,7 +104,7 @@ protected:
         EditorDbTest::SetUp();
         if (HasFailure())
             return;
-        RateItems();
+        rateItems();
     }
 
     // Each line as stored and as the money views give it, then the header's
@@ -154,7 +154,7 @@ TEST_F(EditorMoney, ForintPricesTypedNetAndGross) {
         {"KUL27", "1", 'N', "1000", "10", "900.000000|1143.000000|N", "900.00|243.00|1143.00"},
         {"KUL27", "1.5", 'G', "1270", "", "1000.000000|1270.000000|I", "1500.00|405.00|1905.00"},
     };
-    TypeLines(szla, lines);
+    typeLines(szla, lines);
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     // 1000 + 787 + 2542 + 1903 + 1000 + 500 + 900 + 1500 = 10132 net,
     // 270 + 213 + 458 + 95 + 180 + 0 + 243 + 405 = 1864 VAT, 11996 gross.
@@ -173,7 +173,7 @@ TEST_F(EditorMoney, EuroPricesTypedNetAndGross) {
         {"KUL27", "1", 'G', "10", "", "7.874016|10.000000|I", "7.87|2.13|10.00"},
         {"KUL05", "3", 'G', "4.99", "", "4.752381|4.990000|I", "14.26|0.71|14.97"},
     };
-    TypeLines(szla, lines);
+    typeLines(szla, lines);
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     // 24.69 + 7.87 + 14.26 = 46.82, 6.67 + 2.13 + 0.71 = 9.51, 56.33.
     CheckDocument(szla, lines, "46.82|9.51|56.33", "0.01");
@@ -188,7 +188,7 @@ TEST_F(EditorMoney, NewPriceTypedGrossAndNewQuantity) {
     TestMsgSink sink;
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
-    TypeLines(szla, {{"KUL27", "1", 'N', "1000", "", "", ""}});
+    typeLines(szla, {{"KUL27", "1", 'N', "1000", "", "", ""}});
     ModalLepesek l;
     l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_F2, Qt::ShiftModifier); });
     l.add("frm_InpBrutNet", [](QDialog&) {
@@ -300,7 +300,7 @@ TEST_F(EditorMoney, NumberDialogRefusesText) {
     TestMsgSink sink;
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
     ASSERT_GT(szla, 0);
-    TypeLines(szla, {{"KUL27", "2", 'N', "1000", "", "", ""}});
+    typeLines(szla, {{"KUL27", "2", 'N', "1000", "", "", ""}});
     QApplication::clipboard()->setText(QStringLiteral("3 db"));
     ModalLepesek l;
     int megjelent = 0;
@@ -339,7 +339,7 @@ protected:
         Beall.Szlaforma = 0;
         Beall.Felhasznalo = QStringLiteral("teszt");
         Beall.Telephely = 1;
-        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
+        sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, "
                                "netto, osszarmegad) VALUES ('PONTOS', 'Pontos ár', 1, 27, 10, "
                                "'N');"));
     }
@@ -361,7 +361,7 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 3, false);
     ASSERT_GT(szla, 0);
     docdata::DocumentStore().setCurrency(szla, QStringLiteral("EUR"), Decimal(400));
-    TypeLines(szla, {{"PONTOS", "3", 'N', "12.345678", "", "", ""}}, 3);
+    typeLines(szla, {{"PONTOS", "3", 'N', "12.345678", "", "", ""}}, 3);
     ModalLepesek l;
     // Opened again: the line grid holds the price as stored.
     QString ujra;
@@ -424,7 +424,7 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
 // (beyond what a double tells apart; a page ends on .000203, which as a
 // double reads back as .0002): every item once, in order.
 TEST_F(EditorMoney, ListModelPagesExactDecimals) {
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) SELECT "
         "CONCAT('P', LPAD(seq, 4, '0')), 'Drága', 1, 27, 123456789012 + (seq + 3) * 0.000001 "
         "FROM seq_1_to_450;"));

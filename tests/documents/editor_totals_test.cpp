@@ -11,8 +11,8 @@
 
 #include <vector>
 
-using testdb::ErrorOf;
-using testdb::TextOf;
+using testdb::errorOf;
+using testdb::textOf;
 
 namespace {
 
@@ -97,13 +97,13 @@ TEST_F(EditorTotals, TotalsFromTheLinesAndAmountsThatDoNotFit) {
          "0.00 0.00 0.00 0.00"},
     };
     for (const Case& c : cases) {
-        SqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, vat, vatszorzo, konyvelve, "
+        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, vat, vatszorzo, konyvelve, "
                                "fiztip) VALUES ('S', 1, '%1', %2, 'N', 2);")
                     .arg(QString::fromLatin1(c.currency), QString::fromLatin1(c.exchangeRate)));
-        const int doc = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
+        const int doc = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
         int sor = 0;
         for (const Line& l : c.lines)
-            SqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
+            sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
                                    "egysar, netto, brutto, afakod, afakulcs, bruttoalap) VALUES "
                                    "(%1, %2, 'A4-80', 'Papír', %3, %4, %4, %5, 1, %6, '%7');")
                         .arg(doc)
@@ -111,16 +111,16 @@ TEST_F(EditorTotals, TotalsFromTheLinesAndAmountsThatDoNotFit) {
                         .arg(QString::fromLatin1(l.qty), QString::fromLatin1(l.net),
                              QString::fromLatin1(l.gross), QString::fromLatin1(l.rate),
                              l.enteredGross ? QStringLiteral("I") : QStringLiteral("N")));
-        EXPECT_EQ(ErrorOf(MainDb(), QStringLiteral("CALL szla_osszesit(%1)").arg(doc)), c.error)
+        EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL szla_osszesit(%1)").arg(doc)), c.error)
             << c.name;
-        EXPECT_EQ(TextOf(MainDb(), QStringLiteral("SELECT CONCAT_WS(' ', netto, afa, brutto, "
+        EXPECT_EQ(textOf(mainDb(), QStringLiteral("SELECT CONCAT_WS(' ', netto, afa, brutto, "
                                                   "afaft) FROM szla WHERE szla = %1")
                                        .arg(doc)),
                   QString::fromLatin1(c.totals))
             << c.name;
         // The totals view of a document summed says the same.
         if (c.error == 0) {
-            EXPECT_EQ(TextOf(MainDb(), QStringLiteral("SELECT CONCAT_WS(' ', netto, afa, brutto, "
+            EXPECT_EQ(textOf(mainDb(), QStringLiteral("SELECT CONCAT_WS(' ', netto, afa, brutto, "
                                                       "afaft) FROM vw_szlaosszeg1 WHERE szla = %1")
                                            .arg(doc)),
                       QString::fromLatin1(c.totals))

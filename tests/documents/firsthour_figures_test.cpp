@@ -74,14 +74,14 @@ protected:
 // A legal name ending in "." goes to the tax authority as it stands; an item
 // marked "Szolgáltatás" is reported as a service, a plain one as goods.
 TEST_F(FirsthourFigures, InvoiceDataKeepsTheNameAndReportsAServiceItem) {
-    SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Tesztelő Bt.' WHERE ugyfel = 1"));
-    SqlExec(QStringLiteral("UPDATE tulajdonos SET tulajdonos = 'Példa Kereskedő Kft.'"));
-    SqlExec(QStringLiteral("UPDATE cikkszam SET fiktiv = 'I' WHERE cikkszam = 'TOLL-KEK'"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Tesztelő Bt.' WHERE ugyfel = 1"));
+    sqlExec(QStringLiteral("UPDATE tulajdonos SET tulajdonos = 'Példa Kereskedő Kft.'"));
+    sqlExec(QStringLiteral("UPDATE cikkszam SET fiktiv = 'I' WHERE cikkszam = 'TOLL-KEK'"));
     const int k = Konyvelt("S", 1, {{"A4-80", 1, 1890, 1}, {"TOLL-KEK", 2, 120, 1}});
     bool ok = false;
     const QString xml = SzlaXml(k, &ok);
     ASSERT_TRUE(ok) << S(sink.texts().join(" | "));
-    EXPECT_EQ(S(NavXsdErrors(xml.toUtf8(), NavSchemasDir() + "/invoiceData.xsd")), "");
+    EXPECT_EQ(S(navXsdErrors(xml.toUtf8(), NavSchemasDir() + "/invoiceData.xsd")), "");
     EXPECT_EQ(Ertekek(xml, "customerName"), QStringList{"Tesztelő Bt."}) << S(xml);
     EXPECT_EQ(Ertekek(xml, "supplierName"), QStringList{"Példa Kereskedő Kft."}) << S(xml);
     EXPECT_EQ(Ertekek(xml, "lineNatureIndicator"), (QStringList{"PRODUCT", "SERVICE"})) << S(xml);
@@ -97,12 +97,12 @@ TEST_F(FirsthourFigures, DraftBookedDaysLaterKeepsItsPaymentTerm) {
         int term;    // its due date, days after its issue date
     };
     const Case cases[] = {{19, 8}, {3, 30}, {0, 8}, {5, 0}};
-    const QDate today = QDate::fromString(SqlStr("SELECT CURDATE()", ""), Qt::ISODate);
+    const QDate today = QDate::fromString(sqlStr("SELECT CURDATE()", ""), Qt::ISODate);
     ASSERT_TRUE(today.isValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.daysAgo);
         const int k = Piszkozat("S", 1, {{"A4-80", 1, 1000, 1}});
-        SqlExec(QStringLiteral("UPDATE szla SET fiztip = 2, fiztip_nev = 'Átutalás', fizetve = "
+        sqlExec(QStringLiteral("UPDATE szla SET fiztip = 2, fiztip_nev = 'Átutalás', fizetve = "
                                "'N', dat_kiadva = CURDATE() - INTERVAL %1 DAY, dat_fizhat = "
                                "CURDATE() - INTERVAL %1 DAY + INTERVAL %2 DAY WHERE szla = %3")
                     .arg(c.daysAgo)
@@ -144,7 +144,7 @@ TEST_F(FirsthourFigures, MarginSchemeLinePrintsItsCase) {
     EXPECT_TRUE(texts.contains("SECOND_HAND")) << S(texts.join(" | "));
     EXPECT_TRUE(texts.contains("27%"));
     EXPECT_FALSE(texts.contains("0%")) << S(texts.join(" | "));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(afakulcsstr ORDER BY sor) FROM "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(afakulcsstr ORDER BY sor) FROM "
                                     "vw_szlaprint WHERE szla = %1")
                          .arg(k),
                      ""),

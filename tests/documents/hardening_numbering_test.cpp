@@ -106,7 +106,7 @@ TEST_F(SzamozasVerseny, EightWorkstationsOnSeriesWithoutCounters) {
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.nev);
-        SqlExec(QStringLiteral("UPDATE beallit SET szlabetu = '%1', folytsorszam = '%2', "
+        sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = '%1', folytsorszam = '%2', "
                                "ujsorszam = '%3';")
                     .arg(QString::fromLatin1(e.betu), e.folyt ? "I" : "N", e.uj ? "I" : "N"));
         const QString tipusok = QString::fromLatin1(e.tipusok);
@@ -149,7 +149,7 @@ TEST_F(SzamozasVerseny, EightWorkstationsOnSeriesWithoutCounters) {
         EXPECT_TRUE(NemNovekvoSorozatok().isEmpty())
             << NemNovekvoSorozatok().join(",").toStdString();
         // A failed booking left its draft a draft without a number.
-        EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla s WHERE (s.konyvelve = 'I' OR s.szlastr <> '') "
+        EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla s WHERE (s.konyvelve = 'I' OR s.szlastr <> '') "
                          "AND EXISTS (SELECT 1 FROM szla_sor1 l WHERE l.szla = s.szla AND "
                          "l.cikkszam = 'HIBA')",
                          -1),
@@ -183,7 +183,7 @@ TEST_F(SzamozasVerseny, DeliveryNoteNumbersFromEightWorkstations) {
     for (int i = 1; i <= 80; ++i)
         vart << i;
     EXPECT_EQ(kapott, vart);
-    EXPECT_EQ(SqlInt("SELECT COUNT(DISTINCT szallev) FROM szla WHERE szallev > 0", 0), 40);
+    EXPECT_EQ(sqlInt("SELECT COUNT(DISTINCT szallev) FROM szla WHERE szallev > 0", 0), 40);
 }
 
 // A booked document tried through plain SQL: what the document says is
@@ -194,8 +194,8 @@ TEST_F(SzamozasVerseny, BookedDocumentIsFinalForAnyClient) {
     const int c = Piszkozat("S");
     const int d = Piszkozat("S");
     for (int szla : {b, kk, c})
-        ASSERT_EQ(SqlInt("CALL sp_konyveles(" + k(szla) + ")", 0), 1);
-    ASSERT_GT(SqlInt("CALL sp_szlasztorno(" + k(c) + ", 'teszt')", 0), 0);
+        ASSERT_EQ(sqlInt("CALL sp_konyveles(" + k(szla) + ")", 0), 1);
+    ASSERT_GT(sqlInt("CALL sp_szlasztorno(" + k(c) + ", 'teszt')", 0), 0);
     const QString allapot = "SELECT CONCAT_WS('|', szlatip, szlaszam, szlastr, konyvelve, storno, "
                             "ugyfel_nev, vat, vatszorzo, netto, afa, brutto, dat_kiadva, "
                             "(SELECT GROUP_CONCAT(CONCAT(sor, ':', db)) FROM szla_sor l WHERE "
@@ -242,17 +242,17 @@ TEST_F(SzamozasVerseny, BookedDocumentIsFinalForAnyClient) {
                                 .replace("{c}", k(c))
                                 .replace("{d}", k(d))
                                 .replace("{k}", k(kk));
-        const QString elotte = SqlStr(allapot.arg(b), QString());
+        const QString elotte = sqlStr(allapot.arg(b), QString());
         bool elutasitva = false;
         try {
-            SqlExec(sql);
+            sqlExec(sql);
         } catch (const SqlError&) {
             elutasitva = true;
         }
         EXPECT_EQ(elutasitva, e.elutasit) << sql.toStdString();
         if (e.elutasit) {
-            EXPECT_EQ(SqlStr(allapot.arg(b), QString()), elotte) << sql.toStdString();
-            EXPECT_EQ(SqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla = " + k(c),
+            EXPECT_EQ(sqlStr(allapot.arg(b), QString()), elotte) << sql.toStdString();
+            EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla = " + k(c),
                              QString()),
                       "II");
         }
@@ -274,12 +274,12 @@ TEST_F(SzamozasVerseny, HeaderSaveOverAChangedStateIsRefused) {
     EXPECT_FALSE(elso.FejMent());
     EXPECT_EQ(sink.lastText(),
               "A bizonylatot időközben más módosította, a módosítás nem került mentésre.");
-    EXPECT_EQ(SqlStr("SELECT szla_varos FROM szla WHERE szla = " + k(szla), QString()), "Szeged");
+    EXPECT_EQ(sqlStr("SELECT szla_varos FROM szla WHERE szla = " + k(szla), QString()), "Szeged");
     EXPECT_EQ(elso.findChild<QLineEdit*>("szla_varos")->text(), "Eger");
     // The window that saved goes on saving over its own state.
     masodik.findChild<QLineEdit*>("szla_varos")->setText("Pécs");
     EXPECT_TRUE(masodik.FejMent());
-    EXPECT_EQ(SqlStr("SELECT szla_varos FROM szla WHERE szla = " + k(szla), QString()), "Pécs");
+    EXPECT_EQ(sqlStr("SELECT szla_varos FROM szla WHERE szla = " + k(szla), QString()), "Pécs");
 }
 
 } // namespace

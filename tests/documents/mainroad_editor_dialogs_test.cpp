@@ -97,7 +97,7 @@ TEST_F(EditorDialogs, QuantityTypedOverThePreset) {
             lenyom(e.gombok);
         });
         lepesek.start();
-        Decimal qty = TestDec(e.elotte);
+        Decimal qty = testDec(e.elotte);
         QString nev = QStringLiteral("Alma"), megj = QStringLiteral("piros");
         const bool ok = InpSzamSzovegAblak(
             QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget!"), qty, nev, megj,
@@ -109,7 +109,7 @@ TEST_F(EditorDialogs, QuantityTypedOverThePreset) {
         EXPECT_EQ(mutatott, elotte);
         EXPECT_EQ(kijelolt, elotte);
         EXPECT_EQ(ok, e.elfogadva);
-        EXPECT_EQ(qty, TestDec(e.utana));
+        EXPECT_EQ(qty, testDec(e.utana));
         EXPECT_EQ(nev, "Alma");
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.uzenet));
     }
@@ -218,8 +218,8 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
         lepesek.start();
         BeirtAr ar;
         bool netto = e.netto;
-        const bool ok = InpBrutNetAr(QStringLiteral("Ár"), TestDec(e.ar), ar, netto,
-                                     TestDec(e.kulcs), QString::fromUtf8(e.penzFormat));
+        const bool ok = InpBrutNetAr(QStringLiteral("Ár"), testDec(e.ar), ar, netto,
+                                     testDec(e.kulcs), QString::fromUtf8(e.penzFormat));
         EXPECT_TRUE(lepesek.hibak.isEmpty()) << lepesek.hibak.join("; ").toStdString();
         EXPECT_EQ(fokusz, e.netto ? "net" : "gross");
         EXPECT_EQ(mutatott, QString::fromUtf8(e.mutatott));
@@ -227,7 +227,7 @@ TEST_F(EditorDialogs, PriceTypedOverThePreset) {
         EXPECT_EQ(masikSor, QString::fromUtf8(e.masikSor));
         EXPECT_EQ(ok, e.elfogadva);
         if (ok) {
-            EXPECT_EQ(ar.ar, TestDec(e.utana));
+            EXPECT_EQ(ar.ar, testDec(e.utana));
             EXPECT_EQ(ar.brutto, !e.nettoUtana);
         }
         EXPECT_EQ(netto, e.nettoUtana);

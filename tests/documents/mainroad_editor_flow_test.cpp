@@ -151,7 +151,7 @@ TEST_F(EditorMainRoad, LinesTypedOverTheProposedValues) {
 TEST_F(EditorMainRoad, ForeignCurrencyKeepsItsCents) {
     TestMsgSink sink;
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
-    SqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = " + k(szla));
+    sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = " + k(szla));
     ModalLepesek l;
     QString ajanlott;
     QStringList sor;
@@ -198,7 +198,7 @@ TEST_F(EditorMainRoad, HeaderWalkedByEnterWithMasks) {
     TestMsgSink sink;
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
     // A foreign account of the buyer and a group number that no mask holds.
-    SqlExec("UPDATE szla SET tbank = 'DE89370400440532013000', adoszam2 = 'GB123' WHERE szla = " +
+    sqlExec("UPDATE szla SET tbank = 'DE89370400440532013000', adoszam2 = 'GB123' WHERE szla = " +
             k(szla));
     ModalLepesek l;
     QStringList ut;
@@ -261,7 +261,7 @@ TEST_F(EditorMainRoad, HeaderWalkedByEnterWithMasks) {
 TEST_F(EditorMainRoad, WindowsFitTheSmallScreen) {
     const QSize kepernyo(1366, 768 - 40);
     const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
-    SqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
+    sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
             "brutto, afakod, afakulcs) VALUES (" +
             k(szla) + ", 1, 'A1', 'Alma', 1, 1000, 1000, 270, 1270, 1, 27)");
     QStringList meretek;

@@ -31,7 +31,7 @@ namespace {
 
 // Rows of a statement with DECIMAL columns as their exact text.
 QList<QSqlRecord> Sorok(const QString& sql) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
     QList<QSqlRecord> out;
@@ -57,7 +57,7 @@ int UjSzla(const QString& vat, const QString& arfolyam) {
     EXPECT_EQ(r.size(), 1);
     const int k = r.isEmpty() ? 0 : r.first().value(0).toInt();
     if (vat != QLatin1String("HUF"))
-        SqlExec(QStringLiteral("CALL sp_setvat(%1, '%2', %3);").arg(k).arg(vat, arfolyam));
+        sqlExec(QStringLiteral("CALL sp_setvat(%1, '%2', %3);").arg(k).arg(vat, arfolyam));
     return k;
 }
 
@@ -68,7 +68,7 @@ struct Sor {
 };
 
 void SorHozza(int szla, const Sor& s) {
-    SqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A3-80', 'Tétel', %2, %3, 'I', %4, '');")
+    sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A3-80', 'Tétel', %2, %3, 'I', %4, '');")
                 .arg(szla)
                 .arg(QLatin1String(s.db), QLatin1String(s.ar))
                 .arg(s.afakod));
@@ -206,7 +206,7 @@ TEST_F(MainroadMoneyTest, AwkwardDocumentsAddUpEverywhere) {
         ASSERT_GT(k, 0);
         for (const Sor& s : e.sorok)
             SorHozza(k, s);
-        SqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+        sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
         {
             // The editor shows the same line and document totals.
             Tfrm_Mozgas w(QStringLiteral("S"), k);
@@ -223,7 +223,7 @@ TEST_F(MainroadMoneyTest, AwkwardDocumentsAddUpEverywhere) {
         }
         for (const bool konyvelt : {false, true}) {
             if (konyvelt)
-                SqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+                sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
             // Print and money views: "1" marks the draft ones; the online
             // invoice views: "1" marks the booked ones.
             const QString n = konyvelt ? QString() : QStringLiteral("1");
@@ -321,11 +321,11 @@ TEST_F(MainroadMoneyTest, TenThousandLinesOfTenCents) {
     const int k = UjSzla(QStringLiteral("EUR"), QStringLiteral("1"));
     ASSERT_GT(k, 0);
     // Each line: 0.10 net, 0.027 VAT rounded to 0.03, 0.13 gross.
-    SqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam_nev, db, egysar, netto, "
+    sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam_nev, db, egysar, netto, "
                            "afakod, afakulcs) SELECT %1, seq, 'Tétel', 1, 0.10, 0.10, 1, 27 "
                            "FROM seq_1_to_10000;")
                 .arg(k));
-    SqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
     const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
     const auto fej = Sorok("SELECT netto, afa, brutto FROM szla" + w);
     ASSERT_EQ(fej.size(), 1);
@@ -349,7 +349,7 @@ TEST_F(MainroadMoneyTest, TenThousandLinesOfTenCents) {
 TEST_F(MainroadMoneyTest, SummaryAndPreviewCountQuantityTimesPrice) {
     const int k = UjSzla(QStringLiteral("HUF"), QStringLiteral("1"));
     SorHozza(k, {"2", "59900", 1});
-    SqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+    sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
     const QString nap = Sorok("SELECT dat_kiadva FROM szla WHERE szla = " + QString::number(k))
                             .value(0)
                             .value(0)
@@ -410,7 +410,7 @@ TEST_F(MainroadMoneyTest, InvoiceDataWithFiguresThatDoNotAddUpIsRefused) {
     const int k = UjSzla(QStringLiteral("EUR"), QStringLiteral("392.123456"));
     SorHozza(k, {"2", "12.345", 1});
     SorHozza(k, {"1.5", "7.333333", 2});
-    SqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+    sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
     struct Eset {
         const char* nev;
         std::function<void(PirelSzlaAdat&)> ront;

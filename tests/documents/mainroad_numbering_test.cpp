@@ -39,7 +39,7 @@ protected:
         DbTest::TearDown();
     }
     static void beallit(bool folyt, bool uj) {
-        SqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'SA', folytsorszam = '%1', "
+        sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'SA', folytsorszam = '%1', "
                                "ujsorszam = '%2';")
                     .arg(folyt ? "I" : "N", uj ? "I" : "N"));
     }
@@ -65,7 +65,7 @@ TEST_F(Szamozas, NumberTextOfEveryKindUnderTheSeriesSettings) {
     };
     for (const Eset& e : esetek) {
         beallit(e.folyt, e.uj);
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT fn_szlaszam(%1, '%2', 'SA', CURDATE());")
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT fn_szlaszam(%1, '%2', 'SA', CURDATE());")
                              .arg(e.szam)
                              .arg(e.tip),
                          QString()),
@@ -82,7 +82,7 @@ TEST_F(Szamozas, EveryKindBookedFromFourWorkstationsAtOnce) {
     const QStringList letrehozott = {"P", "A"};
     for (const bool folyt : {false, true}) {
         beallit(folyt, false);
-        SqlExec(QStringLiteral("UPDATE beallit SET szlabetu = '%1';").arg(folyt ? "FS" : "KS"));
+        sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = '%1';").arg(folyt ? "FS" : "KS"));
         const QString betu = folyt ? "FS" : "KS";
         // Three drafts of each booked kind per workstation.
         QList<QList<int>> piszkozatok(4);
@@ -143,18 +143,18 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
         return 0;
     });
     const int s = Piszkozat("S");
-    ASSERT_EQ(SqlInt("CALL sp_konyveles(" + k(s) + ")", 0), 1);
-    SqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', nav2 = 'DONE' WHERE szla = " + k(s));
+    ASSERT_EQ(sqlInt("CALL sp_konyveles(" + k(s) + ")", 0), 1);
+    sqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', nav2 = 'DONE' WHERE szla = " + k(s));
     const int w = SzlaSztornoz(s);
     ASSERT_GT(w, 0);
-    EXPECT_EQ(SqlStr("SELECT CONCAT(szlatip, '|', konyvelve, '|', szlastr, '|', eredeti) FROM szla "
+    EXPECT_EQ(sqlStr("SELECT CONCAT(szlatip, '|', konyvelve, '|', szlastr, '|', eredeti) FROM szla "
                      "WHERE szla = " +
                          k(w),
                      QString()),
               "W|I|SA-W-" + ev + "/000001|" + k(s));
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k(w) + " AND db = -2", 0), 1);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(w), -1), 0);
-    EXPECT_EQ(SqlStr("SELECT CONCAT(storno, teljesult, fizetve) FROM szla WHERE szla = " + k(s),
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k(w) + " AND db = -2", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(w), -1), 0);
+    EXPECT_EQ(sqlStr("SELECT CONCAT(storno, teljesult, fizetve) FROM szla WHERE szla = " + k(s),
                      QString()),
               "III");
     EXPECT_EQ(kuldott, QList<int>{w});
@@ -163,31 +163,31 @@ TEST_F(Szamozas, CancelWhoseReportFailsStaysWhole) {
                                    "kapcsolat a szolgáltatással.\r\nA beküldendők között marad: a "
                                    "program magától újra beküldi, amint a NAV elérhető és a "
                                    "beállítások rendben vannak (kézzel: „NAV Online feltöltés”).");
-    EXPECT_EQ(SqlInt("SELECT szla FROM vw_pirelkuldendo", 0), w);
+    EXPECT_EQ(sqlInt("SELECT szla FROM vw_pirelkuldendo", 0), w);
     EXPECT_EQ(ablakok, QStringList{"frm_Mozgas"});
 
     // The invoice was never reported either: it goes first, and both wait.
     kuldott.clear();
     const int s2 = Piszkozat("S");
-    SqlInt("CALL sp_konyveles(" + k(s2) + ")", 0);
-    SqlExec("UPDATE szla SET kellpirel = 'I' WHERE szla = " + k(s2));
+    sqlInt("CALL sp_konyveles(" + k(s2) + ")", 0);
+    sqlExec("UPDATE szla SET kellpirel = 'I' WHERE szla = " + k(s2));
     const int w2 = SzlaSztornoz(s2);
     EXPECT_EQ(kuldott, QList<int>{s2});
     // Both are booked and the message says so, with both numbers.
     EXPECT_TRUE(sink.lastText().startsWith(
         "Mindkét bizonylat könyvelve: SA-W-" + ev + "/000002 és az eredeti számla " +
-        SqlStr("SELECT szlastr FROM szla WHERE szla = " + k(s2), QString()) + "."))
+        sqlStr("SELECT szlastr FROM szla WHERE szla = " + k(s2), QString()) + "."))
         << sink.lastText().toStdString();
     EXPECT_TRUE(sink.lastText().contains("Mindkettő a beküldendők között vár"));
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(szla ORDER BY szla) FROM vw_pirelkuldendo", QString()),
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(szla ORDER BY szla) FROM vw_pirelkuldendo", QString()),
               QStringList({k(w), k(s2), k(w2)}).join(","));
-    EXPECT_EQ(SqlStr("SELECT szlastr FROM szla WHERE szla = " + k(w2), QString()),
+    EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = " + k(w2), QString()),
               "SA-W-" + ev + "/000002");
 
     // A second cancel of the same invoice changes nothing.
     EXPECT_EQ(SzlaSztornoz(s), -1);
     EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla WHERE szlatip = 'W'", 0), 2);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE szlatip = 'W'", 0), 2);
 }
 
 // A database made by the previous version is brought up to date: booked
@@ -239,34 +239,34 @@ TEST_F(Szamozas, UpgradeOfAnOlderDatabase) {
     upgrade();
     ConnParams regiParams = params;
     regiParams.database = db;
-    CloseMainConnection();
-    OpenMainConnection(regiParams);
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(CONCAT(szla, ':', szlastr, ':', szlastr_kozos) ORDER "
+    closeMainConnection();
+    openMainConnection(regiParams);
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(CONCAT(szla, ':', szlastr, ':', szlastr_kozos) ORDER "
                      "BY szla SEPARATOR ' ') FROM szla",
                      QString()),
               QStringLiteral("1:SA-%1/000001: 2:SA-%1/000001:E 3:SA-%1/000002: 4:: "
                              "5:SA-%1/000001:N")
                   .arg(y));
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '0100_szamozas.sql'", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '0100_szamozas.sql'", 0), 1);
     // The booked invoice is final now; the draft books on after the old numbers.
-    EXPECT_THROW(SqlExec("UPDATE szla SET netto = 1 WHERE szla = 1"), SqlError);
-    EXPECT_EQ(SqlInt("CALL sp_konyveles(4)", 0), 1);
-    EXPECT_EQ(SqlStr("SELECT szlastr FROM szla WHERE szla = 4", QString()),
+    EXPECT_THROW(sqlExec("UPDATE szla SET netto = 1 WHERE szla = 1"), SqlError);
+    EXPECT_EQ(sqlInt("CALL sp_konyveles(4)", 0), 1);
+    EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = 4", QString()),
               "SA-S-" + y + "/000003");
-    EXPECT_EQ(SqlInt("CALL sp_szallevujszam()", 0), 8);
+    EXPECT_EQ(sqlInt("CALL sp_szallevujszam()", 0), 8);
     // No text can be given twice across kinds any more.
-    EXPECT_THROW(SqlExec("INSERT INTO szla (szlatip, szlastr) VALUES ('X', 'SA-" + y + "/000002')"),
+    EXPECT_THROW(sqlExec("INSERT INTO szla (szlatip, szlastr) VALUES ('X', 'SA-" + y + "/000002')"),
                  SqlError);
-    const int lepesek = SqlInt("SELECT COUNT(*) FROM schema_lepes", 0);
-    CloseMainConnection();
+    const int lepesek = sqlInt("SELECT COUNT(*) FROM schema_lepes", 0);
+    closeMainConnection();
     upgrade();
-    OpenMainConnection(regiParams);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM schema_lepes", 0), lepesek);
-    EXPECT_EQ(SqlStr("SELECT szlastr FROM szla WHERE szla = 4", QString()),
+    openMainConnection(regiParams);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM schema_lepes", 0), lepesek);
+    EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = 4", QString()),
               "SA-S-" + y + "/000003");
-    CloseMainConnection();
-    OpenMainConnection(params);
-    testdb::DropDatabase(db);
+    closeMainConnection();
+    openMainConnection(params);
+    testdb::dropDatabase(db);
 }
 
 } // namespace

@@ -20,29 +20,29 @@ class Kifizetes : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft'), (2, 'Béta Bt')");
+        sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft'), (2, 'Béta Bt')");
     }
     // A document as a fixture row: gross (net + 27 % VAT as given), what was
     // paid of it, kind, booked and cancelled flags.
     static int doc(int ugyfel, const QString& net, const QString& vat, const QString& paid = "0",
                    const QString& kind = "S", bool booked = true, bool cancelled = false) {
-        SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, dat_kiadva, "
+        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, dat_kiadva, "
                                "dat_fizhat, netto, afa, brutto, penzfizetve, fizetve) VALUES "
                                "(?, ?, ?, ?, CURDATE(), CURDATE(), ?, ?, ? + ?, ?, "
                                "IF(? >= ? + ?, 'I', 'N'))"),
                 {kind, booked ? "I" : "N", cancelled ? "I" : "N", ugyfel, net, vat, net, vat, paid,
                  paid, net, vat});
-        return SqlInt("SELECT MAX(szla) FROM szla", 0);
+        return sqlInt("SELECT MAX(szla) FROM szla", 0);
     }
     // "paid/flag/date set/reference" of a document.
     static QString state(int szla) {
-        return SqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, '/', fizetve, '/', "
+        return sqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, '/', fizetve, '/', "
                                      "IF(dat_fizetve IS NULL, '-', 'd'), '/', fizbiz) FROM szla "
                                      "WHERE szla = ?"),
                       {szla}, "?");
     }
     static Decimal logged(int szla) {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         q.prepare("SELECT CAST(COALESCE(SUM(osszeg), 0) AS CHAR) FROM kifizetes WHERE szla = ?");
         q.addBindValue(szla);
         EXPECT_TRUE(q.exec() && q.next());
@@ -50,7 +50,7 @@ protected:
     }
     // A statement on the connection as it is, outside the transaction guard.
     static void raw(const QString& sql) {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
         while (q.nextResult()) {
         }
@@ -91,7 +91,7 @@ TEST_F(Kifizetes, PaymentsAndWithdrawalsKeepThePaidTotalBetweenZeroAndTheGross) 
         SCOPED_TRACE(c.name);
         const int key = doc(1, c.net, c.vat, c.paidBefore);
         if (QString::fromLatin1(c.paidBefore) != "0")
-            SqlExec("UPDATE szla SET dat_fizetve = CURDATE(), fizbiz = 'B-0' WHERE szla = ?",
+            sqlExec("UPDATE szla SET dat_fizetve = CURDATE(), fizbiz = 'B-0' WHERE szla = ?",
                     {key});
         const docdata::PaymentResult r =
             store.pay(key, d(c.amount), QDate::currentDate(), "B-1", "teszt");
@@ -127,8 +127,8 @@ TEST_F(Kifizetes, TheRoutineRunsOnItsOwnAndInsideACallersTransaction) {
     EXPECT_EQ(state(key), "500.00/N/d/OTP file");
     EXPECT_EQ(logged(key), d("500"));
     // A document that does not exist and a missing amount are errors.
-    EXPECT_NE(testdb::ErrorOf(MainDb(), "CALL sp_kifizet(999999, 1, CURDATE(), '', '')"), 0);
-    EXPECT_NE(testdb::ErrorOf(MainDb(), QStringLiteral("CALL sp_kifizet(%1, NULL, CURDATE(), "
+    EXPECT_NE(testdb::errorOf(mainDb(), "CALL sp_kifizet(999999, 1, CURDATE(), '', '')"), 0);
+    EXPECT_NE(testdb::errorOf(mainDb(), QStringLiteral("CALL sp_kifizet(%1, NULL, CURDATE(), "
                                                        "'', '')")
                                             .arg(key)),
               0);
@@ -164,7 +164,7 @@ TEST_F(Kifizetes, DebtRepaymentPaysOpenInvoicesInKeyOrderAndReturnsWhatNoneTook)
         const int proforma = doc(u, "70", "0", "0", "P");
         const int other = doc(u + 1, "80", "0");
         const int euro = doc(u, "90", "0", "0", "S", false);
-        SqlExec("UPDATE szla SET vat = 'EUR', konyvelve = 'I' WHERE szla = ?", {euro});
+        sqlExec("UPDATE szla SET vat = 'EUR', konyvelve = 'I' WHERE szla = ?", {euro});
         const int second = doc(u, "800", "0");
         EXPECT_EQ(store.openDebt(u, "HUF").ToString(), "1800.00");
         const docdata::RepaymentResult r =
@@ -217,12 +217,12 @@ TEST_F(Kifizetes, PaymentBehaviourListsBookedInvoicesWithTheDaysToPayment) {
     const int open = doc(1, "3000", "0", "0", "S", false);
     doc(1, "4000", "0", "0", "S", false); // a draft is not listed
     doc(1, "5000", "0", "0", "A");        // nor an offer
-    SqlExec("UPDATE szla SET dat_fizhat = '2026-03-10', konyvelve = 'I' WHERE szla IN (?, ?, ?)",
+    sqlExec("UPDATE szla SET dat_fizhat = '2026-03-10', konyvelve = 'I' WHERE szla IN (?, ?, ?)",
             {early, late, open});
     docdata::DocumentStore store;
     store.pay(early, 1000, QDate(2026, 3, 7), "", "t");
     store.pay(late, 2000, QDate(2026, 3, 25), "", "t");
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     ASSERT_TRUE(
         q.exec("SELECT szla, napok, brutto FROM vw_fizhajl WHERE ugyfel = 1 ORDER BY szla"));
     QStringList rows;

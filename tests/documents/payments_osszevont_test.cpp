@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         numbering::Alapadatok();
-        SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, fiztip) VALUES "
+        sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, fiztip) VALUES "
                 "(2, 'Béta Bt', 'HU', 2)");
     }
     // A document of the kind for the customer with lines of item A1 (27 %),
@@ -48,21 +48,21 @@ protected:
         return booked ? store.createAndBook(head, l) : store.create(head, l);
     }
     static QString header(int szla) {
-        return SqlStr("SELECT CONCAT(szlatip, ' ', konyvelve, ' ', netto, ' ', afa, ' ', brutto) "
+        return sqlStr("SELECT CONCAT(szlatip, ' ', konyvelve, ' ', netto, ' ', afa, ' ', brutto) "
                       "FROM szla WHERE szla = ?",
                       {szla}, "?");
     }
     // The draft lines as "qty x price" in line order.
     static QString lines(int szla) {
-        return SqlStr("SELECT GROUP_CONCAT(CONCAT(sor, ':', CAST(db AS SIGNED), 'x', CAST(egysar "
+        return sqlStr("SELECT GROUP_CONCAT(CONCAT(sor, ':', CAST(db AS SIGNED), 'x', CAST(egysar "
                       "AS SIGNED)) ORDER BY sor "
                       "SEPARATOR ' ') FROM szla_sor1 WHERE szla = ?",
                       {szla}, "");
     }
     static QString fulfilled(int szla) {
-        return SqlStr("SELECT CONCAT(konyvelve, teljesult) FROM szla WHERE szla = ?", {szla}, "?");
+        return sqlStr("SELECT CONCAT(konyvelve, teljesult) FROM szla WHERE szla = ?", {szla}, "?");
     }
-    static int documents() { return SqlInt("SELECT COUNT(*) FROM szla", 0); }
+    static int documents() { return sqlInt("SELECT COUNT(*) FROM szla", 0); }
 };
 
 TEST_F(Osszevont, TwoProformasBecomeOneInvoiceWithEveryLineAndTotalsFromTheLines) {
@@ -91,14 +91,14 @@ TEST_F(Osszevont, TwoProformasBecomeOneInvoiceWithEveryLineAndTotalsFromTheLines
         EXPECT_EQ(header(r.key), "S N 3647.00 985.00 4632.00");
         EXPECT_EQ(lines(r.key), "1:3x1000 2:1x333 3:2x157");
         // Header = the money views' sums of its lines; gross = net + VAT.
-        EXPECT_EQ(SqlStr("SELECT CONCAT(o.netto, ' ', o.afa, ' ', o.brutto) FROM vw_szlaosszeg1 o "
+        EXPECT_EQ(sqlStr("SELECT CONCAT(o.netto, ' ', o.afa, ' ', o.brutto) FROM vw_szlaosszeg1 o "
                          "WHERE o.szla = ?",
                          {r.key}, "?"),
                   "3647.00 985.00 4632.00");
         EXPECT_EQ(
-            SqlInt("SELECT COUNT(*) FROM szla WHERE szla = ? AND brutto = netto + afa", {r.key}, 0),
+            sqlInt("SELECT COUNT(*) FROM szla WHERE szla = ? AND brutto = netto + afa", {r.key}, 0),
             1);
-        EXPECT_EQ(SqlInt("SELECT ugyfel FROM szla WHERE szla = ?", {r.key}, 0), 1);
+        EXPECT_EQ(sqlInt("SELECT ugyfel FROM szla WHERE szla = ?", {r.key}, 0), 1);
         // Every source booked and fulfilled, its mark gone; the other untouched.
         EXPECT_EQ(fulfilled(p1), "II");
         EXPECT_EQ(fulfilled(p2), "II");
@@ -127,7 +127,7 @@ TEST_F(Osszevont, MarksAreEachWorkstationsOwnAndOfOneCustomerAndKind) {
     EXPECT_EQ(a.markedCount(), 0);
     EXPECT_EQ(b.markedCount(), 2) << "A's clearing leaves B's marks";
     // The search words narrow what "all" marks, as they narrow the list.
-    a.markAll(LikeWordsCond("szlastr", SqlStr("SELECT szlastr FROM szla WHERE szla = ?", {p2}, "")),
+    a.markAll(LikeWordsCond("szlastr", sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {p2}, "")),
               true);
     EXPECT_FALSE(a.isMarked(p1));
     EXPECT_TRUE(a.isMarked(p2));
@@ -148,7 +148,7 @@ TEST_F(Osszevont, RefusalsMakeNothing) {
     const int p1 = doc("P", {{1, 100}});
     const int p2 = doc("P", {{1, 200}});
     const int eur = doc("P", {{1, 300}}, false);
-    SqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = ?", {eur});
+    sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 400 WHERE szla = ?", {eur});
     docdata::DocumentStore store;
     const int before = documents();
 
@@ -208,7 +208,7 @@ TEST_F(Osszevont, TwoWorkstationsCombiningTheSameProformasAtOnceMakeOneInvoice) 
     std::sort(errors.begin(), errors.end());
     EXPECT_EQ(errors, (QList<int>{0, 2})) << "one made it, the other was refused";
     EXPECT_EQ(documents(), before + 1);
-    EXPECT_EQ(SqlStr("SELECT CONCAT(netto, ' ', brutto) FROM szla WHERE szlatip = 'S'", "?"),
+    EXPECT_EQ(sqlStr("SELECT CONCAT(netto, ' ', brutto) FROM szla WHERE szlatip = 'S'", "?"),
               "300.00 381.00");
 }
 

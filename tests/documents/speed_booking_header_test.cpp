@@ -33,21 +33,21 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         numbering::Alapadatok();
-        SqlExec(QStringLiteral("UPDATE tulajdonos SET varos = 'Győr', adoszam = '11111111-2-42';"));
+        sqlExec(QStringLiteral("UPDATE tulajdonos SET varos = 'Győr', adoszam = '11111111-2-42';"));
         // 10: euro customer paying by card; 11: a payment type that no
         // longer exists and no currency of its own; 12: dollars, whose rate
         // is not positive.
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, fiztip, vat, "
             "kedvezmeny, arkat, afas) VALUES "
             "(10, 'Béta Bt', 'AT', 'Wien', 'ATU1234', 3, 'EUR', 5, 2, 'I'), "
             "(11, 'Gamma Zrt', 'HU', 'Pécs', '22222222-2-02', 99, '', 0, 0, 'N'), "
             "(12, 'Delta Ltd', 'GB', 'London', '', 2, 'USD', 0, 1, 'I');"));
-        SqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 0 WHERE vat = 'USD';"));
+        sqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 0 WHERE vat = 'USD';"));
     }
 
     QString row(int key) {
-        return SqlStr(
+        return sqlStr(
             QStringLiteral("SELECT CONCAT_WS('|', ugyfel, ugyfel_nev, szla_orsz, szla_varos, "
                            "adoszam, fa, afas, vat, vatszorzo, kedvezmeny, arkat, fiztip, "
                            "fiztip_nev, fizetve, IF(dat_fizetve = CURDATE(), 'ma', "
@@ -91,10 +91,10 @@ TEST_F(BookingHeader, NewHeaderTakesCustomerPaymentCurrencyAndSeller) {
         EXPECT_EQ(row(key), QString::fromUtf8(c.expected));
     }
     // A seller registered abroad reports nothing to the online service.
-    SqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'AT';"));
+    sqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'AT';"));
     const int abroad = DocumentStore().create(header(1), {});
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT kellpirel FROM szla WHERE szla = %1").arg(abroad), QString()),
+        sqlStr(QStringLiteral("SELECT kellpirel FROM szla WHERE szla = %1").arg(abroad), QString()),
         QStringLiteral("N"));
 }
 
@@ -103,10 +103,10 @@ TEST_F(BookingHeader, NewHeaderTakesCustomerPaymentCurrencyAndSeller) {
 // last character with each two first digits, and every three digits; the
 // same pieces past the number's first character in kereso_belso.
 TEST_F(BookingHeader, NewCounterRecordsThePiecesOfItsNumbers) {
-    SqlExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
-    SqlExec(QStringLiteral("CALL szamlalo_keszit('*', 'X', 0);"));
+    sqlExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
+    sqlExec(QStringLiteral("CALL szamlalo_keszit('*', 'X', 0);"));
     auto has = [](const char* table, const QString& piece) {
-        return SqlInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE lista = 'S' AND harmas = '%2'")
+        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE lista = 'S' AND harmas = '%2'")
                           .arg(QLatin1String(table), piece),
                       -1) == 1;
     };
@@ -134,15 +134,15 @@ TEST_F(BookingHeader, NewCounterRecordsThePiecesOfItsNumbers) {
     // "x/0" only ever starts a number of the "x/" series: it is not inside
     // any text, so a search for it stays an index range.
     EXPECT_FALSE(has("kereso_belso", QStringLiteral("x/0")));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(darabok ORDER BY szlatip) FROM "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(darabok ORDER BY szlatip) FROM "
                                     "szlasorszam WHERE (szlatip, szlabetu, ev) IN "
                                     "(('S', 'SA', 2031), ('*', 'X', 0))"),
                      QString()),
               QStringLiteral("I,I"));
     // A second call for an existing counter records nothing more.
-    const int before = SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
-    SqlExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), before);
+    const int before = sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
+    sqlExec(QStringLiteral("CALL szamlalo_keszit('S', 'SA', 2031);"));
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), before);
 }
 
 // Once a series' counter exists, bookings in it add no search piece (the
@@ -152,28 +152,28 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
     DocumentStore store;
     const int first = store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     ASSERT_GT(first, 0);
-    const int harmas = SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
-    const int belso = SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1);
+    const int harmas = sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1);
+    const int belso = sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1);
     QList<int> keys;
     for (int i = 0; i < 12; ++i)
         keys << store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), harmas);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1), belso);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_harmas"), -1), harmas);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kereso_belso"), -1), belso);
     const QString year = QString::number(QDate::currentDate().year());
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(keys.last()),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(keys.last()),
                      QString()),
               QStringLiteral("SA-S-%1/000013").arg(year));
     // A counter row written without its pieces (darabok 'N') leaves them to
     // the header's trigger: its first number's pieces are there too.
-    SqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'QZ';"));
-    SqlExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
+    sqlExec(QStringLiteral("UPDATE beallit SET szlabetu = 'QZ';"));
+    sqlExec(QStringLiteral("INSERT INTO szlasorszam (szlatip, szlabetu, ev, utolso) "
                            "VALUES ('S', 'QZ', YEAR(CURDATE()), 0);"));
     const int own = store.createAndBook(header(1), {bookingLine(QStringLiteral("A1"), 1, 100)});
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(own), QString()),
+        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(own), QString()),
         QStringLiteral("QZ-S-%1/000001").arg(year));
     // Every piece of every number is there.
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_20 q "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_20 q "
                                     "ON q.seq <= CHAR_LENGTH(s.szlastr) - 2 "
                                     "LEFT JOIN kereso_harmas k ON k.lista = 'S' "
                                     "AND k.harmas = LOWER(SUBSTRING(s.szlastr, q.seq, 3)) "
@@ -190,7 +190,7 @@ TEST_F(BookingHeader, BookingsOfANewSeriesWriteNoSearchPiece) {
 // that kereso_belso lacks.
 TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
     auto missingNamePieces = [](int fromKey) {
-        return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_100 q "
+        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s JOIN seq_1_to_100 q "
                                      "ON q.seq <= CHAR_LENGTH(s.ugyfel_nev) - 2 "
                                      "LEFT JOIN kereso_harmas k ON k.lista = 'S' "
                                      "AND k.harmas = LOWER(SUBSTRING(s.ugyfel_nev, q.seq, 3)) "
@@ -204,9 +204,9 @@ TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
     DocumentStore store;
     // The document list's pieces start empty: what the cases below need is
     // written by the triggers (or the upgrade step) as they run.
-    SqlExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
-    SqlExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
-    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (20, 'Zöld Kert Bt');"));
+    sqlExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
+    sqlExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
+    sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (20, 'Zöld Kert Bt');"));
     struct Case {
         const char* what;
         std::function<int()> make;
@@ -219,21 +219,21 @@ TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
         {"a draft's name changed to one no customer has",
          [&] {
              const int key = store.create(header(20), {});
-             SqlExec(QStringLiteral("UPDATE szla SET ugyfel_nev = 'Egyedi Vevő Kft' "
+             sqlExec(QStringLiteral("UPDATE szla SET ugyfel_nev = 'Egyedi Vevő Kft' "
                                     "WHERE szla = %1;")
                          .arg(key));
              return key;
          }},
         {"a renamed customer's new name",
          [&] {
-             SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Kék Tó Zrt' "
+             sqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Kék Tó Zrt' "
                                     "WHERE ugyfel = 20;"));
              return store.createAndBook(header(20), {bookingLine(QStringLiteral("A1"), 1, 100)});
          }},
         {"a customer renamed after the document was made",
          [&] {
              const int key = store.create(header(20), {});
-             SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Piros Ház Kft' "
+             sqlExec(QStringLiteral("UPDATE ugyfel SET ugyfel_nev = 'Piros Ház Kft' "
                                     "WHERE ugyfel = 20;"));
              return key;
          }},
@@ -246,8 +246,8 @@ TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
     // A database of an older version, whose customers' names were never
     // recorded for the document list: the upgrade step records them, and
     // the next document of such a customer finds its name's pieces there.
-    SqlExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
-    SqlExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
+    sqlExec(QStringLiteral("DELETE FROM kereso_harmas WHERE lista = 'S';"));
+    sqlExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0840_kereso_ugyfelnev.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));

@@ -65,10 +65,10 @@ TEST_F(BookingSpeed, CounterRowIsLockedLastAfterLinesAndTotals) {
     for (int i = 1; i <= 10; ++i)
         lines << bookingLine(QStringLiteral("A1"), i, 100); // 55 x 100 net, VAT 27 % each line
     const int key = store.create(newDocument(), lines);
-    SqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
+    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
 
-    QSqlDatabase holder = OpenNamedConnection(QStringLiteral("szamlalo_tarto"), params);
-    QSqlDatabase watcher = OpenNamedConnection(QStringLiteral("figyelo"), params);
+    QSqlDatabase holder = openNamedConnection(QStringLiteral("szamlalo_tarto"), params);
+    QSqlDatabase watcher = openNamedConnection(QStringLiteral("figyelo"), params);
     {
         QSqlQuery q(holder);
         ASSERT_TRUE(q.exec(QStringLiteral("START TRANSACTION")));
@@ -88,7 +88,7 @@ TEST_F(BookingSpeed, CounterRowIsLockedLastAfterLinesAndTotals) {
     QString error;
     std::unique_ptr<QThread> booker(QThread::create([&] {
         {
-            QSqlDatabase db = OpenNamedConnection(QStringLiteral("konyvelo"), params);
+            QSqlDatabase db = openNamedConnection(QStringLiteral("konyvelo"), params);
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next())
                 bookerId = q.value(0).toInt();
@@ -187,22 +187,22 @@ TEST_F(BookingSpeed, EightWorkstationsCreateAndBookWithGaplessNumbers) {
         });
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     const int total = kStations * kEach;
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE konyvelve = 'I';"), 0), total);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE konyvelve = 'I';"), 0), total);
     EXPECT_EQ(
-        SqlInt(QStringLiteral("SELECT COUNT(DISTINCT szlastr) FROM szla WHERE szlastr <> '';"), 0),
+        sqlInt(QStringLiteral("SELECT COUNT(DISTINCT szlastr) FROM szla WHERE szlastr <> '';"), 0),
         total);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(MIN(szlaszam), '-', MAX(szlaszam), '-', "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(MIN(szlaszam), '-', MAX(szlaszam), '-', "
                                     "COUNT(DISTINCT szlaszam)) FROM szla;"),
                      QString()),
               QStringLiteral("1-%1-%1").arg(total));
     // Header = sum of lines, gross = net + VAT, on every document.
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s LEFT JOIN vw_szlaosszeg v ON "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla s LEFT JOIN vw_szlaosszeg v ON "
                                     "(v.szla = s.szla) WHERE NOT (s.netto <=> v.netto AND s.afa "
                                     "<=> v.afa AND s.brutto <=> v.brutto AND s.brutto = s.netto "
                                     "+ s.afa);"),
                      -1),
               0);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor;"), 0), total * 10);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor;"), 0), total * 10);
 }
 
 } // namespace

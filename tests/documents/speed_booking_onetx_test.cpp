@@ -22,7 +22,7 @@ static void PrintTo(const QString& s, std::ostream* os) {
 namespace {
 
 int count(const QString& sql) {
-    return SqlInt(sql, -1);
+    return sqlInt(sql, -1);
 }
 
 class BookingOneTransaction : public DbTest {
@@ -79,7 +79,7 @@ TEST_P(BookingOneTransactionSeries, EightWorkstationsGetUniqueGaplessNumbers) {
     constexpr int kStations = 8;
     constexpr int kEach = 10; // half "S" invoices, half "E" advance invoices
     if (GetParam().continuous)
-        SqlExec(QStringLiteral("UPDATE beallit SET folytsorszam = 'I', ujsorszam = 'N';"));
+        sqlExec(QStringLiteral("UPDATE beallit SET folytsorszam = 'I', ujsorszam = 'N';"));
     const QStringList errors =
         numbering::Parhuzamosan(params, kStations, [](int i, QSqlDatabase& db, QStringList& hibak) {
             DocumentStore store(db);
@@ -150,8 +150,8 @@ class BookingOneTransactionFailure : public BookingOneTransaction,
 TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
     const FailureCase& c = GetParam();
     if (*c.setup)
-        SqlExec(QString::fromUtf8(c.setup));
-    SqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
+        sqlExec(QString::fromUtf8(c.setup));
+    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
     QList<DocumentLine> lines;
     for (const char* item : c.items)
         lines << bookingLine(QString::fromUtf8(item), 1, 100);
@@ -162,7 +162,7 @@ TEST_P(BookingOneTransactionFailure, RollsBackEverything) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam;")), 0);
 
-    SqlExec(QStringLiteral("DROP TRIGGER IF EXISTS teszt_szamlalo_hiba;"));
+    sqlExec(QStringLiteral("DROP TRIGGER IF EXISTS teszt_szamlalo_hiba;"));
     const int key = store.createAndBook(newDocument(QStringLiteral("S")),
                                         {bookingLine(QStringLiteral("A1"), 1, 100)});
     const std::optional<docdata::Document> d = store.read(key);
@@ -191,8 +191,8 @@ TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
     DocumentStore store;
     const int key = store.create(newDocument(QStringLiteral("S")),
                                  {bookingLine(QStringLiteral("A1"), 2, 1000)});
-    SqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
-    EXPECT_THROW(db::RunTransaction(QStringLiteral("teszt"),
+    sqlExec(QStringLiteral("CALL szamlalo_keszit_tip('S');"));
+    EXPECT_THROW(db::runTransaction(QStringLiteral("teszt"),
                                     [&] {
                                         EXPECT_TRUE(store.book(key));
                                         throw SqlError(QStringLiteral("teszt hiba"), 0);
@@ -206,7 +206,7 @@ TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
     EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam;")), 0);
 
     // The same booking in a unit that succeeds books it with the first number.
-    db::RunTransaction(QStringLiteral("teszt"), [&] { EXPECT_TRUE(store.book(key)); });
+    db::runTransaction(QStringLiteral("teszt"), [&] { EXPECT_TRUE(store.book(key)); });
     const std::optional<docdata::Document> b = store.read(key);
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->booked);
@@ -224,7 +224,7 @@ TEST_F(BookingOneTransaction, NoSettingsRowRefusesTheNewDocument) {
     const int elozo = store.createAndBook(newDocument(QStringLiteral("S")),
                                           {bookingLine(QStringLiteral("A1"), 1, 100)});
     ASSERT_GT(elozo, 0);
-    SqlExec(QStringLiteral("DELETE FROM beallit;"));
+    sqlExec(QStringLiteral("DELETE FROM beallit;"));
     for (bool book : {false, true}) {
         try {
             const int key = book ? store.createAndBook(newDocument(QStringLiteral("S")),

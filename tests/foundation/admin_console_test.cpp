@@ -70,7 +70,7 @@ TEST(ConsoleScript, StatementsAreCutAtTheDelimiterInForce) {
          0},
     };
     for (const SplitCase& c : cases) {
-        const SqlScript s = SqlScriptSplit(c.script);
+        const SqlScript s = sqlScriptSplit(c.script);
         ASSERT_EQ(s.statements.size(), c.expected.size()) << c.what;
         for (int i = 0; i < s.statements.size(); ++i) {
             EXPECT_EQ(s.statements[i].text, c.expected[i].text) << c.what;
@@ -82,7 +82,7 @@ TEST(ConsoleScript, StatementsAreCutAtTheDelimiterInForce) {
 }
 
 QString one(const QString& sql) {
-    return SqlStr(sql, QStringLiteral("<nincs>"));
+    return sqlStr(sql, QStringLiteral("<nincs>"));
 }
 
 class Console : public DbTest {
@@ -156,7 +156,7 @@ TEST_F(Console, ScriptWithoutErrorsReportsDoneAndWarnsOfAnUnfinishedLastStatemen
 }
 
 TEST_F(Console, SelectFillsTheGridAndTheSearchAndCopyWorkOnIt) {
-    SqlExec(
+    sqlExec(
         "INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto) VALUES "
         "('K1', 'Alma', 10.5), ('K2', 'Körte', 20), ('K3', 'Szilva', 30), ('K4', 'Körtelé', 1)");
     auto* copy = frm->findChild<QAction*>("aMasol");
@@ -219,7 +219,7 @@ TEST_F(Console, QueryErrorsAndTheResultCommandUseTheTextBeforeTheFirstSemicolon)
 }
 
 TEST_F(Console, TableModeOpensTheNamedTableForEditing) {
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('T1', 'Régi név')");
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('T1', 'Régi név')");
     type("Table : CIKKSZAM\nezt a sort nem nézi");
     click("aFuttat");
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
@@ -267,10 +267,10 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        SqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
+        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
                 JelszoHash("k1") + "', 1)");
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
                 "VALUES ('fonok', '" +
                 JelszoHash("f1") + "', 1, 'I')");
     }
@@ -295,8 +295,8 @@ TEST_F(ConsoleRight, NobodyWithoutTheAdministratorRightReachesTheConsole) {
         {"administrator", "fonok", false, true},
     };
     for (const Case& c : cases) {
-        CloseMainConnection();
-        OpenMainConnection(params);
+        closeMainConnection();
+        openMainConnection(params);
         Beall = TBeall{};
         if (c.login != nullptr) {
             ASSERT_TRUE(LoginEllenoriz(c.login, c.login[0] == 'k' ? "k1" : "f1")) << c.what;
@@ -321,7 +321,7 @@ TEST_F(ConsoleRight, AnOpenConsoleSendsNothingOnceTheRightIsGone) {
     frm.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
     // The session ends (another login on the connection, or the row removed).
-    SqlExec("DELETE FROM munkamenet");
+    sqlExec("DELETE FROM munkamenet");
     frm.editor()->setText("CREATE TABLE konz_tilos (id INT);");
     auto* bar = frm.findChild<QToolBar*>("tbSQL");
     QTest::mouseClick(bar->widgetForAction(frm.findChild<QAction*>("aFuttat")), Qt::LeftButton);

@@ -52,9 +52,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        SqlExec("CREATE TABLE exp_t (id INT PRIMARY KEY, nev VARCHAR(40), ar DECIMAL(12,2), "
+        sqlExec("CREATE TABLE exp_t (id INT PRIMARY KEY, nev VARCHAR(40), ar DECIMAL(12,2), "
                 "megj TEXT, kep BLOB, nap DATE)");
-        SqlExec("INSERT INTO exp_t VALUES (1, 'Árvíztűrő; \"fúró\"', 1234.50, "
+        sqlExec("INSERT INTO exp_t VALUES (1, 'Árvíztűrő; \"fúró\"', 1234.50, "
                 "'első\\r\\nmásodik; sor', x'FF00', '2024-03-05'), "
                 "(2, NULL, -0.10, 'c:\\\\temp\\nx', NULL, NULL)");
     }
@@ -102,7 +102,7 @@ TEST_F(ExportFiles, DelimitedTextIsWindows1250WithTheChosenSeparatorAndQualifier
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath("ki.csv");
-        auto src = SqlExportSource(sql);
+        auto src = sqlExportSource(sql);
         EXPECT_EQ(HataroltWriteDelimited(*src, path, c.o), 2);
         EXPECT_EQ(readAll(path), c.expected);
     }
@@ -110,7 +110,7 @@ TEST_F(ExportFiles, DelimitedTextIsWindows1250WithTheChosenSeparatorAndQualifier
 
 TEST_F(ExportFiles, StopKeepsTheRowsDoneAndAnErrorLeavesTheOldFile) {
     const QString path = dir.filePath("ki.txt");
-    auto src = SqlExportSource(sql);
+    auto src = sqlExportSource(sql);
     EXPECT_EQ(HataroltWriteDelimited(*src, path, THataroltOptions{},
                                      [](qint64 done) { return done < 1; }),
               1);
@@ -119,9 +119,9 @@ TEST_F(ExportFiles, StopKeepsTheRowsDoneAndAnErrorLeavesTheOldFile) {
               "1;\xC1rv\xEDzt\xFBr\xF5; \"f\xFAr\xF3\";1234.50;els\xF5\\nm\xE1sodik, "
               "sor;BLOB;2024.03.05\r\n");
     // A statement the server refuses: no file is changed, the error comes back.
-    EXPECT_THROW(SqlExportSource("SELECT nincs_ilyen FROM exp_t"), SqlError);
+    EXPECT_THROW(sqlExportSource("SELECT nincs_ilyen FROM exp_t"), SqlError);
     // A folder that does not exist.
-    auto again = SqlExportSource(sql);
+    auto again = sqlExportSource(sql);
     EXPECT_ANY_THROW(HataroltWriteDelimited(*again, dir.filePath("nincs/ki.csv"), {}));
     EXPECT_EQ(readAll(path).count('\n'), 2);
 }
@@ -135,7 +135,7 @@ TEST_F(ExportFiles, ExcelWorkbookHoldsTheTickedColumnsAndReadsBack) {
     EXPECT_EQ(path, dir.filePath("lista.xlsx"));
     THataroltOptions o;
     o.ticked = {true, true, true, false, false, true};
-    auto src = SqlExportSource(sql);
+    auto src = sqlExportSource(sql);
     EXPECT_EQ(HataroltWriteExcel(*src, path, o), 2);
     const QString sheet = QString::fromUtf8(zipMember(path, "xl/worksheets/sheet1.xml"));
     QXmlStreamReader x(sheet);
@@ -159,7 +159,7 @@ TEST_F(ExportFiles, ExcelWorkbookHoldsTheTickedColumnsAndReadsBack) {
 
 TEST_F(ExportFiles, XmlHoldsEveryFieldTickedOrNot) {
     const QString path = dir.filePath("lista.xml");
-    auto src = SqlExportSource(sql);
+    auto src = sqlExportSource(sql);
     EXPECT_EQ(HataroltWriteXml(*src, path), 2);
     QXmlStreamReader x(readAll(path));
     QStringList fields, values;
@@ -190,7 +190,7 @@ TEST_F(ExportFiles, XmlHoldsEveryFieldTickedOrNot) {
 
 TEST_F(ExportFiles, ClipboardCopyIsTabSeparatedWithoutQualifier) {
     QSqlQueryModel model;
-    model.setQuery("SELECT id, nev FROM exp_t ORDER BY id", MainDb());
+    model.setQuery("SELECT id, nev FROM exp_t ORDER BY id", mainDb());
     QApplication::clipboard()->clear();
     HataroltExport(&model, QString(), true);
     EXPECT_EQ(QApplication::clipboard()->text(), "id\tnev\r\n1\tÁrvíztűrő; \"fúró\"\r\n2\t\r\n");
@@ -228,11 +228,11 @@ TEST_F(ExportFiles, WritersReplaceTheSeparatorInValuesAndKeepTheHeaderOnce) {
 
     // A file from a query: CR LF line ends, values with a line break and the
     // separator stay on their line and in their column.
-    QSqlQuery query(MainDb());
+    QSqlQuery query(mainDb());
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     ASSERT_TRUE(query.exec("SELECT id, megj FROM exp_t ORDER BY id"));
     const QString path = dir.filePath("q.csv");
-    QueryToCsvFile(query, path, true, ',', false);
+    queryToCsvFile(query, path, true, ',', false);
     EXPECT_EQ(readAll(path), "id,megj,\r\n1,els\xF5 m\xE1sodik  sor,\r\n2,c:\\temp x,\r\n");
 }
 
@@ -244,10 +244,10 @@ TEST(ExportModel, DataSetLinesLeaveOutExactNamesAndNumberTheRows) {
         for (int c = 0; c < 3; ++c)
             m.setData(m.index(r, c), rows[r][c]);
     TCsvLines lines;
-    DataSetToCsvLines(m, lines, true, "id;nev", ';', false, true);
+    dataSetToCsvLines(m, lines, true, "id;nev", ';', false, true);
     EXPECT_EQ(lines, TCsvLines({"ide;", "1;x;", "2;y;"}));
     lines.clear();
-    DataSetToCsvLines(m, lines, false, "ID", '|', false, false);
+    dataSetToCsvLines(m, lines, false, "ID", '|', false, false);
     EXPECT_EQ(lines, TCsvLines({"1|a,b|x|", "2|c|y|"}));
 }
 

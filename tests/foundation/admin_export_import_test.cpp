@@ -18,11 +18,11 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        SqlExec("CREATE TABLE imp_t (kod VARCHAR(10) PRIMARY KEY, nev VARCHAR(40), "
+        sqlExec("CREATE TABLE imp_t (kod VARCHAR(10) PRIMARY KEY, nev VARCHAR(40), "
                 "ar DECIMAL(10,2) DEFAULT 7.00, db INT, nap DATE)");
-        SqlExec("INSERT INTO imp_t VALUES ('A1', 'Régi', 1.00, 5, '2024-01-01')");
-        SqlExec("CREATE TABLE imp2 (a INT, b VARCHAR(5), nev VARCHAR(40), PRIMARY KEY (a, b))");
-        SqlExec("INSERT INTO imp2 VALUES (1, 'x', 'egy-x')");
+        sqlExec("INSERT INTO imp_t VALUES ('A1', 'Régi', 1.00, 5, '2024-01-01')");
+        sqlExec("CREATE TABLE imp2 (a INT, b VARCHAR(5), nev VARCHAR(40), PRIMARY KEY (a, b))");
+        sqlExec("INSERT INTO imp2 VALUES (1, 'x', 'egy-x')");
     }
     QString file(const QByteArray& bytes) {
         const QString p = dir.filePath(QString("f%1.csv").arg(++n));
@@ -31,7 +31,7 @@ protected:
         f.write(bytes);
         return p;
     }
-    static QString rows(const QString& sql) { return testdb::JoinedOf(sql, "|"); }
+    static QString rows(const QString& sql) { return testdb::joinedOf(sql, "|"); }
     QString all() const {
         return rows("SELECT CONCAT_WS(',', kod, IFNULL(nev,'-'), ar, IFNULL(db,'-'), "
                     "IFNULL(nap,'-')) FROM imp_t ORDER BY kod");
@@ -69,10 +69,10 @@ TEST_F(ImportKey, OneKeyUpdatesOrInsertsWithEverySeparator) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SqlExec("DELETE FROM imp_t WHERE kod <> 'A1'");
-        SqlExec("UPDATE imp_t SET nev = 'Régi', ar = 1, db = 5, nap = '2024-01-01'");
+        sqlExec("DELETE FROM imp_t WHERE kod <> 'A1'");
+        sqlExec("UPDATE imp_t SET nev = 'Régi', ar = 1, db = 5, nap = '2024-01-01'");
         QString err = "előző";
-        EXPECT_TRUE(CsvImportKey(file(c.bytes), "kod", "imp_t", err));
+        EXPECT_TRUE(csvImportKey(file(c.bytes), "kod", "imp_t", err));
         EXPECT_EQ(err, "");
         EXPECT_EQ(all(), c.expected);
     }
@@ -97,30 +97,30 @@ TEST_F(ImportKey, AMalformedLineRefusesTheWholeFileWithItsNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
         QString err;
-        EXPECT_FALSE(CsvImportKey(file(c.bytes), c.keyColumn, "imp_t", err));
+        EXPECT_FALSE(csvImportKey(file(c.bytes), c.keyColumn, "imp_t", err));
         EXPECT_TRUE(err.startsWith(c.error)) << err.toStdString();
         EXPECT_EQ(all(), before);
     }
     // A file of one line does nothing.
     QString err;
-    EXPECT_TRUE(CsvImportKey(file("kod;nev\n"), "kod", "imp_t", err));
+    EXPECT_TRUE(csvImportKey(file("kod;nev\n"), "kod", "imp_t", err));
     EXPECT_EQ(all(), before);
     // A table name that is not a plain name is refused before any statement.
-    EXPECT_FALSE(CsvImportKey(file("kod;nev\nB2;x\n"), "kod", "imp_t; DROP TABLE imp2", err));
+    EXPECT_FALSE(csvImportKey(file("kod;nev\nB2;x\n"), "kod", "imp_t; DROP TABLE imp2", err));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM imp2"), "1");
 }
 
 TEST_F(ImportKey, TwoKeysFindTheRowByBothValues) {
     QString err;
-    ASSERT_TRUE(CsvImportKey(file("a;b;nev\r\n1;x;egy-x új\r\n1;y;egy-y\r\n2;x;kettő-x\r\n"), "a;b",
+    ASSERT_TRUE(csvImportKey(file("a;b;nev\r\n1;x;egy-x új\r\n1;y;egy-y\r\n2;x;kettő-x\r\n"), "a;b",
                              "imp2", err))
         << err.toStdString();
     EXPECT_EQ(rows("SELECT CONCAT(a, b, '=', nev) FROM imp2 ORDER BY a, b"),
               "1x=egy-x új|1y=egy-y|2x=kettő-x");
     // Only ";" separates fields with two keys.
-    EXPECT_FALSE(CsvImportKey(file("a|b|nev\n1|x|z\n"), "a;b", "imp2", err));
+    EXPECT_FALSE(csvImportKey(file("a|b|nev\n1|x|z\n"), "a;b", "imp2", err));
     EXPECT_EQ(err, "Nem található kulcs az állományban.");
-    EXPECT_FALSE(CsvImportKey(file("a;nev\n1;z\n"), "a;b", "imp2", err));
+    EXPECT_FALSE(csvImportKey(file("a;nev\n1;z\n"), "a;b", "imp2", err));
     EXPECT_EQ(err, "Nem található kulcs az állományban.");
 }
 
@@ -177,8 +177,8 @@ TEST(MailHandOff, ResultCodes) {
     f.close();
     QStringList programs;
     int exitCode = 0;
-    SetMailProgram("/opt/levelezo/xdg-email");
-    SetMailRunner([&](const QString& program, const QStringList&) {
+    setMailProgram("/opt/levelezo/xdg-email");
+    setMailRunner([&](const QString& program, const QStringList&) {
         programs << program;
         return exitCode;
     });
@@ -199,10 +199,10 @@ TEST(MailHandOff, ResultCodes) {
     s.write("#!/bin/sh\nexit 3\n");
     s.close();
     s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    SetMailRunner(nullptr);
-    SetMailProgram(fake);
+    setMailRunner(nullptr);
+    setMailProgram(fake);
     EXPECT_EQ(MapiMailSend("t", "b", "", "", "", "", "a@b.hu"), 1);
-    SetMailProgram(dir.filePath("nincs-ilyen"));
+    setMailProgram(dir.filePath("nincs-ilyen"));
     EXPECT_EQ(MapiMailSend("t", "b", "", "", "", "", "a@b.hu"), -1);
-    SetMailProgram(QString());
+    setMailProgram(QString());
 }

@@ -41,19 +41,19 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        SqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
+        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
                 JelszoHash("k1") + "', 1)");
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
                 "VALUES ('fonok', '" +
                 JelszoHash("f1") + "', 1, 'I')");
-        account = testdb::ProgramAccount(params, QStringLiteral("ps_")).user;
+        account = testdb::programAccount(params, QStringLiteral("ps_")).user;
         ASSERT_FALSE(HasFailure());
-        root = OpenNamedConnection("root_" + account, params);
+        root = openNamedConnection("root_" + account, params);
         ConnParams program = params;
         program.user = account;
         program.password = "program-jelszo";
-        OpenMainConnection(program);
+        openMainConnection(program);
     }
     void TearDown() override {
         root.close();
@@ -123,7 +123,7 @@ TEST_F(SettingsOnProgramAccount, ClerkGetsNoSecretAndNoSave) {
     Tfrm_Beallit settings;
     EXPECT_THROW(settings.betolt(), SqlError);
     // Even with the window filled some other way, the routines refuse.
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     EXPECT_FALSE(q.exec("CALL sp_ftp_jelszo_ment('opti', 'x')"));
     EXPECT_FALSE(q.exec("CALL sp_pirel_titkok_ment('x', NULL, 'x', 'x')"));
     EXPECT_FALSE(q.exec("UPDATE beallit SET optipassword = 'x'"));

@@ -59,13 +59,13 @@ bool focusedOn(QWidget* form, const char* name) {
 }
 
 QString beallit(const QString& column) {
-    return SqlStr(QStringLiteral("SELECT COALESCE(") + column +
+    return sqlStr(QStringLiteral("SELECT COALESCE(") + column +
                       QStringLiteral(", '<NULL>') FROM beallit"),
                   QStringLiteral("<nincs sor>"));
 }
 
 QString tulaj(const QString& column) {
-    return SqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tulajdonos"),
+    return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM tulajdonos"),
                   QStringLiteral("<nincs sor>"));
 }
 
@@ -160,7 +160,7 @@ TEST_F(SettingsForms, RefusedValuesSaveNothing) {
         EXPECT_EQ(beallit("alapvaros"), cityBefore);
         EXPECT_EQ(beallit("vancmr"), "N");
         EXPECT_EQ(beallit("szlabetu"), "SA");
-        EXPECT_EQ(SqlStr("SELECT COUNT(*) FROM vx_beallit", "?"), "0");
+        EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM vx_beallit", "?"), "0");
         EXPECT_EQ(Beall.PdfDelay, 200);
         EXPECT_EQ(Beall.PrnSzla, "");
         EXPECT_FALSE(QFileInfo::exists(aFile + "/pdf"));
@@ -204,10 +204,10 @@ TEST_F(SettingsForms, OkStoresEveryPageAtOnceAndAsksForARestart) {
     EXPECT_EQ(beallit("vancmr"), "I");
     EXPECT_EQ(beallit("szlaforma"), "6");
     EXPECT_EQ(beallit("optipassword"), "opti-titok");
-    EXPECT_EQ(SqlStr("SELECT COUNT(*) FROM vx_beallit", "?"), "1");
-    EXPECT_EQ(SqlStr("SELECT targy FROM vx_beallit", "?"), "Számla érkezett");
-    EXPECT_EQ(SqlStr("SELECT ftp_password FROM vx_beallit", "?"), "ftp-titok");
-    EXPECT_EQ(SqlStr("SELECT ftp_port FROM vx_beallit", "?"), "2121");
+    EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM vx_beallit", "?"), "1");
+    EXPECT_EQ(sqlStr("SELECT targy FROM vx_beallit", "?"), "Számla érkezett");
+    EXPECT_EQ(sqlStr("SELECT ftp_password FROM vx_beallit", "?"), "ftp-titok");
+    EXPECT_EQ(sqlStr("SELECT ftp_port FROM vx_beallit", "?"), "2121");
     // Untouched columns keep their values.
     EXPECT_EQ(beallit("szlabetu"), "SA");
     EXPECT_EQ(beallit("ugyfeltorzslatszik"), "I");
@@ -232,8 +232,8 @@ TEST_F(SettingsForms, OkStoresEveryPageAtOnceAndAsksForARestart) {
 }
 
 TEST_F(SettingsForms, PickersAndClearButtons) {
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('SZALL', 'Szállítási díj')");
-    SqlExec("UPDATE beallit SET szalldijcikk = 'SZALL', kedvcikk = 'SZALL'");
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('SZALL', 'Szállítási díj')");
+    sqlExec("UPDATE beallit SET szalldijcikk = 'SZALL', kedvcikk = 'SZALL'");
     int askedWith = -2;
     services.paymentTypeNamePick = [&askedWith](int current, QString& name) {
         askedWith = current;
@@ -338,11 +338,11 @@ TEST_F(SettingsForms, IssuerGoodNumbersAreStored) {
     EXPECT_EQ(tulaj("kozadoszam"), "HU10773381");
     EXPECT_EQ(tulaj("bankszamlaszam"), "11773016-12345678-12345674");
     EXPECT_EQ(tulaj("jovedeki"), "I");
-    EXPECT_EQ(SqlStr("SELECT COUNT(*) FROM tulajdonos", "?"), "1");
+    EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM tulajdonos", "?"), "1");
 }
 
 TEST_F(SettingsForms, IssuerMasksFollowTheSettings) {
-    SqlExec("UPDATE tulajdonos SET adoszam = '12345676241', bankszamlaszam = '1177301612345676'");
+    sqlExec("UPDATE tulajdonos SET adoszam = '12345676241', bankszamlaszam = '1177301612345676'");
     Beall.Adoszammaszk = "99999999-9-99;0;_";
     Beall.Bankmaszk = "99999999-99999999;0;_";
     Beall.Vallig2cegjegyzek = true;
@@ -362,7 +362,7 @@ TEST_F(SettingsForms, IssuerMasksFollowTheSettings) {
 }
 
 TEST_F(SettingsForms, KeysAreMaskedUntilShown) {
-    SqlExec("UPDATE tulajdonos SET pirel_login = 'tech', pirel_xmlsign = 'alairo-kulcs', "
+    sqlExec("UPDATE tulajdonos SET pirel_login = 'tech', pirel_xmlsign = 'alairo-kulcs', "
             "pirel_exchange = 'csere-kulcs'");
     auto f = openOwner();
     // The password is never read back: the field starts empty and shows
@@ -398,7 +398,7 @@ TEST_F(SettingsForms, KeysAreMaskedUntilShown) {
 // Every text column of every table of the database that holds Needle.
 QStringList columnsHolding(const QString& needle) {
     QStringList found;
-    QSqlQuery cols(MainDb());
+    QSqlQuery cols(mainDb());
     cols.exec("SELECT table_name, column_name FROM information_schema.columns "
               "WHERE table_schema = DATABASE() AND data_type IN "
               "('char', 'varchar', 'text', 'mediumtext', 'longtext', 'tinytext', 'blob', "
@@ -407,7 +407,7 @@ QStringList columnsHolding(const QString& needle) {
               "'BASE TABLE')");
     while (cols.next()) {
         const QString t = cols.value(0).toString(), c = cols.value(1).toString();
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         q.prepare("SELECT COUNT(*) FROM `" + t + "` WHERE INSTR(`" + c + "`, ?) > 0");
         q.addBindValue(needle);
         if (q.exec() && q.next() && q.value(0).toInt() > 0)
@@ -461,7 +461,7 @@ TEST_F(SettingsForms, TechnicalPasswordIsKeptOnlyAsItsDigest) {
         EXPECT_FALSE(written.contains(secret)) << secret.toStdString();
 
     // The server refuses a password in clear from any caller.
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     EXPECT_FALSE(q.exec("CALL sp_pirel_titkok_ment('x', 'jelszo-nyiltan', 'a', 'b')"));
     EXPECT_EQ(tulaj("pirel_pwd"), digest);
 }
@@ -469,7 +469,7 @@ TEST_F(SettingsForms, TechnicalPasswordIsKeptOnlyAsItsDigest) {
 TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
     // The credentials' routine is gone: the owner row's change that went
     // before it in the same transaction must be undone.
-    SqlExec("DROP PROCEDURE sp_pirel_titkok_ment");
+    sqlExec("DROP PROCEDURE sp_pirel_titkok_ment");
     const QString password = QStringLiteral("Nem-Latszhat-1");
     auto owner = openOwner();
     type(owner.get(), "varos", "Pécs");
@@ -484,7 +484,7 @@ TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
 
     // The same for the settings: the FTP password's routine fails after
     // the settings row was written.
-    SqlExec("DROP PROCEDURE sp_ftp_jelszo_ment");
+    sqlExec("DROP PROCEDURE sp_ftp_jelszo_ment");
     QStringList shownTexts = sink.texts();
     sink.shown.clear();
     auto settings = openSettings();
@@ -501,7 +501,7 @@ TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
     shownTexts << sink.texts();
 
     // Both failures are in the log, without the secrets typed.
-    QFile log(AppErrLogPath());
+    QFile log(appErrLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(log.readAll());
     EXPECT_EQ(logged.count("Hiba az adatok mentése során"), 2) << logged.toStdString();
@@ -520,14 +520,14 @@ TEST_F(SettingsForms, FailedSavesStoreNothingAndNameNoSecret) {
 TEST_F(SettingsForms, AnOlderDatabaseKeepsOnlyTheDigestAfterItsUpgrade) {
     // An earlier version stored the password in clear; the upgrade step has
     // not run on it yet.
-    SqlExec("UPDATE tulajdonos SET pirel_pwd = 'Régi-Jelszó-1'");
+    sqlExec("UPDATE tulajdonos SET pirel_pwd = 'Régi-Jelszó-1'");
     const QString step = QStringLiteral("0610_tulajdonos_jelszo_kivonat.sql");
     for (const QString& other : QDir(PENNAR_SOURCE_DIR "/schema/upgrade")
                                     .entryList({QStringLiteral("*.sql")}, QDir::Files))
         if (other != step)
-            SqlExec("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" + other +
+            sqlExec("INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" + other +
                     "', NOW())");
-    SqlExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
+    sqlExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
     QProcess p;
     p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
@@ -540,9 +540,9 @@ TEST_F(SettingsForms, AnOlderDatabaseKeepsOnlyTheDigestAfterItsUpgrade) {
                                 .toUpper());
     EXPECT_EQ(tulaj("pirel_pwd"), digest);
     EXPECT_EQ(columnsHolding(QStringLiteral("Régi-Jelszó-1")), QStringList());
-    EXPECT_EQ(SqlStr("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '" + step + "'", "?"), "1");
+    EXPECT_EQ(sqlStr("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '" + step + "'", "?"), "1");
     // Run again, the digest is not digested a second time.
-    SqlExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
+    sqlExec("DELETE FROM schema_lepes WHERE lepes = '" + step + "'");
     p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

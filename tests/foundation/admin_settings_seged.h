@@ -19,7 +19,7 @@
 namespace settingsseged {
 
 // Clicks the tab that holds W and scrolls its page to it.
-inline void ShowPageOf(QWidget* w) {
+inline void showPageOf(QWidget* w) {
     QWidget* p = w;
     while (p != nullptr && qobject_cast<QTabWidget*>(p) == nullptr)
         p = p->parentWidget();
@@ -60,7 +60,7 @@ inline void TypeText(QWidget* w, const QString& text) {
 inline void Type(QWidget* form, const QString& name, const QString& text) {
     QWidget* w = form->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << name.toStdString();
-    ShowPageOf(w);
+    showPageOf(w);
     QLineEdit* e = qobject_cast<QLineEdit*>(w);
     if (e == nullptr)
         if (auto* c = qobject_cast<QComboBox*>(w))
@@ -76,7 +76,7 @@ inline void Type(QWidget* form, const QString& name, const QString& text) {
 inline void Click(QWidget* form, const QString& name) {
     auto* b = form->findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();
-    ShowPageOf(b);
+    showPageOf(b);
     const bool wasChecked = b->isChecked();
     // A check box or radio button answers on its box and caption, not on
     // the empty width a form row gives it: it is clicked near its box.

@@ -18,7 +18,7 @@ class EditMaskTranslation : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(EditMaskTranslation, StoredMaskBecomesQtMask) {
     const MaskCase c = GetParam();
-    const EditMask m = EditMaskFromStored(QString::fromUtf8(c.stored));
+    const EditMask m = editMaskFromStored(QString::fromUtf8(c.stored));
     EXPECT_EQ(m.qtMask.toStdString(), c.qt) << c.stored;
     EXPECT_EQ(m.saveLiterals, c.saveLiterals) << c.stored;
 }
@@ -51,42 +51,42 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditMaskValue, LiteralsAreStoredOnlyWhenTheMaskSaysSo) {
     const QString keep = QStringLiteral("99999999-9-99;1;_");
     const QString drop = QStringLiteral("99999999-9-99;0;_");
-    EXPECT_EQ(EditMaskDisplayValue(EditMask::parse(drop), QStringLiteral("12345678912")),
+    EXPECT_EQ(editMaskDisplayValue(EditMask::parse(drop), QStringLiteral("12345678912")),
               "12345678-9-12");
-    EXPECT_EQ(EditMaskDisplayValue(EditMask::parse(keep), QStringLiteral("12345678-9-12")),
+    EXPECT_EQ(editMaskDisplayValue(EditMask::parse(keep), QStringLiteral("12345678-9-12")),
               "12345678-9-12");
     QLineEdit e;
     for (const QString& mask : {keep, drop}) {
-        ApplyEditMask(&e, mask);
+        applyEditMask(&e, mask);
         // A field left empty is stored empty, not as its bare separators.
         e.clear();
-        EXPECT_EQ(EditMaskText(&e, mask), "") << mask.toStdString();
-        EditMaskSetText(&e, mask,
+        EXPECT_EQ(editMaskText(&e, mask), "") << mask.toStdString();
+        editMaskSetText(&e, mask,
                         mask == keep ? QStringLiteral("12345678-9-12")
                                      : QStringLiteral("12345678912"));
         EXPECT_EQ(e.displayText(), "12345678-9-12");
-        EXPECT_EQ(EditMaskText(&e, mask), mask == keep ? "12345678-9-12" : "12345678912");
+        EXPECT_EQ(editMaskText(&e, mask), mask == keep ? "12345678-9-12" : "12345678912");
     }
 }
 
 TEST(EditMaskValue, LineEditRoundTrip) {
     const QString stored = QStringLiteral("00000000-00000000-00000000;0;_");
     QLineEdit e;
-    ApplyEditMask(&e, stored);
+    applyEditMask(&e, stored);
     EXPECT_EQ(e.inputMask(), "99999999-99999999-99999999;_");
-    EditMaskSetText(&e, stored, QStringLiteral("117730161111111100000000"));
+    editMaskSetText(&e, stored, QStringLiteral("117730161111111100000000"));
     EXPECT_EQ(e.displayText(), "11773016-11111111-00000000");
-    EXPECT_EQ(EditMaskText(&e, stored), "117730161111111100000000");
+    EXPECT_EQ(editMaskText(&e, stored), "117730161111111100000000");
 
     const QString upper = QStringLiteral(">llaaaaaaaaaaaaa;0;_");
-    ApplyEditMask(&e, upper);
+    applyEditMask(&e, upper);
     e.clear();
     e.setFocus();
     e.insert(QStringLiteral("de123456789"));
-    EXPECT_EQ(EditMaskText(&e, upper), "DE123456789");
+    EXPECT_EQ(editMaskText(&e, upper), "DE123456789");
 
-    ApplyEditMask(&e, QString());
+    applyEditMask(&e, QString());
     EXPECT_TRUE(e.inputMask().isEmpty());
     e.setText(QStringLiteral("szabad szöveg"));
-    EXPECT_EQ(EditMaskText(&e, QString()), "szabad szöveg");
+    EXPECT_EQ(editMaskText(&e, QString()), "szabad szöveg");
 }

@@ -36,7 +36,7 @@ class QuickPeriods : public ::testing::TestWithParam<PeriodCase> {};
 
 TEST_P(QuickPeriods, ButtonGivesItsPeriod) {
     const PeriodCase c = GetParam();
-    const DatePeriod p = QuickPeriodRange(c.which, c.today);
+    const DatePeriod p = quickPeriodRange(c.which, c.today);
     EXPECT_EQ(p.from, c.from);
     EXPECT_EQ(p.to, c.to);
 }
@@ -85,7 +85,7 @@ TEST(PeriodDialog, QuickButtonsAndBasis) {
 
 TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
     QDate from(2024, 1, 1), to(2024, 1, 31);
-    OnModal<Tfrm_Idoszak>([](Tfrm_Idoszak* f) {
+    onModal<Tfrm_Idoszak>([](Tfrm_Idoszak* f) {
         f->applyQuick(QuickPeriod::ThisMonth, {2024, 2, 14});
         f->okButton()->click();
     });
@@ -93,7 +93,7 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
     EXPECT_EQ(from, QDate(2024, 2, 1));
     EXPECT_EQ(to, QDate(2024, 2, 29));
 
-    OnModal<Tfrm_Idoszak>([](Tfrm_Idoszak* f) {
+    onModal<Tfrm_Idoszak>([](Tfrm_Idoszak* f) {
         f->applyQuick(QuickPeriod::LastYear);
         f->reject();
     });
@@ -102,7 +102,7 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
     EXPECT_EQ(to, QDate(2024, 2, 29));
 
     bool byIssue = true;
-    OnModal<Tfrm_IdoszakTelj>([](Tfrm_IdoszakTelj* f) {
+    onModal<Tfrm_IdoszakTelj>([](Tfrm_IdoszakTelj* f) {
         EXPECT_EQ(f->windowTitle(), "Időszak megadása");
         f->setByIssueDate(false);
         f->okButton()->click();
@@ -115,7 +115,7 @@ TEST(PeriodDialog, OkReturnsBoundsCancelKeepsThem) {
 
 TEST(DateDialog, OkReturnsDateAndTimeCancelKeepsThem) {
     QDate d(2024, 3, 5);
-    OnModal<Tfrm_Datumbe>([](Tfrm_Datumbe* f) {
+    onModal<Tfrm_Datumbe>([](Tfrm_Datumbe* f) {
         EXPECT_FALSE(f->timeShown());
         EXPECT_EQ(f->windowTitle(), "Dátum megadása");
         EXPECT_EQ(f->date(), QDate(2024, 3, 5));
@@ -126,7 +126,7 @@ TEST(DateDialog, OkReturnsDateAndTimeCancelKeepsThem) {
     EXPECT_EQ(d, QDate(2024, 3, 5));
 
     QTime t(10, 30);
-    OnModal<Tfrm_Datumbe>([](Tfrm_Datumbe* f) {
+    onModal<Tfrm_Datumbe>([](Tfrm_Datumbe* f) {
         EXPECT_TRUE(f->timeShown());
         EXPECT_EQ(f->windowTitle(), "Kezdés");
         f->setDate({2024, 4, 6});
@@ -143,7 +143,7 @@ TEST(DateDialog, OkReturnsDateAndTimeCancelKeepsThem) {
 TEST(TextDialog, UpperCasesTypingAndRefusesShortText) {
     TestMsgSink sink;
     QString text = QStringLiteral("régi");
-    OnModal<Tfrm_InpStr>([&sink](Tfrm_InpStr* f) {
+    onModal<Tfrm_InpStr>([&sink](Tfrm_InpStr* f) {
         EXPECT_EQ(f->height(), 297);
         f->field()->clear();
         QTest::keyClicks(f->field(), QStringLiteral("ab"));
@@ -161,7 +161,7 @@ TEST(TextDialog, UpperCasesTypingAndRefusesShortText) {
 
 TEST(TextDialog, KeepsCaseAndCancelLeavesText) {
     QString text = QStringLiteral("eredeti");
-    OnModal<Tfrm_InpStr>([](Tfrm_InpStr* f) {
+    onModal<Tfrm_InpStr>([](Tfrm_InpStr* f) {
         EXPECT_EQ(f->field()->maxLength(), 5);
         f->field()->setText(QStringLiteral("más"));
         f->reject();
@@ -169,7 +169,7 @@ TEST(TextDialog, KeepsCaseAndCancelLeavesText) {
     EXPECT_FALSE(InpString(QStringLiteral("Név"), QString(), text, true, 5, 0));
     EXPECT_EQ(text, "eredeti");
 
-    OnModal<Tfrm_InpStr>([](Tfrm_InpStr* f) {
+    onModal<Tfrm_InpStr>([](Tfrm_InpStr* f) {
         f->field()->clear();
         QTest::keyClicks(f->field(), QStringLiteral("Kis"));
         f->okClick();
@@ -207,7 +207,7 @@ TEST_F(NumberDialog, KeyFilterTakesDigitsCommaAndMinus) {
 
 TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
     Decimal qty = 1;
-    OnModal<Tfrm_Inp>([this](Tfrm_Inp* f) {
+    onModal<Tfrm_Inp>([this](Tfrm_Inp* f) {
         EXPECT_EQ(f->field()->text(), "1");
         f->field()->setText(QStringLiteral("2,5"));
         f->okClick();
@@ -219,7 +219,7 @@ TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
     ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("db:"), qty, true));
     EXPECT_EQ(qty, Decimal(3));
 
-    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+    onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
         EXPECT_EQ(f->field()->text(), "3.000");
         f->field()->setText(QStringLiteral("2,5"));
         f->okClick();
@@ -231,7 +231,7 @@ TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
 TEST_F(NumberDialog, PresetsReadingAndCancel) {
     // Confirmed unchanged: the preset shows every decimal it has and stays.
     Decimal money = *Decimal::Parse("1234.567");
-    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+    onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
         EXPECT_EQ(f->field()->text(), "1 234.567");
         f->okClick();
     });
@@ -239,20 +239,20 @@ TEST_F(NumberDialog, PresetsReadingAndCancel) {
     EXPECT_EQ(money, *Decimal::Parse("1234.567"));
 
     int n = 7;
-    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+    onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
         f->field()->setText(QStringLiteral("12 000"));
         f->okClick();
     });
     ASSERT_TRUE(InpInt(QStringLiteral("Darab"), QString(), n));
     EXPECT_EQ(n, 12000);
-    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+    onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
         f->field()->setText(QStringLiteral("5"));
         f->reject();
     });
     EXPECT_FALSE(InpInt(QStringLiteral("Darab"), QString(), n));
     EXPECT_EQ(n, 12000);
     // An unreadable field reads as 0.
-    OnModal<Tfrm_Inp>([](Tfrm_Inp* f) {
+    onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
         f->field()->setText(QStringLiteral("-"));
         f->okClick();
     });
@@ -284,7 +284,7 @@ TEST_F(NumberDialog, TypedNumbersKeepEveryDecimal) {
         SCOPED_TRACE(c.keys);
         Decimal value = *Decimal::Parse(QString::fromLatin1(c.preset));
         QString shown;
-        OnModal<Tfrm_Inp>([&](Tfrm_Inp* f) {
+        onModal<Tfrm_Inp>([&](Tfrm_Inp* f) {
             shown = f->field()->text();
             if (*c.keys)
                 QTest::keyClicks(f->field(), QString::fromLatin1(c.keys));
@@ -312,7 +312,7 @@ TEST(ChoiceDialog, ItemsFromTextAndResult) {
     EXPECT_EQ(Tfrm_Radio::splitItems(many.join(QLatin1Char(';'))).size(), 20);
 
     QString chosen = QStringLiteral("változatlan");
-    OnModal<Tfrm_Radio>([](Tfrm_Radio* f) {
+    onModal<Tfrm_Radio>([](Tfrm_Radio* f) {
         EXPECT_EQ(f->items().size(), 3);
         EXPECT_EQ(f->chosen(), 0);
         EXPECT_EQ(f->designHeight(), 3 / 1 * 48 + 120);
@@ -322,7 +322,7 @@ TEST(ChoiceDialog, ItemsFromTextAndResult) {
     EXPECT_EQ(InpRadioText(0, QStringLiteral("A;B;;C"), QStringLiteral("Válasszon"), chosen), 2);
     EXPECT_EQ(chosen, "C");
 
-    OnModal<Tfrm_Radio>([](Tfrm_Radio* f) {
+    onModal<Tfrm_Radio>([](Tfrm_Radio* f) {
         EXPECT_EQ(f->chosen(), 1);
         EXPECT_EQ(f->designHeight(), 4 / 2 * 48 + 120);
         f->setChosen(3);
@@ -352,19 +352,19 @@ TEST(MemoDialog, RangeGeneratorStatusAndResult) {
     EXPECT_EQ(f.positionText(), "2:2");
 
     QStringList lines = {"marad"};
-    OnModal<Tfrm_Memo>([](Tfrm_Memo* m) {
+    onModal<Tfrm_Memo>([](Tfrm_Memo* m) {
         EXPECT_TRUE(m->promptShown());
         m->editor()->setPlainText(QStringLiteral("más"));
         m->reject();
     });
-    EXPECT_FALSE(GetMemoLines(QStringLiteral("Szöveg"), lines, QStringLiteral("Írja be:")));
+    EXPECT_FALSE(getMemoLines(QStringLiteral("Szöveg"), lines, QStringLiteral("Írja be:")));
     EXPECT_EQ(lines, QStringList({"marad"}));
 
-    OnModal<Tfrm_Memo>([](Tfrm_Memo* m) {
+    onModal<Tfrm_Memo>([](Tfrm_Memo* m) {
         m->editor()->setPlainText(QStringLiteral("egy\nkettő"));
         m->findChild<QAction*>(QStringLiteral("aRendben"))->trigger();
     });
-    ASSERT_TRUE(GetMemoLines(QStringLiteral("Szöveg"), lines));
+    ASSERT_TRUE(getMemoLines(QStringLiteral("Szöveg"), lines));
     EXPECT_EQ(lines, QStringList({"egy", "kettő"}));
     EXPECT_EQ(LastAction, "frm_Memo.aRendben");
 }
@@ -392,7 +392,7 @@ TEST_F(DocSearchDialog, TypesFromTableAndNumberRules) {
     }
 
     QString type = QStringLiteral("P");
-    OnModal<Tfrm_BizKeres>([](Tfrm_BizKeres* d) {
+    onModal<Tfrm_BizKeres>([](Tfrm_BizKeres* d) {
         d->setChosen(1);
         d->reject();
     });
@@ -400,7 +400,7 @@ TEST_F(DocSearchDialog, TypesFromTableAndNumberRules) {
     EXPECT_EQ(type, "P");
 
     // An empty number still sets the type.
-    OnModal<Tfrm_BizKeres>([](Tfrm_BizKeres* d) {
+    onModal<Tfrm_BizKeres>([](Tfrm_BizKeres* d) {
         d->setChosen(0);
         d->setNumberText(QString());
         d->okButton()->click();
@@ -415,20 +415,20 @@ TEST(InputDialogsRender, EveryFormTypeDrawsOffscreen) {
     Tfrm_InpStr s;
     s.setup(QStringLiteral("Szöveg"), QStringLiteral("Adja meg:"), QStringLiteral("abc"), true, -1,
             0);
-    EXPECT_TRUE(HasContent(RenderForm(&s, QStringLiteral("frm_InpStr"))));
+    EXPECT_TRUE(hasContent(renderForm(&s, QStringLiteral("frm_InpStr"))));
     Tfrm_Inp n;
     n.setup(QStringLiteral("Szám"), QStringLiteral("Mennyiség:"), QStringLiteral("12,5"), false);
-    EXPECT_TRUE(HasContent(RenderForm(&n, QStringLiteral("frm_Inp"))));
+    EXPECT_TRUE(hasContent(renderForm(&n, QStringLiteral("frm_Inp"))));
     Tfrm_Memo m;
     m.setup(QStringLiteral("Memo"), {"egy", "kettő"}, QStringLiteral("Sorok"), true, true);
-    EXPECT_TRUE(HasContent(RenderForm(&m, QStringLiteral("frm_Memo"))));
+    EXPECT_TRUE(hasContent(renderForm(&m, QStringLiteral("frm_Memo"))));
     Tfrm_Radio r;
     r.setup(0, {"Egy", "Kettő", "Három"}, QStringLiteral("Választás"), 1);
-    EXPECT_TRUE(HasContent(RenderForm(&r, QStringLiteral("frm_Radio"))));
+    EXPECT_TRUE(hasContent(renderForm(&r, QStringLiteral("frm_Radio"))));
     Tfrm_Datumbe d(true);
-    EXPECT_TRUE(HasContent(RenderForm(&d, QStringLiteral("frm_Datumbe"))));
+    EXPECT_TRUE(hasContent(renderForm(&d, QStringLiteral("frm_Datumbe"))));
     Tfrm_IdoszakTelj p;
-    EXPECT_TRUE(HasContent(RenderForm(&p, QStringLiteral("frm_IdoszakTelj"))));
+    EXPECT_TRUE(hasContent(renderForm(&p, QStringLiteral("frm_IdoszakTelj"))));
     Tfrm_BizKeres b({"S:Számla", "P:Díjbekérő"});
-    EXPECT_TRUE(HasContent(RenderForm(&b, QStringLiteral("frm_BizKeres"))));
+    EXPECT_TRUE(hasContent(renderForm(&b, QStringLiteral("frm_BizKeres"))));
 }

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-template <typename W> void OnModal(std::function<void(W*)> action) {
+template <typename W> void onModal(std::function<void(W*)> action) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
@@ -25,7 +25,7 @@ template <typename W> void OnModal(std::function<void(W*)> action) {
 }
 
 // Renders a window offscreen and keeps the picture in the build folder for a look.
-inline QImage RenderForm(QWidget* w, const QString& name) {
+inline QImage renderForm(QWidget* w, const QString& name) {
     w->resize(w->sizeHint().expandedTo(w->size()));
     w->show();
     QApplication::processEvents();
@@ -38,7 +38,7 @@ inline QImage RenderForm(QWidget* w, const QString& name) {
 }
 
 // True when the picture holds more than one colour (something was drawn).
-inline bool HasContent(const QImage& img) {
+inline bool hasContent(const QImage& img) {
     if (img.isNull())
         return false;
     const QRgb first = img.pixel(0, 0);

@@ -39,7 +39,7 @@ protected:
     // The list with one row: the test database.
     void loadList(Tfrm_Adatbazis& list) {
         IniFile ini(dir.filePath("Pennar.ini"));
-        ini.writeString("Adatbazis", "ConStr1", ConStrToIni(profile(params.database)));
+        ini.writeString("Adatbazis", "ConStr1", conStrToIni(profile(params.database)));
         list.load(ini);
         list.setCurrent(0);
     }
@@ -75,10 +75,10 @@ QList<int> batchSizes(const QString& dump) {
 } // namespace
 
 TEST_F(BackupTest, BatchesOf99ThenHundreds) {
-    SqlExec("CREATE TABLE sok (a INT PRIMARY KEY, b VARCHAR(10))");
-    EXPECT_EQ(TableDumpSql(MainDb(), "sok"), QString());
-    SqlExec("INSERT INTO sok SELECT seq, CONCAT('x', seq) FROM seq_1_to_250");
-    const QString dump = TableDumpSql(MainDb(), "sok");
+    sqlExec("CREATE TABLE sok (a INT PRIMARY KEY, b VARCHAR(10))");
+    EXPECT_EQ(tableDumpSql(mainDb(), "sok"), QString());
+    sqlExec("INSERT INTO sok SELECT seq, CONCAT('x', seq) FROM seq_1_to_250");
+    const QString dump = tableDumpSql(mainDb(), "sok");
     EXPECT_EQ(batchSizes(dump), (QList<int>{99, 100, 51}));
     const QStringList lines = dump.split("\r\n");
     EXPECT_EQ(lines.first(), "INSERT IGNORE INTO sok (a,b) VALUES");
@@ -89,11 +89,11 @@ TEST_F(BackupTest, BatchesOf99ThenHundreds) {
 }
 
 TEST_F(BackupTest, ValuesOfEveryKind) {
-    SqlExec("CREATE TABLE fajta (Id INT, Szoveg TEXT, Datum DATE, Ido DATETIME, Ora TIME, "
+    sqlExec("CREATE TABLE fajta (Id INT, Szoveg TEXT, Datum DATE, Ido DATETIME, Ora TIME, "
             "Osszeg DECIMAL(15,4), Kep BLOB, Ures VARCHAR(5))");
-    SqlExec("INSERT INTO fajta VALUES (1, 'a''b\\\\c\\r\\nd', '2024-03-05', '2024-03-05 10:11:12', "
+    sqlExec("INSERT INTO fajta VALUES (1, 'a''b\\\\c\\r\\nd', '2024-03-05', '2024-03-05 10:11:12', "
             "'08:30:00', 1234.5678, 0x00FF27, NULL)");
-    const QStringList lines = TableDumpSql(MainDb(), "fajta").split("\r\n");
+    const QStringList lines = tableDumpSql(mainDb(), "fajta").split("\r\n");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(0),
               "INSERT IGNORE INTO fajta (id,szoveg,datum,ido,ora,osszeg,kep,ures) VALUES");
@@ -102,19 +102,19 @@ TEST_F(BackupTest, ValuesOfEveryKind) {
 }
 
 TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Számla', 'Invoice'), ('Idéző \"jel\" és "
+    sqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Számla', 'Invoice'), ('Idéző \"jel\" és "
             "\\\\', NULL)");
-    SqlExec("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('a''b', '2024-01-02', 'I')");
-    SqlExec("UPDATE tulajdonos SET tulajdonos = 'Árvíztűrő € Kft.\\r\\nmásodik sor'");
+    sqlExec("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('a''b', '2024-01-02', 'I')");
+    sqlExec("UPDATE tulajdonos SET tulajdonos = 'Árvíztűrő € Kft.\\r\\nmásodik sor'");
     const QString file = dir.filePath("mentes.sql");
     QProgressBar* none = nullptr;
-    BackupDump(MainDb(), none, file);
+    backupDump(mainDb(), none, file);
 
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString dump = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(dump.contains("TRUNCATE nyelv;\r\nINSERT IGNORE INTO nyelv (ny,nyelv,"));
-    QSqlQuery views(MainDb());
+    QSqlQuery views(mainDb());
     ASSERT_TRUE(views.exec("SHOW FULL TABLES WHERE Table_type = 'VIEW'"));
     while (views.next())
         EXPECT_FALSE(dump.contains("TRUNCATE " + views.value(0).toString() + ";"));
@@ -122,15 +122,15 @@ TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
     EXPECT_TRUE(dump.contains("NO_AUTO_VALUE_ON_ZERO"));
 
     const QString copy = params.database.left(50) + "_m";
-    testdb::CreateFresh(copy);
+    testdb::createFresh(copy);
     testdb::RunScript(copy, dump);
 
-    QSqlQuery tables(MainDb());
+    QSqlQuery tables(mainDb());
     ASSERT_TRUE(tables.exec("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'"));
     int compared = 0;
     while (tables.next()) {
         const QString t = tables.value(0).toString();
-        QSqlQuery sum(MainDb());
+        QSqlQuery sum(mainDb());
         ASSERT_TRUE(sum.exec(
             QStringLiteral("CHECKSUM TABLE `%1`.`%2`, `%3`.`%2`").arg(params.database, t, copy)));
         ASSERT_TRUE(sum.next());
@@ -140,7 +140,7 @@ TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
         ++compared;
     }
     EXPECT_GT(compared, 20);
-    EXPECT_EQ(SqlStr("SELECT tulajdonos FROM `" + copy + "`.tulajdonos", ""),
+    EXPECT_EQ(sqlStr("SELECT tulajdonos FROM `" + copy + "`.tulajdonos", ""),
               "Árvíztűrő € Kft.\r\nmásodik sor");
     testdb::RunScript("mysql", "DROP DATABASE `" + copy + "`;");
 }
@@ -177,14 +177,14 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
 
     QString err;
     const QString zipName = dir.filePath("teljes.zip");
-    ASSERT_TRUE(TeljesMentes(DumpProgram(QString()), prof, zipName, err)) << err.toStdString();
+    ASSERT_TRUE(TeljesMentes(dumpProgram(QString()), prof, zipName, err)) << err.toStdString();
     EXPECT_EQ(zipMembers(zipName), QStringList{"teljes.sql"});
     EXPECT_FALSE(QFile::exists(dir.filePath("teljes.sql")));
 
     // A wrong password is a failure, reported as one.
     const QString wrong =
         QStringLiteral("%1;%2;0;%3;rossz;Teszt").arg(params.database, params.host, user);
-    EXPECT_FALSE(TeljesMentes(DumpProgram(QString()), wrong, dir.filePath("rossz.sql"), err));
+    EXPECT_FALSE(TeljesMentes(dumpProgram(QString()), wrong, dir.filePath("rossz.sql"), err));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(err.contains("rossz;")) << err.toStdString();
     testdb::RunScript("mysql", QStringLiteral("DROP USER '%1'@'localhost';").arg(user));
@@ -196,11 +196,11 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
 
 TEST_F(BackupTest, ListRenumbersTestsAndDeletes) {
     IniFile ini(dir.filePath("Pennar.ini"));
-    ini.writeString("Adatbazis", "ConStr2", ConStrToIni("b;h;3306;u;pb;Bravo"));
+    ini.writeString("Adatbazis", "ConStr2", conStrToIni("b;h;3306;u;pb;Bravo"));
     ini.writeString("Adatbazis", "ConStr5",
-                    ConStrToIni(profile(params.database).replace("Teszt", "Alfa")));
+                    conStrToIni(profile(params.database).replace("Teszt", "Alfa")));
     ini.writeString("Adatbazis", "ConStr9",
-                    ConStrToIni("nincs_ilyen_x;" + params.host + ";0;root;;Charlie"));
+                    conStrToIni("nincs_ilyen_x;" + params.host + ";0;root;;Charlie"));
     ini.writeString("frm_Adatbazis", "MysqlDump", "/usr/bin/mariadb-dump");
     Tfrm_Adatbazis list(true, true);
     list.load(ini);
@@ -225,13 +225,13 @@ TEST_F(BackupTest, ListRenumbersTestsAndDeletes) {
     EXPECT_EQ(list.rows().size(), 3);
 
     list.save(ini);
-    const auto all = ConStrReadAll(ini);
+    const auto all = conStrReadAll(ini);
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all.at(0).n, 1);
     EXPECT_EQ(all.at(2).n, 3);
-    EXPECT_EQ(ConStrParse(all.at(0).profile).nev, "Alfa");
+    EXPECT_EQ(conStrParse(all.at(0).profile).nev, "Alfa");
     EXPECT_EQ(all.at(1).profile, "b;h;3306;u;pb;Bravo");
-    EXPECT_EQ(Tfrm_Adatbazis::rowText(ConStrParse(all.at(1).profile)), "b;h;3306;u;pb;Bravo;");
+    EXPECT_EQ(Tfrm_Adatbazis::rowText(conStrParse(all.at(1).profile)), "b;h;3306;u;pb;Bravo;");
 
     list.setCurrent(1);
     sink.answers = {IdYes};
@@ -240,7 +240,7 @@ TEST_F(BackupTest, ListRenumbersTestsAndDeletes) {
     list.valaszt();
     EXPECT_EQ(list.chosen(), profile(params.database).replace("Teszt", "Alfa") + ";");
     list.save(ini);
-    EXPECT_EQ(ConStrReadAll(ini).size(), 2);
+    EXPECT_EQ(conStrReadAll(ini).size(), 2);
     EXPECT_FALSE(ini.valueExists("Adatbazis", "ConStr3"));
 }
 

@@ -40,7 +40,7 @@ const QString kProfile = QStringLiteral("pennar;db.example.hu;3307;konyvelo;Tit|
 
 } // namespace
 
-TEST(ConStrParse, FieldsMissingAndExtra) {
+TEST(conStrParse, FieldsMissingAndExtra) {
     struct Case {
         const char* text;
         const char* db;
@@ -60,7 +60,7 @@ TEST(ConStrParse, FieldsMissingAndExtra) {
         {"a;;;;;", "a", "", "", "", "", ""},
     };
     for (const Case& c : cases) {
-        const TConStr p = ConStrParse(QString::fromUtf8(c.text));
+        const TConStr p = conStrParse(QString::fromUtf8(c.text));
         EXPECT_EQ(p.adatbazis, QString::fromUtf8(c.db)) << c.text;
         EXPECT_EQ(p.kiszolgalo, QString::fromUtf8(c.host)) << c.text;
         EXPECT_EQ(p.port, QString::fromUtf8(c.port)) << c.text;
@@ -70,7 +70,7 @@ TEST(ConStrParse, FieldsMissingAndExtra) {
     }
 }
 
-TEST(ConStrParse, ParamsOfTcpAndSocketProfiles) {
+TEST(conStrParse, ParamsOfTcpAndSocketProfiles) {
     ConnParams tcp = ConStrParams(QStringLiteral("db;srv;3307;u;p;N"));
     EXPECT_EQ(tcp.database, "db");
     EXPECT_EQ(tcp.host, "srv");
@@ -85,25 +85,25 @@ TEST(ConStrParse, ParamsOfTcpAndSocketProfiles) {
 TEST(ConStrScrambling, RoundTripAndShape) {
     for (const QString& s :
          {kProfile, QStringLiteral("x"), QStringLiteral("árvíztűrő tükörfúrógép;;;")}) {
-        const QString a = ConStrEncode(s);
+        const QString a = conStrEncode(s);
         EXPECT_EQ(a.size(), 5 + 2 * s.size());
-        EXPECT_EQ(ConStrDecode(a), s);
+        EXPECT_EQ(conStrDecode(a), s);
     }
-    EXPECT_FALSE(ConStrEncode(kProfile).contains("Tit|kos#1"));
+    EXPECT_FALSE(conStrEncode(kProfile).contains("Tit|kos#1"));
     // Two encodings of one text differ (random fillers).
     bool differ = false;
     for (int i = 0; i < 5 && !differ; ++i)
-        differ = ConStrEncode(kProfile) != ConStrEncode(kProfile);
+        differ = conStrEncode(kProfile) != conStrEncode(kProfile);
     EXPECT_TRUE(differ);
-    EXPECT_EQ(ConStrDecode(QString()), QString());
-    EXPECT_EQ(ConStrDecode(QStringLiteral("abcde")), QString());
-    EXPECT_EQ(ConStrDecode(QStringLiteral("abc")), QString());
+    EXPECT_EQ(conStrDecode(QString()), QString());
+    EXPECT_EQ(conStrDecode(QStringLiteral("abcde")), QString());
+    EXPECT_EQ(conStrDecode(QStringLiteral("abc")), QString());
 }
 
 TEST_F(ProfileStore, PasswordNeverInTheSettingsFile) {
     IniFile ini(iniPath());
     bool kept = false;
-    EXPECT_EQ(ConStrAddNew(ini, kProfile, &kept), 1);
+    EXPECT_EQ(conStrAddNew(ini, kProfile, &kept), 1);
     EXPECT_TRUE(kept);
     ASSERT_TRUE(ini.save());
     QFile f(iniPath());
@@ -122,7 +122,7 @@ TEST_F(ProfileStore, PasswordNeverInTheSettingsFile) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     IniFile again(iniPath());
-    const auto all = ConStrReadAll(again);
+    const auto all = conStrReadAll(again);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all.at(0).n, 1);
     EXPECT_EQ(all.at(0).profile, kProfile);
@@ -130,45 +130,45 @@ TEST_F(ProfileStore, PasswordNeverInTheSettingsFile) {
 
 TEST_F(ProfileStore, ChooserListsKeysOneAndThree) {
     IniFile ini(iniPath());
-    ini.writeString("Adatbazis", "ConStr1", ConStrToIni("a;h;3306;u;p1;Első"));
-    ini.writeString("Adatbazis", "ConStr3", ConStrToIni("c;h;3306;u;p3;Harmadik"));
+    ini.writeString("Adatbazis", "ConStr1", conStrToIni("a;h;3306;u;p1;Első"));
+    ini.writeString("Adatbazis", "ConStr3", conStrToIni("c;h;3306;u;p3;Harmadik"));
     // A profile without a display name is listed by the connection list only.
-    ini.writeString("Adatbazis", "ConStr4", ConStrToIni("d;h;3306;u;p4;"));
+    ini.writeString("Adatbazis", "ConStr4", conStrToIni("d;h;3306;u;p4;"));
     // Keys above 100 are never read.
-    ini.writeString("Adatbazis", "ConStr101", ConStrToIni("e;h;3306;u;p5;Túl"));
+    ini.writeString("Adatbazis", "ConStr101", conStrToIni("e;h;3306;u;p5;Túl"));
     const auto choosable = ConStrChoosable(ini);
     ASSERT_EQ(choosable.size(), 2);
     EXPECT_EQ(choosable.at(1).n, 3);
     EXPECT_EQ(choosable.at(1).profile, "c;h;3306;u;p3;Harmadik");
-    EXPECT_EQ(ConStrListText(choosable), "1; Első\n3; Harmadik");
-    EXPECT_EQ(ConStrReadAll(ini).size(), 3);
+    EXPECT_EQ(conStrListText(choosable), "1; Első\n3; Harmadik");
+    EXPECT_EQ(conStrReadAll(ini).size(), 3);
 }
 
 TEST_F(ProfileStore, NewProfileTakesFirstMissingKey) {
     IniFile ini(iniPath());
-    ini.writeString("Adatbazis", "ConStr1", ConStrToIni("a;h;3306;u;p;A"));
+    ini.writeString("Adatbazis", "ConStr1", conStrToIni("a;h;3306;u;p;A"));
     // A key that exists with an empty value counts as taken.
     ini.writeString("Adatbazis", "ConStr2", QString());
-    EXPECT_EQ(ConStrAddNew(ini, "b;h;3306;u;p;B"), 3);
+    EXPECT_EQ(conStrAddNew(ini, "b;h;3306;u;p;B"), 3);
     for (int n = 4; n <= 100; ++n)
         ini.writeString("Adatbazis", QStringLiteral("ConStr%1").arg(n),
                         QStringLiteral("!x;h;1;u;;X"));
-    EXPECT_EQ(ConStrAddNew(ini, "c;h;3306;u;p;C"), 0);
+    EXPECT_EQ(conStrAddNew(ini, "c;h;3306;u;p;C"), 0);
 }
 
 TEST_F(ProfileStore, RewriteRenumbersDensely) {
     IniFile ini(iniPath());
-    ini.writeString("Adatbazis", "ConStr2", ConStrToIni("b;h;1;u;pb;B"));
-    ini.writeString("Adatbazis", "ConStr5", ConStrToIni("c;h;1;u;pc;C"));
-    ini.writeString("Adatbazis", "ConStr9", ConStrToIni("a;h;1;u;pa;A"));
+    ini.writeString("Adatbazis", "ConStr2", conStrToIni("b;h;1;u;pb;B"));
+    ini.writeString("Adatbazis", "ConStr5", conStrToIni("c;h;1;u;pc;C"));
+    ini.writeString("Adatbazis", "ConStr9", conStrToIni("a;h;1;u;pa;A"));
     ini.writeString("Egyeb", "Kulcs", "marad");
     QStringList profiles;
-    for (const auto& e : ConStrReadAll(ini))
+    for (const auto& e : conStrReadAll(ini))
         profiles << e.profile;
     profiles.sort();
-    ASSERT_TRUE(ConStrRewriteAll(ini, profiles));
+    ASSERT_TRUE(conStrRewriteAll(ini, profiles));
     EXPECT_EQ(ini.keys("Adatbazis").size(), 3);
-    const auto all = ConStrReadAll(ini);
+    const auto all = conStrReadAll(ini);
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all.at(0).n, 1);
     EXPECT_EQ(all.at(0).profile, "a;h;1;u;pa;A");
@@ -182,10 +182,10 @@ TEST_F(ProfileStore, DeletingOneOfSixtyLeavesFiftyNine) {
     QStringList profiles;
     for (int n = 1; n <= 60; ++n)
         profiles << QStringLiteral("db%1;h;1;u%1;p%1;N%1").arg(n);
-    ASSERT_TRUE(ConStrRewriteAll(ini, profiles));
+    ASSERT_TRUE(conStrRewriteAll(ini, profiles));
     profiles.removeAt(59);
-    ASSERT_TRUE(ConStrRewriteAll(ini, profiles));
-    EXPECT_EQ(ConStrReadAll(ini).size(), 59);
+    ASSERT_TRUE(conStrRewriteAll(ini, profiles));
+    EXPECT_EQ(conStrReadAll(ini).size(), 59);
     EXPECT_TRUE(ini.valueExists("Adatbazis", "ConStr59"));
     EXPECT_FALSE(ini.valueExists("Adatbazis", "ConStr60"));
     // The removed account's password left the store; the others stay.
@@ -195,15 +195,15 @@ TEST_F(ProfileStore, DeletingOneOfSixtyLeavesFiftyNine) {
 
 TEST_F(ProfileStore, OldScrambledValuesAreReadAndMigrated) {
     IniFile ini(iniPath());
-    ini.writeString("Adatbazis", "ConStr2", ConStrEncode(kProfile));
-    ini.writeString("Adatbazis", "ConStr3", ConStrToIni("b;h;1;u;p;B"));
-    EXPECT_EQ(ConStrReadAll(ini).at(0).profile, kProfile);
-    EXPECT_EQ(ConStrMigrate(ini), 1);
+    ini.writeString("Adatbazis", "ConStr2", conStrEncode(kProfile));
+    ini.writeString("Adatbazis", "ConStr3", conStrToIni("b;h;1;u;p;B"));
+    EXPECT_EQ(conStrReadAll(ini).at(0).profile, kProfile);
+    EXPECT_EQ(conStrMigrate(ini), 1);
     const QString stored = ini.readString("Adatbazis", "ConStr2", "");
-    EXPECT_FALSE(ConStrIsLegacy(stored));
+    EXPECT_FALSE(conStrIsLegacy(stored));
     EXPECT_FALSE(stored.contains("Tit|kos#1"));
-    EXPECT_EQ(ConStrReadAll(ini).at(0).profile, kProfile);
-    EXPECT_EQ(ConStrMigrate(ini), 0);
+    EXPECT_EQ(conStrReadAll(ini).at(0).profile, kProfile);
+    EXPECT_EQ(conStrMigrate(ini), 0);
 }
 
 using ConStrServerTest = DbTest;
@@ -212,12 +212,12 @@ TEST_F(ConStrServerTest, TestConnectionReportsVersionOrDriverError) {
     const QString good = QStringLiteral("%1;%2;0;root;;Teszt").arg(params.database, params.host);
     QString version;
     QString err;
-    EXPECT_TRUE(ConStrTestVersion(good, version, err)) << err.toStdString();
+    EXPECT_TRUE(conStrTestVersion(good, version, err)) << err.toStdString();
     EXPECT_EQ(version, "24.0.1.1388");
-    EXPECT_TRUE(ConStrTest(good, err));
+    EXPECT_TRUE(conStrTest(good, err));
 
     const QString bad = QStringLiteral("nincs_ilyen_db_x;%1;0;root;;Teszt").arg(params.host);
-    EXPECT_FALSE(ConStrTest(bad, err));
+    EXPECT_FALSE(conStrTest(bad, err));
     EXPECT_TRUE(err.contains("nincs_ilyen_db_x")) << err.toStdString();
-    EXPECT_TRUE(MainConnectionOpen());
+    EXPECT_TRUE(mainConnectionOpen());
 }

@@ -78,7 +78,7 @@ TEST_F(ConnDialogTest, FirstConnectionNeedsASuccessfulTest) {
     ini.writeString("Adatbazis", "ConStr1", "");
     EXPECT_EQ(dlg.ment(ini), 2);
     EXPECT_EQ(dlg.stored(), 2);
-    EXPECT_EQ(ConStrReadAll(ini).at(0).profile, dlg.profil());
+    EXPECT_EQ(conStrReadAll(ini).at(0).profile, dlg.profil());
 }
 
 TEST_F(ConnDialogTest, SingleWorkingProfileIsTakenSilently) {
@@ -135,7 +135,7 @@ TEST_F(ConnDialogTest, EmptyProfileListAsksForTheFirstConnection) {
     // Cancelling gives no profile: the start-up ends.
     onFirstConnectionDialog([](Tfrm_Init* d) { d->reject(); });
     EXPECT_FALSE(ConStrValaszt(profile, index));
-    EXPECT_TRUE(ConStrReadAll(IniFile(IniPath)).isEmpty());
+    EXPECT_TRUE(conStrReadAll(IniFile(IniPath)).isEmpty());
 
     onFirstConnectionDialog([this](Tfrm_Init* d) {
         d->edKiszolgalo()->setText(params.host);
@@ -150,6 +150,6 @@ TEST_F(ConnDialogTest, EmptyProfileListAsksForTheFirstConnection) {
     EXPECT_EQ(index, 1);
     EXPECT_EQ(profile, QStringLiteral("%1;%2;0;root;;Első").arg(params.database, params.host));
     IniFile ini(IniPath);
-    EXPECT_EQ(ConStrReadAll(ini).at(0).profile, profile);
+    EXPECT_EQ(conStrReadAll(ini).at(0).profile, profile);
     SegedDone();
 }

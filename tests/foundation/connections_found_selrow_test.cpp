@@ -30,10 +30,10 @@ protected:
 
 TEST_F(UserListRows, DeleteTakesTheClickedUser) {
     TestMsgSink sink;
-    SqlExec(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES "
                            "('bela', 'Béla'), ('cili', 'Cili');"));
     bool ran = false;
-    OnModal<Tfrm_Felhasznalo>([&](Tfrm_Felhasznalo* f) {
+    onModal<Tfrm_Felhasznalo>([&](Tfrm_Felhasznalo* f) {
         ran = true;
         auto* grid = f->findChild<QTableWidget*>();
         ASSERT_TRUE(grid);
@@ -57,7 +57,7 @@ TEST_F(UserListRows, DeleteTakesTheClickedUser) {
     // What the "Felhasználók" menu command runs.
     FelhasznaloLista(nullptr);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(felhasznalo ORDER BY felhasznalo) FROM "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(felhasznalo ORDER BY felhasznalo) FROM "
                                     "felhasznalo WHERE felhasznalo IN ('bela', 'cili');"),
                      QString()),
               QStringLiteral("bela"));

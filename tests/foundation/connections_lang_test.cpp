@@ -17,7 +17,7 @@ namespace {
 class LangTest : public DbTest {
 protected:
     int rows(const QString& text) {
-        return SqlInt("SELECT COUNT(*) FROM nyelv WHERE BINARY nyelv = " + SqlQuoteForTest(text),
+        return sqlInt("SELECT COUNT(*) FROM nyelv WHERE BINARY nyelv = " + SqlQuoteForTest(text),
                       -1);
     }
     static QString SqlQuoteForTest(const QString& s) {
@@ -28,7 +28,7 @@ protected:
     QString translate(const QString& text, int lang) {
         NyelvTablaBetolt(table);
         QString out = "unchanged";
-        LangTranslateTo(table, text, lang, out);
+        langTranslateTo(table, text, lang, out);
         return out;
     }
     TNyelvTabla table;
@@ -64,11 +64,11 @@ TEST(LangNoDb, HungarianNeedsNoDatabase) {
     // No connection is open here: language 0 must not touch the database.
     TNyelvTabla empty;
     QString out;
-    LangTranslateTo(empty, "Számla", 0, out);
+    langTranslateTo(empty, "Számla", 0, out);
     EXPECT_EQ(out, "Számla");
-    LangTranslateTo(empty, "Számla", -1, out);
+    langTranslateTo(empty, "Számla", -1, out);
     EXPECT_EQ(out, "Számla");
-    EXPECT_EQ(LangTranslate("Mentés"), "Mentés");
+    EXPECT_EQ(langTranslate("Mentés"), "Mentés");
 }
 
 TEST_F(LangTest, MissingCaptionIsRegisteredOnce) {
@@ -77,29 +77,29 @@ TEST_F(LangTest, MissingCaptionIsRegisteredOnce) {
     // Printing again, with another case or blanks, never adds a row.
     EXPECT_EQ(translate("Fizetési határidő", 1), "Fizetési határidő");
     EXPECT_EQ(translate("  FIZETÉSI HATÁRIDŐ ", 3), "  FIZETÉSI HATÁRIDŐ ");
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Fizetési határidő'", 0), 1);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Fizetési határidő'", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM nyelv", 0), 1);
     // A text with quotes and backslashes is data.
     const QString odd = "Vevő's \\ \"név\"'); DROP TABLE nyelv; --";
     EXPECT_EQ(translate(odd, 2), odd);
     EXPECT_EQ(rows(odd), 1);
     EXPECT_EQ(translate("   ", 2), "   ");
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv", 0), 2);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM nyelv", 0), 2);
 }
 
 TEST_F(LangTest, TranslationFoundIgnoringCaseAndBlanks) {
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv1, nyelv2, nyelv5) VALUES "
+    sqlExec("INSERT INTO nyelv (nyelv, nyelv1, nyelv2, nyelv5) VALUES "
             "('Számla', 'Invoice', 'Rechnung', 'Fattura'), ('Összesen', '  ', NULL, NULL)");
     EXPECT_EQ(translate("Számla", 1), "Invoice");
     EXPECT_EQ(translate(" számla  ", 2), "Rechnung");
     EXPECT_EQ(translate("SZÁMLA", 5), "Fattura"); // every language, not only the first two
     EXPECT_EQ(translate("Számla", 3), "Számla");  // not translated yet
     EXPECT_EQ(translate("Összesen", 1), "Összesen");
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv", 0), 2);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM nyelv", 0), 2);
 }
 
 TEST_F(EditorTest, LanguageColumnSearchAndTyping) {
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv3) VALUES ('Kelt', 'Datum'), ('Ár', NULL), ('Bruttó', "
+    sqlExec("INSERT INTO nyelv (nyelv, nyelv3) VALUES ('Kelt', 'Datum'), ('Ár', NULL), ('Bruttó', "
             "NULL)");
     Tfrm_Forditas ed;
     EXPECT_EQ(ed.windowTitle(), "Fordítás");
@@ -114,14 +114,14 @@ TEST_F(EditorTest, LanguageColumnSearchAndTyping) {
     EXPECT_FALSE(ed.keres("xyz"));
 
     ed.grid()->item(row, 1)->setText("Ausgestellt 'am'");
-    EXPECT_EQ(SqlStr("SELECT nyelv3 FROM nyelv WHERE nyelv = 'Kelt'", ""), "Ausgestellt 'am'");
-    EXPECT_EQ(SqlStr("SELECT COALESCE(nyelv1, '') FROM nyelv WHERE nyelv = 'Kelt'", "x"), "");
+    EXPECT_EQ(sqlStr("SELECT nyelv3 FROM nyelv WHERE nyelv = 'Kelt'", ""), "Ausgestellt 'am'");
+    EXPECT_EQ(sqlStr("SELECT COALESCE(nyelv1, '') FROM nyelv WHERE nyelv = 'Kelt'", "x"), "");
     // The source column cannot be edited.
     EXPECT_FALSE(ed.grid()->item(row, 0)->flags() & Qt::ItemIsEditable);
 }
 
 TEST_F(EditorTest, ImportTreatsEveryTextAsData) {
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Kelt', 'Date')");
+    sqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Kelt', 'Date')");
     Tfrm_Forditas ed;
     EXPECT_EQ(ed.import(file("forras;angol;nemet\n")), 0);
     EXPECT_EQ(ed.rowCount(), 1);
@@ -134,17 +134,17 @@ TEST_F(EditorTest, ImportTreatsEveryTextAsData) {
                             "\r\n";
     EXPECT_EQ(ed.import(file(text)), 4);
     EXPECT_EQ(ed.rowCount(), 4); // "Kelt" was there already
-    EXPECT_EQ(SqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Szállítási cím'", ""),
+    EXPECT_EQ(sqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Szállítási cím'", ""),
               "Delivery address");
-    EXPECT_EQ(SqlStr("SELECT nyelv2 FROM nyelv WHERE nyelv = 'Szállítási cím'", "x"), "");
-    EXPECT_EQ(SqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Kelt'", ""), "Date"); // kept
-    EXPECT_EQ(SqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'idebele'", ""), "it's \\ ok");
-    EXPECT_EQ(SqlStr("SELECT nyelv5 FROM nyelv WHERE nyelv = 'Megjegyzés'", ""), "Observación");
+    EXPECT_EQ(sqlStr("SELECT nyelv2 FROM nyelv WHERE nyelv = 'Szállítási cím'", "x"), "");
+    EXPECT_EQ(sqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Kelt'", ""), "Date"); // kept
+    EXPECT_EQ(sqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'idebele'", ""), "it's \\ ok");
+    EXPECT_EQ(sqlStr("SELECT nyelv5 FROM nyelv WHERE nyelv = 'Megjegyzés'", ""), "Observación");
 
     QStringEncoder cp1250("windows-1250");
     const QByteArray win = cp1250(QStringLiteral("fejléc\r\nFizetendő;Zu zahlen\r\n"));
     EXPECT_EQ(ed.import(file(win)), 1);
-    EXPECT_EQ(SqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Fizetendő'", ""), "Zu zahlen");
+    EXPECT_EQ(sqlStr("SELECT nyelv1 FROM nyelv WHERE nyelv = 'Fizetendő'", ""), "Zu zahlen");
 }
 
 TEST_F(EditorTest, NonAdministratorCannotOpenIt) {

@@ -24,22 +24,22 @@ protected:
         DbTest::SetUp();
         Beall = TBeall{};
         // The forced change of the default password has tests of its own.
-        SqlExec("UPDATE felhasznalo SET jelszocsere = 'N'");
+        sqlExec("UPDATE felhasznalo SET jelszocsere = 'N'");
     }
     void TearDown() override {
         Beall = TBeall{};
         DbTest::TearDown();
     }
     QString digestOf(const QString& user) {
-        return SqlStr("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = '" + user + "'", "");
+        return sqlStr("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = '" + user + "'", "");
     }
     int logRows(const QString& name, const QString& ok) {
-        return SqlInt("SELECT COUNT(*) FROM naplo WHERE BINARY felhasznalo = '" + name +
+        return sqlInt("SELECT COUNT(*) FROM naplo WHERE BINARY felhasznalo = '" + name +
                           "' AND sikeres = '" + ok + "' AND datum = CURDATE()",
                       -1);
     }
     void addUser(const QString& name, const QString& password, const QString& flags) {
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, " +
                 flags.section('|', 0, 0) + ") VALUES ('" + name + "', '" + JelszoHash(password) +
                 "', 2, " + flags.section('|', 1, 1) + ")");
     }
@@ -66,7 +66,7 @@ TEST(JelszoDigest, SaltedSlowAndChecked) {
          {"", "kulpera", "$pbkdf2-sha256$0$AAAA$BBBB", "$md5$1$x$y", "$pbkdf2-sha256$600000$$"})
         EXPECT_FALSE(JelszoEgyezik("kulpera", QString::fromLatin1(bad))) << bad;
     // An old MD5 digest (either letter case) matches once and asks for an upgrade.
-    const QString md5 = Md5Hex("kulpera");
+    const QString md5 = md5Hex("kulpera");
     EXPECT_TRUE(JelszoRegiMd5(md5));
     EXPECT_TRUE(JelszoEgyezik("kulpera", md5.toUpper(), &upgrade));
     EXPECT_TRUE(upgrade);
@@ -75,7 +75,7 @@ TEST(JelszoDigest, SaltedSlowAndChecked) {
 }
 
 TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
-    SqlExec(
+    sqlExec(
         "UPDATE felhasznalo SET jelszomd5 = MD5('kulpera') WHERE felhasznalo = 'rendszergazda'");
     // Kept as the server's verifier of the old digest, never the digest itself.
     ASSERT_TRUE(digestOf("rendszergazda").startsWith("$md5-k$"));
@@ -87,7 +87,7 @@ TEST_F(LoginTest, LegacyMd5IsAcceptedOnceAndReplaced) {
     EXPECT_TRUE(sink.shown.isEmpty());
     const QString digest = digestOf("rendszergazda");
     EXPECT_TRUE(digest.startsWith("$pbkdf2-sha256-k$")) << digest.toStdString();
-    EXPECT_NE(digest, Md5Hex("kulpera"));
+    EXPECT_NE(digest, md5Hex("kulpera"));
     // The new digest lets the same password in.
     EXPECT_TRUE(LoginEllenoriz("rendszergazda", "kulpera"));
     EXPECT_EQ(digestOf("rendszergazda"), digest);
@@ -122,7 +122,7 @@ TEST_F(LoginTest, RefusedAttemptsAreLoggedAsTyped) {
     EXPECT_EQ(logRows("rendszergazda", "N"), 2);
     EXPECT_EQ(logRows("Rendszergazda", "N"), 1);
     EXPECT_EQ(logRows("senki", "N"), 1);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM naplo", 0), 5);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM naplo", 0), 5);
     // A refused attempt leaves the stored digest alone.
     EXPECT_EQ(digestOf("rendszergazda"), before);
 }
@@ -133,7 +133,7 @@ TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
         "iras, cikkszerkeszt, nyomtathat, visszanezhet, szamlazhat, proformazhat, szb, excelbe, "
         "adoszmodosithat, globalnezet, csaksajat, bejovotlathat"
         "|'I','N','I','N','I','N','N','I','I','I','I','N'");
-    SqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('11111111-1-11','A','N')");
+    sqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('11111111-1-11','A','N')");
     ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
     EXPECT_FALSE(Beall.Rendszergazda);
     EXPECT_TRUE(Beall.Iras);
@@ -150,16 +150,16 @@ TEST_F(LoginTest, RightsSiteAndViewFlagsReachTheSettingsRecord) {
     EXPECT_EQ(Beall.Telephely, 2);
     EXPECT_EQ(Beall.Felhasznalo, "kata");
     // One active tax number: no choice, whatever the flag says.
-    const int active = SqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N'", 0);
+    const int active = sqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve = 'N'", 0);
     EXPECT_EQ(Beall.Adoszmodosithat, active > 1);
-    SqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('22222222-2-22','B','N')");
+    sqlExec("INSERT INTO adoszam (adoszam, adoszam_nev, torolve) VALUES ('22222222-2-22','B','N')");
     ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
     EXPECT_TRUE(Beall.Adoszmodosithat);
 }
 
 TEST_F(LoginTest, AdministratorHasEveryRightButThreeFlags) {
     addUser("fonok", "f1", "rendszergazda, bejovotlathat|'I','N'");
-    SqlExec("UPDATE felhasznalo SET telephely = NULL WHERE felhasznalo = 'fonok'");
+    sqlExec("UPDATE felhasznalo SET telephely = NULL WHERE felhasznalo = 'fonok'");
     ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
     for (bool right : {Beall.Rendszergazda, Beall.Iras, Beall.Cikkszerkeszt, Beall.Nyomtathat,
                        Beall.Visszanezhet, Beall.Szamlazhat, Beall.Proformazhat, Beall.Excelbe,
@@ -179,7 +179,7 @@ TEST_F(LoginTest, StartWithoutLogin) {
     EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
     EXPECT_EQ(Beall.Telephely, 1);
     EXPECT_EQ(Beall.Adoszmodosithat,
-              SqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve='N'", 0) > 1);
+              sqlInt("SELECT COUNT(*) FROM adoszam WHERE torolve='N'", 0) > 1);
 }
 
 TEST_F(LoginTest, OwnPasswordChange) {
@@ -232,7 +232,7 @@ TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
     EXPECT_FALSE(Beall.Iras);
 
     // An installation with its own default password.
-    SqlExec("UPDATE beallit SET alapjelszo = 'Tavasz2024'");
+    sqlExec("UPDATE beallit SET alapjelszo = 'Tavasz2024'");
     EXPECT_EQ(AlapJelszo(), "Tavasz2024");
     QSqlRecord row2 = Tfrm_Felhasznalo::ujSor();
     EXPECT_TRUE(JelszoEgyezik("Tavasz2024", row2.value("jelszomd5").toString()));
@@ -240,7 +240,7 @@ TEST_F(LoginTest, NewUserGetsTheDefaultPasswordSetting) {
 
 TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     addUser("bela", "b1", "iras|'I'");
-    SqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (7, 'Raktár')");
+    sqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (7, 'Raktár')");
     Beall.Rendszergazda = true;
     Tfrm_Felhasznalo list;
     ASSERT_TRUE(list.locate("bela"));
@@ -268,7 +268,7 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
     ed.telephelyTorol();
     EXPECT_EQ(ed.telephelyText(), "Nincs megadva");
     ASSERT_TRUE(ed.ment());
-    EXPECT_EQ(SqlInt("SELECT telephely FROM felhasznalo WHERE felhasznalo='bela'", 0), -1);
+    EXPECT_EQ(sqlInt("SELECT telephely FROM felhasznalo WHERE felhasznalo='bela'", 0), -1);
 
     // A login name the table refuses (taken, or empty) keeps the dialog open.
     ed.edKod()->setText("rendszergazda");
@@ -277,7 +277,7 @@ TEST_F(LoginTest, EditorResetSiteAndRefusedRow) {
                                "már létezik, adjon meg másikat!");
     ed.edKod()->setText("");
     EXPECT_FALSE(ed.ment());
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM felhasznalo", 0), 2);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM felhasznalo", 0), 2);
 }
 
 TEST_F(LoginTest, UserListDeletesOnlyAfterYes) {
@@ -296,7 +296,7 @@ TEST_F(LoginTest, UserListDeletesOnlyAfterYes) {
     sink.answers = {IdYes};
     EXPECT_TRUE(list.torol());
     EXPECT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'bela'", -1), 0);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'bela'", -1), 0);
 }
 
 TEST_F(LoginTest, NonAdministratorCannotOpenTheUserList) {

@@ -29,7 +29,7 @@ const KindCase kKindCases[] = {
 
 QStringList column(const QString& sql) {
     QStringList out;
-    SqlFillList(out, sql);
+    sqlFillList(out, sql);
     return out;
 }
 
@@ -163,7 +163,7 @@ TEST_F(KindsSeed, EveryLetterOfTheSeedMaps) {
     for (const QString& f : flags)
         EXPECT_NO_THROW(yesNoFromSql(f)) << f.toStdString();
     // The document table's own defaults: kind and the flags a new header starts with.
-    EXPECT_EQ(docKindFromSql(SqlStr(
+    EXPECT_EQ(docKindFromSql(sqlStr(
                   QStringLiteral(
                       "SELECT TRIM(BOTH '\\'' FROM column_default) FROM information_schema.columns "
                       "WHERE table_schema = DATABASE() AND table_name = 'szla' AND "

@@ -51,7 +51,7 @@ const QList<FlagCase>& flagCases() {
 }
 
 QString sqlFlag(DocKind kind, const QString& column) {
-    return SqlStr(QStringLiteral("SELECT fn_szlatip_jel('%1', '%2')").arg(toSql(kind), column),
+    return sqlStr(QStringLiteral("SELECT fn_szlatip_jel('%1', '%2')").arg(toSql(kind), column),
                   QStringLiteral("?"));
 }
 
@@ -60,7 +60,7 @@ QString flagTable() {
     QStringList cols;
     for (KindFlag f : allKindFlags())
         cols << kindFlagColumn(f);
-    return testdb::JoinedOf(QStringLiteral("SELECT CONCAT(szlatip, ':', ") +
+    return testdb::joinedOf(QStringLiteral("SELECT CONCAT(szlatip, ':', ") +
                                 cols.join(QStringLiteral(", ")) +
                                 QStringLiteral(") FROM szlatip ORDER BY szlatip"),
                             QStringLiteral(" "));
@@ -89,62 +89,62 @@ TEST_F(KindProps, EveryFlagIsTheSameInTheProgramAndOnTheServer) {
 }
 
 TEST_F(KindProps, TheServersKindFunctionsReadTheFlags) {
-    SqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'HU'"));
-    SqlExec(QStringLiteral("UPDATE beallit SET folytsorszam = 'I'"));
+    sqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'HU'"));
+    sqlExec(QStringLiteral("UPDATE beallit SET folytsorszam = 'I'"));
     for (DocKind k : allDocKinds()) {
         const QString l = toSql(k);
         SCOPED_TRACE(l.toStdString());
-        EXPECT_EQ(SqlStr("SELECT fn_szamozas_letrehozaskor('" + l + "')", {}),
+        EXPECT_EQ(sqlStr("SELECT fn_szamozas_letrehozaskor('" + l + "')", {}),
                   toSql(yesNo(kindHas(k, KindFlag::NumberedAtCreation))));
-        EXPECT_EQ(SqlStr("SELECT fn_kellpirel_tip('" + l + "')", {}),
+        EXPECT_EQ(sqlStr("SELECT fn_kellpirel_tip('" + l + "')", {}),
                   toSql(yesNo(kindHas(k, KindFlag::Reportable))));
-        EXPECT_EQ(SqlStr("SELECT fn_szlasorozat('" + l + "')", {}),
+        EXPECT_EQ(sqlStr("SELECT fn_szlasorozat('" + l + "')", {}),
                   kindHas(k, KindFlag::SharedSeries) ? QStringLiteral("*") : l);
     }
     // An issuer outside Hungary reports nothing; without the continuous
     // series every kind counts on its own.
-    SqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'AT'"));
-    SqlExec(QStringLiteral("UPDATE beallit SET folytsorszam = 'N'"));
+    sqlExec(QStringLiteral("UPDATE tulajdonos SET orszag = 'AT'"));
+    sqlExec(QStringLiteral("UPDATE beallit SET folytsorszam = 'N'"));
     for (DocKind k : allDocKinds()) {
-        EXPECT_EQ(SqlStr("SELECT fn_kellpirel_tip('" + toSql(k) + "')", {}), "N");
-        EXPECT_EQ(SqlStr("SELECT fn_szlasorozat('" + toSql(k) + "')", {}), toSql(k));
+        EXPECT_EQ(sqlStr("SELECT fn_kellpirel_tip('" + toSql(k) + "')", {}), "N");
+        EXPECT_EQ(sqlStr("SELECT fn_szlasorozat('" + toSql(k) + "')", {}), toSql(k));
     }
     // A kind without a row has no flag; a name that is no flag is an error.
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT fn_szlatip_jel('Q', 'pirelkell')"), {}), "N");
-    EXPECT_THROW(SqlStr(QStringLiteral("SELECT fn_szlatip_jel('S', 'szlatip_nev')"), {}), SqlError);
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT fn_szlatip_jel('Q', 'pirelkell')"), {}), "N");
+    EXPECT_THROW(sqlStr(QStringLiteral("SELECT fn_szlatip_jel('S', 'szlatip_nev')"), {}), SqlError);
 }
 
 // The documents waiting for their report are those of the reportable kinds.
 TEST_F(KindProps, TheViewsTakeTheirKindsFromTheTable) {
-    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft')"));
+    sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft')"));
     for (DocKind k : allDocKinds())
-        SqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, konyvelve, kellpirel, nav1) "
+        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, ugyfel, konyvelve, kellpirel, nav1) "
                                "VALUES ('%1', 1, 'I', 'I', '')")
                     .arg(toSql(k)));
     EXPECT_EQ(
-        testdb::JoinedOf(QStringLiteral("SELECT s.szlatip FROM vw_pirelkuldendo v JOIN szla s "
+        testdb::joinedOf(QStringLiteral("SELECT s.szlatip FROM vw_pirelkuldendo v JOIN szla s "
                                         "ON (s.szla = v.szla) ORDER BY s.szlatip"),
                          QStringLiteral(",")),
         QStringLiteral("E,J,S,W,X"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT fn_vanmegpirel()"), -1), 5);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT fn_vanmegpirel()"), -1), 5);
     // A kind the owner stops reporting leaves both at once.
-    SqlExec(QStringLiteral("UPDATE szlatip SET pirelkell = 'N' WHERE szlatip = 'X'"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pirelkuldendo"), -1), 4);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT fn_vanmegpirel()"), -1), 4);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT fn_kellpirel_tip('X')"), {}), "N");
+    sqlExec(QStringLiteral("UPDATE szlatip SET pirelkell = 'N' WHERE szlatip = 'X'"));
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_pirelkuldendo"), -1), 4);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT fn_vanmegpirel()"), -1), 4);
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT fn_kellpirel_tip('X')"), {}), "N");
 }
 
 TEST_F(KindProps, AReopenedConnectionReadsTheTableAgain) {
     EXPECT_FALSE(kindHas(DocKind::DeliveryNote, KindFlag::OfferLike));
-    SqlExec(QStringLiteral("UPDATE szlatip SET ajanlat = 'I' WHERE szlatip = 'N'"));
-    CloseMainConnection();
-    OpenMainConnection(params);
+    sqlExec(QStringLiteral("UPDATE szlatip SET ajanlat = 'I' WHERE szlatip = 'N'"));
+    closeMainConnection();
+    openMainConnection(params);
     EXPECT_TRUE(kindHas(DocKind::DeliveryNote, KindFlag::OfferLike));
     EXPECT_EQ(sqlKindsWith(KindFlag::OfferLike), QStringLiteral("'P', 'A', 'N'"));
 }
 
 TEST_F(KindProps, AKindWithoutItsRowIsAnErrorNotANo) {
-    SqlExec(QStringLiteral("DELETE FROM szlatip WHERE szlatip = 'W'"));
+    sqlExec(QStringLiteral("DELETE FROM szlatip WHERE szlatip = 'W'"));
     forgetKindProperties();
     EXPECT_TRUE(kindHas(DocKind::Invoice, KindFlag::Reportable));
     EXPECT_THROW(kindHas(DocKind::Cancelling, KindFlag::Reportable), std::runtime_error);
@@ -174,13 +174,13 @@ TEST_F(KindProps, UpgradeGivesAnOlderDatabaseTheSameFlags) {
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     ConnParams regiParams = params;
     regiParams.database = db;
-    CloseMainConnection();
-    OpenMainConnection(regiParams);
+    closeMainConnection();
+    openMainConnection(regiParams);
     EXPECT_EQ(flagTable(), fresh);
     EXPECT_EQ(sqlKindsWith(KindFlag::Reportable), QStringLiteral("'S', 'W', 'J', 'E', 'X'"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip = 'D'"), {}),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip = 'D'"), {}),
               QStringLiteral("Számviteli bizonylat"));
-    CloseMainConnection();
-    OpenMainConnection(params);
-    testdb::DropDatabase(db);
+    closeMainConnection();
+    openMainConnection(params);
+    testdb::dropDatabase(db);
 }

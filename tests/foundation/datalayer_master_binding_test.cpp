@@ -36,7 +36,7 @@ struct Form {
         index->addItems(
             {QStringLiteral("Magyar"), QStringLiteral("Angol"), QStringLiteral("Egyéb")});
         choice->addItems({QString(), QStringLiteral("VTSZ"), QStringLiteral("SZJ")});
-        ApplyEditMask(masked, QStringLiteral("99999999-9-99;1;_"));
+        applyEditMask(masked, QStringLiteral("99999999-9-99;1;_"));
         date->setMinimumDate(QDate(1900, 1, 1));
         binding.add(QStringLiteral("nev"), text, Kind::Text);
         binding.add(QStringLiteral("megjegyzes"), memo, Kind::Text);

@@ -42,7 +42,7 @@ protected:
     }
     void selectAll() { QTest::keyClick(frm->editor(), Qt::Key_A, Qt::ControlModifier); }
     void run() { QTest::keyClick(frm.get(), Qt::Key_F5); }
-    static QString one(const QString& sql) { return SqlStr(sql, QStringLiteral("<nincs>")); }
+    static QString one(const QString& sql) { return sqlStr(sql, QStringLiteral("<nincs>")); }
 
     TestMsgSink sink;
     std::unique_ptr<Tfrm_SQL> frm;
@@ -51,7 +51,7 @@ protected:
 } // namespace
 
 TEST_F(FirsthourConsole, TextTypedOverASelectionRunsWhole) {
-    SqlExec("CREATE TABLE konz_v (id INT)");
+    sqlExec("CREATE TABLE konz_v (id INT)");
     keys("SELECT 1;");
     selectAll();
     // Typing replaces the selection; what is shown is what runs.
@@ -66,7 +66,7 @@ TEST_F(FirsthourConsole, TextTypedOverASelectionRunsWhole) {
 }
 
 TEST_F(FirsthourConsole, ARealSelectionRunsAlone) {
-    SqlExec("CREATE TABLE konz_w (id INT)");
+    sqlExec("CREATE TABLE konz_w (id INT)");
     keys("INSERT INTO konz_w VALUES (1);\nINSERT INTO konz_w VALUES (2);");
     // Shift+Home on the second line selects it alone.
     QTest::keyClick(frm->editor(), Qt::Key_Home, Qt::ShiftModifier);

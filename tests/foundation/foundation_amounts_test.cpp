@@ -88,11 +88,11 @@ TEST(KerekitesOtre, AlwaysReachesTheNearestMultipleOfFive) {
 // ---------------------------------------------------------------------------
 // Display format of amounts
 
-TEST(NumDisplayFormat, DecimalsAfterThePoint) {
-    EXPECT_EQ(NumDisplayFormat(0), "### ### ### ##0");
-    EXPECT_EQ(NumDisplayFormat(2), "### ### ### ##0.00");
-    EXPECT_EQ(NumDisplayFormat(4), "### ### ### ##0.0000");
-    EXPECT_EQ(NumDisplayFormat(-1), "### ### ### ##0");
+TEST(numDisplayFormat, DecimalsAfterThePoint) {
+    EXPECT_EQ(numDisplayFormat(0), "### ### ### ##0");
+    EXPECT_EQ(numDisplayFormat(2), "### ### ### ##0.00");
+    EXPECT_EQ(numDisplayFormat(4), "### ### ### ##0.0000");
+    EXPECT_EQ(numDisplayFormat(-1), "### ### ### ##0");
 }
 
 // ---------------------------------------------------------------------------
@@ -187,7 +187,7 @@ struct FormatCase {
     const char* expected;
 };
 
-TEST(FormatFloatDelphi, PatternsOfTheSettingsAndLayouts) {
+TEST(formatFloatDelphi, PatternsOfTheSettingsAndLayouts) {
     const FormatCase cases[] = {
         {"### ### ##0.00", 1234567.891, "1 234 567.89"},
         {"### ### ##0.00", 5, "5.00"},
@@ -210,13 +210,13 @@ TEST(FormatFloatDelphi, PatternsOfTheSettingsAndLayouts) {
         {"##########0.00", -0.75, "-0.75"},
     };
     for (const FormatCase& c : cases) {
-        EXPECT_EQ(FormatFloatDelphi(QString::fromUtf8(c.format), c.value),
+        EXPECT_EQ(formatFloatDelphi(QString::fromUtf8(c.format), c.value),
                   QString::fromUtf8(c.expected))
             << c.format << " / " << c.value;
     }
 }
 
-TEST(FormatFloatDelphi, RoundingHalvesAwayFromZeroWithCarry) {
+TEST(formatFloatDelphi, RoundingHalvesAwayFromZeroWithCarry) {
     const FormatCase cases[] = {
         {"0.00", 0.125, "0.13"}, // exactly half: up, not to even
         {"0.00", -0.125, "-0.13"},   {"0.00", 99.875, "99.88"}, {"0", 999.5, "1000"},
@@ -224,13 +224,13 @@ TEST(FormatFloatDelphi, RoundingHalvesAwayFromZeroWithCarry) {
         {"0.0", 0.96, "1.0"},
     };
     for (const FormatCase& c : cases) {
-        EXPECT_EQ(FormatFloatDelphi(QString::fromUtf8(c.format), c.value),
+        EXPECT_EQ(formatFloatDelphi(QString::fromUtf8(c.format), c.value),
                   QString::fromUtf8(c.expected))
             << c.format << " / " << c.value;
     }
 }
 
-TEST(FormatFloatDelphi, OptionalDecimalsGroupingLiteralsAndSections) {
+TEST(formatFloatDelphi, OptionalDecimalsGroupingLiteralsAndSections) {
     const FormatCase cases[] = {
         {"0.##", 1.5, "1.5"},
         {"0.##", 2, "2"},
@@ -250,22 +250,22 @@ TEST(FormatFloatDelphi, OptionalDecimalsGroupingLiteralsAndSections) {
         {"'a;b' 0", 7, "a;b 7"},
     };
     for (const FormatCase& c : cases) {
-        EXPECT_EQ(FormatFloatDelphi(QString::fromUtf8(c.format), c.value),
+        EXPECT_EQ(formatFloatDelphi(QString::fromUtf8(c.format), c.value),
                   QString::fromUtf8(c.expected))
             << c.format << " / " << c.value;
     }
 }
 
-TEST(FormatFloatDelphi, EmptyPatternGivesTheShortestForm) {
-    EXPECT_EQ(FormatFloatDelphi(QString(), 1234.5), "1234.5");
-    EXPECT_EQ(FormatFloatDelphi(QString(), -0.25), "-0.25");
-    EXPECT_EQ(FormatFloatDelphi(QString(), 1e20), "1E20");
+TEST(formatFloatDelphi, EmptyPatternGivesTheShortestForm) {
+    EXPECT_EQ(formatFloatDelphi(QString(), 1234.5), "1234.5");
+    EXPECT_EQ(formatFloatDelphi(QString(), -0.25), "-0.25");
+    EXPECT_EQ(formatFloatDelphi(QString(), 1e20), "1E20");
 }
 
-TEST(FormatFloatDelphi, FollowsNumDisplayFormat) {
-    EXPECT_EQ(FormatFloatDelphi(NumDisplayFormat(0), 1234567.4), "1 234 567");
-    EXPECT_EQ(FormatFloatDelphi(NumDisplayFormat(2), 1234567.456), "1 234 567.46");
-    EXPECT_EQ(FormatFloatDelphi(NumDisplayFormat(2), -12.5), "-12.50");
+TEST(formatFloatDelphi, FollowsNumDisplayFormat) {
+    EXPECT_EQ(formatFloatDelphi(numDisplayFormat(0), 1234567.4), "1 234 567");
+    EXPECT_EQ(formatFloatDelphi(numDisplayFormat(2), 1234567.456), "1 234 567.46");
+    EXPECT_EQ(formatFloatDelphi(numDisplayFormat(2), -12.5), "-12.50");
 }
 
 } // namespace

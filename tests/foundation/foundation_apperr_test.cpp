@@ -14,8 +14,8 @@
 namespace {
 
 struct RecordingLauncher : ExeLauncher {
-    RecordingLauncher() { SetExeLauncher(this); }
-    ~RecordingLauncher() override { SetExeLauncher(nullptr); }
+    RecordingLauncher() { setExeLauncher(this); }
+    ~RecordingLauncher() override { setExeLauncher(nullptr); }
     void run(const ExePlan& plan) override { plans.append(plan); }
     QList<ExePlan> plans;
 };
@@ -37,7 +37,7 @@ protected:
         f.write(text);
     }
     QString log() {
-        QFile f(AppErrLogPath());
+        QFile f(appErrLogPath());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     QTemporaryDir dir;
@@ -99,24 +99,24 @@ TEST(AppErrRules, FirstMatchingRuleGivesTheAdvice) {
         {"printer index out of range", "", AppErrDecision::Report, ""},
     };
     for (const auto& c : cases) {
-        const AppErrDecision d = AppErrDecide(QString::fromUtf8(c.msg), c.form);
+        const AppErrDecision d = appErrDecide(QString::fromUtf8(c.msg), c.form);
         EXPECT_EQ(d.kind, c.kind) << c.msg;
         EXPECT_EQ(d.advice, c.advice) << c.msg;
     }
 }
 
 TEST(AppErrRules, LogLineAndQuestionText) {
-    EXPECT_EQ(AppErrLogLine(QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7)), "frm_Main",
+    EXPECT_EQ(appErrLogLine(QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7)), "frm_Main",
                             "frm_Main.aKonyvel-hiba"),
               "2024.03.05. 09:08:07 : frm_Main - frm_Main.aKonyvel-hiba");
-    EXPECT_EQ(AppErrQuestion("baj"),
+    EXPECT_EQ(appErrQuestion("baj"),
               "Kérem, az alábbi hibaüzenetet az OK gombra kattintva küldje el nekünk:\r\nbaj"
               "\r\nNyomja meg az OK gombot!");
 }
 
 TEST(AppErrRules, ReportAddressEncodesEveryValue) {
     const QString msg = "a&b=c #1 +2 ?\r\nárvíztűrő 100%";
-    const QUrl url = AppErrReportUrl("hiba.example.org", "Pennar", "frm_Main", "cég db",
+    const QUrl url = appErrReportUrl("hiba.example.org", "Pennar", "frm_Main", "cég db",
                                      "Kovács & Fia Kft.", msg);
     ASSERT_TRUE(url.isValid());
     EXPECT_EQ(url.scheme(), "https");
@@ -136,19 +136,19 @@ TEST(AppErrRules, ReportAddressEncodesEveryValue) {
     EXPECT_EQ(query.queryItemValue("client", QUrl::FullyDecoded), "Kovács & Fia Kft.");
     EXPECT_EQ(query.queryItems().size(), 7);
 
-    EXPECT_FALSE(AppErrReportUrl("", "Pennar", "", "", "", "x").isValid());
+    EXPECT_FALSE(appErrReportUrl("", "Pennar", "", "", "", "x").isValid());
 }
 
 TEST_F(AppErrTest, LogOnlyMessagesShowNothing) {
     TestMsgSink sink;
-    AppErrHandle("frm_Main.aX-List index out of bounds (0)");
+    appErrHandle("frm_Main.aX-List index out of bounds (0)");
     EXPECT_TRUE(sink.shown.isEmpty());
     EXPECT_TRUE(log().contains(" :  - frm_Main.aX-List index out of bounds (0)\n"));
 }
 
 TEST_F(AppErrTest, AdviceIsShownOnceWithoutQuestion) {
     TestMsgSink sink;
-    AppErrHandle("Lost connection to server (2013)");
+    appErrHandle("Lost connection to server (2013)");
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.lastCaption(), "Hiba");
     EXPECT_EQ(sink.shown[0].icon, MsgIcon::Error);
@@ -159,14 +159,14 @@ TEST_F(AppErrTest, UnknownMessageAsksAndNoOnlyLogs) {
     RecordingLauncher launcher;
     TestMsgSink sink;
     sink.answers = {IdNo};
-    AppErrHandle("Illegal mix of collations (1267)");
+    appErrHandle("Illegal mix of collations (1267)");
     ASSERT_EQ(sink.shown.size(), 2);
     EXPECT_EQ(sink.shown[0].text,
               "Helytelen adatbázis kódlap beállítás (1267). Jelezze rendszergazdájának.");
     EXPECT_EQ(sink.shown[1].caption, "Hiba");
     EXPECT_EQ(sink.shown[1].icon, MsgIcon::Error);
     EXPECT_EQ(sink.shown[1].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(sink.shown[1].text, AppErrQuestion("Illegal mix of collations (1267)"));
+    EXPECT_EQ(sink.shown[1].text, appErrQuestion("Illegal mix of collations (1267)"));
     EXPECT_TRUE(launcher.plans.isEmpty());
     EXPECT_TRUE(log().contains("Illegal mix of collations (1267)"));
 }
@@ -179,7 +179,7 @@ TEST_F(AppErrTest, YesOpensTheReportPageOfTheConfiguredHost) {
     TestMsgSink sink;
     sink.answers = {IdYes};
     LastAction = "frm_Main.aUjSzamla";
-    MainOnException(std::runtime_error("Unknown column 'x' & more"));
+    mainOnException(std::runtime_error("Unknown column 'x' & more"));
     ASSERT_EQ(launcher.plans.size(), 1);
     const ExePlan& plan = launcher.plans[0];
     EXPECT_EQ(plan.kind, ExePlan::OpenUrl);
@@ -199,7 +199,7 @@ TEST_F(AppErrTest, WithoutHostYesOpensNothing) {
     RecordingLauncher launcher;
     TestMsgSink sink;
     sink.answers = {IdYes};
-    AppErrHandle("valami ismeretlen");
+    appErrHandle("valami ismeretlen");
     EXPECT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(launcher.plans.isEmpty());
 }
@@ -207,7 +207,7 @@ TEST_F(AppErrTest, WithoutHostYesOpensNothing) {
 TEST_F(AppErrTest, UnwritableLogStillShowsTheAdvice) {
     DataDir = dir.filePath("nincs/ilyen/mappa");
     TestMsgSink sink;
-    AppErrHandle("Deadlock found (1213)");
+    appErrHandle("Deadlock found (1213)");
     EXPECT_EQ(sink.shown.size(), 1);
-    EXPECT_FALSE(QFile::exists(AppErrLogPath()));
+    EXPECT_FALSE(QFile::exists(appErrLogPath()));
 }

@@ -38,7 +38,7 @@ protected:
         f.write(text);
     }
     QString log() {
-        QFile f(AppErrLogPath());
+        QFile f(appErrLogPath());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     QTemporaryDir dir;
@@ -89,7 +89,7 @@ TEST_F(BeallitTest, NewDatabaseRowLoads) {
 }
 
 TEST_F(BeallitTest, FlagsAreTrueOnlyForI) {
-    SqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'N', vanfa = '', vangari = 'i', "
+    sqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'N', vanfa = '', vangari = 'i', "
             "teljkiad = 'I', mobilbolt = 'I', adomentes = 'X'");
     BeallitBetolt();
     EXPECT_TRUE(Beall.Vanszb);
@@ -102,7 +102,7 @@ TEST_F(BeallitTest, FlagsAreTrueOnlyForI) {
 }
 
 TEST_F(BeallitTest, TextDefaultsForNullAndEmpty) {
-    SqlExec("UPDATE beallit SET alapvat = NULL, garjegystr = NULL, garjegystr2 = NULL, "
+    sqlExec("UPDATE beallit SET alapvat = NULL, garjegystr = NULL, garjegystr2 = NULL, "
             "szlabetu = '', amtm = '', garimegjegyzes = NULL, "
             "letolteslink = 'https://x.example.org/{EV}/p'");
     BeallitBetolt();
@@ -114,14 +114,14 @@ TEST_F(BeallitTest, TextDefaultsForNullAndEmpty) {
     EXPECT_EQ(Beall.Garimegjegyzes, "");
     EXPECT_EQ(Beall.Letolteslink, "https://x.example.org/2024/p");
 
-    SqlExec("UPDATE beallit SET alapvat = '', garjegystr = ''");
+    sqlExec("UPDATE beallit SET alapvat = '', garjegystr = ''");
     BeallitBetolt();
     EXPECT_EQ(Beall.Alapvat, "");
     EXPECT_EQ(Beall.Garjegystr, "");
 }
 
 TEST_F(BeallitTest, EmptyTableGivesTheDefaultsWithoutError) {
-    SqlExec("DELETE FROM beallit");
+    sqlExec("DELETE FROM beallit");
     Beall.Vanszb = true;
     Beall.Alapfiztip = 9;
     Beall.Formatft = "régi";
@@ -142,9 +142,9 @@ TEST_F(BeallitTest, EmptyTableGivesTheDefaultsWithoutError) {
 }
 
 TEST_F(BeallitTest, SpecialItemCodesThatNameNoItemAreEmptied) {
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('SZALL', 'Szállítási díj'), "
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('SZALL', 'Szállítási díj'), "
             "('URES', '')");
-    SqlExec("UPDATE beallit SET szalldijcikk = 'SZALL', utanvetcikk = 'NINCS', "
+    sqlExec("UPDATE beallit SET szalldijcikk = 'SZALL', utanvetcikk = 'NINCS', "
             "kedvcikk = 'URES'");
     BeallitBetolt();
     EXPECT_FALSE(StartFailed);
@@ -153,28 +153,28 @@ TEST_F(BeallitTest, SpecialItemCodesThatNameNoItemAreEmptied) {
     EXPECT_EQ(Beall.Kedvcikk, "");
 
     // A code ending in a backslash does not break the lookup or the start.
-    SqlExec("UPDATE beallit SET szalldijcikk = 'A''B\\\\'");
+    sqlExec("UPDATE beallit SET szalldijcikk = 'A''B\\\\'");
     BeallitBetolt();
     EXPECT_FALSE(StartFailed);
     EXPECT_EQ(Beall.Szalldijcikk, "");
 }
 
 TEST_F(BeallitTest, MissingMobileShopColumnIsAddedAndReadNextTime) {
-    SqlExec("ALTER TABLE beallit DROP COLUMN mobilbolt");
+    sqlExec("ALTER TABLE beallit DROP COLUMN mobilbolt");
     Beall.Mobilbolt = true;
     BeallitBetolt();
     EXPECT_FALSE(StartFailed);
     EXPECT_FALSE(Beall.Mobilbolt);
     EXPECT_EQ(Beall.Szlabetu, "SA"); // the rest is read in the same run
-    EXPECT_EQ(SqlStr("SELECT mobilbolt FROM beallit", "?"), "N");
-    SqlExec("UPDATE beallit SET mobilbolt = 'I'");
+    EXPECT_EQ(sqlStr("SELECT mobilbolt FROM beallit", "?"), "N");
+    sqlExec("UPDATE beallit SET mobilbolt = 'I'");
     BeallitBetolt();
     EXPECT_TRUE(Beall.Mobilbolt);
 }
 
 TEST_F(BeallitTest, MissingColumnStopsTheStartWithTheLoggedError) {
-    SqlExec("ALTER TABLE beallit DROP COLUMN kedvcikk");
-    SqlExec("UPDATE beallit SET vanszb = 'I', vansuly = 'I'");
+    sqlExec("ALTER TABLE beallit DROP COLUMN kedvcikk");
+    sqlExec("UPDATE beallit SET vanszb = 'I', vansuly = 'I'");
     Beall.Vansuly = false;
     TestMsgSink sink;
     BeallitBetolt();
@@ -199,7 +199,7 @@ TEST_F(BeallitTest, SettingsFileMayForceTheDefaultPaymentType) {
 }
 
 TEST_F(BeallitTest, MissingLinkedFolderIsReportedAndSwitchedOff) {
-    SqlExec("UPDATE beallit SET vanevado = 'I', evautvonal = " + SqlQuote(dir.filePath("nincs")));
+    sqlExec("UPDATE beallit SET vanevado = 'I', evautvonal = " + sqlQuote(dir.filePath("nincs")));
     TestMsgSink sink;
     BeallitBetolt();
     EXPECT_FALSE(StartFailed);
@@ -208,7 +208,7 @@ TEST_F(BeallitTest, MissingLinkedFolderIsReportedAndSwitchedOff) {
     EXPECT_EQ(sink.lastCaption(), "Hiba");
     EXPECT_TRUE(sink.lastText().contains(dir.filePath("nincs")));
 
-    SqlExec("UPDATE beallit SET evautvonal = " + SqlQuote(dir.path()));
+    sqlExec("UPDATE beallit SET evautvonal = " + sqlQuote(dir.path()));
     BeallitBetolt();
     EXPECT_TRUE(Beall.Vanevado);
     EXPECT_EQ(sink.shown.size(), 1);

@@ -20,12 +20,12 @@ TEST(CodePage, HungarianLettersBothWays) {
     const QString text = QStringLiteral("árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP");
     EXPECT_EQ(FromCp1250(ToCp1250(text)), text);
     EXPECT_EQ(FromCp852(ToCp852(text)), text);
-    EXPECT_EQ(FromLatin2(ToLatin2(text)), text);
+    EXPECT_EQ(fromLatin2(toLatin2(text)), text);
     EXPECT_EQ(ToCp1250(QStringLiteral("őű€")), bytes({0xF5, 0xFB, 0x80}));
-    EXPECT_EQ(ToLatin2(QStringLiteral("őű")), bytes({0xF5, 0xFB}));
+    EXPECT_EQ(toLatin2(QStringLiteral("őű")), bytes({0xF5, 0xFB}));
     // Characters a code page lacks become "?" rather than a control byte.
     EXPECT_EQ(ToCp852(QStringLiteral("a€b")), QByteArray("a?b"));
-    EXPECT_EQ(ToLatin2(QStringLiteral("€")), QByteArray("?"));
+    EXPECT_EQ(toLatin2(QStringLiteral("€")), QByteArray("?"));
     EXPECT_EQ(ToCp1250(QStringLiteral("日")), QByteArray("?"));
     EXPECT_EQ(ToUtf8(QStringLiteral("ő")), QByteArray("\xC5\x91"));
     EXPECT_EQ(ToUtf8(bytes({0xF5, 0x80})), QByteArray("\xC5\x91\xE2\x82\xAC"));
@@ -77,7 +77,7 @@ TEST(CodePage, Utf8ToAnsiHuText) {
         EXPECT_EQ(Utf8ToAnsiHu(ok), ok) << ok.toStdString();
 }
 
-TEST(CodeText, UpperAscii) {
+TEST(CodeText, upperAscii) {
     struct Case {
         const char* in;
         const char* out;
@@ -86,7 +86,7 @@ TEST(CodeText, UpperAscii) {
         {"ab-12/x", "AB-12/X"}, {"straße", "STRA#E"},       {"ä€", "#€"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UpperAscii(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(upperAscii(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(CodeText, AsciiAlnum) {

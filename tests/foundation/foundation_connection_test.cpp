@@ -8,7 +8,7 @@
 using ConnectionTest = DbTest;
 
 TEST_F(ConnectionTest, OneCallNeverRunsTwoStatements) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     ASSERT_TRUE(q.exec("CREATE TABLE x (a INT)"));
     // Stacked statements are refused by the server, so the DROP never runs.
     EXPECT_FALSE(q.exec("SELECT 1; DROP TABLE x"));
@@ -18,7 +18,7 @@ TEST_F(ConnectionTest, OneCallNeverRunsTwoStatements) {
 }
 
 TEST_F(ConnectionTest, SessionUsesUtf8mb4AndHungarianCollation) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     ASSERT_TRUE(q.exec("SELECT @@character_set_connection, @@collation_connection, @@sql_mode"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "utf8mb4");
@@ -27,7 +27,7 @@ TEST_F(ConnectionTest, SessionUsesUtf8mb4AndHungarianCollation) {
 }
 
 TEST_F(ConnectionTest, ServerErrorCarriesNumberAndMessage) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     ASSERT_FALSE(q.exec("SELECT * FROM nincs_ilyen_tabla"));
     SqlError e = SqlError::fromQt(q.lastError());
     EXPECT_EQ(e.number(), 1146);

@@ -13,7 +13,7 @@ using KozosDbTest = DbTest;
 
 namespace {
 void exec(const QString& sql) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
 }
 } // namespace
@@ -36,16 +36,16 @@ TEST_F(KozosDbTest, SqlIntGivesDefaultForNoRowAndNullZeroForNoInteger) {
         {"SELECT 12.5", -1, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SqlInt(c.sql, c.def), c.expected) << c.sql;
+        EXPECT_EQ(sqlInt(c.sql, c.def), c.expected) << c.sql;
 }
 
 TEST_F(KozosDbTest, SqlStrDefaultsAndTheServerDate) {
-    EXPECT_EQ(SqlStr("SELECT 'alma'", "d"), "alma");
-    EXPECT_EQ(SqlStr("SELECT 1 FROM verzio WHERE 1 = 0", "d"), "d");
-    EXPECT_EQ(SqlStr("SELECT NULL", "d"), "");
-    EXPECT_EQ(SqlStr("SELECT 'árvíztűrő €'", ""), "árvíztűrő €");
-    EXPECT_EQ(SqlStr("SELECT DATE('2024-03-05')", ""), "2024-03-05");
-    EXPECT_EQ(SqlStr("SELECT TIMESTAMP('2024-03-05 10:11:12')", ""), "2024-03-05 10:11:12");
+    EXPECT_EQ(sqlStr("SELECT 'alma'", "d"), "alma");
+    EXPECT_EQ(sqlStr("SELECT 1 FROM verzio WHERE 1 = 0", "d"), "d");
+    EXPECT_EQ(sqlStr("SELECT NULL", "d"), "");
+    EXPECT_EQ(sqlStr("SELECT 'árvíztűrő €'", ""), "árvíztűrő €");
+    EXPECT_EQ(sqlStr("SELECT DATE('2024-03-05')", ""), "2024-03-05");
+    EXPECT_EQ(sqlStr("SELECT TIMESTAMP('2024-03-05 10:11:12')", ""), "2024-03-05 10:11:12");
 
     const QDate server = ServerDate();
     ASSERT_TRUE(server.isValid());
@@ -54,9 +54,9 @@ TEST_F(KozosDbTest, SqlStrDefaultsAndTheServerDate) {
 
 TEST_F(KozosDbTest, SqlExecSendsNothingForBlankTextAndRaisesServerErrors) {
     // The server rejects an empty query, so no exception means nothing was sent.
-    EXPECT_NO_THROW(SqlExec("  \r\n  \t"));
+    EXPECT_NO_THROW(sqlExec("  \r\n  \t"));
     try {
-        SqlExec("UPDATE nincs_ilyen SET a = 1");
+        sqlExec("UPDATE nincs_ilyen SET a = 1");
         FAIL() << "no error raised";
     } catch (const SqlError& e) {
         EXPECT_EQ(e.number(), 1146);
@@ -71,36 +71,36 @@ TEST_F(KozosDbTest, SqlExecStoresTextsAsTyped) {
     // into a line break.
     const QString path = QStringLiteral("X:\\r\\nav\\adat");
     const QString quote = QStringLiteral("O'Brien \\");
-    SqlExec("INSERT INTO pszoveg VALUES (1, " + SqlQuote(lines) + ")");
-    SqlExec("INSERT INTO pszoveg VALUES (2, " + SqlQuote(path) + ")");
-    SqlExec("INSERT INTO pszoveg VALUES (3, " + SqlQuote(quote) + ")");
-    EXPECT_EQ(SqlStr("SELECT s FROM pszoveg WHERE id = 1", ""), lines);
-    EXPECT_EQ(SqlStr("SELECT s FROM pszoveg WHERE id = 2", ""), path);
-    EXPECT_EQ(SqlStr("SELECT s FROM pszoveg WHERE id = 3", ""), quote);
+    sqlExec("INSERT INTO pszoveg VALUES (1, " + sqlQuote(lines) + ")");
+    sqlExec("INSERT INTO pszoveg VALUES (2, " + sqlQuote(path) + ")");
+    sqlExec("INSERT INTO pszoveg VALUES (3, " + sqlQuote(quote) + ")");
+    EXPECT_EQ(sqlStr("SELECT s FROM pszoveg WHERE id = 1", ""), lines);
+    EXPECT_EQ(sqlStr("SELECT s FROM pszoveg WHERE id = 2", ""), path);
+    EXPECT_EQ(sqlStr("SELECT s FROM pszoveg WHERE id = 3", ""), quote);
 }
 
 TEST_F(KozosDbTest, NextIdIsMaxPlusOneAndNamesTheTableLikeTheColumn) {
     exec("CREATE TABLE proba (proba INT PRIMARY KEY, probakod INT)");
-    EXPECT_EQ(NextId("proba", ""), 1);
+    EXPECT_EQ(nextId("proba", ""), 1);
     exec("INSERT INTO proba VALUES (4, 20), (9, 3)");
-    EXPECT_EQ(NextId("proba"), 10);
-    EXPECT_EQ(NextId("probakod", "proba"), 21);
+    EXPECT_EQ(nextId("proba"), 10);
+    EXPECT_EQ(nextId("probakod", "proba"), 21);
 }
 
 TEST_F(KozosDbTest, LastInsertIdIsTheKeyThisConnectionCreated) {
     exec("CREATE TABLE pnaplo (pnaplo INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(10))");
-    SqlExec("INSERT INTO pnaplo (s) VALUES ('egy')");
+    sqlExec("INSERT INTO pnaplo (s) VALUES ('egy')");
     const int mine = LastInsertId();
     // Another workstation adds a row afterwards: MAX would now name its row.
-    QSqlDatabase other = OpenNamedConnection("masik_munkaallomas", params);
+    QSqlDatabase other = openNamedConnection("masik_munkaallomas", params);
     QSqlQuery q(other);
     ASSERT_TRUE(q.exec("INSERT INTO pnaplo (s) VALUES ('ketto')"));
     q.finish();
     other.close();
     EXPECT_EQ(mine, 1);
     EXPECT_EQ(LastInsertId(), 1);
-    EXPECT_EQ(SqlInt("SELECT MAX(pnaplo) FROM pnaplo", 0), 2);
-    EXPECT_EQ(SqlStr("SELECT s FROM pnaplo WHERE pnaplo = " + QString::number(mine), ""), "egy");
+    EXPECT_EQ(sqlInt("SELECT MAX(pnaplo) FROM pnaplo", 0), 2);
+    EXPECT_EQ(sqlStr("SELECT s FROM pnaplo WHERE pnaplo = " + QString::number(mine), ""), "egy");
 }
 
 TEST_F(KozosDbTest, LookupNamesByIntegerAndTextKey) {
@@ -108,49 +108,49 @@ TEST_F(KozosDbTest, LookupNamesByIntegerAndTextKey) {
     exec("CREATE TABLE pmert (pmert VARCHAR(10) PRIMARY KEY, pmert_nev VARCHAR(20))");
     exec("INSERT INTO pcsoport VALUES (3, 'Viszonteladó'), (4, NULL)");
     exec("INSERT INTO pmert VALUES ('db', 'darab'), ('O''B\\\\', 'furcsa')");
-    EXPECT_EQ(LookupName(3, "pcsoport", "?"), "Viszonteladó");
-    EXPECT_EQ(LookupName(5, "pcsoport", "?"), "?");
-    EXPECT_EQ(LookupName(4, "pcsoport", "?"), "");
-    EXPECT_EQ(LookupNameStr("db", "pmert", "?"), "darab");
+    EXPECT_EQ(lookupName(3, "pcsoport", "?"), "Viszonteladó");
+    EXPECT_EQ(lookupName(5, "pcsoport", "?"), "?");
+    EXPECT_EQ(lookupName(4, "pcsoport", "?"), "");
+    EXPECT_EQ(lookupNameStr("db", "pmert", "?"), "darab");
     // A code with a quote and a trailing backslash stays one literal.
-    EXPECT_EQ(LookupNameStr("O'B\\", "pmert", "?"), "furcsa");
-    EXPECT_EQ(LookupNameStr("x' OR '1'='1", "pmert", "?"), "?");
+    EXPECT_EQ(lookupNameStr("O'B\\", "pmert", "?"), "furcsa");
+    EXPECT_EQ(lookupNameStr("x' OR '1'='1", "pmert", "?"), "?");
 }
 
 TEST_F(KozosDbTest, ListFillersReadTheFirstColumnOfEveryRow) {
     exec("CREATE TABLE pvaros (n INT, v VARCHAR(20))");
     exec("INSERT INTO pvaros VALUES (1, 'Győr'), (2, NULL), (3, 'Pécs')");
     QStringList list{"meglévő"};
-    SqlFillList(list, "SELECT v FROM pvaros ORDER BY n");
+    sqlFillList(list, "SELECT v FROM pvaros ORDER BY n");
     EXPECT_EQ(list, QStringList({"meglévő", "Győr", "", "Pécs"}));
 
     QComboBox bound;
     bound.setEditable(true);
     bound.setEditText("Pécs");
-    SqlFillDBCombo(&bound, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "");
+    sqlFillDBCombo(&bound, "SELECT v FROM pvaros WHERE v IS NOT NULL ORDER BY n", "");
     EXPECT_EQ(bound.count(), 2);
     EXPECT_EQ(bound.currentText(), "Pécs");
 }
 
 TEST_F(KozosDbTest, BoundValuesFollowOneNullRuleByPositionAndByName) {
     exec("CREATE TABLE pnull (n INT PRIMARY KEY, t VARCHAR(10) NULL)");
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     // A text is never NULL (a null QString is the empty text); a value
     // without content is NULL, whether bound by position or by name.
-    ExecBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{1, QString()}, QString());
-    ExecBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{2, QVariant()}, QString());
-    ExecBound(q, "INSERT INTO pnull VALUES (:n, :t)",
+    execBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{1, QString()}, QString());
+    execBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{2, QVariant()}, QString());
+    execBound(q, "INSERT INTO pnull VALUES (:n, :t)",
               NamedValues{{"n", 3}, {"t", QVariant(QString())}}, QString());
-    ExecBound(q, "INSERT INTO pnull VALUES (:n, :t)",
+    execBound(q, "INSERT INTO pnull VALUES (:n, :t)",
               NamedValues{{"n", 4}, {"t", QVariant(QMetaType(QMetaType::QString))}}, QString());
-    ExecBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{5, QString("O'B")}, QString());
-    EXPECT_EQ(testdb::JoinedOf("SELECT COALESCE(t, '<NULL>') FROM pnull ORDER BY n", "|"),
+    execBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{5, QString("O'B")}, QString());
+    EXPECT_EQ(testdb::joinedOf("SELECT COALESCE(t, '<NULL>') FROM pnull ORDER BY n", "|"),
               "|<NULL>||<NULL>|O'B");
 
     // An error carries the caller's context and the server's number, and
     // the statement only where the caller names it.
     try {
-        ExecBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{1, "x"}, "a próba mentése");
+        execBound(q, "INSERT INTO pnull VALUES (?, ?)", QVariantList{1, "x"}, "a próba mentése");
         FAIL() << "a duplicate key was stored";
     } catch (const SqlError& e) {
         const QString text = QString::fromUtf8(e.what());
@@ -159,19 +159,19 @@ TEST_F(KozosDbTest, BoundValuesFollowOneNullRuleByPositionAndByName) {
         EXPECT_FALSE(text.contains("INSERT")) << e.what();
         EXPECT_EQ(e.number(), 1062);
     }
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM pnull", 0), 5);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM pnull", 0), 5);
 }
 
 TEST_F(KozosDbTest, ProcedureCallsWithResultSetsLeaveTheConnectionUsable) {
     exec("CREATE TABLE pkulcs (pkulcs INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(10))");
     exec("CREATE PROCEDURE p_uj(IN ps VARCHAR(10)) BEGIN "
          "INSERT INTO pkulcs (s) VALUES (ps); SELECT LAST_INSERT_ID() AS kulcs; END");
-    EXPECT_EQ(SqlInt("CALL p_uj('egy')", 0), 1);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM pkulcs", 0), 1);
-    SqlExec("CALL p_uj('ketto')");
+    EXPECT_EQ(sqlInt("CALL p_uj('egy')", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM pkulcs", 0), 1);
+    sqlExec("CALL p_uj('ketto')");
     EXPECT_EQ(LastInsertId(), 2);
-    EXPECT_EQ(SqlStr("CALL p_uj('harom')", ""), "3");
+    EXPECT_EQ(sqlStr("CALL p_uj('harom')", ""), "3");
     QStringList keys;
-    SqlFillList(keys, "SELECT s FROM pkulcs ORDER BY pkulcs");
+    sqlFillList(keys, "SELECT s FROM pkulcs ORDER BY pkulcs");
     EXPECT_EQ(keys, QStringList({"egy", "ketto", "harom"}));
 }

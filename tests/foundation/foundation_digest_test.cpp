@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-// Known answers computed outside the program (Python hashlib, the authority's
+// Known answers computed outside the program (python hashlib, the authority's
 // sample messages, MariaDB 10.11).
 
 TEST(Digest, KnownDigests) {
@@ -30,24 +30,24 @@ TEST(Digest, KnownDigests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         if (!c.md5.isEmpty()) {
-            EXPECT_EQ(Md5Hex(c.input), c.md5);
+            EXPECT_EQ(md5Hex(c.input), c.md5);
         }
         if (!c.sha2Prefix.isEmpty()) {
-            EXPECT_EQ(Sha2Hex(c.input).size(), 128);
-            EXPECT_TRUE(Sha2Hex(c.input).startsWith(c.sha2Prefix))
-                << Sha2Hex(c.input).toStdString();
+            EXPECT_EQ(sha2Hex(c.input).size(), 128);
+            EXPECT_TRUE(sha2Hex(c.input).startsWith(c.sha2Prefix))
+                << sha2Hex(c.input).toStdString();
         }
         if (!c.sha3Prefix.isEmpty()) {
-            EXPECT_EQ(Sha3Hex(c.input).size(), 128);
-            EXPECT_TRUE(Sha3Hex(c.input).startsWith(c.sha3Prefix))
-                << Sha3Hex(c.input).toStdString();
+            EXPECT_EQ(sha3Hex(c.input).size(), 128);
+            EXPECT_TRUE(sha3Hex(c.input).startsWith(c.sha3Prefix))
+                << sha3Hex(c.input).toStdString();
         }
     }
-    EXPECT_EQ(Sha2Hex("Jelszo-123"),
+    EXPECT_EQ(sha2Hex("Jelszo-123"),
               "CF4D799AEBA41DF9E53AD9194C61BABF3C0B1C04D1292480C3F41707764B731C27BC50F247D517770E"
               "186755FEFE2B96513854751C55F57073A32C31620A25F4");
     // The signature of the authority's own token exchange sample.
-    EXPECT_EQ(Sha3Hex("RID896801578348"
+    EXPECT_EQ(sha3Hex("RID896801578348"
                       "20190911105531"
                       "ac-ac3a-7f661bff7d342N43CYX4U9FG"),
               "B4B5E0F197BFFD3DF69BCC98D3BE775F65FD5445EEF95C9D6B6C59425F2B81C4F6DA1FD563B0C7E7D9"
@@ -55,19 +55,19 @@ TEST(Digest, KnownDigests) {
 }
 
 TEST(Digest, Base64EncodeForms) {
-    EXPECT_EQ(Base64Encode(QStringLiteral("Példa Kft.")), "UMOpbGRhIEtmdC4=");
-    EXPECT_EQ(Base64Encode(QStringLiteral("Példa Kft."), false), "UMOpbGRhIEtmdC4=");
+    EXPECT_EQ(base64Encode(QStringLiteral("Példa Kft.")), "UMOpbGRhIEtmdC4=");
+    EXPECT_EQ(base64Encode(QStringLiteral("Példa Kft."), false), "UMOpbGRhIEtmdC4=");
     // "+", "/" and "=" all occur in the standard form.
-    EXPECT_EQ(Base64Encode("<<?"
+    EXPECT_EQ(base64Encode("<<?"
                            "?>>a"),
               "PDw/Pz4+YQ==");
-    EXPECT_EQ(Base64Encode("<<?"
+    EXPECT_EQ(base64Encode("<<?"
                            "?>>a",
                            true, true),
               "PDw_Pz4-YQ");
-    EXPECT_EQ(Base64Encode(""), "");
+    EXPECT_EQ(base64Encode(""), "");
     // Long input: no line breaks where the server would put one every 76.
-    const QString long_ = Base64Encode(QString(300, QLatin1Char('a')));
+    const QString long_ = base64Encode(QString(300, QLatin1Char('a')));
     EXPECT_EQ(long_.size(), 400);
     EXPECT_FALSE(long_.contains('\n'));
 }
@@ -88,15 +88,15 @@ TEST(Digest, Base64DecodeAcceptsWhatTheServerAccepts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         QByteArray out;
-        EXPECT_EQ(Base64DecodeBytes(QString::fromLatin1(c.input), out), c.valid);
+        EXPECT_EQ(base64DecodeBytes(QString::fromLatin1(c.input), out), c.valid);
         if (c.valid) {
             EXPECT_EQ(out, c.bytes);
         }
     }
     // The text form reads UTF-8 and drops line breaks.
-    EXPECT_EQ(Base64Decode(Base64Encode(QStringLiteral("első\r\nmásodik"))),
+    EXPECT_EQ(base64Decode(base64Encode(QStringLiteral("első\r\nmásodik"))),
               QStringLiteral("elsőmásodik"));
-    EXPECT_EQ(Base64Decode("QQ"), "");
+    EXPECT_EQ(base64Decode("QQ"), "");
 }
 
 TEST(Digest, AesDecryptWithTheServersKeyFolding) {
@@ -122,8 +122,8 @@ TEST(Digest, AesDecryptWithTheServersKeyFolding) {
     EXPECT_EQ(AesDecryptB64(cases[0].cipher, "abcdef012345678X"), "");
     EXPECT_EQ(AesDecryptB64("not base64!", "abcdef0123456789"), "");
     EXPECT_EQ(AesDecryptB64("QUJD", "abcdef0123456789"), "");
-    EXPECT_EQ(AesFoldKey("abcdef0123456789"), QByteArray("abcdef0123456789"));
-    EXPECT_EQ(AesFoldKey("ab"), QByteArray("ab") + QByteArray(14, '\0'));
+    EXPECT_EQ(aesFoldKey("abcdef0123456789"), QByteArray("abcdef0123456789"));
+    EXPECT_EQ(aesFoldKey("ab"), QByteArray("ab") + QByteArray(14, '\0'));
 }
 
 // The same inputs through the database server's own functions.
@@ -135,10 +135,10 @@ namespace {
 QString Lit(const QString& s) {
     QSqlField f(QString(), QMetaType(QMetaType::QString));
     f.setValue(s.isNull() ? QString("") : s);
-    return MainDb().driver()->formatValue(f);
+    return mainDb().driver()->formatValue(f);
 }
 
-QVariant ServerValue(QString sql, const QStringList& values) {
+QVariant serverValue(QString sql, const QStringList& values) {
     qsizetype from = 0;
     for (const QString& v : values) {
         const qsizetype at = sql.indexOf('?', from);
@@ -146,7 +146,7 @@ QVariant ServerValue(QString sql, const QStringList& values) {
         sql.replace(at, 1, lit);
         from = at + lit.size();
     }
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(sql) || !q.next()) {
         ADD_FAILURE() << q.lastError().text().toStdString();
         return {};
@@ -164,15 +164,15 @@ TEST_F(DigestServerTest, AgreesWithTheServer) {
                               QStringLiteral("a\r\nb\\c'd")};
     for (const QString& s : inputs) {
         SCOPED_TRACE(s.toStdString());
-        EXPECT_EQ(Md5Hex(s), ServerValue("SELECT MD5(?)", {s}).toString());
-        EXPECT_EQ(Sha2Hex(s), ServerValue("SELECT UPPER(SHA2(?, 512))", {s}).toString());
-        QString server = ServerValue("SELECT TO_BASE64(?)", {s}).toString();
+        EXPECT_EQ(md5Hex(s), serverValue("SELECT MD5(?)", {s}).toString());
+        EXPECT_EQ(sha2Hex(s), serverValue("SELECT UPPER(SHA2(?, 512))", {s}).toString());
+        QString server = serverValue("SELECT TO_BASE64(?)", {s}).toString();
         server.remove('\n').remove('\r');
-        EXPECT_EQ(Base64Encode(s), server);
+        EXPECT_EQ(base64Encode(s), server);
         const QString back =
-            ServerValue("SELECT CONVERT(FROM_BASE64(?) USING utf8mb4)", {Base64Encode(s)})
+            serverValue("SELECT CONVERT(FROM_BASE64(?) USING utf8mb4)", {base64Encode(s)})
                 .toString();
-        EXPECT_EQ(Base64Decode(Base64Encode(s)), QString(back).remove('\r').remove('\n'));
+        EXPECT_EQ(base64Decode(base64Encode(s)), QString(back).remove('\r').remove('\n'));
     }
 }
 
@@ -185,18 +185,18 @@ TEST_F(DigestServerTest, AesDecryptAgreesWithTheServer) {
         for (const QString& plain : plains) {
             SCOPED_TRACE((key + " / " + plain).toStdString());
             const QString cipher =
-                ServerValue("SELECT TO_BASE64(AES_ENCRYPT(?, ?))", {plain, key}).toString();
+                serverValue("SELECT TO_BASE64(AES_ENCRYPT(?, ?))", {plain, key}).toString();
             ASSERT_FALSE(cipher.isEmpty());
             EXPECT_EQ(AesDecryptB64(cipher, key), plain);
-            const QVariant server = ServerValue(
+            const QVariant server = serverValue(
                 "SELECT CONVERT(AES_DECRYPT(FROM_BASE64(?), ?) USING utf8mb4)", {cipher, key});
             EXPECT_EQ(AesDecryptB64(cipher, key), server.toString());
         }
     }
     // A wrong key: the server says NULL, we say empty.
     const QString cipher =
-        ServerValue("SELECT TO_BASE64(AES_ENCRYPT('titok', 'kulcs-egy'))", {}).toString();
+        serverValue("SELECT TO_BASE64(AES_ENCRYPT('titok', 'kulcs-egy'))", {}).toString();
     EXPECT_TRUE(
-        ServerValue("SELECT AES_DECRYPT(FROM_BASE64(?), 'kulcs-ketto')", {cipher}).isNull());
+        serverValue("SELECT AES_DECRYPT(FROM_BASE64(?), 'kulcs-ketto')", {cipher}).isNull());
     EXPECT_EQ(AesDecryptB64(cipher, "kulcs-ketto"), "");
 }

@@ -29,21 +29,21 @@ TEST(FieldFormats, FloatFormatsFollowTheTags) {
 }
 
 TEST(FieldFormats, NameFieldsCapitaliseTheFirstLetter) {
-    EXPECT_EQ(KeyCapital("", 'k'), QChar('K'));
-    EXPECT_EQ(KeyCapital("", QChar(0x00E1)), QChar(0x00E1)); // á stays: a-z only
-    EXPECT_EQ(KeyCapital("", '1'), QChar('1'));
-    EXPECT_EQ(KeyCapital("K", 'o'), QChar('o'));
-    EXPECT_EQ(KeyCapitalWords("Kis ", 4, 'p'), QChar('P'));
-    EXPECT_EQ(KeyCapitalWords("Kis P", 5, 'a'), QChar('a'));
-    EXPECT_EQ(KeyCapitalWords("Kis Pal", 3, 'x'), QChar('x'));
+    EXPECT_EQ(keyCapital("", 'k'), QChar('K'));
+    EXPECT_EQ(keyCapital("", QChar(0x00E1)), QChar(0x00E1)); // á stays: a-z only
+    EXPECT_EQ(keyCapital("", '1'), QChar('1'));
+    EXPECT_EQ(keyCapital("K", 'o'), QChar('o'));
+    EXPECT_EQ(keyCapitalWords("Kis ", 4, 'p'), QChar('P'));
+    EXPECT_EQ(keyCapitalWords("Kis P", 5, 'a'), QChar('a'));
+    EXPECT_EQ(keyCapitalWords("Kis Pal", 3, 'x'), QChar('x'));
 
     QLineEdit plain;
-    DBEditKeyCapital(&plain);
+    dbEditKeyCapital(&plain);
     QTest::keyClicks(&plain, "kovacs janos");
     EXPECT_EQ(plain.text(), "Kovacs janos");
 
     QLineEdit words;
-    DBEditKeyCapitalWords(&words);
+    dbEditKeyCapitalWords(&words);
     QTest::keyClicks(&words, "kovacs janos");
     EXPECT_EQ(words.text(), "Kovacs Janos");
 }

@@ -155,28 +155,28 @@ protected:
 };
 
 TEST_F(IniPlacementTest, SingleValues) {
-    EXPECT_EQ(IniReadStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("d")),
+    EXPECT_EQ(iniReadStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("d")),
               QStringLiteral("d"));
-    IniWriteStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("/tmp/x y"));
-    EXPECT_EQ(IniReadStr(QStringLiteral("DEFAULTS"), QStringLiteral("html"), QString()),
+    iniWriteStr(QStringLiteral("Defaults"), QStringLiteral("Html"), QStringLiteral("/tmp/x y"));
+    EXPECT_EQ(iniReadStr(QStringLiteral("DEFAULTS"), QStringLiteral("html"), QString()),
               QStringLiteral("/tmp/x y"));
     IniPath = dir.filePath(QStringLiteral("Pennar.ini/blocked"));
     writeAll(dir.filePath(QStringLiteral("Pennar.ini")), "[A]\n");
-    EXPECT_THROW(IniWriteStr(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")),
+    EXPECT_THROW(iniWriteStr(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")),
                  IniWriteError);
 }
 
 TEST_F(IniPlacementTest, PositionWithoutASectionIsTenTen) {
     int left = -1, top = -1;
-    FormPosLoad(QStringLiteral("frm_Valami"), left, top);
+    formPosLoad(QStringLiteral("frm_Valami"), left, top);
     EXPECT_EQ(left, 10);
     EXPECT_EQ(top, 10);
-    FormPosSave(QStringLiteral("frm_Valami"), 3000, -20);
-    FormPosLoad(QStringLiteral("FRM_VALAMI"), left, top);
+    formPosSave(QStringLiteral("frm_Valami"), 3000, -20);
+    formPosLoad(QStringLiteral("FRM_VALAMI"), left, top);
     EXPECT_EQ(left, 3000) << "a position is read back without any check against the screen";
     EXPECT_EQ(top, -20);
     IniPath = dir.filePath(QStringLiteral("Pennar.ini/blocked"));
-    EXPECT_NO_THROW(FormPosSave(QStringLiteral("frm_Valami"), 1, 1));
+    EXPECT_NO_THROW(formPosSave(QStringLiteral("frm_Valami"), 1, 1));
 }
 
 TEST_F(IniPlacementTest, BoundsAreFittedIntoTheWorkArea) {
@@ -192,9 +192,9 @@ TEST_F(IniPlacementTest, BoundsAreFittedIntoTheWorkArea) {
         {10, 1200, 400, 1200, 10, 0, 400, 1000},  // below and taller than the screen
     };
     for (const Case& c : cases) {
-        FormBoundsSave(QStringLiteral("frm_X"), c.left, c.top, c.width, c.height);
+        formBoundsSave(QStringLiteral("frm_X"), c.left, c.top, c.width, c.height);
         int l = 0, t = 0, w = 111, h = 222;
-        FormBoundsLoad(QStringLiteral("frm_X"), l, t, w, h);
+        formBoundsLoad(QStringLiteral("frm_X"), l, t, w, h);
         EXPECT_EQ(l, c.eLeft) << c.left;
         EXPECT_EQ(t, c.eTop) << c.top;
         EXPECT_EQ(w, c.eWidth) << c.width;
@@ -202,33 +202,33 @@ TEST_F(IniPlacementTest, BoundsAreFittedIntoTheWorkArea) {
     }
     // A work area that does not start at the origin (a panel on the left).
     int l = 1100, t = 10, w = 400, h = 100;
-    FitBoundsToWorkArea(QRect(64, 0, 1216, 1000), l, t, w, h);
+    fitBoundsToWorkArea(QRect(64, 0, 1216, 1000), l, t, w, h);
     EXPECT_EQ(l, 880);
 }
 
 TEST_F(IniPlacementTest, BoundsWithoutASectionKeepTheDesignedSize) {
     int l = 0, t = 0, w = 640, h = 480;
-    FormBoundsLoad(QStringLiteral("frm_Uj"), l, t, w, h);
+    formBoundsLoad(QStringLiteral("frm_Uj"), l, t, w, h);
     EXPECT_EQ(l, 10);
     EXPECT_EQ(t, 10);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
     IniPath = dir.filePath(QStringLiteral("Pennar.ini/blocked"));
     writeAll(dir.filePath(QStringLiteral("Pennar.ini")), "");
-    EXPECT_THROW(FormBoundsSave(QStringLiteral("frm_Uj"), 1, 2, 3, 4), IniWriteError);
+    EXPECT_THROW(formBoundsSave(QStringLiteral("frm_Uj"), 1, 2, 3, 4), IniWriteError);
 }
 
 TEST_F(IniPlacementTest, FormsRestoreWhereTheyWereLeft) {
     QDialog form;
     form.setObjectName(QStringLiteral("frm_SorHozzaImport"));
     form.resize(500, 300);
-    FormBoundsRestore(&form);
+    formBoundsRestore(&form);
     EXPECT_EQ(form.pos(), QPoint(10, 10));
     EXPECT_EQ(form.size(), QSize(500, 300));
 
     form.move(1100, 40);
     form.resize(400, 250);
-    FormBoundsStore(&form);
+    formBoundsStore(&form);
     IniFile ini(IniPath);
     EXPECT_EQ(ini.readInteger(QStringLiteral("frm_SorHozzaImport"), QStringLiteral("Left"), 0),
               1100);
@@ -237,16 +237,16 @@ TEST_F(IniPlacementTest, FormsRestoreWhereTheyWereLeft) {
 
     QDialog again;
     again.setObjectName(QStringLiteral("frm_SorHozzaImport"));
-    FormBoundsRestore(&again);
+    formBoundsRestore(&again);
     EXPECT_EQ(again.pos(), QPoint(880, 40));
     EXPECT_EQ(again.size(), QSize(400, 250));
 
     QDialog fixed;
-    FormPosStore(&fixed);
-    EXPECT_EQ(FormSection(&fixed), QStringLiteral("QDialog"));
+    formPosStore(&fixed);
+    EXPECT_EQ(formSection(&fixed), QStringLiteral("QDialog"));
     fixed.move(3000, 5);
-    FormPosStore(&fixed);
+    formPosStore(&fixed);
     QDialog fixedAgain;
-    FormPosRestore(&fixedAgain);
+    formPosRestore(&fixedAgain);
     EXPECT_EQ(fixedAgain.pos(), QPoint(3000, 5));
 }

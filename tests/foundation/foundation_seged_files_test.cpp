@@ -91,13 +91,13 @@ private:
 } // namespace
 
 TEST(SegedFiles, FileNames) {
-    EXPECT_EQ(ValidFileName(QStringLiteral("a\"b*c/d:e<f>g?h\\i|j.pdf")),
+    EXPECT_EQ(validFileName(QStringLiteral("a\"b*c/d:e<f>g?h\\i|j.pdf")),
               QStringLiteral("a-b-c-d-e-f-g-h-i-j.pdf"));
-    EXPECT_EQ(ValidFileName(QStringLiteral("Számla 2024-12.pdf")),
+    EXPECT_EQ(validFileName(QStringLiteral("Számla 2024-12.pdf")),
               QStringLiteral("Számla 2024-12.pdf"));
-    EXPECT_EQ(WebFileName(QStringLiteral("Árlista 2024 #1 (B&C).HTML")),
+    EXPECT_EQ(webFileName(QStringLiteral("Árlista 2024 #1 (B&C).HTML")),
               QStringLiteral("_rlista-2024--1-(b-c).html"));
-    EXPECT_EQ(WebFileName(QStringLiteral("a!b%c'd*e+f/g:h?i@j\\k\"l")),
+    EXPECT_EQ(webFileName(QStringLiteral("a!b%c'd*e+f/g:h?i@j\\k\"l")),
               QStringLiteral("a-b-c-d-e-f-g-h-i-j-k-l"));
 }
 
@@ -121,7 +121,7 @@ TEST(SegedFiles, MimeTypes) {
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MimeType(QString::fromLatin1(c.ext)), QString::fromLatin1(c.type)) << c.ext;
+        EXPECT_EQ(mimeType(QString::fromLatin1(c.ext)), QString::fromLatin1(c.type)) << c.ext;
 }
 
 TEST(SegedFiles, SizesAndLists) {
@@ -131,23 +131,23 @@ TEST(SegedFiles, SizesAndLists) {
     writeFile(dir.filePath(QStringLiteral(".hidden.csv")), "1");
     writeFile(dir.filePath(QStringLiteral("c.txt")), "1");
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.csv")));
-    EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("b.csv"))), 5);
-    EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("nincs.csv"))), 0);
-    EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("folder.csv"))), 0);
+    EXPECT_EQ(fileSizeOf(dir.filePath(QStringLiteral("b.csv"))), 5);
+    EXPECT_EQ(fileSizeOf(dir.filePath(QStringLiteral("nincs.csv"))), 0);
+    EXPECT_EQ(fileSizeOf(dir.filePath(QStringLiteral("folder.csv"))), 0);
 
     QStringList list{QStringLiteral("earlier")};
-    ListFiles(dir.filePath(QStringLiteral("*.csv")), list);
+    listFiles(dir.filePath(QStringLiteral("*.csv")), list);
     EXPECT_EQ(list, QStringList({QStringLiteral("earlier"), QStringLiteral("A.CSV"),
                                  QStringLiteral("b.csv")}));
 }
 
 TEST(SegedFiles, UrlEncodeAndClock) {
-    EXPECT_EQ(UrlEncode(QStringLiteral("a b")), QStringLiteral("a%20b"));
-    EXPECT_EQ(UrlEncode(QStringLiteral("x?y=1&z")), QStringLiteral("x%3Fy%3D1%26z"));
-    EXPECT_EQ(UrlEncode(QStringLiteral("\"!#$%&'()*+,-./:;<=>?")),
+    EXPECT_EQ(urlEncode(QStringLiteral("a b")), QStringLiteral("a%20b"));
+    EXPECT_EQ(urlEncode(QStringLiteral("x?y=1&z")), QStringLiteral("x%3Fy%3D1%26z"));
+    EXPECT_EQ(urlEncode(QStringLiteral("\"!#$%&'()*+,-./:;<=>?")),
               QStringLiteral("%22%21%23%24%25%26%27%28%29%2A%2B%2C%2D%2E%2F%3A%3B%3C%3D%3E%3F"));
-    EXPECT_EQ(UrlEncode(QStringLiteral("árvíz_ű~")), QStringLiteral("árvíz_ű~"));
-    const QDateTime now = NowUtc();
+    EXPECT_EQ(urlEncode(QStringLiteral("árvíz_ű~")), QStringLiteral("árvíz_ű~"));
+    const QDateTime now = nowUtc();
     EXPECT_EQ(now.timeSpec(), Qt::UTC);
     EXPECT_LE(qAbs(now.secsTo(QDateTime::currentDateTimeUtc())), 2);
 }
@@ -157,22 +157,22 @@ TEST(SegedFiles, DownloadWritesTheWholeFileOrNothing) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Verkov.txt"));
 
-    EXPECT_TRUE(DownloadFile(server.url("/ok"), target));
+    EXPECT_TRUE(downloadFile(server.url("/ok"), target));
     EXPECT_EQ(readFile(target), TinyHttpServer::body());
 
     QString err = QStringLiteral("old");
-    EXPECT_TRUE(DownloadFileWait(server.url("/redirect"), target, err, false));
+    EXPECT_TRUE(downloadFileWait(server.url("/redirect"), target, err, false));
     EXPECT_TRUE(err.isEmpty());
     EXPECT_EQ(readFile(target), TinyHttpServer::body());
 
     // An error page is a failure, and the earlier file stays as it was.
     writeFile(target, "previous");
-    EXPECT_FALSE(DownloadFileWait(server.url("/missing"), target, err, false));
+    EXPECT_FALSE(downloadFileWait(server.url("/missing"), target, err, false));
     EXPECT_TRUE(err.startsWith(QStringLiteral("A letöltés nem sikerült"))) << err.toStdString();
     EXPECT_EQ(readFile(target), QByteArray("previous"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("Verkov.txt")}));
 
-    EXPECT_TRUE(DownloadFileWait(server.url("/ok"), target, err, true));
+    EXPECT_TRUE(downloadFileWait(server.url("/ok"), target, err, true));
     EXPECT_FALSE(QFile::exists(target));
 }
 
@@ -180,9 +180,9 @@ TEST(SegedFiles, DownloadRefusesOtherSchemesAndReportsUnreachableHosts) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("x.txt"));
     QString err;
-    EXPECT_FALSE(DownloadFileWait(QStringLiteral("file:///etc/hostname"), target, err, false));
+    EXPECT_FALSE(downloadFileWait(QStringLiteral("file:///etc/hostname"), target, err, false));
     EXPECT_FALSE(err.isEmpty());
-    EXPECT_FALSE(DownloadFileWait(QStringLiteral("nincs cím"), target, err, false));
+    EXPECT_FALSE(downloadFileWait(QStringLiteral("nincs cím"), target, err, false));
     EXPECT_FALSE(err.isEmpty());
     // A port nobody listens on.
     int port = 0;
@@ -191,10 +191,10 @@ TEST(SegedFiles, DownloadRefusesOtherSchemesAndReportsUnreachableHosts) {
         port = QUrl(probe.url("/")).port();
     }
     EXPECT_FALSE(
-        DownloadFileWait(QStringLiteral("http://127.0.0.1:%1/ok").arg(port), target, err, false));
+        downloadFileWait(QStringLiteral("http://127.0.0.1:%1/ok").arg(port), target, err, false));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_FALSE(DownloadFile(QStringLiteral("http://127.0.0.1:1/ok"),
+    EXPECT_FALSE(downloadFile(QStringLiteral("http://127.0.0.1:1/ok"),
                               dir.filePath(QStringLiteral("nincs/x.txt"))));
 }
 
@@ -209,15 +209,15 @@ TEST(SegedGrid, MarkingAColumnOrAField) {
     grid.setModel(&proxy);
     const QColor window = grid.palette().color(QPalette::Base);
 
-    GridMarkColumn(&grid, 1);
-    EXPECT_EQ(GridColumnColor(&grid, 1), SelColor);
-    EXPECT_EQ(GridColumnColor(&grid, 0), window);
+    gridMarkColumn(&grid, 1);
+    EXPECT_EQ(gridColumnColor(&grid, 1), SelColor);
+    EXPECT_EQ(gridColumnColor(&grid, 0), window);
     ASSERT_NE(dynamic_cast<GridMarkDelegate*>(grid.itemDelegate()), nullptr);
 
-    GridMarkField(&grid, QStringLiteral("cikkszam"));
-    EXPECT_EQ(GridColumnColor(&grid, 0), SelColor);
-    EXPECT_EQ(GridColumnColor(&grid, 1), window);
-    EXPECT_EQ(GridColumnColor(&grid, 2), window) << "field names compare with letter case";
+    gridMarkField(&grid, QStringLiteral("cikkszam"));
+    EXPECT_EQ(gridColumnColor(&grid, 0), SelColor);
+    EXPECT_EQ(gridColumnColor(&grid, 1), window);
+    EXPECT_EQ(gridColumnColor(&grid, 2), window) << "field names compare with letter case";
 
     // The delegate paints the marked column, unless the row has a colour of its own.
     QStyleOptionViewItem opt;
@@ -238,13 +238,13 @@ using SegedGridDbTest = DbTest;
 
 TEST_F(SegedGridDbTest, FieldNamesComeFromTheQueryBehindProxies) {
     QSqlQueryModel sqlModel;
-    sqlModel.setQuery(QStringLiteral("SELECT 1 AS ugyfel, 'x' AS ugyfel_nev"), MainDb());
+    sqlModel.setQuery(QStringLiteral("SELECT 1 AS ugyfel, 'x' AS ugyfel_nev"), mainDb());
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&sqlModel);
     QTableView grid;
     grid.setModel(&proxy);
-    EXPECT_EQ(GridFieldName(&grid, 1), QStringLiteral("ugyfel_nev"));
-    GridMarkField(&grid, QStringLiteral("ugyfel_nev"));
-    EXPECT_EQ(GridColumnColor(&grid, 1), SelColor);
-    EXPECT_NE(GridColumnColor(&grid, 0), SelColor);
+    EXPECT_EQ(gridFieldName(&grid, 1), QStringLiteral("ugyfel_nev"));
+    gridMarkField(&grid, QStringLiteral("ugyfel_nev"));
+    EXPECT_EQ(gridColumnColor(&grid, 1), SelColor);
+    EXPECT_NE(gridColumnColor(&grid, 0), SelColor);
 }

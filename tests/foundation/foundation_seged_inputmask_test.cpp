@@ -77,7 +77,7 @@ TEST(InputQueryMaskTest, OkGivesTheValueCancelKeepsIt) {
         dlg->edit()->setText(QStringLiteral("új"));
         dlg->okButton()->click();
     });
-    EXPECT_TRUE(InputQueryMask(QStringLiteral("C"), QStringLiteral("P"), QString(), value));
+    EXPECT_TRUE(inputQueryMask(QStringLiteral("C"), QStringLiteral("P"), QString(), value));
     EXPECT_EQ(value, QStringLiteral("új"));
 
     QTimer::singleShot(0, [] {
@@ -86,6 +86,6 @@ TEST(InputQueryMaskTest, OkGivesTheValueCancelKeepsIt) {
         dlg->edit()->setText(QStringLiteral("eldobva"));
         dlg->cancelButton()->click();
     });
-    EXPECT_FALSE(InputQueryMask(QStringLiteral("C"), QStringLiteral("P"), QString(), value));
+    EXPECT_FALSE(inputQueryMask(QStringLiteral("C"), QStringLiteral("P"), QString(), value));
     EXPECT_EQ(value, QStringLiteral("új"));
 }

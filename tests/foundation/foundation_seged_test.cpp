@@ -18,9 +18,9 @@ const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
 
 TEST(SegedMsg, BoxesCarryTheirCaptionIconAndButtons) {
     TestMsgSink sink;
-    MsgError(QStringLiteral("e"));
-    MsgWarning(QStringLiteral("w"));
-    MsgInfo(QStringLiteral("i"));
+    msgError(QStringLiteral("e"));
+    msgWarning(QStringLiteral("w"));
+    msgInfo(QStringLiteral("i"));
     ASSERT_EQ(sink.shown.size(), 3);
     EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Hiba"));
     EXPECT_EQ(sink.shown[0].icon, MsgIcon::Error);
@@ -36,10 +36,10 @@ TEST(SegedMsg, BoxesCarryTheirCaptionIconAndButtons) {
 TEST(SegedMsg, YesNoIsTrueOnlyForYes) {
     TestMsgSink sink;
     sink.answers = {IdYes, IdNo, IdCancel};
-    EXPECT_TRUE(MsgYesNo(QStringLiteral("Törli?"), QStringLiteral("Megerősítés")));
-    EXPECT_FALSE(MsgYesNo(QStringLiteral("Törli?"), QStringLiteral("Megerősítés")));
+    EXPECT_TRUE(msgYesNo(QStringLiteral("Törli?"), QStringLiteral("Megerősítés")));
+    EXPECT_FALSE(msgYesNo(QStringLiteral("Törli?"), QStringLiteral("Megerősítés")));
     EXPECT_FALSE(
-        MsgYesNo(QStringLiteral("Baj"), QStringLiteral("Kérdés"), nullptr, MsgIcon::Error));
+        msgYesNo(QStringLiteral("Baj"), QStringLiteral("Kérdés"), nullptr, MsgIcon::Error));
     EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Megerősítés"));
     EXPECT_EQ(sink.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(sink.shown[0].defaultButton, IdYes);
@@ -50,11 +50,11 @@ TEST(SegedMsg, YesNoIsTrueOnlyForYes) {
 TEST(SegedMsg, YesNoCancelReturnsTheButtonNumbers) {
     TestMsgSink sink;
     sink.answers = {IdYes, IdNo, IdCancel, IdOk};
-    EXPECT_EQ(MsgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 6);
-    EXPECT_EQ(MsgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 7);
-    EXPECT_EQ(MsgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 2);
+    EXPECT_EQ(msgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 6);
+    EXPECT_EQ(msgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 7);
+    EXPECT_EQ(msgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 2);
     // A box closed without a button (Escape) counts as Cancel.
-    EXPECT_EQ(MsgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 2);
+    EXPECT_EQ(msgYesNoCancel(QStringLiteral("?"), QStringLiteral("Kérdés")), 2);
     EXPECT_EQ(sink.shown[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(sink.shown[0].defaultButton, IdYes);
 }
@@ -75,14 +75,14 @@ TEST(SegedConv, NullGivesTheDefaultAndEmptyTextIsAValue) {
     EXPECT_DOUBLE_EQ(VarFloatDef(kNull, 1.5), 1.5);
     EXPECT_DOUBLE_EQ(VarFloatDef(QVariant(QStringLiteral("12,5")), 0), 12.5);
     EXPECT_DOUBLE_EQ(VarFloatDef2(QVariant(3), 0), 3.0);
-    EXPECT_EQ(VarIntStr(kNull), QStringLiteral("0"));
-    EXPECT_EQ(VarIntStr(QVariant(QStringLiteral("123"))), QStringLiteral("123"));
+    EXPECT_EQ(varIntStr(kNull), QStringLiteral("0"));
+    EXPECT_EQ(varIntStr(QVariant(QStringLiteral("123"))), QStringLiteral("123"));
 }
 
 TEST(SegedConv, NonNumbersRaiseAnInputError) {
     EXPECT_THROW(VarIntDef(QVariant(QStringLiteral("abc")), 0), ConvertError);
     EXPECT_THROW(VarFloatDef(QVariant(QStringLiteral("1.2.3")), 0), ConvertError);
-    EXPECT_THROW(VarIntStr(QVariant(QStringLiteral("1; DROP TABLE x"))), ConvertError);
+    EXPECT_THROW(varIntStr(QVariant(QStringLiteral("1; DROP TABLE x"))), ConvertError);
     try {
         VarFloatDef(QVariant(QStringLiteral("x")), 0);
         FAIL();
@@ -93,19 +93,19 @@ TEST(SegedConv, NonNumbersRaiseAnInputError) {
 }
 
 TEST(SegedConv, TextShapes) {
-    EXPECT_EQ(VarFixedStr(QVariant(QStringLiteral("abcdef")), 3), QStringLiteral("abc"));
-    EXPECT_EQ(VarFixedStr(QVariant(QStringLiteral("ab")), 4), QStringLiteral("ab  "));
-    EXPECT_EQ(VarFixedStr(kNull, 3), QStringLiteral("   "));
-    EXPECT_EQ(VarPadLeft(QVariant(QStringLiteral("abcdef")), 3), QStringLiteral("abcdef"));
-    EXPECT_EQ(VarPadLeft(QVariant(QStringLiteral("ab")), 4), QStringLiteral("  ab"));
-    EXPECT_EQ(VarPadLeft(kNull, 2), QStringLiteral("  "));
-    EXPECT_EQ(VarReplaceChar(QVariant(QStringLiteral("a;b;c")), QLatin1Char(';'), QLatin1Char(',')),
+    EXPECT_EQ(varFixedStr(QVariant(QStringLiteral("abcdef")), 3), QStringLiteral("abc"));
+    EXPECT_EQ(varFixedStr(QVariant(QStringLiteral("ab")), 4), QStringLiteral("ab  "));
+    EXPECT_EQ(varFixedStr(kNull, 3), QStringLiteral("   "));
+    EXPECT_EQ(varPadLeft(QVariant(QStringLiteral("abcdef")), 3), QStringLiteral("abcdef"));
+    EXPECT_EQ(varPadLeft(QVariant(QStringLiteral("ab")), 4), QStringLiteral("  ab"));
+    EXPECT_EQ(varPadLeft(kNull, 2), QStringLiteral("  "));
+    EXPECT_EQ(varReplaceChar(QVariant(QStringLiteral("a;b;c")), QLatin1Char(';'), QLatin1Char(',')),
               QStringLiteral("a,b,c"));
-    EXPECT_EQ(VarReplaceChar(kNull, QLatin1Char(';'), QLatin1Char(',')), QString());
-    EXPECT_EQ(VarOneLine(QVariant(QStringLiteral("a\\b\r\nc"))), QStringLiteral("a\\\\b\\nc"));
-    EXPECT_EQ(VarOneLine(kNull), QString());
-    EXPECT_EQ(BoolToIN(true), QStringLiteral("I"));
-    EXPECT_EQ(BoolToIN(false), QStringLiteral("N"));
+    EXPECT_EQ(varReplaceChar(kNull, QLatin1Char(';'), QLatin1Char(',')), QString());
+    EXPECT_EQ(varOneLine(QVariant(QStringLiteral("a\\b\r\nc"))), QStringLiteral("a\\\\b\\nc"));
+    EXPECT_EQ(varOneLine(kNull), QString());
+    EXPECT_EQ(boolToIN(true), QStringLiteral("I"));
+    EXPECT_EQ(boolToIN(false), QStringLiteral("N"));
     EXPECT_EQ(Iif(true, 1, 2), 1);
     EXPECT_EQ(Iif(false, QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("b"));
 }
@@ -127,11 +127,11 @@ TEST(SegedConv, VarDequote) {
 // ---- Numbers and dates ----------------------------------------------------------------
 
 TEST(SegedNumbers, CleaningAndKeeping) {
-    EXPECT_EQ(CleanNumber(QStringLiteral(" -12,5.3 ")), QStringLiteral("-12,53"));
-    EXPECT_EQ(CleanNumber(QStringLiteral("12-3")), QStringLiteral("123"));
-    EXPECT_EQ(KeepNumChars(QStringLiteral("Ft -1 234,50.")), QStringLiteral("-1234,50."));
-    EXPECT_EQ(OnlyDigits(QStringLiteral("12345678-2-42")), QStringLiteral("12345678242"));
-    EXPECT_EQ(OnlyDigitsUpper(QStringLiteral("hu 12-AB")), QStringLiteral("12AB"));
+    EXPECT_EQ(cleanNumber(QStringLiteral(" -12,5.3 ")), QStringLiteral("-12,53"));
+    EXPECT_EQ(cleanNumber(QStringLiteral("12-3")), QStringLiteral("123"));
+    EXPECT_EQ(keepNumChars(QStringLiteral("Ft -1 234,50.")), QStringLiteral("-1234,50."));
+    EXPECT_EQ(onlyDigits(QStringLiteral("12345678-2-42")), QStringLiteral("12345678242"));
+    EXPECT_EQ(onlyDigitsUpper(QStringLiteral("hu 12-AB")), QStringLiteral("12AB"));
 }
 
 TEST(SegedNumbers, TextToFloatDef) {
@@ -146,19 +146,19 @@ TEST(SegedNumbers, TextToFloatDef) {
         EXPECT_DOUBLE_EQ(TextToFloatDef(QString::fromUtf8(c.in), 99), c.out) << c.in;
 }
 
-TEST(SegedNumbers, TextToInt) {
-    EXPECT_EQ(TextToInt(QStringLiteral(" 42 ")), 42);
-    EXPECT_EQ(TextToInt(QStringLiteral("-7")), -7);
-    EXPECT_EQ(TextToInt(QStringLiteral("1 234")), 1234);
-    EXPECT_EQ(TextToInt(QStringLiteral("12,5")), 0);
-    EXPECT_EQ(TextToInt(QString()), 0);
-    EXPECT_EQ(TextToInt(QStringLiteral("99999999999")), 0);
-    EXPECT_EQ(TextToInt64(QStringLiteral("99999999999")), Q_INT64_C(99999999999));
+TEST(SegedNumbers, textToInt) {
+    EXPECT_EQ(textToInt(QStringLiteral(" 42 ")), 42);
+    EXPECT_EQ(textToInt(QStringLiteral("-7")), -7);
+    EXPECT_EQ(textToInt(QStringLiteral("1 234")), 1234);
+    EXPECT_EQ(textToInt(QStringLiteral("12,5")), 0);
+    EXPECT_EQ(textToInt(QString()), 0);
+    EXPECT_EQ(textToInt(QStringLiteral("99999999999")), 0);
+    EXPECT_EQ(textToInt64(QStringLiteral("99999999999")), Q_INT64_C(99999999999));
     EXPECT_DOUBLE_EQ(SafeDiv(1, 0), 0.0);
     EXPECT_DOUBLE_EQ(SafeDiv(1, 4), 0.25);
 }
 
-TEST(SegedDates, TextToDate) {
+TEST(SegedDates, textToDate) {
     struct Case {
         const char* in;
         QDate out;
@@ -179,90 +179,90 @@ TEST(SegedDates, TextToDate) {
         {"0000.01.01", QDate()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TextToDate(QString::fromUtf8(c.in)), c.out) << c.in;
+        EXPECT_EQ(textToDate(QString::fromUtf8(c.in)), c.out) << c.in;
 }
 
 TEST(SegedDates, CalendarHelpers) {
     const QDate d(2024, 2, 14);
-    EXPECT_EQ(DateYear(d), 2024);
-    EXPECT_EQ(DateMonth(d), 2);
-    EXPECT_EQ(DateDay(d), 14);
-    EXPECT_EQ(MonthFirstDay(d), QDate(2024, 2, 1));
-    EXPECT_EQ(MonthLastDay(d), QDate(2024, 2, 29));
-    EXPECT_EQ(MonthLastDay(QDate(2023, 2, 3)), QDate(2023, 2, 28));
+    EXPECT_EQ(dateYear(d), 2024);
+    EXPECT_EQ(dateMonth(d), 2);
+    EXPECT_EQ(dateDay(d), 14);
+    EXPECT_EQ(monthFirstDay(d), QDate(2024, 2, 1));
+    EXPECT_EQ(monthLastDay(d), QDate(2024, 2, 29));
+    EXPECT_EQ(monthLastDay(QDate(2023, 2, 3)), QDate(2023, 2, 28));
     // ISO weeks: the days around the turn of the year.
-    EXPECT_EQ(DateWeek(QDate(2024, 12, 30)), 1);
-    EXPECT_EQ(DateWeek(QDate(2021, 1, 1)), 53);
-    EXPECT_EQ(DateWeek(QDate(2024, 3, 5)), 10);
+    EXPECT_EQ(dateWeek(QDate(2024, 12, 30)), 1);
+    EXPECT_EQ(dateWeek(QDate(2021, 1, 1)), 53);
+    EXPECT_EQ(dateWeek(QDate(2024, 3, 5)), 10);
     EXPECT_EQ(PeriodText(QDate(2024, 1, 1), QDate(2024, 3, 31)),
               QStringLiteral("2024.01.01 - 2024.03.31"));
 }
 
 // ---- Texts and lists ---------------------------------------------------------------------
 
-TEST(SegedText, ExtractField) {
+TEST(SegedText, extractField) {
     const QString s = QStringLiteral("a;;c");
     const QString semi = QStringLiteral(";");
-    EXPECT_EQ(ExtractField(semi, s, 1), QStringLiteral("a"));
-    EXPECT_EQ(ExtractField(semi, s, 2), QString());
-    EXPECT_EQ(ExtractField(semi, s, 3), QStringLiteral("c"));
-    EXPECT_EQ(ExtractField(semi, s, 4), QString());
-    EXPECT_EQ(ExtractField(semi, s, 0), QString());
-    EXPECT_EQ(ExtractField(QStringLiteral(";|\t"), QStringLiteral(" x |y\t z "), 3),
+    EXPECT_EQ(extractField(semi, s, 1), QStringLiteral("a"));
+    EXPECT_EQ(extractField(semi, s, 2), QString());
+    EXPECT_EQ(extractField(semi, s, 3), QStringLiteral("c"));
+    EXPECT_EQ(extractField(semi, s, 4), QString());
+    EXPECT_EQ(extractField(semi, s, 0), QString());
+    EXPECT_EQ(extractField(QStringLiteral(";|\t"), QStringLiteral(" x |y\t z "), 3),
               QStringLiteral("z"));
 }
 
-TEST(SegedText, DeleteField) {
+TEST(SegedText, deleteField) {
     const QString semi = QStringLiteral(";");
-    EXPECT_EQ(DeleteField(QStringLiteral("a;b;c"), semi, 2), QStringLiteral("a;c"));
-    EXPECT_EQ(DeleteField(QStringLiteral("a;b;c"), semi, 3), QStringLiteral("a;b;c"));
-    EXPECT_EQ(DeleteField(QStringLiteral("a;b;c"), semi, 1), QStringLiteral("a;b;c"));
-    EXPECT_EQ(DeleteField(QStringLiteral("a;b;c;"), semi, 3), QStringLiteral("a;b;"));
+    EXPECT_EQ(deleteField(QStringLiteral("a;b;c"), semi, 2), QStringLiteral("a;c"));
+    EXPECT_EQ(deleteField(QStringLiteral("a;b;c"), semi, 3), QStringLiteral("a;b;c"));
+    EXPECT_EQ(deleteField(QStringLiteral("a;b;c"), semi, 1), QStringLiteral("a;b;c"));
+    EXPECT_EQ(deleteField(QStringLiteral("a;b;c;"), semi, 3), QStringLiteral("a;b;"));
     QStringList list{QStringLiteral("1;2;3"), QStringLiteral("x|y|z")};
-    ListDeleteField(list, QStringLiteral(";|"), 2);
+    listDeleteField(list, QStringLiteral(";|"), 2);
     EXPECT_EQ(list, QStringList({QStringLiteral("1;3"), QStringLiteral("x|z")}));
 }
 
 TEST(SegedText, CharacterFilters) {
-    EXPECT_EQ(TextAfter(QStringLiteral("="), QStringLiteral("key=a=b")), QStringLiteral("a=b"));
-    EXPECT_EQ(TextAfter(QStringLiteral("#"), QStringLiteral("key=a")), QString());
-    EXPECT_EQ(RemoveSpaces(QStringLiteral(" a b  c ")), QStringLiteral("abc"));
-    EXPECT_EQ(StripChars(QStringLiteral("-/"), QStringLiteral("12-34/5")), QStringLiteral("12345"));
-    EXPECT_EQ(RemoveChars(QStringLiteral("12-34/5"), QStringLiteral("-/")),
+    EXPECT_EQ(textAfter(QStringLiteral("="), QStringLiteral("key=a=b")), QStringLiteral("a=b"));
+    EXPECT_EQ(textAfter(QStringLiteral("#"), QStringLiteral("key=a")), QString());
+    EXPECT_EQ(removeSpaces(QStringLiteral(" a b  c ")), QStringLiteral("abc"));
+    EXPECT_EQ(stripChars(QStringLiteral("-/"), QStringLiteral("12-34/5")), QStringLiteral("12345"));
+    EXPECT_EQ(removeChars(QStringLiteral("12-34/5"), QStringLiteral("-/")),
               QStringLiteral("12345"));
-    EXPECT_EQ(RemoveChars(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
-    EXPECT_EQ(KeepChars(QStringLiteral("ab"), QStringLiteral("abcabc")), QStringLiteral("abab"));
-    EXPECT_EQ(PadLeft(QStringLiteral("7"), 3, QLatin1Char('0')), QStringLiteral("007"));
-    EXPECT_EQ(PadLeft(QStringLiteral("1234"), 3, QLatin1Char('0')), QStringLiteral("1234"));
-    EXPECT_EQ(PadIntLeft(42, 5, QLatin1Char(' ')), QStringLiteral("   42"));
-    EXPECT_EQ(StrLeft(QStringLiteral("abcdef"), 2), QStringLiteral("ab"));
-    EXPECT_EQ(StrRight(QStringLiteral("abcdef"), 2), QStringLiteral("ef"));
-    EXPECT_EQ(StrRight(QStringLiteral("ab"), 5), QStringLiteral("ab"));
+    EXPECT_EQ(removeChars(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
+    EXPECT_EQ(keepChars(QStringLiteral("ab"), QStringLiteral("abcabc")), QStringLiteral("abab"));
+    EXPECT_EQ(padLeft(QStringLiteral("7"), 3, QLatin1Char('0')), QStringLiteral("007"));
+    EXPECT_EQ(padLeft(QStringLiteral("1234"), 3, QLatin1Char('0')), QStringLiteral("1234"));
+    EXPECT_EQ(padIntLeft(42, 5, QLatin1Char(' ')), QStringLiteral("   42"));
+    EXPECT_EQ(strLeft(QStringLiteral("abcdef"), 2), QStringLiteral("ab"));
+    EXPECT_EQ(strRight(QStringLiteral("abcdef"), 2), QStringLiteral("ef"));
+    EXPECT_EQ(strRight(QStringLiteral("ab"), 5), QStringLiteral("ab"));
 }
 
 TEST(SegedText, JoinCountReplace) {
-    EXPECT_EQ(JoinLines(QStringLiteral("a\r\nb\nc\r\n"), QStringLiteral(",")),
+    EXPECT_EQ(joinLines(QStringLiteral("a\r\nb\nc\r\n"), QStringLiteral(",")),
               QStringLiteral("a,b,c"));
-    EXPECT_EQ(JoinLines(QStringLiteral("a\r\nb"), QStringLiteral(", ")), QStringLiteral("a, b,"));
-    EXPECT_EQ(JoinLines(QString(), QStringLiteral(",")), QString());
-    EXPECT_EQ(CountStr(QStringLiteral("aa"), QStringLiteral("aaaaa")), 2);
-    EXPECT_EQ(CountStr(QString(), QStringLiteral("aaaaa")), 0);
-    EXPECT_EQ(MultiReplace(QStringLiteral("Kft. BT bt"), QStringLiteral("kft.; bt"),
+    EXPECT_EQ(joinLines(QStringLiteral("a\r\nb"), QStringLiteral(", ")), QStringLiteral("a, b,"));
+    EXPECT_EQ(joinLines(QString(), QStringLiteral(",")), QString());
+    EXPECT_EQ(countStr(QStringLiteral("aa"), QStringLiteral("aaaaa")), 2);
+    EXPECT_EQ(countStr(QString(), QStringLiteral("aaaaa")), 0);
+    EXPECT_EQ(multiReplace(QStringLiteral("Kft. BT bt"), QStringLiteral("kft.; bt"),
                            QStringLiteral("KFT;Bt.")),
               QStringLiteral("KFT Bt. Bt."));
-    EXPECT_EQ(MultiReplace(QStringLiteral("abc"), QStringLiteral("a;;c"), QStringLiteral("x;y;z")),
+    EXPECT_EQ(multiReplace(QStringLiteral("abc"), QStringLiteral("a;;c"), QStringLiteral("x;y;z")),
               QStringLiteral("xbc"));
-    EXPECT_EQ(ReplaceSpacesUnquoted(QStringLiteral("a b \"c d\" e"), QLatin1Char('_')),
+    EXPECT_EQ(replaceSpacesUnquoted(QStringLiteral("a b \"c d\" e"), QLatin1Char('_')),
               QStringLiteral("a_b_\"c d\"_e"));
-    EXPECT_EQ(CapitalizeWords(QStringLiteral("kiss ÁRPÁD  és tÁRSA")),
+    EXPECT_EQ(capitalizeWords(QStringLiteral("kiss ÁRPÁD  és tÁRSA")),
               QStringLiteral("Kiss Árpád  És Társa"));
 }
 
 TEST(SegedText, Lists) {
     QStringList list{QStringLiteral(" a "), QStringLiteral("  "), QStringLiteral("b"), QString()};
-    EXPECT_EQ(ListFindSub(list, QStringLiteral("b")), 2);
-    EXPECT_EQ(ListFindSub(list, QStringLiteral("z")), -1);
-    ListTrim(list);
+    EXPECT_EQ(listFindSub(list, QStringLiteral("b")), 2);
+    EXPECT_EQ(listFindSub(list, QStringLiteral("z")), -1);
+    listTrim(list);
     EXPECT_EQ(list, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
 }
 
@@ -290,8 +290,8 @@ TEST(SegedFolders, DataFolderIsTheProgramFolderWhenTheSettingsFileLiesThere) {
     EXPECT_EQ(SelColor, QColor(0xFF, 0xFF, 0xB9));
     EXPECT_FALSE(WorkArea.isEmpty());
     EXPECT_EQ(CommonAppDataDir(), config.path());
-    EXPECT_EQ(SpecialFolderPath(35), config.path());
-    EXPECT_EQ(SpecialFolderPath(12345), QString());
+    EXPECT_EQ(specialFolderPath(35), config.path());
+    EXPECT_EQ(specialFolderPath(12345), QString());
     qunsetenv("XDG_CONFIG_HOME");
 
     SegedInit();

@@ -27,14 +27,14 @@ TEST(SqlTextLiterals, Quote) {
         {42, QStringLiteral("'42'")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SqlQuote(c.in), c.out) << c.in.toString().toStdString();
-    EXPECT_EQ(SqlQuote("árvíz"), QStringLiteral("'árvíz'"));
-    EXPECT_EQ(SqlEscape(QStringLiteral("it's\\")), QStringLiteral("it's\\\\"));
-    EXPECT_EQ(SqlEscape(kNull), QString());
+        EXPECT_EQ(sqlQuote(c.in), c.out) << c.in.toString().toStdString();
+    EXPECT_EQ(sqlQuote("árvíz"), QStringLiteral("'árvíz'"));
+    EXPECT_EQ(sqlEscape(QStringLiteral("it's\\")), QStringLiteral("it's\\\\"));
+    EXPECT_EQ(sqlEscape(kNull), QString());
 }
 
 TEST(SqlTextLiterals, UnescapeGivesLineBreaksBack) {
-    EXPECT_EQ(SqlUnescape(SqlEscape(QStringLiteral("a\r\nb"))), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(SqlUnescape(sqlEscape(QStringLiteral("a\r\nb"))), QStringLiteral("a\r\nb"));
     EXPECT_EQ(SqlUnescape(QStringLiteral("a\\\\r\\\\nb")), QStringLiteral("a\r\nb"));
     EXPECT_EQ(SqlUnescape(QStringLiteral("a\\R\\Nb")), QStringLiteral("a\r\nb"));
     EXPECT_EQ(SqlUnescape(QStringLiteral("a\\nb")), QStringLiteral("a\\nb"));
@@ -42,9 +42,9 @@ TEST(SqlTextLiterals, UnescapeGivesLineBreaksBack) {
 }
 
 TEST(SqlTextLiterals, DatesAndNumbers) {
-    EXPECT_EQ(DateToSql(false, QDate(2024, 3, 5)), QStringLiteral("'2024-03-05'"));
-    EXPECT_EQ(DateToSql(true, QDate(2024, 3, 5)), QStringLiteral("'03/05/2024'"));
-    EXPECT_EQ(DateToSql(false, QDate()), QStringLiteral("'1899-12-30'"));
+    EXPECT_EQ(dateToSql(false, QDate(2024, 3, 5)), QStringLiteral("'2024-03-05'"));
+    EXPECT_EQ(dateToSql(true, QDate(2024, 3, 5)), QStringLiteral("'03/05/2024'"));
+    EXPECT_EQ(dateToSql(false, QDate()), QStringLiteral("'1899-12-30'"));
     struct Case {
         const char* sep;
         double x;
@@ -61,42 +61,42 @@ TEST(SqlTextLiterals, DatesAndNumbers) {
         {".", 100, "100"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FloatToStrSep(QString::fromLatin1(c.sep), c.x), QString::fromLatin1(c.out))
+        EXPECT_EQ(floatToStrSep(QString::fromLatin1(c.sep), c.x), QString::fromLatin1(c.out))
             << c.out;
 }
 
 TEST(SqlTextClauses, SetWhereMatchesOnlyUnindentedLines) {
     QStringList sql{QStringLiteral("SELECT *"), QStringLiteral("FROM t"),
                     QStringLiteral("  WHERE a=1"), QStringLiteral("ORDER BY a;")};
-    EXPECT_EQ(SqlSetWhere(sql, QStringLiteral("b=2"), true), sql.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(sqlSetWhere(sql, QStringLiteral("b=2"), true), sql.join(QStringLiteral("\r\n")));
     EXPECT_EQ(sql.at(2), QStringLiteral("  WHERE a=1"));
-    EXPECT_EQ(SqlGetWhere(sql), QStringLiteral("  WHERE a=1"));
+    EXPECT_EQ(sqlGetWhere(sql), QStringLiteral("  WHERE a=1"));
 
     QStringList two{QStringLiteral("where a=1"), QStringLiteral("WHERE c=3")};
-    SqlSetWhere(two, QStringLiteral("b=2"), true);
+    sqlSetWhere(two, QStringLiteral("b=2"), true);
     EXPECT_EQ(two, QStringList({QStringLiteral("WHERE b=2"), QStringLiteral("WHERE c=3")}));
-    const QString all = SqlSetWhere(two, QStringLiteral("z"), false);
+    const QString all = sqlSetWhere(two, QStringLiteral("z"), false);
     EXPECT_EQ(all, QStringLiteral("WHERE z\r\nWHERE z"));
 }
 
 TEST(SqlTextClauses, AddFromOrder) {
     QStringList sql{QStringLiteral("SELECT *"), QStringLiteral(" from t"),
                     QStringLiteral(" where (a=1);"), QStringLiteral("order by x")};
-    SqlAddWhere(sql, QStringLiteral(" AND (b=2)"));
+    sqlAddWhere(sql, QStringLiteral(" AND (b=2)"));
     EXPECT_EQ(sql.at(2), QStringLiteral(" where (a=1) AND (b=2);"));
-    SqlSetFrom(sql, QStringLiteral("u"));
+    sqlSetFrom(sql, QStringLiteral("u"));
     EXPECT_EQ(sql.at(1), QStringLiteral("FROM u"));
-    const QString text = SqlSetOrder(sql, QStringLiteral("y DESC"));
+    const QString text = sqlSetOrder(sql, QStringLiteral("y DESC"));
     EXPECT_EQ(sql.at(3), QStringLiteral("ORDER BY y DESC;"));
     EXPECT_EQ(text,
               QStringLiteral("SELECT *\r\nFROM u\r\n where (a=1) AND (b=2);\r\nORDER BY y DESC;"));
 
     QStringList none{QStringLiteral("SELECT 1")};
-    EXPECT_EQ(SqlAddWhere(none, QStringLiteral("x")), QStringLiteral("SELECT 1"));
-    EXPECT_EQ(SqlSetOrder(none, QStringLiteral("x")), QStringLiteral("SELECT 1"));
-    EXPECT_EQ(SqlGetWhere(none), QString());
+    EXPECT_EQ(sqlAddWhere(none, QStringLiteral("x")), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(sqlSetOrder(none, QStringLiteral("x")), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(sqlGetWhere(none), QString());
     QStringList indentedOrder{QStringLiteral(" ORDER BY a")};
-    SqlSetOrder(indentedOrder, QStringLiteral("b"));
+    sqlSetOrder(indentedOrder, QStringLiteral("b"));
     EXPECT_EQ(indentedOrder.at(0), QStringLiteral(" ORDER BY a"));
 }
 
@@ -104,7 +104,7 @@ TEST(SqlTextClauses, AddFromOrder) {
 using SqlQuoteDbTest = DbTest;
 
 TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     // The literals rely on backslash escapes being in force.
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT @@sql_mode")));
     ASSERT_TRUE(q.next());
@@ -133,7 +133,7 @@ TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
     };
     for (int i = 0; i < texts.size(); ++i) {
         const QString sql =
-            QStringLiteral("INSERT INTO rt (id, v) VALUES (%1, %2)").arg(i).arg(SqlQuote(texts[i]));
+            QStringLiteral("INSERT INTO rt (id, v) VALUES (%1, %2)").arg(i).arg(sqlQuote(texts[i]));
         ASSERT_TRUE(q.exec(sql)) << i << " " << q.lastError().text().toStdString();
     }
     for (int i = 0; i < texts.size(); ++i) {
@@ -142,7 +142,7 @@ TEST_F(SqlQuoteDbTest, HostileTextsRoundTrip) {
         EXPECT_EQ(q.value(0).toString(), texts[i]) << i;
         // The same literal finds the row again in a WHERE clause.
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM rt WHERE v = %1 AND id = %2")
-                               .arg(SqlQuote(texts[i]))
+                               .arg(sqlQuote(texts[i]))
                                .arg(i)));
         EXPECT_TRUE(q.next()) << i;
     }

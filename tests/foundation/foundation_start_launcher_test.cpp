@@ -10,8 +10,8 @@
 namespace {
 
 struct RecordingLauncher : ExeLauncher {
-    RecordingLauncher() { SetExeLauncher(this); }
-    ~RecordingLauncher() override { SetExeLauncher(nullptr); }
+    RecordingLauncher() { setExeLauncher(this); }
+    ~RecordingLauncher() override { setExeLauncher(nullptr); }
     void run(const ExePlan& plan) override { plans.append(plan); }
     QList<ExePlan> plans;
 };
@@ -82,7 +82,7 @@ TEST_F(LauncherTest, AddressesAndDocumentsOpenProgramsOnlyFromTrustedPlaces) {
 
 TEST_F(LauncherTest, ConfiguredProgramsStartWithAnArgumentListInTheirFolder) {
     const QString foreign = makeFile(other, "bin/mentes", true);
-    ExeAllowProgram(foreign);
+    exeAllowProgram(foreign);
     RecordingLauncher launcher;
     ExeIndit(foreign, false, "con=1 felh=\"Kis Pál\" ; rm -rf /");
     ASSERT_EQ(launcher.plans.size(), 1);
@@ -92,7 +92,7 @@ TEST_F(LauncherTest, ConfiguredProgramsStartWithAnArgumentListInTheirFolder) {
     EXPECT_EQ(p.args, QStringList({"con=1", "felh=Kis Pál", ";", "rm", "-rf", "/"}));
     EXPECT_EQ(p.workDir, other.filePath("bin") + "/");
 
-    ExeAllowProgram("sh");
+    exeAllowProgram("sh");
     EXPECT_EQ(ExeInditPlan("sh", {"-c", "x"}).kind, ExePlan::StartProgram);
 }
 

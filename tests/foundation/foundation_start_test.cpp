@@ -19,8 +19,8 @@ QProcessEnvironment envOf(const QList<QPair<QString, QString>>& vars) {
 }
 
 struct RecordingLauncher : ExeLauncher {
-    RecordingLauncher() { SetExeLauncher(this); }
-    ~RecordingLauncher() override { SetExeLauncher(nullptr); }
+    RecordingLauncher() { setExeLauncher(this); }
+    ~RecordingLauncher() override { setExeLauncher(nullptr); }
     void run(const ExePlan& plan) override { plans.append(plan); }
     QList<ExePlan> plans;
 };
@@ -53,7 +53,7 @@ TEST(StartConnParamsTest, CommandLineWinsAndThePasswordComesOnlyFromTheEnvironme
     EXPECT_EQ(p.host, "localhost");
     EXPECT_EQ(p.port, 3306);
     EXPECT_EQ(p.password, "");
-    EXPECT_EQ(StartConStr(p), ";localhost;3306;;;");
+    EXPECT_EQ(startConStr(p), ";localhost;3306;;;");
 }
 
 TEST(StartConnParamsTest, UnreachableServerGivesTheOpenMessage) {
@@ -62,7 +62,7 @@ TEST(StartConnParamsTest, UnreachableServerGivesTheOpenMessage) {
     p.host = "/nincs/ilyen.sock";
     p.database = "x";
     p.user = "root";
-    EXPECT_FALSE(StartOpenConnection(p));
+    EXPECT_FALSE(startOpenConnection(p));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.lastCaption(), "Hiba");
     EXPECT_TRUE(sink.lastText().startsWith("Adatbázis megnyitás sikertelen: "))
@@ -70,7 +70,7 @@ TEST(StartConnParamsTest, UnreachableServerGivesTheOpenMessage) {
     EXPECT_TRUE(sink.lastText().contains("(2002)"));
 
     p.database.clear();
-    EXPECT_FALSE(StartOpenConnection(p));
+    EXPECT_FALSE(startOpenConnection(p));
     EXPECT_EQ(sink.lastText(), "Adatbázis megnyitás sikertelen: nincs megadva az adatbázis neve "
                                "(--db-name= vagy PENNAR_DB_NAME).");
 }
@@ -80,17 +80,17 @@ using StartDbTest = DbTest;
 TEST_F(StartDbTest, MatchingSchemaVersionPassesSilently) {
     TestMsgSink sink;
     bool update = true;
-    EXPECT_TRUE(StartCheckVersion(&update));
+    EXPECT_TRUE(startCheckVersion(&update));
     EXPECT_FALSE(update);
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
 TEST_F(StartDbTest, OtherSchemaVersionIsRefusedWithTheMismatchBoxAndTheUpdateQuestion) {
-    SqlExec("UPDATE verzio SET verzio = '24.0.1.999'");
+    sqlExec("UPDATE verzio SET verzio = '24.0.1.999'");
     TestMsgSink sink;
     sink.answers = {IdOk, IdYes};
     bool update = false;
-    EXPECT_FALSE(StartCheckVersion(&update));
+    EXPECT_FALSE(startCheckVersion(&update));
     EXPECT_TRUE(update);
     ASSERT_EQ(sink.shown.size(), 2);
     EXPECT_EQ(sink.shown[0].caption, "Hiba");
@@ -100,16 +100,16 @@ TEST_F(StartDbTest, OtherSchemaVersionIsRefusedWithTheMismatchBoxAndTheUpdateQue
     EXPECT_EQ(sink.shown[1].icon, MsgIcon::Question);
     EXPECT_EQ(sink.shown[1].text, "El kívánja indítani a program frissítő csomagot?");
 
-    SqlExec("DELETE FROM verzio");
+    sqlExec("DELETE FROM verzio");
     sink.shown.clear();
-    EXPECT_FALSE(StartCheckVersion(&update));
+    EXPECT_FALSE(startCheckVersion(&update));
     EXPECT_FALSE(update); // the default answer is No
     EXPECT_EQ(sink.shown[0].text, "Eltérő verziók, hiba lehetséges, frissítse programját, "
                                   "adatbázisát\r\nadatbázis : \r\nprogram: 24.0.1.1388");
 }
 
 TEST_F(StartDbTest, StartUpStopsOnAnOtherVersionBeforeTheSettingsAreLoaded) {
-    SqlExec("UPDATE verzio SET verzio = '23.9.0.1000'");
+    sqlExec("UPDATE verzio SET verzio = '23.9.0.1000'");
     const QProcessEnvironment env = envOf({{"PENNAR_DB_NAME", params.database},
                                            {"PENNAR_DB_HOST", params.host},
                                            {"PENNAR_DB_USER", params.user}});
@@ -129,8 +129,8 @@ TEST_F(StartDbTest, StartUpStopsOnAnOtherVersionBeforeTheSettingsAreLoaded) {
 }
 
 TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
-    SqlExec("UPDATE beallit SET vanszb = 'I', belepjelszo = 'N'");
-    SqlExec("INSERT INTO ugyfel (ugyfel_nev, szla_kozterulet) VALUES ('A', 'utca'), "
+    sqlExec("UPDATE beallit SET vanszb = 'I', belepjelszo = 'N'");
+    sqlExec("INSERT INTO ugyfel (ugyfel_nev, szla_kozterulet) VALUES ('A', 'utca'), "
             "('B', 'út'), ('C', 'utca')");
     const QProcessEnvironment env =
         envOf({{"PENNAR_DB_HOST", params.host}, {"PENNAR_DB_USER", params.user}});
@@ -153,15 +153,15 @@ TEST_F(StartDbTest, StartUpLoadsTheSettingsOfTheChosenDatabase) {
 TEST_F(StartDbTest, UpdateStepOpensOnlyAWebDownloadLink) {
     RecordingLauncher launcher;
     Tfrm_Main w;
-    SqlExec("UPDATE beallit SET letolteslink = 'https://letoltes.example.org/{EV}/Pennar.zip'");
+    sqlExec("UPDATE beallit SET letolteslink = 'https://letoltes.example.org/{EV}/Pennar.zip'");
     w.FrissitoCsomag();
     ASSERT_EQ(launcher.plans.size(), 1);
     EXPECT_EQ(launcher.plans[0].url, QUrl("https://letoltes.example.org/2024/Pennar.zip"));
 
     // A link that the settings row turned into a program is never run.
-    SqlExec("UPDATE beallit SET letolteslink = '/bin/sh'");
+    sqlExec("UPDATE beallit SET letolteslink = '/bin/sh'");
     w.FrissitoCsomag();
-    SqlExec("UPDATE beallit SET letolteslink = 'file:///bin/sh'");
+    sqlExec("UPDATE beallit SET letolteslink = 'file:///bin/sh'");
     w.FrissitoCsomag();
     EXPECT_EQ(launcher.plans.size(), 1);
 }

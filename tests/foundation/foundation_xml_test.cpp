@@ -126,48 +126,48 @@ TEST(XmlDeleteTag, LeavesTheTextWhenTheElementIsIncomplete) {
     }
 }
 
-TEST(XmlFlatten, OneLineWithoutPrefixes) {
-    EXPECT_EQ(XmlFlatten(QStringLiteral("<ns2:a>\r\n\t<NS3:b>x  y</NS3:b>\n    <ns4:c/>\n"
+TEST(xmlFlatten, OneLineWithoutPrefixes) {
+    EXPECT_EQ(xmlFlatten(QStringLiteral("<ns2:a>\r\n\t<NS3:b>x  y</NS3:b>\n    <ns4:c/>\n"
                                         "<ns5:d/></ns2:a>")),
               "<a><b>x y</b><c/><ns5:d/></a>");
     for (int run = 2; run <= 10; ++run) {
         EXPECT_EQ(
-            XmlFlatten(QStringLiteral("a") + QString(run, QLatin1Char(' ')) + QStringLiteral("b")),
+            xmlFlatten(QStringLiteral("a") + QString(run, QLatin1Char(' ')) + QStringLiteral("b")),
             "a b")
             << run << " blanks";
     }
 }
 
-TEST(XmlFormat, OneLinePerClosedElement) {
+TEST(xmlFormat, OneLinePerClosedElement) {
     const QString answer =
         QStringLiteral("<?xml version=\"1.0\"?><a><b>x</b><c/></a>trailing text");
-    EXPECT_EQ(XmlFormat(answer), "<?xml version=\"1.0\"?>\r\n<a>\r\n<b>x</b>\r\n<c/>\r\n</a>\r\n");
-    EXPECT_EQ(XmlFormat(QStringLiteral("no element closed")), QString());
+    EXPECT_EQ(xmlFormat(answer), "<?xml version=\"1.0\"?>\r\n<a>\r\n<b>x</b>\r\n<c/>\r\n</a>\r\n");
+    EXPECT_EQ(xmlFormat(QStringLiteral("no element closed")), QString());
 }
 
-TEST(XmlFormat, RepairsUtf8ReadAsWindows1250) {
+TEST(xmlFormat, RepairsUtf8ReadAsWindows1250) {
     const QString letters = QStringLiteral("<n>árvíztűrő TÜKÖRFÚRÓGÉP</n>");
     QStringDecoder asAnsi("windows-1250");
     ASSERT_TRUE(asAnsi.isValid());
     const QString misread = asAnsi.decode(letters.toUtf8());
     ASSERT_NE(misread, letters);
-    EXPECT_EQ(XmlFormat(misread), letters + "\r\n");
+    EXPECT_EQ(xmlFormat(misread), letters + "\r\n");
     // Proper text, and text with letters outside Windows-1250, stay as they are.
-    EXPECT_EQ(XmlFormat(letters), letters + "\r\n");
+    EXPECT_EQ(xmlFormat(letters), letters + "\r\n");
     const QString other = QStringLiteral("<n>東京 € x</n>");
-    EXPECT_EQ(XmlFormat(other), other + "\r\n");
+    EXPECT_EQ(xmlFormat(other), other + "\r\n");
     // A letter written with a combining accent becomes one letter.
-    EXPECT_EQ(XmlFormat(QStringLiteral("<n>e\u0301s</n>")), QStringLiteral("<n>és</n>\r\n"));
+    EXPECT_EQ(xmlFormat(QStringLiteral("<n>e\u0301s</n>")), QStringLiteral("<n>és</n>\r\n"));
 }
 
 // ---------------------------------------------------------------------------
 // Writing values
 
-TEST(XmlEscape, FiveEntitiesAmpersandFirst) {
-    EXPECT_EQ(XmlEscape(QStringLiteral("a&b<c")), "a&amp;b&lt;c");
-    EXPECT_EQ(XmlEscape(QStringLiteral("<'x' & \"y\">")),
+TEST(xmlEscape, FiveEntitiesAmpersandFirst) {
+    EXPECT_EQ(xmlEscape(QStringLiteral("a&b<c")), "a&amp;b&lt;c");
+    EXPECT_EQ(xmlEscape(QStringLiteral("<'x' & \"y\">")),
               "&lt;&apos;x&apos; &amp; &quot;y&quot;&gt;");
-    EXPECT_EQ(XmlEscape(QStringLiteral("&lt;")), "&amp;lt;");
+    EXPECT_EQ(xmlEscape(QStringLiteral("&lt;")), "&amp;lt;");
 }
 
 TEST(XmlUnescape, EachEntityOnce) {
@@ -183,17 +183,17 @@ TEST(XmlUnescape, EachEntityOnce) {
         QStringLiteral("Kovács & Fia \"Bt\""),
     };
     for (const QString& text : texts) {
-        EXPECT_EQ(XmlUnescape(XmlEscape(text)), text) << text.toStdString();
+        EXPECT_EQ(XmlUnescape(xmlEscape(text)), text) << text.toStdString();
     }
 }
 
-TEST(XmlValue, EscapedTrimmedKeptAsItStands) {
+TEST(xmlValue, EscapedTrimmedKeptAsItStands) {
     const std::pair<const char*, const char*> cases[] = {
         {"Kft.", "Kft."},           {"Kft.,", "Kft.,"}, {"12,", "12,"},       {"a..", "a.."},
         {"  A & B  ", "A &amp; B"}, {"\tx\r\n", "x"},   {"<b>", "&lt;b&gt;"}, {"", ""},
     };
     for (const auto& [in, expected] : cases) {
-        EXPECT_EQ(XmlValue(QString::fromUtf8(in)), QString::fromUtf8(expected)) << in;
+        EXPECT_EQ(xmlValue(QString::fromUtf8(in)), QString::fromUtf8(expected)) << in;
     }
 }
 

@@ -39,11 +39,11 @@ protected:
         qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
         Beall = TBeall{};
         Beall.Rendszergazda = true;
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', "
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', "
                 "'x', 1)");
-        SqlExec("UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = "
+        sqlExec("UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = "
                 "'szolgaltatas-jelszo', pirel_xmlsign = 'alairo-kulcs'");
-        account = testdb::ProgramAccount(params, QStringLiteral("pb_")).user;
+        account = testdb::programAccount(params, QStringLiteral("pb_")).user;
         ASSERT_FALSE(HasFailure());
         program = params;
         program.user = account;
@@ -66,7 +66,7 @@ protected:
     }
     // The rows of a table in key order, the given columns (all: "*").
     QStringList rows(const QString& db, const QString& table, const QString& columns = "*") {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         EXPECT_TRUE(
             q.exec(QStringLiteral("SELECT %1 FROM `%2`.`%3` ORDER BY 1").arg(columns, db, table)));
         QStringList out;
@@ -92,8 +92,8 @@ TEST_F(ProgramAccountBackup, LeavesOutWhatItMayNotReadAndTheRestRestores) {
     const QString file = dir.filePath("mentes.sql");
     QStringList leftOut;
     {
-        QSqlDatabase db = OpenNamedConnection("program_mentes", program);
-        leftOut = BackupDump(db, nullptr, file);
+        QSqlDatabase db = openNamedConnection("program_mentes", program);
+        leftOut = backupDump(db, nullptr, file);
     }
     // The users and the log are not the account's to read; the issuer's
     // row goes without its service secrets.
@@ -115,9 +115,9 @@ TEST_F(ProgramAccountBackup, LeavesOutWhatItMayNotReadAndTheRestRestores) {
     // every table the account read whole comes back the same; the issuer
     // without its secrets; the users as the schema made them.
     const QString copy = params.database.left(50) + "_r";
-    testdb::CreateFresh(copy);
+    testdb::createFresh(copy);
     testdb::RunScript(copy, dump);
-    QSqlQuery tables(MainDb());
+    QSqlQuery tables(mainDb());
     ASSERT_TRUE(tables.exec("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'"));
     int compared = 0;
     while (tables.next()) {
@@ -137,18 +137,18 @@ TEST_F(ProgramAccountBackup, LeavesOutWhatItMayNotReadAndTheRestRestores) {
 
     // Restored over the database it came from, it keeps what it could not
     // read.
-    SqlExec("UPDATE ugyfel SET ugyfel_nev = 'Átírva' WHERE ugyfel = 1");
+    sqlExec("UPDATE ugyfel SET ugyfel_nev = 'Átírva' WHERE ugyfel = 1");
     testdb::RunScript(params.database, dump);
     EXPECT_EQ(rows(params.database, "ugyfel", "ugyfel_nev").contains("Átírva"), false);
     EXPECT_EQ(rows(params.database, "tulajdonos", "pirel_pwd").join(""), "szolgaltatas-jelszo");
     EXPECT_TRUE(rows(params.database, "felhasznalo", "felhasznalo").contains("kata"));
-    testdb::DropDatabase(copy);
+    testdb::dropDatabase(copy);
 }
 
 TEST_F(ProgramAccountBackup, TheListSaysWhatWasLeftOutAndTheFullDumpWhatAccountItNeeds) {
     Tfrm_Adatbazis list(true, false);
     IniFile ini(dir.filePath("Pennar.ini"));
-    ini.writeString("Adatbazis", "ConStr1", ConStrToIni(profile()));
+    ini.writeString("Adatbazis", "ConStr1", conStrToIni(profile()));
     list.load(ini);
     list.setCurrent(0);
     const QString zipName = dir.filePath("mentes.zip");
@@ -164,7 +164,7 @@ TEST_F(ProgramAccountBackup, TheListSaysWhatWasLeftOutAndTheFullDumpWhatAccountI
     // not read: no half-made file, and the message says what is needed.
     QString err;
     const QString full = dir.filePath("teljes.sql");
-    EXPECT_FALSE(TeljesMentes(DumpProgram(QString()), profile(), full, err));
+    EXPECT_FALSE(TeljesMentes(dumpProgram(QString()), profile(), full, err));
     EXPECT_TRUE(err.startsWith("A teljes mentéshez olyan adatbázis-fiók kell"))
         << err.toStdString();
     EXPECT_FALSE(QFile::exists(full));

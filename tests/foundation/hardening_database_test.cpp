@@ -20,8 +20,8 @@
 
 namespace {
 
-using testdb::ErrorOf;
-using testdb::TextOf;
+using testdb::errorOf;
+using testdb::textOf;
 
 QString messageOf(QSqlDatabase db, const QString& sql) {
     QSqlQuery q(db);
@@ -46,7 +46,7 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        root = OpenNamedConnection(QStringLiteral("root_") + params.database, params);
+        root = openNamedConnection(QStringLiteral("root_") + params.database, params);
         // The documents first: with logins required, only a logged-in user
         // with the invoicing right makes one.
         booked = newDocument(root, "S", {line("A4-80", "2", "1000")}, true);
@@ -58,28 +58,28 @@ protected:
             "INSERT INTO vx_beallit (ftp_host) VALUES ('ftp.example')",
         };
         for (const char* sql : setup)
-            ASSERT_EQ(ErrorOf(root, QString::fromLatin1(sql)), 0) << sql;
-        ASSERT_EQ(ErrorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) "
+            ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
+        ASSERT_EQ(errorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) "
                                 "VALUES ('kata', '" +
                                     JelszoHash("k1") + "', 1)"),
                   0);
-        ASSERT_EQ(ErrorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
+        ASSERT_EQ(errorOf(root, "INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, "
                                 "rendszergazda) VALUES ('fonok', '" +
                                     JelszoHash("f1") + "', 1, 'I')"),
                   0);
-        ASSERT_EQ(ErrorOf(root, QStringLiteral("INSERT INTO szla_pdf (szla, pdf) VALUES "
+        ASSERT_EQ(errorOf(root, QStringLiteral("INSERT INTO szla_pdf (szla, pdf) VALUES "
                                                "(%1, 'az eredeti másolat')")
                                     .arg(booked)),
                   0);
-        program = testdb::ProgramAccount(params, QStringLiteral("pd_"));
-        OpenMainConnection(program);
+        program = testdb::programAccount(params, QStringLiteral("pd_"));
+        openMainConnection(program);
     }
     void TearDown() override {
         root.close();
         root = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("root_") + params.database);
         if (!program.user.isEmpty())
-            testdb::DropAccount(program);
+            testdb::dropAccount(program);
         Beall = TBeall{};
         DemoDbTest::TearDown();
     }
@@ -93,10 +93,10 @@ protected:
         q.addBindValue(QLatin1Char('[') + lines.join(QLatin1Char(',')) + QLatin1Char(']'));
         q.addBindValue(book ? QStringLiteral("I") : QStringLiteral("N"));
         if (!q.exec()) {
-            ErrorOf(db, QStringLiteral("ROLLBACK"));
+            errorOf(db, QStringLiteral("ROLLBACK"));
             return 0;
         }
-        return TextOf(db, QStringLiteral("SELECT @uj")).toInt();
+        return textOf(db, QStringLiteral("SELECT @uj")).toInt();
     }
 
     // The contents of every table an attack aims at.
@@ -112,7 +112,7 @@ protected:
             out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
         return out.join(QLatin1Char(' '));
     }
-    QString rootText(const QString& sql) { return TextOf(root, sql); }
+    QString rootText(const QString& sql) { return textOf(root, sql); }
     QString doc(const char* sql, int key) { return QString::fromLatin1(sql).arg(key); }
 
     ConnParams program;
@@ -197,26 +197,26 @@ TEST_F(ProgramDb, EveryRoadOfAPlainClientIsRefusedWithTheDataUnchanged) {
     };
     const QString before = fingerprint();
     for (const Attack& a : attacks) {
-        EXPECT_EQ(ErrorOf(MainDb(), a.sql), a.error) << a.sql.toStdString();
+        EXPECT_EQ(errorOf(mainDb(), a.sql), a.error) << a.sql.toStdString();
         EXPECT_EQ(fingerprint(), before) << a.sql.toStdString();
     }
 
     // The item renumbering's exception, tried by hand: the item renamed to
     // a code the lines do not know, then the booked line pointed at it.
-    ASSERT_EQ(ErrorOf(MainDb(), "UPDATE cikkszam SET cikkszam = 'A4-UJ' WHERE cikkszam = 'A4-80'"),
+    ASSERT_EQ(errorOf(mainDb(), "UPDATE cikkszam SET cikkszam = 'A4-UJ' WHERE cikkszam = 'A4-80'"),
               0);
-    EXPECT_EQ(ErrorOf(MainDb(), doc("UPDATE szla_sor SET cikkszam = 'A4-UJ' WHERE szla = %1", k)),
+    EXPECT_EQ(errorOf(mainDb(), doc("UPDATE szla_sor SET cikkszam = 'A4-UJ' WHERE szla = %1", k)),
               1644);
     EXPECT_EQ(rootText(doc("SELECT cikkszam FROM szla_sor WHERE szla = %1", k)), "A4-80");
     // What a booked document may still change.
-    EXPECT_EQ(ErrorOf(MainDb(), doc("UPDATE szla SET nyomtatva = nyomtatva + 1, jelolve = 'I', "
+    EXPECT_EQ(errorOf(mainDb(), doc("UPDATE szla SET nyomtatva = nyomtatva + 1, jelolve = 'I', "
                                     "fizbiz = 'B-1', hmegj = 'belső' WHERE szla = %1",
                                     k)),
               0);
     // A draft's copy is still replaced.
-    EXPECT_EQ(ErrorOf(MainDb(), doc("INSERT INTO szla_pdf (szla, pdf) VALUES (%1, 'v1')", draft)),
+    EXPECT_EQ(errorOf(mainDb(), doc("INSERT INTO szla_pdf (szla, pdf) VALUES (%1, 'v1')", draft)),
               0);
-    EXPECT_EQ(ErrorOf(MainDb(), doc("UPDATE szla_pdf SET pdf = 'v2' WHERE szla = %1", draft)), 0);
+    EXPECT_EQ(errorOf(mainDb(), doc("UPDATE szla_pdf SET pdf = 'v2' WHERE szla = %1", draft)), 0);
     EXPECT_EQ(rootText(doc("SELECT pdf FROM szla_pdf WHERE szla = %1", k)), "az eredeti másolat");
 }
 
@@ -242,7 +242,7 @@ TEST_F(ProgramDb, EachHeaderColumnOfABookedInvoiceIsFinal) {
             value = QStringLiteral("COALESCE(%1, 0) + 1").arg(c);
         const QString sql =
             QStringLiteral("UPDATE szla SET %1 = %2 WHERE szla = %3").arg(c, value).arg(booked);
-        EXPECT_EQ(ErrorOf(MainDb(), sql), 1644) << sql.toStdString();
+        EXPECT_EQ(errorOf(mainDb(), sql), 1644) << sql.toStdString();
         ++tried;
     }
     EXPECT_GT(tried, 100);
@@ -256,16 +256,16 @@ TEST_F(ProgramDb, AStoredPasswordValueDoesNotLogIn) {
         rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
     ASSERT_TRUE(stored.startsWith("$pbkdf2-sha256-k$")) << stored.toStdString();
     for (const QString& proof : {stored.section(QLatin1Char('$'), -1), stored})
-        EXPECT_EQ(TextOf(MainDb(), "CALL sp_belepes('fonok', '" + proof + "')"), "N");
+        EXPECT_EQ(textOf(mainDb(), "CALL sp_belepes('fonok', '" + proof + "')"), "N");
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM munkamenet"), "0");
-    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', '', 1, "
+    EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', '', 1, "
                                 "'IIIIIIIIIIIIIII', '')"),
               1142);
     ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
     EXPECT_TRUE(Beall.Rendszergazda);
     // The administrator reads and sets the default password of new users.
     EXPECT_EQ(AlapJelszo(), "Titkos-Alap-1");
-    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_curlindit_allit('https://api.example/%SERVICE%')"), 0);
+    EXPECT_EQ(errorOf(mainDb(), "CALL sp_curlindit_allit('https://api.example/%SERVICE%')"), 0);
     EXPECT_EQ(rootText("SELECT curlindit FROM beallit"), "https://api.example/%SERVICE%");
 }
 
@@ -275,7 +275,7 @@ TEST_F(ProgramDb, AnotherUsersPasswordIsNotChangedFromALoggedInConnection) {
     ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
     const QString before =
         rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     q.prepare("CALL sp_jelszo_csere('fonok', 'x', ?)");
     q.addBindValue(JelszoHash("atvett"));
     EXPECT_FALSE(q.exec());
@@ -289,17 +289,17 @@ TEST_F(ProgramDb, AnotherUsersPasswordIsNotChangedFromALoggedInConnection) {
 TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
     const QString now = rootText("SELECT SYSDATE()");
     for (const char* when : {"2036-01-01 00:00:00", "2001-01-01 00:00:00"}) {
-        ASSERT_EQ(ErrorOf(MainDb(), QStringLiteral("SET SESSION timestamp = UNIX_TIMESTAMP('%1')")
+        ASSERT_EQ(errorOf(mainDb(), QStringLiteral("SET SESSION timestamp = UNIX_TIMESTAMP('%1')")
                                         .arg(QString::fromLatin1(when))),
                   0);
         for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(TextOf(MainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
+            EXPECT_EQ(textOf(mainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
     }
     // Four failures within the quarter hour: the next attempt waits
     // 2^(4-3) = 2 seconds whatever the session's clock says, as its log row
     // and the server's clock show.
     const QString before = rootText("SELECT SYSDATE()");
-    EXPECT_EQ(TextOf(MainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
+    EXPECT_EQ(textOf(mainDb(), "CALL sp_belepes('kata', 'rossz')"), "N");
     EXPECT_EQ(rootText("SELECT CONCAT(varakozas, ' ', TIMESTAMPDIFF(SECOND, '" + before +
                        "', rogzitve) >= 2) FROM naplo WHERE felhasznalo = 'kata' ORDER BY naplo "
                        "DESC LIMIT 1"),
@@ -310,14 +310,14 @@ TEST_F(ProgramDb, TheLoginUsesTheServersClock) {
                        "' - INTERVAL 1 MINUTE AND rogzitve <= SYSDATE() AND datum = "
                        "CURDATE()"),
               "0,0,0,1,2");
-    ASSERT_EQ(ErrorOf(MainDb(), "SET SESSION timestamp = DEFAULT"), 0);
+    ASSERT_EQ(errorOf(mainDb(), "SET SESSION timestamp = DEFAULT"), 0);
 }
 
 // Cancelling an ordinary invoice through the other kinds' routine still
 // makes its cancelling document in the same transaction.
 TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
     ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
-    EXPECT_EQ(ErrorOf(MainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
+    EXPECT_EQ(errorOf(mainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
     EXPECT_EQ(rootText(doc("SELECT storno FROM szla WHERE szla = %1", booked)), "I");
     EXPECT_EQ(rootText(doc("SELECT CONCAT(COUNT(*), MIN(szlatip), MIN(konyvelve), "
                            "MIN(szlastr <> '')) FROM szla WHERE eredeti = %1",
@@ -327,7 +327,7 @@ TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
     EXPECT_EQ(rootText(doc("SELECT CAST(brutto AS CHAR) FROM szla WHERE eredeti = %1", booked)),
               "-2540.00");
     // A second cancel is refused and makes nothing.
-    EXPECT_NE(ErrorOf(MainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
+    EXPECT_NE(errorOf(mainDb(), QStringLiteral("CALL sp_bizsztorno(%1)").arg(booked)), 0);
     EXPECT_EQ(rootText(doc("SELECT COUNT(*) FROM szla WHERE eredeti = %1", booked)), "1");
 }
 
@@ -336,7 +336,7 @@ TEST_F(ProgramDb, ACancelAlwaysMakesItsCancellingDocument) {
 TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
     ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
     const int credit =
-        TextOf(MainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
+        textOf(mainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
             .toInt();
     ASSERT_GT(credit, 0);
     const QString counters = rootText("SELECT SUM(utolso) FROM szlasorszam");
@@ -345,12 +345,12 @@ TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
         bool books;
     } cases[] = {{"-7", false}, {"-2.001", false}, {"-2", true}};
     for (const Case& c : cases) {
-        ASSERT_EQ(ErrorOf(MainDb(), QStringLiteral("UPDATE szla_sor1 SET db = %1 WHERE szla = %2")
+        ASSERT_EQ(errorOf(mainDb(), QStringLiteral("UPDATE szla_sor1 SET db = %1 WHERE szla = %2")
                                         .arg(QString::fromLatin1(c.qty))
                                         .arg(credit)),
                   0);
         const QString msg =
-            messageOf(MainDb(), QStringLiteral("CALL sp_konyveles(%1)").arg(credit));
+            messageOf(mainDb(), QStringLiteral("CALL sp_konyveles(%1)").arg(credit));
         if (c.books) {
             EXPECT_EQ(msg, QString()) << c.qty;
         } else {
@@ -364,13 +364,13 @@ TEST_F(ProgramDb, ACreditBeyondItsInvoiceIsRefusedByTheBooking) {
     EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = %1", credit)), "I");
     // The chain is at zero now: one more credit of a unit is refused.
     const int more =
-        TextOf(MainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
+        textOf(mainDb(), QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt')").arg(booked))
             .toInt();
     ASSERT_GT(more, 0);
     ASSERT_EQ(
-        ErrorOf(MainDb(), QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = %1").arg(more)),
+        errorOf(mainDb(), QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = %1").arg(more)),
         0);
-    EXPECT_NE(messageOf(MainDb(), QStringLiteral("CALL sp_konyveles(%1)").arg(more)), QString());
+    EXPECT_NE(messageOf(mainDb(), QStringLiteral("CALL sp_konyveles(%1)").arg(more)), QString());
 }
 
 // A line too large for the amount columns is refused, alone or with
@@ -382,13 +382,13 @@ TEST_F(ProgramDb, AmountsThatDoNotFitAreRefused) {
     // 100 000 x 500 000 000 000 = 5 * 10^16 net, over 10^16.
     const QString big = line("A4-80", "100000", "500000000000");
     for (bool book : {true, false}) {
-        EXPECT_EQ(newDocument(MainDb(), "S", {big}, book), 0) << book;
-        EXPECT_EQ(newDocument(MainDb(), "S", {big, line("TOLL-KEK", "1", "100")}, book), 0) << book;
+        EXPECT_EQ(newDocument(mainDb(), "S", {big}, book), 0) << book;
+        EXPECT_EQ(newDocument(mainDb(), "S", {big, line("TOLL-KEK", "1", "100")}, book), 0) << book;
     }
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM szla"), documents);
     EXPECT_EQ(rootText("SELECT SUM(utolso) FROM szlasorszam"), counters);
     // The largest net a line of this item may have, and its gross.
-    const int fits = newDocument(MainDb(), "S", {line("A4-80", "1000", "5000000000")}, true);
+    const int fits = newDocument(mainDb(), "S", {line("A4-80", "1000", "5000000000")}, true);
     ASSERT_GT(fits, 0);
     EXPECT_EQ(rootText(doc("SELECT CONCAT(netto, ' ', afa, ' ', brutto) FROM szla WHERE szla = %1",
                            fits)),
@@ -421,40 +421,40 @@ TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
         doc("CALL sp_sorhozza(%1, 'A4-80', 1, 100, 'N', 0)", draft),
     };
     for (const QString& sql : calls) {
-        EXPECT_EQ(messageOf(MainDb(), sql), "Nincs jogosultság a művelethez.") << sql.toStdString();
-        ErrorOf(MainDb(), "ROLLBACK");
+        EXPECT_EQ(messageOf(mainDb(), sql), "Nincs jogosultság a művelethez.") << sql.toStdString();
+        errorOf(mainDb(), "ROLLBACK");
     }
     EXPECT_EQ(fingerprint(), before);
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM kifizetes"), payments);
 
     // The invoicing right lets the clerk pay, book and make invoices; a
     // proforma still wants the proforma right.
-    ASSERT_EQ(ErrorOf(root, "UPDATE felhasznalo SET szamlazhat = 'I' WHERE felhasznalo = 'kata'"),
+    ASSERT_EQ(errorOf(root, "UPDATE felhasznalo SET szamlazhat = 'I' WHERE felhasznalo = 'kata'"),
               0);
-    EXPECT_EQ(messageOf(MainDb(), doc("CALL sp_kifizet(%1, 100, CURDATE(), 'b1', 'kata')", booked)),
+    EXPECT_EQ(messageOf(mainDb(), doc("CALL sp_kifizet(%1, 100, CURDATE(), 'b1', 'kata')", booked)),
               QString());
     EXPECT_EQ(rootText(doc("SELECT CAST(penzfizetve AS CHAR) FROM szla WHERE szla = %1", booked)),
               "100.00");
-    EXPECT_EQ(messageOf(MainDb(), doc("CALL sp_konyveles(%1)", draft)), QString());
+    EXPECT_EQ(messageOf(mainDb(), doc("CALL sp_konyveles(%1)", draft)), QString());
     EXPECT_EQ(rootText(doc("SELECT konyvelve FROM szla WHERE szla = %1", draft)), "I");
-    EXPECT_GT(newDocument(MainDb(), "S", {line("A4-80", "1", "100")}, true), 0);
-    EXPECT_EQ(newDocument(MainDb(), "P", {line("A4-80", "1", "100")}, false), 0);
+    EXPECT_GT(newDocument(mainDb(), "S", {line("A4-80", "1", "100")}, true), 0);
+    EXPECT_EQ(newDocument(mainDb(), "P", {line("A4-80", "1", "100")}, false), 0);
 }
 
 TEST_F(ProgramDb, WorkstationsOnTheirOwnAccountsStayApart) {
-    const ConnParams other = testdb::ProgramAccount(params, QStringLiteral("pe_"));
-    QSqlDatabase second = OpenNamedConnection(QStringLiteral("masik_") + params.database, other);
-    const QString id = TextOf(second, "SELECT CONNECTION_ID()");
-    ASSERT_EQ(ErrorOf(second, "SET @titok = 'a másik munkaállomás utasítása'"), 0);
+    const ConnParams other = testdb::programAccount(params, QStringLiteral("pe_"));
+    QSqlDatabase second = openNamedConnection(QStringLiteral("masik_") + params.database, other);
+    const QString id = textOf(second, "SELECT CONNECTION_ID()");
+    ASSERT_EQ(errorOf(second, "SET @titok = 'a másik munkaállomás utasítása'"), 0);
     EXPECT_EQ(
-        TextOf(MainDb(), "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id),
+        textOf(mainDb(), "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id),
         "0");
-    EXPECT_EQ(ErrorOf(MainDb(), "KILL " + id), 1095);
-    EXPECT_EQ(TextOf(second, "SELECT 1"), "1");
+    EXPECT_EQ(errorOf(mainDb(), "KILL " + id), 1095);
+    EXPECT_EQ(textOf(second, "SELECT 1"), "1");
     second.close();
     second = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("masik_") + params.database);
-    testdb::DropAccount(other);
+    testdb::dropAccount(other);
 }
 
 // A database of the previous version, with its weaknesses: stored digests,
@@ -476,15 +476,15 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
         "INSERT INTO vx_beallit (ftp_host) VALUES ('masodik.example')",
     };
     for (const char* sql : older)
-        ASSERT_EQ(ErrorOf(root, QString::fromLatin1(sql)), 0) << sql;
+        ASSERT_EQ(errorOf(root, QString::fromLatin1(sql)), 0) << sql;
     const QString digest = JelszoHash("Régi-Jelszó-1");
-    ASSERT_EQ(ErrorOf(root, "UPDATE felhasznalo SET jelszomd5 = '" + digest +
+    ASSERT_EQ(errorOf(root, "UPDATE felhasznalo SET jelszomd5 = '" + digest +
                                 "', jelszocsere = 'N' WHERE felhasznalo = 'fonok'"),
               0);
-    ASSERT_EQ(ErrorOf(root, "UPDATE felhasznalo SET jelszomd5 = MD5('k2') WHERE felhasznalo = "
+    ASSERT_EQ(errorOf(root, "UPDATE felhasznalo SET jelszomd5 = MD5('k2') WHERE felhasznalo = "
                             "'kata'"),
               0);
-    ASSERT_EQ(ErrorOf(root, "GRANT EXECUTE, CREATE TEMPORARY TABLES ON `" + params.database +
+    ASSERT_EQ(errorOf(root, "GRANT EXECUTE, CREATE TEMPORARY TABLES ON `" + params.database +
                                 "`.* TO pennar_felhasznalo"),
               0);
     const QString step = QStringLiteral("0900_jogok_vegleges.sql");
@@ -492,7 +492,7 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
                                     .entryList({QStringLiteral("*.sql")}, QDir::Files)) {
         if (other == step)
             continue;
-        ASSERT_EQ(ErrorOf(root, "INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" +
+        ASSERT_EQ(errorOf(root, "INSERT IGNORE INTO schema_lepes (lepes, alkalmazva) VALUES ('" +
                                     other + "', NOW())"),
                   0);
     }
@@ -501,26 +501,26 @@ TEST_F(ProgramDb, TheUpgradeBringsAnOlderDatabaseToAllOfIt) {
     p.start(QStringLiteral(PENNAR_SOURCE_DIR "/scripts/upgrade-schema"), {params.database});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    CloseMainConnection();
-    program = testdb::ProgramAccount(params, QStringLiteral("pd_"));
-    OpenMainConnection(program);
+    closeMainConnection();
+    program = testdb::programAccount(params, QStringLiteral("pd_"));
+    openMainConnection(program);
 
     EXPECT_EQ(rootText("SELECT GROUP_CONCAT(CONCAT(beallit, belepjelszo)) FROM beallit"), "1I");
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM tulajdonos"), "1");
     EXPECT_EQ(rootText("SELECT GROUP_CONCAT(ftp_host) FROM vx_beallit"), "ftp.example");
     EXPECT_EQ(rootText("SELECT COUNT(*) FROM schema_lepes WHERE lepes = '" + step + "'"), "1");
-    EXPECT_EQ(ErrorOf(MainDb(), "INSERT INTO beallit (beallit) VALUES (0)"), 1142);
-    EXPECT_EQ(ErrorOf(root, "INSERT INTO beallit (beallit) VALUES (0)"), 4025);
-    EXPECT_EQ(ErrorOf(MainDb(), "SELECT fn_jelszo_tarolt('fonok')"), 1370);
-    EXPECT_EQ(ErrorOf(MainDb(), "CREATE TEMPORARY TABLE szla (szla INT)"), 1044);
-    EXPECT_EQ(ErrorOf(MainDb(), "SELECT alapjelszo FROM beallit"), 1143);
+    EXPECT_EQ(errorOf(mainDb(), "INSERT INTO beallit (beallit) VALUES (0)"), 1142);
+    EXPECT_EQ(errorOf(root, "INSERT INTO beallit (beallit) VALUES (0)"), 4025);
+    EXPECT_EQ(errorOf(mainDb(), "SELECT fn_jelszo_tarolt('fonok')"), 1370);
+    EXPECT_EQ(errorOf(mainDb(), "CREATE TEMPORARY TABLE szla (szla INT)"), 1044);
+    EXPECT_EQ(errorOf(mainDb(), "SELECT alapjelszo FROM beallit"), 1143);
     // The stored digests became verifiers: the old stored value no longer
     // logs in, the passwords do (the MD5 one is replaced at its login).
     EXPECT_TRUE(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'")
                     .startsWith("$pbkdf2-sha256-k$"));
     const QString stored =
         rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
-    EXPECT_EQ(TextOf(MainDb(),
+    EXPECT_EQ(textOf(mainDb(),
                      "CALL sp_belepes('fonok', '" + stored.section(QLatin1Char('$'), -1) + "')"),
               "N");
     EXPECT_TRUE(LoginEllenoriz("fonok", "Régi-Jelszó-1"));

@@ -30,8 +30,8 @@ constexpr int kTries = 6;
 // Installs a policy for the test's life and puts the earlier one back.
 class ScopedPolicy {
 public:
-    explicit ScopedPolicy(db::RetryPolicy p) : old_(db::SetRetryPolicy(std::move(p))) {}
-    ~ScopedPolicy() { db::SetRetryPolicy(old_); }
+    explicit ScopedPolicy(db::RetryPolicy p) : old_(db::setRetryPolicy(std::move(p))) {}
+    ~ScopedPolicy() { db::setRetryPolicy(old_); }
     ScopedPolicy(const ScopedPolicy&) = delete;
     ScopedPolicy& operator=(const ScopedPolicy&) = delete;
 
@@ -71,7 +71,7 @@ QString k(int n) {
 }
 
 int Int(const QString& sql) {
-    return SqlInt(sql, -999);
+    return sqlInt(sql, -999);
 }
 
 // Makes the statement fail with the server error Number.
@@ -87,7 +87,7 @@ protected:
     ScopedPolicy tries{countedTries()};
     void SetUp() override {
         DbTest::SetUp();
-        SqlExec("CREATE TABLE proba (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, szoveg "
+        sqlExec("CREATE TABLE proba (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, szoveg "
                 "VARCHAR(20) NOT NULL)");
         // A procedure with two writes and a conflict on its first @hibak calls.
         testdb::RunScript(params.database, "DELIMITER //\n"
@@ -122,20 +122,20 @@ TEST_F(Guard, InjectedConflictsAreRetriedAndNothingIsDoneTwice) {
     };
     for (const InjectedCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.number << " x" << c.failures);
-        SqlExec("DELETE FROM proba");
+        sqlExec("DELETE FROM proba");
         int calls = 0;
         auto unit = [&] {
             ++calls;
-            SqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
+            sqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
             if (calls <= c.failures) {
-                QSqlQuery q(MainDb());
+                QSqlQuery q(mainDb());
                 if (!q.exec("BEGIN NOT ATOMIC " + signalSql(c.number) + "; END"))
                     throw SqlError::fromQt(q.lastError());
             }
         };
         bool gaveUp = false;
         try {
-            db::RunTransaction("a próba munka", unit);
+            db::runTransaction("a próba munka", unit);
         } catch (const db::GivenUp& e) {
             gaveUp = true;
             EXPECT_EQ(e.number(), c.number);
@@ -145,18 +145,18 @@ TEST_F(Guard, InjectedConflictsAreRetriedAndNothingIsDoneTwice) {
         EXPECT_EQ(gaveUp, c.givesUp);
         EXPECT_EQ(calls, c.expectedCalls);
         EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), c.expectedRows);
-        EXPECT_FALSE(db::InUnit(MainDb()));
+        EXPECT_FALSE(db::InUnit(mainDb()));
     }
 }
 
 TEST_F(Guard, OtherErrorsRollBackWithoutRetry) {
-    SqlExec("INSERT INTO proba (id, szoveg) VALUES (1, 'van')");
+    sqlExec("INSERT INTO proba (id, szoveg) VALUES (1, 'van')");
     int calls = 0;
-    EXPECT_THROW(db::RunTransaction("a próba munka",
+    EXPECT_THROW(db::runTransaction("a próba munka",
                                     [&] {
                                         ++calls;
-                                        SqlExec("INSERT INTO proba (szoveg) VALUES ('uj')");
-                                        SqlExec("INSERT INTO proba (id, szoveg) VALUES (1, 'x')");
+                                        sqlExec("INSERT INTO proba (szoveg) VALUES ('uj')");
+                                        sqlExec("INSERT INTO proba (id, szoveg) VALUES (1, 'x')");
                                     }),
                  SqlError);
     EXPECT_EQ(calls, 1);
@@ -168,11 +168,11 @@ TEST_F(Guard, OtherErrorsRollBackWithoutRetry) {
 // budget.
 TEST_F(Guard, MissingTableOnASingleServerIsNotRetried) {
     int calls = 0;
-    EXPECT_THROW(db::RunTransaction("a próba munka",
+    EXPECT_THROW(db::runTransaction("a próba munka",
                                     [&] {
                                         ++calls;
-                                        SqlExec("INSERT INTO proba (szoveg) VALUES ('uj')");
-                                        SqlExec("SELECT * FROM nincs_ilyen_tabla");
+                                        sqlExec("INSERT INTO proba (szoveg) VALUES ('uj')");
+                                        sqlExec("SELECT * FROM nincs_ilyen_tabla");
                                     }),
                  SqlError);
     EXPECT_EQ(calls, 1);
@@ -184,11 +184,11 @@ TEST_F(Guard, MissingTableOnASingleServerIsNotRetried) {
 // table really missing stays an error at once (above).
 TEST_F(Guard, MissingTableThatExistsIsRetried) {
     int calls = 0;
-    db::RunTransaction("a próba munka", [&] {
+    db::runTransaction("a próba munka", [&] {
         ++calls;
-        SqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
+        sqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
         if (calls == 1) {
-            QSqlQuery q(MainDb());
+            QSqlQuery q(mainDb());
             if (!q.exec("BEGIN NOT ATOMIC DECLARE m VARCHAR(200) DEFAULT CONCAT('Table ''', "
                         "DATABASE(), '.proba'' doesn''t exist'); SIGNAL SQLSTATE '42S02' SET "
                         "MYSQL_ERRNO = 1146, MESSAGE_TEXT = m; END"))
@@ -201,12 +201,12 @@ TEST_F(Guard, MissingTableThatExistsIsRetried) {
 
 TEST_F(Guard, SwallowedConflictStillRetriesTheUnit) {
     int calls = 0;
-    db::RunTransaction("a próba munka", [&] {
+    db::runTransaction("a próba munka", [&] {
         ++calls;
-        SqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
+        sqlExec("INSERT INTO proba (szoveg) VALUES ('sor')");
         if (calls == 1) {
             try {
-                QSqlQuery q(MainDb());
+                QSqlQuery q(mainDb());
                 if (!q.exec("BEGIN NOT ATOMIC " + signalSql(1213) + "; END"))
                     throw SqlError::fromQt(q.lastError());
             } catch (const SqlError&) {
@@ -219,16 +219,16 @@ TEST_F(Guard, SwallowedConflictStillRetriesTheUnit) {
 }
 
 TEST_F(Guard, ProcedureCallIsAUnitOfItsOwn) {
-    SqlExec("SET @hibak = 2");
+    sqlExec("SET @hibak = 2");
     // Both writes of the procedure are undone with each conflict; the
     // answer of the successful call is the one returned.
-    EXPECT_EQ(SqlInt("CALL proba_ket_iras()", 0), 2);
+    EXPECT_EQ(sqlInt("CALL proba_ket_iras()", 0), 2);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 2);
     EXPECT_EQ(Int("SELECT @hibak"), 0);
 
-    SqlExec("SET @hibak = 50");
+    sqlExec("SET @hibak = 50");
     try {
-        SqlExec("CALL proba_ket_iras()");
+        sqlExec("CALL proba_ket_iras()");
         ADD_FAILURE() << "the call did not give up";
     } catch (const db::GivenUp& e) {
         EXPECT_TRUE(e.message().contains("semmi nem került mentésre"));
@@ -240,16 +240,16 @@ TEST_F(Guard, ProcedureCallIsAUnitOfItsOwn) {
 // Two workstations update the same two rows in opposite order; the server
 // picks one of them as the deadlock victim, whose whole unit runs again.
 TEST_F(Guard, RealDeadlockBetweenTwoConnections) {
-    SqlExec("CREATE TABLE szamlalo_proba (id INT PRIMARY KEY, n INT NOT NULL)");
-    SqlExec("INSERT INTO szamlalo_proba VALUES (1, 0), (2, 0)");
+    sqlExec("CREATE TABLE szamlalo_proba (id INT PRIMARY KEY, n INT NOT NULL)");
+    sqlExec("INSERT INTO szamlalo_proba VALUES (1, 0), (2, 0)");
     std::latch firstLocked(2);
     std::atomic<int> calls{0};
     std::atomic<int> failures{0};
     auto workstation = [&](const QString& name, int first, int second) {
         try {
-            QSqlDatabase db = OpenNamedConnection(name, params);
+            QSqlDatabase db = openNamedConnection(name, params);
             bool firstTry = true;
-            db::RunTransaction(
+            db::runTransaction(
                 "a számláló növelése",
                 [&] {
                     ++calls;
@@ -318,11 +318,11 @@ TEST(GuardBudget, RetriesForTheBudgetWithDoublingJitteredWaits) {
         p.minTries = c.minTries;
         p.maxTries = c.maxTries;
         const ScopedPolicy policy(p);
-        const db::Szamlalok before = db::GuardCounters();
+        const db::Szamlalok before = db::guardCounters();
         int calls = 0;
         bool through = true;
         try {
-            db::RunStatement(
+            db::runStatement(
                 "a próba munka",
                 [&] {
                     ++calls;
@@ -353,7 +353,7 @@ TEST(GuardBudget, RetriesForTheBudgetWithDoublingJitteredWaits) {
             EXPECT_LE(clock.t.count(), c.budgetMs);
             EXPECT_GT(clock.t.count() + c.capMs + c.capMs / 2, c.budgetMs);
         }
-        const db::Szamlalok after = db::GuardCounters();
+        const db::Szamlalok after = db::guardCounters();
         EXPECT_EQ(after.retries - before.retries, calls - 1);
         EXPECT_EQ(after.givenUp - before.givenUp, through ? 0 : 1);
     }
@@ -382,7 +382,7 @@ TEST(GuardBudget, OnlyConflictsAndANodeNotReadyAreRetried) {
         SCOPED_TRACE(c.number);
         int calls = 0;
         try {
-            db::RunStatement(
+            db::runStatement(
                 "a próba munka",
                 [&] {
                     if (++calls == 1)
@@ -429,17 +429,17 @@ TEST_F(GuardBooking, ConflictsDuringBookingAreRetriedOnce) {
     const int szla = draft();
     ASSERT_GT(szla, 0);
     const int counterBefore = Int("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam");
-    SqlExec("SET @utkozes = 3");
+    sqlExec("SET @utkozes = 3");
     TestMsgSink sink;
     EXPECT_TRUE(SzlaKonyvel(szla, false));
     EXPECT_EQ(Int("SELECT @utkozes"), 0);
-    EXPECT_EQ(SqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "I");
+    EXPECT_EQ(sqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "I");
     // One number, taken once: the counters moved by one, not by four, and
     // no other document carries it.
     EXPECT_EQ(Int("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore + 1);
     const QString szam = SzlaSzamSzoveg(szla);
     EXPECT_FALSE(szam.isEmpty());
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla WHERE szlastr = " + SqlQuote(szam)), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla WHERE szlastr = " + sqlQuote(szam)), 1);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k(szla)), 2);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 0);
     EXPECT_TRUE(sink.shown.isEmpty());
@@ -449,7 +449,7 @@ TEST_F(GuardBooking, GivingUpNamesTheDocumentAndSavesNothing) {
     const int szla = draft();
     ASSERT_GT(szla, 0);
     const int counterBefore = Int("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam");
-    SqlExec("SET @utkozes = 100");
+    sqlExec("SET @utkozes = 100");
     QString message;
     try {
         SzlaKonyvel(szla, false);
@@ -462,13 +462,13 @@ TEST_F(GuardBooking, GivingUpNamesTheDocumentAndSavesNothing) {
         << message.toStdString();
     EXPECT_TRUE(message.contains("semmi nem került mentésre"));
     EXPECT_EQ(Int("SELECT @utkozes"), 100 - kTries);
-    EXPECT_EQ(SqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "N");
-    EXPECT_EQ(SqlStr("SELECT szlastr FROM szla WHERE szla = " + k(szla), "?"), "");
+    EXPECT_EQ(sqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "N");
+    EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = " + k(szla), "?"), "");
     EXPECT_EQ(Int("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 2);
 
     // What the user reads: the guard's own text, never "restart".
-    const AppErrDecision d = AppErrDecide("frm_Main.aKonyvel-" + message, "frm_Main");
+    const AppErrDecision d = appErrDecide("frm_Main.aKonyvel-" + message, "frm_Main");
     EXPECT_EQ(d.kind, AppErrDecision::Advice);
     EXPECT_EQ(d.advice, message);
     EXPECT_FALSE(d.advice.contains("újraindít"));

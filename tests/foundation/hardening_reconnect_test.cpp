@@ -19,7 +19,7 @@ namespace {
 using docdata::DocumentLine;
 using docdata::DocumentStore;
 using docdata::NewDocument;
-using testdb::TextOf;
+using testdb::textOf;
 
 DocumentLine line(const QString& marker, int quantity) {
     DocumentLine l;
@@ -54,8 +54,8 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        SqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, iras, szamlazhat) "
+        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, iras, szamlazhat) "
                 "VALUES ('kata', '" +
                 JelszoHash("k1") + "', 1, 'I', 'I')");
         testdb::RunScript(params.database,
@@ -68,10 +68,10 @@ protected:
                           "    SIGNAL SQLSTATE '42S02' SET MYSQL_ERRNO = 1146, MESSAGE_TEXT = m;\n"
                           "  END IF;\n"
                           "END //\n");
-        account = testdb::ProgramAccount(params, QStringLiteral("uj_"));
+        account = testdb::programAccount(params, QStringLiteral("uj_"));
         ASSERT_FALSE(HasFailure());
-        root = OpenNamedConnection("root_" + account.user, params);
-        OpenMainConnection(account);
+        root = openNamedConnection("root_" + account.user, params);
+        openMainConnection(account);
         ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
     }
     void TearDown() override {
@@ -79,12 +79,12 @@ protected:
         root = QSqlDatabase();
         QSqlDatabase::removeDatabase("root_" + account.user);
         if (!account.user.isEmpty())
-            testdb::DropAccount(account);
+            testdb::dropAccount(account);
         Beall = TBeall{};
         DbTest::TearDown();
     }
-    QString rootText(const QString& sql) { return TextOf(root, sql); }
-    QString mainText(const QString& sql) { return TextOf(MainDb(), sql); }
+    QString rootText(const QString& sql) { return textOf(root, sql); }
+    QString mainText(const QString& sql) { return textOf(mainDb(), sql); }
     // Who the server has logged in on the main connection ("" for nobody),
     // as the server's session table and the user list the account reads
     // tell it.
@@ -111,20 +111,20 @@ protected:
 };
 
 TEST_F(Reconnect, AStaleSessionIsOpenedAgainWithItsLoginAndTheWorkDoneOnce) {
-    DocumentStore store(MainDb());
+    DocumentStore store(mainDb());
     // The store has prepared its statements on the first session.
     ASSERT_GT(store.create(head(), {line("elso", 1)}), 0);
     const QString firstSession = mainText("SELECT CONNECTION_ID()");
     ASSERT_EQ(loggedIn(), "kata");
-    const db::Szamlalok before = db::GuardCounters();
+    const db::Szamlalok before = db::guardCounters();
 
     // Every try on this session fails; only a new one gets through.
-    SqlExec("SET @elavult = 1");
-    SqlExec("SET @ittmarad = 'regi'");
+    sqlExec("SET @elavult = 1");
+    sqlExec("SET @ittmarad = 'regi'");
     const int key = store.create(head(), {line("masodik", 2), line("masodik", 3)});
     ASSERT_GT(key, 0);
 
-    const db::Szamlalok after = db::GuardCounters();
+    const db::Szamlalok after = db::guardCounters();
     EXPECT_EQ(after.reopened - before.reopened, 1);
     EXPECT_EQ(after.givenUp, before.givenUp);
     EXPECT_NE(mainText("SELECT CONNECTION_ID()"), firstSession);
@@ -150,12 +150,12 @@ TEST_F(Reconnect, AStaleSessionIsOpenedAgainWithItsLoginAndTheWorkDoneOnce) {
 }
 
 TEST_F(Reconnect, AConnectionKilledInsideAUnitRunsTheUnitAgainOnANewOne) {
-    DocumentStore store(MainDb());
+    DocumentStore store(mainDb());
     const int key = store.create(head(), {line("alap", 1)});
     ASSERT_GT(key, 0);
     const QString firstSession = mainText("SELECT CONNECTION_ID()");
     int calls = 0;
-    db::RunTransaction("a próba munka", [&] {
+    db::runTransaction("a próba munka", [&] {
         ++calls;
         store.appendLines(key, {line("hozzaadott", 4)});
         if (calls == 1) {
@@ -164,7 +164,7 @@ TEST_F(Reconnect, AConnectionKilledInsideAUnitRunsTheUnitAgainOnANewOne) {
             ASSERT_TRUE(kill.exec("KILL CONNECTION " + firstSession))
                 << kill.lastError().text().toStdString();
         }
-        SqlExec("UPDATE szla SET megjegyzes = 'kesz' WHERE szla = ?", {key});
+        sqlExec("UPDATE szla SET megjegyzes = 'kesz' WHERE szla = ?", {key});
     });
     EXPECT_EQ(calls, 2);
     EXPECT_NE(mainText("SELECT CONNECTION_ID()"), firstSession);
@@ -179,13 +179,13 @@ TEST_F(Reconnect, AConnectionKilledInsideAUnitRunsTheUnitAgainOnANewOne) {
 // the unit stops with a message that says what to do, and nothing is
 // written.
 TEST_F(Reconnect, ALoginTheServerNoLongerHoldsStopsTheUnit) {
-    DocumentStore store(MainDb());
+    DocumentStore store(mainDb());
     ASSERT_GT(store.create(head(), {line("elso", 1)}), 0);
     // The session stays logged in, but its login can no longer be taken
     // over (as when the server lost its record of it).
     QSqlQuery q(root);
     ASSERT_TRUE(q.exec("UPDATE munkamenet SET token = ''"));
-    SqlExec("SET @elavult = 1");
+    sqlExec("SET @elavult = 1");
     try {
         store.create(head(), {line("nem", 1)});
         ADD_FAILURE() << "the document was made";
@@ -201,10 +201,10 @@ TEST_F(Reconnect, ALoginTheServerNoLongerHoldsStopsTheUnit) {
 TEST_F(Reconnect, ATableMissingEverywhereKeepsTheConnection) {
     const QString session = mainText("SELECT CONNECTION_ID()");
     int calls = 0;
-    EXPECT_THROW(db::RunTransaction("a próba munka",
+    EXPECT_THROW(db::runTransaction("a próba munka",
                                     [&] {
                                         ++calls;
-                                        SqlExec("SELECT * FROM nincs_ilyen_tabla");
+                                        sqlExec("SELECT * FROM nincs_ilyen_tabla");
                                     }),
                  SqlError);
     EXPECT_EQ(calls, 1);

@@ -25,8 +25,8 @@
 
 namespace {
 
-using testdb::ErrorOf;
-using testdb::TextOf;
+using testdb::errorOf;
+using testdb::textOf;
 
 // Runs Fn on the modal window of type T once it is open (polled, bounded).
 template <class T> void whenModal(const std::function<void(T*)>& fn) {
@@ -58,24 +58,24 @@ protected:
         if (HasFailure())
             return;
         Beall = TBeall{};
-        SqlExec("UPDATE beallit SET belepjelszo = 'I'");
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
+        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely) VALUES ('kata', '" +
                 JelszoHash("k1") + "', 1)");
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, rendszergazda) "
                 "VALUES ('fonok', '" +
                 JelszoHash("f1") + "', 1, 'I')");
-        SqlExec(
+        sqlExec(
             "UPDATE tulajdonos SET pirel_login = 'techuser', pirel_pwd = 'szolgaltatas-jelszo', "
             "pirel_xmlsign = 'alairo-kulcs', pirel_exchange = 'csere-kulcs'");
-        SqlExec("INSERT INTO vx_beallit (ftp_password) VALUES ('ftp-titok')");
+        sqlExec("INSERT INTO vx_beallit (ftp_password) VALUES ('ftp-titok')");
         // The program's account as the install makes it.
-        account = testdb::ProgramAccount(params, QStringLiteral("pk_")).user;
+        account = testdb::programAccount(params, QStringLiteral("pk_")).user;
         ASSERT_FALSE(HasFailure());
-        root = OpenNamedConnection("root_" + account, params);
+        root = openNamedConnection("root_" + account, params);
         program = params;
         program.user = account;
         program.password = "program-jelszo";
-        OpenMainConnection(program);
+        openMainConnection(program);
     }
     void TearDown() override {
         root.close();
@@ -86,7 +86,7 @@ protected:
         Beall = TBeall{};
         DbTest::TearDown();
     }
-    QString rootStr(const QString& sql) { return TextOf(root, sql); }
+    QString rootStr(const QString& sql) { return textOf(root, sql); }
 
     QString account;
     ConnParams program;
@@ -125,12 +125,12 @@ TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
         "CALL sp_pirel_titkok_ment('x', 'x', 'x', 'x')",
     };
     for (const char* sql : attacks) {
-        const int err = ErrorOf(MainDb(), QString::fromLatin1(sql));
+        const int err = errorOf(mainDb(), QString::fromLatin1(sql));
         EXPECT_NE(err, 0) << sql;
         EXPECT_TRUE(err == 1142 || err == 1143 || err == 1044) << sql << ": " << err;
     }
     // The routines hand the clerk nothing secret either.
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     ASSERT_TRUE(q.exec("CALL sp_pirel_titkok()"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value("pirel_xmlsign").toString(), "");
@@ -152,15 +152,15 @@ TEST_F(Rights, ClerkOnTheProgramAccountIsRefusedEverywhere) {
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet WHERE felhasznalo = 'fonok'"), "0");
     EXPECT_EQ(rootStr("SELECT pirel_xmlsign FROM tulajdonos"), "alairo-kulcs");
     // The next start asks for a login again and gives the clerk no more.
-    CloseMainConnection();
-    OpenMainConnection(program);
+    closeMainConnection();
+    openMainConnection(program);
     ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
     EXPECT_FALSE(Beall.Rendszergazda);
 }
 
 TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     // Before any login the account may do nothing guarded.
-    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
+    EXPECT_EQ(errorOf(mainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
     ASSERT_TRUE(LoginEllenoriz("fonok", "f1"));
     EXPECT_TRUE(Beall.Rendszergazda);
     PirelTitkokBetolt(Beall);
@@ -171,27 +171,27 @@ TEST_F(Rights, TheLoggedInUserOfTheConnectionDecides) {
     EXPECT_FALSE(JogVan("csaksajat"));
 
     // A second connection of the same account has no login of its own.
-    QSqlDatabase other = OpenNamedConnection("masik_" + account, program);
-    EXPECT_EQ(ErrorOf(other, "CALL sp_belepjelszo_allit('N')"), 1142);
-    EXPECT_EQ(ErrorOf(other, "CALL sp_felhasznalo_torol('kata')"), 1142);
+    QSqlDatabase other = openNamedConnection("masik_" + account, program);
+    EXPECT_EQ(errorOf(other, "CALL sp_belepjelszo_allit('N')"), 1142);
+    EXPECT_EQ(errorOf(other, "CALL sp_felhasznalo_torol('kata')"), 1142);
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase("masik_" + account);
 
     // A reconnect loses the login until the program takes it over with the
     // token only it holds.
-    CloseMainConnection();
-    OpenMainConnection(program);
-    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_felhasznalo_torol('kata')"), 1142);
+    closeMainConnection();
+    openMainConnection(program);
+    EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_torol('kata')"), 1142);
     EXPECT_TRUE(MunkamenetFolytat());
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet"), "1");
 
     // The administrator's own connection may.
-    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', 'Kata', 1, "
+    EXPECT_EQ(errorOf(mainDb(), "CALL sp_felhasznalo_ment('kata', 'kata', 'Kata', 1, "
                                 "'NINNNNNNNNNNNIN', '')"),
               0);
     EXPECT_EQ(rootStr("SELECT iras FROM felhasznalo WHERE felhasznalo = 'kata'"), "I");
-    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_belepjelszo_allit('N')"), 0);
+    EXPECT_EQ(errorOf(mainDb(), "CALL sp_belepjelszo_allit('N')"), 0);
     EXPECT_EQ(rootStr("SELECT belepjelszo FROM beallit"), "N");
 }
 
@@ -258,7 +258,7 @@ TEST_F(Rights, CancelledChangeLeavesTheUserOut) {
         [](Tfrm_JelszoCsere* change) { QTest::keyClick(change, Qt::Key_Escape); });
     EXPECT_FALSE(dlg.ok());
     EXPECT_NE(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(ErrorOf(MainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
+    EXPECT_EQ(errorOf(mainDb(), "CALL sp_belepjelszo_allit('N')"), 1142);
     EXPECT_EQ(rootStr("SELECT COUNT(*) FROM munkamenet"), "0");
 }
 
@@ -276,7 +276,7 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
     // holds the wait the server gave the attempt, and the server's own
     // clock moved on by at least that much meanwhile.
     auto serverAttempt = [] {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         EXPECT_TRUE(q.exec("CALL sp_belepes('kata', 'nem-jo')"));
         EXPECT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), "N");
@@ -297,8 +297,8 @@ TEST_F(Rights, FailedLoginsAreLoggedAndSlowed) {
               "N0,N0,N0,N1,N2,I4,N0");
 
     auto salt = [](const QString& name) {
-        QSqlQuery q(MainDb());
-        if (!q.exec("CALL sp_belepes_so(" + SqlQuote(name) + ")") || !q.next())
+        QSqlQuery q(mainDb());
+        if (!q.exec("CALL sp_belepes_so(" + sqlQuote(name) + ")") || !q.next())
             return QStringList{"<hiba>"};
         return QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
     };

@@ -114,7 +114,7 @@ TEST(MainroadMoneyDecimal, PatternsShowTheExactDigits) {
         {"", "27.00", "27"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormatFloatDelphi(QString::fromLatin1(c.format), D(c.value)),
+        EXPECT_EQ(formatFloatDelphi(QString::fromLatin1(c.format), D(c.value)),
                   QString::fromUtf8(c.out))
             << c.format << " " << c.value;
 }
@@ -174,6 +174,6 @@ TEST(MainroadMoneyDecimal, ListNumbersOfEveryTypeGoThroughADecimal) {
         {QVariant(QString("nem szám")), "nem szám"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ListNumberText(c.value, "### ### ##0.00", 2), QString::fromUtf8(c.shown))
+        EXPECT_EQ(listNumberText(c.value, "### ### ##0.00", 2), QString::fromUtf8(c.shown))
             << c.shown;
 }

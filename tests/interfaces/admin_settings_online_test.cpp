@@ -52,7 +52,7 @@ TEST_F(AdminSettingsOnline, StoredDigestLogsInAndStaysOutOfTheExchangeLog) {
         QCryptographicHash::hash(kUser.password.toUtf8(), QCryptographicHash::Sha512)
             .toHex()
             .toUpper());
-    ASSERT_EQ(SqlStr("SELECT pirel_pwd FROM tulajdonos", "?"), digest);
+    ASSERT_EQ(sqlStr("SELECT pirel_pwd FROM tulajdonos", "?"), digest);
 
     // What the start-up reads, the client sends.
     PirelTitkokBetolt(Beall);
@@ -65,7 +65,7 @@ TEST_F(AdminSettingsOnline, StoredDigestLogsInAndStaysOutOfTheExchangeLog) {
     EXPECT_EQ(nav.issuedTokens().size(), 1);
     EXPECT_EQ(nav.exchanges().value(0).errorCode, "");
 
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     ASSERT_TRUE(q.exec("SELECT xmltext FROM szla_pirel"));
     int rows = 0;
     while (q.next()) {

@@ -28,7 +28,7 @@ protected:
         DemoDbTest::TearDown();
     }
     QString col(const char* column) const {
-        return SqlStr(QStringLiteral("SELECT %1 FROM szla WHERE szla = %2;")
+        return sqlStr(QStringLiteral("SELECT %1 FROM szla WHERE szla = %2;")
                           .arg(QLatin1String(column))
                           .arg(doc_),
                       QStringLiteral("?"));
@@ -73,35 +73,35 @@ TEST_F(OutputOnlineStoreTest, ExchangeLogKeepsTheWholeText) {
                                        "-- árvíztűrő</a>");
     store.logExchange(doc_, 7, xml);
     store.logExchange(doc_, 8, QString());
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT COALESCE(xmltext, 'NULL') FROM szla_pirel WHERE szla = "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT COALESCE(xmltext, 'NULL') FROM szla_pirel WHERE szla = "
                                     "%1 AND tipus = 8;")
                          .arg(doc_),
                      QStringLiteral("?")),
               QString());
     EXPECT_EQ(
-        SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1;").arg(doc_), 0), 2);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT xmltext FROM szla_pirel WHERE szla = %1 AND tipus = 7;")
+        sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1;").arg(doc_), 0), 2);
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT xmltext FROM szla_pirel WHERE szla = %1 AND tipus = 7;")
                          .arg(doc_),
                      QString()),
               xml);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = %1;").arg(doc_), 0), 1);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = %1;").arg(doc_), 0), 1);
 }
 
 TEST_F(OutputOnlineStoreTest, TaxNumberCheckMarksOnlyTheDocumentsCustomer) {
-    SqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL;"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL;"));
     store.markTaxNumberChecked(doc_);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve = "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve = "
                                     "CURDATE();"),
                      -1),
               1);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE adoszamellenorizve = "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE adoszamellenorizve = "
                                     "CURDATE();"),
                      -1),
               1);
     // No such document: nobody is marked.
-    SqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL;"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET adoszamellenorizve = NULL;"));
     store.markTaxNumberChecked(doc_ + 1000);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve IS NOT "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE adoszamellenorizve IS NOT "
                                     "NULL;"),
                      -1),
               0);

@@ -42,11 +42,11 @@ TEST_F(KonyvelesTest, NovitaxLineOfABookedInvoice) {
                                            "Budapest", "Fő", "12345678-2-41");
     const int key = exports::BookedDocument(
         "S", customer, {exports::Line("A4-80", "Papír", "2", "1000", 1)}); // 27 %
-    const QString number = SqlStr("SELECT szlastr FROM szla WHERE szla = ?", {key}, QString());
+    const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {key}, QString());
     const QDate issued =
-        SqlRows("SELECT dat_kiadva FROM szla WHERE szla = ?", {key}).first().value(0).toDate();
+        sqlRows("SELECT dat_kiadva FROM szla WHERE szla = ?", {key}).first().value(0).toDate();
     const QDate due =
-        SqlRows("SELECT dat_fizhat FROM szla WHERE szla = ?", {key}).first().value(0).toDate();
+        sqlRows("SELECT dat_fizhat FROM szla WHERE szla = ?", {key}).first().value(0).toDate();
     QTemporaryDir dir;
     const QString path = dir.filePath("novitax.csv");
     NovitaxSzamlak(issued, issued, path);

@@ -15,8 +15,8 @@ class NavXmlTest : public DemoDbTest {
 protected:
     navxml::Selection all() const {
         navxml::Selection s;
-        s.firstKey = SqlInt(QStringLiteral("SELECT MIN(szla) FROM szla"), 0);
-        s.lastKey = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
+        s.firstKey = sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla"), 0);
+        s.lastKey = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
         return s;
     }
     QTemporaryDir dir;
@@ -51,7 +51,7 @@ TEST_F(NavXmlTest, DemoInvoicesValidateInBothCodePages) {
         SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
         const QString path = dir.filePath(utf8 ? "u.xml" : "a.xml");
         const navxml::Result r = navxml::WriteFile(all(), utf8, path, QDate(2026, 12, 1));
-        ASSERT_TRUE(r.problems.isEmpty()) << navxml::ProblemText(r.problems).toStdString();
+        ASSERT_TRUE(r.problems.isEmpty()) << navxml::problemText(r.problems).toStdString();
         EXPECT_EQ(r.invoices, 6);
         EXPECT_EQ(exports::SchemaErrors(path), QString());
         const QByteArray bytes = exports::ReadAll(path);
@@ -97,7 +97,7 @@ TEST_F(NavXmlTest, HostileTextSurvivesBothCodePages) {
         SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
         const QString path = dir.filePath(utf8 ? "u.xml" : "a.xml");
         const navxml::Result r = navxml::WriteFile(s, utf8, path, QDate(2026, 12, 1));
-        ASSERT_TRUE(r.problems.isEmpty()) << navxml::ProblemText(r.problems).toStdString();
+        ASSERT_TRUE(r.problems.isEmpty()) << navxml::problemText(r.problems).toStdString();
         EXPECT_EQ(exports::SchemaErrors(path), QString());
         const QByteArray bytes = exports::ReadAll(path);
         EXPECT_EQ(texts(bytes, QStringLiteral("nev")).value(1), name);
@@ -144,13 +144,13 @@ TEST_F(NavXmlTest, RefusedInvoicesAreNamedAndNothingIsWritten) {
     const navxml::Result r = navxml::WriteFile(s, true, path, QDate(2026, 12, 1));
     EXPECT_FALSE(r.written());
     ASSERT_EQ(r.problems.size(), 2);
-    const QString na = SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {a}, {});
-    const QString nb = SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {b}, {});
+    const QString na = sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {a}, {});
+    const QString nb = sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {b}, {});
     EXPECT_EQ(r.problems[0].invoice, na);
     EXPECT_EQ(r.problems[0].text, QStringLiteral("A vevő címe (közterület neve) hiányzik"));
     EXPECT_EQ(r.problems[1].invoice, nb);
     EXPECT_EQ(r.problems[1].text, QStringLiteral("A vevő adószáma: legalább 8 karakter kell"));
-    EXPECT_TRUE(navxml::ProblemText(r.problems).contains(na));
+    EXPECT_TRUE(navxml::problemText(r.problems).contains(na));
     EXPECT_EQ(exports::ReadAll(path), QByteArray("earlier"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"audit.xml"});
 
@@ -166,16 +166,16 @@ TEST_F(NavXmlTest, RefusedInvoicesAreNamedAndNothingIsWritten) {
 TEST_F(NavXmlTest, PaymentFilterNarrowsTheInvoices) {
     navxml::Selection s = all();
     s.paymentType = 1; // cash
-    const int cash = SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE fiztip = 1"), 0);
+    const int cash = sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE fiztip = 1"), 0);
     ASSERT_GT(cash, 0);
     const QString path = dir.filePath("cash.xml");
     const navxml::Result r = navxml::WriteFile(s, true, path, QDate(2026, 12, 1));
-    ASSERT_TRUE(r.written()) << navxml::ProblemText(r.problems).toStdString();
+    ASSERT_TRUE(r.written()) << navxml::problemText(r.problems).toStdString();
     EXPECT_EQ(r.invoices, cash);
     const QByteArray bytes = exports::ReadAll(path);
     EXPECT_EQ(texts(bytes, QStringLiteral("export_szla_db")), QStringList{QString::number(cash)});
     EXPECT_EQ(elements(bytes, QStringLiteral("szamla")), cash);
     EXPECT_EQ(texts(bytes, QStringLiteral("kezdo_szla_szam")),
-              QStringList{SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = 1"), {})});
+              QStringList{sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = 1"), {})});
     EXPECT_EQ(exports::SchemaErrors(path), QString());
 }

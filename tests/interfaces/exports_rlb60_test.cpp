@@ -68,7 +68,7 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
         QStringLiteral("Hosszú Nevű Kereskedelmi és Szolgáltató Kft."), QStringLiteral("1011"),
         QStringLiteral("Budapest"), QStringLiteral("Fő utca 1."), QStringLiteral("12345676-2-41"));
     ASSERT_EQ(
-        SqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = %1").arg(customer), -1),
+        sqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = %1").arg(customer), -1),
         0);
     const int a = exports::BookedDocument(QStringLiteral("S"), customer,
                                           {exports::Line("A4-80", "Papír", "2", "1000", 1),
@@ -85,13 +85,13 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
         return true;
     });
     const int expected =
-        SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE konyvelve = 'I' AND szlatip IN "
+        sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE konyvelve = 'I' AND szlatip IN "
                               "('S','K','E','J','W') AND dat_szallhat = CURDATE()"),
                -1);
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(total, expected);
     EXPECT_EQ(
-        SqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = %1").arg(customer), -1),
+        sqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = %1").arg(customer), -1),
         customer);
     // The table keeps its own name; no work file is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"KSZLAKET.dbf"});
@@ -110,7 +110,7 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
     };
     auto rowOf = [&](int key) {
         const QString number =
-            SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(key), {});
+            sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = %1").arg(key), {});
         for (int r = 0; r < DBFGetRecordCount(h); ++r)
             if (str(r, "BIZSZAM") == number)
                 return r;

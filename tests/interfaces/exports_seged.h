@@ -23,7 +23,7 @@ inline void PrintTo(const QByteArray& s, std::ostream* os) {
 
 namespace exports {
 
-inline QString SchemaPath() {
+inline QString schemaPath() {
     return QStringLiteral(PENNAR_SOURCE_DIR "/interfaces/schemas/tax-audit/23_2014_szamlasema.xsd");
 }
 
@@ -32,7 +32,7 @@ inline QString SchemaErrors(const QString& path) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                        QStringLiteral("--schema"), SchemaPath(), path});
+                                        QStringLiteral("--schema"), schemaPath(), path});
     if (!p.waitForFinished(60000))
         return QStringLiteral("xmllint did not finish");
     const QString out = QString::fromUtf8(p.readAll());
@@ -77,11 +77,11 @@ inline int BookedDocument(const QString& kind, int customer,
 // A new customer with the given name and billing address; its key.
 inline int Customer(const QString& name, const QString& postcode, const QString& city,
                     const QString& street, const QString& taxNumber = QString()) {
-    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_irsz, szla_varos, "
+    sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_irsz, szla_varos, "
                            "szla_cim, szla_kozterulet, szla_hazszam, adoszam, fiztip, vat, afas) "
                            "VALUES (0, ?, ?, ?, ?, 'utca', '1.', ?, 2, 'HUF', 'I')"),
             {name, postcode, city, street, taxNumber});
-    return SqlInt(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel"), 0);
+    return sqlInt(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel"), 0);
 }
 
 } // namespace exports

@@ -151,7 +151,7 @@ TEST_F(SzlaFajlTest, EveryKindRoundTrips) {
         keys << draft(QString::fromLatin1(kind), customer);
     // A booked demo invoice in euros and a modifying invoice of one kept
     // elsewhere.
-    keys << SqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE vat = 'EUR' AND konyvelve = "
+    keys << sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE vat = 'EUR' AND konyvelve = "
                                   "'I'"),
                    0);
     ASSERT_GT(keys.last(), 0);
@@ -179,7 +179,7 @@ TEST_F(SzlaFajlTest, EveryKindRoundTrips) {
         EXPECT_EQ(got->reference.value_or(QString()), orig->reference.value_or(QString()));
         if (orig->kind == QLatin1String("J")) {
             EXPECT_EQ(
-                SqlStr(QStringLiteral("SELECT eredetistr FROM szla WHERE szla = ?"), {copy}, {}),
+                sqlStr(QStringLiteral("SELECT eredetistr FROM szla WHERE szla = ?"), {copy}, {}),
                 QStringLiteral("KULSO-1"));
         }
 
@@ -229,14 +229,14 @@ TEST_F(SzlaFajlTest, TextTheFormatCannotCarryIsRefused) {
 // invoice becomes a copy of the invoice it cancels.
 TEST_F(SzlaFajlTest, TaxAuditXmlRoundTrips) {
     DocumentStore store;
-    const int cancelled = SqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE szlatip = 'S' "
+    const int cancelled = sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE szlatip = 'S' "
                                                 "AND konyvelve = 'I' AND vat = 'HUF'"),
                                  0);
     const int w = store.cancel(cancelled, QStringLiteral("teszt"));
     ASSERT_GT(w, 0);
     const QList<int> originals = [] {
         QList<int> out;
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         q.exec(QStringLiteral("SELECT szla FROM vw_navszla1 ORDER BY szla"));
         while (q.next())
             out << q.value(0).toInt();
@@ -275,7 +275,7 @@ TEST_F(SzlaFajlTest, TaxAuditXmlRoundTrips) {
 
 // A file the schema refuses saves nothing and says why.
 TEST_F(SzlaFajlTest, XmlTheSchemaRefusesSavesNothing) {
-    const int before = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0);
+    const int before = sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0);
     const QString path = dir.filePath("bad.xml");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -289,7 +289,7 @@ TEST_F(SzlaFajlTest, XmlTheSchemaRefusesSavesNothing) {
     EXPECT_TRUE(
         r.messages[0].contains(QStringLiteral("nem felel meg az adóhatóság számlasémájának")))
         << r.messages[0].toStdString();
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), before);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), before);
 }
 
 // The folder run: interchange files first, then XML files; each file read
@@ -331,7 +331,7 @@ TEST_F(SzlaFajlTest, ImportFolderMovesReadFilesAndLeavesUnreadableOnes) {
 // seventh line fields and come back on the draft read from it.
 TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
     const int key = draft(QStringLiteral("S"), hostileCustomer());
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET ajanlottar = 2100.5, megj2 = 'Raktárból, "
+    sqlExec(QStringLiteral("UPDATE szla_sor1 SET ajanlottar = 2100.5, megj2 = 'Raktárból, "
                            "\"B\" polc' WHERE szla = ? AND sor = 1"),
             {key});
     const QString path = dir.filePath("lista.szla");
@@ -344,7 +344,7 @@ TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
     const QString lines = QStringLiteral(
         "SELECT GROUP_CONCAT(CONCAT(sor, ':', ajanlottar, ':', megj2) ORDER BY sor SEPARATOR '|') "
         "FROM szla_sor1 WHERE szla = ?");
-    EXPECT_EQ(SqlStr(lines, {r.documents[0]}, {}),
+    EXPECT_EQ(sqlStr(lines, {r.documents[0]}, {}),
               QStringLiteral("1:2100.500000:Raktárból, \"B\" polc|2:0.000000:"));
-    EXPECT_EQ(SqlStr(lines, {r.documents[0]}, {}), SqlStr(lines, {key}, {}));
+    EXPECT_EQ(sqlStr(lines, {r.documents[0]}, {}), sqlStr(lines, {key}, {}));
 }

@@ -49,13 +49,13 @@ public:
             NavDouble gone;
             closed = gone.port();
         }
-        SqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") +
-                SqlQuote(
+        sqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") +
+                sqlQuote(
                     QStringLiteral("http://127.0.0.1:%1/invoiceService/v3/%SERVICE%").arg(closed)));
     }
     QStringList Waiting() {
         QStringList out;
-        SqlFillList(out, QStringLiteral("SELECT szla FROM vw_pirelkuldendo ORDER BY szla"));
+        sqlFillList(out, QStringLiteral("SELECT szla FROM vw_pirelkuldendo ORDER BY szla"));
         return out;
     }
 
@@ -124,7 +124,7 @@ TEST_F(FirsthourBookingMessage, BookedWithoutCredentialsOfflineOrRefused) {
 // documents are booked and both wait for sending, and the message says so.
 TEST_F(FirsthourBookingMessage, OfflineCancelSaysBothAreBookedAndWait) {
     const int s = Konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
-    SqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = %1").arg(s));
+    sqlExec(QStringLiteral("UPDATE szla SET kellpirel = 'I' WHERE szla = %1").arg(s));
     Offline();
     const int w = SzlaSztornoz(s);
     ASSERT_GT(w, 0) << S(sink.texts().join(" | "));

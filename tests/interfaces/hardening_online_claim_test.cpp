@@ -42,7 +42,7 @@ protected:
     // Another workstation claims the report of the document, as its status
     // poll does, and holds the claim while its connection lives.
     void masikFoglal(int szla, const QString& nav1) {
-        QSqlDatabase other = OpenNamedConnection(kMasik, params);
+        QSqlDatabase other = openNamedConnection(kMasik, params);
         QSqlQuery q(other);
         ASSERT_TRUE(q.exec(QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '%2', 600)")
                                .arg(szla)
@@ -99,7 +99,7 @@ TEST_F(OnlineClaimTest, TheLoserBooksAndIsToldWhatTheOtherWorkstationDoes) {
     // The other workstation has reported it and not yet let its claim go:
     // the report from the menu says so.
     const int k = Konyvelt("S", 1, {{"A4-80", 1, 1890, 1}});
-    SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1").arg(k));
+    sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1").arg(k));
     masikFoglal(k, QStringLiteral("OK"));
     sink.shown.clear();
     EXPECT_TRUE(SzlaKonyveltFeltolt(k));

@@ -69,7 +69,7 @@ TEST(DISABLED_OnlineMunkaallomas, Jelent) {
     ASSERT_FALSE(db.isEmpty()) << "started only by the exactly-once tests";
     ConnParams p = testdb::ServerParams();
     p.database = QString::fromUtf8(db);
-    OpenMainConnection(p);
+    openMainConnection(p);
     Beallit();
     TestMsgSink sink;
     const QList<int> keys = Kulcsok(qgetenv(kSzlaVar));
@@ -92,7 +92,7 @@ TEST(DISABLED_OnlineMunkaallomas, Jelent) {
         }
     }
     EXPECT_TRUE(MindKesz(keys));
-    CloseMainConnection();
+    closeMainConnection();
 }
 
 class OnlineEgyszerTest : public DemoDbTest {
@@ -126,7 +126,7 @@ protected:
                 ++n;
         return n;
     }
-    int Foglalasok() { return SqlInt(QStringLiteral("SELECT COUNT(*) FROM pirel_foglalas"), -1); }
+    int Foglalasok() { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM pirel_foglalas"), -1); }
 
     NavDouble nav;
     TestMsgSink sink;
@@ -190,7 +190,7 @@ TEST_F(OnlineEgyszerTest, KilledBetweenSendingAndSavingSendsNoSecondReceipt) {
 TEST_F(OnlineEgyszerTest, LiveClaimOfAnotherWorkstationIsNotSentAgain) {
     const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
     {
-        QSqlDatabase other = OpenNamedConnection(QStringLiteral("masik"), params);
+        QSqlDatabase other = openNamedConnection(QStringLiteral("masik"), params);
         QSqlQuery q(other);
         ASSERT_TRUE(
             q.exec(QStringLiteral("CALL sp_pirel_foglal(%1, 'masik-jel', '', 600)").arg(k)));
@@ -235,7 +235,7 @@ TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int k = Konyvelt("S", 1, {{"A4-80", 2, 1890, 1}});
-        SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1")
+        sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1")
                     .arg(k));
         if (c.masikSzamla)
             nav.addHeldInvoice(QStringLiteral("<InvoiceData xmlns=\"http://schemas.nav.gov.hu/OSA/"
@@ -251,7 +251,7 @@ TEST_F(OnlineEgyszerTest, LostAnswerIsNotSentAgainUnlessTheServiceHoldsNothing) 
         EXPECT_FALSE(msg.isEmpty());
         EXPECT_EQ(Feltoltesek(), 0);
         EXPECT_EQ(Oszlop(k, "nav1"), c.nav1);
-        EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
+        EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
                                         "tipus = %2")
                              .arg(k)
                              .arg(PirelElteres),

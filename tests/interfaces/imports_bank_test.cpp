@@ -33,7 +33,7 @@ class BankTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO ugyfel (ugyfel, ugyfel_nev, bankszamla, adoszam) VALUES "
             "(1, 'Alfa Kft', '11773016-01234567', ''), (2, 'Béta Bt', '', '12345678-2-42'), "
             "(3, 'Gamma Zrt', '', ''), (4, 'Delta Kft', '', '')"));
@@ -47,29 +47,29 @@ protected:
     // A booked invoice of the given number, gross and currency, nothing paid.
     static int doc(int customer, const QString& number, const QString& gross,
                    const QString& currency = QStringLiteral("HUF")) {
-        SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, "
+        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, "
                                "szlastr, dat_kiadva, dat_fizhat, netto, afa, brutto, penzfizetve, "
                                "fizetve, vat) SELECT 'S', 'I', 'N', ugyfel, ugyfel_nev, ?, "
                                "'2026-11-20', '2026-12-05', ?, 0, ?, 0, 'N', ? FROM ugyfel WHERE "
                                "ugyfel = ?"),
                 {number, gross, gross, currency, customer});
-        return SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
+        return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     }
     // The first line of a remark and amount.
     static int line(const QString& remark, const QString& amount) {
-        return SqlInt(QStringLiteral("SELECT MIN(banktabla) FROM banktabla WHERE "
+        return sqlInt(QStringLiteral("SELECT MIN(banktabla) FROM banktabla WHERE "
                                      "eredetimegjegyzes = ? AND osszeg = ?"),
                       {remark, amount}, 0);
     }
     // "customer|invoice|reason|possible" of a line.
     static QString match(int key) {
-        return SqlStr(QStringLiteral("SELECT CONCAT(ugyfel, '|', szla, '|', egyezes, '|', lehet) "
+        return sqlStr(QStringLiteral("SELECT CONCAT(ugyfel, '|', szla, '|', egyezes, '|', lehet) "
                                      "FROM banktabla WHERE banktabla = ?"),
                       {key}, QStringLiteral("-"));
     }
     // "paid/flag" of an invoice and the sum of its payment log.
     static QString paid(int szla) {
-        return SqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, '/', fizetve, '/', (SELECT "
+        return sqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, '/', fizetve, '/', (SELECT "
                                      "COALESCE(SUM(osszeg), 0) FROM kifizetes k WHERE k.szla = "
                                      "s.szla)) FROM szla s WHERE szla = ?"),
                       {szla}, QStringLiteral("-"));
@@ -164,7 +164,7 @@ TEST_F(BankTest, StatementMatchedBookedAndLoadedAgainWithoutDoubles) {
     const int l9 = line(QStringLiteral("SZ-2026/00010"), "1500.00");
     for (int k : {l2, l3, l4, l5, l6, l9})
         ASSERT_GT(k, 0);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(erteknap, '|', bankszamla, '|', ugyfel_nev, "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(erteknap, '|', bankszamla, '|', ugyfel_nev, "
                                     "'|', megjegyzes, '|', filenev) FROM banktabla WHERE "
                                     "banktabla = ?"),
                      {l2}, QString()),
@@ -178,7 +178,7 @@ TEST_F(BankTest, StatementMatchedBookedAndLoadedAgainWithoutDoubles) {
     EXPECT_EQ(match(l6), QStringLiteral("2|%1|Adószám + összeg|I").arg(c));
     // SZ-2026/0001 is not SZ-2026/00010.
     EXPECT_EQ(match(l9), QStringLiteral("1|%1|Számlaszám|I").arg(f));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT sugyfel_nev FROM banktabla WHERE banktabla = ?"), {l6},
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT sugyfel_nev FROM banktabla WHERE banktabla = ?"), {l6},
                      QString()),
               QStringLiteral("Béta Bt"));
 
@@ -213,7 +213,7 @@ TEST_F(BankTest, StatementMatchedBookedAndLoadedAgainWithoutDoubles) {
     EXPECT_EQ(paid(e), QStringLiteral("3000.00/I/3000.00"));
     EXPECT_EQ(paid(f), QStringLiteral("1000.00/I/1000.00"));
     // Each payment dated the line's value date; the repayment's reference.
-    EXPECT_EQ(testdb::JoinedOf(QStringLiteral("SELECT CONCAT(szla, ':', osszeg, ':', datum, ':', "
+    EXPECT_EQ(testdb::joinedOf(QStringLiteral("SELECT CONCAT(szla, ':', osszeg, ':', datum, ':', "
                                               "bizonylat, ':', felhasznalo) FROM kifizetes "
                                               "ORDER BY kifizetes"),
                                QStringLiteral(" ")),
@@ -228,7 +228,7 @@ TEST_F(BankTest, StatementMatchedBookedAndLoadedAgainWithoutDoubles) {
                   .arg(c)
                   .arg(f));
     // Settled lines stay until "Frissít" drops them; the rests stay.
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(osszeg, sikeres) ORDER BY "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(osszeg, sikeres) ORDER BY "
                                     "banktabla) FROM banktabla"),
                      QString()),
               QStringLiteral("0.00I,0.00I,500.00N,5000.00N,0.00I,500.00N,5000.00N"));
@@ -242,8 +242,8 @@ TEST_F(BankTest, StatementMatchedBookedAndLoadedAgainWithoutDoubles) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("Betöltött jóváírások: 0\nKorábban már "
                                                   "betöltött, most kihagyott sorok: 7")))
         << message.toStdString();
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM banktabla"), 0), 4);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kifizetes"), 0), 6);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM banktabla"), 0), 4);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kifizetes"), 0), 6);
 
     // The broken line mended: only that line is new.
     QByteArray mended = fixture();
@@ -271,10 +271,10 @@ TEST_F(BankTest, ACustomerGivenByHandNamesLaterLinesOfItsAccount) {
     interfacesdata::BankTablaStore store;
     store.setCustomer(l5, 4, QStringLiteral("Delta Kft"));
     EXPECT_EQ(match(l5), QStringLiteral("4|0|Kézi|I"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT bankszamla FROM ugyfel WHERE ugyfel = 4"), QString()),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT bankszamla FROM ugyfel WHERE ugyfel = 4"), QString()),
               QStringLiteral("9999999999999999"));
     // Line 10 came from the same account: the matching finds Delta by it.
-    const int l10 = SqlInt(QStringLiteral("SELECT MAX(banktabla) FROM banktabla WHERE "
+    const int l10 = sqlInt(QStringLiteral("SELECT MAX(banktabla) FROM banktabla WHERE "
                                           "eredetimegjegyzes = 'adomány'"),
                            0);
     ASSERT_NE(l10, l5);
@@ -283,7 +283,7 @@ TEST_F(BankTest, ACustomerGivenByHandNamesLaterLinesOfItsAccount) {
     EXPECT_FALSE(store.split(l5, Decimal(5000)));
     EXPECT_FALSE(store.split(l5, Decimal(0)));
     EXPECT_TRUE(store.split(l5, Decimal(2000)));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(osszeg, ':', ugyfel) ORDER BY "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(osszeg, ':', ugyfel) ORDER BY "
                                     "banktabla) FROM banktabla WHERE eredetimegjegyzes = "
                                     "'adomány'"),
                      QString()),
@@ -292,7 +292,7 @@ TEST_F(BankTest, ACustomerGivenByHandNamesLaterLinesOfItsAccount) {
     const interfacesdata::BankKonyveles k = store.repay(l5, QStringLiteral("bank"));
     EXPECT_EQ(k.kifizetve.ToString(2), QStringLiteral("0.00"));
     EXPECT_EQ(k.maradt.ToString(2), QStringLiteral("3000.00"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kifizetes"), 0), 0);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kifizetes"), 0), 0);
     EXPECT_EQ(store.total().ToString(2), QStringLiteral("52700.00"));
 }
 
@@ -341,7 +341,7 @@ TEST_F(BankTest, ALineInAnotherCurrencyIsNeverBookedAsForints) {
     const int l100 = line(QStringLiteral("SZ-2026/0001"), "100.00");
     const int l50 = line(QStringLiteral("előleg"), "50.00");
     const int lHuf = line(QStringLiteral("SZ-2026/0001"), "12700.00");
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(deviza ORDER BY banktabla) FROM "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(deviza ORDER BY banktabla) FROM "
                                     "banktabla"),
                      QString()),
               QStringLiteral("EUR,EUR,HUF"));
@@ -362,7 +362,7 @@ TEST_F(BankTest, ALineInAnotherCurrencyIsNeverBookedAsForints) {
     EXPECT_EQ(refused.elteroDeviza, QStringLiteral("HUF"));
     EXPECT_EQ(refused.kifizetve.ToString(2), QStringLiteral("0.00"));
     EXPECT_EQ(paid(a), QStringLiteral("0.00/N/0.00"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(osszeg) FROM banktabla WHERE banktabla = ?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(osszeg) FROM banktabla WHERE banktabla = ?"),
                      {l100}, QString()),
               QStringLiteral("100.00"));
     // On its own currency's invoice it books the balance left (50) and keeps the rest.

@@ -40,8 +40,8 @@ class ImportSearchTest : public MainwinTestT<DbTest> {
 protected:
     void SetUp() override {
         MainwinTestT<DbTest>::SetUp();
-        SqlExec("UPDATE beallit SET cikktorzslatszik = 'I'");
-        SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('K0', 'Régi név')");
+        sqlExec("UPDATE beallit SET cikktorzslatszik = 'I'");
+        sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('K0', 'Régi név')");
     }
     static QByteArray file() {
         QString text = "cikkszam;cikkszam_nev;cikkszam_nev2;termekszam\n";
@@ -81,7 +81,7 @@ protected:
     static std::set<QString> pieces() {
         std::set<QString> out;
         for (const char* table : {"kereso_harmas", "kereso_belso"})
-            for (const QSqlRecord& r : SqlRowsExact(
+            for (const QSqlRecord& r : sqlRowsExact(
                      QString("SELECT CAST(harmas AS BINARY) FROM %1 WHERE lista = 'C'").arg(table)))
                 out.insert(QString(table) + ':' + QString::fromUtf8(r.value(0).toByteArray()));
         return out;
@@ -89,12 +89,12 @@ protected:
     // Puts the tables back as they were before (the file's items gone, K0
     // under its old name, only the pieces of Before kept).
     static void restore(const std::set<QString>& before) {
-        SqlExec("DELETE FROM cikkszam WHERE cikkszam <> 'K0'");
-        SqlExec("UPDATE cikkszam SET cikkszam_nev = 'Régi név', cikkszam_nev2 = '', "
+        sqlExec("DELETE FROM cikkszam WHERE cikkszam <> 'K0'");
+        sqlExec("UPDATE cikkszam SET cikkszam_nev = 'Régi név', cikkszam_nev2 = '', "
                 "termekszam = '' WHERE cikkszam = 'K0'");
         for (const QString& p : pieces())
             if (!before.count(p))
-                SqlExec(QString("DELETE FROM %1 WHERE lista = 'C' AND CAST(harmas AS BINARY) = ?")
+                sqlExec(QString("DELETE FROM %1 WHERE lista = 'C' AND CAST(harmas AS BINARY) = ?")
                             .arg(p.section(':', 0, 0)),
                         {p.section(':', 1).toUtf8()});
     }
@@ -123,7 +123,7 @@ protected:
             SCOPED_TRACE(c.typed);
             box->clear();
             Type(box, QString::fromUtf8(c.typed));
-            EXPECT_EQ(ListKeys(w.lists().dataset(ViewCikk)), c.found);
+            EXPECT_EQ(listKeys(w.lists().dataset(ViewCikk)), c.found);
         }
         win.reset();
     }
@@ -158,7 +158,7 @@ TEST_F(ImportSearchTest, ARefusedUnitAndALaterSaveKeepEveryPiece) {
     // The server refuses one row the checks let through (as it would a code
     // another workstation stored meanwhile): its unit is written again row
     // by row, and the rows stored keep their pieces.
-    SqlExec("CREATE TRIGGER teszt_elutasit BEFORE INSERT ON cikkszam FOR EACH ROW "
+    sqlExec("CREATE TRIGGER teszt_elutasit BEFORE INSERT ON cikkszam FOR EACH ROW "
             "IF NEW.cikkszam = 'K2' THEN "
             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'K2 foglalt'; END IF");
     const TorzsEredmeny e = import();
@@ -169,7 +169,7 @@ TEST_F(ImportSearchTest, ARefusedUnitAndALaterSaveKeepEveryPiece) {
     EXPECT_TRUE(e.elutasitott.constFirst().ok.contains("K2 foglalt"))
         << e.elutasitott.constFirst().ok.toStdString();
     // The connection the import wrote on is left without the mark.
-    EXPECT_TRUE(SqlRowsExact("SELECT @pennar_kereso_koteg").constFirst().value(0).isNull());
+    EXPECT_TRUE(sqlRowsExact("SELECT @pennar_kereso_koteg").constFirst().value(0).isNull());
 
     // A later single save on the same connection records its own pieces.
     Cikk c;
@@ -186,8 +186,8 @@ TEST_F(ImportSearchTest, ARefusedUnitAndALaterSaveKeepEveryPiece) {
     w.lists().SelectView(ViewCikk);
     QLineEdit* box = w.lists().searchBox(ViewCikk);
     Type(box, "yqk");
-    EXPECT_EQ(ListKeys(w.lists().dataset(ViewCikk)), std::set<QString>{"M9"});
+    EXPECT_EQ(listKeys(w.lists().dataset(ViewCikk)), std::set<QString>{"M9"});
     box->clear();
     Type(box, QString::fromUtf8("víztűrő"));
-    EXPECT_EQ(ListKeys(w.lists().dataset(ViewCikk)), std::set<QString>{"K1"});
+    EXPECT_EQ(listKeys(w.lists().dataset(ViewCikk)), std::set<QString>{"K1"});
 }

@@ -45,7 +45,7 @@ private:
 };
 
 // http://127.0.0.1:port/ serving Root.
-inline QStringList WebServerArgs(const QString& root, int port) {
+inline QStringList webServerArgs(const QString& root, int port) {
     return {QStringLiteral("-m"),
             QStringLiteral("http.server"),
             QString::number(port),
@@ -56,7 +56,7 @@ inline QStringList WebServerArgs(const QString& root, int port) {
 }
 
 // ftp://127.0.0.1:port/ serving Root to user "pennar" with password "titok".
-inline QStringList FtpServerArgs(const QString& root, int port) {
+inline QStringList ftpServerArgs(const QString& root, int port) {
     return {QStringLiteral("-c"),
             QStringLiteral("import sys\n"
                            "from pyftpdlib.authorizers import DummyAuthorizer\n"

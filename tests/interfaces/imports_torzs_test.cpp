@@ -20,7 +20,7 @@ protected:
         DbTest::SetUp();
         Beall.Alapmert = QStringLiteral("db");
         // Two stored items: A1 with stock, B2 plain.
-        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, db, mert) "
+        sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, db, mert) "
                                "VALUES ('A1', 'Régi alma', 100, 5, 'kg'), "
                                "('B2', 'Régi körte', 200, 0, 'db')"));
     }
@@ -30,7 +30,7 @@ protected:
         DbTest::TearDown();
     }
     static QString item(const QString& code) {
-        const auto rows = SqlRowsExact(
+        const auto rows = sqlRowsExact(
             QStringLiteral("SELECT cikkszam_nev, netto, mert, db FROM cikkszam WHERE cikkszam = ?"),
             {code});
         if (rows.isEmpty())
@@ -39,7 +39,7 @@ protected:
         return r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() + QLatin1Char('|') +
                r.value(2).toString() + QLatin1Char('|') + r.value(3).toString();
     }
-    static int items() { return SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam"), -1); }
+    static int items() { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam"), -1); }
     static TorzsEredmeny run(const QByteArray& bytes, bool utf8, TorzsModszer m,
                              TorzsCel cel = TorzsCel::Cikk) {
         const TorzsCsv csv = TorzsCsvFeldolgoz(TorzsSzoveg(bytes, utf8));
@@ -176,10 +176,10 @@ TEST_F(TorzsImportTest, FilesAsATable) {
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SqlExec(QStringLiteral("DELETE FROM cikkszam WHERE cikkszam NOT IN ('A1', 'B2')"));
-        SqlExec(QStringLiteral("UPDATE cikkszam SET cikkszam_nev = 'Régi alma', netto = 100, "
+        sqlExec(QStringLiteral("DELETE FROM cikkszam WHERE cikkszam NOT IN ('A1', 'B2')"));
+        sqlExec(QStringLiteral("UPDATE cikkszam SET cikkszam_nev = 'Régi alma', netto = 100, "
                                "mert = 'kg', eloleg = 'N' WHERE cikkszam = 'A1'"));
-        SqlExec(QStringLiteral("UPDATE cikkszam SET cikkszam_nev = 'Régi körte', netto = 200, "
+        sqlExec(QStringLiteral("UPDATE cikkszam SET cikkszam_nev = 'Régi körte', netto = 200, "
                                "mert = 'db' WHERE cikkszam = 'B2'"));
         const TorzsEredmeny e = run(c.bytes, c.utf8, c.method);
         EXPECT_TRUE(e.hiba.isEmpty()) << e.hiba.toStdString();
@@ -194,7 +194,7 @@ TEST_F(TorzsImportTest, FilesAsATable) {
             EXPECT_EQ(item(QString::fromUtf8(code)), QString::fromUtf8(expected)) << code;
     }
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = 'K1'"), QString()),
+        sqlStr(QStringLiteral("SELECT megjegyzes FROM cikkszam WHERE cikkszam = 'K1'"), QString()),
         QStringLiteral("a\\b \\' \\\\"));
 }
 
@@ -255,7 +255,7 @@ TEST_F(TorzsImportTest, StopBetweenRowsLeavesWholeRowsOnly) {
     EXPECT_EQ(e.uj, 600);
     EXPECT_EQ(items(), 602);
     // Every stored row is whole: its name and its price.
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE cikkszam LIKE 'S%' AND "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE cikkszam LIKE 'S%' AND "
                                     "cikkszam_nev = CONCAT('Név ', SUBSTRING(cikkszam, 2)) AND "
                                     "netto = SUBSTRING(cikkszam, 2) + 0.25"),
                      {}, -1),
@@ -264,7 +264,7 @@ TEST_F(TorzsImportTest, StopBetweenRowsLeavesWholeRowsOnly) {
 }
 
 TEST_F(TorzsImportTest, CustomersByTheirCode) {
-    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_varos, webpwd) "
+    sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_varos, webpwd) "
                            "VALUES (501, 'Régi Kft.', 'Pécs', 'titok')"));
     const TorzsEredmeny e = run("ugyfelkod;ugyfel_nev;szla_varos;kedvezmeny;webpwd;ugyfel\n"
                                 "501;;Gy\xf5r;2,5;nyilt;999\n"
@@ -277,7 +277,7 @@ TEST_F(TorzsImportTest, CustomersByTheirCode) {
     EXPECT_EQ(refused(e), QStringLiteral("4:[ugyfelkod] nem egész szám: „12a”\n"
                                          "5:[kedvezmeny] túl nagy szám: „1000”"));
     auto customer = [](int code) {
-        const auto rows = SqlRowsExact(
+        const auto rows = sqlRowsExact(
             QStringLiteral("SELECT ugyfel_nev, szla_varos, kedvezmeny, webpwd, ugyfel <> 999 "
                            "FROM ugyfel WHERE ugyfelkod = ?"),
             {code});

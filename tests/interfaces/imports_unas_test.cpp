@@ -51,11 +51,11 @@ class UnasTest : public DemoDbTest {
 protected:
     void SetUp() override {
         DemoDbTest::SetUp();
-        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs) "
+        sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs) "
                                "VALUES ('K5', 'Könyv', 3, 5), ('T27', 'Toll', 1, 27)"));
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99001, 'Kiss Péter')"));
-        customer = SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99001"), 0);
+        customer = sqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99001"), 0);
     }
     QString write(const QByteArray& bytes) {
         const QString path = dir.filePath("rendeles.txt");
@@ -82,17 +82,17 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
     ASSERT_EQ(UnasBetolt(path, err), 4) << err.toStdString();
     // The same export again adds nothing.
     EXPECT_EQ(UnasBetolt(path, err), 0);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), 0), 4);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), 0), 4);
     // Hostile text stays as it stood, the variant in its own place.
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT termek_nev FROM unas WHERE cikkszam = 'UJ-1'"), QString()),
+        sqlStr(QStringLiteral("SELECT termek_nev FROM unas WHERE cikkszam = 'UJ-1'"), QString()),
         QStringLiteral("O'Brien \\\\ \"kék\""));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip_nev = 'Utánvét'"), 0),
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip_nev = 'Utánvét'"), 0),
               1);
 
     // A new customer starts from the order: 27 fields, the name, the next code, the
     // currency, VAT-liable, the payment method, Hungary and the billing address.
-    const auto first = SqlRowsExact(QStringLiteral("SELECT * FROM unas ORDER BY unas LIMIT 1"));
+    const auto first = sqlRowsExact(QStringLiteral("SELECT * FROM unas ORDER BY unas LIMIT 1"));
     ASSERT_EQ(first.size(), 1);
     const QStringList prefill = UnasUgyfelElotoltes(first.constFirst()).split(QLatin1Char('\t'));
     ASSERT_EQ(prefill.size(), 27);
@@ -103,7 +103,7 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
 
     EXPECT_EQ(UnasSzamlaz(QStringLiteral("R-1"), err), -1);
     EXPECT_EQ(err, QStringLiteral("Nincs megadva ügyfél"));
-    SqlExec(QStringLiteral("UPDATE unas SET ugyfel = ? WHERE rendelesszam = 'R-1'"), {customer});
+    sqlExec(QStringLiteral("UPDATE unas SET ugyfel = ? WHERE rendelesszam = 'R-1'"), {customer});
     const int key = UnasSzamlaz(QStringLiteral("R-1"), err);
     ASSERT_GT(key, 0) << err.toStdString();
     EXPECT_EQ(UnasSzamlaz(QStringLiteral("R-1"), err), -1);
@@ -127,11 +127,11 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
     EXPECT_EQ(t.net.ToString(2), QStringLiteral("6000.00"));
     EXPECT_EQ(t.vat.ToString(2), QStringLiteral("1180.00"));
     EXPECT_EQ(t.gross.ToString(2), QStringLiteral("7180.00"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(afakod, '|', brutto, '|', netto) FROM cikkszam "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(afakod, '|', brutto, '|', netto) FROM cikkszam "
                                     "WHERE cikkszam = 'UJ-1'"),
                      QString()),
               QStringLiteral("1|2540.000000|2000.000000"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM unas WHERE rendelesszam = 'R-1' AND "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM unas WHERE rendelesszam = 'R-1' AND "
                                     "kesz = 'I' AND szla = ?"),
                      {key}, 0),
               3);
@@ -148,5 +148,5 @@ TEST_F(UnasTest, ABrokenLineLoadsNothing) {
     EXPECT_EQ(UnasBetolt(write(shortLine), err), -1);
     EXPECT_TRUE(err.startsWith(QStringLiteral("2. sor: 2 oszlop van benne, 43 kell.")))
         << err.toStdString();
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), -1), 0);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM unas"), -1), 0);
 }

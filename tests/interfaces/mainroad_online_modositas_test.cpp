@@ -55,7 +55,7 @@ protected:
     }
     QList<double> Mennyisegek(int szla) {
         QList<double> out;
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         EXPECT_TRUE(q.exec(
             QStringLiteral("SELECT db FROM szla_sor1 WHERE szla = %1 ORDER BY sor").arg(szla)));
         while (q.next())
@@ -77,9 +77,9 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
     ASSERT_GT(j1, 0);
     EXPECT_EQ(Mennyisegek(j1), (QList<double>{-2, -10, -1}));
     // The first modification credits one of the two reams only.
-    SqlExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = %1 AND sor > 1").arg(j1));
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = %1").arg(j1));
-    SqlExec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(j1));
+    sqlExec(QStringLiteral("DELETE FROM szla_sor1 WHERE szla = %1 AND sor > 1").arg(j1));
+    sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -1 WHERE szla = %1").arg(j1));
+    sqlExec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(j1));
     ASSERT_TRUE(SpKonyveles(j1));
 
     // The second one starts from the original and the first modification.
@@ -87,7 +87,7 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
     EXPECT_EQ(Mennyisegek(j2), (QList<double>{-2, -10, -1, 1}));
     ASSERT_TRUE(SpKonyveles(j2));
     // Original, first and second modification together hold nothing.
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM (SELECT cikkszam FROM szla_sor WHERE "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM (SELECT cikkszam FROM szla_sor WHERE "
                                     "szla IN (%1, %2, %3) GROUP BY cikkszam HAVING SUM(db) <> 0) x")
                          .arg(s)
                          .arg(j1)
@@ -98,9 +98,9 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
     // A third one starts from nothing left and may not credit more.
     const int j3 = SzlaMasol(s, "J", -1);
     EXPECT_EQ(Mennyisegek(j3).size(), 8);
-    EXPECT_LT(SqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 0);
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET db = db - 1 WHERE szla = %1 AND sor = 1").arg(j3));
-    EXPECT_EQ(SqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 28);
+    EXPECT_LT(sqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 0);
+    sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = db - 1 WHERE szla = %1 AND sor = 1").arg(j3));
+    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_pirelell(%1)").arg(j3), 0), 28);
 
     const int s2 = Konyvelt("S", 2, {{"A4-80", 1, 1890, 1}, {"TOLL-KEK", 3, 120, 1}});
     const int w = SzlaMasol(s2, "W", -1);
@@ -123,7 +123,7 @@ TEST_F(OnlineModositasTest, LineReferencesOfACancellationAndTwoModifications) {
         bool ok = false;
         const QString xml = SzlaXml(c.szla, &ok);
         EXPECT_TRUE(ok) << S(sink.texts().join(" | "));
-        EXPECT_EQ(S(NavXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
+        EXPECT_EQ(S(navXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
         EXPECT_EQ(Ertek(xml, "modificationIndex"), c.index);
         EXPECT_EQ(Ertek(xml, "originalInvoiceNumber"), Oszlop(c.original, "szlastr"));
         EXPECT_EQ(Ertek(xml, "modifyWithoutMaster"), "false");
@@ -141,13 +141,13 @@ TEST_F(OnlineModositasTest, ModificationIndexUniqueUnderTwoWorkstations) {
     // Each credits 2 of the 24, so all twelve fit the invoice.
     for (int i = 0; i < 12; ++i) {
         drafts.push_back(SzlaMasol(s, "J", -1));
-        SqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -2 WHERE szla = %1").arg(drafts.back()));
+        sqlExec(QStringLiteral("UPDATE szla_sor1 SET db = -2 WHERE szla = %1").arg(drafts.back()));
     }
     std::vector<QString> errors(2);
     auto workstation = [&](int n) {
         const QString name = QStringLiteral("munkaallomas%1").arg(n);
         {
-            QSqlDatabase db = OpenNamedConnection(name, params);
+            QSqlDatabase db = openNamedConnection(name, params);
             for (size_t i = n; i < drafts.size(); i += 2) {
                 QSqlQuery q(db);
                 if (!q.exec(QStringLiteral("CALL sp_konyveles(%1)").arg(drafts[i])))
@@ -179,7 +179,7 @@ TEST_F(OnlineModositasTest, ModificationIndexUniqueUnderTwoWorkstations) {
 TEST_F(OnlineModositasTest, ModificationsWithoutOriginalCountPerNumber) {
     auto kezi = [](const QString& eredeti) {
         const int k = Piszkozat("J", 1, {{"A4-80", -1, 1890, 1}});
-        SqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', modositdb = 1, eredetistr = "
+        sqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', modositdb = 1, eredetistr = "
                                "'%1' WHERE szla = %2")
                     .arg(eredeti)
                     .arg(k));
@@ -196,7 +196,7 @@ TEST_F(OnlineModositasTest, ModificationsWithoutOriginalCountPerNumber) {
     bool ok = false;
     const QString xml = SzlaXml(a2, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(S(NavXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
+    EXPECT_EQ(S(navXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
     EXPECT_EQ(Ertek(xml, "modifyWithoutMaster"), "true");
     EXPECT_EQ(Hivatkozasok(xml), QList<int>{2});
 
@@ -224,7 +224,7 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
         {"foreign currency, rate with six decimals",
          [] {
              const int k = Piszkozat("S", 1, {{"A4-80", 2, 10, 1}});
-             SqlExec(QStringLiteral(
+             sqlExec(QStringLiteral(
                          "UPDATE szla SET vat = 'EUR', vatszorzo = 395.123456 WHERE szla = %1")
                          .arg(k));
              EXPECT_TRUE(SpKonyveles(k));
@@ -234,7 +234,7 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
         {"service line",
          [] {
              const int k = Piszkozat("S", 1, {{"TOLL-KEK", 1, 5000, 1}});
-             SqlExec(QStringLiteral(
+             sqlExec(QStringLiteral(
                          "UPDATE szla_sor1 SET kodtipus = 'SZJ', vtsz = '7112' WHERE szla = %1")
                          .arg(k));
              EXPECT_TRUE(SpKonyveles(k));
@@ -248,7 +248,7 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
         bool ok = false;
         const QString xml = SzlaXml(k, &ok);
         EXPECT_TRUE(ok) << S(sink.texts().join(" | "));
-        EXPECT_EQ(S(NavXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
+        EXPECT_EQ(S(navXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
         for (const QString& part : c.mustContain)
             EXPECT_TRUE(xml.contains(part)) << S(part) << "\n" << S(xml);
     }
@@ -258,13 +258,13 @@ TEST_F(OnlineModositasTest, InvoiceDataOfEuForeignCurrencyAndServiceInvoices) {
 // The deduction line of a final invoice dates the advance by its payment.
 TEST_F(OnlineModositasTest, AdvancePaymentDateIsTheDayTheAdvanceWasPaid) {
     const int eloleg = Piszkozat("E", 1, {{"ELOLEG", 1, 100000, 1}});
-    SqlExec(QStringLiteral("UPDATE szla SET fizetve = 'I', dat_fizetve = '2026-01-02' WHERE "
+    sqlExec(QStringLiteral("UPDATE szla SET fizetve = 'I', dat_fizetve = '2026-01-02' WHERE "
                            "szla = %1")
                 .arg(eloleg));
     ASSERT_TRUE(SpKonyveles(eloleg));
     ASSERT_NE(Oszlop(eloleg, "dat_kiadva"), "2026-01-02");
     const int k = Piszkozat("S", 1, {{"TUZOGEP", 50, 2490, 1}, {"ELOLEG", -1, 100000, 1}});
-    SqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = %1 WHERE szla = %2 AND cikkszam = "
+    sqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = %1 WHERE szla = %2 AND cikkszam = "
                            "'ELOLEG'")
                 .arg(eloleg)
                 .arg(k));
@@ -272,6 +272,6 @@ TEST_F(OnlineModositasTest, AdvancePaymentDateIsTheDayTheAdvanceWasPaid) {
     bool ok = false;
     const QString xml = SzlaXml(k, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(S(NavXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
+    EXPECT_EQ(S(navXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
     EXPECT_EQ(Ertek(xml, "advancePaymentDate"), "2026-01-02");
 }

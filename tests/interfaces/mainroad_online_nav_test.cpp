@@ -48,14 +48,14 @@ protected:
         return k;
     }
     int Naplo(int szla, int tipus) {
-        return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
+        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
                                      "tipus = %2")
                           .arg(szla)
                           .arg(tipus),
                       -1);
     }
     bool Var(int szla) {
-        return SqlInt(
+        return sqlInt(
                    QStringLiteral("SELECT COUNT(*) FROM vw_pirelstatusz WHERE szla = %1").arg(szla),
                    -1) == 1;
     }
@@ -90,7 +90,7 @@ TEST_F(OnlineNavTest, NumberHeldByAnotherInvoiceIsAnError) {
     EXPECT_TRUE(shown.contains("bruttó összeg")) << S(shown);
     EXPECT_TRUE(shown.contains("vevő adószáma")) << S(shown);
     EXPECT_EQ(Naplo(k, PirelElteres), 1);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT adoszamellenorizve IS NULL FROM ugyfel WHERE "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT adoszamellenorizve IS NULL FROM ugyfel WHERE "
                                     "ugyfel = 1"),
                      -1),
               1);
@@ -102,7 +102,7 @@ TEST_F(OnlineNavTest, NumberHeldByAnotherInvoiceIsAnError) {
     EXPECT_EQ(S(q.first().errorCode), "");
     EXPECT_TRUE(q.first().request.contains("<invoiceDirection>OUTBOUND</invoiceDirection>"));
     EXPECT_FALSE(q.first().request.contains("supplierTaxNumber"));
-    EXPECT_EQ(S(NavXsdErrors(q.first().answer, NavSchemasDir() + "/invoiceApi.xsd")), "");
+    EXPECT_EQ(S(navXsdErrors(q.first().answer, NavSchemasDir() + "/invoiceApi.xsd")), "");
     EXPECT_TRUE(q.first().answer.contains("<invoiceDataResult>"));
 }
 
@@ -122,7 +122,7 @@ TEST_F(OnlineNavTest, NumberHeldByThisInvoiceIsDone) {
     EXPECT_FALSE(Var(k));
     EXPECT_EQ(Naplo(k, PirelElteres), 0);
     EXPECT_EQ(Lekerdezesek().size(), 1);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT adoszamellenorizve = CURDATE() FROM ugyfel WHERE "
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT adoszamellenorizve = CURDATE() FROM ugyfel WHERE "
                                     "ugyfel = 1"),
                      -1),
               1);

@@ -6,7 +6,7 @@
 namespace {
 
 void setReport(int szla, const char* nav1, const char* nav2) {
-    SqlExec(QStringLiteral("UPDATE szla SET nav1 = ?, nav2 = ? WHERE szla = ?"),
+    sqlExec(QStringLiteral("UPDATE szla SET nav1 = ?, nav2 = ? WHERE szla = ?"),
             {QString::fromLatin1(nav1), QString::fromLatin1(nav2), szla});
 }
 
@@ -30,8 +30,8 @@ TEST_F(MainwinDemoTest, OnlineCommandsReadTheClickedDocumentsReport) {
     setReport(first, "", "");
     setReport(second, "OK", "DONE");
 
-    QAction* status = OutputMenuAction(w.menuBar(), QStringLiteral("aPirelStatusz"));
-    QAction* upload = OutputMenuAction(w.menuBar(), QStringLiteral("aPirel"));
+    QAction* status = outputMenuAction(w.menuBar(), QStringLiteral("aPirelStatusz"));
+    QAction* upload = outputMenuAction(w.menuBar(), QStringLiteral("aPirel"));
     ASSERT_NE(status, nullptr);
     ASSERT_NE(upload, nullptr);
     Beall.Rendszergazda = true;

@@ -36,12 +36,12 @@ using namespace navseged;
 namespace {
 
 // The date the query reads, or Def when there is no row or it is NULL.
-QDate SqlDate(const QString& sql, const QVariantList& values, const QDate& def) {
-    const QList<QSqlRecord> rows = SqlRows(sql, values);
+QDate sqlDate(const QString& sql, const QVariantList& values, const QDate& def) {
+    const QList<QSqlRecord> rows = sqlRows(sql, values);
     return rows.isEmpty() || rows.first().isNull(0) ? def : rows.first().value(0).toDate();
 }
-QDate SqlDate(const QString& sql, const QDate& def) {
-    return SqlDate(sql, {}, def);
+QDate sqlDate(const QString& sql, const QDate& def) {
+    return sqlDate(sql, {}, def);
 }
 
 const char* const kDbVar = "PENNAR_ONLINE2_MUNKA_DB";
@@ -78,7 +78,7 @@ QString First(const QByteArray& xml, const QString& name) {
 }
 
 int Count(const QString& sql) {
-    return SqlInt(sql, -1);
+    return sqlInt(sql, -1);
 }
 
 } // namespace
@@ -90,12 +90,12 @@ TEST(DISABLED_Online2Munkaallomas, Letolt) {
     ASSERT_FALSE(db.isEmpty()) << "started only by the two-workstation test";
     ConnParams p = testdb::ServerParams();
     p.database = QString::fromUtf8(db);
-    OpenMainConnection(p);
+    openMainConnection(p);
     Beallit();
     TestMsgSink sink;
     const PirelAblakEredmeny r = PirelBejovoAblak(Beallitas(), ServerDate());
     EXPECT_TRUE(r.ok) << S(r.msg);
-    CloseMainConnection();
+    closeMainConnection();
 }
 
 class Online2LetoltesTest : public DemoDbTest {
@@ -124,7 +124,7 @@ protected:
             }
     }
     int Received(const QString& number) {
-        return SqlInt(
+        return sqlInt(
             QStringLiteral("SELECT COUNT(*) FROM szla WHERE szlatip = 'B' AND szlastr = ?"),
             {number}, -1);
     }
@@ -138,7 +138,7 @@ protected:
 // rest, each invoice once.
 TEST_F(Online2LetoltesTest, DigestPagesAndResumeAfterAnError) {
     const QDate today = ServerDate();
-    SqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"), {today.addDays(-10)});
+    sqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"), {today.addDays(-10)});
     nav.setDigestPageSize(2);
     for (int i = 1; i <= 5; ++i)
         nav.addInboundInvoice(Invoice(QStringLiteral("BE-%1").arg(i), today.addDays(-i)), i == 3);
@@ -152,7 +152,7 @@ TEST_F(Online2LetoltesTest, DigestPagesAndResumeAfterAnError) {
     EXPECT_EQ(r.from, today.addDays(-11));
     EXPECT_EQ(r.to, today);
     EXPECT_TRUE(r.msg.contains("OPERATION_FAILED")) << S(r.msg);
-    EXPECT_EQ(SqlDate(QStringLiteral("SELECT szlabetoltve FROM beallit"), QDate()),
+    EXPECT_EQ(sqlDate(QStringLiteral("SELECT szlabetoltve FROM beallit"), QDate()),
               today.addDays(-10));
     EXPECT_EQ(Requests("queryInvoiceDigest"), 1) << "the window stops at the failed page";
     EXPECT_EQ(Received("BE-1"), 0);
@@ -166,7 +166,7 @@ TEST_F(Online2LetoltesTest, DigestPagesAndResumeAfterAnError) {
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(Received(QStringLiteral("BE-%1").arg(i)), 1) << i;
     EXPECT_EQ(Received("BE-OLD"), 0);
-    EXPECT_EQ(SqlDate(QStringLiteral("SELECT szlabetoltve FROM beallit"), QDate()), today);
+    EXPECT_EQ(sqlDate(QStringLiteral("SELECT szlabetoltve FROM beallit"), QDate()), today);
     // A third run over the same days fetches no invoice again.
     const int fetches = Requests("queryInvoiceData");
     r = PirelBejovoAblak(Beallitas(), today);
@@ -176,12 +176,12 @@ TEST_F(Online2LetoltesTest, DigestPagesAndResumeAfterAnError) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM szla WHERE szlastr LIKE 'BE-%'"), 5);
     ExpectNoRefusedRequest(QStringLiteral("OPERATION_FAILED"));
     // The imported invoice carries the supplier, dates and the exchanged XML.
-    const int k = SqlInt(QStringLiteral("SELECT szla FROM szla WHERE szlastr = 'BE-3'"), 0);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT LEFT(adoszam, 8) FROM szla WHERE szla = ?"), {k}, ""),
+    const int k = sqlInt(QStringLiteral("SELECT szla FROM szla WHERE szlastr = 'BE-3'"), 0);
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT LEFT(adoszam, 8) FROM szla WHERE szla = ?"), {k}, ""),
               "99999999");
-    EXPECT_EQ(SqlDate(QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = ?"), {k}, QDate()),
+    EXPECT_EQ(sqlDate(QStringLiteral("SELECT dat_kiadva FROM szla WHERE szla = ?"), {k}, QDate()),
               today.addDays(-3));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = ? AND tipus = 4"),
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = ? AND tipus = 4"),
                      {k}, -1),
               1);
 }
@@ -206,7 +206,7 @@ TEST_F(Online2LetoltesTest, ThirtyDayWindowsAndTheQuestion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedDaysAgo);
-        SqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"),
+        sqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"),
                 {today.addDays(-c.storedDaysAgo)});
         const int before = Requests("queryInvoiceDigest");
         sink.shown.clear();
@@ -223,7 +223,7 @@ TEST_F(Online2LetoltesTest, ThirtyDayWindowsAndTheQuestion) {
         }
         EXPECT_EQ(Requests("queryInvoiceDigest") - before, c.digestRequests);
         EXPECT_EQ(refreshes, c.digestRequests);
-        EXPECT_EQ(SqlDate(QStringLiteral("SELECT szlabetoltve FROM beallit"), QDate()),
+        EXPECT_EQ(sqlDate(QStringLiteral("SELECT szlabetoltve FROM beallit"), QDate()),
                   today.addDays(-c.storedDaysAgoAfter));
     }
     ExpectNoRefusedRequest();
@@ -264,7 +264,7 @@ TEST_F(Online2LetoltesTest, CompressedAndPlainInvoiceData) {
 // imported once.
 TEST_F(Online2LetoltesTest, TwoWorkstationsImportEachInvoiceOnce) {
     const QDate today = ServerDate();
-    SqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"), {today.addDays(-5)});
+    sqlExec(QStringLiteral("UPDATE beallit SET szlabetoltve = ?"), {today.addDays(-5)});
     nav.setDigestPageSize(3);
     for (int i = 1; i <= 12; ++i)
         nav.addInboundInvoice(
@@ -318,11 +318,11 @@ TEST_F(Online2LetoltesTest, OwnInvoiceDownload) {
     const int k = PirelSajatSzamlaParancs(nullptr);
     ASSERT_GT(k, 0) << S(sink.texts().join(" | "));
     EXPECT_EQ(asked, QStringList{"Számlaszám"});
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ?"), {k}, ""), "K");
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {k}, ""),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlatip FROM szla WHERE szla = ?"), {k}, ""), "K");
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {k}, ""),
               "SAJAT-7");
     // The partner of an own invoice is its customer.
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT LEFT(adoszam, 8) FROM szla WHERE szla = ?"), {k}, ""),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT LEFT(adoszam, 8) FROM szla WHERE szla = ?"), {k}, ""),
               "99887764");
     QByteArray request;
     for (const auto& ex : nav.exchanges())
@@ -366,7 +366,7 @@ TEST_F(Online2LetoltesTest, PublishedSamplesImportWithTheirTotals) {
         SCOPED_TRACE(S(file));
         const QByteArray xml = Sample(file);
         // Several samples share a number: each one is a first import here.
-        SqlExec(QStringLiteral("DELETE FROM pirel_letoltes"));
+        sqlExec(QStringLiteral("DELETE FROM pirel_letoltes"));
         const int before = Count("SELECT COUNT(*) FROM szla");
         const SzlaXmlEredmeny r = SzlaXmlBetolt(xml, true, false);
         if (xml.contains("<batchInvoice>")) {
@@ -396,9 +396,9 @@ TEST_F(Online2LetoltesTest, PublishedSamplesImportWithTheirTotals) {
         if (!gross.isEmpty()) {
             EXPECT_EQ(t.gross.ToString(2), Decimal::Parse(gross)->ToString(2));
         }
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {r.szla}, ""),
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {r.szla}, ""),
                   First(xml, "invoiceNumber"));
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT vat FROM szla WHERE szla = ?"), {r.szla}, ""),
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT vat FROM szla WHERE szla = ?"), {r.szla}, ""),
                   First(xml, "currencyCode"));
     }
     EXPECT_EQ(imported, 29);
@@ -412,12 +412,12 @@ TEST_F(Online2LetoltesTest, MissingPaymentMethodAndDueDate) {
     x.remove(QRegularExpression(QStringLiteral("<paymentDate>[^<]*</paymentDate>")));
     const SzlaXmlEredmeny plain = SzlaXmlBetolt(x.toUtf8(), true, false);
     ASSERT_GT(plain.szla, 0) << S(plain.hiba);
-    EXPECT_EQ(SqlDate(QStringLiteral("SELECT dat_fizhat FROM szla WHERE szla = ?"), {plain.szla},
+    EXPECT_EQ(sqlDate(QStringLiteral("SELECT dat_fizhat FROM szla WHERE szla = ?"), {plain.szla},
                       QDate()),
               QDate(2024, 3, 4));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {plain.szla}, -1),
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {plain.szla}, -1),
               Beall.Alapfiztip > 0 ? Beall.Alapfiztip : 1);
-    const int other = SqlInt(QStringLiteral("SELECT MAX(fiztip) FROM fiztip"), 0);
+    const int other = sqlInt(QStringLiteral("SELECT MAX(fiztip) FROM fiztip"), 0);
     ASSERT_GT(other, 0);
     int pickerCalls = 0;
     Valasztok().fiztip = [&](int, bool, bool, TFiztip& rec) {
@@ -441,9 +441,9 @@ TEST_F(Online2LetoltesTest, MissingPaymentMethodAndDueDate) {
     const SzlaXmlEredmeny asked = SzlaXmlBetolt(x.toUtf8(), true, true);
     ASSERT_GT(asked.szla, 0) << S(asked.hiba);
     EXPECT_EQ(pickerCalls, 1);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {asked.szla}, -1),
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT fiztip FROM szla WHERE szla = ?"), {asked.szla}, -1),
               other);
-    EXPECT_EQ(SqlDate(QStringLiteral("SELECT dat_fizhat FROM szla WHERE szla = ?"), {asked.szla},
+    EXPECT_EQ(sqlDate(QStringLiteral("SELECT dat_fizhat FROM szla WHERE szla = ?"), {asked.szla},
                       QDate()),
               QDate(2024, 4, 30));
 }

@@ -12,7 +12,7 @@ std::string Str(const QString& s) {
     return s.toStdString();
 }
 
-QByteArray StatusAnswer(const QString& results) {
+QByteArray statusAnswer(const QString& results) {
     return "<QueryTransactionStatusResponse xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/api\" "
            "xmlns:ns2=\"http://schemas.nav.gov.hu/NTCA/1.0/common\">"
            "<ns2:result><ns2:funcCode>OK</ns2:funcCode></ns2:result><processingResults>" +
@@ -63,7 +63,7 @@ TEST(OnlineAnswer, StatusKeptForAStatusAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PirelValasz v = PirelValaszElemez(StatusAnswer(c.results));
+        const PirelValasz v = PirelValaszElemez(statusAnswer(c.results));
         ASSERT_TRUE(v.valid) << Str(v.parseError);
         EXPECT_TRUE(v.ok());
         EXPECT_EQ(Str(PirelStatuszKod(v)), c.status);
@@ -223,6 +223,6 @@ TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
         SCOPED_TRACE(Str(ex.service + " " + ex.errorCode));
         if (ex.httpStatus == 404)
             continue;
-        EXPECT_EQ(Str(NavXsdErrors(ex.answer, dir + "/invoiceApi.xsd")), "");
+        EXPECT_EQ(Str(navXsdErrors(ex.answer, dir + "/invoiceApi.xsd")), "");
     }
 }

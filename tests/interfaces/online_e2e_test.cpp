@@ -50,7 +50,7 @@ protected:
         SetBizExec(nullptr);
         ValasztokAlap();
         setDocumentOutput(nullptr);
-        ClearRegisteredCommands();
+        clearRegisteredCommands();
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -79,14 +79,14 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     const NavDouble::User u = Felhasznalo();
     nav.addUser(u);
     nav.setOutcome(NavDouble::Outcome::Done, 1);
-    SqlExec("UPDATE tulajdonos SET pirel_login = " + SqlQuote(u.login) +
-            ", pirel_pwd = " + SqlQuote(u.password) + ", pirel_xmlsign = " + SqlQuote(u.signKey) +
-            ", pirel_exchange = " + SqlQuote(u.exchangeKey));
-    SqlExec("UPDATE beallit SET curlindit = " + SqlQuote(nav.urlTemplate()));
+    sqlExec("UPDATE tulajdonos SET pirel_login = " + sqlQuote(u.login) +
+            ", pirel_pwd = " + sqlQuote(u.password) + ", pirel_xmlsign = " + sqlQuote(u.signKey) +
+            ", pirel_exchange = " + sqlQuote(u.exchangeKey));
+    sqlExec("UPDATE beallit SET curlindit = " + sqlQuote(nav.urlTemplate()));
 
     // What the program registers at start-up.
     SzolgaltatasokRegisztral();
-    RegisterMainCommand(ActionId::PirelStatuszLekerdez, [] { PirelStatuszEgy(); });
+    registerMainCommand(ActionId::PirelStatuszLekerdez, [] { PirelStatuszEgy(); });
 
     Tfrm_Main w;
     ASSERT_TRUE(w.FormCreate(args(), env())) << sink.texts().join(" | ").toStdString();
@@ -96,7 +96,7 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     Beall.PdfPath = dir.filePath("pdf");
     Beall.Pirelutvonal = dir.filePath("pirel");
     Beall.Pirelserver = false;
-    Beall.Adoszam8 = OnlyDigits(SqlStr("SELECT adoszam FROM tulajdonos", "")).left(8);
+    Beall.Adoszam8 = onlyDigits(sqlStr("SELECT adoszam FROM tulajdonos", "")).left(8);
     ASSERT_EQ(Beall.Adoszam8, u.taxNumber);
     ASSERT_TRUE(PirelCurlEllenoriz());
 
@@ -138,7 +138,7 @@ TEST_F(OnlineE2eTest, NewInvoiceIsBookedCopiedReportedAndDone) {
     QString msg;
     const QString pdf = SzlaPdfUtvonal(szla, msg);
     EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << " " << msg.toStdString();
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = " + QString::number(szla), -1), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_pdf WHERE szla = " + QString::number(szla), -1), 1);
 
     // The main window's poll asks until the service has finished.
     w.statusPollTimer()->setInterval(120000);

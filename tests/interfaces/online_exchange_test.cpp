@@ -44,9 +44,9 @@ protected:
         b.urlTemplate = nav.urlTemplate();
         b.timeoutMs = 20000;
         b.uploadTimeoutMs = 20000;
-        SqlExec("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Vevő Kft')");
+        sqlExec("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Vevő Kft')");
         ugyfel = LastInsertId();
-        SqlExec("INSERT INTO szla (szlatip, ugyfel, szlastr) VALUES ('S', " +
+        sqlExec("INSERT INTO szla (szlatip, ugyfel, szlastr) VALUES ('S', " +
                 QString::number(ugyfel) + ", 'SZ-2024/0001')");
         szla = LastInsertId();
     }
@@ -54,14 +54,14 @@ protected:
 
     QList<LogRow> Log() {
         QList<LogRow> rows;
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         EXPECT_TRUE(q.exec("SELECT szla, tipus, xmltext FROM szla_pirel ORDER BY szla_pirel"));
         while (q.next())
             rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()});
         return rows;
     }
     QString Column(const QString& column) {
-        return SqlStr("SELECT " + column + " FROM szla WHERE szla = " + QString::number(szla), "?");
+        return sqlStr("SELECT " + column + " FROM szla WHERE szla = " + QString::number(szla), "?");
     }
 
     // Token exchange and upload of a small invoice; the transaction id.
@@ -69,7 +69,7 @@ protected:
         QString encoded;
         EXPECT_TRUE(PirelTokenKer(b, szla, encoded));
         const QString token = PirelTokenVisszafejt(b, encoded);
-        const QString invoice = Base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"));
+        const QString invoice = base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"));
         QString reply;
         const bool sent = PirelKuld(
             b, PirelFeltoltes, szla, PirelService::ManageInvoice,
@@ -121,7 +121,7 @@ TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
     EXPECT_EQ(Column("nav2"), "PROCESSING");
     EXPECT_NE(Column("pirelido"), "");
     EXPECT_TRUE(
-        SqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
+        sqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
                "?")
             .isEmpty());
     EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
@@ -163,7 +163,7 @@ TEST_F(OnlineExchangeTest, ExchangeLogHoldsNoCredentialOrToken) {
     const QString trid = Upload();
     QString msg;
     PirelStatuszLekerdez(b, szla, trid, msg, true);
-    const QStringList secrets = {b.password, Sha2Hex(b.password), b.signKey, b.exchangeKey,
+    const QStringList secrets = {b.password, sha2Hex(b.password), b.signKey, b.exchangeKey,
                                  nav.issuedTokens().value(0)};
     QString encodedToken;
     for (const auto& ex : nav.exchanges())
@@ -182,7 +182,7 @@ TEST_F(OnlineExchangeTest, ExchangeLogHoldsNoCredentialOrToken) {
     EXPECT_TRUE(log[2].text.contains("<exchangeToken>***</exchangeToken>"));
     EXPECT_TRUE(log[2].text.contains(">***</common:passwordHash>"));
     EXPECT_TRUE(
-        log[2].text.contains(Base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"))));
+        log[2].text.contains(base64Encode(QStringLiteral("<InvoiceData>Példa</InvoiceData>"))));
     EXPECT_TRUE(log[3].text.contains("<transactionId>" + trid + "</transactionId>"));
     EXPECT_TRUE(log[1].text.contains("<encodedExchangeToken>***</encodedExchangeToken>"));
 }
@@ -217,7 +217,7 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
         PirelBeallitas x = b;
         x.urlTemplate = double_.urlTemplate();
         c.arrange(double_, x);
-        SqlExec("UPDATE szla SET nav1 = '', trid = '' WHERE szla = " + QString::number(szla));
+        sqlExec("UPDATE szla SET nav1 = '', trid = '' WHERE szla = " + QString::number(szla));
         QString reply = "x";
         PirelEredmeny e;
         const bool ok = PirelKuld(
@@ -395,13 +395,13 @@ TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
     Beall.Pirel_exchange = kUser.exchangeKey;
     Beall.Adoszam8 = "12345678";
     Beall.Pirelteszt = true;
-    SqlExec("UPDATE beallit SET curlindit = ''");
+    sqlExec("UPDATE beallit SET curlindit = ''");
     PirelBeallitas s = PirelBeallitasAkt();
     EXPECT_EQ(s.login, "pennarteszt1");
     EXPECT_TRUE(s.test);
     EXPECT_EQ(s.urlTemplate, kPirelDefaultUrl);
-    SqlExec("UPDATE beallit SET curlindit = " +
-            SqlQuote("curl -d @x \"" + nav.urlTemplate() + "\" -o y"));
+    sqlExec("UPDATE beallit SET curlindit = " +
+            sqlQuote("curl -d @x \"" + nav.urlTemplate() + "\" -o y"));
     s = PirelBeallitasAkt();
     EXPECT_EQ(s.urlTemplate, nav.urlTemplate());
     // The calls without settings take them from the same place.

@@ -50,7 +50,7 @@ protected:
         return n;
     }
     int LogRows(int szla, int tipus) {
-        return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
+        return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
                                      "tipus = %2")
                           .arg(szla)
                           .arg(tipus),
@@ -83,7 +83,7 @@ TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     EXPECT_EQ(nav.transactions().first().invoiceNumber, Col(k, "szlastr"));
     EXPECT_EQ(LogRows(k, -1), 1);
     EXPECT_NE(Col(k, "pirelido"), "");
-    EXPECT_EQ(PirelVanMeg(), SqlInt("SELECT fn_vanmegpirel()", -1));
+    EXPECT_EQ(PirelVanMeg(), sqlInt("SELECT fn_vanmegpirel()", -1));
 
     // One waiting report: the poll asks every minute.
     EXPECT_EQ(PirelTimerTick(120000), 60000);
@@ -92,7 +92,7 @@ TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     EXPECT_EQ(Col(k, "nav2"), "DONE");
     // None waits any more: the interval stays as it was.
     EXPECT_EQ(PirelTimerTick(60000), 60000);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM vw_pirelstatusz", -1), 0);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM vw_pirelstatusz", -1), 0);
     EXPECT_EQ(Uploads(), 1);
 }
 
@@ -150,7 +150,7 @@ TEST_F(OnlineFeltoltTest, LostAnswerIsRecoveredWithoutSendingAgain) {
 
 TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
     const int k = KonyveltNemJelentett();
-    SqlExec(
+    sqlExec(
         QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
     QString msg;
     EXPECT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << S(msg);
@@ -160,7 +160,7 @@ TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
 
 TEST_F(OnlineFeltoltTest, LostAnswerAndAServiceThatCannotTellSendsNothing) {
     const int k = KonyveltNemJelentett();
-    SqlExec(
+    sqlExec(
         QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
     nav.setFault(NavDouble::Fault::Html503, 0, 503, {}, "queryTransactionList");
     QString msg;
@@ -233,7 +233,7 @@ TEST_F(OnlineFeltoltTest, KindsNeverReportedAndAFailedCheckSendNothing) {
     }
     // A booked document is final: the faulty address was there at booking.
     const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
-    SqlExec(QStringLiteral("UPDATE szla SET szla_varos = '' WHERE szla = %1").arg(k));
+    sqlExec(QStringLiteral("UPDATE szla SET szla_varos = '' WHERE szla = %1").arg(k));
     EXPECT_TRUE(SpKonyveles(k));
     QString msg = "marad";
     EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
@@ -286,10 +286,10 @@ TEST_F(OnlineFeltoltTest, PreSendCheckCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int k = Piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
-        SqlExec(QString::fromUtf8(c.sql).arg(k));
+        sqlExec(QString::fromUtf8(c.sql).arg(k));
         QString msg;
         EXPECT_EQ(documentOutput().PirelEllenoriz(k, msg), c.code);
-        EXPECT_EQ(msg, SqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE "
+        EXPECT_EQ(msg, sqlStr(QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE "
                                              "pirelhiba = %1")
                                   .arg(c.code),
                               "?"));
@@ -340,7 +340,7 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
     ASSERT_TRUE(PirelAdoszamParancs(1, nullptr));
     EXPECT_EQ(sink.lastText(), "Adószám rendben.");
     const auto col = [](const char* c) {
-        return SqlStr(QStringLiteral("SELECT %1 FROM ugyfel WHERE ugyfel = 1").arg(c), "?");
+        return sqlStr(QStringLiteral("SELECT %1 FROM ugyfel WHERE ugyfel = 1").arg(c), "?");
     };
     EXPECT_EQ(col("szla_irsz"), "1052");
     EXPECT_EQ(col("szla_varos"), "Budapest");
@@ -351,13 +351,13 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
               ServerDate());
 
     // A group member (ninth digit 5) is confirmed, its address kept.
-    SqlExec("UPDATE ugyfel SET adoszam = '23456787-5-41', szla_irsz = '9999' WHERE ugyfel = 1");
+    sqlExec("UPDATE ugyfel SET adoszam = '23456787-5-41', szla_irsz = '9999' WHERE ugyfel = 1");
     EXPECT_FALSE(PirelAdoszamParancs(1, nullptr));
     EXPECT_EQ(sink.lastText(), "Adószám rendben.");
     EXPECT_EQ(col("szla_irsz"), "9999");
 
     // An unknown number changes nothing.
-    SqlExec("UPDATE ugyfel SET adoszam = '11111111-2-41' WHERE ugyfel = 1");
+    sqlExec("UPDATE ugyfel SET adoszam = '11111111-2-41' WHERE ugyfel = 1");
     EXPECT_FALSE(PirelAdoszamParancs(1, nullptr));
     EXPECT_TRUE(sink.lastText().startsWith("Hibás adószám, vagy hiba a lekérdezés közben."));
     EXPECT_EQ(col("szla_irsz"), "9999");

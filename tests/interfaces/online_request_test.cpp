@@ -156,7 +156,7 @@ TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Str(NavXsdErrors(c.xml, xsd)), "");
+        EXPECT_EQ(Str(navXsdErrors(c.xml, xsd)), "");
         EXPECT_FALSE(c.xml.contains('%')) << c.xml.toStdString();
         EXPECT_FALSE(c.xml.contains(b.password.toUtf8()));
         EXPECT_FALSE(c.xml.contains(b.signKey.toUtf8()));
@@ -165,7 +165,7 @@ TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
     // A request the schema refuses is noticed (the check can fail).
     PirelBeallitas bad = b;
     bad.taxNumber8 = "1234";
-    EXPECT_NE(NavXsdErrors(PirelTokenKeres(bad, k), xsd), "");
+    EXPECT_NE(navXsdErrors(PirelTokenKeres(bad, k), xsd), "");
 
     const PirelValasz upload = PirelValaszElemez(cases[1].xml);
     EXPECT_EQ(Str(upload.value("requestSignature")),

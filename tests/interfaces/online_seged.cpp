@@ -32,9 +32,9 @@ void Alapadatok(NavDouble& nav) {
     Beall.Pirel_exchange = u.exchangeKey;
     Beall.Adoszam8 = u.taxNumber;
     Beall.Pirelserver = false;
-    SqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") + SqlQuote(nav.urlTemplate()) +
+    sqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") + sqlQuote(nav.urlTemplate()) +
             QStringLiteral(";"));
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, afakod, afakulcs, netto, eloleg) "
         "VALUES ('ELOLEG', 'Előleg', 'db', 1, 27, 0, 'I');"));
 }
@@ -50,13 +50,13 @@ PirelBeallitas Beallitas() {
 int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok, bool fa) {
     const int k = SzlaLetrehoz(tip, ugyfel, fa);
     for (const auto& [kod, db, ar, afakod] : sorok)
-        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), TestDec(db), TestDec(ar), 0,
+        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), testDec(db), testDec(ar), 0,
                      QString());
     return k;
 }
 
 QString SzlaOszlop(int szla, const QString& column) {
-    return SqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ") +
+    return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ") +
                       QString::number(szla),
                   QStringLiteral("<nincs>"));
 }

@@ -73,7 +73,7 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
         {"domestic draft with its number",
          [&] {
              const int k = Piszkozat("S", 3, {{"TUZOGEP", 1, 2490, 0}});
-             SqlExec("UPDATE szla SET szlastr = 'PR-2026/1' WHERE szla = " + QString::number(k));
+             sqlExec("UPDATE szla SET szlastr = 'PR-2026/1' WHERE szla = " + QString::number(k));
              return k;
          },
          {"<invoiceNetAmount>2490.00</invoiceNetAmount>"}},
@@ -92,7 +92,7 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
         {"foreign currency",
          [&] {
              const int k = Piszkozat("S", 1, {{"A4-80", 3, 4.5, 0}});
-             SqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 395.5 WHERE szla = " +
+             sqlExec("UPDATE szla SET vat = 'EUR', vatszorzo = 395.5 WHERE szla = " +
                      QString::number(k));
              EXPECT_TRUE(SpKonyveles(k));
              return k;
@@ -123,7 +123,7 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
          [&] {
              const int eloleg = Konyvelt("E", 1, {{"ELOLEG", 1, 100000, 0}});
              const int k = Piszkozat("S", 1, {{"TUZOGEP", 50, 2490, 0}, {"ELOLEG", -1, 100000, 0}});
-             SqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = %1 WHERE szla = %2 AND "
+             sqlExec(QStringLiteral("UPDATE szla_sor1 SET elolegszla = %1 WHERE szla = %2 AND "
                                     "cikkszam = 'ELOLEG'")
                          .arg(eloleg)
                          .arg(k));
@@ -159,7 +159,7 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
         bool ok = false;
         const QString xml = Xml(k, &ok);
         EXPECT_TRUE(ok) << S(sink.texts().join(" | "));
-        EXPECT_EQ(S(NavXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
+        EXPECT_EQ(S(navXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
         for (const QString& part : c.mustContain)
             EXPECT_TRUE(xml.contains(part)) << S(part) << "\n" << S(xml);
     }
@@ -201,7 +201,7 @@ TEST_F(OnlineSzamlaTest, FieldChecksShowTheirMessages) {
         SCOPED_TRACE(c.what);
         sink.shown.clear();
         const int k = Piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
-        SqlExec(QString::fromUtf8(c.sql).arg(k));
+        sqlExec(QString::fromUtf8(c.sql).arg(k));
         bool ok = true;
         Xml(k, &ok);
         EXPECT_FALSE(ok);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString OnlyLine(const TXml& x) {
+QString onlyLine(const TXml& x) {
     return x.lines().size() == 1 ? x.lines().first()
                                  : QStringLiteral("<%1 lines>").arg(x.lines().size());
 }
@@ -36,7 +36,7 @@ TEST(TXml, AddStrCleansValues) {
         if (c.line.isEmpty())
             EXPECT_TRUE(x.lines().isEmpty());
         else
-            EXPECT_EQ(OnlyLine(x).toStdString(), c.line.toStdString());
+            EXPECT_EQ(onlyLine(x).toStdString(), c.line.toStdString());
     }
 }
 
@@ -68,7 +68,7 @@ TEST(TXml, NumbersDatesAndFlags) {
         SCOPED_TRACE((c.format + " " + QString::number(c.value)).toStdString());
         TXml x;
         x.AddFloat("n", c.format, c.value);
-        EXPECT_EQ(OnlyLine(x).toStdString(), ("<n>" + c.text + "</n>").toStdString());
+        EXPECT_EQ(onlyLine(x).toStdString(), ("<n>" + c.text + "</n>").toStdString());
     }
     QLocale::setDefault(saved);
 

@@ -36,7 +36,7 @@ protected:
         Alapadatok(nav);
     }
     static QString lines(int szla, const QString& table) {
-        return SqlStr(
+        return sqlStr(
             QStringLiteral("SELECT GROUP_CONCAT(CONCAT(cikkszam, ' ', CAST(db AS SIGNED)) ORDER BY "
                            "sor) FROM %1 WHERE szla = ?")
                 .arg(table),
@@ -49,7 +49,7 @@ protected:
 TEST_F(PaymentsDokumentumok, AProformaFulfilledFromFourWorkstationsAtOnceMakesOneInvoice) {
     const int p = Konyvelt("P", 1, {{"A4-80", 2, 1890, 1}, {"TOLL-KEK", 10, 120, 1}});
     ASSERT_GT(p, 0);
-    const int before = SqlInt("SELECT COUNT(*) FROM szla", 0);
+    const int before = sqlInt("SELECT COUNT(*) FROM szla", 0);
     std::atomic<int> made{0};
     const QStringList errors =
         numbering::Parhuzamosan(params, 4, [&](int, QSqlDatabase& db, QStringList& out) {
@@ -62,15 +62,15 @@ TEST_F(PaymentsDokumentumok, AProformaFulfilledFromFourWorkstationsAtOnceMakesOn
         });
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(made.load(), 1);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla", 0), before + 1);
-    const int s = SqlInt("SELECT MAX(szla) FROM szla", 0);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla", 0), before + 1);
+    const int s = sqlInt("SELECT MAX(szla) FROM szla", 0);
     EXPECT_EQ(Oszlop(s, "szlatip"), "S");
     EXPECT_EQ(Oszlop(s, "konyvelve"), "N");
     EXPECT_EQ(Oszlop(p, "teljesult"), "I");
     EXPECT_EQ(lines(s, "szla_sor1"), "A4-80 2,TOLL-KEK 10");
     // The header is the sum of its lines, and gross = net + VAT.
     EXPECT_EQ(Oszlop(s, "brutto"), Oszlop(p, "brutto"));
-    EXPECT_EQ(SqlStr("SELECT CONCAT(h.netto = o.netto, h.afa = o.afa, h.brutto = h.netto + h.afa) "
+    EXPECT_EQ(sqlStr("SELECT CONCAT(h.netto = o.netto, h.afa = o.afa, h.brutto = h.netto + h.afa) "
                      "FROM szla h JOIN vw_szlaosszeg1 o ON (o.szla = h.szla) WHERE h.szla = ?",
                      {s}, ""),
               "111");
@@ -122,7 +122,7 @@ TEST_F(PaymentsDokumentumok, TheModifyingDocumentRecordsItsCorrectionAndReportsA
     bool ok = false;
     const QString xml = SzlaXml(x, &ok);
     EXPECT_TRUE(ok) << sink.texts().join(" | ").toStdString();
-    EXPECT_EQ(NavXsdErrors(xml.toUtf8(), NavSchemasDir() + "/invoiceData.xsd").toStdString(), "")
+    EXPECT_EQ(navXsdErrors(xml.toUtf8(), NavSchemasDir() + "/invoiceData.xsd").toStdString(), "")
         << xml.toStdString();
     EXPECT_EQ(Ertek(xml, "originalInvoiceNumber"), Oszlop(s, "szlastr"));
     EXPECT_EQ(Ertek(xml, "modificationIndex"), "1");

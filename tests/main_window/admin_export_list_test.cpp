@@ -39,7 +39,7 @@ protected:
         StartFailed = false;
     }
     void TearDown() override {
-        ClearRegisteredCommands();
+        clearRegisteredCommands();
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -78,7 +78,7 @@ protected:
 };
 
 void insertDoc(const QString& kind, const QString& number, const QString& customer) {
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES ('" +
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES ('" +
             kind + "', 'N', CURDATE(), '" + number + "', '" + customer + "')");
 }
 
@@ -136,15 +136,15 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
 TEST_F(ExportList, CountAndRightAndTheVoucherList) {
     for (int i = 0; i < 3; ++i)
         insertDoc("S", QString("S-%1").arg(i), "Vevő");
-    SqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'I'");
+    sqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'I'");
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().SelectView(ViewSzla);
-    EXPECT_EQ(SqlInt(ListaExportCountSql(*w.lists().dataset(ViewSzla)), -1), 3);
+    EXPECT_EQ(sqlInt(ListaExportCountSql(*w.lists().dataset(ViewSzla)), -1), 3);
     // The filter's values are written into the exported statement.
     EXPECT_TRUE(ListaExportSql(*w.lists().dataset(ViewSzla))
-                    .contains("WHERE " + SqlInline(w.lists().dataset(ViewSzla)->condition())));
+                    .contains("WHERE " + sqlInline(w.lists().dataset(ViewSzla)->condition())));
 
     Beall.Excelbe = false;
     Beall.Rendszergazda = false;

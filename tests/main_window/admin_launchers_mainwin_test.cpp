@@ -28,10 +28,10 @@ class LaunchersTest : public MainwinDemoTest {
 protected:
     void SetUp() override {
         MainwinDemoTest::SetUp();
-        SetExeLauncher(&launcher);
+        setExeLauncher(&launcher);
     }
     void TearDown() override {
-        SetExeLauncher(nullptr);
+        setExeLauncher(nullptr);
         MainwinDemoTest::TearDown();
     }
     // Triggers the menu entry; returns the object name of the modal window
@@ -46,7 +46,7 @@ protected:
         // window alone.
         auto watching = std::make_shared<bool>(true);
         auto opened = std::make_shared<QString>();
-        OnNextModal([watching, opened](QWidget* dlg) {
+        onNextModal([watching, opened](QWidget* dlg) {
             if (!*watching)
                 return;
             *opened = dlg->objectName();
@@ -160,13 +160,13 @@ TEST_F(LaunchersTest, DataLoadUpdatesAndInsertsRowsByTheKeyAndReportsFailures) {
     const auto load = [&](const QString& table, const QString& key, bool chooseFile) {
         // Each answer arms the watcher of the next window before it closes
         // its own; the closed one is no longer visible when the watcher looks.
-        OnNextModal([=](QWidget* first) {
+        onNextModal([=](QWidget* first) {
             auto* d1 = qobject_cast<Tfrm_InpStr*>(first);
             ASSERT_NE(d1, nullptr);
-            OnNextModal([=](QWidget* second) {
+            onNextModal([=](QWidget* second) {
                 auto* d2 = qobject_cast<Tfrm_InpStr*>(second);
                 ASSERT_NE(d2, nullptr);
-                OnNextModal([=](QWidget* third) {
+                onNextModal([=](QWidget* third) {
                     auto* fd = qobject_cast<QFileDialog*>(third);
                     ASSERT_NE(fd, nullptr);
                     EXPECT_EQ(fd->objectName(), "OpenDialog1");
@@ -199,19 +199,19 @@ TEST_F(LaunchersTest, DataLoadUpdatesAndInsertsRowsByTheKeyAndReportsFailures) {
     writeFile("orszag;orszag_nev\r\nHU;Magyar Köztársaság\r\nQQ;Próbaország\r\n");
     load("orszag", "orszag", true);
     EXPECT_EQ(sink.lastText(), "Kész.");
-    EXPECT_EQ(SqlStr(rowsSql, ""), "HU=Magyar Köztársaság|QQ=Próbaország");
+    EXPECT_EQ(sqlStr(rowsSql, ""), "HU=Magyar Köztársaság|QQ=Próbaország");
 
     // A bad line: the import says where, and the table stays as it was.
     writeFile("orszag;orszag_nev\r\nHU;Magyarország\r\n;üres\r\n");
     load("orszag", "orszag", true);
     EXPECT_TRUE(sink.lastText().startsWith("3. sor: üres kulcs.")) << sink.lastText().toStdString();
-    EXPECT_EQ(SqlStr(rowsSql, ""), "HU=Magyar Köztársaság|QQ=Próbaország");
+    EXPECT_EQ(sqlStr(rowsSql, ""), "HU=Magyar Köztársaság|QQ=Próbaország");
 
     // A table name that is a statement is refused before anything runs.
     load("orszag; DROP TABLE orszag", "orszag", true);
     EXPECT_TRUE(sink.lastText().startsWith("Érvénytelen táblanév"))
         << sink.lastText().toStdString();
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM orszag WHERE orszag = 'QQ'", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM orszag WHERE orszag = 'QQ'", 0), 1);
 
     // No file chosen: nothing changes.
     load("orszag", "orszag", false);
@@ -225,8 +225,8 @@ TEST_F(LaunchersTest, DataLoadUpdatesAndInsertsRowsByTheKeyAndReportsFailures) {
 
 TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
     start();
-    IniWriteStr("Web", "Host", "docs.pennar.example");
-    IniWriteStr("Web", "Support", "tamogatas@pennar.example");
+    iniWriteStr("Web", "Host", "docs.pennar.example");
+    iniWriteStr("Web", "Support", "tamogatas@pennar.example");
     menuAction(Act::aSugo)->trigger();
     menuAction(Act::aHonlap)->trigger();
     menuAction(Act::aLevel)->trigger();
@@ -241,14 +241,14 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
         SCOPED_TRACE(host);
         launcher.plans.clear();
         sink.shown.clear();
-        IniWriteStr("Web", "Host", host);
+        iniWriteStr("Web", "Host", host);
         menuAction(Act::aSugo)->trigger();
         EXPECT_TRUE(launcher.plans.isEmpty()) << launchedUrls().join(" ").toStdString();
         EXPECT_FALSE(sink.lastText().isEmpty());
     }
     // A support address with a query of its own is not used.
     launcher.plans.clear();
-    IniWriteStr("Web", "Support", "a@b.example?attach=/etc/passwd");
+    iniWriteStr("Web", "Support", "a@b.example?attach=/etc/passwd");
     menuAction(Act::aLevel)->trigger();
     EXPECT_TRUE(launcher.plans.isEmpty());
 
@@ -256,7 +256,7 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
     // out as a PDF and opened; help without a web address opens it too.
     for (const char* cmd : {Act::aFontos, Act::aSugo}) {
         SCOPED_TRACE(cmd);
-        IniWriteStr("Web", "Host", "");
+        iniWriteStr("Web", "Host", "");
         launcher.plans.clear();
         sink.shown.clear();
         menuAction(cmd)->trigger();
@@ -270,21 +270,21 @@ TEST_F(LaunchersTest, HelpCommandsOpenTheMakersHttpsPagesOnly) {
 
 TEST_F(LaunchersTest, TheWebInterfaceOpensOnlyForTheHostedServer) {
     Tfrm_Main& w = start();
-    IniWriteStr("Web", "WebHost", "web.pennar.example");
-    IniWriteStr("Web", "DbHost", "hosted.pennar.example");
+    iniWriteStr("Web", "WebHost", "web.pennar.example");
+    iniWriteStr("Web", "DbHost", "hosted.pennar.example");
     sink.shown.clear();
     menuAction(Act::aOnline1)->trigger();
     EXPECT_EQ(sink.lastText(), "Ismeretlen szerver, csatlakozás nem lehetséges.");
     EXPECT_TRUE(launcher.plans.isEmpty());
 
-    IniWriteStr("Web", "DbHost", MainDb().hostName());
-    SqlExec("UPDATE tulajdonos SET sha = ''");
+    iniWriteStr("Web", "DbHost", mainDb().hostName());
+    sqlExec("UPDATE tulajdonos SET sha = ''");
     sink.shown.clear();
     menuAction(Act::aOnline1)->trigger();
     EXPECT_TRUE(sink.lastText().startsWith("A webes felület azonosítója hiányzik."));
     EXPECT_TRUE(launcher.plans.isEmpty());
 
-    SqlExec("UPDATE tulajdonos SET sha = 'ab c&d'");
+    sqlExec("UPDATE tulajdonos SET sha = 'ab c&d'");
     menuAction(Act::aOnline1)->trigger();
     EXPECT_EQ(launchedUrls(), QStringList({"https://web.pennar.example/index.php?id=ab%20c%26d"}));
     menuAction(Act::aOnline2)->trigger();

@@ -29,7 +29,7 @@ TEST_F(MainwinTest, SettingsAndIssuerDataOpenFromTheSystemMenu) {
         ASSERT_TRUE(a->isEnabled());
         QString opened, title;
         QSize hint;
-        OnNextModal([&](QWidget* dlg) {
+        onNextModal([&](QWidget* dlg) {
             opened = dlg->objectName();
             title = dlg->windowTitle();
             hint = dlg->sizeHint();
@@ -48,7 +48,7 @@ TEST_F(MainwinTest, SettingsAndIssuerDataOpenFromTheSystemMenu) {
 TEST_F(MainwinTest, SettingsSavedFromTheMenuAreReloaded) {
     start();
     ASSERT_FALSE(Beall.Vancmr);
-    OnNextModal([](QWidget* dlg) {
+    onNextModal([](QWidget* dlg) {
         Type(dlg, "alapvaros", "Kecskemét");
         Type(dlg, "garjegystr2", "Jótállás");
         Click(dlg, "vancmr");

@@ -42,7 +42,7 @@ protected:
         const QString prog = dir.filePath("prog");
         QDir().mkpath(prog);
         IniFile ini(QDir(prog).filePath("Pennar.ini"));
-        ini.writeString("Adatbazis", "ConStr2", ConStrToIni(profile));
+        ini.writeString("Adatbazis", "ConStr2", conStrToIni(profile));
         ini.writeString("Defaults", "FontSize", "10");
         ini.writeString("Saját", "Kulcs", "marad");
         ASSERT_TRUE(ini.save());
@@ -57,16 +57,16 @@ protected:
 } // namespace
 
 TEST_F(StartupTest, SingleWorkingProfileOpensWithoutAQuestion) {
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv4) VALUES ('Kelt', 'Data')");
+    sqlExec("INSERT INTO nyelv (nyelv, nyelv4) VALUES ('Kelt', 'Data')");
     const QString profile =
         QStringLiteral("%1;%2;0;root;;Próba Kft").arg(params.database, params.host);
     programFolderWith(profile);
-    CloseMainConnection();
+    closeMainConnection();
 
     Tfrm_Main w;
     ASSERT_TRUE(w.FormCreate({"Pennar"}, QProcessEnvironment())) << sink.lastText().toStdString();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
-    EXPECT_TRUE(MainConnectionOpen());
+    EXPECT_TRUE(mainConnectionOpen());
     EXPECT_EQ(Beall.ConStr, profile);
     EXPECT_EQ(Beall.ConStrIndex, 2);
     EXPECT_EQ(Beall.AdatbazisNev, "Próba Kft");
@@ -74,7 +74,7 @@ TEST_F(StartupTest, SingleWorkingProfileOpensWithoutAQuestion) {
     EXPECT_EQ(Beall.Felhasznalo, "rendszergazda");
     EXPECT_EQ(Beall.Telephely, 1);
     QString caption;
-    LangTranslateTo(TblNyelv(), "kelt", 4, caption);
+    langTranslateTo(TblNyelv(), "kelt", 4, caption);
     EXPECT_EQ(caption, "Data");
 
     // Closing writes the window's keys and keeps every other one.
@@ -85,13 +85,13 @@ TEST_F(StartupTest, SingleWorkingProfileOpensWithoutAQuestion) {
     EXPECT_EQ(after.readString("Defaults", "KEmil", ""), "vevo@example.hu");
     EXPECT_EQ(after.readInteger("Screen", "Width", 0), 900);
     EXPECT_EQ(after.readString("Saját", "Kulcs", ""), "marad");
-    EXPECT_EQ(ConStrReadAll(after).at(0).profile, profile);
+    EXPECT_EQ(conStrReadAll(after).at(0).profile, profile);
 }
 
 TEST_F(StartupTest, ProfileThatCannotOpenShowsOnlyTheDriverMessage) {
     const QString bad = QStringLiteral("nincs_ilyen_x;%1;0;root;Titok99;Rossz").arg(params.host);
-    EXPECT_FALSE(ConStrOpenMain(bad));
-    EXPECT_FALSE(MainConnectionOpen());
+    EXPECT_FALSE(conStrOpenMain(bad));
+    EXPECT_FALSE(mainConnectionOpen());
     EXPECT_FALSE(sink.lastText().contains("Titok99"));
     EXPECT_TRUE(sink.lastText().startsWith("Adatbázis megnyitás sikertelen: "));
     EXPECT_FALSE(sink.lastText().contains("root;;")) << "the profile never reaches a message";
@@ -107,7 +107,7 @@ TEST_F(StartupTest, SiteAfterTheLogin) {
     EXPECT_TRUE(TelephelyBelepeskor(b));
     EXPECT_EQ(b.Telephely, 1);
 
-    SqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (7, 'Raktár')");
+    sqlExec("INSERT INTO telephely (telephely, telephely_nev) VALUES (7, 'Raktár')");
     int asked = 0;
     services.sitePick = ([&asked](int current, bool pick) {
         ++asked;

@@ -69,7 +69,7 @@ QSet<QString> placedCommands(const Tfrm_Main& w, QStringList& foreign) {
 class ActionsTest : public ::testing::Test {
 protected:
     void SetUp() override { SzolgaltatasokRegisztral(); }
-    void TearDown() override { ClearRegisteredCommands(); }
+    void TearDown() override { clearRegisteredCommands(); }
 };
 
 TEST_F(ActionsTest, EveryCommandIsReachableAndEveryPlacedCommandIsInTheTable) {
@@ -78,7 +78,7 @@ TEST_F(ActionsTest, EveryCommandIsReachableAndEveryPlacedCommandIsInTheTable) {
     const QSet<QString> placed = placedCommands(w, foreign);
     EXPECT_TRUE(foreign.isEmpty()) << foreign.join(", ").toStdString();
     QStringList unreachable;
-    for (const TActionDef& def : ActionTable()) {
+    for (const TActionDef& def : actionTable()) {
         const QString name = QString::fromLatin1(def.name);
         // A command with a shortcut is reached from the keyboard.
         if (!placed.contains(name) && def.shortcut[0] == '\0')
@@ -89,14 +89,14 @@ TEST_F(ActionsTest, EveryCommandIsReachableAndEveryPlacedCommandIsInTheTable) {
     // delivery-note list are left out (no window and no list uses them).
     EXPECT_EQ(unreachable.join(", "), "aVevoVesz, aSzurN0, aSzurN1, aBejovo, aSzBUj");
     // Every command of the description is on the window.
-    for (const QString& name : LayoutActionNames())
+    for (const QString& name : layoutActionNames())
         EXPECT_TRUE(placed.contains(name)) << name.toStdString();
 }
 
 TEST_F(ActionsTest, TheDescriptionNamesOnlyCommandsOfTheTable) {
-    EXPECT_TRUE(UnknownLayoutNames().isEmpty()) << UnknownLayoutNames().join(", ").toStdString();
+    EXPECT_TRUE(unknownLayoutNames().isEmpty()) << unknownLayoutNames().join(", ").toStdString();
     // Sample places, worked out from the menus the users know.
-    const std::vector<TBarDef>& menus = MainMenuLayout();
+    const std::vector<TBarDef>& menus = mainMenuLayout();
     ASSERT_EQ(menus.size(), 13u);
     EXPECT_STREQ(menus.front().caption, "Rekordok");
     EXPECT_STREQ(menus.back().items.front().name, "aSugo");
@@ -112,7 +112,7 @@ TEST_F(ActionsTest, AnUnknownCommandNameIsRefused) {
                          "Rossz",
                          {Act::aUj, TLayoutItem::separator(), "aNincsIlyen",
                           TLayoutItem::menu("Al", {Act::aSzerkeszt, "aSzerkesztt"})}};
-    EXPECT_EQ(UnknownNames(bad.items), QStringList({"aNincsIlyen", "aSzerkesztt"}));
+    EXPECT_EQ(unknownNames(bad.items), QStringList({"aNincsIlyen", "aSzerkesztt"}));
     Tfrm_Main w;
     EXPECT_THROW(w.layoutAction("aNincsIlyen"), std::logic_error);
     EXPECT_THROW(w.layoutAction("auj"), std::logic_error);
@@ -124,7 +124,7 @@ TEST_F(ActionsTest, AnUnknownCommandNameIsRefused) {
 TEST_F(ActionsTest, EveryCommandHasItsHandlerOrIsLeftOutWithItsReason) {
     Tfrm_Main w;
     EXPECT_TRUE(w.UnhandledCommands().isEmpty()) << w.UnhandledCommands().join(", ").toStdString();
-    for (const TActionDef& def : ActionTable()) {
+    for (const TActionDef& def : actionTable()) {
         const QString name = QString::fromLatin1(def.name);
         QAction* a = w.action(name);
         ASSERT_NE(a, nullptr) << def.name;
@@ -144,7 +144,7 @@ TEST_F(ActionsTest, EveryCommandHasItsHandlerOrIsLeftOutWithItsReason) {
 
 TEST(ActionsTableTest, NamesAreUniqueAndEveryIdHasItsEntry) {
     QSet<QString> seen;
-    for (const TActionDef& def : ActionTable()) {
+    for (const TActionDef& def : actionTable()) {
         const QString name = QString::fromLatin1(def.name);
         EXPECT_FALSE(seen.contains(name)) << def.name;
         seen.insert(name);

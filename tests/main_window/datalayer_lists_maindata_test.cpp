@@ -23,8 +23,8 @@ const QString kHostile =
 
 // One value read back with bound parameters.
 QVariant readOne(const QString& sql, const QVariantList& values) {
-    QSqlQuery q(MainDb());
-    ExecBound(q, sql, values);
+    QSqlQuery q(mainDb());
+    execBound(q, sql, values);
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -40,8 +40,8 @@ int lineCount(const char* table, int szla) {
 
 int addNotice(const QString& text, const QString& link, const QString& once,
               const QString& read = QStringLiteral("N")) {
-    QSqlQuery q(MainDb());
-    ExecBound(q,
+    QSqlQuery q(mainDb());
+    execBound(q,
               QStringLiteral("INSERT INTO uzenet (szoveg, link, csakegyszer, olvasva) "
                              "VALUES (?, ?, ?, ?)"),
               // The column holds no NULL: "no link" is the empty text.
@@ -98,7 +98,7 @@ TEST_F(MainDataTest, OnceFlagOfANoticeReadsAsTheWindowShowsIt) {
         bool once;
     } cases[] = {{"N", false}, {"I", true}, {"X", true}, {"", true}};
     for (const auto& c : cases) {
-        SqlExec(QStringLiteral("DELETE FROM uzenet;"));
+        sqlExec(QStringLiteral("DELETE FROM uzenet;"));
         addNotice(QStringLiteral("szöveg"), QString(), QString::fromLatin1(c.flag));
         const auto u = maindata::ElsoOlvasatlanUzenet();
         ASSERT_TRUE(u.has_value()) << c.flag;
@@ -123,8 +123,8 @@ protected:
         numbering::Alapadatok();
     }
     void issued(int szla, const QDate& d) {
-        QSqlQuery q(MainDb());
-        ExecBound(q, QStringLiteral("UPDATE szla SET dat_kiadva = ? WHERE szla = ?"), {d, szla});
+        QSqlQuery q(mainDb());
+        execBound(q, QStringLiteral("UPDATE szla SET dat_kiadva = ? WHERE szla = ?"), {d, szla});
     }
 };
 
@@ -178,7 +178,7 @@ TEST_F(MainDataDocsTest, AFailingLineMoveLeavesTheOfferUntouched) {
 TEST_F(MainDataDocsTest, AnOfferBookedMeanwhileIsLeftAlone) {
     const int offer = numbering::Piszkozat(QStringLiteral("A"));
     issued(offer, QDate(2026, 1, 10));
-    SqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1;").arg(offer));
+    sqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1;").arg(offer));
     EXPECT_FALSE(maindata::AjanlatLezar(offer));
     EXPECT_EQ(szlaFlag(offer, "storno"), "N");
     EXPECT_EQ(lineCount("szla_sor1", offer), 1);
@@ -192,7 +192,7 @@ TEST_F(MainDataDocsTest, ExitCountsAndTheNewestInvoice) {
     numbering::Piszkozat(QStringLiteral("A"));
     const int booked = numbering::Piszkozat(QStringLiteral("S"));
     issued(oldInvoice, QDate::currentDate().addDays(-45));
-    SqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I', kellpirel = 'I', nav1 = '' "
+    sqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I', kellpirel = 'I', nav1 = '' "
                            "WHERE szla = %1;")
                 .arg(booked));
     // Unbooked of the last 30 days among the invoice kinds: the invoice and
@@ -200,15 +200,15 @@ TEST_F(MainDataDocsTest, ExitCountsAndTheNewestInvoice) {
     // invoice, the last is booked).
     EXPECT_EQ(maindata::FrissKonyveletlenSzamlak(), 2);
     EXPECT_EQ(maindata::FeltoltetlenSzamlak(), 1);
-    SqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1;").arg(booked));
+    sqlExec(QStringLiteral("UPDATE szla SET nav1 = 'OK' WHERE szla = %1;").arg(booked));
     EXPECT_EQ(maindata::FeltoltetlenSzamlak(), 0);
     EXPECT_EQ(maindata::LegujabbSzamla(), booked);
 }
 
 TEST_F(MainDataDocsTest, ItemAndCustomerDeletionMarkOnlyTheNamedRow) {
-    SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
+    sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
                            "VALUES ('O''B-1', 'Idéző', 1, 27, 5), ('O', 'Másik', 1, 27, 5);"));
-    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (2, 'Béta');"));
+    sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (2, 'Béta');"));
     maindata::CikkTorol(QStringLiteral("O'B-1"));
     maindata::CikkTorol(QStringLiteral("' OR '1'='1"));
     maindata::UgyfelTorol(2);
@@ -229,7 +229,7 @@ TEST_F(MainDataDocsTest, ItemAndCustomerDeletionMarkOnlyTheNamedRow) {
 }
 
 TEST_F(MainDataDocsTest, CmrNoteIsBookedAndCancelledOnlyOnce) {
-    SqlExec(QStringLiteral("INSERT INTO cmr (cmr, sorszam, ugyfel) VALUES (5, 1, 1), (6, 2, 1);"));
+    sqlExec(QStringLiteral("INSERT INTO cmr (cmr, sorszam, ugyfel) VALUES (5, 1, 1), (6, 2, 1);"));
     EXPECT_TRUE(docdata::CmrStore().book(5));
     EXPECT_FALSE(docdata::CmrStore().book(5));
     EXPECT_TRUE(docdata::CmrStore().cancel(6));

@@ -11,7 +11,7 @@ namespace {
 
 class OutputCommandsTest : public ::testing::Test {
 protected:
-    void TearDown() override { ClearRegisteredCommands(); }
+    void TearDown() override { clearRegisteredCommands(); }
 };
 
 TEST_F(OutputCommandsTest, IdsAndNamesAgree) {
@@ -31,18 +31,18 @@ TEST_F(OutputCommandsTest, IdsAndNamesAgree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ActionName(c.id), QString::fromLatin1(c.name));
-        ASSERT_TRUE(ActionIdOf(QString::fromLatin1(c.name)).has_value());
-        EXPECT_EQ(*ActionIdOf(QString::fromLatin1(c.name)), c.id);
+        ASSERT_TRUE(actionIdOf(QString::fromLatin1(c.name)).has_value());
+        EXPECT_EQ(*actionIdOf(QString::fromLatin1(c.name)), c.id);
     }
     // Names no id has: a misspelling, another case, the window's prefix.
     for (const char* name : {"aKifizett", "akifizet", "frm_Main.aKifizet", ""})
-        EXPECT_FALSE(ActionIdOf(QString::fromLatin1(name)).has_value()) << name;
+        EXPECT_FALSE(actionIdOf(QString::fromLatin1(name)).has_value()) << name;
 }
 
 TEST_F(OutputCommandsTest, EveryTableEntryHasItsId) {
-    for (const TActionDef& def : ActionTable()) {
+    for (const TActionDef& def : actionTable()) {
         const QString name = QString::fromLatin1(def.name);
-        const std::optional<ActionId> id = ActionIdOf(name);
+        const std::optional<ActionId> id = actionIdOf(name);
         ASSERT_TRUE(id.has_value()) << def.name;
         EXPECT_EQ(ActionName(*id), name);
     }
@@ -54,21 +54,21 @@ TEST_F(OutputCommandsTest, EveryTableEntryHasItsId) {
 TEST_F(OutputCommandsTest, HandlerRegisteredUnderAnIdIsFoundByItsName) {
     int kifizet = 0;
     int import = 0;
-    RegisterMainCommand(ActionId::aKifizet, [&kifizet] { ++kifizet; });
-    RegisterMainCommand(ActionId::SzlaImportFile, [&import] { ++import; });
-    ASSERT_TRUE(RegisteredCommandOf(QStringLiteral("aKifizet")));
-    RegisteredCommandOf(QStringLiteral("aKifizet"))();
-    RegisteredCommand(ActionId::SzlaImportFile)();
+    registerMainCommand(ActionId::aKifizet, [&kifizet] { ++kifizet; });
+    registerMainCommand(ActionId::SzlaImportFile, [&import] { ++import; });
+    ASSERT_TRUE(registeredCommandOf(QStringLiteral("aKifizet")));
+    registeredCommandOf(QStringLiteral("aKifizet"))();
+    registeredCommand(ActionId::SzlaImportFile)();
     EXPECT_EQ(kifizet, 1);
     EXPECT_EQ(import, 1);
-    EXPECT_FALSE(RegisteredCommand(ActionId::aKifizet2)) << "a neighbour stays unregistered";
-    EXPECT_FALSE(RegisteredCommandOf(QStringLiteral("aKifizett")));
+    EXPECT_FALSE(registeredCommand(ActionId::aKifizet2)) << "a neighbour stays unregistered";
+    EXPECT_FALSE(registeredCommandOf(QStringLiteral("aKifizett")));
     // A second registration replaces the first.
-    RegisterMainCommand(ActionId::aKifizet, [&kifizet] { kifizet += 10; });
-    RegisteredCommand(ActionId::aKifizet)();
+    registerMainCommand(ActionId::aKifizet, [&kifizet] { kifizet += 10; });
+    registeredCommand(ActionId::aKifizet)();
     EXPECT_EQ(kifizet, 11);
-    ClearRegisteredCommands();
-    EXPECT_FALSE(RegisteredCommand(ActionId::aKifizet));
+    clearRegisteredCommands();
+    EXPECT_FALSE(registeredCommand(ActionId::aKifizet));
 }
 
 } // namespace

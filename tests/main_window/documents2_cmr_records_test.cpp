@@ -47,15 +47,15 @@ protected:
         MainwinDemoTest::SetUp();
         // The issuer, two customers (one paying in euros), the goods and the
         // two charge items of the settings, a packaging and a carrier.
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "UPDATE tulajdonos SET tulajdonos = 'Feladó Teszt Kft.', irsz = '1111', "
             "varos = 'Budapest', kerulet = '', cim = 'Fő', kozterulet = 'utca', hazszam = '1.', "
             "epulet = '', lepcsohaz = '', szint = '', ajto = '', hrsz = '', orszag = 'HU'"));
-        SqlExec(QStringLiteral("UPDATE beallit SET vancmr = 'I', szalldijcikk = 'FUVAR', "
+        sqlExec(QStringLiteral("UPDATE beallit SET vancmr = 'I', szalldijcikk = 'FUVAR', "
                                "utanvetcikk = 'UTANVET', kedvcikk = ''"));
-        SqlExec(QStringLiteral("INSERT INTO csomagolas (csomagolas_nev) VALUES ('Raklap')"));
-        const int raklap = SqlInt(QStringLiteral("SELECT MAX(csomagolas) FROM csomagolas"), 0);
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral("INSERT INTO csomagolas (csomagolas_nev) VALUES ('Raklap')"));
+        const int raklap = sqlInt(QStringLiteral("SELECT MAX(csomagolas) FROM csomagolas"), 0);
+        sqlExec(QStringLiteral(
                     "INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, afakod, afakulcs, suly, "
                     "csomagolas, vtsz) VALUES "
                     "('CMR-ARU', 'Láda alma', 'láda', 1, 27, 1.25, %1, '08081000'),"
@@ -63,16 +63,16 @@ protected:
                     "('FUVAR', 'Fuvardíj', 'alkalom', 1, 27, 0, 0, ''),"
                     "('UTANVET', 'Utánvét díja', 'alkalom', 1, 27, 0, 0, '')")
                     .arg(raklap));
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO ugyfel (ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, "
             "szla_kozterulet, szla_hazszam, vat) VALUES "
             "('Átvevő Bt.', 'HU', '6720', 'Szeged', 'Tisza', 'utca', '2.', 'HUF'),"
             "('Empfänger GmbH', 'DE', '10115', 'Berlin', 'Hauptstraße', '', '5', 'EUR')"));
         vevoHuf =
-            SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev = 'Átvevő Bt.'"), 0);
-        vevoEur = SqlInt(
+            sqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev = 'Átvevő Bt.'"), 0);
+        vevoEur = sqlInt(
             QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev = 'Empfänger GmbH'"), 0);
-        SqlExec(QStringLiteral("INSERT INTO cmr_fuvaros (cmr_fuvaros_nev, cim, orszag) VALUES "
+        sqlExec(QStringLiteral("INSERT INTO cmr_fuvaros (cmr_fuvaros_nev, cim, orszag) VALUES "
                                "('Gyors Fuvar Kft.', '2000 Szentendre, Fő tér 3.', 'HU')"));
     }
     void TearDown() override {
@@ -84,15 +84,15 @@ protected:
     // A document of the kind with its lines, booked unless asked otherwise.
     static int document(const QString& kind, int ugyfel, const std::vector<Line>& lines,
                         bool book = true) {
-        const int key = docdata::CallForInt(
-            MainDb(), QStringLiteral("sp_szlafej"), {ugyfel},
+        const int key = docdata::callForInt(
+            mainDb(), QStringLiteral("sp_szlafej"), {ugyfel},
             {kind, QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("teszt"), 1});
         for (const auto& [code, qty, price] : lines)
-            docdata::CallForInt(MainDb(), QStringLiteral("sp_sorhozza"), {key},
+            docdata::callForInt(mainDb(), QStringLiteral("sp_sorhozza"), {key},
                                 {QString::fromUtf8(code), QString::fromLatin1(qty),
                                  QString::fromLatin1(price), QStringLiteral("N"), 0});
         if (book)
-            docdata::CallForInt(MainDb(), QStringLiteral("sp_konyveles"), {key});
+            docdata::callForInt(mainDb(), QStringLiteral("sp_konyveles"), {key});
         return key;
     }
 
@@ -128,10 +128,10 @@ protected:
         QWidget* b = toolButton(view, QStringLiteral("aCmrCsinal"));
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isVisible());
-        OnNextModal([editorSender](QWidget* picker) {
+        onNextModal([editorSender](QWidget* picker) {
             auto* f = qobject_cast<Tfrm_TorzsLista*>(picker);
             ASSERT_NE(f, nullptr) << picker->metaObject()->className();
-            OnNextModal(
+            onNextModal(
                 [editorSender](QWidget* ed) {
                     auto* cmr = qobject_cast<Tfrm_Cmr*>(ed);
                     ASSERT_NE(cmr, nullptr) << ed->metaObject()->className();
@@ -147,7 +147,7 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    int noteCount() { return SqlInt(QStringLiteral("SELECT COUNT(*) FROM cmr"), -1); }
+    int noteCount() { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM cmr"), -1); }
 
     // A key pressed on the list, its window the active one again (a closed
     // dialog leaves none active here).
@@ -189,11 +189,11 @@ TEST_F(CmrRecordsTest, NoteFromInvoiceDeliveryNoteAndOffer) {
                                   {"CMR-DOB", "10", "100"}});
     const int note = document(QStringLiteral("N"), vevoEur,
                               {{"CMR-ARU", "4", "10.00"}, {"FUVAR", "2", "12.345"}}, false);
-    SqlExec(QStringLiteral("UPDATE szla SET ugyfcimnev = 'Lager Nord', "
+    sqlExec(QStringLiteral("UPDATE szla SET ugyfcimnev = 'Lager Nord', "
                            "ugyfcim = '20095 Hamburg, Hafenstraße 9' WHERE szla = ?"),
             {note});
-    docdata::CallForInt(MainDb(), QStringLiteral("sp_szallevszam"), {note});
-    docdata::CallForInt(MainDb(), QStringLiteral("sp_konyveles"), {note});
+    docdata::callForInt(mainDb(), QStringLiteral("sp_szallevszam"), {note});
+    docdata::callForInt(mainDb(), QStringLiteral("sp_konyveles"), {note});
     const int offer = document(QStringLiteral("A"), vevoHuf, {{"CMR-DOB", "2", "100"}});
     startActive();
 
@@ -227,59 +227,59 @@ TEST_F(CmrRecordsTest, NoteFromInvoiceDeliveryNoteAndOffer) {
         QString sender;
         cmrButton(c.view, &sender);
         ASSERT_EQ(noteCount(), before + 1) << sink.texts().join('\n').toStdString();
-        const int cmr = SqlInt(QStringLiteral("SELECT MAX(cmr) FROM cmr"), 0);
+        const int cmr = sqlInt(QStringLiteral("SELECT MAX(cmr) FROM cmr"), 0);
         EXPECT_EQ(sender, QStringLiteral("Feladó Teszt Kft.\n1111 Budapest, Fő utca 1.\nHU"));
         EXPECT_EQ(win->lists().currentView(), ViewCmr);
         EXPECT_EQ(win->lists().CurrentKey(ViewCmr).toInt(), cmr);
         const QString number =
-            SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {c.szla}, QString());
-        EXPECT_EQ(SqlInt(QStringLiteral("SELECT szla FROM cmr WHERE cmr = ?"), {cmr}, 0), c.szla);
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT atvevo_2 FROM cmr WHERE cmr = ?"), {cmr}, ""),
+            sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {c.szla}, QString());
+        EXPECT_EQ(sqlInt(QStringLiteral("SELECT szla FROM cmr WHERE cmr = ?"), {cmr}, 0), c.szla);
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT atvevo_2 FROM cmr WHERE cmr = ?"), {cmr}, ""),
                   c.consignee);
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT arukiszhely_3 FROM cmr WHERE cmr = ?"), {cmr}, ""),
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT arukiszhely_3 FROM cmr WHERE cmr = ?"), {cmr}, ""),
                   c.delivery);
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT aruatvethely_4 FROM cmr WHERE cmr = ?"), {cmr}, ""),
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT aruatvethely_4 FROM cmr WHERE cmr = ?"), {cmr}, ""),
                   QStringLiteral("1111 Budapest, Fő utca 1.\n") + today());
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT mellokmany_5 FROM cmr WHERE cmr = ?"), {cmr}, ""),
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT mellokmany_5 FROM cmr WHERE cmr = ?"), {cmr}, ""),
                   QString::fromUtf8(c.kindName) + QStringLiteral(": ") + number);
         EXPECT_EQ(
-            SqlStr(QStringLiteral("SELECT CONCAT(cmr_fuvaros1 > 0, '|', fuvaros1_16) FROM cmr "
+            sqlStr(QStringLiteral("SELECT CONCAT(cmr_fuvaros1 > 0, '|', fuvaros1_16) FROM cmr "
                                   "WHERE cmr = ?"),
                    {cmr}, ""),
             QStringLiteral("1|Gyors Fuvar Kft.\n2000 Szentendre, Fő tér 3.\nHU"));
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(fizpenznem_191, '/', fizpenznem_192) "
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(fizpenznem_191, '/', fizpenznem_192) "
                                         "FROM cmr WHERE cmr = ?"),
                          {cmr}, ""),
                   QString::fromLatin1(c.currency) + QLatin1Char('/') +
                       QString::fromLatin1(c.currency));
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT_WS('/', fizetendo_1911, fizetendo_1931, "
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT_WS('/', fizetendo_1911, fizetendo_1931, "
                                         "fizetendo_1951, fizetendo_1961) FROM cmr WHERE cmr = ?"),
                          {cmr}, ""),
                   QString::fromLatin1(c.box19));
         // Nothing is owed in the consignee's column, no reduction or
         // supplement in the sender's.
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT_WS('/', fizetendo_1912, fizetendo_1922, "
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT_WS('/', fizetendo_1912, fizetendo_1922, "
                                         "fizetendo_1932, fizetendo_1942, fizetendo_1952, "
                                         "fizetendo_1962, fizetendo_1921, fizetendo_1941) "
                                         "FROM cmr WHERE cmr = ?"),
                          {cmr}, ""),
                   QStringLiteral("0.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00"));
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(kiallitas_hely_21, '/', felhasznalo, '/', "
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(kiallitas_hely_21, '/', felhasznalo, '/', "
                                         "konyvelve, storno) FROM cmr WHERE cmr = ?"),
                          {cmr}, ""),
                   QStringLiteral("Budapest/") + Beall.Felhasznalo + QStringLiteral("/NN"));
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', cikkszam, db, "
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', cikkszam, db, "
                                         "csomagolas_nev, suly) ORDER BY sor SEPARATOR ' ') "
                                         "FROM cmr_sor WHERE cmr = ?"),
                          {cmr}, ""),
                   c.goods);
     }
     // Numbered one after the other from the counter.
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(sorszam ORDER BY cmr) FROM cmr "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(sorszam ORDER BY cmr) FROM cmr "
                                     "WHERE szla IN (?, ?, ?)"),
                      {invoice, note, offer}, ""),
               QStringLiteral("1,2,3"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT utolso FROM cmr_szamlalo"), 0), 3);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT utolso FROM cmr_szamlalo"), 0), 3);
 }
 
 // The refusals, each with its message and without a note: a draft (whose
@@ -289,15 +289,15 @@ TEST_F(CmrRecordsTest, NoteFromInvoiceDeliveryNoteAndOffer) {
 TEST_F(CmrRecordsTest, RefusalsAndTheSecondNote) {
     const int draft = document(QStringLiteral("S"), vevoHuf, {{"CMR-ARU", "1", "100"}}, false);
     const int cancelled = document(QStringLiteral("S"), vevoHuf, {{"CMR-ARU", "1", "100"}});
-    const int storno = docdata::CallForInt(MainDb(), QStringLiteral("sp_szlasztorno"), {cancelled},
+    const int storno = docdata::callForInt(mainDb(), QStringLiteral("sp_szlasztorno"), {cancelled},
                                            {QStringLiteral("teszt")});
     ASSERT_GT(storno, 0);
     const int charges = document(QStringLiteral("S"), vevoHuf, {{"FUVAR", "1", "1000"}});
     const int twice = document(QStringLiteral("S"), vevoHuf, {{"CMR-ARU", "2", "100"}});
-    const int carrier = SqlInt(QStringLiteral("SELECT MAX(cmr_fuvaros) FROM cmr_fuvaros"), 0);
-    docdata::CallForInt(MainDb(), QStringLiteral("sp_ujcmr"), {twice, carrier},
+    const int carrier = sqlInt(QStringLiteral("SELECT MAX(cmr_fuvaros) FROM cmr_fuvaros"), 0);
+    docdata::callForInt(mainDb(), QStringLiteral("sp_ujcmr"), {twice, carrier},
                         {QStringLiteral("teszt")});
-    const int first = SqlInt(QStringLiteral("SELECT sorszam FROM cmr WHERE szla = ?"), {twice}, 0);
+    const int first = sqlInt(QStringLiteral("SELECT sorszam FROM cmr WHERE szla = ?"), {twice}, 0);
     startActive();
     const int notes = noteCount();
 
@@ -340,7 +340,7 @@ TEST_F(CmrRecordsTest, RefusalsAndTheSecondNote) {
                   .arg(first, 7, 10, QLatin1Char('0')));
     sink.answers = {IdYes};
     QString picker;
-    OnNextModal([&picker](QWidget* p) {
+    onNextModal([&picker](QWidget* p) {
         picker = QString::fromLatin1(p->metaObject()->className());
         static_cast<QDialog*>(p)->reject();
     });
@@ -351,7 +351,7 @@ TEST_F(CmrRecordsTest, RefusalsAndTheSecondNote) {
     sink.answers = {IdYes};
     cmrButton(ViewSzla);
     EXPECT_EQ(noteCount(), notes + 1);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM cmr WHERE szla = ?"), {twice}, 0), 2);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM cmr WHERE szla = ?"), {twice}, 0), 2);
 
     // In the customer list the command does nothing.
     win->lists().SelectView(ViewVevo);
@@ -367,8 +367,8 @@ TEST_F(CmrRecordsTest, RefusalsAndTheSecondNote) {
 TEST_F(CmrRecordsTest, InterchangeFileGoesWhereTheUserChose) {
     const int a = document(QStringLiteral("S"), vevoHuf, {{"CMR-ARU", "1", "100"}}, false);
     const int b = document(QStringLiteral("S"), vevoHuf, {{"CMR-ARU", "1", "100"}}, false);
-    SqlExec(QStringLiteral("UPDATE szla SET szlastr = 'SA2024/12' WHERE szla = ?"), {a});
-    SqlExec(QStringLiteral("UPDATE szla SET szlastr = 'SA/../../tmp/x\\\\y:*?' WHERE szla = ?"),
+    sqlExec(QStringLiteral("UPDATE szla SET szlastr = 'SA2024/12' WHERE szla = ?"), {a});
+    sqlExec(QStringLiteral("UPDATE szla SET szlastr = 'SA/../../tmp/x\\\\y:*?' WHERE szla = ?"),
             {b});
     startActive();
     const QString folder = dir.filePath(QStringLiteral("mentes"));
@@ -384,7 +384,7 @@ TEST_F(CmrRecordsTest, InterchangeFileGoesWhereTheUserChose) {
         selectRow(ViewSzla, c.szla);
         QString proposed;
         const QString path = folder + QLatin1Char('/') + QString::fromLatin1(c.chosen);
-        OnNextModal([&](QWidget* w) {
+        onNextModal([&](QWidget* w) {
             auto* fd = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(fd, nullptr);
             proposed = QFileInfo(fd->selectedFiles().value(0)).fileName();
@@ -418,7 +418,7 @@ TEST_F(CmrRecordsTest, WarningTextAndDocumentSearch) {
     QWidget* button = toolButton(-1, QStringLiteral("aFigyu"));
     ASSERT_NE(button, nullptr);
     auto typeWarning = [&](const QString& text) {
-        OnNextModal([text](QWidget* w) {
+        onNextModal([text](QWidget* w) {
             auto* d = qobject_cast<Tfrm_InpStr*>(w);
             ASSERT_NE(d, nullptr) << w->metaObject()->className();
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Figyelmeztetés"));
@@ -440,18 +440,18 @@ TEST_F(CmrRecordsTest, WarningTextAndDocumentSearch) {
                                  .arg(QString::fromLatin1(r.table));
         selectRow(r.view, r.key);
         typeWarning(hostile);
-        EXPECT_EQ(SqlStr(read, {r.key}, ""), QStringLiteral("I|") + hostile);
+        EXPECT_EQ(sqlStr(read, {r.key}, ""), QStringLiteral("I|") + hostile);
         EXPECT_EQ(win->lists().CurrentKey(r.view).toInt(), r.key);
         typeWarning(QString());
-        EXPECT_EQ(SqlStr(read, {r.key}, ""), QStringLiteral("N|"));
+        EXPECT_EQ(sqlStr(read, {r.key}, ""), QStringLiteral("N|"));
     }
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = ?"), {doc}, 0), 1);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = ?"), {doc}, 0), 1);
 
     // Ctrl+F: the kind and number of a document of the list.
     selectRow(ViewSzla, other);
-    const int number = SqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {doc}, 0);
+    const int number = sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {doc}, 0);
     auto search = [&](int n) {
-        OnNextModal([n](QWidget* w) {
+        onNextModal([n](QWidget* w) {
             auto* d = qobject_cast<Tfrm_BizKeres*>(w);
             ASSERT_NE(d, nullptr) << w->metaObject()->className();
             const QStringList items = Tfrm_BizKeres::loadItems();
@@ -480,21 +480,21 @@ TEST_F(CmrRecordsTest, WarningTextAndDocumentSearch) {
 // HTML page of the proforma list carries its title.
 TEST_F(CmrRecordsTest, EditAndPrintsByList) {
     const int invoice = document(QStringLiteral("S"), vevoHuf, {{"CMR-ARU", "1", "100"}});
-    const int x = docdata::CallForInt(MainDb(), QStringLiteral("sp_szlamodosit"), {invoice},
+    const int x = docdata::callForInt(mainDb(), QStringLiteral("sp_szlamodosit"), {invoice},
                                       {QStringLiteral("teszt")});
     const int xKey =
-        x > 0 ? x : SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE szlatip = 'X'"), 0);
+        x > 0 ? x : sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE szlatip = 'X'"), 0);
     ASSERT_GT(xKey, 0);
     const int note = document(QStringLiteral("N"), vevoHuf, {{"CMR-ARU", "2", "100"}}, false);
-    docdata::CallForInt(MainDb(), QStringLiteral("sp_szallevszam"), {note});
-    const int carrier = SqlInt(QStringLiteral("SELECT MAX(cmr_fuvaros) FROM cmr_fuvaros"), 0);
-    const int cmr = docdata::CallForInt(MainDb(), QStringLiteral("sp_ujcmr"), {invoice, carrier},
+    docdata::callForInt(mainDb(), QStringLiteral("sp_szallevszam"), {note});
+    const int carrier = sqlInt(QStringLiteral("SELECT MAX(cmr_fuvaros) FROM cmr_fuvaros"), 0);
+    const int cmr = docdata::callForInt(mainDb(), QStringLiteral("sp_ujcmr"), {invoice, carrier},
                                         {QStringLiteral("teszt")});
     startActive();
 
     selectRow(ViewSzla, xKey);
     QString opened;
-    OnNextModal([&opened](QWidget* w) {
+    onNextModal([&opened](QWidget* w) {
         opened = QString::fromLatin1(w->metaObject()->className());
         static_cast<QDialog*>(w)->reject();
     });
@@ -510,7 +510,7 @@ TEST_F(CmrRecordsTest, EditAndPrintsByList) {
     EXPECT_EQ(prints.printed, 0);
 
     const QString number = QStringLiteral("CMR%1").arg(
-        SqlInt(QStringLiteral("SELECT sorszam FROM cmr WHERE cmr = ?"), {cmr}, 0), 7, 10,
+        sqlInt(QStringLiteral("SELECT sorszam FROM cmr WHERE cmr = ?"), {cmr}, 0), 7, 10,
         QLatin1Char('0'));
     selectRow(ViewCmr, cmr);
     keyOnList(ViewCmr, Qt::Key_P, Qt::ControlModifier);
@@ -523,7 +523,7 @@ TEST_F(CmrRecordsTest, EditAndPrintsByList) {
     Beall.Excelbe = true;
     selectRow(ViewProforma, proforma);
     const QString page = dir.filePath(QStringLiteral("html/proformak.htm"));
-    OnNextModal([&page](QWidget* w) {
+    onNextModal([&page](QWidget* w) {
         auto* d = qobject_cast<Tfrm_Grid2Html*>(w);
         ASSERT_NE(d, nullptr) << w->metaObject()->className();
         d->setPath(page);
@@ -546,9 +546,9 @@ TEST_F(CmrRecordsTest, ModifyingInvoiceAsksItsKindFirst) {
     selectRow(ViewSzla, invoice);
     QAction* jovair = menuAction(QStringLiteral("aJovair"));
     ASSERT_NE(jovair, nullptr);
-    const int before = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0);
+    const int before = sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0);
     QString title;
-    OnNextModal([&title](QWidget* w) {
+    onNextModal([&title](QWidget* w) {
         title = w->windowTitle();
         QPushButton* cancel = w->findChild<QPushButton*>(QStringLiteral("btnMegsem"));
         ASSERT_NE(cancel, nullptr);
@@ -556,7 +556,7 @@ TEST_F(CmrRecordsTest, ModifyingInvoiceAsksItsKindFirst) {
     });
     jovair->trigger();
     EXPECT_EQ(title, QStringLiteral("Módosító számla készítése"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), before);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), before);
 
     // No reverse-charge question: the customer's invoices are normal ones.
     Beall.Vanfa = false;
@@ -569,11 +569,11 @@ TEST_F(CmrRecordsTest, ModifyingInvoiceAsksItsKindFirst) {
         return true;
     };
     QString editor;
-    OnNextModal([&editor](QWidget* w) {
+    onNextModal([&editor](QWidget* w) {
         auto* other = w->findChild<QRadioButton*>(QStringLiteral("rbElozmenyNelkul"));
         ASSERT_NE(other, nullptr);
         other->click();
-        OnNextModal(
+        onNextModal(
             [&editor](QWidget* ed) {
                 editor = QString::fromLatin1(ed->metaObject()->className());
                 static_cast<QDialog*>(ed)->reject();
@@ -583,8 +583,8 @@ TEST_F(CmrRecordsTest, ModifyingInvoiceAsksItsKindFirst) {
     });
     jovair->trigger();
     EXPECT_EQ(editor, QStringLiteral("Tfrm_Mozgas"));
-    const int made = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT_WS('|', szlatip, ugyfel, elozmenynelkul, "
+    const int made = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT_WS('|', szlatip, ugyfel, elozmenynelkul, "
                                     "eredetistr, modositdb) FROM szla WHERE szla = ?"),
                      {made}, ""),
               QStringLiteral("J|%1|I|KT-2023/77|1").arg(vevoHuf));
@@ -594,20 +594,20 @@ TEST_F(CmrRecordsTest, ModifyingInvoiceAsksItsKindFirst) {
 // command makes the note of that delivery note.
 TEST_F(CmrRecordsTest, EditorCmrCommandMakesTheNote) {
     const int note = document(QStringLiteral("N"), vevoHuf, {{"CMR-ARU", "2", "100"}}, false);
-    docdata::CallForInt(MainDb(), QStringLiteral("sp_szallevszam"), {note});
-    docdata::CallForInt(MainDb(), QStringLiteral("sp_konyveles"), {note});
+    docdata::callForInt(mainDb(), QStringLiteral("sp_szallevszam"), {note});
+    docdata::callForInt(mainDb(), QStringLiteral("sp_konyveles"), {note});
     startActive();
     selectRow(ViewSzallev, note);
     bool editorSeen = false;
-    OnNextModal([&editorSeen](QWidget* ed) {
+    onNextModal([&editorSeen](QWidget* ed) {
         QAction* cmr = ed->findChild<QAction*>(QStringLiteral("aCMR"));
         ASSERT_NE(cmr, nullptr) << ed->metaObject()->className();
         ASSERT_TRUE(cmr->isEnabled());
-        OnNextModal(
+        onNextModal(
             [&editorSeen](QWidget* picker) {
                 auto* f = qobject_cast<Tfrm_TorzsLista*>(picker);
                 ASSERT_NE(f, nullptr) << picker->metaObject()->className();
-                OnNextModal(
+                onNextModal(
                     [&editorSeen](QWidget* cmrEd) {
                         editorSeen = qobject_cast<Tfrm_Cmr*>(cmrEd) != nullptr;
                         static_cast<QDialog*>(cmrEd)->reject();
@@ -621,6 +621,6 @@ TEST_F(CmrRecordsTest, EditorCmrCommandMakesTheNote) {
     });
     keyOnList(ViewSzallev, Qt::Key_F2);
     EXPECT_TRUE(editorSeen);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM cmr WHERE szla = ?"), {note}, 0), 1);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM cmr WHERE szla = ?"), {note}, 0), 1);
     EXPECT_EQ(win->lists().currentView(), ViewCmr);
 }

@@ -29,9 +29,9 @@ public:
     FakeMailProgram() {
         program_ = dir_.filePath(QStringLiteral("xdg-email"));
         exitWith(0);
-        SetMailProgram(program_);
+        setMailProgram(program_);
     }
-    ~FakeMailProgram() { SetMailProgram(QString()); }
+    ~FakeMailProgram() { setMailProgram(QString()); }
     void exitWith(int code) {
         QFile f(program_);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -78,13 +78,13 @@ protected:
 // Opens the sales browser from its menu entry (the period accepted as
 // proposed) and runs Level on the quote mail window its "E-Mail-ben"
 // (Ctrl+M) opens.
-void FromSalesBrowser(QAction* entry, std::function<void(Tfrm_Level*)> level) {
-    OnNextModal([level](QWidget* period) {
-        OnNextModal(
+void fromSalesBrowser(QAction* entry, std::function<void(Tfrm_Level*)> level) {
+    onNextModal([level](QWidget* period) {
+        onNextModal(
             [level](QWidget* browser) {
                 EXPECT_NE(qobject_cast<Tfrm_Keszletvaltozas*>(browser), nullptr)
                     << browser->metaObject()->className();
-                OnNextModal(
+                onNextModal(
                     [level](QWidget* w) {
                         auto* l = qobject_cast<Tfrm_Level*>(w);
                         EXPECT_NE(l, nullptr) << w->metaObject()->className();
@@ -112,7 +112,7 @@ TEST_F(Documents2Mail, QuoteMailWindowFilledByKeysHandsOneMailtoArgument) {
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isEnabled());
     bool shown = false;
-    FromSalesBrowser(entry, [&](Tfrm_Level* w) {
+    fromSalesBrowser(entry, [&](Tfrm_Level* w) {
         shown = true;
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Árajánlat/megrendelés küldése ügyfélnek"));
         EXPECT_EQ(w->cimzett()->text(), QStringLiteral("elozo@pelda.hu"));
@@ -170,7 +170,7 @@ TEST_F(Documents2Mail, QuoteMailThatFailsStaysOpenAndCancelKeepsTheRecipient) {
     QAction* entry = menuAction(Act::aErtBong);
     ASSERT_NE(entry, nullptr);
     bool stayed = false;
-    FromSalesBrowser(entry, [&](Tfrm_Level* w) {
+    fromSalesBrowser(entry, [&](Tfrm_Level* w) {
         QApplication::setActiveWindow(w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         QTest::keyClicks(w->cimzett(), QStringLiteral("uj@pelda.hu"));
@@ -187,8 +187,8 @@ TEST_F(Documents2Mail, QuoteMailThatFailsStaysOpenAndCancelKeepsTheRecipient) {
 
 TEST_F(Documents2Mail, LetterToTheCustomerOfTheCustomerListByCtrlL) {
     start();
-    SqlExec("UPDATE ugyfel SET emil = '--attach=/etc/passwd' WHERE ugyfel = 2;");
-    SqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 3;");
+    sqlExec("UPDATE ugyfel SET emil = '--attach=/etc/passwd' WHERE ugyfel = 2;");
+    sqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 3;");
     win->lists().SelectView(ViewVevo);
     activate();
     const struct {

@@ -46,7 +46,7 @@ TEST_F(MainwinDemoTest, RecurringItemsOpenFromTheirCommand) {
     ASSERT_TRUE(a->isEnabled());
     int rows = -1;
     QString title;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         title = dlg->windowTitle();
         if (auto* w = qobject_cast<Tfrm_Rendszeres*>(dlg))
             rows = w->lista()->rowCount();
@@ -54,24 +54,24 @@ TEST_F(MainwinDemoTest, RecurringItemsOpenFromTheirCommand) {
     });
     a->trigger();
     EXPECT_EQ(title, QStringLiteral("Rendszeres tételek"));
-    EXPECT_EQ(rows, SqlInt(QStringLiteral("SELECT COUNT(*) FROM rendszeres"), -1));
+    EXPECT_EQ(rows, sqlInt(QStringLiteral("SELECT COUNT(*) FROM rendszeres"), -1));
 }
 
 TEST_F(MainwinDemoTest, QuickInvoiceFromItsCommand) {
     start();
-    const int before = SqlInt(QStringLiteral("SELECT COALESCE(MAX(szla), 0) FROM szla"), 0);
-    const QString item = SqlStr(
+    const int before = sqlInt(QStringLiteral("SELECT COALESCE(MAX(szla), 0) FROM szla"), 0);
+    const QString item = sqlStr(
         QStringLiteral("SELECT cikkszam FROM cikkszam WHERE torolve = 'N' ORDER BY 1 LIMIT 1"), "");
     Valasztok().ugyfel = [](int, QString& nev) {
         nev = QStringLiteral("teszt");
         return 1;
     };
     QString editor;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* w = qobject_cast<Tfrm_MindHozza*>(dlg);
         ASSERT_NE(w, nullptr);
         w->model()->item(0, 5)->setText(QStringLiteral("3"));
-        OnNextModal([&](QWidget* ed) {
+        onNextModal([&](QWidget* ed) {
             editor = ed->metaObject()->className();
             static_cast<QDialog*>(ed)->reject();
         });
@@ -87,13 +87,13 @@ TEST_F(MainwinDemoTest, QuickInvoiceFromItsCommand) {
     a->trigger();
     ValasztokAlap();
     EXPECT_EQ(editor, QStringLiteral("Tfrm_Mozgas"));
-    const int key = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
+    const int key = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     ASSERT_GT(key, before);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(ugyfel, '/', szlatip) FROM szla WHERE szla = ?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(ugyfel, '/', szlatip) FROM szla WHERE szla = ?"),
                      {key}, ""),
               QStringLiteral("1/S"));
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT CONCAT(cikkszam, '/', db) FROM szla_sor1 WHERE szla = ?"),
+        sqlStr(QStringLiteral("SELECT CONCAT(cikkszam, '/', db) FROM szla_sor1 WHERE szla = ?"),
                {key}, ""),
         item + QStringLiteral("/3.000"));
 }
@@ -112,7 +112,7 @@ protected:
         EXPECT_TRUE(win->lists().dataset(ViewCikk)->locateKey(item));
         activate();
         QString editor;
-        OnNextModal([&editor](QWidget* ed) {
+        onNextModal([&editor](QWidget* ed) {
             editor = ed->metaObject()->className();
             static_cast<QDialog*>(ed)->reject();
         });
@@ -120,7 +120,7 @@ protected:
         return editor;
     }
     static QString newLine(int szla) {
-        return SqlStr(QStringLiteral("SELECT CONCAT(s.cikkszam, '/', s.db, '/', s.egysar, '/', "
+        return sqlStr(QStringLiteral("SELECT CONCAT(s.cikkszam, '/', s.db, '/', s.egysar, '/', "
                                      "f.ugyfel, '/', f.szlatip) FROM szla f JOIN szla_sor1 s ON "
                                      "(s.szla = f.szla) WHERE f.szla = ?"),
                       {szla}, "");
@@ -134,7 +134,7 @@ TEST_F(Documents2Commands, SellOneOfTheCurrentItemWithF3) {
     Beall.Vanfa = false;
     Beall.Alaparmodosit = false;
     Beall.Alapnetto = false;
-    const int before = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
+    const int before = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     // Delta Papír (customer 4) gets 10 %: 3 packs of A4-80 at 1 890 net are
     // 3 x 1 701.
     Valasztok().ugyfelKedvezmeny = [](int, Decimal& d) {
@@ -147,7 +147,7 @@ TEST_F(Documents2Commands, SellOneOfTheCurrentItemWithF3) {
         return true;
     };
     EXPECT_EQ(sellOne(QStringLiteral("A4-80")), QStringLiteral("Tfrm_Mozgas"));
-    const int key = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
+    const int key = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     ASSERT_EQ(key, before + 1) << sink.lastText().toStdString();
     EXPECT_EQ(newLine(key), QStringLiteral("A4-80/3.000/1701.000000/4/S"));
     // The item list is shown again.
@@ -155,25 +155,25 @@ TEST_F(Documents2Commands, SellOneOfTheCurrentItemWithF3) {
 
     // Sold by its total: 2 047.5 gross at 5 % is 1 950 net, 5 litres of
     // TEJ-1L at 390, without the discount.
-    SqlExec(QStringLiteral("UPDATE cikkszam SET osszarmegad = 'I' WHERE cikkszam = 'TEJ-1L'"));
+    sqlExec(QStringLiteral("UPDATE cikkszam SET osszarmegad = 'I' WHERE cikkszam = 'TEJ-1L'"));
     EXPECT_EQ(sellOne(QStringLiteral("TEJ-1L")), QStringLiteral("Tfrm_Mozgas"));
-    const int total = SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
+    const int total = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
     ASSERT_EQ(total, key + 1);
     EXPECT_EQ(newLine(total), QStringLiteral("TEJ-1L/5.000/390.000000/4/S"));
 
     // A cancelled picker makes nothing.
     Valasztok().ugyfelKedvezmeny = [](int, Decimal&) { return -1; };
     EXPECT_EQ(sellOne(QStringLiteral("A4-80")), QString());
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0), total);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0), total);
     ValasztokAlap();
 }
 
 TEST_F(Documents2Commands, PrintAllUnprintedInvoicesWithCtrlF8) {
     // Booked invoices 1 to 6: 3 (cash) and 5 (card) paid by payment types
     // made postal-cheque ones, the others by transfer; 6 printed once.
-    SqlExec(QStringLiteral("UPDATE fiztip SET csekkes = 'I' WHERE fiztip IN (1, 3)"));
-    SqlExec(QStringLiteral("UPDATE szla SET nyomtatva = 0 WHERE szla <= 8"));
-    SqlExec(QStringLiteral("UPDATE szla SET nyomtatva = 1 WHERE szla = 6"));
+    sqlExec(QStringLiteral("UPDATE fiztip SET csekkes = 'I' WHERE fiztip IN (1, 3)"));
+    sqlExec(QStringLiteral("UPDATE szla SET nyomtatva = 0 WHERE szla <= 8"));
+    sqlExec(QStringLiteral("UPDATE szla SET nyomtatva = 1 WHERE szla = 6"));
     start();
     frm_Main = win.get();
     RepOutput out;
@@ -181,7 +181,7 @@ TEST_F(Documents2Commands, PrintAllUnprintedInvoicesWithCtrlF8) {
     win->lists().SelectView(ViewSzla);
     activate();
     auto printed = [] {
-        return SqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla ORDER BY szla) FROM szla WHERE "
+        return sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla ORDER BY szla) FROM szla WHERE "
                                      "nyomtatva > 0"),
                       "");
     };
@@ -194,7 +194,7 @@ TEST_F(Documents2Commands, PrintAllUnprintedInvoicesWithCtrlF8) {
         SCOPED_TRACE(c.choice);
         const size_t before = out.docs.size();
         sink.answers = {IdYes};
-        OnNextModal([&c](QWidget* w) {
+        onNextModal([&c](QWidget* w) {
             auto* r = qobject_cast<Tfrm_Radio*>(w);
             ASSERT_NE(r, nullptr) << w->metaObject()->className();
             EXPECT_EQ(r->windowTitle(), QStringLiteral("Nyomtatás"));
@@ -211,7 +211,7 @@ TEST_F(Documents2Commands, PrintAllUnprintedInvoicesWithCtrlF8) {
         EXPECT_EQ(out.docs.size() - before, c.jobs);
     }
     // "No" to the question prints nothing.
-    SqlExec(QStringLiteral("UPDATE szla SET nyomtatva = 0 WHERE szla = 1"));
+    sqlExec(QStringLiteral("UPDATE szla SET nyomtatva = 0 WHERE szla = 1"));
     sink.answers = {IdNo};
     activate();
     QTest::keyClick(win.get(), Qt::Key_F8, Qt::ControlModifier);
@@ -227,18 +227,18 @@ TEST_F(Documents2Commands, InvoiceListPrintOfTypedNumbers) {
     // The numbers 2 and 5 (the first field of each line); a line that is no
     // number is passed by and never reaches the server as text. Number 2 is
     // invoice 2 and offer 12, number 5 invoice 5: three prints in key order.
-    OnNextModal([](QWidget* w) {
+    onNextModal([](QWidget* w) {
         auto* data = qobject_cast<Tfrm_Radio*>(w);
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->windowTitle(), QStringLiteral("Adatok"));
         data->setChosen(0);
-        OnNextModal(
+        onNextModal(
             [](QWidget* o) {
                 auto* output = qobject_cast<Tfrm_Radio*>(o);
                 ASSERT_NE(output, nullptr);
                 EXPECT_EQ(output->windowTitle(), QStringLiteral("Kimenet"));
                 output->setChosen(0);
-                OnNextModal(
+                onNextModal(
                     [](QWidget* m) {
                         auto* memo = qobject_cast<Tfrm_Memo*>(m);
                         ASSERT_NE(memo, nullptr);
@@ -255,12 +255,12 @@ TEST_F(Documents2Commands, InvoiceListPrintOfTypedNumbers) {
     dropDownCommand(win->lists().panel(ViewSzla), "Nyomtat", Act::aCsopNyomtat);
     ASSERT_EQ(out.docs.size(), 3u) << sink.lastText().toStdString();
     const QStringList numbers =
-        SqlStr(QStringLiteral("SELECT GROUP_CONCAT(szlastr ORDER BY szla SEPARATOR '|') FROM szla "
+        sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szlastr ORDER BY szla SEPARATOR '|') FROM szla "
                               "WHERE szla IN (2, 5, 12)"),
                "")
             .split('|');
     ASSERT_EQ(numbers.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(out.docs[i].title, QString(numbers[i]).replace('/', '-')) << i;
-    EXPECT_GT(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), 0);
+    EXPECT_GT(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), 0);
 }

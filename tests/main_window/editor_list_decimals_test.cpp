@@ -24,7 +24,7 @@ QString cell(QTableView* g, int row, const QString& field) {
 // 123456789012.345679, eighteen digits, one millionth apart: the same
 // double, so a boundary compared through a double mixes them up.
 void insertItems() {
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, brutto) "
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, brutto) "
             "SELECT CONCAT('T', LPAD(seq, 4, '0')), CONCAT('Tétel ', seq), "
             "CASE seq % 3 WHEN 1 THEN 1234.123456 WHEN 2 THEN 123456789012.345678 "
             "ELSE 123456789012.345679 END, "
@@ -52,7 +52,7 @@ QStringList byPrice() {
 
 TEST_F(MainwinTest, TheItemListShowsEveryStoredDecimalOfAPrice) {
     insertItems();
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, afa, "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, afa, "
             "brutto) VALUES ('S', 'I', CURDATE(), 'NAGY-1', 'Nagy Kft', 972100700097.99, "
             "262467189026.46, 1234567889124.45)");
     Tfrm_Main& w = start();
@@ -133,7 +133,7 @@ TEST_F(MainwinTest, PagesSortedByAPriceNeitherSkipNorRepeatARow) {
 }
 
 TEST_F(MainwinTest, ALocatedTextTravelsBoundAndMatchesItself) {
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES "
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES "
             "('A1', 'Alma'), ('B1', 'O''Brien %_ x'), ('C1', 'O''Brien zz'), ('D1', 'Obrien')");
     Tfrm_Main& w = start();
     w.lists().SelectView(ViewCikk);

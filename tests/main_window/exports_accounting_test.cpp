@@ -51,7 +51,7 @@ protected:
     // Prepare, when given, sees the window first.
     void runWindow(const char* action, const QStringList& files,
                    const std::function<void(QWidget*)>& prepare = {}) {
-        OnNextModal([this, files, prepare](QWidget* w) {
+        onNextModal([this, files, prepare](QWidget* w) {
             for (auto* d : w->findChildren<QDateEdit*>())
                 d->setDate(today);
             if (prepare)
@@ -69,7 +69,7 @@ protected:
     static void answer(const QStringList& files, int i) {
         if (i >= files.size())
             return;
-        OnNextModal([files, i](QWidget* w) {
+        onNextModal([files, i](QWidget* w) {
             auto* fd = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(fd, nullptr);
             answer(files, i + 1);
@@ -129,7 +129,7 @@ TEST_F(AccountingMenuTest, NovitaxFilesAreByteExact) {
                              "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;1011;"
                              "Budapest;F\xf5;\r\n"))
         << all.right(200).toStdString();
-    EXPECT_EQ(all.count("\r\n"), SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE "
+    EXPECT_EQ(all.count("\r\n"), sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE "
                                                        "torolve = 'N'"),
                                         0));
 }
@@ -195,12 +195,12 @@ TEST_F(AccountingMenuTest, AStoppedExportLeavesNoFile) {
 // old document's too), a double click marks the document and a second one
 // clears it again, and the file holds the header and the marked document.
 TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
-    SqlExec(QStringLiteral("UPDATE szla SET jelolve = 'I' WHERE szla = 1"));
+    sqlExec(QStringLiteral("UPDATE szla SET jelolve = 'I' WHERE szla = 1"));
     start();
     const QString path = dir.filePath("gls.csv");
     int rows = -1;
     QString marks;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_GLS*>(w);
         ASSERT_NE(frm, nullptr);
         rows = frm->list()->rowCount();
@@ -211,12 +211,12 @@ TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
         ASSERT_GE(mine, 0);
         const auto mark = [&] {
             doubleClickRow(frm->grid, mine);
-            marks += SqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = ?"), {key}, {});
+            marks += sqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = ?"), {key}, {});
         };
         mark();
         mark();
         mark();
-        OnNextModal([&](QWidget* save) {
+        onNextModal([&](QWidget* save) {
             auto* fd = qobject_cast<QFileDialog*>(save);
             ASSERT_NE(fd, nullptr);
             fd->selectFile(path);
@@ -231,11 +231,11 @@ TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
     QAction* gls = win->findChild<QAction*>(QStringLiteral("aGLS"));
     ASSERT_NE(gls, nullptr);
     gls->trigger();
-    EXPECT_EQ(rows, SqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_szlas WHERE dat_kiadva > "
+    EXPECT_EQ(rows, sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_szlas WHERE dat_kiadva > "
                                           "ADDDATE(CURDATE(), -7)"),
                            -1));
     EXPECT_EQ(marks, QStringLiteral("INI"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = 1"), {}),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = 1"), {}),
               QStringLiteral("N"));
     EXPECT_EQ(exports::ReadAll(path),
               "cimzett;irsz;varos;cim;orszag;kapcsolat;telefon;email;utanvet;hivatkozas;csomag;\r\n"
@@ -247,14 +247,14 @@ TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
 // The PTGSZLAH form of today from its menu command: the owner's main sheet,
 // one continuation page with the invoice; the buyer's quotes escaped.
 TEST_F(AccountingMenuTest, PtgszlahFormIsByteExact) {
-    SqlExec(QStringLiteral("UPDATE fiztip SET ptgszlah = 'I' WHERE fiztip = 2"));
+    sqlExec(QStringLiteral("UPDATE fiztip SET ptgszlah = 'I' WHERE fiztip = 2"));
     start();
     const QString path = dir.filePath("ptg.xml");
     QString proposed;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         for (auto* d : w->findChildren<QDateEdit*>())
             d->setDate(today);
-        OnNextModal([&](QWidget* save) {
+        onNextModal([&](QWidget* save) {
             auto* fd = qobject_cast<QFileDialog*>(save);
             ASSERT_NE(fd, nullptr);
             proposed = QFileInfo(fd->selectedFiles().value(0)).fileName();
@@ -357,7 +357,7 @@ TEST_F(AccountingMenuTest, As400FileLoadsWholeOrNotAtAll) {
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(bytes);
         f.close();
-        OnNextModal([&](QWidget* w) {
+        onNextModal([&](QWidget* w) {
             auto* fd = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(fd, nullptr);
             fd->selectFile(path);
@@ -375,7 +375,7 @@ TEST_F(AccountingMenuTest, As400FileLoadsWholeOrNotAtAll) {
          as400Line("Second", "7", ""));
     EXPECT_EQ(sink.lastText(), QStringLiteral("Az AS400 állomány betöltve: 2 rekord."));
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', mezo2, mezo3, "
+        sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', mezo2, mezo3, "
                               "COALESCE(mezo11, '-'), mezo12, mezo27) ORDER BY as400 "
                               "SEPARATOR '/') FROM as400"),
                {}),
@@ -384,5 +384,5 @@ TEST_F(AccountingMenuTest, As400FileLoadsWholeOrNotAtAll) {
     load(heading + as400Line("A", "1", "20261101") + as400Line("B", "2", "20261345"));
     EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("Az AS400 állomány 3. sora hibás")))
         << sink.lastText().toStdString();
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM as400"), 0), 2);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM as400"), 0), 2);
 }

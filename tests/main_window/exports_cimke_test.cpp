@@ -29,12 +29,12 @@ protected:
 };
 
 TEST_F(ExportsCimke, TheSelectedCustomersLabelGoesThroughTheReportEngine) {
-    SqlExec("INSERT INTO ugyfel (ugyfel_nev, kapcsolat, cim_irsz, cim_varos, cim_cim, torolve) "
+    sqlExec("INSERT INTO ugyfel (ugyfel_nev, kapcsolat, cim_irsz, cim_varos, cim_cim, torolve) "
             "VALUES ('Ősz \"Öcsi\" & Társa Bt.', 'Ősz \"Öcsi\" & Társa Bt.', '9400', 'Sopron', "
             "'Fő tér 1. ; 2/B', 'N'), ('Kis Kft.', 'Nagy Ödön', '1011', 'Budapest', 'Fő u. 2.', "
             "'N')");
-    const int first = SqlInt("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev LIKE 'Ősz%'", 0);
-    const int second = SqlInt("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev = 'Kis Kft.'", 0);
+    const int first = sqlInt("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel_nev LIKE 'Ősz%'", 0);
+    const int second = sqlInt("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev = 'Kis Kft.'", 0);
     QAction* label = startWithLabelCommand();
     ASSERT_NE(label, nullptr);
     Tfrm_Main& w = *frm_Main;
@@ -51,7 +51,7 @@ TEST_F(ExportsCimke, TheSelectedCustomersLabelGoesThroughTheReportEngine) {
         ASSERT_TRUE(w.lists().dataset(ViewVevo)->locateKey(c.customer));
         RepOutput out;
         QString shown;
-        OnNextModal([&](QWidget* d) {
+        onNextModal([&](QWidget* d) {
             auto* f = qobject_cast<Tfrm_DymoUgyf*>(d);
             ASSERT_NE(f, nullptr);
             shown = f->lblMinta->text();
@@ -84,16 +84,16 @@ TEST_F(ExportsCimke, TheLabelReachesACupsLabelPrinterOnItsOwnPaper) {
     if (!cups.ok())
         GTEST_SKIP() << cups.error().toStdString();
     ASSERT_TRUE(cups.addQueue("Cimkenyomtato")) << cups.error().toStdString();
-    SqlExec("INSERT INTO ugyfel (ugyfel_nev, kapcsolat, cim_irsz, cim_varos, cim_cim, torolve) "
+    sqlExec("INSERT INTO ugyfel (ugyfel_nev, kapcsolat, cim_irsz, cim_varos, cim_cim, torolve) "
             "VALUES ('Őrség \"Fa\" Kft.', 'Szűcs Éva', '9941', 'Őriszentpéter', "
             "'Templom u. 3.; 1/2', 'N')");
-    const int customer = SqlInt("SELECT MAX(ugyfel) FROM ugyfel WHERE ugyfel_nev LIKE 'Őrség%'", 0);
+    const int customer = sqlInt("SELECT MAX(ugyfel) FROM ugyfel WHERE ugyfel_nev LIKE 'Őrség%'", 0);
     QAction* label = startWithLabelCommand();
     ASSERT_NE(label, nullptr);
     Tfrm_Main& w = *frm_Main;
     w.lists().SelectView(ViewVevo);
     ASSERT_TRUE(w.lists().dataset(ViewVevo)->locateKey(customer));
-    OnNextModal([&](QWidget* d) {
+    onNextModal([&](QWidget* d) {
         auto* f = qobject_cast<Tfrm_DymoUgyf*>(d);
         ASSERT_NE(f, nullptr);
         const int at = f->cbPrinter->findText("Cimkenyomtato");

@@ -58,24 +58,24 @@ TEST_F(ExportsMenuTest, TaxAuditWindowWritesItsXmlThroughTheMenu) {
     const QString path = dir.filePath("audit.xml");
     int listed = -1;
     QString title;
-    OnNextModal([&](QWidget* period) {
+    onNextModal([&](QWidget* period) {
         const auto dates = period->findChildren<QDateEdit*>();
         ASSERT_GE(dates.size(), 2);
         dates[0]->setDate(QDate(2020, 1, 1));
         dates[1]->setDate(QDate(2030, 12, 31));
-        OnNextModal([&](QWidget* w) {
+        onNextModal([&](QWidget* w) {
             auto* frm = qobject_cast<Tfrm_NavEllenor*>(w);
             ASSERT_NE(frm, nullptr);
             title = frm->windowTitle();
             listed = frm->list()->rowCount();
-            OnNextModal([&](QWidget* radio) {
+            onNextModal([&](QWidget* radio) {
                 QRadioButton* utf8 = nullptr;
                 for (auto* b : radio->findChildren<QRadioButton*>())
                     if (b->text() == QLatin1String("UTF-8"))
                         utf8 = b;
                 ASSERT_NE(utf8, nullptr);
                 utf8->setChecked(true);
-                OnNextModal([&](QWidget* save) { chooseFile(save, path, QDialogButtonBox::Save); });
+                onNextModal([&](QWidget* save) { chooseFile(save, path, QDialogButtonBox::Save); });
                 QPushButton* ok = okButton(radio);
                 ASSERT_NE(ok, nullptr);
                 QTest::mouseClick(ok, Qt::LeftButton);
@@ -109,7 +109,7 @@ TEST_F(ExportsMenuTest, CurrentDocumentSavedAndLoadedThroughTheMenus) {
     const QString folder = dir.filePath("import");
     ASSERT_TRUE(QDir().mkpath(folder));
     QString proposed;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* fd = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(fd, nullptr);
         proposed = fd->selectedFiles().value(0);
@@ -126,9 +126,9 @@ TEST_F(ExportsMenuTest, CurrentDocumentSavedAndLoadedThroughTheMenus) {
         << sink.texts().join('\n').toStdString();
 
     Beall.SzlaImpMappa = folder;
-    const int before = SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0);
+    const int before = sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0);
     QString opened;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         opened = w->objectName();
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("bBetolt")), Qt::LeftButton);
         qobject_cast<QDialog*>(w)->reject();
@@ -139,7 +139,7 @@ TEST_F(ExportsMenuTest, CurrentDocumentSavedAndLoadedThroughTheMenus) {
     import->trigger();
     EXPECT_EQ(opened, QStringLiteral("frm_SzlaImport"));
     EXPECT_EQ(sink.lastText(), QStringLiteral("Betöltve: 1 bizonylat."));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), before + 1);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), before + 1);
     EXPECT_TRUE(QFile::exists(folder + "/Ready/doc.szla"));
     EXPECT_FALSE(QFile::exists(folder + "/doc.szla"));
 }

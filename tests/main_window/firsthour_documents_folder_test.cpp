@@ -42,8 +42,8 @@ protected:
         ASSERT_FALSE(QFileInfo::exists(documents_));
     }
     void TearDown() override {
-        SetMailRunner(nullptr);
-        SetMailProgram(QString());
+        setMailRunner(nullptr);
+        setMailProgram(QString());
         qputenv("HOME", oldHome_);
         MainwinDemoTest::TearDown();
     }
@@ -68,8 +68,8 @@ TEST_F(FirsthourDocumentsFolder, PdfCopyGoesToTheDocumentsFolderAndTheMessageSay
     SzlaSorHozza(k, 1, "A4-80", QString(), "N", 2, 1890, 0, QString());
     ASSERT_TRUE(SpKonyveles(k));
     // The workstation has xdg-email but no mail program behind it.
-    SetMailProgram("/usr/bin/xdg-email");
-    SetMailRunner([](const QString&, const QStringList&) { return 3; });
+    setMailProgram("/usr/bin/xdg-email");
+    setMailRunner([](const QString&, const QStringList&) { return 3; });
     Tfrm_Main& w = start();
     w.lists().SelectView(ViewSzla);
     w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
@@ -87,7 +87,7 @@ TEST_F(FirsthourDocumentsFolder, PdfCopyGoesToTheDocumentsFolderAndTheMessageSay
                                    "gépen nincs beállítva levelezőprogram (a rendszer "
                                    "alapértelmezett levelezője).");
     // Without an address the copy is made and the user is told where it is.
-    SqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1");
+    sqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1");
     sink.shown.clear();
     copy->trigger();
     ASSERT_EQ(sink.shown.size(), 1);

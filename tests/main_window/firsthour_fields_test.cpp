@@ -21,7 +21,7 @@ protected:
         QTableView* g = w.lists().grid(ViewCikk);
         ASSERT_GT(g->model()->rowCount(), row);
         bool opened = false;
-        OnNextModal([&](QWidget* dlg) {
+        onNextModal([&](QWidget* dlg) {
             opened = true;
             act(static_cast<QDialog*>(dlg));
             if (dlg->isVisible())
@@ -41,7 +41,7 @@ TEST_F(FirsthourFields, ItemFormShowsTheDocumentsFigures) {
     w.lists().SelectView(ViewCikk);
     const QString code = w.lists().dataset(ViewCikk)->value(1, "cikkszam").toString();
     ASSERT_FALSE(code.isEmpty());
-    SqlExec("UPDATE cikkszam SET afakulcs = 5 WHERE cikkszam = ?", {code});
+    sqlExec("UPDATE cikkszam SET afakulcs = 5 WHERE cikkszam = ?", {code});
     struct Case {
         const char* typed;
         const char *net, *vat, *gross; // as shown (the grouping blanks aside)
@@ -72,7 +72,7 @@ TEST_F(FirsthourFields, ItemFormShowsTheDocumentsFigures) {
             QTest::mouseClick(ok, Qt::LeftButton);
         });
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.texts().join(" | ").toStdString();
-        EXPECT_EQ(SqlStr("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM cikkszam WHERE "
+        EXPECT_EQ(sqlStr("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM cikkszam WHERE "
                          "cikkszam = ?",
                          {code}, ""),
                   QString::fromLatin1(c.stored));
@@ -114,7 +114,7 @@ TEST_F(FirsthourFields, ItemTextFieldsTakeTheirColumnsLength) {
 TEST_F(FirsthourFields, DocumentLineNameStopsAtItsColumn) {
     const int k = SzlaLetrehoz("S", 1, false);
     ASSERT_GT(k, 0);
-    SzlaSorHozza(k, 0, SqlStr("SELECT MIN(cikkszam) FROM cikkszam", ""), "Tétel", QString(),
+    SzlaSorHozza(k, 0, sqlStr("SELECT MIN(cikkszam) FROM cikkszam", ""), "Tétel", QString(),
                  Decimal(1), Decimal(100), 0, QString());
     Tfrm_Main& w = start();
     w.lists().SelectView(ViewSzla);
@@ -123,9 +123,9 @@ TEST_F(FirsthourFields, DocumentLineNameStopsAtItsColumn) {
     int limit = 0;
     QString kept;
     bool opened = false;
-    OnNextModal([&](QWidget* editor) {
+    onNextModal([&](QWidget* editor) {
         opened = qobject_cast<Tfrm_Mozgas*>(editor) != nullptr;
-        OnNextModal(
+        onNextModal(
             [&](QWidget* dlg) {
                 if (auto* e = dlg->findChild<QLineEdit*>()) {
                     limit = e->maxLength();
@@ -163,8 +163,8 @@ TEST(FirsthourListFormats, AMoneyColumnShowsItsTypesDecimalsOnEveryRow) {
         {"### ### ##0.00", 2, "-0.05", "-0.05"},      {"### ### ##0.00", 0, "15", "15.00"},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ListNumberText(QString::fromLatin1(r.value),
-                                 ListColumnFormat(QString::fromLatin1(r.format), r.scale, 2), 2),
+        EXPECT_EQ(listNumberText(QString::fromLatin1(r.value),
+                                 listColumnFormat(QString::fromLatin1(r.format), r.scale, 2), 2),
                   QString::fromLatin1(r.shown))
             << r.value;
 }

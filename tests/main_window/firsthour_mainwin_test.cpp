@@ -40,7 +40,7 @@ using FirsthourMainwin = MainwinDemoTest;
 // The demo's welcome notice is shown once: its only button reads it for good,
 // and the next start shows nothing.
 TEST_F(FirsthourMainwin, ShowOnceNoticeIsGoneAfterItsButtonAndARestart) {
-    const int id = SqlInt("SELECT MIN(uzenet) FROM uzenet WHERE csakegyszer = 'I'", 0);
+    const int id = sqlInt("SELECT MIN(uzenet) FROM uzenet WHERE csakegyszer = 'I'", 0);
     ASSERT_GT(id, 0);
     Tfrm_Main& w = start();
     ASSERT_TRUE(w.noticePanel()->isVisible());
@@ -48,10 +48,10 @@ TEST_F(FirsthourMainwin, ShowOnceNoticeIsGoneAfterItsButtonAndARestart) {
     EXPECT_TRUE(w.noticeButton(2)->isHidden());
     QTest::mouseClick(w.noticeButton(1), Qt::LeftButton);
     EXPECT_FALSE(w.noticePanel()->isVisible());
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT olvasva FROM uzenet WHERE uzenet = %1").arg(id), ""),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT olvasva FROM uzenet WHERE uzenet = %1").arg(id), ""),
               "I");
     win.reset();
-    ClearRegisteredCommands();
+    clearRegisteredCommands();
     SzolgaltatasokRegisztral();
     Tfrm_Main& again = start();
     EXPECT_FALSE(again.noticePanel()->isVisible());
@@ -64,11 +64,11 @@ TEST_F(FirsthourMainwin, PaidColumnShowsWhatWasPaidAfterCashRounding) {
     const int k = SzlaLetrehoz("S", 1, false);
     // 1 100 net at 27 %: 297 VAT, 1 397 gross.
     SzlaSorHozza(k, 1, "A4-80", QString(), "N", 1, 1100, 0, QString());
-    SqlExec(QStringLiteral("UPDATE szla SET fiztip = 1, fiztip_nev = 'Készpénz', fizetve = 'I', "
+    sqlExec(QStringLiteral("UPDATE szla SET fiztip = 1, fiztip_nev = 'Készpénz', fizetve = 'I', "
                            "dat_fizetve = CURDATE() WHERE szla = %1")
                 .arg(k));
     ASSERT_TRUE(SpKonyveles(k));
-    ASSERT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(ROUND(brutto), '/', ROUND(kerek)) FROM szla "
+    ASSERT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(ROUND(brutto), '/', ROUND(kerek)) FROM szla "
                                     "WHERE szla = %1")
                          .arg(k),
                      ""),
@@ -105,7 +105,7 @@ TEST_F(FirsthourMainwin, EnterOnAListRowOpensItLikeADoubleClick) {
         clickRow(g, 2);
         const QString code = w.lists().dataset(ViewCikk)->value(2, "cikkszam").toString();
         QString shown;
-        OnNextModal([&shown](QWidget* dlg) {
+        onNextModal([&shown](QWidget* dlg) {
             if (auto* e = dlg->findChild<QLineEdit*>("cikkszam"))
                 shown = e->text();
             static_cast<QDialog*>(dlg)->reject();
@@ -143,7 +143,7 @@ TEST_F(FirsthourMainwin, ShortcutsWorkFromTheSearchBoxAndWithBothEnterKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QString opened;
-        OnNextModal([&opened](QWidget* dlg) {
+        onNextModal([&opened](QWidget* dlg) {
             opened = QString::fromLatin1(dlg->metaObject()->className());
             static_cast<QDialog*>(dlg)->reject();
         });

@@ -28,8 +28,8 @@ inline QAction* findAction(const QList<QAction*>& actions, const QString& name) 
 // Keeps what ExeIndit would open instead of opening it.
 class RecordingLauncher : public ExeLauncher {
 public:
-    RecordingLauncher() { SetExeLauncher(this); }
-    ~RecordingLauncher() override { SetExeLauncher(nullptr); }
+    RecordingLauncher() { setExeLauncher(this); }
+    ~RecordingLauncher() override { setExeLauncher(nullptr); }
     void run(const ExePlan& plan) override { plans.push_back(plan); }
     std::vector<ExePlan> plans;
 };

@@ -57,7 +57,7 @@ TEST_F(FirsthourTypedInputs, ImpossibleDatesInTheInvoiceEditorAreRefusedAloud) {
         {"28 February", {2026, 2, 10}, QDateTimeEdit::DaySection, "28", {2026, 2, 28}, false},
     };
     bool opened = false;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         opened = qobject_cast<Tfrm_Mozgas*>(dlg) != nullptr;
         for (const char* name : {"teljesites", "hatarido"}) {
             auto* field = dlg->findChild<QDateEdit*>(name);
@@ -108,7 +108,7 @@ TEST_F(FirsthourTypedInputs, CustomerNameStopsAtItsColumnAndPastedLinesBecomeOne
         {"typed, then a pasted line break", "Teszt", "\nBt.", "Teszt Bt."},
     };
     bool opened = false;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* name = dlg->findChild<QLineEdit*>("ugyfel_nev");
         opened = name != nullptr;
         if (name == nullptr) {

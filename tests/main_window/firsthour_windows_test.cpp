@@ -33,7 +33,7 @@ protected:
     QAction* command(const QString& name) { return findAction(win->menuBar()->actions(), name); }
     Opened open(const QString& action, const std::function<void(QDialog*)>& act = {}) {
         Opened o;
-        OnNextModal([&](QWidget* dlg) {
+        onNextModal([&](QWidget* dlg) {
             o.name = dlg->objectName();
             o.geometry = dlg->geometry();
             o.contentMinimum = dlg->minimumSizeHint();
@@ -78,7 +78,7 @@ TEST_F(FirsthourWindows, EveryWindowFitsTheScreenShowsItsContentAndKeepsItsSize)
     open("aBeallit", [&](QDialog* d) { d->setGeometry(chosen); });
     EXPECT_EQ(open("aBeallit").geometry, chosen);
     win.reset();
-    ClearRegisteredCommands();
+    clearRegisteredCommands();
     SzolgaltatasokRegisztral();
     start();
     Beall.Rendszergazda = true;

@@ -210,7 +210,7 @@ protected:
             QSqlDatabase::removeDatabase(name);
         user.as(home, {"bash", src + "/scripts/private-db", "stop"});
         // What the program's start in this process left.
-        ClearRegisteredCommands();
+        clearRegisteredCommands();
         Beall = TBeall{};
         StartFailed = false;
     }
@@ -236,7 +236,7 @@ protected:
     QSqlDatabase connect(const ConnParams& p) {
         const QString name = QStringLiteral("privatedb%1").arg(opened.size());
         opened << name;
-        return OpenNamedConnection(name, p);
+        return openNamedConnection(name, p);
     }
     QSqlDatabase admin() {
         ConnParams p;
@@ -365,7 +365,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
             EXPECT_EQ(Str(sink.texts()), "");
             EXPECT_TRUE(w.statusPollTimer()->isActive());
         }
-        CloseMainConnection();
+        closeMainConnection();
         SegedDone();
         qputenv("XDG_CONFIG_HOME", oldConfig);
     }
@@ -492,13 +492,13 @@ TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
     ASSERT_TRUE(QFile::setPermissions(older, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
     for (const QString& file : {fresh, older}) {
-        BackupDump(MainDb(), nullptr, file);
+        backupDump(mainDb(), nullptr, file);
         EXPECT_EQ(QFileInfo(file).permissions(), privateMode()) << file.toStdString();
         EXPECT_GT(QFileInfo(file).size(), 1000);
     }
     QString err;
     const QString zip = dir.filePath("uj.zip");
-    ASSERT_TRUE(ZipOneFile(zip, fresh, err)) << err.toStdString();
+    ASSERT_TRUE(zipOneFile(zip, fresh, err)) << err.toStdString();
     EXPECT_EQ(QFileInfo(zip).permissions(), privateMode());
 
     // The full dump through the dump program, plain and zipped.
@@ -507,7 +507,7 @@ TEST_F(BackupModeTest, BackupsAreReadableByTheUserOnly) {
             ';');
     for (const QString& name : {QStringLiteral("teljes.sql"), QStringLiteral("teljes.zip")}) {
         const QString file = dir.filePath(name);
-        ASSERT_TRUE(TeljesMentes(DumpProgram({}), profile, file, err)) << err.toStdString();
+        ASSERT_TRUE(TeljesMentes(dumpProgram({}), profile, file, err)) << err.toStdString();
         EXPECT_EQ(QFileInfo(file).permissions(), privateMode()) << name.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("teljes.sql.zip")));

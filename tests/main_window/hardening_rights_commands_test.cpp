@@ -37,25 +37,25 @@ protected:
         SegedInitFor(dir.filePath("prog"));
         Beall = TBeall{};
         StartFailed = false;
-        SqlExec("UPDATE beallit SET belepjelszo = 'I'");
+        sqlExec("UPDATE beallit SET belepjelszo = 'I'");
         // Issues invoices and proformas, may not look back.
-        SqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, "
+        sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, szamlazhat, "
                 "proformazhat, bejovotlathat, globalnezet) VALUES ('kata', '" +
                 JelszoHash("k1") + "', 1, 'I', 'I', 'I', 'I')");
         // The window runs on the program's restricted account.
-        account = testdb::ProgramAccount(params, QStringLiteral("pc_")).user;
+        account = testdb::programAccount(params, QStringLiteral("pc_")).user;
         ASSERT_FALSE(HasFailure());
         const int days[] = {0, 20, 45, 400};
         for (const char* kind : {"S", "P", "B"})
             for (int d : days)
-                SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
+                sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
                                        "ugyfel_nev, telephely) VALUES ('%1', 'N', CURDATE() - "
                                        "INTERVAL %2 DAY, '%1-%2', 'Vevő %2', 1)")
                             .arg(QString::fromLatin1(kind))
                             .arg(d));
     }
     void TearDown() override {
-        ClearRegisteredCommands();
+        clearRegisteredCommands();
         if (!account.isEmpty())
             testdb::RunScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
         qputenv("XDG_CONFIG_HOME", oldConfig);
@@ -140,7 +140,7 @@ TEST_F(ClerkWindow, LookBackRightLimitsEveryFilterAndTheSearch) {
 }
 
 TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
-    SqlExec("UPDATE felhasznalo SET szamlazhat = 'N' WHERE felhasznalo = 'kata'");
+    sqlExec("UPDATE felhasznalo SET szamlazhat = 'N' WHERE felhasznalo = 'kata'");
     Tfrm_Main w;
     ASSERT_TRUE(startAsClerk(w));
     ASSERT_FALSE(Beall.Szamlazhat);
@@ -150,7 +150,7 @@ TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->model()->rowCount(), 0);
     int opened = 0;
-    RegisterMainCommand(ActionId::aSzerkeszt, [&opened] { ++opened; });
+    registerMainCommand(ActionId::aSzerkeszt, [&opened] { ++opened; });
     sink.shown.clear();
     const QRect cell = grid->visualRect(grid->model()->index(0, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());

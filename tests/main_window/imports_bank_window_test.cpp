@@ -20,22 +20,22 @@ public:
 };
 
 int invoice(int customer, const char* number, const char* gross) {
-    SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, "
+    sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, "
                            "szlastr, dat_kiadva, dat_fizhat, netto, afa, brutto, penzfizetve, "
                            "fizetve) SELECT 'S', 'I', 'N', ugyfel, ugyfel_nev, ?, CURDATE(), "
                            "CURDATE(), ?, 0, ?, 0, 'N' FROM ugyfel WHERE ugyfel = ?"),
             {QString::fromLatin1(number), QString::fromLatin1(gross), QString::fromLatin1(gross),
              customer});
-    return SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
+    return sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla"), 0);
 }
 
 } // namespace
 
 TEST_F(BankWindowTest, LoadBookAndSettleFromTheWindow) {
-    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99031, "
+    sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99031, "
                            "'Ablak Bank Kft')"));
     const int customer =
-        SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99031"), 0);
+        sqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99031"), 0);
     const int first = invoice(customer, "WB-9001", "1000.00");
     const int second = invoice(customer, "WB-9002", "500.00");
     const QString path = dir.filePath("kivonat.csv");
@@ -49,7 +49,7 @@ TEST_F(BankWindowTest, LoadBookAndSettleFromTheWindow) {
                 "Kft\";\"december\"\r\n");
     }
     start();
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_BankBetolt*>(w);
         ASSERT_NE(frm, nullptr);
         // The window's keys reach its commands while it is the active one.
@@ -62,7 +62,7 @@ TEST_F(BankWindowTest, LoadBookAndSettleFromTheWindow) {
         EXPECT_TRUE(frm->statusText(2).startsWith(QStringLiteral("Összesen: 1")))
             << frm->statusText(2).toStdString();
         // F11 opens the picker on the proposed invoice; Enter takes it.
-        OnNextModal(
+        onNextModal(
             [&](QWidget* p) {
                 auto* picker = qobject_cast<Tfrm_BankKeres*>(p);
                 ASSERT_NE(picker, nullptr);
@@ -93,25 +93,25 @@ TEST_F(BankWindowTest, LoadBookAndSettleFromTheWindow) {
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, fizetve) FROM szla WHERE szla = ?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, fizetve) FROM szla WHERE szla = ?"),
                      {first}, QString()),
               QStringLiteral("1000.00I"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, fizetve) FROM szla WHERE szla = ?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, fizetve) FROM szla WHERE szla = ?"),
                      {second}, QString()),
               QStringLiteral("500.00I"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(osszeg, ':', datum) ORDER BY "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(osszeg, ':', datum) ORDER BY "
                                     "kifizetes) FROM kifizetes WHERE szla IN (?, ?)"),
                      {first, second}, QString()),
               QStringLiteral("1000.00:2026-12-10,500.00:2026-12-11"));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(osszeg) FROM banktabla"), QString()),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(osszeg) FROM banktabla"), QString()),
               QStringLiteral("200.00"));
 }
 
 TEST_F(BankWindowTest, AEuroLineIsNotBookedOnAForintInvoice) {
-    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99032, "
+    sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99032, "
                            "'Deviza Kft')"));
     const int customer =
-        SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99032"), 0);
+        sqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99032"), 0);
     const int huf = invoice(customer, "WB-9101", "300.00");
     const QString path = dir.filePath("eur.csv");
     {
@@ -121,7 +121,7 @@ TEST_F(BankWindowTest, AEuroLineIsNotBookedOnAForintInvoice) {
                 "Kft\";\"WB-9101\"\r\n");
     }
     start();
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_BankBetolt*>(w);
         ASSERT_NE(frm, nullptr);
         frm->activateWindow();
@@ -133,7 +133,7 @@ TEST_F(BankWindowTest, AEuroLineIsNotBookedOnAForintInvoice) {
         EXPECT_EQ(frm->list()->value(QStringLiteral("szla")).toInt(), 0);
         // The picker moved and left with Esc opens where it was left.
         QPoint left;
-        OnNextModal(
+        onNextModal(
             [&](QWidget* p) {
                 auto* picker = qobject_cast<Tfrm_BankKeres*>(p);
                 ASSERT_NE(picker, nullptr);
@@ -145,7 +145,7 @@ TEST_F(BankWindowTest, AEuroLineIsNotBookedOnAForintInvoice) {
         frm->grid()->setFocus();
         QTest::keyClick(frm, Qt::Key_F11);
         // Enter takes the forint invoice: refused and told, nothing booked.
-        OnNextModal(
+        onNextModal(
             [&](QWidget* p) {
                 auto* picker = qobject_cast<Tfrm_BankKeres*>(p);
                 ASSERT_NE(picker, nullptr);
@@ -168,11 +168,11 @@ TEST_F(BankWindowTest, AEuroLineIsNotBookedOnAForintInvoice) {
     QAction* a = menu("aOTP");
     ASSERT_NE(a, nullptr);
     a->trigger();
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, fizetve) FROM szla WHERE szla = ?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(penzfizetve, fizetve) FROM szla WHERE szla = ?"),
                      {huf}, QString()),
               QStringLiteral("0.00N"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM kifizetes WHERE szla = ?"), {huf}, -1),
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kifizetes WHERE szla = ?"), {huf}, -1),
               0);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(osszeg) FROM banktabla"), QString()),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(osszeg) FROM banktabla"), QString()),
               QStringLiteral("300.00"));
 }

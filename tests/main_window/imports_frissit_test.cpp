@@ -24,7 +24,7 @@ public:
 
 // The next "Eredmény" dialog over Owner: its text into Out, then closed.
 void captureResult(QString* out, QWidget* owner) {
-    OnNextModal(
+    onNextModal(
         [out](QWidget* w) {
             auto* memo = qobject_cast<Tfrm_Memo*>(w);
             ASSERT_NE(memo, nullptr);
@@ -48,7 +48,7 @@ QStringList entries(QListWidget* list, bool ticked) {
 TEST_F(FrissitTest, ItemsFromTheClipboardWithAColumnUnticked) {
     start();
     QString result;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_TorzsFrissit*>(w);
         ASSERT_NE(frm, nullptr);
         EXPECT_EQ(frm->windowTitle(), QStringLiteral("Cikktörzs frissítés"));
@@ -75,7 +75,7 @@ TEST_F(FrissitTest, ItemsFromTheClipboardWithAColumnUnticked) {
     EXPECT_TRUE(result.contains(QStringLiteral("\nIMP-1;Import alma\n")));
     // The unticked price is not read, so its bad value refuses nothing.
     EXPECT_TRUE(result.contains(QStringLiteral("Hibás, be nem töltött sorok száma: 0")));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(cikkszam_nev, '|', netto, '|', db) FROM "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(cikkszam_nev, '|', netto, '|', db) FROM "
                                     "cikkszam WHERE cikkszam = 'IMP-1'"),
                      QString()),
               QStringLiteral("Import alma|0.000000|0.000"));
@@ -93,12 +93,12 @@ TEST_F(FrissitTest, CustomersDownloadedFromAWebAddress) {
                 "x;Rossz;Eger\r\n");
     }
     const int port = imports::FreePort();
-    imports::Server server(imports::WebServerArgs(root, port), port);
+    imports::Server server(imports::webServerArgs(root, port), port);
     QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 10000);
     start();
     const QString target = dir.filePath("letoltott.csv");
     QString result;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_TorzsFrissit*>(w);
         ASSERT_NE(frm, nullptr);
         EXPECT_EQ(frm->windowTitle(), QStringLiteral("Ügyféltörzs frissítés"));
@@ -129,7 +129,7 @@ TEST_F(FrissitTest, CustomersDownloadedFromAWebAddress) {
     a->trigger();
     EXPECT_TRUE(result.contains(QStringLiteral("Új ügyfelek száma: 1"))) << result.toStdString();
     EXPECT_TRUE(result.contains(QStringLiteral("3. sor: [ugyfelkod] nem egész szám: „x”")));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(ugyfel_nev, '|', szla_varos) FROM ugyfel "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(ugyfel_nev, '|', szla_varos) FROM ugyfel "
                                     "WHERE ugyfelkod = 90001"),
                      QString()),
               QStringLiteral("Árvíztűrő Kft.|Szeged"));

@@ -41,10 +41,10 @@ protected:
               "<ord cusKey2=\"7001\"/><ordp type=\"T\" name=\"T\xfbz\" value=\"10\" qty=\"3\"/>"
               "</order>");
         write("jegyzet.txt", "nem rendelés");
-        SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_varos) VALUES "
+        sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_varos) VALUES "
                                "(7001, 'Optika Kft.', 'Pécs')"));
         port = imports::FreePort();
-        SqlExec(QStringLiteral("UPDATE beallit SET optihost = '127.0.0.1', optiusername = "
+        sqlExec(QStringLiteral("UPDATE beallit SET optihost = '127.0.0.1', optiusername = "
                                "'pennar', optipassword = 'titok', optiport = ?"),
                 {port});
     }
@@ -54,10 +54,10 @@ protected:
         f.write(bytes);
     }
     static QString state(const char* name) {
-        return SqlStr(QStringLiteral("SELECT betoltve FROM opti WHERE opti = ?"),
+        return sqlStr(QStringLiteral("SELECT betoltve FROM opti WHERE opti = ?"),
                       {QString::fromLatin1(name)}, QStringLiteral("-"));
     }
-    static int documents() { return SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), -1); }
+    static int documents() { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), -1); }
     QString root;
     int port = 0;
 };
@@ -65,11 +65,11 @@ protected:
 } // namespace
 
 TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
-    imports::Server server(imports::FtpServerArgs(root, port), port);
+    imports::Server server(imports::ftpServerArgs(root, port), port);
     QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 10000);
     start();
     const int before = documents();
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_OptiBetoltes*>(w);
         ASSERT_NE(frm, nullptr);
         imports::Press(frm, "aBeolvas");
@@ -102,14 +102,14 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
     EXPECT_EQ(state("jegyzet.txt"), QStringLiteral("-"));
 
     docdata::DocumentStore store;
-    const int key = SqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r1.xml'"), {}, 0);
+    const int key = sqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r1.xml'"), {}, 0);
     const auto doc = store.read(key);
     ASSERT_TRUE(doc.has_value());
     EXPECT_FALSE(doc->booked);
     EXPECT_EQ(doc->kind, QStringLiteral("S"));
     EXPECT_EQ(doc->customerName, QStringLiteral("Optika Kft."));
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT ugyfel_nev FROM opti WHERE opti = 'r1.xml'"), QString()),
+        sqlStr(QStringLiteral("SELECT ugyfel_nev FROM opti WHERE opti = 'r1.xml'"), QString()),
         QStringLiteral("Optika Kft."));
     const auto lines = store.lines(key, false);
     ASSERT_EQ(lines.size(), 2);
@@ -124,7 +124,7 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
     EXPECT_EQ(t.gross.ToString(2), QStringLiteral("4826.00"));
 
     // The Windows-1250 order: the position before its header is left out.
-    const int key4 = SqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r4.XML'"), {}, 0);
+    const int key4 = sqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r4.XML'"), {}, 0);
     const auto lines4 = store.lines(key4, false);
     ASSERT_EQ(lines4.size(), 1);
     EXPECT_EQ(lines4[0].name, QStringLiteral("Tűz (Bal)"));
@@ -134,10 +134,10 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
 // grid starts it, the arrow keys go back to the grid), and "Generál" loads only the orders the
 // list shows.
 TEST_F(OptiTest, SearchBoxNarrowsTheListAndWhatIsLoaded) {
-    imports::Server server(imports::FtpServerArgs(root, port), port);
+    imports::Server server(imports::ftpServerArgs(root, port), port);
     QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 10000);
     start();
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_OptiBetoltes*>(w);
         ASSERT_NE(frm, nullptr);
         imports::Press(frm, "aBeolvas");

@@ -31,10 +31,10 @@ QByteArray exportLine(const QByteArray& order, const QByteArray& code, const QBy
 } // namespace
 
 TEST_F(UnasWindowTest, LoadAssignInvoice) {
-    SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99002, "
+    sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev) VALUES (99002, "
                            "'Ablak Teszt Bt')"));
     const int customer =
-        SqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99002"), 0);
+        sqlInt(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfelkod = 99002"), 0);
     const QString path = dir.filePath("unas.txt");
     {
         QFile f(path);
@@ -44,7 +44,7 @@ TEST_F(UnasWindowTest, LoadAssignInvoice) {
                 exportLine("\"W-1\"", "\"WB\"", "2540") + exportLine("\"W-2\"", "\"WA\"", "1270"));
     }
     start();
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_Unas*>(w);
         ASSERT_NE(frm, nullptr);
         frm->FileBetolt(path);
@@ -69,11 +69,11 @@ TEST_F(UnasWindowTest, LoadAssignInvoice) {
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
     const int doc =
-        SqlInt(QStringLiteral("SELECT MAX(szla) FROM unas WHERE rendelesszam = 'W-1'"), {}, 0);
+        sqlInt(QStringLiteral("SELECT MAX(szla) FROM unas WHERE rendelesszam = 'W-1'"), {}, 0);
     ASSERT_GT(doc, 0);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {doc}, 0), customer);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?"), {doc}, 0), 2);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM unas WHERE rendelesszam = 'W-2'"), 0), 0);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), {doc}, 0), customer);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = ?"), {doc}, 0), 2);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM unas WHERE rendelesszam = 'W-2'"), 0), 0);
 }
 
 // "Cikk adatlap" (F3) creates the line's new item and opens it; "Ügyfél adatlap" (F2) and
@@ -99,7 +99,7 @@ TEST_F(UnasWindowTest, ItemAndCustomerCards) {
     }
     start();
     QStringList opened;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_Unas*>(w);
         ASSERT_NE(frm, nullptr);
         frm->activateWindow();
@@ -109,7 +109,7 @@ TEST_F(UnasWindowTest, ItemAndCustomerCards) {
         EXPECT_EQ(frm->list()->value(QStringLiteral("szlacimstr")).toString(),
                   QStringLiteral("7621 Pécs Kossuth tér 1."));
         auto card = [&](Qt::Key key, const char* field) {
-            OnNextModal(
+            onNextModal(
                 [&, field](QWidget* d) {
                     auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(field));
                     opened << (e != nullptr ? e->text() : QStringLiteral("?"));
@@ -132,7 +132,7 @@ TEST_F(UnasWindowTest, ItemAndCustomerCards) {
     EXPECT_EQ(opened, QStringList({QStringLiteral("Lap [piros]"), QStringLiteral("Kártya Bt"),
                                    QStringLiteral("Kártya Bt")}));
     // The new item at 27 % from the line's gross price: net 1000.
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(afakod, '|', brutto, '|', netto) FROM cikkszam "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(afakod, '|', brutto, '|', netto) FROM cikkszam "
                                     "WHERE cikkszam = 'WC-1'"),
                      QString()),
               QStringLiteral("1|1270.000000|1000.000000"));

@@ -48,7 +48,7 @@ protected:
         StartFailed = false;
     }
     void TearDown() override {
-        ClearRegisteredCommands();
+        clearRegisteredCommands();
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -116,7 +116,7 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
     } cases[] = {
         {"curlindit = NULL", {}},
         {"curlindit = 'http://127.0.0.1:9/invoiceService/v3/%SERVICE%'", {}},
-        {"pirelutvonal = " + SqlQuote(folder), {}},
+        {"pirelutvonal = " + sqlQuote(folder), {}},
         {"curlindit = 'http://api-test.onlineszamla.nav.gov.hu/invoiceService/v3/%SERVICE%'",
          kCurlHiba},
         {"curlindit = 'https://api-test.onlineszamla.nav.gov.hu/invoiceService/v3/tokenExchange'",
@@ -124,11 +124,11 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
         {"pirelutvonal = '/proc/pennar-nincs-ilyen'", kExportHiba},
     };
     const QString demo =
-        "pirelutvonal = '', curlindit = " + SqlQuote(SqlStr("SELECT curlindit FROM beallit", ""));
+        "pirelutvonal = '', curlindit = " + sqlQuote(sqlStr("SELECT curlindit FROM beallit", ""));
     for (const auto& c : cases) {
         SCOPED_TRACE(Str(c.settings));
-        SqlExec("UPDATE beallit SET " + demo);
-        SqlExec("UPDATE beallit SET " + c.settings);
+        sqlExec("UPDATE beallit SET " + demo);
+        sqlExec("UPDATE beallit SET " + c.settings);
         sink.shown.clear();
         {
             Tfrm_Main w;
@@ -138,7 +138,7 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
             EXPECT_EQ(w.statusPollTimer()->isActive(), c.message.isEmpty());
         }
         Beall = TBeall{};
-        OpenMainConnection(params);
+        openMainConnection(params);
     }
     // The working folder keeps the copies of the reported invoices.
     EXPECT_TRUE(QDir(folder + "/Tmp").exists());
@@ -146,7 +146,7 @@ TEST_F(FirstStartTest, StartUpCheckAsksForAUsableAddress) {
 
 TEST_F(FirstStartTest, DemoAddressesNameTheStreetKindOnce) {
     // The owner's street part as the prints compose it, worked out by hand.
-    EXPECT_EQ(Str(SqlStr("SELECT fn_csakcimstr(cim, kozterulet, hazszam, epulet, lepcsohaz, "
+    EXPECT_EQ(Str(sqlStr("SELECT fn_csakcimstr(cim, kozterulet, hazszam, epulet, lepcsohaz, "
                          "szint, ajto, hrsz) FROM tulajdonos",
                          "")),
               "Váci út 45. B 2 7");
@@ -168,7 +168,7 @@ TEST_F(FirstStartTest, DemoAddressesNameTheStreetKindOnce) {
                                      QRegularExpression::CaseInsensitiveOption);
     int addresses = 0;
     for (const QString& sql : sources) {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         ASSERT_TRUE(q.exec(sql)) << Str(sql);
         while (q.next()) {
             const QString a = q.value(0).toString();

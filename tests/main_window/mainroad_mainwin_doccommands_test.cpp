@@ -25,19 +25,19 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(view).center());
     }
     static int keyOf(const QString& number) {
-        return SqlInt("SELECT szla FROM szla WHERE szlastr = " + SqlQuote(number), 0);
+        return sqlInt("SELECT szla FROM szla WHERE szlastr = " + sqlQuote(number), 0);
     }
 };
 
 TEST_F(MainwinDocCommandsTest, DocumentAndCmrCommandsActOnTheClickedRow) {
-    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.'), "
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.'), "
             "(12, 'Második Vevő Bt.')");
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
             "('S', 'N', CURDATE(), 'DC-1', 12, 'Második Vevő Bt.'), "
             "('S', 'N', CURDATE(), 'DC-2', 11, 'Első Vevő Kft.'), "
             "('S', 'N', CURDATE(), 'DC-3', 11, 'Első Vevő Kft.')");
-    SqlExec("INSERT INTO cmr (cmr, sorszam, ugyfel) VALUES (21, 1, 12), (22, 2, 11)");
-    SqlExec("UPDATE beallit SET vancmr = 'I'");
+    sqlExec("INSERT INTO cmr (cmr, sorszam, ugyfel) VALUES (21, 1, 12), (22, 2, 11)");
+    sqlExec("UPDATE beallit SET vancmr = 'I'");
     Tfrm_Main& w = start();
     QTabBar* tabs = w.lists().tabs();
 
@@ -47,7 +47,7 @@ TEST_F(MainwinDocCommandsTest, DocumentAndCmrCommandsActOnTheClickedRow) {
     QTableView* g = w.lists().grid(ViewSzla);
     ASSERT_EQ(g->model()->rowCount(), 3);
     int edited = 0;
-    OnNextModal([&edited](QWidget* dlg) {
+    onNextModal([&edited](QWidget* dlg) {
         if (auto* editor = qobject_cast<Tfrm_Mozgas*>(dlg))
             edited = editor->szla();
         static_cast<QDialog*>(dlg)->reject();
@@ -68,7 +68,7 @@ TEST_F(MainwinDocCommandsTest, DocumentAndCmrCommandsActOnTheClickedRow) {
     QTableView* c = w.lists().grid(ViewCmr);
     ASSERT_EQ(c->model()->rowCount(), 2);
     QString card;
-    OnNextModal([&card](QWidget* dlg) {
+    onNextModal([&card](QWidget* dlg) {
         if (auto* name = dlg->findChild<QLineEdit*>("ugyfel_nev"))
             card = name->text();
         static_cast<QDialog*>(dlg)->reject();
@@ -78,7 +78,7 @@ TEST_F(MainwinDocCommandsTest, DocumentAndCmrCommandsActOnTheClickedRow) {
 
     // Booking books the clicked note only; a second try is told so.
     popupCommand(c, 1, "aKonyvel");
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE konyvelve = 'I'", ""),
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE konyvelve = 'I'", ""),
               "21");
     sink.shown.clear();
     popupCommand(c, 1, "aKonyvel");
@@ -89,25 +89,25 @@ TEST_F(MainwinDocCommandsTest, DocumentAndCmrCommandsActOnTheClickedRow) {
     popupCommand(c, 0, "aTorol");
     EXPECT_TRUE(sink.texts().contains("Valóban sztornózod a(z) 2 számú bizonylatot?"))
         << sink.texts().join('|').toStdString();
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE storno = 'I'", ""),
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE storno = 'I'", ""),
               "22");
     sink.answers = {IdYes};
     popupCommand(c, 0, "aTorol");
     EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE konyvelve = 'I'", ""),
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(cmr ORDER BY cmr) FROM cmr WHERE konyvelve = 'I'", ""),
               "21,22");
 }
 
 TEST_F(MainwinDocCommandsTest, LinePreviewOpensInTheDocumentListsOnly) {
     // An item, a customer, and an invoice with one line.
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
             "('BP-1', 'Betekintő cikk', 1, 27, 5)");
-    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.')");
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.')");
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
             "('S', 'N', CURDATE(), 'BP-1')");
-    SqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
+    sqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
             "SELECT szla, 1, 'BP-1', 'Betekintő sor', 1, 5, 5, 6.35 FROM szla");
-    SqlExec("UPDATE szla SET konyvelve = 'I'");
+    sqlExec("UPDATE szla SET konyvelve = 'I'");
     Tfrm_Main& w = start();
     QTabBar* tabs = w.lists().tabs();
     const struct {
@@ -133,7 +133,7 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
     IniFile ini(IniPath);
     ini.writeInteger("BizonylatSzures", "BizonylatSzures", 0);
     ASSERT_TRUE(ini.save());
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
             "('S', 'N', '2024-01-10', 'PI-1'), ('S', 'N', '2024-02-10', 'PI-2'), "
             "('S', 'N', CURDATE(), 'PI-3')");
     Tfrm_Main& w = start();
@@ -149,7 +149,7 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
     EXPECT_TRUE(w.action("aSzur0")->isChecked());
 
     // "Szűrés időszakra" asks the period and shows it.
-    OnNextModal([](QWidget* dlg) {
+    onNextModal([](QWidget* dlg) {
         auto* period = qobject_cast<Tfrm_Idoszak*>(dlg);
         ASSERT_NE(period, nullptr) << dlg->metaObject()->className();
         period->setPeriod({2024, 1, 1}, {2024, 1, 31});
@@ -162,7 +162,7 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
     // Cancelled after another choice: the list and its mark stay as they were.
     dropDownCommand(w.lists().panel(ViewSzla), "Szűrés", "aSzur0");
     EXPECT_EQ(shown(), "PI-3");
-    OnNextModal([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); });
+    onNextModal([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); });
     dropDownCommand(w.lists().panel(ViewSzla), "Szűrés", "aSzur4");
     EXPECT_EQ(shown(), "PI-3");
     EXPECT_TRUE(w.action("aSzur0")->isChecked());
@@ -177,7 +177,7 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
 
     // With the right: the site (the only one, chosen without a window), then the period.
     Beall.Globalnezet = true;
-    OnNextModal([](QWidget* dlg) {
+    onNextModal([](QWidget* dlg) {
         auto* period = qobject_cast<Tfrm_Idoszak*>(dlg);
         ASSERT_NE(period, nullptr) << dlg->metaObject()->className();
         period->setPeriod({2024, 2, 1}, {2024, 2, 29});
@@ -189,9 +189,9 @@ TEST_F(MainwinDocCommandsTest, PeriodFilterFromTheFilterButtonAndTheChoiceItMark
 }
 
 TEST_F(MainwinDocCommandsTest, ExportWindowOpensFromTheListsPopupMenu) {
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
             "('EX-1', 'Export cikk', 1, 27, 5)");
-    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Export Vevő Kft.')");
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Export Vevő Kft.')");
     Tfrm_Main& w = start();
     const struct {
         int view;
@@ -203,7 +203,7 @@ TEST_F(MainwinDocCommandsTest, ExportWindowOpensFromTheListsPopupMenu) {
         QTableView* g = w.lists().grid(c.view);
         ASSERT_GE(g->model()->rowCount(), 1);
         QString window, file;
-        OnNextModal([&window, &file](QWidget* dlg) {
+        onNextModal([&window, &file](QWidget* dlg) {
             window = dlg->objectName();
             if (auto* e = dlg->findChild<QLineEdit*>("edFile"))
                 file = e->text();
@@ -216,7 +216,7 @@ TEST_F(MainwinDocCommandsTest, ExportWindowOpensFromTheListsPopupMenu) {
 }
 
 TEST_F(MainwinDocCommandsTest, ReceivedListStaysEmptyWithoutItsRightAlsoAfterATitleClick) {
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
             "('S', 'N', CURDATE(), 'RV-S'), ('B', 'N', CURDATE(), 'RV-B')");
     Tfrm_Main& w = start();
     Beall.Bejovotlathat = false;

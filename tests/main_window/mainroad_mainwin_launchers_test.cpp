@@ -66,7 +66,7 @@ TEST_F(MainwinDemoTest, EveryListAndSystemWindowOpensFromItsMenuCommand) {
         ASSERT_NE(a, nullptr) << "no menu holds the command";
         ASSERT_TRUE(a->isEnabled());
         Opened got;
-        OnNextModal([&got](QWidget* dlg) {
+        onNextModal([&got](QWidget* dlg) {
             got = {dlg->objectName(), dlg->metaObject()->className(), dlg->windowTitle(),
                    dlg->sizeHint()};
             closeWindow(dlg);
@@ -81,7 +81,7 @@ TEST_F(MainwinDemoTest, EveryListAndSystemWindowOpensFromItsMenuCommand) {
         EXPECT_EQ(LastAction, "frm_Main." + QString::fromLatin1(r.action));
     }
     // The connection list carries its backup commands.
-    OnNextModal([](QWidget* dlg) {
+    onNextModal([](QWidget* dlg) {
         bool backup = false;
         for (QAction* a : dlg->findChildren<QAction*>())
             backup = backup || a->text() == "Biztonsági mentés készítés";
@@ -111,7 +111,7 @@ TEST_F(MainwinDemoTest, NewAndEditOfItemsAndCustomersFromTheirLists) {
         clickRow(w.lists().grid(r.view), 1);
         Opened got;
         bool isNew = !r.isNew;
-        OnNextModal([&](QWidget* dlg) {
+        onNextModal([&](QWidget* dlg) {
             got = {dlg->objectName(), dlg->metaObject()->className(), dlg->windowTitle(),
                    dlg->sizeHint()};
             if (auto* item = qobject_cast<Tfrm_CikkSzerkeszt*>(dlg))
@@ -146,14 +146,14 @@ TEST_F(MainwinDemoTest, ASecondSiteAndANewIssuerTaxNumberAreAdded) {
         {"aAdoszamok", "adoszam", "12345676241",
          "SELECT COUNT(*) FROM adoszam WHERE adoszam LIKE '12345676%'"},
     };
-    const int sites = SqlInt("SELECT COUNT(*) FROM telephely WHERE torolve = 'N'", 0);
+    const int sites = sqlInt("SELECT COUNT(*) FROM telephely WHERE torolve = 'N'", 0);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.action);
-        ASSERT_EQ(SqlInt(r.countSql, -1), 0);
+        ASSERT_EQ(sqlInt(r.countSql, -1), 0);
         QSize editorHint;
         QString message;
-        OnNextModal([&](QWidget* list) {
-            OnNextModal(
+        onNextModal([&](QWidget* list) {
+            onNextModal(
                 [&](QWidget* dlg) {
                     auto* ed = qobject_cast<Tfrm_TorzsSzerkeszt*>(dlg);
                     ASSERT_NE(ed, nullptr);
@@ -180,32 +180,32 @@ TEST_F(MainwinDemoTest, ASecondSiteAndANewIssuerTaxNumberAreAdded) {
             closeWindow(list);
         });
         menuAction(r.action)->trigger();
-        EXPECT_EQ(SqlInt(r.countSql, -1), 1) << message.toStdString();
+        EXPECT_EQ(sqlInt(r.countSql, -1), 1) << message.toStdString();
         EXPECT_LE(editorHint.height(), kFree.height());
     }
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM telephely WHERE torolve = 'N'", 0), sites + 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM telephely WHERE torolve = 'N'", 0), sites + 1);
 }
 
 TEST_F(MainwinDemoTest, TheMainWindowAndTheItemAndCustomerEditorsFitTheScreen) {
     Tfrm_Main& w = start();
     // No settings file: the first show placed the window over most of the screen.
-    EXPECT_EQ(shownGeometry, DefaultPlacement(w.screen()->availableGeometry()));
+    EXPECT_EQ(shownGeometry, defaultPlacement(w.screen()->availableGeometry()));
     EXPECT_LE(w.sizeHint().width(), kFree.width());
     EXPECT_LE(w.sizeHint().height(), kFree.height());
     EXPECT_LE(w.minimumSizeHint().height(), kFree.height());
     Tfrm_TorzsUgyfel customer;
-    ASSERT_TRUE(customer.load(SqlInt("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel > 0", 0)));
+    ASSERT_TRUE(customer.load(sqlInt("SELECT MIN(ugyfel) FROM ugyfel WHERE ugyfel > 0", 0)));
     EXPECT_LE(customer.sizeHint().width(), kFree.width());
     EXPECT_LE(customer.sizeHint().height(), kFree.height());
     Tfrm_CikkSzerkeszt item;
-    ASSERT_TRUE(item.load(SqlStr("SELECT MIN(cikkszam) FROM cikkszam", "")));
+    ASSERT_TRUE(item.load(sqlStr("SELECT MIN(cikkszam) FROM cikkszam", "")));
     EXPECT_LE(item.sizeHint().width(), kFree.width());
     EXPECT_LE(item.sizeHint().height(), kFree.height());
 }
 
 TEST(MainwinPlacement, WithoutASavedPlacementTheWindowTakesMostOfTheWorkArea) {
-    EXPECT_EQ(DefaultPlacement(QRect(0, 0, 1400, 900)), QRect(70, 45, 1260, 810));
-    EXPECT_EQ(DefaultPlacement(QRect(0, 30, 1366, 738)), QRect(68, 67, 1229, 664));
+    EXPECT_EQ(defaultPlacement(QRect(0, 0, 1400, 900)), QRect(70, 45, 1260, 810));
+    EXPECT_EQ(defaultPlacement(QRect(0, 30, 1366, 738)), QRect(68, 67, 1229, 664));
 }
 
 TEST_F(MainwinDemoTest, TheWelcomeNoticePointsOnlyAtMenusThatExist) {

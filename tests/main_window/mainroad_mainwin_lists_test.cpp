@@ -61,15 +61,15 @@ TEST_F(MainwinDemoTest, ColumnTitlesAreHungarianCaptionsNeverFieldNames) {
 
 TEST_F(MainwinTest, MoneyAndQuantityColumnsUseTheirFormats) {
     // The seeded formats: money "### ### ##0", quantities "### ### ##0.###".
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, vat, netto, "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, vat, netto, "
             "brutto, penzfizetve) VALUES ('S', 'N', CURDATE(), 'EUR-1', 'Külföldi', 'EUR', "
             "1234567.5, 1567900.73, 0), ('S', 'N', CURDATE(), 'HUF-1', 'Belföldi', 'HUF', "
             "1000, 1270, 1270)");
-    SqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
+    sqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, brutto) "
             "SELECT szla, 1, 'X', 'tétel', 1234.125, 0.125, 154.27, 195.92 FROM szla "
             "WHERE szlastr = 'EUR-1'");
     // Booked once its lines are in place (a booked document's lines are final).
-    SqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlastr IN ('EUR-1', 'HUF-1')");
+    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlastr IN ('EUR-1', 'HUF-1')");
     Tfrm_Main& w = start();
     w.lists().SelectView(ViewSzla);
     w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
@@ -118,11 +118,11 @@ TEST(MainwinFormats, NumbersKeepEveryStoredDecimal) {
         {QVariant(), "### ### ##0", 2, ""},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ListNumberText(r.value, r.format, r.widenTo), r.shown) << r.shown;
+        EXPECT_EQ(listNumberText(r.value, r.format, r.widenTo), r.shown) << r.shown;
 }
 
 TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheList) {
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
             "SELECT 'S', 'I', CURDATE(), CONCAT('N-', seq), 'Vevő' FROM seq_1_to_1205");
     Tfrm_Main& w = start();
     w.lists().SelectView(ViewSzla);
@@ -140,10 +140,10 @@ TEST_F(MainwinTest, TheStatusBarShowsTheWholeCountOnceCountedWithoutDelayingTheL
 }
 
 TEST_F(MainwinTest, ABackslashTypedInADocumentSearchMatchesItself) {
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
             "('S', 'I', CURDATE(), 'B-1', 'A\\\\B Kft'), ('S', 'I', CURDATE(), 'B-2', 'AB Kft'), "
             "('P', 'N', CURDATE(), 'P\\\\7', 'Proforma vevő'), ('P', 'N', CURDATE(), 'P7', 'Más')");
-    ASSERT_EQ(SqlInt("SELECT COUNT(*) FROM szla WHERE ugyfel_nev = 'A\\\\B Kft'", 0), 1);
+    ASSERT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE ugyfel_nev = 'A\\\\B Kft'", 0), 1);
     Tfrm_Main& w = start();
     w.lists().SelectView(ViewSzla);
     w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
@@ -159,8 +159,8 @@ TEST_F(MainwinTest, ABackslashTypedInADocumentSearchMatchesItself) {
 TEST_F(MainwinTest, ARepeatedKeyInAnEditorNamesTheFieldInHungarian) {
     start();
     QString message;
-    OnNextModal([&](QWidget* list) {
-        OnNextModal(
+    onNextModal([&](QWidget* list) {
+        onNextModal(
             [&](QWidget* dlg) {
                 auto* ed = qobject_cast<Tfrm_TorzsSzerkeszt*>(dlg);
                 ASSERT_NE(ed, nullptr);
@@ -181,7 +181,7 @@ TEST_F(MainwinTest, ARepeatedKeyInAnEditorNamesTheFieldInHungarian) {
     menuAction("aMe")->trigger();
     EXPECT_EQ(message, "Hiányos, vagy hibás adatmegadás\r\nA(z) „Mértékegység” mezőben megadott "
                        "érték (db) már létezik, adjon meg másikat!");
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM mert WHERE mert = 'db'", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM mert WHERE mert = 'db'", 0), 1);
 }
 
 TEST(MainwinDuplicateKey, TheServersTextBecomesAHungarianMessage) {
@@ -189,15 +189,15 @@ TEST(MainwinDuplicateKey, TheServersTextBecomesAHungarianMessage) {
     const auto caption = [](const QString& key) {
         return key == "PRIMARY" ? QString("Cikkszám") : QString();
     };
-    EXPECT_EQ(DuplicateKeyText(dup, caption),
+    EXPECT_EQ(duplicateKeyText(dup, caption),
               "A(z) „Cikkszám” mezőben megadott érték (A4-80) már létezik, adjon meg másikat!");
     const SqlError other("Duplicate entry 'x' for key 'szla.szla_szlastr' (1062)", 1062);
-    EXPECT_EQ(DuplicateKeyText(other, caption),
+    EXPECT_EQ(duplicateKeyText(other, caption),
               "A(z) „azonosító” mezőben megadott érték (x) már létezik, adjon meg másikat!");
     EXPECT_TRUE(
-        DuplicateKeyText(SqlError("Table 'x' doesn't exist (1146)", 1146), caption).isEmpty());
+        duplicateKeyText(SqlError("Table 'x' doesn't exist (1146)", 1146), caption).isEmpty());
     // Past every editor, the global handler gives advice, not the server's text.
-    const AppErrDecision d = AppErrDecide("Duplicate entry 'x' for key 'PRIMARY' (1062)", "");
+    const AppErrDecision d = appErrDecide("Duplicate entry 'x' for key 'PRIMARY' (1062)", "");
     EXPECT_EQ(d.kind, AppErrDecision::Advice);
     EXPECT_FALSE(d.advice.contains("Duplicate"));
 }
@@ -207,7 +207,7 @@ TEST(MainwinPaging, AKeysetBoundaryBindsTheAmountItRead) {
     // next page's condition binds that text and has the server read it as a
     // decimal (a text beside a DECIMAL compares through a double), or rows
     // of equal amount are skipped.
-    const TKeyOrder byAmount = ParseOrder("netto,szla", "szla");
+    const TKeyOrder byAmount = parseOrder("netto,szla", "szla");
     const char* const read[] = {"0.10",  "1234.57",      "-0.05",
                                 "12.50", "999999999.99", "1234567890123.45"};
     for (const char* r : read) {
@@ -220,7 +220,7 @@ TEST(MainwinPaging, AKeysetBoundaryBindsTheAmountItRead) {
 
 TEST_F(MainwinTest, PagingAcrossEqualAmountsSkipsNoRow) {
     // 450 invoices of 0.10 and 0.30 each (three pages), sorted by amount.
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto) "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto) "
             "SELECT 'S', 'I', CURDATE(), CONCAT('D-', seq), 'Vevő', IF(seq % 2 = 0, 0.1, 0.3) "
             "FROM seq_1_to_450");
     Tfrm_Main& w = start();

@@ -11,7 +11,7 @@
 TEST_F(MainwinTest, VersionAndNewsDownloadsNeverHoldTheWindow) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    IniWriteStr("Web", "Host", "http://127.0.0.1:" + QString::number(server.serverPort()));
+    iniWriteStr("Web", "Host", "http://127.0.0.1:" + QString::number(server.serverPort()));
     QList<QTcpSocket*> waiting;
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         while (server.hasPendingConnections())
@@ -26,7 +26,7 @@ TEST_F(MainwinTest, VersionAndNewsDownloadsNeverHoldTheWindow) {
     EXPECT_EQ(HatterLetoltesek(), 2);
 
     QString versionTitle;
-    OnNextModal([&versionTitle](QWidget* dlg) {
+    onNextModal([&versionTitle](QWidget* dlg) {
         versionTitle = dlg->windowTitle();
         static_cast<QDialog*>(dlg)->reject();
     });

@@ -15,23 +15,23 @@ namespace {
 void insertDocs(bool sorokkal = false) {
     for (int i = 1; i <= 5; ++i) {
         const QString n = QString::number(i);
-        SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, "
+        sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev, netto, "
                 "brutto) VALUES ('S', 'N', CURDATE(), 'MW-" +
                 n + "', 'Vevő " + n + "', " + n + "000, " + n + "270)");
     }
     if (sorokkal)
-        SqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, "
+        sqlExec("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, "
                 "brutto) SELECT szla, 1, CONCAT('C-', szlastr), szlastr, 2, 500, 1000, 1270 FROM "
                 "szla WHERE szlatip = 'S'");
-    SqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlatip = 'S'");
+    sqlExec("UPDATE szla SET konyvelve = 'I' WHERE szlatip = 'S'");
     for (int i = 1; i <= 3; ++i)
-        SqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
+        sqlExec(QStringLiteral("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, "
                                "ugyfel_nev) VALUES ('P', 'N', CURDATE(), 'P-%1', 'Ajánlott %1')")
                     .arg(i));
 }
 
 int keyOf(const QString& number) {
-    return SqlInt("SELECT szla FROM szla WHERE szlastr = " + SqlQuote(number), 0);
+    return sqlInt("SELECT szla FROM szla WHERE szlastr = " + sqlQuote(number), 0);
 }
 
 } // namespace
@@ -104,7 +104,7 @@ TEST_F(MainwinTest, CancelActsOnTheClickedProformaOnly) {
     EXPECT_TRUE(sink.texts().contains("Valóban sztornózod a(z) P-2 számú bizonylatot?"))
         << sink.texts().join('|').toStdString();
     EXPECT_EQ(
-        SqlStr("SELECT GROUP_CONCAT(szlastr ORDER BY szlastr) FROM szla WHERE storno = 'I'", ""),
+        sqlStr("SELECT GROUP_CONCAT(szlastr ORDER BY szlastr) FROM szla WHERE storno = 'I'", ""),
         "P-2");
 }
 
@@ -144,7 +144,7 @@ TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndIts
     ASSERT_GT(g->model()->rowCount(), 3);
     const QString code = w.lists().dataset(ViewCikk)->value(3, "cikkszam").toString();
     QString shown;
-    OnNextModal([&shown](QWidget* dlg) {
+    onNextModal([&shown](QWidget* dlg) {
         if (auto* e = dlg->findChild<QLineEdit*>("cikkszam"))
             shown = e->text();
         static_cast<QDialog*>(dlg)->reject();
@@ -159,7 +159,7 @@ TEST_F(MainwinDemoTest, DoubleClickOpensTheRowsEditorThroughTheEditCommandAndIts
     ASSERT_GT(v->model()->rowCount(), 2);
     const QString name = w.lists().dataset(ViewVevo)->value(1, "ugyfel_nev").toString();
     shown.clear();
-    OnNextModal([&shown](QWidget* dlg) {
+    onNextModal([&shown](QWidget* dlg) {
         if (auto* e = dlg->findChild<QLineEdit*>("ugyfel_nev"))
             shown = e->text();
         static_cast<QDialog*>(dlg)->reject();

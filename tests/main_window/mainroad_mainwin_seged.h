@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         win.reset();
-        ClearRegisteredCommands();
+        clearRegisteredCommands();
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -140,7 +140,7 @@ using MainwinDemoTest = MainwinTestT<DemoDbTest>;
 // Runs Action on the next modal window that opens (a dialog's exec() then
 // returns when the action closes it). Gives up after a while so a window
 // that never opens fails the test instead of hanging it.
-inline void OnNextModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr) {
+inline void onNextModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     auto* ticks = new int(0);

@@ -37,7 +37,7 @@ protected:
         StartFailed = false;
     }
     void TearDown() override {
-        ClearRegisteredCommands();
+        clearRegisteredCommands();
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -64,17 +64,17 @@ protected:
 TEST_F(MainroadMoneySummary, LineOfQuantityTwoCountsTwice) {
     // A booked invoice of one line: 2 x 59 900 at 27 %, a year back so no
     // demo document shares its period.
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
             "('PENZ-2', 'Kétszer eladott', 1, 27, 59900);");
-    SqlExec("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);");
-    const int k = SqlInt("SELECT MAX(szla) FROM szla;", 0);
-    SqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'PENZ-2', '', 2, 59900, 'I', 1, '');").arg(k));
-    SqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+    sqlExec("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);");
+    const int k = sqlInt("SELECT MAX(szla) FROM szla;", 0);
+    sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'PENZ-2', '', 2, 59900, 'I', 1, '');").arg(k));
+    sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
     const QDate nap = QDate::currentDate().addYears(-1);
     // A booked document's dates are final; this throw-away database lets the
     // fixture move it into a period of its own.
-    SqlExec("DROP TRIGGER szla_konyvelt_modosit;");
-    SqlExec(QStringLiteral("UPDATE szla SET dat_kiadva = '%1' WHERE szla = %2;")
+    sqlExec("DROP TRIGGER szla_konyvelt_modosit;");
+    sqlExec(QStringLiteral("UPDATE szla SET dat_kiadva = '%1' WHERE szla = %2;")
                 .arg(nap.toString(Qt::ISODate))
                 .arg(k));
 

@@ -143,11 +143,11 @@ TEST(MainWindowColors, RulesByViewAndState) {
         {"summary detail", kSummaryGrid, {{"sor", "A"}}, false, false, none, none},
     };
     for (const Case& c : cases) {
-        const TCellColor got = CellColor(c.view, row(c.values), c.selected, c.marked, kStart);
+        const TCellColor got = cellColor(c.view, row(c.values), c.selected, c.marked, kStart);
         EXPECT_EQ(got.font, c.font) << c.what;
         EXPECT_EQ(got.back, c.back) << c.what;
     }
-    EXPECT_TRUE(CellColor(kSummaryGrid, row({{"sor", "B"}}), true, false, kStart).bold);
+    EXPECT_TRUE(cellColor(kSummaryGrid, row({{"sor", "B"}}), true, false, kStart).bold);
 }
 
 TEST(MainWindowColors, IconsOfFlagColumns) {
@@ -171,6 +171,6 @@ TEST(MainWindowColors, IconsOfFlagColumns) {
         {ViewSzallev, "fa", {{"fa", "I"}}, {0, 0}},
     };
     for (const IconCase& c : cases)
-        EXPECT_EQ(CellIcon(c.view, c.field, row(c.values)), c.icon) << c.field;
-    EXPECT_EQ(IconX(100, 32), 108);
+        EXPECT_EQ(cellIcon(c.view, c.field, row(c.values)), c.icon) << c.field;
+    EXPECT_EQ(iconX(100, 32), 108);
 }

@@ -34,7 +34,7 @@ TEST(MainWindowNotice, VersionAndNewsAnswers) {
                                      {"24.0.1.1380", "24.0.1.1000", false},
                                      {"valami", "24.0.1.1000", false}})
         EXPECT_EQ(VerzioUjabb(c.offered, c.accepted, "24.0.1.1388"), c.show) << c.offered;
-    EXPECT_EQ(BuildNumber("24.0.1.1388"), 1388);
+    EXPECT_EQ(buildNumber("24.0.1.1388"), 1388);
 
     EXPECT_EQ(HirValaszParse("0").id, 0);
     EXPECT_EQ(HirValaszParse("").id, 0);
@@ -43,13 +43,13 @@ TEST(MainWindowNotice, VersionAndNewsAnswers) {
     EXPECT_EQ(h.title, "Új funkció");
     EXPECT_EQ(h.body, "Részletes leírás");
 
-    EXPECT_EQ(MakerUrl("", "hirek.php?hir=3"), "");
-    EXPECT_EQ(MakerUrl("pennar.example.hu", "hirek.php?hir=3"),
+    EXPECT_EQ(makerUrl("", "hirek.php?hir=3"), "");
+    EXPECT_EQ(makerUrl("pennar.example.hu", "hirek.php?hir=3"),
               "https://pennar.example.hu/hirek.php?hir=3");
-    EXPECT_EQ(MakerUrl("http://127.0.0.1:8080/", "a.php"), "http://127.0.0.1:8080/a.php");
+    EXPECT_EQ(makerUrl("http://127.0.0.1:8080/", "a.php"), "http://127.0.0.1:8080/a.php");
 
-    EXPECT_TRUE(LogoSeasonal(QDate(2024, 12, 15)));
-    EXPECT_FALSE(LogoSeasonal(QDate(2024, 12, 14)));
+    EXPECT_TRUE(logoSeasonal(QDate(2024, 12, 15)));
+    EXPECT_FALSE(logoSeasonal(QDate(2024, 12, 14)));
     Tfrm_Logo seasonal(QDate(2024, 12, 31));
     EXPECT_TRUE(seasonal.seasonal());
     EXPECT_EQ(seasonal.size(), QSize(300, 300));
@@ -67,7 +67,7 @@ protected:
         StartFailed = false;
     }
     void TearDown() override {
-        ClearRegisteredCommands();
+        clearRegisteredCommands();
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         SegedDone();
@@ -82,20 +82,20 @@ TEST_F(NoticeDbTest, AcceptingANoticeStoresItsValue) {
     Tfrm_Verziokovetes v("24.0.1.1400", "Javítások");
     EXPECT_EQ(v.windowTitle(), "Verziókövetés: 24.0.1.1400");
     v.ok();
-    EXPECT_EQ(SqlStr("SELECT verzioelfogadva FROM beallit", ""), "24.0.1.1388");
+    EXPECT_EQ(sqlStr("SELECT verzioelfogadva FROM beallit", ""), "24.0.1.1388");
     v.noMore->setChecked(true);
     v.ok();
-    EXPECT_EQ(SqlStr("SELECT verzioelfogadva FROM beallit", ""), "24.0.1.1400");
+    EXPECT_EQ(sqlStr("SELECT verzioelfogadva FROM beallit", ""), "24.0.1.1400");
 
-    SqlExec("UPDATE beallit SET hirelfogadva = 20");
+    sqlExec("UPDATE beallit SET hirelfogadva = 20");
     Tfrm_Hirfolyam older({12, "Régi", "Szöveg"}, "https://x/hirek.php?hir=12");
     older.noMore->setChecked(true);
     older.ok();
-    EXPECT_EQ(SqlInt("SELECT hirelfogadva FROM beallit", 0), 20);
+    EXPECT_EQ(sqlInt("SELECT hirelfogadva FROM beallit", 0), 20);
     Tfrm_Hirfolyam newer({25, "Új", "Szöveg"}, "https://x/hirek.php?hir=25");
     newer.noMore->setChecked(true);
     newer.ok();
-    EXPECT_EQ(SqlInt("SELECT hirelfogadva FROM beallit", 0), 25);
+    EXPECT_EQ(sqlInt("SELECT hirelfogadva FROM beallit", 0), 25);
 }
 
 TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
@@ -103,7 +103,7 @@ TEST_F(NoticeDbTest, OfflineChecksEndQuietly) {
     VerzioKovet();
     HirfolyamMutat();
     // A host that does not answer.
-    IniWriteStr("Web", "Host", "http://127.0.0.1:9");
+    iniWriteStr("Web", "Host", "http://127.0.0.1:9");
     VerzioKovet();
     HirfolyamMutat();
     ASSERT_TRUE(QTest::qWaitFor([] { return HatterLetoltesek() == 0; }, 30000));
@@ -124,7 +124,7 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     EXPECT_EQ(w.importFile(), "/tmp/be.szla");
     EXPECT_TRUE(w.importTimer()->isActive());
     w.importTimer()->stop();
-    SqlExec("INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-1', CURDATE())");
+    sqlExec("INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-1', CURDATE())");
     // The document editor that the list's edit command opens.
     QVariant edited;
     QTimer watch;
@@ -136,9 +136,9 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     });
     watch.start(5);
     bool fail = true;
-    RegisterMainCommand(ActionId::SzlaImportFile, [&] {
+    registerMainCommand(ActionId::SzlaImportFile, [&] {
         if (!fail)
-            SqlExec(
+            sqlExec(
                 "INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-2', CURDATE())");
     });
     w.ImportTimer();
@@ -147,5 +147,5 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
     fail = false;
     w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     w.ImportTimer();
-    EXPECT_EQ(edited.toInt(), SqlInt("SELECT szla FROM szla WHERE szlastr = 'R-2'", 0));
+    EXPECT_EQ(edited.toInt(), sqlInt("SELECT szla FROM szla WHERE szlastr = 'R-2'", 0));
 }

@@ -106,9 +106,9 @@ TEST(MainWindowSql, KindFilterIsBoundAndOnlyForInvoices) {
 }
 
 TEST(MainWindowSql, MonthBackClampsTheDay) {
-    EXPECT_EQ(MonthBack(QDate(2024, 3, 31)), QDate(2024, 2, 29));
-    EXPECT_EQ(MonthBack(QDate(2023, 3, 31)), QDate(2023, 2, 28));
-    EXPECT_EQ(MonthBack(QDate(2024, 1, 15)), QDate(2023, 12, 15));
+    EXPECT_EQ(monthBack(QDate(2024, 3, 31)), QDate(2024, 2, 29));
+    EXPECT_EQ(monthBack(QDate(2023, 3, 31)), QDate(2023, 2, 28));
+    EXPECT_EQ(monthBack(QDate(2024, 1, 15)), QDate(2023, 12, 15));
 }
 
 TEST(MainWindowSql, ItemAndCustomerSearchModes) {
@@ -212,7 +212,7 @@ TEST(MainWindowSql, SearchPiecesOfAWord) {
         {"aaaa", {"aaa"}}, {"C:\\x", {"c:\\", ":\\x"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SearchPieces(c.word), c.pieces) << c.word.toStdString();
+        EXPECT_EQ(searchPieces(c.word), c.pieces) << c.word.toStdString();
 }
 
 TEST(MainWindowSql, OrderOfATitleClick) {
@@ -240,13 +240,13 @@ TEST(MainWindowSql, KeysetPagesContinueInTheListOrder) {
         QString text;
         QVariantList values;
     };
-    TKeyOrder byKeyDesc = ParseOrder("szla DESC", "szla.szla");
+    TKeyOrder byKeyDesc = parseOrder("szla DESC", "szla.szla");
     EXPECT_TRUE(byKeyDesc.sortCol.isEmpty());
-    TKeyOrder byName = ParseOrder("ugyfel_nev,szla", "szla");
-    byName.sortCol = QualifyColumn("szla", byName.sortCol);
+    TKeyOrder byName = parseOrder("ugyfel_nev,szla", "szla");
+    byName.sortCol = qualifyColumn("szla", byName.sortCol);
     EXPECT_EQ(byName.sortCol, "szla.ugyfel_nev");
-    const TKeyOrder byPrice = ParseOrder("ar1,cikkszam", "cikkszam");
-    const TKeyOrder first = ParseOrder("1", "cikkszam");
+    const TKeyOrder byPrice = parseOrder("ar1,cikkszam", "cikkszam");
+    const TKeyOrder first = parseOrder("1", "cikkszam");
     EXPECT_TRUE(first.sortCol.isEmpty());
     const QList<Case> cases = {
         {byKeyDesc, {}, 500, false, false, "(szla.szla < ?)", {500}},

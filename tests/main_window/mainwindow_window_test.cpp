@@ -41,11 +41,11 @@ protected:
         SegedInitFor(dir.filePath("prog"));
         Beall = TBeall{};
         StartFailed = false;
-        SetExeLauncher(&launcher);
+        setExeLauncher(&launcher);
     }
     void TearDown() override {
-        SetExeLauncher(nullptr);
-        ClearRegisteredCommands();
+        setExeLauncher(nullptr);
+        clearRegisteredCommands();
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -77,7 +77,7 @@ using DemoWindowTest = WindowTestT<DemoDbTest>;
 
 void insertDoc(const QString& kind, int daysAgo, const QString& number,
                const QString& booked = "N") {
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES ('" +
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES ('" +
             kind + "', '" + booked + "', CURDATE() - INTERVAL " + QString::number(daysAgo) +
             " DAY, '" + number + "', 'Vevő " + number + "')");
 }
@@ -85,7 +85,7 @@ void insertDoc(const QString& kind, int daysAgo, const QString& number,
 } // namespace
 
 TEST_F(WindowTest, VersionMismatchStopsWithTheMessageAndTheUpdateQuestion) {
-    SqlExec("UPDATE verzio SET verzio = '24.0.1.1000'");
+    sqlExec("UPDATE verzio SET verzio = '24.0.1.1000'");
     sink.answers = {IdOk, IdYes};
     Tfrm_Main w;
     EXPECT_FALSE(start(w));
@@ -98,7 +98,7 @@ TEST_F(WindowTest, VersionMismatchStopsWithTheMessageAndTheUpdateQuestion) {
 }
 
 TEST_F(WindowTest, MissingDefaultPaymentTypeIsAskedAndACancelStoresNothing) {
-    SqlExec("UPDATE beallit SET alapfiztip = 999");
+    sqlExec("UPDATE beallit SET alapfiztip = 999");
     {
         Tfrm_Main w;
         // Registered after the window: it answers the window's own pickers.
@@ -107,9 +107,9 @@ TEST_F(WindowTest, MissingDefaultPaymentTypeIsAskedAndACancelStoresNothing) {
         ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
     }
     EXPECT_TRUE(sink.texts().contains("Alap fizetési mód nincs beállítva. Állítsd be!"));
-    EXPECT_EQ(SqlInt("SELECT alapfiztip FROM beallit", 0), 999);
+    EXPECT_EQ(sqlInt("SELECT alapfiztip FROM beallit", 0), 999);
 
-    const int existing = SqlInt("SELECT MIN(fiztip) FROM fiztip", 0);
+    const int existing = sqlInt("SELECT MIN(fiztip) FROM fiztip", 0);
     ASSERT_GT(existing, 0);
     Tfrm_Main w;
     MainwinFakeServices services;
@@ -119,37 +119,37 @@ TEST_F(WindowTest, MissingDefaultPaymentTypeIsAskedAndACancelStoresNothing) {
         return existing;
     };
     ASSERT_TRUE(start(w));
-    EXPECT_EQ(SqlInt("SELECT alapfiztip FROM beallit", 0), existing);
+    EXPECT_EQ(sqlInt("SELECT alapfiztip FROM beallit", 0), existing);
     EXPECT_EQ(Beall.Alapfiztip, existing);
 }
 
 TEST_F(WindowTest, StaleOffersAndProformasAreCancelledAfterTheLimit) {
-    SqlExec("UPDATE beallit SET arajanlatlejar = 30");
+    sqlExec("UPDATE beallit SET arajanlatlejar = 30");
     insertDoc("A", 31, "A-31");
     insertDoc("A", 30, "A-30");
     insertDoc("P", 45, "P-45");
     insertDoc("S", 45, "S-45");
-    const int old = SqlInt("SELECT szla FROM szla WHERE szlastr = 'A-31'", 0);
-    SqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db) VALUES (" + QString::number(old) +
+    const int old = sqlInt("SELECT szla FROM szla WHERE szlastr = 'A-31'", 0);
+    sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, db) VALUES (" + QString::number(old) +
             ", 1, 'X', 2)");
     Tfrm_Main w;
     ASSERT_TRUE(start(w)) << sink.lastText().toStdString();
-    EXPECT_EQ(SqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'A-31'", ""),
+    EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'A-31'", ""),
               "II");
-    EXPECT_EQ(SqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'P-45'", ""),
+    EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'P-45'", ""),
               "II");
-    EXPECT_EQ(SqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'A-30'", ""),
+    EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'A-30'", ""),
               "NN");
-    EXPECT_EQ(SqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'S-45'", ""),
+    EXPECT_EQ(sqlStr("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szlastr = 'S-45'", ""),
               "NN");
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + QString::number(old), 0), 1);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + QString::number(old), 0), 0);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + QString::number(old), 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + QString::number(old), 0), 0);
 }
 
 TEST_F(WindowTest, TabSetFollowsTheSettings) {
-    EXPECT_EQ(TabCaptions(false, false).size(), 7);
-    EXPECT_EQ(TabCaptions(true, false).last(), "CMR");
-    SqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'N'");
+    EXPECT_EQ(tabCaptions(false, false).size(), 7);
+    EXPECT_EQ(tabCaptions(true, false).last(), "CMR");
+    sqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'N'");
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     QStringList tabs;
@@ -161,11 +161,11 @@ TEST_F(WindowTest, TabSetFollowsTheSettings) {
 }
 
 TEST_F(WindowTest, StartingWithAFileDoesNotSkipTheLogin) {
-    SqlExec("UPDATE beallit SET belepjelszo = 'I'");
+    sqlExec("UPDATE beallit SET belepjelszo = 'I'");
     sink.defaultAnswer = IdCancel;
     QStringList a = args();
     a << "file=/tmp/import.szla";
-    EXPECT_TRUE(CommandLineFileMode(a));
+    EXPECT_TRUE(commandLineFileMode(a));
     // The login window cannot be answered here: closing it at once stands
     // for a cancel, which must stop the start without granting anything.
     QTimer::singleShot(200, [] {
@@ -205,7 +205,7 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
 
     // Typing in the search box of a list sorted by its number finds the
     // first number (in the list's order) that starts with the digits.
-    const int expected = SqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S' AND "
+    const int expected = sqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S' AND "
                                 "CAST(szla AS CHAR) LIKE '12%'",
                                 0);
     ASSERT_TRUE(d->locatePrefix("szla", "12"));
@@ -214,7 +214,7 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     EXPECT_EQ(d->currentKey().toInt(), expected);
 
     // A row far down: the list loads the page around it only.
-    const int far = SqlInt("SELECT szla FROM szla WHERE szlastr = 'S-0010'", 0);
+    const int far = sqlInt("SELECT szla FROM szla WHERE szlastr = 'S-0010'", 0);
     d->open();
     ASSERT_TRUE(d->locateKey(far));
     EXPECT_EQ(d->currentKey().toInt(), far);
@@ -254,26 +254,26 @@ TEST_F(WindowTest, PollTimingAndClock) {
                                      {5, 5000, 5000},
                                      {0, 60000, 60000},
                                      {0, 5000, 5000}})
-        EXPECT_EQ(PollInterval(c.pending, c.current), c.next);
-    EXPECT_EQ(SqlStr(ClockSql(), ""), SqlStr("SELECT DATE_FORMAT(NOW(), '%Y.%m.%d %H:%i')", "-"));
+        EXPECT_EQ(pollInterval(c.pending, c.current), c.next);
+    EXPECT_EQ(sqlStr(clockSql(), ""), sqlStr("SELECT DATE_FORMAT(NOW(), '%Y.%m.%d %H:%i')", "-"));
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
-    SqlExec("UPDATE szla SET kellpirel = 'N'");
+    sqlExec("UPDATE szla SET kellpirel = 'N'");
     insertDoc("S", 0, "N-1", "I");
     insertDoc("S", 0, "N-2", "I");
-    SqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', trid = 'T1', nav2 = '' WHERE szlastr "
+    sqlExec("UPDATE szla SET kellpirel = 'I', nav1 = 'OK', trid = 'T1', nav2 = '' WHERE szlastr "
             "LIKE 'N-%'");
     int asked = 0;
-    RegisterMainCommand(ActionId::PirelStatuszLekerdez, [&asked] { ++asked; });
+    registerMainCommand(ActionId::PirelStatuszLekerdez, [&asked] { ++asked; });
     Beall.Pirelserver = false;
     w.statusPollTimer()->setInterval(120000);
     w.PirelTick();
     EXPECT_EQ(w.statusPollTimer()->interval(), 5000);
     EXPECT_EQ(asked, 1);
-    SqlExec("UPDATE szla SET nav2 = 'DONE' WHERE szlastr = 'N-1'");
+    sqlExec("UPDATE szla SET nav2 = 'DONE' WHERE szlastr = 'N-1'");
     w.PirelTick();
     EXPECT_EQ(w.statusPollTimer()->interval(), 60000);
-    SqlExec("UPDATE szla SET nav2 = 'DONE'");
+    sqlExec("UPDATE szla SET nav2 = 'DONE'");
     w.PirelTick();
     EXPECT_EQ(w.statusPollTimer()->interval(), 60000);
     w.statusPollTimer()->stop();
@@ -282,22 +282,22 @@ TEST_F(WindowTest, PollTimingAndClock) {
 TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
-    const int id = SqlInt("SELECT CONNECTION_ID()", 0);
+    const int id = sqlInt("SELECT CONNECTION_ID()", 0);
     {
-        QSqlDatabase other = OpenNamedConnection("killer", params);
+        QSqlDatabase other = openNamedConnection("killer", params);
         QSqlQuery q(other);
         ASSERT_TRUE(q.exec("KILL " + QString::number(id)));
     }
     QSqlDatabase::removeDatabase("killer");
     w.ClockTick();
-    EXPECT_NE(SqlInt("SELECT CONNECTION_ID()", 0), id);
-    EXPECT_EQ(SqlStr("SELECT @@collation_connection", ""), "utf8mb4_hungarian_ci");
+    EXPECT_NE(sqlInt("SELECT CONNECTION_ID()", 0), id);
+    EXPECT_EQ(sqlStr("SELECT @@collation_connection", ""), "utf8mb4_hungarian_ci");
     EXPECT_FALSE(w.statusPanel(1)->text().isEmpty());
-    EXPECT_EQ(SetNamesStatement(), "SET NAMES 'utf8mb4' COLLATE 'utf8mb4_hungarian_ci'");
+    EXPECT_EQ(setNamesStatement(), "SET NAMES 'utf8mb4' COLLATE 'utf8mb4_hungarian_ci'");
 }
 
 TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
-    SqlExec("INSERT INTO uzenet (uzenet, szoveg, link, csakegyszer) VALUES "
+    sqlExec("INSERT INTO uzenet (uzenet, szoveg, link, csakegyszer) VALUES "
             "(5, 'Első', '/usr/bin/xterm', 'N'), (9, 'Második', 'https://example.hu/a', 'I')");
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
@@ -310,11 +310,11 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     EXPECT_FALSE(w.noticeButton(2)->isHidden());
     EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(0, 128, 192));
     // A notice link that is no web address is never started.
-    EXPECT_FALSE(OpenWebLink(w.noticeLink()));
+    EXPECT_FALSE(openWebLink(w.noticeLink()));
     EXPECT_TRUE(launcher.plans.isEmpty());
     w.UzenetGomb(false);
     EXPECT_EQ(
-        SqlStr("SELECT CONCAT(olvasva, dat_olvasva IS NOT NULL) FROM uzenet WHERE uzenet = 5", ""),
+        sqlStr("SELECT CONCAT(olvasva, dat_olvasva IS NOT NULL) FROM uzenet WHERE uzenet = 5", ""),
         "N1");
     // The grid keeps its colouring delegate after its sort column is marked.
     EXPECT_STREQ(w.lists().grid(ViewSzla)->itemDelegate()->metaObject()->className(),
@@ -329,13 +329,13 @@ TEST_F(WindowTest, NoticesShowTheLowerKeyAndItsButtons) {
     EXPECT_EQ(w.noticeId(), 9);
     EXPECT_TRUE(w.noticeButton(2)->isHidden());
     EXPECT_EQ(w.noticePanel()->property("fill").value<QColor>(), QColor(255, 128, 128));
-    EXPECT_TRUE(OpenWebLink(w.noticeLink()));
+    EXPECT_TRUE(openWebLink(w.noticeLink()));
     ASSERT_EQ(launcher.plans.size(), 1);
     EXPECT_EQ(launcher.plans[0].url.toString(), "https://example.hu/a");
 }
 
 TEST_F(WindowTest, CommandTableRightsAndLastAction) {
-    const auto& table = ActionTable();
+    const auto& table = actionTable();
     ASSERT_EQ(table.size(), 208u); // and the salesmen list's command
     EXPECT_STREQ(table.front().name, "aUj");
     EXPECT_STREQ(table[206].name, "aEPRKimutatas");
@@ -366,12 +366,12 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     }
     TBeall b;
     b.Szb = true;
-    EXPECT_TRUE(RightGranted(b, TRight::Konyvel, ViewSzB));
-    EXPECT_FALSE(RightGranted(b, TRight::Konyvel, ViewSzla));
-    EXPECT_FALSE(RightGranted(b, TRight::Record, ViewCikk));
-    EXPECT_TRUE(RightGranted(b, TRight::Record, ViewVevo));
+    EXPECT_TRUE(rightGranted(b, TRight::Konyvel, ViewSzB));
+    EXPECT_FALSE(rightGranted(b, TRight::Konyvel, ViewSzla));
+    EXPECT_FALSE(rightGranted(b, TRight::Record, ViewCikk));
+    EXPECT_TRUE(rightGranted(b, TRight::Record, ViewVevo));
     b.Rendszergazda = true;
-    EXPECT_TRUE(RightGranted(b, TRight::Print, ViewSzla));
+    EXPECT_TRUE(rightGranted(b, TRight::Print, ViewSzla));
 
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
@@ -380,7 +380,7 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     EXPECT_FALSE(w.Execute("aVevoVesz"));
     EXPECT_EQ(LastAction, "frm_Main.aVevoVesz");
     int ran = 0;
-    RegisterMainCommand(ActionId::aVevoVesz, [&ran] { ++ran; });
+    registerMainCommand(ActionId::aVevoVesz, [&ran] { ++ran; });
     EXPECT_TRUE(w.Execute("aVevoVesz"));
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(LastAction, "frm_Main.aVevoVesz");
@@ -415,10 +415,10 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
     ASSERT_TRUE(start(w));
     w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     w.lists().SelectView(ViewSzla);
-    const int confirmed = SqlInt("SELECT MIN(szla) FROM szla", 0);
+    const int confirmed = sqlInt("SELECT MIN(szla) FROM szla", 0);
     ASSERT_TRUE(w.lists().dataset(ViewSzla)->locateKey(confirmed));
     int seen = 0;
-    RegisterMainCommand(ActionId::aVevoVesz, [&] {
+    registerMainCommand(ActionId::aVevoVesz, [&] {
         // The poll fires while the command's question is open; another
         // workstation has added documents meanwhile.
         insertDoc("S", 0, "R-new");
@@ -435,20 +435,20 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
 TEST_F(WindowTest, StartupHelpers) {
     for (auto [in, out] :
          QList<QPair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 5}, {5, 6}, {6, 0}, {-1, 0}})
-        EXPECT_EQ(StartTabView(in), out);
+        EXPECT_EQ(startTabView(in), out);
     for (auto [in, up, down] :
          QList<std::tuple<int, int, int>>{{10, 10, 9}, {8, 9, 8}, {12, 10, 11}, {9, 10, 8}}) {
-        EXPECT_EQ(FontSizeUp(in), up);
-        EXPECT_EQ(FontSizeDown(in), down);
+        EXPECT_EQ(fontSizeUp(in), up);
+        EXPECT_EQ(fontSizeDown(in), down);
     }
-    EXPECT_FALSE(CommandLineFileMode({"Pennar", "--db-name=x"}));
-    EXPECT_TRUE(CommandLineFileMode({"Pennar", " file = /a/b.szla"}));
+    EXPECT_FALSE(commandLineFileMode({"Pennar", "--db-name=x"}));
+    EXPECT_TRUE(commandLineFileMode({"Pennar", " file = /a/b.szla"}));
     // The payment repair leaves unpaid small documents alone.
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, brutto, penzfizetve, vat, szlastr) VALUES "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, brutto, penzfizetve, vat, szlastr) VALUES "
             "('S', 'I', 0.5, 0, 'HUF', 'K1'), ('S', 'I', 1000.4, 1000, 'HUF', 'K2'), "
             "('S', 'I', 10.5, 10, 'EUR', 'K3')");
-    for (const QString& sql : DataRepairStatements())
-        SqlExec(sql);
+    for (const QString& sql : dataRepairStatements())
+        sqlExec(sql);
     EXPECT_DOUBLE_EQ(testdb::NumberOf("SELECT penzfizetve FROM szla WHERE szlastr = 'K1'", -1), 0);
     EXPECT_DOUBLE_EQ(testdb::NumberOf("SELECT penzfizetve FROM szla WHERE szlastr = 'K2'", -1),
                      1000.4);
@@ -496,10 +496,10 @@ TEST_F(DemoWindowTest, DeleteAsksFirstAndActsOnTheRowShownAtTheStart) {
     sink.answers = {IdNo};
     EXPECT_TRUE(w.Execute("aTorol"));
     EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
-    EXPECT_EQ(SqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "N");
+    EXPECT_EQ(sqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "N");
     sink.answers = {IdYes};
     EXPECT_TRUE(w.Execute("aTorol"));
-    EXPECT_EQ(SqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "I");
+    EXPECT_EQ(sqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "I");
     EXPECT_NE(w.lists().dataset(ViewCikk)->currentKey().toString(), item);
     // Without the item right the command is refused before its question.
     Beall.Cikkszerkeszt = false;

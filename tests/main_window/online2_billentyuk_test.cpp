@@ -34,12 +34,12 @@ void Press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 } // namespace
 
 TEST_F(Online2BillentyukTest, ViewerAndBrowserKeysRunTheirOwnCommands) {
-    SqlExec("UPDATE beallit SET vanvestora = 'I'");
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
+    sqlExec("UPDATE beallit SET vanvestora = 'I'");
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
             "('S', 'N', CURDATE(), 'KEY-1', 1, 'Első Vevő Kft.')");
-    const int k = SqlInt("SELECT szla FROM szla WHERE szlastr = 'KEY-1'", 0);
-    SqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 3, '<a/>')", {k});
-    SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev) VALUES "
+    const int k = sqlInt("SELECT szla FROM szla WHERE szlastr = 'KEY-1'", 0);
+    sqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 3, '<a/>')", {k});
+    sqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev) VALUES "
             "(1, 1, 'Számla', 'KEY-1.pdf', 'KEY-1.pdf')");
     Tfrm_Main& w = start();
     frm_Main = &w;
@@ -56,12 +56,12 @@ TEST_F(Online2BillentyukTest, ViewerAndBrowserKeysRunTheirOwnCommands) {
         QString afterF5;
     } viewer;
     bool viewerClosed = false;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* v = qobject_cast<Tfrm_PirelEredmeny*>(dlg);
         ASSERT_NE(v, nullptr) << dlg->metaObject()->className();
         ASSERT_TRUE(Activate(v));
         viewer.rowsBefore = v->grid()->model()->rowCount();
-        SqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 3, '<b/>')", {k});
+        sqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 3, '<b/>')", {k});
         Press(v, Qt::Key_F5);
         viewer.afterF5 = LastAction;
         viewer.rowsAfterF5 = v->grid()->model()->rowCount();
@@ -82,11 +82,11 @@ TEST_F(Online2BillentyukTest, ViewerAndBrowserKeysRunTheirOwnCommands) {
         int rowsAfterF5 = -1;
     } browser;
     bool browserClosed = false;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* v = qobject_cast<Tfrm_DokuNez*>(dlg);
         ASSERT_NE(v, nullptr) << dlg->metaObject()->className();
         ASSERT_TRUE(Activate(v));
-        SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev) "
+        sqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev) "
                 "VALUES (2, 1, 'Számla', 'KEY-2.pdf', 'KEY-2.pdf')");
         Press(v, Qt::Key_F5);
         browser.afterF5 = LastAction;
@@ -103,7 +103,7 @@ TEST_F(Online2BillentyukTest, ViewerAndBrowserKeysRunTheirOwnCommands) {
     EXPECT_EQ(browser.rowsAfterF5, 2);
     EXPECT_EQ(browser.afterDel, "Tfrm_DokuNez.aTorol");
     EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM dokumentum", -1), 2);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM dokumentum", -1), 2);
     EXPECT_EQ(LastAction, "Tfrm_DokuNez.aBezar");
 
     // Back in the main window F5 is its own again.

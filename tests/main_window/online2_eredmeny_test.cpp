@@ -15,7 +15,7 @@ namespace {
 class Online2EredmenyTest : public MainwinTest {
 protected:
     static int keyOf(const QString& number) {
-        return SqlInt("SELECT szla FROM szla WHERE szlastr = " + SqlQuote(number), 0);
+        return sqlInt("SELECT szla FROM szla WHERE szlastr = " + sqlQuote(number), 0);
     }
     static QString cell(Tfrm_PirelEredmeny* w, int row, int column) {
         return w->grid()->model()->index(row, column).data().toString();
@@ -25,14 +25,14 @@ protected:
 } // namespace
 
 TEST_F(Online2EredmenyTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
-    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.')");
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (11, 'Első Vevő Kft.')");
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel, ugyfel_nev) VALUES "
             "('S', 'N', CURDATE(), 'LOG-1', 11, 'Első Vevő Kft.'), "
             "('S', 'N', CURDATE(), 'LOG-2', 11, 'Első Vevő Kft.'), "
             "('S', 'N', CURDATE(), 'LOG-3', 11, 'Első Vevő Kft.')");
     const int k2 = keyOf("LOG-2");
     const int k3 = keyOf("LOG-3");
-    SqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES "
+    sqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES "
             "(?, -1, '<InvoiceData><invoiceNumber>LOG-2</invoiceNumber></InvoiceData>'), "
             "(?, 1, '<TokenExchangeRequest><login>***</login></TokenExchangeRequest>'), "
             "(?, 3, '<QueryTransactionStatusResponse><funcCode>OK</funcCode><message>hiba"
@@ -66,7 +66,7 @@ TEST_F(Online2EredmenyTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
         bool stepVisible = false;
     } seen;
     bool closed = false;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* v = qobject_cast<Tfrm_PirelEredmeny*>(dlg);
         ASSERT_NE(v, nullptr) << dlg->metaObject()->className() << " "
                               << dlg->windowTitle().toStdString();
@@ -95,7 +95,7 @@ TEST_F(Online2EredmenyTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
         seen.afterPrev = v->szla();
         seen.rowsAfterPrev = v->grid()->model()->rowCount();
         // A row logged meanwhile shows after F5.
-        SqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 3, '<a/>')", {k3});
+        sqlExec("INSERT INTO szla_pirel (szla, tipus, xmltext) VALUES (?, 3, '<a/>')", {k3});
         ASSERT_TRUE(online2::ClickTool(v, "aFrissit"));
         seen.rowsAfterPrev = v->grid()->model()->rowCount();
         ASSERT_TRUE(online2::ClickTool(v, "aBezar"));
@@ -126,7 +126,7 @@ TEST_F(Online2EredmenyTest, LogOfTheSelectedInvoiceAndItsNeighbours) {
 
 // Opened without the document list the stepping commands are hidden.
 TEST_F(Online2EredmenyTest, WithoutTheDocumentListNoStepping) {
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr) VALUES "
             "('S', 'N', CURDATE(), 'LOG-9')");
     Tfrm_PirelEredmeny v(keyOf("LOG-9"));
     EXPECT_FALSE(v.action("aElozo")->isVisible());

@@ -13,7 +13,7 @@ class Online2MaganszemelyTest : public MainwinTest {};
 } // namespace
 
 TEST_F(Online2MaganszemelyTest, TheClickedCustomersMarkSwitches) {
-    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, maganszemely) VALUES "
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, maganszemely) VALUES "
             "(21, 'Alfa Kft.', 'N'), (22, 'Béta Béla', 'I'), (23, 'Gamma Bt.', '')");
     Tfrm_Main& w = start();
     frm_Main = &w;
@@ -28,7 +28,7 @@ TEST_F(Online2MaganszemelyTest, TheClickedCustomersMarkSwitches) {
         return -1;
     };
     auto mark = [](int key) {
-        return SqlStr("SELECT maganszemely FROM ugyfel WHERE ugyfel = ?", {key}, "<nincs>");
+        return sqlStr("SELECT maganszemely FROM ugyfel WHERE ugyfel = ?", {key}, "<nincs>");
     };
     struct Case {
         const char* name;

@@ -60,11 +60,11 @@ inline void WriteFile(const QString& path, const QByteArray& data) {
 // and the login, the address of the store's web script.
 inline void VestoraBeallit(const QString& host, const QString& user, const QString& password,
                            const QString& scripts) {
-    SqlExec("INSERT IGNORE INTO vx_beallit (egysor) VALUES (1)");
-    SqlExec("UPDATE vx_beallit SET ftp_host = ?, ftp_username = ?, ftp_mappa = 'bejovo', "
+    sqlExec("INSERT IGNORE INTO vx_beallit (egysor) VALUES (1)");
+    sqlExec("UPDATE vx_beallit SET ftp_host = ?, ftp_username = ?, ftp_mappa = 'bejovo', "
             "betoltphp = ?",
             {host, user, scripts});
-    SqlExec("UPDATE vx_beallit SET ftp_password = ?", {password});
+    sqlExec("UPDATE vx_beallit SET ftp_password = ?", {password});
 }
 
 } // namespace online2

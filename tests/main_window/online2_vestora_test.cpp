@@ -42,7 +42,7 @@ void Settings(const QString& host, const QString& password, const QString& scrip
 }
 
 QString Col(int key, const char* column) {
-    return SqlStr(
+    return sqlStr(
         QStringLiteral("SELECT %1 FROM dokumentum WHERE dokumentum = ?").arg(QLatin1String(column)),
         {key}, QStringLiteral("<nincs>"));
 }
@@ -69,7 +69,7 @@ protected:
                 out << QString::fromUtf8(ex.request);
         return out;
     }
-    int Rows() { return SqlInt("SELECT COUNT(*) FROM dokumentum", -1); }
+    int Rows() { return sqlInt("SELECT COUNT(*) FROM dokumentum", -1); }
     VestoraFajl Fajl(const QString& name) {
         VestoraFajl f;
         f.ugyfel = 1;
@@ -207,10 +207,10 @@ TEST_F(Online2VestoraTest, RefusedLoginAndVanishingServerRecordNothing) {
 // green, the search, one deletion, and deletion by date; a file the server
 // cannot delete keeps its row and is reported.
 TEST_F(Online2VestoraTest, BrowserSearchesColoursAndDeletes) {
-    SqlExec("UPDATE beallit SET vanvestora = 'I'");
+    sqlExec("UPDATE beallit SET vanvestora = 'I'");
     for (const char* name : {"SA-1.pdf", "SA-2.pdf", "SZ-3.pdf"})
         online2::WriteFile(ftp.root() + "/bejovo/" + name, "pdf");
-    SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, datum, "
+    sqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, datum, "
             "olvasva) VALUES "
             "(1, 0, 'Számla', 'SA-1.pdf', 'SA-1.pdf', NOW(), 'I'), "
             "(2, 0, 'Számla', 'SA-2.pdf', 'SA-2.pdf', NOW() - INTERVAL 2 DAY, 'N'), "
@@ -227,7 +227,7 @@ TEST_F(Online2VestoraTest, BrowserSearchesColoursAndDeletes) {
         QVariant readBackground, unreadBackground;
     } seen;
     bool closed = false;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* v = qobject_cast<Tfrm_DokuNez*>(dlg);
         ASSERT_NE(v, nullptr);
         v->activateWindow();
@@ -245,7 +245,7 @@ TEST_F(Online2VestoraTest, BrowserSearchesColoursAndDeletes) {
         ASSERT_TRUE(online2::ClickTool(v, "aTorol"));
         seen.rowsAfterOne = v->grid()->model()->rowCount();
         // Older than three days ago: SZ-3 goes, HIANYZIK stays (no such file).
-        OnNextModal([](QWidget* d) {
+        onNextModal([](QWidget* d) {
             auto* date = qobject_cast<Tfrm_Datumbe*>(d);
             ASSERT_NE(date, nullptr);
             date->setDate(QDate::currentDate().addDays(-3));
@@ -255,7 +255,7 @@ TEST_F(Online2VestoraTest, BrowserSearchesColoursAndDeletes) {
         v->action("aCsoportos")->trigger();
         seen.rowsAfterOlder = v->grid()->model()->rowCount();
         // Newer than today: today's file stays.
-        OnNextModal([](QWidget* d) {
+        onNextModal([](QWidget* d) {
             auto* date = qobject_cast<Tfrm_Datumbe*>(d);
             ASSERT_NE(date, nullptr);
             date->setDate(QDate::currentDate());
@@ -278,7 +278,7 @@ TEST_F(Online2VestoraTest, BrowserSearchesColoursAndDeletes) {
     EXPECT_FALSE(QFileInfo::exists(ftp.root() + "/bejovo/SA-2.pdf"));
     EXPECT_EQ(seen.rowsAfterOlder, 2);
     EXPECT_FALSE(QFileInfo::exists(ftp.root() + "/bejovo/SZ-3.pdf"));
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM dokumentum WHERE dokumentum = 4", -1), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM dokumentum WHERE dokumentum = 4", -1), 1);
     EXPECT_TRUE(sink.texts().join(" | ").contains("HIANYZIK.pdf")) << S(sink.texts().join(" | "));
     EXPECT_EQ(seen.rowsAfterNewer, 2);
     EXPECT_TRUE(QFileInfo::exists(ftp.root() + "/bejovo/SA-1.pdf"));

@@ -43,12 +43,12 @@ void Settings(const QString& host, const QString& password, const QString& scrip
 }
 
 int Count(const QString& sql, const QVariantList& values = {}) {
-    return SqlInt(sql, values, -1);
+    return sqlInt(sql, values, -1);
 }
 
 // The PDF copy's name: the document's number with "-" for "/".
-QString PdfName(int szla) {
-    return SqlStr("SELECT REPLACE(szlastr, '/', '-') FROM szla WHERE szla = ?", {szla}, "<nincs>") +
+QString pdfName(int szla) {
+    return sqlStr("SELECT REPLACE(szlastr, '/', '-') FROM szla WHERE szla = ?", {szla}, "<nincs>") +
            ".pdf";
 }
 
@@ -61,7 +61,7 @@ TEST(DISABLED_Online2VestoraMunkaallomas, Kuld) {
     ASSERT_FALSE(db.isEmpty()) << "started only by the two-workstation test";
     ConnParams p = testdb::ServerParams();
     p.database = QString::fromUtf8(db);
-    OpenMainConnection(p);
+    openMainConnection(p);
     navseged::Beallit();
     Beall.PdfPath = QString::fromUtf8(qgetenv(kPdfVar));
     TestMsgSink sink;
@@ -73,7 +73,7 @@ TEST(DISABLED_Online2VestoraMunkaallomas, Kuld) {
     // loaded machine) is kept for the next run; the test runs that one.
     if (!r.hibak.isEmpty())
         std::cout << S(r.hibak.join(" | ")) << std::endl;
-    CloseMainConnection();
+    closeMainConnection();
 }
 
 class Online2VestoraNapiTest : public MainwinDemoTest {
@@ -86,8 +86,8 @@ protected:
         ASSERT_TRUE(pdf.isValid());
         Settings(ftp.host(), kPassword, scripts());
         // Customer 1 takes part in the store, customer 2 does not.
-        SqlExec("UPDATE ugyfel SET kellvestora = 'I', emil = 'vevo@pelda.hu' WHERE ugyfel = 1");
-        SqlExec("UPDATE ugyfel SET kellvestora = 'N' WHERE ugyfel = 2");
+        sqlExec("UPDATE ugyfel SET kellvestora = 'I', emil = 'vevo@pelda.hu' WHERE ugyfel = 1");
+        sqlExec("UPDATE ugyfel SET kellvestora = 'N' WHERE ugyfel = 2");
         installProgramDocumentOutput();
     }
     void TearDown() override {
@@ -148,7 +148,7 @@ protected:
 // run sends nothing again.
 TEST_F(Online2VestoraNapiTest, TheDaysThreeDocumentsAreSentOnceAndLogged) {
     const QList<int> docs = Documents();
-    SqlExec("UPDATE beallit SET vanvestora = 'I', ujvestora = 'N'");
+    sqlExec("UPDATE beallit SET vanvestora = 'I', ujvestora = 'N'");
     frm_Main = &start();
     UsePdfFolder();
     QAction* open = online2::MenuAction(win->menuBar(), "aVestoraOsszes");
@@ -160,12 +160,12 @@ TEST_F(Online2VestoraNapiTest, TheDaysThreeDocumentsAreSentOnceAndLogged) {
         bool pdfStepShown = false;
     } seen;
     bool closed = false;
-    OnNextModal([&](QWidget* d) {
+    onNextModal([&](QWidget* d) {
         auto* date = qobject_cast<Tfrm_Datumbe*>(d);
         ASSERT_NE(date, nullptr) << d->metaObject()->className();
         seen.dateCaption = date->windowTitle();
         date->setDate(ServerDate());
-        OnNextModal(
+        onNextModal(
             [&](QWidget* dlg) {
                 auto* v = qobject_cast<Tfrm_Vestora*>(dlg);
                 ASSERT_NE(v, nullptr) << dlg->metaObject()->className();
@@ -196,25 +196,25 @@ TEST_F(Online2VestoraNapiTest, TheDaysThreeDocumentsAreSentOnceAndLogged) {
     qint64 total = 0;
     for (int k : docs) {
         SCOPED_TRACE(k);
-        const QString name = PdfName(k);
+        const QString name = pdfName(k);
         const QFileInfo stored(Stored(name));
         EXPECT_TRUE(stored.isFile()) << S(name);
         EXPECT_GT(stored.size(), 1000);
         total += stored.size();
         EXPECT_FALSE(QFileInfo::exists(pdf.filePath(name))) << "the stored copy is removed";
         EXPECT_EQ(Rows(k), 1);
-        EXPECT_EQ(SqlStr("SELECT CONCAT(eredetifilenev, '|', ezszamla, '|', filemeret) FROM "
+        EXPECT_EQ(sqlStr("SELECT CONCAT(eredetifilenev, '|', ezszamla, '|', filemeret) FROM "
                          "dokumentum WHERE szla = ?",
                          {k}, ""),
                   name + "|I|" + QString::number(stored.size()));
         EXPECT_TRUE(Sent(k));
         // The log: the document, the user, the customer's address.
-        EXPECT_EQ(SqlStr("SELECT CONCAT(felhasznalo, '|', emil) FROM mozgas_kuldve WHERE mozgas = "
+        EXPECT_EQ(sqlStr("SELECT CONCAT(felhasznalo, '|', emil) FROM mozgas_kuldve WHERE mozgas = "
                          "? AND ezszamla = 'I'",
                          {k}, ""),
                   "teszt|vevo@pelda.hu");
     }
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(leiras ORDER BY szla) FROM dokumentum", ""),
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(leiras ORDER BY szla) FROM dokumentum", ""),
               "Számla,Számla,Díjbekérő");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM dokumentum"), 3);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM mozgas_kuldve"), 3);
@@ -236,21 +236,21 @@ TEST_F(Online2VestoraNapiTest, FailureInTheMiddleIsKeptForTheNextRun) {
     const QList<int> docs = Documents();
     UsePdfFolder();
     const QDate today = ServerDate();
-    const QString middle = PdfName(docs[1]);
+    const QString middle = pdfName(docs[1]);
     // A folder of that name on the server: the store refuses the file.
     ASSERT_TRUE(QDir(ftp.root() + "/bejovo").mkdir(middle));
 
     VestoraEredmeny r = VestoraKuldes(VestoraNapiSorok(today), VestoraFuttatas{});
     EXPECT_EQ(r.kuldve, 2);
     ASSERT_EQ(r.hibak.size(), 1);
-    const QString number = SqlStr("SELECT szlastr FROM szla WHERE szla = ?", {docs[1]}, "");
+    const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {docs[1]}, "");
     EXPECT_TRUE(r.hibak.first().startsWith(number + ": ")) << S(r.hibak.first());
     EXPECT_FALSE(r.hibak.first().contains(kPassword));
     EXPECT_FALSE(r.hibak.first().contains(ftp.host())) << S(r.hibak.first());
     EXPECT_EQ(Rows(docs[1]), 0);
     EXPECT_EQ(Logged(docs[1]), 0);
     EXPECT_FALSE(Sent(docs[1]));
-    EXPECT_FALSE(SqlStr("SELECT hiba FROM vestora_kuldes WHERE szla = ?", {docs[1]}, "").isEmpty());
+    EXPECT_FALSE(sqlStr("SELECT hiba FROM vestora_kuldes WHERE szla = ?", {docs[1]}, "").isEmpty());
     EXPECT_TRUE(QFileInfo::exists(pdf.filePath(middle))) << "kept for the next run";
 
     // The next run, with the server's folder gone: only that one goes.
@@ -266,9 +266,9 @@ TEST_F(Online2VestoraNapiTest, FailureInTheMiddleIsKeptForTheNextRun) {
     EXPECT_TRUE(QFileInfo(Stored(middle)).isFile());
 
     // Three more documents; the login refused: each one listed, no secret.
-    SqlExec("DELETE FROM vestora_kuldes");
-    SqlExec("DELETE FROM dokumentum");
-    SqlExec("DELETE FROM mozgas_kuldve");
+    sqlExec("DELETE FROM vestora_kuldes");
+    sqlExec("DELETE FROM dokumentum");
+    sqlExec("DELETE FROM mozgas_kuldve");
     Settings(ftp.host(), "Rossz-Titok-55", scripts());
     r = VestoraKuldes(VestoraNapiSorok(today), VestoraFuttatas{});
     EXPECT_EQ(r.kuldve, 0);
@@ -337,7 +337,7 @@ TEST_F(Online2VestoraNapiTest, TwoWorkstationsSendEachDocumentOnce) {
     for (int i = 0; i < 10; ++i)
         docs << navseged::Konyvelt("S", 1, {{"A4-80", 1.0 + i, 1000, 1}});
     for (int k : docs)
-        online2::WriteFile(pdf.filePath(PdfName(k)), QByteArray(20000 + k, 'P'));
+        online2::WriteFile(pdf.filePath(pdfName(k)), QByteArray(20000 + k, 'P'));
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < 2; ++i) {
         auto proc = std::make_unique<QProcess>();
@@ -368,7 +368,7 @@ TEST_F(Online2VestoraNapiTest, TwoWorkstationsSendEachDocumentOnce) {
         EXPECT_EQ(Rows(k), 1);
         EXPECT_EQ(Logged(k), 1);
         EXPECT_TRUE(Sent(k));
-        EXPECT_EQ(QFileInfo(Stored(PdfName(k))).size(), 20000 + k);
+        EXPECT_EQ(QFileInfo(Stored(pdfName(k))).size(), 20000 + k);
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM dokumentum"), 10);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM mozgas_kuldve"), 10);
@@ -380,7 +380,7 @@ TEST_F(Online2VestoraNapiTest, TwoWorkstationsSendEachDocumentOnce) {
 // is marked without a call; a call that fails leaves its row for the next
 // run and is listed.
 TEST_F(Online2VestoraNapiTest, LettersOfTheOldWayAnnounceEachRowOnce) {
-    SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, "
+    sqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, "
             "feldolgozva) VALUES "
             "(1, 1, 'Számla', 'SA-1.pdf', 'SA-1.pdf', 'N'), "
             "(2, 1, 'Számla', 'SA-2.pdf', 'SA-2.pdf', 'I'), "
@@ -398,7 +398,7 @@ TEST_F(Online2VestoraNapiTest, LettersOfTheOldWayAnnounceEachRowOnce) {
                         .match(calls[i])
                         .hasMatch())
             << S(calls[i]);
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(feldolgozva ORDER BY dokumentum SEPARATOR '') FROM "
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(feldolgozva ORDER BY dokumentum SEPARATOR '') FROM "
                      "dokumentum",
                      ""),
               "IIII");
@@ -406,7 +406,7 @@ TEST_F(Online2VestoraNapiTest, LettersOfTheOldWayAnnounceEachRowOnce) {
     EXPECT_EQ(scriptCalls().size(), 2);
 
     // The store's script does not answer: the row waits, listed.
-    SqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, "
+    sqlExec("INSERT INTO dokumentum (dokumentum, ugyfel, leiras, eredetifilenev, ujfilenev, "
             "feldolgozva) VALUES (5, 1, 'Számla', 'SA-5.pdf', 'SA-5.pdf', 'N')");
     Settings(ftp.host(), kPassword, QStringLiteral("http://127.0.0.1:%1/Betoltes.php").arg(1));
     r = VestoraLevelek();
@@ -414,5 +414,5 @@ TEST_F(Online2VestoraNapiTest, LettersOfTheOldWayAnnounceEachRowOnce) {
     ASSERT_EQ(r.hibak.size(), 1);
     EXPECT_TRUE(r.hibak.first().startsWith("0000005: ")) << S(r.hibak.first());
     EXPECT_FALSE(r.hibak.first().contains("127.0.0.1")) << S(r.hibak.first());
-    EXPECT_EQ(SqlStr("SELECT feldolgozva FROM dokumentum WHERE dokumentum = 5", ""), "N");
+    EXPECT_EQ(sqlStr("SELECT feldolgozva FROM dokumentum WHERE dokumentum = 5", ""), "N");
 }

@@ -39,23 +39,23 @@ protected:
     }
     void SetUp() override {
         PaymentsMainwinBase::SetUp();
-        SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, fiztip, szla_orsz) VALUES "
+        sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, fiztip, szla_orsz) VALUES "
                 "(11, 'Első Vevő Kft.', 2, 'HU'), (12, 'Második Vevő Bt.', 2, 'HU')");
     }
     // A booked invoice of the customer with the gross and the amount paid.
     static int invoice(const QString& number, int ugyfel, int gross, int paid = 0,
                        bool cancelled = false, int dueDaysAgo = 0) {
-        SqlExec(
+        sqlExec(
             QStringLiteral("INSERT INTO szla (szlatip, konyvelve, storno, dat_kiadva, "
                            "dat_fizhat, szlastr, ugyfel, ugyfel_nev, netto, brutto, "
                            "penzfizetve, fizetve, vat) SELECT 'S', 'I', ?, CURDATE(), "
                            "CURDATE() - INTERVAL ? DAY, ?, ugyfel, ugyfel_nev, ?, ?, ?, "
                            "IF(? >= ?, 'I', 'N'), 'HUF' FROM ugyfel WHERE ugyfel = ?"),
             {cancelled ? "I" : "N", dueDaysAgo, number, gross, gross, paid, paid, gross, ugyfel});
-        return SqlInt("SELECT MAX(szla) FROM szla", 0);
+        return sqlInt("SELECT MAX(szla) FROM szla", 0);
     }
     static QString paid(int szla) {
-        return SqlStr("SELECT CONCAT(penzfizetve, '/', fizetve, '/', fizbiz) FROM szla WHERE "
+        return sqlStr("SELECT CONCAT(penzfizetve, '/', fizetve, '/', fizbiz) FROM szla WHERE "
                       "szla = ?",
                       {szla}, "?");
     }
@@ -71,7 +71,7 @@ TEST_F(PaymentsMainwin, ThePaymentWindowPaysTheBalanceAndWithdrawsAPayment) {
 
     // An open invoice: the balance is paid with the date and the reference.
     bool shownRight = false;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* f = qobject_cast<Tfrm_Kifizet*>(dlg);
         ASSERT_NE(f, nullptr) << dlg->metaObject()->className();
         shownRight = amountOf(f->findChild<QLineEdit*>("edHatralek")) == Decimal(10000) &&
@@ -86,7 +86,7 @@ TEST_F(PaymentsMainwin, ThePaymentWindowPaysTheBalanceAndWithdrawsAPayment) {
     EXPECT_EQ(win->lists().dataset(ViewSzla)->currentKey().toInt(), key);
 
     // Paid: only the withdrawal is offered; it takes the payment back.
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* f = qobject_cast<Tfrm_Kifizet*>(dlg);
         ASSERT_NE(f, nullptr);
         shownRight = !f->okButton()->isVisible() && f->withdrawButton()->isVisible() &&
@@ -96,13 +96,13 @@ TEST_F(PaymentsMainwin, ThePaymentWindowPaysTheBalanceAndWithdrawsAPayment) {
     run("aKifizet");
     EXPECT_TRUE(shownRight);
     EXPECT_EQ(paid(key), "0.00/N/");
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(CONCAT(osszeg, ' ', bizonylat) ORDER BY kifizetes) "
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(CONCAT(osszeg, ' ', bizonylat) ORDER BY kifizetes) "
                      "FROM kifizetes",
                      ""),
               "10000.00 PB-77,-12700.00 Kifizetés törlés");
 
     // Cancel writes nothing.
-    OnNextModal([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); });
+    onNextModal([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); });
     run("aKifizet");
     EXPECT_EQ(paid(key), "0.00/N/");
 }
@@ -111,7 +111,7 @@ TEST_F(PaymentsMainwin, ACancelledInvoiceIsWarnedAboutBeforeItsPaymentWindow) {
     const int key = invoice("KI-3", 11, 1000, 0, true);
     start();
     select(key);
-    OnNextModal([](QWidget* dlg) { static_cast<QDialog*>(dlg)->accept(); });
+    onNextModal([](QWidget* dlg) { static_cast<QDialog*>(dlg)->accept(); });
     sink.shown.clear();
     run("aKifizet");
     EXPECT_EQ(sink.texts(), QStringList{"Sztornó bizonylat kifizetés általában nem helyes"});
@@ -139,7 +139,7 @@ TEST_F(PaymentsMainwin, PartPaymentRefusesWhatIsNotAPositiveAmountUpToTheBalance
         select(key);
         sink.shown.clear();
         bool refusedText = false;
-        OnNextModal([&](QWidget* dlg) {
+        onNextModal([&](QWidget* dlg) {
             auto* f = qobject_cast<Tfrm_Inp*>(dlg);
             ASSERT_NE(f, nullptr) << dlg->metaObject()->className();
             // Text that is no number keeps the window open with a message.
@@ -175,14 +175,14 @@ TEST_F(PaymentsMainwin, DebtRepaymentSpreadsTheAmountAndTellsWhatNoInvoiceTook) 
     start();
     select(second);
     auto script = [this](const QString& voucher, const QString& amount, QString* offered) {
-        OnNextModal([=](QWidget* dlg) {
+        onNextModal([=](QWidget* dlg) {
             auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(dlg);
             ASSERT_NE(picker, nullptr) << dlg->metaObject()->className();
             EXPECT_EQ(picker->currentKey(), 11) << "the invoice's customer is offered";
-            OnNextModal([=](QWidget* dlg2) {
+            onNextModal([=](QWidget* dlg2) {
                 auto* v = qobject_cast<Tfrm_InpStr*>(dlg2);
                 ASSERT_NE(v, nullptr) << dlg2->metaObject()->className();
-                OnNextModal([=](QWidget* dlg3) {
+                onNextModal([=](QWidget* dlg3) {
                     auto* a = qobject_cast<Tfrm_Inp*>(dlg3);
                     ASSERT_NE(a, nullptr) << dlg3->metaObject()->className();
                     *offered = amountOf(a->field()).ToString(2);
@@ -215,7 +215,7 @@ TEST_F(PaymentsMainwin, DebtRepaymentSpreadsTheAmountAndTellsWhatNoInvoiceTook) 
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().contains("200")) << sink.lastText().toStdString();
     EXPECT_TRUE(sink.lastText().contains("nem került számlára"));
-    EXPECT_EQ(SqlStr("SELECT CAST(SUM(osszeg) AS CHAR) FROM kifizetes", ""), "1800.00");
+    EXPECT_EQ(sqlStr("SELECT CAST(SUM(osszeg) AS CHAR) FROM kifizetes", ""), "1800.00");
 }
 
 TEST_F(PaymentsMainwin, PaymentBehaviourOpensForTheSelectedCustomerAndSorts) {
@@ -234,10 +234,10 @@ TEST_F(PaymentsMainwin, PaymentBehaviourOpensForTheSelectedCustomerAndSorts) {
     ASSERT_EQ(customers->currentKey().toInt(), 11);
     QStringList rows, sorted;
     QString heading;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* p = qobject_cast<Tfrm_Idoszak*>(dlg);
         ASSERT_NE(p, nullptr) << dlg->metaObject()->className();
-        OnNextModal([&](QWidget* dlg2) {
+        onNextModal([&](QWidget* dlg2) {
             auto* f = qobject_cast<Tfrm_FizHajl*>(dlg2);
             ASSERT_NE(f, nullptr) << dlg2->metaObject()->className();
             heading = f->heading()->text();
@@ -279,11 +279,11 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
 
     int edited = 0;
     sink.answers = {IdYes};
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* radio = qobject_cast<Tfrm_Radio*>(dlg);
         ASSERT_NE(radio, nullptr) << dlg->metaObject()->className();
         EXPECT_EQ(radio->items(), QStringList({"Számla", "Proforma", "Előleg számla"}));
-        OnNextModal([&](QWidget* dlg2) {
+        onNextModal([&](QWidget* dlg2) {
             if (auto* editor = qobject_cast<Tfrm_Mozgas*>(dlg2))
                 edited = editor->szla();
             static_cast<QDialog*>(dlg2)->reject();
@@ -292,14 +292,14 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
         QTest::mouseClick(radio->okButton(), Qt::LeftButton);
     });
     dropDownCommand(win->lists().panel(ViewArajanlat), "Teljesült", "aTeljesult");
-    const int made = SqlInt("SELECT MAX(szla) FROM szla", 0);
+    const int made = sqlInt("SELECT MAX(szla) FROM szla", 0);
     EXPECT_EQ(sink.texts().value(0), "Biztosan teljesült?");
     EXPECT_EQ(edited, made) << "the editor opens on the new document";
     EXPECT_EQ(
-        SqlStr("SELECT CONCAT(szlatip, konyvelve, ugyfel) FROM szla WHERE szla = ?", {made}, ""),
+        sqlStr("SELECT CONCAT(szlatip, konyvelve, ugyfel) FROM szla WHERE szla = ?", {made}, ""),
         "PN11");
-    EXPECT_EQ(SqlStr("SELECT teljesult FROM szla WHERE szla = ?", {offer}, ""), "I");
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(CONCAT(cikkszam, ' ', CAST(db AS SIGNED))) FROM "
+    EXPECT_EQ(sqlStr("SELECT teljesult FROM szla WHERE szla = ?", {offer}, ""), "I");
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(CONCAT(cikkszam, ' ', CAST(db AS SIGNED))) FROM "
                      "szla_sor1 WHERE "
                      "szla = ?",
                      {made}, ""),
@@ -319,19 +319,19 @@ TEST_F(PaymentsMainwin, TheModifyingDocumentCommandCorrectsTheRemarkOfTheSelecte
     bool closedAtFirst = false, openAfter = false;
     QString shownValue;
     sink.answers = {IdYes};
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* f = qobject_cast<Tfrm_SzlaModosit*>(dlg);
         ASSERT_NE(f, nullptr) << dlg->metaObject()->className();
         closedAtFirst = !f->bookButton()->isEnabled() && !f->bookPrintButton()->isEnabled() &&
                         f->chooseButton()->isVisible();
         // The picker of the datum, then the remark's text.
-        OnNextModal([&](QWidget* dlg2) {
+        onNextModal([&](QWidget* dlg2) {
             auto* picker = qobject_cast<Tfrm_TorzsLista*>(dlg2);
             ASSERT_NE(picker, nullptr) << dlg2->metaObject()->className();
             TListDataset* m = picker->panel()->model();
             ASSERT_TRUE(m->locateKey(8));
             picker->panel()->grid()->setCurrentIndex(m->index(m->current(), 0));
-            OnNextModal([&](QWidget* dlg3) {
+            onNextModal([&](QWidget* dlg3) {
                 auto* t = qobject_cast<Tfrm_InpStr*>(dlg3);
                 ASSERT_NE(t, nullptr) << dlg3->metaObject()->className();
                 t->field()->setText("Helyes megjegyzés");
@@ -345,18 +345,18 @@ TEST_F(PaymentsMainwin, TheModifyingDocumentCommandCorrectsTheRemarkOfTheSelecte
         QTest::mouseClick(f->findChild<QPushButton*>("btBezar"), Qt::LeftButton);
     });
     run("aSzlaModosit");
-    const int x = SqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'X'", 0);
+    const int x = sqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'X'", 0);
     EXPECT_TRUE(closedAtFirst);
     EXPECT_TRUE(openAfter);
     EXPECT_EQ(shownValue, "Helyes megjegyzés");
-    EXPECT_EQ(SqlStr("SELECT CONCAT(eredeti, '|', szlamodadat, '|', megjegyzes) FROM szla WHERE "
+    EXPECT_EQ(sqlStr("SELECT CONCAT(eredeti, '|', szlamodadat, '|', megjegyzes) FROM szla WHERE "
                      "szla = ?",
                      {x}, ""),
               QString::number(key) + "|8|Helyes megjegyzés");
     EXPECT_EQ(win->lists().dataset(ViewSzla)->currentKey().toInt(), x);
 
     // Not an original invoice: refused.
-    SqlExec("UPDATE szla SET szlatip = 'J' WHERE szla = ?", {x});
+    sqlExec("UPDATE szla SET szlatip = 'J' WHERE szla = ?", {x});
     select(x);
     sink.shown.clear();
     run("aSzlaModosit");
@@ -364,7 +364,7 @@ TEST_F(PaymentsMainwin, TheModifyingDocumentCommandCorrectsTheRemarkOfTheSelecte
 }
 
 TEST_F(PaymentsMainwin, CustomerDataGoToTheClipboardFromTheCustomerListsPopup) {
-    SqlExec("UPDATE ugyfel SET ugyfelkod = 501, telefon = '+36 1 234', emil = 'a@b.hu', "
+    sqlExec("UPDATE ugyfel SET ugyfelkod = 501, telefon = '+36 1 234', emil = 'a@b.hu', "
             "szla_irsz = '1011', szla_varos = 'Budapest', szla_cim = 'Fő; utca', "
             "adoszam = '12345678-2-41' WHERE ugyfel = 11");
     start();

@@ -46,11 +46,11 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
     select(ViewProforma, p2);
     int pickerOffered = 0, rows = 0, editorKey = 0;
     QString totals;
-    OnNextModal([&](QWidget* dlg) {
+    onNextModal([&](QWidget* dlg) {
         auto* picker = qobject_cast<Tfrm_UgyfelValaszt*>(dlg);
         ASSERT_NE(picker, nullptr) << dlg->metaObject()->className();
         pickerOffered = picker->currentKey();
-        OnNextModal([&](QWidget* dlg2) {
+        onNextModal([&](QWidget* dlg2) {
             auto* w = qobject_cast<Tfrm_OsszevontSzamla*>(dlg2);
             ASSERT_NE(w, nullptr) << dlg2->metaObject()->className();
             rows = w->rowCount();
@@ -71,7 +71,7 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
             command("aJelol");
             EXPECT_TRUE(w->marked(0) && w->marked(1));
             totals = w->markedNet().ToString(2) + " " + w->markedGross().ToString(2);
-            OnNextModal(
+            onNextModal(
                 [&](QWidget* editor) {
                     auto* m = qobject_cast<Tfrm_Mozgas*>(editor);
                     ASSERT_NE(m, nullptr) << editor->metaObject()->className();
@@ -89,14 +89,14 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
     EXPECT_EQ(rows, 2);
     // 3 x 1000 + 2 x 157 = 3314 net; VAT 810 + 85 = 895; gross 4209.
     EXPECT_EQ(totals, "3314.00 4209.00");
-    const int made = SqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S'", 0);
+    const int made = sqlInt("SELECT MAX(szla) FROM szla WHERE szlatip = 'S'", 0);
     ASSERT_GT(made, 0);
     EXPECT_EQ(editorKey, made) << "the new invoice opens in the editor";
     EXPECT_EQ(
-        SqlStr("SELECT CONCAT(netto, ' ', afa, ' ', brutto) FROM szla WHERE szla = ?", {made}, ""),
+        sqlStr("SELECT CONCAT(netto, ' ', afa, ' ', brutto) FROM szla WHERE szla = ?", {made}, ""),
         "3314.00 895.00 4209.00");
     EXPECT_EQ(
-        SqlInt("SELECT COUNT(*) FROM szla WHERE szla IN (?, ?) AND teljesult = 'I'", {p1, p2}, 0),
+        sqlInt("SELECT COUNT(*) FROM szla WHERE szla IN (?, ?) AND teljesult = 'I'", {p1, p2}, 0),
         2);
     EXPECT_EQ(win->lists().currentView(), ViewSzla);
     EXPECT_EQ(win->lists().dataset(ViewSzla)->currentKey().toInt(), made);
@@ -119,7 +119,7 @@ TEST_F(ParancsokMainwin, CashVoucherOfTheSelectedInvoiceFromThePrintDropDown) {
     select(ViewSzla, paid);
     QTest::keyClick(win.get(), Qt::Key_F4, Qt::ShiftModifier);
     ASSERT_EQ(out.docs.size(), 1u) << "printed at once on the shortcut";
-    EXPECT_EQ(SqlInt("SELECT penztarbiz FROM szla WHERE szla = ?", {paid}, 0), 1);
+    EXPECT_EQ(sqlInt("SELECT penztarbiz FROM szla WHERE szla = ?", {paid}, 0), 1);
     const QString text = out.lastPdfText().simplified();
     EXPECT_EQ(text.count("12 500"), 8) << text.toStdString();
     EXPECT_EQ(text.count("tizenkettőezer ötszáz"), 2) << text.toStdString();
@@ -127,7 +127,7 @@ TEST_F(ParancsokMainwin, CashVoucherOfTheSelectedInvoiceFromThePrintDropDown) {
 }
 
 TEST_F(ParancsokMainwin, StatementsFromTheMenuAndOfTheSelectedCustomer) {
-    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, fiztip) VALUES "
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, fiztip) VALUES "
             "(2, 'Béta Bt', 'HU', 2)");
     const int a = doc("S", 10, 1000); // 12 700
     docdata::DocumentStore().pay(a, 2700, QDate::currentDate(), "", "t");

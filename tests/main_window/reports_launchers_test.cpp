@@ -23,17 +23,17 @@ TEST_F(ReportsLaunchers, CustomerHistorySwitchesToTheSelectedCustomer) {
 
     // From the invoice list: a document of the second demo customer. The
     // customer list was left on another row before.
-    const int buyer = SqlInt("SELECT MAX(ugyfel) FROM szla WHERE szlatip = 'S' AND ugyfel > 1", 0);
+    const int buyer = sqlInt("SELECT MAX(ugyfel) FROM szla WHERE szlatip = 'S' AND ugyfel > 1", 0);
     ASSERT_GT(buyer, 1);
     const int doc =
-        SqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = %1").arg(buyer), 0);
+        sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = %1").arg(buyer), 0);
     l.SelectView(ViewVevo);
     ASSERT_TRUE(l.dataset(ViewVevo)->locateKey(1));
     l.SelectView(ViewSzla);
     l.SetDocFilter(ViewSzla, DocFilter::Osszes);
     ASSERT_TRUE(l.dataset(ViewSzla)->locateKey(doc));
     bool asked = false;
-    OnNextModal([&](QWidget* period) {
+    onNextModal([&](QWidget* period) {
         asked = true;
         // The list has switched before the period is asked.
         EXPECT_EQ(l.currentView(), int(ViewVevo));
@@ -49,8 +49,8 @@ TEST_F(ReportsLaunchers, CustomerHistorySwitchesToTheSelectedCustomer) {
     // and the list stays on it.
     ASSERT_TRUE(l.dataset(ViewVevo)->locateKey(1));
     QString title;
-    OnNextModal([&](QWidget* period) {
-        OnNextModal(
+    onNextModal([&](QWidget* period) {
+        onNextModal(
             [&](QWidget* browser) {
                 auto* b = qobject_cast<Tfrm_UgyfelTortenet*>(browser);
                 EXPECT_NE(b, nullptr);
@@ -63,6 +63,6 @@ TEST_F(ReportsLaunchers, CustomerHistorySwitchesToTheSelectedCustomer) {
     });
     history->trigger();
     EXPECT_EQ(l.CurrentKey(ViewVevo).toInt(), 1);
-    EXPECT_EQ(title, SqlStr("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 1", ""));
+    EXPECT_EQ(title, sqlStr("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 1", ""));
     EXPECT_FALSE(title.isEmpty());
 }

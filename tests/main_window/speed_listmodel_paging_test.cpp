@@ -15,7 +15,7 @@ constexpr int kRows = 3000;
 
 // 3,000 invoices "N-0000" .. "N-2999" in key order, ten customers in turn.
 void insertInvoices() {
-    SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+    sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
             "SELECT 'S', 'I', CURDATE(), CONCAT('N-', LPAD(seq, 4, '0')), "
             "CONCAT('Vevő ', seq MOD 10) FROM seq_0_to_2999 ORDER BY seq");
 }
@@ -99,7 +99,7 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
             ASSERT_EQ(up[r], c.expected(r)) << "up, row " << r;
         }
         // The model gives the same rows as the server's plain ORDER BY.
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         ASSERT_TRUE(q.exec("SELECT szlastr FROM szla ORDER BY " +
                            QString(*c.sortColumn ? "ugyfel_nev, szla" : "szla DESC")));
         for (int r = 0; q.next(); ++r)
@@ -166,7 +166,7 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     // The status bar tells the place of the row at the end.
     QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(w.statusPanel(0)->text(), "3000: 3000");
-    EXPECT_EQ(d->currentKey().toInt(), SqlInt("SELECT MIN(szla) FROM szla", -1));
+    EXPECT_EQ(d->currentKey().toInt(), sqlInt("SELECT MIN(szla) FROM szla", -1));
 
     // A list opened afresh (the filter chosen again) whose thumb goes
     // straight to the bottom reads the last page alone, from the end.

@@ -30,7 +30,7 @@ protected:
     // in, or both; inserted in this order, so the list (newest first) shows
     // them the other way round.
     void insertMixed() {
-        SqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
+        sqlExec("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
                 "('S', 'N', CURDATE(), 'S-00010', 'Kovács és Társa Bt.'), "
                 "('S', 'N', CURDATE(), 'S-00011', 'Nagy Kovács Kft.'), "
                 "('S', 'N', CURDATE(), 'S-00100', 'Béta Bt.'), "
@@ -42,14 +42,14 @@ protected:
     // Documents "S-00001" on, every third for "Árvíztűrő Kft.", the others
     // for "Béta Bt.".
     void insertNumbered(int count) {
-        SqlExec(QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+        sqlExec(QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
                         "SELECT 'S', 'N', CURDATE(), CONCAT('S-', LPAD(seq, 5, '0')), "
                         "IF(seq % 3 = 0, 'Árvíztűrő Kft.', 'Béta Bt.') FROM seq_1_to_%1")
                     .arg(count));
         // The statistics a table grown over time has: right after the
         // insert the server may still plan with those of the empty table,
         // and then walks the whole table for any start.
-        SqlExec("ANALYZE TABLE szla");
+        sqlExec("ANALYZE TABLE szla");
     }
     Tfrm_Main& invoices() {
         Tfrm_Main& w = start();
@@ -83,8 +83,8 @@ TEST(ListspeedPrefix, TheFirstPieceOfAWord) {
         {"ab_cd", ""}, {"S-0012", "s-0"}, {"C:\\x", "c:\\"}, {"abc%d", "abc"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LeadPiece(c.word), c.lead) << c.word.toStdString();
-    EXPECT_EQ(LikeStarts("a\\b%"), "a\\\\b%%");
+        EXPECT_EQ(leadPiece(c.word), c.lead) << c.word.toStdString();
+    EXPECT_EQ(likeStarts("a\\b%"), "a\\\\b%%");
 }
 
 TEST_F(PrefixTest, InvoiceSearchFindsTheTextAtTheStartAndFurtherIn) {
@@ -112,8 +112,8 @@ TEST_F(PrefixTest, InvoiceSearchFindsTheTextAtTheStartAndFurtherIn) {
 }
 
 TEST_F(PrefixTest, ItemSearchFindsEveryWordAtTheStartAndFurtherIn) {
-    SqlExec("UPDATE beallit SET cikktorzslatszik = 'I'");
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES "
+    sqlExec("UPDATE beallit SET cikktorzslatszik = 'I'");
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES "
             "('A100', 'Csavar M6'), ('A1000', 'Anyacsavar M6'), ('B200', 'Csavarhúzó'), "
             "('XA100', 'Alátét')");
     Tfrm_Main& w = start();
@@ -144,7 +144,7 @@ TEST_F(PrefixTest, ANumberStartReadsItsRowsNotTheTable) {
     // and their rows, where reading the table would be 600); "S-00600" alone
     // the same way. "Béta": two rows of every three, newest first, 300 read
     // for the page of 200.
-    CheckKeystrokes(box, d, MainDb(),
+    checkKeystrokes(box, d, mainDb(),
                     {
                         {"S-001", "2", 40, 10},
                         {"S-0060", "0", 10, 1},
@@ -154,7 +154,7 @@ TEST_F(PrefixTest, ANumberStartReadsItsRowsNotTheTable) {
 
 TEST_F(PrefixTest, TheUpgradeStepFillsThePiecesInsideEarlierTexts) {
     insertMixed();
-    SqlExec("DELETE FROM kereso_belso");
+    sqlExec("DELETE FROM kereso_belso");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0810_kereso_belso.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));

@@ -26,8 +26,8 @@ QStringList Column(TListDataset* d, const QString& field) {
 }
 
 // The first column of a plain statement's rows.
-QStringList FirstColumn(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q(MainDb());
+QStringList firstColumn(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(mainDb());
     EXPECT_TRUE(q.prepare(sql));
     for (const QVariant& v : values)
         q.addBindValue(v);
@@ -76,7 +76,7 @@ protected:
 // proforma (not an invoice), a number of digits only, and a name that starts
 // like a number.
 TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
-    SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
+    sqlExec("INSERT INTO szla (szla, szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) VALUES "
             "(1, 'S', 'I', '2025-01-10', 'SA-S-2025/0001', 'Alfa Kft.'), "
             "(2, 'S', 'N', '2025-01-11', '', 'Béta Bt.'), "
             "(3, 'S', 'I', '2025-02-01', 'SA-S-2025/0002', 'Gamma Zrt.'), "
@@ -92,7 +92,7 @@ TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
             "(13, 'P', 'I', '2025-06-02', 'SA-P-2025/0001', 'Alfa Kft.'), "
             "(14, 'S', 'I', '2026-03-02', '20250007', 'Zéta Kft.')");
     // The draft gets its number after all the others.
-    SqlExec("UPDATE szla SET szlastr = 'SA-S-2025/0004', konyvelve = 'I' WHERE szla = 2");
+    sqlExec("UPDATE szla SET szlastr = 'SA-S-2025/0004', konyvelve = 'I' WHERE szla = 2");
     Tfrm_Main& w = invoices();
     TListDataset* d = w.lists().dataset(ViewSzla);
     struct Case {
@@ -128,7 +128,7 @@ TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
         typeIn(w, QString::fromUtf8(c.typed));
         EXPECT_EQ(Column(d, "szlastr"), c.numbers);
         EXPECT_EQ(Column(d, "szlastr"),
-                  FirstColumn("SELECT szlastr FROM szla WHERE szlatip IN ('S', 'E') AND "
+                  firstColumn("SELECT szlastr FROM szla WHERE szlatip IN ('S', 'E') AND "
                               "(szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE CONCAT('%', ?, "
                               "'%')) ORDER BY szla DESC",
                               {QString::fromUtf8(c.typed), QString::fromUtf8(c.typed)}));
@@ -136,7 +136,7 @@ TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
 }
 
 TEST_F(NumberHeadTest, EveryHeadBoundsTheNewestKeyThatBoreIt) {
-    SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
+    sqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
             "(1, 'S', 'N', 'A-2025/0001'), (2, 'S', 'N', ''), (3, 'S', 'N', 'A-2025/0002'), "
             "(4, 'S', 'N', '123'), (5, 'S', 'N', 'a-2025/0003'), (6, 'S', 'N', 'B/X'), "
             "(7, 'S', 'N', 'A-2025/012345')");
@@ -144,27 +144,27 @@ TEST_F(NumberHeadTest, EveryHeadBoundsTheNewestKeyThatBoreIt) {
     // covered, plus 50 (later keys up to that write nothing). A draft
     // numbered late within the bound changes nothing; a number changed to
     // an older series leaves the head it had as it was.
-    SqlExec("UPDATE szla SET szlastr = 'A-2025/0004' WHERE szla = 2");
-    SqlExec("UPDATE szla SET szlastr = 'A-2024/0001' WHERE szla = 3");
+    sqlExec("UPDATE szla SET szlastr = 'A-2025/0004' WHERE szla = 2");
+    sqlExec("UPDATE szla SET szlastr = 'A-2024/0001' WHERE szla = 3");
     const QStringList rows =
-        FirstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos");
+        firstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos");
     // Ten thousand numbers to a head: the last four digits of a longer run
     // go.
     EXPECT_EQ(rows, QStringList({"1=54", "A-2024/=53", "A-2025/=51", "A-2025/01=57", "B/X=56",
                                  "a-2025/=55"}));
     // A key past the bound raises it.
-    SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
+    sqlExec("INSERT INTO szla (szla, szlatip, konyvelve, szlastr) VALUES "
             "(52, 'S', 'N', 'A-2025/0009')");
-    EXPECT_EQ(SqlInt("SELECT szla_max FROM szla_szamfej WHERE fej_pontos = 'A-2025/'", 0), 102);
-    SqlExec("DELETE FROM szla WHERE szla = 52");
+    EXPECT_EQ(sqlInt("SELECT szla_max FROM szla_szamfej WHERE fej_pontos = 'A-2025/'", 0), 102);
+    sqlExec("DELETE FROM szla WHERE szla = 52");
     // The upgrade step finds the same heads in the rows of an older
     // version, the left-over key of a changed number aside.
-    SqlExec("DELETE FROM szla_szamfej");
+    sqlExec("DELETE FROM szla_szamfej");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0820_szla_szamfej.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
     EXPECT_EQ(
-        FirstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
+        firstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
         QStringList({"1=4", "A-2024/=3", "A-2025/=2", "A-2025/01=7", "B/X=6", "a-2025/=5"}));
 }
 
@@ -177,10 +177,10 @@ TEST_F(NumberHeadTest, BookedNumbersKeepTheirHeads) {
     const int first = numbering::Piszkozat("S");
     const int second = numbering::Piszkozat("S");
     // The later draft is booked first and gets the first number.
-    ASSERT_EQ(SqlInt("CALL sp_konyveles(" + QString::number(second) + ")", 0), 1);
-    ASSERT_EQ(SqlInt("CALL sp_konyveles(" + QString::number(first) + ")", 0), 1);
+    ASSERT_EQ(sqlInt("CALL sp_konyveles(" + QString::number(second) + ")", 0), 1);
+    ASSERT_EQ(sqlInt("CALL sp_konyveles(" + QString::number(first) + ")", 0), 1);
     const QString series = "SA-S-" + QString::number(numbering::Ev()) + "/";
-    EXPECT_EQ(FirstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej"),
+    EXPECT_EQ(firstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej"),
               QStringList({series + "00=" + QString::number(second + 50)}));
     Tfrm_Main& w = invoices();
     for (const QString& typed : {series, series + "00000"}) {
@@ -200,16 +200,16 @@ class NumberHeadLargeTest : public NumberHeadTest {
 protected:
     void SetUp() override {
         NumberHeadTest::SetUp();
-        SqlExec("INSERT INTO szla (szla, szlatip, konyvelve, fizetve, dat_kiadva, szlastr, "
+        sqlExec("INSERT INTO szla (szla, szlatip, konyvelve, fizetve, dat_kiadva, szlastr, "
                 "ugyfel_nev) SELECT seq, 'S', IF(seq = 500, 'N', 'I'), IF(seq % 3 = 0, 'N', 'I'), "
                 "IF(seq <= 1000, '2025-06-01', CURDATE() - INTERVAL (seq % 200) DAY), "
                 "IF(seq = 500, '', IF(seq <= 1000, CONCAT('SA-S-2025/', LPAD(seq * 20, 6, '0')), "
                 "CONCAT('SA-S-2026/', LPAD(seq - 1000, 5, '0')))), "
                 "ELT(1 + seq % 3, 'Alfa Kft.', 'Béta Bt.', 'Gamma Zrt.') FROM seq_1_to_3000");
-        SqlExec("UPDATE szla SET szlastr = 'SA-S-2025/020020', konyvelve = 'I' WHERE szla = 500");
+        sqlExec("UPDATE szla SET szlastr = 'SA-S-2025/020020', konyvelve = 'I' WHERE szla = 500");
         // The statistics a table grown over time has, not those of the
         // empty one the server may still hold right after the insert.
-        SqlExec("ANALYZE TABLE szla");
+        sqlExec("ANALYZE TABLE szla");
     }
 };
 
@@ -222,7 +222,7 @@ TEST_F(NumberHeadLargeTest, LastYearsNumbersAreReadFromTheirNewestDocument) {
     // the number's index would read last year's 1,000. Their first ten
     // thousand (keys 1 to 499) from key 499 down, not past 500 to 1000.
     // This year's start as before.
-    CheckKeystrokes(box, d, MainDb(),
+    checkKeystrokes(box, d, mainDb(),
                     {
                         {"SA-S-2025", "/", 260, 200},
                         {"SA-S-2025/0", "0", 260, 200},
@@ -236,7 +236,7 @@ TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {
     const QString all = QStringLiteral("szlatip = 'S'");
     const QString unpaid = QStringLiteral("konyvelve = 'I' AND fizetve = 'N' AND storno = 'N'");
     const QString lastMonth =
-        "dat_kiadva >= " + SqlQuote(MonthBack(QDate::currentDate()).toString(Qt::ISODate));
+        "dat_kiadva >= " + sqlQuote(monthBack(QDate::currentDate()).toString(Qt::ISODate));
     struct Case {
         const char* filter; // the menu command of the filter
         QString where;      // the same rows in a plain statement
@@ -263,7 +263,7 @@ TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {
         typeIn(w, QString::fromUtf8(c.typed));
         const QStringList shown = Column(d, "szlastr");
         EXPECT_EQ(shown,
-                  FirstColumn("SELECT szlastr FROM szla WHERE " + c.where +
+                  firstColumn("SELECT szlastr FROM szla WHERE " + c.where +
                                   " AND (szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE "
                                   "CONCAT('%', ?, '%')) ORDER BY " +
                                   c.order,

@@ -23,7 +23,7 @@ protected:
     // Documents issued today: every third for "Árvíztűrő Kft.", the others
     // for "Béta Bt."; numbers "S-0000" on.
     void insertDocs(int from, int count) {
-        SqlExec(QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
+        sqlExec(QString("INSERT INTO szla (szlatip, konyvelve, dat_kiadva, szlastr, ugyfel_nev) "
                         "SELECT 'S', 'N', CURDATE(), CONCAT('S-', LPAD(seq, 5, '0')), "
                         "IF(seq % 3 = 0, 'Árvíztűrő Kft.', 'Béta Bt.') FROM seq_%1_to_%2")
                     .arg(from)
@@ -63,9 +63,9 @@ TEST_F(SearchTest, AKeystrokeSendsOneStatementThatReadsOnlyWhatItShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         box->setText(QString::fromUtf8(c.before));
-        const auto counters = CountersOf(MainDb(), [&] { Type(box, QString::fromUtf8(c.typed)); });
+        const auto counters = countersOf(mainDb(), [&] { Type(box, QString::fromUtf8(c.typed)); });
         EXPECT_EQ(counters.at("COM_SELECT"), 1);
-        EXPECT_LE(RowsRead(counters), c.maxRows);
+        EXPECT_LE(rowsRead(counters), c.maxRows);
         EXPECT_EQ(d->rowCount(), c.shown);
     }
 }
@@ -103,24 +103,24 @@ TEST_F(SearchTest, ANewerKeystrokeKillsTheCountStillRunning) {
     TListDataset* d = w.lists().dataset(ViewSzla);
     // A count that would take minutes: every row sleeps, except on the
     // window's own connection, where the page is read.
-    const int mainId = SqlInt("SELECT CONNECTION_ID()", 0);
+    const int mainId = sqlInt("SELECT CONNECTION_ID()", 0);
     d->close();
     d->setSearch(SqlBuilder().add("(CONNECTION_ID() = ?) OR (SLEEP(1) = 0)", mainId).cond());
     d->open();
     EXPECT_EQ(d->rowCount(), 200);
     const QString sleeping = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
                              "INFO LIKE 'SELECT COUNT(*)%SLEEP(1)%' AND COMMAND = 'Execute'";
-    QTRY_VERIFY_WITH_TIMEOUT(SqlInt(sleeping, 0) == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(sqlInt(sleeping, 0) == 1, 20000);
     // The user types on: the old count is killed, the new one arrives.
     Type(w.lists().searchBox(ViewSzla), "Béta");
-    QTRY_VERIFY_WITH_TIMEOUT(SqlInt(sleeping, 0) == 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(sqlInt(sleeping, 0) == 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
     EXPECT_EQ(d->totalCount(), 200);
 }
 
 TEST_F(SearchTest, AnswersAreThoseOfTheSearchOverTheWholeRows) {
-    SqlExec("UPDATE beallit SET cikktorzslatszik = 'I'");
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES "
+    sqlExec("UPDATE beallit SET cikktorzslatszik = 'I'");
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES "
             "('T1', 'Árvíztűrő tükörfúrógép'), ('T2', 'ARVIZTURO TUKORFUROGEP'), "
             "('T3', '100% pamut'), ('T4', '100 db csavar'), ('T5', 'a_b jel'), "
             "('T6', 'axb jel'), ('T7', 'C:\\\\mappa\\\\fajl'), ('T8', 'Ő betű')");
@@ -145,13 +145,13 @@ TEST_F(SearchTest, AnswersAreThoseOfTheSearchOverTheWholeRows) {
         SCOPED_TRACE(c.typed);
         box->clear();
         Type(box, QString::fromUtf8(c.typed));
-        EXPECT_EQ(ListKeys(w.lists().dataset(ViewCikk)), c.found);
+        EXPECT_EQ(listKeys(w.lists().dataset(ViewCikk)), c.found);
     }
 }
 
 TEST_F(SearchTest, TheUpgradeStepFillsThePiecesOfEarlierRows) {
     insertDocs(1, 30);
-    SqlExec("DELETE FROM kereso_harmas");
+    sqlExec("DELETE FROM kereso_harmas");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0700_kereso.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
@@ -169,7 +169,7 @@ public:
         auto* w = qobject_cast<QWidget*>(receiver);
         if (!painted && event->type() == QEvent::Paint && w && w->window() == window_) {
             painted = true;
-            repairsAtPaint = SqlInt("SELECT COUNT(*) FROM adatjavitas", -1);
+            repairsAtPaint = sqlInt("SELECT COUNT(*) FROM adatjavitas", -1);
         }
         return false;
     }
@@ -197,7 +197,7 @@ TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
         // The repairs of this start, seen at the window's first paint.
         PaintWatch watch(win.get());
         win->show(); // the start tab's list is up
-        const auto c = SessionCounters(MainDb());
+        const auto c = sessionCounters(mainDb());
         // What runs after the first paint: the repairs, never before it.
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return watch.painted && win->startRepairsDone(); }, 10000));
@@ -213,7 +213,7 @@ TEST_F(SearchTest, TheStartReadsTheSameRowsAt1kAnd20kDocuments) {
     const auto large = startAndCount();
     EXPECT_EQ(small, large);
     // The repairs ran once, after the first paint of the first start.
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM adatjavitas", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM adatjavitas", 0), 1);
 }
 
 TEST(SearchInline, ValuesBecomeLiteralsOnlyAtTheirMarks) {
@@ -229,5 +229,5 @@ TEST(SearchInline, ValuesBecomeLiteralsOnlyAtTheirMarks) {
         {{"b = 'it\\'s ?' AND a = ?", {"?"}}, "b = 'it\\'s ?' AND a = '?'"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SqlInline(c.cond), c.text) << c.text.toStdString();
+        EXPECT_EQ(sqlInline(c.cond), c.text) << c.text.toStdString();
 }

@@ -29,11 +29,11 @@
 namespace {
 
 QString one(const QString& sql) {
-    return SqlStr(sql, QStringLiteral("<nincs>"));
+    return sqlStr(sql, QStringLiteral("<nincs>"));
 }
 
 int count(const QString& sql) {
-    return SqlInt(sql, -1);
+    return sqlInt(sql, -1);
 }
 
 // A click on a window's tool bar command, as the user does it.
@@ -76,7 +76,7 @@ protected:
         // NET: net prices on two levels; GROSS: gross prices on two levels;
         // AT5: already at the new rate with a stale VAT; DEL: deleted, at
         // the old rate; OTHER: at 18 %.
-        SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, afa, "
+        sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, afa, "
                 "brutto, netto1, afa1, brutto1, brutto2, torolve) VALUES "
                 "('NET', 'Nettós', 1, 27, 1000, 270, 1270, 200.5, 54.135, 254.635, 0, 'N'), "
                 "('GROSS', 'Bruttós', 1, 27, 1000, 270, 1270, 78.740157, 21.259843, 100, 0, 'N'), "
@@ -196,29 +196,29 @@ protected:
         DbTest::SetUp();
         if (HasFailure())
             return;
-        SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, "
+        sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, "
                 "szla_cim, adoszam, fiztip) VALUES (1, 'Alfa Kft', 'HU', '1011', 'Budapest', "
                 "'Fő utca 1', '12345678-2-41', 2)");
-        SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
+        sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) VALUES "
                 "('A1', 'Alma', 1, 27, 1000), ('B2', 'Barack', 3, 5, 333.33), "
                 "('C3', 'Cseresznye', 1, 27, 10)");
         booked = document({{"A1", "3", "1000"}, {"B2", "2", "333.33"}, {"A1", "1", "12.5"}});
-        SqlExec(QStringLiteral("CALL sp_konyveles(%1)").arg(booked));
+        sqlExec(QStringLiteral("CALL sp_konyveles(%1)").arg(booked));
         draft = document({{"A1", "7", "999.99"}, {"C3", "1", "10"}});
-        SqlExec("INSERT INTO mozgas (mozgas, prntip) VALUES (1, 'B')");
-        SqlExec("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (1, 1, 'A1', 5), "
+        sqlExec("INSERT INTO mozgas (mozgas, prntip) VALUES (1, 'B')");
+        sqlExec("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (1, 1, 'A1', 5), "
                 "(1, 2, 'B2', 1)");
-        SqlExec("INSERT INTO cmr (cmr, ugyfel) VALUES (1, 1)");
-        SqlExec("INSERT INTO cmr_sor (cmr, sor, cikkszam) VALUES (1, 1, 'A1')");
-        SqlExec("INSERT INTO minta (minta, minta_nev) VALUES (1, 'Havi')");
-        SqlExec("INSERT INTO minta_sor (minta, sor, cikkszam) VALUES (1, 1, 'A1')");
-        SqlExec("INSERT INTO rendszeres (ugyfel, cikkszam) VALUES (1, 'A1')");
-        SqlExec("INSERT INTO csomanyag (csomanyag, csomanyag_nev) VALUES (1, 'Papír')");
-        SqlExec("INSERT INTO cikkcsom (cikkszam, csomanyag, mennyiseg) VALUES ('A1', 1, 0.2)");
-        SqlExec(
+        sqlExec("INSERT INTO cmr (cmr, ugyfel) VALUES (1, 1)");
+        sqlExec("INSERT INTO cmr_sor (cmr, sor, cikkszam) VALUES (1, 1, 'A1')");
+        sqlExec("INSERT INTO minta (minta, minta_nev) VALUES (1, 'Havi')");
+        sqlExec("INSERT INTO minta_sor (minta, sor, cikkszam) VALUES (1, 1, 'A1')");
+        sqlExec("INSERT INTO rendszeres (ugyfel, cikkszam) VALUES (1, 'A1')");
+        sqlExec("INSERT INTO csomanyag (csomanyag, csomanyag_nev) VALUES (1, 'Papír')");
+        sqlExec("INSERT INTO cikkcsom (cikkszam, csomanyag, mennyiseg) VALUES ('A1', 1, 0.2)");
+        sqlExec(
             "INSERT INTO cikkszam_epr_dijkat (cikkszam, epr_dijkat, kg) VALUES ('A1', 'X1', 1)");
-        SqlExec("INSERT INTO termek (termek_nev, cikk) VALUES ('Gyümölcskosár', 'A1')");
-        SqlExec("UPDATE beallit SET szalldijcikk = 'A1', kedvcikk = 'B2'");
+        sqlExec("INSERT INTO termek (termek_nev, cikk) VALUES ('Gyümölcskosár', 'A1')");
+        sqlExec("UPDATE beallit SET szalldijcikk = 'A1', kedvcikk = 'B2'");
         totals = documentTotals();
     }
 
@@ -226,13 +226,13 @@ protected:
         QString code, qty, price;
     };
     int document(const QList<Line>& lines) {
-        SqlExec("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1)");
-        const int k = SqlInt("SELECT MAX(szla) FROM szla", 0);
+        sqlExec("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1)");
+        const int k = sqlInt("SELECT MAX(szla) FROM szla", 0);
         for (const Line& l : lines)
-            SqlExec(QStringLiteral("CALL sp_sorhozza3(%1, '%2', '', %3, %4, 'I', 0, '')")
+            sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, '%2', '', %3, %4, 'I', 0, '')")
                         .arg(k)
                         .arg(l.code, l.qty, l.price));
-        SqlExec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(k));
+        sqlExec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(k));
         return k;
     }
     // Every document's stored totals and the sums of its lines.
@@ -336,7 +336,7 @@ TEST_F(BulkRenumber, AnItemIsRenamedEverywhereAndEveryDocumentKeepsItsAmounts) {
 }
 
 TEST_F(BulkRenumber, CodesInUseAreRefusedWhenEntered) {
-    SqlExec("UPDATE cikkszam SET torolve = 'I' WHERE cikkszam = 'C3'");
+    sqlExec("UPDATE cikkszam SET torolve = 'I' WHERE cikkszam = 'C3'");
     Tfrm_CikkszamJavit frm;
     frm.Frissit();
     frm.show();
@@ -368,20 +368,20 @@ TEST_F(BulkRenumber, AFailedRunChangesNothingAndKeepsTheEnteredCodes) {
     };
     const QList<Case> cases = {
         {"two items given the same code",
-         [] { SqlExec("UPDATE cikkszam SET ujcikkszam = 'KOZOS' WHERE cikkszam IN ('A1', 'B2')"); },
+         [] { sqlExec("UPDATE cikkszam SET ujcikkszam = 'KOZOS' WHERE cikkszam IN ('A1', 'B2')"); },
          "Ugyanazt az új cikkszámot több cikk kapta, egyik cikkszám sem változott:\r\nKOZOS: A1, "
          "B2"},
         {"a code taken after it was entered",
          [] {
-             SqlExec("UPDATE cikkszam SET ujcikkszam = 'UJ-A' WHERE cikkszam = 'A1'");
-             SqlExec("UPDATE cikkszam SET ujcikkszam = 'UJ-B' WHERE cikkszam = 'B2'");
-             SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('UJ-B', 'Közben')");
+             sqlExec("UPDATE cikkszam SET ujcikkszam = 'UJ-A' WHERE cikkszam = 'A1'");
+             sqlExec("UPDATE cikkszam SET ujcikkszam = 'UJ-B' WHERE cikkszam = 'B2'");
+             sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('UJ-B', 'Közben')");
          },
          "A(z) B2 cikkszám nem módosítható erre: UJ-B. Ez a cikkszám már használatban van: UJ-B"},
     };
     for (const Case& c : cases) {
-        SqlExec("UPDATE cikkszam SET ujcikkszam = NULL");
-        SqlExec("DELETE FROM cikkszam WHERE cikkszam LIKE 'UJ-%'");
+        sqlExec("UPDATE cikkszam SET ujcikkszam = NULL");
+        sqlExec("DELETE FROM cikkszam WHERE cikkszam LIKE 'UJ-%'");
         c.prepare();
         const QString entered =
             one("SELECT GROUP_CONCAT(CONCAT(cikkszam, '>', ujcikkszam) ORDER BY cikkszam) "
@@ -418,19 +418,19 @@ TEST_F(BulkRenumber, TheServerRoutineRefusesWithoutChangingAnything) {
          "Ez a cikkszám már használatban van: b2"},
     };
     for (const Case& c : cases) {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         EXPECT_FALSE(q.exec(QString::fromUtf8(c.call))) << c.what;
         EXPECT_TRUE(q.lastError().databaseText().contains(QString::fromUtf8(c.message)))
             << c.what << ": " << q.lastError().databaseText().toStdString();
     }
     EXPECT_EQ(uses("A1"), 12);
     // Called on its own (no transaction open) it renames and commits by itself.
-    SqlExec("CALL sp_cikkszamjavit('B2', 'B-UJ')");
+    sqlExec("CALL sp_cikkszamjavit('B2', 'B-UJ')");
     EXPECT_EQ(uses("B2"), 0);
     EXPECT_EQ(uses("B-UJ"), 4);
     expectConsistentDocuments();
     // A booked line still refuses every other change.
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     EXPECT_FALSE(q.exec(QStringLiteral("UPDATE szla_sor SET db = 99 WHERE szla = %1").arg(booked)));
     EXPECT_FALSE(q.exec(
         QStringLiteral("UPDATE szla_sor SET cikkszam = 'C3' WHERE szla = %1 AND cikkszam = 'B-UJ'")
@@ -438,12 +438,12 @@ TEST_F(BulkRenumber, TheServerRoutineRefusesWithoutChangingAnything) {
 }
 
 TEST_F(BulkRenumber, ResetAtOpeningEmptiesTheEnteredCodesOnlyWhenAsked) {
-    SqlExec("UPDATE cikkszam SET ujcikkszam = 'X' WHERE cikkszam = 'A1'");
+    sqlExec("UPDATE cikkszam SET ujcikkszam = 'X' WHERE cikkszam = 'A1'");
     cikkkarb::UjCikkszamAlaphelyzet();
     EXPECT_EQ(count("SELECT COUNT(*) FROM cikkszam WHERE ujcikkszam <> ''"), 0);
     // Codes equal to the item's own are never passed to the routine.
-    SqlExec("UPDATE cikkszam SET ujcikkszam = 'a1' WHERE cikkszam = 'A1'");
-    SqlExec("UPDATE cikkszam SET ujcikkszam = 'B3' WHERE cikkszam = 'B2'");
+    sqlExec("UPDATE cikkszam SET ujcikkszam = 'a1' WHERE cikkszam = 'A1'");
+    sqlExec("UPDATE cikkszam SET ujcikkszam = 'B3' WHERE cikkszam = 'B2'");
     const QList<cikkkarb::Atszamozas> list = cikkkarb::Atszamozandok();
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].regi, "B2");
@@ -453,13 +453,13 @@ TEST_F(BulkRenumber, ResetAtOpeningEmptiesTheEnteredCodesOnlyWhenAsked) {
 class BulkDeleted : public BulkRenumber {};
 
 TEST_F(BulkDeleted, PurgeRefusesWhatDocumentsUseAndRestoreBringsBack) {
-    SqlExec("UPDATE cikkszam SET torolve = 'I' WHERE cikkszam IN ('A1', 'C3')");
-    SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, torolve) VALUES ('Z9', 'Zeller', 'I')");
-    SqlExec("INSERT INTO cikkcsom (cikkszam, csomanyag, mennyiseg) VALUES ('Z9', 1, 1)");
-    SqlExec("INSERT INTO termek (termek_nev, cikk) VALUES ('Zöldség', 'Z9')");
-    SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, torolve) VALUES (2, 'Béta Bt', 'I'), "
+    sqlExec("UPDATE cikkszam SET torolve = 'I' WHERE cikkszam IN ('A1', 'C3')");
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, torolve) VALUES ('Z9', 'Zeller', 'I')");
+    sqlExec("INSERT INTO cikkcsom (cikkszam, csomanyag, mennyiseg) VALUES ('Z9', 1, 1)");
+    sqlExec("INSERT INTO termek (termek_nev, cikk) VALUES ('Zöldség', 'Z9')");
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev, torolve) VALUES (2, 'Béta Bt', 'I'), "
             "(3, 'Gamma Zrt', 'I')");
-    SqlExec("UPDATE ugyfel SET torolve = 'I' WHERE ugyfel = 1");
+    sqlExec("UPDATE ugyfel SET torolve = 'I' WHERE ugyfel = 1");
     Tfrm_ToroltCikk frm;
     frm.open();
     frm.show();

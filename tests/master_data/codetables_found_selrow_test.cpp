@@ -12,10 +12,10 @@
 using CodeTableRows = CodeTableTest;
 
 TEST_F(CodeTableRows, DeleteTakesTheClickedRow) {
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO csoport (csoport_nev) VALUES ('Alfa'), ('Béta'), ('Gamma'), ('Delta');"));
     bool ran = false;
-    OnModal<Tfrm_Torzsadat>([&](Tfrm_Torzsadat* f) {
+    onModal<Tfrm_Torzsadat>([&](Tfrm_Torzsadat* f) {
         ran = true;
         auto* grid = f->findChild<QTableView*>();
         auto* bar = f->findChild<QToolBar*>();
@@ -42,7 +42,7 @@ TEST_F(CodeTableRows, DeleteTakesTheClickedRow) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(sink.shown.size(), 1) << sink.lastText().toStdString();
     // The rows still listed: all but the clicked one.
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(csoport_nev ORDER BY csoport_nev) FROM "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(csoport_nev ORDER BY csoport_nev) FROM "
                                     "csoport WHERE torolve = 'N';"),
                      QString()),
               QStringLiteral("Alfa,Béta,Delta"));

@@ -19,30 +19,30 @@
 using CodeTableList = CodeTableTest;
 
 TEST_F(CodeTableList, PickReturnsKeyCancelReturnsEmpty) {
-    OnModal<Tfrm_TorzsOrszag>([](Tfrm_TorzsOrszag* f) {
+    onModal<Tfrm_TorzsOrszag>([](Tfrm_TorzsOrszag* f) {
         EXPECT_TRUE(f->aElfogad->isVisible());
         EXPECT_EQ(f->panel()->currentKey().toString(), "DE");
         f->aElfogadExecute();
     });
     EXPECT_EQ(OrszagValaszt(QStringLiteral("de"), true), "DE");
 
-    OnModal<Tfrm_TorzsOrszag>([](Tfrm_TorzsOrszag* f) { f->aBezarExecute(); });
+    onModal<Tfrm_TorzsOrszag>([](Tfrm_TorzsOrszag* f) { f->aBezarExecute(); });
     EXPECT_EQ(OrszagValaszt(QStringLiteral("DE"), true), "");
 
     // Integer keys: the chosen id, -1 on cancel; an unknown key opens on the first row.
-    SqlExec(QStringLiteral("INSERT INTO cmr_fuvaros (cmr_fuvaros_nev, cim, orszag) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO cmr_fuvaros (cmr_fuvaros_nev, cim, orszag) VALUES "
                            "('Alfa Trans', 'Győr', 'HU'), ('Béta Kft', 'Wien', 'AT');"));
     const int beta = Count(QStringLiteral("SELECT cmr_fuvaros FROM cmr_fuvaros WHERE "
                                           "cmr_fuvaros_nev = 'Béta Kft';"));
     QString name = QStringLiteral("változatlan");
-    OnModal<Tfrm_TorzsFuvaros>([](Tfrm_TorzsFuvaros* f) {
+    onModal<Tfrm_TorzsFuvaros>([](Tfrm_TorzsFuvaros* f) {
         EXPECT_EQ(f->panel()->currentValue("cmr_fuvaros_nev").toString(), "Alfa Trans");
         f->panel()->setCurrentRow(1);
         f->aElfogadExecute();
     });
     EXPECT_EQ(FuvarosValaszt(12345, true, name), beta);
     EXPECT_EQ(name, "Béta Kft");
-    OnModal<Tfrm_TorzsFuvaros>([](Tfrm_TorzsFuvaros* f) { f->reject(); });
+    onModal<Tfrm_TorzsFuvaros>([](Tfrm_TorzsFuvaros* f) { f->reject(); });
     EXPECT_EQ(FuvarosValaszt(beta, true, name), -1);
     EXPECT_EQ(name, "Béta Kft");
 }
@@ -140,7 +140,7 @@ TEST_F(CodeTableList, RightsAreTestedFirst) {
 }
 
 TEST_F(CodeTableList, NoRowMessagesOnEmptyList) {
-    SqlExec(QStringLiteral("DELETE FROM munkaszam_statusz;"));
+    sqlExec(QStringLiteral("DELETE FROM munkaszam_statusz;"));
     Tfrm_Torzsadat f(true, QStringLiteral("munkaszam_statusz"), QStringLiteral("Státusz"), -1,
                      QString(), false, false);
     f.open();
@@ -172,7 +172,7 @@ TEST_F(CodeTableList, HardDeleteAsksAndRemovesRow) {
 TEST_F(CodeTableList, SoftDeleteOfGenericTableMarksRow) {
     Tfrm_Torzsadat f(true, QStringLiteral("csoport"), QStringLiteral("Csoport"), -1, QString(),
                      true, false);
-    SqlExec(QStringLiteral("INSERT INTO csoport (csoport_nev) VALUES ('Viszonteladó');"));
+    sqlExec(QStringLiteral("INSERT INTO csoport (csoport_nev) VALUES ('Viszonteladó');"));
     f.open();
     ASSERT_EQ(f.panel()->rowCount(), 1);
     sink.answers = {IdYes};
@@ -184,7 +184,7 @@ TEST_F(CodeTableList, SoftDeleteOfGenericTableMarksRow) {
 TEST_F(CodeTableList, NewThroughDialogIsLocatedCancelLeavesNothing) {
     Tfrm_TorzsFuvaros f(true);
     f.open();
-    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+    onModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
         EXPECT_EQ(d->windowTitle(), "Fuvarozó adatai");
         d->setValue("cmr_fuvaros_nev", QStringLiteral("Gamma Logisztika"));
         d->setValue("orszag", QStringLiteral("SK"));
@@ -195,7 +195,7 @@ TEST_F(CodeTableList, NewThroughDialogIsLocatedCancelLeavesNothing) {
     EXPECT_GT(f.panel()->currentKey().toInt(), 0);
 
     const int before = Count(QStringLiteral("SELECT COUNT(*) FROM cmr_fuvaros;"));
-    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+    onModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
         d->setValue("cmr_fuvaros_nev", QStringLiteral("Elvetett"));
         d->reject();
     });
@@ -216,14 +216,14 @@ TEST_F(CodeTableList, DuplicateCodeKeepsDialogOpenAndChangesNothing) {
     d.okClick();
     EXPECT_TRUE(sink.lastText().startsWith("Hiányos, vagy hibás adatmegadás\r\n"));
     EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT orszag_nev FROM orszag WHERE orszag = 'DE';"), {}),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT orszag_nev FROM orszag WHERE orszag = 'DE';"), {}),
               "Németország");
     // The input stays for correcting it.
     EXPECT_EQ(d.text("orszag_nev"), "Másik");
     d.setValue("orszag", QStringLiteral("XK"));
     d.okClick();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT orszag_nev FROM orszag WHERE orszag = 'XK';"), {}),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT orszag_nev FROM orszag WHERE orszag = 'XK';"), {}),
               "Másik");
 }
 
@@ -251,7 +251,7 @@ TEST_F(CodeTableList, LargeTableLoadsPagesAndStillLocates) {
     QStringList values;
     for (int i = 0; i < 1200; ++i)
         values << QStringLiteral("('%1', 'Tétel %1')").arg(10000000 + i);
-    SqlExec(QStringLiteral("INSERT INTO vtsz (vtsz, vtsz_nev) VALUES ") +
+    sqlExec(QStringLiteral("INSERT INTO vtsz (vtsz, vtsz_nev) VALUES ") +
             values.join(QLatin1Char(',')) + QLatin1Char(';'));
     Tfrm_TorzsVtsz f(true);
     f.open();
@@ -268,13 +268,13 @@ TEST_F(CodeTableList, LargeTableLoadsPagesAndStillLocates) {
 TEST_F(CodeTableList, ListAndEditFormsRender) {
     Tfrm_TorzsOrszag f(true);
     f.open();
-    EXPECT_TRUE(HasContent(RenderForm(&f, QStringLiteral("frm_TorzsOrszag"))));
+    EXPECT_TRUE(hasContent(renderForm(&f, QStringLiteral("frm_TorzsOrszag"))));
     Tfrm_TorzsSzerkeszt d(OrszagSzerkesztDef());
     ASSERT_TRUE(d.load(QStringLiteral("DE")));
-    EXPECT_TRUE(HasContent(RenderForm(&d, QStringLiteral("frm_TorzsOrszag_Szerkeszt"))));
+    EXPECT_TRUE(hasContent(renderForm(&d, QStringLiteral("frm_TorzsOrszag_Szerkeszt"))));
     Tfrm_TorzsVtsz v(false);
     v.open();
-    EXPECT_TRUE(HasContent(RenderForm(&v, QStringLiteral("frm_TorzsVtsz"))));
+    EXPECT_TRUE(hasContent(renderForm(&v, QStringLiteral("frm_TorzsVtsz"))));
 }
 
 TEST_F(CodeTableList, CommandsRecordLastActionWhereTheListDoes) {

@@ -25,10 +25,10 @@ using CodeTables = CodeTableTest;
 // ---- payment types --------------------------------------------------------------
 
 TEST_F(CodeTables, PaymentTypeFiltersCombineWithSearch) {
-    SqlExec(QStringLiteral("INSERT INTO fiztip (fiztip_nev, fizetve, csakmaganszemely, pirel) "
+    sqlExec(QStringLiteral("INSERT INTO fiztip (fiztip_nev, fizetve, csakmaganszemely, pirel) "
                            "VALUES ('Erzsébet utalvány', 'I', 'I', 'VOUCHER'),"
                            "('Régi csekk', 'N', 'N', 'OTHER');"));
-    SqlExec(QStringLiteral("UPDATE fiztip SET torolve = 'I' WHERE fiztip_nev = 'Régi csekk';"));
+    sqlExec(QStringLiteral("UPDATE fiztip SET torolve = 'I' WHERE fiztip_nev = 'Régi csekk';"));
     struct {
         bool companyBuyer, paidOnly;
         int rows;
@@ -51,7 +51,7 @@ TEST_F(CodeTables, PaymentTypeFiltersCombineWithSearch) {
 TEST_F(CodeTables, PaymentTypePickFillsRecordCancelKeepsIt) {
     TFiztip rec;
     rec.Fiztip_nev = QStringLiteral("előző");
-    OnModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) {
+    onModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) {
         EXPECT_EQ(f->panel()->currentKey().toInt(), 2);
         f->aElfogadExecute();
     });
@@ -60,12 +60,12 @@ TEST_F(CodeTables, PaymentTypePickFillsRecordCancelKeepsIt) {
     EXPECT_EQ(rec.Fizhat, 8);
     EXPECT_FALSE(rec.Fizetve);
 
-    OnModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) { f->reject(); });
+    onModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) { f->reject(); });
     EXPECT_EQ(FiztipValaszt(1, true, false, rec), -1);
     EXPECT_EQ(rec.Fiztip_nev, "Átutalás");
 
     QString name = QStringLiteral("előző");
-    OnModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) { f->reject(); });
+    onModal<Tfrm_TorzsFiztip>([](Tfrm_TorzsFiztip* f) { f->reject(); });
     EXPECT_EQ(FiztipValasztNev(1, true, false, name), -1);
     EXPECT_EQ(name, "");
 }
@@ -84,7 +84,7 @@ TEST_F(CodeTables, PaymentTypeDialogChecks) {
     ASSERT_EQ(d.result(), QDialog::Accepted);
     const int id = d.savedKey().toInt();
     EXPECT_EQ(Count(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = %1;").arg(id)), 0);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(fizetve, torolve, csekkes, pirel) FROM fiztip "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(fizetve, torolve, csekkes, pirel) FROM fiztip "
                                     "WHERE fiztip = %1;")
                          .arg(id),
                      {}),
@@ -105,10 +105,10 @@ TEST_F(CodeTables, PaymentTypeDeleteMarksExceptDefault) {
     sink.defaultAnswer = IdYes;
     f.aTorolExecute();
     EXPECT_EQ(sink.lastText(), "Alapértelmezett fizetési mód nem törölhető");
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM fiztip WHERE fiztip = 1;"), {}), "N");
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT torolve FROM fiztip WHERE fiztip = 1;"), {}), "N");
     f.panel()->locateKey(3);
     f.aTorolExecute();
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM fiztip WHERE fiztip = 3;"), {}), "I");
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT torolve FROM fiztip WHERE fiztip = 3;"), {}), "I");
     EXPECT_FALSE(f.panel()->locateKey(3));
 }
 
@@ -164,15 +164,15 @@ TEST_F(CodeTables, CurrencySavedWithNameFromReferenceList) {
 }
 
 TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
-    SqlExec(
+    sqlExec(
         QStringLiteral("UPDATE vat SET bankszamlaszam = '1177301622222222', swift = 'OTPVHUHB', "
                        "iban = 'HU42117730162222222200000000' WHERE vat = 'EUR';"));
     QString swift = QStringLiteral("s"), iban = QStringLiteral("i"), account = QStringLiteral("a");
-    OnModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) { f->reject(); });
+    onModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) { f->reject(); });
     EXPECT_EQ(DevizaValaszt(QStringLiteral("EUR"), true, swift, iban, account), "");
     EXPECT_EQ(swift + iban + account, "sia");
     QString code;
-    OnModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) {
+    onModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) {
         EXPECT_TRUE(f->aUj->isVisible());
         f->aElfogadExecute();
     });
@@ -180,7 +180,7 @@ TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
     EXPECT_EQ(code, "EUR");
     EXPECT_EQ(swift, "OTPVHUHB");
     EXPECT_EQ(account, "1177301622222222");
-    OnModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) {
+    onModal<Tfrm_TorzsVat>([](Tfrm_TorzsVat* f) {
         EXPECT_FALSE(f->aUj->isVisible());
         f->aElfogadExecute();
     });
@@ -195,26 +195,26 @@ TEST_F(CodeTables, SitePickShortcut) {
     EXPECT_EQ(TelephelyValaszt(7, true, name), 1);
     EXPECT_EQ(name, "Központ");
     // No active site: 1 and "Nincs megadva".
-    SqlExec(QStringLiteral("UPDATE telephely SET torolve = 'I';"));
-    SqlExec(QStringLiteral("DELETE FROM telephely;"));
+    sqlExec(QStringLiteral("UPDATE telephely SET torolve = 'I';"));
+    sqlExec(QStringLiteral("DELETE FROM telephely;"));
     EXPECT_EQ(TelephelyValaszt(-1, true, name), 1);
     EXPECT_EQ(name, "Nincs megadva");
     // Two active sites: the window opens.
-    SqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
                            "(1, 'Központ'), (2, 'Debrecen');"));
-    OnModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) {
+    onModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) {
         EXPECT_EQ(f->panel()->currentKey().toInt(), 2);
         f->aElfogadExecute();
     });
     EXPECT_EQ(TelephelyValaszt(2, true, name), 2);
     EXPECT_EQ(name, "Debrecen");
-    OnModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) { f->reject(); });
+    onModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) { f->reject(); });
     EXPECT_EQ(TelephelyValaszt(2, true, name), -1);
     EXPECT_EQ(name, "Debrecen");
 }
 
 TEST_F(CodeTables, SiteDeleteAndPickOfDeletedSites) {
-    SqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
                            "(2, 'Debrecen'), (3, 'Pécs');"));
     Tfrm_TorzsTelephely f(false);
     f.open();
@@ -224,7 +224,7 @@ TEST_F(CodeTables, SiteDeleteAndPickOfDeletedSites) {
     EXPECT_EQ(sink.lastText(), "Alap telephely nem törölhető, csak átnevezhető.");
     f.panel()->locateKey(3);
     f.aTorolExecute();
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT torolve FROM telephely WHERE telephely = 3;"), {}),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT torolve FROM telephely WHERE telephely = 3;"), {}),
               "I");
     // Browsing still lists it; picking does not offer it.
     EXPECT_TRUE(f.panel()->locateKey(3));
@@ -240,20 +240,20 @@ TEST_F(CodeTables, SiteDeleteAndPickOfDeletedSites) {
 }
 
 TEST_F(CodeTables, SiteOfStartAndUserTiedToSite) {
-    SqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO telephely (telephely, telephely_nev) VALUES "
                            "(2, 'Debrecen'), (3, 'Pécs');"));
     // A user with a site keeps it; one without picks.
     Beall.Telephely = 3;
     EXPECT_EQ(TelephelyKezdes(), 3);
     Beall.Telephely = 0;
-    OnModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) {
+    onModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) {
         f->panel()->locateKey(2);
         f->aElfogadExecute();
     });
     EXPECT_EQ(TelephelyKezdes(), 2);
     EXPECT_EQ(Beall.Telephely, 2);
     Beall.Telephely = 0;
-    OnModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) { f->reject(); });
+    onModal<Tfrm_TorzsTelephely>([](Tfrm_TorzsTelephely* f) { f->reject(); });
     EXPECT_EQ(TelephelyKezdes(), -1);
     EXPECT_EQ(Beall.Telephely, 0);
 
@@ -274,7 +274,7 @@ TEST_F(CodeTables, SiteOfStartAndUserTiedToSite) {
 // ---- VAT codes ----------------------------------------------------------------------
 
 TEST_F(CodeTables, VatCodePickerOffersOnlyChoosableCodes) {
-    SqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
+    sqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
     Tfrm_TorzsAfakod pick(true);
     pick.open();
     EXPECT_FALSE(pick.panel()->locateKey(0)); // not choosable
@@ -287,7 +287,7 @@ TEST_F(CodeTables, VatCodePickerOffersOnlyChoosableCodes) {
 
     QString tm = QStringLiteral("x"), name;
     Decimal rate(-1);
-    OnModal<Tfrm_TorzsAfakod>([](Tfrm_TorzsAfakod* f) {
+    onModal<Tfrm_TorzsAfakod>([](Tfrm_TorzsAfakod* f) {
         // The caller's code is withdrawn: the list opens on its first row.
         EXPECT_EQ(f->panel()->currentKey().toInt(), 1);
         f->panel()->locateKey(3);
@@ -303,7 +303,7 @@ TEST_F(CodeTables, VatCodeEditWarnsAndChangesOnlyOutsideCodes) {
     Tfrm_TorzsAfakod f(false);
     f.open();
     f.panel()->locateKey(3);
-    OnModal<Tfrm_TorzsSzerkeszt>([this](Tfrm_TorzsSzerkeszt* d) {
+    onModal<Tfrm_TorzsSzerkeszt>([this](Tfrm_TorzsSzerkeszt* d) {
         EXPECT_TRUE(sink.lastText().startsWith("Az áfa kódok módosítása a program hibás"));
         d->setValue("rlb", QStringLiteral("hét"));
         d->okClick();
@@ -320,7 +320,7 @@ TEST_F(CodeTables, VatCodeEditWarnsAndChangesOnlyOutsideCodes) {
               5);
 
     // A withdrawn code is not opened for editing.
-    SqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
+    sqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
     EXPECT_EQ(AfakodSzerkeszt(2), -1);
     EXPECT_EQ(sink.lastText(), "Visszavont áfa kód nem szerkeszthető.");
 }
@@ -341,7 +341,7 @@ TEST_F(CodeTables, HungaryIsNeitherEditedNorDeleted) {
 }
 
 TEST_F(CodeTables, LetterTextNewAndPick) {
-    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+    onModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
         EXPECT_EQ(d->text("ezhtml"), "N");
         d->setValue("levelszoveg_nev", QStringLiteral("Számla küldés"));
         d->setValue("targysor", QStringLiteral("Számlája elkészült"));
@@ -351,10 +351,10 @@ TEST_F(CodeTables, LetterTextNewAndPick) {
     const int id = LevelSzovegSzerkeszt(-1);
     ASSERT_GT(id, 0);
     QString title, subject, body = QStringLiteral("marad");
-    OnModal<Tfrm_TorzsLevelSzoveg>([](Tfrm_TorzsLevelSzoveg* f) { f->reject(); });
+    onModal<Tfrm_TorzsLevelSzoveg>([](Tfrm_TorzsLevelSzoveg* f) { f->reject(); });
     EXPECT_EQ(LevelSzovegValaszt(id, true, title, subject, body), -1);
     EXPECT_EQ(body, "marad");
-    OnModal<Tfrm_TorzsLevelSzoveg>([](Tfrm_TorzsLevelSzoveg* f) {
+    onModal<Tfrm_TorzsLevelSzoveg>([](Tfrm_TorzsLevelSzoveg* f) {
         f->setSearchText(QStringLiteral("tisztelt"));
         EXPECT_EQ(f->panel()->rowCount(), 1);
         f->aElfogadExecute();
@@ -366,7 +366,7 @@ TEST_F(CodeTables, LetterTextNewAndPick) {
 }
 
 TEST_F(CodeTables, CarrierSearchTakesWholeTextAndEditKeepsKey) {
-    SqlExec(QStringLiteral("INSERT INTO cmr_fuvaros (cmr_fuvaros_nev, cim, orszag) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO cmr_fuvaros (cmr_fuvaros_nev, cim, orszag) VALUES "
                            "('Alfa Trans', 'Győr, Fő út 1', 'HU'), ('Trans Alfa', 'Wien', 'AT'),"
                            "('Gyors Kft', 'Pécs', 'HU');"));
     Tfrm_TorzsFuvaros f(true);
@@ -379,13 +379,13 @@ TEST_F(CodeTables, CarrierSearchTakesWholeTextAndEditKeepsKey) {
     EXPECT_EQ(f.panel()->rowCount(), 1);
     const int key = f.panel()->currentKey().toInt();
     EXPECT_EQ(FuvarosSzerkeszt(9999), -1); // no such carrier: nothing opens
-    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+    onModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
         d->setValue("cim", QStringLiteral("Sopron"));
         d->okClick();
     });
     EXPECT_EQ(FuvarosSzerkeszt(key), key);
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT cim FROM cmr_fuvaros WHERE cmr_fuvaros = %1;").arg(key), {}),
+        sqlStr(QStringLiteral("SELECT cim FROM cmr_fuvaros WHERE cmr_fuvaros = %1;").arg(key), {}),
         "Sopron");
 }
 
@@ -397,15 +397,15 @@ TEST_F(CodeTables, NewUnitDefaultsAndPick) {
     d.setValue("mert", QStringLiteral("tekercs"));
     d.okClick();
     ASSERT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(csakegesz, navmert) FROM mert WHERE "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(csakegesz, navmert) FROM mert WHERE "
                                     "mert = 'tekercs';"),
                      {}),
               "NOWN");
-    SqlExec(QStringLiteral("INSERT INTO mert (mert) VALUES ('');"));
+    sqlExec(QStringLiteral("INSERT INTO mert (mert) VALUES ('');"));
     QString unit = QStringLiteral("x");
     const int withE =
         Count(QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert LIKE '%e%' AND mert <> '';"));
-    OnModal<Tfrm_TorzsMe>([withE](Tfrm_TorzsMe* f) {
+    onModal<Tfrm_TorzsMe>([withE](Tfrm_TorzsMe* f) {
         // The empty unit is never listed, not even while searching.
         EXPECT_EQ(f->panel()->model()->totalCount(),
                   Count(QStringLiteral("SELECT COUNT(*) FROM mert;")) - 1);
@@ -418,15 +418,15 @@ TEST_F(CodeTables, NewUnitDefaultsAndPick) {
     });
     MeValaszt(QStringLiteral("kg"), true, unit);
     EXPECT_EQ(unit, "kg");
-    OnModal<Tfrm_TorzsMe>([](Tfrm_TorzsMe* f) { f->reject(); });
+    onModal<Tfrm_TorzsMe>([](Tfrm_TorzsMe* f) { f->reject(); });
     MeValaszt(QStringLiteral("kg"), true, unit);
     EXPECT_EQ(unit, "");
 }
 
 TEST_F(CodeTables, VtszAndSzjLocateRules) {
-    SqlExec(QStringLiteral("INSERT INTO vtsz (vtsz, vtsz_nev) VALUES ('12345678', 'Áru'), "
+    sqlExec(QStringLiteral("INSERT INTO vtsz (vtsz, vtsz_nev) VALUES ('12345678', 'Áru'), "
                            "('87654321', 'Másik');"));
-    SqlExec(QStringLiteral("INSERT INTO szj (szj, szj_nev) VALUES ('71.12.1', 'Mérnöki'), "
+    sqlExec(QStringLiteral("INSERT INTO szj (szj, szj_nev) VALUES ('71.12.1', 'Mérnöki'), "
                            "('62.02', 'Tanácsadás');"));
     struct {
         const char* code;
@@ -442,7 +442,7 @@ TEST_F(CodeTables, VtszAndSzjLocateRules) {
     }
     // Accepting on the SZJ tab returns the SZJ code even when opened on a VTSZ row.
     QString code;
-    OnModal<Tfrm_TorzsVtsz>([](Tfrm_TorzsVtsz* f) {
+    onModal<Tfrm_TorzsVtsz>([](Tfrm_TorzsVtsz* f) {
         EXPECT_EQ(f->currentTab(), 0);
         f->setCurrentTab(1);
         f->panel(1)->locateKey(QStringLiteral("71.12.1"));
@@ -455,11 +455,11 @@ TEST_F(CodeTables, VtszAndSzjLocateRules) {
 // ---- remarks, clauses, document kinds, salesmen ----------------------------------------
 
 TEST_F(CodeTables, RemarkPickerReturnsText) {
-    SqlExec(QStringLiteral("INSERT INTO szlamegj (rovid, szlamegj_nev) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO szlamegj (rovid, szlamegj_nev) VALUES "
                            "('Fizetés', 'Kérjük, a számlaszámot tüntesse fel.'), "
                            "('Szállítás', 'Az áru a fuvarozónak átadva.');"));
     QString text = QStringLiteral("x");
-    OnModal<Tfrm_TorzsSzlaMegj>([](Tfrm_TorzsSzlaMegj* f) {
+    onModal<Tfrm_TorzsSzlaMegj>([](Tfrm_TorzsSzlaMegj* f) {
         // A word only in the text finds the remark.
         f->setSearchText(QStringLiteral("fuvarozónak"));
         EXPECT_EQ(f->panel()->rowCount(), 1);
@@ -467,12 +467,12 @@ TEST_F(CodeTables, RemarkPickerReturnsText) {
     });
     SzlaMegjValaszt(true, text);
     EXPECT_EQ(text, "Az áru a fuvarozónak átadva.");
-    OnModal<Tfrm_TorzsSzlaMegj>([](Tfrm_TorzsSzlaMegj* f) { f->reject(); });
+    onModal<Tfrm_TorzsSzlaMegj>([](Tfrm_TorzsSzlaMegj* f) { f->reject(); });
     SzlaMegjValaszt(true, text);
     EXPECT_EQ(text, "");
 
     // Edit and delete on an empty list are silent; accept says why it refuses.
-    SqlExec(QStringLiteral("DELETE FROM szlamegj;"));
+    sqlExec(QStringLiteral("DELETE FROM szlamegj;"));
     Tfrm_TorzsSzlaMegj f(true);
     f.open();
     sink.shown.clear();
@@ -485,7 +485,7 @@ TEST_F(CodeTables, RemarkPickerReturnsText) {
 
 TEST_F(CodeTables, ClausePickAndDocumentKinds) {
     QString clause;
-    OnModal<Tfrm_TorzsZaradek>([](Tfrm_TorzsZaradek* f) {
+    onModal<Tfrm_TorzsZaradek>([](Tfrm_TorzsZaradek* f) {
         EXPECT_EQ(f->panel()->currentKey().toString(), "penzforgelsz");
         f->aElfogadExecute();
     });
@@ -504,11 +504,11 @@ TEST_F(CodeTables, ClausePickAndDocumentKinds) {
     d.setValue("szlatip_nev1", QStringLiteral("Offer"));
     d.okClick();
     ASSERT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT szlatip_nev1 FROM szlatip WHERE szlatip = 'A';"), {}),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlatip_nev1 FROM szlatip WHERE szlatip = 'A';"), {}),
               "Offer");
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM szlatip WHERE szlatip = 'Q';")), 0);
     QString letter = QStringLiteral("x");
-    OnModal<Tfrm_TorzsSzlaTip>([](Tfrm_TorzsSzlaTip* f) {
+    onModal<Tfrm_TorzsSzlaTip>([](Tfrm_TorzsSzlaTip* f) {
         f->setSearchText(QStringLiteral("p"));
         f->aElfogadExecute();
     });
@@ -518,7 +518,7 @@ TEST_F(CodeTables, ClausePickAndDocumentKinds) {
 
 TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
     QString name = QStringLiteral("x");
-    OnModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
+    onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
     EXPECT_EQ(UzletkotoValaszt(-1, true, name), 0); // empty list: no row, not -1
     EXPECT_EQ(name, "");
 
@@ -534,11 +534,11 @@ TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
     ASSERT_EQ(d.result(), QDialog::Accepted);
     const int id = d.savedKey().toInt();
     EXPECT_GT(id, 0);
-    OnModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
+    onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
     EXPECT_EQ(UzletkotoValaszt(id, true, name), id);
     EXPECT_EQ(name, "Kiss Péter");
     EXPECT_EQ(testdb::NumberOf(QStringLiteral("SELECT jutalek FROM uzletkoto;"), 0), 2.5);
-    OnModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->reject(); });
+    onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->reject(); });
     EXPECT_EQ(UzletkotoValaszt(id, true, name), -1);
     EXPECT_EQ(name, "");
 }
@@ -546,7 +546,7 @@ TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
 // ---- generic tables ---------------------------------------------------------------------
 
 TEST_F(CodeTables, TextKeyedGenericTable) {
-    SqlExec(QStringLiteral("INSERT INTO kategoria (kategoria, kategoria_nev) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO kategoria (kategoria, kategoria_nev) VALUES "
                            "('ELEK', 'Elektronika'), ('BUT', 'Bútor');"));
     Tfrm_TorzsadatStr ro(true, QStringLiteral("termdijatvallal"),
                          QStringLiteral("Termékdíj átvállalás"), true, false);
@@ -559,7 +559,7 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
                         false, false);
     f.open();
     f.panel()->locateKey(QStringLiteral("BUT"));
-    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+    onModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
         EXPECT_EQ(d->windowTitle(), "Termék kategória");
         d->setValue("kategoria", QStringLiteral("BUTOR"));
         d->okClick();
@@ -577,7 +577,7 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
     EXPECT_NE(d.result(), QDialog::Accepted);
 
     QString key, name = QStringLiteral("marad");
-    OnModal<Tfrm_TorzsadatStr>([](Tfrm_TorzsadatStr* f) {
+    onModal<Tfrm_TorzsadatStr>([](Tfrm_TorzsadatStr* f) {
         f->setSearchText(QStringLiteral("elektr"));
         f->aElfogadExecute();
     });
@@ -585,7 +585,7 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
                         QStringLiteral("Termék kategória"), name, false, false, key);
     EXPECT_EQ(key, "ELEK");
     EXPECT_EQ(name, "Elektronika");
-    OnModal<Tfrm_TorzsadatStr>([](Tfrm_TorzsadatStr* f) { f->reject(); });
+    onModal<Tfrm_TorzsadatStr>([](Tfrm_TorzsadatStr* f) { f->reject(); });
     TorzsadatStrValaszt(QStringLiteral("ELEK"), true, QStringLiteral("kategoria"),
                         QStringLiteral("Termék kategória"), name, false, false, key);
     EXPECT_EQ(key, "");
@@ -601,7 +601,7 @@ TEST_F(CodeTables, IntegerKeyedGenericTable) {
     Tfrm_Torzsadat f(true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"), -1,
                      QString(), false, false);
     f.open();
-    OnModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
+    onModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
         d->setValue("csomagolas_nev", QStringLiteral("Raklap"));
         d->okClick();
     });
@@ -611,12 +611,12 @@ TEST_F(CodeTables, IntegerKeyedGenericTable) {
     EXPECT_EQ(f.panel()->currentValue("csomagolas_nev").toString(), "Raklap");
 
     QString name;
-    OnModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* g) { g->aElfogadExecute(); });
+    onModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* g) { g->aElfogadExecute(); });
     EXPECT_EQ(TorzsadatValaszt(id, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"),
                                name),
               id);
     EXPECT_EQ(name, "Raklap");
-    OnModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* g) { g->reject(); });
+    onModal<Tfrm_Torzsadat>([](Tfrm_Torzsadat* g) { g->reject(); });
     EXPECT_EQ(
         TorzsadatValasztId(id, true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás")),
         -1);
@@ -625,7 +625,7 @@ TEST_F(CodeTables, IntegerKeyedGenericTable) {
 // ---- issuer tax numbers and bank accounts -------------------------------------------------
 
 TEST_F(CodeTables, TaxNumbersAdminOnlySoftDeleteAndRecord) {
-    SqlExec(QStringLiteral("INSERT INTO adoszam (adoszam, adoszam_nev, irsz, varos, bankszamla) "
+    sqlExec(QStringLiteral("INSERT INTO adoszam (adoszam, adoszam_nev, irsz, varos, bankszamla) "
                            "VALUES ('12345678-2-42', 'Magyar cég', '1134', 'Budapest', "
                            "'1177301611111111'), ('87654321-1-13', 'Másik', '', '', '');"));
     Tfrm_TorzsAdoszam pick(true);
@@ -642,24 +642,24 @@ TEST_F(CodeTables, TaxNumbersAdminOnlySoftDeleteAndRecord) {
     Beall.Rendszergazda = true;
     browse.aTorolExecute();
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT torolve FROM adoszam WHERE adoszam_nev = 'Másik';"), {}),
+        sqlStr(QStringLiteral("SELECT torolve FROM adoszam WHERE adoszam_nev = 'Másik';"), {}),
         "I");
     EXPECT_EQ(browse.panel()->rowCount(), 1);
 
     TAdoszamRec rec;
-    OnModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->aElfogadExecute(); });
+    onModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->aElfogadExecute(); });
     EXPECT_EQ(AdoszamValaszt(QStringLiteral("1234"), true, rec), "12345678-2-42");
     EXPECT_EQ(rec.Varos, "Budapest");
     EXPECT_EQ(rec.Irsz, "1134");
     EXPECT_EQ(rec.Bankszamla, "1177301611111111");
     QString code = QStringLiteral("x");
-    OnModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->reject(); });
+    onModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->reject(); });
     AdoszamValasztKod(QString(), true, code);
     EXPECT_EQ(code, "");
 
     // Accepting from an empty list gives empty texts.
-    SqlExec(QStringLiteral("DELETE FROM adoszam;"));
-    OnModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->aElfogadExecute(); });
+    sqlExec(QStringLiteral("DELETE FROM adoszam;"));
+    onModal<Tfrm_TorzsAdoszam>([](Tfrm_TorzsAdoszam* f) { f->aElfogadExecute(); });
     EXPECT_EQ(AdoszamValaszt(QString(), true, rec), "");
     EXPECT_EQ(rec.Varos, "");
 }
@@ -696,10 +696,10 @@ TEST_F(CodeTables, BankAccountsCurrencyCheckAndRecord) {
 
     TBank rec;
     rec.Swift = QStringLiteral("marad");
-    OnModal<Tfrm_TorzsBank>([](Tfrm_TorzsBank* f) { f->reject(); });
+    onModal<Tfrm_TorzsBank>([](Tfrm_TorzsBank* f) { f->reject(); });
     EXPECT_EQ(BankValaszt(true, rec), -1);
     EXPECT_EQ(rec.Swift, "marad");
-    OnModal<Tfrm_TorzsBank>([](Tfrm_TorzsBank* f) { f->aElfogadExecute(); });
+    onModal<Tfrm_TorzsBank>([](Tfrm_TorzsBank* f) { f->aElfogadExecute(); });
     EXPECT_EQ(BankValaszt(true, rec), d.savedKey().toInt());
     EXPECT_EQ(rec.Vat, "EUR");
     EXPECT_EQ(rec.Bankszamlaszam, "123");
@@ -728,7 +728,7 @@ TEST_F(CodeTables, EveryTableFormRenders) {
                                           true));
     for (auto& l : lists) {
         l->open();
-        EXPECT_TRUE(HasContent(RenderForm(l.get(), l->objectName())))
+        EXPECT_TRUE(hasContent(renderForm(l.get(), l->objectName())))
             << l->objectName().toStdString();
     }
     const TorzsSzerkesztDef defs[] = {
@@ -740,6 +740,6 @@ TEST_F(CodeTables, EveryTableFormRenders) {
     for (const auto& def : defs) {
         Tfrm_TorzsSzerkeszt d(def);
         ASSERT_TRUE(d.load(QVariant()));
-        EXPECT_TRUE(HasContent(RenderForm(&d, def.formName))) << def.formName.toStdString();
+        EXPECT_TRUE(hasContent(renderForm(&d, def.formName))) << def.formName.toStdString();
     }
 }

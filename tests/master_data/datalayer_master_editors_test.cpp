@@ -40,7 +40,7 @@ protected:
         Beall = saved_;
         DbTest::TearDown();
     }
-    static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<no row>")); }
+    static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<no row>")); }
     TestMsgSink sink;
 
 private:

@@ -44,7 +44,7 @@ template <class R> void expectSame(const Table<R>& table, const R& a, const R& b
 }
 
 QString cell(const QString& sql) {
-    return SqlStr(sql, QStringLiteral("<no row>"));
+    return sqlStr(sql, QStringLiteral("<no row>"));
 }
 
 } // namespace
@@ -143,7 +143,7 @@ TEST_F(MasterUnits, ItemRoundTripKeepsSixDecimalsAndMovesItsCode) {
     EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM cikkszam;")), "1");
 
     // The stock columns are no field of the record: saving leaves them.
-    SqlExec(QStringLiteral("UPDATE cikkszam SET db = 7.125;"));
+    sqlExec(QStringLiteral("UPDATE cikkszam SET db = 7.125;"));
     EXPECT_TRUE(store.update(*back));
     EXPECT_EQ(cell(QStringLiteral("SELECT db FROM cikkszam;")), "7.125");
 }
@@ -260,7 +260,7 @@ TEST_F(MasterUnits, GuardRollsBackEveryWriteOfAFailedUnit) {
     existing.afakod_nev = QStringLiteral("másik");
     bool thirdReached = false;
     try {
-        db::RunTransaction(QStringLiteral("próba"), [&] {
+        db::runTransaction(QStringLiteral("próba"), [&] {
             customers.insert(u); // part of this unit, not committed alone
             Cikk changed = *items.read(QStringLiteral("K1"));
             changed.cikkszam_nev = QStringLiteral("módosított");
@@ -277,7 +277,7 @@ TEST_F(MasterUnits, GuardRollsBackEveryWriteOfAFailedUnit) {
         EXPECT_EQ(e.number(), 1062);
     }
     EXPECT_TRUE(thirdReached);
-    EXPECT_FALSE(db::InUnit(MainDb()));
+    EXPECT_FALSE(db::InUnit(mainDb()));
     EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM ugyfel;")), "0");
     auto back = items.read(QStringLiteral("K1"));
     ASSERT_TRUE(back.has_value());
@@ -301,8 +301,8 @@ TEST(MasterStatements, NamesThatAreNoIdentifiersAreRefused) {
                            QStringLiteral(""),
                            QStringLiteral("nev'")};
     for (const QString& name : bad) {
-        EXPECT_FALSE(IsPlainIdentifier(name)) << name.toStdString();
-        EXPECT_THROW(SelectByKeySql(name, {QStringLiteral("a")}, QStringLiteral("a")),
+        EXPECT_FALSE(isPlainIdentifier(name)) << name.toStdString();
+        EXPECT_THROW(selectByKeySql(name, {QStringLiteral("a")}, QStringLiteral("a")),
                      std::logic_error);
         EXPECT_THROW(InsertSql(QStringLiteral("t"), {name}), std::logic_error);
         EXPECT_THROW(UpdateSql(QStringLiteral("t"), {QStringLiteral("a")}, name), std::logic_error);

@@ -36,11 +36,11 @@ const QString kBackslash = QStringLiteral("végén \\");
 
 // A cell read back with its key bound.
 QString cell(const QString& sql, const QVariant& key) {
-    return SqlStr(sql, {key}, QStringLiteral("<no row>"));
+    return sqlStr(sql, {key}, QStringLiteral("<no row>"));
 }
 
 int tableCount(const char* table) {
-    return SqlInt(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+    return sqlInt(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
                                  "table_schema = DATABASE() AND table_name = ?;"),
                   {QString::fromLatin1(table)}, -1);
 }
@@ -76,7 +76,7 @@ template <class R, class S> void runCase(const S& store, StoreCase<R> c) {
                              t.name() + QStringLiteral(" WHERE ") + t.key().name +
                              QStringLiteral(" = ?;");
     const int rowsBefore =
-        SqlInt(QStringLiteral("SELECT COUNT(*) FROM ") + t.name() + QStringLiteral(";"), -1);
+        sqlInt(QStringLiteral("SELECT COUNT(*) FROM ") + t.name() + QStringLiteral(";"), -1);
 
     R r = c.record;
     store.insert(r);
@@ -97,12 +97,12 @@ template <class R, class S> void runCase(const S& store, StoreCase<R> c) {
     expectSame(t, r, *back);
 
     // Only this row went and came: the seed rows are all still there.
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ") + t.name() + QStringLiteral(";"), -1),
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ") + t.name() + QStringLiteral(";"), -1),
               rowsBefore + 1);
     EXPECT_TRUE(store.remove(key));
     EXPECT_FALSE(store.read(key).has_value());
     EXPECT_FALSE(store.remove(key));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ") + t.name() + QStringLiteral(";"), -1),
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ") + t.name() + QStringLiteral(";"), -1),
               rowsBefore);
     EXPECT_EQ(tableCount("ugyfel"), 1);
 }
@@ -251,14 +251,14 @@ TEST_F(CodeStores, KeyListIsInKeyOrder) {
         Orszag o{QString::fromLatin1(code), QStringLiteral("próba"), false};
         store.insert(o);
     }
-    const QStringList keys = KeyList(OrszagTable());
+    const QStringList keys = keyList(OrszagTable());
     const qsizetype a = keys.indexOf(QStringLiteral("ZZA"));
     const qsizetype b = keys.indexOf(QStringLiteral("ZZB"));
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     EXPECT_LT(a, b);
     EXPECT_TRUE(keys.contains(QStringLiteral("ZZ'")));
-    EXPECT_EQ(keys.size(), SqlInt(QStringLiteral("SELECT COUNT(*) FROM orszag;"), -1));
+    EXPECT_EQ(keys.size(), sqlInt(QStringLiteral("SELECT COUNT(*) FROM orszag;"), -1));
 }
 
 TEST_F(CodeStores, CategoriesUsedByItemsBecomeRowsNamedAfterTheirCode) {
@@ -320,28 +320,28 @@ TEST_F(CodeStores, BoundHelpersSendValuesNeverAsSql) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT COALESCE(CONCAT('[', ?, ']'), '<null>');"),
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT COALESCE(CONCAT('[', ?, ']'), '<null>');"),
                          {c.value}, QStringLiteral("<no row>")),
                   c.expected);
     }
     // Marks and values that differ in number send nothing.
-    EXPECT_THROW(SqlStr(QStringLiteral("SELECT ?, ?;"), {1}, QString()), std::invalid_argument);
-    EXPECT_THROW(SqlStr(QStringLiteral("SELECT 1;"), {1}, QString()), std::invalid_argument);
+    EXPECT_THROW(sqlStr(QStringLiteral("SELECT ?, ?;"), {1}, QString()), std::invalid_argument);
+    EXPECT_THROW(sqlStr(QStringLiteral("SELECT 1;"), {1}, QString()), std::invalid_argument);
     // A "?" inside a quoted literal is text, not a mark.
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT('?', ?);"), {QStringLiteral("!")}, QString()),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT('?', ?);"), {QStringLiteral("!")}, QString()),
               "?!");
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT ? + 1;"), {41}, 0), 42);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT 1 FROM ugyfel WHERE ugyfel_nev = ?;"), {kDrop}, -7),
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT ? + 1;"), {41}, 0), 42);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT 1 FROM ugyfel WHERE ugyfel_nev = ?;"), {kDrop}, -7),
               -7);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT DATE(?);"), {QStringLiteral("2026-02-28")}, QString()),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT DATE(?);"), {QStringLiteral("2026-02-28")}, QString()),
               "2026-02-28");
     QStringList list;
-    SqlFillList(list, QStringLiteral("SELECT ? UNION ALL SELECT ?;"),
+    sqlFillList(list, QStringLiteral("SELECT ? UNION ALL SELECT ?;"),
                 {kQuotes, QStringLiteral("b")});
     EXPECT_EQ(list, QStringList({kQuotes, QStringLiteral("b")}));
 
-    SqlExec(QStringLiteral("INSERT INTO csoport (csoport_nev) VALUES (?);"), {kDrop});
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT csoport_nev FROM csoport WHERE csoport = ?;"),
+    sqlExec(QStringLiteral("INSERT INTO csoport (csoport_nev) VALUES (?);"), {kDrop});
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT csoport_nev FROM csoport WHERE csoport = ?;"),
                      {LastInsertId()}, QString()),
               kDrop);
     EXPECT_EQ(tableCount("ugyfel"), 1);
@@ -350,18 +350,18 @@ TEST_F(CodeStores, BoundHelpersSendValuesNeverAsSql) {
 TEST_F(CodeStores, BoundCallAnswersItsRowsAndLeavesNoValueInTheSession) {
     // The salt routine answers one row for any name; the name goes in as a
     // value even when it looks like SQL.
-    const QList<QSqlRecord> rows = SqlRows(QStringLiteral("CALL sp_belepes_so(?);"),
+    const QList<QSqlRecord> rows = sqlRows(QStringLiteral("CALL sp_belepes_so(?);"),
                                            {QStringLiteral("x'); DROP TABLE ugyfel; --")});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_FALSE(rows.first().value(0).toString().isEmpty());
     EXPECT_EQ(tableCount("ugyfel"), 1);
     // The connection is free for the next statement, and the value did not
     // stay behind in a session variable.
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT COALESCE(@pennar_kv0, '<null>');"), QString()),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT COALESCE(@pennar_kv0, '<null>');"), QString()),
               "<null>");
     // Rows of a plain SELECT, in order.
     const QList<QSqlRecord> two =
-        SqlRows(QStringLiteral("SELECT ? AS a UNION ALL SELECT ?;"), {1, 2});
+        sqlRows(QStringLiteral("SELECT ? AS a UNION ALL SELECT ?;"), {1, 2});
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[0].value(0).toInt(), 1);
     EXPECT_EQ(two[1].value(0).toInt(), 2);
@@ -370,15 +370,15 @@ TEST_F(CodeStores, BoundCallAnswersItsRowsAndLeavesNoValueInTheSession) {
 TEST_F(CodeStores, NamesOfTablesMustBePlainIdentifiers) {
     for (const char* bad : {"ugyfel; DROP TABLE x", "ugyfel`", "1abc", "a b", ""}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(LookupName(1, QString::fromLatin1(bad), QString()), std::invalid_argument);
-        EXPECT_THROW(NextId(QString::fromLatin1(bad)), std::invalid_argument);
+        EXPECT_THROW(lookupName(1, QString::fromLatin1(bad), QString()), std::invalid_argument);
+        EXPECT_THROW(nextId(QString::fromLatin1(bad)), std::invalid_argument);
     }
     Csoport c{0, QStringLiteral("Nagyker"), false};
     CsoportStore().insert(c);
-    EXPECT_EQ(LookupName(c.csoport, QStringLiteral("csoport"), QStringLiteral("-")), "Nagyker");
-    EXPECT_EQ(LookupName(c.csoport + 1000, QStringLiteral("csoport"), QStringLiteral("-")), "-");
-    EXPECT_EQ(LookupNameStr(QStringLiteral("HU' OR '1'='1"), QStringLiteral("orszag"),
+    EXPECT_EQ(lookupName(c.csoport, QStringLiteral("csoport"), QStringLiteral("-")), "Nagyker");
+    EXPECT_EQ(lookupName(c.csoport + 1000, QStringLiteral("csoport"), QStringLiteral("-")), "-");
+    EXPECT_EQ(lookupNameStr(QStringLiteral("HU' OR '1'='1"), QStringLiteral("orszag"),
                             QStringLiteral("-")),
               "-");
-    EXPECT_EQ(NextId(QStringLiteral("csoport")), c.csoport + 1);
+    EXPECT_EQ(nextId(QStringLiteral("csoport")), c.csoport + 1);
 }

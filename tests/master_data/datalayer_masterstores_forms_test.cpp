@@ -48,7 +48,7 @@ protected:
         UgyfelStore().insert(u);
         return u.ugyfel;
     }
-    static int customers() { return SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1); }
+    static int customers() { return sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1); }
 };
 
 // The keys the picker lists, in its order.
@@ -103,7 +103,7 @@ TEST_F(HostileForms, PickerSearchFindsTypedTextLiterally) {
 TEST_F(HostileForms, PostcodeFieldFillsTheTownOnlyForTheTypedCode) {
     TestMsgSink sink;
     masterdata::IrszStore().insert({QStringLiteral("7'; --"), QStringLiteral("Tűz'falva")});
-    const int before = SqlInt(QStringLiteral("SELECT COUNT(*) FROM irsz;"), -1);
+    const int before = sqlInt(QStringLiteral("SELECT COUNT(*) FROM irsz;"), -1);
 
     struct Case {
         const char* typed;
@@ -131,7 +131,7 @@ TEST_F(HostileForms, PostcodeFieldFillsTheTownOnlyForTheTypedCode) {
         QApplication::sendEvent(irsz, &out);
         EXPECT_EQ(dlg.rec().szla_varos, QString::fromUtf8(c.town));
     }
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM irsz;"), -1), before);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM irsz;"), -1), before);
 }
 
 TEST_F(HostileForms, SimilarNameWarningTakesTheTypedWordAsText) {
@@ -171,7 +171,7 @@ TEST_F(HostileForms, SimilarNameWarningTakesTheTypedWordAsText) {
         EXPECT_EQ(asked, c.asked) << sink.lastText().toStdString();
         EXPECT_EQ(saved, !c.asked) << sink.lastText().toStdString();
         if (saved) {
-            EXPECT_EQ(SqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"),
+            EXPECT_EQ(sqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"),
                              {dlg.savedKey()}, QString()),
                       QString::fromUtf8(c.name));
         }

@@ -21,10 +21,10 @@ protected:
         DbTest::SetUp();
         // 5000 live items "R0001" .. "R5000", named backwards ("Név 5000"
         // for the first), and one deleted item the window never lists.
-        SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) "
+        sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) "
                 "SELECT CONCAT('R', LPAD(seq, 4, '0')), CONCAT('Név ', LPAD(5001 - seq, 4, '0')) "
                 "FROM seq_1_to_5000");
-        SqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, torolve) "
+        sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, torolve) "
                 "VALUES ('R0000', 'Törölt', 'I')");
     }
     TestMsgSink sink;
@@ -66,7 +66,7 @@ TEST_F(RenumberPages, ManyItemsAreReadAPageAtATime) {
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
-    EXPECT_EQ(SqlStr("SELECT ujcikkszam FROM cikkszam WHERE cikkszam = 'R4998'", "<nincs>"),
+    EXPECT_EQ(sqlStr("SELECT ujcikkszam FROM cikkszam WHERE cikkszam = 'R4998'", "<nincs>"),
               "UJ-4998");
     EXPECT_EQ(m->index(4997, CikkszamJavitModel::kUjOszlop).data().toString(), "UJ-4998");
     // Still only a few pages held, never the whole table.

@@ -39,7 +39,7 @@ protected:
     static int addCustomer(const QString& nev, const QString& adoszam = QString(),
                            const QString& torolve = QStringLiteral("N"), int fiztip = 1,
                            const QString& orszag = QStringLiteral("HU")) {
-        SqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, adoszam, torolve, fiztip, "
+        sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, adoszam, torolve, fiztip, "
                                "szla_orsz, vat, afas, kedvezmeny) VALUES (%1, %2, %3, %4, %5, "
                                "'EUR', 'I', 7.5);")
                     .arg(q(nev), q(adoszam), q(torolve), QString::number(fiztip), q(orszag)));
@@ -47,7 +47,7 @@ protected:
     }
     static QString q(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
     MainwinFakeServices services;
-    static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<none>")); }
+    static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<none>")); }
 };
 
 void type(const FieldBinding& k, const QString& field, const QString& text) {
@@ -81,7 +81,7 @@ TEST_F(CustomerDb, NewCustomerDefaultsByType) {
     Beall.Alapvat = QStringLiteral("HUF");
     Beall.Def_maganszemely = QStringLiteral("I");
     addCustomer(QStringLiteral("Első"));
-    SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfelkod = 41;"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET ugyfelkod = 41;"));
     struct Case {
         int tipus;
         QString orszag, magan, orszagKi;
@@ -116,10 +116,10 @@ TEST_F(CustomerDb, WebPasswordComesFromTheSettingAsItsDigest) {
     masterdata::Ugyfel m;
     ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
     EXPECT_EQ(m.webpwd, cell(QStringLiteral("SELECT MD5('kulpera');")));
-    SqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = 'M4sik!';"));
+    sqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = 'M4sik!';"));
     ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
     EXPECT_EQ(m.webpwd, cell(QStringLiteral("SELECT MD5('M4sik!');")));
-    SqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = '';"));
+    sqlExec(QStringLiteral("UPDATE beallit SET webjelszo_alap = '';"));
     ASSERT_TRUE(UgyfelAlapBeallit(m, 1, QString(), QString()));
     EXPECT_EQ(m.webpwd, "");
 }
@@ -233,7 +233,7 @@ TEST_F(CustomerDb, ExistingTaxpayerIsReturnedButNeverADeletedOne) {
 
 TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
     TestMsgSink sink;
-    SqlExec(QStringLiteral("UPDATE fiztip SET csakmaganszemely = 'I' WHERE fiztip = 4;"));
+    sqlExec(QStringLiteral("UPDATE fiztip SET csakmaganszemely = 'I' WHERE fiztip = 4;"));
     struct Case {
         QMap<QString, QString> values;
         QString message;
@@ -275,7 +275,7 @@ TEST_F(CustomerDb, EditorRefusesBadInputAndSavesNothing) {
         EXPECT_EQ(sink.lastText(), c.message);
         EXPECT_EQ(dlg.savedKey(), -1);
     }
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1), 0);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1), 0);
 }
 
 TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
@@ -326,11 +326,11 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
                                   "%1;")
                        .arg(key)),
               QStringLiteral("Kovács Anna Mária|anna@example.hu"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1), 2);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel;"), -1), 2);
     {
         // The password reset of a stored customer is written at once and
         // stays when the editor is then cancelled; nothing else changes.
-        SqlExec(QStringLiteral("UPDATE ugyfel SET webpwd = 'régi' WHERE ugyfel = %1;").arg(key));
+        sqlExec(QStringLiteral("UPDATE ugyfel SET webpwd = 'régi' WHERE ugyfel = %1;").arg(key));
         Tfrm_TorzsUgyfel dlg;
         ASSERT_TRUE(dlg.load(key));
         type(dlg.kotes(), QStringLiteral("emil"), QStringLiteral("masik@example.hu"));
@@ -347,7 +347,7 @@ TEST_F(CustomerDb, EditorSavesNewAndChangedCustomers) {
 
 TEST_F(CustomerDb, PrefillLineFromTheClipboard) {
     TestMsgSink sink;
-    SqlExec(QStringLiteral("UPDATE ugyfel SET ugyfelkod = 0;"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET ugyfelkod = 0;"));
     for (const QString& sor :
          {QStringLiteral("Minta Bt;;;;Átutalás"), QStringLiteral("Minta Bt||||Átutalás"),
           QStringLiteral("Minta Bt\t\t\t\tÁtutalás")}) {
@@ -450,7 +450,7 @@ TEST_F(CustomerDb, PickerChecksAndReturnsTheCustomerWithItsOwnData) {
     EXPECT_EQ(frm.currentKey(), rosszOrsz);
     EXPECT_FALSE(frm.elfogad());
     EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen fizetési mód."));
-    SqlExec(QStringLiteral("UPDATE ugyfel SET fiztip = 1;"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET fiztip = 1;"));
     frm.open(rosszOrsz);
     EXPECT_FALSE(frm.elfogad());
     EXPECT_EQ(sink.lastText(), QStringLiteral("Érvénytelen ország kód."));

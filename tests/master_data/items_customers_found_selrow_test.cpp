@@ -35,7 +35,7 @@ protected:
         BeallNoLogin(Beall);
         Beall.Alapvat = QStringLiteral("HUF");
         Beall.Ugyfeltorzslatszik = true;
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
             "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, vat, maganszemely, fiztip) "
             "VALUES (1, 'Alfa Kft', 'HU', 'HUF', 'N', 1), (2, 'Béta Kft', 'HU', 'HUF', 'N', 1), "
             "(3, 'Gamma Kft', 'HU', 'HUF', 'N', 1);"));
@@ -46,7 +46,7 @@ protected:
         Beall = TBeall();
         DbTest::TearDown();
     }
-    static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<nincs>")); }
+    static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<nincs>")); }
 };
 
 // Clicks the grid row that shows Name, as the user picks it with the mouse.
@@ -80,7 +80,7 @@ TEST_F(PickerRows, CommandsAndEnterTakeTheClickedRow) {
     editor.show();
 
     bool ran = false;
-    OnModal<Tfrm_UgyfelValaszt>([&](Tfrm_UgyfelValaszt* p) {
+    onModal<Tfrm_UgyfelValaszt>([&](Tfrm_UgyfelValaszt* p) {
         ran = true;
         auto* grid = p->findChild<QTableView*>();
         ASSERT_TRUE(grid);

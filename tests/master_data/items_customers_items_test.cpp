@@ -38,7 +38,7 @@ protected:
     }
     static void addItem(const QString& code, const QString& name, double netto,
                         const QString& torolve = QStringLiteral("N")) {
-        SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, afa, brutto, "
+        sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, afa, brutto, "
                                "netto2, brutto2, afakulcs, afakod, torolve, kategoria, mert) "
                                "VALUES (%1, %2, %3, %4, %5, %6, %7, 27, 1, %8, 'K1', 'db');")
                     .arg(SqlQuoteText(code), SqlQuoteText(name), QString::number(netto),
@@ -49,7 +49,7 @@ protected:
     static QString SqlQuoteText(const QString& s) {
         return QStringLiteral("'") + s + QStringLiteral("'");
     }
-    static QString cell(const QString& sql) { return SqlStr(sql, QStringLiteral("<none>")); }
+    static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<none>")); }
 };
 
 } // namespace
@@ -105,8 +105,8 @@ TEST_F(ItemDb, AutomaticCodesCountOnlyNumericCodesOfTheSetLength) {
 }
 
 TEST_F(ItemDb, CurrencyMultiplierAndPaymentTypeName) {
-    SqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 2 WHERE vat = 'HUF';"));
-    SqlExec(QStringLiteral("INSERT INTO vat (vat, vatszorzo) VALUES ('CHF', 0);"));
+    sqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 2 WHERE vat = 'HUF';"));
+    sqlExec(QStringLiteral("INSERT INTO vat (vat, vatszorzo) VALUES ('CHF', 0);"));
     EXPECT_EQ(DevizaSzorzo(QStringLiteral("HUF")), Decimal(1));
     EXPECT_EQ(DevizaSzorzo(QStringLiteral("EUR")), Decimal(400));
     EXPECT_EQ(DevizaSzorzo(QStringLiteral("huf")), Decimal(2)); // only "HUF" itself is fixed
@@ -119,7 +119,7 @@ TEST_F(ItemDb, CurrencyMultiplierAndPaymentTypeName) {
 
 TEST_F(ItemDb, LoadAndInsertItems) {
     addItem(QStringLiteral("T1"), QStringLiteral("Törölt cikk"), 100, QStringLiteral("I"));
-    SqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5, tm = 'I', netto4 = 9 WHERE "
+    sqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5, tm = 'I', netto4 = 9 WHERE "
                            "cikkszam = 'T1';"));
     TCikk c;
     c.Cikkszam_nev = QStringLiteral("marad");
@@ -171,9 +171,9 @@ TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
     EXPECT_EQ(c.Brutto, *Decimal::Parse("5.08")); // 800 x 2.54 / 400
     EXPECT_EQ(c.Netto2, Decimal(0));              // only the loader fills the stored levels
 
-    SqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5 WHERE cikkszam = 'A1';"));
+    sqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5 WHERE cikkszam = 'A1';"));
     Tfrm_CikkValaszt huf(0, QStringLiteral("HUF"));
-    SqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 3 WHERE vat = 'HUF';"));
+    sqlExec(QStringLiteral("UPDATE vat SET vatszorzo = 3 WHERE vat = 'HUF';"));
     huf.open(QString());
     EXPECT_EQ(huf.priceColumns(), "netto / 1 net,afa / 1 af,brutto / 1 brut");
     EXPECT_EQ(huf.currentCode(), "A1");
@@ -254,7 +254,7 @@ TEST_F(ItemDb, PickerAcceptCancelNewAndDelete) {
 }
 
 TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
-    SqlExec(
+    sqlExec(
         QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev) SELECT LPAD(seq, 5, '0'), "
                        "CONCAT('Cikk ', seq) FROM seq_1_to_1000;"));
     Tfrm_CikkValaszt frm(0, QStringLiteral("HUF"));
@@ -285,8 +285,8 @@ TEST_F(ItemDb, PickerPagesByKeyWithoutLoadingEveryRow) {
     frm.sortBy(QStringLiteral("cikkszam_nev"));
     EXPECT_EQ(frm.currentCode(), "00750");
     EXPECT_EQ(frm.model()->order(), "cikkszam_nev");
-    EXPECT_EQ(GridColumnColor(frm.grid(), 1), SelColor);
-    EXPECT_NE(GridColumnColor(frm.grid(), 0), SelColor);
+    EXPECT_EQ(gridColumnColor(frm.grid(), 1), SelColor);
+    EXPECT_NE(gridColumnColor(frm.grid(), 0), SelColor);
 }
 
 // ---- the editor ----
@@ -306,7 +306,7 @@ void type(Tfrm_CikkSzerkeszt& dlg, const QString& field, const QString& text) {
 TEST_F(ItemDb, EditorRefusesBadInputAndSavesNothing) {
     TestMsgSink sink;
     addItem(QStringLiteral("VAN"), QStringLiteral("Meglévő"), 10);
-    SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('URES', '');"));
+    sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('URES', '');"));
     struct Case {
         QString code, name, mert, vtsz, kodtipus, message;
     } cases[] = {
@@ -332,7 +332,7 @@ TEST_F(ItemDb, EditorRefusesBadInputAndSavesNothing) {
         EXPECT_EQ(sink.lastCaption(), QStringLiteral("Hiba"));
         EXPECT_TRUE(dlg.savedCode().isEmpty());
     }
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam;"), -1), 2);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam;"), -1), 2);
 }
 
 TEST_F(ItemDb, EditorSameNameQuestionAndNewItemSave) {
@@ -354,7 +354,7 @@ TEST_F(ItemDb, EditorSameNameQuestionAndNewItemSave) {
               QStringLiteral("Ilyen nevű cikk már van a rendszerben:\r\nVAN : CSAVAR "
                              "M6\r\nFolytatod?"));
     EXPECT_EQ(sink.lastCaption(), QStringLiteral("Kérdés"));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam;"), -1), 1);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM cikkszam;"), -1), 1);
 
     sink.answers = {IdYes};
     EXPECT_TRUE(dlg.ok());

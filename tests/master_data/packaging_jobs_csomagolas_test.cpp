@@ -30,12 +30,12 @@ void typeInto(Tfrm_TorzsSzerkeszt* ed, const QString& column, const QString& tex
 }
 
 QString dec(const QString& sql) {
-    return SqlStr(sql, QStringLiteral("<nincs>"));
+    return sqlStr(sql, QStringLiteral("<nincs>"));
 }
 
 // Answers the weight's number dialog with Text.
 void answerWeight(const QString& text) {
-    OnModal<Tfrm_Inp>([text](Tfrm_Inp* d) {
+    onModal<Tfrm_Inp>([text](Tfrm_Inp* d) {
         d->field()->setText(text);
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
@@ -45,8 +45,8 @@ void answerWeight(const QString& text) {
 
 TEST_F(PackagingTest, MaterialEditorRefusesBadInputAndSavesGoodOne) {
     start();
-    SqlExec("DELETE FROM csk1");
-    SqlExec("INSERT INTO csk1 (csk1, csk1_nev) VALUES ('7', 'Teszt csoport')");
+    sqlExec("DELETE FROM csk1");
+    sqlExec("INSERT INTO csk1 (csk1, csk1_nev) VALUES ('7', 'Teszt csoport')");
     struct Case {
         const char* name;
         const char* fee;
@@ -59,20 +59,20 @@ TEST_F(PackagingTest, MaterialEditorRefusesBadInputAndSavesGoodOne) {
         {"", "10", "nevét meg kell adni"},
         {"Üveg", "12,5", ""},
     };
-    const int before = SqlInt("SELECT COUNT(*) FROM csomanyag", -1);
-    OnNextModal([&](QWidget* w) {
+    const int before = sqlInt("SELECT COUNT(*) FROM csomanyag", -1);
+    onNextModal([&](QWidget* w) {
         auto* list = qobject_cast<Tfrm_TorzsCsomanyag*>(w);
         ASSERT_NE(list, nullptr);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " / " + c.fee);
             sink.shown.clear();
             bool stayedOpen = false;
-            OnModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* ed) {
+            onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* ed) {
                 EXPECT_EQ(ed->windowTitle(), "Csomagoló anyag szerkesztés");
                 typeInto(ed, "csomanyag_nev", QString::fromUtf8(c.name));
                 typeInto(ed, "termekdij", QString::fromLatin1(c.fee));
                 // The code part's picker writes the chosen key into its field.
-                OnModal<Tfrm_TorzsLista>([](Tfrm_TorzsLista* picker) {
+                onModal<Tfrm_TorzsLista>([](Tfrm_TorzsLista* picker) {
                     EXPECT_EQ(picker->windowTitle(), "CsK 1. betű");
                     picker->aElfogadExecute();
                 });
@@ -97,7 +97,7 @@ TEST_F(PackagingTest, MaterialEditorRefusesBadInputAndSavesGoodOne) {
         list->reject();
     });
     menuAction("aCsomAnyag")->trigger();
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM csomanyag", -1), before + 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM csomanyag", -1), before + 1);
     EXPECT_EQ(dec("SELECT CONCAT(termekdij + 0, '/', csk1) FROM csomanyag WHERE csomanyag_nev = "
                   "'Üveg'"),
               "12.500000/7");
@@ -105,7 +105,7 @@ TEST_F(PackagingTest, MaterialEditorRefusesBadInputAndSavesGoodOne) {
 
 TEST_F(PackagingTest, EprEditorKeepsTheTotalAndRefusesDuplicatesAndNegatives) {
     start();
-    SqlExec("INSERT INTO epr_dijkat (epr_dijkat, epr_dijkat_nev, dij_konc, dij_onk) VALUES "
+    sqlExec("INSERT INTO epr_dijkat (epr_dijkat, epr_dijkat_nev, dij_konc, dij_onk) VALUES "
             "('KF01', 'Papír', 10, 5)");
     EXPECT_EQ(dec("SELECT dij_ossz + 0 FROM epr_dijkat WHERE epr_dijkat = 'KF01'"), "15");
     struct Case {
@@ -120,14 +120,14 @@ TEST_F(PackagingTest, EprEditorKeepsTheTotalAndRefusesDuplicatesAndNegatives) {
         {"KF02", "x1", "", "Hibás szám"}, // no text as a fee
         {"KF02", "120,5", "10", ""},
     };
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* list = qobject_cast<Tfrm_TorzsEPR*>(w);
         ASSERT_NE(list, nullptr);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.code + std::string(" ") + c.konc);
             sink.shown.clear();
             bool stayedOpen = false;
-            OnModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* ed) {
+            onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* ed) {
                 EXPECT_EQ(ed->windowTitle(), "EPR - KF kód szerkesztése");
                 typeInto(ed, "epr_dijkat", c.code);
                 typeInto(ed, "epr_dijkat_nev", "Teszt");
@@ -157,7 +157,7 @@ TEST_F(PackagingTest, EprEditorKeepsTheTotalAndRefusesDuplicatesAndNegatives) {
         list->reject();
     });
     menuAction("aEPR")->trigger();
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM epr_dijkat", -1), 2);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM epr_dijkat", -1), 2);
     EXPECT_EQ(dec("SELECT CONCAT(dij_konc + 0, '+', dij_onk + 0, '=', dij_ossz + 0) FROM "
                   "epr_dijkat WHERE epr_dijkat = 'KF02'"),
               "120.500000+10.000000=130.500000");
@@ -166,8 +166,8 @@ TEST_F(PackagingTest, EprEditorKeepsTheTotalAndRefusesDuplicatesAndNegatives) {
 
 TEST_F(PackagingTest, ItemPackagingAddsOnceRefusesNegativeAndRemoves) {
     start();
-    SqlExec("UPDATE cikkszam SET termdijas = 'I' WHERE cikkszam IN ('A4-80', 'MONITOR-24')");
-    OnNextModal([&](QWidget* w) {
+    sqlExec("UPDATE cikkszam SET termdijas = 'I' WHERE cikkszam IN ('A4-80', 'MONITOR-24')");
+    onNextModal([&](QWidget* w) {
         auto* f = qobject_cast<Tfrm_CikkSuly*>(w);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->objectName(), "frm_CikkCsom");
@@ -193,7 +193,7 @@ TEST_F(PackagingTest, ItemPackagingAddsOnceRefusesNegativeAndRemoves) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.weight);
             sink.shown.clear();
-            OnModal<Tfrm_TorzsCsomanyag>([&](Tfrm_TorzsCsomanyag* picker) {
+            onModal<Tfrm_TorzsCsomanyag>([&](Tfrm_TorzsCsomanyag* picker) {
                 ASSERT_TRUE(picker->panel()->locateKey(c.material));
                 answerWeight(QString::fromLatin1(c.weight));
                 picker->aElfogadExecute();
@@ -223,18 +223,18 @@ TEST_F(PackagingTest, ItemPackagingAddsOnceRefusesNegativeAndRemoves) {
         f->reject();
     });
     menuAction("aCsomanyagCikk")->trigger();
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM cikkcsom WHERE cikkszam = 'A4-80'", -1), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM cikkcsom WHERE cikkszam = 'A4-80'", -1), 1);
     EXPECT_EQ(
-        SqlInt("SELECT COUNT(*) FROM cikkcsom WHERE cikkszam = 'A4-80' AND csomanyag = 1", -1), 1);
+        sqlInt("SELECT COUNT(*) FROM cikkcsom WHERE cikkszam = 'A4-80' AND csomanyag = 1", -1), 1);
 }
 
 TEST_F(PackagingTest, ItemEprWindowListsOnlyEprItemsAndAddsCategories) {
     start();
-    SqlExec("UPDATE cikkszam SET eprdijas = 'I' WHERE cikkszam IN ('A4-80', 'A3-80')");
-    SqlExec("UPDATE cikkszam SET termdijas = 'I' WHERE cikkszam = 'MONITOR-24'");
-    SqlExec("INSERT INTO epr_dijkat (epr_dijkat, epr_dijkat_nev, dij_konc, dij_onk) VALUES "
+    sqlExec("UPDATE cikkszam SET eprdijas = 'I' WHERE cikkszam IN ('A4-80', 'A3-80')");
+    sqlExec("UPDATE cikkszam SET termdijas = 'I' WHERE cikkszam = 'MONITOR-24'");
+    sqlExec("INSERT INTO epr_dijkat (epr_dijkat, epr_dijkat_nev, dij_konc, dij_onk) VALUES "
             "('KF01', 'Papír', 10, 5.5)");
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* f = qobject_cast<Tfrm_CikkSuly*>(w);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->objectName(), "frm_Cikkszam_EPR");
@@ -248,7 +248,7 @@ TEST_F(PackagingTest, ItemEprWindowListsOnlyEprItemsAndAddsCategories) {
         EXPECT_EQ(f->categories()->rowCount(), 0);
         f->searchBox()->clear();
         ASSERT_TRUE(f->items()->locateKey(QStringLiteral("A4-80")));
-        OnModal<Tfrm_TorzsEPR>([](Tfrm_TorzsEPR* picker) {
+        onModal<Tfrm_TorzsEPR>([](Tfrm_TorzsEPR* picker) {
             answerWeight(QStringLiteral("2"));
             picker->aElfogadExecute();
         });

@@ -68,17 +68,17 @@ private:
 };
 
 void insertJobs() {
-    SqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, megjegyzes) VALUES "
+    sqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, megjegyzes) VALUES "
             "('A-1', 'Őrült \"ár\"', 'első\nsor'), ('B-2', 'Tű', NULL)");
 }
 
 int insertDefinition(const QString& sql, const QString& file, bool ftp, const QString& host,
                      const QString& folder) {
-    SqlExec("INSERT INTO csvexp (csvexp_nev, kategoria, szoveg_sql, hatarolo, szovegjelolo, "
+    sqlExec("INSERT INTO csvexp (csvexp_nev, kategoria, szoveg_sql, hatarolo, szovegjelolo, "
             "file_local, ftp_kell, host_ftp, ftp_user, file_ftp) VALUES ('Munkák', 'Teszt', ?, "
             "1, 0, ?, ?, ?, 'pennar', ?)",
             {sql, file, ftp ? "I" : "N", host, folder});
-    return SqlInt("SELECT MAX(csvexp) FROM csvexp", 0);
+    return sqlInt("SELECT MAX(csvexp) FROM csvexp", 0);
 }
 
 QByteArray readAll(const QString& path) {
@@ -88,7 +88,7 @@ QByteArray readAll(const QString& path) {
 
 // Opens the list through its menu command and runs Body on it.
 template <class T, class F> void onList(T& t, F body) {
-    OnNextModal([body](QWidget* w) {
+    onNextModal([body](QWidget* w) {
         auto* list = qobject_cast<Tfrm_TorzsCsvExp*>(w);
         ASSERT_NE(list, nullptr);
         body(list);
@@ -142,11 +142,11 @@ TEST_F(CsvExpRun, ADefinitionHoldingTwoStatementsRunsNone) {
         EXPECT_FALSE(sink.texts().contains("Export vágólapra kész."));
     });
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM munkaszam", -1), 2);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM munkaszam", -1), 2);
     // A statement that returns no rows is not run either.
-    SqlExec("UPDATE csvexp SET szoveg_sql = 'DELETE FROM munkaszam'");
+    sqlExec("UPDATE csvexp SET szoveg_sql = 'DELETE FROM munkaszam'");
     onList(*this, [&](Tfrm_TorzsCsvExp* list) { list->aExport->trigger(); });
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM munkaszam", -1), 2);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM munkaszam", -1), 2);
 }
 
 TEST_F(CsvExpRun, ToTheFtpServerTheWholeFileArrivesAndFailuresAreSaid) {
@@ -164,7 +164,7 @@ TEST_F(CsvExpRun, ToTheFtpServerTheWholeFileArrivesAndFailuresAreSaid) {
         EXPECT_TRUE(list->aFtpExport->isVisible());
         // The password is typed in the editor and kept where the program's
         // role cannot read it.
-        OnModal<Tfrm_TorzsCsvExp_Szerkeszt>([](Tfrm_TorzsCsvExp_Szerkeszt* ed) {
+        onModal<Tfrm_TorzsCsvExp_Szerkeszt>([](Tfrm_TorzsCsvExp_Szerkeszt* ed) {
             EXPECT_TRUE(ed->passwordField()->text().isEmpty());
             EXPECT_EQ(ed->passwordField()->echoMode(), QLineEdit::Password);
             QTest::keyClicks(ed->passwordField(), "titok");
@@ -176,7 +176,7 @@ TEST_F(CsvExpRun, ToTheFtpServerTheWholeFileArrivesAndFailuresAreSaid) {
         EXPECT_EQ(sink.lastText(), "Export kész.");
         EXPECT_EQ(readAll(arrived), kExpected);
 
-        SqlExec("CALL sp_csvexp_jelszo_ment(?, 'rossz')", {key});
+        sqlExec("CALL sp_csvexp_jelszo_ment(?, 'rossz')", {key});
         QFile::remove(arrived);
         list->aFtpExport->trigger();
         EXPECT_TRUE(sink.lastText().contains("elutasította a bejelentkezést"))
@@ -184,10 +184,10 @@ TEST_F(CsvExpRun, ToTheFtpServerTheWholeFileArrivesAndFailuresAreSaid) {
         EXPECT_FALSE(sink.lastText().contains("rossz"));
         EXPECT_FALSE(QFile::exists(arrived));
 
-        SqlExec("UPDATE csvexp SET host_ftp = ?", {QString("127.0.0.1:%1").arg(freePort())});
+        sqlExec("UPDATE csvexp SET host_ftp = ?", {QString("127.0.0.1:%1").arg(freePort())});
         list->aFtpExport->trigger();
         EXPECT_TRUE(sink.lastText().contains("nem érhető el")) << sink.lastText().toStdString();
     });
-    EXPECT_EQ(SqlStr(QString("SELECT ftp_jelszo FROM csvexp WHERE csvexp = %1").arg(key), ""),
+    EXPECT_EQ(sqlStr(QString("SELECT ftp_jelszo FROM csvexp WHERE csvexp = %1").arg(key), ""),
               "rossz");
 }

@@ -37,14 +37,14 @@ public:
 // then the booking.
 void bookedDocument(int szla, const char* kind, const char* number,
                     const QList<std::tuple<const char*, int, int>>& lines) {
-    SqlExec(
+    sqlExec(
         QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, dat_kiadva, "
                 "konyvelve) VALUES (%1, '%2', '%3', 1, 'Teszt Partner', 'HUF', CURDATE(), 'N')")
             .arg(szla)
             .arg(kind, number));
     int sor = 0;
     for (const auto& [name, db, price] : lines)
-        SqlExec(
+        sqlExec(
             QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, "
                     "afakod, afakulcs) VALUES (%1, %2, 'A4-80', '%3', %4, %5, %5, 1, 27)")
                 .arg(szla)
@@ -52,12 +52,12 @@ void bookedDocument(int szla, const char* kind, const char* number,
                 .arg(QString::fromUtf8(name))
                 .arg(db)
                 .arg(price));
-    SqlExec(QString("UPDATE szla SET konyvelve = 'I' WHERE szla = %1").arg(szla));
+    sqlExec(QString("UPDATE szla SET konyvelve = 'I' WHERE szla = %1").arg(szla));
 }
 
 QString jobSums(const QString& job) {
     // Summed here from the stored lines, not through the costing views.
-    return SqlStr(
+    return sqlStr(
         QString("SELECT CONCAT(CAST(COALESCE(SUM(IF(h.szlatip = 'B', l.db * l.egysar, 0)), 0) "
                 "AS DECIMAL(18,2)), '/', CAST(COALESCE(SUM(IF(h.szlatip <> 'B', l.db * "
                 "l.egysar, 0)), 0) AS DECIMAL(18,2))) FROM "
@@ -70,9 +70,9 @@ QString jobSums(const QString& job) {
 
 TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
     start();
-    SqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('M-1', 'Első', 1)");
+    sqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('M-1', 'Első', 1)");
     RecordingLauncher launcher;
-    SetExeLauncher(&launcher);
+    setExeLauncher(&launcher);
     QTemporaryDir files;
     const QString doc = files.filePath("terv.pdf");
     const QString prog = files.filePath("indito.sh");
@@ -83,7 +83,7 @@ TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
     }
     QFile(prog).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* list = qobject_cast<Tfrm_TorzsMunkaszam*>(w);
         ASSERT_NE(list, nullptr);
         EXPECT_FALSE(list->aElfogad->isVisible());
@@ -96,7 +96,7 @@ TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
             SCOPED_TRACE(c.typed);
             sink.shown.clear();
             bool stayedOpen = false;
-            OnModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* ed) {
+            onModal<Tfrm_TorzsSzerkeszt>([&](Tfrm_TorzsSzerkeszt* ed) {
                 auto* key = qobject_cast<QLineEdit*>(ed->field("munkaszam"));
                 ASSERT_NE(key, nullptr);
                 key->setFocus();
@@ -127,18 +127,18 @@ TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
         // Status: the picker's chosen row.
         ASSERT_TRUE(list->panel()->locateKey(QStringLiteral("M-1")));
         int chosen = -1;
-        OnModal<Tfrm_Torzsadat>([&](Tfrm_Torzsadat* picker) {
+        onModal<Tfrm_Torzsadat>([&](Tfrm_Torzsadat* picker) {
             chosen = picker->panel()->currentKey().toInt();
             picker->aElfogadExecute();
         });
         list->aStatusz->trigger();
         EXPECT_GT(chosen, 0);
-        EXPECT_EQ(SqlInt("SELECT munkaszam_statusz FROM munkaszam WHERE munkaszam = 'M-1'", -1),
+        EXPECT_EQ(sqlInt("SELECT munkaszam_statusz FROM munkaszam WHERE munkaszam = 'M-1'", -1),
                   chosen);
 
         // Attached files: the same file twice gives two rows; a document is
         // opened, a program never.
-        OnModal<Tfrm_MSzamDok>([&](Tfrm_MSzamDok* docs) {
+        onModal<Tfrm_MSzamDok>([&](Tfrm_MSzamDok* docs) {
             docs->attach(doc);
             docs->attach(doc);
             docs->attach(prog);
@@ -159,31 +159,31 @@ TEST_F(JobTest, EditorRefusesDuplicatesAndListClosesSetsStatusAndAttaches) {
         list->reject();
     });
     menuAction("aMunkaszam")->trigger();
-    SetExeLauncher(nullptr);
-    EXPECT_EQ(SqlStr("SELECT CONCAT(lezarva, dat_lezar = CURDATE()) FROM munkaszam WHERE "
+    setExeLauncher(nullptr);
+    EXPECT_EQ(sqlStr("SELECT CONCAT(lezarva, dat_lezar = CURDATE()) FROM munkaszam WHERE "
                      "munkaszam = 'M-2A'",
                      QString()),
               "I1");
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM mszam_dok WHERE munkaszam = 'M-1'", -1), 3);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM mszam_dok WHERE munkaszam = 'M-1'", -1), 3);
 }
 
 TEST_F(JobTest, CostingMovesLinesBetweenJobsAndFollowsTheTotals) {
     start();
-    SqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('J-1', 'Egy', 1), "
+    sqlExec("INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('J-1', 'Egy', 1), "
             "('J-2', 'Kettő', 1)");
     // Worked by hand: cost 3 x 1000; revenue 2 x 2500 and 1 x 700; J-2 has 4 x 50 already.
     bookedDocument(9001, "B", "BE-9001", {{"Zebra alkatrész", 3, 1000}});
     bookedDocument(9002, "S", "SZ-9002",
                    {{"Zebra munkadíj", 2, 2500}, {"Zebra szállítás", 1, 700}});
     bookedDocument(9003, "S", "SZ-9003", {{"Zebra egyéb", 4, 50}});
-    SqlExec("UPDATE szla_sor SET munkaszam = 'J-2' WHERE szla = 9003");
+    sqlExec("UPDATE szla_sor SET munkaszam = 'J-2' WHERE szla = 9003");
 
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* picker = qobject_cast<Tfrm_TorzsMunkaszam*>(w);
         ASSERT_NE(picker, nullptr);
         EXPECT_TRUE(picker->aElfogad->isVisible());
         ASSERT_TRUE(picker->panel()->locateKey(QStringLiteral("J-1")));
-        OnModal<Tfrm_Kontir>([&](Tfrm_Kontir* k) {
+        onModal<Tfrm_Kontir>([&](Tfrm_Kontir* k) {
             EXPECT_EQ(k->job(), "J-1");
             EXPECT_EQ(k->rightModel()->rowCount(), 0);
             EXPECT_EQ(k->totalText(0), "");
@@ -221,7 +221,7 @@ TEST_F(JobTest, CostingMovesLinesBetweenJobsAndFollowsTheTotals) {
     menuAction("aKontir")->trigger();
     EXPECT_EQ(jobSums("J-1"), "0.00/0.00");
     EXPECT_EQ(jobSums("J-2"), "0.00/200.00");
-    EXPECT_EQ(SqlStr("SELECT CONCAT(bekerules, '/', bevetel, '/', egyenleg) FROM vw_kontir WHERE "
+    EXPECT_EQ(sqlStr("SELECT CONCAT(bekerules, '/', bevetel, '/', egyenleg) FROM vw_kontir WHERE "
                      "munkaszam = 'J-2'",
                      QString()),
               "0.00/200.00/200.00");
@@ -229,15 +229,15 @@ TEST_F(JobTest, CostingMovesLinesBetweenJobsAndFollowsTheTotals) {
 
 TEST_F(JobTest, TheCostingPrintOfWhatTheListShowsHoldsOnlyTheRowsFound) {
     start();
-    SqlExec(
+    sqlExec(
         "INSERT INTO munkaszam (munkaszam, munkaszam_nev, ugyfel) VALUES ('K-1', 'Karbantartás', "
         "1), ('K-2', 'Festés', 1)");
     bookedDocument(9011, "B", "BE-9011", {{"Anyag", 3, 1000}});
     bookedDocument(9012, "S", "SZ-9012", {{"Munka", 1, 700}});
-    SqlExec("UPDATE szla_sor SET munkaszam = 'K-1' WHERE szla = 9011");
-    SqlExec("UPDATE szla_sor SET munkaszam = 'K-2' WHERE szla = 9012");
+    sqlExec("UPDATE szla_sor SET munkaszam = 'K-1' WHERE szla = 9011");
+    sqlExec("UPDATE szla_sor SET munkaszam = 'K-2' WHERE szla = 9012");
     RecordingOutput out;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* list = qobject_cast<Tfrm_TorzsMunkaszam*>(w);
         ASSERT_NE(list, nullptr);
         list->setSearchText("karbant");

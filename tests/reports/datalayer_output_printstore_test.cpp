@@ -33,14 +33,14 @@ protected:
     // Writes a customer column with a bound value, the way no code under
     // test does it.
     static void setCustomer(const char* column, const QVariant& value) {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         ASSERT_TRUE(q.prepare(QStringLiteral("UPDATE ugyfel SET %1 = ? WHERE ugyfel = 1")
                                   .arg(QLatin1String(column))));
         q.addBindValue(value);
         ASSERT_TRUE(q.exec());
     }
     static QByteArray storedPdf(int szla) {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         q.prepare(QStringLiteral("SELECT pdf FROM szla_pdf WHERE szla = ?"));
         q.addBindValue(szla);
         EXPECT_TRUE(q.exec());
@@ -63,7 +63,7 @@ TEST_F(OutputPrintStoreTest, CustomerAddressAndLanguageArriveAsWritten) {
         setCustomer("emil", QString::fromUtf8(a));
         EXPECT_EQ(store.customerEmail(doc_), QString::fromUtf8(a));
     }
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = %1").arg(doc_), 0), 1)
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla = %1").arg(doc_), 0), 1)
         << "the document survived the hostile address";
     setCustomer("nyelv", 3);
     EXPECT_EQ(store.customerLanguage(doc_), 3);
@@ -78,10 +78,10 @@ TEST_F(OutputPrintStoreTest, HeaderColumnsAndTheSentMark) {
     EXPECT_EQ(store.cancelled(doc_), QStringLiteral("N"));
     EXPECT_EQ(store.kind(doc_ + 1000), QString());
     EXPECT_EQ(store.booked(doc_ + 1000), QString());
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla = %1").arg(doc_), "?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla = %1").arg(doc_), "?"),
               QStringLiteral("N"));
     store.markSent(doc_);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla = %1").arg(doc_), "?"),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla = %1").arg(doc_), "?"),
               QStringLiteral("I"));
 }
 
@@ -95,12 +95,12 @@ TEST_F(OutputPrintStoreTest, PrintCountAndPaymentType) {
     }
     EXPECT_EQ(store.printCount(doc_ + 1000), 0);
 
-    SqlExec(QStringLiteral("UPDATE szla SET fiztip = 1 WHERE szla = %1;").arg(doc_));
+    sqlExec(QStringLiteral("UPDATE szla SET fiztip = 1 WHERE szla = %1;").arg(doc_));
     EXPECT_EQ(store.paymentType(doc_), 1);
     EXPECT_EQ(store.paymentType(doc_ + 1000), -1);
-    SqlExec(QStringLiteral("UPDATE fiztip SET csekkes = 'I' WHERE fiztip = 1;"));
+    sqlExec(QStringLiteral("UPDATE fiztip SET csekkes = 'I' WHERE fiztip = 1;"));
     EXPECT_TRUE(store.chequePayment(1));
-    SqlExec(QStringLiteral("UPDATE fiztip SET csekkes = 'N' WHERE fiztip = 1;"));
+    sqlExec(QStringLiteral("UPDATE fiztip SET csekkes = 'N' WHERE fiztip = 1;"));
     EXPECT_FALSE(store.chequePayment(1));
     EXPECT_FALSE(store.chequePayment(-1));
 
@@ -114,7 +114,7 @@ TEST_F(OutputPrintStoreTest, PrintCountAndPaymentType) {
 TEST_F(OutputPrintStoreTest, SerialNumbersLineByLine) {
     EXPECT_FALSE(store.hasSerialNumbers(doc_));
     EXPECT_EQ(store.serialNumbers(doc_)->rowCount(), 0);
-    SqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
                            "(%1, 2, 'SN-''9'), (%1, 1, 'SN-1'), (%1, 2, 'SN-2');")
                 .arg(doc_));
     EXPECT_TRUE(store.hasSerialNumbers(doc_));
@@ -139,7 +139,7 @@ TEST_F(OutputPrintStoreTest, PdfCopyIsOneRowThatTheNewestReplaces) {
     EXPECT_EQ(storedPdf(doc_), first);
     store.storePdf(doc_, second);
     EXPECT_EQ(storedPdf(doc_), second);
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = %1").arg(doc_), 0),
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla = %1").arg(doc_), 0),
               1);
     store.storePdf(doc_, QByteArray());
     EXPECT_EQ(storedPdf(doc_), QByteArray());

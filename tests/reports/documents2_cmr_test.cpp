@@ -17,16 +17,16 @@ class CmrTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        SqlExec(QStringLiteral("INSERT INTO cmr (cmr, sorszam, felado1, atvevo_2) VALUES "
+        sqlExec(QStringLiteral("INSERT INTO cmr (cmr, sorszam, felado1, atvevo_2) VALUES "
                                "(1, 42, 'Feladó Kft.', 'Empfänger GmbH'), (2, 43, '', '')"));
         // Note 1: 17 goods lines; note 2: 18, in two tariff numbers.
         for (int i = 1; i <= 18; ++i) {
             if (i <= 17)
-                SqlExec(QStringLiteral("INSERT INTO cmr_sor (cmr, sor, cikkszam, cikkszam_nev, db, "
+                sqlExec(QStringLiteral("INSERT INTO cmr_sor (cmr, sor, cikkszam, cikkszam_nev, db, "
                                        "csomagolas_nev, vtsz, suly) VALUES (1, ?, ?, ?, 1, 'láda', "
                                        "'8471', 2)"),
                         {i, QStringLiteral("CIKK%1").arg(i), QStringLiteral("Áru %1").arg(i)});
-            SqlExec(QStringLiteral(
+            sqlExec(QStringLiteral(
                         "INSERT INTO cmr_sor (cmr, sor, cikkszam, cikkszam_nev, db, "
                         "csomagolas_nev, vtsz, suly) VALUES (2, ?, ?, ?, 2, 'raklap', ?, 10)"),
                     {i, QStringLiteral("LONG%1").arg(i), QStringLiteral("Hosszú %1").arg(i),
@@ -69,7 +69,7 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
         EXPECT_TRUE(
             qobject_cast<QLineEdit*>(w.mezo(QStringLiteral("fizetendo_1911")))->isReadOnly());
     }
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(fizetendo_1931, '/', fizetendo_1961, '/', "
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(fizetendo_1931, '/', fizetendo_1961, '/', "
                                     "fizetendo_1962, '/', konyvelve, '/', bermentve_15) FROM cmr "
                                     "WHERE cmr = 1"),
                      QString()),
@@ -83,7 +83,7 @@ TEST_F(CmrTest, Box19TotalsBookingAndPrint) {
     EXPECT_FALSE(pdf.contains(QStringLiteral("freight to be paid")));
     // A booked note changes no more, even through the store.
     EXPECT_FALSE(docdata::CmrStore().save(1, {{QStringLiteral("felado1"), QStringLiteral("x")}}));
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT felado1 FROM cmr WHERE cmr = 1"), QString()),
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT felado1 FROM cmr WHERE cmr = 1"), QString()),
               QStringLiteral("Feladó Kft."));
 }
 

@@ -11,7 +11,7 @@ namespace {
 class GridPrintTest : public DbTest {};
 
 // The pages of the report sent to the preview, as pdftotext reads them.
-QStringList PdfPages(RepOutput& out) {
+QStringList pdfPages(RepOutput& out) {
     QString text = out.lastPdfText();
     QStringList pages = text.split(QLatin1Char('\f'));
     while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -29,7 +29,7 @@ TEST_F(GridPrintTest, FiveHundredRowsBreakOverPagesWithTheSumOnTheLast) {
             "SELECT i AS sorszam, CONCAT('Tétel ', i) AS nev, CAST(i * 1.5 AS DECIMAL(12,2)) AS "
             "osszeg "
             "FROM n ORDER BY i"),
-        MainDb());
+        mainDb());
     ASSERT_FALSE(model.lastError().isValid()) << model.lastError().text().toStdString();
     model.setHeaderData(0, Qt::Horizontal, QStringLiteral("Sorszám"));
     model.setHeaderData(1, Qt::Horizontal, QStringLiteral("Megnevezés"));
@@ -47,7 +47,7 @@ TEST_F(GridPrintTest, FiveHundredRowsBreakOverPagesWithTheSumOnTheLast) {
     opt.sumField = QStringLiteral("osszeg");
     GridNyomtat(&grid, false, opt);
     ASSERT_EQ(out.docs.size(), 1u);
-    const QStringList pages = PdfPages(out);
+    const QStringList pages = pdfPages(out);
     ASSERT_GE(pages.size(), 3) << "500 rows do not fit on two pages";
     // Every page repeats the title and the column captions.
     for (const QString& p : pages) {
@@ -67,14 +67,14 @@ TEST_F(GridPrintTest, FiveHundredRowsBreakOverPagesWithTheSumOnTheLast) {
 
 TEST_F(GridPrintTest, ColumnsTakeTheirShareOfThePageAndNoSumWithoutASumField) {
     QSqlQueryModel model;
-    model.setQuery(QStringLiteral("SELECT 'a' AS egy, 'b' AS ketto"), MainDb());
+    model.setQuery(QStringLiteral("SELECT 'a' AS egy, 'b' AS ketto"), mainDb());
     QTableView grid;
     grid.setModel(&model);
     grid.setColumnWidth(0, 100);
     grid.setColumnWidth(1, 300);
     TGridNyomtat opt;
     opt.title = QStringLiteral("Cím");
-    auto r = BuildGridReport(&grid, opt);
+    auto r = buildGridReport(&grid, opt);
     // 575 layout pixels across the printable width: 144 and 431 pixels wide,
     // the second starting at 144 + 4 = 148.
     const double px = r->bodyWidth() / 575;
@@ -86,7 +86,7 @@ TEST_F(GridPrintTest, ColumnsTakeTheirShareOfThePageAndNoSumWithoutASumField) {
     EXPECT_TRUE(r->summary.empty());
     // Landscape turns the page and widens the layout to 838 pixels.
     opt.portrait = false;
-    auto l = BuildGridReport(&grid, opt);
+    auto l = buildGridReport(&grid, opt);
     EXPECT_GT(l->pageSize.width(), l->pageSize.height());
     EXPECT_NEAR(l->detail().elements.at(1).geometry.width(), 629 * (l->bodyWidth() / 838), 1e-6);
 }

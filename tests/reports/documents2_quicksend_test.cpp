@@ -46,17 +46,17 @@ TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
         store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 1, 100)});
     const int b =
         store.createAndBook(numbering::newDocument(), {numbering::bookingLine("A1", 2, 100)});
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "UPDATE ugyfel SET emil = 'vevo@pelda.hu', mobil = '+36301234567' WHERE ugyfel = 1"));
-    const int na = SqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {a}, 0);
-    const int nb = SqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {b}, 0);
+    const int na = sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {a}, 0);
+    const int nb = sqlInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla = ?"), {b}, 0);
     ASSERT_GT(nb, na);
     // The range typed as 1,4 and nb,4 is asked as the whole numbers 1 and nb.
     int tol = 0, ig = 0;
-    OnModal<Tfrm_Inp>([&](Tfrm_Inp* d) {
+    onModal<Tfrm_Inp>([&](Tfrm_Inp* d) {
         d->field()->setText(QStringLiteral("1,4"));
         d->okClick();
-        OnModal<Tfrm_Inp>([&](Tfrm_Inp* e) {
+        onModal<Tfrm_Inp>([&](Tfrm_Inp* e) {
             e->field()->setText(QString::number(nb) + QStringLiteral(",4"));
             e->okClick();
         });
@@ -73,7 +73,7 @@ TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
     QFile f(QDir(Beall.QuickSendEmil).filePath(QStringLiteral("S") + num + QStringLiteral(".txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString szlastr =
-        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {a}, QString());
+        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {a}, QString());
     const QByteArray expected =
         "#email=vevo@pelda.hu\r\n#subject=Elektronikus sz\xE1mlam\xE1solat "
         "k\xFCld\xE9s\r\n#attachment=" +
@@ -84,7 +84,7 @@ TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
         num.toLatin1() + "\r\n";
     EXPECT_EQ(f.readAll(), expected);
     // Without an address no job is written.
-    SqlExec(QStringLiteral("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1"));
     Tfrm_QuickSend w2(nb, nb);
     sink.answers = {IdYes};
     EXPECT_EQ(w2.emailKuldes(), 0);
@@ -92,7 +92,7 @@ TEST_F(QuickSendTest, JobFilesForInvoicesWithAnAddress) {
 }
 
 TEST_F(QuickSendTest, SentMailLogOfADocument) {
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO mozgas_kuldve (mozgas, ezszamla, emil, felhasznalo, rogzitve) VALUES "
         "(7, 'I', 'a@pelda.hu', 'anna', '2026-03-04 05:06:07'), "
         "(7, 'N', 'b@pelda.hu', 'bela', NOW()), (8, 'I', 'c@pelda.hu', 'cili', NOW())"));
@@ -108,11 +108,11 @@ TEST_F(QuickSendTest, SentMailLogOfADocument) {
     EXPECT_EQ((QList<int>{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(2),
                           grid->columnWidth(3)}),
               (QList<int>{50, 250, 100, 100}));
-    EXPECT_EQ(GridColumnColor(grid, 0), SelColor);
+    EXPECT_EQ(gridColumnColor(grid, 0), SelColor);
     QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(grid->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
-    EXPECT_EQ(GridColumnColor(grid, 1), SelColor);
-    EXPECT_NE(GridColumnColor(grid, 0), SelColor);
+    EXPECT_EQ(gridColumnColor(grid, 1), SelColor);
+    EXPECT_NE(gridColumnColor(grid, 0), SelColor);
     EXPECT_EQ(w.model()->item(0, 1)->text(), QStringLiteral("a@pelda.hu"));
     EXPECT_EQ(w.model()->item(0, 3)->text(), QStringLiteral("2026.03.04 05:06"));
 }

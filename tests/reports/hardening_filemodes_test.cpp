@@ -89,36 +89,36 @@ TEST_F(FileModes, EveryWrittenFileIsTheUsersOnly) {
         {"a delimited export",
          [&] {
              const QString path = dir.filePath("export.csv");
-             auto src = ModelExportSource(&model);
+             auto src = modelExportSource(&model);
              HataroltWriteDelimited(*src, path, THataroltOptions{});
              return path;
          }},
         {"an Excel export",
          [&] {
              const QString path = dir.filePath("export.xlsx");
-             auto src = ModelExportSource(&model);
+             auto src = modelExportSource(&model);
              HataroltWriteExcel(*src, path, THataroltOptions{});
              return path;
          }},
         {"an XML export",
          [&] {
              const QString path = dir.filePath("export.xml");
-             auto src = ModelExportSource(&model);
+             auto src = modelExportSource(&model);
              HataroltWriteXml(*src, path);
              return path;
          }},
         {"a query to CSV",
          [&] {
              const QString path = dir.filePath("lekerdezes.csv");
-             QSqlQuery q(MainDb());
+             QSqlQuery q(mainDb());
              EXPECT_TRUE(q.exec("SELECT ugyfel, ugyfel_nev FROM ugyfel"));
-             QueryToCsvFile(q, path, true, QLatin1Char(';'), true);
+             queryToCsvFile(q, path, true, QLatin1Char(';'), true);
              return path;
          }},
         {"the error log",
          [] {
-             AppErrLogWrite(QStringLiteral("próba bejegyzés"));
-             return AppErrLogPath();
+             appErrLogWrite(QStringLiteral("próba bejegyzés"));
+             return appErrLogPath();
          }},
         {"the settings file",
          [&] {

@@ -46,7 +46,7 @@ TEST(LayoutsCheque, LuhnCheckDigitTable) {
     EXPECT_EQ(ChequeReference(2026, 1234567), QStringLiteral("20261234567"));
 }
 
-rpt::Document DescribeAndLay(const QString& text, const rpt::Bindings& b, QString* err = nullptr) {
+rpt::Document describeAndLay(const QString& text, const rpt::Bindings& b, QString* err = nullptr) {
     rpt::Report r;
     const QString e = rpt::Describe(
         r, QStringLiteral("t"),
@@ -65,13 +65,13 @@ rpt::Document DescribeAndLay(const QString& text, const rpt::Bindings& b, QStrin
 
 TEST(LayoutsDescription, ErrorsNameTheDescriptionAndLine) {
     QString err;
-    DescribeAndLay("page 210 297\nband title 10\nlabel A \"x\" 0 0 10\n", {}, &err);
+    describeAndLay("page 210 297\nband title 10\nlabel A \"x\" 0 0 10\n", {}, &err);
     EXPECT_EQ(err, QStringLiteral("t:3: needs X Y W H"));
-    DescribeAndLay("band title 10\nlable A \"x\" 0 0 10 4\n", {}, &err);
+    describeAndLay("band title 10\nlable A \"x\" 0 0 10 4\n", {}, &err);
     EXPECT_EQ(err, QStringLiteral("t:2: unknown statement lable"));
-    DescribeAndLay("band title 10\ninclude nincs\n", {}, &err);
+    describeAndLay("band title 10\ninclude nincs\n", {}, &err);
     EXPECT_EQ(err, QStringLiteral("no description named nincs"));
-    DescribeAndLay("band title 10\nlabel A \"x 0 0 10 4\n", {}, &err);
+    describeAndLay("band title 10\nlabel A \"x 0 0 10 4\n", {}, &err);
     EXPECT_EQ(err, QStringLiteral("t:2: unclosed quote"));
 }
 
@@ -152,9 +152,9 @@ protected:
     static SzlaLayoutRun Run(int id) {
         SzlaLayoutRun run;
         run.id = id;
-        run.draft = SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=%1;").arg(id),
+        run.draft = sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=%1;").arg(id),
                            "") != QLatin1String("I");
-        run.storno = SqlStr(QStringLiteral("SELECT storno FROM szla WHERE szla=%1;").arg(id), "") ==
+        run.storno = sqlStr(QStringLiteral("SELECT storno FROM szla WHERE szla=%1;").arg(id), "") ==
                      QLatin1String("I");
         return run;
     }
@@ -168,14 +168,14 @@ protected:
     // The layout written to PDF and read back.
     QString PdfText(const QString& layout, int id) {
         const QString path = dir_.filePath(QStringLiteral("l%1-%2.pdf").arg(layout).arg(id));
-        EXPECT_EQ(rpt::WritePdf(Lay(layout, id), path), QString());
+        EXPECT_EQ(rpt::writePdf(Lay(layout, id), path), QString());
         const QString text = ::PdfText(path);
         EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
         return text;
     }
 
     QString Number(int id) {
-        return SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+        return sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
     }
 
     TestMsgSink sink_;
@@ -197,18 +197,18 @@ TEST_F(Layouts, EveryLayoutPrintsTheLegalFieldsAndTheSameFigures) {
               QStringLiteral("hatvanhatezer kilencszázhuszonkilenc")})
             EXPECT_TRUE(text.contains(s)) << "layout " << layout << ": " << s.toStdString() << "\n"
                                           << text.toStdString();
-        const QString issuer = SqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
+        const QString issuer = sqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
         EXPECT_TRUE(text.contains(issuer)) << layout;
     }
 }
 
 TEST_F(Layouts, ForeignCurrencyReverseChargeAndCancelledMarks) {
     // Demo invoice 4 is in euro: two decimals and the currency code.
-    const QString vat = SqlStr("SELECT vat FROM szla WHERE szla=4;", "");
+    const QString vat = sqlStr("SELECT vat FROM szla WHERE szla=4;", "");
     ASSERT_NE(vat, QStringLiteral("HUF"));
     // Draft 7 made reverse-charge, draft 8 a cancelled one.
-    SqlExec("UPDATE szla SET fa = 'I' WHERE szla = 7;");
-    SqlExec("UPDATE szla SET storno = 'I' WHERE szla = 8;");
+    sqlExec("UPDATE szla SET fa = 'I' WHERE szla = 7;");
+    sqlExec("UPDATE szla SET storno = 'I' WHERE szla = 8;");
     for (const char* layout : kLayouts) {
         const QString eur = PdfText(layout, 4);
         EXPECT_TRUE(eur.contains(".- " + vat)) << layout << "\n" << eur.toStdString();
@@ -228,15 +228,15 @@ TEST_F(Layouts, ForeignCurrencyReverseChargeAndCancelledMarks) {
 TEST_F(Layouts, ChequeCarriesAmountWordsAndCheckDigitOnEveryPage) {
     // Twenty more lines of 1 000 + 27 % on draft 7: the cheque on every page.
     for (int i = 10; i < 70; ++i)
-        SqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
+        sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, "
                                "egysar, netto, afa, brutto, afakod, afakulcs, mert) VALUES "
                                "(7, %1, 'X', 'Tétel %1', 1, 1000, 1000, 270, 1270, 1, 27, 'db');")
                     .arg(i));
-    SqlExec("CALL sp_szlaosszar(7);");
+    sqlExec("CALL sp_szlaosszar(7);");
     const rpt::Document doc = Lay("csekk", 7);
     ASSERT_GE(doc.pageCount(), 2);
     const QString payable =
-        SqlStr("SELECT ROUND(brutto) FROM szla WHERE szla = 7;", "").remove(QLatin1Char('.'));
+        sqlStr("SELECT ROUND(brutto) FROM szla WHERE szla = 7;", "").remove(QLatin1Char('.'));
     for (int p = 0; p < doc.pageCount(); ++p) {
         const QStringList t = doc.texts(p);
         EXPECT_TRUE(t.contains("***" + payable + "***")) << p << " " << t.join('|').toStdString();
@@ -260,7 +260,7 @@ TEST_F(Layouts, CaptionsInTheCustomersLanguage) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[lang]\nQRLabel8=Description\nQRLabel3=Customer\n");
     f.close();
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Megnevezés', 'Item');");
+    sqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Megnevezés', 'Item');");
     SzlaLayoutRun run = Run(1);
     run.lang = 1;
     auto text = [&](const char* layout) {
@@ -283,9 +283,9 @@ TEST_F(Layouts, ReferenceImages) {
     for (const char* layout : kLayouts) {
         const rpt::Document doc = Lay(layout, 1);
         // The page kept for review.
-        rpt::RenderPage(doc, 0, 90)
+        rpt::renderPage(doc, 0, 90)
             .save(QStringLiteral(PENNAR_BINARY_DIR "/layouts_%1.png").arg(layout));
-        QImage img = rpt::RenderPage(doc, 0, 24).convertToFormat(QImage::Format_Grayscale8);
+        QImage img = rpt::renderPage(doc, 0, 24).convertToFormat(QImage::Format_Grayscale8);
         if (QString(layout) == "2")
             img = img.copy(0, 0, img.width(), std::min(img.height(), 300));
         const QString path = refDir + QStringLiteral("/layout_%1.png").arg(layout);
@@ -318,14 +318,14 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
         GTEST_SKIP() << cups.error().toStdString();
     ASSERT_TRUE(cups.addQueue("Szamlak")) << cups.error().toStdString();
     ASSERT_TRUE(cups.addQueue("Egyeb")) << cups.error().toStdString();
-    ASSERT_TRUE(InstalledPrinters().contains("Szamlak"));
+    ASSERT_TRUE(installedPrinters().contains("Szamlak"));
     Beall.PrnSzla = QStringLiteral("szamlak"); // looked up ignoring case
     Beall.Alappld = 2;
 
     // Layout 3, first paper print of a booked invoice: one job of two copies
     // (the report paints its copies itself, page after page).
     Beall.Szlaforma = 3;
-    SqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 2;");
+    sqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 2;");
     SzlaFormaNyomtat(2, true, false);
     ASSERT_TRUE(cups.waitForJobs(1)) << sink_.lastText().toStdString();
     auto jobs = cups.jobs();
@@ -338,12 +338,12 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
     EXPECT_TRUE(jobs[0].media.contains("A4", Qt::CaseInsensitive) ||
                 jobs[0].media.contains("210x297"))
         << jobs[0].media.toStdString();
-    EXPECT_EQ(SqlInt("SELECT nyomtatva FROM szla WHERE szla = 2;", -1), 1);
+    EXPECT_EQ(sqlInt("SELECT nyomtatva FROM szla WHERE szla = 2;", -1), 1);
 
     // The roll: each copy its own job on 75 mm paper.
     Beall.Szlaforma = 2;
     Beall.Alappld = 3;
-    SqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 3;");
+    sqlExec("UPDATE szla SET nyomtatva = 0 WHERE szla = 3;");
     SzlaFormaNyomtat(3, true, false);
     ASSERT_TRUE(cups.waitForJobs(4));
     jobs = cups.jobs();
@@ -353,12 +353,12 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
         EXPECT_EQ(roll.size(), 1);
         EXPECT_TRUE(roll.value(0).contains("Szemes kávé 1 kg"));
     }
-    EXPECT_EQ(SqlInt("SELECT nyomtatva FROM szla WHERE szla = 3;", -1), 3);
+    EXPECT_EQ(sqlInt("SELECT nyomtatva FROM szla WHERE szla = 3;", -1), 3);
 }
 
 // ---- delivery notes, annex, envelope, coupon ------------------------------------------
 
-QString AllText(const rpt::Document& doc) {
+QString allText(const rpt::Document& doc) {
     QStringList out;
     for (int p = 0; p < doc.pageCount(); ++p)
         out << doc.texts(p).join('\n');
@@ -367,8 +367,8 @@ QString AllText(const rpt::Document& doc) {
 
 class RecordingOutput : public PrintOutput {
 public:
-    RecordingOutput() { SetPrintOutput(this); }
-    ~RecordingOutput() override { SetPrintOutput(nullptr); }
+    RecordingOutput() { setPrintOutput(this); }
+    ~RecordingOutput() override { setPrintOutput(nullptr); }
     void preview(const rpt::Document& doc, const QString& printer) override {
         docs.push_back(doc);
         printers << printer;
@@ -385,13 +385,13 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     // Demo invoice 1: three lines, 52 700 net, 66 929 gross.
     for (bool roll : {false, true}) {
         Beall.Szallevnyomar = true;
-        const QString priced = AllText(rpt::Layout(*BuildSzallevReport(1, roll)));
+        const QString priced = allText(rpt::Layout(*BuildSzallevReport(1, roll)));
         for (const char* s : {"Szállítólevél", "Másolópapír A4 80g 500 lap", "Golyóstoll kék",
                               "Alfa Irodatechnika Kft.", "52 700", "66 929", "48 006"})
             EXPECT_TRUE(priced.contains(QString::fromUtf8(s))) << roll << " " << s << "\n"
                                                                << priced.toStdString();
         Beall.Szallevnyomar = false;
-        const QString bare = AllText(rpt::Layout(*BuildSzallevReport(1, roll)));
+        const QString bare = allText(rpt::Layout(*BuildSzallevReport(1, roll)));
         EXPECT_TRUE(bare.contains("Golyóstoll kék") && bare.contains("50")) << roll;
         for (const char* s : {"52 700", "66 929", "48 006", "1 890", "Bruttó"})
             EXPECT_FALSE(bare.contains(QString::fromUtf8(s))) << roll << " " << s;
@@ -401,13 +401,13 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
 
     RecordingOutput out;
     Beall.PrnSzallLev = QStringLiteral("Raktár");
-    const int before = SqlInt("SELECT COALESCE(MAX(szallev), 0) FROM szla;", 0);
-    ASSERT_EQ(SqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), 0);
+    const int before = sqlInt("SELECT COALESCE(MAX(szallev), 0) FROM szla;", 0);
+    ASSERT_EQ(sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), 0);
     SzallevNyomtat(3, true);
-    const int number = SqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1);
+    const int number = sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1);
     EXPECT_EQ(number, before + 1);
     SzallevNyomtat(3, false); // keeps its number
-    EXPECT_EQ(SqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), number);
+    EXPECT_EQ(sqlInt("SELECT szallev FROM szla WHERE szla = 3;", -1), number);
     ASSERT_EQ(out.docs.size(), 2u);
     EXPECT_EQ(out.printers, (QStringList{"Raktár", "Raktár"}));
     EXPECT_TRUE(out.docs[0].texts(0).contains(QString::number(number)));
@@ -419,7 +419,7 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
     // those, and never the net unit price.
     Beall.Szallevnyomar = true;
     const QString path = dir_.filePath(QStringLiteral("roll.pdf"));
-    ASSERT_EQ(rpt::WritePdf(rpt::Layout(*BuildSzallevReport(1, true)), path), QString());
+    ASSERT_EQ(rpt::writePdf(rpt::Layout(*BuildSzallevReport(1, true)), path), QString());
     const QString roll = ::PdfText(path);
     for (const char* s : {"2 400.3", "152.4", "1 130.3", "48 006", "66 929"})
         EXPECT_TRUE(roll.contains(QString::fromUtf8(s))) << s << "\n" << roll.toStdString();
@@ -446,7 +446,7 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
         run.lang = lang;
         auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(1, false), run);
         const QString file = dir_.filePath(QStringLiteral("f%1-%2.pdf").arg(layout).arg(lang));
-        EXPECT_EQ(rpt::WritePdf(rpt::Layout(*r), file), QString());
+        EXPECT_EQ(rpt::writePdf(rpt::Layout(*r), file), QString());
         return ::PdfText(file);
     };
     const struct {
@@ -481,8 +481,8 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
 
 TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
     // Draft 7 with three lines of one code, two of them in "db".
-    SqlExec("DELETE FROM szla_sor1 WHERE szla = 7;");
-    SqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
+    sqlExec("DELETE FROM szla_sor1 WHERE szla = 7;");
+    sqlExec("INSERT INTO szla_sor1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, netto, afa, "
             "brutto, afakod, afakulcs, mert, vtsz) VALUES "
             "(7, 1, 'A', 'Egy', 2, 100, 100, 27, 127, 1, 27, 'db', '4802'), "
             "(7, 2, 'B', 'Kettő', 3, 50, 50, 13.5, 63.5, 1, 27, 'db', '4802'), "
@@ -492,7 +492,7 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
     ASSERT_EQ(rows->rowCount(), 2); // 4802 db and 4802 kg
     EXPECT_DOUBLE_EQ(rows->value(0, "db").toDouble(), 5);
     EXPECT_DOUBLE_EQ(rows->value(0, "netto").toDouble(), 350);
-    const QString text = AllText(rpt::Layout(*r));
+    const QString text = allText(rpt::Layout(*r));
     for (const char* s : {"Számla melléklet", "4802", "350", "365", "6.5", "QrSzlaMell"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_TRUE(r->title.endsWith("-melleklet"));
@@ -501,7 +501,7 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
     // fee without a code (2 500).
     auto booked = BuildSzlaMellekletReport(2, 0, rows);
     ASSERT_EQ(rows->rowCount(), 3);
-    const QString t2 = AllText(rpt::Layout(*booked));
+    const QString t2 = allText(rpt::Layout(*booked));
     for (const char* s : {"85285210", "99 800", "3 980", "2 500", "106 280"})
         EXPECT_TRUE(t2.contains(s)) << s;
 }
@@ -513,20 +513,20 @@ TEST_F(Layouts, EnvelopeShiftsToTheMiddleAndCouponAddressesTheCustomer) {
                 return it.rect.left();
         return -1.0;
     };
-    SqlExec("UPDATE beallit SET boritekkozepre = 'N';");
+    sqlExec("UPDATE beallit SET boritekkozepre = 'N';");
     const rpt::Document plain = rpt::Layout(*BuildBoritekReport(1, false));
-    SqlExec("UPDATE beallit SET boritekkozepre = 'I';");
+    sqlExec("UPDATE beallit SET boritekkozepre = 'I';");
     const rpt::Document centred = rpt::Layout(*BuildBoritekReport(1, true));
-    const QString issuer = SqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
+    const QString issuer = sqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
     for (const QString& t :
          {QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("1051"), issuer}) {
         ASSERT_GE(xOf(plain, t), 0) << t.toStdString();
         EXPECT_NEAR(xOf(centred, t) - xOf(plain, t), 24, 0.01) << t.toStdString();
     }
-    EXPECT_FALSE(AllText(plain).contains("A küldemény számlát tartalmaz"));
-    EXPECT_TRUE(AllText(centred).contains("A küldemény számlát tartalmaz"));
+    EXPECT_FALSE(allText(plain).contains("A küldemény számlát tartalmaz"));
+    EXPECT_TRUE(allText(centred).contains("A küldemény számlát tartalmaz"));
 
-    const QString coupon = AllText(rpt::Layout(*BuildAjanlottReport(1)));
+    const QString coupon = allText(rpt::Layout(*BuildAjanlottReport(1)));
     for (const QString& t :
          {QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("1051 Budapest"),
           QStringLiteral("Nádor utca 21."), issuer})

@@ -25,7 +25,7 @@ protected:
         win->lists().SelectView(ViewSzla);
         EXPECT_TRUE(win->lists().dataset(ViewSzla)->locateKey(2));
         EXPECT_EQ(win->lists().CurrentKey(ViewSzla).toInt(), 2);
-        QAction* a = OutputMenuAction(win.get(), QString::fromLatin1(action));
+        QAction* a = outputMenuAction(win.get(), QString::fromLatin1(action));
         EXPECT_NE(a, nullptr) << action;
         if (a == nullptr)
             return {};
@@ -44,12 +44,12 @@ TEST_F(LayoutsMenu, DocumentPrintsOpenThroughTheirEntries) {
     Beall.Nyomtathat = true;
     Beall.Szallevnyomar = true;
     RepChoice preview(0);
-    const QString number = SqlStr("SELECT szlastr FROM szla WHERE szla = 2;", "");
+    const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = 2;", "");
 
     const QString note = onInvoice(Act::aSzallevNyom);
     EXPECT_TRUE(note.contains("Szállítólevél")) << note.toStdString();
     EXPECT_TRUE(note.contains("Monitor 24")) << note.toStdString();
-    EXPECT_GT(SqlInt("SELECT szallev FROM szla WHERE szla = 2;", 0), 0);
+    EXPECT_GT(sqlInt("SELECT szallev FROM szla WHERE szla = 2;", 0), 0);
 
     const QString annex = onInvoice(Act::aSzlaMell);
     EXPECT_TRUE(annex.contains("Számla melléklet")) << annex.toStdString();
@@ -66,12 +66,12 @@ TEST_F(LayoutsMenu, DocumentPrintsOpenThroughTheirEntries) {
 }
 
 // Types the two numbers of the range into the number dialogs as they open.
-void AnswerRange(const QString& first, const QString& last) {
-    OnModal<Tfrm_Inp>([first, last](Tfrm_Inp* d) {
+void answerRange(const QString& first, const QString& last) {
+    onModal<Tfrm_Inp>([first, last](Tfrm_Inp* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Számlaszám tartomány"));
         d->field()->setText(first);
         d->okClick();
-        OnModal<Tfrm_Inp>([last](Tfrm_Inp* e) {
+        onModal<Tfrm_Inp>([last](Tfrm_Inp* e) {
             e->field()->setText(last);
             e->okClick();
         });
@@ -83,13 +83,13 @@ TEST_F(LayoutsMenu, EnvelopesOfAnInvoiceNumberRangeInOneJob) {
     if (!cups.ok())
         GTEST_SKIP() << cups.error().toStdString();
     ASSERT_TRUE(cups.addQueue("Egyeb")) << cups.error().toStdString();
-    ASSERT_TRUE(InstalledPrinters().contains("Egyeb"));
+    ASSERT_TRUE(installedPrinters().contains("Egyeb"));
     // Paper, not the fixture's recording output.
-    SetPrintOutput(nullptr);
+    setPrintOutput(nullptr);
     start();
     frm_Main = win.get();
     Beall.PrnEgyeb = QStringLiteral("Egyeb");
-    SqlExec("UPDATE beallit SET boritekkozepre = 'N';");
+    sqlExec("UPDATE beallit SET boritekkozepre = 'N';");
     win->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     win->lists().SelectView(ViewSzla);
 
@@ -98,13 +98,13 @@ TEST_F(LayoutsMenu, EnvelopesOfAnInvoiceNumberRangeInOneJob) {
     // Zrt. (4024 Debrecen, Piac utca 5.), Nagy Erzsébet (2100 Gödöllő,
     // Szabadság tér 6.) and Müller Bürobedarf GmbH (80331 München); the
     // proforma, the offer and the delivery note numbered 1 are no invoices.
-    QAction* entry = OutputMenuAction(win.get(), QString::fromLatin1(Act::aBoritekOsszes));
+    QAction* entry = outputMenuAction(win.get(), QString::fromLatin1(Act::aBoritekOsszes));
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isEnabled());
-    AnswerRange("1,6", "4,5");
+    answerRange("1,6", "4,5");
     dropDownCommand(win->lists().panel(ViewSzla), "Nyomtat", Act::aBoritekOsszes);
     ASSERT_TRUE(cups.waitForJobs(1)) << sink.texts().join('|').toStdString() << "\n"
-                                     << InstalledPrinters().join(',').toStdString() << "\n"
+                                     << installedPrinters().join(',').toStdString() << "\n"
                                      << cups.log().toStdString();
     const auto jobs = cups.jobs();
     ASSERT_EQ(jobs.size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(LayoutsMenu, EnvelopesOfAnInvoiceNumberRangeInOneJob) {
     } envelopes[] = {{"Béta Építő Zrt.", "4024", "Piac utca 5."},
                      {"Nagy Erzsébet", "2100", "Szabadság tér 6."},
                      {"Müller Bürobedarf GmbH", "80331", "Sendlinger Straße 8."}};
-    const QString issuer = SqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
+    const QString issuer = sqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
     for (int i = 0; i < 3; ++i) {
         const QString& page = pages[i];
         EXPECT_TRUE(page.contains(QString::fromUtf8(envelopes[i].name))) << i << page.toStdString();
@@ -135,7 +135,7 @@ TEST_F(LayoutsMenu, EnvelopesOfAnInvoiceNumberRangeInOneJob) {
     }
 
     // A range no invoice of the list falls in prints nothing and says so.
-    AnswerRange("900", "950");
+    answerRange("900", "950");
     dropDownCommand(win->lists().panel(ViewSzla), "Nyomtat", Act::aBoritekOsszes);
     EXPECT_TRUE(sink.lastText().contains("tartományba")) << sink.lastText().toStdString();
     EXPECT_EQ(cups.jobs().size(), 1u);

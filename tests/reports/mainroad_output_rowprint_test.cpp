@@ -16,8 +16,8 @@ namespace {
 // Keeps what would go to the preview or a printer.
 class RowPrintRecorder : public PrintOutput {
 public:
-    RowPrintRecorder() { SetPrintOutput(this); }
-    ~RowPrintRecorder() override { SetPrintOutput(nullptr); }
+    RowPrintRecorder() { setPrintOutput(this); }
+    ~RowPrintRecorder() override { setPrintOutput(nullptr); }
     void preview(const rpt::Document& doc, const QString&) override { previews << doc.title; }
     bool print(const rpt::Document& doc, const QString&) override {
         prints << doc.title;
@@ -27,13 +27,13 @@ public:
 };
 
 int printCountOf(int szla) {
-    return SqlInt(QStringLiteral("SELECT COALESCE(nyomtatva, 0) FROM szla WHERE szla = ?"), {szla},
+    return sqlInt(QStringLiteral("SELECT COALESCE(nyomtatva, 0) FROM szla WHERE szla = ?"), {szla},
                   -1);
 }
 
 // The print's title: the document's number with its slashes as dashes.
 QString titleOf(int szla) {
-    return SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {szla}, QString())
+    return sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {szla}, QString())
         .replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
@@ -81,15 +81,15 @@ TEST_F(MainwinDemoTest, PrintAndPreviewActOnTheClickedDocument) {
 TEST_F(MainwinDemoTest, PdfCopyByMailActsOnTheClickedDocument) {
     RowPrintRecorder out;
     QStringList mailed;
-    SetMailProgram(QStringLiteral("/usr/bin/xdg-email"));
-    SetMailRunner([&mailed](const QString&, const QStringList& args) {
+    setMailProgram(QStringLiteral("/usr/bin/xdg-email"));
+    setMailRunner([&mailed](const QString&, const QStringList& args) {
         mailed << args.join(QLatin1Char(' '));
         return 0;
     });
     Tfrm_Main& w = start();
     Beall.PdfPath = dir.filePath(QStringLiteral("pdf"));
-    SqlExec(QStringLiteral("UPDATE ugyfel SET emil = 'vevo@pelda.hu'"));
-    SqlExec(QStringLiteral("UPDATE szla SET kuldve = 'N'"));
+    sqlExec(QStringLiteral("UPDATE ugyfel SET emil = 'vevo@pelda.hu'"));
+    sqlExec(QStringLiteral("UPDATE szla SET kuldve = 'N'"));
     w.lists().SelectView(ViewSzla);
     w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
     QTableView* g = w.lists().grid(ViewSzla);
@@ -99,7 +99,7 @@ TEST_F(MainwinDemoTest, PdfCopyByMailActsOnTheClickedDocument) {
     for (int r = 1; r < g->model()->rowCount() && chosen == 0; ++r) {
         clickRow(g, r);
         const int key = w.lists().dataset(ViewSzla)->currentKey().toInt();
-        if (SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {key}, QString()) ==
+        if (sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ?"), {key}, QString()) ==
             QLatin1String("I")) {
             row = r;
             chosen = key;
@@ -110,15 +110,15 @@ TEST_F(MainwinDemoTest, PdfCopyByMailActsOnTheClickedDocument) {
     // The invoice list's own tool bar holds it, under "Nyomtat".
     auto* bar = w.lists().panel(ViewSzla)->findChild<QToolBar*>(QStringLiteral("ToolBarSzla"));
     ASSERT_NE(bar, nullptr);
-    QAction* send = OutputMenuAction(bar, QStringLiteral("aKuldes"));
+    QAction* send = outputMenuAction(bar, QStringLiteral("aKuldes"));
     ASSERT_NE(send, nullptr);
     send->trigger();
     ASSERT_EQ(mailed.size(), 1) << sink.lastText().toStdString();
     EXPECT_TRUE(mailed.first().contains(SzlaPdfNev(chosen, true) + QStringLiteral(".pdf")))
         << mailed.first().toStdString();
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla) FROM szla WHERE kuldve = 'I'"), {},
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT GROUP_CONCAT(szla) FROM szla WHERE kuldve = 'I'"), {},
                      QString()),
               QString::number(chosen));
-    SetMailRunner(nullptr);
-    SetMailProgram(QString());
+    setMailRunner(nullptr);
+    setMailProgram(QString());
 }

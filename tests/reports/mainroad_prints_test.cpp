@@ -26,8 +26,8 @@ namespace {
 // Keeps what would go to the preview or a printer.
 class PrintsRecorder : public PrintOutput {
 public:
-    PrintsRecorder() { SetPrintOutput(this); }
-    ~PrintsRecorder() override { SetPrintOutput(nullptr); }
+    PrintsRecorder() { setPrintOutput(this); }
+    ~PrintsRecorder() override { setPrintOutput(nullptr); }
     void preview(const rpt::Document& doc, const QString&) override { previews.push_back(doc); }
     bool print(const rpt::Document& doc, const QString&) override {
         prints.push_back(doc);
@@ -57,7 +57,7 @@ protected:
         Beall.Telephely = 1;
         Beall.Faszoveg = QStringLiteral("Áfa tv. 142. § (1) b)");
         // A case the user gave his own 0 % code.
-        SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, tm, valaszthato, pirel, "
+        sqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, tm, valaszthato, pirel, "
                 "pirel_nev) VALUES (41, 'Áfa körön kívül (ÁKK)', 0, 'I', 'I', 'ÁKK', "
                 "'Áfa körön kívüli ügylet');");
     }
@@ -74,13 +74,13 @@ protected:
         const int k = SzlaLetrehoz(kind, ugyfel, fa);
         EXPECT_GT(k, 0);
         for (const PrintsLine& l : lines)
-            SqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A4-80', '%2', %3, %4, 'I', %5, '');")
+            sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A4-80', '%2', %3, %4, 'I', %5, '');")
                         .arg(k)
                         .arg(QString::fromUtf8(l.nev))
                         .arg(l.db)
                         .arg(l.ar)
                         .arg(l.afakod));
-        SqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+        sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
         return k;
     }
 
@@ -149,7 +149,7 @@ TEST_F(MainroadPrints, VatCaseInvoicesPrintTheirMarkersNumbersAndStatements) {
         SCOPED_TRACE(c.name);
         const int k = Draft(c.ugyfel, c.fa, c.lines);
         if (*c.header)
-            SqlExec(QStringLiteral("UPDATE szla SET %1 WHERE szla = %2;")
+            sqlExec(QStringLiteral("UPDATE szla SET %1 WHERE szla = %2;")
                         .arg(QString::fromUtf8(c.header))
                         .arg(k));
         ASSERT_TRUE(SpKonyveles(k));
@@ -174,7 +174,7 @@ TEST_F(MainroadPrints, VatCaseInvoicesPrintTheirMarkersNumbersAndStatements) {
 TEST_F(MainroadPrints, SuppliersCommunityNumberOnAnIntraCommunitySupplyEvenWhenTheHeaderLacksIt) {
     const int eu = Draft(11, false, {{8, "Másolópapír A4", 1, 100}});
     const int hu = Draft(1, false, {{1, "Másolópapír A4", 1, 100}});
-    SqlExec(
+    sqlExec(
         QStringLiteral("UPDATE szla SET tkozadoszam = '' WHERE szla IN (%1, %2);").arg(eu).arg(hu));
     auto texts = [](int k) {
         auto r = BuildSzlaReport(k, {});
@@ -212,7 +212,7 @@ TEST_F(MainroadPrints, PdfCopyOfADocumentWithWarrantyLinesSendsNothingToPaper) {
     Beall.Pdfszla = true;
     const int k = Draft(1, false, {{1, "Nyomtató", 1, 90000}});
     ASSERT_TRUE(SpKonyveles(k));
-    SqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (%1, 1, "
+    sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES (%1, 1, "
                            "'SN-123');")
                 .arg(k));
 
@@ -221,7 +221,7 @@ TEST_F(MainroadPrints, PdfCopyOfADocumentWithWarrantyLinesSendsNothingToPaper) {
     EXPECT_TRUE(SzlaPdfMasolatTarol(k)) << "the archived copy";
     EXPECT_TRUE(out.prints.empty()) << "a PDF copy sent a job to a printer";
     EXPECT_TRUE(out.previews.empty());
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = %1;").arg(k), -1), 0);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT nyomtatva FROM szla WHERE szla = %1;").arg(k), -1), 0);
 
     // A paper print still brings its card.
     SzlaNyomtat(k, true, false);
@@ -232,28 +232,28 @@ TEST_F(MainroadPrints, PdfCopyOfADocumentWithWarrantyLinesSendsNothingToPaper) {
 // ---- a 0 % VAT code must carry its online case -------------------------------------------
 
 TEST_F(MainroadPrints, SeededZeroRateCodesCarryTheirCases) {
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM afakod WHERE afakulcs = 0 AND afakod NOT IN (0, 41) "
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM afakod WHERE afakulcs = 0 AND afakod NOT IN (0, 41) "
                      "AND torolve = 'N' AND TRIM(pirel) = '';",
                      -1),
               0);
-    EXPECT_GE(SqlInt("SELECT COUNT(*) FROM afakod WHERE afakulcs = 0 AND torolve = 'N' AND "
+    EXPECT_GE(sqlInt("SELECT COUNT(*) FROM afakod WHERE afakulcs = 0 AND torolve = 'N' AND "
                      "valaszthato = 'I';",
                      -1),
               10)
         << "the cases stay choosable";
-    EXPECT_EQ(SqlStr("SELECT CONCAT(torolve, valaszthato) FROM afakod WHERE afakod = 4;", ""),
+    EXPECT_EQ(sqlStr("SELECT CONCAT(torolve, valaszthato) FROM afakod WHERE afakod = 4;", ""),
               QStringLiteral("IN"))
         << "the bare 0 % code is withdrawn";
 }
 
 TEST_F(MainroadPrints, OlderDatabaseWithdrawsBareZeroRateCodesAndKeepsEditedReferences) {
     // The VAT codes and check texts as an older database holds them.
-    SqlExec("UPDATE afakod SET torolve = 'N', valaszthato = 'I' WHERE afakod = 4;");
-    SqlExec("UPDATE afakod SET pirel_nev = 'Alanyi adómentes' WHERE afakod = 6;");
-    SqlExec("UPDATE afakod SET pirel_nev = 'Saját hivatkozás' WHERE afakod = 8;");
-    SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
+    sqlExec("UPDATE afakod SET torolve = 'N', valaszthato = 'I' WHERE afakod = 4;");
+    sqlExec("UPDATE afakod SET pirel_nev = 'Alanyi adómentes' WHERE afakod = 6;");
+    sqlExec("UPDATE afakod SET pirel_nev = 'Saját hivatkozás' WHERE afakod = 8;");
+    sqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
             "(42, '0% saját', 0, ''), (43, '10%', 10, '');");
-    SqlExec("DELETE FROM pirelhiba WHERE pirelhiba = 29;");
+    sqlExec("DELETE FROM pirelhiba WHERE pirelhiba = 29;");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0500_afakod_esetek.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
     testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
@@ -263,24 +263,24 @@ TEST_F(MainroadPrints, OlderDatabaseWithdrawsBareZeroRateCodesAndKeepsEditedRefe
         const char* state; // torolve + valaszthato
     } cases[] = {{4, "IN"}, {42, "IN"}, {41, "NI"}, {43, "NI"}, {0, "NN"}, {5, "NI"}};
     for (const Case& c : cases)
-        EXPECT_EQ(SqlStr(QStringLiteral("SELECT CONCAT(torolve, valaszthato) FROM afakod WHERE "
+        EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(torolve, valaszthato) FROM afakod WHERE "
                                         "afakod = %1;")
                              .arg(c.afakod),
                          ""),
                   QString::fromLatin1(c.state))
             << c.afakod;
-    EXPECT_EQ(SqlStr("SELECT pirel_nev FROM afakod WHERE afakod = 6;", ""),
+    EXPECT_EQ(sqlStr("SELECT pirel_nev FROM afakod WHERE afakod = 6;", ""),
               QStringLiteral("Alanyi adómentes az Áfa tv. XIII. fejezete alapján"));
-    EXPECT_EQ(SqlStr("SELECT pirel_nev FROM afakod WHERE afakod = 8;", ""),
+    EXPECT_EQ(sqlStr("SELECT pirel_nev FROM afakod WHERE afakod = 8;", ""),
               QStringLiteral("Saját hivatkozás"))
         << "a reference the user wrote stays";
-    EXPECT_TRUE(SqlStr("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 29;", "")
+    EXPECT_TRUE(sqlStr("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = 29;", "")
                     .contains(QStringLiteral("%1 áfakód")));
 }
 
 TEST_F(MainroadPrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCode) {
     installProgramDocumentOutput();
-    SqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
+    sqlExec("INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES "
             "(40, '0% egyéb', 0, '');");
     struct Case {
         const char* kind;
@@ -301,14 +301,14 @@ TEST_F(MainroadPrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCod
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.kind).arg(c.afakod).toStdString());
         if (c.eset)
-            SqlExec(QStringLiteral("UPDATE afakod SET pirel = '%1' WHERE afakod = %2;")
+            sqlExec(QStringLiteral("UPDATE afakod SET pirel = '%1' WHERE afakod = %2;")
                         .arg(c.eset)
                         .arg(c.afakod));
         const int k = Draft(1, false, {{1, "Jegyzet", 1, 1000}, {c.afakod, "Tétel", 2, 500}},
                             QString::fromLatin1(c.kind));
         // A modification without its original in this database names it.
         if (QLatin1String(c.kind) != QLatin1String("S"))
-            SqlExec(QStringLiteral("UPDATE szla SET eredetistr = 'SA-2020/000001', "
+            sqlExec(QStringLiteral("UPDATE szla SET eredetistr = 'SA-2020/000001', "
                                    "elozmenynelkul = 'I' WHERE szla = %1;")
                         .arg(k));
         QString msg;
@@ -323,7 +323,7 @@ TEST_F(MainroadPrints, ZeroRateCodeWithoutCaseIsRefusedBeforeSendingNamingTheCod
             EXPECT_FALSE(BizKonyvel(k, 2));
             EXPECT_EQ(sink_.lastText(), msg);
             EXPECT_EQ(
-                SqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = %1;").arg(k), ""),
+                sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla = %1;").arg(k), ""),
                 QStringLiteral("N"));
         } else {
             EXPECT_LT(code, 0) << msg.toStdString();

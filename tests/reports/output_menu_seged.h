@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-inline QAction* OutputMenuAction(const QWidget* root, const QString& name) {
+inline QAction* outputMenuAction(const QWidget* root, const QString& name) {
     for (const QMenu* m : root->findChildren<QMenu*>())
         for (QAction* a : m->actions())
             if (a->objectName() == name)

@@ -33,32 +33,32 @@ namespace {
 void fixture() {
     auto doc = [](int szla, const char* kind, const char* booked, const char* day,
                   const QList<std::pair<const char*, int>>& lines) {
-        SqlExec(QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, "
+        sqlExec(QString("INSERT INTO szla (szla, szlatip, szlastr, ugyfel, ugyfel_nev, vat, "
                         "dat_kiadva, konyvelve) VALUES (%1, '%2', 'SZ-%1', 1, 'Vevő Kft', 'HUF', "
                         "'%3', 'N')")
                     .arg(szla)
                     .arg(kind, day));
         int sor = 0;
         for (const auto& [item, db] : lines)
-            SqlExec(QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
+            sqlExec(QString("INSERT INTO szla_sor (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
                             "afakod, afakulcs) VALUES (%1, %2, '%3', '%3', %4, 100, 1, 27)")
                         .arg(szla)
                         .arg(++sor)
                         .arg(item)
                         .arg(db));
-        SqlExec(QString("UPDATE szla SET konyvelve = '%1' WHERE szla = %2").arg(booked).arg(szla));
+        sqlExec(QString("UPDATE szla SET konyvelve = '%1' WHERE szla = %2").arg(booked).arg(szla));
     };
     doc(9101, "S", "I", "2001-03-10", {{"A4-80", 10}, {"MONITOR-24", 2}});
     doc(9102, "S", "I", "2001-03-20", {{"MONITOR-24", 1}});
     doc(9103, "S", "N", "2001-03-21", {{"A4-80", 100}});
     doc(9104, "P", "I", "2001-03-22", {{"A4-80", 50}});
-    SqlExec("INSERT INTO mozgas (mozgas, prntip, datum, ugyfel, konyvelve, storno) VALUES "
+    sqlExec("INSERT INTO mozgas (mozgas, prntip, datum, ugyfel, konyvelve, storno) VALUES "
             "(9201, 'B', '2001-03-15', 1, 'I', 'N'), (9202, 'B', '2001-03-16', 1, 'I', 'I')");
-    SqlExec("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (9201, 1, 'A4-80', 20), "
+    sqlExec("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (9201, 1, 'A4-80', 20), "
             "(9202, 1, 'A4-80', 1000)");
-    SqlExec("INSERT INTO epr_dijkat (epr_dijkat, epr_dijkat_nev, dij_konc, dij_onk) VALUES "
+    sqlExec("INSERT INTO epr_dijkat (epr_dijkat, epr_dijkat_nev, dij_konc, dij_onk) VALUES "
             "('KF01', 'Papír', 100, 20)");
-    SqlExec("INSERT INTO cikkszam_epr_dijkat (cikkszam, epr_dijkat, kg) VALUES ('A4-80', 'KF01', "
+    sqlExec("INSERT INTO cikkszam_epr_dijkat (cikkszam, epr_dijkat, kg) VALUES ('A4-80', 'KF01', "
             "0.04)");
 }
 
@@ -132,7 +132,7 @@ TEST_F(PackagingReports, TheDialogPrintsTheChosenReportForThePeriod) {
     start();
     fixture();
     RecordingOutput out;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         auto* d = qobject_cast<Tfrm_CikkCsomNyom*>(w);
         ASSERT_NE(d, nullptr);
         // "Ez a hét" on a Tuesday that ends the year.

@@ -11,11 +11,11 @@
 class RecordingOutput : public PrintOutput {
 public:
     RecordingOutput() {
-        SetPrintOutput(this);
+        setPrintOutput(this);
         SetNyomValasztAblak([](QString&, bool) { return 0; });
     }
     ~RecordingOutput() override {
-        SetPrintOutput(nullptr);
+        setPrintOutput(nullptr);
         SetNyomValasztAblak(nullptr);
     }
     void preview(const rpt::Document& doc, const QString&) override { docs.push_back(doc); }

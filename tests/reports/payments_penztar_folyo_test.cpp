@@ -28,8 +28,8 @@ protected:
         DbTest::SetUp();
         saved_ = Beall;
         Beall.Formatft = QStringLiteral("### ### ##0");
-        SqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft'), (2, 'Béta Bt')");
-        SqlExec("UPDATE tulajdonos SET tulajdonos = 'Kiállító Kft'");
+        sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft'), (2, 'Béta Bt')");
+        sqlExec("UPDATE tulajdonos SET tulajdonos = 'Kiállító Kft'");
     }
     void TearDown() override {
         Beall = saved_;
@@ -40,7 +40,7 @@ protected:
     static int doc(int ugyfel, const QString& number, const QString& kind, const QString& gross,
                    const QString& paid, bool booked = true, bool cancelled = false,
                    const QString& currency = "HUF", int dueDays = 0) {
-        SqlExec(
+        sqlExec(
             "INSERT INTO szla (szlatip, konyvelve, storno, ugyfel, ugyfel_nev, szlastr, "
             "dat_kiadva, dat_fizhat, dat_fizetve, netto, afa, brutto, penzfizetve, fizetve, "
             "vat) SELECT ?, ?, ?, ugyfel, ugyfel_nev, ?, CURDATE(), CURDATE() + INTERVAL ? "
@@ -49,15 +49,15 @@ protected:
             "DECIMAL(18,2))), 'I', 'N'), ? FROM ugyfel WHERE ugyfel = ?",
             {kind, booked ? "I" : "N", cancelled ? "I" : "N", number, dueDays, gross, gross, paid,
              paid, gross, gross, paid, gross, currency, ugyfel});
-        return SqlInt("SELECT MAX(szla) FROM szla", 0);
+        return sqlInt("SELECT MAX(szla) FROM szla", 0);
     }
     static QString money(const QVariant& v) { return Decimal::FromVariant(v).ToString(2); }
     static QString flag(int szla) {
-        return SqlStr("SELECT fizetve FROM szla WHERE szla = ?", {szla}, "?");
+        return sqlStr("SELECT fizetve FROM szla WHERE szla = ?", {szla}, "?");
     }
     QString pdfText(rpt::Report& r) {
         const QString path = dir_.filePath(QStringLiteral("r%1.pdf").arg(++n_));
-        EXPECT_EQ(rpt::WritePdf(rpt::Layout(r), path), QString());
+        EXPECT_EQ(rpt::writePdf(rpt::Layout(r), path), QString());
         const QString text = PdfText(path);
         EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
         return text.simplified();
@@ -91,8 +91,8 @@ TEST_F(PenztarFolyo, VoucherNumbersAreGivenOnceFromTheCounterAndOnlyToPaidDocume
     } catch (const SqlError& e) {
         EXPECT_TRUE(e.message().contains("Bizonylat még nincs kifizetve")) << e.what();
     }
-    EXPECT_EQ(SqlInt("SELECT penztarbiz FROM szla WHERE szla = ?", {unpaid}, -1), 0);
-    EXPECT_EQ(SqlInt("SELECT utolso FROM penztarbiz_szamlalo", -1), 2);
+    EXPECT_EQ(sqlInt("SELECT penztarbiz FROM szla WHERE szla = ?", {unpaid}, -1), 0);
+    EXPECT_EQ(sqlInt("SELECT utolso FROM penztarbiz_szamlalo", -1), 2);
 }
 
 TEST_F(PenztarFolyo, FourWorkstationsNumberingVouchersAtOnceGetUniqueGaplessNumbers) {
@@ -112,7 +112,7 @@ TEST_F(PenztarFolyo, FourWorkstationsNumberingVouchersAtOnceGetUniqueGaplessNumb
             }
         });
     EXPECT_TRUE(hibak.isEmpty()) << hibak.join('\n').toStdString();
-    EXPECT_EQ(SqlStr("SELECT GROUP_CONCAT(penztarbiz ORDER BY penztarbiz) FROM szla", ""),
+    EXPECT_EQ(sqlStr("SELECT GROUP_CONCAT(penztarbiz ORDER BY penztarbiz) FROM szla", ""),
               "1,2,3,4,5,6,7,8,9,10,11,12");
 }
 
@@ -193,7 +193,7 @@ TEST_F(PenztarFolyo, StatementRowsAndBalanceOfACustomerWorkedByHand) {
         open << all->value(r, "vat").toString() + ":" + money(all->value(r, "hatralek"));
     EXPECT_EQ(open, (QStringList{"EUR:0.40", "HUF:-1270.00", "HUF:10000.00"}));
     // The sums agree with a query of their own over the documents.
-    EXPECT_EQ(SqlStr("SELECT CAST(SUM(brutto - penzfizetve) AS CHAR) FROM szla WHERE "
+    EXPECT_EQ(sqlStr("SELECT CAST(SUM(brutto - penzfizetve) AS CHAR) FROM szla WHERE "
                      "konyvelve = 'I' AND storno = 'N' AND fizetve = 'N' AND szlatip IN ('S', "
                      "'J') AND ugyfel = 1",
                      ""),

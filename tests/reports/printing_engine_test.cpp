@@ -28,24 +28,24 @@ namespace {
 
 // 40 rows in two groups of 20 ("A", "B"); row i has amount i + 1, so the
 // groups sum to 210 and 610 and the report to 820.
-std::shared_ptr<Table> FortyRows() {
+std::shared_ptr<Table> fortyRows() {
     auto t = std::make_shared<Table>(QStringList{"csoport", "nev", "osszeg"});
     for (int i = 0; i < 40; ++i)
         t->addRow({i < 20 ? "A" : "B", QStringLiteral("Tétel %1").arg(i + 1), i + 1});
     return t;
 }
 
-QString PageOfPages(const PageInfo& p) {
+QString pageOfPages(const PageInfo& p) {
     return QStringLiteral("%1/%2").arg(p.page).arg(p.pageCount);
 }
 
-QString CopyMark(const PageInfo& p) {
+QString copyMark(const PageInfo& p) {
     return p.copy == 0 ? QStringLiteral("Eredeti") : QStringLiteral("Másolat");
 }
 
 // A list report of the kind the summaries use: header and column header on
 // every page, one group level with footer sums, a summary and a footer.
-Report ListReport(std::shared_ptr<const DataSource> rows) {
+Report listReport(std::shared_ptr<const DataSource> rows) {
     Report r;
     r.title = QStringLiteral("Próbalista");
     r.setData(std::move(rows));
@@ -83,7 +83,7 @@ Report ListReport(std::shared_ptr<const DataSource> rows) {
 
     r.pageFooter.height = 8;
     r.pageFooter.add(Line(0, 0, 190, 0));
-    r.pageFooter.add(PageField(PageOfPages, {150, 2, 40, 5})).align(Qt::AlignRight);
+    r.pageFooter.add(pageField(pageOfPages, {150, 2, 40, 5})).align(Qt::AlignRight);
     r.pageFooter.add(SumField("lapSum", {0, 2, 60, 5})).formatWith([](const QVariant& v) {
         return QStringLiteral("Lapösszeg: %1").arg(v.toInt());
     });
@@ -91,7 +91,7 @@ Report ListReport(std::shared_ptr<const DataSource> rows) {
 }
 
 // Text of a PDF through pdftotext, one entry per page.
-QStringList PdfPages(const QString& path) {
+QStringList pdfPages(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
@@ -103,7 +103,7 @@ QStringList PdfPages(const QString& path) {
 }
 
 // Page sizes in points as pdfinfo reports them, one per page.
-QStringList PdfPageSizes(const QString& path) {
+QStringList pdfPageSizes(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                         QStringLiteral("-l"), QStringLiteral("99"), path});
@@ -122,7 +122,7 @@ QStringList PdfPageSizes(const QString& path) {
 }
 
 // Top left corner (points) of the first occurrence of a word in a PDF.
-QPointF WordPosition(const QString& path, const QString& word) {
+QPointF wordPosition(const QString& path, const QString& word) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
@@ -135,7 +135,7 @@ QPointF WordPosition(const QString& path, const QString& word) {
                         : QPointF(-1, -1);
 }
 
-int Occurrences(const QString& hay, const QString& needle) {
+int occurrences(const QString& hay, const QString& needle) {
     return static_cast<int>(hay.count(needle));
 }
 
@@ -144,7 +144,7 @@ QString PageText(const Document& doc, int page, int copy = 0) {
     return doc.texts(page, copy).join(QLatin1Char('\n'));
 }
 
-double TopOf(const Document& doc, int page, const QString& text) {
+double topOf(const Document& doc, int page, const QString& text) {
     for (const PageItem& it : doc.pages[static_cast<size_t>(page)].items) {
         if (it.kind == PageItem::Text && it.text == text)
             return it.rect.top();
@@ -159,18 +159,18 @@ protected:
 };
 
 TEST_F(PrintingEngine, ListReportToPdfRepeatsHeadersAndNumbersPages) {
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     Document doc = Layout(r);
     ASSERT_EQ(doc.pageCount(), 2);
     const QString path = pdf("lista.pdf");
-    ASSERT_EQ(WritePdf(doc, path), QString());
+    ASSERT_EQ(writePdf(doc, path), QString());
 
-    const QStringList pages = PdfPages(path);
+    const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 2) << "pdftotext missing or PDF unreadable";
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Occurrences(pages[i], "Próbalista fejléc"), 1);
-        EXPECT_EQ(Occurrences(pages[i], "Megnevezés"), 1);
+        EXPECT_EQ(occurrences(pages[i], "Próbalista fejléc"), 1);
+        EXPECT_EQ(occurrences(pages[i], "Megnevezés"), 1);
         EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/2").arg(i + 1)));
     }
     // Each row printed exactly once over the two pages.
@@ -183,7 +183,7 @@ TEST_F(PrintingEngine, ListReportToPdfRepeatsHeadersAndNumbersPages) {
 }
 
 TEST_F(PrintingEngine, PageSumsResetOnEveryPageAndAddUpToTheTotal) {
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     Document doc = Layout(r);
     ASSERT_EQ(doc.pageCount(), 2);
     int total = 0;
@@ -203,7 +203,7 @@ TEST_F(PrintingEngine, PageSumsResetOnEveryPageAndAddUpToTheTotal) {
 }
 
 TEST_F(PrintingEngine, GroupHeaderShowsFirstRowAndFooterClosesBeforeNextGroup) {
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     Document doc = Layout(r);
     QStringList all;
     for (int p = 0; p < doc.pageCount(); ++p)
@@ -220,7 +220,7 @@ TEST_F(PrintingEngine, GroupHeaderShowsFirstRowAndFooterClosesBeforeNextGroup) {
 }
 
 TEST_F(PrintingEngine, PrintWhenHidesElementsAndBands) {
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     // Mark only amounts above 35; skip the detail of row 10 altogether.
     r.detail().add(Label("Nagy", "NAGY", {100, 0.5, 20, 5})).when([](const Context& c) {
         return c.value("osszeg").toInt() > 35;
@@ -230,7 +230,7 @@ TEST_F(PrintingEngine, PrintWhenHidesElementsAndBands) {
     QString all;
     for (int p = 0; p < doc.pageCount(); ++p)
         all += PageText(doc, p) + '\n';
-    EXPECT_EQ(Occurrences(all, "NAGY"), 5);
+    EXPECT_EQ(occurrences(all, "NAGY"), 5);
     EXPECT_FALSE(all.contains(QRegularExpression("Tétel 10\\b")));
     // A hidden row still counts in the sums: hiding is about printing only.
     EXPECT_TRUE(doc.texts(doc.pageCount() - 1).contains("820"));
@@ -250,8 +250,8 @@ TEST_F(PrintingEngine, WrappedTextStretchesItsBandAndPushesTheNextRow) {
     r.detail().add(Field("megj", {40, 0, 40, 5})).autoStretch().setFrame(FrameAll);
     Document doc = Layout(r);
     ASSERT_EQ(doc.pageCount(), 1);
-    const double first = TopOf(doc, 0, "Első");
-    const double second = TopOf(doc, 0, "Második");
+    const double first = topOf(doc, 0, "Első");
+    const double second = topOf(doc, 0, "Második");
     ASSERT_GE(first, 0);
     EXPECT_GT(second - first, 12.0) << "band did not grow";
 
@@ -265,22 +265,22 @@ TEST_F(PrintingEngine, WrappedTextStretchesItsBandAndPushesTheNextRow) {
     EXPECT_EQ(wrapped.join(' ').simplified(), longText.simplified());
 
     const QString path = pdf("wrap.pdf");
-    ASSERT_EQ(WritePdf(doc, path), QString());
-    const QStringList pages = PdfPages(path);
+    ASSERT_EQ(writePdf(doc, path), QString());
+    const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 1);
     for (const char* word : {"tördelődik,", "milliméter", "belőle."})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(word))) << word;
 }
 
 TEST_F(PrintingEngine, CopiesRepeatEveryPageWithTheirOwnMark) {
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     r.copies = 2;
-    r.pageHeader.add(PageField(CopyMark, {150, 0, 40, 6})).align(Qt::AlignRight);
+    r.pageHeader.add(pageField(copyMark, {150, 0, 40, 6})).align(Qt::AlignRight);
     Document doc = Layout(r);
     ASSERT_EQ(doc.pageCount(), 2);
     const QString path = pdf("copies.pdf");
-    ASSERT_EQ(WritePdf(doc, path), QString());
-    const QStringList pages = PdfPages(path);
+    ASSERT_EQ(writePdf(doc, path), QString());
+    const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 4);
     const char* marks[] = {"Eredeti", "Eredeti", "Másolat", "Másolat"};
     for (int i = 0; i < 4; ++i) {
@@ -294,7 +294,7 @@ TEST_F(PrintingEngine, CopiesRepeatEveryPageWithTheirOwnMark) {
 }
 
 TEST_F(PrintingEngine, TitleOnFirstPageOnlySummaryAtBottomFooterOnEveryPage) {
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     r.titleBand.height = 15;
     r.titleBand.add(Label("Cim", "SZÁMLA", {0, 0, 190, 12})).setFont("Arial", 20, true);
     r.summary.alignToBottom = true;
@@ -305,15 +305,15 @@ TEST_F(PrintingEngine, TitleOnFirstPageOnlySummaryAtBottomFooterOnEveryPage) {
     EXPECT_FALSE(doc.texts(1).contains("SZÁMLA"));
     // Summary and its child end where the page footer starts: 297 - 10
     // margin - 8 footer.
-    EXPECT_NEAR(TopOf(doc, 1, "Mindösszesen"), 297 - 10 - 8 - 6 - 8 + 1, 0.01);
-    EXPECT_NEAR(TopOf(doc, 1, "átvétel igazolás"), 297 - 10 - 8 - 6, 0.01);
+    EXPECT_NEAR(topOf(doc, 1, "Mindösszesen"), 297 - 10 - 8 - 6 - 8 + 1, 0.01);
+    EXPECT_NEAR(topOf(doc, 1, "átvétel igazolás"), 297 - 10 - 8 - 6, 0.01);
     // The title pushes the first page's column header down.
-    EXPECT_NEAR(TopOf(doc, 0, "Megnevezés"), 10 + 10 + 15, 0.01);
-    EXPECT_NEAR(TopOf(doc, 1, "Megnevezés"), 10 + 10, 0.01);
+    EXPECT_NEAR(topOf(doc, 0, "Megnevezés"), 10 + 10 + 15, 0.01);
+    EXPECT_NEAR(topOf(doc, 1, "Megnevezés"), 10 + 10, 0.01);
 }
 
 TEST_F(PrintingEngine, EmptyDataPrintsFrameOrNothing) {
-    Report r = ListReport(std::make_shared<Table>(QStringList{"csoport", "nev", "osszeg"}));
+    Report r = listReport(std::make_shared<Table>(QStringList{"csoport", "nev", "osszeg"}));
     Document doc = Layout(r);
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList texts = doc.texts(0);
@@ -324,7 +324,7 @@ TEST_F(PrintingEngine, EmptyDataPrintsFrameOrNothing) {
     r.printIfEmpty = false;
     Document none = Layout(r);
     EXPECT_EQ(none.pageCount(), 0);
-    EXPECT_FALSE(WritePdf(none, pdf("ures.pdf")).isEmpty());
+    EXPECT_FALSE(writePdf(none, pdf("ures.pdf")).isEmpty());
     EXPECT_FALSE(QFile::exists(pdf("ures.pdf")));
 }
 
@@ -345,9 +345,9 @@ TEST_F(PrintingEngine, BeforePrintSwitchesBandHeightPerRow) {
         b.find("remark")->visible = remark;
     };
     Document doc = Layout(r);
-    const double y1 = TopOf(doc, 0, "Egy");
-    EXPECT_NEAR(TopOf(doc, 0, "Kettő") - y1, 14, 0.01);
-    EXPECT_NEAR(TopOf(doc, 0, "Három") - y1, 21, 0.01);
+    const double y1 = topOf(doc, 0, "Egy");
+    EXPECT_NEAR(topOf(doc, 0, "Kettő") - y1, 14, 0.01);
+    EXPECT_NEAR(topOf(doc, 0, "Három") - y1, 21, 0.01);
 }
 
 TEST_F(PrintingEngine, SubDetailPrintsRowsOfEachParentWithItsOwnSums) {
@@ -419,11 +419,11 @@ TEST_F(PrintingEngine, BandTallerThanAPageContinuesOnTheNextWithoutLosingLines) 
 }
 
 TEST_F(PrintingEngine, WindowsFontNamesMapToLiberation) {
-    EXPECT_EQ(MapFontFamily("Arial"), "Liberation Sans");
-    EXPECT_EQ(MapFontFamily("Times New Roman"), "Liberation Serif");
-    EXPECT_EQ(MapFontFamily("courier new"), "Liberation Mono");
-    EXPECT_EQ(MapFontFamily("DejaVu Sans"), "DejaVu Sans");
-    Report r = ListReport(FortyRows());
+    EXPECT_EQ(mapFontFamily("Arial"), "Liberation Sans");
+    EXPECT_EQ(mapFontFamily("Times New Roman"), "Liberation Serif");
+    EXPECT_EQ(mapFontFamily("courier new"), "Liberation Mono");
+    EXPECT_EQ(mapFontFamily("DejaVu Sans"), "DejaVu Sans");
+    Report r = listReport(fortyRows());
     Document doc = Layout(r);
     ASSERT_FALSE(doc.fonts.empty());
     for (const QFont& f : doc.fonts)
@@ -431,7 +431,7 @@ TEST_F(PrintingEngine, WindowsFontNamesMapToLiberation) {
 }
 
 TEST_F(PrintingEngine, PdfReplacesAnOldFileAndFailsCleanlyOnABadFolder) {
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     Document doc = Layout(r);
     const QString path = pdf("szamla.pdf");
     {
@@ -439,27 +439,27 @@ TEST_F(PrintingEngine, PdfReplacesAnOldFileAndFailsCleanlyOnABadFolder) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("régi");
     }
-    ASSERT_EQ(WritePdf(doc, path), QString());
+    ASSERT_EQ(writePdf(doc, path), QString());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"szamla.pdf"});
 
     const QString bad = dir.filePath("nincs/ilyen/mappa/x.pdf");
-    const QString msg = WritePdf(doc, bad);
+    const QString msg = writePdf(doc, bad);
     EXPECT_TRUE(msg.contains("nem hozható létre")) << msg.toStdString();
     EXPECT_FALSE(QFileInfo::exists(bad));
 }
 
 TEST_F(PrintingEngine, PageRendersToAnImageThatIsNotBlank) {
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     r.titleBand.height = 20;
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
     r.titleBand.add(Picture(logo, {0, 0, 40, 20}, true));
     r.titleBand.add(Box({50, 2, 60, 16}, FrameAll, 0.5)).setFill(QColor(230, 230, 230));
     Document doc = Layout(r);
-    const QImage img = RenderPage(doc, 0, 100);
+    const QImage img = renderPage(doc, 0, 100);
     ASSERT_EQ(img.width(), qRound(210 / 25.4 * 100));
     int dark = 0;
     for (int y = 0; y < img.height(); y += 2) {
@@ -478,7 +478,7 @@ TEST_F(PrintingEngine, PageRendersToAnImageThatIsNotBlank) {
 TEST_F(PrintingEngine, PrinterPathPaintsTheSamePagesAtFullPage) {
     // Paper and the preview dialog go through QPrinter; its PDF output shows
     // what a printer would get.
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     r.copies = 2;
     Document doc = Layout(r);
     const QString path = pdf("nyomtato.pdf");
@@ -490,17 +490,17 @@ TEST_F(PrintingEngine, PrinterPathPaintsTheSamePagesAtFullPage) {
         EXPECT_TRUE(printer.fullPage());
         EXPECT_EQ(printer.docName(), "Próbalista");
     }
-    const QStringList pages = PdfPages(path);
+    const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 4);
     EXPECT_TRUE(pages[3].contains("2/2"));
     EXPECT_TRUE(pages[3].contains(QRegularExpression("Mindösszesen\\s+820\\b")));
-    EXPECT_EQ(PdfPageSizes(path), QStringList(4, "595x842"));
+    EXPECT_EQ(pdfPageSizes(path), QStringList(4, "595x842"));
 
     // Same place on the sheet as in a PDF copy: both measure from the corner.
     const QString direct = pdf("kozvetlen.pdf");
-    ASSERT_EQ(WritePdf(doc, direct), QString());
-    const QPointF a = WordPosition(path, "Mindösszesen");
-    const QPointF b = WordPosition(direct, "Mindösszesen");
+    ASSERT_EQ(writePdf(doc, direct), QString());
+    const QPointF a = wordPosition(path, "Mindösszesen");
+    const QPointF b = wordPosition(direct, "Mindösszesen");
     ASSERT_GT(a.x(), 0);
     EXPECT_NEAR(a.x(), b.x(), 0.5);
     EXPECT_NEAR(a.y(), b.y(), 0.5);
@@ -518,13 +518,13 @@ TEST_F(PrintingEngine, PageSizesOfRollAndLandscapeReportsReachThePdf) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pts.toStdString());
-        Report r = ListReport(FortyRows());
+        Report r = listReport(fortyRows());
         r.pageSize = c.mm;
         r.margins = {3, 2, 2, 2};
         Document doc = Layout(r);
         const QString path = pdf("meret.pdf");
-        ASSERT_EQ(WritePdf(doc, path), QString());
-        const QStringList sizes = PdfPageSizes(path);
+        ASSERT_EQ(writePdf(doc, path), QString());
+        const QStringList sizes = pdfPageSizes(path);
         ASSERT_FALSE(sizes.isEmpty());
         EXPECT_EQ(sizes, QStringList(sizes.size(), c.pts));
         EXPECT_EQ(sizes.size(), doc.pageCount());
@@ -532,7 +532,7 @@ TEST_F(PrintingEngine, PageSizesOfRollAndLandscapeReportsReachThePdf) {
 }
 
 TEST_F(PrintingEngine, ElementsAreFoundByNameAndMovedTogether) {
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     Band& child = r.summary.addChild(5);
     child.add(Label("Gyerek", "Alsó sor", {0, 0, 40, 5}));
     ASSERT_NE(r.find("CsopOssz"), nullptr); // in a group footer
@@ -561,7 +561,7 @@ TEST_F(PrintingEngine, ElementsAreFoundByNameAndMovedTogether) {
 
 TEST_F(PrintingEngine, ColumnsFlowDownThenAcrossUnderTheirOwnHeaders) {
     // A price list in two columns: 40 rows of 8 mm do not fit one column.
-    Report r = ListReport(FortyRows());
+    Report r = listReport(fortyRows());
     r.detail().height = 8;
     r.columns = 2;
     r.columnSpacing = 10;
@@ -586,11 +586,11 @@ TEST_F(PrintingEngine, ColumnsFlowDownThenAcrossUnderTheirOwnHeaders) {
     EXPECT_NEAR(left("Tétel 1"), 10, 0.01);
     EXPECT_NEAR(left("Tétel 40"), 10 + 90 + 10, 0.01);
     // The second column starts where the first one did.
-    const double firstTop = TopOf(doc, 0, "Tétel 1");
+    const double firstTop = topOf(doc, 0, "Tétel 1");
     int i = 2;
     while (i < 40 && left(QStringLiteral("Tétel %1").arg(i)) < 50)
         ++i;
-    EXPECT_NEAR(TopOf(doc, 0, QStringLiteral("Tétel %1").arg(i)), firstTop, 0.01);
+    EXPECT_NEAR(topOf(doc, 0, QStringLiteral("Tétel %1").arg(i)), firstTop, 0.01);
     EXPECT_EQ(i, 32); // (297 - 20 - 8 footer - 10 header - 6 column header) / 8 rows fit
     // Page furniture still spans the page.
     EXPECT_NEAR(left("1/1"), 10 + 150, 0.01);

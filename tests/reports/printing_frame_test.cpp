@@ -25,8 +25,8 @@ TEST(PrintingDialog, PrinterListOnlyForPrintingAndNameAsTyped) {
 
 class RecordingOutput : public PrintOutput {
 public:
-    RecordingOutput() { SetPrintOutput(this); }
-    ~RecordingOutput() override { SetPrintOutput(nullptr); }
+    RecordingOutput() { setPrintOutput(this); }
+    ~RecordingOutput() override { setPrintOutput(nullptr); }
     void preview(const rpt::Document& doc, const QString& p) override {
         docs.push_back(doc);
         printers << QStringLiteral("preview:") + p;
@@ -54,23 +54,23 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
         return answer;
     });
     int exported = -1;
-    SetListExport([&](const rpt::Table& rows) { exported = rows.rowCount(); });
+    setListExport([&](const rpt::Table& rows) { exported = rows.rowCount(); });
 
     rpt::Table rows(QStringList{"nev"});
     rows.addRow({"Első"});
     rpt::Report r;
-    ListReportFurniture(r, "Próba lista", "qrProba");
+    listReportFurniture(r, "Próba lista", "qrProba");
     r.setData(std::make_shared<rpt::Table>(rows));
     r.detail().height = 5;
     r.detail().add(rpt::Field("nev", {0, 0, 50, 4}));
 
-    RunListReport(r, rows);
+    runListReport(r, rows);
     answer = 0;
-    RunListReport(r, rows);
+    runListReport(r, rows);
     answer = 2;
-    RunListReport(r, rows);
+    runListReport(r, rows);
     answer = -1;
-    RunListReport(r, rows);
+    runListReport(r, rows);
 
     EXPECT_EQ(proposed, QStringList({"Lista nyomtató", "Lista nyomtató", "Lista nyomtató",
                                      "Lista nyomtató"}));
@@ -82,7 +82,7 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
          {"Próba lista", "Példa Kereskedelmi Kft.", "Első", "Pennar", "oldal: 1", "qrProba"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     SetNyomValasztAblak(nullptr);
-    SetListExport(nullptr);
+    setListExport(nullptr);
 }
 
 } // namespace

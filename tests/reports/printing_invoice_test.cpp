@@ -105,24 +105,24 @@ TEST(PrintingPrinters, LookupIgnoresCaseAndFallsBackToDefault) {
 }
 
 TEST(PrintingMasks, DisplayMaskAddsLiteralsOnlyToBareValues) {
-    EXPECT_EQ(MaskDisplay("00000000-0-00;0;_", "12345678242"), QStringLiteral("12345678-2-42"));
-    EXPECT_EQ(MaskDisplay("00000000-0-00;0;_", "12345678-2-42"), QStringLiteral("12345678-2-42"));
-    EXPECT_EQ(MaskDisplay("", "1234"), QStringLiteral("1234"));
+    EXPECT_EQ(maskDisplay("00000000-0-00;0;_", "12345678242"), QStringLiteral("12345678-2-42"));
+    EXPECT_EQ(maskDisplay("00000000-0-00;0;_", "12345678-2-42"), QStringLiteral("12345678-2-42"));
+    EXPECT_EQ(maskDisplay("", "1234"), QStringLiteral("1234"));
 }
 
 TEST(PrintingMail, ComposerArgumentsKeepTheAddressFromBeingAnOption) {
     const QStringList args =
-        MailComposerArgs("--attach=/etc/passwd", "Tárgy", "Szöveg", "/tmp/a b.pdf");
+        mailComposerArgs("--attach=/etc/passwd", "Tárgy", "Szöveg", "/tmp/a b.pdf");
     ASSERT_FALSE(args.isEmpty());
     EXPECT_TRUE(args.last().startsWith(QStringLiteral("mailto:"))) << args.last().toStdString();
     EXPECT_TRUE(args.contains(QStringLiteral("/tmp/a b.pdf")));
-    EXPECT_EQ(MailComposerArgs("vevo@pelda.hu", "s", "b", "f").last(),
+    EXPECT_EQ(mailComposerArgs("vevo@pelda.hu", "s", "b", "f").last(),
               QStringLiteral("mailto:vevo@pelda.hu?subject=s&body=b"));
 }
 
 // ---- documents -----------------------------------------------------------------
 
-QStringList PdfPages(const QString& path) {
+QStringList pdfPages(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
@@ -136,8 +136,8 @@ QStringList PdfPages(const QString& path) {
 // Keeps what would go to the preview or the printer.
 class RecordingOutput : public PrintOutput {
 public:
-    RecordingOutput() { SetPrintOutput(this); }
-    ~RecordingOutput() override { SetPrintOutput(nullptr); }
+    RecordingOutput() { setPrintOutput(this); }
+    ~RecordingOutput() override { setPrintOutput(nullptr); }
     void preview(const rpt::Document& doc, const QString& printer) override {
         previews.push_back(doc);
         printers << printer;
@@ -153,13 +153,13 @@ public:
 
 class RecordingLauncher : public ExeLauncher {
 public:
-    RecordingLauncher() { SetExeLauncher(this); }
-    ~RecordingLauncher() override { SetExeLauncher(nullptr); }
+    RecordingLauncher() { setExeLauncher(this); }
+    ~RecordingLauncher() override { setExeLauncher(nullptr); }
     void run(const ExePlan& plan) override { plans.push_back(plan); }
     std::vector<ExePlan> plans;
 };
 
-QString AllText(const rpt::Document& doc, int copy = 0) {
+QString allText(const rpt::Document& doc, int copy = 0) {
     QStringList out;
     for (int p = 0; p < doc.pageCount(); ++p)
         out << doc.texts(p, copy).join('\n');
@@ -190,7 +190,7 @@ protected:
     int MakeDoc(const QString& kind, bool booked, int lines, const QList<int>& codes = {1},
                 int fiztip = 2, const QString& vat = "HUF", double price = 1000,
                 const QStringList& before = {}) {
-        SqlExec(QStringLiteral(
+        sqlExec(QStringLiteral(
                     "INSERT INTO szla (szlatip, szlaszam, szlastr, ugyfel, konyvelve, vat, fiztip, "
                     "fiztip_nev, dat_kiadva, dat_szallhat, dat_fizhat, ugyfel_nev, szla_irsz, "
                     "szla_varos, szla_cim, szla_kozterulet, szla_hazszam, adoszam, ttulajdonos, "
@@ -202,13 +202,13 @@ protected:
                     "'12345678-2-42', 'I', 'Köszönjük a vásárlást!' FROM szla;")
                     .arg(kind, "N", vat)
                     .arg(fiztip));
-        const int id = SqlInt("SELECT MAX(szla) FROM szla;", 0);
+        const int id = sqlInt("SELECT MAX(szla) FROM szla;", 0);
         const QString table = booked ? "szla_sor" : "szla_sor1";
         for (int i = 1; i <= lines; ++i) {
             const int code = codes[(i - 1) % codes.size()];
             const double rate = testdb::NumberOf(
                 QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod=%1;").arg(code), 0);
-            SqlExec(
+            sqlExec(
                 QStringLiteral("INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
                                "netto, afa, brutto, afakod, afakulcs, mert) VALUES "
                                "(%2, %3, 'C%3', 'Tétel %3 neve', 1, %4, %4, %5, %6, %7, %8, 'db');")
@@ -221,22 +221,22 @@ protected:
                     .arg(code)
                     .arg(rate));
         }
-        SqlExec(QStringLiteral("UPDATE szla s SET brutto = (SELECT COALESCE(SUM(brutto*db),0) FROM "
+        sqlExec(QStringLiteral("UPDATE szla s SET brutto = (SELECT COALESCE(SUM(brutto*db),0) FROM "
                                "%1 WHERE szla = s.szla), netto = (SELECT COALESCE(SUM(netto*db),0) "
                                "FROM %1 WHERE szla = s.szla) WHERE szla = %2;")
                     .arg(table)
                     .arg(id));
         for (const QString& sql : before)
-            SqlExec(sql.arg(id));
+            sqlExec(sql.arg(id));
         if (booked)
-            SqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1;").arg(id));
+            sqlExec(QStringLiteral("UPDATE szla SET konyvelve = 'I' WHERE szla = %1;").arg(id));
         return id;
     }
 
     QString PdfOf(int id) {
         const QString path = SzlaPdfKeszit(id);
         EXPECT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
-        const QStringList pages = PdfPages(path);
+        const QStringList pages = pdfPages(path);
         EXPECT_FALSE(pages.isEmpty()) << "pdftotext missing or PDF unreadable";
         return pages.join('\f');
     }
@@ -280,18 +280,18 @@ TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) 
 
     // The page kept for review.
     auto r = BuildSzlaReport(id, {});
-    const QImage png = rpt::RenderPage(rpt::Layout(*r), 0, 100);
+    const QImage png = rpt::renderPage(rpt::Layout(*r), 0, 100);
     EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
 }
 
 TEST_F(PrintingDocs, EveryVatRateGetsItsRow) {
     for (int code : {4, 5, 6})
-        SqlExec(QStringLiteral("INSERT IGNORE INTO afakod (afakod, afakod_nev, afakulcs) VALUES "
+        sqlExec(QStringLiteral("INSERT IGNORE INTO afakod (afakod, afakod_nev, afakulcs) VALUES "
                                "(%1, 'Kulcs%1', %1);")
                     .arg(code + 40));
     const int id = MakeDoc("S", true, 6, {1, 2, 3, 44, 45, 46});
     auto r = BuildSzlaReport(id, {});
-    const QString text = AllText(rpt::Layout(*r));
+    const QString text = allText(rpt::Layout(*r));
     for (const char* s : {"27%", "18%", "5%", "Kulcs44", "Kulcs45", "Kulcs46"})
         EXPECT_TRUE(text.contains(s)) << s;
 }
@@ -318,15 +318,15 @@ TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
     SzlaFormaNyomtat(id, true, false);
     ASSERT_EQ(out.prints.size(), 1u);
     EXPECT_EQ(out.prints[0].copies, 2);
-    EXPECT_TRUE(AllText(out.prints[0], 0).contains("Eredeti példány"));
-    EXPECT_TRUE(AllText(out.prints[0], 1).contains("Másolat"));
+    EXPECT_TRUE(allText(out.prints[0], 0).contains("Eredeti példány"));
+    EXPECT_TRUE(allText(out.prints[0], 1).contains("Másolat"));
     EXPECT_EQ(out.printers[0], Beall.PrnSzla);
     EXPECT_EQ(SzlaNyomtatva(id), 1);
 
     SzlaFormaNyomtat(id, true, false);
     ASSERT_EQ(out.prints.size(), 2u);
     EXPECT_EQ(out.prints[1].copies, 1);
-    EXPECT_FALSE(AllText(out.prints[1], 0).contains("Eredeti példány"));
+    EXPECT_FALSE(allText(out.prints[1], 0).contains("Eredeti példány"));
     EXPECT_EQ(SzlaNyomtatva(id), 2);
 
     SzlaFormaNyomtat(id, false, false);
@@ -346,11 +346,11 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
     for (int id : {draft, offer, cancelled})
         SzlaFormaNyomtat(id, false, false);
     ASSERT_EQ(out.previews.size(), 3u);
-    EXPECT_TRUE(AllText(out.previews[0]).contains("Könyveletlen bizonylat"));
-    EXPECT_TRUE(AllText(out.previews[0]).contains("Tétel 1 neve")) << "draft lines";
-    EXPECT_FALSE(AllText(out.previews[1]).contains("Könyveletlen"));
+    EXPECT_TRUE(allText(out.previews[0]).contains("Könyveletlen bizonylat"));
+    EXPECT_TRUE(allText(out.previews[0]).contains("Tétel 1 neve")) << "draft lines";
+    EXPECT_FALSE(allText(out.previews[1]).contains("Könyveletlen"));
     EXPECT_EQ(out.printers[1], QStringLiteral("proforma"));
-    EXPECT_TRUE(AllText(out.previews[2]).contains("Sztornózott bizonylat"));
+    EXPECT_TRUE(allText(out.previews[2]).contains("Sztornózott bizonylat"));
 }
 
 TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
@@ -368,7 +368,7 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
         MakeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET fa='I' WHERE szla=%1;"});
     Beall.Faszoveg = "Fordított adózás";
     auto r1 = BuildSzlaReport(fa, {});
-    const QString t1 = AllText(rpt::Layout(*r1));
+    const QString t1 = allText(rpt::Layout(*r1));
     EXPECT_TRUE(t1.contains("Fordított adózás"));
     EXPECT_GE(t1.count("FA"), 3);
     EXPECT_FALSE(t1.contains("\n270\n")) << "line VAT hidden";
@@ -376,7 +376,7 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     const int eur = MakeDoc("S", true, 1, {1}, 2, "EUR", 100.5,
                             {"UPDATE szla SET vatszorzo=400 WHERE szla=%1;"});
     auto r2 = BuildSzlaReport(eur, {});
-    const QString t2 = AllText(rpt::Layout(*r2));
+    const QString t2 = allText(rpt::Layout(*r2));
     EXPECT_TRUE(t2.contains("127.64.- EUR")) << t2.toStdString();
     EXPECT_TRUE(t2.contains("Áthárított ÁFA Forintban"));
     EXPECT_TRUE(t2.contains("(400.00)"));
@@ -384,8 +384,8 @@ TEST_F(PrintingDocs, ReverseChargeAndEuro) {
 }
 
 TEST_F(PrintingDocs, CaptionsInTheCustomersLanguage) {
-    SqlExec("UPDATE ugyfel SET nyelv = 1 WHERE ugyfel = 1;");
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Megnevezés', 'Description'), "
+    sqlExec("UPDATE ugyfel SET nyelv = 1 WHERE ugyfel = 1;");
+    sqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Megnevezés', 'Description'), "
             "('Vevő', 'Customer');");
     const int id = MakeDoc("S", true, 1);
     const QString text = PdfOf(id);
@@ -396,20 +396,20 @@ TEST_F(PrintingDocs, CaptionsInTheCustomersLanguage) {
     // Footer lines stay Hungarian, untranslated captions are registered for
     // the translators, data is not.
     EXPECT_TRUE(text.contains("Megfelel a 23/2014."));
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Fizetendő';", 0), 1);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv LIKE 'TS-2026%';", 0), 0);
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv LIKE 'Tétel%';", 0), 0);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Fizetendő';", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv LIKE 'TS-2026%';", 0), 0);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv LIKE 'Tétel%';", 0), 0);
 }
 
 TEST_F(PrintingDocs, CaptionFileOverridesLabelsByName) {
     DataDir = dir_.path();
-    QFile f(CaptionFilePath(2));
+    QFile f(captionFilePath(2));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[lang]\nQRLabel8=Bezeichnung\nQRLabel9=\nQRLabel36=nem\n");
     f.close();
     const int id = MakeDoc("S", true, 1);
     auto r = BuildSzlaReport(id, {});
-    LoadCaptionFile(*r, 2);
+    loadCaptionFile(*r, 2);
     EXPECT_EQ(r->find("QRLabel8")->text, QStringLiteral("Bezeichnung"));
     EXPECT_EQ(r->find("QRLabel9")->text, QString());
     EXPECT_EQ(r->find("QRLabel36")->text.left(8), QStringLiteral("Megfelel")) << "tag 999";
@@ -426,9 +426,9 @@ TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
     }
     EXPECT_TRUE(SzlaPdfMasolatTarol(id));
     EXPECT_TRUE(SzlaPdfMasolatTarol(id));
-    EXPECT_EQ(SqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=%1;").arg(id), 0), 1);
+    EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pdf WHERE szla=%1;").arg(id), 0), 1);
     EXPECT_EQ(
-        SqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=%1;").arg(id), ""),
+        sqlStr(QStringLiteral("SELECT LEFT(pdf, 4) FROM szla_pdf WHERE szla=%1;").arg(id), ""),
         QStringLiteral("%PDF"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -452,8 +452,8 @@ TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
 
 TEST_F(PrintingDocs, PdfCopyByMail) {
     QList<QStringList> calls;
-    SetMailProgram("/usr/bin/xdg-email");
-    SetMailRunner([&calls](const QString&, const QStringList& args) {
+    setMailProgram("/usr/bin/xdg-email");
+    setMailRunner([&calls](const QString&, const QStringList& args) {
         calls << args;
         return 0;
     });
@@ -469,13 +469,13 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
     EXPECT_TRUE(args.contains(dir_.filePath(SzlaPdfNev(id, true) + ".pdf")));
     const QString subject = QUrl::toPercentEncoding("Elektronikus másolat küldés");
     EXPECT_EQ(args.last(), "mailto:beszerzes@alfairoda.hu?subject=" + subject + "&body=" + subject);
-    EXPECT_EQ(SqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=%1;").arg(id), ""), "I");
+    EXPECT_EQ(sqlStr(QStringLiteral("SELECT kuldve FROM szla WHERE szla=%1;").arg(id), ""), "I");
 
-    SqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");
+    sqlExec("UPDATE ugyfel SET emil = '' WHERE ugyfel = 1;");
     EXPECT_FALSE(PdfMasolatKuld(id));
     EXPECT_EQ(calls.size(), 1);
-    SetMailRunner(nullptr);
-    SetMailProgram(QString());
+    setMailRunner(nullptr);
+    setMailProgram(QString());
 }
 
 TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
@@ -507,7 +507,7 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
     ASSERT_EQ(out.prints.size(), 1u);
     EXPECT_EQ(out.prints[0].copies, 2);
     EXPECT_EQ(SzlaNyomtatva(id), 2);
-    const QString text = AllText(out.prints[0]);
+    const QString text = allText(out.prints[0]);
     for (const char* s : {"Okirat kelte", "Módosított számla száma", "TS-2026/1", "Vevő címe",
                           "Nádor utca 23.", "Helyes adat", "qrSzlaModosit"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
@@ -519,12 +519,12 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
 TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
     RecordingOutput out;
     const int id = MakeDoc("S", true, 2);
-    SqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
+    sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
                            "(%1, 1, 'GY-001'), (%1, 1, 'GY-002');")
                 .arg(id));
     auto r = BuildGariReport(id, 0);
     EXPECT_EQ(r->title, QStringLiteral("Gar%1").arg(id));
-    const QString text = AllText(rpt::Layout(*r));
+    const QString text = allText(rpt::Layout(*r));
     EXPECT_TRUE(text.contains("GY-001, GY-002"));
     EXPECT_EQ(text.count("Gyártási számok"), 2) << "also the line without numbers";
     EXPECT_TRUE(text.contains("Garancia / Jótállás"));
@@ -542,16 +542,16 @@ TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
     const int older = MakeDoc("S", true, 1);
     const int newest = MakeDoc("S", true, 2);
     const QString olderNumber =
-        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(older), "");
+        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(older), "");
     auto r = BuildSzlaReport(newest, {});
-    const QString text = AllText(rpt::Layout(*r));
+    const QString text = allText(rpt::Layout(*r));
     EXPECT_TRUE(text.contains("Hátralék"));
     EXPECT_TRUE(text.contains(olderNumber)) << text.toStdString();
     auto r2 = BuildSzlaReport(older, {});
-    EXPECT_FALSE(AllText(rpt::Layout(*r2)).contains("Hátralék"));
+    EXPECT_FALSE(allText(rpt::Layout(*r2)).contains("Hátralék"));
     Beall.Hatralekaszamlan = false;
     auto r3 = BuildSzlaReport(newest, {});
-    EXPECT_FALSE(AllText(rpt::Layout(*r3)).contains("Hátralék"));
+    EXPECT_FALSE(allText(rpt::Layout(*r3)).contains("Hátralék"));
 }
 
 TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
@@ -586,7 +586,7 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
     Beall.QuickSendEmil = jobs.path();
     const int id = MakeDoc("S", true, 1);
     const QString number =
-        SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+        sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
     QuickSendSzlaKuld(id, "vevo@pelda.hu", number);
     QString name = number;
     name.replace('/', '-');
@@ -613,31 +613,31 @@ TEST_F(PrintingDocs, DocumentWithoutLinesPrintsItsFrame) {
     auto r = BuildSzlaReport(id, {});
     const rpt::Document doc = rpt::Layout(*r);
     ASSERT_EQ(doc.pageCount(), 1);
-    const QString text = AllText(doc);
+    const QString text = allText(doc);
     EXPECT_TRUE(text.contains("Megnevezés"));
     EXPECT_TRUE(text.contains("Fizetendő"));
     EXPECT_TRUE(text.contains("Alfa Irodatechnika Kft."));
 }
 
 TEST_F(PrintingDocs, ModifyingDocumentInTheCustomersLanguage) {
-    SqlExec("UPDATE ugyfel SET nyelv = 2 WHERE ugyfel = 1;");
-    SqlExec("INSERT INTO nyelv (nyelv, nyelv2) VALUES ('Helyes adat', 'Richtige Angabe');");
+    sqlExec("UPDATE ugyfel SET nyelv = 2 WHERE ugyfel = 1;");
+    sqlExec("INSERT INTO nyelv (nyelv, nyelv2) VALUES ('Helyes adat', 'Richtige Angabe');");
     const int id = MakeDoc("X", true, 0);
     auto r = BuildSzlaModositReport(id, 2);
-    const QString text = AllText(rpt::Layout(*r));
+    const QString text = allText(rpt::Layout(*r));
     EXPECT_TRUE(text.contains("Richtige Angabe"));
     EXPECT_TRUE(text.contains("Okirat kelte")) << "no translation yet: Hungarian";
     EXPECT_TRUE(text.contains("qrSzlaModosit"));
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Okirat kelte';", 0), 1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM nyelv WHERE nyelv = 'Okirat kelte';", 0), 1);
 }
 
 TEST_F(PrintingDocs, EveryKindMakesItsPdfCopy) {
     for (const char* kind : {"S", "K", "E", "J", "W", "P", "A", "N", "D", "B", "X"}) {
         const int id = MakeDoc(kind, true, kind == QString("X") ? 0 : 2);
-        const QString name = SqlStr(
+        const QString name = sqlStr(
             QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip='%1';").arg(kind), "");
         const QString number =
-            SqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
+            sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
         const QString text = PdfOf(id);
         EXPECT_TRUE(text.contains(name)) << kind;
         EXPECT_TRUE(text.contains(number)) << kind;

@@ -21,7 +21,7 @@ struct AfaSor {
 };
 
 TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
-    RepFixture f = RepDocuments();
+    RepFixture f = repDocuments();
     ASSERT_GT(f.w, 0);
     Tfrm_SzlaAfaOssz win(today, today);
     win.refresh();
@@ -62,7 +62,7 @@ TEST_F(ReportsAfaOssz, FiguresAgreeWithHandSumsAndTheBookedLines) {
 
     // The whole list against the booked lines summed here, without the money views:
     // net = quantity x price rounded to the currency's decimals, VAT rounded the same.
-    const QList<QSqlRecord> lines = SqlRows(QStringLiteral(
+    const QList<QSqlRecord> lines = sqlRows(QStringLiteral(
         "SELECT l.afakod, SUM(ROUND(l.db * l.egysar, IF(h.vat = 'HUF', 0, 2))) AS n, "
         "SUM(ROUND(l.db * l.egysar, IF(h.vat = 'HUF', 0, 2)) + "
         "ROUND(ROUND(l.db * l.egysar, IF(h.vat = 'HUF', 0, 2)) * l.afakulcs / 100, "
@@ -130,7 +130,7 @@ TEST_F(ReportsAfaOssz, TwoWorkstationsKeepTheirOwnRows) {
 
     // Another workstation runs the summary for a period without documents.
     {
-        QSqlDatabase other = QSqlDatabase::cloneDatabase(MainDb(), "masik_gep");
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(mainDb(), "masik_gep");
         ASSERT_TRUE(other.open());
         QSqlQuery q(other);
         ASSERT_TRUE(q.exec("CALL sp_tmp_szlaafa('2001-01-01', '2001-01-31', 'N');"));
@@ -146,7 +146,7 @@ TEST_F(ReportsAfaOssz, TwoWorkstationsKeepTheirOwnRows) {
 }
 
 TEST_F(ReportsAfaOssz, PrintShowsTheColumnsGroupsAndTotals) {
-    RepDocuments();
+    repDocuments();
     Tfrm_SzlaAfaOssz win(today, today);
     win.refresh();
     RepOutput out;

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(ReportsBongeszo, CustomerHistoryColoursAndChanges) {
-    RepFixture f = RepDocuments();
+    RepFixture f = repDocuments();
     Tfrm_UgyfelTortenet w(2, true, today, today);
     EXPECT_EQ(w.heading()->text(), "Béta Építő Zrt.");
     EXPECT_EQ(keys(w), QList<int>({f.b, f.w}));
@@ -57,7 +57,7 @@ TEST_F(ReportsBongeszo, CustomerHistoryColoursAndChanges) {
 }
 
 TEST_F(ReportsBongeszo, CustomerHistoryPrintGroupsTheCustomer) {
-    RepFixture f = RepDocuments();
+    RepFixture f = repDocuments();
     Tfrm_UgyfelTortenet w(2, true, today, today);
     RepOutput out;
     RepChoice preview(0);
@@ -70,7 +70,7 @@ TEST_F(ReportsBongeszo, CustomerHistoryPrintGroupsTheCustomer) {
 }
 
 TEST_F(ReportsBongeszo, ItemHistoryListsBookedLinesOnly) {
-    RepFixture f = RepDocuments();
+    RepFixture f = repDocuments();
     Tfrm_CikkKarton w("A4-80");
     const QList<int> docs = keys(w);
     for (int k : {f.a, f.b, f.w, f.d, f.j, f.e})
@@ -86,7 +86,7 @@ TEST_F(ReportsBongeszo, ItemHistoryListsBookedLinesOnly) {
 }
 
 TEST_F(ReportsBongeszo, SalesPerItemAndMailText) {
-    RepDocuments();
+    repDocuments();
     Tfrm_Keszletvaltozas w(today, today);
     ASSERT_EQ(w.list()->rowCount(), 1);
     // 6 + 1 - 1 + 4 + (-4 + 3) + 3 pieces; forints 2 800 + 10 000 - 10 000 + 1 000 - 250

@@ -31,7 +31,7 @@ TEST_F(ReportsCsoportos, TwoWorkstationsKeepTheirOwnMarks) {
     const int b = RepSzamla(2, {{1, 200, 1}});
     const int c = RepSzamla(1, {{1, 300, 1}});
     // A mark of the combined invoice is not group printing's.
-    SqlExec("UPDATE szla SET jelolve = 'I' WHERE szla = ?;", {b});
+    sqlExec("UPDATE szla SET jelolve = 'I' WHERE szla = ?;", {b});
 
     printdata::SetMunkaallomasNev("gep-A");
     Tfrm_SzlaLista wa(true, today, today);
@@ -53,7 +53,7 @@ TEST_F(ReportsCsoportos, TwoWorkstationsKeepTheirOwnMarks) {
 
     wa.list()->refresh();
     EXPECT_EQ(marked(wa), QList<int>({a, b, c}));
-    EXPECT_EQ(SqlStr("SELECT jelolve FROM szla WHERE szla = ?;", {b}, ""), "I");
+    EXPECT_EQ(sqlStr("SELECT jelolve FROM szla WHERE szla = ?;", {b}, ""), "I");
 
     // "Egyik sem" after a search unmarks only the rows the search leaves.
     wa.searchBox()->setText("Alfa");

@@ -15,8 +15,8 @@ namespace {
 class ReportsGrafikon : public ReportsTest {};
 
 TEST_F(ReportsGrafikon, CategoryPieAndMonthlyBarsWithTheirAverage) {
-    RepDocuments();
-    const QString cat = SqlStr("SELECT kategoria FROM cikkszam WHERE cikkszam = 'A4-80';", {}, "");
+    repDocuments();
+    const QString cat = sqlStr("SELECT kategoria FROM cikkszam WHERE cikkszam = 'A4-80';", {}, "");
     // Booked invoices not cancelled: 2 800 + 1 000 + 37.02 x 400 forints; the cancelled
     // invoice, the cancelling and corrective documents, the draft and the proforma not.
     Tfrm_chMegoszlas pie(today, today);
@@ -43,7 +43,7 @@ TEST_F(ReportsGrafikon, CategoryPieAndMonthlyBarsWithTheirAverage) {
 }
 
 TEST_F(ReportsGrafikon, SavedAsPngAndPrintedLandscape) {
-    RepDocuments();
+    repDocuments();
     Tfrm_chArbevetel w(true, today.addMonths(-2), today);
     QTemporaryDir dir;
     const QString path = dir.filePath("arbevetel.png");
@@ -73,12 +73,12 @@ TEST_F(ReportsGrafikonMenu, ChartsOpenThroughTheirEntries) {
     Beall.Nyomtathat = true;
     for (const char* action : {Act::aChMegoszlas, Act::aChArbev1, Act::aChArbev2}) {
         SCOPED_TRACE(action);
-        QAction* a = OutputMenuAction(win.get(), QString::fromLatin1(action));
+        QAction* a = outputMenuAction(win.get(), QString::fromLatin1(action));
         ASSERT_NE(a, nullptr);
         ASSERT_TRUE(a->isEnabled());
         QString opened;
-        OnNextModal([&opened](QWidget* period) {
-            OnNextModal(
+        onNextModal([&opened](QWidget* period) {
+            onNextModal(
                 [&opened](QWidget* w) {
                     opened = w->objectName();
                     qobject_cast<QDialog*>(w)->reject();

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<QStandardItemModel> SmallModel(const QList<QStringList>& rows) {
+std::unique_ptr<QStandardItemModel> smallModel(const QList<QStringList>& rows) {
     auto m = std::make_unique<QStandardItemModel>(0, 3);
     m->setHorizontalHeaderLabels({"Név", "Összeg", "Jel"});
     for (const QStringList& r : rows) {
@@ -26,7 +26,7 @@ std::unique_ptr<QStandardItemModel> SmallModel(const QList<QStringList>& rows) {
     return m;
 }
 
-THtmlLap SmallPage() {
+THtmlLap smallPage() {
     THtmlLap p;
     p.title = "Vevők <lista>";
     p.appTitle = "Pennar";
@@ -37,7 +37,7 @@ THtmlLap SmallPage() {
 }
 
 // The page with its time of export taken out.
-QByteArray WithoutTime(QByteArray page) {
+QByteArray withoutTime(QByteArray page) {
     static const QRegularExpression time("\\d{4}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2}");
     QString s = QString::fromLatin1(page);
     EXPECT_EQ(s.count(time), 1);
@@ -46,13 +46,13 @@ QByteArray WithoutTime(QByteArray page) {
 }
 
 TEST(ReportsHtml, PageBytesEscapedAndInTheDeclaredCodePage) {
-    auto m = SmallModel({{"Árvíztűrő & <b>Kft</b>", "1 250", "I"}, {"Жуков \"Ltd\"", "-3", ""}});
-    THtmlLap page = SmallPage();
+    auto m = smallModel({{"Árvíztűrő & <b>Kft</b>", "1 250", "I"}, {"Жуков \"Ltd\"", "-3", ""}});
+    THtmlLap page = smallPage();
     page.sumFields = {"összeg"};
     page.groupField = "Jel";
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
-    auto rows = ModelExportSource(m.get());
+    auto rows = modelExportSource(m.get());
     HtmlLapIr(buf, page, *rows);
 
     const QByteArray expected =
@@ -83,18 +83,18 @@ TEST(ReportsHtml, PageBytesEscapedAndInTheDeclaredCodePage) {
         "<p><font face=\"Verdana\" size=\"1\">IDO</font></p>"
         "<p><font face=\"Courier New\" size=\"1\">Pennar</font></p></body></html>";
     // The expected text is written in UTF-8 here; the page holds Windows-1250 bytes.
-    EXPECT_EQ(WithoutTime(buf.data()), ToCp1250(QString::fromUtf8(expected)));
+    EXPECT_EQ(withoutTime(buf.data()), ToCp1250(QString::fromUtf8(expected)));
     // The accented letters are single Windows-1250 bytes (ő is 0xF5, ű 0xFB).
     EXPECT_TRUE(buf.data().contains("\xC1rv\xEDzt\xFBr\xF5"));
     EXPECT_FALSE(buf.data().contains("\xC3"));
 }
 
 TEST(ReportsHtml, EmptyListGivesTheHeaderRowAndNoRows) {
-    auto m = SmallModel({});
+    auto m = smallModel({});
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
-    auto rows = ModelExportSource(m.get());
-    HtmlLapIr(buf, SmallPage(), *rows);
+    auto rows = modelExportSource(m.get());
+    HtmlLapIr(buf, smallPage(), *rows);
     const QString page = FromCp1250(buf.data());
     EXPECT_TRUE(page.contains("<th width=\"50%\" bgcolor=\"#C0C0C0\" >Név</th>"));
     EXPECT_FALSE(page.contains("<td"));
@@ -102,14 +102,14 @@ TEST(ReportsHtml, EmptyListGivesTheHeaderRowAndNoRows) {
 }
 
 TEST(ReportsHtml, ColumnSharesOfTheGridWidthAndDefaultName) {
-    auto m = SmallModel({{"a", "1", "x"}});
+    auto m = smallModel({{"a", "1", "x"}});
     QTableView grid;
     grid.setModel(m.get());
     grid.resize(800, 300);
     grid.setColumnWidth(0, 120);
     grid.setColumnWidth(1, 330);
     grid.setColumnWidth(2, 200);
-    auto rows = ModelExportSource(m.get());
+    auto rows = modelExportSource(m.get());
     const QList<THtmlOszlop> cols = GridHtmlOszlopok(&grid, *rows);
     ASSERT_EQ(cols.size(), 3);
     EXPECT_EQ(cols[0].percent, 15);
@@ -120,7 +120,7 @@ TEST(ReportsHtml, ColumnSharesOfTheGridWidthAndDefaultName) {
     Beall.Html = "/tmp/pennar-html-proba";
     THtmlLap page;
     page.title = "Ügyféltörténet";
-    Tfrm_Grid2Html dlg(page, [&] { return ModelExportSource(m.get()); });
+    Tfrm_Grid2Html dlg(page, [&] { return modelExportSource(m.get()); });
     EXPECT_EQ(dlg.path(), "/tmp/pennar-html-proba/_gyf_lt_rt_net.htm");
     EXPECT_TRUE(dlg.openAfter());
     Beall.Html = saved;

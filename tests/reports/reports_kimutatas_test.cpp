@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(ReportsKimutatas, InvoiceListGroupsByKindAndCurrency) {
-    RepFixture f = RepDocuments();
+    RepFixture f = repDocuments();
     const QString text = run([&] { SzlaOsszesitoNyomtat("X", true, today, today); });
     // Forint invoices: 2 800 + 10 000 + 1 000 net, 565 + 2 700 + 270 VAT; the euro one
     // 37.02 + 10.00 at 400, forints 14 808 + 4 000 on its second line.
@@ -57,7 +57,7 @@ TEST_F(ReportsKimutatas, InvoiceListGroupsByKindAndCurrency) {
 }
 
 TEST_F(ReportsKimutatas, VatTypeSummariesInCurrencyAndForints) {
-    RepDocuments();
+    repDocuments();
     const QString dev = run([&] { AfatipusNyomtat(-1, true, today, today); });
     // Forint documents all domestic: 2 800 + 10 000 - 10 000 + 1 000 - 250 net,
     // 565 + 2 700 - 2 700 + 270 - 67 VAT, 3 365 + 12 700 - 12 700 + 1 270 - 317 gross.
@@ -72,32 +72,32 @@ TEST_F(ReportsKimutatas, VatTypeSummariesInCurrencyAndForints) {
 }
 
 TEST_F(ReportsKimutatas, PaymentMethodsAndReverseCharge) {
-    RepFixture f = RepDocuments();
+    RepFixture f = repDocuments();
     const int fa = RepSzamla(2, {{2, 5000, 21}}, "fa = 'I'");
     const QString all = run([&] { FizmodNyomtat(-1, true, today, today); });
     expectTexts(all, {"Számlák fiz.módonként", "Összesen", "Vevő", "Fiz.hat"});
 
     // One payment type: only its documents, against the headers' own payment type.
-    const int type = SqlInt("SELECT fiztip FROM szla WHERE szla = ?;", {f.a}, -1);
+    const int type = sqlInt("SELECT fiztip FROM szla WHERE szla = ?;", {f.a}, -1);
     const QString one = run([&] { FizmodNyomtat(type, true, today, today); });
     for (const QSqlRecord& r :
-         SqlRows("SELECT szlastr, fiztip FROM szla WHERE szla IN (?, ?, ?, ?, ?, ?, ?);",
+         sqlRows("SELECT szlastr, fiztip FROM szla WHERE szla IN (?, ?, ?, ?, ?, ?, ?);",
                  {f.a, f.b, f.w, f.d, f.j, f.e, fa})) {
         const QString number = r.value(0).toString();
         EXPECT_EQ(one.contains(number), r.value(1).toInt() == type) << number.toStdString();
     }
 
     const QString faText = run([&] { FaSzlaNyomtat(true, today, today); });
-    const QString faNumber = SqlStr("SELECT szlastr FROM szla WHERE szla = ?;", {fa}, "");
+    const QString faNumber = sqlStr("SELECT szlastr FROM szla WHERE szla = ?;", {fa}, "");
     expectTexts(faText, {"FA számlák", "Adószám", "Összesen", "10 000.00"});
     EXPECT_TRUE(faText.contains(faNumber));
-    EXPECT_FALSE(faText.contains(SqlStr("SELECT szlastr FROM szla WHERE szla = ?;", {f.a}, "")));
+    EXPECT_FALSE(faText.contains(sqlStr("SELECT szlastr FROM szla WHERE szla = ?;", {f.a}, "")));
 }
 
 TEST_F(ReportsKimutatas, MonthlyRevenueListWithSumsAndAverages) {
     // Two months of the work table of this connection: 1 000/1 270 and 3 000/3 810.
-    SqlExec("DELETE FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID();");
-    SqlExec("INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto) VALUES "
+    sqlExec("DELETE FROM tmp_nyereseg WHERE kapcsolat = CONNECTION_ID();");
+    sqlExec("INSERT INTO tmp_nyereseg (kapcsolat, idoszak, netto, brutto) VALUES "
             "(CONNECTION_ID(), '202603', 1000, 1270), (CONNECTION_ID(), '202604', 3000, 3810), "
             "(CONNECTION_ID(), '202609', 7000, 8890);");
     const QString text = run([&] { ArbevetelNyomtat("202603", "202605"); });

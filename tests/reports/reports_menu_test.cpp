@@ -26,14 +26,14 @@ protected:
     // runs Then on the window that opens next (closing it afterwards).
     void throughPeriod(const char* action, const QString& periodDialog,
                        const std::function<void(QWidget*)>& then) {
-        QAction* a = OutputMenuAction(win.get(), QString::fromLatin1(action));
+        QAction* a = outputMenuAction(win.get(), QString::fromLatin1(action));
         ASSERT_NE(a, nullptr) << action;
         ASSERT_TRUE(a->isEnabled()) << action;
         auto asked = std::make_shared<QString>();
-        OnNextModal([asked, then, periodDialog](QWidget* period) {
+        onNextModal([asked, then, periodDialog](QWidget* period) {
             *asked = period->objectName();
             if (then)
-                OnNextModal(
+                onNextModal(
                     [then](QWidget* w) {
                         then(w);
                         if (auto* d = qobject_cast<QDialog*>(w))
@@ -86,11 +86,11 @@ TEST_F(ReportsMenu, HtmlExportOfTheShownList) {
     start();
     Beall.Excelbe = true;
     const QString path = dir.filePath("html/cikkek.htm");
-    QAction* a = OutputMenuAction(win.get(), QString::fromLatin1(Act::aHtml));
+    QAction* a = outputMenuAction(win.get(), QString::fromLatin1(Act::aHtml));
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->isEnabled());
     QString opened;
-    OnNextModal([&](QWidget* w) {
+    onNextModal([&](QWidget* w) {
         opened = w->objectName();
         auto* dlg = qobject_cast<Tfrm_Grid2Html*>(w);
         ASSERT_NE(dlg, nullptr);
@@ -107,7 +107,7 @@ TEST_F(ReportsMenu, HtmlExportOfTheShownList) {
     const QString page = FromCp1250(f.readAll());
     const TListDataset* shown = win->lists().dataset(win->lists().currentView());
     ASSERT_NE(shown, nullptr);
-    const int items = SqlInt(ListaExportCountSql(*shown), -1);
+    const int items = sqlInt(ListaExportCountSql(*shown), -1);
     EXPECT_GT(items, 0);
     EXPECT_TRUE(page.contains(QStringLiteral("Összesen %1 sor.").arg(items))) << items;
     EXPECT_TRUE(page.contains("charset=windows-1250"));

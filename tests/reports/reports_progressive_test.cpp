@@ -31,7 +31,7 @@ QVariantList Row(int i) {
     return {QString(QChar('A' + i / 100)), QStringLiteral("Tétel %1").arg(i + 1), i + 1};
 }
 
-std::shared_ptr<Table> RowsInMemory() {
+std::shared_ptr<Table> rowsInMemory() {
     auto t = std::make_shared<Table>(QStringList{"csoport", "nev", "osszeg"});
     for (int i = 0; i < 300; ++i)
         t->addRow(Row(i));
@@ -53,7 +53,7 @@ struct Closer {
     }
 };
 
-std::shared_ptr<StreamTable> RowsStreamed(const std::shared_ptr<Probe>& probe) {
+std::shared_ptr<StreamTable> rowsStreamed(const std::shared_ptr<Probe>& probe) {
     auto closer = std::make_shared<Closer>();
     closer->probe = probe;
     return std::make_shared<StreamTable>(QStringList{"csoport", "nev", "osszeg"},
@@ -68,7 +68,7 @@ std::shared_ptr<StreamTable> RowsStreamed(const std::shared_ptr<Probe>& probe) {
 
 // A list with a group per letter, its sums, a grand total and "page X/Y" at
 // the foot of every page (5 mm rows on A4: about 50 rows a page).
-std::unique_ptr<Report> GroupedList(std::shared_ptr<const DataSource> rows) {
+std::unique_ptr<Report> groupedList(std::shared_ptr<const DataSource> rows) {
     auto r = std::make_unique<Report>();
     r->title = QStringLiteral("Lépésenkénti lista");
     r->setData(std::move(rows));
@@ -87,7 +87,7 @@ std::unique_ptr<Report> GroupedList(std::shared_ptr<const DataSource> rows) {
     r->summary.height = 6;
     r->summary.add(SumField("mind_osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
     r->pageFooter.height = 6;
-    r->pageFooter.add(PageField(
+    r->pageFooter.add(pageField(
         [](const PageInfo& i) {
             return QStringLiteral("oldal %1/%2").arg(i.page).arg(i.countText());
         },
@@ -95,7 +95,7 @@ std::unique_ptr<Report> GroupedList(std::shared_ptr<const DataSource> rows) {
     return r;
 }
 
-std::vector<QStringList> AllTexts(const Document& doc) {
+std::vector<QStringList> allTexts(const Document& doc) {
     std::vector<QStringList> out;
     for (int p = 0; p < doc.pageCount(); ++p)
         out.push_back(doc.texts(p));
@@ -103,7 +103,7 @@ std::vector<QStringList> AllTexts(const Document& doc) {
 }
 
 TEST(ReportsProgressive, StreamedRunGivesTheWholeLayoutReadingOnlyWhatItShows) {
-    auto whole = GroupedList(RowsInMemory());
+    auto whole = groupedList(rowsInMemory());
     const Document expected = Layout(*whole);
     ASSERT_GE(expected.pageCount(), 6); // 300 rows of 5 mm and 6 group bands
     const QStringList last = expected.texts(expected.pageCount() - 1);
@@ -111,7 +111,7 @@ TEST(ReportsProgressive, StreamedRunGivesTheWholeLayoutReadingOnlyWhatItShows) {
     EXPECT_TRUE(last.contains(QStringLiteral("oldal %1/%1").arg(expected.pageCount())));
 
     auto probe = std::make_shared<Probe>();
-    auto report = GroupedList(RowsStreamed(probe));
+    auto report = groupedList(rowsStreamed(probe));
     LayoutRun run(*report);
     run.advanceToPages(1);
     ASSERT_FALSE(run.finished());
@@ -136,13 +136,13 @@ TEST(ReportsProgressive, StreamedRunGivesTheWholeLayoutReadingOnlyWhatItShows) {
     EXPECT_TRUE(run.finished());
     EXPECT_EQ(probe->read, 300);
     EXPECT_TRUE(probe->closed); // spent readers are let go at the end
-    EXPECT_EQ(AllTexts(run.document()), AllTexts(expected));
+    EXPECT_EQ(allTexts(run.document()), allTexts(expected));
 }
 
 TEST(ReportsProgressive, DroppedRunStopsReadingAndLetsItsReaderGo) {
     auto probe = std::make_shared<Probe>();
     {
-        auto report = GroupedList(RowsStreamed(probe));
+        auto report = groupedList(rowsStreamed(probe));
         LayoutRun run(*report);
         run.advanceToPages(2);
         EXPECT_EQ(run.readyPages(), 2);
@@ -157,13 +157,13 @@ TEST(ReportsProgressive, EmptyStreamMakesTheSameFrameOrNothing) {
         return std::make_shared<StreamTable>(QStringList{"csoport", "nev", "osszeg"},
                                              [](QVariantList&) { return false; });
     };
-    auto framed = GroupedList(none());
+    auto framed = groupedList(none());
     const Document doc = LayoutRun(*framed).take();
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_TRUE(doc.texts(0).contains("oldal 1/1"));
     EXPECT_TRUE(doc.texts(0).contains("0")); // the grand total of nothing
 
-    auto skipped = GroupedList(none());
+    auto skipped = groupedList(none());
     skipped->printIfEmpty = false;
     EXPECT_EQ(LayoutRun(*skipped).take().pageCount(), 0);
 }
@@ -202,7 +202,7 @@ TEST_F(ReportsProgressiveDb, SummaryPreviewOpensOnItsFirstPageAndMatchesThePrint
 
     // The preview dropped, the main connection carries on, and the whole
     // document (laid out as for the printer) ends with the totals.
-    EXPECT_EQ(SqlInt("SELECT COUNT(*) FROM szla WHERE dat_kiadva = CURDATE() AND szlatip = 'S' "
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM szla WHERE dat_kiadva = CURDATE() AND szlatip = 'S' "
                      "AND konyvelve = 'I';",
                      0),
               120);
@@ -237,12 +237,12 @@ TEST_F(ReportsProgressiveDb, WorkTableLosesTheRowsOfEndedConnections) {
         return id.value(0).toLongLong();
     };
     auto rowsOf = [](qlonglong key) {
-        return SqlInt("SELECT COUNT(*) FROM tmp_szlaafa WHERE kapcsolat = ?;", {key}, -1);
+        return sqlInt("SELECT COUNT(*) FROM tmp_szlaafa WHERE kapcsolat = ?;", {key}, -1);
     };
     qlonglong ended = 0, alive = 0;
     {
-        QSqlDatabase a = QSqlDatabase::cloneDatabase(MainDb(), "vege_gep");
-        QSqlDatabase b = QSqlDatabase::cloneDatabase(MainDb(), "elo_gep");
+        QSqlDatabase a = QSqlDatabase::cloneDatabase(mainDb(), "vege_gep");
+        QSqlDatabase b = QSqlDatabase::cloneDatabase(mainDb(), "elo_gep");
         ASSERT_TRUE(a.open());
         ASSERT_TRUE(b.open());
         ended = fill(a);
@@ -254,7 +254,7 @@ TEST_F(ReportsProgressiveDb, WorkTableLosesTheRowsOfEndedConnections) {
     EXPECT_EQ(rowsOf(alive), 1);
     // The server lets the ended connection go a moment after its client left.
     QDeadlineTimer deadline(10000);
-    while (SqlInt("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?;", {ended}, 0) >
+    while (sqlInt("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?;", {ended}, 0) >
                0 &&
            !deadline.hasExpired()) {
     }

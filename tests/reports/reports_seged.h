@@ -29,37 +29,37 @@ struct RepSor {
 // Set (an SQL SET list) before booking when given.
 inline int RepSzamla(int ugyfel, const std::vector<RepSor>& sorok, const QString& set = {},
                      const QString& kind = QStringLiteral("S"), bool book = true) {
-    const int k = SqlInt(
+    const int k = sqlInt(
         QStringLiteral("CALL sp_szlafej(%1, '%2', 'N', 'N', 'teszt', 1);").arg(ugyfel).arg(kind),
         0);
     EXPECT_GT(k, 0);
     for (const RepSor& s : sorok)
-        SqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
+        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
                 {k, s.db, s.ar, s.afakod});
     if (!set.isEmpty())
-        SqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
-    SqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {k});
+        sqlExec(QStringLiteral("UPDATE szla SET ") + set + QStringLiteral(" WHERE szla = ?;"), {k});
+    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {k});
     if (book) {
-        EXPECT_EQ(SqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(k), 0), 1);
+        EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(k), 0), 1);
     }
     return k;
 }
 
 // The corrective invoice of a booked one: its lines reversed plus the new ones, booked.
 inline int RepHelyesbito(int szla, const std::vector<RepSor>& sorok) {
-    const int j = SqlInt(QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt');").arg(szla), 0);
+    const int j = sqlInt(QStringLiteral("CALL sp_szlamasol(%1, 'J', -1, 'teszt');").arg(szla), 0);
     EXPECT_GT(j, 0);
     for (const RepSor& s : sorok)
-        SqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
+        sqlExec(QStringLiteral("CALL sp_sorhozza3(?, 'A4-80', 'Papír', ?, ?, 'I', ?, '');"),
                 {j, s.db, s.ar, s.afakod});
-    SqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {j});
-    EXPECT_EQ(SqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(j), 0), 1);
+    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(?);"), {j});
+    EXPECT_EQ(sqlInt(QStringLiteral("CALL sp_konyveles(%1);").arg(j), 0), 1);
     return j;
 }
 
 // Cancels a booked invoice; the cancelling document's key.
 inline int RepSztorno(int szla) {
-    return SqlInt(QStringLiteral("CALL sp_szlasztorno(%1, 'teszt');").arg(szla), 0);
+    return sqlInt(QStringLiteral("CALL sp_szlasztorno(%1, 'teszt');").arg(szla), 0);
 }
 
 struct RepFixture {
@@ -69,7 +69,7 @@ struct RepFixture {
 // Today's documents: a forint invoice at 27 %, 5 % and the subject-exempt code; an
 // invoice cancelled by its cancelling document; an invoice and its corrective invoice;
 // a euro invoice; a draft and a proforma that count nowhere.
-inline RepFixture RepDocuments() {
+inline RepFixture repDocuments() {
     RepFixture f;
     f.a = RepSzamla(1, {{2, 1000, 1}, {1, 500, 3}, {3, 100, 6}});
     f.b = RepSzamla(2, {{1, 10000, 1}});
@@ -85,8 +85,8 @@ inline RepFixture RepDocuments() {
 // Keeps every report sent to the preview or a printer, and writes it as PDF.
 class RepOutput : public PrintOutput {
 public:
-    RepOutput() { SetPrintOutput(this); }
-    ~RepOutput() override { SetPrintOutput(nullptr); }
+    RepOutput() { setPrintOutput(this); }
+    ~RepOutput() override { setPrintOutput(nullptr); }
     void preview(const rpt::Document& doc, const QString&) override { docs.push_back(doc); }
     bool print(const rpt::Document& doc, const QString&) override {
         docs.push_back(doc);
@@ -97,7 +97,7 @@ public:
         if (docs.empty())
             return QString();
         const QString path = dir.filePath(QStringLiteral("riport.pdf"));
-        EXPECT_EQ(rpt::WritePdf(docs.back(), path), QString());
+        EXPECT_EQ(rpt::writePdf(docs.back(), path), QString());
         QProcess p;
         p.start(QStringLiteral("pdftotext"),
                 {QStringLiteral("-layout"), path, QStringLiteral("-")});

@@ -12,7 +12,7 @@ class ReportsUgyfelLista : public ReportsTest {};
 TEST_F(ReportsUgyfelLista, TaxNumbersAndAccountsPrintThroughTheirMasks) {
     Beall.Adoszammaszk = QStringLiteral("99999999-9-99;1;_");
     Beall.Bankmaszk = QStringLiteral("99999999-99999999-99999999;1;_");
-    SqlExec("INSERT INTO ugyfel (ugyfel_nev, adoszam, bankszamla, emil, mobil, torolve) VALUES "
+    sqlExec("INSERT INTO ugyfel (ugyfel_nev, adoszam, bankszamla, emil, mobil, torolve) VALUES "
             "('Álarc Nyomda Kft.', '12345676241', '117730161111111800000000', "
             "'info@alarc.example', '+36 30 123 4567', 'N'), "
             "('Bélyeg Bt.', '98765432-1-42', '11773016-22222222', '', '', 'N')");

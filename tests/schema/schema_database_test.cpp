@@ -19,7 +19,7 @@ namespace {
 
 // Runs a statement on the main connection and fails the test on error.
 QSqlQuery run(const QString& sql) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(sql))
         ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
     return q;
@@ -41,7 +41,7 @@ QStringList column(const QString& sql) {
 
 // Runs a statement that must fail and returns the server's error number.
 int failingNumber(const QString& sql, QString* message = nullptr) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (q.exec(sql)) {
         ADD_FAILURE() << "accepted: " << sql.toStdString();
         return 0;
@@ -61,10 +61,10 @@ TEST_F(SchemaTest, InstallsCleanlyAgainIntoFreshDatabases) {
     const QStringList tables = column("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'");
     ASSERT_FALSE(tables.isEmpty());
     for (const QString& name : {params.database + "_b", params.database + "_c"}) {
-        ConnParams p = testdb::CreateFresh(name);
+        ConnParams p = testdb::createFresh(name);
         ASSERT_FALSE(HasFailure()) << "second installation failed";
         {
-            QSqlDatabase db = OpenNamedConnection(name, p);
+            QSqlDatabase db = openNamedConnection(name, p);
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec("SELECT MAX(verzio), COUNT(*) FROM verzio"));
             ASSERT_TRUE(q.next());
@@ -298,7 +298,7 @@ TEST_F(SchemaTest, JoinsThatNameColumnsUnqualifiedStayUnambiguous) {
         "WHERE (kesz = 'N') AND (kovetkezo = '202601') ORDER BY 1",
     };
     for (const char* sql : statements) {
-        QSqlQuery q(MainDb());
+        QSqlQuery q(mainDb());
         EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     }
 }

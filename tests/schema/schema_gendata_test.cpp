@@ -11,7 +11,7 @@
 namespace {
 
 QVariant scalar(const QString& sql) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     if (!q.exec(sql)) {
         ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
         return {};

@@ -105,11 +105,11 @@ void Beallitasok() {
 
 void Alapadatok() {
     Beallitasok();
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_varos, adoszam, maganszemely, "
         "fiztip, kedvezmeny) VALUES (1, 'Alfa Kft', 'HU', 'Budapest', '12345678-2-41', 'N', 1, "
         "0);"));
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, afakod, afakulcs, netto, "
         "osszarmegad) VALUES ('A1', 'Alma', 'piros', 1, 27, 1000, 'N');"));
 }
@@ -127,7 +127,7 @@ void EditorDbTest::TearDown() {
 }
 
 QString Cell(const QString& sql) {
-    return SqlStr(sql, QStringLiteral("<nincs>"));
+    return sqlStr(sql, QStringLiteral("<nincs>"));
 }
 
 } // namespace editorteszt

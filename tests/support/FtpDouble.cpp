@@ -13,7 +13,7 @@ namespace {
 
 // Debian's interpreter, where python3-pyftpdlib lives (another python3 may
 // come first on the PATH).
-QString Python() {
+QString python() {
     return QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
                ? QStringLiteral("/usr/bin/python3")
                : QStringLiteral("python3");
@@ -44,7 +44,7 @@ FtpDouble::FtpDouble(const QString& user, const QString& password, int bytesPerS
     // The server takes a free port itself and names it on its first line:
     // a port chosen here and handed over could be taken by another
     // program's server in between.
-    proc_.start(Python(), {QStringLiteral("-c"), script, dir_.path(), QStringLiteral("0"), user,
+    proc_.start(python(), {QStringLiteral("-c"), script, dir_.path(), QStringLiteral("0"), user,
                            password, QString::number(bytesPerSec)});
     proc_.waitForStarted(10000);
     pid_ = proc_.processId();

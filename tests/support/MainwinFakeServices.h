@@ -10,8 +10,8 @@
 
 class MainwinFakeServices : public MainWindowServices {
 public:
-    MainwinFakeServices() { SetMainWindowServices(this); }
-    ~MainwinFakeServices() override { SetMainWindowServices(nullptr); }
+    MainwinFakeServices() { setMainWindowServices(this); }
+    ~MainwinFakeServices() override { setMainWindowServices(nullptr); }
     MainwinFakeServices(const MainwinFakeServices&) = delete;
     MainwinFakeServices& operator=(const MainwinFakeServices&) = delete;
 

@@ -35,7 +35,7 @@ struct Node {
     QMap<QString, QString> attrs;
 };
 
-bool ParseNodes(const QByteArray& xml, QList<Node>& nodes, QString& error) {
+bool parseNodes(const QByteArray& xml, QList<Node>& nodes, QString& error) {
     QXmlStreamReader r(xml);
     QList<int> open;
     while (!r.atEnd()) {
@@ -62,7 +62,7 @@ bool ParseNodes(const QByteArray& xml, QList<Node>& nodes, QString& error) {
     return !nodes.isEmpty();
 }
 
-const Node* FirstNode(const QList<Node>& nodes, const QString& name, const QString& parent = {}) {
+const Node* firstNode(const QList<Node>& nodes, const QString& name, const QString& parent = {}) {
     for (const Node& n : nodes)
         if (n.name == name && (parent.isEmpty() || n.parent == parent))
             return &n;
@@ -70,23 +70,23 @@ const Node* FirstNode(const QList<Node>& nodes, const QString& name, const QStri
 }
 
 QString First(const QList<Node>& nodes, const QString& name, const QString& parent = {}) {
-    const Node* n = FirstNode(nodes, name, parent);
+    const Node* n = firstNode(nodes, name, parent);
     return n ? n->text.trimmed() : QString();
 }
 
 // ---- crypto (independent of the program's own routines) --------------------
 
-QString Sha512Upper(const QString& s) {
+QString sha512Upper(const QString& s) {
     return QString::fromLatin1(
         QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha512).toHex().toUpper());
 }
 
-QString Sha3Upper(const QString& s) {
+QString sha3Upper(const QString& s) {
     return QString::fromLatin1(
         QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha3_512).toHex().toUpper());
 }
 
-QByteArray AesEncryptB64(const QByteArray& plain, const QByteArray& key) {
+QByteArray aesEncryptB64(const QByteArray& plain, const QByteArray& key) {
     unsigned char k[16] = {0};
     for (qsizetype i = 0; i < key.size(); ++i)
         k[i % 16] ^= static_cast<unsigned char>(key.at(i));
@@ -122,18 +122,18 @@ QString Stamp(const QDateTime& t) {
     return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
-QString SoftwareEcho(const QList<Node>& req) {
+QString softwareEcho(const QList<Node>& req) {
     static const char* const fields[] = {
         "softwareId",      "softwareName",       "softwareOperation",      "softwareMainVersion",
         "softwareDevName", "softwareDevContact", "softwareDevCountryCode", "softwareDevTaxNumber"};
     QString out = QStringLiteral("<software>");
-    if (!FirstNode(req, QStringLiteral("software"))) {
+    if (!firstNode(req, QStringLiteral("software"))) {
         out += El("softwareId", "HU00000000DOUBLE-1") + El("softwareName", "double") +
                El("softwareOperation", "ONLINE_SERVICE") + El("softwareMainVersion", "1") +
                El("softwareDevName", "double") + El("softwareDevContact", "double");
     } else {
         for (const char* f : fields) {
-            const Node* n = FirstNode(req, QString::fromLatin1(f), QStringLiteral("software"));
+            const Node* n = firstNode(req, QString::fromLatin1(f), QStringLiteral("software"));
             if (n)
                 out += El(QString::fromLatin1(f), n->text.trimmed());
         }
@@ -161,18 +161,18 @@ QString Answer(const QString& root, const QList<Node>& req, const QDateTime& now
     if (!message.isEmpty())
         out += El("ns2:message", message);
     out += QStringLiteral("</ns2:result>");
-    out += SoftwareEcho(req) + body + QStringLiteral("</%1>").arg(root);
+    out += softwareEcho(req) + body + QStringLiteral("</%1>").arg(root);
     return out;
 }
 
-QString TechnicalMessage(const QString& result, const QString& code, const QString& message) {
+QString technicalMessage(const QString& result, const QString& code, const QString& message) {
     return QStringLiteral("<technicalValidationMessages>") +
            El("ns2:validationResultCode", result) + El("ns2:validationErrorCode", code) +
            El("ns2:message", message.simplified().left(1000)) +
            QStringLiteral("</technicalValidationMessages>");
 }
 
-QString BusinessMessage(const QString& result, const QString& code, const QString& message) {
+QString businessMessage(const QString& result, const QString& code, const QString& message) {
     return QStringLiteral("<businessValidationMessages>") + El("validationResultCode", result) +
            El("validationErrorCode", code) + El("message", message) +
            QStringLiteral("</businessValidationMessages>");
@@ -216,7 +216,7 @@ QString NavSchemasDir() {
                                                                       : QString();
 }
 
-QString NavXsdErrors(const QByteArray& xml, const QString& xsdFile) {
+QString navXsdErrors(const QByteArray& xml, const QString& xsdFile) {
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/navdouble-XXXXXX.xml"));
     if (!file.open())
         return QStringLiteral("cannot write a temporary file");
@@ -397,7 +397,7 @@ void NavDouble::addHeldInvoice(const QByteArray& invoiceData) {
     tr.invoiceData = invoiceData;
     QList<Node> inv;
     QString error;
-    if (ParseNodes(invoiceData, inv, error))
+    if (parseNodes(invoiceData, inv, error))
         tr.invoiceNumber = First(inv, QStringLiteral("invoiceNumber"));
     tr.insDate = QDateTime::currentDateTimeUtc().addDays(-1);
     held_.append(tr);
@@ -410,7 +410,7 @@ void NavDouble::addInboundInvoice(const QByteArray& invoiceData, bool compressed
     in.compressed = compressed;
     QList<Node> inv;
     QString error;
-    if (ParseNodes(invoiceData, inv, error)) {
+    if (parseNodes(invoiceData, inv, error)) {
         in.number = First(inv, QStringLiteral("invoiceNumber"));
         in.issueDate = First(inv, QStringLiteral("invoiceIssueDate"));
         in.supplierTax =
@@ -508,33 +508,33 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     if (body.size() > 10 * 1024 * 1024)
         return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("request too large"));
     QString parseError;
-    if (!ParseNodes(body, req, parseError)) {
+    if (!parseNodes(body, req, parseError)) {
         req.clear();
         return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("not well-formed"),
-                    TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
+                    technicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
                                      parseError));
     }
     const QString root = Roots().value(ex.service) + QStringLiteral("Request");
     if (req.first().name != root || req.first().ns != QLatin1String(kApiNs))
         return fail(400, QStringLiteral("INVALID_REQUEST"),
                     QStringLiteral("root element %1 expected").arg(root),
-                    TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
+                    technicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
                                      req.first().name));
     const QString schemas = NavSchemasDir();
     const QString xsdErrors = schemas.isEmpty()
                                   ? QStringLiteral("schemas not found")
-                                  : NavXsdErrors(body, schemas + QStringLiteral("/invoiceApi.xsd"));
+                                  : navXsdErrors(body, schemas + QStringLiteral("/invoiceApi.xsd"));
     if (!xsdErrors.isEmpty())
         return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("schema violation"),
-                    TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
+                    technicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
                                      xsdErrors));
     if (First(req, QStringLiteral("requestVersion")) != QLatin1String("3.0"))
         return fail(400, QStringLiteral("INVALID_REQUEST_VERSION"), QStringLiteral("3.0 expected"));
-    const Node* headerVersion = FirstNode(req, QStringLiteral("headerVersion"));
+    const Node* headerVersion = firstNode(req, QStringLiteral("headerVersion"));
     if (headerVersion && headerVersion->text.trimmed() != QLatin1String("1.0"))
         return fail(400, QStringLiteral("INVALID_HEADER_VERSION"), QStringLiteral("1.0 expected"));
-    const Node* pwd = FirstNode(req, QStringLiteral("passwordHash"));
-    const Node* sig = FirstNode(req, QStringLiteral("requestSignature"));
+    const Node* pwd = firstNode(req, QStringLiteral("passwordHash"));
+    const Node* sig = firstNode(req, QStringLiteral("requestSignature"));
     if (pwd->attrs.value(QStringLiteral("cryptoType")) != QLatin1String("SHA-512"))
         return fail(400, QStringLiteral("INVALID_PASSWORD_HASH_CRYPTO"), QStringLiteral("SHA-512"));
     if (sig->attrs.value(QStringLiteral("cryptoType")) != QLatin1String("SHA3-512"))
@@ -546,7 +546,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         return fail(400, QStringLiteral("INVALID_TIMESTAMP"), timestamp);
     const QString login = First(req, QStringLiteral("login"));
     const auto user = users_.constFind(login);
-    if (user == users_.constEnd() || pwd->text.trimmed() != Sha512Upper(user->password))
+    if (user == users_.constEnd() || pwd->text.trimmed() != sha512Upper(user->password))
         return fail(401, QStringLiteral("INVALID_SECURITY_USER"), QStringLiteral("login"));
     const QString taxNumber = First(req, QStringLiteral("taxNumber"), QStringLiteral("user"));
     if (taxNumber != user->taxNumber)
@@ -584,8 +584,8 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     QString signed_ =
         requestId + ts.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")) + user->signKey;
     for (const Op& op : ops)
-        signed_ += Sha3Upper(op.operation + op.data);
-    if (sig->text.trimmed() != Sha3Upper(signed_))
+        signed_ += sha3Upper(op.operation + op.data);
+    if (sig->text.trimmed() != sha3Upper(signed_))
         return fail(400, QStringLiteral("INVALID_REQUEST_SIGNATURE"), QStringLiteral("signature"));
 
     if (fault_ == Fault::ErrorCode && takeFault(ex.service) == Fault::ErrorCode)
@@ -603,7 +603,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         Token t{QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("TOK"),
                 taxNumber, now.addSecs(300)};
         tokens_.append(t);
-        return ok(El("encodedExchangeToken", QString::fromLatin1(AesEncryptB64(
+        return ok(El("encodedExchangeToken", QString::fromLatin1(aesEncryptB64(
                                                  t.value.toUtf8(), user->exchangeKey.toUtf8()))) +
                   El("tokenValidityFrom", Stamp(now)) + El("tokenValidityTo", Stamp(t.validTo)));
     }
@@ -628,12 +628,12 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         {
             QList<Node> inv;
             QString invError;
-            if (ParseNodes(tr.invoiceData, inv, invError))
+            if (parseNodes(tr.invoiceData, inv, invError))
                 tr.invoiceNumber = First(inv, QStringLiteral("invoiceNumber"));
             if (invoiceDataChecks_)
                 tr.schemaErrors = schemas.isEmpty()
                                       ? QStringLiteral("schemas not found")
-                                      : NavXsdErrors(tr.invoiceData,
+                                      : navXsdErrors(tr.invoiceData,
                                                      schemas + QStringLiteral("/invoiceData.xsd"));
             // A number the supplier already reported (and that was not
             // refused) is a duplicate.
@@ -660,23 +660,23 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                 status = QStringLiteral("PROCESSING");
             } else if (!tr.schemaErrors.isEmpty()) {
                 status = QStringLiteral("ABORTED");
-                messages = TechnicalMessage(QStringLiteral("ERROR"),
+                messages = technicalMessage(QStringLiteral("ERROR"),
                                             QStringLiteral("SCHEMA_VIOLATION"), tr.schemaErrors);
             } else if (tr.outcome == Outcome::Done) {
                 status = QStringLiteral("DONE");
             } else if (tr.outcome == Outcome::DoneWithWarning) {
                 status = QStringLiteral("DONE");
                 messages =
-                    BusinessMessage(QStringLiteral("WARN"), QStringLiteral("INCORRECT_COUNTY_CODE"),
+                    businessMessage(QStringLiteral("WARN"), QStringLiteral("INCORRECT_COUNTY_CODE"),
                                     QStringLiteral("warning"));
             } else if (tr.outcome == Outcome::Aborted) {
                 status = QStringLiteral("ABORTED");
                 messages =
-                    TechnicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
+                    technicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
                                      QStringLiteral("invoice data"));
             } else {
                 status = QStringLiteral("ABORTED");
-                messages = BusinessMessage(QStringLiteral("ERROR"),
+                messages = businessMessage(QStringLiteral("ERROR"),
                                            QStringLiteral("INVOICE_NUMBER_NOT_UNIQUE"),
                                            QStringLiteral("stored already"));
             }

@@ -31,7 +31,7 @@
 QString NavSchemasDir();
 // Runs xmllint --noout --schema XSD on the bytes; empty when valid, else
 // xmllint's complaint.
-QString NavXsdErrors(const QByteArray& xml, const QString& xsdFile);
+QString navXsdErrors(const QByteArray& xml, const QString& xsdFile);
 
 class NavDouble {
 public:

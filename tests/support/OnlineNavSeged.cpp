@@ -40,9 +40,9 @@ void Beallit() {
 void Alapadatok(NavDouble& nav) {
     nav.addUser(Felhasznalo());
     Beallit();
-    SqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") + SqlQuote(nav.urlTemplate()) +
+    sqlExec(QStringLiteral("UPDATE beallit SET curlindit = ") + sqlQuote(nav.urlTemplate()) +
             QStringLiteral(";"));
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, afakod, afakulcs, netto, eloleg) "
         "VALUES ('ELOLEG', 'Előleg', 'db', 1, 27, 0, 'I');"));
 }
@@ -57,7 +57,7 @@ PirelBeallitas Beallitas() {
 int Piszkozat(const QString& tip, int ugyfel, const std::vector<Sor>& sorok) {
     const int k = SzlaLetrehoz(tip, ugyfel, false);
     for (const auto& [kod, db, ar, afakod] : sorok)
-        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), TestDec(db), TestDec(ar), 0,
+        SzlaSorHozza(k, afakod, kod, QString(), QStringLiteral("N"), testDec(db), testDec(ar), 0,
                      QString());
     return k;
 }
@@ -69,7 +69,7 @@ int Konyvelt(const QString& tip, int ugyfel, const std::vector<Sor>& sorok) {
 }
 
 QString Oszlop(int szla, const QString& column) {
-    return SqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ") +
+    return sqlStr(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM szla WHERE szla = ") +
                       QString::number(szla),
                   QStringLiteral("<nincs>"));
 }

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-std::map<QString, qint64> SessionCounters(QSqlDatabase db) {
+std::map<QString, qint64> sessionCounters(QSqlDatabase db) {
     QSqlQuery q(db);
     EXPECT_TRUE(
         q.exec("SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
@@ -22,18 +22,18 @@ std::map<QString, qint64> SessionCounters(QSqlDatabase db) {
     return out;
 }
 
-std::map<QString, qint64> CountersOf(QSqlDatabase db, const std::function<void()>& work) {
-    const auto a = SessionCounters(db);
-    const auto b = SessionCounters(db);
+std::map<QString, qint64> countersOf(QSqlDatabase db, const std::function<void()>& work) {
+    const auto a = sessionCounters(db);
+    const auto b = sessionCounters(db);
     work();
-    const auto c = SessionCounters(db);
+    const auto c = sessionCounters(db);
     std::map<QString, qint64> out;
     for (const auto& [k, v] : c)
         out[k] = (v - b.at(k)) - (b.at(k) - a.at(k));
     return out;
 }
 
-qint64 RowsRead(const std::map<QString, qint64>& counters) {
+qint64 rowsRead(const std::map<QString, qint64>& counters) {
     qint64 n = 0;
     for (const auto& [k, v] : counters)
         if (k != "COM_SELECT" && k != "HANDLER_READ_KEY")
@@ -52,7 +52,7 @@ void Type(QWidget* w, const QString& text) {
     }
 }
 
-std::set<QString> ListKeys(TListDataset* list) {
+std::set<QString> listKeys(TListDataset* list) {
     while (list->canFetchMore({}))
         list->fetchMore({});
     std::set<QString> keys;
@@ -61,15 +61,15 @@ std::set<QString> ListKeys(TListDataset* list) {
     return keys;
 }
 
-void CheckKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,
+void checkKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,
                      const std::vector<KeystrokeCase>& cases) {
     for (const KeystrokeCase& c : cases) {
         SCOPED_TRACE(c.typed);
         box->setText(QString::fromUtf8(c.before));
         QTRY_VERIFY_WITH_TIMEOUT(list->countExact(), 20000);
-        const auto counters = CountersOf(db, [&] { Type(box, QString::fromUtf8(c.typed)); });
+        const auto counters = countersOf(db, [&] { Type(box, QString::fromUtf8(c.typed)); });
         EXPECT_EQ(counters.at("COM_SELECT"), 1);
-        EXPECT_LE(RowsRead(counters), c.maxRows);
+        EXPECT_LE(rowsRead(counters), c.maxRows);
         EXPECT_EQ(list->rowCount(), c.shown);
     }
 }

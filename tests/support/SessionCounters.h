@@ -15,15 +15,15 @@ class QWidget;
 class TListDataset;
 
 // The counters of a connection's own session: statements and rows read.
-std::map<QString, qint64> SessionCounters(QSqlDatabase db);
+std::map<QString, qint64> sessionCounters(QSqlDatabase db);
 // What happened on Db while Work ran, less what reading the counters costs.
-std::map<QString, qint64> CountersOf(QSqlDatabase db, const std::function<void()>& work);
+std::map<QString, qint64> countersOf(QSqlDatabase db, const std::function<void()>& work);
 // The rows the counters say were read (index lookups and statements aside).
-qint64 RowsRead(const std::map<QString, qint64>& counters);
+qint64 rowsRead(const std::map<QString, qint64>& counters);
 // Types Text key by key, accented letters too.
 void Type(QWidget* w, const QString& text);
 // Every key of the list, walking its pages to the end.
-std::set<QString> ListKeys(TListDataset* list);
+std::set<QString> listKeys(TListDataset* list);
 
 // A text typed into a list's search box after another one, and what the
 // keystrokes may cost: one statement, at most maxRows rows read by the
@@ -36,5 +36,5 @@ struct KeystrokeCase {
 };
 // Runs the cases in turn on the search box of List: sets Before, waits for
 // the list's exact count, types Typed key by key and checks its cost on Db.
-void CheckKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,
+void checkKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,
                      const std::vector<KeystrokeCase>& cases);

@@ -56,7 +56,7 @@ void RunScript(const QString& database, const QString& sql) {
     runClient({QStringLiteral("--database=") + database}, sql.toUtf8());
 }
 
-void DropDatabase(const QString& name) {
+void dropDatabase(const QString& name) {
     runClient({}, "DROP DATABASE IF EXISTS `" + name.toUtf8() + "`;", true);
 }
 
@@ -80,7 +80,7 @@ static QByteArray schemaText(bool demo) {
     return all;
 }
 
-ConnParams CreateFresh(const QString& name, bool demo) {
+ConnParams createFresh(const QString& name, bool demo) {
     if (socketPath().isEmpty()) {
         ADD_FAILURE() << "PENNAR_DB_SOCKET is not set: run the tests through scripts/test";
         return ServerParams();
@@ -95,7 +95,7 @@ ConnParams CreateFresh(const QString& name, bool demo) {
     return p;
 }
 
-ConnParams ProgramAccount(const ConnParams& database, const QString& prefix) {
+ConnParams programAccount(const ConnParams& database, const QString& prefix) {
     ConnParams p = database;
     p.user = prefix + QString::fromLatin1(QCryptographicHash::hash(database.database.toUtf8(),
                                                                    QCryptographicHash::Md5)
@@ -113,11 +113,11 @@ ConnParams ProgramAccount(const ConnParams& database, const QString& prefix) {
     return p;
 }
 
-void DropAccount(const ConnParams& account) {
+void dropAccount(const ConnParams& account) {
     runClient({}, "DROP USER IF EXISTS '" + account.user.toUtf8() + "'@'localhost';");
 }
 
-int ErrorOf(QSqlDatabase db, const QString& sql) {
+int errorOf(QSqlDatabase db, const QString& sql) {
     QSqlQuery q(db);
     if (q.exec(sql))
         return 0;
@@ -125,7 +125,7 @@ int ErrorOf(QSqlDatabase db, const QString& sql) {
     return n == 0 ? -1 : n;
 }
 
-QString TextOf(QSqlDatabase db, const QString& sql) {
+QString textOf(QSqlDatabase db, const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql) || !q.next())
         return QStringLiteral("<hiba>");
@@ -133,7 +133,7 @@ QString TextOf(QSqlDatabase db, const QString& sql) {
 }
 
 double NumberOf(const QString& sql, double def) {
-    const QList<QSqlRecord> rows = SqlRows(sql);
+    const QList<QSqlRecord> rows = sqlRows(sql);
     if (rows.isEmpty() || rows.first().value(0).isNull())
         return def;
     bool ok = false;
@@ -142,17 +142,17 @@ double NumberOf(const QString& sql, double def) {
 }
 
 QDate DateOf(const QString& sql) {
-    const QList<QSqlRecord> rows = SqlRows(sql);
+    const QList<QSqlRecord> rows = sqlRows(sql);
     return rows.isEmpty() ? QDate() : rows.first().value(0).toDate();
 }
 
-QString JoinedOf(const QString& sql, const QString& sep) {
+QString joinedOf(const QString& sql, const QString& sep) {
     QStringList values;
-    SqlFillList(values, sql);
+    sqlFillList(values, sql);
     return values.join(sep);
 }
 
-QString NameForCurrentTest() {
+QString nameForCurrentTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     QString raw = info ? QString::fromUtf8(info->test_suite_name()) + QLatin1Char('_') +
                              QString::fromUtf8(info->name())
@@ -167,18 +167,18 @@ QString NameForCurrentTest() {
 } // namespace testdb
 
 void DbTest::SetUp() {
-    params = testdb::CreateFresh(testdb::NameForCurrentTest(), withDemo());
+    params = testdb::createFresh(testdb::nameForCurrentTest(), withDemo());
     if (HasFailure())
         return;
     try {
-        OpenMainConnection(params);
+        openMainConnection(params);
     } catch (const SqlError& e) {
         FAIL() << "cannot open test database: " << e.what();
     }
 }
 
 void DbTest::TearDown() {
-    CloseMainConnection();
+    closeMainConnection();
     if (!HasFailure())
-        testdb::DropDatabase(params.database);
+        testdb::dropDatabase(params.database);
 }

@@ -16,36 +16,36 @@ ConnParams ServerParams();
 
 // Drops and creates NAME from schema/*.sql (and schema/demo/*.sql when demo),
 // and returns its connection parameters. Fails the test on error.
-ConnParams CreateFresh(const QString& name, bool demo = false);
+ConnParams createFresh(const QString& name, bool demo = false);
 
 // A database name unique to the running test.
-QString NameForCurrentTest();
+QString nameForCurrentTest();
 
 // Runs an SQL script through the mariadb client against DATABASE.
 void RunScript(const QString& database, const QString& sql);
 
 // Drops a test database (a folder the server could not empty is left to
 // the throw-away server).
-void DropDatabase(const QString& name);
+void dropDatabase(const QString& name);
 
 // A program account of DATABASE as the install makes it
 // (scripts/program-account): named from PREFIX and the database, password
 // "program-jelszo". Returns its connection parameters; fails the test on
-// error. DropAccount removes it.
-ConnParams ProgramAccount(const ConnParams& database, const QString& prefix);
-void DropAccount(const ConnParams& account);
+// error. dropAccount removes it.
+ConnParams programAccount(const ConnParams& database, const QString& prefix);
+void dropAccount(const ConnParams& account);
 
 // Runs SQL on a connection: the server's error number, 0 when it ran.
-int ErrorOf(QSqlDatabase db, const QString& sql);
+int errorOf(QSqlDatabase db, const QString& sql);
 // The first value of the first row; "<hiba>" when there is none.
-QString TextOf(QSqlDatabase db, const QString& sql);
+QString textOf(QSqlDatabase db, const QString& sql);
 
 // Readings on the main connection for checks: the first value of the first
 // row as a number (Default when there is no row or it is NULL or no number),
 // as a date (a null date then), and every first value joined with Sep.
 double NumberOf(const QString& sql, double def);
 QDate DateOf(const QString& sql);
-QString JoinedOf(const QString& sql, const QString& sep);
+QString joinedOf(const QString& sql, const QString& sep);
 
 } // namespace testdb
 

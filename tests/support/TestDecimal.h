@@ -6,6 +6,6 @@
 
 #include <QString>
 
-inline Decimal TestDec(double written) {
+inline Decimal testDec(double written) {
     return Decimal::Parse(QString::number(written, 'g', 15)).value_or(Decimal());
 }

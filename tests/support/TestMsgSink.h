@@ -8,8 +8,8 @@
 
 class TestMsgSink : public MsgSink {
 public:
-    TestMsgSink() { SetMsgSink(this); }
-    ~TestMsgSink() override { SetMsgSink(nullptr); }
+    TestMsgSink() { setMsgSink(this); }
+    ~TestMsgSink() override { setMsgSink(nullptr); }
     TestMsgSink(const TestMsgSink&) = delete;
     TestMsgSink& operator=(const TestMsgSink&) = delete;
 

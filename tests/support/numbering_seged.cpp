@@ -32,13 +32,13 @@ docdata::NewDocument newDocument(const QString& kind, int customer) {
 }
 
 void Alapadatok() {
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel, ugyfel_nev, szla_orsz, szla_irsz, szla_varos, szla_cim, "
         "adoszam, maganszemely, fiztip) VALUES (1, 'Alfa Kft', 'HU', '1011', 'Budapest', "
         "'Fő utca 1', '12345678-2-41', 'N', 2);"));
-    SqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
+    sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto) "
                            "VALUES ('A1', 'Alma', 1, 27, 1000), ('HIBA', 'Hibás', 1, 27, 10);"));
-    SqlExec(QStringLiteral(
+    sqlExec(QStringLiteral(
         "CREATE TRIGGER teszt_hibas_sor BEFORE INSERT ON szla_sor FOR EACH ROW BEGIN "
         "IF NEW.cikkszam = 'HIBA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'teszt hiba'; "
         "END IF; END"));
@@ -50,7 +50,7 @@ int Piszkozat(const QString& tip, const QString& cikkszam) {
     // A modifying document names the invoice it modifies (here one kept
     // elsewhere, a different one for each).
     if (tip == QLatin1String("J") || tip == QLatin1String("W") || tip == QLatin1String("X"))
-        SqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = 'KULSO-%1' "
+        sqlExec(QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = 'KULSO-%1' "
                                "WHERE szla = %1;")
                     .arg(k));
     return k;
@@ -83,7 +83,7 @@ QStringList Parhuzamosan(const ConnParams& params, int n,
                                     .arg(i);
             QStringList hibak;
             {
-                QSqlDatabase db = OpenNamedConnection(nev, params);
+                QSqlDatabase db = openNamedConnection(nev, params);
                 ++kesz;
                 while (!indul.load())
                     QThread::yieldCurrentThread();
@@ -112,7 +112,7 @@ QStringList Szovegek(const QString& elotag, int first, int last, int width) {
 }
 
 QStringList Szamok(const QString& where) {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT szlastr FROM szla WHERE szlastr <> '' AND (") +
                        where + QStringLiteral(") ORDER BY szlastr")))
         << q.lastError().text().toStdString();
@@ -123,7 +123,7 @@ QStringList Szamok(const QString& where) {
 }
 
 QStringList NemNovekvoSorozatok() {
-    QSqlQuery q(MainDb());
+    QSqlQuery q(mainDb());
     EXPECT_TRUE(q.exec(QStringLiteral(
         "SELECT szlastr, szlaszam, dat_kiadva FROM szla WHERE szlastr <> '' ORDER BY szla")));
     QMap<QString, QList<std::pair<int, QDate>>> sorozatok;
@@ -146,7 +146,7 @@ QStringList NemNovekvoSorozatok() {
 }
 
 int Ev() {
-    return SqlInt(QStringLiteral("SELECT YEAR(CURDATE());"), 0);
+    return sqlInt(QStringLiteral("SELECT YEAR(CURDATE());"), 0);
 }
 
 } // namespace numbering
