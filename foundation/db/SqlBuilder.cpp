@@ -3,8 +3,8 @@
 #include "foundation/db/SqlBuilder.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/SearchTrigrams.h"
 #include "foundation/db/SqlText.h"
-#include "foundation/db/TextPieces.h"
 #include "foundation/text/Seged.h"
 
 #include <QSqlError>
@@ -248,18 +248,18 @@ QStringList searchPieces(const QString& word, int maxPieces) {
     return pieces;
 }
 
-void addTextPieces(const QString& text, QSet<TextPiece>& pieces, QSet<TextPiece>& inner) {
+void addTextTrigrams(const QString& text, QSet<TextTrigram>& pieces, QSet<TextTrigram>& inner) {
     const QList<uint> cps = lowerCodePoints(text);
     for (qsizetype i = 0; i + 3 <= cps.size(); ++i) {
-        const TextPiece piece =
-            (TextPiece(cps[i]) << 42) | (TextPiece(cps[i + 1]) << 21) | TextPiece(cps[i + 2]);
+        const TextTrigram piece =
+            (TextTrigram(cps[i]) << 42) | (TextTrigram(cps[i + 1]) << 21) | TextTrigram(cps[i + 2]);
         pieces.insert(piece);
         if (i > 0)
             inner.insert(piece);
     }
 }
 
-QString textPieceText(TextPiece piece) {
+QString trigramText(TextTrigram piece) {
     const char32_t cps[3] = {char32_t(piece >> 42), char32_t((piece >> 21) & 0x1FFFFF),
                              char32_t(piece & 0x1FFFFF)};
     return QString::fromUcs4(cps, 3);

@@ -4,8 +4,8 @@
 // transaction guard. Kept beside the store it extends, for the few callers
 // that write thousands of rows at a time.
 
+#include "foundation/db/SearchTrigrams.h"
 #include "foundation/db/Table.h"
-#include "foundation/db/TextPieces.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,13 +67,13 @@ public:
             const qsizetype n = std::min<qsizetype>(kBulkRows, rows.size() - from);
             QVariantList values;
             values.reserve(n * names.size());
-            QSet<TextPiece> pieces, inner;
+            QSet<TextTrigram> pieces, inner;
             for (qsizetype i = from; i < from + n; ++i) {
                 for (const Column<R>& c : t.columns())
                     if (!(autoKey && &c == &k))
                         values << c.get(rows.at(i));
                 for (const Column<R>* c : pieceColumns_)
-                    addTextPieces(c->get(rows.at(i)).toString(), pieces, inner);
+                    addTextTrigrams(c->get(rows.at(i)).toString(), pieces, inner);
             }
             {
                 const PiecesDeferred deferred(*this, !pieceColumns_.isEmpty());
@@ -120,7 +120,7 @@ public:
             const qsizetype n = std::min<qsizetype>(kBulkRows, keys.size() - from);
             QVariantList bound;
             bound.reserve(n * (columns.size() + 1));
-            QSet<TextPiece> pieces, inner;
+            QSet<TextTrigram> pieces, inner;
             for (qsizetype i = from; i < from + n; ++i) {
                 bound << keys.at(i);
                 for (qsizetype j = 0; j < columns.size(); ++j) {
@@ -133,7 +133,7 @@ public:
                         bound << v.toString();
                 }
                 for (qsizetype j : searched)
-                    addTextPieces(values.at(i * columns.size() + j).toString(), pieces, inner);
+                    addTextTrigrams(values.at(i * columns.size() + j).toString(), pieces, inner);
             }
             QString derived = first;
             for (qsizetype i = 1; i < n; ++i)
@@ -174,15 +174,15 @@ private:
     };
 
     // The pieces not known to stand in the tables already, to the server.
-    void sendPieces(QSet<TextPiece> pieces, QSet<TextPiece> inner) const {
+    void sendPieces(QSet<TextTrigram> pieces, QSet<TextTrigram> inner) const {
         pieces.subtract(known_);
         inner.subtract(knownInner_);
         if (pieces.isEmpty() && inner.isEmpty())
             return;
-        auto json = [](const QSet<TextPiece>& set) {
+        auto json = [](const QSet<TextTrigram>& set) {
             QJsonArray a;
-            for (TextPiece p : set)
-                a.append(textPieceText(p));
+            for (TextTrigram p : set)
+                a.append(trigramText(p));
             return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
         };
         run(QStringLiteral("CALL sp_kereso_darabok(?, ?, ?)"),
@@ -194,7 +194,7 @@ private:
     QString pieceList_;
     QList<const Column<R>*> pieceColumns_;
     // Pieces sent in units that were committed, and in the unit under way.
-    mutable QSet<TextPiece> known_, knownInner_, sentPieces_, sentInner_;
+    mutable QSet<TextTrigram> known_, knownInner_, sentPieces_, sentInner_;
 
     void run(const QString& sql, const QVariantList& values) const {
         QSqlQuery q(this->db());
