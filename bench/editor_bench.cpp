@@ -37,6 +37,17 @@ public:
 double amount(int v) {
     return v;
 }
+
+// The earlier tree named its free functions upper-case.
+void setMsgSink(MsgSink* sink) {
+    SetMsgSink(sink);
+}
+void openMainConnection(const ConnParams& params) {
+    OpenMainConnection(params);
+}
+void sqlExec(const QString& sql) {
+    SqlExec(sql);
+}
 #else
 Decimal amount(int v) {
     return Decimal::Parse(QString::number(v)).value();
