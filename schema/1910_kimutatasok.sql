@@ -182,12 +182,12 @@ BEGIN
 END //
 
 -- Invoices of a period by currency and VAT type (pafatipus -1: all), in
--- the document's currency (pft 'N') or in forints ('I'): the plimit rows
+-- forints when pft is 'I', else in the document's currency: the plimit rows
 -- (NULL: all) after the row whose order columns were pk_vat, pk_afatipus,
 -- pk_szlastr and pk_szla (pk_szla NULL: from the first row). A page's
 -- documents are picked and sorted by their headers first and only their
 -- lines summed, so the first page of a long period comes at once.
-CREATE OR REPLACE PROCEDURE rpt_afatipus(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
+CREATE OR REPLACE PROCEDURE sp_rpt_afatipus_lap(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
     IN ptelephely INT, IN pkiad CHAR(1), IN pft CHAR(1), IN pk_vat CHAR(3), IN pk_afatipus INT,
     IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
   READS SQL DATA
@@ -217,25 +217,16 @@ CREATE OR REPLACE PROCEDURE sp_rpt_afatipus(IN pd1 DATE, IN pd2 DATE, IN pafatip
     IN ptelephely INT, IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
-  CALL rpt_afatipus(pd1, pd2, pafatipus, ptelephely, pkiad, 'N', NULL, NULL, NULL, NULL, NULL);
+  CALL sp_rpt_afatipus_lap(pd1, pd2, pafatipus, ptelephely, pkiad, 'N', NULL, NULL, NULL, NULL,
+    NULL);
 END //
 
 CREATE OR REPLACE PROCEDURE sp_rpt_afatipus2(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
     IN ptelephely INT, IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
-  CALL rpt_afatipus(pd1, pd2, pafatipus, ptelephely, pkiad, 'I', NULL, NULL, NULL, NULL, NULL);
-END //
-
--- The same a page at a time, pft 'I' in forints, else in the document's
--- currency.
-CREATE OR REPLACE PROCEDURE sp_rpt_afatipus_lap(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
-    IN ptelephely INT, IN pkiad CHAR(1), IN pft CHAR(1), IN pk_vat CHAR(3), IN pk_afatipus INT,
-    IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
-  READS SQL DATA
-BEGIN
-  CALL rpt_afatipus(pd1, pd2, pafatipus, ptelephely, pkiad, IF(pft = 'I', 'I', 'N'), pk_vat,
-    pk_afatipus, pk_szlastr, pk_szla, plimit);
+  CALL sp_rpt_afatipus_lap(pd1, pd2, pafatipus, ptelephely, pkiad, 'I', NULL, NULL, NULL, NULL,
+    NULL);
 END //
 
 -- Invoices of a period by payment method (pfiztip -1: all); with pfa 'I'

@@ -5,3 +5,6 @@ DROP PROCEDURE IF EXISTS sp_tmp_szlaafa;
 DROP VIEW IF EXISTS vw_tmp_szlaafa;
 DROP VIEW IF EXISTS vw_tmp_szlaafa_oszlop;
 DROP TABLE IF EXISTS tmp_szlaafa;
+-- The summaries by VAT type page through sp_rpt_afatipus_lap, which their
+-- whole forms call too.
+DROP PROCEDURE IF EXISTS rpt_afatipus;
