@@ -3,6 +3,7 @@
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/load/ZipApi.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/IniFile.h"
@@ -41,7 +42,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <sys/stat.h>
-#include <zip.h>
 
 namespace {
 
@@ -359,35 +359,39 @@ QString backupLeftOutText(const QStringList& leftOut) {
 }
 
 bool zipOneFile(const QString& zipName, const QString& file, QString& errMsg) {
+    const ZipApi* lib = zipApi(&errMsg);
+    if (lib == nullptr)
+        return false;
     const PrivateFiles privateFiles(zipName);
     int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(zipName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t* z =
+        lib->zip_open(QFile::encodeName(zipName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (z == nullptr) {
         zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
-        errMsg = QString::fromLocal8Bit(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
+        lib->zip_error_init_with_code(&ze, err);
+        errMsg = QString::fromLocal8Bit(lib->zip_error_strerror(&ze));
+        lib->zip_error_fini(&ze);
         return false;
     }
     auto fail = [&](const QString& msg) {
         errMsg = msg;
-        zip_discard(z);
+        lib->zip_discard(z);
         return false;
     };
-    zip_source_t* src = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
+    zip_source_t* src = lib->zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
     if (src == nullptr)
-        return fail(QString::fromLocal8Bit(zip_strerror(z)));
+        return fail(QString::fromLocal8Bit(lib->zip_strerror(z)));
     const QByteArray member = QFileInfo(file).fileName().toUtf8();
     const zip_int64_t idx =
-        zip_file_add(z, member.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        lib->zip_file_add(z, member.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (idx < 0) {
-        zip_source_free(src);
-        return fail(QString::fromLocal8Bit(zip_strerror(z)));
+        lib->zip_source_free(src);
+        return fail(QString::fromLocal8Bit(lib->zip_strerror(z)));
     }
-    if (zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, 9) != 0)
-        return fail(QString::fromLocal8Bit(zip_strerror(z)));
-    if (zip_close(z) != 0)
-        return fail(QString::fromLocal8Bit(zip_strerror(z)));
+    if (lib->zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, 9) != 0)
+        return fail(QString::fromLocal8Bit(lib->zip_strerror(z)));
+    if (lib->zip_close(z) != 0)
+        return fail(QString::fromLocal8Bit(lib->zip_strerror(z)));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "exports/Hatarolt.h"
 
 #include "foundation/app/MainShared.h"
+#include "foundation/load/XlsxApi.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
@@ -29,7 +30,6 @@
 #include <QVBoxLayout>
 #include <QXmlStreamWriter>
 #include <stdexcept>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -175,6 +175,10 @@ qint64 HataroltWriteDelimited(TExportSource& src, const QString& path, const THa
 
 qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataroltOptions& o,
                           const THataroltProgress& progress) {
+    QString loadError;
+    const XlsxApi* lib = xlsxApi(&loadError);
+    if (lib == nullptr)
+        fail(loadError);
     // The workbook is built in a temporary folder (constant-memory mode
     // writes rows out as they come) and moved over the target at the end.
     makeDocumentsFolder(path);
@@ -188,14 +192,14 @@ qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataro
     lxw_workbook_options opt{};
     opt.constant_memory = LXW_TRUE;
     opt.tmpdir = const_cast<char*>(tmpDir.constData());
-    lxw_workbook* wb = workbook_new_opt(work.constData(), &opt);
+    lxw_workbook* wb = lib->workbook_new_opt(work.constData(), &opt);
     if (wb == nullptr)
         fail(QStringLiteral("Az Excel munkafüzet nem hozható létre."));
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    lxw_format* bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    format_set_font_name(bold, "Arial");
-    format_set_font_size(bold, 10); // 13 pixels
+    lxw_worksheet* ws = lib->workbook_add_worksheet(wb, nullptr);
+    lxw_format* bold = lib->workbook_add_format(wb);
+    lib->format_set_bold(bold);
+    lib->format_set_font_name(bold, "Arial");
+    lib->format_set_font_size(bold, 10); // 13 pixels
     const QList<TExportField>& fields = src.fields();
     QList<int> cols;
     for (int i = 0; i < fields.size(); ++i)
@@ -205,8 +209,9 @@ qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataro
     if (!o.noHeader) {
         for (int c = 0; c < cols.size(); ++c) {
             const TExportField& fd = fields[cols[c]];
-            worksheet_write_string(ws, row, lxw_col_t(c),
-                                   (o.fieldNames ? fd.name : fd.label).toUtf8().constData(), bold);
+            lib->worksheet_write_string(ws, row, lxw_col_t(c),
+                                        (o.fieldNames ? fd.name : fd.label).toUtf8().constData(),
+                                        bold);
         }
         ++row;
     }
@@ -225,23 +230,23 @@ qint64 HataroltWriteExcel(TExportSource& src, const QString& path, const THataro
             bool ok = false;
             const double d = fields[i].kind == TExportKind::Number ? t.toDouble(&ok) : 0;
             if (ok)
-                worksheet_write_number(ws, row, lxw_col_t(c), d, nullptr);
+                lib->worksheet_write_number(ws, row, lxw_col_t(c), d, nullptr);
             else
-                worksheet_write_string(ws, row, lxw_col_t(c),
-                                       cellText(src, fields[i], i, o).toUtf8().constData(),
-                                       nullptr);
+                lib->worksheet_write_string(ws, row, lxw_col_t(c),
+                                            cellText(src, fields[i], i, o).toUtf8().constData(),
+                                            nullptr);
         }
         ++row;
         ++rows;
         if (!report(progress, rows))
             break;
     }
-    const lxw_error err = workbook_close(wb);
+    const lxw_error err = lib->workbook_close(wb);
     if (!error.isEmpty())
         fail(error);
     if (err != LXW_NO_ERROR)
         fail(QStringLiteral("Az Excel munkafüzet nem írható (%1).")
-                 .arg(QString::fromUtf8(lxw_strerror(err))));
+                 .arg(QString::fromUtf8(lib->lxw_strerror(err))));
     makePrivate(QFile::decodeName(work));
     QFile::remove(path);
     if (!QFile::rename(QFile::decodeName(work), path))

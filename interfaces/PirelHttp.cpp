@@ -1,10 +1,9 @@
 // The HTTP exchange of the online invoice client.
 #include "interfaces/PirelHttp.h"
 
-#include <curl/curl.h>
+#include "foundation/load/CurlApi.h"
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -21,20 +20,18 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 } // namespace
 
 namespace {
 
 PirelHttpValasz Perform(const QString& url, const QByteArray* body, int connectTimeoutMs,
                         int timeoutMs) {
-    globalInit();
     PirelHttpValasz result;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CurlApi* c = curlApi(&result.error);
+    if (c == nullptr)
+        return result;
+    std::unique_ptr<CURL, decltype(c->curl_easy_cleanup)> curl(c->curl_easy_init(),
+                                                               c->curl_easy_cleanup);
     if (!curl) {
         result.error = QStringLiteral("curl_easy_init");
         return result;
@@ -44,38 +41,38 @@ PirelHttpValasz Perform(const QString& url, const QByteArray* body, int connectT
     char errbuf[CURL_ERROR_SIZE] = {0};
 
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/xml; charset=UTF-8");
-    headers = curl_slist_append(headers, "Accept: application/xml");
-    headers = curl_slist_append(headers, "Expect:");
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(headers,
-                                                                            curl_slist_free_all);
+    headers = c->curl_slist_append(headers, "Content-Type: application/xml; charset=UTF-8");
+    headers = c->curl_slist_append(headers, "Accept: application/xml");
+    headers = c->curl_slist_append(headers, "Expect:");
+    std::unique_ptr<curl_slist, decltype(c->curl_slist_free_all)> headerGuard(
+        headers, c->curl_slist_free_all);
 
-    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    c->curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+    c->curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    c->curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     if (body) {
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body->constData());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+        c->curl_easy_setopt(h, CURLOPT_POST, 1L);
+        c->curl_easy_setopt(h, CURLOPT_POSTFIELDS, body->constData());
+        c->curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        c->curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     } else {
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        c->curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+    c->curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    c->curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    c->curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    c->curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
+    c->curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+    c->curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    c->curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
+    c->curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
+    c->curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
 
-    const CURLcode rc = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+    const CURLcode rc = c->curl_easy_perform(h);
+    c->curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
     if (rc != CURLE_OK) {
         result.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
-        result.error = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        result.error = QString::fromUtf8(errbuf[0] ? errbuf : c->curl_easy_strerror(rc));
         result.body.clear();
         return result;
     }

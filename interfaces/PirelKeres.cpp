@@ -4,11 +4,12 @@
 #include "foundation/text/Digest.h"
 #include "foundation/text/XMLFunc.h"
 
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <random>
 
 namespace {
@@ -112,6 +113,23 @@ QString PirelUrl(const PirelBeallitas& b, const QString& service) {
     return replaceIgnoringCase(url, QStringLiteral("%SERVICE%"), service);
 }
 
+namespace {
+
+// A host written as a loopback address: 127.0.0.0/8 in any form inet_aton
+// reads ("127.1" too), ::1, or a 127.x address written as IPv6.
+bool isLoopbackAddress(const QString& host) {
+    const QByteArray h = host.toLatin1();
+    in_addr v4{};
+    if (::inet_aton(h.constData(), &v4) != 0)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (::inet_pton(AF_INET6, h.constData(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    return false;
+}
+
+} // namespace
+
 bool PirelCimErvenyes(const QString& urlTemplate) {
     if (!urlTemplate.contains(QLatin1String("%SERVICE%"), Qt::CaseInsensitive))
         return false;
@@ -125,7 +143,7 @@ bool PirelCimErvenyes(const QString& urlTemplate) {
         return true;
     return scheme == QLatin1String("http") &&
            (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-            QHostAddress(url.host()).isLoopback());
+            isLoopbackAddress(url.host()));
 }
 
 QString PirelUrlSablon(const QString& commandTemplate) {

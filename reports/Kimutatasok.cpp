@@ -72,7 +72,16 @@ void afatipus(int vatType, bool byIssueDate, const QDate& from, const QDate& to,
             [](const Context& c) { return c.value(QStringLiteral("afatipus_nev")).toString(); },
             QString(),
             ft ? QStringLiteral("Áfatípus összesen") : QStringLiteral("áfatípus összesen")}};
-    RunListaRiport(d, call, values);
+    // The preview's first page needs only the first rows: they are read a
+    // page at a time in the report's order.
+    QVariantList paged = values;
+    paged << (ft ? QStringLiteral("I") : QStringLiteral("N"));
+    RunListaRiport(d, call, values, [paged] {
+        return printdata::pagedRows(
+            QStringLiteral("CALL sp_rpt_afatipus_lap(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"), paged,
+            {QStringLiteral("vat"), QStringLiteral("afatipus"), QStringLiteral("szlastr"),
+             QStringLiteral("szla")});
+    });
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableView>
@@ -152,7 +153,7 @@ void Tfrm_SzlaAfaOssz::build() {
     layout->addWidget(makeSearchBox(QStringLiteral("edKeres")));
     makeGrid(QStringLiteral("grdAfa"));
     list_ = new TListDataset(QStringLiteral("QryAfa"),
-                             {QStringLiteral("SELECT * FROM vw_tmp_szlaafa"),
+                             {QStringLiteral("SELECT * FROM vw_szlaafa"),
                               QStringLiteral("WHERE szla > 0"), QStringLiteral("ORDER BY szla;")},
                              QStringLiteral("szla"), QString(), this);
     list_->setFormats(Beall.Formatft, Beall.Formatdb);
@@ -197,26 +198,11 @@ void Tfrm_SzlaAfaOssz::refresh() {
     list_->close();
     heading_->setText(periodCaption());
 
-    // The work table of this connection for the period.
-    {
-        QSqlQuery q(mainDb());
-        q.setForwardOnly(true);
-        execBound(
-            q,
-            sqlInline({QStringLiteral("CALL sp_tmp_szlaafa(?, ?, ?);"),
-                       {from_->date(), to_->date(),
-                        byFulfilment_->isChecked() ? QStringLiteral("I") : QStringLiteral("N")}}),
-            {});
-        if (q.next()) {
-            key_ = q.value(0).toULongLong();
-            leftOut_ = q.value(1).toInt();
-        }
-        q.finish();
-        while (q.nextResult()) {
-        }
-    }
-    // The filters of the boxes go to the server as bound values.
-    sqlSetWhere(list_->sql(), QStringLiteral("(kapcsolat = %1) AND (szla > 0)").arg(key_), true);
+    // The documents of the period, a page at a time in the list's order,
+    // each summed from its own lines; the filters of the boxes are bound.
+    list_->setWhere({byFulfilment_->isChecked() ? QStringLiteral("dat_szallhat BETWEEN ? AND ?")
+                                                : QStringLiteral("dat_kiadva BETWEEN ? AND ?"),
+                     {from_->date(), to_->date()}});
     QList<SqlCond> filters;
     if (!vat_->currentText().startsWith(QLatin1Char('<')))
         filters << SqlBuilder().add(QStringLiteral("vat = ?"), vat_->currentText()).cond();
@@ -225,18 +211,36 @@ void Tfrm_SzlaAfaOssz::refresh() {
             << SqlBuilder().add(QStringLiteral("fiztip_nev = ?"), fiztip_->currentText()).cond();
     list_->setSearch(SqlBuilder::allOf(filters));
 
-    // A slot gets a net column when any document of the run has amounts on
-    // it, and a gross column when its rate is above 0 as well.
+    // A code gets a net column when a document of the period has a net
+    // amount on it, and a gross column when its rate is above 0 as well.
     vatColumns_.clear();
-    const QList<QSqlRecord> sums =
-        sqlRows(QStringLiteral("SELECT * FROM vw_tmp_szlaafa_oszlop WHERE kapcsolat = ?;"),
-                {QVariant::fromValue(key_)});
-    if (!sums.isEmpty()) {
+    leftOut_ = 0;
+    QSet<int> used;
+    {
+        QSqlQuery q(mainDb());
+        q.setForwardOnly(true);
+        execBound(
+            q,
+            sqlInline({QStringLiteral("CALL sp_szlaafa_oszlopok(?, ?, ?);"),
+                       {from_->date(), to_->date(),
+                        byFulfilment_->isChecked() ? QStringLiteral("I") : QStringLiteral("N")}}),
+            {});
+        if (q.next()) {
+            for (const QString& code :
+                 q.value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                used.insert(code.toInt());
+            leftOut_ = q.value(1).toInt();
+        }
+        q.finish();
+        while (q.nextResult()) {
+        }
+    }
+    if (!used.isEmpty()) {
         const QList<QSqlRecord> codes =
             sqlRows(QStringLiteral("SELECT afakod, afakod_nev, afakulcs FROM afakod "
                                    "WHERE afakod BETWEEN 1 AND 25 ORDER BY afakod;"));
         for (int i = 1; i <= kSlots; ++i) {
-            if (sums.first().value(QStringLiteral("n%1").arg(i)).toDouble() <= 0)
+            if (!used.contains(i))
                 continue;
             QString name = QString::number(i);
             double rate = 0;
@@ -327,7 +331,7 @@ void SzlaAfaOsszNyomtat(const Tfrm_SzlaAfaOssz& window) {
     // The window's rows in its order: its condition and its values.
     const SqlCond cond = window.list()->condition();
     QString order = window.list()->order();
-    const QString sql = QStringLiteral("SELECT * FROM vw_tmp_szlaafa WHERE ") + cond.text +
+    const QString sql = QStringLiteral("SELECT * FROM vw_szlaafa WHERE ") + cond.text +
                         QStringLiteral(" ORDER BY ") + order + QLatin1Char(';');
 
     TRiportLeiras d;

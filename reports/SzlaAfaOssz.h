@@ -32,7 +32,7 @@ public:
     Tfrm_SzlaAfaOssz(const QDate& from, const QDate& to, QWidget* parent = nullptr);
     ~Tfrm_SzlaAfaOssz() override;
 
-    // Fills the work table for the period and reads the list again.
+    // Reads the VAT columns of the period and the list's first page again.
     void refresh();
 
     const QList<TAfaOszlop>& vatColumns() const { return vatColumns_; }
@@ -70,7 +70,6 @@ private:
     QComboBox* vat_ = nullptr;
     QComboBox* fiztip_ = nullptr;
     QList<TAfaOszlop> vatColumns_;
-    qulonglong key_ = 0; // the work table's rows of this connection
     int leftOut_ = 0;
 };
 

@@ -1,6 +1,6 @@
--- Reports: the VAT summary's work table filled per connection, the period
--- summaries of the invoices, the customer history and the marks of group
--- printing, the monthly revenue behind the charts. Every amount is a sum of
+-- Reports: the VAT summary's rows and columns, the period summaries of
+-- the invoices, the customer history and the marks of group printing, the
+-- monthly revenue behind the charts. Every amount is a sum of
 -- booked lines as the money views of 1100_penz.sql compute them (a cancelled
 -- invoice and its cancelling document, a corrective invoice and the invoice
 -- it corrects each count with their own signed lines).
@@ -10,69 +10,87 @@
 -- offers, delivery notes) count from their making, with their draft lines
 -- while they are not booked.
 
--- The VAT summary's rows of this workstation: tmp_szlaafa is shared by all
--- connections, each filling and reading only the rows of its own key, which
--- the list names in its condition (the list's row count runs on a
--- connection of its own, so the key cannot come from CONNECTION_ID() here).
-CREATE OR REPLACE VIEW vw_tmp_szlaafa AS
-SELECT kapcsolat, szla, szlastr, dat_kiadva, dat_szallhat, ugyfel_nev, adoszam, fiztip_nev, vat,
-    n1, b1,
-    n2, b2,
-    n3, b3,
-    n4, b4,
-    n5, b5,
-    n6, b6,
-    n7, b7,
-    n8, b8,
-    n9, b9,
-    n10, b10,
-    n11, b11,
-    n12, b12,
-    n13, b13,
-    n14, b14,
-    n15, b15,
-    n16, b16,
-    n17, b17,
-    n18, b18,
-    n19, b19,
-    n20, b20,
-    n21, b21,
-    n22, b22,
-    n23, b23,
-    n24, b24,
-    n25, b25
-FROM tmp_szlaafa;
+-- The VAT summary's rows: one per booked invoice-list document with lines,
+-- its net and gross amounts split by VAT code key 1 to 25 (the sums of its
+-- booked lines). The sums are grouped per document beside the header, so a
+-- page of the list (a period, in the list's order, 200 rows) sums only its
+-- own documents' lines.
+CREATE OR REPLACE VIEW vw_szlaafa AS
+SELECT h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, h.fiztip_nev,
+  h.vat,
+  s.n1, s.b1,
+  s.n2, s.b2,
+  s.n3, s.b3,
+  s.n4, s.b4,
+  s.n5, s.b5,
+  s.n6, s.b6,
+  s.n7, s.b7,
+  s.n8, s.b8,
+  s.n9, s.b9,
+  s.n10, s.b10,
+  s.n11, s.b11,
+  s.n12, s.b12,
+  s.n13, s.b13,
+  s.n14, s.b14,
+  s.n15, s.b15,
+  s.n16, s.b16,
+  s.n17, s.b17,
+  s.n18, s.b18,
+  s.n19, s.b19,
+  s.n20, s.b20,
+  s.n21, s.b21,
+  s.n22, s.b22,
+  s.n23, s.b23,
+  s.n24, s.b24,
+  s.n25, s.b25
+FROM szla h
+  JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
+  JOIN (SELECT szla,
+    SUM(IF(afakod = 1, sornetto, 0)) AS n1, SUM(IF(afakod = 1, sorbrutto, 0)) AS b1,
+    SUM(IF(afakod = 2, sornetto, 0)) AS n2, SUM(IF(afakod = 2, sorbrutto, 0)) AS b2,
+    SUM(IF(afakod = 3, sornetto, 0)) AS n3, SUM(IF(afakod = 3, sorbrutto, 0)) AS b3,
+    SUM(IF(afakod = 4, sornetto, 0)) AS n4, SUM(IF(afakod = 4, sorbrutto, 0)) AS b4,
+    SUM(IF(afakod = 5, sornetto, 0)) AS n5, SUM(IF(afakod = 5, sorbrutto, 0)) AS b5,
+    SUM(IF(afakod = 6, sornetto, 0)) AS n6, SUM(IF(afakod = 6, sorbrutto, 0)) AS b6,
+    SUM(IF(afakod = 7, sornetto, 0)) AS n7, SUM(IF(afakod = 7, sorbrutto, 0)) AS b7,
+    SUM(IF(afakod = 8, sornetto, 0)) AS n8, SUM(IF(afakod = 8, sorbrutto, 0)) AS b8,
+    SUM(IF(afakod = 9, sornetto, 0)) AS n9, SUM(IF(afakod = 9, sorbrutto, 0)) AS b9,
+    SUM(IF(afakod = 10, sornetto, 0)) AS n10, SUM(IF(afakod = 10, sorbrutto, 0)) AS b10,
+    SUM(IF(afakod = 11, sornetto, 0)) AS n11, SUM(IF(afakod = 11, sorbrutto, 0)) AS b11,
+    SUM(IF(afakod = 12, sornetto, 0)) AS n12, SUM(IF(afakod = 12, sorbrutto, 0)) AS b12,
+    SUM(IF(afakod = 13, sornetto, 0)) AS n13, SUM(IF(afakod = 13, sorbrutto, 0)) AS b13,
+    SUM(IF(afakod = 14, sornetto, 0)) AS n14, SUM(IF(afakod = 14, sorbrutto, 0)) AS b14,
+    SUM(IF(afakod = 15, sornetto, 0)) AS n15, SUM(IF(afakod = 15, sorbrutto, 0)) AS b15,
+    SUM(IF(afakod = 16, sornetto, 0)) AS n16, SUM(IF(afakod = 16, sorbrutto, 0)) AS b16,
+    SUM(IF(afakod = 17, sornetto, 0)) AS n17, SUM(IF(afakod = 17, sorbrutto, 0)) AS b17,
+    SUM(IF(afakod = 18, sornetto, 0)) AS n18, SUM(IF(afakod = 18, sorbrutto, 0)) AS b18,
+    SUM(IF(afakod = 19, sornetto, 0)) AS n19, SUM(IF(afakod = 19, sorbrutto, 0)) AS b19,
+    SUM(IF(afakod = 20, sornetto, 0)) AS n20, SUM(IF(afakod = 20, sorbrutto, 0)) AS b20,
+    SUM(IF(afakod = 21, sornetto, 0)) AS n21, SUM(IF(afakod = 21, sorbrutto, 0)) AS b21,
+    SUM(IF(afakod = 22, sornetto, 0)) AS n22, SUM(IF(afakod = 22, sorbrutto, 0)) AS b22,
+    SUM(IF(afakod = 23, sornetto, 0)) AS n23, SUM(IF(afakod = 23, sorbrutto, 0)) AS b23,
+    SUM(IF(afakod = 24, sornetto, 0)) AS n24, SUM(IF(afakod = 24, sorbrutto, 0)) AS b24,
+    SUM(IF(afakod = 25, sornetto, 0)) AS n25, SUM(IF(afakod = 25, sorbrutto, 0)) AS b25
+    FROM vw_sorosszeg GROUP BY szla) s ON (s.szla = h.szla)
+WHERE h.konyvelve = 'I';
 
--- The sums of the absolute net amounts of each VAT-code slot of a run: a
--- slot whose sum is 0 gets no column.
-CREATE OR REPLACE VIEW vw_tmp_szlaafa_oszlop AS
-SELECT kapcsolat,
-  SUM(ABS(n1)) AS n1,
-  SUM(ABS(n2)) AS n2,
-  SUM(ABS(n3)) AS n3,
-  SUM(ABS(n4)) AS n4,
-  SUM(ABS(n5)) AS n5,
-  SUM(ABS(n6)) AS n6,
-  SUM(ABS(n7)) AS n7,
-  SUM(ABS(n8)) AS n8,
-  SUM(ABS(n9)) AS n9,
-  SUM(ABS(n10)) AS n10,
-  SUM(ABS(n11)) AS n11,
-  SUM(ABS(n12)) AS n12,
-  SUM(ABS(n13)) AS n13,
-  SUM(ABS(n14)) AS n14,
-  SUM(ABS(n15)) AS n15,
-  SUM(ABS(n16)) AS n16,
-  SUM(ABS(n17)) AS n17,
-  SUM(ABS(n18)) AS n18,
-  SUM(ABS(n19)) AS n19,
-  SUM(ABS(n20)) AS n20,
-  SUM(ABS(n21)) AS n21,
-  SUM(ABS(n22)) AS n22,
-  SUM(ABS(n23)) AS n23,
-  SUM(ABS(n24)) AS n24,
-  SUM(ABS(n25)) AS n25
-FROM tmp_szlaafa GROUP BY kapcsolat;
+-- The header of every document as the period summaries see it, with its
+-- VAT type; no amounts, so a page of a summary is picked and sorted from
+-- the headers alone before its documents' lines are summed.
+CREATE OR REPLACE VIEW vw_kimutatas_fej AS
+SELECT h.szla, h.szlatip, t.szlatip_nev, t.szamlalista, t.szamozas_letrehozaskor, h.szlaszam,
+  h.szlastr, h.storno, h.konyvelve, h.vat, h.vatszorzo, h.ugyfel, h.ugyfel_nev, h.adoszam,
+  h.dat_kiadva, h.dat_szallhat, h.dat_fizhat, h.fiztip, h.fiztip_nev, h.fa, h.afas, h.szla_orsz,
+  h.telephely,
+  CASE
+    WHEN h.fa = 'I' THEN 4
+    WHEN h.szla_orsz NOT IN ('', 'HU') AND COALESCE(o.unios, 'N') = 'I' THEN 2
+    WHEN h.szla_orsz NOT IN ('', 'HU') THEN 3
+    WHEN h.afas = 'N' THEN 5
+    ELSE 1 END AS afatipus
+FROM szla h
+  JOIN szlatip t ON (t.szlatip = h.szlatip)
+  LEFT JOIN orszag o ON (o.orszag = h.szla_orsz);
 
 -- One row per document that the period summaries count, with its totals:
 -- the sums of its booked lines, or of its draft lines while a document
@@ -82,33 +100,25 @@ FROM tmp_szlaafa GROUP BY kapcsolat;
 -- (a period reads only its own days), and no work table holds the header's
 -- texts.
 CREATE OR REPLACE VIEW vw_kimutatas_szla AS
-SELECT h.szla, h.szlatip, t.szlatip_nev, t.szamlalista, h.szlaszam, h.szlastr, h.storno,
-  h.konyvelve, h.vat, fn_arfolyam(h.vat, h.vatszorzo) AS vatszorzo, h.ugyfel, h.ugyfel_nev,
-  h.adoszam, h.dat_kiadva, h.dat_szallhat, h.dat_fizhat, h.fiztip, h.fiztip_nev, h.fa, h.afas,
-  h.szla_orsz, h.telephely, COALESCE(tp.telephely_nev, '') AS telephely_nev,
-  CASE
-    WHEN h.fa = 'I' THEN 4
-    WHEN h.szla_orsz NOT IN ('', 'HU') AND COALESCE(o.unios, 'N') = 'I' THEN 2
-    WHEN h.szla_orsz NOT IN ('', 'HU') THEN 3
-    WHEN h.afas = 'N' THEN 5
-    ELSE 1 END AS afatipus,
+SELECT f.szla, f.szlatip, f.szlatip_nev, f.szamlalista, f.szlaszam, f.szlastr, f.storno,
+  f.konyvelve, f.vat, fn_arfolyam(f.vat, f.vatszorzo) AS vatszorzo, f.ugyfel, f.ugyfel_nev,
+  f.adoszam, f.dat_kiadva, f.dat_szallhat, f.dat_fizhat, f.fiztip, f.fiztip_nev, f.fa, f.afas,
+  f.szla_orsz, f.telephely, COALESCE(tp.telephely_nev, '') AS telephely_nev, f.afatipus,
   COALESCE(s.netto, d.netto, 0) AS netto,
   COALESCE(s.afa, d.afa, 0) AS afa,
   COALESCE(s.brutto, d.brutto, 0) AS brutto,
   COALESCE(s.nettoft, d.nettoft, 0) AS nettoft,
   COALESCE(s.afaft, d.afaft, 0) AS afaft,
   COALESCE(s.bruttoft, d.bruttoft, 0) AS bruttoft
-FROM szla h
-  JOIN szlatip t ON (t.szlatip = h.szlatip)
-  LEFT JOIN telephely tp ON (tp.telephely = h.telephely)
-  LEFT JOIN orszag o ON (o.orszag = h.szla_orsz)
+FROM vw_kimutatas_fej f
+  LEFT JOIN telephely tp ON (tp.telephely = f.telephely)
   LEFT JOIN (SELECT szla, SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
       SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
-    FROM vw_sorosszeg GROUP BY szla) s ON (s.szla = h.szla AND h.konyvelve = 'I')
+    FROM vw_sorosszeg GROUP BY szla) s ON (s.szla = f.szla AND f.konyvelve = 'I')
   LEFT JOIN (SELECT szla, SUM(sornetto) AS netto, SUM(sorafa) AS afa, SUM(sorbrutto) AS brutto,
       SUM(sornettoft) AS nettoft, SUM(sorafaft) AS afaft, SUM(sorbruttoft) AS bruttoft
-    FROM vw_sorosszeg1 GROUP BY szla) d ON (d.szla = h.szla AND h.konyvelve <> 'I')
-WHERE (t.szamlalista = 'I' AND h.konyvelve = 'I') OR t.szamozas_letrehozaskor = 'I';
+    FROM vw_sorosszeg1 GROUP BY szla) d ON (d.szla = f.szla AND f.konyvelve <> 'I')
+WHERE (f.szamlalista = 'I' AND f.konyvelve = 'I') OR f.szamozas_letrehozaskor = 'I';
 
 -- The VAT types of the summaries by VAT type.
 CREATE OR REPLACE VIEW vw_afatipus AS
@@ -172,37 +182,51 @@ BEGIN
 END //
 
 -- Invoices of a period by currency and VAT type (pafatipus -1: all), in
--- the document's currency; sp_rpt_afatipus2 the same in forints.
-CREATE OR REPLACE PROCEDURE rpt_afatipus(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
-    IN ptelephely INT, IN pkiad CHAR(1), IN pft CHAR(1))
+-- forints when pft is 'I', else in the document's currency: the plimit rows
+-- (NULL: all) after the row whose order columns were pk_vat, pk_afatipus,
+-- pk_szlastr and pk_szla (pk_szla NULL: from the first row). A page's
+-- documents are picked and sorted by their headers first and only their
+-- lines summed, so the first page of a long period comes at once.
+CREATE OR REPLACE PROCEDURE sp_rpt_afatipus_lap(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
+    IN ptelephely INT, IN pkiad CHAR(1), IN pft CHAR(1), IN pk_vat CHAR(3), IN pk_afatipus INT,
+    IN pk_szlastr VARCHAR(50), IN pk_szla INT, IN plimit INT)
   READS SQL DATA
 BEGIN
   DECLARE v_sql TEXT;
+  -- The limit is a number, the rest bound values.
   SET v_sql = CONCAT(
     'SELECT k.szla, k.szlaszam, k.szlastr, k.szlatip, k.dat_szallhat AS teljesules,',
     ' k.ugyfel_nev, k.adoszam, k.afatipus, a.afatipus_nev,',
     IF(pft = 'I', ' k.nettoft AS netto, k.afaft AS afa, k.bruttoft AS brutto,',
                   ' k.netto, k.afa, k.brutto,'),
     ' k.vat, k.vatszorzo, k.telephely, k.telephely_nev',
-    ' FROM vw_kimutatas_szla k JOIN vw_afatipus a ON (a.afatipus = k.afatipus)',
-    ' WHERE k.', fn_kimut_datum(pkiad), ' BETWEEN ? AND ? AND k.szamlalista = ''I''',
-    ' AND k.konyvelve = ''I'' AND (? = -1 OR k.afatipus = ?) AND (? = -1 OR k.telephely = ?)',
+    ' FROM (SELECT szla FROM vw_kimutatas_fej',
+    ' WHERE ', fn_kimut_datum(pkiad), ' BETWEEN ? AND ? AND szamlalista = ''I''',
+    ' AND konyvelve = ''I'' AND (? = -1 OR afatipus = ?) AND (? = -1 OR telephely = ?)',
+    ' AND (? IS NULL OR (vat, afatipus, szlastr, szla) > (?, ?, ?, ?))',
+    ' ORDER BY vat, afatipus, szlastr, szla',
+    IF(plimit IS NULL, '', CONCAT(' LIMIT ', GREATEST(1, plimit))), ') p',
+    ' JOIN vw_kimutatas_szla k ON (k.szla = p.szla)',
+    ' JOIN vw_afatipus a ON (a.afatipus = k.afatipus)',
     ' ORDER BY k.vat, k.afatipus, k.szlastr, k.szla');
-  EXECUTE IMMEDIATE v_sql USING pd1, pd2, pafatipus, pafatipus, ptelephely, ptelephely;
+  EXECUTE IMMEDIATE v_sql USING pd1, pd2, pafatipus, pafatipus, ptelephely, ptelephely,
+    pk_szla, pk_vat, pk_afatipus, pk_szlastr, pk_szla;
 END //
 
 CREATE OR REPLACE PROCEDURE sp_rpt_afatipus(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
     IN ptelephely INT, IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
-  CALL rpt_afatipus(pd1, pd2, pafatipus, ptelephely, pkiad, 'N');
+  CALL sp_rpt_afatipus_lap(pd1, pd2, pafatipus, ptelephely, pkiad, 'N', NULL, NULL, NULL, NULL,
+    NULL);
 END //
 
 CREATE OR REPLACE PROCEDURE sp_rpt_afatipus2(IN pd1 DATE, IN pd2 DATE, IN pafatipus INT,
     IN ptelephely INT, IN pkiad CHAR(1))
   READS SQL DATA
 BEGIN
-  CALL rpt_afatipus(pd1, pd2, pafatipus, ptelephely, pkiad, 'I');
+  CALL sp_rpt_afatipus_lap(pd1, pd2, pafatipus, ptelephely, pkiad, 'I', NULL, NULL, NULL, NULL,
+    NULL);
 END //
 
 -- Invoices of a period by payment method (pfiztip -1: all); with pfa 'I'
@@ -245,67 +269,51 @@ BEGIN
   CALL rpt_szamla_fizmod(d1, d2, -1, ptelephely, pkiad, 'I');
 END //
 
--- Fills the VAT summary of the calling connection for a period: ptelj 'N'
--- by issue date, 'I' by fulfilment date. One row per booked invoice-list
--- document, its net and gross amounts split by VAT code key 1 to 25 (the
--- sums of its booked lines). Returns one row: kapcsolat, the key of the
--- rows (the connection id), and kimaradt, the documents of the period with
--- lines on VAT codes above 25, which have no slot.
-CREATE OR REPLACE PROCEDURE sp_tmp_szlaafa(IN pd1 DATE, IN pd2 DATE, IN ptelj CHAR(1))
-  MODIFIES SQL DATA
+-- The VAT columns of the VAT summary of a period (ptelj 'N' by issue
+-- date, 'I' by fulfilment date), one row: oszlopok, the VAT code keys 1 to
+-- 25 on which a document of vw_szlaafa in the period has a net amount
+-- other than 0 ("1,3,6"; empty for none), and kimaradt, the documents of
+-- the period with lines on VAT codes above 25, which have no column. Each
+-- code's lines are read through the index szla_sor_afakod (afakod, szla)
+-- within the keys of the period's documents, up to the first document with
+-- an amount on it, so no document of the period is summed whole before the
+-- list shows its first page.
+CREATE OR REPLACE PROCEDURE sp_szlaafa_oszlopok(IN pd1 DATE, IN pd2 DATE, IN ptelj CHAR(1))
+  READS SQL DATA
 BEGIN
-  DECLARE v_kapcsolat BIGINT UNSIGNED DEFAULT CONNECTION_ID();
-  DECLARE v_datum VARCHAR(20) DEFAULT IF(ptelj = 'I', 'h.dat_szallhat', 'h.dat_kiadva');
-  DECLARE v_szerver VARCHAR(80) DEFAULT LEFT(CONCAT(@@hostname, ':', @@port), 80);
-  DECLARE v_sql TEXT;
-  DELETE FROM tmp_szlaafa WHERE kapcsolat = v_kapcsolat;
-  -- The rows of this server's connections that ended (a workstation that
-  -- closed or lost its connection leaves its rows behind). The routine runs
-  -- with its definer's rights, which see every connection of the server;
-  -- the other nodes of a cluster clear their own.
-  DELETE FROM tmp_szlaafa WHERE szerver IN (v_szerver, '')
-    AND kapcsolat NOT IN (SELECT ID FROM information_schema.PROCESSLIST);
-  -- The period's column is one of two fixed names; the values are bound.
-  SET v_sql = CONCAT(
-    'INSERT INTO tmp_szlaafa (kapcsolat, szerver, szla, szlastr, dat_kiadva, dat_szallhat, ugyfel_nev, ',
-    'adoszam, fiztip_nev, vat, n1, b1, n2, b2, n3, b3, n4, b4, n5, b5, n6, b6, n7, b7, n8, b8, n9, b9, n10, b10, n11, b11, n12, b12, n13, b13, n14, b14, n15, b15, n16, b16, n17, b17, n18, b18, n19, b19, n20, b20, n21, b21, n22, b22, n23, b23, n24, b24, n25, b25) ',
-    'SELECT ?, ?, h.szla, h.szlastr, h.dat_kiadva, h.dat_szallhat, h.ugyfel_nev, h.adoszam, ',
-    'h.fiztip_nev, h.vat, ',
-    'SUM(IF(s.afakod = 1, s.sornetto, 0)), SUM(IF(s.afakod = 1, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 2, s.sornetto, 0)), SUM(IF(s.afakod = 2, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 3, s.sornetto, 0)), SUM(IF(s.afakod = 3, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 4, s.sornetto, 0)), SUM(IF(s.afakod = 4, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 5, s.sornetto, 0)), SUM(IF(s.afakod = 5, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 6, s.sornetto, 0)), SUM(IF(s.afakod = 6, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 7, s.sornetto, 0)), SUM(IF(s.afakod = 7, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 8, s.sornetto, 0)), SUM(IF(s.afakod = 8, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 9, s.sornetto, 0)), SUM(IF(s.afakod = 9, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 10, s.sornetto, 0)), SUM(IF(s.afakod = 10, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 11, s.sornetto, 0)), SUM(IF(s.afakod = 11, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 12, s.sornetto, 0)), SUM(IF(s.afakod = 12, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 13, s.sornetto, 0)), SUM(IF(s.afakod = 13, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 14, s.sornetto, 0)), SUM(IF(s.afakod = 14, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 15, s.sornetto, 0)), SUM(IF(s.afakod = 15, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 16, s.sornetto, 0)), SUM(IF(s.afakod = 16, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 17, s.sornetto, 0)), SUM(IF(s.afakod = 17, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 18, s.sornetto, 0)), SUM(IF(s.afakod = 18, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 19, s.sornetto, 0)), SUM(IF(s.afakod = 19, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 20, s.sornetto, 0)), SUM(IF(s.afakod = 20, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 21, s.sornetto, 0)), SUM(IF(s.afakod = 21, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 22, s.sornetto, 0)), SUM(IF(s.afakod = 22, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 23, s.sornetto, 0)), SUM(IF(s.afakod = 23, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 24, s.sornetto, 0)), SUM(IF(s.afakod = 24, s.sorbrutto, 0)),',
-    'SUM(IF(s.afakod = 25, s.sornetto, 0)), SUM(IF(s.afakod = 25, s.sorbrutto, 0)) ',
-    'FROM szla h JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = ''I'') ',
-    'JOIN vw_sorosszeg s ON (s.szla = h.szla) ',
-    'WHERE h.konyvelve = ''I'' AND ', v_datum, ' BETWEEN ? AND ? GROUP BY h.szla');
-  EXECUTE IMMEDIATE v_sql USING v_kapcsolat, v_szerver, pd1, pd2;
-  SET v_sql = CONCAT(
-    'SELECT ? AS kapcsolat, COUNT(DISTINCT h.szla) AS kimaradt FROM szla h ',
-    'JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = ''I'') ',
-    'JOIN szla_sor l ON (l.szla = h.szla AND l.afakod > 25) ',
-    'WHERE h.konyvelve = ''I'' AND ', v_datum, ' BETWEEN ? AND ?');
-  EXECUTE IMMEDIATE v_sql USING v_kapcsolat, pd1, pd2;
+  DECLARE v_tol INT;
+  DECLARE v_ig INT;
+  DECLARE v_kod INT DEFAULT 0;
+  DECLARE v_oszlopok VARCHAR(100) DEFAULT '';
+  IF ptelj = 'I' THEN
+    SELECT MIN(szla), MAX(szla) INTO v_tol, v_ig FROM szla WHERE dat_szallhat BETWEEN pd1 AND pd2;
+  ELSE
+    SELECT MIN(szla), MAX(szla) INTO v_tol, v_ig FROM szla WHERE dat_kiadva BETWEEN pd1 AND pd2;
+  END IF;
+  IF v_tol IS NOT NULL THEN
+    kodok: LOOP
+      SET v_kod = (SELECT MIN(afakod) FROM szla_sor WHERE afakod > v_kod AND afakod <= 25);
+      IF v_kod IS NULL THEN
+        LEAVE kodok;
+      END IF;
+      IF EXISTS (
+          SELECT 1 FROM szla_sor l
+            STRAIGHT_JOIN szla h ON (h.szla = l.szla)
+            JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
+          WHERE l.afakod = v_kod AND l.szla BETWEEN v_tol AND v_ig AND h.konyvelve = 'I'
+            AND IF(ptelj = 'I', h.dat_szallhat, h.dat_kiadva) BETWEEN pd1 AND pd2
+            AND (SELECT SUM(s.sornetto) FROM vw_sorosszeg s
+                 WHERE s.szla = l.szla AND s.afakod = v_kod) <> 0) THEN
+        SET v_oszlopok = CONCAT(v_oszlopok, IF(v_oszlopok = '', '', ','), v_kod);
+      END IF;
+    END LOOP;
+  END IF;
+  SELECT v_oszlopok AS oszlopok,
+    (SELECT COUNT(DISTINCT l.szla) FROM szla_sor l
+       JOIN szla h ON (h.szla = l.szla)
+       JOIN szlatip t ON (t.szlatip = h.szlatip AND t.szamlalista = 'I')
+     WHERE l.afakod > 25 AND l.szla BETWEEN v_tol AND v_ig AND h.konyvelve = 'I'
+       AND IF(ptelj = 'I', h.dat_szallhat, h.dat_kiadva) BETWEEN pd1 AND pd2) AS kimaradt;
 END //
 
 -- The revenue chart's months: the forint net and gross of the booked

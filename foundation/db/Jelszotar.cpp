@@ -1,11 +1,7 @@
-// glib's headers use the names Qt defines as macros (signals, slots), so the
-// libsecret header comes first and the Qt keywords are kept out of its way.
-#pragma push_macro("signals")
-#undef signals
-#include <libsecret/secret.h>
-#pragma pop_macro("signals")
-
+// The connection passwords in the desktop's secret store or in a private file.
 #include "foundation/db/Jelszotar.h"
+
+#include "foundation/load/SecretApi.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -41,9 +37,16 @@ const SecretSchema* secretSchema() {
 bool secretServiceUsable = true;
 QString lastPlace;
 
-bool secretServiceReachable() {
-    // Without a session bus libsecret would try to launch one.
-    return secretServiceUsable && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+// libsecret when a secret service can answer, else nullptr. Without a
+// session bus libsecret would try to launch one; a library that cannot be
+// loaded counts as a missing service, and the file is used.
+const SecretApi* secretService() {
+    if (!secretServiceUsable || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return nullptr;
+    const SecretApi* api = secretApi();
+    if (api == nullptr)
+        secretServiceUsable = false;
+    return api;
 }
 
 struct Attrs {
@@ -54,18 +57,19 @@ struct Attrs {
 };
 
 bool secretStore(const JelszoKulcs& key, const QString& password) {
-    if (!secretServiceReachable())
+    const SecretApi* secret = secretService();
+    if (secret == nullptr)
         return false;
     Attrs a(key);
     const QByteArray label =
         QStringLiteral("Pennar: %1@%2/%3").arg(key.user, key.host, key.database).toUtf8();
     GError* error = nullptr;
-    const gboolean ok = secret_password_store_sync(
+    const gboolean ok = secret->secret_password_store_sync(
         secretSchema(), SECRET_COLLECTION_DEFAULT, label.constData(), password.toUtf8().constData(),
         nullptr, &error, "host", a.host.constData(), "port", a.port.constData(), "user",
         a.user.constData(), "database", a.database.constData(), nullptr);
     if (error != nullptr) {
-        g_error_free(error);
+        secret->g_error_free(error);
         secretServiceUsable = false;
         return false;
     }
@@ -73,35 +77,37 @@ bool secretStore(const JelszoKulcs& key, const QString& password) {
 }
 
 bool secretLookup(const JelszoKulcs& key, QString& password) {
-    if (!secretServiceReachable())
+    const SecretApi* secret = secretService();
+    if (secret == nullptr)
         return false;
     Attrs a(key);
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(
+    gchar* found = secret->secret_password_lookup_sync(
         secretSchema(), nullptr, &error, "host", a.host.constData(), "port", a.port.constData(),
         "user", a.user.constData(), "database", a.database.constData(), nullptr);
     if (error != nullptr) {
-        g_error_free(error);
+        secret->g_error_free(error);
         secretServiceUsable = false;
         return false;
     }
     if (found == nullptr)
         return false;
     password = QString::fromUtf8(found);
-    secret_password_free(found);
+    secret->secret_password_free(found);
     return true;
 }
 
 void secretClear(const JelszoKulcs& key) {
-    if (!secretServiceReachable())
+    const SecretApi* secret = secretService();
+    if (secret == nullptr)
         return;
     Attrs a(key);
     GError* error = nullptr;
-    secret_password_clear_sync(secretSchema(), nullptr, &error, "host", a.host.constData(), "port",
-                               a.port.constData(), "user", a.user.constData(), "database",
-                               a.database.constData(), nullptr);
+    secret->secret_password_clear_sync(secretSchema(), nullptr, &error, "host", a.host.constData(),
+                                       "port", a.port.constData(), "user", a.user.constData(),
+                                       "database", a.database.constData(), nullptr);
     if (error != nullptr) {
-        g_error_free(error);
+        secret->g_error_free(error);
         secretServiceUsable = false;
     }
 }

@@ -1,4 +1,5 @@
 // File names, files, downloads and web helpers of the helper library.
+#include "foundation/load/CurlApi.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 
@@ -7,8 +8,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
-#include <curl/curl.h>
-#include <mutex>
 
 QString FajlHiba(const QFileDevice& file, const QString& path) {
     const QString name = QDir::toNativeSeparators(path);
@@ -101,11 +100,6 @@ size_t writeToFile(char* data, size_t size, size_t count, void* target) {
     return file->write(data, n) == n ? size * count : 0;
 }
 
-void curlGlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Downloads URL into FILENAME through a temporary file; the reason of a
 // failure goes to ERR.
 bool download(const QString& url, const QString& fileName, QString& err) {
@@ -120,36 +114,38 @@ bool download(const QString& url, const QString& fileName, QString& err) {
         err = QStringLiteral("A fájl nem írható: %1").arg(fileName);
         return false;
     }
-    curlGlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlApi* c = curlApi(&err);
+    if (c == nullptr)
+        return false;
+    CURL* curl = c->curl_easy_init();
     if (curl == nullptr) {
         err = QStringLiteral("A letöltés nem indítható.");
         return false;
     }
     const QByteArray encoded = parsed.toEncoded();
     char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 300L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Pennar/24.0.1.1388");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    c->curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
+    c->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+    c->curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c->curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    c->curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    c->curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    c->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    c->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    c->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    c->curl_easy_setopt(curl, CURLOPT_TIMEOUT, 300L);
+    c->curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    c->curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    c->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    c->curl_easy_setopt(curl, CURLOPT_USERAGENT, "Pennar/24.0.1.1388");
+    c->curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    c->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+    c->curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
+    const CURLcode rc = c->curl_easy_perform(curl);
+    c->curl_easy_cleanup(curl);
     if (rc != CURLE_OK) {
         const QString reason =
-            errbuf[0] ? QString::fromUtf8(errbuf) : QString::fromUtf8(curl_easy_strerror(rc));
+            errbuf[0] ? QString::fromUtf8(errbuf) : QString::fromUtf8(c->curl_easy_strerror(rc));
         err = QStringLiteral("A letöltés nem sikerült: %1").arg(reason);
         file.cancelWriting();
         return false;

@@ -1,11 +1,12 @@
 // Upload of a file to an FTP server, and the listing and download of its files, through libcurl.
 #include "foundation/transfer/FtpFeltolt.h"
 
+#include "foundation/load/CurlApi.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
-#include <curl/curl.h>
 #include <memory>
 
 namespace {
@@ -32,7 +33,7 @@ QString messageOf(CURLcode code, const QString& host,
     case CURLE_UPLOAD_FAILED:
         return QStringLiteral("Az FTP kiszolgáló nem fogadta el az állományt.");
     default:
-        return failed + QString::fromUtf8(curl_easy_strerror(code));
+        return failed + QString::fromUtf8(curlApi()->curl_easy_strerror(code));
     }
 }
 
@@ -69,26 +70,29 @@ bool fetch(const TFtpCel& source, const QString& path, bool listOnly, QByteArray
     const QByteArray url = (QStringLiteral("ftp://") + host + path).toUtf8();
     const QByteArray user = source.user.toUtf8();
     const QByteArray password = source.password.toUtf8();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CurlApi* lib = curlApi(&error);
+    if (lib == nullptr)
+        return false;
+    std::unique_ptr<CURL, decltype(lib->curl_easy_cleanup)> curl(lib->curl_easy_init(),
+                                                                 lib->curl_easy_cleanup);
     if (!curl) {
         error = QStringLiteral("Az FTP letöltés nem indítható.");
         return false;
     }
     CURL* c = curl.get();
     QByteArray buffer;
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, listOnly ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toBuffer);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &buffer);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    const CURLcode code = curl_easy_perform(c);
+    lib->curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    lib->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    lib->curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    lib->curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    lib->curl_easy_setopt(c, CURLOPT_DIRLISTONLY, listOnly ? 1L : 0L);
+    lib->curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toBuffer);
+    lib->curl_easy_setopt(c, CURLOPT_WRITEDATA, &buffer);
+    lib->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    lib->curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
+    lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    const CURLcode code = lib->curl_easy_perform(c);
     if (code != CURLE_OK) {
         error = messageOf(code, host, QStringLiteral("Az FTP letöltés nem sikerült: "));
         return false;
@@ -136,36 +140,39 @@ bool FtpFeltolt(const TFtpCel& target, const QString& localPath, QString& error)
     const QByteArray user = target.user.toUtf8();
     const QByteArray password = target.password.toUtf8();
 
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CurlApi* lib = curlApi(&error);
+    if (lib == nullptr)
+        return false;
+    std::unique_ptr<CURL, decltype(lib->curl_easy_cleanup)> curl(lib->curl_easy_init(),
+                                                                 lib->curl_easy_cleanup);
     if (!curl) {
         error = QStringLiteral("Az FTP feltöltés nem indítható.");
         return false;
     }
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, readFile);
-    curl_easy_setopt(c, CURLOPT_READDATA, &file);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
+    lib->curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    lib->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    lib->curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    lib->curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    lib->curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    lib->curl_easy_setopt(c, CURLOPT_READFUNCTION, readFile);
+    lib->curl_easy_setopt(c, CURLOPT_READDATA, &file);
+    lib->curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    lib->curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
     // Active data connection from the address the control connection uses.
-    curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, 15000L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    const CURLcode code = curl_easy_perform(c);
+    lib->curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
+    lib->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    lib->curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, 15000L);
+    lib->curl_easy_setopt(c, CURLOPT_TIMEOUT, 600L);
+    lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    const CURLcode code = lib->curl_easy_perform(c);
     if (code != CURLE_OK) {
         error = messageOf(code, host);
         return false;
     }
     curl_off_t sent = 0;
-    curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &sent);
+    lib->curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &sent);
     if (sent != curl_off_t(file.size())) {
         error = QStringLiteral("Az FTP feltöltés megszakadt.");
         return false;
@@ -203,24 +210,27 @@ bool FtpTorol(const TFtpCel& target, const QString& remoteName, QString& error) 
     const QByteArray password = target.password.toUtf8();
     const QByteArray command = "DELE " + (path + name).toUtf8();
 
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CurlApi* lib = curlApi(&error);
+    if (lib == nullptr)
+        return false;
+    std::unique_ptr<CURL, decltype(lib->curl_easy_cleanup)> curl(lib->curl_easy_init(),
+                                                                 lib->curl_easy_cleanup);
     if (!curl) {
         error = QStringLiteral("Az FTP törlés nem indítható.");
         return false;
     }
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> quote(
-        curl_slist_append(nullptr, command.constData()), curl_slist_free_all);
+    std::unique_ptr<curl_slist, decltype(lib->curl_slist_free_all)> quote(
+        lib->curl_slist_append(nullptr, command.constData()), lib->curl_slist_free_all);
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_QUOTE, quote.get());
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
-    const CURLcode code = curl_easy_perform(c);
+    lib->curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    lib->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    lib->curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    lib->curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    lib->curl_easy_setopt(c, CURLOPT_QUOTE, quote.get());
+    lib->curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    lib->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    lib->curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
+    const CURLcode code = lib->curl_easy_perform(c);
     if (code == CURLE_QUOTE_ERROR) {
         error = QStringLiteral("Az FTP kiszolgáló nem törölte az állományt: ") + name;
         return false;

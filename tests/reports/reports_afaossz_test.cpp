@@ -1,14 +1,13 @@
 // The VAT summary window and its print: the figures of every document kind worked by hand
-// and against an independent sum of the booked lines, the VAT columns, the filters, the
-// work table of two workstations apart, and the print read back from its PDF.
+// and against an independent sum of the booked lines, the VAT columns and the documents
+// left out, the filters, and the print read back from its PDF.
 #include "tests/reports/reports_seged.h"
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/ListDataset.h"
 #include "reports/SzlaAfaOssz.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QLabel>
 #include <QTableView>
 
 namespace {
@@ -122,27 +121,57 @@ TEST_F(ReportsAfaOssz, FulfilmentDateAndEmptyPeriod) {
     EXPECT_TRUE(win.vatColumns().isEmpty());
 }
 
-TEST_F(ReportsAfaOssz, TwoWorkstationsKeepTheirOwnRows) {
-    RepSzamla(1, {{1, 1000, 1}});
-    Tfrm_SzlaAfaOssz win(today, today);
-    win.refresh();
-    ASSERT_EQ(win.list()->rowCount(), 1);
+TEST_F(ReportsAfaOssz, ColumnsComeFromTheListedDocumentsOfThePeriod) {
+    sqlExec(
+        "INSERT INTO afakod (afakod, afakod_nev, afakulcs, pirel) VALUES (30, '10% x', 10, '');");
+    // Today: the 5 % lines of one invoice cancel out (net 0 on the document), the
+    // subject-exempt code is used only by a draft and a proforma, and one invoice has a
+    // line on code 30, which has no column.
+    const int x = RepSzamla(1, {{1, 1000, 1}, {1, 100, 3}, {-1, 100, 3}});
+    RepSzamla(1, {{1, 500, 6}}, {}, QStringLiteral("S"), false);
+    RepSzamla(1, {{1, 500, 6}}, {}, QStringLiteral("P"), false);
+    const int z = RepSzamla(2, {{1, 200, 1}, {1, 700, 30}});
+    // Fulfilled yesterday: the subject-exempt code on a booked invoice.
+    const int y =
+        RepSzamla(1, {{2, 300, 6}}, QStringLiteral("dat_szallhat = CURDATE() - INTERVAL 1 DAY"));
 
-    // Another workstation runs the summary for a period without documents.
-    {
-        QSqlDatabase other = QSqlDatabase::cloneDatabase(mainDb(), "masik_gep");
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec("CALL sp_tmp_szlaafa('2001-01-01', '2001-01-31', 'N');"));
-        q.finish();
-        while (q.nextResult()) {
-        }
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("masik_gep");
-    win.list()->refresh();
-    EXPECT_EQ(win.list()->rowCount(), 1);
-    EXPECT_EQ(win.vatColumns().size(), 2);
+    Tfrm_SzlaAfaOssz win(today, today);
+    win.setByFulfilment(true);
+    win.refresh();
+    QStringList titles;
+    for (const TAfaOszlop& c : win.vatColumns())
+        titles << c.title;
+    EXPECT_EQ(titles, QStringList({"Nettó: 27%", "Bruttó: 27%"}));
+    ASSERT_EQ(win.list()->rowCount(), 2);
+    TListDataset* list = win.list();
+    EXPECT_EQ(list->value(0, "szla").toInt(), x);
+    EXPECT_DOUBLE_EQ(list->value(0, "n1").toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(list->value(0, "b1").toDouble(), 1270);
+    EXPECT_DOUBLE_EQ(list->value(0, "n3").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(list->value(0, "b3").toDouble(), 0);
+    // The code-30 line is in no slot: the document shows its 27 % line only.
+    EXPECT_EQ(list->value(1, "szla").toInt(), z);
+    EXPECT_DOUBLE_EQ(list->value(1, "n1").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(list->value(1, "b1").toDouble(), 254);
+    EXPECT_EQ(win.leftOut(), 1);
+    const auto* warning = win.findChild<QLabel*>("lblKimaradt");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_EQ(warning->text(),
+              "1 számla 25 feletti áfakódú tételei nem szerepelnek az összesítésben.");
+
+    // Fulfilled yesterday: the subject-exempt net column (rate 0, no gross column).
+    win.setPeriod(today.addDays(-1), today.addDays(-1));
+    win.refresh();
+    titles.clear();
+    for (const TAfaOszlop& c : win.vatColumns())
+        titles << c.title;
+    EXPECT_EQ(titles, QStringList({"Nettó: Alanyi adómentes (AAM)"}));
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->value(0, "szla").toInt(), y);
+    EXPECT_DOUBLE_EQ(list->value(0, "n6").toDouble(), 600);
+    EXPECT_EQ(win.leftOut(), 0);
+    EXPECT_TRUE(warning->isHidden());
 }
 
 TEST_F(ReportsAfaOssz, PrintShowsTheColumnsGroupsAndTotals) {

@@ -2,22 +2,16 @@
 // same pages as the whole layout, reads its rows only as far as the pages it
 // made, shows "?" for the page count until the end and stops cleanly when
 // dropped; the period summaries streamed from the server to a preview that
-// opens on its first page; the VAT summary's work table losing the rows of
-// connections that ended.
+// opens on its first page, and the summaries by VAT type read a page at a time.
 #include "tests/reports/reports_seged.h"
 
 #include "foundation/db/Connection.h"
-#include "foundation/db/ListDataset.h"
 #include "reports/Kimutatasok.h"
-#include "reports/SzlaAfaOssz.h"
 #include "reports/engine/DataSource.h"
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 
-#include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -223,50 +217,43 @@ TEST_F(ReportsProgressiveDb, SummaryPreviewOpensOnItsFirstPageAndMatchesThePrint
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }
 
-TEST_F(ReportsProgressiveDb, WorkTableLosesTheRowsOfEndedConnections) {
-    RepSzamla(1, {{1, 1000, 1}});
-    auto fill = [&](QSqlDatabase db) {
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QStringLiteral("CALL sp_tmp_szlaafa('%1', '%1', 'N');")
-                               .arg(today.toString(Qt::ISODate))));
-        q.finish();
-        while (q.nextResult()) {
-        }
-        QSqlQuery id(db);
-        EXPECT_TRUE(id.exec("SELECT CONNECTION_ID();") && id.next());
-        return id.value(0).toLongLong();
-    };
-    auto rowsOf = [](qlonglong key) {
-        return sqlInt("SELECT COUNT(*) FROM tmp_szlaafa WHERE kapcsolat = ?;", {key}, -1);
-    };
-    qlonglong ended = 0, alive = 0;
-    {
-        QSqlDatabase a = QSqlDatabase::cloneDatabase(mainDb(), "vege_gep");
-        QSqlDatabase b = QSqlDatabase::cloneDatabase(mainDb(), "elo_gep");
-        ASSERT_TRUE(a.open());
-        ASSERT_TRUE(b.open());
-        ended = fill(a);
-        alive = fill(b);
-        a.close();
-    }
-    QSqlDatabase::removeDatabase("vege_gep");
-    EXPECT_EQ(rowsOf(ended), 1);
-    EXPECT_EQ(rowsOf(alive), 1);
-    // The server lets the ended connection go a moment after its client left.
-    QDeadlineTimer deadline(10000);
-    while (sqlInt("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?;", {ended}, 0) >
-               0 &&
-           !deadline.hasExpired()) {
-    }
-    // This workstation's next summary clears the ended connection's rows
-    // and keeps those of the one still open.
-    Tfrm_SzlaAfaOssz win(today, today);
-    win.refresh();
-    EXPECT_EQ(win.list()->rowCount(), 1);
-    EXPECT_EQ(rowsOf(ended), 0);
-    EXPECT_EQ(rowsOf(alive), 1);
-    QSqlDatabase::database("elo_gep").close();
-    QSqlDatabase::removeDatabase("elo_gep");
+// The summaries by VAT type read their rows a page at a time in the order currency, VAT
+// type, number: the first page (100 rows) ends inside a group, and the next page must
+// go on from its last row with no document lost or read twice.
+TEST_F(ReportsProgressiveDb, ByVatTypeReadsPagesThatJoinUpAcrossGroups) {
+    // 70 domestic forint invoices and 40 to a German buyer, 1 000 x 27 % each (1 270
+    // gross), and 5 euro invoices of 10.00 x 27 % at 400 Ft.
+    for (int i = 0; i < 70; ++i)
+        RepSzamla(1, {{1, 1000, 1}});
+    for (int i = 0; i < 40; ++i)
+        RepSzamla(1, {{1, 1000, 1}}, QStringLiteral("szla_orsz = 'DE'"));
+    for (int i = 0; i < 5; ++i)
+        RepSzamla(1, {{1, 10, 1}}, QStringLiteral("vat = 'EUR', vatszorzo = 400"));
+    RepChoice preview(0);
+    FirstPageOutput out;
+    AfatipusNyomtat(-1, true, today, today);
+    EXPECT_EQ(out.ready, 1);
+    EXPECT_TRUE(out.unfinished);
+    EXPECT_TRUE(out.firstPage.contains("Kiadott számlák devizában"));
+
+    out.finishIt = true;
+    AfatipusNyomtat(-1, true, today, today);
+    ASSERT_EQ(out.docs.size(), 1u);
+    QString text = out.lastPdfText();
+    // In the documents' currency: the euro group 5 x 10.00 / 2.70 / 12.70; the forint
+    // EU group 40 x 1 000 / 270 / 1 270; the forints in all 110 x the same.
+    for (const char* s :
+         {"Belföldi", "50.00", "13.50", "63.50", "70 000.00", "18 900.00", "88 900.00", "40 000.00",
+          "10 800.00", "50 800.00", "110 000.00", "29 700.00", "139 700.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+
+    // In forints the euro group is 5 x 4 000 / 1 080 / 5 080.
+    AfatipusFtNyomtat(-1, true, today, today);
+    ASSERT_EQ(out.docs.size(), 2u);
+    text = out.lastPdfText();
+    for (const char* s : {"Kiadott számlák Forintban", "20 000.00", "5 400.00", "25 400.00",
+                          "50 800.00", "139 700.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+// libsecret opened on first use: its function table.
+#include "foundation/load/SecretApi.h"
+
+const SecretApi* secretApi(QString* error) {
+    static sharedlib::Library<SecretApi> library;
+    return library.get(
+        [](SecretApi& api) {
+            return sharedlib::open("libsecret", {"libsecret-1.so.0"},
+                                   {PENNAR_SECRET_FUNCTIONS(PENNAR_SHAREDLIB_SYMBOL)});
+        },
+        error);
+}

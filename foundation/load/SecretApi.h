@@ -1,0 +1,26 @@
+#pragma once
+// libsecret's functions that the connection passwords use (and glib's
+// g_error_free, reached through it), the library opened on their first use.
+
+// glib's headers use the names Qt defines as macros (signals, slots).
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+#include "foundation/load/SharedLibrary.h"
+
+#define PENNAR_SECRET_FUNCTIONS(X)                                                                 \
+    X(secret_password_store_sync)                                                                  \
+    X(secret_password_lookup_sync)                                                                 \
+    X(secret_password_clear_sync)                                                                  \
+    X(secret_password_free)                                                                        \
+    X(g_error_free)
+
+struct SecretApi {
+    PENNAR_SECRET_FUNCTIONS(PENNAR_SHAREDLIB_MEMBER)
+};
+
+// The table, libsecret opened on the first call; nullptr, and the message in
+// *Error, when the library cannot be loaded.
+const SecretApi* secretApi(QString* error = nullptr);
