@@ -216,7 +216,10 @@ void Tfrm_SzlaAfaOssz::refresh() {
         }
     }
     // The filters of the boxes go to the server as bound values.
-    sqlSetWhere(list_->sql(), QStringLiteral("(kapcsolat = %1) AND (szla > 0)").arg(key_), true);
+    list_->setWhere(SqlBuilder()
+                        .add(QStringLiteral("(kapcsolat = ?)"), QVariant::fromValue(key_))
+                        .add(QStringLiteral(" AND (szla > 0)"))
+                        .cond());
     QList<SqlCond> filters;
     if (!vat_->currentText().startsWith(QLatin1Char('<')))
         filters << SqlBuilder().add(QStringLiteral("vat = ?"), vat_->currentText()).cond();
