@@ -77,7 +77,9 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
             w->activateWindow();
             grid->setFocus();
             QTRY_VERIFY(w->isActiveWindow());
-            auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(grid, k, m); };
+            auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+                QTest::keyClick(grid, k, m);
+            };
             auto totals = [&] {
                 return w->markedNet().ToString(2) + " " + w->markedGross().ToString(2);
             };
