@@ -133,14 +133,7 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
             box->clear();
             list->onSql = nullptr;
 
-            onNextModal(
-                [&](QWidget* editor) {
-                    auto* m = qobject_cast<Tfrm_Mozgas*>(editor);
-                    ASSERT_NE(m, nullptr) << editor->metaObject()->className();
-                    editorKey = m->szla();
-                    static_cast<QDialog*>(editor)->reject();
-                },
-                w);
+            closeNextEditor(editorKey, w);
             sink.answers = {IdYes};
             grid->setFocus();
             key(Qt::Key_Return, Qt::ControlModifier);
