@@ -43,6 +43,12 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     lay->addWidget(grid_);
+    cut_ = new QLabel(
+        QStringLiteral("Csak az első %1 sor látszik, a keresés szűkíti a listát.").arg(kMaxRows),
+        this);
+    cut_->setObjectName(QStringLiteral("lbKorlat"));
+    cut_->hide();
+    lay->addWidget(cut_);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("Rendben"), this);
     auto* cancel = new QPushButton(QStringLiteral("Mégsem"), this);
@@ -81,12 +87,22 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
 }
 
 void Tfrm_ElolegKeres::reopen() {
-    // The search words and the customer travel as bound values.
+    // The search words and the customer travel as bound values; a customer
+    // with very many advance lines shows the first ones of the order, and
+    // the search finds the rest.
+    QString text = sql_.join(QLatin1Char('\n')).trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
     QSqlQuery q(mainDb());
-    execBound(q, sql_.join(QLatin1Char('\n')), where_.values);
+    execBound(q, text + QStringLiteral(" LIMIT ") + QString::number(kMaxRows + 1), where_.values);
     model_->setQuery(std::move(q));
     if (model_->lastError().isValid())
         throw SqlError::fromQt(model_->lastError());
+    while (model_->canFetchMore())
+        model_->fetchMore();
+    const bool cut = model_->rowCount() > kMaxRows;
+    grid_->setRowHidden(kMaxRows, cut);
+    cut_->setVisible(cut);
     static const char* captions[] = {"", "",       "Számlaszám", "Dátum",   "Sor",
                                      "", "Előleg", "Mennyiség",  "Egységár"};
     for (int i = 0; i < 9; ++i)
@@ -103,7 +119,7 @@ void Tfrm_ElolegKeres::search(const QString& text) {
                                 LikeWordsCond(QStringLiteral("szlastr;cikkszam_nev"), text)});
     sqlSetWhere(sql_, where_.text, true);
     reopen();
-    for (int r = 0; r < model_->rowCount(); ++r) {
+    for (int r = 0; r < rowCount(); ++r) {
         if (model_->record(r).value(sortField_).toString().startsWith(text, Qt::CaseInsensitive)) {
             setCurrentRow(r);
             break;
@@ -120,7 +136,11 @@ void Tfrm_ElolegKeres::sortBy(const QString& field) {
 }
 
 int Tfrm_ElolegKeres::rowCount() const {
-    return model_->rowCount();
+    return qMin(model_->rowCount(), kMaxRows);
+}
+
+bool Tfrm_ElolegKeres::cut() const {
+    return model_->rowCount() > kMaxRows;
 }
 
 void Tfrm_ElolegKeres::setCurrentRow(int row) {

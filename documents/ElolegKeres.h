@@ -24,7 +24,12 @@ public:
     void search(const QString& text);
     // Sorts by a column of the choice list.
     void sortBy(const QString& field);
+    // The rows shown: those of the customer's advance lines meeting the
+    // search, at most kMaxRows of them.
+    static constexpr int kMaxRows = 200;
     int rowCount() const;
+    // More rows meet the search than are shown.
+    bool cut() const;
     void setCurrentRow(int row);
     // Key of the advance invoice of the current row; 0 without one.
     int currentSzla() const;
@@ -44,6 +49,7 @@ private:
     SqlCond where_;
     QString sortField_ = QStringLiteral("szlastr");
     QLabel* line_;
+    QLabel* cut_;
     QLineEdit* search_;
     QTableView* grid_;
     QSqlQueryModel* model_;

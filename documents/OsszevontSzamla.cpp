@@ -8,6 +8,7 @@
 #include "foundation/app/Munkaallomas.h"
 #include "foundation/codes/DocKind.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/ListDataset.h"
 #include "foundation/dialogs/InpCommon.h"
 #include "foundation/money/Amounts.h"
 #include "foundation/settings/Beall.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableView>
@@ -47,25 +47,6 @@ QString money(const Decimal& d) {
     return formatFloatWidened(Beall.Formatft, d);
 }
 
-// The list's rows: amounts in the money format, marked rows light green.
-class OsszevontModel : public QSqlQueryModel {
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-    QVariant data(const QModelIndex& index, int role) const override {
-        const QString field = record().fieldName(index.column());
-        if (role == Qt::DisplayRole &&
-            (field == QLatin1String("netto") || field == QLatin1String("brutto")))
-            return money(Decimal::FromVariant(QSqlQueryModel::data(index, role)));
-        if (role == Qt::TextAlignmentRole &&
-            (field == QLatin1String("netto") || field == QLatin1String("brutto")))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (role == Qt::BackgroundRole &&
-            record(index.row()).value(QStringLiteral("jelolve")).toString() == QLatin1String("I"))
-            return QColor(0xC1, 0xFF, 0xE0);
-        return QSqlQueryModel::data(index, role);
-    }
-};
-
 } // namespace
 
 Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& name,
@@ -88,8 +69,36 @@ Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& 
     lay->addWidget(searchBox_);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
-    model_ = new OsszevontModel(this);
-    grid_->setModel(model_);
+    // The customer's documents, read a page at a time; the marks of this
+    // workstation come with each row from the JOIN, its name bound.
+    list_ = new TListDataset(QStringLiteral("OsszevontSzla"),
+                             {QStringLiteral("SELECT v.szla, v.szlaszam, v.szlatip, v.szlastr, "
+                                             "v.ugyfel, v.dat_kiadva, v.netto, v.brutto, "
+                                             "IF(j.szla IS NULL, 'N', 'I') AS jelolve"),
+                              QStringLiteral("WHERE 1 = 1"), QStringLiteral("ORDER BY v.szlastr")},
+                             QStringLiteral("szla"), QStringLiteral("v"), this);
+    list_->setFrom(SqlBuilder()
+                       .add(QStringLiteral("vw_osszevontszla v LEFT JOIN szla_osszjelol j ON "
+                                           "(j.szla = v.szla AND j.gep = ?)"),
+                            marks_.gep())
+                       .cond());
+    list_->setWhere(marks_.baseCond());
+    list_->setFormats(Beall.Formatft, Beall.Formatdb);
+    list_->setColumns(
+        {{QStringLiteral("szlastr"), QStringLiteral("Bizonylatszám"), 0.3},
+         {QStringLiteral("dat_kiadva"), QStringLiteral("Kiadva"), 0.16},
+         {QStringLiteral("netto"), QStringLiteral("Nettó"), 0.2, 0, TColKind::Money},
+         {QStringLiteral("brutto"), QStringLiteral("Bruttó"), 0.2, 0, TColKind::Money},
+         {QStringLiteral("jelolve"), QStringLiteral("Jelölve"), 0.14}},
+        0);
+    // Marked rows light green.
+    list_->roleHook = [](const TListDataset& l, int row, int, int role) -> QVariant {
+        if (role == Qt::BackgroundRole &&
+            l.value(row, QStringLiteral("jelolve")).toString() == QLatin1String("I"))
+            return QColor(0xC1, 0xFF, 0xE0);
+        return {};
+    };
+    grid_->setModel(list_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -131,6 +140,13 @@ Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& 
 
     connect(searchBox_, &QLineEdit::textChanged, this, &Tfrm_OsszevontSzamla::search);
     connect(grid_, &QTableView::doubleClicked, this, [this] { jelol(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                list_->setCurrent(i.row());
+                showCount();
+            });
+    // A long list is counted after its first page is shown.
+    connect(list_, &TListDataset::countArrived, this, [this] { showCount(); });
 
     // Marks of documents fulfilled or cancelled since they were made go.
     marks_.dropStale();
@@ -140,26 +156,20 @@ Tfrm_OsszevontSzamla::Tfrm_OsszevontSzamla(int kind, int ugyfel, const QString& 
 Tfrm_OsszevontSzamla::~Tfrm_OsszevontSzamla() = default;
 
 void Tfrm_OsszevontSzamla::reopen() {
-    const int row = currentRow();
-    const SqlCond where = SqlBuilder::allOf({marks_.baseCond(), search_});
-    QVariantList values{marks_.gep()};
-    values += where.values;
-    ModelNyit(model_,
-              QStringLiteral("SELECT v.szla, v.szlaszam, v.szlatip, v.szlastr, v.ugyfel, "
-                             "v.dat_kiadva, v.netto, v.brutto, IF(j.szla IS NULL, 'N', 'I') AS "
-                             "jelolve FROM vw_osszevontszla v LEFT JOIN szla_osszjelol j ON "
-                             "(j.szla = v.szla AND j.gep = ?) WHERE ") +
-                  where.text + QStringLiteral(" ORDER BY v.szlastr, v.szla"),
-              values);
-    static const char* captions[] = {"",       "",      "",       "Bizonylatszám", "",
-                                     "Kiadva", "Nettó", "Bruttó", "Jelölve"};
-    for (int i = 0; i < 9; ++i)
-        model_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(captions[i]));
-    for (int c : {0, 1, 2, 4})
-        grid_->setColumnHidden(c, true);
-    if (model_->rowCount() > 0)
-        setCurrentRow(std::clamp(row, 0, model_->rowCount() - 1));
+    // The current row stays by its key while it is listed.
+    list_->setSearch(search_);
+    if (list_->isOpen())
+        list_->refresh();
+    else
+        list_->open();
+    if (list_->rowCount() > 0)
+        setCurrentRow(std::clamp(list_->current(), 0, list_->rowCount() - 1));
     refreshTotals();
+}
+
+void Tfrm_OsszevontSzamla::showCount() {
+    if (auto* counter = findChild<QLabel*>(QStringLiteral("lbRekord")))
+        counter->setText(RecCountText(list_->rowCount(), currentRow() + 1));
 }
 
 void Tfrm_OsszevontSzamla::refreshTotals() {
@@ -184,8 +194,7 @@ void Tfrm_OsszevontSzamla::refreshTotals() {
                               .arg(money(markedNet_), money(markedGross_)));
     allLabel_->setText(QStringLiteral("Számlázható összeg: nettó %1, bruttó %2")
                            .arg(money(allNet_), money(allGross_)));
-    if (auto* counter = findChild<QLabel*>(QStringLiteral("lbRekord")))
-        counter->setText(RecCountText(model_->rowCount(), currentRow() + 1));
+    showCount();
 }
 
 void Tfrm_OsszevontSzamla::jelol() {
@@ -195,7 +204,7 @@ void Tfrm_OsszevontSzamla::jelol() {
         return;
     marks_.toggle(szla);
     reopen();
-    if (row + 1 < model_->rowCount())
+    if (row + 1 < list_->rowCount())
         setCurrentRow(row + 1);
 }
 
@@ -252,23 +261,16 @@ void Tfrm_OsszevontSzamla::keszit() {
 void Tfrm_OsszevontSzamla::search(const QString& text) {
     search_ = LikeWordsCond(QStringLiteral("v.szlastr"), text);
     reopen();
-    for (int r = 0; r < model_->rowCount(); ++r) {
-        if (model_->record(r)
-                .value(QStringLiteral("szlastr"))
-                .toString()
-                .startsWith(text, Qt::CaseInsensitive)) {
-            setCurrentRow(r);
-            break;
-        }
-    }
+    if (!text.isEmpty() && list_->locatePrefix(QStringLiteral("szlastr"), text))
+        setCurrentRow(list_->current());
 }
 
 int Tfrm_OsszevontSzamla::rowCount() const {
-    return model_->rowCount();
+    return list_->rowCount();
 }
 
 void Tfrm_OsszevontSzamla::setCurrentRow(int row) {
-    grid_->setCurrentIndex(model_->index(row, 3));
+    grid_->setCurrentIndex(list_->index(row, 0));
 }
 
 int Tfrm_OsszevontSzamla::currentRow() const {
@@ -279,11 +281,11 @@ int Tfrm_OsszevontSzamla::currentSzla() const {
     const int row = currentRow();
     if (row < 0)
         return 0;
-    return model_->record(row).value(QStringLiteral("szla")).toInt();
+    return list_->value(row, QStringLiteral("szla")).toInt();
 }
 
 bool Tfrm_OsszevontSzamla::marked(int row) const {
-    return model_->record(row).value(QStringLiteral("jelolve")).toString() == QLatin1String("I");
+    return list_->value(row, QStringLiteral("jelolve")).toString() == QLatin1String("I");
 }
 
 int OsszevontSzlaKeszit(int kind, int ugyfel, const QString& name) {

@@ -12,7 +12,7 @@
 
 class QLabel;
 class QLineEdit;
-class QSqlQueryModel;
+class TListDataset;
 class QStatusBar;
 class QTableView;
 
@@ -47,10 +47,13 @@ public:
     // The new invoice's key, -1 until one is made.
     int result() const { return result_; }
     QString szlatip() const { return szlatip_; }
+    // The list shown: pages of the customer's documents read by key.
+    TListDataset* list() const { return list_; }
 
 private:
     void reopen();
     void refreshTotals();
+    void showCount();
 
     QString szlatip_;
     int ugyfel_;
@@ -60,7 +63,7 @@ private:
     Decimal markedNet_, markedGross_, allNet_, allGross_;
     QLineEdit* searchBox_;
     QTableView* grid_;
-    QSqlQueryModel* model_;
+    TListDataset* list_;
     QLabel* markedLabel_;
     QLabel* allLabel_;
     QStatusBar* status_;

@@ -197,15 +197,22 @@ void Tfrm_NavEllenor::build() {
     applyFontSize(this);
 }
 
-QString Tfrm_NavEllenor::paymentFilter() const {
+SqlCond Tfrm_NavEllenor::paymentFilter() const {
     if (cbFiztip->isChecked() && fiztip_ >= 0)
-        return QStringLiteral(" AND (fiztip = %1)").arg(fiztip_);
-    return QString();
+        return SqlBuilder().add(QStringLiteral(" AND (fiztip = ?)"), fiztip_).cond();
+    return {};
 }
 
-void Tfrm_NavEllenor::openList(const QString& condition) {
+SqlCond Tfrm_NavEllenor::keyRange() const {
+    return SqlBuilder()
+        .add(QStringLiteral("(szla BETWEEN ?"), firstKey_)
+        .add(QStringLiteral(" AND ?)"), lastKey_)
+        .cond();
+}
+
+void Tfrm_NavEllenor::openList(const SqlCond& condition) {
     list_->close();
-    sqlSetWhere(list_->sql(), condition, true);
+    list_->setWhere(condition);
     list_->open();
     if (list_->rowCount() > 0)
         grid->setCurrentIndex(list_->index(0, 0));
@@ -216,11 +223,15 @@ void Tfrm_NavEllenor::NavDatumLegyujt(const QDate& from, const QDate& to) {
     lblValasztas->setText(PeriodText(from, to));
     const QString column =
         cbTelj->isChecked() ? QStringLiteral("dat_szallhat") : QStringLiteral("dat_kiadva");
-    const QString cond = QStringLiteral("(%1 BETWEEN %2 AND %3)")
-                             .arg(column, dateToSql(false, from), dateToSql(false, to));
-    firstKey_ = sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE ") + cond, 0);
-    lastKey_ = sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ") + cond, 0);
-    openList(cond + paymentFilter());
+    const SqlCond cond = SqlBuilder()
+                             .add("(" + column + " BETWEEN ?", from)
+                             .add(QStringLiteral(" AND ?)"), to)
+                             .cond();
+    firstKey_ =
+        sqlInt(QStringLiteral("SELECT MIN(szla) FROM szla WHERE ") + cond.text, cond.values, 0);
+    lastKey_ =
+        sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ") + cond.text, cond.values, 0);
+    openList(SqlBuilder().add(cond).add(paymentFilter()).cond());
 }
 
 void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
@@ -230,7 +241,7 @@ void Tfrm_NavEllenor::NavSzamLegyujt(int first, int last) {
                        {first}, 0);
     lastKey_ =
         sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE (szlaszam <= ?") + tail, {last}, 0);
-    openList(navxml::keyCondition(firstKey_, lastKey_) + paymentFilter());
+    openList(SqlBuilder().add(keyRange()).add(paymentFilter()).cond());
     lblValasztas->setText(QString::number(first) + QStringLiteral(" - ") + QString::number(last));
 }
 
@@ -252,7 +263,10 @@ void Tfrm_NavEllenor::FiztipValaszt() {
 
 void Tfrm_NavEllenor::Excelbe() {
     const SqlCond cond = list_->condition();
-    const QString where = cond.text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.text;
+    // The export takes its statement as text: the values are written in
+    // through the quoting routine.
+    const QString where =
+        cond.text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sqlInline(cond);
     HataroltExportSql(
         QStringLiteral("SELECT * FROM vw_navszla1") + where + QStringLiteral(" ORDER BY 1"),
         QStringLiteral("SELECT COUNT(*) FROM vw_navszla1") + where, QString(), false, this);
@@ -291,7 +305,7 @@ void Tfrm_NavEllenor::XmlExport() {
     haladas_->finish();
     lblSzamla->clear();
     // The list shows the key range of the selection from now on.
-    openList(navxml::keyCondition(firstKey_, lastKey_));
+    openList(keyRange());
     if (r.stopped) {
         msgInfo(HaladasLealltSzoveg(), this);
         return;

@@ -3,6 +3,8 @@
 // numbers (optionally of one payment type) listed, exported as delimited
 // text, and written as the tax-audit invoice XML.
 
+#include "foundation/db/SqlBuilder.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -55,8 +57,10 @@ protected:
 
 private:
     void build();
-    void openList(const QString& condition);
-    QString paymentFilter() const;
+    void openList(const SqlCond& condition);
+    SqlCond paymentFilter() const;
+    // The keys between the first and the last of the selection, bound.
+    SqlCond keyRange() const;
 
     TListDataset* list_ = nullptr;
     int firstKey_ = 0;

@@ -33,6 +33,13 @@ QString withoutSemicolon(QString s) {
 // box's values written in) in the WHERE line.
 static QStringList linesWithSearch(const TListDataset& list) {
     QStringList lines = list.sql();
+    const SqlCond from = list.fromLine();
+    if (!from.values.isEmpty())
+        for (QString& l : lines)
+            if (l == from.text) {
+                l = sqlInline(from);
+                break;
+            }
     const SqlCond cond = list.condition();
     if (list.search().isEmpty() && cond.values.isEmpty())
         return lines;

@@ -44,6 +44,7 @@ TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(paren
                                QStringLiteral("WHERE ") + tabla_.baseCondition,
                                QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')},
                               tabla_.keyColumn, QString(), this);
+    model_->setWhere({tabla_.baseCondition, tabla_.baseValues});
     model_->setColumns(tabla_.columns, tabla_.widthMargin);
     model_->setMarkedColumn(0);
     grid_->setModel(model_);
@@ -79,10 +80,11 @@ QStringList TorzsPanel::sqlLines() const {
     return model_->sql();
 }
 
-void TorzsPanel::setBaseCondition(const QString& cond) {
-    tabla_.baseCondition = cond;
+void TorzsPanel::setBaseCondition(const SqlCond& cond) {
+    tabla_.baseCondition = cond.text;
+    tabla_.baseValues = cond.values;
     model_->setSearch(SqlCond());
-    sqlSetWhere(model_->sql(), cond, true);
+    model_->setWhere(cond);
 }
 
 void TorzsPanel::runQuery() {
@@ -113,7 +115,7 @@ void TorzsPanel::applySearch(const QString& text) {
             filter = tabla_.search == TorzsSearch::Words
                          ? LikeWordsCond(tabla_.searchColumns.join(QLatin1Char(';')), text)
                          : LikeAnyCond(tabla_.searchColumns, likeContains(text));
-        sqlSetWhere(model_->sql(), tabla_.baseCondition, true);
+        model_->setWhere({tabla_.baseCondition, tabla_.baseValues});
         model_->setSearch(filter);
         runQuery();
     }

@@ -47,6 +47,8 @@ struct TorzsTabla {
     QString keyColumn;
     TorzsKey keyKind = TorzsKey::Integer;
     QString baseCondition = QStringLiteral("(1 = 1)");
+    // The values of the base condition's "?" marks, bound.
+    QVariantList baseValues;
     QString order; // initial sort column
     TorzsSearch search = TorzsSearch::Words;
     QStringList searchColumns;
@@ -101,7 +103,7 @@ public:
     void applySearch(const QString& text);
     void sortBy(const QString& field);
     QString sortColumn() const { return sortColumn_; }
-    void setBaseCondition(const QString& cond);
+    void setBaseCondition(const SqlCond& cond);
 
     // Exact key match; false (first row current) when absent.
     bool locateKey(const QVariant& key);

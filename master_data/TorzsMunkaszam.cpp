@@ -46,7 +46,8 @@ TorzsTabla dokTabla(const QString& job) {
     TorzsTabla t;
     t.table = QStringLiteral("mszam_dok");
     t.keyColumn = QStringLiteral("mszam_dok");
-    t.baseCondition = QStringLiteral("(munkaszam = ") + sqlQuote(job) + QLatin1Char(')');
+    t.baseCondition = QStringLiteral("(munkaszam = ?)");
+    t.baseValues = {job};
     t.order = QStringLiteral("mszam_dok");
     t.search = TorzsSearch::Locate;
     t.titleSort = false;
@@ -117,12 +118,12 @@ Tfrm_TorzsMunkaszam::Tfrm_TorzsMunkaszam(bool pickMode, int customer, QWidget* p
     setOnlyOpen(true);
 }
 
-QString Tfrm_TorzsMunkaszam::baseCondition() const {
+SqlCond Tfrm_TorzsMunkaszam::baseCondition() const {
     const bool only = aSzur->isChecked();
     if (customer_ == -1)
-        return only ? kOnlyOpen : QStringLiteral("(munkaszam <> '')");
-    const QString c = QStringLiteral("(ugyfel = ") + QString::number(customer_) + QLatin1Char(')');
-    return only ? kOnlyOpen + QStringLiteral(" AND ") + c : c;
+        return {only ? kOnlyOpen : QStringLiteral("(munkaszam <> '')"), {}};
+    const SqlCond c = SqlBuilder().add(QStringLiteral("(ugyfel = ?)"), customer_).cond();
+    return only ? SqlBuilder(kOnlyOpen + QStringLiteral(" AND ")).add(c).cond() : c;
 }
 
 void Tfrm_TorzsMunkaszam::setOnlyOpen(bool on) {

@@ -26,7 +26,7 @@ public:
 private:
     void lezar();
     void statusz();
-    QString baseCondition() const;
+    SqlCond baseCondition() const;
     int customer_;
 };
 

@@ -14,8 +14,11 @@ TorzsTabla telephelyTabla(bool pickMode) {
     t.keyColumn = QStringLiteral("telephely");
     // Deleted sites stay in the list for upkeep but cannot be picked; a user
     // tied to one site can pick only that one.
-    t.baseCondition = pickMode ? QStringLiteral("(torolve = 'N')") + TelephelySzures()
-                               : QStringLiteral("(1 = 1)");
+    const SqlCond base =
+        pickMode ? SqlBuilder(QStringLiteral("(torolve = 'N')")).add(TelephelySzures()).cond()
+                 : SqlCond{QStringLiteral("(1 = 1)"), {}};
+    t.baseCondition = base.text;
+    t.baseValues = base.values;
     t.order = QStringLiteral("telephely_nev");
     t.search = TorzsSearch::Locate;
     t.columns = {{QStringLiteral("telephely_nev"), QStringLiteral("Telephely"), 0.33},
@@ -92,8 +95,8 @@ int TelephelyKezdes() {
     return site;
 }
 
-QString TelephelySzures(const QString& column) {
+SqlCond TelephelySzures(const QString& column) {
     if (Beall.Globalnezet || Beall.Telephely <= 0)
-        return QString();
-    return QStringLiteral(" AND (%1 = %2)").arg(column).arg(Beall.Telephely);
+        return {};
+    return SqlBuilder().add(" AND (" + column + " = ?)", Beall.Telephely).cond();
 }

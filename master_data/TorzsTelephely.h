@@ -26,5 +26,6 @@ int TelephelyValasztId(int current, bool pickMode);
 int TelephelyKezdes();
 
 // The condition a list adds for a user who does not see every site:
-// " AND (<column> = <site>)"; empty for a user who sees them all.
-QString TelephelySzures(const QString& column = QStringLiteral("telephely"));
+// " AND (<column> = ?)" with the site bound; empty for a user who sees them
+// all.
+SqlCond TelephelySzures(const QString& column = QStringLiteral("telephely"));

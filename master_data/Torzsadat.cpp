@@ -41,7 +41,9 @@ TorzsTabla intTabla(const QString& table, const QString& caption, int parentValu
     TorzsTabla t;
     t.table = table;
     t.keyColumn = table;
-    t.baseCondition = Tfrm_Torzsadat::baseCondition(parentValue, parentColumn, softDelete);
+    const SqlCond base = Tfrm_Torzsadat::baseCondition(parentValue, parentColumn, softDelete);
+    t.baseCondition = base.text;
+    t.baseValues = base.values;
     t.order = table + QStringLiteral("_nev");
     t.searchColumns = {table + QStringLiteral("_nev")};
     t.locateColumn = table + QStringLiteral("_nev");
@@ -71,16 +73,16 @@ Tfrm_TorzsadatStr::Tfrm_TorzsadatStr(bool pickMode, const QString& table, const 
     setFocusSearchOnShow(false);
 }
 
-QString Tfrm_Torzsadat::baseCondition(int parentValue, const QString& parentColumn,
+SqlCond Tfrm_Torzsadat::baseCondition(int parentValue, const QString& parentColumn,
                                       bool softDelete) {
     if (!parentColumn.isEmpty()) {
-        QString cond =
-            QStringLiteral("(%1 = %2)").arg(sqlIdentifier(parentColumn)).arg(parentValue);
+        SqlBuilder cond;
+        cond.add("(" + sqlIdentifier(parentColumn) + " = ?)", parentValue);
         if (softDelete)
-            cond += QStringLiteral(" AND (torolve = 'N')");
-        return cond;
+            cond.add(QStringLiteral(" AND (torolve = 'N')"));
+        return cond.cond();
     }
-    return softDelete ? QStringLiteral("(torolve = 'N')") : QStringLiteral("(1 = 1)");
+    return {softDelete ? QStringLiteral("(torolve = 'N')") : QStringLiteral("(1 = 1)"), {}};
 }
 
 Tfrm_Torzsadat::Tfrm_Torzsadat(bool pickMode, const QString& table, const QString& caption,

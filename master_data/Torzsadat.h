@@ -20,7 +20,7 @@ public:
     Tfrm_Torzsadat(bool pickMode, const QString& table, const QString& caption, int parentValue,
                    const QString& parentColumn, bool softDelete, bool readOnly,
                    QWidget* parent = nullptr);
-    static QString baseCondition(int parentValue, const QString& parentColumn, bool softDelete);
+    static SqlCond baseCondition(int parentValue, const QString& parentColumn, bool softDelete);
 };
 
 TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& caption);

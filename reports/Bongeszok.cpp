@@ -42,10 +42,11 @@ namespace {
 
 constexpr int kReserved = 44;
 
-// The site condition of a user who sees one site only.
-QString siteCondition(const QString& column) {
-    return Beall.Globalnezet ? QString()
-                             : QStringLiteral(" AND (%1 = %2)").arg(column).arg(Beall.Telephely);
+// The site condition of a user who sees one site only, its value bound.
+SqlCond siteCondition(const QString& column) {
+    return Beall.Globalnezet
+               ? SqlCond()
+               : SqlBuilder().add(" AND (" + column + " = ?)", Beall.Telephely).cond();
 }
 
 } // namespace
@@ -143,15 +144,30 @@ void TBongeszo::locate(const QString& text) {
         grid_->setCurrentIndex(list_->index(list_->current(), 0));
 }
 
+SqlCond TBongeszo::listStatement() const {
+    const SqlCond from = list_->fromLine();
+    SqlBuilder b;
+    bool first = true;
+    for (const QString& l : list_->sql()) {
+        if (!first)
+            b.add(QStringLiteral(" "));
+        first = false;
+        if (!from.isEmpty() && l == from.text)
+            b.add(from);
+        else if (l.trimmed().startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive))
+            b.add(QStringLiteral("WHERE ")).add(list_->condition());
+        else
+            b.add(l);
+    }
+    SqlCond out = b.cond();
+    out.text = out.text.trimmed();
+    while (out.text.endsWith(QLatin1Char(';')))
+        out.text.chop(1);
+    return out;
+}
+
 QString TBongeszo::listSql() const {
-    QStringList lines = list_->sql();
-    for (QString& l : lines)
-        if (l.trimmed().startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive))
-            l = QStringLiteral("WHERE ") + sqlInline(list_->condition());
-    QString s = lines.join(QLatin1Char(' ')).trimmed();
-    while (s.endsWith(QLatin1Char(';')))
-        s.chop(1);
-    return s;
+    return sqlInline(listStatement());
 }
 
 void TBongeszo::resizeEvent(QResizeEvent* e) {
@@ -233,14 +249,13 @@ void Tfrm_UgyfelTortenet::rebuild() {
     heading_->setText(sqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"),
                              {ugyfel_}, QString()));
     period_->setText(periodText());
-    sqlSetWhere(
-        list_->sql(),
-        QStringLiteral("(%1 BETWEEN %2 AND %3) AND (ugyfel = %4)")
-                .arg(byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat"),
-                     dateToSql(false, from_), dateToSql(false, to_))
-                .arg(ugyfel_) +
-            siteCondition(QStringLiteral("telephely")),
-        true);
+    const QString date = byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat");
+    list_->setWhere(SqlBuilder()
+                        .add("(" + date + " BETWEEN ?", from_)
+                        .add(QStringLiteral(" AND ?)"), to_)
+                        .add(QStringLiteral(" AND (ugyfel = ?)"), ugyfel_)
+                        .add(siteCondition(QStringLiteral("telephely")))
+                        .cond());
     list_->setSearch(SqlCond());
     reopen();
 }
@@ -273,7 +288,8 @@ void Tfrm_UgyfelTortenet::jump() {
 }
 
 void Tfrm_UgyfelTortenet::print() {
-    auto rows = printdata::readTableBound(listSql() + QLatin1Char(';'), {});
+    const SqlCond statement = listStatement();
+    auto rows = printdata::readTableBound(statement.text + QLatin1Char(';'), statement.values);
     using O = TRiportOszlop;
     using F = TRiportFormat;
     TRiportLeiras d;
@@ -357,8 +373,8 @@ void Tfrm_CikkKarton::setItem(const QString& cikkszam) {
         cikkszam + QStringLiteral("  ") +
         sqlStr(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?;"), {cikkszam},
                QString()));
-    sqlSetWhere(list_->sql(), QStringLiteral("1 = 1") + siteCondition(QStringLiteral("telephely")),
-                true);
+    list_->setWhere(
+        SqlBuilder(QStringLiteral("1 = 1")).add(siteCondition(QStringLiteral("telephely"))).cond());
     list_->setSearch(SqlBuilder().add(QStringLiteral("cikkszam = ?"), cikkszam).cond());
     reopen();
 }
@@ -430,25 +446,32 @@ void Tfrm_Keszletvaltozas::rebuild() {
     period_->setText(RiportIdoszak(from_, to_) + QStringLiteral("  "));
     // Booked invoices, advance, corrective and cancelling documents of the
     // period, summed per item (or per item and name) in forints.
-    const QString base =
-        QStringLiteral("(h.konyvelve = 'I') AND (h.szlatip IN ('E', 'J', 'K', 'S', 'W')) AND "
-                       "(h.dat_kiadva BETWEEN %1 AND %2)")
-            .arg(dateToSql(false, from_), dateToSql(false, to_)) +
-        siteCondition(QStringLiteral("h.telephely"));
-    const QString inner =
+    const SqlCond base =
+        SqlBuilder()
+            .add(QStringLiteral("(h.konyvelve = 'I') AND (h.szlatip IN ('E', 'J', 'K', 'S', 'W')) "
+                                "AND (h.dat_kiadva BETWEEN ?"),
+                 from_)
+            .add(QStringLiteral(" AND ?)"), to_)
+            .add(siteCondition(QStringLiteral("h.telephely")))
+            .cond();
+    const QString select =
         byCode_ ? QStringLiteral("SELECT l.cikkszam AS kulcs, l.cikkszam, MIN(l.cikkszam_nev) AS "
                                  "cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) AS netto, "
-                                 "SUM(l.sorbruttoft) AS brutto FROM szla h JOIN vw_sorosszeg l "
-                                 "ON (l.szla = h.szla) WHERE ") +
-                      base + QStringLiteral(" GROUP BY l.cikkszam")
+                                 "SUM(l.sorbruttoft) AS brutto")
                 : QStringLiteral("SELECT CONCAT(l.cikkszam, CHAR(9), l.cikkszam_nev) AS kulcs, "
                                  "l.cikkszam, l.cikkszam_nev, SUM(l.db) AS odb, SUM(l.sornettoft) "
-                                 "AS netto, SUM(l.sorbruttoft) AS brutto FROM szla h JOIN "
-                                 "vw_sorosszeg l ON (l.szla = h.szla) WHERE ") +
-                      base + QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev");
-    list_->sql() = {QStringLiteral("SELECT * FROM (") + inner + QStringLiteral(") x"),
-                    QStringLiteral("WHERE 1 = 1"),
+                                 "AS netto, SUM(l.sorbruttoft) AS brutto");
+    list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE 1 = 1"),
                     QStringLiteral("ORDER BY ") + sortField_ + QLatin1Char(';')};
+    // The period and the site are bound in the grouped statement the list
+    // reads from.
+    list_->setFrom(SqlBuilder(QStringLiteral("(") + select +
+                              QStringLiteral(" FROM szla h JOIN vw_sorosszeg l ON (l.szla = "
+                                             "h.szla) WHERE "))
+                       .add(base)
+                       .add(byCode_ ? QStringLiteral(" GROUP BY l.cikkszam) x")
+                                    : QStringLiteral(" GROUP BY l.cikkszam, l.cikkszam_nev) x"))
+                       .cond());
     list_->setSearch(SqlCond());
     reopen();
 }
@@ -479,7 +502,8 @@ QString Tfrm_Keszletvaltozas::mailText() const {
                          QString(),
                          QStringLiteral("cikkszám       megnevezés             készlet változás")};
     // The rows of the list, read in its order from the server.
-    auto rows = printdata::readTableBound(listSql() + QLatin1Char(';'), {});
+    const SqlCond statement = listStatement();
+    auto rows = printdata::readTableBound(statement.text + QLatin1Char(';'), statement.values);
     auto fixed = [](const QString& s, int n) {
         return s.left(n).leftJustified(n, QLatin1Char(' '));
     };

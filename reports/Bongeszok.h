@@ -4,6 +4,7 @@
 // böngésző"). Each is a list window with a search box, sorting by a column
 // title, its print, delimited export and HTML export.
 
+#include "foundation/db/SqlBuilder.h"
 #include "reports/ListaAblak.h"
 
 #include <QDate>
@@ -27,7 +28,11 @@ public:
     QLabel* heading() const { return heading_; }
     QAction* action(const QString& name) const;
     void sortBy(const QString& field) override;
-    // The rows of the list as one statement with its values, in its order.
+    // The rows of the list as one statement with its values bound, in its
+    // order.
+    SqlCond listStatement() const;
+    // The same as one text, the values written in through the quoting
+    // routine, for the consumers that take a statement as text (the exports).
     QString listSql() const;
 
 protected:

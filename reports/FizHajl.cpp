@@ -32,11 +32,11 @@ Tfrm_FizHajl::Tfrm_FizHajl(int ugyfel, const QDate& from, const QDate& to, QWidg
     heading_->setText(
         sqlStr(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?;"), {ugyfel}, {}));
     period_->setText(PeriodText(from, to));
-    sqlSetWhere(list_->sql(),
-                QStringLiteral("(ugyfel = %1) AND (dat_kiadva BETWEEN %2 AND %3)")
-                    .arg(ugyfel)
-                    .arg(dateToSql(false, from), dateToSql(false, to)),
-                true);
+    list_->setWhere(SqlBuilder()
+                        .add(QStringLiteral("(ugyfel = ?)"), ugyfel)
+                        .add(QStringLiteral(" AND (dat_kiadva BETWEEN ?"), from)
+                        .add(QStringLiteral(" AND ?)"), to)
+                        .cond());
     reopen();
 }
 

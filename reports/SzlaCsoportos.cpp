@@ -98,11 +98,14 @@ void Tfrm_SzlaLista::build() {
     list_ =
         new TListDataset(QStringLiteral("QrySzla"), {}, QStringLiteral("szla"), QString(), this);
     // The list shows this workstation's marks beside the documents.
-    list_->sql() = {QStringLiteral("SELECT * FROM (SELECT v.*, IF(j.szla IS NULL, 'N', 'I') AS "
-                                   "jelolve FROM vw_vevotortenet v LEFT JOIN szla_jelol j ON "
-                                   "(j.szla = v.szla AND j.gep = ") +
-                        sqlQuote(marks_->gep()) + QStringLiteral(")) t"),
-                    QStringLiteral("WHERE szla = 0"), QStringLiteral("ORDER BY szla;")};
+    list_->sql() = {QStringLiteral("SELECT *"), QStringLiteral("WHERE szla = 0"),
+                    QStringLiteral("ORDER BY szla;")};
+    list_->setFrom(SqlBuilder()
+                       .add(QStringLiteral("(SELECT v.*, IF(j.szla IS NULL, 'N', 'I') AS jelolve "
+                                           "FROM vw_vevotortenet v LEFT JOIN szla_jelol j ON "
+                                           "(j.szla = v.szla AND j.gep = ?)) t"),
+                            marks_->gep())
+                       .cond());
     list_->setFormats(Beall.Formatft, Beall.Formatdb);
     list_->setColumns(columns(), kReserved);
     list_->setMarkedColumn(0);
@@ -125,17 +128,19 @@ QString Tfrm_SzlaLista::heading() const {
     return heading_->text();
 }
 
-QString Tfrm_SzlaLista::periodCondition() const {
-    return QStringLiteral("(%1 BETWEEN %2 AND %3)")
-        .arg(byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat"),
-             dateToSql(false, from_), dateToSql(false, to_));
+SqlCond Tfrm_SzlaLista::periodCondition() const {
+    const QString date = byIssue_ ? QStringLiteral("dat_kiadva") : QStringLiteral("dat_szallhat");
+    return SqlBuilder()
+        .add("(" + date + " BETWEEN ?", from_)
+        .add(QStringLiteral(" AND ?)"), to_)
+        .cond();
 }
 
 void Tfrm_SzlaLista::reopen() {
     heading_->setText(
         (byIssue_ ? QStringLiteral("Kiadás időszak: ") : QStringLiteral("Teljesítés időszak: ")) +
         RiportIdoszak(from_, to_) + QStringLiteral("  "));
-    sqlSetWhere(list_->sql(), periodCondition(), true);
+    list_->setWhere(periodCondition());
     const QVariant key = list_->currentKey();
     list_->open();
     if (key.isValid() && list_->locateKey(key))
@@ -211,12 +216,15 @@ void Tfrm_SzlaLista::askImport() {
 QList<int> Tfrm_SzlaLista::printMarked() {
     // The marked rows of the list in its order, read from the server.
     const SqlCond cond = list_->condition();
-    const QString head = list_->sql().constFirst();
+    const SqlCond marked = SqlBuilder(QStringLiteral("SELECT szla "))
+                               .add(list_->fromLine())
+                               .add(QStringLiteral(" WHERE ("))
+                               .add(cond)
+                               .add(QStringLiteral(") AND jelolve = 'I' ORDER BY ") +
+                                    list_->order() + QLatin1Char(';'))
+                               .cond();
     QList<int> keys;
-    for (const QSqlRecord& r : sqlRows(head + QStringLiteral(" WHERE (") + cond.text +
-                                           QStringLiteral(") AND jelolve = 'I' ORDER BY ") +
-                                           list_->order() + QLatin1Char(';'),
-                                       cond.values))
+    for (const QSqlRecord& r : sqlRows(marked.text, marked.values))
         keys << r.value(QStringLiteral("szla")).toInt();
     for (const int k : keys)
         SzlaNyomtat(k, true, false);

@@ -3,6 +3,7 @@
 // from which the user marks some and prints every marked one in the list's
 // order. The marks are this workstation's own.
 
+#include "foundation/db/SqlBuilder.h"
 #include "reports/ListaAblak.h"
 
 #include <QDate>
@@ -53,7 +54,7 @@ protected:
 private:
     void build();
     void reopen();
-    QString periodCondition() const;
+    SqlCond periodCondition() const;
 
     std::unique_ptr<printdata::SzlaJelolStore> marks_;
     QLabel* heading_ = nullptr;

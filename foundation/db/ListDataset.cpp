@@ -259,24 +259,55 @@ QString TListDataset::orderLine() const {
     return QString();
 }
 
-QString TListDataset::head() const {
+void TListDataset::setFrom(const SqlCond& source) {
+    const QString line = QStringLiteral("FROM ") + source.text;
+    bool placed = false;
+    for (QString& l : sql_) {
+        if (startsWithWord(l, "FROM")) {
+            l = line;
+            placed = true;
+            break;
+        }
+    }
+    if (!placed)
+        sql_.insert(qMin<qsizetype>(1, sql_.size()), line);
+    fromSet_ = line;
+    fromValues_ = source.values;
+}
+
+SqlCond TListDataset::fromLine() const {
+    if (fromSet_.isEmpty())
+        return {};
+    for (const QString& l : sql_) {
+        if (startsWithWord(l, "WHERE") || startsWithWord(l, "ORDER"))
+            break;
+        if (l == fromSet_)
+            return {fromSet_, fromValues_};
+    }
+    return {};
+}
+
+SqlCond TListDataset::head() const {
     QStringList out;
     for (const QString& l : sql_) {
         if (startsWithWord(l, "WHERE") || startsWithWord(l, "ORDER"))
             break;
         out << l;
     }
-    return out.join(QLatin1Char(' '));
+    return {out.join(QLatin1Char(' ')), fromLine().values};
 }
 
-QString TListDataset::fromPart() const {
-    const QString h = head();
-    const qsizetype from = h.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
-    return from < 0 ? h : h.mid(from + 1);
+SqlCond TListDataset::fromPart() const {
+    SqlCond h = head();
+    const qsizetype from = h.text.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
+    if (from >= 0)
+        h.text = h.text.mid(from + 1);
+    return h;
 }
 
-QString TListDataset::pageHead() const {
-    return pageSelect_.isEmpty() ? head() : "SELECT " + pageSelect_ + " " + fromPart();
+SqlCond TListDataset::pageHead() const {
+    return pageSelect_.isEmpty() ? head()
+                                 : SqlBuilder("SELECT " + pageSelect_ + " ").add(fromPart()).cond();
 }
 
 SqlCond TListDataset::whereCond() const {
@@ -348,8 +379,8 @@ QList<TListDataset::Row> TListDataset::fetch(const SqlCond& extra, bool reversed
                                              int skip) const {
     TKeyOrder o = parseOrder(orderCols(), qualifyColumn(table_, keyCol_));
     o.sortCol = qualifyColumn(table_, o.sortCol);
-    SqlBuilder b(pageHead() + " WHERE ");
-    b.add(listCond(extra));
+    SqlBuilder b;
+    b.add(pageHead()).add(QStringLiteral(" WHERE ")).add(listCond(extra));
     b.add(" ORDER BY " + KeysetOrder(o, reversed) + " LIMIT " + QString::number(limit));
     if (skip > 0)
         b.add(" OFFSET " + QString::number(skip));
@@ -414,16 +445,19 @@ SqlCond TListDataset::keysetCond(const Anchor& a, bool before) const {
 }
 
 int TListDataset::boundedCount(const SqlCond& extra) const {
-    SqlBuilder b("SELECT COUNT(*) FROM (SELECT 1 " + fromPart() + " WHERE ");
-    b.add(listCond(extra)).add(" LIMIT " + QString::number(kCountCap + 1) + ") t");
+    SqlBuilder b(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 "));
+    b.add(fromPart())
+        .add(QStringLiteral(" WHERE "))
+        .add(listCond(extra))
+        .add(" LIMIT " + QString::number(kCountCap + 1) + ") t");
     QSqlQuery q(mainDb());
     run(q, b.cond());
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 int TListDataset::fullCount(const SqlCond& extra) const {
-    SqlBuilder b("SELECT COUNT(*) " + fromPart() + " WHERE ");
-    b.add(listCond(extra));
+    SqlBuilder b(QStringLiteral("SELECT COUNT(*) "));
+    b.add(fromPart()).add(QStringLiteral(" WHERE ")).add(listCond(extra));
     QSqlQuery q(mainDb());
     run(q, b.cond());
     return q.next() ? q.value(0).toInt() : 0;
@@ -432,7 +466,7 @@ int TListDataset::fullCount(const SqlCond& extra) const {
 QString TListDataset::firstPageSql() const {
     TKeyOrder o = parseOrder(orderCols(), qualifyColumn(table_, keyCol_));
     o.sortCol = qualifyColumn(table_, o.sortCol);
-    return pageHead() + " WHERE " + listCond({}).text + " ORDER BY " + KeysetOrder(o, false) +
+    return pageHead().text + " WHERE " + listCond({}).text + " ORDER BY " + KeysetOrder(o, false) +
            " LIMIT " + QString::number(pageSize_);
 }
 
@@ -511,8 +545,12 @@ void TListDataset::startCount() {
     job.user = main.userName();
     job.password = main.password();
     job.options = main.connectOptions();
-    const SqlCond all = listCond({});
-    job.sql = "SELECT COUNT(*) " + fromPart() + " WHERE " + all.text;
+    const SqlCond all = SqlBuilder(QStringLiteral("SELECT COUNT(*) "))
+                            .add(fromPart())
+                            .add(QStringLiteral(" WHERE "))
+                            .add(listCond({}))
+                            .cond();
+    job.sql = all.text;
     job.values = all.values;
     if (onSql)
         onSql(job.sql);
@@ -780,8 +818,12 @@ QVariant TListDataset::value(int row, const QString& name) const {
     const QVariant key = field(r, keyCol_);
     if (full_.isEmpty() || full_.value(keyCol_) != key) {
         QSqlQuery q(mainDb());
-        run(q,
-            SqlBuilder(head() + " WHERE ").add(keyIs(key)).add(QStringLiteral(" LIMIT 1")).cond());
+        run(q, SqlBuilder()
+                   .add(head())
+                   .add(QStringLiteral(" WHERE "))
+                   .add(keyIs(key))
+                   .add(QStringLiteral(" LIMIT 1"))
+                   .cond());
         full_ = q.next() ? q.record() : QSqlRecord();
     }
     return full_.value(name);

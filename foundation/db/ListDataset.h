@@ -9,9 +9,9 @@
 // dropped and read again when the user comes back. Rows are kept as compact
 // value vectors over one column index shared by the whole list. The count
 // comes from the server after the first page is shown, on a connection of
-// its own. Every value a statement of the list compares with (the list's
-// condition and search, a page's anchor row, a located key or text) is
-// bound to a "?" of the statement, never written into its text; DECIMAL
+// its own. Every value a statement of the list compares with (its FROM
+// part's, the list's condition and search, a page's anchor row, a located key
+// or text) is bound to a "?" of the statement, never written into its text; DECIMAL
 // columns are read as their exact text.
 
 #include "foundation/db/SqlBuilder.h"
@@ -96,6 +96,15 @@ public:
     QStringList& sql() { return sql_; }
     const QStringList& sql() const { return sql_; }
     QString whereLine() const;
+    // Sets the FROM line to "FROM " and Source (a table with its JOINs, or a
+    // derived table), the values of its "?" marks bound ahead of the
+    // condition's in every statement of the list (pages, counts, locates,
+    // re-reads); without a FROM line one is put after the first line. A FROM
+    // line changed afterwards through sql() carries no values.
+    void setFrom(const SqlCond& source);
+    // The FROM line that setFrom wrote with its values while it is still the
+    // list's; empty otherwise (the FROM line then has no values).
+    SqlCond fromLine() const;
     // Sets the WHERE line to Cond, its values bound. A WHERE line changed
     // afterwards through sql() carries no values.
     void setWhere(const SqlCond& cond);
@@ -220,9 +229,11 @@ private:
         bool number = false; // the sort value is a DECIMAL's exact text
     };
 
-    QString head() const;
-    QString pageHead() const;
-    QString fromPart() const;
+    // The lines before the WHERE line, the FROM part, and the page's SELECT
+    // with the FROM part: with the FROM line's values.
+    SqlCond head() const;
+    SqlCond pageHead() const;
+    SqlCond fromPart() const;
     // The WHERE line's condition and the search, with their values.
     SqlCond whereCond() const;
     // The list's condition and Extra.
@@ -275,6 +286,9 @@ private:
     // The WHERE line that setWhere wrote, and its values.
     QString whereSet_;
     QVariantList whereValues_;
+    // The FROM line that setFrom wrote, and its values.
+    QString fromSet_;
+    QVariantList fromValues_;
     QString pageSelect_;
     mutable QSqlRecord full_; // the whole current row, read when needed
     // Held pages by their place in the list, and the first row of every page

@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the payment tests: a document of a list selected with a click on its row,
 // and a command run from the menu bar's menus (also from a submenu) as a user reaches it.
+#include "documents/Mozgas.h"
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
 #include "tests/main_window/mainroad_mainwin_seged.h"
@@ -37,6 +38,18 @@ protected:
                 if (QAction* a = find(top->menu()))
                     return a;
         return nullptr;
+    }
+    // The document editor that opens next (past Skip): its document's key
+    // into Key, then it is closed.
+    static void closeNextEditor(int& key, QWidget* skip) {
+        onNextModal(
+            [&key](QWidget* editor) {
+                auto* m = qobject_cast<Tfrm_Mozgas*>(editor);
+                ASSERT_NE(m, nullptr) << editor->metaObject()->className();
+                key = m->szla();
+                static_cast<QDialog*>(editor)->reject();
+            },
+            skip);
     }
     void run(const QString& action) {
         QAction* a = inMenus(action);

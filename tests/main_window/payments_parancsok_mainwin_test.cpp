@@ -71,14 +71,7 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
             command("aJelol");
             EXPECT_TRUE(w->marked(0) && w->marked(1));
             totals = w->markedNet().ToString(2) + " " + w->markedGross().ToString(2);
-            onNextModal(
-                [&](QWidget* editor) {
-                    auto* m = qobject_cast<Tfrm_Mozgas*>(editor);
-                    ASSERT_NE(m, nullptr) << editor->metaObject()->className();
-                    editorKey = m->szla();
-                    static_cast<QDialog*>(editor)->reject();
-                },
-                w);
+            closeNextEditor(editorKey, w);
             sink.answers = {IdYes};
             command("aKeszit");
         });

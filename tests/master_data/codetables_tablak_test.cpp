@@ -261,14 +261,15 @@ TEST_F(CodeTables, SiteOfStartAndUserTiedToSite) {
     // offers only his site.
     Beall.Telephely = 3;
     Beall.Globalnezet = false;
-    EXPECT_EQ(TelephelySzures(), " AND (telephely = 3)");
-    EXPECT_EQ(TelephelySzures(QStringLiteral("szla.telephely")), " AND (szla.telephely = 3)");
+    EXPECT_EQ(TelephelySzures().text, " AND (telephely = ?)");
+    EXPECT_EQ(TelephelySzures().values, QVariantList{3});
+    EXPECT_EQ(TelephelySzures(QStringLiteral("szla.telephely")).text, " AND (szla.telephely = ?)");
     Tfrm_TorzsTelephely pick(true);
     pick.open();
     EXPECT_EQ(pick.panel()->rowCount(), 1);
     EXPECT_EQ(pick.panel()->currentKey().toInt(), 3);
     Beall.Globalnezet = true;
-    EXPECT_EQ(TelephelySzures(), "");
+    EXPECT_TRUE(TelephelySzures().isEmpty());
 }
 
 // ---- VAT codes ----------------------------------------------------------------------
@@ -593,10 +594,12 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
 }
 
 TEST_F(CodeTables, IntegerKeyedGenericTable) {
-    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(-1, QString(), false), "(1 = 1)");
-    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(-1, QString(), true), "(torolve = 'N')");
-    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(5, QStringLiteral("szulo"), true),
-              "(szulo = 5) AND (torolve = 'N')");
+    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(-1, QString(), false).text, "(1 = 1)");
+    EXPECT_EQ(Tfrm_Torzsadat::baseCondition(-1, QString(), true).text, "(torolve = 'N')");
+    // The parent's key is bound, never written into the text.
+    const SqlCond child = Tfrm_Torzsadat::baseCondition(5, QStringLiteral("szulo"), true);
+    EXPECT_EQ(child.text, "(szulo = ?) AND (torolve = 'N')");
+    EXPECT_EQ(child.values, QVariantList{5});
 
     Tfrm_Torzsadat f(true, QStringLiteral("csomagolas"), QStringLiteral("Csomagolás"), -1,
                      QString(), false, false);
