@@ -2,6 +2,7 @@
 #include "admin/Adatbazis.h"
 
 #include "foundation/app/MainShared.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/load/ZipApi.h"
 #include "foundation/settings/Beall.h"
@@ -226,12 +227,11 @@ bool readsAll(QSqlDatabase db, const QString& table) {
 // server lists no column the account holds no right on).
 QStringList readableColumns(QSqlDatabase db, const QString& table) {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COLUMN_NAME, PRIVILEGES FROM information_schema.COLUMNS WHERE "
+    execBound(q,
+              QStringLiteral("SELECT COLUMN_NAME, PRIVILEGES FROM information_schema.COLUMNS WHERE "
                              "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY "
-                             "ORDINAL_POSITION"));
-    q.addBindValue(table);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
+                             "ORDINAL_POSITION"),
+              {table}, QString());
     QStringList out;
     while (q.next())
         if (q.value(1).toString().split(QLatin1Char(',')).contains(QLatin1String("select")))

@@ -3,6 +3,7 @@
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 
 #include <QAction>
 #include <QSqlError>
@@ -30,12 +31,7 @@ QAction* AblakParancs(QWidget* w, QToolBar* bar, const char* name, const QString
 
 void ModelNyit(QSqlQueryModel* model, const QString& sql, const QVariantList& values) {
     QSqlQuery q(mainDb());
-    if (!q.prepare(sql))
-        throw SqlError::fromQt(q.lastError());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
+    execBound(q, sql, values, QString());
     model->setQuery(std::move(q));
     while (model->canFetchMore())
         model->fetchMore();

@@ -64,10 +64,8 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
             [this](int col) { sortBy(model_->record().fieldName(col)); });
 
     QSqlQuery q(mainDb());
-    q.prepare(QStringLiteral("SELECT * FROM vw_pireleloleg WHERE szla = :pszla ORDER BY 1;"));
-    q.bindValue(QStringLiteral(":pszla"), szla_);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
+    execBound(q, QStringLiteral("SELECT * FROM vw_pireleloleg WHERE szla = ? ORDER BY 1;"),
+              QVariantList{szla_}, QString());
     if (q.next()) {
         sor_ = q.value(QStringLiteral("sor")).toInt();
         ugyfel_ = q.value(QStringLiteral("ugyfel")).toInt();

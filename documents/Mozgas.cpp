@@ -72,15 +72,15 @@ const QString kIdoszakMaszk = QStringLiteral("9999.99.99;1;_");
 QString fillTemplate(const docdata::Document& d, const QString& templ) {
     static const char* const wrappers[][2] = {{"<", ">"}, {"[", "]"}, {"{", "}"}, {"%", "%"}};
     QString out = templ;
-    for (const docdata::HeaderColumn& c : docdata::headerColumns()) {
+    for (const db::Column<docdata::Document>& c : docdata::documentTable().columns()) {
         const QVariant v = c.get(d);
         QString text;
         if (v.isNull())
             text = QString();
-        else if (c.kind == docdata::HeaderKind::Number)
+        else if (c.kind == db::ColumnKind::Number)
             text =
                 Decimal::FromVariant(v).ToShortString().replace(QLatin1Char('.'), QLatin1Char(','));
-        else if (c.kind == docdata::HeaderKind::Date)
+        else if (c.kind == db::ColumnKind::Date)
             text = v.toDate().toString(u"yyyy.MM.dd");
         else
             text = v.toString();
@@ -496,15 +496,15 @@ void Tfrm_Mozgas::fejOlvas() {
 
 void Tfrm_Mozgas::kotesekBeallit() {
     for (const Kotes& k : kotesek_) {
-        const docdata::HeaderColumn* c = docdata::headerColumn(k.field);
+        const db::Column<docdata::Document>* c = docdata::documentTable().column(k.field);
         FieldBinding::Kind kind = FieldBinding::Kind::Text;
         if (!k.maszk.isEmpty())
             kind = FieldBinding::Kind::MaskedIfFits;
         else if (qobject_cast<QCheckBox*>(k.w))
             kind = FieldBinding::Kind::Undecided;
-        else if (k.editable && c && c->kind == docdata::HeaderKind::Number)
+        else if (k.editable && c && c->kind == db::ColumnKind::Number)
             kind = FieldBinding::Kind::Number;
-        else if (k.editable && c && c->kind == docdata::HeaderKind::Integer)
+        else if (k.editable && c && c->kind == db::ColumnKind::Integer)
             kind = FieldBinding::Kind::Integer;
         (k.editable ? kotes_ : mutato_).add(k.field, k.w, kind, k.maszk);
     }
@@ -542,7 +542,7 @@ void Tfrm_Mozgas::hosszakBeallit() {
 
 void Tfrm_Mozgas::mutat() {
     const auto get = [this](const QString& field) {
-        const QVariant v = docdata::headerValue(doc_, field);
+        const QVariant v = docdata::documentTable().value(doc_, field);
         // Dates show as the program writes them.
         if (v.metaType() == QMetaType::fromType<QDate>())
             return v.isNull() ? QVariant(QString()) : QVariant(v.toDate().toString(u"yyyy.MM.dd"));
@@ -562,15 +562,14 @@ void Tfrm_Mozgas::mutat() {
 
 void Tfrm_Mozgas::tarol() {
     kotes_.storeAll([this](const QString& field, const QVariant& v) {
-        const docdata::HeaderColumn* c = docdata::headerColumn(field);
+        const db::Column<docdata::Document>* c = docdata::documentTable().column(field);
         if (c == nullptr)
             return;
         // An undecided flag keeps what the record holds, and so does an
         // empty field over a NULL text.
-        if (v.isNull() && c->kind == docdata::HeaderKind::Undecided)
+        if (v.isNull() && c->kind == db::ColumnKind::OptionalFlag)
             return;
-        if (c->kind == docdata::HeaderKind::NullText && v.toString().isEmpty() &&
-            c->get(doc_).isNull())
+        if (c->kind == db::ColumnKind::NullText && v.toString().isEmpty() && c->get(doc_).isNull())
             return;
         c->set(doc_, v);
     });
@@ -579,11 +578,11 @@ void Tfrm_Mozgas::tarol() {
 }
 
 QVariant Tfrm_Mozgas::fej(const QString& field) const {
-    return docdata::headerValue(doc_, field);
+    return docdata::documentTable().value(doc_, field);
 }
 
 void Tfrm_Mozgas::setFej(const QString& field, const QVariant& v) {
-    docdata::setHeaderValue(doc_, field, v);
+    docdata::documentTable().setValue(doc_, field, v);
     mutat();
 }
 
@@ -724,7 +723,8 @@ void Tfrm_Mozgas::ugyfelValaszt() {
               "szla_lepcsohaz", "szla_szint", "szla_ajto",       "adoszam",      "adoszam2",
               "kozadoszam",     "bankszamla", "kedvezmeny",      "arkat",        "maganszemely"}) {
             const QString name = QString::fromLatin1(f);
-            docdata::setHeaderValue(doc_, name, masterdata::UgyfelTable().value(*u, name));
+            docdata::documentTable().setValue(doc_, name,
+                                              masterdata::UgyfelTable().value(*u, name));
         }
     }
     ugyfel_ = uj;
@@ -803,7 +803,7 @@ void Tfrm_Mozgas::sajatAdoszam() {
         {"tepulet", rec.Epulet}, {"tlepcsohaz", rec.Lepcsohaz},   {"tszint", rec.Szint},
         {"tajto", rec.Ajto},     {"tbank", rec.Bankszamla}};
     for (const auto& [f, v] : mezok)
-        docdata::setHeaderValue(doc_, QString::fromLatin1(f), v);
+        docdata::documentTable().setValue(doc_, QString::fromLatin1(f), v);
     mutat();
 }
 
@@ -870,7 +870,7 @@ void Tfrm_Mozgas::adoszamEllenoriz() {
         {"szla_epulet", a.Epulet},         {"szla_lepcsohaz", a.Lepcsohaz},
         {"szla_szint", a.Szint},           {"szla_ajto", a.Ajto}};
     for (const auto& [f, v] : mezok)
-        docdata::setHeaderValue(doc_, QString::fromLatin1(f), v);
+        docdata::documentTable().setValue(doc_, QString::fromLatin1(f), v);
     mutat();
     // The customer row takes the answer only when the document carries the
     // customer's own tax number; another firm's number must not rewrite it.

@@ -2,6 +2,7 @@
 #include "interfaces/As400.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/text/SegedUtil.h"
 
@@ -56,8 +57,7 @@ int As400Fogad(const QString& path, QString& err) {
             for (int i = 1; i < kFields; ++i)
                 call += QStringLiteral(", ?");
             call += QLatin1Char(')');
-            if (!q.prepare(call))
-                throw SqlError::fromQt(q.lastError(), call);
+            prepareBound(q, call, call);
             for (int i = 1; i < lines.size(); ++i) {
                 if (lines[i].trimmed().isEmpty())
                     continue;
@@ -66,14 +66,19 @@ int As400Fogad(const QString& path, QString& err) {
                     throw BadLine{i + 1, QStringLiteral("%1 mező van benne %2 helyett")
                                              .arg(parts.size())
                                              .arg(kFields)};
-                for (int n = 1; n <= kFields; ++n)
-                    q.bindValue(n - 1, field(parts.value(n - 1), n));
-                if (!q.exec()) {
-                    const QSqlError e = q.lastError();
+                QVariantList values;
+                for (int n = 1; n <= kFields; ++n) {
+                    // A field the line lacks is NULL.
+                    const QString v = field(parts.value(n - 1), n);
+                    values << (v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v));
+                }
+                try {
+                    execPrepared(q, values, call);
+                } catch (const SqlError& e) {
                     // A conflict runs the whole file again.
-                    if (db::isConflict(e.nativeErrorCode().toInt()))
-                        throw SqlError::fromQt(e, call);
-                    throw BadLine{i + 1, e.databaseText()};
+                    if (db::isConflict(e.number()))
+                        throw;
+                    throw BadLine{i + 1, q.lastError().databaseText()};
                 }
                 ++stored;
             }

@@ -6,6 +6,7 @@
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
@@ -256,10 +257,8 @@ bool SzlaExportFajl(int szla, const QString& path, QString& err) {
     QStringList lines;
     {
         QSqlQuery q(mainDb());
-        q.prepare(QStringLiteral("SELECT * FROM vw_szlaexp WHERE szla = ?"));
-        q.addBindValue(szla);
-        if (!q.exec())
-            throw SqlError(q.lastError().text(), q.lastError().nativeErrorCode().toInt());
+        execBound(q, QStringLiteral("SELECT * FROM vw_szlaexp WHERE szla = ?"), QVariantList{szla},
+                  QString());
         // Every column after the key is one line of the file.
         if (!q.next()) {
             err = QStringLiteral("A bizonylat nem létezik.");
@@ -267,10 +266,9 @@ bool SzlaExportFajl(int szla, const QString& path, QString& err) {
         }
         for (int i = 1; i < q.record().count(); ++i)
             lines << (q.value(i).isNull() ? QString() : q.value(i).toString());
-        q.prepare(QStringLiteral("SELECT sor FROM vw_szlaexp_sor WHERE szla = ? ORDER BY sorszam"));
-        q.addBindValue(szla);
-        if (!q.exec())
-            throw SqlError(q.lastError().text(), q.lastError().nativeErrorCode().toInt());
+        execBound(q,
+                  QStringLiteral("SELECT sor FROM vw_szlaexp_sor WHERE szla = ? ORDER BY sorszam"),
+                  QVariantList{szla}, QString());
         while (q.next())
             lines << q.value(0).toString();
     }

@@ -185,7 +185,8 @@ std::optional<QVariant> columnValue(ColumnKind kind, const ColumnLimits& lim, co
         }
         return QVariant(s);
     }
-    case ColumnKind::Flag: {
+    case ColumnKind::Flag:
+    case ColumnKind::OptionalFlag: {
         const QString t = text.toUpper();
         if (t != QLatin1String("I") && t != QLatin1String("N")) {
             why = QStringLiteral("[%1] csak I vagy N lehet: %2").arg(name, shown(text));

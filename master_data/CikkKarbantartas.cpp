@@ -2,6 +2,7 @@
 #include "master_data/CikkKarbantartas.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "master_data/data/Cikk.h"
 #include "master_data/data/Ugyfel.h"
@@ -19,30 +20,14 @@ namespace {
 
 using Binds = std::initializer_list<std::pair<const char*, QVariant>>;
 
-// The server's message of a failed prepared statement. Qt's driver reads
-// the text of such errors as Latin-1, so the UTF-8 of a Hungarian message
-// raised by a routine arrives garbled; it is read again as UTF-8.
-SqlError serverError(const QSqlError& e) {
-    SqlError err = SqlError::fromQt(e);
-    const QString text = err.message();
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF)
-            return err;
-    }
-    const QString utf8 = QString::fromUtf8(text.toLatin1());
-    if (utf8.contains(QChar::ReplacementCharacter) || utf8 == text)
-        return err;
-    return SqlError(utf8, err.number());
-}
-
+// Runs Sql with its ":name" marks bound (the executor reads a routine's
+// Hungarian message as the server sent it, in UTF-8).
 QSqlQuery run(const QString& sql, Binds binds) {
     QSqlQuery q(mainDb());
-    if (!q.prepare(sql))
-        throw serverError(q.lastError());
-    for (const auto& [name, value] : binds)
-        q.bindValue(QString::fromLatin1(name), value);
-    if (!q.exec())
-        throw serverError(q.lastError());
+    NamedValues named;
+    for (const auto& [mark, value] : binds)
+        named.append({QString::fromLatin1(mark).mid(1), value});
+    execBound(q, sql, named, QString());
     return q;
 }
 

@@ -11,6 +11,7 @@
 #include "master_data/TorzsCsomanyag.h"
 #include "master_data/TorzsEPR.h"
 #include "master_data/TorzsLista.h"
+#include "master_data/data/Cikk.h"
 #include "master_data/data/CikkSuly.h"
 
 #include <QAction>
@@ -32,9 +33,7 @@ const QString kWeightFormat = QStringLiteral("### ### ##0.00000");
 
 TorzsTabla itemTabla(const QString& flagColumn) {
     TorzsTabla t;
-    t.table = QStringLiteral("cikkszam");
-    t.keyColumn = QStringLiteral("cikkszam");
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::CikkTable());
     // The flag column is one of the two names in the window's definition.
     t.baseCondition =
         QStringLiteral("(torolve = 'N') AND (") + flagColumn + QStringLiteral(" = 'I')");

@@ -9,9 +9,7 @@ namespace {
 
 TorzsTabla adoszamTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("adoszam");
-    t.keyColumn = QStringLiteral("adoszam");
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::AdoszamTable());
     t.baseCondition = QStringLiteral("(torolve = 'N')");
     t.order = QStringLiteral("adoszam");
     t.search = TorzsSearch::Locate;
@@ -54,9 +52,9 @@ TorzsSzerkesztDef AdoszamSzerkesztDef() {
     d.caption = QStringLiteral("Adószám szerkesztés");
     d.describe(masterdata::AdoszamTable());
     using T = TorzsMezoTipus;
-    TorzsMezo number{QStringLiteral("adoszam"), QStringLiteral("Adószám"), T::Text, 15};
+    TorzsMezo number{QStringLiteral("adoszam"), QStringLiteral("Adószám"), T::Text};
     number.maskSetting = Beall.Adoszammaszk;
-    TorzsMezo account{QStringLiteral("bankszamla"), QStringLiteral("Bankszámla"), T::Text, 50};
+    TorzsMezo account{QStringLiteral("bankszamla"), QStringLiteral("Bankszámla"), T::Text};
     account.maskSetting = Beall.Bankmaszk;
     account.group = QStringLiteral("Cím adatok");
     const QString ledger = QStringLiteral("Vevő folyószámla");
@@ -64,58 +62,53 @@ TorzsSzerkesztDef AdoszamSzerkesztDef() {
     const QString address = QStringLiteral("Cím adatok");
     d.fields = {
         number,
-        {QStringLiteral("adoszam_nev"), QStringLiteral("Ország (megnevezés)"), T::Text, 50},
+        {QStringLiteral("adoszam_nev"), QStringLiteral("Ország (megnevezés)"), T::Text},
         {QStringLiteral("foszla_huf_utvet"),
          QStringLiteral("HUF utánvét"),
          T::Text,
-         10,
          {},
          {},
          ledger},
-        {QStringLiteral("foszla_huf"), QStringLiteral("HUF"), T::Text, 10, {}, {}, ledger},
-        {QStringLiteral("foszla_nemhuf"), QStringLiteral("Nem HUF"), T::Text, 10, {}, {}, ledger},
+        {QStringLiteral("foszla_huf"), QStringLiteral("HUF"), T::Text, {}, {}, ledger},
+        {QStringLiteral("foszla_nemhuf"), QStringLiteral("Nem HUF"), T::Text, {}, {}, ledger},
         {QStringLiteral("foszla_kulf_huf"),
          QStringLiteral("Külföldi HUF"),
          T::Text,
-         10,
          {},
          {},
          ledger},
         {QStringLiteral("foszla_kulf_nemhuf"),
          QStringLiteral("Külföldi nem HUF"),
          T::Text,
-         10,
          {},
          {},
          ledger},
-        {QStringLiteral("fkszam_utvet"), QStringLiteral("Utánvét"), T::Text, 10, {}, {}, general},
-        {QStringLiteral("fkszam_belf"), QStringLiteral("Belföld"), T::Text, 10, {}, {}, general},
-        {QStringLiteral("fkszam_eu"), QStringLiteral("EU"), T::Text, 10, {}, {}, general},
-        {QStringLiteral("fkszam_nemeu"), QStringLiteral("EU kívül"), T::Text, 10, {}, {}, general},
+        {QStringLiteral("fkszam_utvet"), QStringLiteral("Utánvét"), T::Text, {}, {}, general},
+        {QStringLiteral("fkszam_belf"), QStringLiteral("Belföld"), T::Text, {}, {}, general},
+        {QStringLiteral("fkszam_eu"), QStringLiteral("EU"), T::Text, {}, {}, general},
+        {QStringLiteral("fkszam_nemeu"), QStringLiteral("EU kívül"), T::Text, {}, {}, general},
         {QStringLiteral("fokszamafa"),
          QStringLiteral("ÁFA főkönyvi szám"),
          T::Text,
-         10,
          {},
          {},
          general},
         account,
-        {QStringLiteral("irsz"), QStringLiteral("Irányítószám"), T::Text, 10, {}, {}, address},
-        {QStringLiteral("varos"), QStringLiteral("Település"), T::Text, 25, {}, {}, address},
-        {QStringLiteral("kerulet"), QStringLiteral("Kerület"), T::Text, 10, {}, {}, address},
-        {QStringLiteral("cim"), QStringLiteral("Cím"), T::Text, 50, {}, {}, address},
+        {QStringLiteral("irsz"), QStringLiteral("Irányítószám"), T::Text, {}, {}, address},
+        {QStringLiteral("varos"), QStringLiteral("Település"), T::Text, {}, {}, address},
+        {QStringLiteral("kerulet"), QStringLiteral("Kerület"), T::Text, {}, {}, address},
+        {QStringLiteral("cim"), QStringLiteral("Cím"), T::Text, {}, {}, address},
         {QStringLiteral("kozterulet"),
          QStringLiteral("Közterület jellege"),
          T::Text,
-         15,
          {},
          {},
          address},
-        {QStringLiteral("hazszam"), QStringLiteral("Házszám"), T::Text, 15, {}, {}, address},
-        {QStringLiteral("epulet"), QStringLiteral("Épület"), T::Text, 15, {}, {}, address},
-        {QStringLiteral("lepcsohaz"), QStringLiteral("Lépcsőház"), T::Text, 15, {}, {}, address},
-        {QStringLiteral("szint"), QStringLiteral("Szint"), T::Text, 15, {}, {}, address},
-        {QStringLiteral("ajto"), QStringLiteral("Ajtó"), T::Text, 15, {}, {}, address},
+        {QStringLiteral("hazszam"), QStringLiteral("Házszám"), T::Text, {}, {}, address},
+        {QStringLiteral("epulet"), QStringLiteral("Épület"), T::Text, {}, {}, address},
+        {QStringLiteral("lepcsohaz"), QStringLiteral("Lépcsőház"), T::Text, {}, {}, address},
+        {QStringLiteral("szint"), QStringLiteral("Szint"), T::Text, {}, {}, address},
+        {QStringLiteral("ajto"), QStringLiteral("Ajtó"), T::Text, {}, {}, address},
     };
     d.defaults = {{QStringLiteral("torolve"), QStringLiteral("N")}};
     return d;

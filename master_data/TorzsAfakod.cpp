@@ -8,8 +8,7 @@ namespace {
 
 TorzsTabla afakodTabla(bool pickMode) {
     TorzsTabla t;
-    t.table = QStringLiteral("afakod");
-    t.keyColumn = QStringLiteral("afakod");
+    t.describe(masterdata::AfakodTable());
     t.baseCondition = pickMode ? QStringLiteral("(torolve = 'N') and (valaszthato = 'I')")
                                : QStringLiteral("(1 = 1)");
     t.order = QStringLiteral("afakod");
@@ -61,10 +60,10 @@ TorzsSzerkesztDef AfakodSzerkesztDef() {
                 tm,
                 choosable,
                 {QStringLiteral("rlb"), QStringLiteral("RLB áfakód"), T::Number},
-                {QStringLiteral("pirel"), QStringLiteral("NAV Online betűjel"), T::Text, 30},
-                {QStringLiteral("pirel_nev"), QStringLiteral("Áfa tv. hivatkozás"), T::Text, 255},
+                {QStringLiteral("pirel"), QStringLiteral("NAV Online betűjel"), T::Text},
+                {QStringLiteral("pirel_nev"), QStringLiteral("Áfa tv. hivatkozás"), T::Text},
                 {QStringLiteral("pgepafa"), QStringLiteral("Pénztárgép áfa kód"), T::Number},
-                {QStringLiteral("molsoft"), QStringLiteral("MolSoft pénztárgép kód"), T::Text, 1}};
+                {QStringLiteral("molsoft"), QStringLiteral("MolSoft pénztárgép kód"), T::Text}};
     d.check = [](Tfrm_TorzsSzerkeszt& f) {
         msgWarning(QStringLiteral("Az áfa kódok módosítása a program helytelen működéséhez "
                                   "vezethet. Egyeztetett a fejlesztővel?"),

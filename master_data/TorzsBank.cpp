@@ -12,8 +12,7 @@ namespace {
 
 TorzsTabla bankTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("bank");
-    t.keyColumn = QStringLiteral("bank");
+    t.describe(masterdata::BankTable());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("bank_nev");
     t.searchColumns = {QStringLiteral("bank_nev"), QStringLiteral("bankszamlaszam"),
@@ -54,14 +53,14 @@ TorzsSzerkesztDef BankSzerkesztDef() {
     d.caption = QStringLiteral("Bank szerkesztés");
     d.describe(masterdata::BankTable());
     using T = TorzsMezoTipus;
-    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"), T::Text,
-                      50};
+    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
+                      T::Text};
     account.maskSetting = Beall.Bankmaszk;
-    d.fields = {{QStringLiteral("bank_nev"), QStringLiteral("Név"), T::Capital, 50},
-                {QStringLiteral("vat"), QStringLiteral("Devizanem"), T::Upper, 3},
+    d.fields = {{QStringLiteral("bank_nev"), QStringLiteral("Név"), T::Capital},
+                {QStringLiteral("vat"), QStringLiteral("Devizanem"), T::Upper},
                 account,
-                {QStringLiteral("swift"), QStringLiteral("SWIFT"), T::Upper, 50},
-                {QStringLiteral("iban"), QStringLiteral("IBAN"), T::Upper, 50}};
+                {QStringLiteral("swift"), QStringLiteral("SWIFT"), T::Upper},
+                {QStringLiteral("iban"), QStringLiteral("IBAN"), T::Upper}};
     d.postError = QStringLiteral("Hiba a mentés közben: ");
     d.check = [](Tfrm_TorzsSzerkeszt& f) {
         if (!masterdata::DevizaKodStore().read(f.text(QStringLiteral("vat")))) {

@@ -11,8 +11,7 @@ namespace {
 
 TorzsTabla csomanyagTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("csomanyag");
-    t.keyColumn = QStringLiteral("csomanyag");
+    t.describe(masterdata::CsomanyagTable());
     t.order = QStringLiteral("csomanyag_nev");
     t.search = TorzsSearch::Locate;
     t.locateColumn = QStringLiteral("csomanyag_nev");
@@ -32,8 +31,8 @@ TorzsTabla csomanyagTabla() {
 
 // The picker of one part of the fee codes: a string-keyed code table named
 // like the field.
-TorzsMezo kodMezo(const char* column, const char* label, const char* caption, int len) {
-    TorzsMezo m(QString::fromLatin1(column), QString::fromUtf8(label), TorzsMezoTipus::Upper, len);
+TorzsMezo kodMezo(const char* column, const char* label, const char* caption) {
+    TorzsMezo m(QString::fromLatin1(column), QString::fromUtf8(label), TorzsMezoTipus::Upper);
     const QString table = m.column;
     const QString title = QString::fromUtf8(caption);
     m.pick = [table, title](QWidget*) {
@@ -94,14 +93,14 @@ TorzsSzerkesztDef CsomanyagSzerkesztDef() {
     d.postError = QStringLiteral("Hibás, vagy hiányos adatmegadás\r\n");
     d.fields = {
         {QStringLiteral("csomanyag_nev"), QStringLiteral("Csomagoló anyag"),
-         TorzsMezoTipus::Capital, 50},
-        kodMezo("csk1", "CsK 1", "CsK 1. betű", 1),
-        kodMezo("csk23", "CsK 2-3", "CsK 2,3. betű", 2),
-        kodMezo("csk45", "CsK 4-5", "CsK 4,5. betű", 2),
-        kodMezo("csk67", "CsK 6-7", "CsK 6,7. betű", 2),
-        kodMezo("kt13", "KT 1-3", "KT 1,2,3. betű", 3),
-        kodMezo("kt45", "KT 4-5", "KT 4,5. betű", 2),
-        kodMezo("kt67", "KT 6-7", "KT 6,7. betű", 2),
+         TorzsMezoTipus::Capital},
+        kodMezo("csk1", "CsK 1", "CsK 1. betű"),
+        kodMezo("csk23", "CsK 2-3", "CsK 2,3. betű"),
+        kodMezo("csk45", "CsK 4-5", "CsK 4,5. betű"),
+        kodMezo("csk67", "CsK 6-7", "CsK 6,7. betű"),
+        kodMezo("kt13", "KT 1-3", "KT 1,2,3. betű"),
+        kodMezo("kt45", "KT 4-5", "KT 4,5. betű"),
+        kodMezo("kt67", "KT 6-7", "KT 6,7. betű"),
         {QStringLiteral("termekdij"), QStringLiteral("Forint / kg"), TorzsMezoTipus::Number}};
     d.defaults = {{QStringLiteral("termekdij"), 0}};
     d.check = csomanyagEllenoriz;

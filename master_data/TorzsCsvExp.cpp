@@ -43,8 +43,7 @@ bool admin() {
 
 TorzsTabla csvexpTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("csvexp");
-    t.keyColumn = QStringLiteral("csvexp");
+    t.describe(masterdata::CsvExpTable());
     t.order = QStringLiteral("csvexp_nev");
     t.searchColumns = {QStringLiteral("csvexp_nev"), QStringLiteral("kategoria"),
                        QStringLiteral("csopmezok"), QStringLiteral("summezok")};

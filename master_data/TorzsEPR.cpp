@@ -9,9 +9,7 @@ namespace {
 
 TorzsTabla eprTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("epr_dijkat");
-    t.keyColumn = QStringLiteral("epr_dijkat");
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::EprDijkatTable());
     t.order = QStringLiteral("epr_dijkat");
     t.search = TorzsSearch::WholeText;
     t.searchColumns = {QStringLiteral("epr_dijkat"), QStringLiteral("epr_dijkat_nev")};
@@ -75,8 +73,8 @@ TorzsSzerkesztDef EprDijkatSzerkesztDef() {
     d.describe(masterdata::EprDijkatTable());
     d.postError = QStringLiteral("Hiba a mentés közben\r\n");
     d.fields = {
-        {QStringLiteral("epr_dijkat"), QStringLiteral("KF kód"), TorzsMezoTipus::Text, 10},
-        {QStringLiteral("epr_dijkat_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Text, 150},
+        {QStringLiteral("epr_dijkat"), QStringLiteral("KF kód"), TorzsMezoTipus::Text},
+        {QStringLiteral("epr_dijkat_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Text},
         {QStringLiteral("dij_konc"), QStringLiteral("Koncessziós díj"), TorzsMezoTipus::Number},
         {QStringLiteral("dij_onk"), QStringLiteral("Önkormányzati díj"), TorzsMezoTipus::Number},
         {QStringLiteral("dij_ossz"), QStringLiteral("Összes díj"), TorzsMezoTipus::ReadOnly}};

@@ -14,8 +14,7 @@ const QStringList kPirel = {QStringLiteral("TRANSFER"), QStringLiteral("CASH"),
 
 TorzsTabla fiztipTabla(bool companyBuyer, bool paidOnly) {
     TorzsTabla t;
-    t.table = QStringLiteral("fiztip");
-    t.keyColumn = QStringLiteral("fiztip");
+    t.describe(masterdata::FiztipTable());
     t.baseCondition = Tfrm_TorzsFiztip::baseCondition(companyBuyer, paidOnly);
     t.order = QStringLiteral("fiztip_nev");
     t.search = TorzsSearch::WholeText;
@@ -79,7 +78,7 @@ TorzsSzerkesztDef FiztipSzerkesztDef() {
     d.describe(masterdata::FiztipTable());
     using T = TorzsMezoTipus;
     d.fields = {
-        {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési típus"), T::Capital, 15},
+        {QStringLiteral("fiztip_nev"), QStringLiteral("Fizetési típus"), T::Capital},
         {QStringLiteral("fizhat"), QStringLiteral("Fiz.hat (nap)"), T::Number},
         {QStringLiteral("fizetve"), QStringLiteral("Azonnali kifizetés"), T::Check},
         {QStringLiteral("kellkerek"), QStringLiteral("Kell kerekítés 5 Ft-ra"), T::Check},
@@ -89,7 +88,7 @@ TorzsSzerkesztDef FiztipSzerkesztDef() {
         {QStringLiteral("ptgszlah"), QStringLiteral("PTGSZLAH nyomtatványon szerepel"), T::Check},
         {QStringLiteral("csakmaganszemely"),
          QStringLiteral("Csak magánszemélynek (pl. Erzsébet utalvány)"), T::Check},
-        {QStringLiteral("pirel"), QStringLiteral("Pirel (NAV online) fizetési mód"), T::Combo, 0,
+        {QStringLiteral("pirel"), QStringLiteral("Pirel (NAV online) fizetési mód"), T::Combo,
          kPirel},
         {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés"), T::Memo},
     };

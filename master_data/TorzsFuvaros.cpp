@@ -8,8 +8,7 @@ namespace {
 
 TorzsTabla fuvarosTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("cmr_fuvaros");
-    t.keyColumn = QStringLiteral("cmr_fuvaros");
+    t.describe(masterdata::CmrFuvarosTable());
     // The row with key 0 stands for "no carrier" on CMR notes.
     t.baseCondition = QStringLiteral("(cmr_fuvaros <> 0)");
     t.order = QStringLiteral("cmr_fuvaros_nev");
@@ -39,10 +38,10 @@ TorzsSzerkesztDef FuvarosSzerkesztDef() {
     d.formName = QStringLiteral("frm_TorzsFuvaros_Szerkeszt");
     d.caption = QStringLiteral("Fuvarozó adatai");
     d.describe(masterdata::CmrFuvarosTable());
-    d.fields = {{QStringLiteral("cmr_fuvaros_nev"), QStringLiteral("Fuvarozó"),
-                 TorzsMezoTipus::Capital, 100},
-                {QStringLiteral("cim"), QStringLiteral("Címe"), TorzsMezoTipus::Capital, 100},
-                {QStringLiteral("orszag"), QStringLiteral("Ország"), TorzsMezoTipus::Capital, 2}};
+    d.fields = {
+        {QStringLiteral("cmr_fuvaros_nev"), QStringLiteral("Fuvarozó"), TorzsMezoTipus::Capital},
+        {QStringLiteral("cim"), QStringLiteral("Címe"), TorzsMezoTipus::Capital},
+        {QStringLiteral("orszag"), QStringLiteral("Ország"), TorzsMezoTipus::Capital}};
     return d;
 }
 

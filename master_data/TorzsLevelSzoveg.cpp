@@ -8,8 +8,7 @@ namespace {
 
 TorzsTabla levelTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("levelszoveg");
-    t.keyColumn = QStringLiteral("levelszoveg");
+    t.describe(masterdata::LevelszovegTable());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("levelszoveg_nev");
     t.searchColumns = {QStringLiteral("levelszoveg_nev"), QStringLiteral("targysor"),
@@ -37,11 +36,11 @@ TorzsSzerkesztDef LevelSzovegSzerkesztDef() {
     d.caption = QStringLiteral("Levélszöveg szerkesztés");
     d.describe(masterdata::LevelszovegTable());
     using T = TorzsMezoTipus;
-    d.fields = {{QStringLiteral("levelszoveg_nev"), QStringLiteral("Cím (Ez saját használatra)"),
-                 T::Text, 50},
-                {QStringLiteral("targysor"), QStringLiteral("Tárgysor"), T::Text, 50},
-                {QStringLiteral("ezhtml"), QStringLiteral("Ez HTML szöveg"), T::Check},
-                {QStringLiteral("szoveg"), QString(), T::Html}};
+    d.fields = {
+        {QStringLiteral("levelszoveg_nev"), QStringLiteral("Cím (Ez saját használatra)"), T::Text},
+        {QStringLiteral("targysor"), QStringLiteral("Tárgysor"), T::Text},
+        {QStringLiteral("ezhtml"), QStringLiteral("Ez HTML szöveg"), T::Check},
+        {QStringLiteral("szoveg"), QString(), T::Html}};
     d.defaults = {{QStringLiteral("ezhtml"), QStringLiteral("N")}};
     d.resizable = true;
     return d;

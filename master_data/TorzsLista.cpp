@@ -39,11 +39,11 @@ TorzsPanel::TorzsPanel(const TorzsTabla& tabla, QWidget* parent) : QWidget(paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new QTableView(this);
-    model_ = new TListDataset(tabla_.table,
-                              {QStringLiteral("SELECT * FROM ") + tabla_.table,
+    model_ = new TListDataset(tabla_.table(),
+                              {QStringLiteral("SELECT * FROM ") + tabla_.table(),
                                QStringLiteral("WHERE ") + tabla_.baseCondition,
                                QStringLiteral("ORDER BY ") + tabla_.order + QLatin1Char(';')},
-                              tabla_.keyColumn, QString(), this);
+                              tabla_.keyColumn(), QString(), this);
     model_->setWhere({tabla_.baseCondition, tabla_.baseValues});
     model_->setColumns(tabla_.columns, tabla_.widthMargin);
     model_->setMarkedColumn(0);
@@ -138,7 +138,7 @@ void TorzsPanel::sortBy(const QString& field) {
 }
 
 bool TorzsPanel::locateKey(const QVariant& key) {
-    if (key.isNull() || (tabla_.keyKind == TorzsKey::Text && key.toString().isEmpty()))
+    if (key.isNull() || (tabla_.keyKind() == TorzsKey::Text && key.toString().isEmpty()))
         return false;
     if (!model_->locateKey(key))
         return false;
@@ -161,7 +161,7 @@ bool TorzsPanel::locateText(const QString& column, const QString& text, bool pre
     // which is the table's key.
     bool numeric = false;
     column.toInt(&numeric);
-    const QString field = numeric ? tabla_.keyColumn : column;
+    const QString field = numeric ? tabla_.keyColumn() : column;
     if (!(prefix ? model_->locatePrefix(field, text) : model_->locateEqual(field, text)))
         return false;
     setCurrentRow(model_->current());
@@ -191,7 +191,7 @@ bool TorzsPanel::hasCurrent() const {
 }
 
 QVariant TorzsPanel::currentKey() const {
-    return currentValue(tabla_.keyColumn);
+    return currentValue(tabla_.keyColumn());
 }
 
 QVariant TorzsPanel::currentValue(const QString& field) const {
@@ -435,8 +435,8 @@ void Tfrm_TorzsLista::setReadOnly(bool ro) {
 }
 
 static QVariant keyValue(const TorzsTabla& t, const QVariant& key) {
-    return t.keyKind == TorzsKey::Integer ? QVariant(VarIntDef(key, 0))
-                                          : QVariant(VarStrDef(key, QString()));
+    return t.keyKind() == TorzsKey::Integer ? QVariant(VarIntDef(key, 0))
+                                            : QVariant(VarStrDef(key, QString()));
 }
 
 void Tfrm_TorzsLista::aUjExecute() {
@@ -510,9 +510,9 @@ void Tfrm_TorzsLista::aTorolExecute() {
         return;
     // The table and key names come from the table's description in code.
     const QString where =
-        QStringLiteral(" WHERE ") + sqlIdentifier(t.keyColumn) + QStringLiteral(" = ?;");
+        QStringLiteral(" WHERE ") + sqlIdentifier(t.keyColumn()) + QStringLiteral(" = ?;");
     const QVariantList key = {keyValue(t, p->currentKey())};
-    const QString table = t.writeTable.isEmpty() ? t.table : t.writeTable;
+    const QString table = t.writeTable();
     if (t.deleteKind == TorzsDelete::Soft)
         sqlExec(QStringLiteral("UPDATE ") + sqlIdentifier(table) +
                     QStringLiteral(" SET torolve = 'I'") + where,

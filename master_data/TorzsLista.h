@@ -6,12 +6,14 @@
 // line, column widths, placement) live here once.
 
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/Table.h"
 
 #include <QDialog>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -42,10 +44,10 @@ enum class TorzsNoRow { Message, Silent };
 class Tfrm_TorzsLista;
 
 struct TorzsTabla {
-    QString table;
-    QString writeTable; // the table deletes go to when the list reads a view
-    QString keyColumn;
-    TorzsKey keyKind = TorzsKey::Integer;
+    // The stored table as its unit describes it: its name (deletes go to
+    // it) and its key column and kind.
+    std::shared_ptr<const db::Table<db::Values>> stored;
+    QString view; // a view the list reads instead of the table
     QString baseCondition = QStringLiteral("(1 = 1)");
     // The values of the base condition's "?" marks, bound.
     QVariantList baseValues;
@@ -83,6 +85,20 @@ struct TorzsTabla {
     // Opens the edit dialog: key of the row, or a null QVariant for a new
     // row; returns the saved key, or a null QVariant when cancelled.
     std::function<QVariant(QWidget*, const QVariant&)> edit;
+
+    template <class R> void describe(const db::Table<R>& t) {
+        stored = std::make_shared<const db::Table<db::Values>>(db::valuesTable(t));
+    }
+    void describe(db::Table<db::Values> t) {
+        stored = std::make_shared<const db::Table<db::Values>>(std::move(t));
+    }
+    // What the list reads: the view, or the stored table.
+    QString table() const { return view.isEmpty() ? stored->name() : view; }
+    QString writeTable() const { return stored->name(); }
+    QString keyColumn() const { return stored->key().name; }
+    TorzsKey keyKind() const {
+        return stored->key().kind == db::ColumnKind::Integer ? TorzsKey::Integer : TorzsKey::Text;
+    }
 };
 
 // One table of a list window: its query, grid, model and optional memo.

@@ -17,9 +17,7 @@ namespace {
 
 TorzsTabla meTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("mert");
-    t.keyColumn = QStringLiteral("mert");
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::MertTable());
     t.baseCondition = QStringLiteral("(mert <> '')");
     t.order = QStringLiteral("1");
     t.searchColumns = {QStringLiteral("mert")};
@@ -50,8 +48,8 @@ TorzsSzerkesztDef MeSzerkesztDef() {
     d.caption = QStringLiteral("Mértékegységek");
     d.describe(masterdata::MertTable());
     d.fields = {
-        {QStringLiteral("mert"), QStringLiteral("Mértékegység"), TorzsMezoTipus::Text, 25},
-        {QStringLiteral("navmert"), QStringLiteral("NAV mért.egység"), TorzsMezoTipus::Combo, 0,
+        {QStringLiteral("mert"), QStringLiteral("Mértékegység"), TorzsMezoTipus::Text},
+        {QStringLiteral("navmert"), QStringLiteral("NAV mért.egység"), TorzsMezoTipus::Combo,
          NavMertekegysegek()},
         {QStringLiteral("csakegesz"), QStringLiteral("Csak egész?"), TorzsMezoTipus::Check}};
     d.defaults = {{QStringLiteral("csakegesz"), QStringLiteral("N")},

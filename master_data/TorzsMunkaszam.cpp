@@ -21,10 +21,8 @@ const QString kOnlyOpen = QStringLiteral("(lezarva = 'N')");
 
 TorzsTabla munkaszamTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("vw_munkaszam_kontir");
-    t.writeTable = QStringLiteral("munkaszam");
-    t.keyColumn = QStringLiteral("munkaszam");
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::MunkaszamTable());
+    t.view = QStringLiteral("vw_munkaszam_kontir");
     t.baseCondition = kOnlyOpen;
     t.order = QStringLiteral("munkaszam");
     t.searchColumns = {QStringLiteral("munkaszam"), QStringLiteral("munkaszam_nev"),
@@ -44,8 +42,7 @@ TorzsTabla munkaszamTabla() {
 
 TorzsTabla dokTabla(const QString& job) {
     TorzsTabla t;
-    t.table = QStringLiteral("mszam_dok");
-    t.keyColumn = QStringLiteral("mszam_dok");
+    t.describe(masterdata::MszamDokTable());
     t.baseCondition = QStringLiteral("(munkaszam = ?)");
     t.baseValues = {job};
     t.order = QStringLiteral("mszam_dok");
@@ -234,11 +231,11 @@ TorzsSzerkesztDef MunkaszamSzerkesztDef() {
     TorzsMezo lezarva(QStringLiteral("lezarva"), QStringLiteral("Lezárva"), TorzsMezoTipus::Check);
     lezarva.readOnly = true;
     d.fields = {
-        {QStringLiteral("munkaszam"), QStringLiteral("Munkaszám"), TorzsMezoTipus::Upper, 20},
-        {QStringLiteral("munkaszam_nev"), QStringLiteral("Név"), TorzsMezoTipus::Text, 50},
+        {QStringLiteral("munkaszam"), QStringLiteral("Munkaszám"), TorzsMezoTipus::Upper},
+        {QStringLiteral("munkaszam_nev"), QStringLiteral("Név"), TorzsMezoTipus::Text},
         ugyfel,
         {QStringLiteral("ugyfel_nev"), QString(), TorzsMezoTipus::ReadOnly},
-        {QStringLiteral("szerzodes"), QStringLiteral("Szerződés szám"), TorzsMezoTipus::Text, 20},
+        {QStringLiteral("szerzodes"), QStringLiteral("Szerződés szám"), TorzsMezoTipus::Text},
         {QStringLiteral("megjegyzes"), QStringLiteral("Leírás"), TorzsMezoTipus::Memo},
         lezarva};
     d.defaults = {{QStringLiteral("lezarva"), QStringLiteral("N")}, {QStringLiteral("ugyfel"), 0}};

@@ -14,9 +14,7 @@ QString refuseHu(const TorzsPanel& p) {
 
 TorzsTabla orszagTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("orszag");
-    t.keyColumn = QStringLiteral("orszag");
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::OrszagTable());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("orszag");
     t.searchColumns = {QStringLiteral("orszag"), QStringLiteral("orszag_nev")};
@@ -49,9 +47,9 @@ TorzsSzerkesztDef OrszagSzerkesztDef() {
     d.caption = QStringLiteral("Ország szerkesztés");
     d.describe(masterdata::OrszagTable());
     d.fields = {
-        {QStringLiteral("orszag"), QStringLiteral("Ország kódja"), TorzsMezoTipus::Upper, 3},
+        {QStringLiteral("orszag"), QStringLiteral("Ország kódja"), TorzsMezoTipus::Upper},
         {QStringLiteral("unios"), QStringLiteral("Úniós"), TorzsMezoTipus::Check},
-        {QStringLiteral("orszag_nev"), QStringLiteral("Ország neve"), TorzsMezoTipus::Capital, 50}};
+        {QStringLiteral("orszag_nev"), QStringLiteral("Ország neve"), TorzsMezoTipus::Capital}};
     d.defaults = {{QStringLiteral("unios"), QStringLiteral("I")}};
     return d;
 }

@@ -194,8 +194,10 @@ QWidget* Tfrm_TorzsSzerkeszt::makeField(const TorzsMezo& m) {
         break;
     }
     auto* e = new QLineEdit(this);
-    if (m.maxLen > 0)
-        e->setMaxLength(m.maxLen);
+    const db::Column<db::Values>* c = def_.table->column(column);
+    if (c && (c->kind == db::ColumnKind::Text || c->kind == db::ColumnKind::NullText) &&
+        c->length > 0)
+        e->setMaxLength(c->length);
     if (m.type == TorzsMezoTipus::Number)
         e->setAlignment(Qt::AlignRight);
     if (m.type == TorzsMezoTipus::ReadOnly || m.readOnly)

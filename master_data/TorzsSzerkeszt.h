@@ -32,16 +32,17 @@ enum class TorzsMezoTipus {
 };
 
 struct TorzsMezo {
+    // A text field takes at most as many characters as its column: the
+    // length of the table's description, or the column's width in the
+    // database when the description gives none.
     TorzsMezo(const QString& column_, const QString& label_,
-              TorzsMezoTipus type_ = TorzsMezoTipus::Text, int maxLen_ = 0,
-              const QStringList& items_ = {}, const QString& maskSetting_ = {},
-              const QString& group_ = {})
-        : column(column_), label(label_), type(type_), maxLen(maxLen_), items(items_),
-          maskSetting(maskSetting_), group(group_) {}
+              TorzsMezoTipus type_ = TorzsMezoTipus::Text, const QStringList& items_ = {},
+              const QString& maskSetting_ = {}, const QString& group_ = {})
+        : column(column_), label(label_), type(type_), items(items_), maskSetting(maskSetting_),
+          group(group_) {}
     QString column;
     QString label;
     TorzsMezoTipus type = TorzsMezoTipus::Text;
-    int maxLen = 0;
     QStringList items;     // Combo values
     QString maskSetting;   // an edit mask in the stored notation
     QString group;         // caption of the group box the field sits in

@@ -8,8 +8,7 @@ namespace {
 
 TorzsTabla szlaMegjTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("szlamegj");
-    t.keyColumn = QStringLiteral("szlamegj");
+    t.describe(masterdata::SzlamegjTable());
     t.baseCondition = QStringLiteral("(szlamegj > 0)");
     t.order = QStringLiteral("rovid");
     t.searchColumns = {QStringLiteral("rovid"), QStringLiteral("szlamegj_nev")};
@@ -37,7 +36,7 @@ TorzsSzerkesztDef SzlaMegjSzerkesztDef() {
     d.formName = QStringLiteral("frm_TorzsSzlaMegj_Szerkeszt");
     d.caption = QStringLiteral("Számla megjegyzés szerkesztés");
     d.describe(masterdata::SzlamegjTable());
-    d.fields = {{QStringLiteral("rovid"), QStringLiteral("Rövid"), TorzsMezoTipus::Capital, 50},
+    d.fields = {{QStringLiteral("rovid"), QStringLiteral("Rövid"), TorzsMezoTipus::Capital},
                 {QStringLiteral("szlamegj_nev"), QStringLiteral("Számla megjegyzés"),
                  TorzsMezoTipus::Memo}};
     return d;

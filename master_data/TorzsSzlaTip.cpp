@@ -8,9 +8,7 @@ namespace {
 
 TorzsTabla szlaTipTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("szlatip");
-    t.keyColumn = QStringLiteral("szlatip");
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::SzlatipTable());
     t.order = QStringLiteral("szlatip");
     t.search = TorzsSearch::Locate;
     t.locateColumn = QStringLiteral("szlatip");
@@ -46,9 +44,9 @@ TorzsSzerkesztDef SzlaTipSzerkesztDef() {
     d.fields = {
         {QStringLiteral("szlatip"), QStringLiteral("Betűkód"), TorzsMezoTipus::ReadOnly},
         {QStringLiteral("szlatip_nev"), QStringLiteral("Számla típus megnevezés"),
-         TorzsMezoTipus::Text, 30},
-        {QStringLiteral("szlatip_nev1"), QStringLiteral("Angol"), TorzsMezoTipus::Text, 30},
-        {QStringLiteral("szlatip_nev2"), QStringLiteral("Más nyelv"), TorzsMezoTipus::Text, 30}};
+         TorzsMezoTipus::Text},
+        {QStringLiteral("szlatip_nev1"), QStringLiteral("Angol"), TorzsMezoTipus::Text},
+        {QStringLiteral("szlatip_nev2"), QStringLiteral("Más nyelv"), TorzsMezoTipus::Text}};
     return d;
 }
 

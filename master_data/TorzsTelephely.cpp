@@ -10,8 +10,7 @@ namespace {
 
 TorzsTabla telephelyTabla(bool pickMode) {
     TorzsTabla t;
-    t.table = QStringLiteral("telephely");
-    t.keyColumn = QStringLiteral("telephely");
+    t.describe(masterdata::TelephelyTable());
     // Deleted sites stay in the list for upkeep but cannot be picked; a user
     // tied to one site can pick only that one.
     const SqlCond base =
@@ -52,10 +51,10 @@ TorzsSzerkesztDef TelephelySzerkesztDef() {
     d.formName = QStringLiteral("frm_TorzsTelephely_Szerkeszt");
     d.caption = QStringLiteral("Telephely szerkesztése");
     d.describe(masterdata::TelephelyTable());
-    d.fields = {{QStringLiteral("telephely_nev"), QStringLiteral("Telephely neve"),
-                 TorzsMezoTipus::Capital, 50},
-                {QStringLiteral("telephely_cim"), QStringLiteral("Telephely címe"),
-                 TorzsMezoTipus::Text, 100}};
+    d.fields = {
+        {QStringLiteral("telephely_nev"), QStringLiteral("Telephely neve"),
+         TorzsMezoTipus::Capital},
+        {QStringLiteral("telephely_cim"), QStringLiteral("Telephely címe"), TorzsMezoTipus::Text}};
     d.defaults = {{QStringLiteral("torolve"), QStringLiteral("N")}};
     return d;
 }

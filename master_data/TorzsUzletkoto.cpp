@@ -8,8 +8,7 @@ namespace {
 
 TorzsTabla uzletkotoTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("uzletkoto");
-    t.keyColumn = QStringLiteral("uzletkoto");
+    t.describe(masterdata::UzletkotoTable());
     t.order = QStringLiteral("uzletkoto_nev");
     t.search = TorzsSearch::Locate;
     t.columns = {{QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), 0.67},
@@ -36,7 +35,7 @@ TorzsSzerkesztDef UzletkotoSzerkesztDef() {
     d.caption = QStringLiteral("Üzletkötő szerkesztés");
     d.describe(masterdata::UzletkotoTable());
     d.fields = {
-        {QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), TorzsMezoTipus::Text, 25},
+        {QStringLiteral("uzletkoto_nev"), QStringLiteral("Üzletkötő"), TorzsMezoTipus::Text},
         {QStringLiteral("jutalek"), QStringLiteral("Jutalék %"), TorzsMezoTipus::Number}};
     d.postError = QStringLiteral("Hibás adat megadás:\r\n");
     return d;

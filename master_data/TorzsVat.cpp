@@ -12,9 +12,7 @@ namespace {
 
 TorzsTabla vatTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("vat");
-    t.keyColumn = QStringLiteral("vat");
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::DevizaTable());
     t.baseCondition = QStringLiteral("(1=1)");
     t.order = QStringLiteral("vat");
     t.searchColumns = {QStringLiteral("vat"), QStringLiteral("vat_nev"), QStringLiteral("swift"),
@@ -50,16 +48,16 @@ TorzsSzerkesztDef DevizaSzerkesztDef() {
     d.caption = QStringLiteral("Devizanem szerkesztés");
     d.describe(masterdata::DevizaTable());
     using T = TorzsMezoTipus;
-    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"), T::Text,
-                      50};
+    TorzsMezo account{QStringLiteral("bankszamlaszam"), QStringLiteral("Bankszámla száma"),
+                      T::Text};
     account.maskSetting = Beall.Bankmaszk;
-    d.fields = {{QStringLiteral("vat"), QStringLiteral("Devizanem"), T::Upper, 3},
-                {QStringLiteral("vat_nev"), QStringLiteral("Név"), T::Capital, 50},
+    d.fields = {{QStringLiteral("vat"), QStringLiteral("Devizanem"), T::Upper},
+                {QStringLiteral("vat_nev"), QStringLiteral("Név"), T::Capital},
                 account,
-                {QStringLiteral("swift"), QStringLiteral("SWIFT"), T::Text, 50},
-                {QStringLiteral("iban"), QStringLiteral("IBAN"), T::Text, 50},
+                {QStringLiteral("swift"), QStringLiteral("SWIFT"), T::Text},
+                {QStringLiteral("iban"), QStringLiteral("IBAN"), T::Text},
                 {QStringLiteral("vatszorzo"), QStringLiteral("Szorzó"), T::Number},
-                {QStringLiteral("jel"), QStringLiteral("Jel"), T::Text, 5},
+                {QStringLiteral("jel"), QStringLiteral("Jel"), T::Text},
                 {QStringLiteral("ecovat"), QStringLiteral("P.gép kód"), T::Number},
                 {QStringLiteral("tizedesjegy"), QStringLiteral("Tizedesjegyek száma"), T::Number}};
     d.defaults = {{QStringLiteral("vatszorzo"), 1.0}};

@@ -9,9 +9,7 @@ namespace {
 TorzsTabla codeTabla(const QString& table, const QString& title, const QString& tab,
                      std::function<TorzsSzerkesztDef()> def) {
     TorzsTabla t;
-    t.table = table;
-    t.keyColumn = table;
-    t.keyKind = TorzsKey::Text;
+    t.describe(table == QLatin1String("szj") ? masterdata::SzjTable() : masterdata::VtszTable());
     t.order = table;
     t.search = TorzsSearch::Locate;
     t.columns = {{table, title, 0.33},
@@ -58,11 +56,11 @@ TorzsSzerkesztDef VtszSzerkesztDef() {
     d.formName = QStringLiteral("frm_TorzsVtsz_Szerkeszt");
     d.caption = QStringLiteral("VTSZ szerkesztés");
     d.describe(masterdata::VtszTable());
-    d.fields = {{QStringLiteral("vtsz"), QStringLiteral("VTSZ / KN"), TorzsMezoTipus::Upper, 25},
-                {QStringLiteral("vtsz_nev"), QStringLiteral("Név"), TorzsMezoTipus::Capital, 255},
+    d.fields = {{QStringLiteral("vtsz"), QStringLiteral("VTSZ / KN"), TorzsMezoTipus::Upper},
+                {QStringLiteral("vtsz_nev"), QStringLiteral("Név"), TorzsMezoTipus::Capital},
                 {QStringLiteral("vtsz_mert"),
-                 QStringLiteral("Mértékegység (csak INTRASTAT jelentésnél)"), TorzsMezoTipus::Text,
-                 8}};
+                 QStringLiteral("Mértékegység (csak INTRASTAT jelentésnél)"),
+                 TorzsMezoTipus::Text}};
     return d;
 }
 
@@ -71,10 +69,9 @@ TorzsSzerkesztDef SzjSzerkesztDef() {
     d.formName = QStringLiteral("frm_TorzsSzj_Szerkeszt");
     d.caption = QStringLiteral("SZJ szerkesztés");
     d.describe(masterdata::SzjTable());
-    d.fields = {
-        {QStringLiteral("szj"), QStringLiteral("Szj"), TorzsMezoTipus::Text, 12},
-        {QStringLiteral("szj_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Capital, 255},
-        {QStringLiteral("szj_tipus"), QStringLiteral("Típus"), TorzsMezoTipus::Text, 5}};
+    d.fields = {{QStringLiteral("szj"), QStringLiteral("Szj"), TorzsMezoTipus::Text},
+                {QStringLiteral("szj_nev"), QStringLiteral("Megnevezés"), TorzsMezoTipus::Capital},
+                {QStringLiteral("szj_tipus"), QStringLiteral("Típus"), TorzsMezoTipus::Text}};
     return d;
 }
 

@@ -8,9 +8,7 @@ namespace {
 
 TorzsTabla zaradekTabla() {
     TorzsTabla t;
-    t.table = QStringLiteral("zaradek");
-    t.keyColumn = QStringLiteral("zaradek");
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::ZaradekTable());
     t.order = QStringLiteral("zaradek");
     t.search = TorzsSearch::Locate;
     t.columns = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), 1.0}};
@@ -37,7 +35,7 @@ TorzsSzerkesztDef ZaradekSzerkesztDef() {
     d.formName = QStringLiteral("frm_TorzsZaradek_Szerkeszt");
     d.caption = QStringLiteral("Záradék szerkesztés");
     d.describe(masterdata::ZaradekTable());
-    d.fields = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), TorzsMezoTipus::Capital, 30},
+    d.fields = {{QStringLiteral("zaradek"), QStringLiteral("Záradék"), TorzsMezoTipus::Capital},
                 {QStringLiteral("zaradek_szoveg"), QStringLiteral("Záradék szövege"),
                  TorzsMezoTipus::Memo}};
     return d;

@@ -15,9 +15,7 @@ QString captionOf(QWidget* parent, const QString& fallback) {
 
 TorzsTabla strTabla(const QString& table, const QString& caption, bool softDelete) {
     TorzsTabla t;
-    t.table = table;
-    t.keyColumn = table;
-    t.keyKind = TorzsKey::Text;
+    t.describe(masterdata::namedCodeTable(table, true));
     t.baseCondition = softDelete ? QStringLiteral("(torolve = 'N')") : QStringLiteral("(1 = 1)");
     t.order = table;
     t.searchColumns = {table, table + QStringLiteral("_nev")};
@@ -39,8 +37,7 @@ TorzsTabla strTabla(const QString& table, const QString& caption, bool softDelet
 TorzsTabla intTabla(const QString& table, const QString& caption, int parentValue,
                     const QString& parentColumn, bool softDelete) {
     TorzsTabla t;
-    t.table = table;
-    t.keyColumn = table;
+    t.describe(masterdata::namedCodeTable(table, false, parentColumn));
     const SqlCond base = Tfrm_Torzsadat::baseCondition(parentValue, parentColumn, softDelete);
     t.baseCondition = base.text;
     t.baseValues = base.values;

@@ -14,19 +14,16 @@ namespace docdata {
 
 namespace {
 
-QSqlQuery prepared(const QSqlDatabase& db, const QString& sql) {
+// Runs Sql once with its values bound by the executor's rule; amounts
+// arrive as text, so none passes through a double.
+QSqlQuery bound(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     QSqlQuery q(db);
-    // Amounts arrive as text, so none passes through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw SqlError::fromQt(q.lastError(), sql);
+    // A statement that cannot be prepared is named in the error.
+    prepareBound(q, sql, sql);
+    execPrepared(q, values, QString());
     return q;
-}
-
-void run(QSqlQuery& q) {
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
 }
 
 } // namespace
@@ -86,10 +83,10 @@ const QStringList& ClauseStore::columns() {
 }
 
 std::optional<Clauses> ClauseStore::read(int key) const {
-    QSqlQuery q = prepared(db_, QStringLiteral("SELECT %1, fa, konyvelve FROM szla WHERE szla = ?")
-                                    .arg(columns().join(QStringLiteral(", "))));
-    q.addBindValue(key);
-    run(q);
+    QSqlQuery q = bound(db_,
+                        QStringLiteral("SELECT %1, fa, konyvelve FROM szla WHERE szla = ?")
+                            .arg(columns().join(QStringLiteral(", "))),
+                        {key});
     if (!q.next())
         return std::nullopt;
     Clauses c;
@@ -102,12 +99,12 @@ std::optional<Clauses> ClauseStore::read(int key) const {
 }
 
 QHash<QString, int> ClauseStore::textWidths() const {
-    QSqlQuery q = prepared(db_, QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
-                                               "information_schema.COLUMNS WHERE TABLE_SCHEMA = "
-                                               "DATABASE() AND TABLE_NAME = ? AND "
-                                               "CHARACTER_MAXIMUM_LENGTH < 65536"));
-    q.addBindValue(QStringLiteral("szla"));
-    run(q);
+    QSqlQuery q = bound(db_,
+                        QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
+                                       "information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                       "DATABASE() AND TABLE_NAME = ? AND "
+                                       "CHARACTER_MAXIMUM_LENGTH < 65536"),
+                        {QStringLiteral("szla")});
     QHash<QString, int> widths;
     while (q.next()) {
         const QString col = q.value(0).toString();
@@ -134,18 +131,14 @@ bool ClauseStore::save(int key, const QList<QPair<QString, QVariant>>& values) c
         QStringLiteral("a(z) %1 azonosítójú bizonylat záradékainak mentése").arg(key),
         [&] {
             saved = false;
-            QSqlQuery lock = prepared(
-                db_, QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? FOR UPDATE"));
-            lock.addBindValue(key);
-            run(lock);
+            QSqlQuery lock = bound(
+                db_, QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? FOR UPDATE"), {key});
             if (!lock.next() || !isDraft(lock.value(0)))
                 return;
-            QSqlQuery q = prepared(db_, sql);
+            QVariantList args;
             for (const auto& cv : values)
-                q.addBindValue(BindableValue(cv.second));
-            q.addBindValue(key);
-            q.addBindValue(toSql(DocState::Draft));
-            run(q);
+                args << cv.second;
+            bound(db_, sql, args << key << toSql(DocState::Draft));
             saved = true;
         },
         db_);

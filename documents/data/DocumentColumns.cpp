@@ -1,182 +1,97 @@
-// The document record's column table: names, kinds, getters and setters of the header columns.
+// The document record's description: the header columns of szla with their kinds, getters and
+// setters.
 #include "documents/data/DocumentColumns.h"
-
-#include <QHash>
 
 namespace docdata {
 
-namespace {
+using namespace db;
 
-HeaderColumn text(const char* name, QString Document::*m) {
-    return {QString::fromLatin1(name), HeaderKind::Text,
-            [m](const Document& d) { return QVariant(d.*m); },
-            [m](Document& d, const QVariant& v) { d.*m = v.isNull() ? QString() : v.toString(); }};
-}
-
-HeaderColumn nullText(const char* name, std::optional<QString> Document::*m) {
-    return {QString::fromLatin1(name), HeaderKind::NullText,
-            [m](const Document& d) {
-                return (d.*m) ? QVariant(*(d.*m)) : QVariant(QMetaType::fromType<QString>());
-            },
-            [m](Document& d, const QVariant& v) {
-                d.*m = v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
-            }};
-}
-
-HeaderColumn integer(const char* name, int Document::*m) {
-    return {QString::fromLatin1(name), HeaderKind::Integer,
-            [m](const Document& d) { return QVariant(d.*m); },
-            [m](Document& d, const QVariant& v) { d.*m = v.isNull() ? 0 : v.toInt(); }};
-}
-
-HeaderColumn number(const char* name, Decimal Document::*m) {
-    return {QString::fromLatin1(name), HeaderKind::Number,
-            [m](const Document& d) { return QVariant((d.*m).ToString()); },
-            [m](Document& d, const QVariant& v) { d.*m = Decimal::FromVariant(v); }};
-}
-
-HeaderColumn flag(const char* name, bool Document::*m) {
-    return {QString::fromLatin1(name), HeaderKind::Flag,
-            [m](const Document& d) {
-                return QVariant(d.*m ? QStringLiteral("I") : QStringLiteral("N"));
-            },
-            [m](Document& d, const QVariant& v) { d.*m = v.toString() == QLatin1String("I"); }};
-}
-
-HeaderColumn undecided(const char* name, std::optional<bool> Document::*m) {
-    return {QString::fromLatin1(name), HeaderKind::Undecided,
-            [m](const Document& d) {
-                if (!(d.*m))
-                    return QVariant(QMetaType::fromType<QString>());
-                return QVariant(*(d.*m) ? QStringLiteral("I") : QStringLiteral("N"));
-            },
-            [m](Document& d, const QVariant& v) {
-                const QString t = v.toString();
-                d.*m = t == QLatin1String("I")   ? std::optional<bool>(true)
-                       : t == QLatin1String("N") ? std::optional<bool>(false)
-                                                 : std::nullopt;
-            }};
-}
-
-HeaderColumn date(const char* name, QDate Document::*m) {
-    return {QString::fromLatin1(name), HeaderKind::Date,
-            [m](const Document& d) {
-                return (d.*m).isValid() ? QVariant(d.*m) : QVariant(QMetaType::fromType<QDate>());
-            },
-            [m](Document& d, const QVariant& v) { d.*m = v.isNull() ? QDate() : v.toDate(); }};
-}
-
-QList<HeaderColumn> makeColumns() {
+const Table<Document>& documentTable() {
     using D = Document;
-    return {
-        integer("szla", &D::key),
-        text("szlatip", &D::kind),
-        integer("szlaszam", &D::number),
-        text("szlabetu", &D::letters),
-        text("szlastr", &D::numberText),
-        integer("ugyfel", &D::customer),
-        text("ugyfel_nev", &D::customerName),
-        text("szla_orsz", &D::country),
-        text("adoszam", &D::taxNumber),
-        flag("konyvelve", &D::booked),
-        flag("storno", &D::cancelled),
-        flag("fizetve", &D::paid),
-        flag("fa", &D::reverseCharge),
-        flag("afas", &D::vatLiable),
-        flag("kellpirel", &D::mustReport),
-        text("nav1", &D::report),
-        text("felhasznalo", &D::user),
-        integer("telephely", &D::site),
-        integer("eredeti", &D::original),
-        integer("fiztip", &D::paymentType),
-        text("fiztip_nev", &D::paymentTypeName),
-        text("vat", &D::currency),
-        number("vatszorzo", &D::rate),
-        number("kedvezmeny", &D::discount),
-        date("dat_kiadva", &D::issued),
-        date("dat_szallhat", &D::fulfilled),
-        date("dat_fizhat", &D::due),
-        date("dat_fizetve", &D::paidOn),
-        number("netto", &D::net),
-        number("afa", &D::vat),
-        number("brutto", &D::gross),
-        number("afaft", &D::vatHuf),
-        nullText("megjegyzes", &D::remark),
-        nullText("mozgaz", &D::reference),
-        integer("valtozat", &D::version),
-        text("szla_irsz", &D::postCode),
-        text("szla_varos", &D::city),
-        text("szla_kerulet", &D::district),
-        text("szla_cim", &D::street),
-        text("szla_kozterulet", &D::streetKind),
-        text("szla_hazszam", &D::houseNumber),
-        text("szla_epulet", &D::building),
-        text("szla_lepcsohaz", &D::staircase),
-        text("szla_szint", &D::floor),
-        text("szla_ajto", &D::door),
-        text("adoszam2", &D::groupTaxNumber),
-        text("kozadoszam", &D::euTaxNumber),
-        text("bankszamla", &D::bankAccount),
-        integer("arkat", &D::priceCategory),
-        undecided("maganszemely", &D::privatePerson),
-        undecided("idoszakoselszamolas", &D::periodicSettlement),
-        undecided("vanfizetendo", &D::showPayable),
-        undecided("kellszallcim", &D::postalAddress),
-        text("tadoszam", &D::sellerTaxNumber),
-        text("tirsz", &D::sellerPostCode),
-        text("tvaros", &D::sellerCity),
-        text("tkerulet", &D::sellerDistrict),
-        text("tcim", &D::sellerStreet),
-        text("tkozterulet", &D::sellerStreetKind),
-        text("thazszam", &D::sellerHouseNumber),
-        text("tepulet", &D::sellerBuilding),
-        text("tlepcsohaz", &D::sellerStaircase),
-        text("tszint", &D::sellerFloor),
-        text("tajto", &D::sellerDoor),
-        text("tbank", &D::sellerBank),
-        text("swift", &D::swift),
-        text("iban", &D::iban),
-        number("penzfizetve", &D::paidAmount),
-        text("fizbiz", &D::paymentSlip),
-        integer("szallev", &D::deliveryNumber),
-        date("dat_eloleg", &D::advanceDate),
-        text("eredetistr", &D::originalNumber),
-        text("alkalmazott", &D::employee),
-        text("idoszak_tol", &D::periodFrom),
-        text("idoszak_ig", &D::periodTo),
-        text("honap", &D::month),
-        text("rendelesszam", &D::orderNumber),
-        text("szerzodesszam", &D::contractNumber),
-        nullText("hmegj", &D::internalRemark),
-    };
-}
-
-} // namespace
-
-const QList<HeaderColumn>& headerColumns() {
-    static const QList<HeaderColumn> columns = makeColumns();
-    return columns;
-}
-
-const HeaderColumn* headerColumn(const QString& name) {
-    static const QHash<QString, qsizetype> index = [] {
-        QHash<QString, qsizetype> h;
-        for (qsizetype i = 0; i < headerColumns().size(); ++i)
-            h.insert(headerColumns().at(i).name, i);
-        return h;
-    }();
-    const auto it = index.constFind(name);
-    return it == index.constEnd() ? nullptr : &headerColumns().at(*it);
-}
-
-QVariant headerValue(const Document& d, const QString& name) {
-    const HeaderColumn* c = headerColumn(name);
-    return c ? c->get(d) : QVariant();
-}
-
-void setHeaderValue(Document& d, const QString& name, const QVariant& value) {
-    if (const HeaderColumn* c = headerColumn(name))
-        c->set(d, value);
+    static const Table<Document> table(
+        QStringLiteral("szla"),
+        {
+            intColumn<D>("szla", &D::key, KeyKind::Auto),
+            textColumn<D>("szlatip", &D::kind),
+            intColumn<D>("szlaszam", &D::number),
+            textColumn<D>("szlabetu", &D::letters),
+            textColumn<D>("szlastr", &D::numberText),
+            intColumn<D>("ugyfel", &D::customer),
+            textColumn<D>("ugyfel_nev", &D::customerName),
+            textColumn<D>("szla_orsz", &D::country),
+            textColumn<D>("adoszam", &D::taxNumber),
+            FlagColumn<D>("konyvelve", &D::booked),
+            FlagColumn<D>("storno", &D::cancelled),
+            FlagColumn<D>("fizetve", &D::paid),
+            FlagColumn<D>("fa", &D::reverseCharge),
+            FlagColumn<D>("afas", &D::vatLiable),
+            FlagColumn<D>("kellpirel", &D::mustReport),
+            textColumn<D>("nav1", &D::report),
+            textColumn<D>("felhasznalo", &D::user),
+            intColumn<D>("telephely", &D::site),
+            intColumn<D>("eredeti", &D::original),
+            intColumn<D>("fiztip", &D::paymentType),
+            textColumn<D>("fiztip_nev", &D::paymentTypeName),
+            textColumn<D>("vat", &D::currency),
+            numberColumn<D>("vatszorzo", &D::rate),
+            numberColumn<D>("kedvezmeny", &D::discount),
+            dateColumn<D>("dat_kiadva", &D::issued),
+            dateColumn<D>("dat_szallhat", &D::fulfilled),
+            dateColumn<D>("dat_fizhat", &D::due),
+            dateColumn<D>("dat_fizetve", &D::paidOn),
+            numberColumn<D>("netto", &D::net),
+            numberColumn<D>("afa", &D::vat),
+            numberColumn<D>("brutto", &D::gross),
+            numberColumn<D>("afaft", &D::vatHuf),
+            nullTextColumn<D>("megjegyzes", &D::remark),
+            nullTextColumn<D>("mozgaz", &D::reference),
+            intColumn<D>("valtozat", &D::version),
+            textColumn<D>("szla_irsz", &D::postCode),
+            textColumn<D>("szla_varos", &D::city),
+            textColumn<D>("szla_kerulet", &D::district),
+            textColumn<D>("szla_cim", &D::street),
+            textColumn<D>("szla_kozterulet", &D::streetKind),
+            textColumn<D>("szla_hazszam", &D::houseNumber),
+            textColumn<D>("szla_epulet", &D::building),
+            textColumn<D>("szla_lepcsohaz", &D::staircase),
+            textColumn<D>("szla_szint", &D::floor),
+            textColumn<D>("szla_ajto", &D::door),
+            textColumn<D>("adoszam2", &D::groupTaxNumber),
+            textColumn<D>("kozadoszam", &D::euTaxNumber),
+            textColumn<D>("bankszamla", &D::bankAccount),
+            intColumn<D>("arkat", &D::priceCategory),
+            optionalFlagColumn<D>("maganszemely", &D::privatePerson),
+            optionalFlagColumn<D>("idoszakoselszamolas", &D::periodicSettlement),
+            optionalFlagColumn<D>("vanfizetendo", &D::showPayable),
+            optionalFlagColumn<D>("kellszallcim", &D::postalAddress),
+            textColumn<D>("tadoszam", &D::sellerTaxNumber),
+            textColumn<D>("tirsz", &D::sellerPostCode),
+            textColumn<D>("tvaros", &D::sellerCity),
+            textColumn<D>("tkerulet", &D::sellerDistrict),
+            textColumn<D>("tcim", &D::sellerStreet),
+            textColumn<D>("tkozterulet", &D::sellerStreetKind),
+            textColumn<D>("thazszam", &D::sellerHouseNumber),
+            textColumn<D>("tepulet", &D::sellerBuilding),
+            textColumn<D>("tlepcsohaz", &D::sellerStaircase),
+            textColumn<D>("tszint", &D::sellerFloor),
+            textColumn<D>("tajto", &D::sellerDoor),
+            textColumn<D>("tbank", &D::sellerBank),
+            textColumn<D>("swift", &D::swift),
+            textColumn<D>("iban", &D::iban),
+            numberColumn<D>("penzfizetve", &D::paidAmount),
+            textColumn<D>("fizbiz", &D::paymentSlip),
+            intColumn<D>("szallev", &D::deliveryNumber),
+            dateColumn<D>("dat_eloleg", &D::advanceDate),
+            textColumn<D>("eredetistr", &D::originalNumber),
+            textColumn<D>("alkalmazott", &D::employee),
+            textColumn<D>("idoszak_tol", &D::periodFrom),
+            textColumn<D>("idoszak_ig", &D::periodTo),
+            textColumn<D>("honap", &D::month),
+            textColumn<D>("rendelesszam", &D::orderNumber),
+            textColumn<D>("szerzodesszam", &D::contractNumber),
+            nullTextColumn<D>("hmegj", &D::internalRemark),
+        });
+    return table;
 }
 
 } // namespace docdata

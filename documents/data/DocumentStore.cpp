@@ -5,6 +5,7 @@
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/ConnectionOpens.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 
 #include <QJsonArray>
@@ -33,34 +34,23 @@ QString munka(int key, const QString& what) {
     return QStringLiteral("a(z) %1 azonosítójú bizonylat %2").arg(key).arg(what);
 }
 
-QSqlQuery prepared(const QSqlDatabase& db, const QString& sql) {
+// A query that reads exact decimals (DECIMAL columns as text).
+QSqlQuery exactQuery(const QSqlDatabase& db) {
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql))
-        throw SqlError::fromQt(q.lastError());
     return q;
 }
 
-void run(QSqlQuery& q) {
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
+// Runs Sql once with its values bound by the executor's rule (NULL, the
+// empty text, Decimal as exact text).
+QSqlQuery bound(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q = exactQuery(db);
+    execBound(q, sql, values, QString());
+    return q;
 }
 
-QVariant text(const QString& s) {
-    return s.isNull() ? QString(QLatin1String("")) : s;
-}
-
-// A value without content (QVariant's null) and an invalid date are NULL;
-// a text that holds an empty string is the empty string (the driver would
-// bind a null QString as NULL).
-QVariant bindable(const QVariant& v) {
-    if (v.isNull())
-        return v;
-    if (v.metaType() == QMetaType::fromType<QDate>() && !v.toDate().isValid())
-        return QVariant(QMetaType::fromType<QDate>());
-    if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
-        return QString(QLatin1String(""));
-    return v;
+QVariant decimal(const Decimal& d) {
+    return QVariant::fromValue(d);
 }
 
 bool yes(const QVariant& v) {
@@ -81,7 +71,7 @@ Decimal dec(const QVariant& v) {
 QString headerSelect() {
     static const QString sql = [] {
         QStringList cols;
-        for (const HeaderColumn& c : headerColumns())
+        for (const db::Column<Document>& c : documentTable().columns())
             cols << QStringLiteral("s.") + c.name;
         // Subqueries read without locks even when the header is locked.
         return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
@@ -95,7 +85,7 @@ QString headerSelect() {
 Document documentFrom(const QSqlQuery& q) {
     Document d;
     int i = 0;
-    for (const HeaderColumn& c : headerColumns())
+    for (const db::Column<Document>& c : documentTable().columns())
         c.set(d, q.value(i++));
     d.paymentMethod = q.value(i++).toString();
     d.draftLines = q.value(i++).toInt();
@@ -122,16 +112,14 @@ QString linesJson(const QList<DocumentLine>& lines, qsizetype from, qsizetype n)
 }
 
 // The new header's values, in the order szla_fej_keszit and the routines
-// that call it take them first; the position of the next value.
-int bindNewHeader(QSqlQuery& q, const NewDocument& head) {
-    int p = 0;
-    q.bindValue(p++, head.customer);
-    q.bindValue(p++, head.kind);
-    q.bindValue(p++, head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"));
-    q.bindValue(p++, head.productFee ? QStringLiteral("I") : QStringLiteral("N"));
-    q.bindValue(p++, text(head.user));
-    q.bindValue(p++, head.site);
-    return p;
+// that call it take them first.
+QVariantList newHeaderValues(const NewDocument& head) {
+    return {head.customer,
+            head.kind,
+            head.reverseCharge ? QStringLiteral("I") : QStringLiteral("N"),
+            head.productFee ? QStringLiteral("I") : QStringLiteral("N"),
+            head.user,
+            head.site};
 }
 
 // Where new lines go: the draft table, or the booked one for a document
@@ -151,6 +139,18 @@ class StatementCache {
 public:
     explicit StatementCache(QSqlDatabase db)
         : db_(std::move(db)), opens_(ConnectionOpens(db_.connectionName())) {}
+    // Runs Sql with Values through the executor on its prepared statement.
+    void run(const QString& sql, const QVariantList& values) {
+        QSqlQuery& q = get(sql);
+        try {
+            execPrepared(q, values, QString());
+        } catch (const SqlError&) {
+            queries_.erase(sql);
+            throw;
+        }
+    }
+
+private:
     QSqlQuery& get(const QString& sql) {
         const quint64 opens = ConnectionOpens(db_.connectionName());
         if (opens != opens_) {
@@ -158,20 +158,14 @@ public:
             opens_ = opens;
         }
         auto it = queries_.find(sql);
-        if (it == queries_.end())
-            it = queries_.emplace(sql, prepared(db_, sql)).first;
+        if (it == queries_.end()) {
+            QSqlQuery q = exactQuery(db_);
+            prepareBound(q, sql, QString());
+            it = queries_.emplace(sql, std::move(q)).first;
+        }
         return it->second;
     }
-    void run(const QString& sql) {
-        QSqlQuery& q = get(sql);
-        if (!q.exec()) {
-            const SqlError e = SqlError::fromQt(q.lastError());
-            queries_.erase(sql);
-            throw e;
-        }
-    }
 
-private:
     QSqlDatabase db_;
     quint64 opens_;
     std::map<QString, QSqlQuery> queries_;
@@ -185,25 +179,20 @@ void insertLines(StatementCache& statements, int key, int first, const QList<Doc
     const QString sql = QStringLiteral("CALL szla_sorok_beir(?, ?, ?, ?)");
     for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
         const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
-        QSqlQuery& q = statements.get(sql);
-        q.bindValue(0, key);
-        q.bindValue(1, first + int(from));
-        q.bindValue(2, linesJson(lines, from, n));
-        q.bindValue(3, table == LineTable::Booked ? QStringLiteral("I") : QStringLiteral("N"));
-        statements.run(sql);
+        statements.run(sql,
+                       {key, first + int(from), linesJson(lines, from, n),
+                        table == LineTable::Booked ? QStringLiteral("I") : QStringLiteral("N")});
     }
 }
 
 void callWithKey(const QSqlDatabase& db, const char* sql, int key) {
-    QSqlQuery q = prepared(db, QString::fromLatin1(sql));
-    q.addBindValue(key);
-    run(q);
+    bound(db, QString::fromLatin1(sql), {key});
 }
 
 // The session variable a routine's OUT parameter lands in.
 int sessionInt(const QSqlDatabase& db, const QString& variable) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT ") + variable) || !q.next())
+    QSqlQuery q = bound(db, QStringLiteral("SELECT ") + variable);
+    if (!q.next())
         throw SqlError::fromQt(q.lastError());
     return q.value(0).toInt();
 }
@@ -255,18 +244,16 @@ DocumentStore::DocumentStore(QSqlDatabase db)
     : db_(std::move(db)), statements_(std::make_shared<StatementCache>(db_)) {}
 
 QSqlQuery DocumentStore::correctionRow(int key) const {
-    QSqlQuery q = prepared(db_, QStringLiteral("SELECT * FROM szla WHERE szla = ?"));
-    q.addBindValue(key);
-    run(q);
+    QSqlQuery q = bound(db_, QStringLiteral("SELECT * FROM szla WHERE szla = ?"), {key});
     return q;
 }
 
 QHash<QString, ColumnShape> DocumentStore::headerShapes() const {
-    QSqlQuery q = prepared(db_, QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, "
-                                               "DATA_TYPE FROM information_schema.COLUMNS WHERE "
-                                               "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"));
-    q.addBindValue(QStringLiteral("szla"));
-    run(q);
+    QSqlQuery q = bound(db_,
+                        QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, "
+                                       "DATA_TYPE FROM information_schema.COLUMNS WHERE "
+                                       "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                        {QStringLiteral("szla")});
     static const QStringList numbers = {QStringLiteral("int"),      QStringLiteral("tinyint"),
                                         QStringLiteral("smallint"), QStringLiteral("bigint"),
                                         QStringLiteral("decimal"),  QStringLiteral("double"),
@@ -287,9 +274,7 @@ std::optional<Document> DocumentStore::read(int key, Lock lock) const {
     QString sql = headerSelect();
     if (lock == Lock::ForUpdate)
         sql += QStringLiteral(" FOR UPDATE");
-    QSqlQuery q = prepared(db_, sql);
-    q.addBindValue(key);
-    run(q);
+    QSqlQuery q = bound(db_, sql, {key});
     if (!q.next())
         return std::nullopt;
     return documentFrom(q);
@@ -297,17 +282,17 @@ std::optional<Document> DocumentStore::read(int key, Lock lock) const {
 
 QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
     // The line totals are the money views' (the server's one rule).
-    QSqlQuery q = prepared(
-        db_, QStringLiteral("SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.megjegyzes, l.db, "
-                            "l.egysar, l.afakod, l.afakulcs, l.netto, l.afa, l.brutto, l.vtsz, "
-                            "l.mert, l.datum, l.adattorlokod, l.munkaszam, l.bruttoalap, "
-                            "o.sornetto, o.sorafa, o.sorbrutto, c.kategoria FROM %1 l JOIN %2 o "
-                            "ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c ON "
-                            "(c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.sor")
-                 .arg(booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1"),
-                      booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1")));
-    q.addBindValue(key);
-    run(q);
+    QSqlQuery q = bound(
+        db_,
+        QStringLiteral("SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.megjegyzes, l.db, "
+                       "l.egysar, l.afakod, l.afakulcs, l.netto, l.afa, l.brutto, l.vtsz, "
+                       "l.mert, l.datum, l.adattorlokod, l.munkaszam, l.bruttoalap, "
+                       "o.sornetto, o.sorafa, o.sorbrutto, c.kategoria FROM %1 l JOIN %2 o "
+                       "ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c ON "
+                       "(c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.sor")
+            .arg(booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1"),
+                 booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1")),
+        {key});
     QList<DocumentLine> out;
     while (q.next()) {
         DocumentLine l;
@@ -340,12 +325,12 @@ QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
 }
 
 Totals DocumentStore::totals(int key, bool booked) const {
-    QSqlQuery q = prepared(
-        db_, QStringLiteral("SELECT netto, afa, brutto, afaft FROM %1 WHERE "
-                            "szla = ?")
-                 .arg(booked ? QStringLiteral("vw_szlaosszeg") : QStringLiteral("vw_szlaosszeg1")));
-    q.addBindValue(key);
-    run(q);
+    QSqlQuery q =
+        bound(db_,
+              QStringLiteral("SELECT netto, afa, brutto, afaft FROM %1 WHERE "
+                             "szla = ?")
+                  .arg(booked ? QStringLiteral("vw_szlaosszeg") : QStringLiteral("vw_szlaosszeg1")),
+              {key});
     Totals t;
     if (q.next()) {
         t.net = dec(q.value(0));
@@ -361,19 +346,16 @@ int DocumentStore::createHeader(const NewDocument& head, bool startTransaction) 
         startTransaction
             ? QStringLiteral("CALL szla_uj_kezd(?, ?, ?, ?, ?, ?, @pennar_uj_szla)")
             : QStringLiteral("CALL szla_fej_keszit(?, ?, ?, ?, ?, ?, @pennar_uj_szla)");
-    bindNewHeader(statements_->get(sql), head);
-    statements_->run(sql);
+    statements_->run(sql, newHeaderValues(head));
     return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
 }
 
 int DocumentStore::createInOneCall(const NewDocument& head, const QList<DocumentLine>& lines,
                                    bool book) {
     const QString sql = QStringLiteral("CALL szla_uj_zar(?, ?, ?, ?, ?, ?, ?, ?, @pennar_uj_szla)");
-    QSqlQuery& q = statements_->get(sql);
-    int p = bindNewHeader(q, head);
-    q.bindValue(p++, linesJson(lines, 0, lines.size()));
-    q.bindValue(p++, book ? QStringLiteral("I") : QStringLiteral("N"));
-    statements_->run(sql);
+    statements_->run(sql, newHeaderValues(head)
+                              << linesJson(lines, 0, lines.size())
+                              << (book ? QStringLiteral("I") : QStringLiteral("N")));
     return sessionInt(db_, QStringLiteral("@pennar_uj_szla"));
 }
 
@@ -418,12 +400,7 @@ int DocumentStore::createAndBook(const NewDocument& head, const QList<DocumentLi
 void DocumentStore::makeCounter(const QString& kind) {
     db::runStatement(
         QStringLiteral("a(z) %1 bizonylatfajta számlálójának létrehozása").arg(kind),
-        [&] {
-            QSqlQuery q = prepared(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"));
-            q.addBindValue(kind);
-            run(q);
-        },
-        db_);
+        [&] { bound(db_, QStringLiteral("CALL szamlalo_keszit_tip(?)"), {kind}); }, db_);
 }
 
 bool DocumentStore::bookInUnit(int key) {
@@ -436,13 +413,12 @@ int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
     db::runTransaction(
         munka(key, QStringLiteral("tételeinek mentése")),
         [&] {
-            QSqlQuery fej =
-                prepared(db_, QStringLiteral(
-                                  "SELECT s.konyvelve, (SELECT COALESCE(MAX(l.sor), 0) FROM "
-                                  "szla_sor1 l WHERE l.szla = s.szla) FROM szla s WHERE s.szla = ? "
-                                  "FOR UPDATE"));
-            fej.addBindValue(key);
-            run(fej);
+            QSqlQuery fej = bound(
+                db_,
+                QStringLiteral("SELECT s.konyvelve, (SELECT COALESCE(MAX(l.sor), 0) FROM "
+                               "szla_sor1 l WHERE l.szla = s.szla) FROM szla s WHERE s.szla = ? "
+                               "FOR UPDATE"),
+                {key});
             if (!fej.next())
                 throw SqlError(QStringLiteral("A bizonylat nem létezik."), 0);
             if (yes(fej.value(0)))
@@ -531,12 +507,10 @@ SaveResult DocumentStore::saveHeader(int key, int version,
     db::runTransaction(
         munka(key, QStringLiteral("fejének mentése")),
         [&] {
-            QSqlQuery q = prepared(db_, sql);
+            QVariantList args;
             for (const auto& cv : values)
-                q.addBindValue(bindable(cv.second));
-            q.addBindValue(key);
-            q.addBindValue(version);
-            run(q);
+                args << cv.second;
+            QSqlQuery q = bound(db_, sql, args << key << version);
             saved = q.numRowsAffected() > 0;
             if (!saved)
                 return;
@@ -553,12 +527,12 @@ SaveResult DocumentStore::saveHeader(const Document& d, const std::function<void
                                      bool recompute) {
     QList<QPair<QString, QVariant>> values;
     for (const QString& column : editableColumns()) {
-        const HeaderColumn* c = headerColumn(column);
+        const db::Column<Document>* c = documentTable().column(column);
         if (c == nullptr)
             throw std::logic_error("an editable column the record lacks: " + column.toStdString());
         const QVariant v = c->get(d);
         // A flag nobody has decided keeps what the row holds.
-        if (c->kind == HeaderKind::Undecided && v.isNull())
+        if (c->kind == db::ColumnKind::OptionalFlag && v.isNull())
             continue;
         values.append({column, v});
     }
@@ -573,13 +547,11 @@ void DocumentStore::setLineText(int key, int line, LineText which, const QString
     db::runStatement(
         munka(key, QStringLiteral("tételének mentése")),
         [&] {
-            QSqlQuery q = prepared(db_, QStringLiteral("UPDATE szla_sor1 SET %1 = ? WHERE szla = "
-                                                       "? AND sor = ?")
-                                            .arg(column));
-            q.addBindValue(text(value.left(width)));
-            q.addBindValue(key);
-            q.addBindValue(line);
-            run(q);
+            bound(db_,
+                  QStringLiteral("UPDATE szla_sor1 SET %1 = ? WHERE szla = "
+                                 "? AND sor = ?")
+                      .arg(column),
+                  {value.left(width), key, line});
         },
         db_);
 }
@@ -590,21 +562,14 @@ void DocumentStore::setLinePrice(int key, int line, const Decimal& price, bool g
         [&] {
             // The per-unit amounts from the price and the line's rate, by the
             // money functions' rule; bruttoalap is set last, after they read it.
-            QSqlQuery q =
-                prepared(db_, QStringLiteral(
-                                  "UPDATE szla_sor1 SET egysar = fn_egysar_netto(?, ?, afakulcs), "
-                                  "netto = egysar, afa = fn_egysar_afa(?, ?, afakulcs), "
-                                  "brutto = fn_egysar_brutto(?, ?, afakulcs), bruttoalap = ? "
-                                  "WHERE szla = ? AND sor = ?"));
             const QString flag = gross ? QStringLiteral("I") : QStringLiteral("N");
-            for (int i = 0; i < 3; ++i) {
-                q.addBindValue(price.ToString());
-                q.addBindValue(flag);
-            }
-            q.addBindValue(flag);
-            q.addBindValue(key);
-            q.addBindValue(line);
-            run(q);
+            bound(db_,
+                  QStringLiteral("UPDATE szla_sor1 SET egysar = fn_egysar_netto(?, ?, afakulcs), "
+                                 "netto = egysar, afa = fn_egysar_afa(?, ?, afakulcs), "
+                                 "brutto = fn_egysar_brutto(?, ?, afakulcs), bruttoalap = ? "
+                                 "WHERE szla = ? AND sor = ?"),
+                  {decimal(price), flag, decimal(price), flag, decimal(price), flag, flag, key,
+                   line});
             callWithKey(db_, "CALL szla_osszesit(?)", key);
         },
         db_);
@@ -614,12 +579,8 @@ void DocumentStore::setLineQuantity(int key, int line, const Decimal& quantity) 
     db::runTransaction(
         munka(key, QStringLiteral("tételének mentése")),
         [&] {
-            QSqlQuery q = prepared(
-                db_, QStringLiteral("UPDATE szla_sor1 SET db = ? WHERE szla = ? AND sor = ?"));
-            q.addBindValue(quantity.ToString());
-            q.addBindValue(key);
-            q.addBindValue(line);
-            run(q);
+            bound(db_, QStringLiteral("UPDATE szla_sor1 SET db = ? WHERE szla = ? AND sor = ?"),
+                  {decimal(quantity), key, line});
             callWithKey(db_, "CALL szla_osszesit(?)", key);
         },
         db_);
@@ -629,10 +590,7 @@ void DocumentStore::deleteLine(int key, int line) {
     db::runStatement(
         munka(key, QStringLiteral("tételének törlése")),
         [&] {
-            QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_sortorol(?, ?)"));
-            q.addBindValue(key);
-            q.addBindValue(line);
-            run(q);
+            bound(db_, QStringLiteral("CALL sp_sortorol(?, ?)"), {key, line});
         },
         db_);
 }
@@ -641,11 +599,7 @@ void DocumentStore::swapLines(int key, int first, int second) {
     db::runStatement(
         munka(key, QStringLiteral("tételeinek cseréje")),
         [&] {
-            QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_sorcsere(?, ?, ?)"));
-            q.addBindValue(key);
-            q.addBindValue(first);
-            q.addBindValue(second);
-            run(q);
+            bound(db_, QStringLiteral("CALL sp_sorcsere(?, ?, ?)"), {key, first, second});
         },
         db_);
 }
@@ -654,17 +608,15 @@ void DocumentStore::setReverseCharge(int key, int vatCode) {
     db::runTransaction(
         munka(key, QStringLiteral("fordított adózásra állítása")),
         [&] {
-            QSqlQuery fej = prepared(db_, QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', "
-                                                         "brutto = netto, afa = 0 WHERE szla = ?"));
-            fej.addBindValue(key);
-            run(fej);
-            QSqlQuery sor =
-                prepared(db_, QStringLiteral("UPDATE szla_sor1 SET afakod = ?, afakulcs = "
-                                             "0, afa = 0, brutto = netto, bruttoalap = "
-                                             "'N' WHERE szla = ?"));
-            sor.addBindValue(vatCode);
-            sor.addBindValue(key);
-            run(sor);
+            bound(db_,
+                  QStringLiteral("UPDATE szla SET fa = 'I', afas = 'N', "
+                                 "brutto = netto, afa = 0 WHERE szla = ?"),
+                  {key});
+            bound(db_,
+                  QStringLiteral("UPDATE szla_sor1 SET afakod = ?, afakulcs = "
+                                 "0, afa = 0, brutto = netto, bruttoalap = "
+                                 "'N' WHERE szla = ?"),
+                  {vatCode, key});
             callWithKey(db_, "CALL szla_osszesit(?)", key);
         },
         db_);
@@ -674,10 +626,7 @@ void DocumentStore::setCustomer(int key, int customer) {
     db::runStatement(
         munka(key, QStringLiteral("vevőjének beállítása")),
         [&] {
-            QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_setugyfel(?, ?)"));
-            q.addBindValue(key);
-            q.addBindValue(customer);
-            run(q);
+            bound(db_, QStringLiteral("CALL sp_setugyfel(?, ?)"), {key, customer});
         },
         db_);
 }
@@ -686,11 +635,7 @@ void DocumentStore::setCurrency(int key, const QString& currency, const Decimal&
     db::runTransaction(
         munka(key, QStringLiteral("devizanemének beállítása")),
         [&] {
-            QSqlQuery q = prepared(db_, QStringLiteral("CALL sp_setvat(?, ?, ?)"));
-            q.addBindValue(key);
-            q.addBindValue(currency);
-            q.addBindValue(rate.ToString());
-            run(q);
+            bound(db_, QStringLiteral("CALL sp_setvat(?, ?, ?)"), {key, currency, decimal(rate)});
         },
         db_);
 }
@@ -732,20 +677,14 @@ bool DocumentStore::closeExpiredOffer(int key, const QString& what) {
         [&] {
             // The header is locked and read again: a document booked since
             // its key was read is left alone.
-            QSqlQuery state = prepared(
-                db_, QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? FOR UPDATE"));
-            state.addBindValue(key);
-            run(state);
+            QSqlQuery state = bound(
+                db_, QStringLiteral("SELECT konyvelve FROM szla WHERE szla = ? FOR UPDATE"), {key});
             if (!state.next() || !isDraft(state.value(0)))
                 return false;
             state.finish();
             callWithKey(db_, "CALL szla_sorok_atmozgat(?)", key);
-            QSqlQuery close = prepared(
-                db_, QStringLiteral("UPDATE szla SET storno = ?, konyvelve = ? WHERE szla = ?"));
-            close.addBindValue(toSql(YesNo::Yes));
-            close.addBindValue(toSql(DocState::Booked));
-            close.addBindValue(key);
-            run(close);
+            bound(db_, QStringLiteral("UPDATE szla SET storno = ?, konyvelve = ? WHERE szla = ?"),
+                  {toSql(YesNo::Yes), toSql(DocState::Booked), key});
             return true;
         },
         db_);
@@ -762,14 +701,7 @@ namespace {
 void updateOne(const QSqlDatabase& db, const QString& what, const QString& sql,
                const QVariantList& args) {
     db::runStatement(
-        what,
-        [&] {
-            QSqlQuery q = prepared(db, sql);
-            for (const QVariant& a : args)
-                q.addBindValue(a);
-            run(q);
-        },
-        db);
+        what, [&] { bound(db, sql, args); }, db);
 }
 
 } // namespace
@@ -789,7 +721,7 @@ void DocumentStore::setExternalOriginal(int key, const QString& number) {
     updateOne(db_, munka(key, QStringLiteral("eredeti számának mentése")),
               QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ?, modositdb = 1 "
                              "WHERE szla = ?"),
-              {text(number.left(50)), key});
+              {number.left(50), key});
 }
 
 void DocumentStore::setAdvanceLink(int key, int line, int advance) {
@@ -802,9 +734,8 @@ void DocumentStore::clearMarks() {
     db::runStatement(
         QStringLiteral("a jelölések törlése"),
         [&] {
-            QSqlQuery q = prepared(db_, QStringLiteral("UPDATE szla SET jelolve = 'N' WHERE "
-                                                       "jelolve <> 'N'"));
-            run(q);
+            bound(db_, QStringLiteral("UPDATE szla SET jelolve = 'N' WHERE "
+                                      "jelolve <> 'N'"));
         },
         db_);
 }
@@ -819,13 +750,12 @@ void DocumentStore::toggleMark(int key) {
 void DocumentStore::setImported(int key, int importId, const QString& plate) {
     updateOne(db_, munka(key, QStringLiteral("betöltési azonosítójának mentése")),
               QStringLiteral("UPDATE szla SET szlaimpid = ?, rendszam = ? WHERE szla = ?"),
-              {importId, text(plate.left(20)), key});
+              {importId, plate.left(20), key});
 }
 
 void DocumentStore::setSupplierNumber(int key, const QString& number) {
     updateOne(db_, munka(key, QStringLiteral("számának mentése")),
-              QStringLiteral("UPDATE szla SET szlastr = ? WHERE szla = ?"),
-              {text(number.left(50)), key});
+              QStringLiteral("UPDATE szla SET szlastr = ? WHERE szla = ?"), {number.left(50), key});
 }
 
 void DocumentStore::setIssued(int key, const QDate& date) {
@@ -848,10 +778,10 @@ void DocumentStore::stampBookingAttempt(int key) {
     db::runStatement(
         munka(key, QStringLiteral("könyvelése")),
         [&] {
-            QSqlQuery q = prepared(db_, QStringLiteral("UPDATE szla SET dat_konyvelve_utc = "
-                                                       "UTC_TIMESTAMP() WHERE szla = ?"));
-            q.addBindValue(key);
-            run(q);
+            bound(db_,
+                  QStringLiteral("UPDATE szla SET dat_konyvelve_utc = "
+                                 "UTC_TIMESTAMP() WHERE szla = ?"),
+                  {key});
         },
         db_);
 }
@@ -882,7 +812,7 @@ int DocumentStore::cancel(int key, const QString& user) {
     int uj = 0;
     db::runStatement(
         munka(key, QStringLiteral("sztornózása")),
-        [&] { uj = callForInt(db_, QStringLiteral("sp_szlasztorno"), {key}, {text(user)}); }, db_);
+        [&] { uj = callForInt(db_, QStringLiteral("sp_szlasztorno"), {key}, {user}); }, db_);
     return uj;
 }
 
@@ -891,7 +821,7 @@ int DocumentStore::copy(int key, const QString& kind, int n, const QString& user
     db::runStatement(
         munka(key, QStringLiteral("másolása")),
         [&] {
-            uj = callForInt(db_, QStringLiteral("sp_szlamasol"), {key}, {kind, n, text(user)});
+            uj = callForInt(db_, QStringLiteral("sp_szlamasol"), {key}, {kind, n, user});
         },
         db_);
     return uj;
@@ -903,7 +833,7 @@ int DocumentStore::fulfil(int key, const QString& kind, bool again, const QStrin
         munka(key, QStringLiteral("teljesítése")),
         [&] {
             uj = callForInt(db_, QStringLiteral("sp_teljesul"), {key},
-                            {kind, again ? QStringLiteral("I") : QStringLiteral("N"), text(user)});
+                            {kind, again ? QStringLiteral("I") : QStringLiteral("N"), user});
         },
         db_);
     return uj;
@@ -914,17 +844,16 @@ int DocumentStore::settlePaidFlags(int customer) {
     db::runStatement(
         QStringLiteral("a kiegyenlített bizonylatok fizetettnek jelölése"),
         [&] {
-            QSqlQuery q = prepared(
-                db_, QStringLiteral(
-                         "UPDATE szla s JOIN szlatip t ON (t.szlatip = s.szlatip) SET "
-                         "s.fizetve = 'I', s.dat_fizetve = COALESCE(s.dat_fizetve, CURDATE()), "
-                         "s.valtozat = s.valtozat + 1 WHERE s.konyvelve = 'I' AND s.storno = "
-                         "'N' AND s.fizetve = 'N' AND t.hatralek = 'I' AND "
-                         "ROUND(s.brutto, IF(s.vat IN ('', 'HUF'), 0, 2)) = ROUND(s.penzfizetve, "
-                         "IF(s.vat IN ('', 'HUF'), 0, 2)) AND (? < 0 OR s.ugyfel = ?)"));
-            q.addBindValue(customer);
-            q.addBindValue(customer);
-            run(q);
+            QSqlQuery q =
+                bound(db_,
+                      QStringLiteral(
+                          "UPDATE szla s JOIN szlatip t ON (t.szlatip = s.szlatip) SET "
+                          "s.fizetve = 'I', s.dat_fizetve = COALESCE(s.dat_fizetve, CURDATE()), "
+                          "s.valtozat = s.valtozat + 1 WHERE s.konyvelve = 'I' AND s.storno = "
+                          "'N' AND s.fizetve = 'N' AND t.hatralek = 'I' AND "
+                          "ROUND(s.brutto, IF(s.vat IN ('', 'HUF'), 0, 2)) = ROUND(s.penzfizetve, "
+                          "IF(s.vat IN ('', 'HUF'), 0, 2)) AND (? < 0 OR s.ugyfel = ?)"),
+                      {customer, customer});
             settled = q.numRowsAffected();
         },
         db_);
@@ -946,9 +875,8 @@ CombineResult DocumentStore::combine(int customer, const QString& workstation, c
         QStringLiteral("a(z) %1 azonosítójú ügyfél összevont számlájának elkészítése")
             .arg(customer),
         [&] {
-            const QList<int> row =
-                CallForInts(db_, QStringLiteral("sp_szlakeszit_ossz"), {customer},
-                            {text(workstation), text(kind), text(user)});
+            const QList<int> row = CallForInts(db_, QStringLiteral("sp_szlakeszit_ossz"),
+                                               {customer}, {workstation, kind, user});
             r.key = row.value(0);
             r.error = static_cast<CombineError>(row.value(1));
         },
@@ -960,8 +888,7 @@ int DocumentStore::makeDataCorrection(int invoice, const QString& user) {
     int uj = 0;
     db::runStatement(
         munka(invoice, QStringLiteral("módosító okiratának elkészítése")),
-        [&] { uj = callForInt(db_, QStringLiteral("sp_szlamodosit"), {invoice}, {text(user)}); },
-        db_);
+        [&] { uj = callForInt(db_, QStringLiteral("sp_szlamodosit"), {invoice}, {user}); }, db_);
     return uj;
 }
 
@@ -1002,15 +929,12 @@ bool DocumentStore::recordCorrection(int key, int code, const QString& name,
     db::runTransaction(
         munka(key, QStringLiteral("javított adatának mentése")),
         [&] {
-            QSqlQuery q = prepared(db_, sql);
-            q.addBindValue(code);
-            q.addBindValue(text(name.left(50)));
+            QVariantList args{code, name.left(50)};
             for (const auto& cv : columns)
-                q.addBindValue(bindable(cv.second));
+                args << cv.second;
             if (value)
-                q.addBindValue(text(value->left(99)));
-            q.addBindValue(key);
-            run(q);
+                args << value->left(99);
+            QSqlQuery q = bound(db_, sql, args << key);
             saved = q.numRowsAffected() == 1;
         },
         db_);
@@ -1018,11 +942,9 @@ bool DocumentStore::recordCorrection(int key, int code, const QString& name,
 }
 
 QString DocumentStore::buyerAddress(int key) const {
-    QSqlQuery q = prepared(
-        db_,
-        QStringLiteral("SELECT %1 FROM szla WHERE szla = ?").arg(QLatin1String(kBuyerAddress)));
-    q.addBindValue(key);
-    run(q);
+    QSqlQuery q = bound(
+        db_, QStringLiteral("SELECT %1 FROM szla WHERE szla = ?").arg(QLatin1String(kBuyerAddress)),
+        {key});
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -1035,20 +957,13 @@ namespace {
 // the routine's one row comes back as text (exact decimals).
 PaymentResult callPay(const QSqlDatabase& db, int key, const Decimal& amount, const QDate& date,
                       const QString& reference, const QString& user) {
-    QSqlQuery set =
-        prepared(db, QStringLiteral("SET @pennar_kif_osszeg = ?, @pennar_kif_datum = ?, "
-                                    "@pennar_kif_biz = ?, @pennar_kif_user = ?"));
-    set.addBindValue(amount.ToString());
-    set.addBindValue(bindable(date));
-    set.addBindValue(text(reference.left(50)));
-    set.addBindValue(text(user.left(15)));
-    run(set);
-    QSqlQuery q(db);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(QStringLiteral("CALL sp_kifizet(%1, @pennar_kif_osszeg, @pennar_kif_datum, "
-                               "@pennar_kif_biz, @pennar_kif_user)")
-                    .arg(key)))
-        throw SqlError::fromQt(q.lastError());
+    QSqlQuery set = bound(db,
+                          QStringLiteral("SET @pennar_kif_osszeg = ?, @pennar_kif_datum = ?, "
+                                         "@pennar_kif_biz = ?, @pennar_kif_user = ?"),
+                          {decimal(amount), date, reference.left(50), user.left(15)});
+    QSqlQuery q = bound(db, QStringLiteral("CALL sp_kifizet(%1, @pennar_kif_osszeg, "
+                                           "@pennar_kif_datum, @pennar_kif_biz, @pennar_kif_user)")
+                                .arg(key));
     PaymentResult r;
     if (q.next()) {
         r.recorded = dec(q.value(0));
@@ -1063,11 +978,11 @@ PaymentResult callPay(const QSqlDatabase& db, int key, const Decimal& amount, co
 } // namespace
 
 std::optional<PaymentState> DocumentStore::paymentState(int key) const {
-    QSqlQuery q = prepared(db_, QStringLiteral("SELECT brutto, penzfizetve, fizetve, storno, "
-                                               "dat_fizetve, fizbiz, vat, ugyfel FROM szla "
-                                               "WHERE szla = ?"));
-    q.addBindValue(key);
-    run(q);
+    QSqlQuery q = bound(db_,
+                        QStringLiteral("SELECT brutto, penzfizetve, fizetve, storno, "
+                                       "dat_fizetve, fizbiz, vat, ugyfel FROM szla "
+                                       "WHERE szla = ?"),
+                        {key});
     if (!q.next())
         return std::nullopt;
     PaymentState p;
@@ -1099,13 +1014,11 @@ const char* const kCurrencyCond = "(vat = ? OR (? = 'HUF' AND vat = ''))";
 } // namespace
 
 Decimal DocumentStore::openDebt(int customer, const QString& currency) const {
-    QSqlQuery q = prepared(db_, QStringLiteral("SELECT COALESCE(SUM(hatralek), 0) FROM "
-                                               "vw_kifizetendo WHERE ugyfel = ? AND %1")
-                                    .arg(QLatin1String(kCurrencyCond)));
-    q.addBindValue(customer);
-    q.addBindValue(text(currency));
-    q.addBindValue(text(currency));
-    run(q);
+    QSqlQuery q = bound(db_,
+                        QStringLiteral("SELECT COALESCE(SUM(hatralek), 0) FROM "
+                                       "vw_kifizetendo WHERE ugyfel = ? AND %1")
+                            .arg(QLatin1String(kCurrencyCond)),
+                        {customer, currency, currency});
     return q.next() ? dec(q.value(0)) : Decimal();
 }
 
@@ -1120,15 +1033,13 @@ RepaymentResult DocumentStore::repayDebt(int customer, const QString& currency,
             // The invoices as they stand now, their rows locked in key order
             // (the order every payment takes them in), so two repayments of
             // one customer wait for each other instead of paying twice.
-            QSqlQuery q = prepared(db_, QStringLiteral("SELECT s.szla FROM szla s WHERE s.szla IN "
-                                                       "(SELECT szla FROM vw_kifizetendo WHERE "
-                                                       "ugyfel = ? AND %1) ORDER BY s.szla FOR "
-                                                       "UPDATE")
-                                            .arg(QLatin1String(kCurrencyCond)));
-            q.addBindValue(customer);
-            q.addBindValue(text(currency));
-            q.addBindValue(text(currency));
-            run(q);
+            QSqlQuery q = bound(db_,
+                                QStringLiteral("SELECT s.szla FROM szla s WHERE s.szla IN "
+                                               "(SELECT szla FROM vw_kifizetendo WHERE "
+                                               "ugyfel = ? AND %1) ORDER BY s.szla FOR "
+                                               "UPDATE")
+                                    .arg(QLatin1String(kCurrencyCond)),
+                                {customer, currency, currency});
             QList<int> keys;
             while (q.next())
                 keys << q.value(0).toInt();

@@ -1,6 +1,8 @@
 // The lengths of text columns, read once per table.
 #include "foundation/db/OszlopHossz.h"
 
+#include "foundation/db/SqlBuilder.h"
+
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,12 +18,11 @@ QHash<QString, int> columnWidths(const QString& table, QSqlDatabase db) {
             return *it;
     }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
+    execBound(q,
+              QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
                              "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                             "TABLE_NAME = ? AND CHARACTER_MAXIMUM_LENGTH < 65536"));
-    q.addBindValue(table);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), QStringLiteral("oszlophosszak: ") + table);
+                             "TABLE_NAME = ? AND CHARACTER_MAXIMUM_LENGTH < 65536"),
+              {table}, QStringLiteral("oszlophosszak: ") + table);
     QHash<QString, int> widths;
     while (q.next())
         widths.insert(q.value(0).toString().toLower(), q.value(1).toInt());

@@ -5,8 +5,10 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/SearchTrigrams.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/text/Seged.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -50,24 +52,37 @@ SqlCond SqlBuilder::anyOf(const QList<SqlCond>& pieces) {
 }
 
 QVariant BindableValue(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().ToString();
     // The driver sends a null QString as NULL.
     if (v.typeId() == QMetaType::QString && !v.isNull() && v.toString().isNull())
         return QString(QLatin1String(""));
+    if (v.typeId() == QMetaType::QDate && !v.isNull() && !v.toDate().isValid())
+        return QVariant(QMetaType::fromType<QDate>());
     return v;
+}
+
+void prepareBound(QSqlQuery& q, const QString& text, const QString& context) {
+    if (!q.prepare(text))
+        throw SqlError::fromQt(q.lastError(), context);
+}
+
+void execPrepared(QSqlQuery& q, const QVariantList& values, const QString& context) {
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), BindableValue(values[i]));
+    if (!q.exec())
+        throw SqlError::fromQt(q.lastError(), context);
 }
 
 void execBound(QSqlQuery& q, const QString& text, const QVariantList& values,
                const QString& context) {
-    bool ok = false;
     if (values.isEmpty()) {
-        ok = q.exec(text);
-    } else if ((ok = q.prepare(text))) {
-        for (const QVariant& v : values)
-            q.addBindValue(BindableValue(v));
-        ok = q.exec();
+        if (!q.exec(text))
+            throw SqlError::fromQt(q.lastError(), context);
+        return;
     }
-    if (!ok)
-        throw SqlError::fromQt(q.lastError(), context);
+    prepareBound(q, text, context);
+    execPrepared(q, values, context);
 }
 
 void execBound(QSqlQuery& q, const QString& text, const NamedValues& values,

@@ -57,8 +57,11 @@ QString sqlInline(const SqlCond& c);
 // The one routine that binds values and runs a statement; every store,
 // helper and list runs its statements through it.
 // - NULL: a QVariant without a value (QVariant(), or one made from a type
-//   alone) is NULL; a text is never NULL: a null QString goes as '', the
-//   empty text of a NOT NULL column.
+//   alone) is NULL, and so is an invalid date (a NULL of its type); a text
+//   is never NULL: a null QString goes as '', the empty text of a NOT NULL
+//   column.
+// - Decimal (QVariant::fromValue) goes as its exact text ("12.500000"), so a
+//   DECIMAL column receives it without passing through a double.
 // - Numbers: read as the query's policy says; whoever makes the query picks
 //   it once (the stores, the list model and the exact reads ask for exact
 //   decimals, QSql::HighPrecision).
@@ -74,6 +77,12 @@ void execBound(QSqlQuery& q, const QString& text, const NamedValues& values,
 // The same with the statement's own text as the context of an error, the way
 // SqlBuilder::exec runs.
 void execBound(QSqlQuery& q, const QString& text, const QVariantList& values);
+// A statement prepared once and run again with other values (a cache of
+// prepared statements, one statement for every row of a batch):
+// prepareBound prepares Text on Q, execPrepared binds Values to its "?"
+// marks in order by the rule above and runs it. Errors as above.
+void prepareBound(QSqlQuery& q, const QString& text, const QString& context);
+void execPrepared(QSqlQuery& q, const QVariantList& values, const QString& context);
 // The value as the routine binds it (the NULL rule above).
 QVariant BindableValue(const QVariant& v);
 

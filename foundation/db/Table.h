@@ -43,6 +43,9 @@ enum class ColumnKind {
     Integer,  // int
     Number,   // Decimal
     Flag,     // bool stored as "I"/"N"
+    // std::optional<bool>: "I" or "N"; anything else (NULL too) is nothing,
+    // and nothing is left as the row holds it
+    OptionalFlag,
     Date,     // std::optional<QDate>
     DateTime, // std::optional<QDateTime>
 };
@@ -152,6 +155,28 @@ template <class R> Column<R> dateColumn(const char* name, std::optional<QDate> R
             [m](R& r, const QVariant& v) {
                 const QDate d = v.toDate();
                 r.*m = v.isNull() || !d.isValid() ? std::nullopt : std::optional<QDate>(d);
+            }};
+}
+
+// A date held as a QDate: an invalid date is NULL.
+template <class R> Column<R> dateColumn(const char* name, QDate R::*m) {
+    return {{QString::fromLatin1(name), ColumnKind::Date, KeyKind::None},
+            [m](const R& r) {
+                return (r.*m).isValid() ? QVariant(r.*m) : QVariant(QMetaType::fromType<QDate>());
+            },
+            [m](R& r, const QVariant& v) { r.*m = v.isNull() ? QDate() : v.toDate(); }};
+}
+
+template <class R> Column<R> optionalFlagColumn(const char* name, std::optional<bool> R::*m) {
+    return {{QString::fromLatin1(name), ColumnKind::OptionalFlag, KeyKind::None},
+            [m](const R& r) {
+                return (r.*m) ? flagValue(*(r.*m)) : QVariant(QMetaType::fromType<QString>());
+            },
+            [m](R& r, const QVariant& v) {
+                const QString t = v.toString();
+                r.*m = t == QLatin1String("I")   ? std::optional<bool>(true)
+                       : t == QLatin1String("N") ? std::optional<bool>(false)
+                                                 : std::nullopt;
             }};
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/transfer/CsvTransfer.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -236,11 +237,10 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
     QHash<QString, TableCol> tableCols;
     {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS "
-                                 "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"));
-        q.addBindValue(table);
-        if (!q.exec())
-            throw SqlError::fromQt(q.lastError());
+        execBound(q,
+                  QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS "
+                                 "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                  {table}, QString());
         while (q.next())
             tableCols.insert(q.value(0).toString().toLower(),
                              TableCol{q.value(0).toString(), colTypeOf(q.value(1).toString())});
@@ -291,9 +291,10 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
     auto run = [&] {
         QSqlQuery find(db), q(db);
         find.setForwardOnly(true);
-        if (!find.prepare(QStringLiteral("SELECT 1 FROM ") + t + QStringLiteral(" WHERE ") + where +
-                          QStringLiteral(" LIMIT 1 FOR UPDATE")))
-            throw SqlError::fromQt(find.lastError());
+        prepareBound(find,
+                     QStringLiteral("SELECT 1 FROM ") + t + QStringLiteral(" WHERE ") + where +
+                         QStringLiteral(" LIMIT 1 FOR UPDATE"),
+                     QString());
         for (int li = 1; li < lines.size(); ++li) {
             const QString lineNo = QString::number(li + 1) + QStringLiteral(". sor: ");
             if (lines[li].trimmed().isEmpty())
@@ -324,10 +325,7 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
                 names << quoteIdent(used[c].name);
                 vals << val;
             }
-            for (const QVariant& k : keyVals)
-                find.addBindValue(k);
-            if (!find.exec())
-                throw SqlError::fromQt(find.lastError(), QString::number(li + 1) + ". sor");
+            execPrepared(find, keyVals, QString::number(li + 1) + ". sor");
             const bool found = find.next();
             find.finish();
             QString sql;
@@ -346,12 +344,7 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
                       names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                       marks.join(QStringLiteral(", ")) + QStringLiteral(")");
             }
-            if (!q.prepare(sql))
-                throw SqlError::fromQt(q.lastError(), QString::number(li + 1) + ". sor");
-            for (const QVariant& v : vals)
-                q.addBindValue(v);
-            if (!q.exec())
-                throw SqlError::fromQt(q.lastError(), QString::number(li + 1) + ". sor");
+            execBound(q, sql, vals, QString::number(li + 1) + ". sor");
         }
     };
 

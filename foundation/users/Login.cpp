@@ -6,6 +6,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
@@ -218,11 +219,8 @@ void munkamenetAtvesz(QSqlDatabase& db) {
         return;
     {
         QSqlQuery set(db);
-        if (!set.prepare(QStringLiteral("SET @pennar_munkamenet = ?")))
-            throw SqlError::fromQt(set.lastError());
-        set.addBindValue(munkamenetToken());
-        if (!set.exec())
-            throw SqlError::fromQt(set.lastError());
+        execBound(set, QStringLiteral("SET @pennar_munkamenet = ?"), {munkamenetToken()},
+                  QString());
     }
     bool taken = false;
     {

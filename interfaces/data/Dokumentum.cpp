@@ -4,6 +4,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 
 #include <QSqlError>
@@ -122,11 +123,10 @@ bool DokumentumStore::claimLetter(int key) const {
         QStringLiteral("a dokumentum levelének jelölése"),
         [&] {
             QSqlQuery q(mainDb());
-            q.prepare(QStringLiteral("UPDATE dokumentum SET feldolgozva = 'I' WHERE dokumentum = ? "
-                                     "AND feldolgozva = 'N'"));
-            q.addBindValue(key);
-            if (!q.exec())
-                throw SqlError::fromQt(q.lastError());
+            execBound(q,
+                      QStringLiteral("UPDATE dokumentum SET feldolgozva = 'I' WHERE dokumentum = ? "
+                                     "AND feldolgozva = 'N'"),
+                      QVariantList{key}, QString());
             claimed = q.numRowsAffected() == 1;
         },
         mainDb());

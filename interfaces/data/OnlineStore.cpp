@@ -5,6 +5,7 @@
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 #include "master_data/data/Ugyfel.h"
 
@@ -96,14 +97,10 @@ bool OnlineStore::claimDownload(const QString& taxNumber8, const QString& number
     // first one's transaction and then finds the row (on a cluster the
     // second commit fails certification and its unit runs again).
     QSqlQuery q(mainDb());
-    q.prepare(QStringLiteral("INSERT IGNORE INTO pirel_letoltes (adoszam, szamla, bejovo, szla) "
-                             "VALUES (?, ?, ?, ?)"));
-    q.addBindValue(taxNumber8.left(8));
-    q.addBindValue(number.left(50));
-    q.addBindValue(Direction(inbound));
-    q.addBindValue(szla);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
+    execBound(q,
+              QStringLiteral("INSERT IGNORE INTO pirel_letoltes (adoszam, szamla, bejovo, szla) "
+                             "VALUES (?, ?, ?, ?)"),
+              {taxNumber8.left(8), number.left(50), Direction(inbound), szla}, QString());
     return q.numRowsAffected() > 0;
 }
 

@@ -1,6 +1,8 @@
 // The webshop order lines' table: loading, customer assignment, invoicing marks, deletion.
 #include "interfaces/data/Unas.h"
 
+#include "foundation/db/SqlBuilder.h"
+
 #include <QSqlError>
 
 namespace interfacesdata {
@@ -66,15 +68,11 @@ int UnasStore::insertLines(const QList<QVariantList>& lines, const QString& file
         QStringLiteral("a webáruház rendeléseinek betöltése"),
         [&] {
             added = 0;
+            // One statement prepared for every line of the file.
             QSqlQuery q(db_);
-            if (!q.prepare(sql))
-                throw SqlError::fromQt(q.lastError(), sql);
+            prepareBound(q, sql, sql);
             for (const QVariantList& line : lines) {
-                for (const QVariant& v : line)
-                    q.addBindValue(v);
-                q.addBindValue(fileName);
-                if (!q.exec())
-                    throw SqlError::fromQt(q.lastError(), sql);
+                execPrepared(q, QVariantList(line) << fileName, sql);
                 added += q.numRowsAffected() > 0 ? 1 : 0;
             }
         },

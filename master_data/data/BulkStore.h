@@ -5,6 +5,7 @@
 // that write thousands of rows at a time.
 
 #include "foundation/db/SearchTrigrams.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Table.h"
 
 #include <QJsonArray>
@@ -199,17 +200,7 @@ private:
     void run(const QString& sql, const QVariantList& values) const {
         QSqlQuery q(this->db());
         q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw SqlError::fromQt(q.lastError(), sql.left(200));
-        for (const QVariant& v : values) {
-            // An empty text held in a non-null value is the empty text of a
-            // NOT NULL column, never NULL.
-            const bool emptyText =
-                v.typeId() == QMetaType::QString && !v.isNull() && v.toString().isNull();
-            q.addBindValue(emptyText ? QVariant(QStringLiteral("")) : v);
-        }
-        if (!q.exec())
-            throw SqlError::fromQt(q.lastError(), sql.left(200));
+        execBound(q, sql, values, sql.left(200));
     }
 };
 

@@ -72,8 +72,9 @@ const db::Table<db::Values>& LevelszovegTable() {
         QStringLiteral("levelszoveg"),
         {valueColumn("levelszoveg", ColumnKind::Integer, KeyKind::Auto),
          valueColumn("levelszoveg_nev", ColumnKind::Text),
-         valueColumn("targysor", ColumnKind::Text), valueColumn("szoveg", ColumnKind::NullText),
-         valueColumn("ezhtml", ColumnKind::Flag)});
+         // The editor takes at most 50 characters of a subject (the column holds 255).
+         valueColumn("targysor", ColumnKind::Text).withLength(50),
+         valueColumn("szoveg", ColumnKind::NullText), valueColumn("ezhtml", ColumnKind::Flag)});
     return table;
 }
 
@@ -88,6 +89,15 @@ const db::Table<db::Values>& MunkaszamTable() {
          valueColumn("munkaszam_statusz", ColumnKind::Integer),
          valueColumn("statusz", ColumnKind::Integer),
          valueColumn("megjegyzes", ColumnKind::NullText)});
+    return table;
+}
+
+const db::Table<db::Values>& MszamDokTable() {
+    static const db::Table<db::Values> table(
+        QStringLiteral("mszam_dok"),
+        {valueColumn("mszam_dok", ColumnKind::Integer, KeyKind::Auto),
+         valueColumn("munkaszam", ColumnKind::Text), valueColumn("doknev", ColumnKind::Text),
+         valueColumn("doknev_rovid", ColumnKind::Text), valueColumn("datum", ColumnKind::Date)});
     return table;
 }
 

@@ -12,6 +12,7 @@ const db::Table<db::Values>& EprDijkatTable();
 const db::Table<db::Values>& CmrFuvarosTable();
 const db::Table<db::Values>& LevelszovegTable();
 const db::Table<db::Values>& MunkaszamTable();
+const db::Table<db::Values>& MszamDokTable();
 const db::Table<db::Values>& SzlatipTable();
 const db::Table<db::Values>& VtszTable();
 const db::Table<db::Values>& SzjTable();

@@ -7,7 +7,8 @@ const Table<Fiztip>& FiztipTable() {
     static const Table<Fiztip> table(
         QStringLiteral("fiztip"),
         {intColumn<Fiztip>("fiztip", &Fiztip::fiztip, KeyKind::Auto),
-         textColumn<Fiztip>("fiztip_nev", &Fiztip::fiztip_nev),
+         // The editor takes at most 15 characters of a name (the column holds 25).
+         textColumn<Fiztip>("fiztip_nev", &Fiztip::fiztip_nev).withLength(15),
          intColumn<Fiztip>("fizhat", &Fiztip::fizhat),
          FlagColumn<Fiztip>("fizetve", &Fiztip::fizetve),
          FlagColumn<Fiztip>("kellkerek", &Fiztip::kellkerek),

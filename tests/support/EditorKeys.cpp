@@ -79,13 +79,16 @@ void Gomb(Qt::Key key, Qt::KeyboardModifiers mod) {
 }
 
 void Gepel(const QString& text) {
+    Gepel(Fokusz(), text);
+}
+
+void Gepel(QWidget* target, const QString& text) {
     // Letters outside ASCII have no key code of their own: they come as text.
     for (const QChar c : text) {
         if (c.unicode() < 128)
-            QTest::keyClick(Fokusz(), c.toLatin1());
+            QTest::keyClick(target, c.toLatin1());
         else
-            QTest::sendKeyEvent(QTest::Click, Fokusz(), Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
 

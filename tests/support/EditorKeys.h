@@ -44,6 +44,8 @@ QWidget* Fokusz();
 QString FokuszNev();
 void Gomb(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier);
 void Gepel(const QString& text);
+// The same into Target.
+void Gepel(QWidget* target, const QString& text);
 
 // Settings of a Hungarian issuer: money "### ### ##0", quantity
 // "### ### ##0.###", the seeded tax-number and bank-account masks, net
