@@ -31,6 +31,7 @@ void SorModel::setLines(QList<docdata::DocumentLine> lines, bool grossPrices) {
     beginResetModel();
     lines_ = std::move(lines);
     grossPrices_ = grossPrices;
+    shown_.clear();
     endResetModel();
 }
 
@@ -39,6 +40,7 @@ void SorModel::setFormats(const QString& penz, const QString& mennyiseg) {
         return;
     penz_ = penz;
     mennyiseg_ = mennyiseg;
+    shown_.clear();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -73,9 +75,14 @@ QVariant SorModel::data(const QModelIndex& index, int role) const {
     // The values are exact: the edit role gives them as stored.
     if (role == Qt::EditRole)
         return x.ToString();
-    if (col == 2)
-        return formatFloatDelphi(QStringLiteral("0.##"), x);
-    return formatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
+    constexpr int numeric = 5;
+    if (shown_.isEmpty())
+        shown_.resize(lines_.size() * numeric);
+    QString& text = shown_[index.row() * numeric + col - 2];
+    if (text.isNull())
+        text = col == 2 ? formatFloatDelphi(QStringLiteral("0.##"), x)
+                        : formatFloatDelphi(col == 4 ? mennyiseg_ : penz_, x);
+    return text;
 }
 
 QVariant SorModel::headerData(int section, Qt::Orientation orientation, int role) const {

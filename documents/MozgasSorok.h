@@ -27,6 +27,10 @@ public:
 
 private:
     QList<docdata::DocumentLine> lines_;
+    // The shown text of the numeric cells (rate, price, quantity, net,
+    // gross) of each row, made when first asked for and dropped with the
+    // lines or the formats: a repaint formats nothing again.
+    mutable QList<QString> shown_;
     bool grossPrices_ = false;
     QString penz_ = QStringLiteral("### ### ##0.##");
     QString mennyiseg_ = QStringLiteral("### ### ##0.###");

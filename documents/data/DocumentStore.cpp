@@ -281,21 +281,31 @@ std::optional<Document> DocumentStore::read(int key, Lock lock) const {
 }
 
 QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
-    // The line totals are the money views' (the server's one rule).
-    QSqlQuery q = bound(
-        db_,
-        QStringLiteral("SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.megjegyzes, l.db, "
-                       "l.egysar, l.afakod, l.afakulcs, l.netto, l.afa, l.brutto, l.vtsz, "
-                       "l.mert, l.datum, l.adattorlokod, l.munkaszam, l.bruttoalap, "
-                       "o.sornetto, o.sorafa, o.sorbrutto, c.kategoria FROM %1 l JOIN %2 o "
-                       "ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN cikkszam c ON "
-                       "(c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.sor")
+    // The line totals are the money views' (the server's one rule). The
+    // DECIMAL columns come as their text (the driver would otherwise turn
+    // each one into a double first, only to hand back the text), read once
+    // into the record.
+    QSqlQuery q = exactQuery(db_);
+    q.setForwardOnly(true);
+    execBound(
+        q,
+        QStringLiteral("SELECT l.szla, l.sor, l.cikkszam, l.cikkszam_nev, l.megjegyzes, "
+                       "CAST(l.db AS CHAR), CAST(l.egysar AS CHAR), l.afakod, "
+                       "CAST(l.afakulcs AS CHAR), CAST(l.netto AS CHAR), CAST(l.afa AS CHAR), "
+                       "CAST(l.brutto AS CHAR), l.vtsz, l.mert, l.datum, l.adattorlokod, "
+                       "l.munkaszam, l.bruttoalap, CAST(o.sornetto AS CHAR), "
+                       "CAST(o.sorafa AS CHAR), CAST(o.sorbrutto AS CHAR), c.kategoria "
+                       "FROM %1 l JOIN %2 o ON (o.szla = l.szla AND o.sor = l.sor) LEFT JOIN "
+                       "cikkszam c ON (c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.sor")
             .arg(booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1"),
                  booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1")),
-        {key});
+        {key}, QString());
     QList<DocumentLine> out;
+    // The driver knows the row count: the records are made in place, once.
+    if (const int n = q.size(); n > 0)
+        out.reserve(n);
     while (q.next()) {
-        DocumentLine l;
+        DocumentLine& l = out.emplaceBack();
         int i = 0;
         l.document = q.value(i++).toInt();
         l.line = q.value(i++).toInt();
@@ -319,7 +329,6 @@ QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
         l.lineVat = dec(q.value(i++));
         l.lineGross = dec(q.value(i++));
         l.category = q.value(i++).toString();
-        out.push_back(std::move(l));
     }
     return out;
 }
