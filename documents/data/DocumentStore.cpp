@@ -299,7 +299,7 @@ QList<DocumentLine> DocumentStore::lines(int key, bool booked) const {
                        "cikkszam c ON (c.cikkszam = l.cikkszam) WHERE l.szla = ? ORDER BY l.sor")
             .arg(booked ? QStringLiteral("szla_sor") : QStringLiteral("szla_sor1"),
                  booked ? QStringLiteral("vw_sorosszeg") : QStringLiteral("vw_sorosszeg1")),
-        {key}, QString());
+        QVariantList{key}, QString());
     QList<DocumentLine> out;
     // The driver knows the row count: the records are made in place, once.
     if (const int n = q.size(); n > 0)
