@@ -869,7 +869,7 @@ bool Tfrm_Adatbazis::mentes(const QString& fileName) {
     setEnabled(false); // the dump lets the message loop run between tables
     {
         try {
-            QSqlDatabase db = openNamedConnection(kListConnection, ConStrParams(profile));
+            QSqlDatabase db = openNamedConnection(kListConnection, profileParams(profile));
             try {
                 leftOut = backupDump(db, progress_, sqlFile);
                 ok = true;

@@ -234,7 +234,7 @@ bool ConStrValaszt(QString& profile, int& index) {
     IniFile ini(IniPath);
     if (conStrMigrate(ini) > 0)
         saveIni(ini);
-    const QList<ConStrEntry> entries = ConStrChoosable(ini);
+    const QList<ConStrEntry> entries = choosableProfiles(ini);
     if (entries.isEmpty()) {
         profile.clear();
         return AdatbazisBeallit(profile, index);

@@ -607,8 +607,8 @@ QLineEdit* Tfrm_Beallit::field(const QString& name) const {
 
 void Tfrm_Beallit::pickPaymentType() {
     QString name;
-    const int chosen =
-        MainWindow().pickPaymentTypeName(field(QStringLiteral("alapfiztip"))->text().toInt(), name);
+    const int chosen = windowServices().pickPaymentTypeName(
+        field(QStringLiteral("alapfiztip"))->text().toInt(), name);
     if (chosen <= 0)
         return;
     field(QStringLiteral("alapfiztip"))->setText(QString::number(chosen));
@@ -616,15 +616,15 @@ void Tfrm_Beallit::pickPaymentType() {
 }
 
 void Tfrm_Beallit::pickCurrency() {
-    const QString chosen = MainWindow().pickCurrency(field(QStringLiteral("alapvat"))->text());
+    const QString chosen = windowServices().pickCurrency(field(QStringLiteral("alapvat"))->text());
     if (!chosen.isEmpty())
         field(QStringLiteral("alapvat"))->setText(chosen);
 }
 
 void Tfrm_Beallit::pickVatCode() {
     QString name, rate;
-    const int chosen =
-        MainWindow().pickVatCode(field(QStringLiteral("alapafakod"))->text().toInt(), name, rate);
+    const int chosen = windowServices().pickVatCode(
+        field(QStringLiteral("alapafakod"))->text().toInt(), name, rate);
     if (chosen < 0)
         return;
     field(QStringLiteral("alapafakod"))->setText(QString::number(chosen));
@@ -634,7 +634,7 @@ void Tfrm_Beallit::pickVatCode() {
 
 void Tfrm_Beallit::pickItem(const char* column) {
     QString name;
-    const QString chosen = MainWindow().pickItem(name);
+    const QString chosen = windowServices().pickItem(name);
     if (chosen.isEmpty())
         return;
     field(QString::fromLatin1(column))->setText(chosen);

@@ -103,7 +103,7 @@ Tfrm_SQL::Tfrm_SQL(QWidget* parent) : QDialog(parent) {
     bar->addAction(save);
     bar->addSeparator();
     aExport_ = addCommand("aExport", QStringLiteral("Export"), QStringLiteral("Ctrl+E"),
-                          &Tfrm_SQL::Export);
+                          &Tfrm_SQL::exportRows);
     aMasol_ = addCommand("aMasol", QStringLiteral("Másol"), QStringLiteral("F3"), &Tfrm_SQL::Masol);
     aExport_->setEnabled(false);
     aMasol_->setEnabled(false);
@@ -467,7 +467,7 @@ bool Tfrm_SQL::Mentes(const QString& fileName) {
     return true;
 }
 
-void Tfrm_SQL::Export() {
+void Tfrm_SQL::exportRows() {
     if (resultSql_.isEmpty())
         return;
     if (tableMode_ && table_->isDirty())

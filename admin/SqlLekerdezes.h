@@ -44,7 +44,7 @@ public:
     bool Megnyit(const QString& fileName = QString());
     bool Mentes(const QString& fileName = QString());
     // "Export" (Ctrl+E) and "Másol" (F3) of the shown result.
-    void Export();
+    void exportRows();
     void Masol();
     // "Tab" (Ctrl+Tab), "Táblák" (F4) and a double click on a table name.
     void TabValt();

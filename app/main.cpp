@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         msgError(QString::fromStdString(e.what()));
         return 1;
     }
-    if (const QStringList missing = frm_Main->UnhandledCommands(); !missing.isEmpty()) {
+    if (const QStringList missing = frm_Main->unhandledCommands(); !missing.isEmpty()) {
         msgError(QStringLiteral("Kezelő nélküli parancsok: ") + missing.join(QStringLiteral(", ")));
         delete frm_Main;
         return 1;

@@ -50,7 +50,7 @@ void sqlExec(const QString& sql) {
 }
 #else
 Decimal amount(int v) {
-    return Decimal::Parse(QString::number(v)).value();
+    return Decimal::parse(QString::number(v)).value();
 }
 #endif
 

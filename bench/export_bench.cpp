@@ -53,8 +53,8 @@ std::unique_ptr<Tfrm_Main> startWindow(int large) {
     w->setNoSplash(true);
     if (!w->FormCreate(args(large), QProcessEnvironment::systemEnvironment()))
         return nullptr;
-    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->lists().SelectView(ViewSzla);
+    w->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().selectView(ViewSzla);
     return w;
 }
 

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         qint64 rows = 0;
         if (mode == QLatin1String("nav")) {
             const navxml::Result r =
-                navxml::WriteFile({firstKey, lastKey, -1}, true, path, QDate::currentDate());
+                navxml::writeNavXmlFile({firstKey, lastKey, -1}, true, path, QDate::currentDate());
             if (!r.written()) {
                 std::fprintf(stderr, "%s\n", navxml::problemText(r.problems).toUtf8().constData());
                 return 1;

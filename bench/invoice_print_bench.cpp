@@ -23,7 +23,7 @@ using namespace rpt;
 
 namespace {
 
-SzlaPrintData Invoice(int lines) {
+SzlaPrintData sampleInvoice(int lines) {
     SzlaPrintData d;
     d.rows = std::make_shared<Table>(
         QStringList{"szla",        "szlatip",       "szlastr",      "szlatip_nev",   "konyvelve",
@@ -77,8 +77,8 @@ SzlaPrintData Invoice(int lines) {
                         123,
                         123});
     }
-    const Decimal brutto = *Decimal::Parse(QString::number(gross, 'f', 2));
-    const Decimal netto = *Decimal::Parse(QString::number(gross / 1.27, 'f', 2));
+    const Decimal brutto = *Decimal::parse(QString::number(gross, 'f', 2));
+    const Decimal netto = *Decimal::parse(QString::number(gross / 1.27, 'f', 2));
     d.afa.push_back({"27%", netto, brutto - netto, brutto});
     d.szlaBrutto = brutto;
     d.ctx.szla = 1;
@@ -92,14 +92,14 @@ SzlaPrintData Invoice(int lines) {
 void BM_InvoicePdf(benchmark::State& state) {
     Beall.Formatft = QStringLiteral("### ### ##0");
     Beall.Formatdb = QStringLiteral("### ### ##0.##");
-    const SzlaPrintData data = Invoice(int(state.range(0)));
+    const SzlaPrintData data = sampleInvoice(int(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SA-2026-000123.pdf"));
     SzlaPrintOptions o;
     o.copies = 1;
     for (auto _ : state) {
         auto report = BuildSzlaReport(data, o);
-        const Document doc = Layout(*report);
+        const Document doc = layoutReport(*report);
         const QString err = writePdf(doc, path);
         if (!err.isEmpty()) {
             state.SkipWithError(err.toStdString().c_str());
@@ -112,7 +112,7 @@ void BM_InvoicePdf(benchmark::State& state) {
 // The floor: the same texts drawn straight onto A4 pages by QPdfWriter, the
 // header's on the first page and each line's cells in a row, 40 rows a page.
 void BM_InvoicePdfFloor(benchmark::State& state) {
-    const SzlaPrintData data = Invoice(int(state.range(0)));
+    const SzlaPrintData data = sampleInvoice(int(state.range(0)));
     const Table& rows = *data.rows;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("floor.pdf"));
@@ -149,7 +149,7 @@ void BM_InvoicePdfFloor(benchmark::State& state) {
             y += 60;
         }
         p.setFont(bold);
-        p.drawText(1800, y + 60, data.szlaBrutto.ToString());
+        p.drawText(1800, y + 60, data.szlaBrutto.toString());
         p.end();
     }
     state.SetItemsProcessed(state.iterations());
@@ -165,17 +165,17 @@ namespace {
 // The three steps of one 10-line invoice apart: building the report (0),
 // laying it out (1), writing the PDF (2).
 void BM_InvoiceSteps(benchmark::State& state) {
-    const SzlaPrintData data = Invoice(10);
+    const SzlaPrintData data = sampleInvoice(10);
     const SzlaPrintOptions o;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SA-2026-000123.pdf"));
     auto report = BuildSzlaReport(data, o);
-    const Document doc = Layout(*report);
+    const Document doc = layoutReport(*report);
     for (auto _ : state) {
         if (state.range(0) == 0)
             benchmark::DoNotOptimize(BuildSzlaReport(data, o));
         else if (state.range(0) == 1)
-            benchmark::DoNotOptimize(Layout(*report));
+            benchmark::DoNotOptimize(layoutReport(*report));
         else
             benchmark::DoNotOptimize(writePdf(doc, path));
     }
@@ -189,11 +189,11 @@ namespace {
 
 // One report built, laid out and written to Path per iteration; the
 // items processed are the reports.
-void PdfRuns(benchmark::State& state, const QString& path,
-             const std::function<std::unique_ptr<Report>()>& build) {
+void runPdfBench(benchmark::State& state, const QString& path,
+                 const std::function<std::unique_ptr<Report>()>& build) {
     for (auto _ : state) {
         auto report = build();
-        const QString err = writePdf(Layout(*report), path);
+        const QString err = writePdf(layoutReport(*report), path);
         if (!err.isEmpty()) {
             state.SkipWithError(err.toStdString().c_str());
             break;
@@ -207,7 +207,7 @@ void PdfRuns(benchmark::State& state, const QString& path,
 void BM_LayoutPdf(benchmark::State& state) {
     Beall.Formatft = QStringLiteral("### ### ##0");
     Beall.Formatdb = QStringLiteral("### ### ##0.##");
-    const SzlaPrintData data = Invoice(10);
+    const SzlaPrintData data = sampleInvoice(10);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SA-2026-000123.pdf"));
     const int n = int(state.range(0));
@@ -215,7 +215,7 @@ void BM_LayoutPdf(benchmark::State& state) {
     SzlaLayoutRun run;
     run.id = 1;
     state.SetLabel(layout.toStdString());
-    PdfRuns(state, path, [&] {
+    runPdfBench(state, path, [&] {
         return n == 0 ? BuildSzlaReport(data, SzlaPrintOptions())
                       : BuildSzlaLayout(layout, data, run);
     });
@@ -235,7 +235,7 @@ void BM_DocPrintPdf(benchmark::State& state) {
     Beall.Formatft = QStringLiteral("### ### ##0");
     Beall.Formatdb = QStringLiteral("### ### ##0.##");
     Beall.Szallevnyomar = true;
-    const SzlaPrintData data = Invoice(10);
+    const SzlaPrintData data = sampleInvoice(10);
     auto issuer =
         std::make_shared<Table>(QStringList{"tulajdonos", "irszvaroscim", "adoszam", "vallig",
                                             "bankszamlaszam", "kozadoszam", "engedelyszam"});
@@ -254,7 +254,7 @@ void BM_DocPrintPdf(benchmark::State& state) {
     state.SetLabel(labels[n]);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("doc.pdf"));
-    PdfRuns(state, path, [&]() -> std::unique_ptr<Report> {
+    runPdfBench(state, path, [&]() -> std::unique_ptr<Report> {
         if (n == 0)
             return BuildSzlaReport(data, SzlaPrintOptions());
         if (n <= 2)

@@ -84,8 +84,8 @@ int runOne(const QString& db, bool walkToo) {
     w.show();
     w.resize(1200, 700);
     QApplication::processEvents();
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.lists().SelectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().selectView(ViewSzla);
     TListDataset* d = w.lists().dataset(ViewSzla);
     QTableView* g = w.lists().grid(ViewSzla);
     if (!waitForCount(d)) {

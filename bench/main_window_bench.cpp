@@ -120,9 +120,9 @@ void BM_OpenList(benchmark::State& state) {
         return;
     }
     const int view = int(state.range(1));
-    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     for (auto _ : state) {
-        w->lists().SelectView(view);
+        w->lists().selectView(view);
         benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
     }
     state.counters["rows_loaded"] = w->lists().dataset(view)->rowCount();
@@ -141,8 +141,8 @@ void BM_Search(benchmark::State& state) {
     const QString text = state.range(2)     ? QStringLiteral("zqxw")
                          : view == ViewCikk ? QStringLiteral("csavar")
                                             : QStringLiteral("béta");
-    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->lists().SelectView(view);
+    w->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().selectView(view);
     for (auto _ : state) {
         w->lists().searchBox(view)->setText(text);
         benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
@@ -199,8 +199,8 @@ void BM_Prefix(benchmark::State& state, int view, const QString& text) {
         state.SkipWithError("start-up failed");
         return;
     }
-    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->lists().SelectView(view);
+    w->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().selectView(view);
     QLineEdit* box = w->lists().searchBox(view);
     for (auto _ : state) {
         box->setText(text);
@@ -234,13 +234,13 @@ void BM_Sort(benchmark::State& state) {
     }
     const int view = int(state.range(1));
     const QString col = view == ViewCikk ? "cikkszam_nev" : "ugyfel_nev";
-    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->lists().SelectView(view);
+    w->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().selectView(view);
     for (auto _ : state) {
-        w->lists().SortBy(view, col);
+        w->lists().sortBy(view, col);
         benchmark::DoNotOptimize(w->lists().dataset(view)->rowCount());
     }
-    w->lists().SortBy(view, view == ViewCikk   ? "cikkszam"
+    w->lists().sortBy(view, view == ViewCikk   ? "cikkszam"
                             : view == ViewVevo ? "ugyfel_nev"
                                                : "szla");
     finish(state);
@@ -261,8 +261,8 @@ void BM_ScrollPage(benchmark::State& state) {
         state.SkipWithError("start-up failed");
         return;
     }
-    w->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w->lists().SelectView(ViewSzla);
+    w->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w->lists().selectView(ViewSzla);
     TListDataset* d = w->lists().dataset(ViewSzla);
     d->open();
     waitForCount(d);

@@ -14,7 +14,7 @@ using namespace rpt;
 
 namespace {
 
-std::shared_ptr<Table> InvoiceLines(int count) {
+std::shared_ptr<Table> invoiceLineTable(int count) {
     auto t = std::make_shared<Table>(QStringList{
         "szlastr",    "ttulajdonos",  "tirszvaroscim", "tadoszam",   "ugyfel_nev", "szlacim",
         "adoszamstr", "dat_kiadva",   "dat_szallhat",  "dat_fizhat", "fiztip_nev", "sor",
@@ -51,34 +51,37 @@ std::shared_ptr<Table> InvoiceLines(int count) {
     return t;
 }
 
-QString Money(const QVariant& v) {
+QString moneyText(const QVariant& v) {
     return QLocale(QLocale::Hungarian).toString(v.toDouble(), 'f', 0);
 }
 
-Report InvoiceReport(std::shared_ptr<const DataSource> rows) {
+Report buildInvoiceReport(std::shared_ptr<const DataSource> rows) {
     Report r;
     r.title = QStringLiteral("SZ-2026-000123");
     r.setData(std::move(rows));
     Band& t = r.titleBand;
     t.height = 70;
-    t.add(Field("szlastr", {120, 0, 70, 9})).setFont("Arial", 20, true).align(Qt::AlignRight);
-    t.add(Label("QRLabel1", "Számlakibocsátó", {0, 12, 90, 4})).setSize(7);
-    t.add(Field("ttulajdonos", {0, 16, 90, 5})).setBold();
-    t.add(Field("tirszvaroscim", {0, 21, 90, 4}));
-    t.add(Label("QRLabel2", "Adószám/EUVAT", {0, 25, 25, 4}));
-    t.add(Field("tadoszam", {25, 25, 60, 4}));
-    t.add(Label("QRLabel3", "Vevő", {100, 12, 90, 4})).setSize(7);
-    t.add(Field("ugyfel_nev", {100, 16, 90, 5})).setBold().autoStretch();
-    t.add(Field("szlacim", {100, 21, 90, 4})).autoStretch();
-    t.add(Label("QRLabel4", "Adószám", {100, 25, 25, 4}));
-    t.add(Field("adoszamstr", {125, 25, 60, 4}));
+    t.add(fieldElement("szlastr", {120, 0, 70, 9}))
+        .setFont("Arial", 20, true)
+        .align(Qt::AlignRight);
+    t.add(labelElement("QRLabel1", "Számlakibocsátó", {0, 12, 90, 4})).setSize(7);
+    t.add(fieldElement("ttulajdonos", {0, 16, 90, 5})).setBold();
+    t.add(fieldElement("tirszvaroscim", {0, 21, 90, 4}));
+    t.add(labelElement("QRLabel2", "Adószám/EUVAT", {0, 25, 25, 4}));
+    t.add(fieldElement("tadoszam", {25, 25, 60, 4}));
+    t.add(labelElement("QRLabel3", "Vevő", {100, 12, 90, 4})).setSize(7);
+    t.add(fieldElement("ugyfel_nev", {100, 16, 90, 5})).setBold().autoStretch();
+    t.add(fieldElement("szlacim", {100, 21, 90, 4})).autoStretch();
+    t.add(labelElement("QRLabel4", "Adószám", {100, 25, 25, 4}));
+    t.add(fieldElement("adoszamstr", {125, 25, 60, 4}));
     const char* caps[] = {"Bizonylatszám", "Fiz.mód.", "Teljesítés", "Kiadva", "Fiz.hat."};
     const char* cols[] = {"szlastr", "fiztip_nev", "dat_szallhat", "dat_kiadva", "dat_fizhat"};
     for (int i = 0; i < 5; ++i) {
         const QRectF box(i * 38.0, 50, 38, 12);
-        t.add(Box(box));
-        t.add(Label(QString("Cap%1").arg(i), caps[i], box.adjusted(1, 0.5, -1, -7))).setSize(6);
-        t.add(Field(cols[i], box.adjusted(1, 5, -1, -1))).setBold().align(Qt::AlignHCenter);
+        t.add(boxElement(box));
+        t.add(labelElement(QString("Cap%1").arg(i), caps[i], box.adjusted(1, 0.5, -1, -7)))
+            .setSize(6);
+        t.add(fieldElement(cols[i], box.adjusted(1, 5, -1, -1))).setBold().align(Qt::AlignHCenter);
     }
     Band& h = r.columnHeader;
     h.height = 6;
@@ -87,21 +90,23 @@ Report InvoiceReport(std::shared_ptr<const DataSource> rows) {
     const double xs[] = {0, 8, 80, 92, 110, 135, 155, 172};
     const double ws[] = {8, 72, 12, 18, 25, 20, 17, 18};
     for (int i = 0; i < 8; ++i)
-        h.add(Label(QString("H%1").arg(i), heads[i], {xs[i], 0.5, ws[i], 5})).setBold().setSize(7);
-    h.add(Line(0, 5.8, 190, 5.8));
+        h.add(labelElement(QString("H%1").arg(i), heads[i], {xs[i], 0.5, ws[i], 5}))
+            .setBold()
+            .setSize(7);
+    h.add(lineElement(0, 5.8, 190, 5.8));
 
     Band& d = r.detail();
     d.height = 10;
     const char* fields[] = {"sor",    "cikkszam_nev", "mert",   "db",
                             "egysar", "sornetto",     "sorafa", "sorbrutto"};
     for (int i = 0; i < 8; ++i) {
-        Element& e = d.add(Field(fields[i], {xs[i], 0.5, ws[i], 4.5}));
+        Element& e = d.add(fieldElement(fields[i], {xs[i], 0.5, ws[i], 4.5}));
         if (i >= 3)
-            e.align(Qt::AlignRight).formatWith(Money);
+            e.align(Qt::AlignRight).formatWith(moneyText);
     }
-    d.add(Field("cikkszam", {8, 5, 30, 4})).setSize(7);
-    d.add(Field("afakulcsstr", {155, 5, 17, 4})).setSize(7).align(Qt::AlignRight);
-    d.add(Field("sormegj", {40, 5, 110, 4})).setSize(7).autoStretch();
+    d.add(fieldElement("cikkszam", {8, 5, 30, 4})).setSize(7);
+    d.add(fieldElement("afakulcsstr", {155, 5, 17, 4})).setSize(7).align(Qt::AlignRight);
+    d.add(fieldElement("sormegj", {40, 5, 110, 4})).setSize(7).autoStretch();
     r.master.addSum("netto", "sornetto");
     r.master.addSum("afa", "sorafa");
     r.master.addSum("brutto", "sorbrutto");
@@ -109,23 +114,24 @@ Report InvoiceReport(std::shared_ptr<const DataSource> rows) {
     Band& s = r.summary;
     s.height = 40;
     s.alignToBottom = true;
-    s.add(Field("megjegyzes", {0, 0, 100, 8})).autoStretch();
-    s.add(Label("Ossz", "Összesen", {100, 10, 30, 5})).setBold();
-    s.add(SumField("netto", {130, 10, 20, 5})).align(Qt::AlignRight).formatWith(Money);
-    s.add(SumField("afa", {150, 10, 20, 5})).align(Qt::AlignRight).formatWith(Money);
-    s.add(SumField("brutto", {170, 10, 20, 5})).align(Qt::AlignRight).formatWith(Money);
-    s.add(Label("Fiz", "Fizetendő", {100, 20, 40, 7})).setFont("Arial", 12, true);
-    s.add(SumField("brutto", {140, 20, 50, 7}))
+    s.add(fieldElement("megjegyzes", {0, 0, 100, 8})).autoStretch();
+    s.add(labelElement("Ossz", "Összesen", {100, 10, 30, 5})).setBold();
+    s.add(sumElement("netto", {130, 10, 20, 5})).align(Qt::AlignRight).formatWith(moneyText);
+    s.add(sumElement("afa", {150, 10, 20, 5})).align(Qt::AlignRight).formatWith(moneyText);
+    s.add(sumElement("brutto", {170, 10, 20, 5})).align(Qt::AlignRight).formatWith(moneyText);
+    s.add(labelElement("Fiz", "Fizetendő", {100, 20, 40, 7})).setFont("Arial", 12, true);
+    s.add(sumElement("brutto", {140, 20, 50, 7}))
         .setFont("Arial", 12, true)
         .align(Qt::AlignRight)
-        .formatWith([](const QVariant& v) { return Money(v) + ".-"; });
-    s.add(Box({100, 19, 90, 9}, FrameAll, 0.4));
+        .formatWith([](const QVariant& v) { return moneyText(v) + ".-"; });
+    s.add(boxElement({100, 19, 90, 9}, FrameAll, 0.4));
 
     Band& f = r.pageFooter;
     f.height = 8;
-    f.add(Line(0, 0, 190, 0));
-    f.add(Label("F1", "Pennar", {0, 1, 30, 4})).setFont("Arial", 6).setTag(999);
-    f.add(Label("F2", "Megfelel a 23/2014. (VI. 30.) NGM rendeletben előírtaknak", {40, 1, 110, 4}))
+    f.add(lineElement(0, 0, 190, 0));
+    f.add(labelElement("F1", "Pennar", {0, 1, 30, 4})).setFont("Arial", 6).setTag(999);
+    f.add(labelElement("F2", "Megfelel a 23/2014. (VI. 30.) NGM rendeletben előírtaknak",
+                       {40, 1, 110, 4}))
         .setFont("Arial", 6)
         .setTag(999);
     f.add(pageField(
@@ -141,11 +147,11 @@ Report InvoiceReport(std::shared_ptr<const DataSource> rows) {
 void RenderInvoicePdf(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("szamla.pdf");
-    auto rows = InvoiceLines(static_cast<int>(state.range(0)));
+    auto rows = invoiceLineTable(static_cast<int>(state.range(0)));
     int pages = 0;
     for (auto _ : state) {
-        Report r = InvoiceReport(rows);
-        Document doc = Layout(r);
+        Report r = buildInvoiceReport(rows);
+        Document doc = layoutReport(r);
         pages = doc.pageCount();
         if (!writePdf(doc, path).isEmpty())
             state.SkipWithError("PDF write failed");
@@ -155,10 +161,10 @@ void RenderInvoicePdf(benchmark::State& state) {
 }
 
 void LayoutInvoice(benchmark::State& state) {
-    auto rows = InvoiceLines(static_cast<int>(state.range(0)));
+    auto rows = invoiceLineTable(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Report r = InvoiceReport(rows);
-        Document doc = Layout(r);
+        Report r = buildInvoiceReport(rows);
+        Document doc = layoutReport(r);
         benchmark::DoNotOptimize(doc.pages.data());
     }
     state.SetItemsProcessed(state.iterations());
@@ -167,14 +173,14 @@ void LayoutInvoice(benchmark::State& state) {
 // Painting alone, into memory: what is left when layout and the file are
 // taken away (mostly the PDF writer's font embedding, per font face used).
 void PaintPdfToMemory(benchmark::State& state) {
-    auto rows = InvoiceLines(static_cast<int>(state.range(0)));
-    Report r = InvoiceReport(rows);
-    const Document doc = Layout(r);
+    auto rows = invoiceLineTable(static_cast<int>(state.range(0)));
+    Report r = buildInvoiceReport(rows);
+    const Document doc = layoutReport(r);
     for (auto _ : state) {
         QBuffer buf;
         buf.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buf);
-        Paint(doc, writer);
+        paintDocument(doc, writer);
         benchmark::DoNotOptimize(buf.data().size());
     }
     state.SetItemsProcessed(state.iterations());

@@ -95,8 +95,8 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
             return -1;
         }
         db = Beall.Alapnetto
-                 ? ossz.DividedBy(c->netto, 3)
-                 : (ossz * Decimal(100)).DividedBy(c->netto * (Decimal(100) + c->afakulcs), 3);
+                 ? ossz.dividedBy(c->netto, 3)
+                 : (ossz * Decimal(100)).dividedBy(c->netto * (Decimal(100) + c->afakulcs), 3);
         ar = {c->netto, false};
         if (!AfaTartalomValaszt(fa, ugyfel))
             return -1;
@@ -104,7 +104,7 @@ int EbbolEladok(const QString& cikkszam, QWidget* owner) {
         if (!Valasztok().szam(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget"),
                               db))
             return -1;
-        ar = {(c->netto * (Decimal(100) - kedv) * Decimal::FromUnits(1, 2)).Rounded(6), false};
+        ar = {(c->netto * (Decimal(100) - kedv) * Decimal::fromUnits(1, 2)).rounded(6), false};
         megj = c->cikkszam_nev2;
         if (!AfaTartalomValaszt(fa, ugyfel))
             return -1;
@@ -301,8 +301,8 @@ QString SzlaSorokSzoveg(int szla, const QString& sep) {
             return VarStrDef(r.value(QString::fromLatin1(f)), QString());
         };
         out << txt("cikkszam") + sep +
-                   Decimal::FromVariant(r.value(QStringLiteral("db"))).ToShortString() + sep +
-                   Decimal::FromVariant(r.value(QStringLiteral("egysar"))).ToShortString() + sep +
+                   Decimal::fromVariant(r.value(QStringLiteral("db"))).toShortString() + sep +
+                   Decimal::fromVariant(r.value(QStringLiteral("egysar"))).toShortString() + sep +
                    QString::number(r.value(QStringLiteral("afakod")).toInt()) + sep +
                    txt("cikkszam_nev") + sep + txt("megjegyzes") + sep + txt("kategoria") + sep +
                    txt("vtsz") + sep;

@@ -25,10 +25,10 @@
 
 namespace {
 
-std::optional<Decimal> Amount(const QString& s) {
+std::optional<Decimal> parseAmount(const QString& s) {
     QString t = s.trimmed();
     t.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
-    return Decimal::Parse(t.isEmpty() ? QStringLiteral("0") : t);
+    return Decimal::parse(t.isEmpty() ? QStringLiteral("0") : t);
 }
 
 } // namespace
@@ -130,14 +130,14 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
             l->addWidget(new QLabel(rows.at(n - 1), this), n + 1, 0);
             for (int p = 1; p <= 2; ++p) {
                 const QString col = QStringLiteral("fizetendo_19%1%2").arg(n).arg(p);
-                const Decimal v = Decimal::FromVariant(row.value(col));
+                const Decimal v = Decimal::fromVariant(row.value(col));
                 if (n == 3 || n == 6) {
-                    auto* t = new QLabel(v.ToString(2), this);
+                    auto* t = new QLabel(v.toString(2), this);
                     t->setObjectName(col);
                     totals_.insert(col, t);
                     l->addWidget(t, n + 1, p);
                 } else {
-                    auto* e = new QLineEdit(v.ToShortString(), this);
+                    auto* e = new QLineEdit(v.toShortString(), this);
                     e->setObjectName(col);
                     fields_.insert(col, e);
                     l->addWidget(e, n + 1, p);
@@ -184,7 +184,7 @@ Tfrm_Cmr::Tfrm_Cmr(int cmr, QWidget* parent) : QDialog(parent), cmr_(cmr) {
                                           std::pair{"raksuly_25", 5}}) {
                 const QString name = QString::fromLatin1(col) + QString::number(v);
                 auto* e = new QLineEdit(col[0] == 'r' && col[1] == 'a'
-                                            ? Decimal::FromVariant(row.value(name)).ToShortString()
+                                            ? Decimal::fromVariant(row.value(name)).toShortString()
                                             : row.value(name).toString(),
                                         this);
                 e->setObjectName(name);
@@ -231,11 +231,11 @@ void Tfrm_Cmr::recompute() {
         auto v = [&](int n) {
             auto* e = qobject_cast<QLineEdit*>(
                 fields_.value(QStringLiteral("fizetendo_19%1%2").arg(n).arg(p)));
-            return Amount(e->text()).value_or(Decimal());
+            return parseAmount(e->text()).value_or(Decimal());
         };
         const docdata::CmrFizetendo f = docdata::CmrOsszesit(v(1), v(2), v(4), v(5));
-        totals_.value(QStringLiteral("fizetendo_193%1").arg(p))->setText(f.egyenleg.ToString(2));
-        totals_.value(QStringLiteral("fizetendo_196%1").arg(p))->setText(f.osszesen.ToString(2));
+        totals_.value(QStringLiteral("fizetendo_193%1").arg(p))->setText(f.egyenleg.toString(2));
+        totals_.value(QStringLiteral("fizetendo_196%1").arg(p))->setText(f.osszesen.toString(2));
     }
 }
 
@@ -262,13 +262,13 @@ bool Tfrm_Cmr::ment() {
         if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
             if (it.key().startsWith(QLatin1String("fizetendo_")) ||
                 it.key().startsWith(QLatin1String("raksuly_"))) {
-                const auto d = Amount(e->text());
+                const auto d = parseAmount(e->text());
                 if (!d) {
                     msgError(QStringLiteral("Nem szám: ") + e->text(), this);
                     e->setFocus();
                     return false;
                 }
-                values.insert(it.key(), d->ToString());
+                values.insert(it.key(), d->toString());
             } else {
                 values.insert(it.key(), e->text());
             }

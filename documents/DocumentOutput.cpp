@@ -40,7 +40,7 @@ Feltoltes DocumentOutput::PirelSzlaFeltolt(int, QString&) {
 int DocumentOutput::PirelEllenoriz(int szla, QString& uzenet) {
     if (ElolegSzlaValaszt(szla))
         return -1;
-    const std::optional<QVariant> nev = docdata::FirstValue(
+    const std::optional<QVariant> nev = docdata::queryFirstValue(
         QStringLiteral("SELECT pirelhiba_nev FROM pirelhiba WHERE pirelhiba = ?"), {26});
     uzenet = nev ? nev->toString() : QString();
     return 26;

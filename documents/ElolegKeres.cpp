@@ -73,8 +73,8 @@ Tfrm_ElolegKeres::Tfrm_ElolegKeres(int szla, QWidget* parent) : QDialog(parent),
             QStringLiteral("Sor: %1   Megnevezés: %2   Mennyiség: %3   Egységár: %4")
                 .arg(sor_)
                 .arg(q.value(QStringLiteral("cikkszam_nev")).toString())
-                .arg(Decimal::FromVariant(q.value(QStringLiteral("db"))).ToShortString())
-                .arg(Decimal::FromVariant(q.value(QStringLiteral("egysar"))).ToShortString()));
+                .arg(Decimal::fromVariant(q.value(QStringLiteral("db"))).toShortString())
+                .arg(Decimal::fromVariant(q.value(QStringLiteral("egysar"))).toShortString()));
     }
     sql_ = {QStringLiteral("SELECT szla, ugyfel, szlastr, dat_kiadva, sor, eloleg, cikkszam_nev, "
                            "db, egysar FROM vw_pirelelolegkeres"),
@@ -114,7 +114,7 @@ void Tfrm_ElolegKeres::reopen() {
 
 void Tfrm_ElolegKeres::search(const QString& text) {
     where_ = SqlBuilder::allOf({SqlBuilder().add(QStringLiteral("ugyfel = ?"), ugyfel_).cond(),
-                                LikeWordsCond(QStringLiteral("szlastr;cikkszam_nev"), text)});
+                                likeWordsCondition(QStringLiteral("szlastr;cikkszam_nev"), text)});
     sqlSetWhere(sql_, where_.text, true);
     reopen();
     for (int r = 0; r < rowCount(); ++r) {

@@ -41,13 +41,13 @@ public:
         if (role != Qt::BackgroundRole || index.column() == 0)
             return QSqlQueryModel::data(index, role);
         const QSqlRecord r = record(index.row());
-        if (Decimal::FromVariant(r.value(2)) == Decimal(r.value(3).toInt()))
+        if (Decimal::fromVariant(r.value(2)) == Decimal(r.value(3).toInt()))
             return QColor(0xFF, 0xDD, 0xDD);
         return QSqlQueryModel::data(index, role);
     }
 };
 
-QString CardName() {
+QString guaranteeCardName() {
     return Beall.Garjegystr.isEmpty() ? QStringLiteral("Garanciajegy") : Beall.Garjegystr;
 }
 
@@ -55,11 +55,11 @@ QString CardName() {
 
 Tfrm_Gari::Tfrm_Gari(int szla, QWidget* parent) : QDialog(parent), szla_(szla) {
     setObjectName(QStringLiteral("Tfrm_Gari"));
-    setWindowTitle(CardName());
+    setWindowTitle(guaranteeCardName());
     auto* main = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     main->addWidget(bar);
-    main->addWidget(new QLabel(CardName() + QStringLiteral(" készítés  "), this));
+    main->addWidget(new QLabel(guaranteeCardName() + QStringLiteral(" készítés  "), this));
     AblakParancs(this, bar, "aHozzaad", QStringLiteral("Hozzáad"), Qt::Key_Insert,
                  [this] { hozzaad(); });
     AblakParancs(this, bar, "aTorol", QStringLiteral("Töröl"),

@@ -80,7 +80,7 @@ void checkOnLeave(QDialog* d, QLineEdit* field, const QEvent* e) {
 std::optional<Decimal> BeirtSzam(const QString& text) {
     QString t = removeSpaces(text);
     t.remove(QChar(0x00A0));
-    return Decimal::Parse(t);
+    return Decimal::parse(t);
 }
 
 bool SzamMezoRendben(QLineEdit* field, QWidget* parent) {
@@ -95,7 +95,7 @@ bool SzamMezoRendben(QLineEdit* field, QWidget* parent) {
 Decimal BeirtAr::netto(const Decimal& kulcs) const {
     if (!brutto)
         return ar;
-    return (ar * Decimal(100)).DividedBy(Decimal(100) + kulcs, 6);
+    return (ar * Decimal(100)).dividedBy(Decimal(100) + kulcs, 6);
 }
 
 QString BizPenzFormatum(const QString& vat) {
@@ -346,7 +346,7 @@ QString Tfrm_InpBrutNet::mezo(const Decimal& x) const {
 
 // The gross of a net price: price x (100 + rate) / 100, exact.
 Decimal Tfrm_InpBrutNet::gross0() const {
-    return price_ * (Decimal(100) + rate_) * Decimal::FromUnits(1, 2);
+    return price_ * (Decimal(100) + rate_) * Decimal::fromUnits(1, 2);
 }
 
 void Tfrm_InpBrutNet::setup(const QString& caption, const QString& prompt, const Decimal& price,
@@ -419,7 +419,7 @@ bool Tfrm_InpBrutNet::eventFilter(QObject* obj, QEvent* e) {
 
 void Tfrm_InpBrutNet::refreshFromNet(const Decimal& n) {
     const Decimal g0 = gross0();
-    const Decimal g = n * (Decimal(100) + rate_) * Decimal::FromUnits(1, 2);
+    const Decimal g = n * (Decimal(100) + rate_) * Decimal::fromUnits(1, 2);
     grossNetLine_->setText(QStringLiteral("Nettó áron: ") + fmt(n));
     netDisc_->setText(QStringLiteral("kedvezmény: ") + fmt(price_ - n));
     gross_->setText(formatFloatDelphi(QStringLiteral("########0.00000"), g));
@@ -453,7 +453,7 @@ void Tfrm_InpBrutNet::minusPercent() {
     Decimal n = *BeirtSzam(net_->text());
     const Decimal p = *BeirtSzam(pct->text());
     // n - n x p / 100, exact; the field then shows it in the money format.
-    n = n * (Decimal(100) - p) * Decimal::FromUnits(1, 2);
+    n = n * (Decimal(100) - p) * Decimal::fromUnits(1, 2);
     net_->setText(mezo(n));
     netTyped(net_->text());
 }

@@ -110,7 +110,7 @@ void Tfrm_Kifizet::withdraw() {
     // Minus the gross takes back the whole payment; the routine never takes
     // back more than was paid.
     const Decimal gross = gross_.isNegative() ? gross_ : -gross_;
-    docdata::DocumentStore().pay(szla_, gross.isZero() ? Decimal::FromUnits(-1, 2) : gross,
+    docdata::DocumentStore().pay(szla_, gross.isZero() ? Decimal::fromUnits(-1, 2) : gross,
                                  ServerDate(), QStringLiteral("Kifizetés törlés"),
                                  Beall.Felhasznalo);
     accept();

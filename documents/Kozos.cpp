@@ -161,7 +161,7 @@ QString UgyfelEmil(int ugyfel) {
 }
 
 QString SzlaTipNev(const QString& szlatip) {
-    const std::optional<QVariant> v = docdata::FirstValue(
+    const std::optional<QVariant> v = docdata::queryFirstValue(
         QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip = ?"), {szlatip});
     return v ? v->toString() : QString();
 }
@@ -197,13 +197,13 @@ bool SzlaLetezik(int szla) {
 }
 
 Decimal UgyfelCikkAr(int ugyfel, const QString& cikkszam) {
-    const std::optional<QVariant> v = docdata::FirstValue(
+    const std::optional<QVariant> v = docdata::queryFirstValue(
         QStringLiteral("SELECT netto FROM vw_getar WHERE (ugyfel = ?) AND (cikkszam = ?)"),
         {ugyfel, cikkszam});
     if (!v || v->isNull())
         return Decimal();
     bool ok = false;
-    const Decimal ar = Decimal::FromVariant(*v, &ok);
+    const Decimal ar = Decimal::fromVariant(*v, &ok);
     return ok ? ar : Decimal();
 }
 
@@ -232,7 +232,7 @@ Decimal AfakodKulcs(int afakod) {
 int AfakulcsKod(const Decimal& afakulcs) {
     return docdata::firstInt(
         QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakulcs = CAST(? AS DECIMAL(9,4))"),
-        {afakulcs.ToString()}, 0);
+        {afakulcs.toString()}, 0);
 }
 
 bool SzlaKonyvelt(int szla) {

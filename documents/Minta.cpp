@@ -26,7 +26,7 @@
 
 namespace {
 
-QTableView* Grid(QWidget* parent, QAbstractItemModel* m, const char* name) {
+QTableView* newGridView(QWidget* parent, QAbstractItemModel* m, const char* name) {
     auto* g = new QTableView(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setModel(m);
@@ -76,8 +76,8 @@ Tfrm_Minta::Tfrm_Minta(bool pickMode, QWidget* parent) : QDialog(parent) {
                                  {QStringLiteral("minta"), QStringLiteral("Kulcs")}},
                                 0);
     linesModel_ = new QSqlQueryModel(this);
-    templates_ = Grid(tabs_, templatesModel_, "DBGrid1");
-    lines_ = Grid(tabs_, linesModel_, "DBGrid2");
+    templates_ = newGridView(tabs_, templatesModel_, "DBGrid1");
+    lines_ = newGridView(tabs_, linesModel_, "DBGrid2");
     tabs_->addTab(templates_, QStringLiteral("Minta számlák"));
     tabs_->addTab(lines_, QStringLiteral("Sorok"));
     main->addWidget(tabs_, 1);
@@ -223,8 +223,8 @@ void Tfrm_Minta::szerkeszt() {
     s.minta = m;
     s.sor = r.value(0).toInt();
     s.cikkszam = kod;
-    s.ar = Decimal::FromVariant(r.value(5));
-    s.db = Decimal::FromVariant(r.value(4));
+    s.ar = Decimal::fromVariant(r.value(5));
+    s.db = Decimal::fromVariant(r.value(4));
     if (!SorAdatok(s))
         return;
     store.updateLine(s);

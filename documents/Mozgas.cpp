@@ -79,7 +79,7 @@ QString fillTemplate(const docdata::Document& d, const QString& templ) {
             text = QString();
         else if (c.kind == db::ColumnKind::Number)
             text =
-                Decimal::FromVariant(v).ToShortString().replace(QLatin1Char('.'), QLatin1Char(','));
+                Decimal::fromVariant(v).toShortString().replace(QLatin1Char('.'), QLatin1Char(','));
         else if (c.kind == db::ColumnKind::Date)
             text = v.toDate().toString(u"yyyy.MM.dd");
         else

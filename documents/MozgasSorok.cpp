@@ -74,7 +74,7 @@ QVariant SorModel::data(const QModelIndex& index, int role) const {
                                   : l.lineGross;
     // The values are exact: the edit role gives them as stored.
     if (role == Qt::EditRole)
-        return x.ToString();
+        return x.toString();
     constexpr int numeric = 5;
     if (shown_.isEmpty())
         shown_.resize(lines_.size() * numeric);
@@ -208,9 +208,9 @@ bool Tfrm_Mozgas::UjSor() {
         // The quantity to the three decimals a line holds: the net total
         // (a gross one without its VAT) over the net price.
         if (!Beall.Alapnetto)
-            db = (ossz * Decimal(100)).DividedBy(cikk.Netto * (Decimal(100) + kulcs), 3);
+            db = (ossz * Decimal(100)).dividedBy(cikk.Netto * (Decimal(100) + kulcs), 3);
         else
-            db = ossz.DividedBy(cikk.Netto, 3);
+            db = ossz.dividedBy(cikk.Netto, 3);
         ar = {cikk.Netto, false};
         arKesz = true;
     } else {
@@ -225,10 +225,10 @@ bool Tfrm_Mozgas::UjSor() {
     if (!arKesz) {
         // The document's discount off the net price, exact; with prices
         // kept gross (and a rate) the item's gross price less the discount.
-        const Decimal maradek = (Decimal(100) - kedv) * Decimal::FromUnits(1, 2);
-        const Decimal netto = (cikk.Netto * maradek).Rounded(6);
+        const Decimal maradek = (Decimal(100) - kedv) * Decimal::fromUnits(1, 2);
+        const Decimal netto = (cikk.Netto * maradek).rounded(6);
         if (!Beall.Alapnetto && !kulcs.isZero())
-            ar = {(cikk.Brutto * maradek).Rounded(6), true};
+            ar = {(cikk.Brutto * maradek).rounded(6), true};
         else
             ar = {netto, false};
         if (Beall.Alaparmodosit) {
@@ -283,9 +283,9 @@ void Tfrm_Mozgas::megjegyzes() {
     if (sor <= 0)
         return;
     QString t = sorRekord(grid_->currentIndex().row())->remark;
-    if (!Valasztok().szoveg(QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"),
-                            t, true,
-                            ColumnWidth(QStringLiteral("szla_sor1"), QStringLiteral("megjegyzes"))))
+    if (!Valasztok().szoveg(
+            QStringLiteral("Megjegyzés"), QStringLiteral("Add meg a megjegyzést"), t, true,
+            columnLengthOf(QStringLiteral("szla_sor1"), QStringLiteral("megjegyzes"))))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Remark, t);
     sorokNyit(sor);
@@ -300,7 +300,7 @@ void Tfrm_Mozgas::nevAtiras() {
     QString t = sorRekord(grid_->currentIndex().row())->name;
     if (!Valasztok().szoveg(
             QStringLiteral("Név megadás"), QStringLiteral("Add meg a megnevezést"), t, true,
-            ColumnWidth(QStringLiteral("szla_sor1"), QStringLiteral("cikkszam_nev"))))
+            columnLengthOf(QStringLiteral("szla_sor1"), QStringLiteral("cikkszam_nev"))))
         return;
     docdata::DocumentStore().setLineText(szla_, sor, docdata::LineText::Name, t);
     sorokNyit(sor);
@@ -407,7 +407,7 @@ void Tfrm_Mozgas::kedvSzazalek() {
     OsszegFrissit();
     // The percentage of the net total, exact (the price column keeps six
     // decimals).
-    const Decimal ar = (doc_.net * p * Decimal::FromUnits(1, 2)).Rounded(6);
+    const Decimal ar = (doc_.net * p * Decimal::fromUnits(1, 2)).rounded(6);
     if (SorFelvesz(c.Cikkszam, c.Cikkszam_nev, c.Cikkszam_nev2, -1, ar, false, c.Afakod, QString(),
                    QString(), QString())) {
         sorokNyit(0);

@@ -185,10 +185,10 @@ void Tfrm_OsszevontSzamla::refreshTotals() {
                          base.text,
                      values);
     if (!rows.isEmpty()) {
-        markedNet_ = Decimal::FromVariant(rows.first().value(0));
-        markedGross_ = Decimal::FromVariant(rows.first().value(1));
-        allNet_ = Decimal::FromVariant(rows.first().value(2));
-        allGross_ = Decimal::FromVariant(rows.first().value(3));
+        markedNet_ = Decimal::fromVariant(rows.first().value(0));
+        markedGross_ = Decimal::fromVariant(rows.first().value(1));
+        allNet_ = Decimal::fromVariant(rows.first().value(2));
+        allGross_ = Decimal::fromVariant(rows.first().value(3));
     }
     markedLabel_->setText(QStringLiteral("Számlázásra kerül: nettó %1, bruttó %2")
                               .arg(money(markedNet_), money(markedGross_)));
@@ -259,7 +259,7 @@ void Tfrm_OsszevontSzamla::keszit() {
 }
 
 void Tfrm_OsszevontSzamla::search(const QString& text) {
-    search_ = LikeWordsCond(QStringLiteral("v.szlastr"), text);
+    search_ = likeWordsCondition(QStringLiteral("v.szlastr"), text);
     reopen();
     if (!text.isEmpty() && list_->locatePrefix(QStringLiteral("szlastr"), text))
         setCurrentRow(list_->current());

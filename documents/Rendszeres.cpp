@@ -183,7 +183,7 @@ QAction* Tfrm_Rendszeres::action(const QString& name) const {
 }
 
 void Tfrm_Rendszeres::reopen() {
-    SqlCond words = LikeWordsCond(kFields, search_->text());
+    SqlCond words = likeWordsCondition(kFields, search_->text());
     SqlCond base{baseCond_, baseValues_};
     list_->setSearch(SqlBuilder::allOf({base, words}));
     if (list_->isOpen())
@@ -200,9 +200,9 @@ void Tfrm_Rendszeres::updateTotal() {
     if (!c.text.isEmpty())
         sql += QStringLiteral(" WHERE ") + c.text;
     const QList<QSqlRecord> rows = sqlRowsExact(sql, c.values);
-    const Decimal sum = rows.isEmpty() ? Decimal() : Decimal::FromVariant(rows.first().value(0));
+    const Decimal sum = rows.isEmpty() ? Decimal() : Decimal::fromVariant(rows.first().value(0));
     total_->setText(QStringLiteral("Összesen: ") +
-                    listNumberText(sum.ToString(), Beall.Formatft, 2));
+                    listNumberText(sum.toString(), Beall.Formatft, 2));
 }
 
 QString Tfrm_Rendszeres::osszesen() const {
@@ -233,7 +233,7 @@ void Tfrm_Rendszeres::uj() {
     QString kod;
     if (Valasztok().cikk(QString(), c, 1, QStringLiteral("HUF"), kod) < 0 || kod.isEmpty())
         return;
-    const int key = RendszeresSzerkeszt(-1, kod, ugyfel, c.Netto.ToString());
+    const int key = RendszeresSzerkeszt(-1, kod, ugyfel, c.Netto.toString());
     reopen();
     if (key > 0)
         list_->locateKey(key);
@@ -262,8 +262,8 @@ void Tfrm_Rendszeres::general() {
     QString period = currentPeriod();
     auto after = [this] {
         reopen();
-        if (MainWindow().documentListOpen())
-            MainWindow().refreshDocumentList();
+        if (windowServices().documentListOpen())
+            windowServices().refreshDocumentList();
     };
     if (!Valasztok().szoveg(QStringLiteral("Időszak"),
                             QStringLiteral("Add meg az időszakot ééééhh formában"), period, true,
@@ -337,7 +337,7 @@ Tfrm_Rendszeres_Szerkeszt::Tfrm_Rendszeres_Szerkeszt(int id, const QString& cikk
     } else {
         // A new row's defaults.
         sor_ = store.nextSor(ugyfel);
-        r.netto = Decimal::Parse(netto).value_or(Decimal());
+        r.netto = Decimal::parse(netto).value_or(Decimal());
         r.db = 1;
         r.intervallum = 1;
         r.kovetkezo = currentPeriod();
@@ -362,8 +362,8 @@ Tfrm_Rendszeres_Szerkeszt::Tfrm_Rendszeres_Szerkeszt(int id, const QString& cikk
         e->setObjectName(QString::fromLatin1(column));
         form->addRow(caption, e);
     };
-    edit("netto", QStringLiteral("Nettó egységár"), r.netto.ToShortString());
-    edit("db", QStringLiteral("Mennyiség"), r.db.ToShortString());
+    edit("netto", QStringLiteral("Nettó egységár"), r.netto.toShortString());
+    edit("db", QStringLiteral("Mennyiség"), r.db.toShortString());
     edit("intervallum", QStringLiteral("Intervallum (hónap)"), QString::number(r.intervallum));
     edit("kovetkezo", QStringLiteral("Következő"), r.kovetkezo);
     edit("sormegj", QStringLiteral("Megjegyzés a cikkhez"), r.sormegj);
@@ -418,7 +418,7 @@ int Tfrm_Rendszeres_Szerkeszt::ment() {
     auto number = [&](const char* col, Decimal& out) {
         QString t = mezo(QString::fromLatin1(col))->text().trimmed();
         t.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.'));
-        const auto d = Decimal::Parse(t.isEmpty() ? QStringLiteral("0") : t);
+        const auto d = Decimal::parse(t.isEmpty() ? QStringLiteral("0") : t);
         if (!d)
             msgError(QStringLiteral("Nem szám: ") + mezo(QString::fromLatin1(col))->text(), this);
         else

@@ -48,7 +48,7 @@ const char* const kMezoNevek[kSorImportMezok] = {
     "Sor megjegyzés",    "Kategória",  "Vtsz (KN)",      "Gyártási számok vesszővel",
     "Adattörlő kód"};
 
-bool Flag(const QString& mezo, int i) {
+bool flagField(const QString& mezo, int i) {
     return i < mezo.size() && mezo.at(i).toUpper() == QLatin1Char('I');
 }
 
@@ -59,7 +59,7 @@ std::optional<Decimal> Szam(const QString& s) {
     t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
     if (t.startsWith(QLatin1Char('+')))
         t.remove(0, 1);
-    return Decimal::Parse(t);
+    return Decimal::parse(t);
 }
 
 QString unquote(QString s) {
@@ -93,7 +93,7 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
         // One item per group of lines, each flagged value on its own line.
         QList<int> flagged;
         for (int f = 0; f < 5; ++f)
-            if (Flag(mezo, f))
+            if (flagField(mezo, f))
                 flagged << f;
         const int group = 1 + int(flagged.size());
         int index = 0;
@@ -178,7 +178,7 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
             // Item code, one field per flag that is on, then the warranty period.
             int need = 1;
             for (int i = 0; i < kSorImportMezok; ++i)
-                need += Flag(mezo, i) ? 1 : 0;
+                need += flagField(mezo, i) ? 1 : 0;
             if (f.size() < need) {
                 out.hibak << Hiba(index, line, QStringLiteral("kevés mező"));
                 continue;
@@ -186,19 +186,19 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
             s.cikkszam = f.at(0).trimmed();
             int at = 1;
             auto next = [&] { return f.at(at++).trimmed(); };
-            if (Flag(mezo, 0)) {
+            if (flagField(mezo, 0)) {
                 if (auto d = Szam(next()))
                     s.db = *d * Decimal(k.elojel);
                 else
                     reason = QStringLiteral("a mennyiség nem szám");
             }
-            if (Flag(mezo, 1)) {
+            if (flagField(mezo, 1)) {
                 if (auto d = Szam(next()))
                     s.ar = *d;
                 else
                     reason = QStringLiteral("az ár nem szám");
             }
-            if (Flag(mezo, 2)) {
+            if (flagField(mezo, 2)) {
                 bool ok = false;
                 s.afakod = next().toInt(&ok);
                 s.afakodKell = true;
@@ -208,18 +208,18 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
                 if (ok && k.adomentes && s.afakod < 6) {
                     s.afakod = 6;
                     if (s.ar)
-                        s.ar = (*s.ar * Decimal::FromUnits(127, 2)).Rounded(6);
+                        s.ar = (*s.ar * Decimal::fromUnits(127, 2)).rounded(6);
                 }
             }
-            if (Flag(mezo, 3))
+            if (flagField(mezo, 3))
                 s.nev = f.at(at++);
-            if (Flag(mezo, 4))
+            if (flagField(mezo, 4))
                 s.megj = SqlUnescape(f.at(at++));
-            if (Flag(mezo, 5))
+            if (flagField(mezo, 5))
                 s.kategoria = next();
-            if (Flag(mezo, 6))
+            if (flagField(mezo, 6))
                 s.vtsz = next();
-            if (Flag(mezo, 7)) {
+            if (flagField(mezo, 7)) {
                 const QStringList g = next().split(QLatin1Char(','));
                 for (int i = 0; i < g.size() && i < 1000; ++i) {
                     const QString n = g.at(i).trimmed();
@@ -228,7 +228,7 @@ TSorImportOlvasas SorImportOlvas(const QString& text, int rend, const QString& m
                     s.gyszamok << n;
                 }
             }
-            if (Flag(mezo, 8))
+            if (flagField(mezo, 8))
                 s.adattorlo = next();
             if (at < f.size())
                 s.gariido = f.at(at).trimmed();
@@ -251,7 +251,7 @@ QString SorImportFajlSzoveg(const QByteArray& bytes) {
     const QString t = utf8.decode(b);
     if (!utf8.hasError())
         return t;
-    return FromCp1250(b);
+    return decodeCp1250(b);
 }
 
 // ---- the dialog ----
@@ -284,7 +284,7 @@ Tfrm_SorHozzaImport::Tfrm_SorHozzaImport(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < kSorImportMezok; ++i) {
         auto* c = new QCheckBox(QString::fromUtf8(kMezoNevek[i]), box);
         c->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        c->setChecked(Flag(mezo, i));
+        c->setChecked(flagField(mezo, i));
         flags_ << c;
         g->addWidget(c, (i + 1) % 5, (i + 1) / 5);
     }
@@ -326,7 +326,7 @@ Tfrm_SorHozzaImport::Tfrm_SorHozzaImport(QWidget* parent) : QDialog(parent) {
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     // The chapter of the line import in the maker's documentation.
     auto openHelp = [] {
-        MainWindow().openHelp(QStringLiteral("prgdocs/index.php?prg=5&fejezet=6&alfejezet=2"));
+        windowServices().openHelp(QStringLiteral("prgdocs/index.php?prg=5&fejezet=6&alfejezet=2"));
     };
     connect(help, &QPushButton::clicked, this, openHelp);
     connect(helpKey, &QShortcut::activated, this, openHelp);
@@ -485,9 +485,9 @@ Tfrm_MindHozza::Tfrm_MindHozza(QWidget* parent) : QDialog(parent) {
             return i;
         };
         items << fixed(rec.value(0).toString()) << fixed(rec.value(1).toString())
-              << fixed(Decimal::FromVariant(rec.value(3)).ToShortString())
-              << new QStandardItem(Decimal::FromVariant(rec.value(4)).ToShortString())
-              << new QStandardItem(Decimal::FromVariant(rec.value(2)).ToShortString())
+              << fixed(Decimal::fromVariant(rec.value(3)).toShortString())
+              << new QStandardItem(Decimal::fromVariant(rec.value(4)).toShortString())
+              << new QStandardItem(Decimal::fromVariant(rec.value(2)).toShortString())
               << new QStandardItem(QString()) << fixed(rec.value(5).toString());
         for (int c : {int(mAfakulcs), int(mBrutto), int(mNetto), int(mDb)})
             items[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -525,7 +525,7 @@ QList<docdata::DocumentLine> Tfrm_MindHozza::sorok() const {
         const Decimal netto =
             Beall.Alapnetto
                 ? num(mNetto)
-                : num(mBrutto).DividedBy(Decimal(1) + kulcs.DividedBy(Decimal(100), 6), 6);
+                : num(mBrutto).dividedBy(Decimal(1) + kulcs.dividedBy(Decimal(100), 6), 6);
         if ((db * netto).isZero())
             continue;
         docdata::DocumentLine l;

@@ -91,7 +91,7 @@ const Mezo kMezok[] = {
 // A typed amount, exactly: grouping blanks and other marks dropped, a comma
 // as the decimal point; 0 for what is no number.
 Decimal amountOf(const QString& text) {
-    return Decimal::Parse(keepNumChars(text.trimmed())).value_or(Decimal());
+    return Decimal::parse(keepNumChars(text.trimmed())).value_or(Decimal());
 }
 
 } // namespace
@@ -135,7 +135,7 @@ Tfrm_Zaradek::Tfrm_Zaradek(int szla, QWidget* parent) : QDialog(parent), szla_(s
             form->addRow(QString::fromUtf8(m.caption), d);
         } else {
             auto* e = new QLineEdit(inner);
-            e->setText(m.type == 'f' ? Decimal::FromVariant(v).ToShortString().replace(
+            e->setText(m.type == 'f' ? Decimal::fromVariant(v).toShortString().replace(
                                            QLatin1Char('.'), QLatin1Char(','))
                                      : v.toString());
             e->setReadOnly(!szerkesztheto_);
@@ -221,7 +221,7 @@ bool Tfrm_Zaradek::kesz() {
             v = d->date() == d->minimumDate() ? QVariant(QMetaType::fromType<QDate>())
                                               : QVariant(d->date());
         } else if (t == 'f')
-            v = amountOf(static_cast<QLineEdit*>(it.value())->text()).ToString();
+            v = amountOf(static_cast<QLineEdit*>(it.value())->text()).toString();
         else
             v = static_cast<QLineEdit*>(it.value())->text();
         values.append({it.key(), v});

@@ -162,13 +162,13 @@ qint64 HataroltWriteDelimited(TExportSource& src, const QString& path, const THa
         chunk += QStringLiteral("\r\n");
         ++rows;
         if (chunk.size() > 1 << 16) {
-            f.write(ToCp1250(chunk));
+            f.write(encodeCp1250(chunk));
             chunk.clear();
         }
         if (!report(progress, rows))
             break;
     }
-    f.write(ToCp1250(chunk));
+    f.write(encodeCp1250(chunk));
     commitTarget(f);
     return rows;
 }

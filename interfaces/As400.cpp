@@ -44,7 +44,7 @@ int As400Fogad(const QString& path, QString& err) {
         err = QStringLiteral("Az állomány nem olvasható: %1 (%2)").arg(path, f.errorString());
         return -1;
     }
-    QStringList lines = FromCp1250(f.readAll()).split(QLatin1Char('\n'));
+    QStringList lines = decodeCp1250(f.readAll()).split(QLatin1Char('\n'));
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);

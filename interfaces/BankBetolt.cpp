@@ -53,8 +53,8 @@ TListDataset* viewList(QObject* parent, const QString& name, const QString& view
 }
 
 void refreshDocuments() {
-    if (MainWindow().documentListOpen())
-        MainWindow().refreshDocumentList();
+    if (windowServices().documentListOpen())
+        windowServices().refreshDocumentList();
 }
 
 } // namespace
@@ -225,7 +225,7 @@ void Tfrm_BankBetolt::Kifizet() {
     const QVariant line = list_->currentKey();
     if (!line.isValid())
         return;
-    if (Decimal::FromVariant(list_->value(QStringLiteral("osszeg"))) <= Decimal()) {
+    if (Decimal::fromVariant(list_->value(QStringLiteral("osszeg"))) <= Decimal()) {
         msgError(QStringLiteral("A banki tétel összege már felhasználásra került."), this);
         return;
     }
@@ -277,7 +277,7 @@ void Tfrm_BankBetolt::UjSorEbbol() {
     const QVariant line = list_->currentKey();
     if (!line.isValid())
         return;
-    const Decimal amount = Decimal::FromVariant(list_->value(QStringLiteral("osszeg")));
+    const Decimal amount = Decimal::fromVariant(list_->value(QStringLiteral("osszeg")));
     Decimal v = amount;
     if (!InpMoney(QStringLiteral("Összeg bontás"), QStringLiteral("Add meg a levonandó összeget"),
                   v))
@@ -307,7 +307,7 @@ void Tfrm_BankBetolt::search(const QString& text) {
 
 void Tfrm_BankBetolt::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    ResizeListColumns(grid_, list_->columns(), grid_->width(), kReserved);
+    fitListColumns(grid_, list_->columns(), grid_->width(), kReserved);
 }
 
 void Tfrm_BankBetolt::reject() {
@@ -366,7 +366,7 @@ void Tfrm_BankKeres::reopen() {
 }
 
 void Tfrm_BankKeres::search(const QString& text) {
-    list_->setSearch(LikeWordsCond(QStringLiteral("szlastr;ugyfel_nev"), text));
+    list_->setSearch(likeWordsCondition(QStringLiteral("szlastr;ugyfel_nev"), text));
     reopen();
     locateTyped(text);
 }
@@ -382,7 +382,7 @@ void Tfrm_BankKeres::rowCommand() {
         return;
     LastAction = objectName() + QStringLiteral(".aOK");
     chosen_ = key.toInt();
-    open_ = Decimal::FromVariant(list_->value(QStringLiteral("hatralek")));
+    open_ = Decimal::fromVariant(list_->value(QStringLiteral("hatralek")));
     formPosStore(this);
     accept();
 }
@@ -394,7 +394,7 @@ void Tfrm_BankKeres::reject() {
 
 void Tfrm_BankKeres::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    ResizeListColumns(grid_, list_->columns(), grid_->width(), kPickerReserved);
+    fitListColumns(grid_, list_->columns(), grid_->width(), kPickerReserved);
 }
 
 int BankSzlaValaszt(int customer, Decimal& open, int proposed, QWidget* parent) {

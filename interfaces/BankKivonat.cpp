@@ -92,7 +92,7 @@ QStringList BankSorMezok(const QString& line) {
 
 BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
     BankKivonat k;
-    const QString text = Utf8ToAnsiHu(FromCp1250(bytes));
+    const QString text = utf8ToAnsiHungarian(decodeCp1250(bytes));
     const QStringList lines = text.split(QLatin1Char('\n'));
     QHash<QString, int> seen;
     for (qsizetype n = 0; n < lines.size(); ++n) {
@@ -113,8 +113,8 @@ BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
         QString amountText = f[2].trimmed();
         amountText.remove(QLatin1Char(' '));
         amountText.remove(QChar(0x00A0));
-        const std::optional<Decimal> amount = Decimal::Parse(amountText);
-        if (!amount || amount->Rounded(2) != *amount) {
+        const std::optional<Decimal> amount = Decimal::parse(amountText);
+        if (!amount || amount->rounded(2) != *amount) {
             refuse(QStringLiteral("hibás összeg: ") + hibasSzoveg(f[2]));
             continue;
         }
@@ -148,7 +148,7 @@ BankKivonat BankKivonatOlvas(const QByteArray& bytes, const QString& fileName) {
                 .toHex());
         interfacesdata::BankTetel& t = s.tetel;
         t.erteknap = date;
-        t.osszeg = amount->Rounded(2);
+        t.osszeg = amount->rounded(2);
         t.deviza = currency;
         t.bankszamla = cleanNumber(f[7]).left(50);
         t.ugyfel_nev = f[8].trimmed().left(100);

@@ -42,11 +42,11 @@ std::unique_ptr<rpt::Report> UgyfelCimke(int ugyfel) {
     d.height = 30;
     const double w = r->bodyWidth();
     // Name (bold), contact, then "postcode city" and the street.
-    d.add(rpt::Field(QStringLiteral("ugyfel_nev"), {0, 0, w, 6}))
+    d.add(rpt::fieldElement(QStringLiteral("ugyfel_nev"), {0, 0, w, 6}))
         .setFont(QStringLiteral("Arial"), 11, true);
-    d.add(rpt::Field(QStringLiteral("kapcsolat2"), {0, 6.5, w, 5}))
+    d.add(rpt::fieldElement(QStringLiteral("kapcsolat2"), {0, 6.5, w, 5}))
         .setFont(QStringLiteral("Arial"), 9);
-    d.add(rpt::ValueField(
+    d.add(rpt::valueElement(
               [](const rpt::Context& c) -> QVariant {
                   return (c.value(QStringLiteral("cim_irsz")).toString() + QLatin1Char(' ') +
                           c.value(QStringLiteral("cim_varos")).toString())
@@ -54,7 +54,7 @@ std::unique_ptr<rpt::Report> UgyfelCimke(int ugyfel) {
               },
               {0, 13, w, 5.5}))
         .setFont(QStringLiteral("Arial"), 10);
-    d.add(rpt::Field(QStringLiteral("cim_cim"), {0, 19, w, 5.5}))
+    d.add(rpt::fieldElement(QStringLiteral("cim_cim"), {0, 19, w, 5.5}))
         .setFont(QStringLiteral("Arial"), 10);
     r->setData(rows);
     return r;

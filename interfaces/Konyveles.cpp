@@ -141,7 +141,7 @@ public:
             QString line;
             for (int c : cols)
                 line += csvCleanValue(fields[c].name, sep) + sep;
-            put(ToCp1250(line) + "\r\n");
+            put(encodeCp1250(line) + "\r\n");
         }
         qint64 n = 0;
         while (src->next()) {
@@ -149,7 +149,7 @@ public:
             QString line = rowNumber ? QString::number(n) + sep : QString();
             for (int c : cols)
                 line += csvCleanValue(src->text(c), sep) + sep;
-            put(ToCp1250(line) + "\r\n");
+            put(encodeCp1250(line) + "\r\n");
             if (progress && !progress(n, total)) {
                 f_.cancelWriting();
                 return -1;

@@ -64,7 +64,7 @@ void Tfrm_NavEllenor::build() {
     } cmds[] = {
         {"aFrissit", "Frissít", QKeySequence(Qt::Key_F5), nullptr},
         {"aExcelbe", "Excelbe...", QKeySequence(Qt::CTRL | Qt::Key_E), &Tfrm_NavEllenor::Excelbe},
-        {"aXML", "XML export", QKeySequence(), &Tfrm_NavEllenor::XmlExport},
+        {"aXML", "XML export", QKeySequence(), &Tfrm_NavEllenor::xmlExport},
         {"aBezar", "Bezár", QKeySequence(Qt::Key_Escape), nullptr},
     };
     for (const Cmd& c : cmds) {
@@ -272,7 +272,7 @@ void Tfrm_NavEllenor::Excelbe() {
         QStringLiteral("SELECT COUNT(*) FROM vw_navszla1") + where, QString(), false, this);
 }
 
-void Tfrm_NavEllenor::XmlExport() {
+void Tfrm_NavEllenor::xmlExport() {
     const int page =
         InpRadio(0, QStringLiteral("ANSI;UTF-8"), QStringLiteral("Add meg a kódlapot"));
     if (page < 0)
@@ -291,11 +291,11 @@ void Tfrm_NavEllenor::XmlExport() {
     haladas_->start();
     navxml::Result r;
     try {
-        r = navxml::WriteFile(sel, page == 1, path, QDate::currentDate(),
-                              [this](int done, int total, const QString& number) {
-                                  lblSzamla->setText(number);
-                                  return haladas_->step(done, total);
-                              });
+        r = navxml::writeNavXmlFile(sel, page == 1, path, QDate::currentDate(),
+                                    [this](int done, int total, const QString& number) {
+                                        lblSzamla->setText(number);
+                                        return haladas_->step(done, total);
+                                    });
     } catch (const std::exception& e) {
         r = {};
         r.problems << navxml::Problem{QString(), QString::fromUtf8(e.what())};

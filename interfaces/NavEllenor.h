@@ -30,7 +30,7 @@ public:
     // "Legyűjtés", "Excelbe...", "XML export", the payment-type button.
     void Legyujtes();
     void Excelbe();
-    void XmlExport();
+    void xmlExport();
     void FiztipValaszt();
 
     int firstKey() const { return firstKey_; }

@@ -81,7 +81,7 @@ QList<XmlInvoice> parse(const QByteArray& xml) {
 }
 
 Decimal dec(const QString& s) {
-    return Decimal::Parse(s.trimmed()).value_or(Decimal());
+    return Decimal::parse(s.trimmed()).value_or(Decimal());
 }
 
 // The payment type of the name, made when there is none (no days, paid by
@@ -156,7 +156,7 @@ int customer(const QHash<QString, QString>& b, int payment, const QString& curre
 QString item(const QString& name, const Decimal& rate, const QString& unit, bool mediated) {
     const QString found = sqlStr(QStringLiteral("SELECT MIN(cikkszam) FROM cikkszam WHERE "
                                                 "cikkszam_nev = ? AND afakulcs = ?"),
-                                 {name.left(50), rate.ToString()}, QString());
+                                 {name.left(50), rate.toString()}, QString());
     if (!found.isEmpty())
         return found;
     masterdata::Cikk c;
@@ -193,9 +193,9 @@ QList<docdata::DocumentLine> linesOf(const XmlInvoice& inv) {
         // the line's net value, the price is the net value per unit.
         const Decimal net = dec(l.value(QStringLiteral("nettoar")));
         if (!d.quantity.isZero() && !l.value(QStringLiteral("nettoar")).isEmpty() &&
-            (d.quantity * d.unitPrice).Rounded(2) != net)
+            (d.quantity * d.unitPrice).rounded(2) != net)
             d.unitPrice =
-                Decimal::Parse(QString::number(net.ToDouble() / d.quantity.ToDouble(), 'f', 6))
+                Decimal::parse(QString::number(net.toDouble() / d.quantity.toDouble(), 'f', 6))
                     .value_or(d.unitPrice);
         d.vatCode = Beall.Adomentes ? 6 : ImportAfakod(rate);
         out << d;

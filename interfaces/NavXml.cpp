@@ -94,8 +94,8 @@ bool hasForbidden(const QString& s) {
 }
 
 QString amount(const QString& text) {
-    const Decimal d = Decimal::Parse(text.trimmed()).value_or(Decimal());
-    QString s = d.Rounded(2).ToString();
+    const Decimal d = Decimal::parse(text.trimmed()).value_or(Decimal());
+    QString s = d.rounded(2).toString();
     const qsizetype dot = s.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return s + QLatin1String(".00");
@@ -283,7 +283,7 @@ void writeInvoice(Invoice& inv, View& head, View& lines, View& rates, View& tota
         inv.amount("nettoar", lines.text("nettoar"), what + QStringLiteral(" nettó értéke"));
         inv.amount("nettoegysar", lines.text("nettoegysar"),
                    what + QStringLiteral(" nettó egységára"));
-        const Decimal rate = Decimal::Parse(lines.text("adokulcs").trimmed()).value_or(Decimal());
+        const Decimal rate = Decimal::parse(lines.text("adokulcs").trimmed()).value_or(Decimal());
         if (rate > Decimal()) {
             inv.amount("adokulcs", lines.text("adokulcs"), what + QStringLiteral(" adókulcsa"));
             inv.amount("adoertek", lines.text("adoertek"), what + QStringLiteral(" adóértéke"));
@@ -387,7 +387,7 @@ void writeInvoice(Invoice& inv, View& head, View& lines, View& rates, View& tota
     flag("jov_eng_keresk_szla");
     flag("nem_jov_eng_keresk_szla");
     flag("import_vamtarifa");
-    if (!Decimal::Parse(head.text("betet_dij").trimmed()).value_or(Decimal()).Rounded(0).isZero())
+    if (!Decimal::parse(head.text("betet_dij").trimmed()).value_or(Decimal()).rounded(0).isZero())
         inv.amount("betet_dij", head.text("betet_dij"), QStringLiteral("A betétdíj"));
     inv.close("zaradekok");
 
@@ -413,7 +413,7 @@ void writeInvoice(Invoice& inv, View& head, View& lines, View& rates, View& tota
     if (!rates.more() || rates.key() != key)
         inv.problem(QStringLiteral("Nem létező számla (3: %1)").arg(key));
     for (; rates.more() && rates.key() == key; rates.next()) {
-        const Decimal rate = Decimal::Parse(rates.text("adokulcs").trimmed()).value_or(Decimal());
+        const Decimal rate = Decimal::parse(rates.text("adokulcs").trimmed()).value_or(Decimal());
         if (!(rate > Decimal()))
             continue;
         inv.open("afarovat");
@@ -502,8 +502,8 @@ QString problemText(const QList<Problem>& problems) {
     return text;
 }
 
-Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDate& today,
-                 const Progress& progress) {
+Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, const QDate& today,
+                       const Progress& progress) {
     Result result;
     const QString keys = keyCondition(sel.firstKey, sel.lastKey);
     const QString headWhere = sel.paymentType >= 0

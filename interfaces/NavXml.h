@@ -47,8 +47,8 @@ QString keyCondition(int firstKey, int lastKey);
 // UTF-8; otherwise the file is ISO-8859-2, letters outside it written as
 // character references. Throws SqlError on a server error and
 // std::runtime_error when the file cannot be written.
-Result WriteFile(const Selection& sel, bool utf8, const QString& path, const QDate& today,
-                 const Progress& progress = {});
+Result writeNavXmlFile(const Selection& sel, bool utf8, const QString& path, const QDate& today,
+                       const Progress& progress = {});
 
 // One message naming the refused invoices (at most the first 20).
 QString problemText(const QList<Problem>& problems);

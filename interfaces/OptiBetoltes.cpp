@@ -98,9 +98,9 @@ void Tfrm_OptiBetoltes::reread() {
 }
 
 void Tfrm_OptiBetoltes::search(const QString& text) {
-    list_->setSearch(text.trimmed().isEmpty()
-                         ? SqlCond()
-                         : LikeAnyCond({QStringLiteral("opti")}, likeContains(text.trimmed())));
+    list_->setSearch(text.trimmed().isEmpty() ? SqlCond()
+                                              : likeAnyCondition({QStringLiteral("opti")},
+                                                                 likeContains(text.trimmed())));
     reread();
     locateTyped(text);
 }
@@ -112,7 +112,7 @@ void Tfrm_OptiBetoltes::sortBy(const QString& field) {
 
 void Tfrm_OptiBetoltes::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    ResizeListColumns(grid_, list_->columns(), grid_->width(), kReserved);
+    fitListColumns(grid_, list_->columns(), grid_->width(), kReserved);
 }
 
 void Tfrm_OptiBetoltes::Szures(int which) {

@@ -17,7 +17,7 @@
 namespace {
 
 Decimal number(const QString& s) {
-    return Decimal::Parse(s.trimmed()).value_or(Decimal(0));
+    return Decimal::parse(s.trimmed()).value_or(Decimal(0));
 }
 
 TFtpCel ftpSource() {
@@ -42,7 +42,7 @@ OptiRendeles OptiRendelesOlvas(const QByteArray& xml) {
         QRegularExpression::CaseInsensitiveOption);
     const bool cp1250 = decl.match(QString::fromLatin1(xml.left(200))).hasMatch();
     // A text given to the reader as characters; its declaration is not read again.
-    QString text = cp1250 ? FromCp1250(xml) : QString::fromUtf8(xml);
+    QString text = cp1250 ? decodeCp1250(xml) : QString::fromUtf8(xml);
     if (cp1250)
         text.replace(QRegularExpression(QStringLiteral("^\\s*<\\?xml[^>]*\\?>")), QString());
     QXmlStreamReader x(text);

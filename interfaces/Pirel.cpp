@@ -176,8 +176,8 @@ bool PirelKuld(const PirelBeallitas& b, int tipus, int szla, const QString& serv
         if (tipus == PirelStatusz && ok && szla > 0)
             storeStatus(szla, v);
     }
-    if (MainWindow().documentListOpen())
-        MainWindow().refreshDocumentList();
+    if (windowServices().documentListOpen())
+        windowServices().refreshDocumentList();
     return ok;
 }
 
@@ -205,7 +205,7 @@ bool PirelTokenKer(int szla, QString& token) {
 }
 
 QString PirelTokenVisszafejt(const PirelBeallitas& b, const QString& encodedToken) {
-    return AesDecryptB64(encodedToken, b.exchangeKey);
+    return aesDecryptBase64(encodedToken, b.exchangeKey);
 }
 
 bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& transactionId,
@@ -224,7 +224,7 @@ bool PirelStatuszLekerdez(const PirelBeallitas& b, int szla, const QString& tran
             if (const PirelUzenet* u = PirelSzamNemEgyediUzenet(results))
                 result = PirelSzamNemEgyedi(b, szla, u->errorCode, u->message, msg);
     }
-    MainWindow().startListRefresh(3000);
+    windowServices().startListRefresh(3000);
     return result;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString Digits(const QString& s) {
+QString keepDigits(const QString& s) {
     QString out;
     for (const QChar c : s)
         if (c.isDigit())
@@ -23,7 +23,7 @@ QString Digits(const QString& s) {
 }
 
 // The text of the first Name element under the first Parent element.
-QString Under(const PirelElem& root, const char* parent, const char* name) {
+QString textUnder(const PirelElem& root, const char* parent, const char* name) {
     const PirelElem* p = root.find(QLatin1String(parent));
     return p ? p->value(QLatin1String(name)).trimmed() : QString();
 }
@@ -87,9 +87,9 @@ PirelSzlaKivonat PirelKivonatXmlbol(const QByteArray& invoiceXml) {
     const PirelElem& r = doc.root;
     k.number = r.value(QStringLiteral("invoiceNumber")).trimmed();
     k.issueDate = r.value(QStringLiteral("invoiceIssueDate")).trimmed();
-    k.supplierTax = Under(r, "supplierTaxNumber", "taxpayerId");
+    k.supplierTax = textUnder(r, "supplierTaxNumber", "taxpayerId");
     if (const PirelElem* c = r.find(QStringLiteral("customerInfo"))) {
-        const QString tax = Under(*c, "customerTaxNumber", "taxpayerId");
+        const QString tax = textUnder(*c, "customerTaxNumber", "taxpayerId");
         k.customerTax =
             !tax.isEmpty() ? tax : c->value(QStringLiteral("communityVatNumber")).trimmed();
     }
@@ -136,7 +136,8 @@ QStringList PirelElteresek(const PirelSzlaKivonat& sajat, const PirelSzlaKivonat
     const Field fields[] = {
         {"számlaszám", sajat.number, nav.number},
         {"kiállítás dátuma", sajat.issueDate, nav.issueDate},
-        {"eladó adószáma", Digits(sajat.supplierTax).left(8), Digits(nav.supplierTax).left(8)},
+        {"eladó adószáma", keepDigits(sajat.supplierTax).left(8),
+         keepDigits(nav.supplierTax).left(8)},
         {"vevő adószáma", sajat.customerTax.toUpper(), nav.customerTax.toUpper()},
         {"pénznem", sajat.currency, nav.currency},
         {"bruttó összeg", sajat.gross, nav.gross},
@@ -182,7 +183,7 @@ PirelTartja PirelSzolgaltatasTartja(const PirelBeallitas& b, int szla, QString& 
     const QStringList diff = PirelElteresek(sajat, PirelKivonatXmlbol(data));
     if (diff.isEmpty()) {
         if (transactionId)
-            *transactionId = Under(*result, "auditData", "transactionId");
+            *transactionId = textUnder(*result, "auditData", "transactionId");
         return PirelTartja::Azonos;
     }
     leiras = diff.join(QStringLiteral("\r\n"));

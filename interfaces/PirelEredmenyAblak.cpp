@@ -80,7 +80,7 @@ Tfrm_PirelEredmeny::Tfrm_PirelEredmeny(int szla, QWidget* parent) : QDialog(pare
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    const bool listOpen = MainWindow().documentListOpen();
+    const bool listOpen = windowServices().documentListOpen();
     struct Cmd {
         const char* name;
         const char* caption;
@@ -189,10 +189,10 @@ void Tfrm_PirelEredmeny::Frissit() {
 }
 
 void Tfrm_PirelEredmeny::Lep(int delta) {
-    if (!MainWindow().documentListOpen())
+    if (!windowServices().documentListOpen())
         return;
     const int keep = list_->currentKey().toInt();
-    if (const int k = MainWindow().stepDocumentList(delta); k > 0)
+    if (const int k = windowServices().stepDocumentList(delta); k > 0)
         szla_ = k;
     open(keep);
 }

@@ -30,7 +30,7 @@
 
 namespace {
 
-QString Key(int k) {
+QString keyNumberText(int k) {
     return QString::number(k);
 }
 
@@ -66,7 +66,7 @@ bool FeltoltSzerver(int szla, const QString& tip, QString& msg) {
     }
     QUrl url(Beall.Pirelserver_lnk.trimmed() + QStringLiteral("/manageinvoice.php"));
     QUrlQuery q;
-    q.addQueryItem(QStringLiteral("szla"), Key(szla));
+    q.addQueryItem(QStringLiteral("szla"), keyNumberText(szla));
     q.addQueryItem(QStringLiteral("id"), Beall.Pirelserver_id);
     q.addQueryItem(QStringLiteral("timestamp"),
                    QTime::currentTime().toString(QStringLiteral("HHmmss")));
@@ -367,6 +367,6 @@ bool PirelCurlEllenoriz() {
         msgError(QStringLiteral("Érvénytelen Curl export beállítás") + kovetkezmeny);
         return false;
     }
-    MainWindow().enableStatusPoll(true);
+    windowServices().enableStatusPoll(true);
     return true;
 }

@@ -24,8 +24,8 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
 
 namespace {
 
-PirelHttpValasz Perform(const QString& url, const QByteArray* body, int connectTimeoutMs,
-                        int timeoutMs) {
+PirelHttpValasz performRequest(const QString& url, const QByteArray* body, int connectTimeoutMs,
+                               int timeoutMs) {
     PirelHttpValasz result;
     const CurlApi* c = curlApi(&result.error);
     if (c == nullptr)
@@ -84,9 +84,9 @@ PirelHttpValasz Perform(const QString& url, const QByteArray* body, int connectT
 
 PirelHttpValasz PirelPost(const QString& url, const QByteArray& body, int connectTimeoutMs,
                           int timeoutMs) {
-    return Perform(url, &body, connectTimeoutMs, timeoutMs);
+    return performRequest(url, &body, connectTimeoutMs, timeoutMs);
 }
 
 PirelHttpValasz PirelGet(const QString& url, int connectTimeoutMs, int timeoutMs) {
-    return Perform(url, nullptr, connectTimeoutMs, timeoutMs);
+    return performRequest(url, nullptr, connectTimeoutMs, timeoutMs);
 }

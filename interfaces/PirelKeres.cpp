@@ -97,7 +97,7 @@ QString replaceIgnoringCase(QString text, const QString& from, const QString& to
     return text.replace(from, to, Qt::CaseInsensitive);
 }
 
-QByteArray Build(const QString& service, const QHash<QString, QString>& values) {
+QByteArray buildRequest(const QString& service, const QHash<QString, QString>& values) {
     return PirelKitolt(PirelSablon(service), values).toUtf8();
 }
 
@@ -236,7 +236,7 @@ QHash<QString, QString> PirelKozosErtekek(const PirelBeallitas& b, const PirelKo
 }
 
 QByteArray PirelTokenKeres(const PirelBeallitas& b, const PirelKozos& k) {
-    return Build(QString::fromLatin1(PirelService::TokenExchange), PirelKozosErtekek(b, k));
+    return buildRequest(QString::fromLatin1(PirelService::TokenExchange), PirelKozosErtekek(b, k));
 }
 
 QByteArray PirelManageInvoiceKeres(const PirelBeallitas& b, const PirelKozos& k,
@@ -246,7 +246,7 @@ QByteArray PirelManageInvoiceKeres(const PirelBeallitas& b, const PirelKozos& k,
     values.insert(QStringLiteral("EXCHANGETOKEN"), token);
     values.insert(QStringLiteral("OPERATION"), operation);
     values.insert(QStringLiteral("INVOICE"), invoiceB64);
-    return Build(QString::fromLatin1(PirelService::ManageInvoice), values);
+    return buildRequest(QString::fromLatin1(PirelService::ManageInvoice), values);
 }
 
 QByteArray PirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
@@ -255,14 +255,14 @@ QByteArray PirelStatuszKeres(const PirelBeallitas& b, const PirelKozos& k,
     values.insert(QStringLiteral("TRANSACTIONID"), transactionId);
     values.insert(QStringLiteral("RETURNORIGINAL"),
                   originalRequest ? QStringLiteral("true") : QStringLiteral("false"));
-    return Build(QString::fromLatin1(PirelService::QueryTransactionStatus), values);
+    return buildRequest(QString::fromLatin1(PirelService::QueryTransactionStatus), values);
 }
 
 QByteArray PirelAdoszamKeres(const PirelBeallitas& b, const PirelKozos& k,
                              const QString& taxNumber8) {
     auto values = PirelKozosErtekek(b, k);
     values.insert(QStringLiteral("QRYTAXNUMBER"), taxNumber8);
-    return Build(QString::fromLatin1(PirelService::QueryTaxpayer), values);
+    return buildRequest(QString::fromLatin1(PirelService::QueryTaxpayer), values);
 }
 
 QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& k, int page,
@@ -271,7 +271,7 @@ QByteArray PirelTranzakcioListaKeres(const PirelBeallitas& b, const PirelKozos& 
     values.insert(QStringLiteral("PAGE"), QString::number(page));
     values.insert(QStringLiteral("TOL"), utcStamp(from));
     values.insert(QStringLiteral("IG"), utcStamp(to));
-    return Build(QString::fromLatin1(PirelService::QueryTransactionList), values);
+    return buildRequest(QString::fromLatin1(PirelService::QueryTransactionList), values);
 }
 
 QByteArray PirelSzlaAdatKeres(const PirelBeallitas& b, const PirelKozos& k,
@@ -306,5 +306,5 @@ QByteArray PirelDigestKeres(const PirelBeallitas& b, const PirelKozos& k, int pa
                   inbound ? QStringLiteral("INBOUND") : QStringLiteral("OUTBOUND"));
     values.insert(QStringLiteral("TOL"), from.toString(Qt::ISODate));
     values.insert(QStringLiteral("IG"), to.toString(Qt::ISODate));
-    return Build(QString::fromLatin1(PirelService::QueryInvoiceDigest), values);
+    return buildRequest(QString::fromLatin1(PirelService::QueryInvoiceDigest), values);
 }

@@ -17,7 +17,7 @@ namespace {
 // The largest invoice document taken in (the service's own limit is far lower).
 constexpr qsizetype kMaxXml = 64 * 1024 * 1024;
 
-bool Inflate(const QByteArray& in, QByteArray& out) {
+bool inflateGzip(const QByteArray& in, QByteArray& out) {
     z_stream s{};
     // 15 + 32: a zlib or a gzip stream, told by its header.
     if (inflateInit2(&s, 15 + 32) != Z_OK)
@@ -73,7 +73,7 @@ bool PirelSzlaAdatKibont(const QString& base64, bool compressed, QByteArray& xml
         xml = data;
         return true;
     }
-    if (!Inflate(data, xml)) {
+    if (!inflateGzip(data, xml)) {
         err = QStringLiteral("A NAV által tömörítve küldött számla nem bontható ki.");
         return false;
     }

@@ -26,33 +26,33 @@ const QString kFmtQty = QStringLiteral("#########0.0000");
 const QString kFmtPrice = QStringLiteral("#########0.0000000");
 const QString kFmtAmount = QStringLiteral("##########0.00");
 
-QString Str(const QSqlRecord& r, const char* name) {
+QString recordText(const QSqlRecord& r, const char* name) {
     const QVariant v = r.value(QLatin1String(name));
     return v.isNull() ? QString() : v.toString();
 }
 // Amounts, quantities, prices and rates are read as the exact decimals the
 // views give and written with the pattern's decimals, rounded half away
 // from zero: the document carries the very figures the database holds.
-Decimal Dec(const QSqlRecord& r, const char* name) {
-    return Decimal::FromVariant(r.value(QLatin1String(name)));
+Decimal decimalOf(const QSqlRecord& r, const char* name) {
+    return Decimal::fromVariant(r.value(QLatin1String(name)));
 }
-int Int(const QSqlRecord& r, const char* name) {
+int recordInt(const QSqlRecord& r, const char* name) {
     return r.value(QLatin1String(name)).toInt();
 }
-QDate Date(const QSqlRecord& r, const char* name) {
+QDate recordDate(const QSqlRecord& r, const char* name) {
     return r.value(QLatin1String(name)).toDate();
 }
-bool Yes(const QSqlRecord& r, const char* name) {
-    return isYes(Str(r, name));
+bool recordYes(const QSqlRecord& r, const char* name) {
+    return isYes(recordText(r, name));
 }
 
-bool Matches(const QString& pattern, const QString& s) {
+bool wildcardMatches(const QString& pattern, const QString& s) {
     const QRegularExpression re(QStringLiteral("^(?:") + pattern + QStringLiteral(")$"));
     return re.match(s).hasMatch();
 }
 
 // The lines of a multi-line text joined with single blanks.
-QString OneLine(const QString& s) {
+QString joinedToOneLine(const QString& s) {
     return joinLines(s, QStringLiteral(" ")).trimmed();
 }
 
@@ -91,15 +91,16 @@ private:
         x_.FinishNode();
     }
     void checkTaxNumber(const QString& id, const QString& vat, const QString& county) {
-        if (onlyDigits(id).trimmed().size() != 8 || !Matches(QStringLiteral("[1-5]"), vat) ||
-            !Matches(QStringLiteral("[0-9]{2}"), county))
+        if (onlyDigits(id).trimmed().size() != 8 ||
+            !wildcardMatches(QStringLiteral("[1-5]"), vat) ||
+            !wildcardMatches(QStringLiteral("[0-9]{2}"), county))
             fail(QStringLiteral("Nem megfelelő adószám"));
     }
     void checkAddress(const QString& country, const QString& postal, const QString& city,
                       const QString& street) {
-        if (!Matches(QStringLiteral("[A-Z]{2}"), country))
+        if (!wildcardMatches(QStringLiteral("[A-Z]{2}"), country))
             fail(QStringLiteral("Nem megfelelő országkód a címben"));
-        if (!Matches(QStringLiteral("[A-Z0-9][A-Z0-9\\s\\-]{1,8}[A-Z0-9]"), postal))
+        if (!wildcardMatches(QStringLiteral("[A-Z0-9][A-Z0-9\\s\\-]{1,8}[A-Z0-9]"), postal))
             fail(QStringLiteral("Nem megfelelő irányítószám a címben"));
         if (city.trimmed().isEmpty())
             fail(QStringLiteral("Nem megfelelő település a címben"));
@@ -112,12 +113,12 @@ private:
     void amount(const QString& name, const Decimal& v) { exact(name, kFmtAmount, v); }
     bool euCustomer() const {
         const QSqlRecord& h = a_.head;
-        return Str(h, "customerVatStatus") == QLatin1String("OTHER") && Yes(h, "unios") &&
-               !Str(h, "communityVatNumber").isEmpty();
+        return recordText(h, "customerVatStatus") == QLatin1String("OTHER") &&
+               recordYes(h, "unios") && !recordText(h, "communityVatNumber").isEmpty();
     }
     bool intraCommunity() const {
         for (const QSqlRecord& l : a_.lines) {
-            const QString e = Str(l, "vatExemption").trimmed().toUpper();
+            const QString e = recordText(l, "vatExemption").trimmed().toUpper();
             if (e == QLatin1String("KBAET") || e == QLatin1String("KBAUK"))
                 return true;
         }
@@ -143,24 +144,24 @@ private:
 };
 
 void Writer::vatRate(const QSqlRecord& r, bool alwaysPercentage) {
-    const Decimal pct = Dec(r, "vatPercentage");
+    const Decimal pct = decimalOf(r, "vatPercentage");
     if (alwaysPercentage || pct > Decimal()) {
         amount(QStringLiteral("vatPercentage"), pct);
         return;
     }
-    const QString eset = Str(r, "vatExemption").trimmed();
-    switch (PirelAfaModja(Int(r, "afakod"), eset)) {
+    const QString eset = recordText(r, "vatExemption").trimmed();
+    switch (PirelAfaModja(recordInt(r, "afakod"), eset)) {
     case PirelAfaMod::Mentes:
     case PirelAfaMod::HatalyonKivul: {
-        const bool mentes = PirelAfaModja(Int(r, "afakod"), eset) == PirelAfaMod::Mentes;
+        const bool mentes = PirelAfaModja(recordInt(r, "afakod"), eset) == PirelAfaMod::Mentes;
         x_.AddNode(mentes ? QStringLiteral("vatExemption") : QStringLiteral("vatOutOfScope"));
         x_.AddStr(QStringLiteral("case"), eset);
-        x_.AddStr(QStringLiteral("reason"), Str(r, "vatExemption_reason").left(200));
+        x_.AddStr(QStringLiteral("reason"), recordText(r, "vatExemption_reason").left(200));
         x_.FinishNode();
         return;
     }
     case PirelAfaMod::Kulonbozeti:
-        x_.AddStr(QStringLiteral("marginSchemeIndicator"), Str(r, "marginSchemeIndicator"));
+        x_.AddStr(QStringLiteral("marginSchemeIndicator"), recordText(r, "marginSchemeIndicator"));
         return;
     case PirelAfaMod::Forditott:
         x_.AddBool(QStringLiteral("vatDomesticReverseCharge"), true);
@@ -175,7 +176,7 @@ void Writer::vatRate(const QSqlRecord& r, bool alwaysPercentage) {
 
 bool Writer::run() {
     const QSqlRecord& h = a_.head;
-    const QString tip = Str(h, "szlatip");
+    const QString tip = recordText(h, "szlatip");
     modification_ = tip.isEmpty() || !QStringLiteral("SE").contains(tip);
     dataOnly_ = isKind(tip, DocKind::DataModifying);
 
@@ -189,26 +190,27 @@ bool Writer::run() {
             .arg(QLatin1String(kDataNs)));
     // A draft gets its number at booking; without one there is nothing the
     // service could file the data under.
-    if (Str(h, "invoiceNumber").trimmed().isEmpty())
+    if (recordText(h, "invoiceNumber").trimmed().isEmpty())
         fail(QStringLiteral("Hiányzó számlaszám"));
-    x_.AddStr(QStringLiteral("invoiceNumber"), Str(h, "invoiceNumber"));
-    x_.AddDate(QStringLiteral("invoiceIssueDate"), Date(h, "invoiceIssueDate"));
+    x_.AddStr(QStringLiteral("invoiceNumber"), recordText(h, "invoiceNumber"));
+    x_.AddDate(QStringLiteral("invoiceIssueDate"), recordDate(h, "invoiceIssueDate"));
     x_.AddStr(QStringLiteral("completenessIndicator"), QStringLiteral("false"));
     x_.AddNode(QStringLiteral("invoiceMain"));
     x_.AddNode(QStringLiteral("invoice"));
     if (modification_) {
-        const QString original = Str(h, "originalInvoiceNumber");
+        const QString original = recordText(h, "originalInvoiceNumber");
         // The service files a modification under its original's number.
         if (original.trimmed().isEmpty())
             fail(QStringLiteral("A módosító bizonylaton nincs megadva az eredeti számla száma."));
-        if (Int(h, "modificationIndex") < 1)
+        if (recordInt(h, "modificationIndex") < 1)
             fail(QStringLiteral("A módosító bizonylatnak még nincs módosítási sorszáma."));
         x_.AddNode(QStringLiteral("invoiceReference"));
         x_.AddStr(QStringLiteral("originalInvoiceNumber"), original);
         x_.AddStr(QStringLiteral("modifyWithoutMaster"),
-                  original.isEmpty() || Yes(h, "modifyWithoutMaster") ? QStringLiteral("true")
-                                                                      : QStringLiteral("false"));
-        x_.AddInt(QStringLiteral("modificationIndex"), Int(h, "modificationIndex"));
+                  original.isEmpty() || recordYes(h, "modifyWithoutMaster")
+                      ? QStringLiteral("true")
+                      : QStringLiteral("false"));
+        x_.AddInt(QStringLiteral("modificationIndex"), recordInt(h, "modificationIndex"));
         x_.FinishNode();
     }
     head();
@@ -233,28 +235,29 @@ void Writer::head() {
 void Writer::supplier() {
     const QSqlRecord& h = a_.head;
     x_.AddNode(QStringLiteral("supplierInfo"));
-    taxNumber(QStringLiteral("supplierTaxNumber"), Str(h, "taxpayerId"), Str(h, "vatCode"),
-              Str(h, "countyCode"));
-    checkTaxNumber(Str(h, "taxpayerId"), Str(h, "vatCode"), Str(h, "countyCode"));
+    taxNumber(QStringLiteral("supplierTaxNumber"), recordText(h, "taxpayerId"),
+              recordText(h, "vatCode"), recordText(h, "countyCode"));
+    checkTaxNumber(recordText(h, "taxpayerId"), recordText(h, "vatCode"),
+                   recordText(h, "countyCode"));
     // On a supply to a taxable person of another member state the supplier
     // names its own community VAT number too; an exempt intra-community
     // supply cannot go without it.
-    const QString eu = Str(h, "tcommunityVatNumber");
+    const QString eu = recordText(h, "tcommunityVatNumber");
     if (euCustomer() || intraCommunity()) {
-        if (!Matches(QStringLiteral("[A-Z]{2}[0-9A-Z]{2,13}"), eu))
+        if (!wildcardMatches(QStringLiteral("[A-Z]{2}[0-9A-Z]{2,13}"), eu))
             fail(QStringLiteral("Nem megfelelő közösségi adószám (eladó)"));
         x_.AddStr(QStringLiteral("communityVatNumber"), eu);
     }
-    x_.AddStr(QStringLiteral("supplierName"), Str(h, "supplierName"));
-    address(QStringLiteral("supplierAddress"), Str(h, "countryCode"), Str(h, "postalCode"),
-            Str(h, "city"), Str(h, "tstreetName"));
-    checkAddress(Str(h, "countryCode"), Str(h, "postalCode"), Str(h, "city"),
-                 Str(h, "tstreetName"));
-    const QString bank = BankszamlaFormaz(Str(h, "supplierBankAccountNumber"));
+    x_.AddStr(QStringLiteral("supplierName"), recordText(h, "supplierName"));
+    address(QStringLiteral("supplierAddress"), recordText(h, "countryCode"),
+            recordText(h, "postalCode"), recordText(h, "city"), recordText(h, "tstreetName"));
+    checkAddress(recordText(h, "countryCode"), recordText(h, "postalCode"), recordText(h, "city"),
+                 recordText(h, "tstreetName"));
+    const QString bank = BankszamlaFormaz(recordText(h, "supplierBankAccountNumber"));
     if (!bank.isEmpty() &&
-        !Matches(QStringLiteral("[0-9]{8}[-][0-9]{8}[-][0-9]{8}|[0-9]{8}[-][0-9]{8}|"
-                                "[A-Z]{2}[0-9]{2}[0-9A-Za-z]{11,30}"),
-                 bank))
+        !wildcardMatches(QStringLiteral("[0-9]{8}[-][0-9]{8}[-][0-9]{8}|[0-9]{8}[-][0-9]{8}|"
+                                        "[A-Z]{2}[0-9]{2}[0-9A-Za-z]{11,30}"),
+                         bank))
         fail(QStringLiteral("Nem megfelelő bankszámlaszám"));
     x_.AddStr(QStringLiteral("supplierBankAccountNumber"), bank);
     x_.FinishNode();
@@ -262,43 +265,45 @@ void Writer::supplier() {
 
 void Writer::customer() {
     const QSqlRecord& h = a_.head;
-    const QString status = Str(h, "customerVatStatus");
+    const QString status = recordText(h, "customerVatStatus");
     x_.AddNode(QStringLiteral("customerInfo"));
     x_.AddStr(QStringLiteral("customerVatStatus"), status);
     if (euCustomer()) {
         x_.AddNode(QStringLiteral("customerVatData"));
-        x_.AddStr(QStringLiteral("communityVatNumber"), Str(h, "communityVatNumber"));
+        x_.AddStr(QStringLiteral("communityVatNumber"), recordText(h, "communityVatNumber"));
         x_.FinishNode();
     } else if (status == QLatin1String("DOMESTIC")) {
         x_.AddNode(QStringLiteral("customerVatData"));
-        if (Int(h, "vvatCode") == 4) {
+        if (recordInt(h, "vvatCode") == 4) {
             // A VAT group member is reported under the group's number; a
             // member without it would leave the tax number out.
-            if (Str(h, "vtaxpayerId2").isEmpty()) {
+            if (recordText(h, "vtaxpayerId2").isEmpty()) {
                 fail(QStringLiteral("Nem megfelelő adószám"));
             } else {
                 x_.AddNode(QStringLiteral("customerTaxNumber"));
-                x_.AddStr(QStringLiteral("base:taxpayerId"), Str(h, "vtaxpayerId2"));
-                x_.AddStr(QStringLiteral("base:vatCode"), Str(h, "vvatCode2"));
-                x_.AddStr(QStringLiteral("base:countyCode"), Str(h, "vcountyCode2"));
-                taxNumber(QStringLiteral("groupMemberTaxNumber"), Str(h, "vtaxpayerId"),
-                          Str(h, "vvatCode"), Str(h, "vcountyCode"));
+                x_.AddStr(QStringLiteral("base:taxpayerId"), recordText(h, "vtaxpayerId2"));
+                x_.AddStr(QStringLiteral("base:vatCode"), recordText(h, "vvatCode2"));
+                x_.AddStr(QStringLiteral("base:countyCode"), recordText(h, "vcountyCode2"));
+                taxNumber(QStringLiteral("groupMemberTaxNumber"), recordText(h, "vtaxpayerId"),
+                          recordText(h, "vvatCode"), recordText(h, "vcountyCode"));
                 x_.FinishNode();
-                checkTaxNumber(Str(h, "vtaxpayerId2"), Str(h, "vvatCode2"), Str(h, "vcountyCode2"));
+                checkTaxNumber(recordText(h, "vtaxpayerId2"), recordText(h, "vvatCode2"),
+                               recordText(h, "vcountyCode2"));
             }
         } else {
-            taxNumber(QStringLiteral("customerTaxNumber"), Str(h, "vtaxpayerId"),
-                      Str(h, "vvatCode"), Str(h, "vcountyCode"));
-            checkTaxNumber(Str(h, "vtaxpayerId"), Str(h, "vvatCode"), Str(h, "vcountyCode"));
+            taxNumber(QStringLiteral("customerTaxNumber"), recordText(h, "vtaxpayerId"),
+                      recordText(h, "vvatCode"), recordText(h, "vcountyCode"));
+            checkTaxNumber(recordText(h, "vtaxpayerId"), recordText(h, "vvatCode"),
+                           recordText(h, "vcountyCode"));
         }
         x_.FinishNode();
     }
     if (status != QLatin1String("PRIVATE_PERSON")) {
-        x_.AddStr(QStringLiteral("customerName"), Str(h, "customerName"));
-        address(QStringLiteral("customerAddress"), Str(h, "vcountryCode"), Str(h, "vpostalCode"),
-                Str(h, "vcity"), Str(h, "vstreetName"));
-        checkAddress(Str(h, "vcountryCode"), Str(h, "vpostalCode"), Str(h, "vcity"),
-                     Str(h, "vstreetName"));
+        x_.AddStr(QStringLiteral("customerName"), recordText(h, "customerName"));
+        address(QStringLiteral("customerAddress"), recordText(h, "vcountryCode"),
+                recordText(h, "vpostalCode"), recordText(h, "vcity"), recordText(h, "vstreetName"));
+        checkAddress(recordText(h, "vcountryCode"), recordText(h, "vpostalCode"),
+                     recordText(h, "vcity"), recordText(h, "vstreetName"));
     }
     x_.FinishNode();
 }
@@ -306,30 +311,32 @@ void Writer::customer() {
 void Writer::detail() {
     const QSqlRecord& h = a_.head;
     x_.AddNode(QStringLiteral("invoiceDetail"));
-    x_.AddStr(QStringLiteral("invoiceCategory"), Str(h, "invoiceCategory"));
-    x_.AddDate(QStringLiteral("invoiceDeliveryDate"), Date(h, "invoiceDeliveryDate"));
-    x_.AddStr(QStringLiteral("invoiceDeliveryPeriodStart"), Str(h, "invoiceDeliveryPeriodStart"));
-    x_.AddStr(QStringLiteral("invoiceDeliveryPeriodEnd"), Str(h, "invoiceDeliveryPeriodEnd"));
+    x_.AddStr(QStringLiteral("invoiceCategory"), recordText(h, "invoiceCategory"));
+    x_.AddDate(QStringLiteral("invoiceDeliveryDate"), recordDate(h, "invoiceDeliveryDate"));
+    x_.AddStr(QStringLiteral("invoiceDeliveryPeriodStart"),
+              recordText(h, "invoiceDeliveryPeriodStart"));
+    x_.AddStr(QStringLiteral("invoiceDeliveryPeriodEnd"),
+              recordText(h, "invoiceDeliveryPeriodEnd"));
     x_.AddDate(QStringLiteral("invoiceAccountingDeliveryDate"),
-               Date(h, "invoiceAccountingDeliveryDate"));
-    x_.AddBool(QStringLiteral("periodicalSettlement"), Yes(h, "periodicalSettlement"));
-    x_.AddBool(QStringLiteral("smallBusinessIndicator"), Yes(h, "smallBusinessIndicator"));
-    x_.AddStr(QStringLiteral("currencyCode"), Str(h, "currencyCode"));
+               recordDate(h, "invoiceAccountingDeliveryDate"));
+    x_.AddBool(QStringLiteral("periodicalSettlement"), recordYes(h, "periodicalSettlement"));
+    x_.AddBool(QStringLiteral("smallBusinessIndicator"), recordYes(h, "smallBusinessIndicator"));
+    x_.AddStr(QStringLiteral("currencyCode"), recordText(h, "currencyCode"));
     // Six decimals, as the schema allows: a rate quoted for 100 units and
     // divided loses nothing.
     x_.AddStr(QStringLiteral("exchangeRate"),
               PirelTizedes(h.value(QStringLiteral("exchangeRate")), 6));
-    x_.AddStr(QStringLiteral("paymentMethod"), Str(h, "paymentMethod"));
-    x_.AddDate(QStringLiteral("paymentDate"), Date(h, "paymentDate"));
-    x_.AddBool(QStringLiteral("cashAccountingIndicator"), Yes(h, "cashAccountingIndicator"));
-    x_.AddStr(QStringLiteral("invoiceAppearance"), Str(h, "invoiceAppearance"));
-    if (Int(h, "vankiegadat") == 1) {
+    x_.AddStr(QStringLiteral("paymentMethod"), recordText(h, "paymentMethod"));
+    x_.AddDate(QStringLiteral("paymentDate"), recordDate(h, "paymentDate"));
+    x_.AddBool(QStringLiteral("cashAccountingIndicator"), recordYes(h, "cashAccountingIndicator"));
+    x_.AddStr(QStringLiteral("invoiceAppearance"), recordText(h, "invoiceAppearance"));
+    if (recordInt(h, "vankiegadat") == 1) {
         x_.AddNode(QStringLiteral("conventionalInvoiceInfo"));
         const char* const groups[][2] = {{"orderNumbers", "orderNumber"},
                                          {"contractNumbers", "contractNumber"},
                                          {"ekaerIds", "ekaerId"}};
         for (const auto& g : groups) {
-            const QString v = Str(h, g[1]);
+            const QString v = recordText(h, g[1]);
             if (v.isEmpty())
                 continue;
             x_.AddNode(QLatin1String(g[0]));
@@ -338,12 +345,12 @@ void Writer::detail() {
         }
         x_.FinishNode();
     }
-    if (!Str(h, "dataValue").trimmed().isEmpty()) {
+    if (!recordText(h, "dataValue").trimmed().isEmpty()) {
         x_.AddNode(QStringLiteral("additionalInvoiceData"));
-        x_.AddStr(QStringLiteral("dataName"), Str(h, "dataName"));
-        x_.AddStr(QStringLiteral("dataDescription"), Str(h, "dataDescription"));
+        x_.AddStr(QStringLiteral("dataName"), recordText(h, "dataName"));
+        x_.AddStr(QStringLiteral("dataDescription"), recordText(h, "dataDescription"));
         x_.AddStr(QStringLiteral("dataValue"),
-                  joinLines(Str(h, "dataValue"), QStringLiteral(" ")).left(450));
+                  joinLines(recordText(h, "dataValue"), QStringLiteral(" ")).left(450));
         x_.FinishNode();
     }
     x_.FinishNode();
@@ -365,17 +372,19 @@ void Writer::line(const QSqlRecord& l, int number) {
         x_.AddNode(QStringLiteral("lineModificationReference"));
         // New lines continue the numbering of the original and of the
         // modifications booked before this one.
-        x_.AddInt(QStringLiteral("lineNumberReference"), Int(a_.head, "lineNumberBase") + number);
+        x_.AddInt(QStringLiteral("lineNumberReference"),
+                  recordInt(a_.head, "lineNumberBase") + number);
         x_.AddStr(QStringLiteral("lineOperation"), QStringLiteral("CREATE"));
         x_.FinishNode();
     }
-    if (Yes(l, "advanceIndicator")) {
+    if (recordYes(l, "advanceIndicator")) {
         x_.AddNode(QStringLiteral("advanceData"));
         x_.AddBool(QStringLiteral("advanceIndicator"), true);
-        if (!Str(l, "advanceOriginalInvoice").isEmpty()) {
+        if (!recordText(l, "advanceOriginalInvoice").isEmpty()) {
             x_.AddNode(QStringLiteral("advancePaymentData"));
-            x_.AddStr(QStringLiteral("advanceOriginalInvoice"), Str(l, "advanceOriginalInvoice"));
-            x_.AddDate(QStringLiteral("advancePaymentDate"), Date(l, "advancePaymentDate"));
+            x_.AddStr(QStringLiteral("advanceOriginalInvoice"),
+                      recordText(l, "advanceOriginalInvoice"));
+            x_.AddDate(QStringLiteral("advancePaymentDate"), recordDate(l, "advancePaymentDate"));
             // The service takes at most six decimals.
             x_.AddStr(QStringLiteral("advanceExchangeRate"),
                       PirelTizedes(l.value(QStringLiteral("advanceExchangeRate")), 6, true));
@@ -383,8 +392,8 @@ void Writer::line(const QSqlRecord& l, int number) {
         }
         x_.FinishNode();
     }
-    QString category = Str(l, "productCodeCategory");
-    QString value = Str(l, "productCodeValue");
+    QString category = recordText(l, "productCodeCategory");
+    QString value = recordText(l, "productCodeValue");
     TermekkodTisztit(category, value);
     if (!category.isEmpty()) {
         x_.AddNode(QStringLiteral("productCodes"));
@@ -398,47 +407,49 @@ void Writer::line(const QSqlRecord& l, int number) {
         x_.FinishNode();
         x_.FinishNode();
     }
-    x_.AddStr(QStringLiteral("lineExpressionIndicator"), Str(l, "lineExpressionIndicator").isEmpty()
-                                                             ? QStringLiteral("false")
-                                                             : QStringLiteral("true"));
-    x_.AddStr(QStringLiteral("lineNatureIndicator"), Str(l, "lineNatureIndicator").isEmpty()
+    x_.AddStr(QStringLiteral("lineExpressionIndicator"),
+              recordText(l, "lineExpressionIndicator").isEmpty() ? QStringLiteral("false")
+                                                                 : QStringLiteral("true"));
+    x_.AddStr(QStringLiteral("lineNatureIndicator"), recordText(l, "lineNatureIndicator").isEmpty()
                                                          ? QStringLiteral("PRODUCT")
-                                                         : Str(l, "lineNatureIndicator"));
-    x_.AddStr(QStringLiteral("lineDescription"), OneLine(Str(l, "lineDescription")).left(512));
-    exact(QStringLiteral("quantity"), kFmtQty, Dec(l, "quantity"));
-    QString unit = Str(l, "unitOfMeasure");
+                                                         : recordText(l, "lineNatureIndicator"));
+    x_.AddStr(QStringLiteral("lineDescription"),
+              joinedToOneLine(recordText(l, "lineDescription")).left(512));
+    exact(QStringLiteral("quantity"), kFmtQty, decimalOf(l, "quantity"));
+    QString unit = recordText(l, "unitOfMeasure");
     if (unit.isEmpty())
         unit = QStringLiteral("OWN");
     x_.AddStr(QStringLiteral("unitOfMeasure"), unit);
     if (unit == QLatin1String("OWN"))
-        x_.AddStr(QStringLiteral("unitOfMeasureOwn"), Str(l, "unitOfMeasureOwn").left(50));
-    exact(QStringLiteral("unitPrice"), kFmtPrice, Dec(l, "unitPrice"));
-    exact(QStringLiteral("unitPriceHUF"), kFmtPrice, Dec(l, "unitPriceHUF"));
+        x_.AddStr(QStringLiteral("unitOfMeasureOwn"), recordText(l, "unitOfMeasureOwn").left(50));
+    exact(QStringLiteral("unitPrice"), kFmtPrice, decimalOf(l, "unitPrice"));
+    exact(QStringLiteral("unitPriceHUF"), kFmtPrice, decimalOf(l, "unitPriceHUF"));
     x_.AddNode(QStringLiteral("lineAmountsNormal"));
     x_.AddNode(QStringLiteral("lineNetAmountData"));
-    amount(QStringLiteral("lineNetAmount"), Dec(l, "lineNetAmount"));
-    amount(QStringLiteral("lineNetAmountHUF"), Dec(l, "lineNetAmountHUF"));
+    amount(QStringLiteral("lineNetAmount"), decimalOf(l, "lineNetAmount"));
+    amount(QStringLiteral("lineNetAmountHUF"), decimalOf(l, "lineNetAmountHUF"));
     x_.FinishNode();
     x_.AddNode(QStringLiteral("lineVatRate"));
     vatRate(l, false);
     x_.FinishNode();
     x_.AddNode(QStringLiteral("lineVatData"));
-    amount(QStringLiteral("lineVatAmount"), Dec(l, "lineVatAmount"));
-    amount(QStringLiteral("lineVatAmountHUF"), Dec(l, "lineVatAmountHUF"));
+    amount(QStringLiteral("lineVatAmount"), decimalOf(l, "lineVatAmount"));
+    amount(QStringLiteral("lineVatAmountHUF"), decimalOf(l, "lineVatAmountHUF"));
     x_.FinishNode();
     x_.AddNode(QStringLiteral("lineGrossAmountData"));
-    amount(QStringLiteral("lineGrossAmountNormal"), Dec(l, "lineGrossAmountNormal"));
-    amount(QStringLiteral("lineGrossAmountNormalHUF"), Dec(l, "lineGrossAmountNormalHUF"));
+    amount(QStringLiteral("lineGrossAmountNormal"), decimalOf(l, "lineGrossAmountNormal"));
+    amount(QStringLiteral("lineGrossAmountNormalHUF"), decimalOf(l, "lineGrossAmountNormalHUF"));
     x_.FinishNode();
     x_.FinishNode(); // lineAmountsNormal
-    x_.AddBool(QStringLiteral("intermediatedService"), Yes(l, "intermediatedService"));
-    x_.AddBool(QStringLiteral("depositIndicator"), Yes(l, "depositIndicator"));
-    x_.AddBool(QStringLiteral("netaDeclaration"), Yes(l, "netaDeclaration"));
-    if (l.indexOf(QStringLiteral("adattorlokod")) >= 0 && Str(l, "adattorlokod").size() > 5) {
+    x_.AddBool(QStringLiteral("intermediatedService"), recordYes(l, "intermediatedService"));
+    x_.AddBool(QStringLiteral("depositIndicator"), recordYes(l, "depositIndicator"));
+    x_.AddBool(QStringLiteral("netaDeclaration"), recordYes(l, "netaDeclaration"));
+    if (l.indexOf(QStringLiteral("adattorlokod")) >= 0 &&
+        recordText(l, "adattorlokod").size() > 5) {
         x_.AddNode(QStringLiteral("additionalLineData"));
         x_.AddStr(QStringLiteral("dataName"), QStringLiteral("A10000_VEGLEGES_ADATTORLO_KOD"));
         x_.AddStr(QStringLiteral("dataDescription"), QStringLiteral("Adattorlo kod"));
-        x_.AddStr(QStringLiteral("dataValue"), Str(l, "adattorlokod"));
+        x_.AddStr(QStringLiteral("dataValue"), recordText(l, "adattorlokod"));
         x_.FinishNode();
     }
     x_.FinishNode();
@@ -451,7 +462,7 @@ void Writer::summary() {
     for (const QSqlRecord& r : a_.rates) {
         x_.AddNode(QStringLiteral("summaryByVatRate"));
         x_.AddNode(QStringLiteral("vatRate"));
-        vatRate(r, isKind(Str(r, "szlatip"), DocKind::DataModifying));
+        vatRate(r, isKind(recordText(r, "szlatip"), DocKind::DataModifying));
         x_.FinishNode();
         const char* const groups[][3] = {
             {"vatRateNetData", "vatRateNetAmount", "vatRateNetAmountHUF"},
@@ -459,20 +470,20 @@ void Writer::summary() {
             {"vatRateGrossData", "vatRateGrossAmount", "vatRateGrossAmountHUF"}};
         for (const auto& g : groups) {
             x_.AddNode(QLatin1String(g[0]));
-            amount(QLatin1String(g[1]), Dec(r, g[1]));
-            amount(QLatin1String(g[2]), Dec(r, g[2]));
+            amount(QLatin1String(g[1]), decimalOf(r, g[1]));
+            amount(QLatin1String(g[2]), decimalOf(r, g[2]));
             x_.FinishNode();
         }
         x_.FinishNode();
     }
-    amount(QStringLiteral("invoiceNetAmount"), Dec(t, "invoiceNetAmount"));
-    amount(QStringLiteral("invoiceNetAmountHUF"), Dec(t, "invoiceNetAmountHUF"));
-    amount(QStringLiteral("invoiceVatAmount"), Dec(t, "invoiceVatAmount"));
-    amount(QStringLiteral("invoiceVatAmountHUF"), Dec(t, "invoiceVatAmountHUF"));
+    amount(QStringLiteral("invoiceNetAmount"), decimalOf(t, "invoiceNetAmount"));
+    amount(QStringLiteral("invoiceNetAmountHUF"), decimalOf(t, "invoiceNetAmountHUF"));
+    amount(QStringLiteral("invoiceVatAmount"), decimalOf(t, "invoiceVatAmount"));
+    amount(QStringLiteral("invoiceVatAmountHUF"), decimalOf(t, "invoiceVatAmountHUF"));
     x_.FinishNode();
     x_.AddNode(QStringLiteral("summaryGrossData"));
-    amount(QStringLiteral("invoiceGrossAmount"), Dec(t, "invoiceGrossAmount"));
-    amount(QStringLiteral("invoiceGrossAmountHUF"), Dec(t, "invoiceGrossAmountHUF"));
+    amount(QStringLiteral("invoiceGrossAmount"), decimalOf(t, "invoiceGrossAmount"));
+    amount(QStringLiteral("invoiceGrossAmountHUF"), decimalOf(t, "invoiceGrossAmountHUF"));
     x_.FinishNode();
     x_.FinishNode();
 }
@@ -484,8 +495,8 @@ void Writer::summary() {
 // compute otherwise (an older schema) must not report.
 void Writer::checkAmounts() {
     const QSqlRecord& h = a_.head;
-    const int tizedes = PenzTizedes(Str(h, "currencyCode"));
-    const Decimal arfolyam = Dec(h, "exchangeRate");
+    const int tizedes = PenzTizedes(recordText(h, "currencyCode"));
+    const Decimal arfolyam = decimalOf(h, "exchangeRate");
     struct Sum {
         SorOsszeg a, ft;
         static void plus(SorOsszeg& to, const SorOsszeg& x) {
@@ -499,7 +510,7 @@ void Writer::checkAmounts() {
         }
     };
     auto read = [](const QSqlRecord& r, const char* n, const char* a, const char* b) {
-        return SorOsszeg{Dec(r, n), Dec(r, a), Dec(r, b)};
+        return SorOsszeg{decimalOf(r, n), decimalOf(r, a), decimalOf(r, b)};
     };
     auto same = [](const SorOsszeg& x, const SorOsszeg& y) {
         return x.netto == y.netto && x.afa == y.afa && x.brutto == y.brutto &&
@@ -510,23 +521,25 @@ void Writer::checkAmounts() {
     int n = 0;
     for (const QSqlRecord& l : a_.lines) {
         ++n;
-        const Decimal kulcs = Dec(l, "vatPercentage") * Decimal(100);
+        const Decimal kulcs = decimalOf(l, "vatPercentage") * Decimal(100);
         const SorOsszeg rule =
-            Str(l, "bruttoalap") == QLatin1String("I")
-                ? SorOsszegBruttobol(Dec(l, "quantity"), Dec(l, "bruttoegysar"), kulcs, tizedes)
-                : SorOsszegSzamol(Dec(l, "quantity"), Dec(l, "unitPrice"), kulcs, tizedes);
+            recordText(l, "bruttoalap") == QLatin1String("I")
+                ? SorOsszegBruttobol(decimalOf(l, "quantity"), decimalOf(l, "bruttoegysar"), kulcs,
+                                     tizedes)
+                : SorOsszegSzamol(decimalOf(l, "quantity"), decimalOf(l, "unitPrice"), kulcs,
+                                  tizedes);
         const SorOsszeg ruleFt = SorForintban(rule, arfolyam);
         if (!same(rule, read(l, "lineNetAmount", "lineVatAmount", "lineGrossAmountNormal")) ||
             !same(ruleFt,
                   read(l, "lineNetAmountHUF", "lineVatAmountHUF", "lineGrossAmountNormalHUF")))
             fail(QStringLiteral("Hibás összeg a számla %1. sorában.").arg(n));
-        byCode[Int(l, "afakod")].add(rule, ruleFt);
+        byCode[recordInt(l, "afakod")].add(rule, ruleFt);
         all.add(rule, ruleFt);
     }
     if (dataOnly_)
         return;
     for (const QSqlRecord& r : a_.rates) {
-        const Sum& sum = byCode[Int(r, "afakod")];
+        const Sum& sum = byCode[recordInt(r, "afakod")];
         if (!same(sum.a, read(r, "vatRateNetAmount", "vatRateVatAmount", "vatRateGrossAmount")) ||
             !same(sum.ft,
                   read(r, "vatRateNetAmountHUF", "vatRateVatAmountHUF", "vatRateGrossAmountHUF")))
@@ -539,7 +552,7 @@ void Writer::checkAmounts() {
         fail(QStringLiteral("Hibás végösszeg a számlán."));
 }
 
-QList<QSqlRecord> Rows(const QString& view, int szla, const QString& order) {
+QList<QSqlRecord> viewRows(const QString& view, int szla, const QString& order) {
     QList<QSqlRecord> out;
     QSqlQuery q(mainDb());
     q.setForwardOnly(true);
@@ -557,14 +570,15 @@ QList<QSqlRecord> Rows(const QString& view, int szla, const QString& order) {
 
 bool PirelSzlaAdatBetolt(int szla, bool booked, PirelSzlaAdat& adat) {
     const QString n = booked ? QStringLiteral("1") : QString();
-    const auto head = Rows(QStringLiteral("vw_pirel1"), szla, {});
+    const auto head = viewRows(QStringLiteral("vw_pirel1"), szla, {});
     if (head.isEmpty())
         return false;
     adat.head = head.first();
     adat.lines =
-        Rows(QStringLiteral("vw_pirel2") + n, szla, QStringLiteral(" ORDER BY lineNumber"));
-    adat.rates = Rows(QStringLiteral("vw_pirel3") + n, szla, QStringLiteral(" ORDER BY afakod"));
-    const auto totals = Rows(QStringLiteral("vw_pirel4") + n, szla, {});
+        viewRows(QStringLiteral("vw_pirel2") + n, szla, QStringLiteral(" ORDER BY lineNumber"));
+    adat.rates =
+        viewRows(QStringLiteral("vw_pirel3") + n, szla, QStringLiteral(" ORDER BY afakod"));
+    const auto totals = viewRows(QStringLiteral("vw_pirel4") + n, szla, {});
     adat.totals = totals.isEmpty() ? QSqlRecord() : totals.first();
     return true;
 }

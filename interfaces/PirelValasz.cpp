@@ -26,11 +26,11 @@ bool readElement(QXmlStreamReader& r, PirelElem& e) {
     return false;
 }
 
-void Walk(const PirelElem& e, const std::function<bool(const PirelElem&)>& visit) {
+void walkElements(const PirelElem& e, const std::function<bool(const PirelElem&)>& visit) {
     if (!visit(e))
         return;
     for (const PirelElem& c : e.children)
-        Walk(c, visit);
+        walkElements(c, visit);
 }
 
 PirelUzenet readMessage(const PirelElem& e, bool business) {
@@ -42,7 +42,7 @@ PirelUzenet readMessage(const PirelElem& e, bool business) {
     return u;
 }
 
-QString Child(const PirelElem& e, const char* name) {
+QString childText(const PirelElem& e, const char* name) {
     for (const PirelElem& c : e.children)
         if (c.name == QLatin1String(name))
             return c.text.trimmed();
@@ -57,7 +57,7 @@ bool isTrue(const QString& s) {
 
 const PirelElem* PirelElem::find(const QString& localName) const {
     const PirelElem* found = nullptr;
-    Walk(*this, [&](const PirelElem& e) {
+    walkElements(*this, [&](const PirelElem& e) {
         if (found)
             return false;
         if (e.name == localName) {
@@ -71,7 +71,7 @@ const PirelElem* PirelElem::find(const QString& localName) const {
 
 QList<const PirelElem*> PirelElem::findAll(const QString& localName) const {
     QList<const PirelElem*> out;
-    Walk(*this, [&](const PirelElem& e) {
+    walkElements(*this, [&](const PirelElem& e) {
         if (e.name == localName)
             out.append(&e);
         return true;
@@ -103,9 +103,9 @@ PirelValasz PirelValaszElemez(const QByteArray& body) {
     }
     v.valid = true;
     if (const PirelElem* result = v.root.find(QStringLiteral("result"))) {
-        v.funcCode = Child(*result, "funcCode");
-        v.errorCode = Child(*result, "errorCode");
-        v.message = Child(*result, "message");
+        v.funcCode = childText(*result, "funcCode");
+        v.errorCode = childText(*result, "errorCode");
+        v.message = childText(*result, "message");
     }
     return v;
 }
@@ -120,9 +120,9 @@ QList<PirelFeldolgozas> PirelFeldolgozasok(const PirelValasz& v) {
     QList<PirelFeldolgozas> out;
     for (const PirelElem* pr : v.root.findAll(QStringLiteral("processingResult"))) {
         PirelFeldolgozas f;
-        f.index = Child(*pr, "index").toInt();
-        f.invoiceStatus = Child(*pr, "invoiceStatus");
-        f.originalRequest = Child(*pr, "originalRequest");
+        f.index = childText(*pr, "index").toInt();
+        f.invoiceStatus = childText(*pr, "invoiceStatus");
+        f.originalRequest = childText(*pr, "originalRequest");
         for (const PirelElem& c : pr->children) {
             if (c.name == QLatin1String("technicalValidationMessages"))
                 f.messages.append(readMessage(c, false));
@@ -177,30 +177,30 @@ PirelAdozo PirelAdozoAdatok(const PirelValasz& v) {
     const PirelElem* data = v.root.find(QStringLiteral("taxpayerData"));
     if (!data)
         return a;
-    a.name = Child(*data, "taxpayerName");
-    a.shortName = Child(*data, "taxpayerShortName");
-    a.incorporation = Child(*data, "incorporation");
+    a.name = childText(*data, "taxpayerName");
+    a.shortName = childText(*data, "taxpayerShortName");
+    a.incorporation = childText(*data, "incorporation");
     if (const PirelElem* tn = data->find(QStringLiteral("taxNumberDetail"))) {
-        a.taxpayerId = Child(*tn, "taxpayerId");
-        a.vatCode = Child(*tn, "vatCode");
-        a.countyCode = Child(*tn, "countyCode");
+        a.taxpayerId = childText(*tn, "taxpayerId");
+        a.vatCode = childText(*tn, "vatCode");
+        a.countyCode = childText(*tn, "countyCode");
     }
     for (const PirelElem* item : data->findAll(QStringLiteral("taxpayerAddressItem"))) {
         PirelCim c;
-        c.type = Child(*item, "taxpayerAddressType");
+        c.type = childText(*item, "taxpayerAddressType");
         if (const PirelElem* ad = item->find(QStringLiteral("taxpayerAddress"))) {
-            c.countryCode = Child(*ad, "countryCode");
-            c.region = Child(*ad, "region");
-            c.postalCode = Child(*ad, "postalCode");
-            c.city = Child(*ad, "city");
-            c.streetName = Child(*ad, "streetName");
-            c.publicPlaceCategory = Child(*ad, "publicPlaceCategory");
-            c.number = Child(*ad, "number");
-            c.building = Child(*ad, "building");
-            c.staircase = Child(*ad, "staircase");
-            c.floor = Child(*ad, "floor");
-            c.door = Child(*ad, "door");
-            c.lotNumber = Child(*ad, "lotNumber");
+            c.countryCode = childText(*ad, "countryCode");
+            c.region = childText(*ad, "region");
+            c.postalCode = childText(*ad, "postalCode");
+            c.city = childText(*ad, "city");
+            c.streetName = childText(*ad, "streetName");
+            c.publicPlaceCategory = childText(*ad, "publicPlaceCategory");
+            c.number = childText(*ad, "number");
+            c.building = childText(*ad, "building");
+            c.staircase = childText(*ad, "staircase");
+            c.floor = childText(*ad, "floor");
+            c.door = childText(*ad, "door");
+            c.lotNumber = childText(*ad, "lotNumber");
         }
         a.addresses.append(c);
     }
@@ -212,20 +212,20 @@ PirelTranzakcioLista PirelTranzakciok(const PirelValasz& v) {
     const PirelElem* res = v.root.find(QStringLiteral("transactionListResult"));
     if (!res)
         return l;
-    l.currentPage = Child(*res, "currentPage").toInt();
-    l.availablePage = Child(*res, "availablePage").toInt();
+    l.currentPage = childText(*res, "currentPage").toInt();
+    l.availablePage = childText(*res, "availablePage").toInt();
     for (const PirelElem& c : res->children) {
         if (c.name != QLatin1String("transaction"))
             continue;
         PirelTranzakcio t;
-        t.insDate = Child(c, "insDate");
-        t.insCusUser = Child(c, "insCusUser");
-        t.source = Child(c, "source");
-        t.transactionId = Child(c, "transactionId");
-        t.requestStatus = Child(c, "requestStatus");
-        t.technicalAnnulment = isTrue(Child(c, "technicalAnnulment"));
-        t.originalRequestVersion = Child(c, "originalRequestVersion");
-        t.itemCount = Child(c, "itemCount").toInt();
+        t.insDate = childText(c, "insDate");
+        t.insCusUser = childText(c, "insCusUser");
+        t.source = childText(c, "source");
+        t.transactionId = childText(c, "transactionId");
+        t.requestStatus = childText(c, "requestStatus");
+        t.technicalAnnulment = isTrue(childText(c, "technicalAnnulment"));
+        t.originalRequestVersion = childText(c, "originalRequestVersion");
+        t.itemCount = childText(c, "itemCount").toInt();
         l.items.append(t);
     }
     return l;
@@ -236,17 +236,17 @@ PirelDigestLista PirelDigestek(const PirelValasz& v) {
     const PirelElem* res = v.root.find(QStringLiteral("invoiceDigestResult"));
     if (!res)
         return l;
-    l.currentPage = Child(*res, "currentPage").toInt();
-    l.availablePage = Child(*res, "availablePage").toInt();
+    l.currentPage = childText(*res, "currentPage").toInt();
+    l.availablePage = childText(*res, "availablePage").toInt();
     for (const PirelElem& c : res->children) {
         if (c.name != QLatin1String("invoiceDigest"))
             continue;
         PirelDigestTetel t;
-        t.invoiceNumber = Child(c, "invoiceNumber");
-        t.supplierTaxNumber = Child(c, "supplierTaxNumber");
-        t.supplierName = Child(c, "supplierName");
-        t.invoiceIssueDate = Child(c, "invoiceIssueDate");
-        t.invoiceOperation = Child(c, "invoiceOperation");
+        t.invoiceNumber = childText(c, "invoiceNumber");
+        t.supplierTaxNumber = childText(c, "supplierTaxNumber");
+        t.supplierName = childText(c, "supplierName");
+        t.invoiceIssueDate = childText(c, "invoiceIssueDate");
+        t.invoiceOperation = childText(c, "invoiceOperation");
         l.items.append(t);
     }
     return l;

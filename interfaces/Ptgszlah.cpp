@@ -109,7 +109,7 @@ int PtgSzlahFajl(const QDate& from, const QDate& to, const QString& path) {
               << field(id + QStringLiteral("BA"), esc(q.value(QStringLiteral("szlatipstr"))));
         if (const QString e = q.value(QStringLiteral("eredetistr")).toString(); !e.isEmpty())
             lines << field(id + QStringLiteral("CA"), esc(e));
-        QString gross = Decimal::FromVariant(q.value(QStringLiteral("brutto"))).ToShortString();
+        QString gross = Decimal::fromVariant(q.value(QStringLiteral("brutto"))).toShortString();
         gross.replace(QLatin1Char('.'), point);
         lines << field(id + QStringLiteral("DA"), esc(q.value(QStringLiteral("ugyfel_nev"))))
               << field(id + QStringLiteral("EA"), esc(q.value(QStringLiteral("ugyfcimstr"))))
@@ -151,14 +151,14 @@ Tfrm_PTGSZLAH::Tfrm_PTGSZLAH(QWidget* parent) : QDialog(parent) {
     buttons->addButton(QStringLiteral("Bezár"), QDialogButtonBox::RejectRole);
     connect(run, &QPushButton::clicked, this, [this] {
         LastAction = QStringLiteral("frm_PTGSZLAH.Button1");
-        Export();
+        exportRows();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     g->addWidget(buttons, 1, 0, 1, 3);
     applyFontSize(this);
 }
 
-void Tfrm_PTGSZLAH::Export() {
+void Tfrm_PTGSZLAH::exportRows() {
     const QString path = FajlMentesNev(
         this, QString(),
         QStringLiteral("PTGSZLAH-") + dtTol->date().toString(QStringLiteral("yyyyMMdd")) +

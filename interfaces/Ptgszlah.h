@@ -18,7 +18,7 @@ class Tfrm_PTGSZLAH : public QDialog {
 public:
     explicit Tfrm_PTGSZLAH(QWidget* parent = nullptr);
     // "Export indítás".
-    void Export();
+    void exportRows();
     QDateEdit* dtTol = nullptr;
     QDateEdit* dtIg = nullptr;
 };

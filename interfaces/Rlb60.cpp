@@ -145,7 +145,7 @@ void writeRow(DBFHandle h, int row, const QList<int>& idx, const QSqlQuery& q) {
             // The table's text fields are as wide as the accounting program
             // reads them: a longer text is cut to the field.
             const QByteArray t =
-                ToCp1250(q.value(QString::fromLatin1(m.column)).toString()).left(m.width);
+                encodeCp1250(q.value(QString::fromLatin1(m.column)).toString()).left(m.width);
             ok = DBFWriteStringAttribute(h, row, f, t.constData());
         }
         if (!ok)

@@ -38,12 +38,12 @@ QString restoreBreaks(const QString& s) {
 // The first character of Text that Windows-1250 cannot hold; a null QChar
 // when there is none.
 QString foreignLetter(const QString& text) {
-    if (FromCp1250(ToCp1250(text)) == text)
+    if (decodeCp1250(encodeCp1250(text)) == text)
         return QString();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString one = text.mid(i, n);
-        if (FromCp1250(ToCp1250(one)) != one)
+        if (decodeCp1250(encodeCp1250(one)) != one)
             return one;
         i += n - 1;
     }
@@ -53,7 +53,7 @@ QString foreignLetter(const QString& text) {
 Decimal number(const QString& s) {
     QString t = s.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return Decimal::Parse(t).value_or(Decimal());
+    return Decimal::parse(t).value_or(Decimal());
 }
 
 // One document as the file gives it.
@@ -152,7 +152,7 @@ docdata::DocumentLine lineOf(const QStringList& f, int priceLevel, QStringList& 
             c.mert = field(f, 7).isEmpty() ? QStringLiteral("db") : field(f, 7);
             c.kategoria = field(f, 8);
             if (Beall.Adomentes) {
-                c.netto = (price + price * rate * Decimal::FromUnits(1, 2)).Rounded(6);
+                c.netto = (price + price * rate * Decimal::fromUnits(1, 2)).rounded(6);
                 c.afakulcs = Decimal();
                 c.afakod = 6;
             } else {
@@ -160,7 +160,7 @@ docdata::DocumentLine lineOf(const QStringList& f, int priceLevel, QStringList& 
                 c.afakulcs = rate;
                 c.afakod = vatCode;
             }
-            c.afa = (c.netto * c.afakulcs * Decimal::FromUnits(1, 2)).Rounded(6);
+            c.afa = (c.netto * c.afakulcs * Decimal::fromUnits(1, 2)).rounded(6);
             c.brutto = c.netto + c.afa;
             try {
                 items.insertIn(c);
@@ -181,7 +181,7 @@ docdata::DocumentLine lineOf(const QStringList& f, int priceLevel, QStringList& 
         }
     }
     if (Beall.Adomentes)
-        price = (price + price * rate * Decimal::FromUnits(1, 2)).Rounded(6);
+        price = (price + price * rate * Decimal::fromUnits(1, 2)).rounded(6);
     l.unitPrice = price;
     l.vatCode = vatCode;
     return l;
@@ -249,7 +249,7 @@ int saveDocument(const FileDocument& d, QStringList& messages) {
 int ImportAfakod(const Decimal& rate) {
     return sqlInt(
         QStringLiteral("SELECT MIN(afakod) FROM afakod WHERE afakod > 0 AND afakulcs = ?"),
-        {rate.ToString()}, 0);
+        {rate.toString()}, 0);
 }
 
 bool SzlaExportFajl(int szla, const QString& path, QString& err) {
@@ -311,7 +311,7 @@ bool SzlaExportFajl(int szla, const QString& path, QString& err) {
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray bytes;
     for (const QString& l : lines)
-        bytes += ToCp1250(l) + "\r\n";
+        bytes += encodeCp1250(l) + "\r\n";
     if (f.write(bytes) != bytes.size() || !f.commit()) {
         err = QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString());
         return false;
@@ -327,7 +327,7 @@ TSzlaBetoltes SzlaFajlBetolt(const QString& path) {
         result.messages << QStringLiteral("Nem létező import állomány");
         return result;
     }
-    const QString text = FromCp1250(f.readAll());
+    const QString text = decodeCp1250(f.readAll());
     f.close();
     QList<FileDocument> docs;
     QString kind = QStringLiteral("S");

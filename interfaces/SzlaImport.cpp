@@ -176,8 +176,8 @@ void Tfrm_SzlaImport::Betolt() {
             QStringList{QStringLiteral("Betöltve: %1 bizonylat.").arg(run.documents.size())} +
                 run.messages,
             this);
-    if (!run.documents.isEmpty() && MainWindow().documentListOpen())
-        MainWindow().refreshDocumentList();
+    if (!run.documents.isEmpty() && windowServices().documentListOpen())
+        windowServices().refreshDocumentList();
 }
 
 void Tfrm_SzlaImport::done(int r) {

@@ -22,27 +22,27 @@
 namespace {
 
 // The text of the first Name element within E, trimmed.
-QString Val(const PirelElem* e, const char* name) {
+QString childValue(const PirelElem* e, const char* name) {
     return e ? e->value(QLatin1String(name)).trimmed() : QString();
 }
 
-const PirelElem* Find(const PirelElem* e, const char* name) {
+const PirelElem* findElement(const PirelElem* e, const char* name) {
     return e ? e->find(QLatin1String(name)) : nullptr;
 }
 
-Decimal Dec(const QString& s) {
+Decimal decimalOf(const QString& s) {
     QString t = s.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return Decimal::Parse(t).value_or(Decimal());
+    return Decimal::parse(t).value_or(Decimal());
 }
 
 // The tax number as the customer table keeps it: 12345678-2-41.
-QString TaxNumber(const PirelElem* tax) {
-    const QString id = Val(tax, "taxpayerId");
+QString taxNumberText(const PirelElem* tax) {
+    const QString id = childValue(tax, "taxpayerId");
     if (id.isEmpty())
         return {};
-    const QString vat = Val(tax, "vatCode");
-    const QString county = Val(tax, "countyCode");
+    const QString vat = childValue(tax, "vatCode");
+    const QString county = childValue(tax, "countyCode");
     return vat.isEmpty() || county.isEmpty()
                ? id
                : id + QLatin1Char('-') + vat + QLatin1Char('-') + county;
@@ -58,26 +58,26 @@ struct Partner {
 
 Partner readPartner(const PirelElem* info, bool inbound) {
     Partner p;
-    const PirelElem* tax = Find(info, inbound ? "supplierTaxNumber" : "customerTaxNumber");
-    p.tax = TaxNumber(tax);
-    p.tax8 = Val(tax, "taxpayerId").left(8);
-    p.community = Val(info, "communityVatNumber");
-    p.name = Val(info, inbound ? "supplierName" : "customerName");
-    const PirelElem* addr = Find(info, inbound ? "supplierAddress" : "customerAddress");
-    p.country = Val(addr, "countryCode");
-    p.postcode = Val(addr, "postalCode");
-    p.city = Val(addr, "city");
-    if (const PirelElem* simple = Find(addr, "simpleAddress")) {
-        p.street = Val(simple, "additionalAddressDetail");
+    const PirelElem* tax = findElement(info, inbound ? "supplierTaxNumber" : "customerTaxNumber");
+    p.tax = taxNumberText(tax);
+    p.tax8 = childValue(tax, "taxpayerId").left(8);
+    p.community = childValue(info, "communityVatNumber");
+    p.name = childValue(info, inbound ? "supplierName" : "customerName");
+    const PirelElem* addr = findElement(info, inbound ? "supplierAddress" : "customerAddress");
+    p.country = childValue(addr, "countryCode");
+    p.postcode = childValue(addr, "postalCode");
+    p.city = childValue(addr, "city");
+    if (const PirelElem* simple = findElement(addr, "simpleAddress")) {
+        p.street = childValue(simple, "additionalAddressDetail");
     } else {
-        p.street = Val(addr, "streetName");
-        p.place = Val(addr, "publicPlaceCategory");
-        p.number = Val(addr, "number");
-        p.building = Val(addr, "building");
-        p.staircase = Val(addr, "staircase");
-        p.floor = Val(addr, "floor");
-        p.door = Val(addr, "door");
-        p.lot = Val(addr, "lotNumber");
+        p.street = childValue(addr, "streetName");
+        p.place = childValue(addr, "publicPlaceCategory");
+        p.number = childValue(addr, "number");
+        p.building = childValue(addr, "building");
+        p.staircase = childValue(addr, "staircase");
+        p.floor = childValue(addr, "floor");
+        p.door = childValue(addr, "door");
+        p.lot = childValue(addr, "lotNumber");
     }
     return p;
 }
@@ -131,50 +131,50 @@ int partnerCustomer(const Partner& p, int payment, const QString& currency) {
 // gross) over its quantity; when no price of six decimals gives the amount
 // back, the line is taken as one unit of its amount, so the document's
 // totals stay those of the invoice.
-docdata::DocumentLine ReadLine(const PirelElem& l, bool simplified) {
+docdata::DocumentLine readDocumentLine(const PirelElem& l, bool simplified) {
     docdata::DocumentLine d;
-    d.name = Val(&l, "lineDescription").left(50);
+    d.name = childValue(&l, "lineDescription").left(50);
     if (d.name.isEmpty())
-        d.name = QStringLiteral("Tétel %1").arg(Val(&l, "lineNumber"));
-    QString unit = Val(&l, "unitOfMeasureOwn");
+        d.name = QStringLiteral("Tétel %1").arg(childValue(&l, "lineNumber"));
+    QString unit = childValue(&l, "unitOfMeasureOwn");
     if (unit.isEmpty())
-        unit = Val(&l, "unitOfMeasure");
+        unit = childValue(&l, "unitOfMeasure");
     d.unit = unit.left(25);
-    Decimal qty = Dec(Val(&l, "quantity"));
+    Decimal qty = decimalOf(childValue(&l, "quantity"));
     Decimal rate;   // percent
     Decimal amount; // the line's net amount, or its gross one on a simplified invoice
     if (simplified) {
         // The rate whose VAT content the line states: c / (1 - c), to whole
         // percents; the line keeps its gross amount, as the invoice shows it.
-        const Decimal content = Dec(Val(&l, "vatContent"));
+        const Decimal content = decimalOf(childValue(&l, "vatContent"));
         if (!content.isZero())
-            rate = (content * Decimal(100)).DividedBy(Decimal(1) - content, 0);
-        amount = Dec(Val(&l, "lineGrossAmountSimplified"));
+            rate = (content * Decimal(100)).dividedBy(Decimal(1) - content, 0);
+        amount = decimalOf(childValue(&l, "lineGrossAmountSimplified"));
         d.grossPrice = true;
     } else {
-        rate = Dec(Val(&l, "vatPercentage")) * Decimal(100);
-        amount = Dec(Val(&l, "lineNetAmount"));
+        rate = decimalOf(childValue(&l, "vatPercentage")) * Decimal(100);
+        amount = decimalOf(childValue(&l, "lineNetAmount"));
     }
     if (qty.isZero() && !amount.isZero())
         qty = Decimal(1);
     Decimal price;
     if (!qty.isZero()) {
-        price = amount.DividedBy(qty, 6);
-        if ((qty * price).Rounded(2) != amount.Rounded(2)) {
+        price = amount.dividedBy(qty, 6);
+        if ((qty * price).rounded(2) != amount.rounded(2)) {
             qty = Decimal(1);
             price = amount;
         }
     } else {
-        price = Dec(Val(&l, "unitPrice"));
+        price = decimalOf(childValue(&l, "unitPrice"));
     }
     d.quantity = qty;
     d.unitPrice = price;
-    d.vatCode = ImportAfakod(rate.Rounded(2));
+    d.vatCode = ImportAfakod(rate.rounded(2));
     return d;
 }
 
 // The payment type whose online code is Method; the default one when none.
-int PaymentType(const QString& method) {
+int paymentTypeCode(const QString& method) {
     if (!method.isEmpty())
         if (const int k = sqlInt(QStringLiteral("SELECT MIN(fiztip) FROM fiztip WHERE pirel = ?"),
                                  {method}, 0);
@@ -204,7 +204,7 @@ SzlaXmlFej SzlaXmlFejAdatok(const QByteArray& xml) {
     f.issued =
         QDate::fromString(doc.value(QStringLiteral("invoiceIssueDate")).trimmed(), Qt::ISODate);
     if (const PirelElem* tax = doc.root.find(QStringLiteral("supplierTaxNumber")))
-        f.supplierTax8 = Val(tax, "taxpayerId").left(8);
+        f.supplierTax8 = childValue(tax, "taxpayerId").left(8);
     return f;
 }
 
@@ -228,20 +228,23 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
         out.hiba = QStringLiteral("A számla sorszáma vagy kelte hiányzik, nem került betöltésre.");
         return out;
     }
-    const PirelElem* head = Find(invoice, "invoiceHead");
-    const PirelElem* detail = Find(head, "invoiceDetail");
+    const PirelElem* head = findElement(invoice, "invoiceHead");
+    const PirelElem* detail = findElement(head, "invoiceDetail");
     const Partner partner =
-        readPartner(Find(head, inbound ? "supplierInfo" : "customerInfo"), inbound);
+        readPartner(findElement(head, inbound ? "supplierInfo" : "customerInfo"), inbound);
     // The key of the record of imported invoices: the issuer's tax number base.
     const QString issuerTax8 =
         inbound ? partner.tax8
-                : Val(Find(Find(head, "supplierInfo"), "supplierTaxNumber"), "taxpayerId").left(8);
-    const bool simplified = Val(detail, "invoiceCategory") == QLatin1String("SIMPLIFIED");
-    const QString currency =
-        Val(detail, "currencyCode").isEmpty() ? QStringLiteral("HUF") : Val(detail, "currencyCode");
-    const Decimal rate = Dec(Val(detail, "exchangeRate"));
+                : childValue(findElement(findElement(head, "supplierInfo"), "supplierTaxNumber"),
+                             "taxpayerId")
+                      .left(8);
+    const bool simplified = childValue(detail, "invoiceCategory") == QLatin1String("SIMPLIFIED");
+    const QString currency = childValue(detail, "currencyCode").isEmpty()
+                                 ? QStringLiteral("HUF")
+                                 : childValue(detail, "currencyCode");
+    const Decimal rate = decimalOf(childValue(detail, "exchangeRate"));
     const QDate delivered =
-        QDate::fromString(Val(detail, "invoiceDeliveryDate").left(10), Qt::ISODate);
+        QDate::fromString(childValue(detail, "invoiceDeliveryDate").left(10), Qt::ISODate);
     bool reverse = false;
     for (const PirelElem* e : invoice->findAll(QStringLiteral("vatDomesticReverseCharge")))
         reverse = reverse || e->text.trimmed() == QLatin1String("true");
@@ -254,15 +257,15 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
 
     // Payment method and due date: asked before the transaction, never
     // while rows are locked.
-    const QString method = Val(detail, "paymentMethod");
-    int payment = PaymentType(method);
+    const QString method = childValue(detail, "paymentMethod");
+    int payment = paymentTypeCode(method);
     const QString partnerName = partner.name.isEmpty() ? QStringLiteral("?") : partner.name;
     if (method.isEmpty() && ask) {
         TFiztip rec;
         if (const int k = Valasztok().fiztip(payment, false, false, rec); k > 0)
             payment = k;
     }
-    QDate due = QDate::fromString(Val(detail, "paymentDate").left(10), Qt::ISODate);
+    QDate due = QDate::fromString(childValue(detail, "paymentDate").left(10), Qt::ISODate);
     if (!due.isValid()) {
         due = issued;
         if (ask) {
@@ -275,10 +278,10 @@ SzlaXmlEredmeny SzlaXmlBetolt(const QByteArray& xml, bool inbound, bool ask, QWi
     Q_UNUSED(owner);
 
     QList<docdata::DocumentLine> lines;
-    if (const PirelElem* ls = Find(invoice, "invoiceLines"))
+    if (const PirelElem* ls = findElement(invoice, "invoiceLines"))
         for (const PirelElem& l : ls->children)
             if (l.name == QLatin1String("line"))
-                lines << ReadLine(l, simplified);
+                lines << readDocumentLine(l, simplified);
 
     const QString kind = toSql(inbound ? DocKind::Received : DocKind::EditableInvoice);
     sqlExec(QStringLiteral("CALL szamlalo_keszit_tip(?)"), {kind});

@@ -259,7 +259,7 @@ bool Tfrm_TorzsFrissit::Letoltes() {
 void Tfrm_TorzsFrissit::Vagolaprol() {
     eLocFile->clear();
     const QString text = QApplication::clipboard()->text();
-    SzovegMutat(cbUtf8->isChecked() ? Utf8ToAnsiHu(text) : text);
+    SzovegMutat(cbUtf8->isChecked() ? utf8ToAnsiHungarian(text) : text);
 }
 
 void Tfrm_TorzsFrissit::SzovegMutat(const QString& text) {

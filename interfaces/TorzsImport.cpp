@@ -24,9 +24,9 @@
 using namespace masterdata;
 
 QString TorzsSzoveg(const QByteArray& bytes, bool utf8) {
-    QString text = FromCp1250(bytes);
+    QString text = decodeCp1250(bytes);
     if (utf8) {
-        text = Utf8ToAnsiHu(text);
+        text = utf8ToAnsiHungarian(text);
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
     }
@@ -168,12 +168,12 @@ std::optional<QVariant> columnValue(ColumnKind kind, const ColumnLimits& lim, co
         return QVariant(static_cast<int>(v));
     }
     case ColumnKind::Number: {
-        const auto d = Decimal::Parse(removeSpaces(text));
+        const auto d = Decimal::parse(removeSpaces(text));
         if (!d) {
             why = QStringLiteral("[%1] nem szám: %2").arg(name, shown(text));
             return std::nullopt;
         }
-        const QString s = d->ToString();
+        const QString s = d->toString();
         qsizetype digits = s.indexOf(QLatin1Char('.'));
         if (digits < 0)
             digits = s.size();

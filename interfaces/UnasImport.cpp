@@ -56,7 +56,7 @@ masterdata::Cikk newItem(const QString& code, const QString& text, const Decimal
     c.afakod = kAfakod27;
     c.afakulcs = rate27;
     c.brutto = gross;
-    c.netto = (gross * Decimal(100)).DividedBy(Decimal(100) + rate27, 6);
+    c.netto = (gross * Decimal(100)).dividedBy(Decimal(100) + rate27, 6);
     c.afa = c.brutto - c.netto;
     return c;
 }
@@ -65,7 +65,7 @@ masterdata::Cikk newItem(const QString& code, const QString& text, const Decimal
 
 bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QString& error) {
     lines.clear();
-    const QString text = Utf8ToAnsiHu(FromCp1250(bytes));
+    const QString text = utf8ToAnsiHungarian(decodeCp1250(bytes));
     QStringList rows = text.split(QLatin1Char('\n'));
     if (rows.isEmpty())
         return true;
@@ -97,7 +97,7 @@ bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QStrin
         for (int i = 0; i < cols.size(); ++i) {
             const QString v = unquoted(f.at(i));
             if (numberColumns().contains(cols.at(i))) {
-                const auto d = v.isEmpty() ? std::optional<Decimal>(Decimal(0)) : Decimal::Parse(v);
+                const auto d = v.isEmpty() ? std::optional<Decimal>(Decimal(0)) : Decimal::parse(v);
                 if (!d) {
                     error = QStringLiteral("%1. sor, [%2]: „%3” nem szám. Semmi nem került "
                                            "betöltésre.")
@@ -105,7 +105,7 @@ bool UnasExportOlvas(const QByteArray& bytes, QList<QVariantList>& lines, QStrin
                                 .arg(cols.at(i), v);
                     return false;
                 }
-                values << d->ToString();
+                values << d->toString();
             } else if (v.isEmpty() && cols.at(i) == QLatin1String("megjegyzes")) {
                 values << QVariant(QMetaType::fromType<QString>());
             } else {
@@ -158,8 +158,8 @@ int UnasSzamlaz(const QString& order, QString& error) {
     for (const QSqlRecord& r : rows) {
         const QString code = r.value(0).toString().trimmed();
         const QString text = r.value(1).toString();
-        const Decimal gross = Decimal::FromVariant(r.value(3));
-        const Decimal fee = Decimal::FromVariant(r.value(4));
+        const Decimal gross = Decimal::fromVariant(r.value(3));
+        const Decimal fee = Decimal::fromVariant(r.value(4));
         if (fee > shipping)
             shipping = fee;
         if (code.isEmpty() || code.size() > 15) {
@@ -177,7 +177,7 @@ int UnasSzamlaz(const QString& order, QString& error) {
                            .section(QLatin1Char('['), 0, 0)
                            .remove(QLatin1Char(']'))
                            .trimmed();
-        l.quantity = Decimal::FromVariant(r.value(2));
+        l.quantity = Decimal::fromVariant(r.value(2));
         l.unitPrice = gross;
         l.grossPrice = true;
         if (items.read(code)) {
@@ -267,7 +267,7 @@ bool UnasCikkLetrehoz(int line, QString& code, QString& error) {
     if (items.read(code))
         return true;
     masterdata::Cikk c = newItem(code, rows.constFirst().value(1).toString(),
-                                 Decimal::FromVariant(rows.constFirst().value(2)), vatRate27());
+                                 Decimal::fromVariant(rows.constFirst().value(2)), vatRate27());
     db::runTransaction(QStringLiteral("a rendelés cikkének felvétele: ") + code, [&] {
         if (!items.read(code))
             items.insertIn(c);

@@ -282,7 +282,7 @@ const std::vector<TLayoutItem>& viewSearchModeLayout(int view) {
     return pairs.at(std::size_t(view));
 }
 
-const std::vector<TLayoutItem>& ViewPopupLayout(int view) {
+const std::vector<TLayoutItem>& popupLayoutOfView(int view) {
     static const std::vector<Items> popups = buildPopups();
     return popups.at(std::size_t(view));
 }
@@ -297,7 +297,7 @@ QStringList layoutActionNames() {
     for (int v = 0; v < ViewCount; ++v) {
         collect(viewToolBarLayout(v).items, out, seen);
         collect(viewSearchModeLayout(v), out, seen);
-        collect(ViewPopupLayout(v), out, seen);
+        collect(popupLayoutOfView(v), out, seen);
     }
     return out;
 }
@@ -307,7 +307,7 @@ QStringList unknownNames(const std::vector<TLayoutItem>& items) {
     QSet<QString> seen;
     collect(items, names, seen);
     for (const QString& n : names)
-        if (FindAction(n) == nullptr)
+        if (findActionDef(n) == nullptr)
             unknown << n;
     return unknown;
 }
@@ -315,10 +315,10 @@ QStringList unknownNames(const std::vector<TLayoutItem>& items) {
 QStringList unknownLayoutNames() {
     QStringList unknown;
     for (const QString& n : layoutActionNames())
-        if (FindAction(n) == nullptr)
+        if (findActionDef(n) == nullptr)
             unknown << n;
 #define PENNAR_CHECK_ID(name)                                                                      \
-    if (FindAction(QStringLiteral(#name)) == nullptr)                                              \
+    if (findActionDef(QStringLiteral(#name)) == nullptr)                                           \
         unknown << QStringLiteral(#name);
     PENNAR_ACTION_IDS(PENNAR_CHECK_ID)
 #undef PENNAR_CHECK_ID

@@ -36,7 +36,7 @@ const std::vector<TBarDef>& mainMenuLayout();
 const std::vector<TBarDef>& globalToolBarLayout();
 // The tool bar and the pop-up menu of a list (view 0 to 8).
 const TBarDef& viewToolBarLayout(int view);
-const std::vector<TLayoutItem>& ViewPopupLayout(int view);
+const std::vector<TLayoutItem>& popupLayoutOfView(int view);
 // The list's two search-mode buttons: search ("Keresés"), then filter ("Szűrés").
 const std::vector<TLayoutItem>& viewSearchModeLayout(int view);
 

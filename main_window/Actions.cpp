@@ -243,7 +243,7 @@ const std::vector<TActionDef>& actionTable() {
     return kActions;
 }
 
-const TActionDef* FindAction(const QString& name) {
+const TActionDef* findActionDef(const QString& name) {
     for (const TActionDef& a : kActions)
         if (name == QLatin1String(a.name))
             return &a;
@@ -300,7 +300,7 @@ TCommandFn registeredCommand(ActionId id) {
     return registry().value(id);
 }
 
-QString ActionName(ActionId id) {
+QString actionIdName(ActionId id) {
     switch (id) {
 #define PENNAR_ACTION_CASE(name)                                                                   \
     case ActionId::name:                                                                           \

@@ -25,7 +25,7 @@ struct TActionDef {
 
 // The 207 actions in design order, then the salesmen list's command.
 const std::vector<TActionDef>& actionTable();
-const TActionDef* FindAction(const QString& name);
+const TActionDef* findActionDef(const QString& name);
 
 // Whether the logged-in user may run an action requiring Right in View.
 // Record and Konyvel test nothing in the views that have no such right.
@@ -44,7 +44,7 @@ void registerMainCommand(ActionId id, TCommandFn fn);
 TCommandFn registeredCommand(ActionId id);
 // The command's name: the action table's entry, or the name of a command
 // that has none.
-QString ActionName(ActionId id);
+QString actionIdName(ActionId id);
 // The id of a command name; none for a name no id has.
 std::optional<ActionId> actionIdOf(const QString& name);
 // The registered handler of a command the window dispatches by its action

@@ -37,7 +37,7 @@ void Tfrm_Main::wireBreadthCommands() {
         const int key = docdata::DocumentStore().create(fej, sorok);
         lists_->setRelocateOnSwitch(false);
         lists_->searchBox(ViewSzla)->clear();
-        lists_->SelectView(ViewSzla);
+        lists_->selectView(ViewSzla);
         lists_->relocate(ViewSzla, key);
         SzlaSzerkeszt(QStringLiteral("S"), key, -1, false);
         lists_->relocate(ViewSzla, key);
@@ -45,7 +45,7 @@ void Tfrm_Main::wireBreadthCommands() {
     own_.insert(QStringLiteral("aRendszeres"), [this] {
         RendszeresAblak();
         if (lists_->currentView() == ViewSzla)
-            lists_->relocate(ViewSzla, lists_->CurrentKey(ViewSzla));
+            lists_->relocate(ViewSzla, lists_->currentKey(ViewSzla));
     });
     // Serial numbers of the current document, and the search that finds the
     // document of a serial number.
@@ -53,7 +53,7 @@ void Tfrm_Main::wireBreadthCommands() {
         const int v = lists_->currentView();
         if (!isDocView(v))
             return;
-        const int key = lists_->CurrentKey(v).toInt();
+        const int key = lists_->currentKey(v).toInt();
         if (key <= 0)
             return;
         SzlaGyszamSzerkeszt(key);
@@ -65,7 +65,7 @@ void Tfrm_Main::wireBreadthCommands() {
             return;
         lists_->setRelocateOnSwitch(false);
         lists_->searchBox(ViewSzla)->clear();
-        lists_->SelectView(ViewSzla);
+        lists_->selectView(ViewSzla);
         lists_->relocate(ViewSzla, key);
     });
     // Template upkeep, and a new invoice from a chosen template.
@@ -77,7 +77,7 @@ void Tfrm_Main::wireBreadthCommands() {
         lists_->setRelocateOnSwitch(false);
         int ugyfel = -1;
         if (v == ViewVevo) {
-            ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+            ugyfel = lists_->currentKey(ViewVevo).toInt();
         } else {
             QString nev;
             ugyfel = Valasztok().ugyfel(-1, nev);
@@ -87,7 +87,7 @@ void Tfrm_Main::wireBreadthCommands() {
         const int minta = MintaValaszt(true);
         if (minta <= 0)
             return;
-        lists_->SelectView(ViewSzla);
+        lists_->selectView(ViewSzla);
         bool fa = false;
         if (!AfaTartalomValaszt(fa, ugyfel))
             return;
@@ -106,7 +106,7 @@ void Tfrm_Main::wireBreadthCommands() {
     own_.insert(QStringLiteral("aLevelUgyfel"), [this] {
         if (lists_->currentView() != ViewVevo)
             return;
-        const int ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+        const int ugyfel = lists_->currentKey(ViewVevo).toInt();
         if (ugyfel <= 0)
             return;
         const QString emil = UgyfelEmil(ugyfel).trimmed();
@@ -123,7 +123,7 @@ void Tfrm_Main::wireBreadthCommands() {
         const int v = lists_->currentView();
         if (!isDocView(v))
             return;
-        const int key = lists_->CurrentKey(v).toInt();
+        const int key = lists_->currentKey(v).toInt();
         if (key > 0)
             KuldesNaplo(key, true);
     });

@@ -90,7 +90,7 @@ QString makerPageUrl(const QString& host, const QString& path) {
 QString currentItem() {
     if (frm_Main == nullptr || frm_Main->lists().currentView() != ViewCikk)
         return QString();
-    return VarStrDef(frm_Main->lists().CurrentKey(ViewCikk), QString());
+    return VarStrDef(frm_Main->lists().currentKey(ViewCikk), QString());
 }
 
 // The customer of the current row: the customer list's, or the document's
@@ -101,7 +101,7 @@ int currentCustomer() {
     TListController& l = frm_Main->lists();
     const int v = l.currentView();
     if (v == ViewVevo)
-        return l.CurrentKey(ViewVevo).toInt();
+        return l.currentKey(ViewVevo).toInt();
     if (isDocView(v) && l.dataset(v) != nullptr)
         return l.dataset(v)->value(QStringLiteral("ugyfel")).toInt();
     return 0;

@@ -93,7 +93,7 @@ void paymentSummary(bool oneType) {
 void showDocument(int szla) {
     if (frm_Main == nullptr || szla <= 0)
         return;
-    frm_Main->lists().SelectView(ViewSzla);
+    frm_Main->lists().selectView(ViewSzla);
     frm_Main->lists().relocate(ViewSzla, szla);
 }
 
@@ -104,8 +104,8 @@ void KimutatasInditokRegisztral() {
         if (frm_Main == nullptr)
             return;
         TListController& l = frm_Main->lists();
-        l.SelectView(ViewCikk);
-        const QVariant code = l.CurrentKey(ViewCikk);
+        l.selectView(ViewCikk);
+        const QVariant code = l.currentKey(ViewCikk);
         const int szla = CikkTortenet(code.isValid() ? code.toString() : QString());
         if (szla > 0)
             showDocument(szla);
@@ -117,13 +117,13 @@ void KimutatasInditokRegisztral() {
         const int v = l.currentView();
         int customer = 0;
         if (v == ViewVevo)
-            customer = l.CurrentKey(ViewVevo).toInt();
+            customer = l.currentKey(ViewVevo).toInt();
         else if (v == ViewSzla && l.dataset(ViewSzla) != nullptr)
             customer = l.dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
         // The customer list comes to the front on the customer whose history
         // is shown, not on the row it last had.
         l.setRelocateOnSwitch(false);
-        l.SelectView(ViewVevo);
+        l.selectView(ViewVevo);
         if (customer > 0)
             l.relocate(ViewVevo, customer);
         QDate from, to;
@@ -174,8 +174,8 @@ void KimutatasInditokRegisztral() {
             return;
         TListController& l = frm_Main->lists();
         const int v = l.currentView();
-        const QString item = v == ViewCikk ? l.CurrentKey(ViewCikk).toString() : QString();
-        const int customer = v == ViewVevo ? l.CurrentKey(ViewVevo).toInt() : 0;
+        const QString item = v == ViewCikk ? l.currentKey(ViewCikk).toString() : QString();
+        const int customer = v == ViewVevo ? l.currentKey(ViewVevo).toInt() : 0;
         const QTabBar* tabs = l.tabs();
         QString caption = tabs != nullptr ? tabs->tabText(tabs->currentIndex()) : QString();
         caption.remove(QLatin1Char('&'));
@@ -188,7 +188,7 @@ void KimutatasInditokRegisztral() {
             return 0;
         TListController& l = frm_Main->lists();
         const int v = l.currentView();
-        return v == ViewCikk || v == ViewVevo ? 0 : l.CurrentKey(v).toInt();
+        return v == ViewCikk || v == ViewVevo ? 0 : l.currentKey(v).toInt();
     };
     registerMainCommand(ActionId::aSzallevNyom, [currentDocument] {
         if (const int szla = currentDocument(); szla > 0) {
@@ -208,7 +208,7 @@ void KimutatasInditokRegisztral() {
             return 0;
         TListController& l = frm_Main->lists();
         if (l.currentView() == ViewVevo)
-            return l.CurrentKey(ViewVevo).toInt();
+            return l.currentKey(ViewVevo).toInt();
         const int szla = currentDocument();
         if (szla <= 0)
             return 0;

@@ -316,7 +316,7 @@ TListController::TListController(QWidget* parent, ActionLookup actionOf)
     ListSortFields[ViewCikk] = QStringLiteral("cikkszam");
     ListSortFields[ViewVevo] = QStringLiteral("ugyfel_nev");
     for (int v = ViewSzla; v < ViewCount; ++v)
-        ListSortFields[v] = KeyColumn(v);
+        ListSortFields[v] = keyColumnOf(v);
 
     TabControl1 = new QTabBar(parent);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
@@ -422,7 +422,7 @@ QWidget* TListController::buildPanel(int view) {
         connect(showAll_[view], &QCheckBox::toggled, this, [this, view](bool on) {
             (view == ViewCikk ? ShowAllItems : ShowAllCustomers) = on;
             edits_[view]->clear();
-            SearchChanged(view, QString());
+            searchChanged(view, QString());
             edits_[view]->setFocus();
         });
         top->addWidget(showAll_[view]);
@@ -440,10 +440,10 @@ QWidget* TListController::buildPanel(int view) {
     grids_[view] = grid;
     lay->addWidget(grid, 1);
     connect(edits_[view], &QLineEdit::textChanged, this,
-            [this, view](const QString& t) { SearchChanged(view, t); });
+            [this, view](const QString& t) { searchChanged(view, t); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, view](int c) {
         if (const TListDataset* d = dataset(view))
-            SortBy(view, d->columnField(c));
+            sortBy(view, d->columnField(c));
     });
     // The grid's current row is the list's current row: a click, the arrow
     // keys, the wheel and a right click move it, and every command, the
@@ -487,7 +487,7 @@ void TListController::applyColumns(int view) {
             select << "szla." + f;
         // "Fizetett" is the money received: a document paid at once in cash
         // rounded to five forints was paid its total plus the rounding. The
-        // list sorts it by the stored amount (see SortBy).
+        // list sorts it by the stored amount (see sortBy).
         select << "IF(szla.fizetve = 'I' AND szla.penzfizetve = szla.brutto, "
                   "szla.penzfizetve + szla.kerek, szla.penzfizetve) AS fizetett"
                << "fiztip.pirel pirelfiztip"
@@ -507,7 +507,7 @@ void TListController::OszlopSzelesseg() {
     const TListDataset* d = dataset(v);
     if (g == nullptr || d == nullptr)
         return;
-    ResizeListColumns(g, d->columns(), g->viewport()->width() + 40, d->reserved());
+    fitListColumns(g, d->columns(), g->viewport()->width() + 40, d->reserved());
 }
 
 namespace {
@@ -611,7 +611,7 @@ SqlCond TListController::SzlaWhereOf(int view, int site) const {
     return SzlaWhere(view, site, c);
 }
 
-void TListController::SelectView(int view) {
+void TListController::selectView(int view) {
     if (view < 0 || view >= TabControl1->count()) {
         NezetValt(currentView());
         return;
@@ -635,7 +635,7 @@ void TListController::NezetValt(int view) {
         whereCtx.serverDate = ServerDate();
     TListDataset* d = dataset(view);
     stack_->setCurrentIndex(view);
-    if (QAction* a = action(QString::fromLatin1(ViewDef(view).action)))
+    if (QAction* a = action(QString::fromLatin1(viewDefOf(view).action)))
         a->setChecked(true);
     const bool hidden = view == ViewBejovo && !Beall.Bejovotlathat;
     if (isDocView(view) && !hidden) {
@@ -716,7 +716,7 @@ void TListController::onCurrentChanged(int view) {
     }
 }
 
-QVariant TListController::CurrentKey(int view) const {
+QVariant TListController::currentKey(int view) const {
     const TListDataset* d = dataset(view);
     const QVariant k = d && d->isOpen() ? d->currentKey() : QVariant();
     if (k.isValid() && !k.isNull())
@@ -738,13 +738,13 @@ void TListController::Ugrik() {
     if (key == 0)
         return;
     RelocateOnSwitch = false;
-    SelectView(ViewVevo);
+    selectView(ViewVevo);
     TblVevo->locateKey(key);
 }
 
 // ---- filters, search, sorting ----
 
-void TListController::SetDocFilter(int view, DocFilter f) {
+void TListController::setDocFilter(int view, DocFilter f) {
     switch (view) {
     case ViewSzla:
         whereCtx.invoiceFilter = f;
@@ -770,27 +770,27 @@ void TListController::SetDocFilter(int view, DocFilter f) {
     TblSzla->open();
 }
 
-void TListController::SetKindFilter(const QString& kind) {
+void TListController::setKindFilter(const QString& kind) {
     whereCtx.kindFilter = kind;
-    SetDocFilter(ViewSzla, whereCtx.invoiceFilter);
+    setDocFilter(ViewSzla, whereCtx.invoiceFilter);
 }
 
-void TListController::SetPeriod(const QDate& from, const QDate& to) {
+void TListController::setPeriod(const QDate& from, const QDate& to) {
     whereCtx.periodFrom = from;
     whereCtx.periodTo = to;
     action("aSzur4")->setChecked(true);
-    SetDocFilter(ViewSzla, DocFilter::Idoszak);
+    setDocFilter(ViewSzla, DocFilter::Idoszak);
 }
 
-void TListController::SetPeriodSite(const QDate& from, const QDate& to, int site) {
+void TListController::setPeriodSite(const QDate& from, const QDate& to, int site) {
     whereCtx.periodFrom = from;
     whereCtx.periodTo = to;
     whereCtx.periodSite = site;
     action("aSzur6")->setChecked(true);
-    SetDocFilter(ViewSzla, DocFilter::IdoszakTelep);
+    setDocFilter(ViewSzla, DocFilter::IdoszakTelep);
 }
 
-void TListController::SetSearchMode(int view, bool filter) {
+void TListController::setSearchMode(int view, bool filter) {
     FilterMode[view] = filter;
     const int n = searchModeActionNumber(view);
     action(QStringLiteral("aSzurMod%1%2").arg(n).arg(filter ? 2 : 1))->setChecked(true);
@@ -798,7 +798,7 @@ void TListController::SetSearchMode(int view, bool filter) {
     edits_[view]->setFocus();
 }
 
-void TListController::SearchChanged(int view, const QString& text) {
+void TListController::searchChanged(int view, const QString& text) {
     if (view != currentView())
         return;
     TListDataset* d = dataset(view);
@@ -814,24 +814,24 @@ void TListController::SearchChanged(int view, const QString& text) {
         const bool items = view == ViewCikk;
         QString where;
         SqlCond search;
-        if (MasterSearchCond(view, text, items ? Beall.Cikktorzslatszik : Beall.Ugyfeltorzslatszik,
-                             items ? ShowAllItems : ShowAllCustomers, FilterMode[view], &where,
-                             &search))
+        if (masterSearchCondition(
+                view, text, items ? Beall.Cikktorzslatszik : Beall.Ugyfeltorzslatszik,
+                items ? ShowAllItems : ShowAllCustomers, FilterMode[view], &where, &search))
             requery({where, {}}, search);
     } else if (view == ViewCmr) {
         if (FilterMode[view])
-            requery({kCmrBaseWhere, {}}, CmrSearchCond(text));
+            requery({kCmrBaseWhere, {}}, cmrSearchCondition(text));
     } else if (FilterMode[view]) {
         if (view == ViewBejovo && !Beall.Bejovotlathat)
             return;
         requery(SzlaWhereOf(view),
-                DocSearchCond(view, text, !SzlaWhereNarrowsIssueDate(view, whereCtx)));
+                documentSearchCondition(view, text, !SzlaWhereNarrowsIssueDate(view, whereCtx)));
     }
     if (d->isOpen())
         d->locatePrefix(ListSortFields[view], text);
 }
 
-void TListController::SortBy(int view, const QString& column) {
+void TListController::sortBy(int view, const QString& column) {
     TListDataset* d = dataset(view);
     if (d == nullptr || !plainIdentifier(column))
         return;
@@ -839,7 +839,7 @@ void TListController::SortBy(int view, const QString& column) {
     // which the keyset pages read too.
     const QString sortColumn =
         column == QLatin1String("fizetett") ? QStringLiteral("penzfizetve") : column;
-    sqlSetOrder(d->sql(), OrderCols(view, sortColumn));
+    sqlSetOrder(d->sql(), orderColumns(view, sortColumn));
     // A list that is not shown (the received invoices without their right)
     // stays closed; it opens sorted when it is shown.
     if (d->isOpen()) {
@@ -933,7 +933,7 @@ void TListController::setStartSearchModes(bool cikk, bool vevo, bool szla) {
     FilterMode[ViewSzla] = szla;
     for (int v : {ViewCikk, ViewVevo, ViewSzla})
         if (!FilterMode[v])
-            SetSearchMode(v, false);
+            setSearchMode(v, false);
 }
 
 void TListController::setTabs(const QStringList& captions) {
@@ -996,15 +996,15 @@ void TListController::setStartFilter(DocFilter f) {
 
 // The period commands mark themselves when clicked: a cancel or a refusal
 // marks the choice that stays in force again.
-void TListController::AskPeriod() {
+void TListController::askPeriod() {
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
     if (InpPeriod(from, to))
-        SetPeriod(from, to);
+        setPeriod(from, to);
     else
         markInvoiceFilter();
 }
 
-void TListController::AskPeriodSite() {
+void TListController::askPeriodSite() {
     if (!Beall.Globalnezet) {
         markInvoiceFilter();
         msgError(kNoRightText, parent_);
@@ -1013,12 +1013,12 @@ void TListController::AskPeriodSite() {
     const int site = TelephelyValasztas(parent_);
     QDate from = whereCtx.serverDate, to = whereCtx.serverDate;
     if (site >= 0 && InpPeriod(from, to))
-        SetPeriodSite(from, to, site);
+        setPeriodSite(from, to, site);
     else
         markInvoiceFilter();
 }
 
-void TListController::TogglePreview() {
+void TListController::togglePreview() {
     // Only documents have lines to preview.
     if (currentView() == ViewCikk || currentView() == ViewVevo)
         return;
@@ -1028,44 +1028,44 @@ void TListController::TogglePreview() {
 
 void TListController::registerCommands(CommandTable& own) {
     for (int v = 0; v < ViewCount; ++v)
-        own.insert(QString::fromLatin1(ViewDef(v).action), [this, v] { SelectView(v); });
+        own.insert(QString::fromLatin1(viewDefOf(v).action), [this, v] { selectView(v); });
     own.insert("aKovetkezo", [this] {
         const int n = TabControl1->count();
         if (n > 0)
-            SelectView((currentView() + 1) % n);
+            selectView((currentView() + 1) % n);
     });
     own.insert("aElozo", [this] {
         const int n = TabControl1->count();
         if (n > 0)
-            SelectView((currentView() - 1 + n) % n);
+            selectView((currentView() - 1 + n) % n);
     });
     own.insert("aFrissit", [this] { Frissit(); });
     own.insert("aUgrik", [this] { Ugrik(); });
     own.insert("aOsszesito", [this] { ToggleOsszesito(); });
     own.insert("aUjIdoszak", [this] { OsszesitoFrissit(currentView()); });
-    own.insert("aBetekinto", [this] { TogglePreview(); });
+    own.insert("aBetekinto", [this] { togglePreview(); });
     for (const auto& f : kInvoiceFilters)
         if (f.second != DocFilter::Idoszak && f.second != DocFilter::IdoszakTelep)
             own.insert(QString::fromLatin1(f.first),
-                       [this, f] { SetDocFilter(ViewSzla, f.second); });
-    own.insert("aSzurB0", [this] { SetDocFilter(ViewBejovo, DocFilter::BUtolsoHonap); });
-    own.insert("aSzurB1", [this] { SetDocFilter(ViewBejovo, DocFilter::BOsszes); });
-    own.insert("aSzurP0", [this] { SetDocFilter(ViewProforma, DocFilter::PNemTelj); });
-    own.insert("aSzurP1", [this] { SetDocFilter(ViewProforma, DocFilter::POsszes); });
-    own.insert("aSzurA0", [this] { SetDocFilter(ViewArajanlat, DocFilter::ANemTelj); });
-    own.insert("aSzurA1", [this] { SetDocFilter(ViewArajanlat, DocFilter::AOsszes); });
+                       [this, f] { setDocFilter(ViewSzla, f.second); });
+    own.insert("aSzurB0", [this] { setDocFilter(ViewBejovo, DocFilter::BUtolsoHonap); });
+    own.insert("aSzurB1", [this] { setDocFilter(ViewBejovo, DocFilter::BOsszes); });
+    own.insert("aSzurP0", [this] { setDocFilter(ViewProforma, DocFilter::PNemTelj); });
+    own.insert("aSzurP1", [this] { setDocFilter(ViewProforma, DocFilter::POsszes); });
+    own.insert("aSzurA0", [this] { setDocFilter(ViewArajanlat, DocFilter::ANemTelj); });
+    own.insert("aSzurA1", [this] { setDocFilter(ViewArajanlat, DocFilter::AOsszes); });
     for (DocKind k : {DocKind::Invoice, DocKind::Advance, DocKind::Corrective, DocKind::Cancelling,
                       DocKind::DataModifying})
-        own.insert(QStringLiteral("aSzur") + toSql(k), [this, k] { SetKindFilter(toSql(k)); });
-    own.insert("aSzurMind", [this] { SetKindFilter(QString()); });
-    own.insert("aSzur4", [this] { AskPeriod(); });
-    own.insert("aSzur6", [this] { AskPeriodSite(); });
+        own.insert(QStringLiteral("aSzur") + toSql(k), [this, k] { setKindFilter(toSql(k)); });
+    own.insert("aSzurMind", [this] { setKindFilter(QString()); });
+    own.insert("aSzur4", [this] { askPeriod(); });
+    own.insert("aSzur6", [this] { askPeriodSite(); });
     for (int v = 0; v < ViewCount; ++v) {
         const int n = searchModeActionNumber(v);
         own.insert(QStringLiteral("aSzurMod%1%2").arg(n).arg(1),
-                   [this, v] { SetSearchMode(v, false); });
+                   [this, v] { setSearchMode(v, false); });
         own.insert(QStringLiteral("aSzurMod%1%2").arg(n).arg(2),
-                   [this, v] { SetSearchMode(v, true); });
+                   [this, v] { setSearchMode(v, true); });
     }
 }
 

@@ -92,11 +92,11 @@ public:
     // ---- views ----
     void NezetValt(int view);
     // Selects the view's tab (when the tab exists) and shows the view.
-    void SelectView(int view);
+    void selectView(int view);
     SqlCond SzlaWhereOf(int view, int site = -1) const;
     void StatuszFrissit(int view);
     // Key of the current row of a view's dataset (text for items).
-    QVariant CurrentKey(int view) const;
+    QVariant currentKey(int view) const;
     void Frissit();
     void Ugrik();
     // Re-queries a view's list and moves to Key (kept where it is for -1
@@ -110,22 +110,22 @@ public:
     void closeAll();
 
     // ---- filters, search, sorting ----
-    void SetDocFilter(int view, DocFilter f);
-    void SetKindFilter(const QString& kind);
+    void setDocFilter(int view, DocFilter f);
+    void setKindFilter(const QString& kind);
     // The period filters; the period as the dialog returned it.
-    void SetPeriod(const QDate& from, const QDate& to);
-    void SetPeriodSite(const QDate& from, const QDate& to, int site);
+    void setPeriod(const QDate& from, const QDate& to);
+    void setPeriodSite(const QDate& from, const QDate& to, int site);
     // The period commands: ask the period (and for the second the site).
-    void AskPeriod();
-    void AskPeriodSite();
+    void askPeriod();
+    void askPeriodSite();
     // Search box text of a view changed.
-    void SearchChanged(int view, const QString& text);
-    void SetSearchMode(int view, bool filter);
+    void searchChanged(int view, const QString& text);
+    void setSearchMode(int view, bool filter);
     // Title click: sort a view by a column.
-    void SortBy(int view, const QString& column);
+    void sortBy(int view, const QString& column);
 
     // ---- preview and summary ----
-    void TogglePreview();
+    void togglePreview();
     void ToggleOsszesito();
     void OsszesitoFrissit(int view);
 

@@ -57,7 +57,7 @@ SqlCond docKindWhere(int view, const TSzlaWhereCtx& c) {
     case ViewSzB:
         return kindIs(DocKind::Voucher);
     default:
-        return {QString::fromUtf8(ViewDef(view).kindWhere), {}};
+        return {QString::fromUtf8(viewDefOf(view).kindWhere), {}};
     }
 }
 
@@ -138,7 +138,7 @@ SqlCond filterCond(int view, int site, const TSzlaWhereCtx& c) {
 
 } // namespace
 
-const TViewDef& ViewDef(int view) {
+const TViewDef& viewDefOf(int view) {
     return kViews[size_t(qBound(0, view, ViewCount - 1))];
 }
 
@@ -218,14 +218,15 @@ QString searchPiecesList(int view) {
 // The words in the columns, after the check that every piece of every word
 // is known: a word no row holds is answered without reading the table.
 static SqlCond wordsCond(int view, const QString& cols, const QString& text) {
-    const SqlCond like = ListWordsCond(searchPiecesList(view), cols, text);
+    const SqlCond like = listWordsCondition(searchPiecesList(view), cols, text);
     if (like.isEmpty())
         return like;
-    return SqlBuilder::allOf({SearchPiecesCond(searchPiecesList(view), searchWords(text)), like});
+    return SqlBuilder::allOf(
+        {searchPiecesCondition(searchPiecesList(view), searchWords(text)), like});
 }
 
-bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool showAllTicked,
-                      bool filterMode, QString* where, SqlCond* search) {
+bool masterSearchCondition(int view, const QString& text, bool wholeListSetting, bool showAllTicked,
+                           bool filterMode, QString* where, SqlCond* search) {
     const bool items = view == ViewCikk;
     const QString base = items ? kItemBaseWhere : kCustomerBaseWhere;
     const QString cols = items ? kItemSearchCols : kCustomerSearchCols;
@@ -285,13 +286,14 @@ static SqlCond numberStartBound(const QString& list, const QString& text) {
     return b.cond();
 }
 
-SqlCond DocSearchCond(int view, const QString& text, bool keyBound) {
+SqlCond documentSearchCondition(int view, const QString& text, bool keyBound) {
     if (text.isEmpty())
         return SqlCond();
     const QString list = searchPiecesList(view);
     const SqlCond words = SqlBuilder::allOf(
-        {SearchPiecesCond(list, {text}),
-         WordInColumnsCond(list, {QStringLiteral("ugyfel_nev"), QStringLiteral("szlastr")}, text),
+        {searchPiecesCondition(list, {text}),
+         wordInColumnsCondition(list, {QStringLiteral("ugyfel_nev"), QStringLiteral("szlastr")},
+                                text),
          keyBound ? numberStartBound(list, text) : SqlCond()});
     const bool withDate =
         view == ViewSzla || view == ViewProforma || view == ViewArajanlat || view == ViewSzallev;
@@ -303,11 +305,11 @@ SqlCond DocSearchCond(int view, const QString& text, bool keyBound) {
         {words, SqlBuilder().add(QStringLiteral("dat_kiadva = ?"), day).cond()});
 }
 
-SqlCond CmrSearchCond(const QString& text) {
-    return LikeWordsCond(kCmrSearchCols, text);
+SqlCond cmrSearchCondition(const QString& text) {
+    return likeWordsCondition(kCmrSearchCols, text);
 }
 
-QString OrderCols(int view, const QString& column) {
+QString orderColumns(int view, const QString& column) {
     if (view == ViewCikk || view == ViewVevo)
         return column;
     const QString key = view == ViewCmr ? QStringLiteral("cmr") : QStringLiteral("szla");
@@ -316,7 +318,7 @@ QString OrderCols(int view, const QString& column) {
     return column + QLatin1Char(',') + key;
 }
 
-QString KeyColumn(int view) {
+QString keyColumnOf(int view) {
     switch (view) {
     case ViewCikk:
         return QStringLiteral("cikkszam");

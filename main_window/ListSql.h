@@ -36,7 +36,7 @@ struct TViewDef {
     const char* shortcut;
     const char* kindWhere; // DocBaseWhere of the document views
 };
-const TViewDef& ViewDef(int view);
+const TViewDef& viewDefOf(int view);
 bool isDocView(int view);
 
 // The filter choices of the document views (one exclusive group per view).
@@ -111,8 +111,8 @@ QString searchPiecesList(int view);
 // "Összes látszik" box and the search mode: the WHERE condition and the
 // search condition with its bound values. Returns false (nothing to
 // re-query) in search mode while the whole list is shown.
-bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool showAllTicked,
-                      bool filterMode, QString* where, SqlCond* search);
+bool masterSearchCondition(int view, const QString& text, bool wholeListSetting, bool showAllTicked,
+                           bool filterMode, QString* where, SqlCond* search);
 // Search box of a document view in filter mode: customer name or document
 // number containing the text, or, for the views that search dates, issued on
 // the day the text reads as. Empty for an empty text. KeyBound: the
@@ -121,12 +121,12 @@ bool MasterSearchCond(int view, const QString& text, bool wholeListSetting, bool
 // first start at the newest document the text can find; a filter that
 // reads the documents of some days starts the server near them already, and
 // the bound would only draw it to walk the keys instead.
-SqlCond DocSearchCond(int view, const QString& text, bool keyBound = true);
+SqlCond documentSearchCondition(int view, const QString& text, bool keyBound = true);
 // Search box of the CMR list in filter mode (the WHERE line is kCmrBaseWhere).
-SqlCond CmrSearchCond(const QString& text);
+SqlCond cmrSearchCondition(const QString& text);
 
 // Title-click ORDER BY column list (without "ORDER BY" and ";").
-QString OrderCols(int view, const QString& column);
+QString orderColumns(int view, const QString& column);
 
 // The key column of a view's dataset.
-QString KeyColumn(int view);
+QString keyColumnOf(int view);

@@ -103,7 +103,7 @@ QString setting(const QStringList& args, const QProcessEnvironment& env, const Q
 
 } // namespace
 
-ConnParams StartConnParams(const QStringList& args, const QProcessEnvironment& env) {
+ConnParams startupConnParams(const QStringList& args, const QProcessEnvironment& env) {
     ConnParams p;
     p.database = setting(args, env, QStringLiteral("db-name"), QStringLiteral("PENNAR_DB_NAME"));
     const QString host =
@@ -198,7 +198,7 @@ int startTabView(int aktivFul) {
 QStringList tabCaptions(bool vancmr, bool vanszb) {
     QStringList tabs;
     for (int v = ViewCikk; v <= ViewSzallev; ++v)
-        tabs << QString::fromUtf8(ViewDef(v).tabCaption);
+        tabs << QString::fromUtf8(viewDefOf(v).tabCaption);
     if (vancmr || vanszb)
         tabs << QStringLiteral("CMR");
     if (vanszb)
@@ -338,7 +338,7 @@ public:
         QString exempt;
         Decimal r;
         const int code = AfakodValaszt(current, true, exempt, name, r);
-        rate = r.ToString(2);
+        rate = r.toString(2);
         return code;
     }
     QString pickItem(QString& name) override {
@@ -380,7 +380,7 @@ Tfrm_Main::Tfrm_Main(QWidget* parent) : QMainWindow(parent) {
 }
 
 Tfrm_Main::~Tfrm_Main() {
-    if (&MainWindow() == services_.get())
+    if (&windowServices() == services_.get())
         setMainWindowServices(nullptr);
     if (frm_Main == this)
         frm_Main = nullptr;
@@ -409,7 +409,7 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     IniBeolvas();
     lists_->setStartFilter(Beall.BizonylatSzures == 0 ? DocFilter::MaiNap : DocFilter::UtolsoHonap);
     lists_->setStartSearchModes(SzurMod.cikk, SzurMod.vevo, SzurMod.szla);
-    const ConnParams params = StartConnParams(args, env);
+    const ConnParams params = startupConnParams(args, env);
     // A database named on the command line or in the environment (the run
     // script) wins over the profiles of the settings file.
     if (params.database.isEmpty()) {
@@ -462,7 +462,7 @@ bool Tfrm_Main::startSteps(const QStringList& args, const QProcessEnvironment& e
     lists_->setTabs(tabCaptions(Beall.Vancmr, Beall.Vanszb));
     lists_->setServerDate(ServerDate());
     // Sorted before it opens: the item list is read once.
-    lists_->SortBy(ViewCikk, QStringLiteral("cikkszam"));
+    lists_->sortBy(ViewCikk, QStringLiteral("cikkszam"));
     lists_->NezetValt(ViewCikk);
     BetumeretBeallit();
     NyelvTablaBetolt(TblNyelv());
@@ -479,7 +479,7 @@ void Tfrm_Main::askDefaultPaymentType() {
     if (maindata::FiztipLetezik(Beall.Alapfiztip))
         return;
     msgWarning(QStringLiteral("Alap fizetési mód nincs beállítva. Állítsd be!"), this);
-    const int picked = MainWindow().pickPaymentType(-1, true);
+    const int picked = windowServices().pickPaymentType(-1, true);
     // A cancelled picker leaves the setting as it was: every workstation's
     // new documents would otherwise get an invalid payment type.
     if (picked <= 0)
@@ -606,12 +606,12 @@ void Tfrm_Main::FormShow() {
         setGeometry(Beall.ScreenLeft, Beall.ScreenTop, Beall.ScreenWidth, Beall.ScreenHeight);
     }
     Timer2->start();
-    ClockTick();
+    clockTick();
     const QDate today = ServerDate();
     const bool periodFree = Beall.Nyomtathat || Beall.Rendszergazda;
     lists_->setSummaryPeriod(periodFree ? monthFirstDay(today) : today,
                              periodFree ? monthLastDay(today) : today, periodFree);
-    lists_->SelectView(startTabView(Beall.AktivFul));
+    lists_->selectView(startTabView(Beall.AktivFul));
     if (Beall.KellPirelFigyelo && !Beall.Pirelserver) {
         WatcherInstance = int(QRandomGenerator::global()->bounded(2147483647));
         ExeIndit(QDir(GetProgDir()).filePath(QStringLiteral("PirelFigyelo")), true,
@@ -657,7 +657,7 @@ bool Tfrm_Main::FormCloseQuery() {
         !msgYesNo(QStringLiteral("FONTOS: Van még fel nem töltött számla a rendszerben, melyet fel "
                                  "KELLETT volna tölteni. Biztosan kilépsz?"),
                   QStringLiteral("Megerősítés"), this, MsgIcon::Question)) {
-        lists_->SelectView(ViewSzla);
+        lists_->selectView(ViewSzla);
         return false;
     }
     return may;
@@ -705,19 +705,19 @@ void Tfrm_Main::closeEvent(QCloseEvent* event) {
 
 // ---- timers ----
 
-void Tfrm_Main::ClockTick() {
+void Tfrm_Main::clockTick() {
     try {
         StatusPanel[1]->setText(sqlStr(clockSql(), StatusPanel[1]->text()));
     } catch (const SqlError& e) {
-        if (connectionLost(e.number()) && Reconnect())
+        if (connectionLost(e.number()) && reconnect())
             return;
         mainOnException(e);
     }
 }
 
-bool Tfrm_Main::Reconnect() {
+bool Tfrm_Main::reconnect() {
     try {
-        const ConnParams p = Beall.ConStr.isEmpty() ? ConnParams{} : ConStrParams(Beall.ConStr);
+        const ConnParams p = Beall.ConStr.isEmpty() ? ConnParams{} : profileParams(Beall.ConStr);
         openMainConnection(p);
         sqlExec(setNamesStatement());
         MunkamenetFolytat();
@@ -731,7 +731,7 @@ bool Tfrm_Main::Reconnect() {
 }
 
 void Tfrm_Main::refreshSzlaUnlessBusy() {
-    if (CommandRunning()) {
+    if (commandRunning()) {
         pendingRefresh_ = true;
         return;
     }
@@ -760,9 +760,9 @@ void Tfrm_Main::PirelTick() {
     refreshSzlaUnlessBusy();
 }
 
-void Tfrm_Main::ImportTimer() {
+void Tfrm_Main::onImportTimer() {
     Timer4->stop();
-    lists_->SelectView(ViewSzla);
+    lists_->selectView(ViewSzla);
     const TCommandFn import = registeredCommand(ActionId::SzlaImportFile);
     if (!import) {
         msgError(QStringLiteral("Az állomány betöltése ebben a változatban nem érhető el: ") +
@@ -780,7 +780,7 @@ void Tfrm_Main::ImportTimer() {
     if (key <= before || !szla->locateKey(key))
         return;
     // The list's own edit command, with its right test, opens it.
-    Execute(QStringLiteral("aSzerkeszt"));
+    execute(QStringLiteral("aSzerkeszt"));
 }
 
 // ---- notices ----

@@ -47,7 +47,7 @@ public:
 // --db-user= win over the environment (PENNAR_DB_NAME, PENNAR_DB_HOST,
 // PENNAR_DB_PORT, PENNAR_DB_USER); the password is read only from
 // PENNAR_DB_PASSWORD, so that it never shows in the process list.
-ConnParams StartConnParams(const QStringList& args, const QProcessEnvironment& env);
+ConnParams startupConnParams(const QStringList& args, const QProcessEnvironment& env);
 
 // The connection profile text of the parameters ("db;host;port;user;pwd;name").
 QString startConStr(const ConnParams& p);
@@ -118,7 +118,7 @@ public:
     const QString& importFile() const { return ImportFile; }
     // The deferred import: imports the file through the registered
     // "SzlaImportFile" and opens the invoice it created.
-    void ImportTimer();
+    void onImportTimer();
     void FrissitoCsomag();
     void TulajdonosBetolt();
     void AblakCim(const QString& ownerName);
@@ -134,11 +134,11 @@ public:
     TListController& lists() const { return *lists_; }
 
     // ---- timers and notices ----
-    void ClockTick();
+    void clockTick();
     void PirelTick();
     // Re-opens the connection after it was lost and re-sends the character
     // set; true when it is usable again.
-    bool Reconnect();
+    bool reconnect();
     QTimer* statusPollTimer() const { return PirelTimer; }
     QTimer* importTimer() const { return Timer4; }
     QFrame* noticePanel() const { return pUzenet; }
@@ -151,7 +151,7 @@ public:
     void UzenetGomb(bool forGood);
     // While a command runs, timers do not re-read the lists under it: the
     // refresh waits until the command has finished.
-    bool CommandRunning() const { return commandDepth_ > 0; }
+    bool commandRunning() const { return commandDepth_ > 0; }
     // Status bar panels counted from 0: record count, clock, time stamps.
     const QLabel* statusPanel(int i) const { return StatusPanel[i]; }
     // The status bar's progress bar, for long commands.
@@ -165,10 +165,10 @@ public:
 
     // The action manager: records the last action, tests the right, runs
     // the handler. False when refused or without a handler.
-    bool Execute(const QString& name);
+    bool execute(const QString& name);
     // Commands that have no handler and are not left out with a reason: a
     // sound program has none, and refuses to start otherwise.
-    QStringList UnhandledCommands() const;
+    QStringList unhandledCommands() const;
     // Whether the start-up data repairs have had their turn (they run once
     // the window has painted, never before).
     bool startRepairsDone() const { return repairsDone_; }

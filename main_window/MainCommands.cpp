@@ -43,7 +43,7 @@ void Tfrm_Main::newDocument(const QString& kind, int target, bool clearBefore, i
     lists_->setRelocateOnSwitch(false);
     if (clearBefore)
         lists_->searchBox(target)->clear();
-    lists_->SelectView(target);
+    lists_->selectView(target);
     const int key = UjBizonylat(kind, ugyfel, this);
     if (!clearBefore)
         lists_->searchBox(target)->clear();
@@ -68,7 +68,7 @@ void Tfrm_Main::wireDocumentCommands() {
             // The customer list's row, or the picker everywhere else.
             int ugyfel = -1;
             if (lists_->currentView() == ViewVevo) {
-                ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+                ugyfel = lists_->currentKey(ViewVevo).toInt();
                 if (ugyfel <= 0)
                     return;
             }
@@ -80,7 +80,7 @@ void Tfrm_Main::wireDocumentCommands() {
     own_.insert(QStringLiteral("aEbbolEladok"), [this] {
         if (lists_->currentView() != ViewCikk)
             return;
-        const QString item = lists_->CurrentKey(ViewCikk).toString();
+        const QString item = lists_->currentKey(ViewCikk).toString();
         if (item.isEmpty())
             return;
         lists_->setRelocateOnSwitch(false);
@@ -88,15 +88,15 @@ void Tfrm_Main::wireDocumentCommands() {
         if (key <= 0)
             return;
         lists_->searchBox(ViewSzla)->clear();
-        lists_->SelectView(ViewSzla);
+        lists_->selectView(ViewSzla);
         lists_->relocate(ViewSzla, key);
-        lists_->SelectView(ViewCikk);
+        lists_->selectView(ViewCikk);
     });
     own_.insert(QStringLiteral("aUjEloleg"), [this] {
         const int v = lists_->currentView();
         if (v != ViewCikk && v != ViewVevo && v != ViewSzla)
             return;
-        const int ugyfel = v == ViewVevo ? lists_->CurrentKey(ViewVevo).toInt() : -1;
+        const int ugyfel = v == ViewVevo ? lists_->currentKey(ViewVevo).toInt() : -1;
         if (v == ViewVevo && ugyfel <= 0)
             return;
         newDocument(toSql(DocKind::Advance), ViewSzla, false, ugyfel);
@@ -109,7 +109,7 @@ void Tfrm_Main::wireDocumentCommands() {
             msgError(QStringLiteral("Nincs eredeti számla kiválasztva."), this);
             return;
         }
-        const int key = lists_->CurrentKey(ViewSzla).toInt();
+        const int key = lists_->currentKey(ViewSzla).toInt();
         const int choice = ModositoSzlaValaszt(this);
         if (choice == -1)
             return;
@@ -122,7 +122,7 @@ void Tfrm_Main::wireDocumentCommands() {
     own_.insert(QStringLiteral("aUjMasolat"), [this] {
         if (lists_->currentView() != ViewSzla)
             return;
-        const int key = lists_->CurrentKey(ViewSzla).toInt();
+        const int key = lists_->currentKey(ViewSzla).toInt();
         if (key <= 0)
             return;
         const int made = SzlaUjMasolat(key, this);
@@ -145,19 +145,19 @@ void Tfrm_Main::wireDocumentCommands() {
             return;
         }
         case ViewBejovo:
-            Execute(QStringLiteral("aBejovo"));
+            execute(QStringLiteral("aBejovo"));
             return;
         case ViewProforma:
-            Execute(QStringLiteral("aProforma"));
+            execute(QStringLiteral("aProforma"));
             return;
         case ViewArajanlat:
-            Execute(QStringLiteral("aArajanlatUj"));
+            execute(QStringLiteral("aArajanlatUj"));
             return;
         case ViewSzallev:
-            Execute(QStringLiteral("aSzallitoUj"));
+            execute(QStringLiteral("aSzallitoUj"));
             return;
         case ViewSzB:
-            Execute(QStringLiteral("aSzBUj"));
+            execute(QStringLiteral("aSzBUj"));
             return;
         default:
             return;
@@ -177,17 +177,17 @@ void Tfrm_Main::wireDocumentCommands() {
         const int v = lists_->currentView();
         if (v == ViewCikk) {
             QString saved;
-            if (CikkSzerkeszt(lists_->CurrentKey(ViewCikk).toString(), saved))
+            if (CikkSzerkeszt(lists_->currentKey(ViewCikk).toString(), saved))
                 lists_->relocate(ViewCikk, saved);
             return;
         }
         if (v == ViewVevo) {
-            const int cur = lists_->CurrentKey(ViewVevo).toInt();
+            const int cur = lists_->currentKey(ViewVevo).toInt();
             lists_->relocate(ViewVevo, UgyfelSzerkeszt(cur > 0 ? cur : -1));
             return;
         }
         if (v == ViewCmr) {
-            const int key = lists_->CurrentKey(ViewCmr).toInt();
+            const int key = lists_->currentKey(ViewCmr).toInt();
             if (key > 0)
                 lists_->relocate(ViewCmr, CmrSzerkesztKerekNelkul(key));
             return;
@@ -196,7 +196,7 @@ void Tfrm_Main::wireDocumentCommands() {
             msgInfo(kNotHere, this);
             return;
         }
-        const int key = lists_->CurrentKey(v).toInt();
+        const int key = lists_->currentKey(v).toInt();
         if (key <= 0)
             return;
         const QString kind = lists_->dataset(ViewSzla)->value(QStringLiteral("szlatip")).toString();
@@ -213,7 +213,7 @@ void Tfrm_Main::wireDocumentCommands() {
     own_.insert(QStringLiteral("aKonyvel"), [this] {
         const int v = lists_->currentView();
         if (v == ViewCmr) {
-            const int key = lists_->CurrentKey(ViewCmr).toInt();
+            const int key = lists_->currentKey(ViewCmr).toInt();
             if (key <= 0)
                 return;
             // The note's own row decides, not the list's copy of it.
@@ -226,7 +226,7 @@ void Tfrm_Main::wireDocumentCommands() {
         }
         if (v != ViewSzla && v != ViewSzallev && v != ViewSzB)
             return;
-        const int key = lists_->CurrentKey(v).toInt();
+        const int key = lists_->currentKey(v).toInt();
         if (key <= 0)
             return;
         action(QStringLiteral("aKonyvel"))->setEnabled(false);
@@ -275,7 +275,7 @@ void Tfrm_Main::wireDocumentCommands() {
             return;
         }
         if (v == ViewCmr) {
-            if (const int cmr = lists_->CurrentKey(ViewCmr).toInt(); cmr > 0)
+            if (const int cmr = lists_->currentKey(ViewCmr).toInt(); cmr > 0)
                 CmrNyomtat(cmr, print);
             return;
         }
@@ -283,7 +283,7 @@ void Tfrm_Main::wireDocumentCommands() {
             msgInfo(kNotHere, this);
             return;
         }
-        const int key = lists_->CurrentKey(v).toInt();
+        const int key = lists_->currentKey(v).toInt();
         if (key <= 0)
             return;
         // The delivery-note list prints delivery notes.
@@ -299,7 +299,7 @@ void Tfrm_Main::wireDocumentCommands() {
         const int v = lists_->currentView();
         if (!isDocView(v))
             return;
-        const int key = lists_->CurrentKey(v).toInt();
+        const int key = lists_->currentKey(v).toInt();
         if (key <= 0)
             return;
         const QString konyvelve =
@@ -396,7 +396,7 @@ void Tfrm_Main::wireDocumentCommands() {
     own_.insert(QStringLiteral("aMasol"), [this] {
         if (!isDocView(lists_->currentView()))
             return;
-        const int key = lists_->CurrentKey(lists_->currentView()).toInt();
+        const int key = lists_->currentKey(lists_->currentView()).toInt();
         if (key > 0)
             QGuiApplication::clipboard()->setText(
                 SzlaSorokSzoveg(key, iniReadStr(QStringLiteral("frm_Main"),
@@ -406,7 +406,7 @@ void Tfrm_Main::wireDocumentCommands() {
 
 void Tfrm_Main::deleteCurrent() {
     const int v = lists_->currentView();
-    const QVariant key = lists_->CurrentKey(v);
+    const QVariant key = lists_->currentKey(v);
     if (v == ViewCikk ? key.toString().isEmpty() : key.toInt() <= 0)
         return;
     // A document is cancelled, not deleted: the question names it, so the

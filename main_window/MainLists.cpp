@@ -48,7 +48,7 @@ void Tfrm_Main::buildUi() {
     connect(lists_, &TListController::statusText, this,
             [this](int panel, const QString& text) { StatusPanel[panel]->setText(text); });
     connect(lists_, &TListController::editRequested, this,
-            [this] { Execute(QStringLiteral("aSzerkeszt")); });
+            [this] { execute(QStringLiteral("aSzerkeszt")); });
     pUzenet = new QFrame(central);
     pUzenet->setObjectName(QStringLiteral("pUzenet"));
     pUzenet->setFixedSize(393, 257);
@@ -87,7 +87,7 @@ void Tfrm_Main::buildUi() {
 
     Timer2 = new QTimer(this);
     Timer2->setInterval(10000);
-    connect(Timer2, &QTimer::timeout, this, &Tfrm_Main::ClockTick);
+    connect(Timer2, &QTimer::timeout, this, &Tfrm_Main::clockTick);
     PirelTimer = new QTimer(this);
     PirelTimer->setInterval(120000);
     connect(PirelTimer, &QTimer::timeout, this, &Tfrm_Main::PirelTick);
@@ -106,7 +106,7 @@ void Tfrm_Main::buildUi() {
     Timer4 = new QTimer(this);
     Timer4->setSingleShot(true);
     Timer4->setInterval(1000);
-    connect(Timer4, &QTimer::timeout, this, &Tfrm_Main::ImportTimer);
+    connect(Timer4, &QTimer::timeout, this, &Tfrm_Main::onImportTimer);
 }
 
 void Tfrm_Main::buildActions() {
@@ -127,7 +127,7 @@ void Tfrm_Main::buildActions() {
             a->setShortcutContext(Qt::WindowShortcut);
         }
         const QString name = QString::fromLatin1(def.name);
-        connect(a, &QAction::triggered, this, [this, name] { Execute(name); });
+        connect(a, &QAction::triggered, this, [this, name] { execute(name); });
         actions_.insert(name, a);
         addAction(a);
     }
@@ -241,7 +241,7 @@ void Tfrm_Main::buildMenus() {
         fillToolBar(modeBar, viewSearchModeLayout(v));
         top->addWidget(modeBar);
         auto* popup = new QMenu(grid);
-        fillMenu(popup, ViewPopupLayout(v));
+        fillMenu(popup, popupLayoutOfView(v));
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [grid, popup](QPoint p) {
             // The menu's commands act on the row under the pointer.
@@ -291,7 +291,7 @@ void Tfrm_Main::wireOwnHandlers() {
     }
 }
 
-QStringList Tfrm_Main::UnhandledCommands() const {
+QStringList Tfrm_Main::unhandledCommands() const {
     QStringList out;
     for (const TActionDef& def : actionTable()) {
         const QString name = QString::fromLatin1(def.name);
@@ -301,9 +301,9 @@ QStringList Tfrm_Main::UnhandledCommands() const {
     return out;
 }
 
-bool Tfrm_Main::Execute(const QString& name) {
+bool Tfrm_Main::execute(const QString& name) {
     LastAction = lastActionText(name);
-    const TActionDef* def = FindAction(name);
+    const TActionDef* def = findActionDef(name);
     if (def == nullptr)
         return false;
     const int view = lists_->currentView();

@@ -35,7 +35,7 @@ namespace {
 int currentInvoice(TListController& lists) {
     if (lists.currentView() != ViewSzla || !lists.dataset(ViewSzla)->isOpen())
         return 0;
-    return std::max(0, lists.CurrentKey(ViewSzla).toInt());
+    return std::max(0, lists.currentKey(ViewSzla).toInt());
 }
 
 } // namespace
@@ -45,7 +45,7 @@ void Tfrm_Main::wirePaymentCommands() {
         const int v = lists_->currentView();
         if (!isDocView(v))
             return;
-        const int key = lists_->CurrentKey(v).toInt();
+        const int key = lists_->currentKey(v).toInt();
         if (v == ViewSzla && key > 0)
             SzlaKifizet(key, this);
         lists_->relocate(v, key > 0 ? QVariant(key) : QVariant());
@@ -53,7 +53,7 @@ void Tfrm_Main::wirePaymentCommands() {
     own_.insert(QStringLiteral("aKifizet3"), [this] {
         if (lists_->currentView() != ViewSzla)
             return;
-        const int key = lists_->CurrentKey(ViewSzla).toInt();
+        const int key = lists_->currentKey(ViewSzla).toInt();
         if (key <= 0)
             return;
         if (SzlaReszKifizet(key, this))
@@ -63,7 +63,7 @@ void Tfrm_Main::wirePaymentCommands() {
         if (lists_->currentView() != ViewSzla)
             return;
         TListDataset* d = lists_->dataset(ViewSzla);
-        const int key = lists_->CurrentKey(ViewSzla).toInt();
+        const int key = lists_->currentKey(ViewSzla).toInt();
         const int current = d->isOpen() ? d->value(QStringLiteral("ugyfel")).toInt() : -1;
         const QString currency = d->isOpen() ? d->value(QStringLiteral("vat")).toString() : "HUF";
         QString name;
@@ -75,8 +75,8 @@ void Tfrm_Main::wirePaymentCommands() {
     });
     own_.insert(QStringLiteral("aFizHajl"), [this] {
         if (lists_->currentView() != ViewVevo)
-            lists_->SelectView(ViewVevo);
-        const int ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+            lists_->selectView(ViewVevo);
+        const int ugyfel = lists_->currentKey(ViewVevo).toInt();
         if (ugyfel <= 0)
             return;
         QDate to = QDate::currentDate(), from = to.addMonths(-1);
@@ -89,7 +89,7 @@ void Tfrm_Main::wirePaymentCommands() {
             return;
         TListDataset* d = lists_->dataset(ViewSzla);
         TTeljesulForras row;
-        row.szla = lists_->CurrentKey(v).toInt();
+        row.szla = lists_->currentKey(v).toInt();
         if (row.szla <= 0 || !d->isOpen())
             return;
         row.szlatip = d->value(QStringLiteral("szlatip")).toString();
@@ -103,7 +103,7 @@ void Tfrm_Main::wirePaymentCommands() {
         }
         const int target = isKind(made.szlatip, DocKind::Proforma) ? ViewProforma : ViewSzla;
         lists_->setRelocateOnSwitch(false);
-        lists_->SelectView(target);
+        lists_->selectView(target);
         lists_->relocate(target, made.szla);
         const int edited = SzlaSzerkeszt(made.szlatip, made.szla, row.ugyfel, made.fa);
         lists_->relocate(target, edited > 0 ? edited : made.szla);
@@ -115,7 +115,7 @@ void Tfrm_Main::wirePaymentCommands() {
         if (v != ViewProforma && v != ViewArajanlat && v != ViewSzallev)
             return;
         TListDataset* d = lists_->dataset(ViewSzla);
-        const int current = d->isOpen() && lists_->CurrentKey(v).toInt() > 0
+        const int current = d->isOpen() && lists_->currentKey(v).toInt() > 0
                                 ? d->value(QStringLiteral("ugyfel")).toInt()
                                 : -1;
         QString name;
@@ -126,7 +126,7 @@ void Tfrm_Main::wirePaymentCommands() {
         if (key <= 0)
             return;
         lists_->setRelocateOnSwitch(false);
-        lists_->SelectView(ViewSzla);
+        lists_->selectView(ViewSzla);
         lists_->relocate(ViewSzla, key);
         const int edited = SzlaSzerkeszt(toSql(DocKind::Invoice), key, ugyfel, false);
         lists_->relocate(ViewSzla, edited > 0 ? edited : key);
@@ -150,7 +150,7 @@ void Tfrm_Main::wirePaymentCommands() {
         FolyoszamlaNyomtat(-1);
         const int v = lists_->currentView();
         if (isDocView(v))
-            lists_->relocate(v, lists_->CurrentKey(v));
+            lists_->relocate(v, lists_->currentKey(v));
     });
     own_.insert(QStringLiteral("aVevoFolyo"), [this] {
         const int v = lists_->currentView();
@@ -159,7 +159,7 @@ void Tfrm_Main::wirePaymentCommands() {
             QString name;
             ugyfel = UgyfelValasztNev(-1, true, name);
         } else if (v == ViewVevo) {
-            ugyfel = lists_->CurrentKey(ViewVevo).toInt();
+            ugyfel = lists_->currentKey(ViewVevo).toInt();
         } else if (currentInvoice(*lists_) > 0) {
             ugyfel = lists_->dataset(ViewSzla)->value(QStringLiteral("ugyfel")).toInt();
         }
@@ -167,7 +167,7 @@ void Tfrm_Main::wirePaymentCommands() {
             return;
         FolyoszamlaNyomtat(ugyfel);
         if (v == ViewSzla)
-            lists_->relocate(ViewSzla, lists_->CurrentKey(ViewSzla));
+            lists_->relocate(ViewSzla, lists_->currentKey(ViewSzla));
     });
     own_.insert(QStringLiteral("aSzlaModosit"), [this] {
         const int key = currentInvoice(*lists_);
@@ -194,7 +194,7 @@ void Tfrm_Main::wirePaymentCommands() {
     // the document holds them), each followed by ";".
     own_.insert(QStringLiteral("aVevoMasol"), [this] {
         const int v = lists_->currentView();
-        const int key = lists_->CurrentKey(v).toInt();
+        const int key = lists_->currentKey(v).toInt();
         if (key <= 0 || (v != ViewVevo && v != ViewSzla))
             return;
         const QString sql =

@@ -64,7 +64,7 @@ void Tfrm_Main::SzlaCmrKeszit(int szla) {
     if (cmr <= 0)
         return;
     lists_->setRelocateOnSwitch(false);
-    lists_->SelectView(ViewCmr);
+    lists_->selectView(ViewCmr);
     lists_->relocate(ViewCmr, cmr);
     CmrSzerkesztKerekNelkul(cmr);
     lists_->relocate(ViewCmr, cmr);
@@ -75,18 +75,18 @@ void Tfrm_Main::wireRecordCommands() {
         const int v = lists_->currentView();
         if (v != ViewSzla && v != ViewProforma && v != ViewArajanlat && v != ViewSzallev)
             return;
-        SzlaCmrKeszit(lists_->CurrentKey(v).toInt());
+        SzlaCmrKeszit(lists_->currentKey(v).toInt());
     });
     own_.insert(QStringLiteral("aFigyu"), [this] {
         const int v = lists_->currentView();
         int key = -1;
         QString code;
         if (v == ViewCikk) {
-            code = lists_->CurrentKey(ViewCikk).toString();
+            code = lists_->currentKey(ViewCikk).toString();
             if (code.isEmpty())
                 return;
         } else if (v == ViewVevo || (v >= ViewSzla && v <= ViewSzallev)) {
-            key = lists_->CurrentKey(v).toInt();
+            key = lists_->currentKey(v).toInt();
             if (key <= 0)
                 return;
         } else {

@@ -61,7 +61,7 @@ void installMainDocumentOutput() {
 int currentKeyIn(int view) {
     if (frm_Main == nullptr || frm_Main->lists().currentView() != view)
         return 0;
-    return frm_Main->lists().CurrentKey(view).toInt();
+    return frm_Main->lists().currentKey(view).toInt();
 }
 
 // "Vestora küldés: összes": the new way sends every document of the

@@ -95,7 +95,7 @@ void Tfrm_Afakulcs::frissit() {
     if (!rates.exec(QStringLiteral("SELECT DISTINCT afakulcs FROM cikkszam ORDER BY 1;")))
         throw SqlError::fromQt(rates.lastError());
     while (rates.next())
-        cbRegi_->addItem(Decimal::FromVariant(rates.value(0)).ToShortString());
+        cbRegi_->addItem(Decimal::fromVariant(rates.value(0)).toShortString());
     cbRegi_->setCurrentText(typed);
     QSqlQuery q(mainDb());
     const QString sql = QStringLiteral("SELECT\r\n afakulcs,\r\n COUNT(*) AS mennyi\r\nFROM "
@@ -117,12 +117,12 @@ void Tfrm_Afakulcs::Beallit() {
     }
     const bool keepGross = rbBrutto_->isChecked();
     QString text = QStringLiteral("Az áfa kulcs %1% helyett %2% lesz, az áfa kód: %3.\n")
-                       .arg(terv.regi.ToShortString(), terv.uj.ToShortString(),
+                       .arg(terv.regi.toShortString(), terv.uj.toShortString(),
                             lookupName(terv.afakod, QStringLiteral("afakod"), QString()));
     text += QStringLiteral("Változó cikkek (a töröltekkel együtt): %1.\n").arg(terv.valtozik);
     if (terv.ujraszamol > 0)
         text += QStringLiteral("A már %1% kulcsú %2 cikk árai is újraszámolódnak.\n")
-                    .arg(terv.uj.ToShortString())
+                    .arg(terv.uj.toShortString())
                     .arg(terv.ujraszamol);
     text += keepGross ? QStringLiteral("A bruttó árak maradnak, a nettó árak változnak.\n")
                       : QStringLiteral("A nettó árak maradnak, a bruttó árak változnak.\n");

@@ -124,10 +124,10 @@ QStringList UgyfelVeglegesTorol(int ugyfel) {
 }
 
 bool AfakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, QString& err) {
-    const std::optional<Decimal> r = Decimal::Parse(regi);
-    const std::optional<Decimal> u = Decimal::Parse(uj);
+    const std::optional<Decimal> r = Decimal::parse(regi);
+    const std::optional<Decimal> u = Decimal::parse(uj);
     auto valid = [](const std::optional<Decimal>& d) {
-        return d.has_value() && !d->isNegative() && *d < Decimal(100) && d->Rounded(2) == *d;
+        return d.has_value() && !d->isNegative() && *d < Decimal(100) && d->rounded(2) == *d;
     };
     if (!valid(r)) {
         err = QStringLiteral("Érvénytelen jelenlegi áfa kulcs: \"%1\".").arg(regi.trimmed());
@@ -150,23 +150,23 @@ bool AfakulcsTervez(const QString& regi, const QString& uj, AfakulcsTerv& terv, 
     QSqlQuery q = run(QStringLiteral("SELECT afakod FROM afakod WHERE afakulcs = :pkulcs "
                                      "AND afakod > 0 AND torolve = 'N' AND valaszthato = 'I' "
                                      "AND pirel = '' AND tm = 'N';"),
-                      {{":pkulcs", terv.uj.ToString()}});
+                      {{":pkulcs", terv.uj.toString()}});
     QList<int> codes;
     while (q.next())
         codes << q.value(0).toInt();
     if (codes.size() != 1) {
         err = QStringLiteral("A(z) %1% áfa kulcshoz nincs egyértelmű áfa kód (Áfa kódok). "
                              "Ilyen kulcsra a cikkeket egyenként kell átállítani.")
-                  .arg(terv.uj.ToShortString());
+                  .arg(terv.uj.toShortString());
         return false;
     }
     terv.afakod = codes.first();
     terv.valtozik =
         countOf(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE afakulcs = :pkulcs;"),
-                {{":pkulcs", terv.regi.ToString()}});
+                {{":pkulcs", terv.regi.toString()}});
     terv.ujraszamol =
         countOf(QStringLiteral("SELECT COUNT(*) FROM cikkszam WHERE afakulcs = :pkulcs;"),
-                {{":pkulcs", terv.uj.ToString()}});
+                {{":pkulcs", terv.uj.toString()}});
     return true;
 }
 
@@ -193,13 +193,13 @@ int AfakulcsValt(const AfakulcsTerv& terv, AfaModszer modszer) {
     db::runTransaction(QStringLiteral("az áfa kulcs módosítása"), [&] {
         QSqlQuery q = run(QStringLiteral("UPDATE cikkszam SET afakulcs = :puj, afakod = :pafakod "
                                          "WHERE afakulcs = :pregi;"),
-                          {{":puj", terv.uj.ToString()},
+                          {{":puj", terv.uj.toString()},
                            {":pafakod", terv.afakod},
-                           {":pregi", terv.regi.ToString()}});
+                           {":pregi", terv.regi.toString()}});
         changed = q.numRowsAffected();
         run(QStringLiteral("UPDATE cikkszam SET ") + set +
                 QStringLiteral(" WHERE afakulcs = :puj;"),
-            {{":puj", terv.uj.ToString()}});
+            {{":puj", terv.uj.toString()}});
     });
     return changed;
 }

@@ -82,11 +82,11 @@ using masterdata::CikkTable;
 // A price column's exact value for the level arithmetic, and back at the
 // column's six decimals.
 Decimal priceOf(const Cikk& c, const QString& column) {
-    return Decimal::FromVariant(CikkTable().value(c, column));
+    return Decimal::fromVariant(CikkTable().value(c, column));
 }
 
 void setPrice(Cikk& c, const QString& column, const Decimal& value) {
-    CikkTable().setValue(c, column, value.ToString(6));
+    CikkTable().setValue(c, column, value.toString(6));
 }
 
 QString quoted(const QString& s) {
@@ -120,7 +120,7 @@ QLineEdit* Tfrm_CikkSzerkeszt::addMoney(const QString& field) {
     e->setObjectName(field);
     e->setAlignment(Qt::AlignRight);
     e->installEventFilter(this);
-    kotes_.add(field, e, FieldBinding::Kind::Number, FloatFormatForTag(0, true));
+    kotes_.add(field, e, FieldBinding::Kind::Number, floatFormatOfTag(0, true));
     return e;
 }
 
@@ -311,8 +311,7 @@ void Tfrm_CikkSzerkeszt::buildFields() {
     suly->setObjectName(QStringLiteral("suly"));
     suly->setAlignment(Qt::AlignRight);
     suly->installEventFilter(this);
-    kotes_.add(QStringLiteral("suly"), suly, FieldBinding::Kind::Number,
-               FloatFormatForTag(2, true));
+    kotes_.add(QStringLiteral("suly"), suly, FieldBinding::Kind::Number, floatFormatOfTag(2, true));
     form2->addRow(sulyLabel, suly);
     megjegyzes_ = new QPlainTextEdit(this);
     megjegyzes_->setObjectName(QStringLiteral("megjegyzes"));
@@ -425,7 +424,7 @@ void Tfrm_CikkSzerkeszt::afakodValasztva(int afakod, const QString& tm, const QS
     storeAll();
     rec_.afakod = afakod;
     rec_.tm = isYes(tm);
-    rec_.afakulcs = kulcs.Rounded(2);
+    rec_.afakulcs = kulcs.rounded(2);
     // Code 18 is the margin scheme of used goods.
     if (afakod == 18)
         rec_.kulonb_szer_szab = 2;

@@ -43,7 +43,7 @@ QString str(const QSqlRecord& r, const char* f) {
 }
 // A price or rate of the row, exact (0 when empty).
 Decimal num(const QSqlRecord& r, const char* f) {
-    return Decimal::FromVariant(r.value(QString::fromLatin1(f)));
+    return Decimal::fromVariant(r.value(QString::fromLatin1(f)));
 }
 
 bool isSearchKey(const QString& t) {
@@ -155,7 +155,7 @@ void Tfrm_CikkValaszt::build() {
 }
 
 QString Tfrm_CikkValaszt::priceColumns() const {
-    const QString m = szorzo_.ToShortString();
+    const QString m = szorzo_.toShortString();
     const QString n = level_ == 0 ? QString() : QString::number(level_);
     return QStringLiteral("netto%1 / %2 net,afa%1 / %2 af,brutto%1 / %2 brut").arg(n, m);
 }
@@ -174,7 +174,7 @@ QString Tfrm_CikkValaszt::orderColumn(const QString& field) const {
 void Tfrm_CikkValaszt::applyWhere(const QString& text) {
     const bool shown = Beall.Cikktorzslatszik || osszes_->isChecked() || text.size() >= 3;
     sqlSetWhere(model_->sql(), shown ? kBase : kBase + kEmpty, true);
-    model_->setSearch(shown ? LikeWordsCond(kSearchFields, text) : SqlCond());
+    model_->setSearch(shown ? likeWordsCondition(kSearchFields, text) : SqlCond());
 }
 
 void Tfrm_CikkValaszt::open(const QString& current) {
@@ -363,7 +363,7 @@ void Tfrm_CikkValaszt::resizeEvent(QResizeEvent* e) {
 }
 
 void Tfrm_CikkValaszt::resizeColumns() {
-    ResizeListColumns(grid_, model_->columns(), grid_->width(), model_->reserved());
+    fitListColumns(grid_, model_->columns(), grid_->width(), model_->reserved());
 }
 
 void Tfrm_CikkValaszt::done(int r) {
@@ -447,7 +447,7 @@ bool CikkBetolt(const QString& cikkszam, TCikk& item) {
 
 bool CikkFelvesz(TCikk item) {
     // Stored at the columns' six decimals.
-    const auto exact = [](const Decimal& v) { return v.Rounded(6); };
+    const auto exact = [](const Decimal& v) { return v.rounded(6); };
     masterdata::Cikk c;
     c.cikkszam = item.Cikkszam;
     c.cikkszam_nev = item.Cikkszam_nev;

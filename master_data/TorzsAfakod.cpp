@@ -82,7 +82,7 @@ int AfakodValaszt(int current, bool pickMode, QString& tm, QString& name, Decima
     const TorzsPanel* p = f.panel();
     tm = VarStrDef(p->currentValue(QStringLiteral("tm")), QString());
     name = VarStrDef(p->currentValue(QStringLiteral("afakod_nev")), QString());
-    rate = Decimal::FromVariant(p->currentValue(QStringLiteral("afakulcs")));
+    rate = Decimal::fromVariant(p->currentValue(QStringLiteral("afakulcs")));
     return VarIntDef(p->currentKey(), 0);
 }
 

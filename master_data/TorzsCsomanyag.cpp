@@ -69,7 +69,7 @@ std::optional<Decimal> NemNegativSzam(const QString& text, const QString& label,
     t.remove(QChar(0x00A0));
     if (t.isEmpty())
         return Decimal();
-    const std::optional<Decimal> d = Decimal::Parse(t);
+    const std::optional<Decimal> d = Decimal::parse(t);
     if (!d) {
         error = QStringLiteral("Hibás szám: ") + label;
         return std::nullopt;

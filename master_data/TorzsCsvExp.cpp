@@ -128,7 +128,7 @@ QString CsvExpFuttat(const masterdata::CsvExp& def, bool toClipboard) {
     if (def.file_local.trimmed().isEmpty() || !file.open(QIODevice::WriteOnly))
         throw std::runtime_error(
             QStringLiteral("A cél állomány nem írható: %1").arg(path).toStdString());
-    file.write(ToCp1250(text));
+    file.write(encodeCp1250(text));
     if (!file.commit())
         throw std::runtime_error(
             QStringLiteral("A cél állomány nem írható: %1").arg(path).toStdString());

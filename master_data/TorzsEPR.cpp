@@ -44,7 +44,7 @@ void osszesDij(Tfrm_TorzsSzerkeszt& f, const QString& column) {
         QString ignored;
         sum = sum + NemNegativSzam(f.text(c), QString(), ignored).value_or(Decimal());
     }
-    f.setValue(QStringLiteral("dij_ossz"), sum.ToString());
+    f.setValue(QStringLiteral("dij_ossz"), sum.toString());
 }
 
 bool eprEllenoriz(Tfrm_TorzsSzerkeszt& f) {

@@ -113,8 +113,8 @@ void TorzsPanel::applySearch(const QString& text) {
         SqlCond filter;
         if (!blank)
             filter = tabla_.search == TorzsSearch::Words
-                         ? LikeWordsCond(tabla_.searchColumns.join(QLatin1Char(';')), text)
-                         : LikeAnyCond(tabla_.searchColumns, likeContains(text));
+                         ? likeWordsCondition(tabla_.searchColumns.join(QLatin1Char(';')), text)
+                         : likeAnyCondition(tabla_.searchColumns, likeContains(text));
         model_->setWhere({tabla_.baseCondition, tabla_.baseValues});
         model_->setSearch(filter);
         runQuery();
@@ -203,7 +203,7 @@ QString TorzsPanel::statusText() const {
 }
 
 void TorzsPanel::resizeColumns() {
-    ResizeListColumns(grid_, tabla_.columns, grid_->width(), tabla_.widthMargin, 20);
+    fitListColumns(grid_, tabla_.columns, grid_->width(), tabla_.widthMargin, 20);
 }
 
 void TorzsPanel::resizeEvent(QResizeEvent* e) {

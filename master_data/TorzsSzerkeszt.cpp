@@ -354,13 +354,13 @@ void Tfrm_TorzsSzerkeszt::save() {
     }
     db::runTransaction(QStringLiteral("a(z) ") + def_.caption + QStringLiteral(" mentése"), [&] {
         if (isNew_) {
-            QSqlQuery q = db::runBound(mainDb(), db::InsertSql(table, cols), vals);
+            QSqlQuery q = db::runBound(mainDb(), db::insertStatement(table, cols), vals);
             savedKey_ = key.isNull() ? q.lastInsertId() : key;
             return;
         }
         db::BoundValues withKey = vals;
         withKey.append({QString::fromLatin1(db::kOldKey), originalKey_});
-        db::runBound(mainDb(), db::UpdateSql(table, cols, keyColumn), withKey);
+        db::runBound(mainDb(), db::updateStatement(table, cols, keyColumn), withKey);
         savedKey_ = key.isNull() ? originalKey_ : key;
     });
 }

@@ -15,11 +15,11 @@ const QString kNemValaszol = QStringLiteral("NAV Online szerver nem");
 } // namespace
 
 bool AdoszamLekerdezElerheto() {
-    return MainWindow().hasTaxpayerQuery();
+    return windowServices().hasTaxpayerQuery();
 }
 
 bool AdoszamLekerdez(const QString& adoszam, UgyfelAdozo& adozo, QString& uzenet, QWidget* owner) {
-    return MainWindow().queryTaxpayer(adoszam, adozo, uzenet, owner);
+    return windowServices().queryTaxpayer(adoszam, adozo, uzenet, owner);
 }
 
 QString AdoszamMaszkol(const QString& adoszam) {

@@ -208,7 +208,7 @@ void Tfrm_UgyfelValaszt::refresh(int locateKey) {
 void Tfrm_UgyfelValaszt::search(const QString& text) {
     const bool shown = Beall.Ugyfeltorzslatszik || osszes_->isChecked() || text.size() >= 3;
     sqlSetWhere(model_->sql(), shown ? kBase : kBase + kEmpty, true);
-    model_->setSearch(shown ? LikeWordsCond(kSearchFields, text) : SqlCond());
+    model_->setSearch(shown ? likeWordsCondition(kSearchFields, text) : SqlCond());
     model_->open();
     const bool found = !text.isEmpty() && model_->locatePrefix(QStringLiteral("ugyfel_nev"), text);
     setCurrentRow(found ? model_->current() : 0);
@@ -404,7 +404,7 @@ void Tfrm_UgyfelValaszt::resizeEvent(QResizeEvent* e) {
 }
 
 void Tfrm_UgyfelValaszt::resizeColumns() {
-    ResizeListColumns(grid_, model_->columns(), grid_->width(), model_->reserved());
+    fitListColumns(grid_, model_->columns(), grid_->width(), model_->reserved());
 }
 
 void Tfrm_UgyfelValaszt::done(int r) {

@@ -173,7 +173,7 @@ QString TBongeszo::listSql() const {
 void TBongeszo::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     if (list_ != nullptr)
-        ResizeListColumns(grid_, list_->columns(), grid_->width(), kReserved);
+        fitListColumns(grid_, list_->columns(), grid_->width(), kReserved);
 }
 
 void TBongeszo::showEvent(QShowEvent* e) {
@@ -275,9 +275,9 @@ void Tfrm_UgyfelTortenet::setPeriod(bool byIssueDate, const QDate& from, const Q
 void Tfrm_UgyfelTortenet::search(const QString& text) {
     // Dates are searched as the list shows them: "yyyy.mm.dd".
     list_->setSearch(
-        LikeWordsCond(QStringLiteral("szlatip_nev;szlastr;DATE_FORMAT(dat_kiadva,'%Y.%m.%d');"
-                                     "DATE_FORMAT(dat_szallhat,'%Y.%m.%d')"),
-                      text));
+        likeWordsCondition(QStringLiteral("szlatip_nev;szlastr;DATE_FORMAT(dat_kiadva,'%Y.%m.%d');"
+                                          "DATE_FORMAT(dat_szallhat,'%Y.%m.%d')"),
+                           text));
     reopen();
     locate(text);
 }
@@ -492,7 +492,7 @@ void Tfrm_Keszletvaltozas::setGroupByCode(bool byCode) {
 }
 
 void Tfrm_Keszletvaltozas::search(const QString& text) {
-    list_->setSearch(LikeWordsCond(QStringLiteral("cikkszam;cikkszam_nev"), text));
+    list_->setSearch(likeWordsCondition(QStringLiteral("cikkszam;cikkszam_nev"), text));
     reopen();
     locate(text);
 }

@@ -48,7 +48,7 @@ Table withTotals(const QString& sql, const QVariantList& values, const QString& 
                (b.isEmpty() ? QString() : src.value(r, b).toString());
     };
     for (int r = 0; r < src.rowCount(); ++r) {
-        const Decimal fee = Decimal::FromVariant(src.value(r, QStringLiteral("ossztermdij")));
+        const Decimal fee = Decimal::fromVariant(src.value(r, QStringLiteral("ossztermdij")));
         innerSum[keyOf(r, outer, inner)] = innerSum.value(keyOf(r, outer, inner)) + fee;
         outerSum[keyOf(r, outer, QString())] = outerSum.value(keyOf(r, outer, QString())) + fee;
         all = all + fee;
@@ -57,8 +57,8 @@ Table withTotals(const QString& sql, const QVariantList& values, const QString& 
         QVariantList row;
         for (int c = 0; c < src.columns().size(); ++c)
             row << src.value(r, c);
-        row << innerSum.value(keyOf(r, outer, inner)).ToString()
-            << outerSum.value(keyOf(r, outer, QString())).ToString() << all.ToString();
+        row << innerSum.value(keyOf(r, outer, inner)).toString()
+            << outerSum.value(keyOf(r, outer, QString())).toString() << all.toString();
         t.addRow(row);
     }
     return t;
@@ -77,11 +77,11 @@ QString titleOf(bool epr) {
 }
 
 QString ft(const QVariant& v) {
-    return FormatFt(Decimal::FromVariant(v));
+    return FormatFt(Decimal::fromVariant(v));
 }
 
 QString weight(const QVariant& v) {
-    return FormatWith(kWeight, kWeight, Decimal::FromVariant(v));
+    return formatWithPattern(kWeight, kWeight, Decimal::fromVariant(v));
 }
 
 // The report's frame: furniture, period caption, column captions, detail.
@@ -91,7 +91,7 @@ void frame(Report& r, const QString& title, const QString& name, const QString& 
     listReportFurniture(r, title, name, 24);
     const double w = r.bodyWidth();
     Band& h = r.pageHeader;
-    h.add(Label(QStringLiteral("lblIdoszak"), period, {0, 12, w, 4}))
+    h.add(labelElement(QStringLiteral("lblIdoszak"), period, {0, 12, w, 4}))
         .setFont(QStringLiteral("Arial"), 9, true)
         .setTag(999);
     const QString captions[4] = {QStringLiteral("Csomagolóanyag"), QStringLiteral("Mennyiség"),
@@ -99,20 +99,20 @@ void frame(Report& r, const QString& title, const QString& name, const QString& 
     const double xs[4] = {0, w * 0.45, w * 0.62, w * 0.79};
     const double ws[4] = {w * 0.45, w * 0.17, w * 0.17, w * 0.21};
     for (int i = 0; i < 4; ++i)
-        h.add(Label(QStringLiteral("lblFej%1").arg(i), captions[i], {xs[i], 18, ws[i], 4}))
+        h.add(labelElement(QStringLiteral("lblFej%1").arg(i), captions[i], {xs[i], 18, ws[i], 4}))
             .setBold()
             .align(i == 0 ? Qt::AlignLeft : Qt::AlignRight);
-    h.add(Line(0, 23, w, 23));
+    h.add(lineElement(0, 23, w, 23));
     Band& d = r.detail();
     d.height = 4.5;
-    d.add(Field(QStringLiteral("csomanyag_nev"), {xs[0], 0, ws[0], 4}));
-    d.add(Field(QStringLiteral("mennyiseg"), {xs[1], 0, ws[1], 4}))
+    d.add(fieldElement(QStringLiteral("csomanyag_nev"), {xs[0], 0, ws[0], 4}));
+    d.add(fieldElement(QStringLiteral("mennyiseg"), {xs[1], 0, ws[1], 4}))
         .align(Qt::AlignRight)
         .formatWith(weight);
-    d.add(Field(QStringLiteral("termekdij"), {xs[2], 0, ws[2], 4}))
+    d.add(fieldElement(QStringLiteral("termekdij"), {xs[2], 0, ws[2], 4}))
         .align(Qt::AlignRight)
         .formatWith(ft);
-    d.add(Field(QStringLiteral("ossztermdij"), {xs[3], 0, ws[3], 4}))
+    d.add(fieldElement(QStringLiteral("ossztermdij"), {xs[3], 0, ws[3], 4}))
         .align(Qt::AlignRight)
         .formatWith(ft);
 }
@@ -120,22 +120,25 @@ void frame(Report& r, const QString& title, const QString& name, const QString& 
 // A total line: caption at the left, the exact total of Column at the right.
 void totalLine(Band& b, double w, const QString& caption, const QString& column) {
     b.height = 6;
-    b.add(Line(w * 0.6, 0.5, w, 0.5));
-    b.add(Label(QStringLiteral("lbl") + column, caption, {0, 1, w * 0.6, 4})).setBold();
-    b.add(Field(column, {w * 0.6, 1, w * 0.4, 4})).setBold().align(Qt::AlignRight).formatWith(ft);
+    b.add(lineElement(w * 0.6, 0.5, w, 0.5));
+    b.add(labelElement(QStringLiteral("lbl") + column, caption, {0, 1, w * 0.6, 4})).setBold();
+    b.add(fieldElement(column, {w * 0.6, 1, w * 0.4, 4}))
+        .setBold()
+        .align(Qt::AlignRight)
+        .formatWith(ft);
 }
 
 void summary(Report& r, const Table& rows, const QString& caption) {
     const double w = r.bodyWidth();
     Band& s = r.summary;
     s.height = 7;
-    s.add(Line(0, 0.5, w, 0.5));
-    s.add(Label(QStringLiteral("lblOsszesen"), caption, {0, 1.5, w * 0.6, 4.5}))
+    s.add(lineElement(0, 0.5, w, 0.5));
+    s.add(labelElement(QStringLiteral("lblOsszesen"), caption, {0, 1.5, w * 0.6, 4.5}))
         .setBold()
         .setSize(10);
     const QVariant total =
         rows.rowCount() ? rows.value(0, QStringLiteral("mindossz")) : QVariant(0);
-    s.add(Text(ft(total), {w * 0.6, 1.5, w * 0.4, 4.5}))
+    s.add(textElement(ft(total), {w * 0.6, 1.5, w * 0.4, 4.5}))
         .setBold()
         .setSize(10)
         .align(Qt::AlignRight);
@@ -145,15 +148,15 @@ void itemHeader(Report& r, const QString& key) {
     const double w = r.bodyWidth();
     Group& g = r.master.addGroupByColumn(QStringLiteral("grCikk"), key);
     g.header.height = 7;
-    g.header.add(Field(QStringLiteral("cikkszam"), {0, 1, w * 0.2, 5})).setBold();
-    g.header.add(Field(QStringLiteral("cikkszam_nev"), {w * 0.2, 1, w * 0.45, 5})).setBold();
-    g.header.add(Label(QStringLiteral("lblCikkMenny"), QStringLiteral("Mennyiség"),
-                       {w * 0.65, 1.5, w * 0.15, 4}));
-    g.header.add(Field(QStringLiteral("cikkmennyiseg"), {w * 0.8, 0, w * 0.2, 6}))
+    g.header.add(fieldElement(QStringLiteral("cikkszam"), {0, 1, w * 0.2, 5})).setBold();
+    g.header.add(fieldElement(QStringLiteral("cikkszam_nev"), {w * 0.2, 1, w * 0.45, 5})).setBold();
+    g.header.add(labelElement(QStringLiteral("lblCikkMenny"), QStringLiteral("Mennyiség"),
+                              {w * 0.65, 1.5, w * 0.15, 4}));
+    g.header.add(fieldElement(QStringLiteral("cikkmennyiseg"), {w * 0.8, 0, w * 0.2, 6}))
         .setBold()
         .setSize(14)
         .align(Qt::AlignRight)
-        .formatWith([](const QVariant& v) { return FormatDb(Decimal::FromVariant(v)); });
+        .formatWith([](const QVariant& v) { return FormatDb(Decimal::fromVariant(v)); });
     totalLine(g.footer, w, QStringLiteral("Cikk összesen"), QStringLiteral("cikkossz"));
 }
 
@@ -224,11 +227,13 @@ void CsomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const Q
     const double w = r.bodyWidth();
     Group& doc = r.master.addGroupByColumn(QStringLiteral("grBiz"), QStringLiteral("azon"));
     doc.header.height = 8;
-    doc.header.add(Field(QStringLiteral("bizstr"), {0, 1, w * 0.3, 6})).setBold().setSize(14);
-    doc.header.add(Field(QStringLiteral("ugyfel_nev"), {w * 0.3, 2, w * 0.4, 5}));
-    doc.header.add(Label(QStringLiteral("lblKiadas"), QStringLiteral("Kiadás dátuma"),
-                         {w * 0.7, 2, w * 0.15, 5}));
-    doc.header.add(Field(QStringLiteral("datum"), {w * 0.85, 1, w * 0.15, 6}))
+    doc.header.add(fieldElement(QStringLiteral("bizstr"), {0, 1, w * 0.3, 6}))
+        .setBold()
+        .setSize(14);
+    doc.header.add(fieldElement(QStringLiteral("ugyfel_nev"), {w * 0.3, 2, w * 0.4, 5}));
+    doc.header.add(labelElement(QStringLiteral("lblKiadas"), QStringLiteral("Kiadás dátuma"),
+                                {w * 0.7, 2, w * 0.15, 5}));
+    doc.header.add(fieldElement(QStringLiteral("datum"), {w * 0.85, 1, w * 0.15, 6}))
         .setBold()
         .setSize(14)
         .align(Qt::AlignRight);
@@ -239,11 +244,12 @@ void CsomagolasBizNyomtat(bool epr, bool purchases, const QString& item, const Q
                         c.value(QStringLiteral("cikkszam")).toString());
     });
     item2.header.height = 7;
-    item2.header.add(Field(QStringLiteral("cikkszam"), {0, 1, w * 0.2, 5})).setBold();
-    item2.header.add(Field(QStringLiteral("cikkszam_nev"), {w * 0.2, 1, w * 0.45, 5})).setBold();
-    item2.header.add(Field(QStringLiteral("cikkmennyiseg"), {w * 0.8, 1, w * 0.2, 5}))
+    item2.header.add(fieldElement(QStringLiteral("cikkszam"), {0, 1, w * 0.2, 5})).setBold();
+    item2.header.add(fieldElement(QStringLiteral("cikkszam_nev"), {w * 0.2, 1, w * 0.45, 5}))
+        .setBold();
+    item2.header.add(fieldElement(QStringLiteral("cikkmennyiseg"), {w * 0.8, 1, w * 0.2, 5}))
         .align(Qt::AlignRight)
-        .formatWith([](const QVariant& v) { return FormatDb(Decimal::FromVariant(v)); });
+        .formatWith([](const QVariant& v) { return FormatDb(Decimal::fromVariant(v)); });
     totalLine(item2.footer, w, QStringLiteral("Cikk összesen"), QStringLiteral("cikkossz"));
     summary(r, rows, QStringLiteral("Mindösszesen"));
     r.setData(std::make_shared<Table>(rows));

@@ -96,11 +96,11 @@ void TGrafikonAblak::print() {
     // The chart on a landscape page of its own.
     rpt::Report r;
     r.title = windowTitle();
-    r.pageSize = rpt::Report::A4Landscape();
+    r.pageSize = rpt::Report::a4Landscape();
     r.printIfEmpty = true;
     r.detail().height = r.pageSize.height() - r.margins.top() - r.margins.bottom() - 1;
-    r.detail().add(
-        rpt::Picture(render(QSize(2400, 1600)), {0, 0, r.bodyWidth(), r.detail().height}, true));
+    r.detail().add(rpt::pictureElement(render(QSize(2400, 1600)),
+                                       {0, 0, r.bodyWidth(), r.detail().height}, true));
     reportOutput(r, true, false, QString());
 }
 

@@ -55,7 +55,7 @@ QByteArray pageText(const QString& s) {
             e += c;
         }
     }
-    QByteArray bytes = ToCp1250(e);
+    QByteArray bytes = encodeCp1250(e);
     if (bytes.count('?') == e.count(QLatin1Char('?')))
         return bytes;
     // Some character has no Windows-1250 byte: spell those out.
@@ -63,7 +63,7 @@ QByteArray pageText(const QString& s) {
     const QList<uint> points = e.toUcs4();
     for (const uint p : points) {
         const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&p), 1);
-        const QByteArray b = ToCp1250(one);
+        const QByteArray b = encodeCp1250(one);
         if (b == "?" && p != '?')
             bytes += "&#" + QByteArray::number(p) + ';';
         else

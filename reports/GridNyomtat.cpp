@@ -26,7 +26,7 @@ const QString kArial = QStringLiteral("Arial");
 
 // The field a column of the model shows: a list's own field, a query
 // model's column name, else the header text.
-QString ColumnField(const QAbstractItemModel* m, int col) {
+QString columnFieldName(const QAbstractItemModel* m, int col) {
     if (const auto* l = qobject_cast<const TListDataset*>(m))
         return l->columnField(col);
     if (const auto* q = qobject_cast<const QSqlQueryModel*>(m))
@@ -41,14 +41,14 @@ QVariant rawValue(const QAbstractItemModel* m, int row, const QString& field) {
     if (const auto* q = qobject_cast<const QSqlQueryModel*>(m))
         return q->record(row).value(field);
     for (int c = 0; c < m->columnCount(); ++c)
-        if (ColumnField(m, c) == field)
+        if (columnFieldName(m, c) == field)
             return m->data(m->index(row, c), Qt::EditRole);
     return QVariant();
 }
 
 // Every row of the model: a list counts its rows on a worker connection, a
 // query model fetches in batches.
-int AllRows(QAbstractItemModel* m) {
+int fetchAllRows(QAbstractItemModel* m) {
     if (auto* l = qobject_cast<TListDataset*>(m)) {
         if (l->isOpen() && !l->countExact()) {
             QEventLoop loop;
@@ -64,14 +64,14 @@ int AllRows(QAbstractItemModel* m) {
     return m->rowCount();
 }
 
-Decimal NumberOf(const QVariant& v) {
+Decimal decimalOfValue(const QVariant& v) {
     bool ok = false;
-    Decimal d = Decimal::FromVariant(v, &ok);
+    Decimal d = Decimal::fromVariant(v, &ok);
     if (ok)
         return d;
     QString t = v.toString();
     t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
-    return Decimal::Parse(t).value_or(Decimal());
+    return Decimal::parse(t).value_or(Decimal());
 }
 
 } // namespace
@@ -79,7 +79,7 @@ Decimal NumberOf(const QVariant& v) {
 std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomtat& opt) {
     auto* model = grid->model();
     auto r = std::make_unique<Report>();
-    r->pageSize = opt.portrait ? Report::A4() : Report::A4Landscape();
+    r->pageSize = opt.portrait ? Report::a4() : Report::a4Landscape();
     r->margins = QMarginsF(10, 10, 10, 10);
     r->title = opt.title;
     // The printable width in the layout's pixels, and their size on paper.
@@ -119,7 +119,7 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
                     : Qt::AlignLeft;
         else if (al.isValid())
             a = Qt::Alignment(al.toInt()) & Qt::AlignHorizontal_Mask;
-        cols.append({c, ColumnField(model, c),
+        cols.append({c, columnFieldName(model, c),
                      model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), x, width,
                      a & Qt::AlignHorizontal_Mask});
         x += width + 4;
@@ -131,7 +131,7 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
         names << QStringLiteral("c%1").arg(i);
     names << QStringLiteral("_csoport");
     auto rows = std::make_shared<Table>(names);
-    const int n = AllRows(model);
+    const int n = fetchAllRows(model);
     Decimal sum;
     for (int row = 0; row < n; ++row) {
         QVariantList values;
@@ -141,23 +141,24 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
                                             : rawValue(model, row, opt.groupField).toString());
         rows->addRow(values);
         if (!opt.sumField.isEmpty())
-            sum += NumberOf(rawValue(model, row, opt.sumField));
+            sum += decimalOfValue(rawValue(model, row, opt.sumField));
     }
     r->setData(rows);
 
     Band& p = r->pageHeader;
     p.height = 48 * mm + lineH + 1;
-    p.add(Line(0, 1, r->bodyWidth(), 1, 0.3));
-    p.add(Label(QStringLiteral("QRLabelTitle"), opt.title, {0, 3, r->bodyWidth(), 7}))
+    p.add(lineElement(0, 1, r->bodyWidth(), 1, 0.3));
+    p.add(labelElement(QStringLiteral("QRLabelTitle"), opt.title, {0, 3, r->bodyWidth(), 7}))
         .setFont(kArial, 16, true);
-    p.add(Label(QStringLiteral("QRLabelSubtitle"), opt.subtitle, {0, 10.5, r->bodyWidth(), 4.5}))
+    p.add(labelElement(QStringLiteral("QRLabelSubtitle"), opt.subtitle,
+                       {0, 10.5, r->bodyWidth(), 4.5}))
         .setFont(kArial, 9, true);
-    p.add(Line(0, 15.5, r->bodyWidth(), 15.5, 0.3));
+    p.add(lineElement(0, 15.5, r->bodyWidth(), 15.5, 0.3));
     for (int i = 0; i < cols.size(); ++i) {
         const Col& c = cols.at(i);
         Font f(kArial, fs, false, true);
-        p.add(Label(QStringLiteral("Cap%1").arg(i), c.title,
-                    {c.x * mm, 48 * mm, c.width * mm, lineH}))
+        p.add(labelElement(QStringLiteral("Cap%1").arg(i), c.title,
+                           {c.x * mm, 48 * mm, c.width * mm, lineH}))
             .setFont(f)
             .align(c.align | Qt::AlignVCenter);
     }
@@ -166,7 +167,7 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
         Group& g =
             r->master.addGroupByColumn(QStringLiteral("csoport"), QStringLiteral("_csoport"));
         g.header.height = lineH + 1;
-        g.header.add(Field(QStringLiteral("_csoport"), {0, 0.5, r->bodyWidth(), lineH}))
+        g.header.add(fieldElement(QStringLiteral("_csoport"), {0, 0.5, r->bodyWidth(), lineH}))
             .setFont(kArial, fs, true);
     }
 
@@ -174,7 +175,7 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
     d.height = lineH;
     for (int i = 0; i < cols.size(); ++i) {
         const Col& c = cols.at(i);
-        d.add(Field(QStringLiteral("c%1").arg(i), {c.x * mm, 0, c.width * mm, lineH}))
+        d.add(fieldElement(QStringLiteral("c%1").arg(i), {c.x * mm, 0, c.width * mm, lineH}))
             .setFont(kArial, fs)
             .align(c.align | Qt::AlignVCenter);
     }
@@ -182,10 +183,11 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
     if (!opt.sumField.isEmpty()) {
         Band& s = r->summary;
         s.height = 2 * lineH + 2;
-        s.add(Line(0, 0.5, r->bodyWidth(), 0.5));
-        s.add(Label(QStringLiteral("QRLabelOssz"), QStringLiteral("Összesen"), {0, 1, 40, lineH}))
+        s.add(lineElement(0, 0.5, r->bodyWidth(), 0.5));
+        s.add(labelElement(QStringLiteral("QRLabelOssz"), QStringLiteral("Összesen"),
+                           {0, 1, 40, lineH}))
             .setFont(kArial, fs, true);
-        s.add(Text(QStringLiteral("sorok száma: %1").arg(n), {0, 1 + lineH, 80, lineH}))
+        s.add(textElement(QStringLiteral("sorok száma: %1").arg(n), {0, 1 + lineH, 80, lineH}))
             .setFont(kArial, fs);
         // The sum sits under its column; a field the grid does not show
         // leaves it at the right edge.
@@ -196,7 +198,7 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
                 place = QRectF(c.x * mm, 1, std::max(c.width * mm, 30.0), lineH);
                 a = c.align;
             }
-        s.add(Text(sum.ToShortString(), place))
+        s.add(textElement(sum.toShortString(), place))
             .setFont(kArial, fs, true)
             .align(a | Qt::AlignVCenter);
     }
@@ -204,10 +206,10 @@ std::unique_ptr<Report> buildGridReport(const QTableView* grid, const TGridNyomt
     Band& f = r->pageFooter;
     f.height = 8;
     const double bw = r->bodyWidth();
-    f.add(Line(0, 0.3, bw, 0.3));
+    f.add(lineElement(0, 0.3, bw, 0.3));
     auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
                    Qt::Alignment a) -> Element& {
-        return f.add(Label(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
+        return f.add(labelElement(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
     };
     lbl(QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, 60, 3}, Qt::AlignLeft);
     lbl(QStringLiteral("F2"),

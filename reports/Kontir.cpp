@@ -231,7 +231,7 @@ void Tfrm_Kontir::reload() {
     SqlBuilder left(QStringLiteral("SELECT ") + kColumns +
                     QStringLiteral(" FROM vw_kontir1 WHERE ") + filter_);
     const SqlCond words =
-        LikeWordsCond(QStringLiteral("cikkszam_nev;szlastr;ugyfel_nev"), search_->text());
+        likeWordsCondition(QStringLiteral("cikkszam_nev;szlastr;ugyfel_nev"), search_->text());
     if (!words.isEmpty())
         left.add(QStringLiteral(" AND (")).add(words).add(QStringLiteral(")"));
     left.add(QStringLiteral(" ORDER BY ") + left_.sort + QStringLiteral(", szla, sor"));

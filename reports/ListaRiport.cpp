@@ -19,7 +19,7 @@ constexpr double kCaptionTop = 16; // mm, the first caption line under the headi
 constexpr double kCaptionLine = 3.5;
 
 QString sumText(const QString& format, double v) {
-    return format.isEmpty() ? FormatFt(v) : FormatWith(format, format, v);
+    return format.isEmpty() ? FormatFt(v) : formatWithPattern(format, format, v);
 }
 
 Qt::Alignment alignOf(TRiportFormat f) {
@@ -37,9 +37,9 @@ QString RiportText(TRiportFormat format, const QVariant& v) {
     case TRiportFormat::Quantity:
         return FormatDb(v.toDouble());
     case TRiportFormat::Rate:
-        return FormatWith(QStringLiteral("##0.00"), QString(), v.toDouble());
+        return formatWithPattern(QStringLiteral("##0.00"), QString(), v.toDouble());
     case TRiportFormat::Fixed:
-        return FormatWith(QStringLiteral("### ### ##0"), QString(), v.toDouble());
+        return formatWithPattern(QStringLiteral("### ### ##0"), QString(), v.toDouble());
     case TRiportFormat::Date:
         return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy.MM.dd"))
                                     : v.toString();
@@ -52,7 +52,7 @@ QString RiportText(TRiportFormat format, const QVariant& v) {
 std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
                                     std::shared_ptr<const DataSource> rows) {
     auto r = std::make_unique<Report>();
-    r->pageSize = d.landscape ? Report::A4Landscape() : Report::A4();
+    r->pageSize = d.landscape ? Report::a4Landscape() : Report::a4();
     r->columns = std::max(1, d.pageColumns);
     r->columnSpacing = r->columns > 1 ? 4 : 0;
     const double w = r->columnWidth();
@@ -78,7 +78,8 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
     }
     Band& ph = r->pageHeader;
     for (int i = 0; i < under.size(); ++i)
-        ph.add(Text(under[i], {0, kCaptionTop - 6 + kCaptionLine * i, r->bodyWidth() * 0.6, 3.5}))
+        ph.add(textElement(under[i],
+                           {0, kCaptionTop - 6 + kCaptionLine * i, r->bodyWidth() * 0.6, 3.5}))
             .setFont(arial, 8, i == 0);
     // On a page of several columns the captions head every column.
     Band& h = paged ? r->columnHeader : r->pageHeader;
@@ -86,12 +87,13 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
         h.height = captionRows;
     for (const TRiportOszlop& c : d.columns)
         if (!c.labelOnly)
-            h.add(Label(QStringLiteral("lbl_") + c.field, c.caption,
-                        {c.x, captionsTop + c.line * kCaptionLine, c.width, kCaptionLine}))
+            h.add(labelElement(QStringLiteral("lbl_") + c.field, c.caption,
+                               {c.x, captionsTop + c.line * kCaptionLine, c.width, kCaptionLine}))
                 .setFont(Font(arial, 7, false, true))
                 .align(alignOf(c.format));
     if (anyCaption)
-        h.add(Line(0, captionsTop + captionRows - 0.5, w, captionsTop + captionRows - 0.5, 0.1));
+        h.add(lineElement(0, captionsTop + captionRows - 0.5, w, captionsTop + captionRows - 0.5,
+                          0.1));
 
     r->setData(std::move(rows));
     Band& det = r->detail();
@@ -110,8 +112,8 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
     for (const TRiportOszlop& c : d.columns) {
         Band& b = *lines.at(std::size_t(c.line));
         if (c.labelOnly) {
-            Element& l = b.add(Label(QStringLiteral("lbl_") + c.caption, c.caption,
-                                     {c.x, 0, c.width, kLine}))
+            Element& l = b.add(labelElement(QStringLiteral("lbl_") + c.caption, c.caption,
+                                            {c.x, 0, c.width, kLine}))
                              .setFont(arial, 8)
                              .align(alignOf(c.format));
             if (c.conditional && d.conditionalWhen)
@@ -119,7 +121,7 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
             continue;
         }
         const TRiportFormat f = c.format;
-        Element& e = b.add(Field(c.field, {c.x, 0, c.width, kLine}))
+        Element& e = b.add(fieldElement(c.field, {c.x, 0, c.width, kLine}))
                          .setFont(arial, 8, c.bold)
                          .align(alignOf(f))
                          .formatWith([f](const QVariant& v) { return RiportText(f, v); });
@@ -140,7 +142,7 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
             if (!c.sum)
                 continue;
             const QString fmt = d.sumFormat;
-            band.add(SumField(prefix + c.field, {c.x, c.line * kLine, c.width, kLine}))
+            band.add(sumElement(prefix + c.field, {c.x, c.line * kLine, c.width, kLine}))
                 .setFont(arial, 8, bold)
                 .align(Qt::AlignRight)
                 .formatWith([fmt](const QVariant& v) { return sumText(fmt, v.toDouble()); });
@@ -158,22 +160,23 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
         auto headerFn = g.header;
         const QString col = g.column;
         grp.header
-            .add(ValueField(
+            .add(valueElement(
                 [headerFn, col](const Context& ctx) -> QVariant {
                     return headerFn ? headerFn(ctx) : ctx.value(col).toString();
                 },
                 {0, 0.5, w * 0.7, kLine}))
             .setFont(arial, 9, true);
         if (!g.headerRightColumn.isEmpty())
-            grp.header.add(Field(g.headerRightColumn, {w * 0.7, 0.5, w * 0.3, kLine}))
+            grp.header.add(fieldElement(g.headerRightColumn, {w * 0.7, 0.5, w * 0.3, kLine}))
                 .setFont(arial, 8)
                 .align(Qt::AlignRight);
         if (g.footerText.isEmpty())
             continue;
         grp.footer.height = sumHeight;
-        grp.footer.add(Line(0, 0.2, w, 0.2, 0.1));
+        grp.footer.add(lineElement(0, 0.2, w, 0.2, 0.1));
         grp.footer
-            .add(Label(QStringLiteral("lblOssz_") + g.name, g.footerText, {0, 0.5, 40, kLine}))
+            .add(labelElement(QStringLiteral("lblOssz_") + g.name, g.footerText,
+                              {0, 0.5, 40, kLine}))
             .setFont(arial, 8, true);
         for (const TRiportOszlop& c : d.columns)
             if (c.sum)
@@ -187,8 +190,8 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
                 r->master.addSum(QStringLiteral("mind_") + c.field, c.field);
         Band& s = r->summary;
         s.height = sumHeight + 1;
-        s.add(Line(0, 0.3, w, 0.3, 0.3));
-        s.add(Label(QStringLiteral("lblMind"), d.summaryText, {0, 1, 40, kLine}))
+        s.add(lineElement(0, 0.3, w, 0.3, 0.3));
+        s.add(labelElement(QStringLiteral("lblMind"), d.summaryText, {0, 1, 40, kLine}))
             .setFont(arial, 8, true);
         Band tmp;
         sumFields(tmp, QStringLiteral("mind_"), true);
@@ -196,7 +199,8 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
             s.add(e.moveBy(0, 1));
         if (!d.averageText.isEmpty()) {
             s.height += kLine;
-            s.add(Label(QStringLiteral("lblAtlag"), d.averageText, {0, 1 + kLine, 40, kLine}))
+            s.add(
+                 labelElement(QStringLiteral("lblAtlag"), d.averageText, {0, 1 + kLine, 40, kLine}))
                 .setFont(arial, 8, true);
             for (const TRiportOszlop& c : d.columns) {
                 if (!c.sum)
@@ -207,7 +211,7 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
                 a.column = c.field;
                 r->master.addAggregate(a);
                 const QString fmt = d.sumFormat;
-                s.add(SumField(a.name, {c.x, 1 + kLine, c.width, kLine}))
+                s.add(sumElement(a.name, {c.x, 1 + kLine, c.width, kLine}))
                     .setFont(arial, 8, true)
                     .align(Qt::AlignRight)
                     .formatWith([fmt](const QVariant& v) { return sumText(fmt, v.toDouble()); });

@@ -14,7 +14,7 @@ using namespace rpt;
 namespace {
 
 QString ft(const QVariant& v) {
-    return v.isNull() ? QString() : FormatFt(Decimal::FromVariant(v));
+    return v.isNull() ? QString() : FormatFt(Decimal::fromVariant(v));
 }
 
 struct Col {
@@ -32,17 +32,18 @@ void layout(Report& r, const QString& title, const QString& name, const QList<Co
     for (const Col& c : cols) {
         const QRectF head(x, 15, w * c.share, 4);
         const QRectF cell(x, 0, w * c.share, 4);
-        Element& l = r.pageHeader.add(Label(QStringLiteral("lbl") + QString::fromLatin1(c.field),
-                                            QString::fromUtf8(c.caption), head));
+        Element& l =
+            r.pageHeader.add(labelElement(QStringLiteral("lbl") + QString::fromLatin1(c.field),
+                                          QString::fromUtf8(c.caption), head));
         l.setBold();
-        Element& f = r.detail().add(Field(QString::fromLatin1(c.field), cell));
+        Element& f = r.detail().add(fieldElement(QString::fromLatin1(c.field), cell));
         if (c.money) {
             l.align(Qt::AlignRight);
             f.align(Qt::AlignRight).formatWith(ft);
         }
         x += w * c.share;
     }
-    r.pageHeader.add(Line(0, 19.5, w, 19.5));
+    r.pageHeader.add(lineElement(0, 19.5, w, 19.5));
 }
 
 } // namespace
@@ -100,16 +101,16 @@ void MunkaszamKoltsegNyomtat(bool onlyOpen, const QString& where, const QVariant
                                QStringLiteral("egyenleg")};
     for (int row = 0; row < rows.rowCount(); ++row)
         for (int i = 0; i < 3; ++i)
-            sums[i] = sums[i] + Decimal::FromVariant(rows.value(row, fields[i]));
+            sums[i] = sums[i] + Decimal::fromVariant(rows.value(row, fields[i]));
     const double w = r.bodyWidth();
     r.summary.height = 7;
-    r.summary.add(Line(0, 0.5, w, 0.5));
+    r.summary.add(lineElement(0, 0.5, w, 0.5));
     r.summary
-        .add(Label(QStringLiteral("lblOsszesen"), QStringLiteral("Összesen"),
-                   {0, 1.5, w * 0.58, 4.5}))
+        .add(labelElement(QStringLiteral("lblOsszesen"), QStringLiteral("Összesen"),
+                          {0, 1.5, w * 0.58, 4.5}))
         .setBold();
     for (int i = 0; i < 3; ++i)
-        r.summary.add(Text(FormatFt(sums[i]), {w * (0.58 + 0.14 * i), 1.5, w * 0.14, 4.5}))
+        r.summary.add(textElement(FormatFt(sums[i]), {w * (0.58 + 0.14 * i), 1.5, w * 0.14, 4.5}))
             .setBold()
             .align(Qt::AlignRight);
     r.setData(std::make_shared<Table>(rows));

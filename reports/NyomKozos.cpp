@@ -63,7 +63,7 @@ public:
         QPrintPreviewDialog dlg(&printer);
         dlg.setWindowTitle(doc.title);
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested,
-                         [&doc](QPrinter* p) { Paint(doc, *p); });
+                         [&doc](QPrinter* p) { paintDocument(doc, *p); });
         dlg.exec();
     }
     // The preview opens on the pages laid out so far; the rest is laid out
@@ -90,7 +90,7 @@ public:
                 }
             }
             shown = run.readyPages();
-            Paint(run.document(), *p);
+            paintDocument(run.document(), *p);
         });
         QTimer slice;
         slice.setInterval(0);
@@ -120,7 +120,7 @@ public:
     bool print(const Document& doc, const QString& printerName) override {
         QPrinter printer(QPrinter::HighResolution);
         choosePrinter(printer, printerName);
-        return Paint(doc, printer);
+        return paintDocument(doc, printer);
     }
 };
 
@@ -172,7 +172,7 @@ bool reportOutput(Report& report, bool printDirectly, bool pdf, const QString& p
         return true;
     }
     // Paper and PDF get the whole document, every page count filled in.
-    const Document doc = Layout(report);
+    const Document doc = layoutReport(report);
     if (printDirectly && pdf) {
         const QString err = writePdf(doc, pdfFile);
         if (!err.isEmpty()) {
@@ -194,28 +194,28 @@ QString formatAmount(double value, int decimals) {
     return formatFloatDelphi(numDisplayFormat(decimals), value);
 }
 
-QString FormatWith(const QString& pattern, const QString& fallback, double value) {
+QString formatWithPattern(const QString& pattern, const QString& fallback, double value) {
     return formatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
 }
 
 QString FormatFt(double value) {
-    return FormatWith(Beall.Formatft, QStringLiteral("### ### ##0.##"), value);
+    return formatWithPattern(Beall.Formatft, QStringLiteral("### ### ##0.##"), value);
 }
 
 QString FormatDb(double value) {
-    return FormatWith(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
+    return formatWithPattern(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
 }
 
-QString FormatWith(const QString& pattern, const QString& fallback, const Decimal& value) {
+QString formatWithPattern(const QString& pattern, const QString& fallback, const Decimal& value) {
     return formatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
 }
 
 QString FormatFt(const Decimal& value) {
-    return FormatWith(Beall.Formatft, QStringLiteral("### ### ##0.##"), value);
+    return formatWithPattern(Beall.Formatft, QStringLiteral("### ### ##0.##"), value);
 }
 
 QString FormatDb(const Decimal& value) {
-    return FormatWith(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
+    return formatWithPattern(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
 }
 
 QString FormatAr(const Decimal& value) {
@@ -298,8 +298,8 @@ void loadCaptionFile(Report& report, int lang) {
     }
 }
 
-Element Text(const QString& text, const QRectF& mm) {
-    return ValueField([text](const Context&) { return QVariant(text); }, mm);
+Element textElement(const QString& text, const QRectF& mm) {
+    return valueElement([text](const Context&) { return QVariant(text); }, mm);
 }
 
 // ---- data ---------------------------------------------------------------------

@@ -68,12 +68,12 @@ bool reportOutput(rpt::Report& report, bool printDirectly, bool pdf, const QStri
 // Amount with the money pattern of Decimals decimals ("### ### ### ##0.00").
 QString formatAmount(double value, int decimals);
 // With a pattern of the settings; Fallback when the setting is empty.
-QString FormatWith(const QString& pattern, const QString& fallback, double value);
+QString formatWithPattern(const QString& pattern, const QString& fallback, double value);
 // The settings' money and quantity formats, with sensible defaults.
 QString FormatFt(double value);
 QString FormatDb(double value);
 // The same for the exact decimals read from the database.
-QString FormatWith(const QString& pattern, const QString& fallback, const Decimal& value);
+QString formatWithPattern(const QString& pattern, const QString& fallback, const Decimal& value);
 QString FormatFt(const Decimal& value);
 QString FormatDb(const Decimal& value);
 // A unit price: the money format, widened by the decimals the price has
@@ -116,7 +116,7 @@ inline constexpr char kRegulation[] = "Megfelel a 23/2014. (VI. 30.) NGM rendele
 
 // A value shown as it is (fields that the layout fills from data it read
 // before, so that translation never touches them).
-rpt::Element Text(const QString& text, const QRectF& mm);
+rpt::Element textElement(const QString& text, const QRectF& mm);
 
 // ---- data ---------------------------------------------------------------------
 

@@ -101,7 +101,7 @@ void Tfrm_NyomValaszt::done(int r) {
 
 namespace {
 
-NyomValasztFn& Chooser() {
+NyomValasztFn& printerChooser() {
     static NyomValasztFn fn;
     return fn;
 }
@@ -114,7 +114,7 @@ ListExportFn& exporter() {
 } // namespace
 
 void SetNyomValasztAblak(NyomValasztFn fn) {
-    Chooser() = std::move(fn);
+    printerChooser() = std::move(fn);
 }
 
 void setListExport(ListExportFn fn) {
@@ -122,8 +122,8 @@ void setListExport(ListExportFn fn) {
 }
 
 int NyomValasztAblak(QString& printerName, bool offerHtml) {
-    if (Chooser())
-        return Chooser()(printerName, offerHtml);
+    if (printerChooser())
+        return printerChooser()(printerName, offerHtml);
     const QStringList printers = installedPrinters();
     if (printerName.isEmpty() && !printers.isEmpty())
         printerName = printers.first();
@@ -147,25 +147,25 @@ void listReportFurniture(Report& r, const QString& title, const QString& name,
     r.title = title;
     Band& h = r.pageHeader;
     h.height = std::max(16.0, headerHeight);
-    h.add(Label(QStringLiteral("lblCim"), title, {0, 0, w * 0.55, 8}))
+    h.add(labelElement(QStringLiteral("lblCim"), title, {0, 0, w * 0.55, 8}))
         .setFont(arial, 14, true)
         .wrap();
-    h.add(Text(ov("tulajdonos"), {w * 0.55, 0, w * 0.45, 4}))
+    h.add(textElement(ov("tulajdonos"), {w * 0.55, 0, w * 0.45, 4}))
         .setFont(arial, 8, true)
         .align(Qt::AlignRight);
-    h.add(Text(ov("irszvaroscim"), {w * 0.55, 4, w * 0.45, 3.5}))
+    h.add(textElement(ov("irszvaroscim"), {w * 0.55, 4, w * 0.45, 3.5}))
         .setFont(arial, 7)
         .align(Qt::AlignRight);
-    h.add(Text(ov("telefon"), {w * 0.55, 7.5, w * 0.45, 3.5}))
+    h.add(textElement(ov("telefon"), {w * 0.55, 7.5, w * 0.45, 3.5}))
         .setFont(arial, 7)
         .align(Qt::AlignRight);
 
     Band& f = r.pageFooter;
     f.height = 8;
-    f.add(Line(0, 0.3, w, 0.3));
+    f.add(lineElement(0, 0.3, w, 0.3));
     auto lbl = [&](const QString& n, const QString& text, const QRectF& rc,
                    Qt::Alignment a) -> Element& {
-        return f.add(Label(n, text, rc)).setFont(arial, 6).setTag(999).align(a);
+        return f.add(labelElement(n, text, rc)).setFont(arial, 6).setTag(999).align(a);
     };
     lbl(QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, w / 3, 3}, Qt::AlignLeft);
     lbl(QStringLiteral("F2"),

@@ -27,7 +27,7 @@ std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
     auto value = [row](const char* name) {
         return row->rowCount() ? row->value(0, QString::fromLatin1(name)) : QVariant();
     };
-    const Decimal osszeg = PenztarbizOsszeg(Decimal::FromVariant(value("brutto")));
+    const Decimal osszeg = PenztarbizOsszeg(Decimal::fromVariant(value("brutto")));
     const QDate kelt = value("dat_fizetve").toDate();
     QHash<QString, QVariant> values{
         {"penztarbiz", value("penztarbiz").toInt() > 0 ? value("penztarbiz") : QVariant()},
@@ -36,7 +36,7 @@ std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
         {"tulajdonos", value("tulajdonos")},
         {"kelt", kelt.isValid() ? kelt.toString(QStringLiteral("yyyy.MM.dd")) : QString()},
         {"osszeg", formatFloatWidened(Beall.Formatft, osszeg)},
-        {"betuvel", SzamBetuvel(osszeg.ToDouble()).trimmed()},
+        {"betuvel", SzamBetuvel(osszeg.toDouble()).trimmed()},
         {"szoveg",
          value("szlastr").toString() + QStringLiteral(", ") + value("ugyfel_nev").toString()},
         {"product", QString::fromUtf8(kProductName)},

@@ -60,9 +60,9 @@ bool SzamlaszamTartomany(const QString& firstPrompt, Decimal first, const QStrin
     // beyond every invoice number stands for the farthest one.
     auto whole = [](const Decimal& v) {
         // A half goes to the even number (4,5 is 4, 5,5 is 6).
-        const Decimal nearest = v.Rounded(0);
+        const Decimal nearest = v.rounded(0);
         Decimal::Units u = nearest.units();
-        if (u % 2 != 0 && (v - nearest).abs() == Decimal::FromUnits(5, 1))
+        if (u % 2 != 0 && (v - nearest).abs() == Decimal::fromUnits(5, 1))
             u += v.isNegative() ? 1 : -1;
         const Decimal::Units lim = 2000000000;
         return int(u > lim ? lim : u < -lim ? -lim : u);

@@ -249,7 +249,7 @@ void Tfrm_SzlaLista::sortBy(const QString& field) {
 void Tfrm_SzlaLista::search(const QString& text) {
     SqlCond cond;
     if (!text.trimmed().isEmpty())
-        cond = LikeAnyCond(
+        cond = likeAnyCondition(
             {QStringLiteral("szlastr"), QStringLiteral("ugyfel_nev"), QStringLiteral("fiztip_nev")},
             likeContains(text.trimmed()));
     list_->setSearch(cond);
@@ -260,7 +260,7 @@ void Tfrm_SzlaLista::search(const QString& text) {
 
 void Tfrm_SzlaLista::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    ResizeListColumns(grid_, list_->columns(), grid_->width(), kReserved);
+    fitListColumns(grid_, list_->columns(), grid_->width(), kReserved);
 }
 
 void Tfrm_SzlaLista::showEvent(QShowEvent* e) {

@@ -47,14 +47,14 @@ QString layoutDescription(const QString& name) {
 
 std::unique_ptr<Report> describedReport(const QString& name, const Bindings& bindings) {
     auto r = std::make_unique<Report>();
-    const QString err = Describe(*r, name, &layoutDescription, bindings);
+    const QString err = describeReport(*r, name, &layoutDescription, bindings);
     if (!err.isEmpty())
         throw std::runtime_error(("report description " + err).toStdString());
     return r;
 }
 
 FormatFn layoutFormat(const QString& name) {
-    auto dec = [](const QVariant& v) { return Decimal::FromVariant(v); };
+    auto dec = [](const QVariant& v) { return Decimal::fromVariant(v); };
     if (name == QLatin1String("ft"))
         return [dec](const QVariant& v) { return v.isNull() ? QString() : FormatFt(dec(v)); };
     if (name == QLatin1String("ar"))
@@ -78,7 +78,7 @@ FormatFn layoutFormat(const QString& name) {
     return {};
 }
 
-int LuhnCheckDigit(const QString& text) {
+int luhnDigit(const QString& text) {
     int sum = 0;
     bool twice = true; // the rightmost digit of the payload is doubled
     for (int i = text.size() - 1; i >= 0; --i) {
@@ -96,7 +96,7 @@ int LuhnCheckDigit(const QString& text) {
     return (10 - sum % 10) % 10;
 }
 
-QString ChequeReference(int year, qint64 serial) {
+QString chequeReferenceOf(int year, qint64 serial) {
     return QString::number(year) + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
 }
 
@@ -120,13 +120,13 @@ public:
             return base_->value(row, column);
         if (base_->value(row, QStringLiteral("sor")).isNull())
             return {};
-        const Decimal lista = Decimal::FromVariant(base_->value(row, QStringLiteral("ajanlottar")));
-        const Decimal egysar = Decimal::FromVariant(base_->value(row, QStringLiteral("egysar")));
+        const Decimal lista = Decimal::fromVariant(base_->value(row, QStringLiteral("ajanlottar")));
+        const Decimal egysar = Decimal::fromVariant(base_->value(row, QStringLiteral("egysar")));
         if (column == kAjanlottar2)
-            return (lista.isZero() ? egysar : lista).ToDouble();
+            return (lista.isZero() ? egysar : lista).toDouble();
         if (lista.isZero())
             return 0.0;
-        return ((lista - egysar) * Decimal(100)).DividedBy(lista, 2).ToDouble();
+        return ((lista - egysar) * Decimal(100)).dividedBy(lista, 2).toDouble();
     }
     using DataSource::value;
 
@@ -184,7 +184,7 @@ public:
         set("arf_any", Beall.Kellarfolyam);
         set("deviza", !huf);
         set("vatszorzo_t",
-            formatFloatDelphi(QStringLiteral("####0.00"), Decimal::FromVariant(h("vatszorzo"))));
+            formatFloatDelphi(QStringLiteral("####0.00"), Decimal::fromVariant(h("vatszorzo"))));
         set("idegen", !s("idegenadoszam").isEmpty());
         set("suly", Beall.Vansuly);
         set("cikkszam", Beall.Vanszlacikkszam);
@@ -254,17 +254,17 @@ public:
         // The postal cheque: the forint amount between asterisks, in words,
         // and the reference with its check digit. A cheque is paid in
         // forints: a document in another currency leaves its amounts blank.
-        const QString digits = formatFloatDelphi(QStringLiteral("0"), v_.fizetendo.ToDouble());
+        const QString digits = formatFloatDelphi(QStringLiteral("0"), v_.fizetendo.toDouble());
         set("csekkosszeg",
             huf ? QStringLiteral("***") + digits + QStringLiteral("***") : QString());
         set("csekkszoveg", huf ? QStringLiteral("*azaz ") +
-                                     SzamBetuvel(v_.fizetendo.ToDouble()).trimmed() +
+                                     SzamBetuvel(v_.fizetendo.toDouble()).trimmed() +
                                      QStringLiteral("*")
                                : QString());
         const QDate kiadva = h("dat_kiadva").toDate();
         const QString ref =
-            ChequeReference(kiadva.isValid() ? kiadva.year() : 0, h("szlaszam").toLongLong());
-        set("luhn", QString::number(LuhnCheckDigit(ref)));
+            chequeReferenceOf(kiadva.isValid() ? kiadva.year() : 0, h("szlaszam").toLongLong());
+        set("luhn", QString::number(luhnDigit(ref)));
         set("szlastr2", s("szlabetu") + QStringLiteral("%1").arg(h("szlaszam").toLongLong(), 7, 10,
                                                                  QLatin1Char('0')));
 

@@ -27,10 +27,10 @@ rpt::FormatFn layoutFormat(const QString& name);
 // Postal cheque reference check digit (Luhn) over the digits of Text:
 // every second digit from the right one doubled (less 9 above 9), and the
 // digit that brings the sum to a multiple of ten. Non-digits are skipped.
-int LuhnCheckDigit(const QString& text);
+int luhnDigit(const QString& text);
 // The reference the cheque prints: issue year followed by the serial
 // number padded to at least six digits (never cut).
-QString ChequeReference(int year, qint64 serial);
+QString chequeReferenceOf(int year, qint64 serial);
 
 // The layout of Szlaforma value Layout ("1".."7", "csekk") builds Id's
 // document. Lang: the customer's language; Run carries the shared steps'

@@ -162,7 +162,7 @@ void QuickSendSzlaKuld(int szla, const QString& email, const QString& szlastr) {
         QDir(Beall.QuickSendEmil).filePath(QStringLiteral("S") + name + QStringLiteral(".txt"));
     QByteArray bytes;
     for (const QString& line : quickSendLines(oneLine(email), pdf, oneLine(szlastr)))
-        bytes += ToCp1250(line) + "\r\n";
+        bytes += encodeCp1250(line) + "\r\n";
     QSaveFile f(path);
     if (!openPrivate(f, QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw std::runtime_error(

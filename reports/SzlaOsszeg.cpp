@@ -24,22 +24,22 @@ SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Dec
         return v;
     }
     if (!kellKerek) {
-        v.fizetendo = v.brutto.Rounded(0);
+        v.fizetendo = v.brutto.rounded(0);
         v.fizetendoText = SzlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     } else {
         // A whole number of forints is exact as a double.
-        const Decimal whole = g.abs().Rounded(0);
-        int r = KerekitesOtre(whole.ToDouble());
+        const Decimal whole = g.abs().rounded(0);
+        int r = KerekitesOtre(whole.toDouble());
         if (g.isNegative())
             r = -r;
         v.kerekit = true;
         v.kerekites = r;
         v.kerekitesText = SzlaOsszegText(Decimal(r), 0) + QStringLiteral(".-");
-        v.fizetendo = g.Rounded(0) + Decimal(r);
+        v.fizetendo = g.rounded(0) + Decimal(r);
         v.fizetendoText = SzlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     }
     // The words say the amount the figure shows.
-    v.betuvel = QStringLiteral("azaz ") + SzamBetuvel(v.fizetendo.ToDouble()).trimmed() +
+    v.betuvel = QStringLiteral("azaz ") + SzamBetuvel(v.fizetendo.toDouble()).trimmed() +
                 QStringLiteral(" forint");
     return v;
 }

@@ -59,7 +59,7 @@ std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
     auto rows = printdata::readTableBound(
         QStringLiteral("SELECT * FROM vw_szlamodosit WHERE szla = ?"), {szla});
     auto r = std::make_unique<Report>();
-    r->pageSize = Report::A4();
+    r->pageSize = Report::a4();
     r->margins = QMarginsF(10, 10, 10, 10);
     r->title = rows->rowCount() ? rows->value(0, QStringLiteral("szlastr")).toString() : QString();
     r->setData(rows);
@@ -67,9 +67,9 @@ std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
     if (!Beall.Pic1.isEmpty() && QFile::exists(Beall.Pic1)) {
         const QImage logo(Beall.Pic1);
         if (!logo.isNull())
-            d.add(Picture(logo, {0, 0, 60, 18}, true));
+            d.add(pictureElement(logo, {0, 0, 60, 18}, true));
     }
-    d.add(Field(QStringLiteral("szlatip_nev"), {70, 0, kWidth - 70, 10}))
+    d.add(fieldElement(QStringLiteral("szlatip_nev"), {70, 0, kWidth - 70, 10}))
         .setFont(kArial, 16, true)
         .align(Qt::AlignRight | Qt::AlignVCenter)
         .wrap();
@@ -93,46 +93,47 @@ std::unique_ptr<Report> BuildSzlaModositReport(int szla, int lang) {
     double y = 24;
     const double capW = 60, h = 7;
     for (const RowDef& def : defs) {
-        d.add(Box({0, y, capW, h}));
-        d.add(Box({capW, y, kWidth - capW, h}));
-        d.add(Label(QString::fromLatin1(def.name), QString::fromUtf8(def.caption),
-                    {1.5, y, capW - 3, h}))
+        d.add(boxElement({0, y, capW, h}));
+        d.add(boxElement({capW, y, kWidth - capW, h}));
+        d.add(labelElement(QString::fromLatin1(def.name), QString::fromUtf8(def.caption),
+                           {1.5, y, capW - 3, h}))
             .setFont(kArial, 9, true)
             .align(Qt::AlignLeft | Qt::AlignVCenter);
-        d.add(Field(QString::fromLatin1(def.column), {capW + 1.5, y, kWidth - capW - 3, h}))
+        d.add(fieldElement(QString::fromLatin1(def.column), {capW + 1.5, y, kWidth - capW - 3, h}))
             .setFont(kArial, 9)
             .align(Qt::AlignLeft | Qt::AlignVCenter);
         y += h;
     }
     // The correct value may run to several lines: its cell grows.
-    d.add(Label(QStringLiteral("QRLabel11"), QStringLiteral("Helyes adat"),
-                {1.5, y + 1, capW - 3, 5}))
+    d.add(labelElement(QStringLiteral("QRLabel11"), QStringLiteral("Helyes adat"),
+                       {1.5, y + 1, capW - 3, 5}))
         .setFont(kArial, 9, true);
-    d.add(Field(QStringLiteral("helyesertek"), {capW + 1.5, y + 1, kWidth - capW - 3, 5}))
+    d.add(fieldElement(QStringLiteral("helyesertek"), {capW + 1.5, y + 1, kWidth - capW - 3, 5}))
         .setFont(kArial, 9)
         .formatWith([](const QVariant& v) { return SqlUnescape(v); })
         .autoStretch();
-    d.add(Line(0, y, kWidth, y));
+    d.add(lineElement(0, y, kWidth, y));
     d.height = y + 8;
 
     Band& s = r->summary;
     s.alignToBottom = true;
     s.height = 30;
-    s.add(Field(QStringLiteral("megjegyzes"), {0, 0, kWidth, 4}))
+    s.add(fieldElement(QStringLiteral("megjegyzes"), {0, 0, kWidth, 4}))
         .setFont(kArial, 8)
         .formatWith([](const QVariant& v) { return SqlUnescape(v); })
         .autoStretch();
-    s.add(Line(10, 24, 70, 24));
-    s.add(Label(QStringLiteral("QRLabel31"), QStringLiteral("Kibocsátó (ph)"), {10, 24.5, 60, 4}))
+    s.add(lineElement(10, 24, 70, 24));
+    s.add(labelElement(QStringLiteral("QRLabel31"), QStringLiteral("Kibocsátó (ph)"),
+                       {10, 24.5, 60, 4}))
         .setFont(kArial, 8)
         .align(Qt::AlignHCenter);
 
     Band& f = r->pageFooter;
     f.height = 8;
-    f.add(Line(0, 0.3, kWidth, 0.3));
+    f.add(lineElement(0, 0.3, kWidth, 0.3));
     auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
                    Qt::Alignment a) -> Element& {
-        return f.add(Label(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
+        return f.add(labelElement(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
     };
     lbl(QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
     lbl(QStringLiteral("F2"), QString::fromUtf8(kCreditLine), {40, 1, 110, 3}, Qt::AlignHCenter);

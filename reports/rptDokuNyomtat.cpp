@@ -34,7 +34,7 @@ Bindings rowBindings(std::shared_ptr<const Table> header, QHash<QString, QVarian
     return b;
 }
 
-QHash<QString, QVariant> Furniture(const QString& title, const QString& name) {
+QHash<QString, QVariant> pageFurniture(const QString& title, const QString& name) {
     return {{"product", QString::fromUtf8(kProductName)},
             {"credit", QString::fromUtf8(kCreditLine)},
             {"web", QString::fromUtf8(kWebAddress)},
@@ -63,8 +63,9 @@ std::unique_ptr<Report> BuildSzlaMellekletReport(int szla, int lang, std::shared
         (header->rowCount() ? header->value(0, QStringLiteral("szlastr")).toString() : QString()) +
         QStringLiteral("-melleklet");
     const NyelvScope nyelv(lang);
-    auto r = describedReport(QStringLiteral("szlamell"),
-                             rowBindings(header, Furniture(title, QStringLiteral("QrSzlaMell"))));
+    auto r =
+        describedReport(QStringLiteral("szlamell"),
+                        rowBindings(header, pageFurniture(title, QStringLiteral("QrSzlaMell"))));
     r->title = title;
     r->setData(rows);
     translateReport(*r, lang);

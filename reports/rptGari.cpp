@@ -22,7 +22,7 @@ namespace {
 constexpr double kWidth = 190;
 const QString kArial = QStringLiteral("Arial");
 
-QString Id(int v) {
+QString idNumberText(int v) {
     return QString::number(v);
 }
 
@@ -50,9 +50,9 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     }
 
     auto r = std::make_unique<Report>();
-    r->pageSize = Report::A4();
+    r->pageSize = Report::a4();
     r->margins = QMarginsF(10, 10, 10, 10);
-    r->title = QStringLiteral("Gar") + Id(szla);
+    r->title = QStringLiteral("Gar") + idNumberText(szla);
     r->setData(rows);
     auto first = [&](const char* c) {
         return rows->rowCount() ? rows->value(0, QString::fromLatin1(c)).toString() : QString();
@@ -63,20 +63,20 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     if (!Beall.Pic1.isEmpty() && QFile::exists(Beall.Pic1)) {
         const QImage logo(Beall.Pic1);
         if (!logo.isNull())
-            p.add(Picture(logo, {0, 0, 60, 18}, true));
+            p.add(pictureElement(logo, {0, 0, 60, 18}, true));
     }
     const QString cardName =
         rows->rowCount()
             ? first("garjegystr")
             : (Beall.Garjegystr.isEmpty() ? QStringLiteral("Garanciajegy") : Beall.Garjegystr);
-    p.add(Text(cardName, {70, 0, kWidth - 70, 10}))
+    p.add(textElement(cardName, {70, 0, kWidth - 70, 10}))
         .setFont(kArial, 18, true)
         .align(Qt::AlignRight | Qt::AlignVCenter);
     auto cap = [&](const QString& name, const QString& text, const QRectF& rc) -> Element& {
-        return p.add(Label(name, text, rc)).setFont(kArial, 7);
+        return p.add(labelElement(name, text, rc)).setFont(kArial, 7);
     };
     auto val = [&](const QString& text, const QRectF& rc, bool bold = false) -> Element& {
-        return p.add(Text(text, rc)).setFont(kArial, 8, bold);
+        return p.add(textElement(text, rc)).setFont(kArial, 8, bold);
     };
     cap(QStringLiteral("QRLabel1"), QStringLiteral("Kiállító adatai"), {0, 20, 92, 3.5});
     val(ov("tulajdonos"), {0, 23.5, 92, 4}, true);
@@ -102,22 +102,24 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
                 {"QRLabel9", "Garancia / Jótállás", 125, 40},
                 {"QRLabel10", "Menny.", 165, 25}};
     for (const auto& c : cols)
-        p.add(Label(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), {c.x, 46, c.w, 4}))
+        p.add(labelElement(QString::fromLatin1(c.name), QString::fromUtf8(c.caption),
+                           {c.x, 46, c.w, 4}))
             .setFont(kArial, 8, true);
-    p.add(Line(0, 50.5, kWidth, 50.5, 0.3));
+    p.add(lineElement(0, 50.5, kWidth, 50.5, 0.3));
 
     Band& d = r->detail();
     d.height = 12;
-    d.add(Field(QStringLiteral("cikkszam"), {0, 0.5, 30, 4})).setFont(kArial, 8);
-    d.add(Field(QStringLiteral("cikkszam_nev"), {30, 0.5, 95, 4})).setFont(kArial, 8);
-    d.add(Field(QStringLiteral("gariido"), {125, 0.5, 40, 4})).setFont(kArial, 8);
-    d.add(Field(QStringLiteral("db"), {165, 0.5, 25, 4}))
+    d.add(fieldElement(QStringLiteral("cikkszam"), {0, 0.5, 30, 4})).setFont(kArial, 8);
+    d.add(fieldElement(QStringLiteral("cikkszam_nev"), {30, 0.5, 95, 4})).setFont(kArial, 8);
+    d.add(fieldElement(QStringLiteral("gariido"), {125, 0.5, 40, 4})).setFont(kArial, 8);
+    d.add(fieldElement(QStringLiteral("db"), {165, 0.5, 25, 4}))
         .setFont(kArial, 8)
         .formatWith([](const QVariant& v) { return FormatDb(v.toDouble()); });
-    d.add(Label(QStringLiteral("QRLabel11"), QStringLiteral("Gyártási számok"), {30, 5, 30, 3.5}))
+    d.add(labelElement(QStringLiteral("QRLabel11"), QStringLiteral("Gyártási számok"),
+                       {30, 5, 30, 3.5}))
         .setFont(kArial, 7);
-    d.add(Box({60, 5, kWidth - 60, 5}));
-    d.add(ValueField(
+    d.add(boxElement({60, 5, kWidth - 60, 5}));
+    d.add(valueElement(
               [serials](const Context& c) {
                   return QVariant(serials.value(c.value(QStringLiteral("sor")).toInt())
                                       .join(QStringLiteral(", ")));
@@ -128,16 +130,16 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
 
     Band& s = r->summary;
     s.height = 6;
-    s.add(Text(SqlUnescape(Beall.Garimegjegyzes), {0, 2, kWidth, 4}))
+    s.add(textElement(SqlUnescape(Beall.Garimegjegyzes), {0, 2, kWidth, 4}))
         .setFont(kArial, 8)
         .autoStretch();
 
     Band& f = r->pageFooter;
     f.height = 8;
-    f.add(Line(0, 0.3, kWidth, 0.3));
+    f.add(lineElement(0, 0.3, kWidth, 0.3));
     auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
                    Qt::Alignment a) -> Element& {
-        return f.add(Label(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
+        return f.add(labelElement(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
     };
     lbl(QStringLiteral("F1"), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
     lbl(QStringLiteral("F2"),

@@ -37,7 +37,7 @@ QString idText(int id) {
     return QString::number(id);
 }
 
-QHash<QString, SzlaLayoutFn>& Layouts() {
+QHash<QString, SzlaLayoutFn>& layoutRegistry() {
     static QHash<QString, SzlaLayoutFn> layouts;
     return layouts;
 }
@@ -155,9 +155,9 @@ QString SzlaLayoutValaszt(const QString& kind, bool csekkes, bool pdf, int szlaf
 
 void SetSzlaLayout(const QString& layout, SzlaLayoutFn fn) {
     if (fn)
-        Layouts().insert(layout, std::move(fn));
+        layoutRegistry().insert(layout, std::move(fn));
     else
-        Layouts().remove(layout);
+        layoutRegistry().remove(layout);
 }
 
 namespace {
@@ -181,8 +181,8 @@ void SzlaFormaNyomtat(int id, bool printDirectly, bool pdf) {
     }
     const QString storno = store.cancelled(id);
     const int lang = store.customerLanguage(id);
-    const auto it = Layouts().constFind(layout);
-    if (it != Layouts().constEnd()) {
+    const auto it = layoutRegistry().constFind(layout);
+    if (it != layoutRegistry().constEnd()) {
         (*it)(id, storno, printDirectly, pdf, lang);
         return;
     }
@@ -208,12 +208,14 @@ struct Header {
     bool flag(const char* column) const { return isYes(s(column)); }
 };
 
-Element& Cap(Band& b, const QString& name, const QString& text, const QRectF& r, double size = 7) {
-    return b.add(Label(name, text, r)).setFont(kArial, size);
+Element& captionAt(Band& b, const QString& name, const QString& text, const QRectF& r,
+                   double size = 7) {
+    return b.add(labelElement(name, text, r)).setFont(kArial, size);
 }
 
-Element& Val(Band& b, const QString& text, const QRectF& r, double size = 8, bool bold = false) {
-    return b.add(Text(text, r)).setFont(kArial, size, bold);
+Element& valueCell(Band& b, const QString& text, const QRectF& r, double size = 8,
+                   bool bold = false) {
+    return b.add(textElement(text, r)).setFont(kArial, size, bold);
 }
 
 // Width of a text in Arial of Size points, as the layout measures it.
@@ -229,12 +231,12 @@ double fittingSize(const QString& text, double widthMm, double size, double minS
     return size;
 }
 
-QString Money(const Decimal& v, int decimals) {
+QString moneyText(const Decimal& v, int decimals) {
     return SzlaOsszegText(v, decimals);
 }
 
-Decimal Dec(const QVariant& v) {
-    return Decimal::FromVariant(v);
+Decimal decimalOf(const QVariant& v) {
+    return Decimal::fromVariant(v);
 }
 
 QString remarkPlain(const QString& s) {
@@ -244,16 +246,16 @@ QString remarkPlain(const QString& s) {
 // A received invoice: the supplier issued it (the document's customer) and
 // the own firm is its buyer.
 void buildReceivedParties(Band& t, const Header& h) {
-    Cap(t, QStringLiteral("QRLabel2"), QStringLiteral("Számlakibocsátó"), {0, 20, 92, 3.5});
-    Val(t, h.s("ugyfel_nev"), {0, 23.5, 92, 8}, 9, true).wrap();
-    Val(t, h.s("szlacim"), {0, 31.5, 92, 7}).wrap();
-    Cap(t, QStringLiteral("QRLabel25"), QStringLiteral("Adószám"), {0, 39, 22, 3.5});
-    Val(t, maskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")), {22, 39, 70, 3.5});
-    Cap(t, QStringLiteral("QRLabel3"), QStringLiteral("Vevő"), {98, 20, 50, 3.5});
-    Val(t, h.s("ttulajdonos"), {98, 23.5, 92, 4.5}, 9, true);
-    Val(t, h.s("tirszvaroscim"), {98, 28, 92, 3.5});
-    Cap(t, QStringLiteral("QRLabel28"), QStringLiteral("Adószám"), {98, 39, 22, 3.5});
-    Val(t, maskDisplay(Beall.Adoszammaszk, h.s("tadoszam")), {120, 39, 70, 3.5});
+    captionAt(t, QStringLiteral("QRLabel2"), QStringLiteral("Számlakibocsátó"), {0, 20, 92, 3.5});
+    valueCell(t, h.s("ugyfel_nev"), {0, 23.5, 92, 8}, 9, true).wrap();
+    valueCell(t, h.s("szlacim"), {0, 31.5, 92, 7}).wrap();
+    captionAt(t, QStringLiteral("QRLabel25"), QStringLiteral("Adószám"), {0, 39, 22, 3.5});
+    valueCell(t, maskDisplay(Beall.Adoszammaszk, h.s("adoszamstr")), {22, 39, 70, 3.5});
+    captionAt(t, QStringLiteral("QRLabel3"), QStringLiteral("Vevő"), {98, 20, 50, 3.5});
+    valueCell(t, h.s("ttulajdonos"), {98, 23.5, 92, 4.5}, 9, true);
+    valueCell(t, h.s("tirszvaroscim"), {98, 28, 92, 3.5});
+    captionAt(t, QStringLiteral("QRLabel28"), QStringLiteral("Adószám"), {98, 39, 22, 3.5});
+    valueCell(t, maskDisplay(Beall.Adoszammaszk, h.s("tadoszam")), {120, 39, 70, 3.5});
 }
 
 void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QString& engSzam) {
@@ -264,7 +266,7 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     if (!Beall.Pic1.isEmpty() && QFile::exists(Beall.Pic1)) {
         const QImage logo(Beall.Pic1);
         if (!logo.isNull())
-            t.add(Picture(logo, {0, 0, 60, 18}, true)).setName(QStringLiteral("Logo"));
+            t.add(pictureElement(logo, {0, 0, 60, 18}, true)).setName(QStringLiteral("Logo"));
     }
     const QString kind = h.s("szlatip");
     QString title = h.s("szlatip_nev");
@@ -273,7 +275,7 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     else if (o.lang == 2)
         title = h.s("szlatip_nev2");
     const bool small = o.bejovo != isKind(kind, DocKind::Invoice);
-    Val(t, title, {80, 0, kWidth - 80, 9}, small ? 14 : 20, true)
+    valueCell(t, title, {80, 0, kWidth - 80, 9}, small ? 14 : 20, true)
         .align(Qt::AlignRight | Qt::AlignVCenter)
         .setName(QStringLiteral("qrdbTitle"));
 
@@ -283,7 +285,7 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     else if (o.storno)
         mark = QStringLiteral("Sztornózott bizonylat");
     if (!mark.isEmpty())
-        Cap(t, QStringLiteral("Storno"), mark, {40, 10, 110, 6}, 14)
+        captionAt(t, QStringLiteral("Storno"), mark, {40, 10, 110, 6}, 14)
             .setBold()
             .align(Qt::AlignHCenter | Qt::AlignVCenter);
 
@@ -291,15 +293,16 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         buildReceivedParties(t, h);
     } else {
         // Issuer
-        Cap(t, QStringLiteral("QRLabel2"), QStringLiteral("Számlakibocsátó"), {0, 20, 92, 3.5});
-        Val(t, h.s("ttulajdonos"), {0, 23.5, 92, 4.5}, 9, true);
+        captionAt(t, QStringLiteral("QRLabel2"), QStringLiteral("Számlakibocsátó"),
+                  {0, 20, 92, 3.5});
+        valueCell(t, h.s("ttulajdonos"), {0, 23.5, 92, 4.5}, 9, true);
         double y = 39;
-        Val(t, h.s("tirszvaroscim"), {0, 28, 92, 3.5});
-        Val(t, h.s("telephely1"), {0, 31.5, 92, 3.5}, 7);
-        Val(t, h.s("telephely2"), {0, 35, 92, 3.5}, 7);
+        valueCell(t, h.s("tirszvaroscim"), {0, 28, 92, 3.5});
+        valueCell(t, h.s("telephely1"), {0, 31.5, 92, 3.5}, 7);
+        valueCell(t, h.s("telephely2"), {0, 35, 92, 3.5}, 7);
         auto issuerRow = [&](const QString& name, const QString& caption, const QString& value) {
-            Cap(t, name, caption, {0, y, 22, 3.5});
-            Val(t, value, {22, y, 70, 3.5});
+            captionAt(t, name, caption, {0, y, 22, 3.5});
+            valueCell(t, value, {22, y, 70, 3.5});
             y += 3.5;
         };
         QString tadoszam = maskDisplay(Beall.Adoszammaszk, h.s("tadoszam"));
@@ -322,31 +325,32 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
             t.elements[t.elements.size() - 2].setTag(999);
         }
         if (h.flag("tkata"))
-            Cap(t, QStringLiteral("Kisadozo"), QStringLiteral("*** Kisadózó ***"), {0, y, 92, 3.5},
-                8)
+            captionAt(t, QStringLiteral("Kisadozo"), QStringLiteral("*** Kisadózó ***"),
+                      {0, y, 92, 3.5}, 8)
                 .setBold();
 
         // Buyer
-        Cap(t, QStringLiteral("QRLabel3"), QStringLiteral("Vevő"), {98, 20, 50, 3.5});
+        captionAt(t, QStringLiteral("QRLabel3"), QStringLiteral("Vevő"), {98, 20, 50, 3.5});
         if (std::round(h.v("kedvezmeny").toDouble()) != 0) {
-            Cap(t, QStringLiteral("k1"), QStringLiteral("Kedv.%"), {160, 20, 15, 3.5});
-            Val(t, formatFloatDelphi(QStringLiteral("##0.##"), h.v("kedvezmeny").toDouble()),
-                {175, 20, 15, 3.5})
+            captionAt(t, QStringLiteral("k1"), QStringLiteral("Kedv.%"), {160, 20, 15, 3.5});
+            valueCell(t, formatFloatDelphi(QStringLiteral("##0.##"), h.v("kedvezmeny").toDouble()),
+                      {175, 20, 15, 3.5})
                 .align(Qt::AlignRight);
         }
-        Val(t, h.s("ugyfel_nev"), {98, 23.5, 92, 8}, 9, true).wrap();
-        Val(t, h.s("szlacim"), {98, 31.5, 92, 7}).wrap();
+        valueCell(t, h.s("ugyfel_nev"), {98, 23.5, 92, 8}, 9, true).wrap();
+        valueCell(t, h.s("szlacim"), {98, 31.5, 92, 7}).wrap();
         const QString kellSzall = h.s("kellszallcim");
         y = 39;
         if ((isYes(kellSzall) || kellSzall.isEmpty()) && !h.s("ugyfcim").isEmpty()) {
-            Cap(t, QStringLiteral("QRLabel29"), QStringLiteral("Szállítás"), {98, y, 22, 3.5});
-            Val(t, h.s("ugyfcimnev"), {120, y, 70, 3.5});
-            Val(t, h.s("ugyfcim"), {120, y + 3.5, 70, 3.5});
+            captionAt(t, QStringLiteral("QRLabel29"), QStringLiteral("Szállítás"),
+                      {98, y, 22, 3.5});
+            valueCell(t, h.s("ugyfcimnev"), {120, y, 70, 3.5});
+            valueCell(t, h.s("ugyfcim"), {120, y + 3.5, 70, 3.5});
         }
         y = 46.5;
         auto buyerRow = [&](const QString& name, const QString& caption, const QString& value) {
-            Cap(t, name, caption, {98, y, 22, 3.5});
-            Val(t, value, {120, y, 70, 3.5});
+            captionAt(t, name, caption, {98, y, 22, 3.5});
+            valueCell(t, value, {120, y, 70, 3.5});
             y += 3.5;
         };
         buyerRow(QStringLiteral("QRLabel25"), QStringLiteral("Adószám"),
@@ -355,9 +359,9 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
         // stored, never through the Hungarian tax-number mask.
         if (!h.s("kozadoszam").trimmed().isEmpty()) {
             // The caption is wider than the others.
-            Cap(t, QStringLiteral("KozAdoszam"), QStringLiteral("Közösségi adószám"),
-                {98, y, 25, 3.5});
-            Val(t, h.s("kozadoszam").trimmed(), {123, y, 67, 3.5});
+            captionAt(t, QStringLiteral("KozAdoszam"), QStringLiteral("Közösségi adószám"),
+                      {98, y, 25, 3.5});
+            valueCell(t, h.s("kozadoszam").trimmed(), {123, y, 67, 3.5});
             y += 3.5;
         }
         if (!h.s("idegenadoszam").isEmpty())
@@ -380,15 +384,15 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     // Period, currency, rate
     double y = 62 + extra;
     if (Beall.Vanhonap) {
-        Cap(t, QStringLiteral("h1"), QStringLiteral("Időszak"), {0, y, 18, 3.5});
-        Val(t, h.s("honap2"), {18, y, 60, 3.5});
+        captionAt(t, QStringLiteral("h1"), QStringLiteral("Időszak"), {0, y, 18, 3.5});
+        valueCell(t, h.s("honap2"), {18, y, 60, 3.5});
     }
-    Cap(t, QStringLiteral("QRLabel37"), QStringLiteral("Devizanem"), {98, y, 22, 3.5});
-    Val(t, h.s("vat"), {120, y, 15, 3.5});
+    captionAt(t, QStringLiteral("QRLabel37"), QStringLiteral("Devizanem"), {98, y, 22, 3.5});
+    valueCell(t, h.s("vat"), {120, y, 15, 3.5});
     if (Beall.Kellarfolyam || o.bejovo) {
-        Cap(t, QStringLiteral("Arf1"), QStringLiteral("Árfolyam"), {140, y, 20, 3.5});
-        Val(t, formatFloatDelphi(QStringLiteral("####0.00"), Dec(h.v("vatszorzo"))),
-            {160, y, 30, 3.5});
+        captionAt(t, QStringLiteral("Arf1"), QStringLiteral("Árfolyam"), {140, y, 20, 3.5});
+        valueCell(t, formatFloatDelphi(QStringLiteral("####0.00"), decimalOf(h.v("vatszorzo"))),
+                  {160, y, 30, 3.5});
     }
 
     // The six boxes
@@ -410,11 +414,11 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
     const double bw = kWidth / 6;
     for (int i = 0; i < 6; ++i) {
         const QRectF box(i * bw, 67 + extra, bw, 11);
-        t.add(Box(box));
-        Cap(t, QString::fromLatin1(boxes[i].name), QString::fromUtf8(boxes[i].caption),
-            box.adjusted(1, 0.5, -1, -7), 6);
-        Val(t, boxes[i].value, box.adjusted(1, 4.5, -1, -1), boxes[i].shrink ? 7 : 9,
-            !boxes[i].shrink)
+        t.add(boxElement(box));
+        captionAt(t, QString::fromLatin1(boxes[i].name), QString::fromUtf8(boxes[i].caption),
+                  box.adjusted(1, 0.5, -1, -7), 6);
+        valueCell(t, boxes[i].value, box.adjusted(1, 4.5, -1, -1), boxes[i].shrink ? 7 : 9,
+                  !boxes[i].shrink)
             .align(Qt::AlignHCenter | Qt::AlignVCenter);
     }
 }
@@ -436,7 +440,7 @@ const Col kCols[] = {
     {"QRLabel14", "Bruttó", 168, 22, true},
 };
 
-QRectF ColRect(int i, double y, double h) {
+QRectF columnRect(int i, double y, double h) {
     return {kCols[i].x, y, kCols[i].w, h};
 }
 
@@ -448,49 +452,51 @@ void buildColumnHeader(Report& r) {
     Band& c = r.columnHeader;
     c.height = 6;
     for (int i = 0; i < 8; ++i)
-        Cap(c, QString::fromLatin1(kCols[i].name), QString::fromUtf8(kCols[i].caption),
-            ColRect(i, 1, 4), 7)
+        captionAt(c, QString::fromLatin1(kCols[i].name), QString::fromUtf8(kCols[i].caption),
+                  columnRect(i, 1, 4), 7)
             .setBold()
             .align(colAlign(i));
-    c.add(Line(0, 5.6, kWidth, 5.6, 0.3));
+    c.add(lineElement(0, 5.6, kWidth, 5.6, 0.3));
 }
 
 void buildDetail(Report& r, bool reverseCharge) {
     Band& d = r.detail();
     d.height = 8;
     d.printWhen = [](const Context& c) { return !c.value(QStringLiteral("sor")).isNull(); };
-    auto money = [](const QVariant& v) { return FormatFt(Dec(v)); };
-    auto qty = [](const QVariant& v) { return FormatDb(Dec(v)); };
-    d.add(Field(QStringLiteral("sor"), ColRect(0, 0, 4)));
-    d.add(Field(QStringLiteral("cikkszam_nev"), ColRect(1, 0, 4)));
-    d.add(Field(QStringLiteral("mert"), ColRect(2, 0, 4)));
-    d.add(Field(QStringLiteral("db"), ColRect(3, 0, 4))).align(Qt::AlignRight).formatWith(qty);
-    d.add(Field(QStringLiteral("egysar"), ColRect(4, 0, 4)))
+    auto money = [](const QVariant& v) { return FormatFt(decimalOf(v)); };
+    auto qty = [](const QVariant& v) { return FormatDb(decimalOf(v)); };
+    d.add(fieldElement(QStringLiteral("sor"), columnRect(0, 0, 4)));
+    d.add(fieldElement(QStringLiteral("cikkszam_nev"), columnRect(1, 0, 4)));
+    d.add(fieldElement(QStringLiteral("mert"), columnRect(2, 0, 4)));
+    d.add(fieldElement(QStringLiteral("db"), columnRect(3, 0, 4)))
         .align(Qt::AlignRight)
-        .formatWith([](const QVariant& v) { return FormatAr(Dec(v)); });
-    d.add(Field(QStringLiteral("sornetto"), ColRect(5, 0, 4)))
+        .formatWith(qty);
+    d.add(fieldElement(QStringLiteral("egysar"), columnRect(4, 0, 4)))
+        .align(Qt::AlignRight)
+        .formatWith([](const QVariant& v) { return FormatAr(decimalOf(v)); });
+    d.add(fieldElement(QStringLiteral("sornetto"), columnRect(5, 0, 4)))
         .align(Qt::AlignRight)
         .formatWith(money);
     if (!reverseCharge)
-        d.add(Field(QStringLiteral("sorafa"), ColRect(6, 0, 4)))
+        d.add(fieldElement(QStringLiteral("sorafa"), columnRect(6, 0, 4)))
             .align(Qt::AlignRight)
             .formatWith(money);
-    d.add(Field(QStringLiteral("sorbrutto"), ColRect(7, 0, 4)))
+    d.add(fieldElement(QStringLiteral("sorbrutto"), columnRect(7, 0, 4)))
         .align(Qt::AlignRight)
         .formatWith(money);
     const double y2 = 4;
     if (Beall.Vanszlacikkszam)
-        d.add(Field(QStringLiteral("cikkszam"), {8, y2, 30, 3.5})).setSize(7);
-    d.add(Field(QStringLiteral("kodtipus"), {38, y2, 14, 3.5})).setSize(7);
-    d.add(Field(QStringLiteral("vtsz"), {52, y2, 30, 3.5})).setSize(7);
+        d.add(fieldElement(QStringLiteral("cikkszam"), {8, y2, 30, 3.5})).setSize(7);
+    d.add(fieldElement(QStringLiteral("kodtipus"), {38, y2, 14, 3.5})).setSize(7);
+    d.add(fieldElement(QStringLiteral("vtsz"), {52, y2, 30, 3.5})).setSize(7);
     // An exempt or out-of-scope 0 % line shows its case ("AAM", "KBAET"),
     // not a rate of 0 %.
-    d.add(ValueField(
+    d.add(valueElement(
               [](const Context& c) {
                   const QVariant eset = c.value(QStringLiteral("afaeset"));
                   return eset.toString().isEmpty() ? c.value(QStringLiteral("afakulcsstr")) : eset;
               },
-              ColRect(6, y2, 3.5)))
+              columnRect(6, y2, 3.5)))
         .setSize(7)
         .align(Qt::AlignRight)
         .setName(QStringLiteral("afakulcsstr"));
@@ -498,15 +504,15 @@ void buildDetail(Report& r, bool reverseCharge) {
         auto heavy = [](const Context& c) {
             return std::round(c.value(QStringLiteral("suly")).toDouble()) != 0;
         };
-        d.add(Label(QStringLiteral("Suly1"), QStringLiteral("Súly"), {104, y2, 10, 3.5}))
+        d.add(labelElement(QStringLiteral("Suly1"), QStringLiteral("Súly"), {104, y2, 10, 3.5}))
             .setSize(7)
             .when(heavy);
-        d.add(Field(QStringLiteral("suly"), {114, y2, 33, 3.5}))
+        d.add(fieldElement(QStringLiteral("suly"), {114, y2, 33, 3.5}))
             .setSize(7)
             .formatWith([](const QVariant& v) { return FormatDb(v.toDouble()) + " kg"; })
             .when(heavy);
     }
-    d.add(Field(QStringLiteral("sormegj"), {8, 7.5, kWidth - 8, 3.5}))
+    d.add(fieldElement(QStringLiteral("sormegj"), {8, 7.5, kWidth - 8, 3.5}))
         .setSize(7)
         .autoStretch()
         .setName(QStringLiteral("sormegj"));
@@ -536,12 +542,14 @@ void buildArrears(Band& s, const SzlaPrintData& data, double& y) {
         return formatFloatDelphi(QStringLiteral("### ### ##0"),
                                  std::round(q->value(row, QStringLiteral("hatralek")).toDouble()));
     };
-    Cap(s, QStringLiteral("Hatralek1"), QStringLiteral("Hátralék"), {0, y, 20, 3.5}, 8).setBold();
-    Val(s, list, {20, y, 55, 3.5}, listSize).wrap();
-    Val(s, amount(0), {75, y, 20, 3.5}).align(Qt::AlignRight);
+    captionAt(s, QStringLiteral("Hatralek1"), QStringLiteral("Hátralék"), {0, y, 20, 3.5}, 8)
+        .setBold();
+    valueCell(s, list, {20, y, 55, 3.5}, listSize).wrap();
+    valueCell(s, amount(0), {75, y, 20, 3.5}).align(Qt::AlignRight);
     y += 4;
-    Cap(s, QStringLiteral("Hatralek2"), QStringLiteral("Összesen"), {0, y, 20, 3.5}, 8).setBold();
-    Val(s, amount(1), {75, y, 20, 3.5}, 8, true).align(Qt::AlignRight);
+    captionAt(s, QStringLiteral("Hatralek2"), QStringLiteral("Összesen"), {0, y, 20, 3.5}, 8)
+        .setBold();
+    valueCell(s, amount(1), {75, y, 20, 3.5}, 8, true).align(Qt::AlignRight);
     y += 4;
 }
 
@@ -555,21 +563,21 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     double y = 0;
     const QString termdij = remarkPlain(h.s("termdijszoveg")).trimmed();
     if (!termdij.isEmpty()) {
-        Val(s, termdij, {0, y, kWidth, 3.5}, 7).autoStretch();
+        valueCell(s, termdij, {0, y, kWidth, 3.5}, 7).autoStretch();
         y += 4;
     }
     const double top = y;
     const QString remark = remarkPlain(h.s("megjegyzes")).trimmed();
     if (!remark.isEmpty())
-        Val(s, remark, {0, top, 95, 3.5}, remarkFontSize(remark.size())).autoStretch();
+        valueCell(s, remark, {0, top, 95, 3.5}, remarkFontSize(remark.size())).autoStretch();
 
     // VAT table on the right: caption, net, VAT, gross.
     const double xc = 98, xn = 130, xa = 150, xb = 170, w = 20;
-    Cap(s, QStringLiteral("QRLabel26"), QStringLiteral("Nettó"), {xn, y, w, 3.5})
+    captionAt(s, QStringLiteral("QRLabel26"), QStringLiteral("Nettó"), {xn, y, w, 3.5})
         .align(Qt::AlignRight);
-    Cap(s, QStringLiteral("QRLabel27"), QStringLiteral("áthárított ÁFA"), {xa, y, w, 3.5})
+    captionAt(s, QStringLiteral("QRLabel27"), QStringLiteral("áthárított ÁFA"), {xa, y, w, 3.5})
         .align(Qt::AlignRight);
-    Cap(s, QStringLiteral("QRLabel40"), QStringLiteral("Bruttó"), {xb, y, w, 3.5})
+    captionAt(s, QStringLiteral("QRLabel40"), QStringLiteral("Bruttó"), {xb, y, w, 3.5})
         .align(Qt::AlignRight);
     y += 4;
     const int dec = v.decimals;
@@ -586,22 +594,24 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         const double capSize = fittingSize(caption, 32, 8, 6);
         const double rowH = textWidthMm(caption, capSize) > 32 ? 5.5 : 3.5;
         // Tag 999: a code name is data, not a design caption.
-        Cap(s, QStringLiteral("lblAfa") + n, caption, {xc, y, 32, rowH}, capSize)
+        captionAt(s, QStringLiteral("lblAfa") + n, caption, {xc, y, 32, rowH}, capSize)
             .setTag(999)
             .wrap(rowH > 3.5);
-        Val(s, Money(row.netto, dec), {xn, y, w, 3.5}).align(Qt::AlignRight);
-        Val(s, i == 0 && ctx.fa ? QStringLiteral("FA") : Money(row.afa, dec), {xa, y, w, 3.5})
+        valueCell(s, moneyText(row.netto, dec), {xn, y, w, 3.5}).align(Qt::AlignRight);
+        valueCell(s, i == 0 && ctx.fa ? QStringLiteral("FA") : moneyText(row.afa, dec),
+                  {xa, y, w, 3.5})
             .align(Qt::AlignRight);
-        Val(s, Money(row.brutto, dec), {xb, y, w, 3.5}).align(Qt::AlignRight);
+        valueCell(s, moneyText(row.brutto, dec), {xb, y, w, 3.5}).align(Qt::AlignRight);
         y += rowH;
     }
-    s.add(Line(xc, y + 0.3, kWidth, y + 0.3));
+    s.add(lineElement(xc, y + 0.3, kWidth, y + 0.3));
     y += 0.6;
-    Cap(s, QStringLiteral("QRLabel23"), QStringLiteral("Összesen"), {xc, y, 32, 4}, 8).setBold();
-    Val(s, Money(v.netto, dec), {xn, y, w, 4}, 8, true).align(Qt::AlignRight);
-    Val(s, ctx.fa ? QStringLiteral("FA") : Money(v.afa, dec), {xa, y, w, 4}, 8, true)
+    captionAt(s, QStringLiteral("QRLabel23"), QStringLiteral("Összesen"), {xc, y, 32, 4}, 8)
+        .setBold();
+    valueCell(s, moneyText(v.netto, dec), {xn, y, w, 4}, 8, true).align(Qt::AlignRight);
+    valueCell(s, ctx.fa ? QStringLiteral("FA") : moneyText(v.afa, dec), {xa, y, w, 4}, 8, true)
         .align(Qt::AlignRight);
-    Val(s, Money(v.brutto, dec), {xb, y, w, 4}, 8, true).align(Qt::AlignRight);
+    valueCell(s, moneyText(v.brutto, dec), {xb, y, w, 4}, 8, true).align(Qt::AlignRight);
     y += 4.5;
 
     // Forint VAT, VAT text abroad, reverse-charge text.
@@ -619,15 +629,16 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
             caption = Beall.Faszoveg;
             size = 6;
         }
-        Cap(s, QStringLiteral("Afa1"), caption, {xc, y, 52, 3.5}, size).wrap();
+        captionAt(s, QStringLiteral("Afa1"), caption, {xc, y, 52, 3.5}, size).wrap();
         if (fxRow) {
-            Val(s,
+            valueCell(
+                s,
                 QStringLiteral("(") +
-                    formatFloatDelphi(QStringLiteral("####0.00"), Dec(h.v("vatszorzo"))) +
+                    formatFloatDelphi(QStringLiteral("####0.00"), decimalOf(h.v("vatszorzo"))) +
                     QStringLiteral(")"),
                 {xa, y, w, 3.5})
                 .align(Qt::AlignRight);
-            Val(s, Money(tot.afaft, 0), {xb, y, w, 3.5}).align(Qt::AlignRight);
+            valueCell(s, moneyText(tot.afaft, 0), {xb, y, w, 3.5}).align(Qt::AlignRight);
         }
         y += 4;
     }
@@ -636,22 +647,23 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
                                : abroadText ? remarkPlain(h.s("vateuszoveg"))
                                             : QString();
     if (ctx.fa)
-        Cap(s, QStringLiteral("FALabel"), QStringLiteral("FA"), {xc - 20, top, 18, 8}, 18)
+        captionAt(s, QStringLiteral("FALabel"), QStringLiteral("FA"), {xc - 20, top, 18, 8}, 18)
             .setBold();
 
     const bool payable = !isNo(h.s("vanfizetendo"));
     if (payable && v.kerekit) {
-        Cap(s, QStringLiteral("Kerek1"), QStringLiteral("Kerekítés"), {xc, y, 52, 3.5}, 8);
-        Val(s, v.kerekitesText, {xb - 10, y, w + 10, 3.5}).align(Qt::AlignRight);
+        captionAt(s, QStringLiteral("Kerek1"), QStringLiteral("Kerekítés"), {xc, y, 52, 3.5}, 8);
+        valueCell(s, v.kerekitesText, {xb - 10, y, w + 10, 3.5}).align(Qt::AlignRight);
         y += 4;
     }
     if (payable) {
-        Cap(s, QStringLiteral("KerekCimke"), QStringLiteral("Fizetendő"), {xc, y, 40, 5}, 10)
+        captionAt(s, QStringLiteral("KerekCimke"), QStringLiteral("Fizetendő"), {xc, y, 40, 5}, 10)
             .setBold();
-        Val(s, v.fizetendoText, {xc + 40, y, kWidth - xc - 40, 5}, 10, true).align(Qt::AlignRight);
+        valueCell(s, v.fizetendoText, {xc + 40, y, kWidth - xc - 40, 5}, 10, true)
+            .align(Qt::AlignRight);
         y += 5.5;
         if (!v.betuvel.isEmpty()) {
-            Val(s, v.betuvel, {xc, y, kWidth - xc, 3.5}, 7).wrap().align(Qt::AlignRight);
+            valueCell(s, v.betuvel, {xc, y, kWidth - xc, 3.5}, 7).wrap().align(Qt::AlignRight);
             y += 4;
         }
     }
@@ -659,8 +671,8 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         double weight = 0;
         for (int i = 0; i < h.rows->rowCount(); ++i)
             weight += h.rows->value(i, QStringLiteral("suly")).toDouble();
-        Cap(s, QStringLiteral("Suly3"), QStringLiteral("Összes súly:"), {xc, y, 30, 3.5});
-        Val(s, FormatDb(weight) + QStringLiteral(" kg"), {xb - 20, y, w + 20, 3.5})
+        captionAt(s, QStringLiteral("Suly3"), QStringLiteral("Összes súly:"), {xc, y, 30, 3.5});
+        valueCell(s, FormatDb(weight) + QStringLiteral(" kg"), {xb - 20, y, w + 20, 3.5})
             .align(Qt::AlignRight);
         y += 4;
     }
@@ -670,11 +682,12 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     y = std::max(y, yl);
     if (h.flag("vanatvet")) {
         y += 8;
-        s.add(Line(5, y, 60, y));
-        s.add(Line(130, y, 185, y));
-        Cap(s, QStringLiteral("QRLabel31"), QStringLiteral("Kibocsátó (ph)"), {5, y, 55, 3.5})
+        s.add(lineElement(5, y, 60, y));
+        s.add(lineElement(130, y, 185, y));
+        captionAt(s, QStringLiteral("QRLabel31"), QStringLiteral("Kibocsátó (ph)"), {5, y, 55, 3.5})
             .align(Qt::AlignHCenter);
-        Cap(s, QStringLiteral("QRLabel32"), QStringLiteral("átvétel igazolás"), {130, y, 55, 3.5})
+        captionAt(s, QStringLiteral("QRLabel32"), QStringLiteral("átvétel igazolás"),
+                  {130, y, 55, 3.5})
             .align(Qt::AlignHCenter);
         y += 4;
     }
@@ -685,7 +698,7 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
     if (!zaradek.isEmpty()) {
         const double hz = 3.5 * zaradek.size();
         Band& z = s.addChild(hz + 1.5);
-        Val(z, zaradek.join(QLatin1Char('\n')), {0, 1, kWidth, hz}, 7, true)
+        valueCell(z, zaradek.join(QLatin1Char('\n')), {0, 1, kWidth, hz}, 7, true)
             .autoStretch()
             .setName(QStringLiteral("Zaradek"));
     }
@@ -709,10 +722,10 @@ void BuildFooter(Report& r, const QString& layoutName) {
     f.height = 8;
     const QString printed =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm"));
-    f.add(Line(0, 0.3, kWidth, 0.3));
+    f.add(lineElement(0, 0.3, kWidth, 0.3));
     auto lbl = [&](const QString& name, const QString& text, const QRectF& rc,
                    Qt::Alignment a) -> Element& {
-        return f.add(Label(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
+        return f.add(labelElement(name, text, rc)).setFont(kArial, 6).setTag(999).align(a);
     };
     lbl(QStringLiteral("QRLabel4"), QString::fromUtf8(kProductName), {0, 1, 40, 3}, Qt::AlignLeft);
     lbl(QStringLiteral("qrlVer"), QString::fromUtf8(kCreditLine), {40, 1, 110, 3},
@@ -771,11 +784,11 @@ SzlaPrintData ReadSzlaPrintData(int id, bool bejovo) {
             throw SqlError::fromQt(q.lastError(), sql);
         while (q.next()) {
             d.afa.push_back({q.value(QStringLiteral("afakod_nev")).toString(),
-                             Dec(q.value(QStringLiteral("netto"))),
-                             Dec(q.value(QStringLiteral("afa"))),
-                             Dec(q.value(QStringLiteral("brutto")))});
-            d.szlaBrutto = Dec(q.value(QStringLiteral("szlabrutto")));
-            d.afaft = Dec(q.value(QStringLiteral("afaft")));
+                             decimalOf(q.value(QStringLiteral("netto"))),
+                             decimalOf(q.value(QStringLiteral("afa"))),
+                             decimalOf(q.value(QStringLiteral("brutto")))});
+            d.szlaBrutto = decimalOf(q.value(QStringLiteral("szlabrutto")));
+            d.afaft = decimalOf(q.value(QStringLiteral("afaft")));
         }
         q.finish();
     }
@@ -803,7 +816,7 @@ std::unique_ptr<Report> BuildSzlaReport(const SzlaPrintData& data, const SzlaPri
     h.rows = data.rows;
     auto r = std::make_unique<Report>();
     r->title = h.s("szlastr").replace(QLatin1Char('/'), QLatin1Char('-'));
-    r->pageSize = Report::A4();
+    r->pageSize = Report::a4();
     r->margins = QMarginsF(10, 10, 10, 10);
     r->copies = std::max(1, o.copies);
     r->setData(h.rows);

@@ -11,8 +11,8 @@
 
 namespace docdata {
 
-std::optional<QVariant> FirstValue(const QString& sql, const QVariantList& values,
-                                   QSqlDatabase db) {
+std::optional<QVariant> queryFirstValue(const QString& sql, const QVariantList& values,
+                                        QSqlDatabase db) {
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.setForwardOnly(true);
@@ -23,7 +23,7 @@ std::optional<QVariant> FirstValue(const QString& sql, const QVariantList& value
 }
 
 int firstInt(const QString& sql, const QVariantList& values, int def, QSqlDatabase db) {
-    const std::optional<QVariant> v = FirstValue(sql, values, db);
+    const std::optional<QVariant> v = queryFirstValue(sql, values, db);
     if (!v || v->isNull())
         return def;
     bool ok = false;
@@ -31,8 +31,8 @@ int firstInt(const QString& sql, const QVariantList& values, int def, QSqlDataba
     return ok ? n : 0;
 }
 
-QList<int> CallForInts(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
-                       const QVariantList& values) {
+QList<int> callRoutineForInts(const QSqlDatabase& db, const QString& routine,
+                              const QList<int>& keys, const QVariantList& values) {
     QStringList args;
     for (int k : keys)
         args << QString::number(k);
@@ -59,7 +59,7 @@ QList<int> CallForInts(const QSqlDatabase& db, const QString& routine, const QLi
 
 int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
                const QVariantList& values) {
-    const QList<int> row = CallForInts(db, routine, keys, values);
+    const QList<int> row = callRoutineForInts(db, routine, keys, values);
     return row.isEmpty() ? 0 : row.first();
 }
 

@@ -14,8 +14,8 @@ namespace docdata {
 
 // The first column of the first row (DECIMAL as exact text, NULL as a null
 // QVariant); nothing when there is no row.
-std::optional<QVariant> FirstValue(const QString& sql, const QVariantList& values,
-                                   QSqlDatabase db = mainDb());
+std::optional<QVariant> queryFirstValue(const QString& sql, const QVariantList& values,
+                                        QSqlDatabase db = mainDb());
 
 // The same as an integer: Default without a row or for NULL, 0 for a value
 // that is no integer.
@@ -29,7 +29,7 @@ int callForInt(const QSqlDatabase& db, const QString& routine, const QList<int>&
                const QVariantList& values = {});
 
 // Every column of that answer's first row as integers (empty without a row).
-QList<int> CallForInts(const QSqlDatabase& db, const QString& routine, const QList<int>& keys,
-                       const QVariantList& values = {});
+QList<int> callRoutineForInts(const QSqlDatabase& db, const QString& routine,
+                              const QList<int>& keys, const QVariantList& values = {});
 
 } // namespace docdata

@@ -63,10 +63,10 @@ bool CmrStore::save(int cmr, const QVariantMap& values) const {
         sets << c + QStringLiteral(" = :") + c;
         bound.append({c, values.value(c).toString()});
     }
-    auto amount = [&](const QString& c) { return Decimal::FromVariant(values.value(c)); };
+    auto amount = [&](const QString& c) { return Decimal::fromVariant(values.value(c)); };
     for (const QString& c : amountColumns()) {
         sets << c + QStringLiteral(" = :") + c;
-        bound.append({c, amount(c).ToString()});
+        bound.append({c, amount(c).toString()});
     }
     // Box 19: balance (row 3) and total (row 6) of each payer column.
     for (const char* payer : {"1", "2"}) {
@@ -78,7 +78,7 @@ bool CmrStore::save(int cmr, const QVariantMap& values) const {
              {std::pair{QStringLiteral("fizetendo_193") + payer, f.egyenleg},
               std::pair{QStringLiteral("fizetendo_196") + payer, f.osszesen}}) {
             sets << col + QStringLiteral(" = :") + col;
-            bound.append({col, v.ToString()});
+            bound.append({col, v.toString()});
         }
     }
     sets << QStringLiteral("kiallitas_ido_21 = :kiallitas_ido_21");
@@ -140,7 +140,7 @@ bool CmrStore::cancel(int cmr) const {
 
 QString CmrStore::refusal(int szla) const {
     const std::optional<QVariant> v =
-        FirstValue(QStringLiteral("SELECT fn_cmr_hiba(?)"), {szla}, db_);
+        queryFirstValue(QStringLiteral("SELECT fn_cmr_hiba(?)"), {szla}, db_);
     return v ? v->toString() : QString();
 }
 

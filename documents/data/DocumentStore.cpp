@@ -64,7 +64,7 @@ std::optional<QString> nullableText(const QVariant& v) {
 }
 
 Decimal dec(const QVariant& v) {
-    return Decimal::FromVariant(v);
+    return Decimal::fromVariant(v);
 }
 
 // The header read: the record's columns, then what it reads with the row.
@@ -101,12 +101,12 @@ QString linesJson(const QList<DocumentLine>& lines, qsizetype from, qsizetype n)
     for (qsizetype i = from; i < from + n; ++i) {
         const DocumentLine& l = lines[i];
         rows.append(
-            QJsonArray{l.item.left(15), l.name.left(50), l.remark.left(255), l.quantity.ToString(),
-                       l.unitPrice.ToString(), l.vatCode, l.tariff.left(25),
+            QJsonArray{l.item.left(15), l.name.left(50), l.remark.left(255), l.quantity.toString(),
+                       l.unitPrice.toString(), l.vatCode, l.tariff.left(25),
                        l.date.isValid() ? QJsonValue(l.date.toString(Qt::ISODate)) : QJsonValue(),
                        l.eraseCode.left(25), l.job ? QJsonValue(l.job->left(20)) : QJsonValue(),
                        l.grossPrice ? QStringLiteral("I") : QStringLiteral("N"),
-                       l.listPrice.ToString(), l.remark2.left(255)});
+                       l.listPrice.toString(), l.remark2.left(255)});
     }
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
@@ -138,7 +138,7 @@ enum class LineTable { Draft, Booked };
 class StatementCache {
 public:
     explicit StatementCache(QSqlDatabase db)
-        : db_(std::move(db)), opens_(ConnectionOpens(db_.connectionName())) {}
+        : db_(std::move(db)), opens_(connectionOpenCount(db_.connectionName())) {}
     // Runs Sql with Values through the executor on its prepared statement.
     void run(const QString& sql, const QVariantList& values) {
         QSqlQuery& q = get(sql);
@@ -152,7 +152,7 @@ public:
 
 private:
     QSqlQuery& get(const QString& sql) {
-        const quint64 opens = ConnectionOpens(db_.connectionName());
+        const quint64 opens = connectionOpenCount(db_.connectionName());
         if (opens != opens_) {
             queries_.clear();
             opens_ = opens;
@@ -211,7 +211,7 @@ void runNumbering(const QSqlDatabase& dbIn, const QString& what,
                   const std::function<void(bool ownTransaction)>& unit,
                   const std::function<void()>& makeCounter) {
     QSqlDatabase db = dbIn;
-    if (db::InUnit(db)) {
+    if (db::inTransactionUnit(db)) {
         unit(false);
         return;
     }
@@ -805,7 +805,7 @@ void DocumentStore::prepareBooking(int key) {
 // guard re-runs them on a conflict.
 bool DocumentStore::book(int key) {
     bool booked = false;
-    if (db::InUnit(db_)) {
+    if (db::inTransactionUnit(db_)) {
         // sp_konyveles is a transaction of its own and would commit the
         // caller's unit half done: the booking becomes part of the unit.
         booked = bookInUnit(key);
@@ -884,8 +884,8 @@ CombineResult DocumentStore::combine(int customer, const QString& workstation, c
         QStringLiteral("a(z) %1 azonosítójú ügyfél összevont számlájának elkészítése")
             .arg(customer),
         [&] {
-            const QList<int> row = CallForInts(db_, QStringLiteral("sp_szlakeszit_ossz"),
-                                               {customer}, {workstation, kind, user});
+            const QList<int> row = callRoutineForInts(db_, QStringLiteral("sp_szlakeszit_ossz"),
+                                                      {customer}, {workstation, kind, user});
             r.key = row.value(0);
             r.error = static_cast<CombineError>(row.value(1));
         },

@@ -13,7 +13,7 @@ using db::runBound;
 
 namespace {
 
-QString Flag(bool b) {
+QString flagText(bool b) {
     return b ? QStringLiteral("I") : QStringLiteral("N");
 }
 
@@ -34,7 +34,7 @@ int MintaStore::insert(const QString& nev, bool kedvezmeny, const QString& vat) 
                          QStringLiteral(
                              "INSERT INTO minta (minta_nev, kedvezmeny, vat) VALUES (:n, :k, :v)"),
                          {{QStringLiteral("n"), nev.left(50)},
-                          {QStringLiteral("k"), Flag(kedvezmeny)},
+                          {QStringLiteral("k"), flagText(kedvezmeny)},
                           {QStringLiteral("v"), vat.left(3)}});
             key = q.lastInsertId().toInt();
         },
@@ -50,7 +50,7 @@ void MintaStore::update(int minta, const QString& nev, bool kedvezmeny, const QS
                      QStringLiteral("UPDATE minta SET minta_nev = :n, kedvezmeny = :k, vat = :v "
                                     "WHERE minta = :m"),
                      {{QStringLiteral("n"), nev.left(50)},
-                      {QStringLiteral("k"), Flag(kedvezmeny)},
+                      {QStringLiteral("k"), flagText(kedvezmeny)},
                       {QStringLiteral("v"), vat.left(3)},
                       {QStringLiteral("m"), minta}});
         },
@@ -85,9 +85,9 @@ int MintaStore::insertLine(MintaSor sor) const {
                 {{QStringLiteral("m"), sor.minta},
                  {QStringLiteral("s"), sor.sor},
                  {QStringLiteral("c"), sor.cikkszam.left(15)},
-                 {QStringLiteral("k"), Flag(sor.kellcikkar)},
-                 {QStringLiteral("a"), (sor.kellcikkar ? Decimal() : sor.ar).ToString()},
-                 {QStringLiteral("d"), sor.db.ToString()},
+                 {QStringLiteral("k"), flagText(sor.kellcikkar)},
+                 {QStringLiteral("a"), (sor.kellcikkar ? Decimal() : sor.ar).toString()},
+                 {QStringLiteral("d"), sor.db.toString()},
                  {QStringLiteral("j"), sor.megjegyzes.left(255)}});
         },
         db_);
@@ -102,9 +102,9 @@ void MintaStore::updateLine(const MintaSor& sor) const {
                      QStringLiteral("UPDATE minta_sor SET cikkszam = :c, kellcikkar = :k, ar = :a, "
                                     "db = :d WHERE minta = :m AND sor = :s"),
                      {{QStringLiteral("c"), sor.cikkszam.left(15)},
-                      {QStringLiteral("k"), Flag(sor.kellcikkar)},
-                      {QStringLiteral("a"), (sor.kellcikkar ? Decimal() : sor.ar).ToString()},
-                      {QStringLiteral("d"), sor.db.ToString()},
+                      {QStringLiteral("k"), flagText(sor.kellcikkar)},
+                      {QStringLiteral("a"), (sor.kellcikkar ? Decimal() : sor.ar).toString()},
+                      {QStringLiteral("d"), sor.db.toString()},
                       {QStringLiteral("m"), sor.minta},
                       {QStringLiteral("s"), sor.sor}});
         },
@@ -143,14 +143,14 @@ int MintaStore::szamla(int minta, int ugyfel, bool fa, const QString& user, int 
         l.item = q.value(1).toString();
         l.remark = q.value(2).toString();
         l.vatCode = q.value(3).toInt();
-        Decimal ar = q.value(5).toString() == QLatin1String("N") ? Decimal::FromVariant(q.value(6))
-                                                                 : Decimal::FromVariant(q.value(4));
+        Decimal ar = q.value(5).toString() == QLatin1String("N") ? Decimal::fromVariant(q.value(6))
+                                                                 : Decimal::fromVariant(q.value(4));
         if (q.value(0).toString() == QLatin1String("I")) {
-            const Decimal kedv = Decimal::FromVariant(q.value(8));
-            ar = (ar - (ar * kedv).DividedBy(Decimal(100), 6)).Rounded(6);
+            const Decimal kedv = Decimal::fromVariant(q.value(8));
+            ar = (ar - (ar * kedv).dividedBy(Decimal(100), 6)).rounded(6);
         }
         l.unitPrice = ar;
-        l.quantity = Decimal::FromVariant(q.value(7));
+        l.quantity = Decimal::fromVariant(q.value(7));
         lines << l;
     }
     NewDocument head;

@@ -27,7 +27,7 @@ const Table<Rendszeres>& RendszeresTable() {
          numberColumn<Rendszeres>("jutalek", &Rendszeres::jutalek),
          intColumn<Rendszeres>("reszlet", &Rendszeres::reszlet),
          intColumn<Rendszeres>("reszletmost", &Rendszeres::reszletmost),
-         FlagColumn<Rendszeres>("kesz", &Rendszeres::kesz)});
+         flagColumnOf<Rendszeres>("kesz", &Rendszeres::kesz)});
     return table;
 }
 

@@ -11,7 +11,7 @@ namespace docdata {
 namespace {
 
 // Sql names its values :p0, :p1, ... in the order given.
-QSqlQuery Run(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+QSqlQuery runBoundQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     db::BoundValues bound;
     for (qsizetype i = 0; i < values.size(); ++i)
         bound.append({QStringLiteral("p%1").arg(i), values.at(i)});
@@ -27,7 +27,8 @@ void SerialStore::add(int szla, int sor, const QStringList& numbers) const {
         QStringLiteral("a gyártási számok rögzítése"),
         [&] {
             for (const QString& n : numbers)
-                Run(db_, QStringLiteral("CALL sp_gyszam_add(:p0, :p1, :p2)"), {szla, sor, n});
+                runBoundQuery(db_, QStringLiteral("CALL sp_gyszam_add(:p0, :p1, :p2)"),
+                              {szla, sor, n});
         },
         db_);
 }
@@ -36,17 +37,18 @@ void SerialStore::remove(int szla, int sor, const QString& number) const {
     db::runTransaction(
         QStringLiteral("a gyártási szám törlése"),
         [&] {
-            Run(db_, QStringLiteral("CALL sp_gyszam_del(:p0, :p1, :p2)"), {szla, sor, number});
+            runBoundQuery(db_, QStringLiteral("CALL sp_gyszam_del(:p0, :p1, :p2)"),
+                          {szla, sor, number});
         },
         db_);
 }
 
 QStringList SerialStore::numbers(int szla, int sor) const {
-    QSqlQuery q =
-        Run(db_,
-            QStringLiteral("SELECT gyszam FROM szla_sor_gyszam WHERE szla = :p0 AND sor = :p1 "
-                           "ORDER BY gyszam, szla_sor_gyszam"),
-            {szla, sor});
+    QSqlQuery q = runBoundQuery(
+        db_,
+        QStringLiteral("SELECT gyszam FROM szla_sor_gyszam WHERE szla = :p0 AND sor = :p1 "
+                       "ORDER BY gyszam, szla_sor_gyszam"),
+        {szla, sor});
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
@@ -54,11 +56,11 @@ QStringList SerialStore::numbers(int szla, int sor) const {
 }
 
 int SerialStore::documentOf(const QString& number) const {
-    QSqlQuery q =
-        Run(db_,
-            QStringLiteral(
-                "SELECT szla FROM szla_sor_gyszam WHERE gyszam = :p0 ORDER BY szla DESC LIMIT 1"),
-            {number});
+    QSqlQuery q = runBoundQuery(
+        db_,
+        QStringLiteral(
+            "SELECT szla FROM szla_sor_gyszam WHERE gyszam = :p0 ORDER BY szla DESC LIMIT 1"),
+        {number});
     return q.next() ? q.value(0).toInt() : 0;
 }
 

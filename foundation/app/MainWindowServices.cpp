@@ -45,7 +45,7 @@ MainWindowServices* current = &none;
 
 } // namespace
 
-MainWindowServices& MainWindow() {
+MainWindowServices& windowServices() {
     return *current;
 }
 

@@ -4,7 +4,7 @@
 // master-data pickers and the online taxpayer query whose windows and client
 // live above the asking form. The main window registers its one
 // implementation at start-up; until then, and in programs without a main
-// window, MainWindow() answers with one that does nothing, reports the list
+// window, windowServices() answers with one that does nothing, reports the list
 // closed, has no picker and no query, and answers every pick "cancelled".
 
 #include <QString>
@@ -71,7 +71,7 @@ public:
     }
 };
 
-MainWindowServices& MainWindow();
+MainWindowServices& windowServices();
 // Registers the main window's services (nullptr: back to none). The caller
 // keeps ownership and unregisters before it goes away.
 void setMainWindowServices(MainWindowServices* services);

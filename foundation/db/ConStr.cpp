@@ -53,7 +53,7 @@ QString conStrText(const TConStr& p) {
         QLatin1Char(';'));
 }
 
-ConnParams ConStrParams(const QString& profile) {
+ConnParams profileParams(const QString& profile) {
     const TConStr p = conStrParse(profile);
     ConnParams c;
     c.database = p.adatbazis;
@@ -118,7 +118,7 @@ QList<ConStrEntry> conStrReadAll(const IniFile& ini) {
     return out;
 }
 
-QList<ConStrEntry> ConStrChoosable(const IniFile& ini) {
+QList<ConStrEntry> choosableProfiles(const IniFile& ini) {
     QList<ConStrEntry> out;
     for (const ConStrEntry& e : conStrReadAll(ini))
         if (!conStrParse(e.profile).nev.isEmpty())
@@ -195,7 +195,7 @@ bool withTestConnection(const QString& profile, QString& errMsg, Body body) {
     bool ok = false;
     {
         try {
-            QSqlDatabase db = openNamedConnection(kTestConnection, ConStrParams(profile));
+            QSqlDatabase db = openNamedConnection(kTestConnection, profileParams(profile));
             ok = body(db);
             db.close();
         } catch (const SqlError& e) {
@@ -224,7 +224,7 @@ bool conStrTestVersion(const QString& profile, QString& version, QString& errMsg
 bool conStrOpenMain(const QString& profile) {
     try {
         closeMainConnection();
-        openMainConnection(ConStrParams(profile));
+        openMainConnection(profileParams(profile));
         return true;
     } catch (const SqlError& e) {
         msgError(QStringLiteral("Adatbázis megnyitás sikertelen: ") + e.message());

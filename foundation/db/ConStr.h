@@ -31,7 +31,7 @@ TConStr conStrParse(const QString& profile);
 QString conStrText(const TConStr& p);
 // The connection parameters of a profile (a port that is not a whole number
 // gives 0).
-ConnParams ConStrParams(const QString& profile);
+ConnParams profileParams(const QString& profile);
 
 // The old scrambling of profiles, kept to read values already stored.
 QString conStrEncode(const QString& s);
@@ -53,7 +53,7 @@ struct ConStrEntry {
 // Every key 1..100 whose value reads as a non-empty profile.
 QList<ConStrEntry> conStrReadAll(const IniFile& ini);
 // The entries the chooser offers: those with a display name.
-QList<ConStrEntry> ConStrChoosable(const IniFile& ini);
+QList<ConStrEntry> choosableProfiles(const IniFile& ini);
 // Display list lines "n; display name" of the given entries.
 QString conStrListText(const QList<ConStrEntry>& entries);
 // Stores the profile under the first key number that does not exist yet and

@@ -104,7 +104,7 @@ void sessionSettings(QSqlDatabase& db) {
 
 } // namespace
 
-quint64 ConnectionOpens(const QString& name) {
+quint64 connectionOpenCount(const QString& name) {
     const std::lock_guard<std::mutex> g(opensLock);
     return opensByName().value(name, 0);
 }

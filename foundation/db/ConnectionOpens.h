@@ -15,7 +15,7 @@ quint64 mainConnectionOpens();
 // Openings of the connection of this name (openNamedConnection and
 // reopenConnection alike): statements prepared on it before the count
 // changed are gone with the session they were prepared in.
-quint64 ConnectionOpens(const QString& name);
+quint64 connectionOpenCount(const QString& name);
 
 // Closes Db and opens it again with the parameters it was opened with,
 // the same session settings as at its first opening, and whatever the

@@ -38,8 +38,8 @@ TKeyOrder parseOrder(const QString& orderCols, const QString& keyCol) {
     return o;
 }
 
-SqlCond KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before,
-                   bool number) {
+SqlCond keysetCondition(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key,
+                        bool before, bool number) {
     const QString k = o.keyCol;
     if (o.sortCol.isEmpty()) {
         const bool less = before != o.descending;
@@ -57,9 +57,9 @@ SqlCond KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant
     // An exact decimal goes as its text, read back by the server as a
     // DECIMAL wide enough for any column of the schema.
     const std::optional<Decimal> exact =
-        number ? Decimal::Parse(sortValue.toString()) : std::nullopt;
+        number ? Decimal::parse(sortValue.toString()) : std::nullopt;
     const QString mark = exact ? QStringLiteral("CAST(? AS DECIMAL(65,30))") : QStringLiteral("?");
-    const QVariant sv = exact ? QVariant(exact->ToString()) : sortValue;
+    const QVariant sv = exact ? QVariant(exact->toString()) : sortValue;
     const QString op = before ? QStringLiteral(" < ") : QStringLiteral(" > ");
     SqlBuilder b;
     b.add("((" + s + op + mark + ")", sv)
@@ -69,7 +69,7 @@ SqlCond KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant
     return b.cond();
 }
 
-QString KeysetOrder(const TKeyOrder& o, bool reversed) {
+QString keysetOrderBy(const TKeyOrder& o, bool reversed) {
     if (o.sortCol.isEmpty()) {
         const bool desc = o.descending != reversed;
         return o.keyCol + (desc ? QStringLiteral(" DESC") : QString());

@@ -22,10 +22,10 @@ TKeyOrder parseOrder(const QString& orderCols, const QString& keyCol);
 // Number: the sort column is a DECIMAL read as its exact text; the value is
 // then bound as that text and compared as a DECIMAL (a text beside a
 // DECIMAL would be compared through a double), so the boundary is exact.
-SqlCond KeysetCond(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key, bool before,
-                   bool number = false);
+SqlCond keysetCondition(const TKeyOrder& o, const QVariant& sortValue, const QVariant& key,
+                        bool before, bool number = false);
 // The ORDER BY column list that keyset pages use (reversed for Before).
-QString KeysetOrder(const TKeyOrder& o, bool reversed);
+QString keysetOrderBy(const TKeyOrder& o, bool reversed);
 // Column names of a joined list qualified with the main table ("szla."), so
 // a keyset condition never names an ambiguous column; expressions as given.
 QString qualifyColumn(const QString& table, const QString& col);

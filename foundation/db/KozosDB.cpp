@@ -163,7 +163,7 @@ void runAndRead(const QString& sql, const QVariantList& values,
         q = runQuery(sql, values, precision);
         read(q);
     };
-    if (!changesData(word) || db::InUnit(mainDb()))
+    if (!changesData(word) || db::inTransactionUnit(mainDb()))
         once();
     else if (word == QLatin1String("CALL"))
         db::runTransaction(QStringLiteral("az adatbázis módosítása"), once, mainDb());
@@ -299,7 +299,7 @@ int nextId(const QString& column, const QString& table) {
            1;
 }
 
-int LastInsertId() {
+int lastInsertedId() {
     return sqlInt(QStringLiteral("SELECT LAST_INSERT_ID();"), 0);
 }
 

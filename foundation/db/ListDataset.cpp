@@ -143,17 +143,17 @@ std::optional<Decimal> exactNumber(const QVariant& v) {
     case QMetaType::Short:
     case QMetaType::Char:
     case QMetaType::SChar:
-        return Decimal::Parse(QString::number(v.toLongLong()));
+        return Decimal::parse(QString::number(v.toLongLong()));
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::UShort:
     case QMetaType::UChar:
-        return Decimal::Parse(QString::number(v.toULongLong()));
+        return Decimal::parse(QString::number(v.toULongLong()));
     case QMetaType::Double:
     case QMetaType::Float:
-        return Decimal::Parse(QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest));
+        return Decimal::parse(QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest));
     default:
-        return Decimal::Parse(v.toString());
+        return Decimal::parse(v.toString());
     }
 }
 
@@ -166,7 +166,7 @@ QString listNumberText(const QVariant& v, const QString& format, int widenTo) {
     if (!exact || format.isEmpty())
         return v.toString();
     // Decimals the value really carries, its trailing zeros left out.
-    QString text = exact->ToString();
+    QString text = exact->toString();
     int carried = 0;
     if (const qsizetype dot = text.indexOf(QLatin1Char('.')); dot >= 0) {
         while (text.endsWith(QLatin1Char('0')))
@@ -219,8 +219,8 @@ int shownContentWidth(const QTableView* grid, int column) {
 
 } // namespace
 
-void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
-                       int minWidth) {
+void fitListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
+                    int minWidth) {
     for (int i = 0; i < columns.size(); ++i) {
         const TListColumn& c = columns[i];
         int w = qMax(minWidth, c.pixels > 0 ? c.pixels : int((width - reserved) * c.share));
@@ -381,7 +381,7 @@ QList<TListDataset::Row> TListDataset::fetch(const SqlCond& extra, bool reversed
     o.sortCol = qualifyColumn(table_, o.sortCol);
     SqlBuilder b;
     b.add(pageHead()).add(QStringLiteral(" WHERE ")).add(listCond(extra));
-    b.add(" ORDER BY " + KeysetOrder(o, reversed) + " LIMIT " + QString::number(limit));
+    b.add(" ORDER BY " + keysetOrderBy(o, reversed) + " LIMIT " + QString::number(limit));
     if (skip > 0)
         b.add(" OFFSET " + QString::number(skip));
     ++pageReads_;
@@ -441,7 +441,7 @@ SqlCond TListDataset::keyIs(const QVariant& key) const {
 SqlCond TListDataset::keysetCond(const Anchor& a, bool before) const {
     TKeyOrder o = parseOrder(orderCols(), qualifyColumn(table_, keyCol_));
     o.sortCol = qualifyColumn(table_, o.sortCol);
-    return KeysetCond(o, a.sort, a.key, before, a.number);
+    return keysetCondition(o, a.sort, a.key, before, a.number);
 }
 
 int TListDataset::boundedCount(const SqlCond& extra) const {
@@ -466,8 +466,8 @@ int TListDataset::fullCount(const SqlCond& extra) const {
 QString TListDataset::firstPageSql() const {
     TKeyOrder o = parseOrder(orderCols(), qualifyColumn(table_, keyCol_));
     o.sortCol = qualifyColumn(table_, o.sortCol);
-    return pageHead().text + " WHERE " + listCond({}).text + " ORDER BY " + KeysetOrder(o, false) +
-           " LIMIT " + QString::number(pageSize_);
+    return pageHead().text + " WHERE " + listCond({}).text + " ORDER BY " +
+           keysetOrderBy(o, false) + " LIMIT " + QString::number(pageSize_);
 }
 
 void TListDataset::clearPages() {

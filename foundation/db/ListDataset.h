@@ -61,8 +61,8 @@ struct TListColumn {
 // Sets the widths of a grid's columns: fixed ones as given, the others their
 // share of Width - Reserved (never below MinWidth pixels; a width of no
 // pixels leaves the column as it is).
-void ResizeListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
-                       int minWidth = 0);
+void fitListColumns(QTableView* grid, const QList<TListColumn>& columns, int width, int reserved,
+                    int minWidth = 0);
 
 // A number (as the server's decimal text or a number) in a display format
 // such as "### ### ##0.00": the format's decimals are a minimum, so a price

@@ -34,6 +34,6 @@ QHash<QString, int> columnWidths(const QString& table, QSqlDatabase db) {
     return widths;
 }
 
-int ColumnWidth(const QString& table, const QString& column, QSqlDatabase db) {
+int columnLengthOf(const QString& table, const QString& column, QSqlDatabase db) {
     return columnWidths(table, std::move(db)).value(column.toLower(), -1);
 }

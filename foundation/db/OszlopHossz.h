@@ -15,4 +15,4 @@
 QHash<QString, int> columnWidths(const QString& table, QSqlDatabase db = mainDb());
 
 // One column's length, or -1 when it has none (not a text column).
-int ColumnWidth(const QString& table, const QString& column, QSqlDatabase db = mainDb());
+int columnLengthOf(const QString& table, const QString& column, QSqlDatabase db = mainDb());

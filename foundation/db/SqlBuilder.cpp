@@ -51,9 +51,9 @@ SqlCond SqlBuilder::anyOf(const QList<SqlCond>& pieces) {
     return joinPieces(pieces, QStringLiteral(" OR "));
 }
 
-QVariant BindableValue(const QVariant& v) {
+QVariant toBindableValue(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>().ToString();
+        return v.value<Decimal>().toString();
     // The driver sends a null QString as NULL.
     if (v.typeId() == QMetaType::QString && !v.isNull() && v.toString().isNull())
         return QString(QLatin1String(""));
@@ -69,7 +69,7 @@ void prepareBound(QSqlQuery& q, const QString& text, const QString& context) {
 
 void execPrepared(QSqlQuery& q, const QVariantList& values, const QString& context) {
     for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), BindableValue(values[i]));
+        q.bindValue(int(i), toBindableValue(values[i]));
     if (!q.exec())
         throw SqlError::fromQt(q.lastError(), context);
 }
@@ -90,7 +90,7 @@ void execBound(QSqlQuery& q, const QString& text, const NamedValues& values,
     bool ok = q.prepare(text);
     if (ok) {
         for (const auto& [name, value] : values)
-            q.bindValue(QLatin1Char(':') + name, BindableValue(value));
+            q.bindValue(QLatin1Char(':') + name, toBindableValue(value));
         ok = q.exec();
     }
     if (!ok)
@@ -186,12 +186,12 @@ static QList<SqlCond> likeEach(const QStringList& cols, const QString& pattern) 
     return each;
 }
 
-SqlCond LikeAnyCond(const QStringList& cols, const QString& pattern) {
+SqlCond likeAnyCondition(const QStringList& cols, const QString& pattern) {
     return SqlBuilder::anyOf(likeEach(cols, pattern));
 }
 
-SqlCond WordInColumnsCond(const QString& list, const QStringList& cols, const QString& word) {
-    const SqlCond inside = LikeAnyCond(cols, likeContains(word));
+SqlCond wordInColumnsCondition(const QString& list, const QStringList& cols, const QString& word) {
+    const SqlCond inside = likeAnyCondition(cols, likeContains(word));
     const QString lead = leadPiece(word);
     if (lead.isEmpty() || list.isEmpty())
         return inside;
@@ -218,19 +218,19 @@ static QStringList searchColumns(const QString& fields) {
     return cols;
 }
 
-SqlCond ListWordsCond(const QString& list, const QString& fields, const QString& text) {
+SqlCond listWordsCondition(const QString& list, const QString& fields, const QString& text) {
     const QStringList cols = searchColumns(fields);
     QList<SqlCond> words;
     for (const QString& word : searchWords(text))
-        words << WordInColumnsCond(list, cols, word);
+        words << wordInColumnsCondition(list, cols, word);
     return SqlBuilder::allOf(words);
 }
 
-SqlCond LikeWordsCond(const QString& fields, const QString& text) {
+SqlCond likeWordsCondition(const QString& fields, const QString& text) {
     const QStringList cols = searchColumns(fields);
     QList<SqlCond> words;
     for (const QString& word : searchWords(text))
-        words << LikeAnyCond(cols, likeContains(word));
+        words << likeAnyCondition(cols, likeContains(word));
     return SqlBuilder::allOf(words);
 }
 
@@ -280,7 +280,7 @@ QString trigramText(TextTrigram piece) {
     return QString::fromUcs4(cps, 3);
 }
 
-SqlCond SearchPiecesCond(const QString& list, const QStringList& words) {
+SqlCond searchPiecesCondition(const QString& list, const QStringList& words) {
     QList<SqlCond> all;
     for (const QString& word : words)
         for (const QString& piece : searchPieces(word))

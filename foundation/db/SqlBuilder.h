@@ -84,7 +84,7 @@ void execBound(QSqlQuery& q, const QString& text, const QVariantList& values);
 void prepareBound(QSqlQuery& q, const QString& text, const QString& context);
 void execPrepared(QSqlQuery& q, const QVariantList& values, const QString& context);
 // The value as the routine binds it (the NULL rule above).
-QVariant BindableValue(const QVariant& v);
+QVariant toBindableValue(const QVariant& v);
 
 // The words of a search box as the lists split them: "," and ";" count as
 // blanks, the first six blank-separated fields (a run of blanks leaves an
@@ -101,7 +101,7 @@ QString likeStarts(const QString& word);
 
 // One of Cols LIKE Pattern: "(a LIKE ?) OR (b LIKE ?)", the pattern bound
 // to each mark; empty when there is no column.
-SqlCond LikeAnyCond(const QStringList& cols, const QString& pattern);
+SqlCond likeAnyCondition(const QStringList& cols, const QString& pattern);
 
 // The first piece of a word (lower case), the one that a text holding the
 // word past its own start holds past its start too; empty when the word is
@@ -114,13 +114,13 @@ QString leadPiece(const QString& word);
 // further in only when the word's first piece is known past the start of a
 // text of List (table kereso_belso). A word whose first piece never stands
 // inside a text of the list is read as a prefix alone.
-SqlCond WordInColumnsCond(const QString& list, const QStringList& cols, const QString& word);
+SqlCond wordInColumnsCondition(const QString& list, const QStringList& cols, const QString& word);
 
 // Every word in at least one of the ";"-separated columns (up to 15):
 // ((a LIKE ?) OR (b LIKE ?)) AND (...). Empty when there is no word.
-SqlCond LikeWordsCond(const QString& fields, const QString& text);
-// The same rows, each word through WordInColumnsCond over the pieces of List.
-SqlCond ListWordsCond(const QString& list, const QString& fields, const QString& text);
+SqlCond likeWordsCondition(const QString& fields, const QString& text);
+// The same rows, each word through wordInColumnsCondition over the pieces of List.
+SqlCond listWordsCondition(const QString& list, const QString& fields, const QString& text);
 
 // The three-character pieces (lower case) of a word that a row holding the
 // word must hold too: the pieces without a wildcard, at most MaxPieces of
@@ -130,4 +130,4 @@ QStringList searchPieces(const QString& word, int maxPieces = 12);
 // Holds only when every piece of every word is known for List in the table
 // of search pieces; a word no row of the list holds so makes the statement
 // answer without reading the list's table. Empty when no word has a piece.
-SqlCond SearchPiecesCond(const QString& list, const QStringList& words);
+SqlCond searchPiecesCondition(const QString& list, const QStringList& words);

@@ -22,7 +22,7 @@ QString selectByKeySql(const QString& table, const QStringList& columns, const Q
            QStringLiteral(" = ") + placeholder(key);
 }
 
-QString InsertSql(const QString& table, const QStringList& columns) {
+QString insertStatement(const QString& table, const QStringList& columns) {
     QStringList names;
     QStringList holders;
     for (const QString& c : columns) {
@@ -34,7 +34,7 @@ QString InsertSql(const QString& table, const QStringList& columns) {
            holders.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString UpdateSql(const QString& table, const QStringList& columns, const QString& key) {
+QString updateStatement(const QString& table, const QStringList& columns, const QString& key) {
     QStringList sets;
     for (const QString& c : columns)
         sets << sqlIdentifier(c) + QStringLiteral(" = ") + placeholder(c);
@@ -43,7 +43,7 @@ QString UpdateSql(const QString& table, const QStringList& columns, const QStrin
            QStringLiteral(" = ") + placeholder(QString::fromLatin1(kOldKey));
 }
 
-QString DeleteSql(const QString& table, const QString& key) {
+QString deleteStatement(const QString& table, const QString& key) {
     return QStringLiteral("DELETE FROM ") + sqlIdentifier(table) + QStringLiteral(" WHERE ") +
            sqlIdentifier(key) + QStringLiteral(" = ") + placeholder(key);
 }

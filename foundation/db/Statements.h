@@ -26,11 +26,11 @@ using BoundValues = QList<QPair<QString, QVariant>>;
 // "SELECT a, b FROM t WHERE k = :k"
 QString selectByKeySql(const QString& table, const QStringList& columns, const QString& key);
 // "INSERT INTO t (a, b) VALUES (:a, :b)"
-QString InsertSql(const QString& table, const QStringList& columns);
+QString insertStatement(const QString& table, const QStringList& columns);
 // "UPDATE t SET a = :a, b = :b WHERE k = :regi__kulcs"
-QString UpdateSql(const QString& table, const QStringList& columns, const QString& key);
+QString updateStatement(const QString& table, const QStringList& columns, const QString& key);
 // "DELETE FROM t WHERE k = :k"
-QString DeleteSql(const QString& table, const QString& key);
+QString deleteStatement(const QString& table, const QString& key);
 
 // Prepares Sql on Db (exact decimals, forward only), binds each value to the
 // placeholder of its name and runs it through execBound. Throws SqlError with

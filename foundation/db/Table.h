@@ -137,11 +137,11 @@ template <class R> Column<R> intColumn(const char* name, int R::*m, KeyKind key 
 
 template <class R> Column<R> numberColumn(const char* name, Decimal R::*m) {
     return {{QString::fromLatin1(name), ColumnKind::Number, KeyKind::None},
-            [m](const R& r) { return QVariant((r.*m).ToString()); },
-            [m](R& r, const QVariant& v) { r.*m = Decimal::FromVariant(v); }};
+            [m](const R& r) { return QVariant((r.*m).toString()); },
+            [m](R& r, const QVariant& v) { r.*m = Decimal::fromVariant(v); }};
 }
 
-template <class R> Column<R> FlagColumn(const char* name, bool R::*m) {
+template <class R> Column<R> flagColumnOf(const char* name, bool R::*m) {
     return {{QString::fromLatin1(name), ColumnKind::Flag, KeyKind::None},
             [m](const R& r) { return flagValue(r.*m); },
             [m](R& r, const QVariant& v) { r.*m = flagFromValue(v); }};
@@ -222,10 +222,10 @@ public:
             throw std::logic_error("a stored table needs a key column: " + name_.toStdString());
         const Column<R>& k = key();
         select_ = selectByKeySql(name_, all, k.name);
-        update_ = UpdateSql(name_, k.key == KeyKind::Typed ? all : written, k.name);
-        insertWithKey_ = InsertSql(name_, all);
-        insertAuto_ = InsertSql(name_, written);
-        remove_ = DeleteSql(name_, k.name);
+        update_ = updateStatement(name_, k.key == KeyKind::Typed ? all : written, k.name);
+        insertWithKey_ = insertStatement(name_, all);
+        insertAuto_ = insertStatement(name_, written);
+        remove_ = deleteStatement(name_, k.name);
     }
 
     const QString& name() const { return name_; }
@@ -351,7 +351,7 @@ public:
         db::runTransaction(
             what_ + QStringLiteral(" mentése"),
             [&] {
-                runBound(db_, UpdateSql(table_.name(), names, table_.key().name), bound);
+                runBound(db_, updateStatement(table_.name(), names, table_.key().name), bound);
                 found = read(key).has_value();
             },
             db_);

@@ -100,7 +100,7 @@ bool isConflict(int number) {
     return number == 1213 || number == 1205 || number == 1180;
 }
 
-bool IsRetryable(const SqlError& error) {
+bool isRetryableError(const SqlError& error) {
     return isConflict(error.number()) ||
            (error.number() == 1047 && error.message().contains(QLatin1String("WSREP")));
 }
@@ -151,7 +151,7 @@ void Tranzakcio::rollback() {
     execControl(db_, QStringLiteral("ROLLBACK"));
 }
 
-bool InUnit(const QSqlDatabase& db) {
+bool inTransactionUnit(const QSqlDatabase& db) {
     return depths().value(db.connectionName(), 0) > 0;
 }
 
@@ -208,7 +208,7 @@ bool namedTableOnNewConnection(const QSqlDatabase& db, const SqlError& e) {
 enum class Mend { None, Retry, Reopen };
 
 Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
-    if (IsRetryable(e))
+    if (isRetryableError(e))
         return Mend::Retry;
     if (connectionLost(e.number()))
         return beforeCommit && db.isValid() ? Mend::Reopen : Mend::None;
@@ -223,7 +223,7 @@ Mend mendFor(QSqlDatabase& db, const SqlError& e, bool beforeCommit) {
 
 void runGuarded(const QString& what, const std::function<void()>& unit, QSqlDatabase& db,
                 bool ownTransaction) {
-    if (InUnit(db)) {
+    if (inTransactionUnit(db)) {
         unit();
         return;
     }

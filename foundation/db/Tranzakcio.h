@@ -32,7 +32,7 @@ void noteError(int number);
 // Errors after which a whole unit is run again: the conflicts above, and a
 // cluster node that cannot take work for a moment while the cluster forms
 // anew around a node that left or joined (1047 with "WSREP" in its text).
-bool IsRetryable(const SqlError& error);
+bool isRetryableError(const SqlError& error);
 
 // How long a unit is retried. A unit is tried again after a conflict as
 // long as the time since its first start, with the next wait added, stays
@@ -94,7 +94,7 @@ private:
 };
 
 // True while a unit runs on this connection (in this thread).
-bool InUnit(const QSqlDatabase& db);
+bool inTransactionUnit(const QSqlDatabase& db);
 
 // Runs Unit as one transaction on Db, retrying it on conflicts. What names
 // the work for the message shown when the tries run out ("a(z) SA-2026/000001

@@ -27,19 +27,19 @@ namespace {
 std::optional<Decimal> parseTyped(const QString& text) {
     QString t = text;
     t.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
-    return Decimal::Parse(t);
+    return Decimal::parse(t);
 }
 
 QString decimalShown(const QVariant& v, const QString& format) {
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return QString();
     bool ok = true;
-    const Decimal d = Decimal::FromVariant(v, &ok);
+    const Decimal d = Decimal::fromVariant(v, &ok);
     if (!ok)
         return v.toString();
     if (!format.isEmpty())
         return formatFloatDelphi(format, d);
-    return d.ToShortString().replace(QLatin1Char('.'), QLatin1Char(','));
+    return d.toShortString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // The line edit of a masked field (an editable combo box's own).
@@ -284,14 +284,14 @@ QVariant FieldBinding::valueOf(const Item& it) const {
         const QString typed = static_cast<QLineEdit*>(it.control)->text();
         if (!it.shownValue.isNull() && typed == it.shownText) {
             bool ok = false;
-            const Decimal shown = Decimal::FromVariant(it.shownValue, &ok);
+            const Decimal shown = Decimal::fromVariant(it.shownValue, &ok);
             if (ok)
-                return shown.ToString();
+                return shown.toString();
         }
         // Text that is no number counts as 0; editors that must refuse it
         // ask invalidNumber() first.
         const auto d = parseTyped(typed);
-        return d ? d->ToString() : QStringLiteral("0");
+        return d ? d->toString() : QStringLiteral("0");
     }
     case Kind::Integer:
         return textToInt(static_cast<QLineEdit*>(it.control)->text());

@@ -41,7 +41,7 @@ void Tfrm_Inp::setup(const QString& caption, const QString& prompt, const QStrin
 }
 
 Decimal Tfrm_Inp::value() const {
-    return Decimal::Parse(removeSpaces(edit_->text())).value_or(Decimal());
+    return Decimal::parse(removeSpaces(edit_->text())).value_or(Decimal());
 }
 
 int Tfrm_Inp::intValue() const {
@@ -49,14 +49,14 @@ int Tfrm_Inp::intValue() const {
 }
 
 void Tfrm_Inp::okClick() {
-    if (money_ && !Decimal::Parse(removeSpaces(edit_->text())).has_value()) {
+    if (money_ && !Decimal::parse(removeSpaces(edit_->text())).has_value()) {
         msgError(QStringLiteral("Az összeg nem szám: %1").arg(edit_->text().trimmed()), this);
         edit_->setFocus();
         edit_->selectAll();
         return;
     }
     const Decimal v = value();
-    if (integerOnly_ && v.Rounded(0) != v) {
+    if (integerOnly_ && v.rounded(0) != v) {
         msgError(QStringLiteral("Ehhez a mértékegységhez csak egész szám adható."), this);
         edit_->setFocus();
         return;

@@ -467,7 +467,7 @@ QString generalFormat(double value) {
 
 // The digits of an exact magnitude rounded to a number of decimals.
 DecimalDigits exactDigits(const Decimal& magnitude, int decimals) {
-    const std::string text = magnitude.Rounded(decimals).ToString().toStdString();
+    const std::string text = magnitude.rounded(decimals).toString().toStdString();
     const size_t point = text.find('.');
     DecimalDigits d;
     d.whole = text.substr(0, point);
@@ -511,7 +511,7 @@ QString formatFloatDelphi(const QString& Format, double Value) {
 
 QString formatFloatDelphi(const QString& Format, const Decimal& Value) {
     if (Format.isEmpty())
-        return Value.ToShortString();
+        return Value.toShortString();
     const QStringList sections = splitSections(Format);
     const bool negative = Value.isNegative();
     const bool ownNegative = negative && sections.size() > 1 && !sections.at(1).isEmpty();

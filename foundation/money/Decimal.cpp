@@ -19,11 +19,11 @@ constexpr int kMaxScale = 18;
 
 } // namespace
 
-Decimal Decimal::FromUnits(long long units, int scale) {
+Decimal Decimal::fromUnits(long long units, int scale) {
     return Decimal(static_cast<Units>(units), std::clamp(scale, 0, kMaxScale));
 }
 
-std::optional<Decimal> Decimal::Parse(const QString& text) {
+std::optional<Decimal> Decimal::parse(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<Decimal> Decimal::Parse(const QString& text) {
     return Decimal(negative ? -units : units, scale);
 }
 
-Decimal Decimal::FromVariant(const QVariant& v, bool* ok) {
+Decimal Decimal::fromVariant(const QVariant& v, bool* ok) {
     if (ok)
         *ok = true;
     if (v.isNull())
@@ -71,7 +71,7 @@ Decimal Decimal::FromVariant(const QVariant& v, bool* ok) {
     const QString s = v.toString();
     if (s.trimmed().isEmpty())
         return {};
-    if (const auto d = Parse(s))
+    if (const auto d = parse(s))
         return *d;
     if (ok)
         *ok = false;
@@ -82,7 +82,7 @@ Decimal Decimal::rescaled(int scale) const {
     return Decimal(units_ * pow10(scale - scale_), scale);
 }
 
-Decimal Decimal::Rounded(int decimals) const {
+Decimal Decimal::rounded(int decimals) const {
     decimals = std::clamp(decimals, 0, kMaxScale);
     if (decimals >= scale_)
         return rescaled(decimals);
@@ -110,10 +110,10 @@ Decimal Decimal::operator-(const Decimal& o) const {
 Decimal Decimal::operator*(const Decimal& o) const {
     Decimal r(units_ * o.units_, scale_ + o.scale_);
     // A product of two long scales is cut back to the largest scale kept.
-    return r.scale_ > kMaxScale ? r.Rounded(kMaxScale) : r;
+    return r.scale_ > kMaxScale ? r.rounded(kMaxScale) : r;
 }
 
-Decimal Decimal::DividedBy(const Decimal& divisor, int decimals) const {
+Decimal Decimal::dividedBy(const Decimal& divisor, int decimals) const {
     decimals = std::clamp(decimals, 0, kMaxScale);
     if (divisor.units_ == 0)
         return Decimal(0, decimals);
@@ -140,7 +140,7 @@ int Decimal::compare(const Decimal& o) const {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-QString Decimal::ToString() const {
+QString Decimal::toString() const {
     Units m = units_ < 0 ? -units_ : units_;
     std::string digits;
     do {
@@ -156,8 +156,8 @@ QString Decimal::ToString() const {
     return QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
 }
 
-QString Decimal::ToShortString() const {
-    QString s = ToString();
+QString Decimal::toShortString() const {
+    QString s = toString();
     if (scale_ > 0) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
@@ -167,6 +167,6 @@ QString Decimal::ToShortString() const {
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
-double Decimal::ToDouble() const {
-    return ToString().toDouble();
+double Decimal::toDouble() const {
+    return toString().toDouble();
 }

@@ -19,14 +19,14 @@ public:
     // Binary floating point never becomes money: a double (which would
     // otherwise pass as a truncated int) does not compile.
     Decimal(double) = delete;
-    static Decimal FromUnits(long long units, int scale);
+    static Decimal fromUnits(long long units, int scale);
 
     // "123", "-0.5", "+7.", " 1234.560 "; a comma counts as the point. Any
     // other text (exponents, grouping, letters) gives no value.
-    static std::optional<Decimal> Parse(const QString& text);
+    static std::optional<Decimal> parse(const QString& text);
     // The value of a field: a DECIMAL read as text, an integer, or NULL/empty
     // as 0. Text that is not a number gives 0 and *ok false.
-    static Decimal FromVariant(const QVariant& v, bool* ok = nullptr);
+    static Decimal fromVariant(const QVariant& v, bool* ok = nullptr);
 
     int scale() const { return scale_; }
     bool isZero() const { return units_ == 0; }
@@ -37,7 +37,7 @@ public:
     // Rounded to the given number of decimals, halves away from zero (the
     // rounding of the database's ROUND on DECIMAL); a larger scale only
     // appends zeros.
-    Decimal Rounded(int decimals) const;
+    Decimal rounded(int decimals) const;
     Decimal abs() const { return isNegative() ? -*this : *this; }
 
     Decimal operator-() const;
@@ -46,7 +46,7 @@ public:
     Decimal operator*(const Decimal& o) const; // exact: the scales add up
     // The quotient rounded to the given number of decimals, halves away
     // from zero, worked out exactly; a zero divisor gives 0.
-    Decimal DividedBy(const Decimal& divisor, int decimals) const;
+    Decimal dividedBy(const Decimal& divisor, int decimals) const;
     Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
     Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
 
@@ -55,14 +55,14 @@ public:
     std::strong_ordering operator<=>(const Decimal& o) const { return compare(o) <=> 0; }
 
     // Plain text with the value's own scale: "-1234.50". With decimals, the
-    // value rounded (or padded) to that many: ToString(2) of 3 is "3.00".
-    QString ToString() const;
-    QString ToString(int decimals) const { return Rounded(decimals).ToString(); }
+    // value rounded (or padded) to that many: toString(2) of 3 is "3.00".
+    QString toString() const;
+    QString toString(int decimals) const { return rounded(decimals).toString(); }
     // Without trailing zeros after the point ("27", "5.5").
-    QString ToShortString() const;
+    QString toShortString() const;
 
     // For screens that only show a value, never for sums.
-    double ToDouble() const;
+    double toDouble() const;
 
 private:
     Decimal(Units units, int scale) : units_(units), scale_(scale) {}

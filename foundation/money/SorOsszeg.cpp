@@ -9,9 +9,9 @@ int PenzTizedes(const QString& vat) {
 SorOsszeg SorOsszegSzamol(const Decimal& db, const Decimal& egysar, const Decimal& afakulcs,
                           int tizedes) {
     SorOsszeg s;
-    s.netto = (db * egysar).Rounded(tizedes);
+    s.netto = (db * egysar).rounded(tizedes);
     // rate / 100 is exact: two more decimals.
-    s.afa = (s.netto * afakulcs * Decimal::FromUnits(1, 2)).Rounded(tizedes);
+    s.afa = (s.netto * afakulcs * Decimal::fromUnits(1, 2)).rounded(tizedes);
     s.brutto = s.netto + s.afa;
     return s;
 }
@@ -19,16 +19,16 @@ SorOsszeg SorOsszegSzamol(const Decimal& db, const Decimal& egysar, const Decima
 SorOsszeg SorOsszegBruttobol(const Decimal& db, const Decimal& bruttoEgysar,
                              const Decimal& afakulcs, int tizedes) {
     SorOsszeg s;
-    s.brutto = (db * bruttoEgysar).Rounded(tizedes);
-    s.afa = (s.brutto * afakulcs).DividedBy(Decimal(100) + afakulcs, tizedes);
+    s.brutto = (db * bruttoEgysar).rounded(tizedes);
+    s.afa = (s.brutto * afakulcs).dividedBy(Decimal(100) + afakulcs, tizedes);
     s.netto = s.brutto - s.afa;
     return s;
 }
 
 SorOsszeg SorForintban(const SorOsszeg& sor, const Decimal& arfolyam) {
     SorOsszeg f;
-    f.netto = (sor.netto * arfolyam).Rounded(2);
-    f.afa = (sor.afa * arfolyam).Rounded(2);
+    f.netto = (sor.netto * arfolyam).rounded(2);
+    f.afa = (sor.afa * arfolyam).rounded(2);
     f.brutto = f.netto + f.afa;
     return f;
 }

@@ -46,7 +46,7 @@ bool BeallFlag(const QVariant& v) {
     return isYes(v);
 }
 
-QString FloatFormatForTag(int tag, bool compact) {
+QString floatFormatOfTag(int tag, bool compact) {
     QString format;
     switch (tag < 0 ? -tag : tag) {
     case 0:

@@ -207,4 +207,4 @@ bool BeallFlag(const QVariant& v);
 // Display format of a real-number field by its Tag: 0 the money format of
 // the settings, 1 the quantity format, 2 "### ### ##0.000", without spaces
 // when Compact. Empty for any other Tag (the field keeps its format).
-QString FloatFormatForTag(int tag, bool compact);
+QString floatFormatOfTag(int tag, bool compact);

@@ -21,7 +21,7 @@ QVariant fromDb(const db::ColumnInfo& o, const QVariant& v) {
     case ColumnKind::Integer:
         return v.isNull() ? 0 : v.toInt();
     case ColumnKind::Number:
-        return Decimal::FromVariant(v).ToString(o.length);
+        return Decimal::fromVariant(v).toString(o.length);
     default:
         return v.isNull() ? QString() : v.toString();
     }
@@ -134,18 +134,18 @@ QString parse(const db::ColumnInfo& o, const QString& caption, const QString& te
     }
     case ColumnKind::Number: {
         const QString t = text.trimmed();
-        const std::optional<Decimal> d = t.isEmpty() ? Decimal(0) : Decimal::Parse(t);
+        const std::optional<Decimal> d = t.isEmpty() ? Decimal(0) : Decimal::parse(t);
         if (!d)
             return QStringLiteral("„%1”: számot kell megadni.").arg(caption);
         if (d->isNegative() && o.min >= 0)
             return QStringLiteral("„%1”: az érték nem lehet negatív.").arg(caption);
-        if (d->Rounded(o.length) != *d)
+        if (d->rounded(o.length) != *d)
             return QStringLiteral("„%1”: legfeljebb %2 tizedesjegy adható meg.")
                 .arg(caption)
                 .arg(o.length);
         if (*d > Decimal(o.max))
             return QStringLiteral("„%1”: az érték legfeljebb %2 lehet.").arg(caption).arg(o.max);
-        value = d->ToString(o.length);
+        value = d->toString(o.length);
         return QString();
     }
     default:

@@ -95,7 +95,7 @@ QByteArray aesFoldKey(const QByteArray& key) {
     return folded;
 }
 
-QString AesDecryptB64(const QString& cipher, const QString& key) {
+QString aesDecryptBase64(const QString& cipher, const QString& key) {
     QByteArray data;
     if (!base64DecodeBytes(cipher, data) || data.isEmpty() || data.size() % 16 != 0)
         return {};

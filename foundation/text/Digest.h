@@ -33,4 +33,4 @@ QByteArray aesFoldKey(const QByteArray& key);
 // Base64-decodes Cipher and decrypts it with AES-128-ECB (PKCS#7 padding)
 // under the folded Key. Empty when the input is not Base64 or the padding is
 // wrong (where the server returns NULL).
-QString AesDecryptB64(const QString& cipher, const QString& key);
+QString aesDecryptBase64(const QString& cipher, const QString& key);

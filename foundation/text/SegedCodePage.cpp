@@ -70,16 +70,16 @@ QChar hungarianFallback(QChar c) {
 
 } // namespace
 
-QByteArray ToCp1250(const QString& s) {
+QByteArray encodeCp1250(const QString& s) {
     return encodeWith("windows-1250", s);
 }
-QString FromCp1250(const QByteArray& bytes) {
+QString decodeCp1250(const QByteArray& bytes) {
     return decodeWith("windows-1250", bytes);
 }
-QByteArray ToCp852(const QString& s) {
+QByteArray encodeCp852(const QString& s) {
     return encodeWith("IBM852", s);
 }
-QString FromCp852(const QByteArray& bytes) {
+QString decodeCp852(const QByteArray& bytes) {
     return decodeWith("IBM852", bytes);
 }
 QByteArray toLatin2(const QString& s) {
@@ -89,14 +89,14 @@ QString fromLatin2(const QByteArray& bytes) {
     return decodeWith("ISO-8859-2", bytes);
 }
 
-QByteArray ToUtf8(const QString& s) {
+QByteArray toUtf8Bytes(const QString& s) {
     return s.toUtf8();
 }
-QByteArray ToUtf8(const QByteArray& cp1250) {
-    return FromCp1250(cp1250).toUtf8();
+QByteArray toUtf8Bytes(const QByteArray& cp1250) {
+    return decodeCp1250(cp1250).toUtf8();
 }
 
-QByteArray Utf8ToAnsiHu(const QByteArray& in) {
+QByteArray utf8ToAnsiHungarian(const QByteArray& in) {
     QByteArray s = in;
     s.replace(QByteArray("\xC5\xB1"), QByteArray("\xFB"));
     s.replace(QByteArray("\xC2\xAE"), QByteArray());
@@ -130,7 +130,7 @@ QByteArray Utf8ToAnsiHu(const QByteArray& in) {
     return out;
 }
 
-QString Utf8ToAnsiHu(const QString& s) {
+QString utf8ToAnsiHungarian(const QString& s) {
     QString out;
     out.reserve(s.size());
     qsizetype i = 0;
@@ -168,7 +168,7 @@ QString Utf8ToAnsiHu(const QString& s) {
     return out;
 }
 
-QByteArray AnsiToCp852(const QByteArray& cp1250) {
+QByteArray ansiToCp852Bytes(const QByteArray& cp1250) {
     static const QHash<uchar, uchar> table = {
         {0xC1, 0xB5}, {0xC9, 0x90}, {0xCD, 0xD6}, {0xD3, 0xE0}, {0xD5, 0x8A}, {0xD6, 0x99},
         {0xDA, 0xE9}, {0xDB, 0xEB}, {0xDC, 0x9A}, {0xE1, 0xA0}, {0xE9, 0x82}, {0xED, 0xA1},
@@ -185,12 +185,12 @@ QByteArray AnsiToCp852(const QByteArray& cp1250) {
     return out;
 }
 
-QByteArray AnsiToCp852(const QString& s) {
+QByteArray ansiToCp852Bytes(const QString& s) {
     QString t = s;
     for (QChar& c : t)
         if (c.unicode() < 32)
             c = QLatin1Char(' ');
-    return ToCp852(t);
+    return encodeCp852(t);
 }
 
 namespace {

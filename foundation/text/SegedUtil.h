@@ -85,32 +85,32 @@ protected:
 
 // Conversions between the program's texts and the code pages of outside
 // files. Characters a code page lacks become "?".
-QByteArray ToCp1250(const QString& s);
-QString FromCp1250(const QByteArray& bytes);
-QByteArray ToCp852(const QString& s);
-QString FromCp852(const QByteArray& bytes);
+QByteArray encodeCp1250(const QString& s);
+QString decodeCp1250(const QByteArray& bytes);
+QByteArray encodeCp852(const QString& s);
+QString decodeCp852(const QByteArray& bytes);
 QByteArray toLatin2(const QString& s);
 QString fromLatin2(const QByteArray& bytes);
 
 // The text as UTF-8 bytes (web services).
-QByteArray ToUtf8(const QString& s);
+QByteArray toUtf8Bytes(const QString& s);
 // The same for Windows-1250 bytes.
-QByteArray ToUtf8(const QByteArray& cp1250);
+QByteArray toUtf8Bytes(const QByteArray& cp1250);
 
 // Windows-1250 bytes in which UTF-8 sequences of Hungarian letters arrived
 // (web answers, downloaded files) repaired into Windows-1250 letters; the
 // byte rules the program has always applied.
-QByteArray Utf8ToAnsiHu(const QByteArray& cp1250);
+QByteArray utf8ToAnsiHungarian(const QByteArray& cp1250);
 // The same repair for a text that was decoded as Windows-1250: real UTF-8
 // sequences become their letters (õ and û as ő and ű, a combining acute
 // joined to its a, e or i); other characters stay as they are.
-QString Utf8ToAnsiHu(const QString& s);
+QString utf8ToAnsiHungarian(const QString& s);
 
 // Windows-1250 bytes to code page 852 for the Hungarian letters; control
 // characters become spaces, other bytes stay (label-printer files).
-QByteArray AnsiToCp852(const QByteArray& cp1250);
+QByteArray ansiToCp852Bytes(const QByteArray& cp1250);
 // A text to code page 852 with control characters as spaces.
-QByteArray AnsiToCp852(const QString& s);
+QByteArray ansiToCp852Bytes(const QString& s);
 
 // Code text: upper case, quotes to spaces, Hungarian letters folded (Ö to
 // the digit 0), any other non-ASCII character to "#".

@@ -34,7 +34,7 @@ QString cleanValue(QString v, QChar sep) {
 }
 
 QByteArray encodeLine(const QString& line, bool utf8) {
-    return utf8 ? line.toUtf8() : ToCp1250(line);
+    return utf8 ? line.toUtf8() : encodeCp1250(line);
 }
 
 QString displayText(const QVariant& v) {
@@ -158,7 +158,7 @@ QString decodeFile(const QByteArray& bytes) {
     const QString s = utf8.decode(bytes);
     if (!utf8.hasError())
         return s.startsWith(QChar(0xFEFF)) ? s.mid(1) : s;
-    return FromCp1250(bytes);
+    return decodeCp1250(bytes);
 }
 
 QString quoteIdent(const QString& n) {

@@ -33,7 +33,7 @@ void queryToCsvFile(QSqlQuery& query, const QString& fileName, bool withHeader, 
                     bool utf8);
 
 // Updates or inserts rows of Table from a delimited file whose first line
-// holds column names. KeyColumn names the key column, or two separated by
+// holds column names. keyColumnOf names the key column, or two separated by
 // ";" (then only ";" separates fields; with one key also "|" and TAB). The
 // whole file is one transaction: a malformed line or a server error leaves
 // the table as it was and Err tells the line's number and the reason.

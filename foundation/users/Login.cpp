@@ -152,7 +152,8 @@ int simpleSitePick(QWidget* owner) {
 } // namespace
 
 int TelephelyValasztas(QWidget* owner) {
-    return MainWindow().hasSitePicker() ? MainWindow().pickSite(-1, true) : simpleSitePick(owner);
+    return windowServices().hasSitePicker() ? windowServices().pickSite(-1, true)
+                                            : simpleSitePick(owner);
 }
 
 bool TelephelyBelepeskor(TBeall& b) {

@@ -55,8 +55,8 @@ void setLeft(const QSqlDatabase& db, int line, const Decimal& left) {
     runBound(db,
              QStringLiteral("UPDATE banktabla SET osszeg = :o, szla = 0, sikeres = IF(:o2 <= 0, "
                             "'I', 'N') WHERE banktabla = :b"),
-             {{QStringLiteral("o"), left.ToString()},
-              {QStringLiteral("o2"), left.ToString()},
+             {{QStringLiteral("o"), left.toString()},
+              {QStringLiteral("o2"), left.toString()},
               {QStringLiteral("b"), line}});
 }
 
@@ -217,7 +217,7 @@ bool BankTablaStore::split(int line, const Decimal& amount) const {
             runBound(db(),
                      QStringLiteral("UPDATE banktabla SET osszeg = osszeg - :v WHERE banktabla = "
                                     ":b"),
-                     {{QStringLiteral("v"), amount.ToString()}, {QStringLiteral("b"), line}});
+                     {{QStringLiteral("v"), amount.toString()}, {QStringLiteral("b"), line}});
             BankTetel copy = *t;
             copy.banktabla = 0;
             copy.osszeg = amount;
@@ -231,7 +231,7 @@ bool BankTablaStore::split(int line, const Decimal& amount) const {
 Decimal BankTablaStore::total() const {
     QSqlQuery q =
         runBound(db(), QStringLiteral("SELECT COALESCE(SUM(osszeg), 0) FROM banktabla"), {});
-    return q.next() ? Decimal::FromVariant(q.value(0)) : Decimal();
+    return q.next() ? Decimal::fromVariant(q.value(0)) : Decimal();
 }
 
 } // namespace interfacesdata

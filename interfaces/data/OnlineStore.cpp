@@ -79,7 +79,7 @@ void OnlineStore::logExchange(int szla, int tipus, const QString& message) {
 
 namespace {
 
-QString Direction(bool inbound) {
+QString directionText(bool inbound) {
     return yesNoSql(inbound);
 }
 
@@ -88,7 +88,7 @@ QString Direction(bool inbound) {
 bool OnlineStore::downloaded(const QString& taxNumber8, const QString& number, bool inbound) const {
     return sqlInt(QStringLiteral("SELECT COUNT(*) FROM pirel_letoltes WHERE adoszam = ? AND "
                                  "szamla = ? AND bejovo = ?"),
-                  {taxNumber8.left(8), number.left(50), Direction(inbound)}, 0) > 0;
+                  {taxNumber8.left(8), number.left(50), directionText(inbound)}, 0) > 0;
 }
 
 bool OnlineStore::claimDownload(const QString& taxNumber8, const QString& number, bool inbound,
@@ -100,7 +100,7 @@ bool OnlineStore::claimDownload(const QString& taxNumber8, const QString& number
     execBound(q,
               QStringLiteral("INSERT IGNORE INTO pirel_letoltes (adoszam, szamla, bejovo, szla) "
                              "VALUES (?, ?, ?, ?)"),
-              {taxNumber8.left(8), number.left(50), Direction(inbound), szla}, QString());
+              {taxNumber8.left(8), number.left(50), directionText(inbound), szla}, QString());
     return q.numRowsAffected() > 0;
 }
 

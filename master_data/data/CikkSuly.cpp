@@ -44,7 +44,7 @@ bool CikkSulyStore::add(const QString& item, const QVariant& category,
             QSqlQuery q = runBound(db_, sql,
                                    {{QStringLiteral("cikkszam"), item},
                                     {QStringLiteral("kategoria"), category},
-                                    {QStringLiteral("suly"), weight.ToString()},
+                                    {QStringLiteral("suly"), weight.toString()},
                                     {QStringLiteral("cikkszam2"), item},
                                     {QStringLiteral("kategoria2"), category}});
             added = q.numRowsAffected() > 0;

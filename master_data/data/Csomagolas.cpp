@@ -8,7 +8,7 @@ const Table<Csomagolas>& CsomagolasTable() {
         QStringLiteral("csomagolas"),
         {intColumn<Csomagolas>("csomagolas", &Csomagolas::csomagolas, KeyKind::Auto),
          textColumn<Csomagolas>("csomagolas_nev", &Csomagolas::csomagolas_nev),
-         FlagColumn<Csomagolas>("torolve", &Csomagolas::torolve)});
+         flagColumnOf<Csomagolas>("torolve", &Csomagolas::torolve)});
     return table;
 }
 

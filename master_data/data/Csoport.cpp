@@ -7,7 +7,7 @@ const Table<Csoport>& CsoportTable() {
     static const Table<Csoport> table(
         QStringLiteral("csoport"), {intColumn<Csoport>("csoport", &Csoport::csoport, KeyKind::Auto),
                                     textColumn<Csoport>("csoport_nev", &Csoport::csoport_nev),
-                                    FlagColumn<Csoport>("torolve", &Csoport::torolve)});
+                                    flagColumnOf<Csoport>("torolve", &Csoport::torolve)});
     return table;
 }
 

@@ -14,7 +14,7 @@ const Table<CsvExp>& CsvExpTable() {
                                       intColumn<CsvExp>("hatarolo", &CsvExp::hatarolo),
                                       intColumn<CsvExp>("szovegjelolo", &CsvExp::szovegjelolo),
                                       textColumn<CsvExp>("file_local", &CsvExp::file_local),
-                                      FlagColumn<CsvExp>("ftp_kell", &CsvExp::ftp_kell),
+                                      flagColumnOf<CsvExp>("ftp_kell", &CsvExp::ftp_kell),
                                       textColumn<CsvExp>("host_ftp", &CsvExp::host_ftp),
                                       textColumn<CsvExp>("ftp_user", &CsvExp::ftp_user),
                                       textColumn<CsvExp>("file_ftp", &CsvExp::file_ftp),
@@ -23,7 +23,7 @@ const Table<CsvExp>& CsvExpTable() {
                                       textColumn<CsvExp>("csopmezok", &CsvExp::csopmezok),
                                       textColumn<CsvExp>("summezok", &CsvExp::summezok),
                                       textColumn<CsvExp>("parameterek", &CsvExp::parameterek),
-                                      FlagColumn<CsvExp>("ezgrafikon", &CsvExp::ezgrafikon),
+                                      flagColumnOf<CsvExp>("ezgrafikon", &CsvExp::ezgrafikon),
                                       textColumn<CsvExp>("grafikonparam", &CsvExp::grafikonparam),
                                       textColumn<CsvExp>("keresmezok", &CsvExp::keresmezok)});
     return table;

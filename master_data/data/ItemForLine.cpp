@@ -19,7 +19,7 @@ namespace {
 constexpr int kDuplicateKey = 1062;
 
 Cikk newItem(const LineItem& item, const Decimal& rate) {
-    static const Decimal hundredth = *Decimal::Parse(QStringLiteral("0.01"));
+    static const Decimal hundredth = *Decimal::parse(QStringLiteral("0.01"));
     Cikk c;
     c.cikkszam = item.code;
     c.cikkszam_nev = item.name;
@@ -27,8 +27,8 @@ Cikk newItem(const LineItem& item, const Decimal& rate) {
     c.afakod = item.vatCode;
     c.afakulcs = rate;
     // The columns hold six decimals; gross is net + VAT of what is stored.
-    c.netto = item.net.Rounded(6);
-    c.afa = (c.netto * rate * hundredth).Rounded(6);
+    c.netto = item.net.rounded(6);
+    c.afa = (c.netto * rate * hundredth).rounded(6);
     c.brutto = c.netto + c.afa;
     c.mert = item.unit;
     c.vtsz = item.tariff;

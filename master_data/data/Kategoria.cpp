@@ -8,7 +8,7 @@ const Table<Kategoria>& KategoriaTable() {
         QStringLiteral("kategoria"),
         {textColumn<Kategoria>("kategoria", &Kategoria::kategoria, KeyKind::Typed),
          textColumn<Kategoria>("kategoria_nev", &Kategoria::kategoria_nev),
-         FlagColumn<Kategoria>("torolve", &Kategoria::torolve)});
+         flagColumnOf<Kategoria>("torolve", &Kategoria::torolve)});
     return table;
 }
 

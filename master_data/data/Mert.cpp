@@ -6,7 +6,7 @@ namespace masterdata {
 const Table<Mert>& MertTable() {
     static const Table<Mert> table(QStringLiteral("mert"),
                                    {textColumn<Mert>("mert", &Mert::mert, KeyKind::Typed),
-                                    FlagColumn<Mert>("csakegesz", &Mert::csakegesz),
+                                    flagColumnOf<Mert>("csakegesz", &Mert::csakegesz),
                                     textColumn<Mert>("navmert", &Mert::navmert)});
     return table;
 }

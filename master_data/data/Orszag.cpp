@@ -7,7 +7,7 @@ const Table<Orszag>& OrszagTable() {
     static const Table<Orszag> table(QStringLiteral("orszag"),
                                      {textColumn<Orszag>("orszag", &Orszag::orszag, KeyKind::Typed),
                                       textColumn<Orszag>("orszag_nev", &Orszag::orszag_nev),
-                                      FlagColumn<Orszag>("unios", &Orszag::unios)});
+                                      flagColumnOf<Orszag>("unios", &Orszag::unios)});
     return table;
 }
 

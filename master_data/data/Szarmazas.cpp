@@ -8,7 +8,7 @@ const Table<Szarmazas>& SzarmazasTable() {
         QStringLiteral("szarmazas"),
         {textColumn<Szarmazas>("szarmazas", &Szarmazas::szarmazas, KeyKind::Typed),
          textColumn<Szarmazas>("szarmazas_nev", &Szarmazas::szarmazas_nev),
-         FlagColumn<Szarmazas>("torolve", &Szarmazas::torolve)});
+         flagColumnOf<Szarmazas>("torolve", &Szarmazas::torolve)});
     return table;
 }
 

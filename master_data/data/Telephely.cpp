@@ -9,7 +9,7 @@ const Table<Telephely>& TelephelyTable() {
         {intColumn<Telephely>("telephely", &Telephely::telephely, KeyKind::Auto),
          textColumn<Telephely>("telephely_nev", &Telephely::telephely_nev),
          textColumn<Telephely>("telephely_cim", &Telephely::telephely_cim),
-         FlagColumn<Telephely>("torolve", &Telephely::torolve)});
+         flagColumnOf<Telephely>("torolve", &Telephely::torolve)});
     return table;
 }
 

@@ -9,7 +9,7 @@
 
 namespace rpt {
 
-bool Truthy(const QVariant& v) {
+bool isTruthy(const QVariant& v) {
     if (v.isNull() || !v.isValid())
         return false;
     switch (v.typeId()) {
@@ -38,7 +38,7 @@ struct Stmt {
 };
 
 // Splits a statement into words; a quoted text is one word.
-bool Split(const QString& text, QStringList& words, QList<bool>& quoted) {
+bool splitWords(const QString& text, QStringList& words, QList<bool>& quoted) {
     int i = 0;
     const int n = text.size();
     while (i < n) {
@@ -110,7 +110,7 @@ private:
             Stmt l;
             l.file = name;
             l.number = i + 1;
-            if (!Split(rows[i], l.words, l.quoted))
+            if (!splitWords(rows[i], l.words, l.quoted))
                 return name + QLatin1Char(':') + QString::number(i + 1) +
                        QStringLiteral(": unclosed quote");
             if (l.words.isEmpty())
@@ -158,7 +158,7 @@ private:
             if (term.isEmpty())
                 return QStringLiteral("empty condition");
             if (term.startsWith(QLatin1Char('$'))) {
-                if (Truthy(bound(subst(term.mid(1)))) == negate)
+                if (isTruthy(bound(subst(term.mid(1)))) == negate)
                     e.visible = false;
             } else {
                 rowTerms.emplace_back(term, negate);
@@ -170,7 +170,7 @@ private:
                 if (before && !before(c))
                     return false;
                 for (const auto& [column, negate] : rowTerms)
-                    if (Truthy(c.value(column)) == negate)
+                    if (isTruthy(c.value(column)) == negate)
                         return false;
                 return true;
             };
@@ -260,14 +260,14 @@ private:
 
     void finishBand() {
         if (band_ && collapse_)
-            Collapse(*band_);
+            collapse(*band_);
         band_ = nullptr;
         collapse_ = false;
     }
 
     // Rows whose elements do not print close up: the band loses their
     // height and what stands below them moves up.
-    static void Collapse(Band& band) {
+    static void collapse(Band& band) {
         struct Saved {
             std::vector<QRectF> rects;
             double height = 0;
@@ -329,12 +329,12 @@ private:
             for (int i = 0; i < 4; ++i)
                 if (!number(l.words[1 + i], v[i]))
                     return QStringLiteral("not a number: ") + l.words[1 + i];
-            e = Line(v[0], v[1] + dy, v[2], v[3] + dy);
+            e = lineElement(v[0], v[1] + dy, v[2], v[3] + dy);
             at = 5;
         } else if (kind == QLatin1String("box")) {
             if (!(err = rect(l, 1, g)).isEmpty())
                 return err;
-            e = Box(g.translated(0, dy));
+            e = boxElement(g.translated(0, dy));
             at = 5;
         } else {
             if (l.words.size() < 2)
@@ -351,16 +351,16 @@ private:
             g.translate(0, dy);
             at = r + 4 - (kind == QLatin1String("pagetext") ? 1 : 0);
             if (kind == QLatin1String("label")) {
-                e = Label(name, l.words[2], g);
+                e = labelElement(name, l.words[2], g);
             } else if (kind == QLatin1String("field")) {
-                e = Field(name, g);
+                e = fieldElement(name, g);
             } else if (kind == QLatin1String("total")) {
-                e = SumField(name, g);
+                e = sumElement(name, g);
             } else if (kind == QLatin1String("value")) {
                 // Bound values are data: never translated or read from a
                 // caption file.
                 const QVariant v = bound(name);
-                e = ValueField([v](const Context&) { return v; }, g);
+                e = valueElement([v](const Context&) { return v; }, g);
                 e.name = name;
             } else if (kind == QLatin1String("pagetext")) {
                 const QString pattern = l.words[1];
@@ -373,7 +373,7 @@ private:
                     g);
             } else if (kind == QLatin1String("image")) {
                 const QImage img = b_.image ? b_.image(name) : QImage();
-                e = Picture(img, g);
+                e = pictureElement(img, g);
                 e.name = name;
                 if (img.isNull())
                     e.visible = false;
@@ -496,8 +496,8 @@ private:
 
 } // namespace
 
-QString Describe(Report& report, const QString& name, const DescriptionSource& source,
-                 const Bindings& bindings) {
+QString describeReport(Report& report, const QString& name, const DescriptionSource& source,
+                       const Bindings& bindings) {
     Builder b(report, source, bindings);
     const QString err = b.run(name);
     // Bands grown by repeated rows.

@@ -58,10 +58,10 @@ using DescriptionSource = std::function<QString(const QString& name)>;
 
 // Builds description NAME into Report. Returns an empty string, or what is
 // wrong and where ("szla2:14: unknown statement ...").
-QString Describe(Report& report, const QString& name, const DescriptionSource& source,
-                 const Bindings& bindings);
+QString describeReport(Report& report, const QString& name, const DescriptionSource& source,
+                       const Bindings& bindings);
 
 // Whether a value counts as set in a condition.
-bool Truthy(const QVariant& v);
+bool isTruthy(const QVariant& v);
 
 } // namespace rpt

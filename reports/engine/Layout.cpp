@@ -721,7 +721,7 @@ int Context::page() const {
     return layouter_ ? layouter_->page() : 0;
 }
 
-Document Layout(Report& report) {
+Document layoutReport(Report& report) {
     detail::Layouter l(report);
     return l.run();
 }

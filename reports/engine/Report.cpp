@@ -43,27 +43,27 @@ static Element makeElement(ElementKind kind, const QRectF& mm) {
     return e;
 }
 
-Element Label(const QString& name, const QString& text, const QRectF& mm) {
+Element labelElement(const QString& name, const QString& text, const QRectF& mm) {
     Element e = makeElement(ElementKind::Label, mm);
     e.name = name;
     e.text = text;
     return e;
 }
 
-Element Field(const QString& column, const QRectF& mm) {
+Element fieldElement(const QString& column, const QRectF& mm) {
     Element e = makeElement(ElementKind::Field, mm);
     e.name = column;
     e.column = column;
     return e;
 }
 
-Element ValueField(ValueFn value, const QRectF& mm) {
+Element valueElement(ValueFn value, const QRectF& mm) {
     Element e = makeElement(ElementKind::Field, mm);
     e.value = std::move(value);
     return e;
 }
 
-Element SumField(const QString& aggregate, const QRectF& mm) {
+Element sumElement(const QString& aggregate, const QRectF& mm) {
     Element e = makeElement(ElementKind::Field, mm);
     e.name = aggregate;
     e.aggregate = aggregate;
@@ -76,20 +76,20 @@ Element pageField(PageTextFn text, const QRectF& mm) {
     return e;
 }
 
-Element Line(double x1, double y1, double x2, double y2, double widthMm) {
+Element lineElement(double x1, double y1, double x2, double y2, double widthMm) {
     Element e = makeElement(ElementKind::Line, QRectF(QPointF(x1, y1), QPointF(x2, y2)));
     e.frameWidth = widthMm;
     return e;
 }
 
-Element Box(const QRectF& mm, unsigned sides, double widthMm) {
+Element boxElement(const QRectF& mm, unsigned sides, double widthMm) {
     Element e = makeElement(ElementKind::Box, mm);
     e.frame = sides;
     e.frameWidth = widthMm;
     return e;
 }
 
-Element Picture(const QImage& image, const QRectF& mm, bool keepAspect) {
+Element pictureElement(const QImage& image, const QRectF& mm, bool keepAspect) {
     Element e = makeElement(ElementKind::Image, mm);
     e.image = image;
     e.keepAspect = keepAspect;

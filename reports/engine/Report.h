@@ -133,14 +133,14 @@ struct Element {
 };
 
 // Element factories; rectangles are in millimetres (x, y, width, height).
-Element Label(const QString& name, const QString& text, const QRectF& mm);
-Element Field(const QString& column, const QRectF& mm);
-Element ValueField(ValueFn value, const QRectF& mm);
-Element SumField(const QString& aggregate, const QRectF& mm);
+Element labelElement(const QString& name, const QString& text, const QRectF& mm);
+Element fieldElement(const QString& column, const QRectF& mm);
+Element valueElement(ValueFn value, const QRectF& mm);
+Element sumElement(const QString& aggregate, const QRectF& mm);
 Element pageField(PageTextFn text, const QRectF& mm);
-Element Line(double x1, double y1, double x2, double y2, double widthMm = 0.2);
-Element Box(const QRectF& mm, unsigned sides = FrameAll, double widthMm = 0.2);
-Element Picture(const QImage& image, const QRectF& mm, bool keepAspect = false);
+Element lineElement(double x1, double y1, double x2, double y2, double widthMm = 0.2);
+Element boxElement(const QRectF& mm, unsigned sides = FrameAll, double widthMm = 0.2);
+Element pictureElement(const QImage& image, const QRectF& mm, bool keepAspect = false);
 
 // Text of a value when the element names no format: dates as "yyyy.MM.dd.",
 // null as empty, everything else as QVariant::toString().
@@ -238,9 +238,9 @@ public:
     Band summary;
     Band pageFooter;
 
-    static QSizeF A4() { return {210, 297}; }
-    static QSizeF A4Landscape() { return {297, 210}; }
-    static QSizeF A5() { return {148, 210}; }
+    static QSizeF a4() { return {210, 297}; }
+    static QSizeF a4Landscape() { return {297, 210}; }
+    static QSizeF a5() { return {148, 210}; }
 
     Band& detail() { return master.detail; }
     void setData(std::shared_ptr<const DataSource> rows) { master.data = std::move(rows); }
@@ -291,7 +291,7 @@ private:
 
 // Lays the report out (its beforePrint hooks run here). The returned
 // document no longer refers to the report's data.
-Document Layout(Report& report);
+Document layoutReport(Report& report);
 
 // The same layout made a little at a time, so a preview can show the first
 // pages while the rest is laid out (from the event loop, between its

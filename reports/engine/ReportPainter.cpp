@@ -118,7 +118,7 @@ void paintPage(const Document& doc, int pageIndex, int copy, QPainter& p, double
     p.restore();
 }
 
-bool Paint(const Document& doc, QPagedPaintDevice& device) {
+bool paintDocument(const Document& doc, QPagedPaintDevice& device) {
     device.setPageLayout(layoutFor(doc.pageSize));
     if (auto* printer = dynamic_cast<QPrinter*>(&device)) {
         printer->setFullPage(true);
@@ -173,7 +173,7 @@ QString writePdf(const Document& doc, const QString& path) {
         QPdfWriter writer(&tmp);
         writer.setTitle(doc.title);
         writer.setCreator(QStringLiteral("Pennar"));
-        painted = Paint(doc, writer);
+        painted = paintDocument(doc, writer);
     }
     if (!painted || !tmp.flush())
         return QStringLiteral("A PDF fájl nem írható: %1").arg(path);

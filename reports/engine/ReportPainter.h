@@ -17,7 +17,7 @@ namespace rpt {
 // Sets the device's page to the report's page size with no margins (a
 // QPrinter is switched to full-page mode) and paints every copy. False when
 // the device cannot be painted on.
-bool Paint(const Document& doc, QPagedPaintDevice& device);
+bool paintDocument(const Document& doc, QPagedPaintDevice& device);
 
 // Paints one page with `painter` in device pixels of the given resolution,
 // the page's top left corner at the painter's origin.

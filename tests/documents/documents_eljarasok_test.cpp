@@ -30,20 +30,22 @@ TEST_F(Eljarasok, NewHeaderCarriesCustomerSellerAndItsOwnKey) {
     const int k2 = SzlaLetrehoz(QStringLiteral("S"), 3, false);
     ASSERT_GT(k1, 0);
     EXPECT_EQ(k2, k1 + 1);
-    EXPECT_EQ(Str(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',adoszam,'|',"
-                                 "tvaros,'|',tadoszam,'|',konyvelve,'|',felhasznalo,'|',"
-                                 "fiztip_nev,'|',vat) FROM szla WHERE szla=%1")
-                      .arg(k1)),
+    EXPECT_EQ(queryText(QStringLiteral("SELECT CONCAT(ugyfel_nev,'|',szla_varos,'|',adoszam,'|',"
+                                       "tvaros,'|',tadoszam,'|',konyvelve,'|',felhasznalo,'|',"
+                                       "fiztip_nev,'|',vat) FROM szla WHERE szla=%1")
+                            .arg(k1)),
               QStringLiteral("Alfa Kft|Budapest|12345678-2-41|Győr|11111111-2-42|N|teszt|"
                              "Átutalás|HUF"));
     // Transfer: due in 8 days, not paid.
-    EXPECT_EQ(Int(QStringLiteral("SELECT DATEDIFF(dat_fizhat, dat_kiadva) FROM szla WHERE szla=%1")
-                      .arg(k1)),
-              8);
-    EXPECT_EQ(Str(QStringLiteral("SELECT fizetve FROM szla WHERE szla=%1").arg(k1)), "N");
+    EXPECT_EQ(
+        queryInt(QStringLiteral("SELECT DATEDIFF(dat_fizhat, dat_kiadva) FROM szla WHERE szla=%1")
+                     .arg(k1)),
+        8);
+    EXPECT_EQ(queryText(QStringLiteral("SELECT fizetve FROM szla WHERE szla=%1").arg(k1)), "N");
     // Reverse charge makes the document not VAT-liable.
     const int fa = SzlaLetrehoz(QStringLiteral("S"), 1, true);
-    EXPECT_EQ(Str(QStringLiteral("SELECT CONCAT(fa, afas) FROM szla WHERE szla=%1").arg(fa)), "IN");
+    EXPECT_EQ(queryText(QStringLiteral("SELECT CONCAT(fa, afas) FROM szla WHERE szla=%1").arg(fa)),
+              "IN");
 }
 
 TEST_F(Eljarasok, NumbersComeAtBookingForInvoicesAndAtCreationForOffers) {
@@ -59,7 +61,7 @@ TEST_F(Eljarasok, NumbersComeAtBookingForInvoicesAndAtCreationForOffers) {
     EXPECT_EQ(SzlaPdfNev(s, true), "SA-S-" + ev + "-000001");
     // A second booking call changes nothing and says so.
     EXPECT_FALSE(SpKonyveles(s));
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(s)), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(s)), 1);
 }
 
 TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
@@ -67,24 +69,26 @@ TEST_F(Eljarasok, LinesAndTotalsFromTheProcedures) {
     // Name with a quote and a backslash arrives unchanged.
     EXPECT_EQ(SzlaSorHozza(k, 1, "A1", "O'Neil \\ alma", "N", 2, 1000, 0, "m"), 1);
     EXPECT_EQ(SzlaSorHozza(k, 3, "B2", "", "N", 3, 200, 0, ""), 2);
-    EXPECT_EQ(SzlaSorHozza(k, 0, "A1", "", "N", *Decimal::Parse("0.5"), 100, 0, ""), 3);
-    EXPECT_EQ(
-        Str("SELECT cikkszam_nev FROM szla_sor1 WHERE szla=" + QString::number(k) + " AND sor=1"),
-        "O'Neil \\ alma");
+    EXPECT_EQ(SzlaSorHozza(k, 0, "A1", "", "N", *Decimal::parse("0.5"), 100, 0, ""), 3);
+    EXPECT_EQ(queryText("SELECT cikkszam_nev FROM szla_sor1 WHERE szla=" + QString::number(k) +
+                        " AND sor=1"),
+              "O'Neil \\ alma");
     // Empty name: the item's; code 0: the item's code and rate.
-    EXPECT_EQ(Str("SELECT CONCAT(cikkszam_nev,'|',afakod,'|',afakulcs) FROM szla_sor1 WHERE szla=" +
+    EXPECT_EQ(
+        queryText("SELECT CONCAT(cikkszam_nev,'|',afakod,'|',afakulcs) FROM szla_sor1 WHERE szla=" +
                   QString::number(k) + " AND sor=2"),
-              "Könyv|3|5.00");
+        "Könyv|3|5.00");
     // Per unit: afa = price * rate / 100. Header totals are the sums of the
     // line amounts: net = qty * price, VAT of the line's net, each in whole
     // forints (0.5 * 100 at 27 %: 50 + 13.5 -> 14 = 64).
     EXPECT_DOUBLE_EQ(
-        Float("SELECT afa FROM szla_sor1 WHERE szla=" + QString::number(k) + " AND sor=2"), 10);
-    EXPECT_DOUBLE_EQ(Float("SELECT netto FROM szla WHERE szla=" + QString::number(k)),
+        queryDouble("SELECT afa FROM szla_sor1 WHERE szla=" + QString::number(k) + " AND sor=2"),
+        10);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT netto FROM szla WHERE szla=" + QString::number(k)),
                      2000 + 600 + 50);
-    EXPECT_DOUBLE_EQ(Float("SELECT brutto FROM szla WHERE szla=" + QString::number(k)),
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT brutto FROM szla WHERE szla=" + QString::number(k)),
                      2540 + 630 + 64);
-    EXPECT_DOUBLE_EQ(Float("SELECT afaft FROM szla WHERE szla=" + QString::number(k)),
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT afaft FROM szla WHERE szla=" + QString::number(k)),
                      540 + 30 + 14);
 }
 
@@ -95,26 +99,30 @@ TEST_F(Eljarasok, DeleteAndSwapKeepNumbersAndSerialNumbersTogether) {
             ks + ",3,'G3'),(" + ks + ",4,'G4');");
     SzlaSorTorol(k, 2);
     EXPECT_EQ(
-        Str("SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
+        queryText(
+            "SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
             ks),
         "1:1.000000,2:3.000000,3:4.000000");
-    EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
+    EXPECT_EQ(
+        queryText("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
                   "WHERE szla=" +
                   ks),
-              "2:G3,3:G4");
+        "2:G3,3:G4");
     SzlaSorCsere(k, 2, 3);
     EXPECT_EQ(
-        Str("SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
+        queryText(
+            "SELECT GROUP_CONCAT(CONCAT(sor,':',egysar) ORDER BY sor) FROM szla_sor1 WHERE szla=" +
             ks),
         "1:1.000000,2:4.000000,3:3.000000");
-    EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
+    EXPECT_EQ(
+        queryText("SELECT GROUP_CONCAT(CONCAT(sor,':',gyszam) ORDER BY sor) FROM szla_sor_gyszam "
                   "WHERE szla=" +
                   ks),
-              "2:G4,3:G3");
+        "2:G4,3:G3");
     // A missing line changes nothing.
     SzlaSorTorol(k, 9);
     SzlaSorCsere(k, 1, 9);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + ks), 3);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + ks), 3);
 }
 
 TEST_F(Eljarasok, CopyAndCancel) {
@@ -123,15 +131,15 @@ TEST_F(Eljarasok, CopyAndCancel) {
     sqlExec("UPDATE szla SET nyomtatva = 3, nav1 = 'OK' WHERE szla = " + QString::number(s));
     const int copy = SzlaMasol(s, "S", 1);
     ASSERT_GT(copy, s);
-    EXPECT_EQ(
-        Str(QStringLiteral("SELECT CONCAT(konyvelve,nyomtatva,'|',nav1,'|',eredeti,'|',szlastr) "
-                           "FROM szla WHERE szla=%1")
-                .arg(copy)),
-        "N0||0|");
-    EXPECT_EQ(
-        Str(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor1 WHERE szla=%1")
-                .arg(copy)),
-        "2.000,1.000");
+    EXPECT_EQ(queryText(QStringLiteral(
+                            "SELECT CONCAT(konyvelve,nyomtatva,'|',nav1,'|',eredeti,'|',szlastr) "
+                            "FROM szla WHERE szla=%1")
+                            .arg(copy)),
+              "N0||0|");
+    EXPECT_EQ(queryText(QStringLiteral(
+                            "SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor1 WHERE szla=%1")
+                            .arg(copy)),
+              "2.000,1.000");
 
     TestMsgSink sink;
     Forgatokonyv fk;
@@ -143,22 +151,25 @@ TEST_F(Eljarasok, CopyAndCancel) {
     const int w = SzlaSztornoz(s);
     ASSERT_GT(w, 0);
     EXPECT_EQ(opened, QStringList{"frm_Mozgas"});
-    EXPECT_EQ(Str(QStringLiteral(
+    EXPECT_EQ(
+        queryText(QStringLiteral(
                       "SELECT CONCAT(storno,konyvelve,teljesult,fizetve) FROM szla WHERE szla=%1")
                       .arg(s)),
-              "IIII");
+        "IIII");
     EXPECT_EQ(
-        Str(QStringLiteral(
+        queryText(
+            QStringLiteral(
                 "SELECT CONCAT(szlatip,konyvelve,fizetve,'|',eredeti) FROM szla WHERE szla=%1")
                 .arg(w)),
         "WII|" + QString::number(s));
-    EXPECT_EQ(Str(QStringLiteral("SELECT eredetistr FROM szla WHERE szla=%1").arg(w)),
+    EXPECT_EQ(queryText(QStringLiteral("SELECT eredetistr FROM szla WHERE szla=%1").arg(w)),
               SzlaSzamSzoveg(s));
-    EXPECT_EQ(Str(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor WHERE szla=%1")
+    EXPECT_EQ(
+        queryText(QStringLiteral("SELECT GROUP_CONCAT(db ORDER BY sor) FROM szla_sor WHERE szla=%1")
                       .arg(w)),
-              "-2.000,-1.000");
-    EXPECT_DOUBLE_EQ(Float(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(w)),
-                     -Float(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(s)));
+        "-2.000,-1.000");
+    EXPECT_DOUBLE_EQ(queryDouble(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(w)),
+                     -queryDouble(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1").arg(s)));
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
 }
 
@@ -180,7 +191,7 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     const int kesz = Piszkozat("S", 1, {{"A1", 1, 1}});
     SpKonyveles(kesz);
     // Cancelled the one way the database allows: with its cancelling document.
-    ASSERT_GT(Int("CALL sp_szlasztorno(" + QString::number(kesz) + ", 'teszt')"), 0);
+    ASSERT_GT(queryInt("CALL sp_szlasztorno(" + QString::number(kesz) + ", 'teszt')"), 0);
 
     struct Eset {
         int szla;
@@ -197,10 +208,10 @@ TEST_F(Eljarasok, CancelChecksInOrder) {
     Beall.Sztornocsakma = true;
     for (const Eset& e : esetek) {
         Beall.Rendszergazda = e.rendszergazda;
-        const int elotte = Int("SELECT COUNT(*) FROM szla");
+        const int elotte = queryInt("SELECT COUNT(*) FROM szla");
         EXPECT_EQ(SzlaSztornoz(e.szla), -1);
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(e.uzenet));
-        EXPECT_EQ(Int("SELECT COUNT(*) FROM szla"), elotte);
+        EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla"), elotte);
     }
     // An administrator may cancel yesterday's invoice.
     Beall.Rendszergazda = true;
@@ -216,18 +227,18 @@ TEST_F(Eljarasok, FailureInTheMiddleOfCancellingLeavesNothing) {
                            "BEGIN IF NEW.db < 0 AND NEW.sor = 2 THEN SIGNAL SQLSTATE '45000' SET "
                            "MESSAGE_TEXT = 'tesztelt hiba'; END IF; END"));
     const QString elotte =
-        Str("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla");
+        queryText("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla");
     TestMsgSink sink;
     Forgatokonyv fk;
     SetBizExec([](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_EQ(SzlaSztornoz(s), -1);
     EXPECT_TRUE(sink.lastText().contains("tesztelt hiba"));
-    EXPECT_EQ(Str("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla"),
+    EXPECT_EQ(queryText("SELECT CONCAT(COUNT(*), '|', SUM(storno='I'), '|', MAX(szla)) FROM szla"),
               elotte);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1"), 0);
-    EXPECT_EQ(
-        Str("SELECT CONCAT(storno, fizetve, teljesult) FROM szla WHERE szla=" + QString::number(s)),
-        "NNN");
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1"), 0);
+    EXPECT_EQ(queryText("SELECT CONCAT(storno, fizetve, teljesult) FROM szla WHERE szla=" +
+                        QString::number(s)),
+              "NNN");
     // Without the fault the same cancellation goes through.
     sqlExec(QStringLiteral("DROP TRIGGER hiba_teszt"));
     EXPECT_GT(SzlaSztornoz(s), 0);
@@ -237,10 +248,11 @@ TEST_F(Eljarasok, OtherKindsAreCancelledWithTheirLines) {
     TestMsgSink sink;
     const int p = Piszkozat("P", 1, {{"A1", 1, 1}});
     EXPECT_TRUE(BizSztornoz(p, false));
-    EXPECT_EQ(Str("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla=" + QString::number(p)),
-              "II");
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(p)), 1);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + QString::number(p)), 0);
+    EXPECT_EQ(
+        queryText("SELECT CONCAT(storno, konyvelve) FROM szla WHERE szla=" + QString::number(p)),
+        "II");
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(p)), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla=" + QString::number(p)), 0);
     EXPECT_FALSE(BizSztornoz(p, false));
     EXPECT_EQ(sink.lastText(), "A bizonylat már sztornózva lett!");
     const int s = Piszkozat("S", 1, {{"A1", 1, 1}});
@@ -253,7 +265,8 @@ TEST_F(Eljarasok, CurrencyMultiplierMustBePositive) {
     const int k = Piszkozat("S", 1, {{"A1", 1, 1000}});
     EXPECT_THROW(sqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 0)"), SqlError);
     sqlExec("CALL sp_setvat(" + QString::number(k) + ", 'EUR', 400)");
-    EXPECT_DOUBLE_EQ(Float("SELECT afaft FROM szla WHERE szla=" + QString::number(k)), 270 * 400);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT afaft FROM szla WHERE szla=" + QString::number(k)),
+                     270 * 400);
 }
 
 TEST_F(Eljarasok, DeliveryNoteNumbersAreSharedAndNeverReused) {
@@ -321,18 +334,18 @@ TEST_F(Eljarasok, FourWorkstationsGetUniqueGaplessNumbers) {
         EXPECT_TRUE(h.isEmpty()) << h.toStdString();
     ASSERT_EQ(hibak.load(), 0);
     const int n = kGepek * kSzamlak;
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla WHERE konyvelve='I'"), n);
-    EXPECT_EQ(Int("SELECT COUNT(DISTINCT szlaszam) FROM szla"), n);
-    EXPECT_EQ(Int("SELECT MIN(szlaszam) FROM szla"), 1);
-    EXPECT_EQ(Int("SELECT MAX(szlaszam) FROM szla"), n);
-    EXPECT_EQ(Int("SELECT COUNT(DISTINCT szlastr) FROM szla"), n);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor"), n * kSorok);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1"), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla WHERE konyvelve='I'"), n);
+    EXPECT_EQ(queryInt("SELECT COUNT(DISTINCT szlaszam) FROM szla"), n);
+    EXPECT_EQ(queryInt("SELECT MIN(szlaszam) FROM szla"), 1);
+    EXPECT_EQ(queryInt("SELECT MAX(szlaszam) FROM szla"), n);
+    EXPECT_EQ(queryInt("SELECT COUNT(DISTINCT szlastr) FROM szla"), n);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor"), n * kSorok);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1"), 0);
     // Every document's lines are its own, numbered 1..3.
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM (SELECT szla FROM szla_sor GROUP BY szla HAVING "
-                  "COUNT(*) = 3 AND MIN(sor) = 1 AND MAX(sor) = 3 AND SUM(db) = 6) x"),
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM (SELECT szla FROM szla_sor GROUP BY szla HAVING "
+                       "COUNT(*) = 3 AND MIN(sor) = 1 AND MAX(sor) = 3 AND SUM(db) = 6) x"),
               n);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla WHERE ABS(brutto - 600 * 1.27) > 0.001"), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla WHERE ABS(brutto - 600 * 1.27) > 0.001"), 0);
 }
 
 // Two workstations book the same draft at once: it is booked once.
@@ -361,8 +374,8 @@ TEST_F(Eljarasok, BookingTheSameDocumentTwiceBooksItOnce) {
         delete t;
     }
     EXPECT_EQ(konyvelt.load(), 1);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(k)), 2);
-    EXPECT_EQ(Int("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA'"), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla=" + QString::number(k)), 2);
+    EXPECT_EQ(queryInt("SELECT utolso FROM szlasorszam WHERE szlatip='S' AND szlabetu='SA'"), 1);
 }
 
 // On the demo company the numbers continue after the documents already there.
@@ -377,7 +390,7 @@ TEST_F(EljarasokDemo, NumbersContinueTheSeries) {
                              0);
     const int s = Piszkozat("S", 1, {{"A4-80", 1, 1000}});
     ASSERT_TRUE(SpKonyveles(s));
-    EXPECT_EQ(Int("SELECT szlaszam FROM szla WHERE szla=" + QString::number(s)), elozo + 1);
+    EXPECT_EQ(queryInt("SELECT szlaszam FROM szla WHERE szla=" + QString::number(s)), elozo + 1);
     EXPECT_EQ(SzlaSzamSzoveg(s),
               "SA-S-" + ev + "/" + QString::number(elozo + 1).rightJustified(6, '0'));
 }

@@ -37,7 +37,8 @@ TEST_F(Konyveles, RefusalsStopBeforeAnyWrite) {
     EXPECT_FALSE(SzlaKonyvel(masik, false));
     EXPECT_EQ(sink.lastText(), "Másik felhasználó bizonylata.");
     EXPECT_FALSE(booked(masik));
-    EXPECT_EQ(Str("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(masik)), "");
+    EXPECT_EQ(queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(masik)),
+              "");
     Beall.Csaksajat = false;
     EXPECT_TRUE(SzlaKonyvel(masik, false));
 }
@@ -74,12 +75,14 @@ TEST_F(Konyveles, FulfilmentMoreThanFifteenDaysFromIssueAsks) {
                                        "dátumától. Folytatod?");
             EXPECT_EQ(sink.lastCaption(), "Szabálytalan számla");
             // The booking time is stamped only after every check passed.
-            EXPECT_EQ(Str("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(d)),
-                      "");
+            EXPECT_EQ(
+                queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(d)),
+                "");
         } else {
             EXPECT_TRUE(sink.shown.isEmpty());
-            EXPECT_NE(Str("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(d)),
-                      "");
+            EXPECT_NE(
+                queryText("SELECT COALESCE(dat_konyvelve_utc,'') FROM szla WHERE szla=" + k(d)),
+                "");
         }
     }
 }
@@ -111,7 +114,7 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
     out_.pirelKell = [](int) { return true; };
     out_.pirelSzlaFeltolt = [&](int szla, QString& uzenet) {
         feltoltve << QString::number(szla);
-        if (eredetiHibas && Str("SELECT szlatip FROM szla WHERE szla=" + k(szla)) == "S") {
+        if (eredetiHibas && queryText("SELECT szlatip FROM szla WHERE szla=" + k(szla)) == "S") {
             uzenet = "nincs kapcsolat";
             return false;
         }
@@ -124,14 +127,14 @@ TEST_F(Konyveles, ReportingOrderWithAStandInReporter) {
     // The modified invoice fails: nothing is booked, it is marked for retry.
     EXPECT_FALSE(SzlaKonyvel(j, false));
     EXPECT_TRUE(sink.lastText().startsWith(
-        "Az eredeti számla (" + Str("SELECT szlastr FROM szla WHERE szla=" + k(s)) + ")"))
+        "Az eredeti számla (" + queryText("SELECT szlastr FROM szla WHERE szla=" + k(s)) + ")"))
         << sink.lastText().toStdString();
     EXPECT_TRUE(sink.lastText().contains("Oka: nincs kapcsolat\r\nEzért ez a bizonylat nincs "
                                          "könyvelve."))
         << sink.lastText().toStdString();
     EXPECT_EQ(feltoltve, QStringList{k(s)});
     EXPECT_FALSE(booked(j));
-    EXPECT_EQ(Str("SELECT CONCAT(kellpirel, kesz) FROM szla WHERE szla=" + k(s)), "IN");
+    EXPECT_EQ(queryText("SELECT CONCAT(kellpirel, kesz) FROM szla WHERE szla=" + k(s)), "IN");
     // Once it gets through, it goes first, then the modifying one.
     eredetiHibas = false;
     feltoltve.clear();
@@ -148,13 +151,14 @@ TEST_F(Konyveles, OwnUploadFailureLeavesItBookedAndMarked) {
     };
     const int s = Piszkozat("S", 1, {{"A1", 1, 1000}});
     EXPECT_FALSE(SzlaKonyvel(s, true));
-    EXPECT_TRUE(sink.lastText().startsWith(
-        "A bizonylat könyvelve, száma: " + Str("SELECT szlastr FROM szla WHERE szla=" + k(s)) +
-        ".\r\nA NAV-nak nem sikerült beküldeni. Oka: "
-        "elutasítva\r\nA beküldendők között marad"))
+    EXPECT_TRUE(
+        sink.lastText().startsWith("A bizonylat könyvelve, száma: " +
+                                   queryText("SELECT szlastr FROM szla WHERE szla=" + k(s)) +
+                                   ".\r\nA NAV-nak nem sikerült beküldeni. Oka: "
+                                   "elutasítva\r\nA beküldendők között marad"))
         << sink.lastText().toStdString();
     EXPECT_TRUE(booked(s));
-    EXPECT_EQ(Str("SELECT kesz FROM szla WHERE szla=" + k(s)), "N");
+    EXPECT_EQ(queryText("SELECT kesz FROM szla WHERE szla=" + k(s)), "N");
 }
 
 TEST_F(Konyveles, ReportableKindNeedingNoReportIsStillBooked) {
@@ -204,7 +208,7 @@ TEST_F(Konyveles, PreSendCheckDefaultAsksTheAdvanceLinks) {
         return int(QDialog::Accepted);
     });
     EXPECT_LT(documentOutput().PirelEllenoriz(s, uzenet), 0);
-    EXPECT_EQ(Int("SELECT elolegszla FROM szla_sor1 WHERE szla=" + k(s) + " AND sor=2"), e);
+    EXPECT_EQ(queryInt("SELECT elolegszla FROM szla_sor1 WHERE szla=" + k(s) + " AND sor=2"), e);
     // Linked lines leave the view: no further window.
     SetBizExec([](QDialog&) -> int {
         ADD_FAILURE() << "no window expected";

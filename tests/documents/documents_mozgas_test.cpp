@@ -92,21 +92,22 @@ TEST_F(Mozgas, NewDocumentOfEveryKind) {
         const QStringList vart =
             e.kerdes ? QStringList{"frm_Afa", "frm_Mozgas"} : QStringList{"frm_Mozgas"};
         EXPECT_EQ(ablakok, vart) << e.tip;
-        EXPECT_EQ(Str("SELECT CONCAT(szlatip, fa, konyvelve) FROM szla WHERE szla=" + k(kulcs)),
-                  QString::fromLatin1(e.tip) + (e.fordított ? "I" : "N") + "N");
+        EXPECT_EQ(
+            queryText("SELECT CONCAT(szlatip, fa, konyvelve) FROM szla WHERE szla=" + k(kulcs)),
+            QString::fromLatin1(e.tip) + (e.fordított ? "I" : "N") + "N");
         if (QLatin1String(e.tip) == QLatin1String("B")) {
             EXPECT_EQ(SzlaSzamSzoveg(kulcs), "AB-123/2026");
         }
     }
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     // A cancelled VAT-content question makes nothing.
-    const int elotte = Int("SELECT COUNT(*) FROM szla");
+    const int elotte = queryInt("SELECT COUNT(*) FROM szla");
     SetBizExec([](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_EQ(UjBizonylat("S", 1), -1);
     // A cancelled received-invoice number makes nothing and returns 0.
     Valasztok().szoveg = [](const QString&, const QString&, QString&, bool, int) { return false; };
     EXPECT_EQ(UjBizonylat("B", 2), 0);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla"), elotte);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla"), elotte);
 }
 
 TEST_F(Mozgas, VatContentQuestionOnlyForHungarianCompanies) {
@@ -153,7 +154,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     EXPECT_EQ(w.fejRekord().gross, Decimal(3 * 1270 + 3 * 210));
     EXPECT_EQ(w.bruttoText(), "4 440");
     w.FejMent();
-    EXPECT_DOUBLE_EQ(Float("SELECT brutto FROM szla WHERE szla=" + k(szla)), 4440);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT brutto FROM szla WHERE szla=" + k(szla)), 4440);
 
     // Quantity, price, name and remark of the current line.
     w.setCurrentSor(2);
@@ -176,7 +177,8 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     };
     w.nevAtiras();
     EXPECT_EQ(
-        Str("SELECT CONCAT(db,'|',egysar,'|',afa,'|',cikkszam_nev) FROM szla_sor1 WHERE szla=" +
+        queryText(
+            "SELECT CONCAT(db,'|',egysar,'|',afa,'|',cikkszam_nev) FROM szla_sor1 WHERE szla=" +
             k(szla) + " AND sor=2"),
         "5.000|300.000000|15.000000|Rövid 'név' \\");
     EXPECT_EQ(w.fejRekord().net, Decimal(3000 + 1500));
@@ -187,7 +189,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     w.fel();
     EXPECT_EQ(w.currentSor(), 1);
     EXPECT_EQ(w.sorRekord(0)->item, "B2");
-    EXPECT_EQ(Int("SELECT sor FROM szla_sor_gyszam WHERE gyszam='SN2'"), 1);
+    EXPECT_EQ(queryInt("SELECT sor FROM szla_sor_gyszam WHERE gyszam='SN2'"), 1);
     w.setCurrentSor(1);
     w.fel(); // first line: nothing
     EXPECT_EQ(w.sorRekord(0)->item, "B2");
@@ -204,7 +206,7 @@ TEST_F(Mozgas, LinesThroughThePickerAndTheDialogs) {
     EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
     ASSERT_EQ(w.sorCount(), 1);
     EXPECT_EQ(w.sorRekord(0)->line, 1);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor_gyszam"), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor_gyszam"), 0);
     EXPECT_EQ(w.fejRekord().net, Decimal(3000));
     EXPECT_EQ(w.vagolapSzoveg(), "A1|3.00000|1000.00000|1|Alma x|piros|||");
 }
@@ -226,8 +228,9 @@ TEST_F(Mozgas, KindRulesForNewLines) {
         };
         w.ujSorok();
         // Customer 3 is foreign and VAT-liable: the item's own VAT code.
-        EXPECT_EQ(Str("SELECT CONCAT(db,'|',egysar,'|',afakod) FROM szla_sor1 WHERE szla=" + k(j)),
-                  "-2.000|1000.000000|1");
+        EXPECT_EQ(
+            queryText("SELECT CONCAT(db,'|',egysar,'|',afakod) FROM szla_sor1 WHERE szla=" + k(j)),
+            "-2.000|1000.000000|1");
     }
     // Advance invoice: " előleg" after the name; the customer's discount.
     const int e = SzlaLetrehoz("E", 3, false);
@@ -242,8 +245,9 @@ TEST_F(Mozgas, KindRulesForNewLines) {
             return int(QDialog::Accepted);
         });
         w.ujSorok();
-        EXPECT_EQ(Str("SELECT CONCAT(cikkszam_nev,'|',egysar) FROM szla_sor1 WHERE szla=" + k(e)),
-                  "Alma előleg|900.000000");
+        EXPECT_EQ(
+            queryText("SELECT CONCAT(cikkszam_nev,'|',egysar) FROM szla_sor1 WHERE szla=" + k(e)),
+            "Alma előleg|900.000000");
     }
     // Sold by total: 500 gross at 25 % with a net price of 200 gives 2 pieces.
     Beall.Alapnetto = false;
@@ -258,7 +262,7 @@ TEST_F(Mozgas, KindRulesForNewLines) {
             return true;
         };
         w.ujSorok();
-        EXPECT_EQ(Str("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=" + k(t)),
+        EXPECT_EQ(queryText("SELECT CONCAT(db,'|',egysar) FROM szla_sor1 WHERE szla=" + k(t)),
                   "2.000|200.000000");
     }
     // Reverse charge and a non-VAT-liable foreign document force their codes.
@@ -270,8 +274,8 @@ TEST_F(Mozgas, KindRulesForNewLines) {
         w.betolt();
         EXPECT_TRUE(w.SorFelvesz("A1", "Alma", "", 1, 100, false, 1, "", "", ""));
     }
-    EXPECT_EQ(Int("SELECT afakod FROM szla_sor1 WHERE szla=" + k(fa)), 21);
-    EXPECT_EQ(Int("SELECT afakod FROM szla_sor1 WHERE szla=" + k(eu)), 8);
+    EXPECT_EQ(queryInt("SELECT afakod FROM szla_sor1 WHERE szla=" + k(fa)), 21);
+    EXPECT_EQ(queryInt("SELECT afakod FROM szla_sor1 WHERE szla=" + k(eu)), 8);
 }
 
 TEST_F(Mozgas, UnknownItemIsCreatedAndCaseDoesNotMatter) {
@@ -280,11 +284,13 @@ TEST_F(Mozgas, UnknownItemIsCreatedAndCaseDoesNotMatter) {
     w.betolt();
     EXPECT_TRUE(
         w.SorFelvesz("UJ-1", "Új termék", "hosszú", 2, 100, false, 3, "8471", "KAT", "1 év"));
-    EXPECT_EQ(Str("SELECT CONCAT(cikkszam_nev,'|',afakulcs,'|',mert,'|',vtsz,'|',gariido) FROM "
+    EXPECT_EQ(
+        queryText("SELECT CONCAT(cikkszam_nev,'|',afakulcs,'|',mert,'|',vtsz,'|',gariido) FROM "
                   "cikkszam WHERE cikkszam='UJ-1'"),
-              "Új termék|5.00|db|8471|1 év");
+        "Új termék|5.00|db|8471|1 év");
     EXPECT_TRUE(w.SorFelvesz("a1", "alma", "", 1, 100, false, 1, "", "", ""));
-    EXPECT_EQ(Str("SELECT cikkszam FROM szla_sor1 WHERE szla=" + k(szla) + " AND sor=2"), "A1");
+    EXPECT_EQ(queryText("SELECT cikkszam FROM szla_sor1 WHERE szla=" + k(szla) + " AND sor=2"),
+              "A1");
 }
 
 TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
@@ -300,24 +306,27 @@ TEST_F(Mozgas, HeaderSaveWritesOnlyWhatTheEditorOwns) {
     w.findChild<QLineEdit*>("idoszak_tol")->setText("2026.01.01");
     ASSERT_TRUE(w.FejMent());
     EXPECT_EQ(
-        Str("SELECT CONCAT(nyomtatva, penzforgelsz, onszamla, konyvelve) FROM szla WHERE szla=" +
+        queryText(
+            "SELECT CONCAT(nyomtatva, penzforgelsz, onszamla, konyvelve) FROM szla WHERE szla=" +
             k(szla)),
         "2IIN");
-    EXPECT_EQ(Str("SELECT CONCAT(szla_varos,'|',honap,'|',DATEDIFF(dat_szallhat, CURDATE())) FROM "
+    EXPECT_EQ(
+        queryText("SELECT CONCAT(szla_varos,'|',honap,'|',DATEDIFF(dat_szallhat, CURDATE())) FROM "
                   "szla WHERE szla=" +
                   k(szla)),
-              "Szeged|2026.01.01|3");
+        "Szeged|2026.01.01|3");
     // A long value of a column survives unchanged.
     sqlExec("UPDATE szla SET fiztip_nev = 'Átutalás harminc nappal' WHERE szla=" + k(szla));
     Tfrm_Mozgas w2("S", szla);
     w2.betolt();
     ASSERT_TRUE(w2.FejMent());
-    EXPECT_EQ(Str("SELECT fiztip_nev FROM szla WHERE szla=" + k(szla)), "Átutalás harminc nappal");
+    EXPECT_EQ(queryText("SELECT fiztip_nev FROM szla WHERE szla=" + k(szla)),
+              "Átutalás harminc nappal");
     // Booked by another workstation meanwhile: nothing written, read-only.
     SpKonyveles(szla);
     w2.findChild<QLineEdit*>("szla_varos")->setText("Eger");
     EXPECT_FALSE(w2.FejMent());
-    EXPECT_EQ(Str("SELECT szla_varos FROM szla WHERE szla=" + k(szla)), "Szeged");
+    EXPECT_EQ(queryText("SELECT szla_varos FROM szla WHERE szla=" + k(szla)), "Szeged");
     w2.torol();
     EXPECT_EQ(w2.allapot(), DocState::Booked);
     // A header without a customer name is refused.
@@ -340,7 +349,8 @@ TEST_F(Mozgas, PostRulesOfTheCopy) {
     w.findChild<QLineEdit*>("idoszak_ig")->setText("2026.01.31");
     ASSERT_TRUE(w.FejMent());
     EXPECT_EQ(
-        Str("SELECT CONCAT(maganszemely,'|',honap,'|',vatszorzo) FROM szla WHERE szla=" + k(szla)),
+        queryText("SELECT CONCAT(maganszemely,'|',honap,'|',vatszorzo) FROM szla WHERE szla=" +
+                  k(szla)),
         "I|2026.01.01 - 2026.01.31|1.000000");
 }
 
@@ -366,8 +376,9 @@ TEST_F(Mozgas, StateRulesByKindAndBooking) {
     EXPECT_TRUE(editable.teljesites()->isEnabled());
     editable.teljesites()->setDate(QDate::currentDate().addDays(-2));
     editable.ment();
-    EXPECT_EQ(Int("SELECT DATEDIFF(dat_szallhat, CURDATE()) FROM szla WHERE szla=" + k(kk)), -2);
-    EXPECT_EQ(Str("SELECT konyvelve FROM szla WHERE szla=" + k(kk)), "I");
+    EXPECT_EQ(queryInt("SELECT DATEDIFF(dat_szallhat, CURDATE()) FROM szla WHERE szla=" + k(kk)),
+              -2);
+    EXPECT_EQ(queryText("SELECT konyvelve FROM szla WHERE szla=" + k(kk)), "I");
 
     const int p = Piszkozat("P", 1, {});
     Tfrm_Mozgas proforma("P", p);
@@ -427,7 +438,7 @@ TEST_F(Mozgas, PrintKeepsTheCountTheLayoutWrote) {
     w.nyomtat(true);
     w.nyomtat(true);
     w.bezar();
-    EXPECT_EQ(Int("SELECT nyomtatva FROM szla WHERE szla=" + k(s)), 2);
+    EXPECT_EQ(queryInt("SELECT nyomtatva FROM szla WHERE szla=" + k(s)), 2);
 }
 
 TEST_F(Mozgas, ClausesSurviveTheNextSave) {
@@ -447,8 +458,9 @@ TEST_F(Mozgas, ClausesSurviveTheNextSave) {
     });
     w.zaradek();
     w.bezar();
-    EXPECT_EQ(Str("SELECT CONCAT(penzforgelsz,'|',reklam_papir) FROM szla WHERE szla=" + k(s)),
-              "I|12.50");
+    EXPECT_EQ(
+        queryText("SELECT CONCAT(penzforgelsz,'|',reklam_papir) FROM szla WHERE szla=" + k(s)),
+        "I|12.50");
     // A booked document's clauses cannot be saved.
     SpKonyveles(s);
     Tfrm_Zaradek z(s);
@@ -471,9 +483,9 @@ TEST_F(Mozgas, CopyOfTheCurrentInvoice) {
     });
     const int uj = SzlaUjMasolat(s);
     ASSERT_GT(uj, s);
-    EXPECT_EQ(Str("SELECT CONCAT(szlatip, konyvelve, eredeti) FROM szla WHERE szla=" + k(uj)),
+    EXPECT_EQ(queryText("SELECT CONCAT(szlatip, konyvelve, eredeti) FROM szla WHERE szla=" + k(uj)),
               "SN0");
-    EXPECT_EQ(Str("SELECT db FROM szla_sor1 WHERE szla=" + k(uj)), "2");
+    EXPECT_EQ(queryText("SELECT db FROM szla_sor1 WHERE szla=" + k(uj)), "2");
     const int w = SzlaMasol(s, "W", -1);
     EXPECT_EQ(SzlaUjMasolat(w), -1);
     EXPECT_EQ(sink.lastText(), "Érvénytelenítő okirat nem másolható, használd az eredetit.");
@@ -515,7 +527,7 @@ TEST_F(Mozgas, FiveHundredLinesOpenAndSaveInTheSameStatements) {
     const qint64 few = openAndSave(small, 5);
     const qint64 many = openAndSave(large, 500);
     EXPECT_EQ(few, many);
-    EXPECT_EQ(Str("SELECT brutto FROM szla WHERE szla=" + k(large)), "63500");
+    EXPECT_EQ(queryText("SELECT brutto FROM szla WHERE szla=" + k(large)), "63500");
 }
 
 // Quantity dialog: the locale's decimal mark only on OK; Ctrl+Enter takes
@@ -531,10 +543,10 @@ TEST(SorDialogok, QuantityDialog) {
     EXPECT_EQ(sink.lastText(), "Nem megfelelő érték.");
     d.qtyField()->setText("1,5");
     EXPECT_TRUE(d.elfogad());
-    EXPECT_EQ(d.qty(), *Decimal::Parse("1.5"));
+    EXPECT_EQ(d.qty(), *Decimal::parse("1.5"));
     d.qtyField()->setText("1.5");
     d.elfogadAzonnal();
-    EXPECT_EQ(d.qty(), *Decimal::Parse("1.5"));
+    EXPECT_EQ(d.qty(), *Decimal::parse("1.5"));
     // Letters never get in.
     d.qtyField()->clear();
     QTest::keyClicks(d.qtyField(), "2a,5x");
@@ -609,8 +621,8 @@ TEST_F(Mozgas, TypedValuesFitTheirColumns) {
     kedv->clear();
     QTest::keyClicks(kedv, "1x2,5");
     ASSERT_TRUE(w.FejMent());
-    EXPECT_EQ(Int("SELECT CHAR_LENGTH(szla_varos) FROM szla WHERE szla=" + k(s)), 50);
-    EXPECT_DOUBLE_EQ(Float("SELECT kedvezmeny FROM szla WHERE szla=" + k(s)), 12.5);
+    EXPECT_EQ(queryInt("SELECT CHAR_LENGTH(szla_varos) FROM szla WHERE szla=" + k(s)), 50);
+    EXPECT_DOUBLE_EQ(queryDouble("SELECT kedvezmeny FROM szla WHERE szla=" + k(s)), 12.5);
     Tfrm_Zaradek z(s);
     EXPECT_EQ(qobject_cast<QLineEdit*>(z.mezo("bekezdes_pontja"))->maxLength(), 10);
 }
@@ -620,7 +632,7 @@ TEST_F(Mozgas, PaymentTypeChoice) {
     Forgatokonyv fk;
     // Customer 2 pays cash: the new document is paid at once.
     const int s = Piszkozat("S", 2, {{"A1", 1, 1000}});
-    EXPECT_EQ(Str("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)),
+    EXPECT_EQ(queryText("SELECT CONCAT(fizetve,'|',penzfizetve) FROM szla WHERE szla=" + k(s)),
               "I|1270.00");
     Tfrm_Mozgas w("S", s);
     w.betolt();
@@ -636,9 +648,9 @@ TEST_F(Mozgas, PaymentTypeChoice) {
     w.fiztipValaszt();
     EXPECT_EQ(sink.lastText(), "Módosítsam a számla megjegyzést is?");
     w.bezar();
-    EXPECT_EQ(Str("SELECT CONCAT(fiztip,'|',fiztip_nev,'|',fizetve,'|',penzfizetve,'|',"
-                  "DATEDIFF(dat_fizhat, CURDATE()),'|',megjegyzes) FROM szla WHERE szla=" +
-                  k(s)),
+    EXPECT_EQ(queryText("SELECT CONCAT(fiztip,'|',fiztip_nev,'|',fizetve,'|',penzfizetve,'|',"
+                        "DATEDIFF(dat_fizhat, CURDATE()),'|',megjegyzes) FROM szla WHERE szla=" +
+                        k(s)),
               "2|Átutalás|N|0.00|8|Utalás 8 napon belül");
 }
 
@@ -661,10 +673,11 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     SpKonyveles(draft);
     const int j = SzlaJovairas(draft);
     ASSERT_GT(j, 0);
-    EXPECT_EQ(Str("SELECT CONCAT(szlatip, eredeti, '|', db) FROM szla JOIN szla_sor1 USING (szla) "
+    EXPECT_EQ(
+        queryText("SELECT CONCAT(szlatip, eredeti, '|', db) FROM szla JOIN szla_sor1 USING (szla) "
                   "WHERE szla=" +
                   k(j)),
-              "J" + k(draft) + "|-1.000");
+        "J" + k(draft) + "|-1.000");
     // A second one asks first; No makes nothing.
     sink.answers = {IdNo};
     EXPECT_EQ(SzlaJovairas(draft), -1);
@@ -680,7 +693,8 @@ TEST_F(Mozgas, CreditNoteFromTheCurrentInvoiceOrWithoutHistory) {
     const int n = SzlaJovairas(-1);
     ASSERT_GT(n, 0);
     EXPECT_EQ(
-        Str("SELECT CONCAT(szlatip, elozmenynelkul, eredetistr, modositdb) FROM szla WHERE szla=" +
+        queryText(
+            "SELECT CONCAT(szlatip, elozmenynelkul, eredetistr, modositdb) FROM szla WHERE szla=" +
             k(n)),
         "JIABC-11");
 }

@@ -49,14 +49,14 @@ int Piszkozat(const QString& tip, int ugyfel,
     return k;
 }
 
-int Int(const QString& sql) {
+int queryInt(const QString& sql) {
     return sqlInt(sql, -999);
 }
-QString Str(const QString& sql) {
+QString queryText(const QString& sql) {
     return sqlStr(sql, QStringLiteral("<nincs>"));
 }
-double Float(const QString& sql) {
-    return testdb::NumberOf(sql, -999);
+double queryDouble(const QString& sql) {
+    return testdb::queryNumber(sql, -999);
 }
 
 Forgatokonyv::Forgatokonyv() = default;

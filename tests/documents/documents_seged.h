@@ -26,9 +26,9 @@ void AlapBeallitasok();
 int Piszkozat(const QString& tip, int ugyfel,
               const std::vector<std::tuple<QString, double, double>>& sorok);
 
-int Int(const QString& sql);
-QString Str(const QString& sql);
-double Float(const QString& sql);
+int queryInt(const QString& sql);
+QString queryText(const QString& sql);
+double queryDouble(const QString& sql);
 
 // Restores the real pickers and the modal runner when it goes out of scope.
 struct Forgatokonyv {

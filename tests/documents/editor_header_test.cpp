@@ -27,7 +27,7 @@ class EditorHeader : public EditorDbTest {
 protected:
     // Clears a field and types into it key by key as a user would; a line
     // break is the Enter key.
-    static void TypeInto(QWidget* field, const QString& text) {
+    static void typeInto(QWidget* field, const QString& text) {
         ASSERT_NE(field, nullptr);
         field->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(field))
@@ -38,7 +38,7 @@ protected:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
                 QTest::keyClick(field, Qt::Key_Return);
-            Type(field, lines.at(i));
+            typeIntoField(field, lines.at(i));
         }
     }
 };
@@ -63,19 +63,19 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
         w.betolt();
         EXPECT_EQ(w.findChild<QLineEdit*>("bankszamla")->text(), "DE89 3704 0044 0532 0130 00");
         EXPECT_EQ(w.findChild<QLineEdit*>("kedvezmeny")->text(), "12,5");
-        TypeInto(w.findChild<QLineEdit*>("rendelesszam"), rendeles);
-        TypeInto(w.findChild<QLineEdit*>("szerzodesszam"), szerzodes);
-        TypeInto(w.findChild<QLineEdit*>("szla_varos"), QStringLiteral("Győr"));
+        typeInto(w.findChild<QLineEdit*>("rendelesszam"), rendeles);
+        typeInto(w.findChild<QLineEdit*>("szerzodesszam"), szerzodes);
+        typeInto(w.findChild<QLineEdit*>("szla_varos"), QStringLiteral("Győr"));
         ASSERT_TRUE(w.FejMent()) << sink.lastText().toStdString();
     }
-    EXPECT_EQ(Cell("SELECT rendelesszam FROM szla WHERE szla = " + k), rendeles);
-    EXPECT_EQ(Cell("SELECT szerzodesszam FROM szla WHERE szla = " + k), szerzodes);
-    EXPECT_EQ(Cell("SELECT CONCAT_WS('|', szla_varos, bankszamla, kedvezmeny, vanfizetendo, "
-                   "maganszemely, megjegyzes IS NULL, mozgaz IS NULL, hmegj IS NULL, "
-                   "dat_eloleg IS NULL) FROM szla WHERE szla = " +
-                   k),
+    EXPECT_EQ(queryCell("SELECT rendelesszam FROM szla WHERE szla = " + k), rendeles);
+    EXPECT_EQ(queryCell("SELECT szerzodesszam FROM szla WHERE szla = " + k), szerzodes);
+    EXPECT_EQ(queryCell("SELECT CONCAT_WS('|', szla_varos, bankszamla, kedvezmeny, vanfizetendo, "
+                        "maganszemely, megjegyzes IS NULL, mozgaz IS NULL, hmegj IS NULL, "
+                        "dat_eloleg IS NULL) FROM szla WHERE szla = " +
+                        k),
               "Győr|DE89 3704 0044 0532 0130 00|12.50||N|1|1|1|1");
-    EXPECT_EQ(Cell("SELECT COUNT(*) FROM szla"), "1");
+    EXPECT_EQ(queryCell("SELECT COUNT(*) FROM szla"), "1");
 
     // The record reads the row back as it was stored, and the window shows it.
     const std::optional<docdata::Document> d = docdata::DocumentStore().read(szla);
@@ -87,17 +87,17 @@ TEST_F(EditorHeader, TypedTextNullsAndUndecidedFlagsRoundTrip) {
     EXPECT_FALSE(d->advanceDate.isValid());
     EXPECT_FALSE(d->showPayable.has_value());
     EXPECT_EQ(d->privatePerson, std::optional<bool>(false));
-    EXPECT_EQ(d->discount, *Decimal::Parse("12.5"));
+    EXPECT_EQ(d->discount, *Decimal::parse("12.5"));
     Tfrm_Mozgas again(QStringLiteral("S"), szla);
     again.betolt();
     EXPECT_EQ(again.findChild<QLineEdit*>("rendelesszam")->text(), rendeles);
     EXPECT_EQ(again.findChild<QLineEdit*>("szerzodesszam")->text(), szerzodes);
     // A remark typed with quotes, a line break and a backslash is stored as
     // typed; the untouched reference stays NULL.
-    TypeInto(again.findChild<QPlainTextEdit*>("megjegyzes"), QStringLiteral("'a'\n\"b\"\\"));
+    typeInto(again.findChild<QPlainTextEdit*>("megjegyzes"), QStringLiteral("'a'\n\"b\"\\"));
     ASSERT_TRUE(again.FejMent());
-    EXPECT_EQ(Cell("SELECT megjegyzes FROM szla WHERE szla = " + k), "'a'\n\"b\"\\");
-    EXPECT_EQ(Cell("SELECT mozgaz IS NULL FROM szla WHERE szla = " + k), "1");
+    EXPECT_EQ(queryCell("SELECT megjegyzes FROM szla WHERE szla = " + k), "'a'\n\"b\"\\");
+    EXPECT_EQ(queryCell("SELECT mozgaz IS NULL FROM szla WHERE szla = " + k), "1");
 }
 
 TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
@@ -106,7 +106,7 @@ TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
     ASSERT_GT(szla, 0);
     Tfrm_Mozgas w(QStringLiteral("S"), szla);
     w.betolt();
-    TypeInto(w.findChild<QPlainTextEdit*>("megjegyzes"), QStringLiteral("enyém"));
+    typeInto(w.findChild<QPlainTextEdit*>("megjegyzes"), QStringLiteral("enyém"));
     // Another workstation saves the header meanwhile.
     docdata::DocumentStore other;
     std::optional<docdata::Document> d = other.read(szla);
@@ -116,7 +116,8 @@ TEST_F(EditorHeader, AnotherWorkstationsChangeInBetweenIsKept) {
     EXPECT_FALSE(w.FejMent());
     EXPECT_EQ(sink.lastText(),
               "A bizonylatot időközben más módosította, a módosítás nem került mentésre.");
-    EXPECT_EQ(Cell("SELECT megjegyzes FROM szla WHERE szla = " + QString::number(szla)), "másé");
+    EXPECT_EQ(queryCell("SELECT megjegyzes FROM szla WHERE szla = " + QString::number(szla)),
+              "másé");
     // The typed text stays in the window.
     EXPECT_EQ(w.findChild<QPlainTextEdit*>("megjegyzes")->toPlainText(), "enyém");
 }

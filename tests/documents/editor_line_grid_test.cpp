@@ -9,7 +9,7 @@
 namespace {
 
 Decimal d(const char* text) {
-    return Decimal::Parse(QString::fromLatin1(text)).value();
+    return Decimal::parse(QString::fromLatin1(text)).value();
 }
 
 docdata::DocumentLine line(const char* qty, const char* net, const char* lineNet,

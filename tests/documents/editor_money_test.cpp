@@ -109,29 +109,30 @@ protected:
 
     // Each line as stored and as the money views give it, then the header's
     // stored totals.
-    void CheckDocument(int szla, const std::vector<TypedLine>& lines, const char* totals,
+    void checkDocument(int szla, const std::vector<TypedLine>& lines, const char* totals,
                        const char* unit) {
         const QString k = QString::number(szla);
-        ASSERT_EQ(Cell("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k),
+        ASSERT_EQ(queryCell("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k),
                   QString::number(lines.size()));
         for (size_t i = 0; i < lines.size(); ++i) {
             const QString w = " WHERE szla = " + k + " AND sor = " + QString::number(i + 1);
             SCOPED_TRACE(std::string(lines[i].item) + " " + lines[i].price);
             EXPECT_EQ(
-                Cell("SELECT CONCAT(egysar, '|', brutto, '|', bruttoalap) FROM szla_sor1" + w),
+                queryCell("SELECT CONCAT(egysar, '|', brutto, '|', bruttoalap) FROM szla_sor1" + w),
                 QString::fromUtf8(lines[i].stored));
-            EXPECT_EQ(Cell("SELECT CONCAT(sornetto, '|', sorafa, '|', sorbrutto) FROM "
-                           "vw_sorosszeg1" +
-                           w),
+            EXPECT_EQ(queryCell("SELECT CONCAT(sornetto, '|', sorafa, '|', sorbrutto) FROM "
+                                "vw_sorosszeg1" +
+                                w),
                       QString::fromUtf8(lines[i].amounts));
             // Within the service's tolerance: the VAT differs from net x rate
             // by less than one unit of the currency.
-            EXPECT_EQ(Cell("SELECT ABS(sorafa - sornetto * afakulcs / 100) < " +
-                           QString::fromUtf8(unit) + " FROM vw_sorosszeg1" + w),
+            EXPECT_EQ(queryCell("SELECT ABS(sorafa - sornetto * afakulcs / 100) < " +
+                                QString::fromUtf8(unit) + " FROM vw_sorosszeg1" + w),
                       "1");
         }
-        EXPECT_EQ(Cell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " + k),
-                  QString::fromUtf8(totals));
+        EXPECT_EQ(
+            queryCell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " + k),
+            QString::fromUtf8(totals));
     }
 };
 
@@ -158,7 +159,7 @@ TEST_F(EditorMoney, ForintPricesTypedNetAndGross) {
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     // 1000 + 787 + 2542 + 1903 + 1000 + 500 + 900 + 1500 = 10132 net,
     // 270 + 213 + 458 + 95 + 180 + 0 + 243 + 405 = 1864 VAT, 11996 gross.
-    CheckDocument(szla, lines, "10132.00|1864.00|11996.00", "1");
+    checkDocument(szla, lines, "10132.00|1864.00|11996.00", "1");
 }
 
 // A euro invoice: a six-decimal net price, gross prices at 27 % and 5 %; the
@@ -176,9 +177,9 @@ TEST_F(EditorMoney, EuroPricesTypedNetAndGross) {
     typeLines(szla, lines);
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     // 24.69 + 7.87 + 14.26 = 46.82, 6.67 + 2.13 + 0.71 = 9.51, 56.33.
-    CheckDocument(szla, lines, "46.82|9.51|56.33", "0.01");
+    checkDocument(szla, lines, "46.82|9.51|56.33", "0.01");
     // (6.67 + 2.13 + 0.71) x 400 = 3804 Ft.
-    EXPECT_EQ(Cell("SELECT CONCAT(afaft, '') FROM szla WHERE szla = " + QString::number(szla)),
+    EXPECT_EQ(queryCell("SELECT CONCAT(afaft, '') FROM szla WHERE szla = " + QString::number(szla)),
               "3804.00");
 }
 
@@ -207,7 +208,7 @@ TEST_F(EditorMoney, NewPriceTypedGrossAndNewQuantity) {
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     // 3 x 2000 = 6000 gross; VAT 6000 x 27 / 127 = 1275.59 -> 1276; net 4724.
-    CheckDocument(
+    checkDocument(
         szla,
         {{"KUL27", "3", 'G', "2000", "", "1574.803150|2000.000000|I", "4724.00|1276.00|6000.00"}},
         "4724.00|1276.00|6000.00", "1");
@@ -320,8 +321,9 @@ TEST_F(EditorMoney, NumberDialogRefusesText) {
     ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
     EXPECT_EQ(megjelent, 2);
     EXPECT_EQ(sink.texts(), (QStringList{"Nem megfelelő érték."}));
-    EXPECT_EQ(Cell("SELECT CONCAT(db, '') FROM szla_sor1 WHERE szla = " + QString::number(szla)),
-              "2.000");
+    EXPECT_EQ(
+        queryCell("SELECT CONCAT(db, '') FROM szla_sor1 WHERE szla = " + QString::number(szla)),
+        "2.000");
 }
 
 namespace {
@@ -377,10 +379,10 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
     EXPECT_EQ(ujra, "12.345678");
     const QList<docdata::DocumentLine> sorok = docdata::DocumentStore().lines(szla, false);
     ASSERT_EQ(sorok.size(), 1);
-    EXPECT_EQ(sorok[0].unitPrice.ToString(), "12.345678");
+    EXPECT_EQ(sorok[0].unitPrice.toString(), "12.345678");
     // 3 x 12.345678 = 37.037034 -> 37.04; VAT 37.04 x 0.27 = 10.0008 -> 10.00.
-    EXPECT_EQ(Cell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " +
-                   QString::number(szla)),
+    EXPECT_EQ(queryCell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " +
+                        QString::number(szla)),
               "37.04|10.00|47.04");
 
     // The list of lines (the main window's line view) shows every decimal.
@@ -403,7 +405,7 @@ TEST_F(EditorMoneyDemo, SixDecimalPriceKeptExact) {
     ASSERT_TRUE(SpKonyveles(szla));
     const QString pdf = SzlaPdfKeszit(szla);
     ASSERT_FALSE(pdf.isEmpty()) << sink.lastText().toStdString();
-    const QString text = PdfText(pdf);
+    const QString text = pdfToText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
     EXPECT_TRUE(text.contains(QStringLiteral("12.345678"))) << text.toStdString();
     PirelSzlaAdat adat;

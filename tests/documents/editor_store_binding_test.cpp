@@ -16,8 +16,8 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-Decimal D(const char* text) {
-    return *Decimal::Parse(QString::fromUtf8(text));
+Decimal decimalFrom(const char* text) {
+    return *Decimal::parse(QString::fromUtf8(text));
 }
 
 class StoreBinding : public DbTest {
@@ -32,18 +32,18 @@ TEST_F(StoreBinding, SixDecimalsAndNullsReadBackExactly) {
     DocumentStore store;
     DocumentLine l;
     l.item = QStringLiteral("A1");
-    l.quantity = D("1");
-    l.unitPrice = D("10");
+    l.quantity = decimalFrom("1");
+    l.unitPrice = decimalFrom("10");
     const int key = store.create(numbering::newDocument(), {l});
     ASSERT_GT(key, 0);
 
-    store.setLinePrice(key, 1, D("12345.678901"), false);
-    store.setCurrency(key, QStringLiteral("EUR"), D("391.123457"));
+    store.setLinePrice(key, 1, decimalFrom("12345.678901"), false);
+    store.setCurrency(key, QStringLiteral("EUR"), decimalFrom("391.123457"));
     const QList<DocumentLine> lines = store.lines(key, false);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines[0].unitPrice.ToString(6), "12345.678901");
+    EXPECT_EQ(lines[0].unitPrice.toString(6), "12345.678901");
     // Per unit at 27 %: 12345.678901 * 0.27 = 3333.33330327 -> 3333.333303.
-    EXPECT_EQ(lines[0].vat.ToString(6), "3333.333303");
+    EXPECT_EQ(lines[0].vat.toString(6), "3333.333303");
     EXPECT_EQ(
         sqlStr(
             QStringLiteral("SELECT CAST(egysar AS CHAR) FROM szla_sor1 WHERE szla = %1").arg(key),
@@ -52,7 +52,7 @@ TEST_F(StoreBinding, SixDecimalsAndNullsReadBackExactly) {
 
     std::optional<docdata::Document> d = store.read(key);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->rate.ToString(6), "391.123457");
+    EXPECT_EQ(d->rate.toString(6), "391.123457");
 
     // A date first, then the same column emptied with an invalid date; a
     // typed NULL text and a null text in a value.

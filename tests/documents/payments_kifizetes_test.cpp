@@ -46,7 +46,7 @@ protected:
         q.prepare("SELECT CAST(COALESCE(SUM(osszeg), 0) AS CHAR) FROM kifizetes WHERE szla = ?");
         q.addBindValue(szla);
         EXPECT_TRUE(q.exec() && q.next());
-        return Decimal::FromVariant(q.value(0));
+        return Decimal::fromVariant(q.value(0));
     }
     // A statement on the connection as it is, outside the transaction guard.
     static void raw(const QString& sql) {
@@ -55,7 +55,7 @@ protected:
         while (q.nextResult()) {
         }
     }
-    static Decimal d(const char* s) { return *Decimal::Parse(QString::fromLatin1(s)); }
+    static Decimal d(const char* s) { return *Decimal::parse(QString::fromLatin1(s)); }
 };
 
 struct PaymentCase {
@@ -95,8 +95,8 @@ TEST_F(Kifizetes, PaymentsAndWithdrawalsKeepThePaidTotalBetweenZeroAndTheGross) 
                     {key});
         const docdata::PaymentResult r =
             store.pay(key, d(c.amount), QDate::currentDate(), "B-1", "teszt");
-        EXPECT_EQ(r.recorded.ToString(), c.recorded);
-        EXPECT_EQ(r.rest.ToString(), c.rest);
+        EXPECT_EQ(r.recorded.toString(), c.recorded);
+        EXPECT_EQ(r.rest.toString(), c.rest);
         const QString after = state(key);
         // The reference of a withdrawal that left the document open is cleared;
         // an earlier one stays until a new payment names its own.
@@ -111,7 +111,7 @@ TEST_F(Kifizetes, PaymentsAndWithdrawalsKeepThePaidTotalBetweenZeroAndTheGross) 
     // The fillér case did not settle 127.13 (100.10 + 27.03): one fillér is open.
     const int key = doc(1, "100.10", "27.03");
     store.pay(key, d("127.12"), QDate::currentDate(), "", "teszt");
-    EXPECT_EQ(store.paymentState(key)->open().ToString(), "0.01");
+    EXPECT_EQ(store.paymentState(key)->open().toString(), "0.01");
 }
 
 TEST_F(Kifizetes, TheRoutineRunsOnItsOwnAndInsideACallersTransaction) {
@@ -166,12 +166,12 @@ TEST_F(Kifizetes, DebtRepaymentPaysOpenInvoicesInKeyOrderAndReturnsWhatNoneTook)
         const int euro = doc(u, "90", "0", "0", "S", false);
         sqlExec("UPDATE szla SET vat = 'EUR', konyvelve = 'I' WHERE szla = ?", {euro});
         const int second = doc(u, "800", "0");
-        EXPECT_EQ(store.openDebt(u, "HUF").ToString(), "1800.00");
+        EXPECT_EQ(store.openDebt(u, "HUF").toString(), "1800.00");
         const docdata::RepaymentResult r =
             store.repayDebt(u, "HUF", d(c.amount), QDate::currentDate(), "BEF-1", "teszt");
         EXPECT_EQ(state(first).section('/', 0, 1), c.first);
         EXPECT_EQ(state(second).section('/', 0, 1), c.second);
-        EXPECT_EQ(r.rest.ToString(), c.rest);
+        EXPECT_EQ(r.rest.toString(), c.rest);
         EXPECT_EQ(r.documents.size(), c.documents);
         for (int untouched : {draft, cancelled, proforma, other, euro})
             EXPECT_EQ(state(untouched).section('/', 0, 0), "0.00") << untouched;
@@ -230,7 +230,7 @@ TEST_F(Kifizetes, PaymentBehaviourListsBookedInvoicesWithTheDaysToPayment) {
         rows << QStringLiteral("%1:%2:%3")
                     .arg(q.value(0).toInt())
                     .arg(q.value(1).isNull() ? "-" : q.value(1).toString(),
-                         Decimal::FromVariant(q.value(2)).ToString(2));
+                         Decimal::fromVariant(q.value(2)).toString(2));
     EXPECT_EQ(rows, QStringList({QStringLiteral("%1:-3:1000.00").arg(early),
                                  QStringLiteral("%1:15:2000.00").arg(late),
                                  QStringLiteral("%1:-:3000.00").arg(open)}));

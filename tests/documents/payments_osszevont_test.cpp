@@ -127,8 +127,9 @@ TEST_F(Osszevont, MarksAreEachWorkstationsOwnAndOfOneCustomerAndKind) {
     EXPECT_EQ(a.markedCount(), 0);
     EXPECT_EQ(b.markedCount(), 2) << "A's clearing leaves B's marks";
     // The search words narrow what "all" marks, as they narrow the list.
-    a.markAll(LikeWordsCond("szlastr", sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {p2}, "")),
-              true);
+    a.markAll(
+        likeWordsCondition("szlastr", sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {p2}, "")),
+        true);
     EXPECT_FALSE(a.isMarked(p1));
     EXPECT_TRUE(a.isMarked(p2));
 

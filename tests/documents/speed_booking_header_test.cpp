@@ -250,7 +250,7 @@ TEST_F(BookingHeader, DocumentNamesAreAmongTheSearchPieces) {
     sqlExec(QStringLiteral("DELETE FROM kereso_belso WHERE lista = 'S';"));
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0840_kereso_ugyfelnev.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
-    testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
+    testdb::runSqlScript(params.database, QString::fromUtf8(step.readAll()));
     const int first = store.create(header(20), {});
     ASSERT_GT(first, 0);
     ASSERT_GT(store.create(header(10), {}), 0);

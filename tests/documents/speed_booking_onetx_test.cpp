@@ -49,9 +49,9 @@ TEST_F(BookingOneTransaction, CreatesAndBooksWithLinesTotalsAndNumber) {
     EXPECT_EQ(d->number, 1);
     EXPECT_EQ(d->numberText, QStringLiteral("SA-S-%1/000001").arg(numbering::Ev()));
     EXPECT_EQ(d->issued, d->serverToday);
-    EXPECT_EQ(d->net.ToString(), "2750.00");
-    EXPECT_EQ(d->vat.ToString(), "743.00");
-    EXPECT_EQ(d->gross.ToString(), "3493.00");
+    EXPECT_EQ(d->net.toString(), "2750.00");
+    EXPECT_EQ(d->vat.toString(), "743.00");
+    EXPECT_EQ(d->gross.toString(), "3493.00");
     EXPECT_EQ(d->version, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor WHERE szla = %1;").arg(key)), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM szla_sor1 WHERE szla = %1;").arg(key)), 0);
@@ -211,9 +211,9 @@ TEST_F(BookingOneTransaction, BookingInsideAUnitGoesWithTheUnit) {
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->booked);
     EXPECT_EQ(b->number, 1);
-    EXPECT_EQ(b->net.ToString(), "2000.00");
-    EXPECT_EQ(b->vat.ToString(), "540.00");
-    EXPECT_EQ(b->gross.ToString(), "2540.00");
+    EXPECT_EQ(b->net.toString(), "2000.00");
+    EXPECT_EQ(b->vat.toString(), "540.00");
+    EXPECT_EQ(b->gross.toString(), "2540.00");
 }
 
 // A database that has lost its settings row makes no header: the creation

@@ -21,8 +21,8 @@
 
 namespace {
 
-using settingsseged::Click;
-using settingsseged::Type;
+using settingsseged::clickButton;
+using settingsseged::typeIntoField;
 
 QString one(QSqlDatabase db, const QString& sql) {
     QSqlQuery q(db);
@@ -60,7 +60,7 @@ protected:
         root = QSqlDatabase();
         QSqlDatabase::removeDatabase("root_" + account);
         if (!account.isEmpty())
-            testdb::RunScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
+            testdb::runSqlScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
         Beall = TBeall{};
         DbTest::TearDown();
     }
@@ -77,12 +77,12 @@ TEST_F(SettingsOnProgramAccount, AdministratorSavesEveryKindOfColumn) {
         Tfrm_Beallit f;
         f.betolt();
         f.show();
-        Type(&f, "alapvaros", "Győr");
-        Click(&f, "belepjelszo"); // logins off: only its routine may write it
-        Type(&f, "optipassword", "opti-titok");
-        Type(&f, "targy", "Új számla");
-        Type(&f, "ftp_password", "ftp-titok");
-        Click(&f, "btOK");
+        typeIntoField(&f, "alapvaros", "Győr");
+        clickButton(&f, "belepjelszo"); // logins off: only its routine may write it
+        typeIntoField(&f, "optipassword", "opti-titok");
+        typeIntoField(&f, "targy", "Új számla");
+        typeIntoField(&f, "ftp_password", "ftp-titok");
+        clickButton(&f, "btOK");
         ASSERT_EQ(sink.shown.size(), 1);
         EXPECT_EQ(sink.lastCaption(), "Figyelmeztetés") << sink.lastText().toStdString();
     }
@@ -98,13 +98,13 @@ TEST_F(SettingsOnProgramAccount, AdministratorSavesEveryKindOfColumn) {
         Tfrm_Reg f;
         f.betolt();
         f.show();
-        Type(&f, "varos", "Győr");
-        Type(&f, "adoszam", "12345676-2-41");
-        Type(&f, "pirel_login", "tech");
-        Type(&f, "pirel_pwd", "Szolg-Jelszó");
-        Type(&f, "pirel_xmlsign", "alairo");
-        Type(&f, "pirel_exchange", "csere");
-        Click(&f, "btOK");
+        typeIntoField(&f, "varos", "Győr");
+        typeIntoField(&f, "adoszam", "12345676-2-41");
+        typeIntoField(&f, "pirel_login", "tech");
+        typeIntoField(&f, "pirel_pwd", "Szolg-Jelszó");
+        typeIntoField(&f, "pirel_xmlsign", "alairo");
+        typeIntoField(&f, "pirel_exchange", "csere");
+        clickButton(&f, "btOK");
         EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     }
     EXPECT_EQ(rootStr("SELECT varos FROM tulajdonos"), "Győr");
@@ -132,9 +132,9 @@ TEST_F(SettingsOnProgramAccount, ClerkGetsNoSecretAndNoSave) {
     Tfrm_Reg owner;
     owner.betolt(); // the clerk reads the row, the credentials come back empty
     EXPECT_EQ(owner.findChild<QLineEdit*>("pirel_xmlsign")->text(), "");
-    Type(&owner, "varos", "Sopron");
-    Type(&owner, "pirel_xmlsign", "hamis");
-    Click(&owner, "btOK");
+    typeIntoField(&owner, "varos", "Sopron");
+    typeIntoField(&owner, "pirel_xmlsign", "hamis");
+    clickButton(&owner, "btOK");
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().startsWith("Hiba az adatok mentése során"));
     // The server's refusal, readable although it came through a prepared call.

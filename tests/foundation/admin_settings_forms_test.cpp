@@ -37,9 +37,9 @@ namespace {
 const QString kRestart =
     QStringLiteral("Indítsa újra a programot a beállítások érvénybe lépéséhez.");
 
-using settingsseged::Click;
-using settingsseged::FocusedOn;
-using settingsseged::Type;
+using settingsseged::clickButton;
+using settingsseged::hasFocusOn;
+using settingsseged::typeIntoField;
 
 template <class T> T* child(QWidget* form, const QString& name) {
     T* w = form->findChild<T*>(name);
@@ -49,13 +49,13 @@ template <class T> T* child(QWidget* form, const QString& name) {
 
 // Field names as the rows give them.
 void type(QWidget* form, const QString& name, const QString& text) {
-    Type(form, name, text);
+    typeIntoField(form, name, text);
 }
 void click(QWidget* form, const QString& name) {
-    Click(form, name);
+    clickButton(form, name);
 }
 bool focusedOn(QWidget* form, const char* name) {
-    return FocusedOn(form, QString::fromLatin1(name));
+    return hasFocusOn(form, QString::fromLatin1(name));
 }
 
 QString beallit(const QString& column) {

@@ -43,7 +43,7 @@ inline void showPageOf(QWidget* w) {
 // Types Text into W key by key; characters without a key of their own
 // (accented letters) arrive as the text of a key event, as an input method
 // delivers them.
-inline void TypeText(QWidget* w, const QString& text) {
+inline void typeIntoWidget(QWidget* w, const QString& text) {
     for (const QChar c : text) {
         if (c.unicode() < 128 && c.unicode() >= 32) {
             QTest::keyClick(w, c.toLatin1());
@@ -57,7 +57,7 @@ inline void TypeText(QWidget* w, const QString& text) {
 }
 
 // Replaces the text of the named line edit (or editable drop-down) by typing.
-inline void Type(QWidget* form, const QString& name, const QString& text) {
+inline void typeIntoField(QWidget* form, const QString& name, const QString& text) {
     QWidget* w = form->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << name.toStdString();
     showPageOf(w);
@@ -69,11 +69,11 @@ inline void Type(QWidget* form, const QString& name, const QString& text) {
     e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    TypeText(e, text);
+    typeIntoWidget(e, text);
 }
 
 // Clicks the named button; a check box must change its state by it.
-inline void Click(QWidget* form, const QString& name) {
+inline void clickButton(QWidget* form, const QString& name) {
     auto* b = form->findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();
     showPageOf(b);
@@ -92,7 +92,7 @@ inline void Click(QWidget* form, const QString& name) {
 }
 
 // Whether the window's focus is on the named field (or inside it).
-inline bool FocusedOn(QWidget* form, const QString& name) {
+inline bool hasFocusOn(QWidget* form, const QString& name) {
     QWidget* w = form->findChild<QWidget*>(name);
     QWidget* f = form->focusWidget();
     return w != nullptr && f != nullptr && (f == w || w->isAncestorOf(f));

@@ -225,18 +225,18 @@ TEST_F(NumberDialog, IntegerOnlyRefusesFraction) {
         f->okClick();
     });
     ASSERT_TRUE(InpQty(QStringLiteral("Mennyiség"), QStringLiteral("kg:"), qty, false));
-    EXPECT_EQ(qty, *Decimal::Parse("2.5"));
+    EXPECT_EQ(qty, *Decimal::parse("2.5"));
 }
 
 TEST_F(NumberDialog, PresetsReadingAndCancel) {
     // Confirmed unchanged: the preset shows every decimal it has and stays.
-    Decimal money = *Decimal::Parse("1234.567");
+    Decimal money = *Decimal::parse("1234.567");
     onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
         EXPECT_EQ(f->field()->text(), "1 234.567");
         f->okClick();
     });
     ASSERT_TRUE(InpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), money));
-    EXPECT_EQ(money, *Decimal::Parse("1234.567"));
+    EXPECT_EQ(money, *Decimal::parse("1234.567"));
 
     int n = 7;
     onModal<Tfrm_Inp>([](Tfrm_Inp* f) {
@@ -282,7 +282,7 @@ TEST_F(NumberDialog, TypedNumbersKeepEveryDecimal) {
     };
     for (const TypedNumberCase& c : cases) {
         SCOPED_TRACE(c.keys);
-        Decimal value = *Decimal::Parse(QString::fromLatin1(c.preset));
+        Decimal value = *Decimal::parse(QString::fromLatin1(c.preset));
         QString shown;
         onModal<Tfrm_Inp>([&](Tfrm_Inp* f) {
             shown = f->field()->text();
@@ -295,7 +295,7 @@ TEST_F(NumberDialog, TypedNumbersKeepEveryDecimal) {
                        : InpFloat(QStringLiteral("Ár"), QStringLiteral("Nettó:"), value);
         ASSERT_TRUE(ok);
         EXPECT_EQ(shown, QString::fromLatin1(c.shown));
-        EXPECT_EQ(value.ToString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(value.toString(), QString::fromLatin1(c.stored));
     }
 }
 

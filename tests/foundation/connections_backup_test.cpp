@@ -123,7 +123,7 @@ TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
 
     const QString copy = params.database.left(50) + "_m";
     testdb::createFresh(copy);
-    testdb::RunScript(copy, dump);
+    testdb::runSqlScript(copy, dump);
 
     QSqlQuery tables(mainDb());
     ASSERT_TRUE(tables.exec("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'"));
@@ -142,7 +142,7 @@ TEST_F(BackupTest, DumpRestoresIntoAFreshDatabaseWithNothingLost) {
     EXPECT_GT(compared, 20);
     EXPECT_EQ(sqlStr("SELECT tulajdonos FROM `" + copy + "`.tulajdonos", ""),
               "Árvíztűrő € Kft.\r\nmásodik sor");
-    testdb::RunScript("mysql", "DROP DATABASE `" + copy + "`;");
+    testdb::runSqlScript("mysql", "DROP DATABASE `" + copy + "`;");
 }
 
 TEST_F(BackupTest, ListBackupAsZipLeavesOnlyTheArchive) {
@@ -163,11 +163,11 @@ TEST_F(BackupTest, ListBackupAsZipLeavesOnlyTheArchive) {
 TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
     const QString user = "d" + params.database.right(12);
     const QString password = "Jel\"sz\\ó #1";
-    testdb::RunScript("mysql",
-                      QStringLiteral("DROP USER IF EXISTS '%1'@'localhost';"
-                                     "CREATE USER '%1'@'localhost' IDENTIFIED BY 'Jel\"sz\\\\ó #1';"
-                                     "GRANT ALL ON `%2`.* TO '%1'@'localhost';")
-                          .arg(user, params.database));
+    testdb::runSqlScript(
+        "mysql", QStringLiteral("DROP USER IF EXISTS '%1'@'localhost';"
+                                "CREATE USER '%1'@'localhost' IDENTIFIED BY 'Jel\"sz\\\\ó #1';"
+                                "GRANT ALL ON `%2`.* TO '%1'@'localhost';")
+                     .arg(user, params.database));
     const QString prof =
         QStringLiteral("%1;%2;0;%3;%4;Teszt").arg(params.database, params.host, user, password);
     const QStringList args = TeljesMentesArgs(prof, "x.sql");
@@ -187,7 +187,7 @@ TEST_F(BackupTest, FullDumpPassesThePasswordOutsideTheCommandLine) {
     EXPECT_FALSE(TeljesMentes(dumpProgram(QString()), wrong, dir.filePath("rossz.sql"), err));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(err.contains("rossz;")) << err.toStdString();
-    testdb::RunScript("mysql", QStringLiteral("DROP USER '%1'@'localhost';").arg(user));
+    testdb::runSqlScript("mysql", QStringLiteral("DROP USER '%1'@'localhost';").arg(user));
 
     EXPECT_FALSE(TeljesMentes(dir.filePath("nincs-ilyen-program"), profile(params.database),
                               dir.filePath("x.sql"), err));

@@ -71,13 +71,13 @@ TEST(conStrParse, FieldsMissingAndExtra) {
 }
 
 TEST(conStrParse, ParamsOfTcpAndSocketProfiles) {
-    ConnParams tcp = ConStrParams(QStringLiteral("db;srv;3307;u;p;N"));
+    ConnParams tcp = profileParams(QStringLiteral("db;srv;3307;u;p;N"));
     EXPECT_EQ(tcp.database, "db");
     EXPECT_EQ(tcp.host, "srv");
     EXPECT_EQ(tcp.port, 3307);
     EXPECT_EQ(tcp.user, "u");
     EXPECT_EQ(tcp.password, "p");
-    ConnParams sock = ConStrParams(QStringLiteral("db;/run/mysqld/mysqld.sock;x;u;;N"));
+    ConnParams sock = profileParams(QStringLiteral("db;/run/mysqld/mysqld.sock;x;u;;N"));
     EXPECT_EQ(sock.host, "/run/mysqld/mysqld.sock");
     EXPECT_EQ(sock.port, 0);
 }
@@ -136,7 +136,7 @@ TEST_F(ProfileStore, ChooserListsKeysOneAndThree) {
     ini.writeString("Adatbazis", "ConStr4", conStrToIni("d;h;3306;u;p4;"));
     // Keys above 100 are never read.
     ini.writeString("Adatbazis", "ConStr101", conStrToIni("e;h;3306;u;p5;Túl"));
-    const auto choosable = ConStrChoosable(ini);
+    const auto choosable = choosableProfiles(ini);
     ASSERT_EQ(choosable.size(), 2);
     EXPECT_EQ(choosable.at(1).n, 3);
     EXPECT_EQ(choosable.at(1).profile, "c;h;3306;u;p3;Harmadik");

@@ -17,10 +17,10 @@ namespace {
 class LangTest : public DbTest {
 protected:
     int rows(const QString& text) {
-        return sqlInt("SELECT COUNT(*) FROM nyelv WHERE BINARY nyelv = " + SqlQuoteForTest(text),
+        return sqlInt("SELECT COUNT(*) FROM nyelv WHERE BINARY nyelv = " + sqlQuoteForTest(text),
                       -1);
     }
-    static QString SqlQuoteForTest(const QString& s) {
+    static QString sqlQuoteForTest(const QString& s) {
         QString q = s;
         q.replace("\\", "\\\\").replace("'", "''");
         return "'" + q + "'";

@@ -18,33 +18,33 @@ QByteArray bytes(std::initializer_list<int> list) {
 
 TEST(CodePage, HungarianLettersBothWays) {
     const QString text = QStringLiteral("árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP");
-    EXPECT_EQ(FromCp1250(ToCp1250(text)), text);
-    EXPECT_EQ(FromCp852(ToCp852(text)), text);
+    EXPECT_EQ(decodeCp1250(encodeCp1250(text)), text);
+    EXPECT_EQ(decodeCp852(encodeCp852(text)), text);
     EXPECT_EQ(fromLatin2(toLatin2(text)), text);
-    EXPECT_EQ(ToCp1250(QStringLiteral("őű€")), bytes({0xF5, 0xFB, 0x80}));
+    EXPECT_EQ(encodeCp1250(QStringLiteral("őű€")), bytes({0xF5, 0xFB, 0x80}));
     EXPECT_EQ(toLatin2(QStringLiteral("őű")), bytes({0xF5, 0xFB}));
     // Characters a code page lacks become "?" rather than a control byte.
-    EXPECT_EQ(ToCp852(QStringLiteral("a€b")), QByteArray("a?b"));
+    EXPECT_EQ(encodeCp852(QStringLiteral("a€b")), QByteArray("a?b"));
     EXPECT_EQ(toLatin2(QStringLiteral("€")), QByteArray("?"));
-    EXPECT_EQ(ToCp1250(QStringLiteral("日")), QByteArray("?"));
-    EXPECT_EQ(ToUtf8(QStringLiteral("ő")), QByteArray("\xC5\x91"));
-    EXPECT_EQ(ToUtf8(bytes({0xF5, 0x80})), QByteArray("\xC5\x91\xE2\x82\xAC"));
+    EXPECT_EQ(encodeCp1250(QStringLiteral("日")), QByteArray("?"));
+    EXPECT_EQ(toUtf8Bytes(QStringLiteral("ő")), QByteArray("\xC5\x91"));
+    EXPECT_EQ(toUtf8Bytes(bytes({0xF5, 0x80})), QByteArray("\xC5\x91\xE2\x82\xAC"));
 }
 
 TEST(CodePage, AnsiToCp852Table) {
     const QByteArray cp852 = bytes({0xB5, 0x90, 0xD6, 0xE0, 0x8A, 0x99, 0xE9, 0xEB, 0x9A, 0xA0,
                                     0x82, 0xA1, 0xA2, 0x8B, 0x94, 0xA3, 0xFB, 0x81});
-    EXPECT_EQ(AnsiToCp852(ToCp1250(kLetters)), cp852);
-    EXPECT_EQ(AnsiToCp852(kLetters), cp852);
-    EXPECT_EQ(AnsiToCp852(QByteArray("a\tb\r\nc")), QByteArray("a b  c"));
-    EXPECT_EQ(AnsiToCp852(QStringLiteral("a\tb")), QByteArray("a b"));
+    EXPECT_EQ(ansiToCp852Bytes(encodeCp1250(kLetters)), cp852);
+    EXPECT_EQ(ansiToCp852Bytes(kLetters), cp852);
+    EXPECT_EQ(ansiToCp852Bytes(QByteArray("a\tb\r\nc")), QByteArray("a b  c"));
+    EXPECT_EQ(ansiToCp852Bytes(QStringLiteral("a\tb")), QByteArray("a b"));
     // Other bytes pass unchanged in the byte form.
-    EXPECT_EQ(AnsiToCp852(bytes({0xE4, 0x41})), bytes({0xE4, 0x41}));
+    EXPECT_EQ(ansiToCp852Bytes(bytes({0xE4, 0x41})), bytes({0xE4, 0x41}));
 }
 
 TEST(CodePage, Utf8ToAnsiHuBytes) {
     // Every Hungarian letter sent as UTF-8 comes back as its Windows-1250 byte.
-    EXPECT_EQ(Utf8ToAnsiHu(kLetters.toUtf8()), ToCp1250(kLetters));
+    EXPECT_EQ(utf8ToAnsiHungarian(kLetters.toUtf8()), encodeCp1250(kLetters));
     struct Case {
         QByteArray in;
         QByteArray out;
@@ -60,21 +60,22 @@ TEST(CodePage, Utf8ToAnsiHuBytes) {
         {bytes({0xE1, 0xE9}), bytes({0xE1, 0xE9})}, // already Windows-1250
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Utf8ToAnsiHu(c.in), c.out) << c.in.toHex().constData();
+        EXPECT_EQ(utf8ToAnsiHungarian(c.in), c.out) << c.in.toHex().constData();
 }
 
 TEST(CodePage, Utf8ToAnsiHuText) {
     // UTF-8 read as if it were Windows-1250: the usual garbled shapes.
-    const QString garbled = FromCp1250(kLetters.toUtf8());
+    const QString garbled = decodeCp1250(kLetters.toUtf8());
     EXPECT_NE(garbled, kLetters);
-    EXPECT_EQ(Utf8ToAnsiHu(garbled), kLetters);
-    EXPECT_EQ(Utf8ToAnsiHu(FromCp1250(QByteArray("Sz\xC3\xB5l\xC3\xB5s"))),
+    EXPECT_EQ(utf8ToAnsiHungarian(garbled), kLetters);
+    EXPECT_EQ(utf8ToAnsiHungarian(decodeCp1250(QByteArray("Sz\xC3\xB5l\xC3\xB5s"))),
               QStringLiteral("Szőlős"));
-    EXPECT_EQ(Utf8ToAnsiHu(FromCp1250(QByteArray("ka\xCC\x81ve\xCC\x81"))), QStringLiteral("kávé"));
+    EXPECT_EQ(utf8ToAnsiHungarian(decodeCp1250(QByteArray("ka\xCC\x81ve\xCC\x81"))),
+              QStringLiteral("kávé"));
     // Correct texts stay as they are, even letters that share a lead byte.
     for (const QString& ok :
          {kLetters, QStringLiteral("„KÓ” – Ăr Ĺa Ěx ©"), QStringLiteral("plain"), QString()})
-        EXPECT_EQ(Utf8ToAnsiHu(ok), ok) << ok.toStdString();
+        EXPECT_EQ(utf8ToAnsiHungarian(ok), ok) << ok.toStdString();
 }
 
 TEST(CodeText, upperAscii) {

@@ -90,7 +90,7 @@ TEST_F(KozosDbTest, NextIdIsMaxPlusOneAndNamesTheTableLikeTheColumn) {
 TEST_F(KozosDbTest, LastInsertIdIsTheKeyThisConnectionCreated) {
     exec("CREATE TABLE pnaplo (pnaplo INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(10))");
     sqlExec("INSERT INTO pnaplo (s) VALUES ('egy')");
-    const int mine = LastInsertId();
+    const int mine = lastInsertedId();
     // Another workstation adds a row afterwards: MAX would now name its row.
     QSqlDatabase other = openNamedConnection("masik_munkaallomas", params);
     QSqlQuery q(other);
@@ -98,7 +98,7 @@ TEST_F(KozosDbTest, LastInsertIdIsTheKeyThisConnectionCreated) {
     q.finish();
     other.close();
     EXPECT_EQ(mine, 1);
-    EXPECT_EQ(LastInsertId(), 1);
+    EXPECT_EQ(lastInsertedId(), 1);
     EXPECT_EQ(sqlInt("SELECT MAX(pnaplo) FROM pnaplo", 0), 2);
     EXPECT_EQ(sqlStr("SELECT s FROM pnaplo WHERE pnaplo = " + QString::number(mine), ""), "egy");
 }
@@ -169,7 +169,7 @@ TEST_F(KozosDbTest, ProcedureCallsWithResultSetsLeaveTheConnectionUsable) {
     EXPECT_EQ(sqlInt("CALL p_uj('egy')", 0), 1);
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM pkulcs", 0), 1);
     sqlExec("CALL p_uj('ketto')");
-    EXPECT_EQ(LastInsertId(), 2);
+    EXPECT_EQ(lastInsertedId(), 2);
     EXPECT_EQ(sqlStr("CALL p_uj('harom')", ""), "3");
     QStringList keys;
     sqlFillList(keys, "SELECT s FROM pkulcs ORDER BY pkulcs");

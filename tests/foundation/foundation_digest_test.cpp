@@ -116,12 +116,12 @@ TEST(Digest, AesDecryptWithTheServersKeyFolding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(AesDecryptB64(c.cipher, c.key), c.plain);
+        EXPECT_EQ(aesDecryptBase64(c.cipher, c.key), c.plain);
     }
     // Wrong key (bad padding), not Base64, not whole blocks: the server's NULL.
-    EXPECT_EQ(AesDecryptB64(cases[0].cipher, "abcdef012345678X"), "");
-    EXPECT_EQ(AesDecryptB64("not base64!", "abcdef0123456789"), "");
-    EXPECT_EQ(AesDecryptB64("QUJD", "abcdef0123456789"), "");
+    EXPECT_EQ(aesDecryptBase64(cases[0].cipher, "abcdef012345678X"), "");
+    EXPECT_EQ(aesDecryptBase64("not base64!", "abcdef0123456789"), "");
+    EXPECT_EQ(aesDecryptBase64("QUJD", "abcdef0123456789"), "");
     EXPECT_EQ(aesFoldKey("abcdef0123456789"), QByteArray("abcdef0123456789"));
     EXPECT_EQ(aesFoldKey("ab"), QByteArray("ab") + QByteArray(14, '\0'));
 }
@@ -132,7 +132,7 @@ using DigestServerTest = DbTest;
 namespace {
 // Values go in as literals made by the driver's own escaping: prepared
 // statements of Qt's MySQL driver cannot fetch long text results.
-QString Lit(const QString& s) {
+QString literalText(const QString& s) {
     QSqlField f(QString(), QMetaType(QMetaType::QString));
     f.setValue(s.isNull() ? QString("") : s);
     return mainDb().driver()->formatValue(f);
@@ -142,7 +142,7 @@ QVariant serverValue(QString sql, const QStringList& values) {
     qsizetype from = 0;
     for (const QString& v : values) {
         const qsizetype at = sql.indexOf('?', from);
-        const QString lit = Lit(v);
+        const QString lit = literalText(v);
         sql.replace(at, 1, lit);
         from = at + lit.size();
     }
@@ -187,10 +187,10 @@ TEST_F(DigestServerTest, AesDecryptAgreesWithTheServer) {
             const QString cipher =
                 serverValue("SELECT TO_BASE64(AES_ENCRYPT(?, ?))", {plain, key}).toString();
             ASSERT_FALSE(cipher.isEmpty());
-            EXPECT_EQ(AesDecryptB64(cipher, key), plain);
+            EXPECT_EQ(aesDecryptBase64(cipher, key), plain);
             const QVariant server = serverValue(
                 "SELECT CONVERT(AES_DECRYPT(FROM_BASE64(?), ?) USING utf8mb4)", {cipher, key});
-            EXPECT_EQ(AesDecryptB64(cipher, key), server.toString());
+            EXPECT_EQ(aesDecryptBase64(cipher, key), server.toString());
         }
     }
     // A wrong key: the server says NULL, we say empty.
@@ -198,5 +198,5 @@ TEST_F(DigestServerTest, AesDecryptAgreesWithTheServer) {
         serverValue("SELECT TO_BASE64(AES_ENCRYPT('titok', 'kulcs-egy'))", {}).toString();
     EXPECT_TRUE(
         serverValue("SELECT AES_DECRYPT(FROM_BASE64(?), 'kulcs-ketto')", {cipher}).isNull());
-    EXPECT_EQ(AesDecryptB64(cipher, "kulcs-ketto"), "");
+    EXPECT_EQ(aesDecryptBase64(cipher, "kulcs-ketto"), "");
 }

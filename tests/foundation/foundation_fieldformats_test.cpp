@@ -24,7 +24,7 @@ TEST(FieldFormats, FloatFormatsFollowTheTags) {
         {3, true, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FloatFormatForTag(c.tag, c.compact), c.format) << c.tag << " " << c.compact;
+        EXPECT_EQ(floatFormatOfTag(c.tag, c.compact), c.format) << c.tag << " " << c.compact;
     Beall = saved;
 }
 

@@ -33,23 +33,23 @@ TEST(StartConnParamsTest, CommandLineWinsAndThePasswordComesOnlyFromTheEnvironme
                                            {"PENNAR_DB_PORT", "3307"},
                                            {"PENNAR_DB_USER", "envuser"},
                                            {"PENNAR_DB_PASSWORD", "titok"}});
-    ConnParams p = StartConnParams({"Pennar"}, env);
+    ConnParams p = startupConnParams({"Pennar"}, env);
     EXPECT_EQ(p.database, "envdb");
     EXPECT_EQ(p.host, "db.local");
     EXPECT_EQ(p.port, 3307);
     EXPECT_EQ(p.user, "envuser");
     EXPECT_EQ(p.password, "titok");
 
-    p = StartConnParams({"Pennar", "--db-name=cli", "--db-host=/run/mysqld/mysqld.sock",
-                         "--db-port=3310", "--db-user=cliuser", "--db-password=nem"},
-                        env);
+    p = startupConnParams({"Pennar", "--db-name=cli", "--db-host=/run/mysqld/mysqld.sock",
+                           "--db-port=3310", "--db-user=cliuser", "--db-password=nem"},
+                          env);
     EXPECT_EQ(p.database, "cli");
     EXPECT_EQ(p.host, "/run/mysqld/mysqld.sock");
     EXPECT_EQ(p.port, 3310);
     EXPECT_EQ(p.user, "cliuser");
     EXPECT_EQ(p.password, "titok");
 
-    p = StartConnParams({"Pennar", "file=/tmp/a.szla"}, QProcessEnvironment());
+    p = startupConnParams({"Pennar", "file=/tmp/a.szla"}, QProcessEnvironment());
     EXPECT_EQ(p.host, "localhost");
     EXPECT_EQ(p.port, 3306);
     EXPECT_EQ(p.password, "");

@@ -55,7 +55,7 @@ protected:
             QSqlDatabase::removeDatabase("program_mentes");
         }
         if (!account.isEmpty())
-            testdb::RunScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
+            testdb::runSqlScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         DemoDbTest::TearDown();
@@ -116,7 +116,7 @@ TEST_F(ProgramAccountBackup, LeavesOutWhatItMayNotReadAndTheRestRestores) {
     // without its secrets; the users as the schema made them.
     const QString copy = params.database.left(50) + "_r";
     testdb::createFresh(copy);
-    testdb::RunScript(copy, dump);
+    testdb::runSqlScript(copy, dump);
     QSqlQuery tables(mainDb());
     ASSERT_TRUE(tables.exec("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'"));
     int compared = 0;
@@ -138,7 +138,7 @@ TEST_F(ProgramAccountBackup, LeavesOutWhatItMayNotReadAndTheRestRestores) {
     // Restored over the database it came from, it keeps what it could not
     // read.
     sqlExec("UPDATE ugyfel SET ugyfel_nev = 'Átírva' WHERE ugyfel = 1");
-    testdb::RunScript(params.database, dump);
+    testdb::runSqlScript(params.database, dump);
     EXPECT_EQ(rows(params.database, "ugyfel", "ugyfel_nev").contains("Átírva"), false);
     EXPECT_EQ(rows(params.database, "tulajdonos", "pirel_pwd").join(""), "szolgaltatas-jelszo");
     EXPECT_TRUE(rows(params.database, "felhasznalo", "felhasznalo").contains("kata"));

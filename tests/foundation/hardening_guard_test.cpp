@@ -70,7 +70,7 @@ QString k(int n) {
     return QString::number(n);
 }
 
-int Int(const QString& sql) {
+int queryInt(const QString& sql) {
     return sqlInt(sql, -999);
 }
 
@@ -90,14 +90,14 @@ protected:
         sqlExec("CREATE TABLE proba (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, szoveg "
                 "VARCHAR(20) NOT NULL)");
         // A procedure with two writes and a conflict on its first @hibak calls.
-        testdb::RunScript(params.database, "DELIMITER //\n"
-                                           "CREATE PROCEDURE proba_ket_iras()\nBEGIN\n"
-                                           "  INSERT INTO proba (szoveg) VALUES ('elso');\n"
-                                           "  INSERT INTO proba (szoveg) VALUES ('masodik');\n"
-                                           "  IF @hibak > 0 THEN SET @hibak = @hibak - 1; " +
-                                               signalSql(1213) +
-                                               "; END IF;\n"
-                                               "  SELECT COUNT(*) FROM proba;\nEND //\n");
+        testdb::runSqlScript(params.database, "DELIMITER //\n"
+                                              "CREATE PROCEDURE proba_ket_iras()\nBEGIN\n"
+                                              "  INSERT INTO proba (szoveg) VALUES ('elso');\n"
+                                              "  INSERT INTO proba (szoveg) VALUES ('masodik');\n"
+                                              "  IF @hibak > 0 THEN SET @hibak = @hibak - 1; " +
+                                                  signalSql(1213) +
+                                                  "; END IF;\n"
+                                                  "  SELECT COUNT(*) FROM proba;\nEND //\n");
     }
 };
 
@@ -144,8 +144,8 @@ TEST_F(Guard, InjectedConflictsAreRetriedAndNothingIsDoneTwice) {
         }
         EXPECT_EQ(gaveUp, c.givesUp);
         EXPECT_EQ(calls, c.expectedCalls);
-        EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), c.expectedRows);
-        EXPECT_FALSE(db::InUnit(mainDb()));
+        EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), c.expectedRows);
+        EXPECT_FALSE(db::inTransactionUnit(mainDb()));
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(Guard, OtherErrorsRollBackWithoutRetry) {
                                     }),
                  SqlError);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 1);
 }
 
 // Only a cluster node out of step may answer for a moment that a table is
@@ -176,7 +176,7 @@ TEST_F(Guard, MissingTableOnASingleServerIsNotRetried) {
                                     }),
                  SqlError);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 0);
 }
 
 // A cluster node that aborts a statement inside a trigger may name a table
@@ -196,7 +196,7 @@ TEST_F(Guard, MissingTableThatExistsIsRetried) {
         }
     });
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 1);
 }
 
 TEST_F(Guard, SwallowedConflictStillRetriesTheUnit) {
@@ -215,7 +215,7 @@ TEST_F(Guard, SwallowedConflictStillRetriesTheUnit) {
         }
     });
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 1);
 }
 
 TEST_F(Guard, ProcedureCallIsAUnitOfItsOwn) {
@@ -223,8 +223,8 @@ TEST_F(Guard, ProcedureCallIsAUnitOfItsOwn) {
     // Both writes of the procedure are undone with each conflict; the
     // answer of the successful call is the one returned.
     EXPECT_EQ(sqlInt("CALL proba_ket_iras()", 0), 2);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 2);
-    EXPECT_EQ(Int("SELECT @hibak"), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 2);
+    EXPECT_EQ(queryInt("SELECT @hibak"), 0);
 
     sqlExec("SET @hibak = 50");
     try {
@@ -233,8 +233,8 @@ TEST_F(Guard, ProcedureCallIsAUnitOfItsOwn) {
     } catch (const db::GivenUp& e) {
         EXPECT_TRUE(e.message().contains("semmi nem került mentésre"));
     }
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM proba"), 2);
-    EXPECT_EQ(Int("SELECT @hibak"), 50 - kTries);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM proba"), 2);
+    EXPECT_EQ(queryInt("SELECT @hibak"), 50 - kTries);
 }
 
 // Two workstations update the same two rows in opposite order; the server
@@ -279,8 +279,8 @@ TEST_F(Guard, RealDeadlockBetweenTwoConnections) {
     b.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(calls.load(), 3);
-    EXPECT_EQ(Int("SELECT n FROM szamlalo_proba WHERE id = 1"), 2);
-    EXPECT_EQ(Int("SELECT n FROM szamlalo_proba WHERE id = 2"), 2);
+    EXPECT_EQ(queryInt("SELECT n FROM szamlalo_proba WHERE id = 1"), 2);
+    EXPECT_EQ(queryInt("SELECT n FROM szamlalo_proba WHERE id = 2"), 2);
 }
 
 // The retries on the guard's clock, without a server: a statement unit
@@ -409,13 +409,14 @@ protected:
         Beall.Felhasznalo = QStringLiteral("teszt");
         // Booking meets a conflict while it marks the document booked, as
         // long as @utkozes is above zero on the connection.
-        testdb::RunScript(params.database,
-                          "DELIMITER //\n"
-                          "CREATE TRIGGER proba_utkozes BEFORE UPDATE ON szla FOR EACH ROW\n"
-                          "BEGIN\n"
-                          "  IF NEW.konyvelve = 'I' AND OLD.konyvelve = 'N' AND @utkozes > 0 THEN\n"
-                          "    SET @utkozes = @utkozes - 1;\n    " +
-                              signalSql(1213) + ";\n  END IF;\nEND //\n");
+        testdb::runSqlScript(
+            params.database,
+            "DELIMITER //\n"
+            "CREATE TRIGGER proba_utkozes BEFORE UPDATE ON szla FOR EACH ROW\n"
+            "BEGIN\n"
+            "  IF NEW.konyvelve = 'I' AND OLD.konyvelve = 'N' AND @utkozes > 0 THEN\n"
+            "    SET @utkozes = @utkozes - 1;\n    " +
+                signalSql(1213) + ";\n  END IF;\nEND //\n");
     }
     int draft() {
         const int szla = SzlaLetrehoz("S", 1, false);
@@ -428,27 +429,27 @@ protected:
 TEST_F(GuardBooking, ConflictsDuringBookingAreRetriedOnce) {
     const int szla = draft();
     ASSERT_GT(szla, 0);
-    const int counterBefore = Int("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam");
+    const int counterBefore = queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam");
     sqlExec("SET @utkozes = 3");
     TestMsgSink sink;
     EXPECT_TRUE(SzlaKonyvel(szla, false));
-    EXPECT_EQ(Int("SELECT @utkozes"), 0);
+    EXPECT_EQ(queryInt("SELECT @utkozes"), 0);
     EXPECT_EQ(sqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "I");
     // One number, taken once: the counters moved by one, not by four, and
     // no other document carries it.
-    EXPECT_EQ(Int("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore + 1);
+    EXPECT_EQ(queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore + 1);
     const QString szam = SzlaSzamSzoveg(szla);
     EXPECT_FALSE(szam.isEmpty());
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla WHERE szlastr = " + sqlQuote(szam)), 1);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k(szla)), 2);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla WHERE szlastr = " + sqlQuote(szam)), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor WHERE szla = " + k(szla)), 2);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 0);
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
 TEST_F(GuardBooking, GivingUpNamesTheDocumentAndSavesNothing) {
     const int szla = draft();
     ASSERT_GT(szla, 0);
-    const int counterBefore = Int("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam");
+    const int counterBefore = queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam");
     sqlExec("SET @utkozes = 100");
     QString message;
     try {
@@ -461,11 +462,11 @@ TEST_F(GuardBooking, GivingUpNamesTheDocumentAndSavesNothing) {
         QStringLiteral("Nem sikerült: a(z) %1 azonosítójú bizonylat könyvelése.").arg(szla)))
         << message.toStdString();
     EXPECT_TRUE(message.contains("semmi nem került mentésre"));
-    EXPECT_EQ(Int("SELECT @utkozes"), 100 - kTries);
+    EXPECT_EQ(queryInt("SELECT @utkozes"), 100 - kTries);
     EXPECT_EQ(sqlStr("SELECT konyvelve FROM szla WHERE szla = " + k(szla), ""), "N");
     EXPECT_EQ(sqlStr("SELECT szlastr FROM szla WHERE szla = " + k(szla), "?"), "");
-    EXPECT_EQ(Int("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 2);
+    EXPECT_EQ(queryInt("SELECT COALESCE(SUM(utolso), 0) FROM szlasorszam"), counterBefore);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM szla_sor1 WHERE szla = " + k(szla)), 2);
 
     // What the user reads: the guard's own text, never "restart".
     const AppErrDecision d = appErrDecide("frm_Main.aKonyvel-" + message, "frm_Main");

@@ -58,16 +58,17 @@ protected:
         sqlExec("INSERT INTO felhasznalo (felhasznalo, jelszomd5, telephely, iras, szamlazhat) "
                 "VALUES ('kata', '" +
                 JelszoHash("k1") + "', 1, 'I', 'I')");
-        testdb::RunScript(params.database,
-                          "DELIMITER //\n"
-                          "CREATE TRIGGER proba_elavult BEFORE INSERT ON szla FOR EACH ROW\n"
-                          "BEGIN\n"
-                          "  DECLARE m VARCHAR(200) DEFAULT CONCAT('Table ''', DATABASE(), "
-                          "'.szla'' doesn''t exist');\n"
-                          "  IF @elavult = 1 THEN\n"
-                          "    SIGNAL SQLSTATE '42S02' SET MYSQL_ERRNO = 1146, MESSAGE_TEXT = m;\n"
-                          "  END IF;\n"
-                          "END //\n");
+        testdb::runSqlScript(
+            params.database,
+            "DELIMITER //\n"
+            "CREATE TRIGGER proba_elavult BEFORE INSERT ON szla FOR EACH ROW\n"
+            "BEGIN\n"
+            "  DECLARE m VARCHAR(200) DEFAULT CONCAT('Table ''', DATABASE(), "
+            "'.szla'' doesn''t exist');\n"
+            "  IF @elavult = 1 THEN\n"
+            "    SIGNAL SQLSTATE '42S02' SET MYSQL_ERRNO = 1146, MESSAGE_TEXT = m;\n"
+            "  END IF;\n"
+            "END //\n");
         account = testdb::programAccount(params, QStringLiteral("uj_"));
         ASSERT_FALSE(HasFailure());
         root = openNamedConnection("root_" + account.user, params);

@@ -82,7 +82,7 @@ protected:
         root = QSqlDatabase();
         QSqlDatabase::removeDatabase("root_" + account);
         if (!account.isEmpty())
-            testdb::RunScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
+            testdb::runSqlScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
         Beall = TBeall{};
         DbTest::TearDown();
     }

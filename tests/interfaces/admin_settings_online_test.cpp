@@ -20,8 +20,8 @@
 
 namespace {
 
-using settingsseged::Click;
-using settingsseged::Type;
+using settingsseged::clickButton;
+using settingsseged::typeIntoField;
 
 const NavDouble::User kUser{"pennarteszt9", QStringLiteral("Szolgáltatás-Jelszó-9"),
                             "ab-cd12-3456789ef0gh1ABCDEFGHIJK", "abcdef0123456789", "12345676"};
@@ -40,11 +40,11 @@ TEST_F(AdminSettingsOnline, StoredDigestLogsInAndStaysOutOfTheExchangeLog) {
         Tfrm_Reg f;
         f.betolt();
         f.show();
-        Type(&f, "adoszam", "12345676-2-41");
-        Type(&f, "pirel_login", kUser.login);
-        Type(&f, "pirel_pwd", kUser.password);
-        Type(&f, "pirel_xmlsign", kUser.signKey);
-        Type(&f, "pirel_exchange", kUser.exchangeKey);
+        typeIntoField(&f, "adoszam", "12345676-2-41");
+        typeIntoField(&f, "pirel_login", kUser.login);
+        typeIntoField(&f, "pirel_pwd", kUser.password);
+        typeIntoField(&f, "pirel_xmlsign", kUser.signKey);
+        typeIntoField(&f, "pirel_exchange", kUser.exchangeKey);
         QTest::mouseClick(f.findChild<QPushButton*>("btOK"), Qt::LeftButton);
         ASSERT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
     }

@@ -34,14 +34,14 @@ TEST_F(KonyvelesTest, TheWriterStreamsEveryRowInItsByteFormat) {
     const QByteArray expected = "nap|ures|szoveg|ar|\r\n"
                                 "1|2026.03.09||\xF5,x y z'|12.345600|\r\n"
                                 "2|2026.12.31||x|-0.500000|\r\n";
-    EXPECT_EQ(exports::ReadAll(path), expected);
+    EXPECT_EQ(exports::readFileBytes(path), expected);
 }
 
 TEST_F(KonyvelesTest, NovitaxLineOfABookedInvoice) {
-    const int customer = exports::Customer(QString::fromUtf8("Tőke; és Társa Kft."), "1111",
-                                           "Budapest", "Fő", "12345678-2-41");
-    const int key = exports::BookedDocument(
-        "S", customer, {exports::Line("A4-80", "Papír", "2", "1000", 1)}); // 27 %
+    const int customer = exports::makeCustomer(QString::fromUtf8("Tőke; és Társa Kft."), "1111",
+                                               "Budapest", "Fő", "12345678-2-41");
+    const int key = exports::makeBookedDocument(
+        "S", customer, {exports::documentLine("A4-80", "Papír", "2", "1000", 1)}); // 27 %
     const QString number = sqlStr("SELECT szlastr FROM szla WHERE szla = ?", {key}, QString());
     const QDate issued =
         sqlRows("SELECT dat_kiadva FROM szla WHERE szla = ?", {key}).first().value(0).toDate();
@@ -57,7 +57,7 @@ TEST_F(KonyvelesTest, NovitaxLineOfABookedInvoice) {
                             ";T\xF5ke, \xE9s T\xE1rsa Kft.;12345678-2-41;2000.00;540.00;2540.00;"
                             "HUF;" +
                             day(issued) + ";\r\n";
-    const QByteArray file = exports::ReadAll(path);
+    const QByteArray file = exports::readFileBytes(path);
     EXPECT_TRUE(file.contains(line)) << file.toStdString();
 }
 

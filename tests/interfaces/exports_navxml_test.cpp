@@ -50,11 +50,11 @@ TEST_F(NavXmlTest, DemoInvoicesValidateInBothCodePages) {
     for (const bool utf8 : {true, false}) {
         SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
         const QString path = dir.filePath(utf8 ? "u.xml" : "a.xml");
-        const navxml::Result r = navxml::WriteFile(all(), utf8, path, QDate(2026, 12, 1));
+        const navxml::Result r = navxml::writeNavXmlFile(all(), utf8, path, QDate(2026, 12, 1));
         ASSERT_TRUE(r.problems.isEmpty()) << navxml::problemText(r.problems).toStdString();
         EXPECT_EQ(r.invoices, 6);
-        EXPECT_EQ(exports::SchemaErrors(path), QString());
-        const QByteArray bytes = exports::ReadAll(path);
+        EXPECT_EQ(exports::xsdValidationErrors(path), QString());
+        const QByteArray bytes = exports::readFileBytes(path);
         EXPECT_TRUE(bytes.startsWith(utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                                           : "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>\r\n"));
         EXPECT_TRUE(bytes.contains("\r\n  <export_datuma>2026-12-01</export_datuma>\r\n"));
@@ -82,24 +82,24 @@ TEST_F(NavXmlTest, DemoInvoicesValidateInBothCodePages) {
 TEST_F(NavXmlTest, HostileTextSurvivesBothCodePages) {
     const QString name = QStringLiteral("Kovács \"Ő\" & <Társa>; Kft.\nRészleg € 'B'");
     const QString street = QStringLiteral("Fő <utca> & \"tér\"");
-    const int c = exports::Customer(name, QStringLiteral("1011"), QStringLiteral("Budapest"),
-                                    street, QStringLiteral("12345676-2-41"));
-    const int key = exports::BookedDocument(
+    const int c = exports::makeCustomer(name, QStringLiteral("1011"), QStringLiteral("Budapest"),
+                                        street, QStringLiteral("12345676-2-41"));
+    const int key = exports::makeBookedDocument(
         QStringLiteral("S"), c,
-        {exports::Line(QStringLiteral("A4-80"), QStringLiteral("Papír; \"fehér\" & <A4>"), "2",
-                       "1000", 1),
-         exports::Line(QStringLiteral("A4-80"), QStringLiteral("Könyv"), "3", "100", 3),
-         exports::Line(QStringLiteral("A4-80"), QStringLiteral("Szállás"), "1", "500", 2),
-         exports::Line(QStringLiteral("A4-80"), QStringLiteral("Export"), "1", "50", 4)});
+        {exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Papír; \"fehér\" & <A4>"),
+                               "2", "1000", 1),
+         exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Könyv"), "3", "100", 3),
+         exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Szállás"), "1", "500", 2),
+         exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Export"), "1", "50", 4)});
     navxml::Selection s;
     s.firstKey = s.lastKey = key;
     for (const bool utf8 : {true, false}) {
         SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
         const QString path = dir.filePath(utf8 ? "u.xml" : "a.xml");
-        const navxml::Result r = navxml::WriteFile(s, utf8, path, QDate(2026, 12, 1));
+        const navxml::Result r = navxml::writeNavXmlFile(s, utf8, path, QDate(2026, 12, 1));
         ASSERT_TRUE(r.problems.isEmpty()) << navxml::problemText(r.problems).toStdString();
-        EXPECT_EQ(exports::SchemaErrors(path), QString());
-        const QByteArray bytes = exports::ReadAll(path);
+        EXPECT_EQ(exports::xsdValidationErrors(path), QString());
+        const QByteArray bytes = exports::readFileBytes(path);
         EXPECT_EQ(texts(bytes, QStringLiteral("nev")).value(1), name);
         EXPECT_EQ(texts(bytes, QStringLiteral("kozterulet_neve")).value(1), street);
         EXPECT_EQ(texts(bytes, QStringLiteral("termeknev")).value(0),
@@ -121,17 +121,17 @@ TEST_F(NavXmlTest, HostileTextSurvivesBothCodePages) {
 // that was there stays as it was, and no other file is left in the folder.
 TEST_F(NavXmlTest, RefusedInvoicesAreNamedAndNothingIsWritten) {
     const int noStreet =
-        exports::Customer(QStringLiteral("Cím Nélküli Bt."), QStringLiteral("1011"),
-                          QStringLiteral("Budapest"), QString());
-    const int longName =
-        exports::Customer(QStringLiteral("Rövid Adószám Kft."), QStringLiteral("1011"),
-                          QStringLiteral("Budapest"), QStringLiteral("Fő"), QStringLiteral("1234"));
-    const int a = exports::BookedDocument(
+        exports::makeCustomer(QStringLiteral("Cím Nélküli Bt."), QStringLiteral("1011"),
+                              QStringLiteral("Budapest"), QString());
+    const int longName = exports::makeCustomer(QStringLiteral("Rövid Adószám Kft."),
+                                               QStringLiteral("1011"), QStringLiteral("Budapest"),
+                                               QStringLiteral("Fő"), QStringLiteral("1234"));
+    const int a = exports::makeBookedDocument(
         QStringLiteral("S"), noStreet,
-        {exports::Line(QStringLiteral("A4-80"), QStringLiteral("Papír"), "1", "10", 1)});
-    const int b = exports::BookedDocument(
+        {exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Papír"), "1", "10", 1)});
+    const int b = exports::makeBookedDocument(
         QStringLiteral("S"), longName,
-        {exports::Line(QStringLiteral("A4-80"), QStringLiteral("Papír"), "1", "10", 1)});
+        {exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Papír"), "1", "10", 1)});
     const QString path = dir.filePath("audit.xml");
     {
         QFile f(path);
@@ -141,7 +141,7 @@ TEST_F(NavXmlTest, RefusedInvoicesAreNamedAndNothingIsWritten) {
     navxml::Selection s;
     s.firstKey = a;
     s.lastKey = b;
-    const navxml::Result r = navxml::WriteFile(s, true, path, QDate(2026, 12, 1));
+    const navxml::Result r = navxml::writeNavXmlFile(s, true, path, QDate(2026, 12, 1));
     EXPECT_FALSE(r.written());
     ASSERT_EQ(r.problems.size(), 2);
     const QString na = sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = ?"), {a}, {});
@@ -151,12 +151,12 @@ TEST_F(NavXmlTest, RefusedInvoicesAreNamedAndNothingIsWritten) {
     EXPECT_EQ(r.problems[1].invoice, nb);
     EXPECT_EQ(r.problems[1].text, QStringLiteral("A vevő adószáma: legalább 8 karakter kell"));
     EXPECT_TRUE(navxml::problemText(r.problems).contains(na));
-    EXPECT_EQ(exports::ReadAll(path), QByteArray("earlier"));
+    EXPECT_EQ(exports::readFileBytes(path), QByteArray("earlier"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"audit.xml"});
 
     // A range without invoices writes nothing either.
     s.firstKey = s.lastKey = 999999;
-    const navxml::Result none = navxml::WriteFile(s, true, dir.filePath("none.xml"), QDate());
+    const navxml::Result none = navxml::writeNavXmlFile(s, true, dir.filePath("none.xml"), QDate());
     EXPECT_FALSE(none.written());
     EXPECT_FALSE(QFile::exists(dir.filePath("none.xml")));
 }
@@ -169,13 +169,13 @@ TEST_F(NavXmlTest, PaymentFilterNarrowsTheInvoices) {
     const int cash = sqlInt(QStringLiteral("SELECT COUNT(*) FROM vw_navszla1 WHERE fiztip = 1"), 0);
     ASSERT_GT(cash, 0);
     const QString path = dir.filePath("cash.xml");
-    const navxml::Result r = navxml::WriteFile(s, true, path, QDate(2026, 12, 1));
+    const navxml::Result r = navxml::writeNavXmlFile(s, true, path, QDate(2026, 12, 1));
     ASSERT_TRUE(r.written()) << navxml::problemText(r.problems).toStdString();
     EXPECT_EQ(r.invoices, cash);
-    const QByteArray bytes = exports::ReadAll(path);
+    const QByteArray bytes = exports::readFileBytes(path);
     EXPECT_EQ(texts(bytes, QStringLiteral("export_szla_db")), QStringList{QString::number(cash)});
     EXPECT_EQ(elements(bytes, QStringLiteral("szamla")), cash);
     EXPECT_EQ(texts(bytes, QStringLiteral("kezdo_szla_szam")),
               QStringList{sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla = 1"), {})});
-    EXPECT_EQ(exports::SchemaErrors(path), QString());
+    EXPECT_EQ(exports::xsdValidationErrors(path), QString());
 }

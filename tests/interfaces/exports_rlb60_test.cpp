@@ -64,18 +64,19 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
     // shapelib gives what it makes the extension ".dbf".
     const QString path = dir.filePath("KSZLAKET.dbf");
     makeTable(path);
-    const int customer = exports::Customer(
+    const int customer = exports::makeCustomer(
         QStringLiteral("Hosszú Nevű Kereskedelmi és Szolgáltató Kft."), QStringLiteral("1011"),
         QStringLiteral("Budapest"), QStringLiteral("Fő utca 1."), QStringLiteral("12345676-2-41"));
     ASSERT_EQ(
         sqlInt(QStringLiteral("SELECT ugyfelkod FROM ugyfel WHERE ugyfel = %1").arg(customer), -1),
         0);
-    const int a = exports::BookedDocument(QStringLiteral("S"), customer,
-                                          {exports::Line("A4-80", "Papír", "2", "1000", 1),
-                                           exports::Line("A4-80", "Könyv", "1", "500", 3)});
-    const int e = exports::BookedDocument(QStringLiteral("S"), customer,
-                                          {exports::Line("A4-80", "Papír", "3", "12.34", 1)},
-                                          QStringLiteral("EUR"), "400");
+    const int a =
+        exports::makeBookedDocument(QStringLiteral("S"), customer,
+                                    {exports::documentLine("A4-80", "Papír", "2", "1000", 1),
+                                     exports::documentLine("A4-80", "Könyv", "1", "500", 3)});
+    const int e = exports::makeBookedDocument(
+        QStringLiteral("S"), customer, {exports::documentLine("A4-80", "Papír", "3", "12.34", 1)},
+        QStringLiteral("EUR"), "400");
     const QDate today = QDate::currentDate();
     int steps = 0, total = -1;
     const int rows = Rlb60Export(today, today, dir.path(), [&](int done, int all) {
@@ -159,8 +160,8 @@ TEST_F(Rlb60Test, TodaysInvoicesFillTheTableAndReadBack) {
 // write nothing.
 TEST_F(Rlb60Test, OtherFieldsAndAStopLeaveTheTableAsItWas) {
     const QDate today = QDate::currentDate();
-    exports::BookedDocument(QStringLiteral("S"), 1,
-                            {exports::Line("A4-80", "Papír", "1", "100", 1)});
+    exports::makeBookedDocument(QStringLiteral("S"), 1,
+                                {exports::documentLine("A4-80", "Papír", "1", "100", 1)});
     const QString path = dir.filePath("kszlaket.dbf");
     makeTable(path, [](std::vector<Field>& f) {
         for (Field& x : f)
@@ -169,7 +170,7 @@ TEST_F(Rlb60Test, OtherFieldsAndAStopLeaveTheTableAsItWas) {
         f.pop_back(); // ADOSZAM
         f.push_back({"MEGJ", 'C', 10});
     });
-    const QByteArray before = exports::ReadAll(path);
+    const QByteArray before = exports::readFileBytes(path);
     try {
         Rlb60Export(today, today, dir.path());
         ADD_FAILURE() << "a table of other fields was filled";
@@ -179,13 +180,13 @@ TEST_F(Rlb60Test, OtherFieldsAndAStopLeaveTheTableAsItWas) {
                                  "ADOSZAM: hiányzik", "MEGJ: ismeretlen mező"})
             EXPECT_TRUE(m.contains(QString::fromUtf8(part))) << part << "\n" << m.toStdString();
     }
-    EXPECT_EQ(exports::ReadAll(path), before);
+    EXPECT_EQ(exports::readFileBytes(path), before);
 
     QFile::remove(path);
     makeTable(path);
-    const QByteArray good = exports::ReadAll(path);
+    const QByteArray good = exports::readFileBytes(path);
     EXPECT_EQ(Rlb60Export(today, today, dir.path(), [](int, int) { return false; }), -1);
-    EXPECT_EQ(exports::ReadAll(path), good);
+    EXPECT_EQ(exports::readFileBytes(path), good);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kszlaket.dbf"});
 
     // No table in the folder at all.

@@ -28,7 +28,7 @@ inline QString schemaPath() {
 }
 
 // xmllint's verdict on a file: empty when it validates, else its output.
-inline QString SchemaErrors(const QString& path) {
+inline QString xsdValidationErrors(const QString& path) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
@@ -39,28 +39,28 @@ inline QString SchemaErrors(const QString& path) {
     return p.exitCode() == 0 ? QString() : out;
 }
 
-inline QByteArray ReadAll(const QString& path) {
+inline QByteArray readFileBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-inline docdata::DocumentLine Line(const QString& item, const QString& name, const char* qty,
-                                  const char* price, int vatCode) {
+inline docdata::DocumentLine documentLine(const QString& item, const QString& name, const char* qty,
+                                          const char* price, int vatCode) {
     docdata::DocumentLine l;
     l.item = item;
     l.name = name;
-    l.quantity = *Decimal::Parse(QString::fromLatin1(qty));
-    l.unitPrice = *Decimal::Parse(QString::fromLatin1(price));
+    l.quantity = *Decimal::parse(QString::fromLatin1(qty));
+    l.unitPrice = *Decimal::parse(QString::fromLatin1(price));
     l.vatCode = vatCode;
     return l;
 }
 
 // A booked document of Kind for Customer, in Currency at Rate when given.
-inline int BookedDocument(const QString& kind, int customer,
-                          const QList<docdata::DocumentLine>& lines,
-                          const QString& currency = QString(), const char* rate = "1") {
+inline int makeBookedDocument(const QString& kind, int customer,
+                              const QList<docdata::DocumentLine>& lines,
+                              const QString& currency = QString(), const char* rate = "1") {
     docdata::DocumentStore store;
     docdata::NewDocument head;
     head.kind = kind;
@@ -68,15 +68,15 @@ inline int BookedDocument(const QString& kind, int customer,
     head.user = QStringLiteral("teszt");
     const int key = store.create(head, lines);
     if (!currency.isEmpty())
-        store.setCurrency(key, currency, *Decimal::Parse(QString::fromLatin1(rate)));
+        store.setCurrency(key, currency, *Decimal::parse(QString::fromLatin1(rate)));
     store.prepareBooking(key);
     EXPECT_TRUE(store.book(key));
     return key;
 }
 
 // A new customer with the given name and billing address; its key.
-inline int Customer(const QString& name, const QString& postcode, const QString& city,
-                    const QString& street, const QString& taxNumber = QString()) {
+inline int makeCustomer(const QString& name, const QString& postcode, const QString& city,
+                        const QString& street, const QString& taxNumber = QString()) {
     sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_irsz, szla_varos, "
                            "szla_cim, szla_kozterulet, szla_hazszam, adoszam, fiztip, vat, afas) "
                            "VALUES (0, ?, ?, ?, ?, 'utca', '1.', ?, 2, 'HUF', 'I')"),

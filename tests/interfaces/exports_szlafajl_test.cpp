@@ -38,12 +38,12 @@ protected:
         head.kind = kind;
         head.customer = customer;
         head.user = QStringLiteral("teszt");
-        docdata::DocumentLine a = exports::Line(QStringLiteral("A4-80"),
-                                                QStringLiteral("Papír \"fehér\""), "2", "1890", 1);
+        docdata::DocumentLine a = exports::documentLine(
+            QStringLiteral("A4-80"), QStringLiteral("Papír \"fehér\""), "2", "1890", 1);
         a.remark = QStringLiteral("első\nmásodik");
         const int key = store.create(
-            head, {a, exports::Line(QStringLiteral("BILL-HU"), QStringLiteral("Billentyűzet"),
-                                    "1.5", "100.5", 3)});
+            head, {a, exports::documentLine(QStringLiteral("BILL-HU"),
+                                            QStringLiteral("Billentyűzet"), "1.5", "100.5", 3)});
         const auto d = store.read(key);
         EXPECT_EQ(store.saveHeader(
                       key, d->version,
@@ -55,9 +55,9 @@ protected:
         return key;
     }
     int hostileCustomer() {
-        return exports::Customer(QStringLiteral("Kovács \"Ő\" & Társa € Kft."),
-                                 QStringLiteral("1011"), QStringLiteral("Budapest"),
-                                 QStringLiteral("Fő"), QStringLiteral("12345676-2-41"));
+        return exports::makeCustomer(QStringLiteral("Kovács \"Ő\" & Társa € Kft."),
+                                     QStringLiteral("1011"), QStringLiteral("Budapest"),
+                                     QStringLiteral("Fő"), QStringLiteral("12345676-2-41"));
     }
     // What must come back equal: the party, the lines and the totals.
     struct Shape {
@@ -73,19 +73,19 @@ protected:
         Shape s{d->customer,
                 d->customerName,
                 d->currency,
-                d->rate.ToString(),
+                d->rate.toString(),
                 d->remark.value_or(QString()),
                 {},
                 {},
                 {},
                 {}};
         for (const auto& l : store.lines(key, d->booked))
-            s.lines << l.name + "|" + l.quantity.ToString(3) + "|" + l.unitPrice.ToString(2) + "|" +
-                           l.vatRate.ToString(2) + "|" + l.remark;
+            s.lines << l.name + "|" + l.quantity.toString(3) + "|" + l.unitPrice.toString(2) + "|" +
+                           l.vatRate.toString(2) + "|" + l.remark;
         const docdata::Totals t = store.totals(key, d->booked);
-        s.net = t.net.ToString(2);
-        s.vat = t.vat.ToString(2);
-        s.gross = t.gross.ToString(2);
+        s.net = t.net.toString(2);
+        s.vat = t.vat.toString(2);
+        s.gross = t.gross.toString(2);
         return s;
     }
     static void expectEqual(const Shape& a, const Shape& b) {
@@ -111,7 +111,7 @@ TEST_F(SzlaFajlTest, InterchangeFileIsByteExact) {
     const QString path = dir.filePath("sz.szla");
     QString err;
     ASSERT_TRUE(SzlaExportFajl(key, path, err)) << err.toStdString();
-    QByteArray bytes = exports::ReadAll(path);
+    QByteArray bytes = exports::readFileBytes(path);
     // The file's identity is a checksum; it is checked on its own.
     const QRegularExpression id(QStringLiteral("szlaimpid=([0-9]+)\r\n"));
     const auto m = id.match(QString::fromLatin1(bytes));
@@ -207,15 +207,16 @@ TEST_F(SzlaFajlTest, TextTheFormatCannotCarryIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int customer = exports::Customer(QString::fromUtf8(c.name), QStringLiteral("1011"),
-                                               QStringLiteral("Budapest"), QStringLiteral("Fő"));
+        const int customer =
+            exports::makeCustomer(QString::fromUtf8(c.name), QStringLiteral("1011"),
+                                  QStringLiteral("Budapest"), QStringLiteral("Fő"));
         docdata::NewDocument head;
         head.kind = QStringLiteral("S");
         head.customer = customer;
         head.user = QStringLiteral("teszt");
         const int key = DocumentStore().create(
-            head,
-            {exports::Line(QStringLiteral("A4-80"), QString::fromUtf8(c.lineName), "1", "1", 1)});
+            head, {exports::documentLine(QStringLiteral("A4-80"), QString::fromUtf8(c.lineName),
+                                         "1", "1", 1)});
         const QString path = dir.filePath(QStringLiteral("x.szla"));
         QString err;
         EXPECT_FALSE(SzlaExportFajl(key, path, err));
@@ -249,7 +250,7 @@ TEST_F(SzlaFajlTest, TaxAuditXmlRoundTrips) {
     for (const bool utf8 : {true, false}) {
         SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
         const QString path = dir.filePath(utf8 ? "u.xml" : "a.xml");
-        ASSERT_TRUE(navxml::WriteFile(sel, utf8, path, QDate(2026, 12, 1)).written());
+        ASSERT_TRUE(navxml::writeNavXmlFile(sel, utf8, path, QDate(2026, 12, 1)).written());
         const TSzlaBetoltes r = SzlaXmlFajlBetolt(path, false);
         ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
         ASSERT_EQ(r.documents.size(), originals.size());
@@ -269,7 +270,7 @@ TEST_F(SzlaFajlTest, TaxAuditXmlRoundTrips) {
     }
     // Only the normal invoices.
     const QString path = dir.filePath("n.xml");
-    ASSERT_TRUE(navxml::WriteFile(sel, true, path, QDate(2026, 12, 1)).written());
+    ASSERT_TRUE(navxml::writeNavXmlFile(sel, true, path, QDate(2026, 12, 1)).written());
     EXPECT_EQ(SzlaXmlFajlBetolt(path, true).documents.size(), originals.size() - 1);
 }
 
@@ -303,7 +304,8 @@ TEST_F(SzlaFajlTest, ImportFolderMovesReadFilesAndLeavesUnreadableOnes) {
     ASSERT_TRUE(SzlaExportFajl(a, folder + "/a.szla", err));
     navxml::Selection sel;
     sel.firstKey = sel.lastKey = 1;
-    ASSERT_TRUE(navxml::WriteFile(sel, true, folder + "/b.xml", QDate(2026, 12, 1)).written());
+    ASSERT_TRUE(
+        navxml::writeNavXmlFile(sel, true, folder + "/b.xml", QDate(2026, 12, 1)).written());
     {
         QFile old(folder + "/Ready/a.szla");
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -320,7 +322,7 @@ TEST_F(SzlaFajlTest, ImportFolderMovesReadFilesAndLeavesUnreadableOnes) {
     EXPECT_EQ(QDir(folder).entryList({"*.szla", "*.xml"}, QDir::Files | QDir::System),
               (QStringList{"c.szla", "d.xml"}));
     EXPECT_EQ(QDir(folder + "/Ready").entryList(QDir::Files), (QStringList{"a.szla", "b.xml"}));
-    EXPECT_NE(exports::ReadAll(folder + "/Ready/a.szla"), QByteArray("old"));
+    EXPECT_NE(exports::readFileBytes(folder + "/Ready/a.szla"), QByteArray("old"));
     ASSERT_EQ(run.messages.size(), 2) << run.messages.join('\n').toStdString();
     EXPECT_EQ(run.messages[0], QStringLiteral("c.szla: Nem létező import állomány"));
     EXPECT_TRUE(run.messages[1].startsWith(QStringLiteral("d.xml: Az állomány nem felel meg")))
@@ -337,7 +339,7 @@ TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
     const QString path = dir.filePath("lista.szla");
     QString err;
     ASSERT_TRUE(SzlaExportFajl(key, path, err)) << err.toStdString();
-    EXPECT_TRUE(exports::ReadAll(path).contains(";2100.500000;Rakt\xe1rb\xf3l, \"B\" polc;"));
+    EXPECT_TRUE(exports::readFileBytes(path).contains(";2100.500000;Rakt\xe1rb\xf3l, \"B\" polc;"));
     const TSzlaBetoltes r = SzlaFajlBetolt(path);
     ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
     ASSERT_EQ(r.documents.size(), 1);

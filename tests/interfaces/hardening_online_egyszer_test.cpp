@@ -67,7 +67,7 @@ template <typename F> bool Varj(F condition, int ms) {
 TEST(DISABLED_OnlineMunkaallomas, Jelent) {
     const QByteArray db = qgetenv(kDbVar);
     ASSERT_FALSE(db.isEmpty()) << "started only by the exactly-once tests";
-    ConnParams p = testdb::ServerParams();
+    ConnParams p = testdb::serverConnParams();
     p.database = QString::fromUtf8(db);
     openMainConnection(p);
     Beallit();

@@ -129,7 +129,7 @@ TEST(BankSor, AmountsAndDatesOfCreditLines) {
         const BankKivonat k = BankKivonatOlvas(text, QStringLiteral("k.csv"));
         QString got;
         if (k.sorok.size() == 1)
-            got = k.sorok[0].tetel.osszeg.ToString() + QLatin1Char('|') +
+            got = k.sorok[0].tetel.osszeg.toString() + QLatin1Char('|') +
                   k.sorok[0].tetel.erteknap->toString(Qt::ISODate);
         else if (k.hibak.size() == 1 && k.hibak[0].sor == 2)
             got = k.hibak[0].ok;
@@ -202,8 +202,8 @@ TEST_F(BankTest, StatementMatchedBookedAndLoadedAgainWithoutDoubles) {
         const interfacesdata::BankKonyveles got =
             k.invoice > 0 ? store.payInvoice(k.line, k.invoice, user) : store.repay(k.line, user);
         EXPECT_TRUE(got.megvan) << k.name;
-        EXPECT_EQ(got.kifizetve.ToString(2), QString::fromLatin1(k.booked)) << k.name;
-        EXPECT_EQ(got.maradt.ToString(2), QString::fromLatin1(k.left)) << k.name;
+        EXPECT_EQ(got.kifizetve.toString(2), QString::fromLatin1(k.booked)) << k.name;
+        EXPECT_EQ(got.maradt.toString(2), QString::fromLatin1(k.left)) << k.name;
     }
     // Paid, flag and logged amount of each invoice.
     EXPECT_EQ(paid(a), QStringLiteral("12700.00/I/12700.00"));
@@ -233,7 +233,7 @@ TEST_F(BankTest, StatementMatchedBookedAndLoadedAgainWithoutDoubles) {
                      QString()),
               QStringLiteral("0.00I,0.00I,500.00N,5000.00N,0.00I,500.00N,5000.00N"));
     store.dropSettled();
-    EXPECT_EQ(store.total().ToString(2), QStringLiteral("11000.00"));
+    EXPECT_EQ(store.total().toString(2), QStringLiteral("11000.00"));
 
     // The same statement again: nothing added, nothing booked.
     const interfacesdata::BankBetoltes again = load(kFixture, message);
@@ -290,10 +290,10 @@ TEST_F(BankTest, ACustomerGivenByHandNamesLaterLinesOfItsAccount) {
               QStringLiteral("3000.00:4,5000.00:4,2000.00:4"));
     // A line with no open invoice left: the repayment keeps it whole.
     const interfacesdata::BankKonyveles k = store.repay(l5, QStringLiteral("bank"));
-    EXPECT_EQ(k.kifizetve.ToString(2), QStringLiteral("0.00"));
-    EXPECT_EQ(k.maradt.ToString(2), QStringLiteral("3000.00"));
+    EXPECT_EQ(k.kifizetve.toString(2), QStringLiteral("0.00"));
+    EXPECT_EQ(k.maradt.toString(2), QStringLiteral("3000.00"));
     EXPECT_EQ(sqlInt(QStringLiteral("SELECT COUNT(*) FROM kifizetes"), 0), 0);
-    EXPECT_EQ(store.total().ToString(2), QStringLiteral("52700.00"));
+    EXPECT_EQ(store.total().toString(2), QStringLiteral("52700.00"));
 }
 
 TEST(BankSor, CurrencyOfCreditLines) {
@@ -354,13 +354,13 @@ TEST_F(BankTest, ALineInAnotherCurrencyIsNeverBookedAsForints) {
     interfacesdata::BankTablaStore store;
     // The repayment takes only the euro invoice.
     const interfacesdata::BankKonyveles r = store.repay(l50, QStringLiteral("bank"));
-    EXPECT_EQ(r.kifizetve.ToString(2), QStringLiteral("50.00"));
+    EXPECT_EQ(r.kifizetve.toString(2), QStringLiteral("50.00"));
     EXPECT_EQ(r.szamlak, QList<int>{eur});
     // The euro line on the forint invoice: refused, nothing booked, the line whole.
     const interfacesdata::BankKonyveles refused = store.payInvoice(l100, a, QStringLiteral("bank"));
     EXPECT_TRUE(refused.megvan);
     EXPECT_EQ(refused.elteroDeviza, QStringLiteral("HUF"));
-    EXPECT_EQ(refused.kifizetve.ToString(2), QStringLiteral("0.00"));
+    EXPECT_EQ(refused.kifizetve.toString(2), QStringLiteral("0.00"));
     EXPECT_EQ(paid(a), QStringLiteral("0.00/N/0.00"));
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(osszeg) FROM banktabla WHERE banktabla = ?"),
                      {l100}, QString()),
@@ -368,8 +368,8 @@ TEST_F(BankTest, ALineInAnotherCurrencyIsNeverBookedAsForints) {
     // On its own currency's invoice it books the balance left (50) and keeps the rest.
     const interfacesdata::BankKonyveles k = store.payInvoice(l100, eur, QStringLiteral("bank"));
     EXPECT_TRUE(k.elteroDeviza.isEmpty());
-    EXPECT_EQ(k.kifizetve.ToString(2), QStringLiteral("50.00"));
-    EXPECT_EQ(k.maradt.ToString(2), QStringLiteral("50.00"));
+    EXPECT_EQ(k.kifizetve.toString(2), QStringLiteral("50.00"));
+    EXPECT_EQ(k.maradt.toString(2), QStringLiteral("50.00"));
     EXPECT_EQ(paid(eur), QStringLiteral("100.00/I/100.00"));
     EXPECT_EQ(paid(f), QStringLiteral("0.00/N/0.00"));
 }

@@ -2,7 +2,7 @@
 // saved one by one: the same search pieces, the same answers to the words typed, and a
 // refused unit or a later single save on the same connection loses none.
 
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 #include "tests/support/SessionCounters.h"
 
 #include "foundation/db/ListDataset.h"
@@ -105,7 +105,7 @@ protected:
     void searchAsTheListDoes(const char* when) {
         SCOPED_TRACE(when);
         Tfrm_Main& w = start();
-        w.lists().SelectView(ViewCikk);
+        w.lists().selectView(ViewCikk);
         QLineEdit* box = w.lists().searchBox(ViewCikk);
         struct Case {
             const char* typed;
@@ -122,7 +122,7 @@ protected:
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
             box->clear();
-            Type(box, QString::fromUtf8(c.typed));
+            typeIntoField(box, QString::fromUtf8(c.typed));
             EXPECT_EQ(listKeys(w.lists().dataset(ViewCikk)), c.found);
         }
         win.reset();
@@ -183,11 +183,11 @@ TEST_F(ImportSearchTest, ARefusedUnitAndALaterSaveKeepEveryPiece) {
     EXPECT_FALSE(after.count("kereso_harmas:zúz")); // only K2 held it
 
     Tfrm_Main& w = start();
-    w.lists().SelectView(ViewCikk);
+    w.lists().selectView(ViewCikk);
     QLineEdit* box = w.lists().searchBox(ViewCikk);
-    Type(box, "yqk");
+    typeIntoField(box, "yqk");
     EXPECT_EQ(listKeys(w.lists().dataset(ViewCikk)), std::set<QString>{"M9"});
     box->clear();
-    Type(box, QString::fromUtf8("víztűrő"));
+    typeIntoField(box, QString::fromUtf8("víztűrő"));
     EXPECT_EQ(listKeys(w.lists().dataset(ViewCikk)), std::set<QString>{"K1"});
 }

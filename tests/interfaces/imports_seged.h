@@ -15,7 +15,7 @@
 
 namespace imports {
 
-inline int FreePort() {
+inline int freeTcpPort() {
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();
@@ -72,7 +72,7 @@ inline QStringList ftpServerArgs(const QString& root, int port) {
 
 // Clicks the button of the window's command Name on its tool bar
 // "ToolBar1"; a button made visible shows at the bar's next layout.
-inline void Press(QWidget* w, const char* name) {
+inline void pressButton(QWidget* w, const char* name) {
     auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
     ASSERT_NE(a, nullptr) << name;
     auto* bar = w->findChild<QToolBar*>(QStringLiteral("ToolBar1"));

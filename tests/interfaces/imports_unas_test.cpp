@@ -119,14 +119,14 @@ TEST_F(UnasTest, MixedRatesInvoicedWithTheirOwnNetPrices) {
                                   "|Szállítási díj||27|1000.00|1.00"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(QStringList({lines[i].item, lines[i].name, lines[i].remark,
-                               lines[i].vatRate.ToShortString(), lines[i].net.ToString(2),
-                               lines[i].quantity.ToString(2)})
+                               lines[i].vatRate.toShortString(), lines[i].net.toString(2),
+                               lines[i].quantity.toString(2)})
                       .join(QLatin1Char('|')),
                   expected[i]);
     const docdata::Totals t = store.totals(key, false);
-    EXPECT_EQ(t.net.ToString(2), QStringLiteral("6000.00"));
-    EXPECT_EQ(t.vat.ToString(2), QStringLiteral("1180.00"));
-    EXPECT_EQ(t.gross.ToString(2), QStringLiteral("7180.00"));
+    EXPECT_EQ(t.net.toString(2), QStringLiteral("6000.00"));
+    EXPECT_EQ(t.vat.toString(2), QStringLiteral("1180.00"));
+    EXPECT_EQ(t.gross.toString(2), QStringLiteral("7180.00"));
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(afakod, '|', brutto, '|', netto) FROM cikkszam "
                                     "WHERE cikkszam = 'UJ-1'"),
                      QString()),

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Str(const QString& s) {
+std::string toStdText(const QString& s) {
     return s.toStdString();
 }
 
@@ -19,19 +19,19 @@ QByteArray statusAnswer(const QString& results) {
            results.toUtf8() + "</processingResults></QueryTransactionStatusResponse>";
 }
 
-QString Result(const QString& status, const QString& messages) {
+QString resultAnswer(const QString& status, const QString& messages) {
     return "<processingResult><index>1</index><invoiceStatus>" + status + "</invoiceStatus>" +
            messages +
            "<compressedContentIndicator>false</compressedContentIndicator></processingResult>";
 }
 
-QString Technical(const QString& result, const QString& code) {
+QString technicalResult(const QString& result, const QString& code) {
     return "<technicalValidationMessages><ns2:validationResultCode>" + result +
            "</ns2:validationResultCode><ns2:validationErrorCode>" + code +
            "</ns2:validationErrorCode></technicalValidationMessages>";
 }
 
-QString Business(const QString& result, const QString& code) {
+QString businessResult(const QString& result, const QString& code) {
     return "<businessValidationMessages><validationResultCode>" + result +
            "</validationResultCode><validationErrorCode>" + code +
            "</validationErrorCode></businessValidationMessages>";
@@ -46,27 +46,30 @@ TEST(OnlineAnswer, StatusKeptForAStatusAnswer) {
         const char* status;
     };
     const Case cases[] = {
-        {"processing", Result("PROCESSING", ""), "PROCESSING"},
-        {"done", Result("DONE", ""), "DONE"},
-        {"done with warning", Result("DONE", Business("WARN", "X") + Business("INFO", "Y")),
-         "DONE"},
-        {"technical error", Result("ABORTED", Technical("ERROR", "SCHEMA_VIOLATION")), "ERROR"},
-        {"critical", Result("ABORTED", Technical("CRITICAL", "X")), "CRITICAL"},
-        {"business error", Result("ABORTED", Business("WARN", "W") + Business("ERROR", "B")),
+        {"processing", resultAnswer("PROCESSING", ""), "PROCESSING"},
+        {"done", resultAnswer("DONE", ""), "DONE"},
+        {"done with warning",
+         resultAnswer("DONE", businessResult("WARN", "X") + businessResult("INFO", "Y")), "DONE"},
+        {"technical error", resultAnswer("ABORTED", technicalResult("ERROR", "SCHEMA_VIOLATION")),
+         "ERROR"},
+        {"critical", resultAnswer("ABORTED", technicalResult("CRITICAL", "X")), "CRITICAL"},
+        {"business error",
+         resultAnswer("ABORTED", businessResult("WARN", "W") + businessResult("ERROR", "B")),
          "ERROR"},
         // Only the invoice held under the number tells whether it is this one.
-        {"number already stored", Result("ABORTED", Business("ERROR", "INVOICE_NUMBER_NOT_UNIQUE")),
-         "ERROR"},
+        {"number already stored",
+         resultAnswer("ABORTED", businessResult("ERROR", "INVOICE_NUMBER_NOT_UNIQUE")), "ERROR"},
         // The first processing result decides, as the service lists one per invoice.
-        {"first result", Result("DONE", "") + Result("ABORTED", Technical("ERROR", "X")), "DONE"},
+        {"first result",
+         resultAnswer("DONE", "") + resultAnswer("ABORTED", technicalResult("ERROR", "X")), "DONE"},
         {"no result", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const PirelValasz v = PirelValaszElemez(statusAnswer(c.results));
-        ASSERT_TRUE(v.valid) << Str(v.parseError);
+        ASSERT_TRUE(v.valid) << toStdText(v.parseError);
         EXPECT_TRUE(v.ok());
-        EXPECT_EQ(Str(PirelStatuszKod(v)), c.status);
+        EXPECT_EQ(toStdText(PirelStatuszKod(v)), c.status);
     }
 }
 
@@ -88,10 +91,10 @@ TEST(OnlineAnswer, ValuesAreFoundWhateverThePrefix) {
         const PirelValasz v = PirelValaszElemez(c.xml);
         ASSERT_TRUE(v.valid);
         EXPECT_FALSE(v.ok());
-        EXPECT_EQ(Str(v.funcCode), "ERROR");
-        EXPECT_EQ(Str(v.errorCode), "INVALID_SECURITY_USER");
-        EXPECT_EQ(Str(v.message), "Hibás & rossz");
-        EXPECT_EQ(Str(v.value("city")), "Győr");
+        EXPECT_EQ(toStdText(v.funcCode), "ERROR");
+        EXPECT_EQ(toStdText(v.errorCode), "INVALID_SECURITY_USER");
+        EXPECT_EQ(toStdText(v.message), "Hibás & rossz");
+        EXPECT_EQ(toStdText(v.value("city")), "Győr");
     }
 }
 
@@ -112,8 +115,9 @@ TEST(OnlineAnswer, BrokenAnswersAreNotAnswers) {
 }
 
 TEST(OnlineAnswer, LoggedTextLosesOnlyTheServicePrefixes) {
-    EXPECT_EQ(Str(PirelValaszSzoveg("<ns2:a><NS3:b/><ns4:c/><ns5:d/><ns6:e/><base:f/></ns2:a>")),
-              "<a><b/><c/><d/><ns6:e/><base:f/></a>");
+    EXPECT_EQ(
+        toStdText(PirelValaszSzoveg("<ns2:a><NS3:b/><ns4:c/><ns5:d/><ns6:e/><base:f/></ns2:a>")),
+        "<a><b/><c/><d/><ns6:e/><base:f/></a>");
 }
 
 TEST(OnlineAnswer, ErrorAnswerMessages) {
@@ -122,9 +126,9 @@ TEST(OnlineAnswer, ErrorAnswerMessages) {
     const PirelValasz v = PirelValaszElemez(xml);
     const auto messages = PirelHibaUzenetek(v);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(Str(messages[0].resultCode), "ERROR");
-    EXPECT_EQ(Str(messages[0].errorCode), "SCHEMA_VIOLATION");
-    EXPECT_EQ(Str(messages[0].message), "taxNumber");
+    EXPECT_EQ(toStdText(messages[0].resultCode), "ERROR");
+    EXPECT_EQ(toStdText(messages[0].errorCode), "SCHEMA_VIOLATION");
+    EXPECT_EQ(toStdText(messages[0].message), "taxNumber");
     // An error answer holds no processing result: no status to keep.
     EXPECT_EQ(PirelStatuszKod(v), "");
 }
@@ -212,17 +216,17 @@ TEST(OnlineDouble, AnswersValidateAndBadRequestsAreRefused) {
     EXPECT_EQ(r2.status, 400);
     EXPECT_EQ(r3.status, 400);
     EXPECT_EQ(r4.status, 404);
-    EXPECT_EQ(Str(PirelValaszElemez(r1.body).errorCode), "INVALID_REQUEST");
-    EXPECT_EQ(Str(PirelValaszElemez(r2.body).errorCode), "INVALID_PASSWORD_HASH_CRYPTO");
-    EXPECT_EQ(Str(PirelHibaUzenetek(PirelValaszElemez(r3.body)).value(0).errorCode),
+    EXPECT_EQ(toStdText(PirelValaszElemez(r1.body).errorCode), "INVALID_REQUEST");
+    EXPECT_EQ(toStdText(PirelValaszElemez(r2.body).errorCode), "INVALID_PASSWORD_HASH_CRYPTO");
+    EXPECT_EQ(toStdText(PirelHibaUzenetek(PirelValaszElemez(r3.body)).value(0).errorCode),
               "SCHEMA_VIOLATION");
 
     const auto exchanges = nav.exchanges();
     ASSERT_EQ(exchanges.size(), 12);
     for (const auto& ex : exchanges) {
-        SCOPED_TRACE(Str(ex.service + " " + ex.errorCode));
+        SCOPED_TRACE(toStdText(ex.service + " " + ex.errorCode));
         if (ex.httpStatus == 404)
             continue;
-        EXPECT_EQ(Str(navXsdErrors(ex.answer, dir + "/invoiceApi.xsd")), "");
+        EXPECT_EQ(toStdText(navXsdErrors(ex.answer, dir + "/invoiceApi.xsd")), "");
     }
 }

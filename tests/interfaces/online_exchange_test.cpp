@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Str(const QString& s) {
+std::string toStdText(const QString& s) {
     return s.toStdString();
 }
 
@@ -45,14 +45,14 @@ protected:
         b.timeoutMs = 20000;
         b.uploadTimeoutMs = 20000;
         sqlExec("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Vevő Kft')");
-        ugyfel = LastInsertId();
+        ugyfel = lastInsertedId();
         sqlExec("INSERT INTO szla (szlatip, ugyfel, szlastr) VALUES ('S', " +
                 QString::number(ugyfel) + ", 'SZ-2024/0001')");
-        szla = LastInsertId();
+        szla = lastInsertedId();
     }
     void TearDown() override { DbTest::TearDown(); }
 
-    QList<LogRow> Log() {
+    QList<LogRow> exchangeLog() {
         QList<LogRow> rows;
         QSqlQuery q(mainDb());
         EXPECT_TRUE(q.exec("SELECT szla, tipus, xmltext FROM szla_pirel ORDER BY szla_pirel"));
@@ -60,12 +60,12 @@ protected:
             rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()});
         return rows;
     }
-    QString Column(const QString& column) {
+    QString columnOf(const QString& column) {
         return sqlStr("SELECT " + column + " FROM szla WHERE szla = " + QString::number(szla), "?");
     }
 
     // Token exchange and upload of a small invoice; the transaction id.
-    QString Upload(bool* ok = nullptr) {
+    QString upload(bool* ok = nullptr) {
         QString encoded;
         EXPECT_TRUE(PirelTokenKer(b, szla, encoded));
         const QString token = PirelTokenVisszafejt(b, encoded);
@@ -76,7 +76,7 @@ protected:
             PirelManageInvoiceKeres(b, PirelKozosMost(), token, "CREATE", invoice), reply);
         if (ok)
             *ok = sent;
-        return Column("trid");
+        return columnOf("trid");
     }
 
     NavDouble nav;
@@ -93,13 +93,13 @@ TEST_F(OnlineExchangeTest, TokenExchangeGivesATokenTheExchangeKeyOpens) {
     const QString token = PirelTokenVisszafejt(b, encoded);
     EXPECT_EQ(nav.issuedTokens(), QStringList{token});
     // Request and answer are logged under the document with kind 1.
-    const auto log = Log();
+    const auto log = exchangeLog();
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0].szla, szla);
     EXPECT_EQ(log[0].tipus, 1);
     EXPECT_TRUE(log[0].text.contains("<TokenExchangeRequest"));
     EXPECT_TRUE(log[1].text.contains("<TokenExchangeResponse"));
-    EXPECT_TRUE(log[1].text.contains("<funcCode>OK</funcCode>")) << Str(log[1].text);
+    EXPECT_TRUE(log[1].text.contains("<funcCode>OK</funcCode>")) << toStdText(log[1].text);
     EXPECT_EQ(mainWindow.refreshes, 1);
     EXPECT_EQ(nav.exchanges().value(0).errorCode, "");
 }
@@ -107,30 +107,30 @@ TEST_F(OnlineExchangeTest, TokenExchangeGivesATokenTheExchangeKeyOpens) {
 TEST_F(OnlineExchangeTest, UploadStoresTheTransactionAndStatusRunsToDone) {
     nav.setOutcome(NavDouble::Outcome::Done, 1);
     bool ok = false;
-    const QString trid = Upload(&ok);
+    const QString trid = upload(&ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(nav.transactions().size(), 1);
     EXPECT_EQ(trid, nav.transactions().first().id);
-    EXPECT_EQ(Column("nav1"), "OK");
+    EXPECT_EQ(columnOf("nav1"), "OK");
     EXPECT_EQ(nav.transactions().first().invoiceData,
               QByteArray("<InvoiceData>Példa</InvoiceData>"));
 
     QString msg = "x";
     EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, false));
     EXPECT_EQ(msg, "");
-    EXPECT_EQ(Column("nav2"), "PROCESSING");
-    EXPECT_NE(Column("pirelido"), "");
+    EXPECT_EQ(columnOf("nav2"), "PROCESSING");
+    EXPECT_NE(columnOf("pirelido"), "");
     EXPECT_TRUE(
         sqlStr("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " + QString::number(ugyfel),
                "?")
             .isEmpty());
     EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
-    EXPECT_EQ(Column("nav2"), "DONE");
-    EXPECT_EQ(testdb::DateOf("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " +
-                             QString::number(ugyfel)),
+    EXPECT_EQ(columnOf("nav2"), "DONE");
+    EXPECT_EQ(testdb::queryDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = " +
+                                QString::number(ugyfel)),
               ServerDate());
     EXPECT_EQ(mainWindow.refreshDelays, QList<int>({3000, 3000}));
-    const auto log = Log();
+    const auto log = exchangeLog();
     ASSERT_EQ(log.size(), 8); // token, upload, two status queries: request and answer each
     EXPECT_EQ(log[2].tipus, 2);
     EXPECT_EQ(log[7].tipus, 3);
@@ -147,20 +147,20 @@ TEST_F(OnlineExchangeTest, StatusKeptInTheDocumentPerOutcome) {
         {NavDouble::Outcome::DoneWithWarning, "DONE"},
         {NavDouble::Outcome::Aborted, "ERROR"},
         // A number already stored is decided by the invoice held under it
-        // (mainroad_online_nav_test).
+        // (number_not_unique_test).
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nav2);
         nav.setOutcome(c.outcome);
-        const QString trid = Upload();
+        const QString trid = upload();
         QString msg;
         EXPECT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
-        EXPECT_EQ(Str(Column("nav2")), c.nav2);
+        EXPECT_EQ(toStdText(columnOf("nav2")), c.nav2);
     }
 }
 
 TEST_F(OnlineExchangeTest, ExchangeLogHoldsNoCredentialOrToken) {
-    const QString trid = Upload();
+    const QString trid = upload();
     QString msg;
     PirelStatuszLekerdez(b, szla, trid, msg, true);
     const QStringList secrets = {b.password, sha2Hex(b.password), b.signKey, b.exchangeKey,
@@ -169,12 +169,12 @@ TEST_F(OnlineExchangeTest, ExchangeLogHoldsNoCredentialOrToken) {
     for (const auto& ex : nav.exchanges())
         if (ex.service == "tokenExchange")
             encodedToken = PirelValaszElemez(ex.answer).value("encodedExchangeToken");
-    const auto log = Log();
+    const auto log = exchangeLog();
     ASSERT_EQ(log.size(), 6);
     for (const LogRow& row : log) {
         for (const QString& s : secrets + QStringList{encodedToken}) {
             ASSERT_FALSE(s.isEmpty());
-            EXPECT_FALSE(row.text.contains(s)) << Str(row.text);
+            EXPECT_FALSE(row.text.contains(s)) << toStdText(row.text);
         }
     }
     // What is logged is still the exchange: the upload request with its
@@ -226,14 +226,14 @@ TEST_F(OnlineExchangeTest, ErrorAnswersAreReadAndRefuseTheUpload) {
         EXPECT_FALSE(ok);
         EXPECT_TRUE(e.answered);
         EXPECT_EQ(e.httpStatus, c.httpStatus);
-        EXPECT_EQ(Str(e.valasz.funcCode), "ERROR");
-        EXPECT_EQ(Str(e.valasz.errorCode), c.errorCode);
+        EXPECT_EQ(toStdText(e.valasz.funcCode), "ERROR");
+        EXPECT_EQ(toStdText(e.valasz.errorCode), c.errorCode);
         EXPECT_EQ(reply, "");
         // A service that failed while handling the upload may hold the
         // invoice: the document is not marked refused.
-        EXPECT_EQ(Str(Column("nav1")),
+        EXPECT_EQ(toStdText(columnOf("nav1")),
                   std::string(c.errorCode) == "OPERATION_FAILED" ? "" : "ERROR");
-        EXPECT_EQ(Column("trid"), "");
+        EXPECT_EQ(columnOf("trid"), "");
     }
 }
 
@@ -248,28 +248,28 @@ TEST_F(OnlineExchangeTest, TokenAndRequestIdRules) {
                   PirelManageInvoiceKeres(b, PirelKozosMost(), PirelTokenVisszafejt(b, encoded),
                                           "CREATE", "QQ=="),
                   reply, &e));
-    EXPECT_EQ(Str(e.valasz.errorCode), "INVALID_EXCHANGE_TOKEN");
+    EXPECT_EQ(toStdText(e.valasz.errorCode), "INVALID_EXCHANGE_TOKEN");
 
     const QByteArray again = PirelTokenKeres(b, PirelKozosMost());
     EXPECT_TRUE(PirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply));
     EXPECT_FALSE(PirelKuld(b, PirelToken, szla, PirelService::TokenExchange, again, reply, &e));
-    EXPECT_EQ(Str(e.valasz.errorCode), "REQUEST_ID_NOT_UNIQUE");
+    EXPECT_EQ(toStdText(e.valasz.errorCode), "REQUEST_ID_NOT_UNIQUE");
 }
 
 TEST_F(OnlineExchangeTest, RefusedStatusQueryKeepsTheStatus) {
-    const QString trid = Upload();
+    const QString trid = upload();
     QString msg;
     ASSERT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
-    ASSERT_EQ(Column("nav2"), "DONE");
+    ASSERT_EQ(columnOf("nav2"), "DONE");
     nav.setFault(NavDouble::Fault::ErrorCode, 0, 400, "INVALID_REQUEST");
     EXPECT_FALSE(PirelStatuszLekerdez(b, szla, trid, msg, true));
-    EXPECT_EQ(Column("nav2"), "DONE");
+    EXPECT_EQ(columnOf("nav2"), "DONE");
 }
 
 TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
-    const QString trid = Upload();
-    ASSERT_EQ(Column("nav1"), "OK");
-    const qsizetype logged = Log().size();
+    const QString trid = upload();
+    ASSERT_EQ(columnOf("nav1"), "OK");
+    const qsizetype logged = exchangeLog().size();
     struct Case {
         NavDouble::Fault fault;
         QString reply;
@@ -283,7 +283,7 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
     };
     qsizetype expectedRows = logged;
     for (const Case& c : cases) {
-        SCOPED_TRACE(Str(c.reply));
+        SCOPED_TRACE(toStdText(c.reply));
         NavDouble double_;
         double_.addUser(kUser);
         double_.setFault(c.fault, 3000);
@@ -301,10 +301,10 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
         EXPECT_TRUE(reply.contains("NAV Online szerver nem"));
         EXPECT_EQ(e.timedOut, c.fault == NavDouble::Fault::Late);
         expectedRows += c.logged ? 2 : 0;
-        EXPECT_EQ(Log().size(), expectedRows);
+        EXPECT_EQ(exchangeLog().size(), expectedRows);
         // The earlier accepted upload is not wiped by what was no answer.
-        EXPECT_EQ(Column("nav1"), "OK");
-        EXPECT_EQ(Column("trid"), trid);
+        EXPECT_EQ(columnOf("nav1"), "OK");
+        EXPECT_EQ(columnOf("trid"), trid);
     }
     // Nobody listening at all.
     quint16 closedPort;
@@ -317,8 +317,9 @@ TEST_F(OnlineExchangeTest, NoUsableAnswerIsAFailure) {
     QString reply;
     EXPECT_FALSE(PirelTokenKer(x, 77, reply));
     // The document key is no error code: the message does not show it.
-    EXPECT_EQ(Str(reply), "Hiba: NAV Online szerver nem válaszol (nincs hálózati kapcsolat, vagy a "
-                          "szerver nem érhető el).");
+    EXPECT_EQ(toStdText(reply),
+              "Hiba: NAV Online szerver nem válaszol (nincs hálózati kapcsolat, vagy a "
+              "szerver nem érhető el).");
 }
 
 TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
@@ -353,7 +354,7 @@ TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
     ASSERT_NE(a.seat(), nullptr);
     EXPECT_EQ(a.seat()->city, "BUDAPEST");
     EXPECT_EQ(a.seat()->floor, "2");
-    const auto log = Log();
+    const auto log = exchangeLog();
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[1].szla, -1);
     EXPECT_EQ(log[1].tipus, 0);
@@ -366,7 +367,7 @@ TEST_F(OnlineExchangeTest, TaxpayerQueryGivesTheRegisteredSeat) {
 }
 
 TEST_F(OnlineExchangeTest, TransactionListFindsTheUpload) {
-    const QString trid = Upload();
+    const QString trid = upload();
     PirelTranzakcioLista list;
     QString msg;
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -383,7 +384,7 @@ TEST_F(OnlineExchangeTest, ServerModeAsksNothingUnlessForced) {
     EXPECT_TRUE(PirelStatuszLekerdez(b, szla, "TRID", msg, false));
     EXPECT_EQ(msg, "");
     EXPECT_TRUE(nav.exchanges().isEmpty());
-    EXPECT_EQ(Column("pirelido"), "");
+    EXPECT_EQ(columnOf("pirelido"), "");
     EXPECT_EQ(mainWindow.refreshDelays, QList<int>{3000});
 }
 
@@ -415,10 +416,10 @@ TEST_F(OnlineExchangeTest, SettingsComeFromTheSettingsRecordAndTable) {
 }
 
 TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
-    const QString trid = Upload();
+    const QString trid = upload();
     QString msg;
     ASSERT_TRUE(PirelStatuszLekerdez(b, szla, trid, msg, true));
-    ASSERT_EQ(Column("nav2"), "DONE");
+    ASSERT_EQ(columnOf("nav2"), "DONE");
     struct Case {
         const char* what;
         QByteArray body;
@@ -441,7 +442,7 @@ TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
         nav.setCustomAnswer(c.body);
         EXPECT_NO_THROW(PirelStatuszLekerdez(b, szla, trid, msg, true));
         EXPECT_EQ(msg, c.hibas ? PirelHibasValaszUzenet() : QString());
-        EXPECT_EQ(Column("nav2"), "DONE");
+        EXPECT_EQ(columnOf("nav2"), "DONE");
     }
     // An upload answer with an impossible transaction id stores none.
     nav.setCustomAnswer(head +
@@ -450,6 +451,6 @@ TEST_F(OnlineExchangeTest, AnswersOutsideTheServiceRulesChangeNothing) {
     EXPECT_TRUE(PirelKuld(b, PirelFeltoltes, szla, PirelService::ManageInvoice,
                           PirelManageInvoiceKeres(b, PirelKozosMost(), "t", "CREATE", "QQ=="),
                           reply));
-    EXPECT_EQ(Column("nav1"), "OK");
-    EXPECT_EQ(Column("trid"), "");
+    EXPECT_EQ(columnOf("nav1"), "OK");
+    EXPECT_EQ(columnOf("trid"), "");
 }

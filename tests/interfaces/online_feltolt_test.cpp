@@ -24,7 +24,7 @@ using namespace onlinetest;
 
 namespace {
 
-std::string S(const QString& s) {
+std::string toStdText(const QString& s) {
     return s.toStdString();
 }
 
@@ -41,15 +41,15 @@ protected:
         setDocumentOutput(nullptr);
         DemoDbTest::TearDown();
     }
-    QString Col(int szla, const char* column) { return SzlaOszlop(szla, column); }
-    int Uploads() {
+    QString columnOf(int szla, const char* column) { return SzlaOszlop(szla, column); }
+    int uploads() {
         int n = 0;
         for (const auto& ex : nav.exchanges())
             if (ex.service == "manageInvoice")
                 ++n;
         return n;
     }
-    int LogRows(int szla, int tipus) {
+    int logRows(int szla, int tipus) {
         return sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla_pirel WHERE szla = %1 AND "
                                      "tipus = %2")
                           .arg(szla)
@@ -73,27 +73,27 @@ TEST_F(OnlineFeltoltTest, BookingReportsAndThePollReachesDone) {
     nav.setOutcome(NavDouble::Outcome::Done, 1);
     const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}, {"TOLL-KEK", 10, 120, 0}});
     QString msg;
-    EXPECT_LT(documentOutput().PirelEllenoriz(k, msg), 0) << S(msg);
-    ASSERT_TRUE(SzlaKonyvel(k, false)) << S(sink.texts().join(" | "));
-    EXPECT_EQ(Col(k, "konyvelve"), "I");
-    EXPECT_EQ(Col(k, "nav1"), "OK");
+    EXPECT_LT(documentOutput().PirelEllenoriz(k, msg), 0) << toStdText(msg);
+    ASSERT_TRUE(SzlaKonyvel(k, false)) << toStdText(sink.texts().join(" | "));
+    EXPECT_EQ(columnOf(k, "konyvelve"), "I");
+    EXPECT_EQ(columnOf(k, "nav1"), "OK");
     ASSERT_EQ(nav.transactions().size(), 1);
-    EXPECT_EQ(Col(k, "trid"), nav.transactions().first().id);
-    EXPECT_EQ(S(nav.transactions().first().schemaErrors), "");
-    EXPECT_EQ(nav.transactions().first().invoiceNumber, Col(k, "szlastr"));
-    EXPECT_EQ(LogRows(k, -1), 1);
-    EXPECT_NE(Col(k, "pirelido"), "");
+    EXPECT_EQ(columnOf(k, "trid"), nav.transactions().first().id);
+    EXPECT_EQ(toStdText(nav.transactions().first().schemaErrors), "");
+    EXPECT_EQ(nav.transactions().first().invoiceNumber, columnOf(k, "szlastr"));
+    EXPECT_EQ(logRows(k, -1), 1);
+    EXPECT_NE(columnOf(k, "pirelido"), "");
     EXPECT_EQ(PirelVanMeg(), sqlInt("SELECT fn_vanmegpirel()", -1));
 
     // One waiting report: the poll asks every minute.
     EXPECT_EQ(PirelTimerTick(120000), 60000);
-    EXPECT_EQ(Col(k, "nav2"), "PROCESSING");
+    EXPECT_EQ(columnOf(k, "nav2"), "PROCESSING");
     EXPECT_EQ(PirelTimerTick(60000), 60000);
-    EXPECT_EQ(Col(k, "nav2"), "DONE");
+    EXPECT_EQ(columnOf(k, "nav2"), "DONE");
     // None waits any more: the interval stays as it was.
     EXPECT_EQ(PirelTimerTick(60000), 60000);
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM vw_pirelstatusz", -1), 0);
-    EXPECT_EQ(Uploads(), 1);
+    EXPECT_EQ(uploads(), 1);
 }
 
 TEST_F(OnlineFeltoltTest, PollIntervalFollowsTheWaitingReports) {
@@ -101,7 +101,7 @@ TEST_F(OnlineFeltoltTest, PollIntervalFollowsTheWaitingReports) {
     for (int i = 0; i < 3; ++i) {
         const int k = KonyveltNemJelentett();
         QString msg;
-        ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << S(msg);
+        ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << toStdText(msg);
     }
     EXPECT_EQ(PirelTimerTick(120000), 5000);
     // In server mode nothing is asked.
@@ -116,16 +116,16 @@ TEST_F(OnlineFeltoltTest, ModifiedDocumentIsReportedFirst) {
     const int s = KonyveltNemJelentett();
     const int w = SzlaMasol(s, "W", -1);
     ASSERT_GT(w, 0);
-    ASSERT_TRUE(SzlaKonyvel(w, false)) << S(sink.texts().join(" | "));
+    ASSERT_TRUE(SzlaKonyvel(w, false)) << toStdText(sink.texts().join(" | "));
     const auto tr = nav.transactions();
     ASSERT_EQ(tr.size(), 2);
-    EXPECT_EQ(tr[0].invoiceNumber, Col(s, "szlastr"));
-    EXPECT_EQ(S(tr[0].operation), "CREATE");
-    EXPECT_EQ(tr[1].invoiceNumber, Col(w, "szlastr"));
-    EXPECT_EQ(S(tr[1].operation), "STORNO");
-    EXPECT_EQ(S(tr[1].schemaErrors), "");
-    EXPECT_EQ(Col(s, "nav1"), "OK");
-    EXPECT_EQ(Col(w, "nav1"), "OK");
+    EXPECT_EQ(tr[0].invoiceNumber, columnOf(s, "szlastr"));
+    EXPECT_EQ(toStdText(tr[0].operation), "CREATE");
+    EXPECT_EQ(tr[1].invoiceNumber, columnOf(w, "szlastr"));
+    EXPECT_EQ(toStdText(tr[1].operation), "STORNO");
+    EXPECT_EQ(toStdText(tr[1].schemaErrors), "");
+    EXPECT_EQ(columnOf(s, "nav1"), "OK");
+    EXPECT_EQ(columnOf(w, "nav1"), "OK");
 }
 
 // The service takes the upload but its answer is lost: the invoice is not
@@ -134,18 +134,18 @@ TEST_F(OnlineFeltoltTest, LostAnswerIsRecoveredWithoutSendingAgain) {
     nav.setFault(NavDouble::Fault::CutConnection, 0, 400, {}, "manageInvoice", 1);
     const int k = Piszkozat("S", 1, {{"A4-80", 2, 1890, 0}});
     EXPECT_FALSE(SzlaKonyvel(k, false));
-    EXPECT_TRUE(sink.lastText().contains("NAV Online szerver nem")) << S(sink.lastText());
-    EXPECT_EQ(Col(k, "konyvelve"), "I");
-    EXPECT_EQ(Col(k, "nav1"), kPirelBizonytalan);
+    EXPECT_TRUE(sink.lastText().contains("NAV Online szerver nem")) << toStdText(sink.lastText());
+    EXPECT_EQ(columnOf(k, "konyvelve"), "I");
+    EXPECT_EQ(columnOf(k, "nav1"), kPirelBizonytalan);
     ASSERT_EQ(nav.transactions().size(), 1);
 
     // The user repeats the report.
     PirelFeltoltParancs(k, nullptr);
-    EXPECT_EQ(Uploads(), 1);
+    EXPECT_EQ(uploads(), 1);
     EXPECT_EQ(nav.transactions().size(), 1);
-    EXPECT_EQ(Col(k, "nav1"), "OK");
-    EXPECT_EQ(Col(k, "trid"), nav.transactions().first().id);
-    EXPECT_EQ(Col(k, "nav2"), "DONE");
+    EXPECT_EQ(columnOf(k, "nav1"), "OK");
+    EXPECT_EQ(columnOf(k, "trid"), nav.transactions().first().id);
+    EXPECT_EQ(columnOf(k, "nav2"), "DONE");
 }
 
 TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
@@ -153,9 +153,9 @@ TEST_F(OnlineFeltoltTest, LostAnswerOfAnUploadTheServiceNeverGotIsSent) {
     sqlExec(
         QStringLiteral("UPDATE szla SET nav1 = 'KULDES', pirelido = NOW() WHERE szla = %1").arg(k));
     QString msg;
-    EXPECT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << S(msg);
-    EXPECT_EQ(Uploads(), 1);
-    EXPECT_EQ(Col(k, "nav1"), "OK");
+    EXPECT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << toStdText(msg);
+    EXPECT_EQ(uploads(), 1);
+    EXPECT_EQ(columnOf(k, "nav1"), "OK");
 }
 
 TEST_F(OnlineFeltoltTest, LostAnswerAndAServiceThatCannotTellSendsNothing) {
@@ -166,8 +166,8 @@ TEST_F(OnlineFeltoltTest, LostAnswerAndAServiceThatCannotTellSendsNothing) {
     QString msg;
     EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
     EXPECT_FALSE(msg.isEmpty());
-    EXPECT_EQ(Uploads(), 0);
-    EXPECT_EQ(Col(k, "nav1"), kPirelBizonytalan);
+    EXPECT_EQ(uploads(), 0);
+    EXPECT_EQ(columnOf(k, "nav1"), kPirelBizonytalan);
 }
 
 // Each way an upload can fail, and what the document keeps.
@@ -216,9 +216,9 @@ TEST_F(OnlineFeltoltTest, UploadFailures) {
         c.arrange(nav);
         QString msg;
         EXPECT_FALSE(PirelSzlaFeltolt(Beallitas(), k, msg));
-        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.msgContains))) << S(msg);
-        EXPECT_EQ(S(Col(k, "nav1")), c.nav1);
-        EXPECT_EQ(Col(k, "trid"), "");
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.msgContains))) << toStdText(msg);
+        EXPECT_EQ(toStdText(columnOf(k, "nav1")), c.nav1);
+        EXPECT_EQ(columnOf(k, "trid"), "");
         nav.setFault(NavDouble::Fault::None);
     }
 }
@@ -240,7 +240,7 @@ TEST_F(OnlineFeltoltTest, KindsNeverReportedAndAFailedCheckSendNothing) {
     EXPECT_EQ(msg, "marad");
     EXPECT_EQ(sink.lastText(), "Nem megfelelő település a címben");
     EXPECT_TRUE(nav.exchanges().isEmpty());
-    EXPECT_EQ(LogRows(k, -1), 0);
+    EXPECT_EQ(logRows(k, -1), 0);
 }
 
 TEST_F(OnlineFeltoltTest, ServerModeAsksTheReportingScript) {
@@ -251,14 +251,14 @@ TEST_F(OnlineFeltoltTest, ServerModeAsksTheReportingScript) {
     const int w = SzlaMasol(s, "W", -1);
     SpKonyveles(w);
     QString msg;
-    ASSERT_TRUE(PirelSzlaFeltolt(PirelBeallitasAkt(), w, msg)) << S(msg);
+    ASSERT_TRUE(PirelSzlaFeltolt(PirelBeallitasAkt(), w, msg)) << toStdText(msg);
     const QString path = QString::fromUtf8(nav.exchanges().last().request);
     EXPECT_TRUE(path.startsWith(QStringLiteral("/manageinvoice.php?szla=%1&id=ceg%201%262&"
                                                "timestamp=")
                                     .arg(w)))
-        << S(path);
-    EXPECT_TRUE(path.endsWith("&sleep=99")) << S(path);
-    EXPECT_EQ(Col(w, "nav1"), ""); // the reporting service keeps the columns
+        << toStdText(path);
+    EXPECT_TRUE(path.endsWith("&sleep=99")) << toStdText(path);
+    EXPECT_EQ(columnOf(w, "nav1"), ""); // the reporting service keeps the columns
 
     // An error page of the script is no report.
     Beall.Pirelserver_lnk += QStringLiteral("/nincs");
@@ -300,13 +300,13 @@ TEST_F(OnlineFeltoltTest, ReportCommandRules) {
     nav.setOutcome(NavDouble::Outcome::Done);
     const int k = KonyveltNemJelentett();
     PirelFeltoltParancs(k, nullptr);
-    EXPECT_EQ(Col(k, "nav1"), "OK");
+    EXPECT_EQ(columnOf(k, "nav1"), "OK");
     // Accepted, not processed yet: a repeat is asked first; No sends nothing.
     PirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(sink.lastText(), "A számla egyszer már küldve lett. Megpróbálod újraküldeni?");
-    EXPECT_EQ(Uploads(), 1);
+    EXPECT_EQ(uploads(), 1);
     PirelStatuszParancs(k, nullptr);
-    EXPECT_EQ(Col(k, "nav2"), "DONE");
+    EXPECT_EQ(columnOf(k, "nav2"), "DONE");
     PirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(sink.lastText(), "A számla már fel lett töltve, be lett fogadva.");
     PirelStatuszParancs(k, nullptr);
@@ -317,13 +317,13 @@ TEST_F(OnlineFeltoltTest, ReportCommandRules) {
     EXPECT_EQ(sink.lastText(), "Ez a számla még nincs feltöltve.");
     sink.answers = {IdYes};
     PirelFeltoltParancs(draft, nullptr);
-    EXPECT_EQ(Col(draft, "konyvelve"), "I");
-    EXPECT_EQ(Col(draft, "nav1"), "OK");
+    EXPECT_EQ(columnOf(draft, "konyvelve"), "I");
+    EXPECT_EQ(columnOf(draft, "nav1"), "OK");
 
     Beall.Rendszergazda = false;
     PirelFeltoltParancs(k, nullptr);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
-    EXPECT_EQ(Uploads(), 2);
+    EXPECT_EQ(uploads(), 2);
 }
 
 TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
@@ -347,7 +347,7 @@ TEST_F(OnlineFeltoltTest, TaxNumberCommandTakesTheRegisteredAddress) {
     EXPECT_EQ(col("szla_cim"), "Váci");
     EXPECT_EQ(col("szla_kozterulet"), "utca");
     EXPECT_EQ(col("ugyfel_nev"), "Alfa Irodatechnika Kft."); // the name is not written
-    EXPECT_EQ(testdb::DateOf("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = 1"),
+    EXPECT_EQ(testdb::queryDate("SELECT adoszamellenorizve FROM ugyfel WHERE ugyfel = 1"),
               ServerDate());
 
     // A group member (ninth digit 5) is confirmed, its address kept.
@@ -370,7 +370,7 @@ TEST_F(OnlineFeltoltTest, TheProgramKeepsRunningDuringAnExchange) {
     nav.setOutcome(NavDouble::Outcome::Done, 100);
     const int k = KonyveltNemJelentett();
     QString msg;
-    ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << S(msg);
+    ASSERT_TRUE(PirelSzlaFeltolt(Beallitas(), k, msg)) << toStdText(msg);
     const qsizetype before = nav.exchanges().size();
     nav.setFault(NavDouble::Fault::Late, 800, 400, {}, "tokenExchange", 1);
     bool ran = false;
@@ -417,7 +417,7 @@ TEST_F(OnlineFeltoltTest, NewCustomerTakesTheTaxpayerData) {
     ASSERT_TRUE(UgyfelAlapBeallit(n, 0, "24680132-1-06", "HU"));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.lastText().startsWith("NAV Online szerver nem válaszol"))
-        << S(sink.lastText());
+        << toStdText(sink.lastText());
     EXPECT_EQ(n.adoszam, "24680132-1-06");
     EXPECT_EQ(n.szla_irsz, "");
 }

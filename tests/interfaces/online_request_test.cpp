@@ -11,7 +11,7 @@
 
 namespace {
 
-PirelBeallitas Credentials() {
+PirelBeallitas testCredentials() {
     PirelBeallitas b;
     b.login = "pennarteszt1";
     b.password = "Jelszo-123";
@@ -21,43 +21,43 @@ PirelBeallitas Credentials() {
     return b;
 }
 
-PirelKozos Example() {
+PirelKozos exampleRequestCommon() {
     // 2024-05-01 10:15:30.042 in Budapest (summer time), random part 21234567.
     return PirelKozosMezok(
         QDateTime(QDate(2024, 5, 1), QTime(10, 15, 30, 42), QTimeZone("Europe/Budapest")),
         21234567);
 }
 
-std::string Str(const QString& s) {
+std::string toStdText(const QString& s) {
     return s.toStdString();
 }
 
 } // namespace
 
 TEST(OnlineRequest, CommonFieldsFromOneInstant) {
-    const PirelKozos k = Example();
-    EXPECT_EQ(Str(k.requestId), "2405011015304221234567");
-    EXPECT_EQ(Str(k.timestamp), "2024-05-01T08:15:30.042Z");
-    EXPECT_EQ(Str(k.tsMask), "20240501081530");
+    const PirelKozos k = exampleRequestCommon();
+    EXPECT_EQ(toStdText(k.requestId), "2405011015304221234567");
+    EXPECT_EQ(toStdText(k.timestamp), "2024-05-01T08:15:30.042Z");
+    EXPECT_EQ(toStdText(k.tsMask), "20240501081530");
     // Milliseconds without leading zeros; the id stays within the service's
     // pattern and length even with the largest random part.
     const PirelKozos k2 =
         PirelKozosMezok(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 5), Qt::UTC), 2147483646);
-    EXPECT_EQ(Str(k2.requestId), "24123123595952147483646");
-    EXPECT_EQ(Str(k2.timestamp), "2024-12-31T23:59:59.005Z");
+    EXPECT_EQ(toStdText(k2.requestId), "24123123595952147483646");
+    EXPECT_EQ(toStdText(k2.timestamp), "2024-12-31T23:59:59.005Z");
     const PirelKozos now = PirelKozosMost();
     EXPECT_TRUE(QRegularExpression("^[0-9]{13,25}$").match(now.requestId).hasMatch())
-        << Str(now.requestId);
+        << toStdText(now.requestId);
     EXPECT_NE(PirelKozosMost().requestId, PirelKozosMost().requestId);
 }
 
 TEST(OnlineRequest, SignatureKnownAnswers) {
-    const PirelKozos k = Example();
-    const PirelBeallitas b = Credentials();
-    EXPECT_EQ(Str(PirelKozosErtekek(b, k).value("PASSWORDHASH")),
+    const PirelKozos k = exampleRequestCommon();
+    const PirelBeallitas b = testCredentials();
+    EXPECT_EQ(toStdText(PirelKozosErtekek(b, k).value("PASSWORDHASH")),
               "CF4D799AEBA41DF9E53AD9194C61BABF3C0B1C04D1292480C3F41707764B731C27BC50F247D517770E1"
               "86755FEFE2B96513854751C55F57073A32C31620A25F4");
-    EXPECT_EQ(Str(PirelAlairas(k.requestId, k.tsMask, b.signKey)),
+    EXPECT_EQ(toStdText(PirelAlairas(k.requestId, k.tsMask, b.signKey)),
               "2D332AD3BAB50BAE8EB3ECB61EF0B9A3DC01211493F331746F86D55262D15BFD6025B18B9925F5B8E2"
               "9111CB37245BD7CA2C110549675ACCD349EA87923E156E");
 
@@ -66,10 +66,10 @@ TEST(OnlineRequest, SignatureKnownAnswers) {
         "otMjAyNC8wMDAxPC9pbnZvaWNlTnVtYmVyPjxzdXBwbGllck5hbWU+UMOpbGRhIEtmdDwvc3VwcGxpZXJOYW1lPjwv"
         "SW52b2ljZURhdGE+";
     const QString index = PirelIndexHash("CREATE", invoiceB64);
-    EXPECT_EQ(Str(index),
+    EXPECT_EQ(toStdText(index),
               "E22E4BBC2D6E02F4E8DBD47B59E855F2DE5FCB0478B917A32BD5A3D6E958EC9F2BC31B13FD1B84BBE62"
               "0013EF4D269ED533AC6B3C7E9530B919C22E2932EAEDA");
-    EXPECT_EQ(Str(PirelAlairas(k.requestId, k.tsMask, b.signKey, {index})),
+    EXPECT_EQ(toStdText(PirelAlairas(k.requestId, k.tsMask, b.signKey, {index})),
               "D8F99F557A67F7E0BDC8CADF0132CF3C905D1C954E091AC64140D1EAB7D0B34379D280F67C9AB7031DE"
               "E6F8EA271588FF1F09DA478F940C47BC530C9CE70B666");
     // One changed byte of the invoice or another operation changes the signature.
@@ -84,20 +84,20 @@ TEST(OnlineRequest, WorkedExampleOfTheServiceDocumentation) {
     // description shows it.
     const QString first = PirelIndexHash("CREATE", "QWJjZDEyMzQ=");
     const QString second = PirelIndexHash("MODIFY", "RGNiYTQzMjE=");
-    EXPECT_EQ(Str(first),
+    EXPECT_EQ(toStdText(first),
               "4317798460962869BC67F07C48EA7E4A3AFA301513CEB87B8EB94ECF92BC220A89C480F87F0860E85E2"
               "9A3B6C0463D4F29712C5AD48104A6486CE839DC2F24CB");
-    EXPECT_EQ(Str(second),
+    EXPECT_EQ(toStdText(second),
               "A881218238933F6FFB9E167445CB4DAA9749BCF484FDE48AB7649FD25E8B634A4736A65A7C4A8E28311"
               "19F739837E006566F97370415AAD55E268605206F2A6C");
-    EXPECT_EQ(Str(PirelAlairas("TSTKFT1222564", "20171230182545",
-                               "ce-8f5e-215119fa7dd621DLMRHRLH2S", {first, second})),
+    EXPECT_EQ(toStdText(PirelAlairas("TSTKFT1222564", "20171230182545",
+                                     "ce-8f5e-215119fa7dd621DLMRHRLH2S", {first, second})),
               "60BC80609EE3B8F42FE904200A49A1921A1DADA08D55319ACD40C59F626514B74EEA49011D372600A10"
               "DBCF8199D590DA9C2841D987308F2D83DAE17C2470C42");
-    EXPECT_EQ(
-        Str(PirelAlairas("TSTKFT1222564", "20171230182545", "ce-8f5e-215119fa7dd621DLMRHRLH2S")),
-        "0493F2F0247A2DF076775631FFDFA8B6D39D051F4928D26426CD29895EEDB24960A23E4C6443A54806E"
-        "A8B0E126A7B97940169FEADE6EE42FC99E3BE6F74AB04");
+    EXPECT_EQ(toStdText(PirelAlairas("TSTKFT1222564", "20171230182545",
+                                     "ce-8f5e-215119fa7dd621DLMRHRLH2S")),
+              "0493F2F0247A2DF076775631FFDFA8B6D39D051F4928D26426CD29895EEDB24960A23E4C6443A54806E"
+              "A8B0E126A7B97940169FEADE6EE42FC99E3BE6F74AB04");
 }
 
 TEST(OnlineRequest, SignaturesOfThePublishedSamples) {
@@ -108,7 +108,7 @@ TEST(OnlineRequest, SignaturesOfThePublishedSamples) {
                                  "queryTransactionStatus.xml", "queryTransactionList.xml",
                                  "manageInvoice.xml"};
     for (const QString& name : samples) {
-        SCOPED_TRACE(Str(name));
+        SCOPED_TRACE(toStdText(name));
         QFile f(dir + "/api-samples/" + name);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const PirelValasz v = PirelValaszElemez(f.readAll());
@@ -136,8 +136,8 @@ TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
     const QString dir = NavSchemasDir();
     ASSERT_FALSE(dir.isEmpty()) << "published schemas not found in interfaces/schemas";
     const QString xsd = dir + "/invoiceApi.xsd";
-    const PirelBeallitas b = Credentials();
-    const PirelKozos k = Example();
+    const PirelBeallitas b = testCredentials();
+    const PirelKozos k = exampleRequestCommon();
     struct Case {
         const char* name;
         QByteArray xml;
@@ -156,7 +156,7 @@ TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Str(navXsdErrors(c.xml, xsd)), "");
+        EXPECT_EQ(toStdText(navXsdErrors(c.xml, xsd)), "");
         EXPECT_FALSE(c.xml.contains('%')) << c.xml.toStdString();
         EXPECT_FALSE(c.xml.contains(b.password.toUtf8()));
         EXPECT_FALSE(c.xml.contains(b.signKey.toUtf8()));
@@ -168,18 +168,18 @@ TEST(OnlineRequest, EveryRequestIsValidAgainstThePublishedSchema) {
     EXPECT_NE(navXsdErrors(PirelTokenKeres(bad, k), xsd), "");
 
     const PirelValasz upload = PirelValaszElemez(cases[1].xml);
-    EXPECT_EQ(Str(upload.value("requestSignature")),
-              Str(PirelAlairas(k.requestId, k.tsMask, b.signKey,
-                               {PirelIndexHash("CREATE", "QWJjZDEyMzQ=")})));
-    EXPECT_EQ(Str(upload.value("passwordHash")),
-              Str(PirelKozosErtekek(b, k).value("PASSWORDHASH")));
-    EXPECT_EQ(Str(upload.value("softwareName")), "Pennar");
-    EXPECT_EQ(Str(upload.value("softwareMainVersion")), "24.0.1.1388");
+    EXPECT_EQ(toStdText(upload.value("requestSignature")),
+              toStdText(PirelAlairas(k.requestId, k.tsMask, b.signKey,
+                                     {PirelIndexHash("CREATE", "QWJjZDEyMzQ=")})));
+    EXPECT_EQ(toStdText(upload.value("passwordHash")),
+              toStdText(PirelKozosErtekek(b, k).value("PASSWORDHASH")));
+    EXPECT_EQ(toStdText(upload.value("softwareName")), "Pennar");
+    EXPECT_EQ(toStdText(upload.value("softwareMainVersion")), "24.0.1.1388");
 }
 
 TEST(OnlineRequest, FillingIsOnePassIgnoringCaseAndEscapes) {
     const QHash<QString, QString> values = {{"LOGIN", "a<b&%TAXNUMBER%"}, {"TAXNUMBER", "1"}};
-    EXPECT_EQ(Str(PirelKitolt("<l>%login%</l><t>%TaxNumber%</t><u>%UNKNOWN%</u>", values)),
+    EXPECT_EQ(toStdText(PirelKitolt("<l>%login%</l><t>%TaxNumber%</t><u>%UNKNOWN%</u>", values)),
               "<l>a&lt;b&amp;%TAXNUMBER%</l><t>1</t><u>%UNKNOWN%</u>");
     EXPECT_TRUE(PirelSablon("nincsIlyenKeres").isEmpty());
     EXPECT_TRUE(PirelSablon("TOKENEXCHANGE").contains("TokenExchangeRequest"));
@@ -187,10 +187,10 @@ TEST(OnlineRequest, FillingIsOnePassIgnoringCaseAndEscapes) {
 
 TEST(OnlineRequest, AddressOfTheService) {
     PirelBeallitas b;
-    EXPECT_EQ(Str(PirelUrl(b, "tokenExchange")),
+    EXPECT_EQ(toStdText(PirelUrl(b, "tokenExchange")),
               "https://api.onlineszamla.nav.gov.hu/invoiceService/v3/tokenExchange");
     b.test = true;
-    EXPECT_EQ(Str(PirelUrl(b, "manageInvoice")),
+    EXPECT_EQ(toStdText(PirelUrl(b, "manageInvoice")),
               "https://api-test.onlineszamla.nav.gov.hu/invoiceService/v3/manageInvoice");
     struct Case {
         QString command;
@@ -206,8 +206,8 @@ TEST(OnlineRequest, AddressOfTheService) {
         {"curl.exe -d @x", kPirelDefaultUrl},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Str(PirelUrlSablon(c.command)), Str(c.url));
+        EXPECT_EQ(toStdText(PirelUrlSablon(c.command)), toStdText(c.url));
     b.urlTemplate = PirelUrlSablon(cases[1].command);
-    EXPECT_EQ(Str(PirelUrl(b, "queryTaxpayer")),
+    EXPECT_EQ(toStdText(PirelUrl(b, "queryTaxpayer")),
               "https://api-test.example.hu/invoiceService/v3/queryTaxpayer");
 }

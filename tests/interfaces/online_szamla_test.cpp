@@ -15,11 +15,11 @@ using namespace onlinetest;
 
 namespace {
 
-std::string S(const QString& s) {
+std::string toStdText(const QString& s) {
     return s.toStdString();
 }
 
-QString Xsd() {
+QString xsdPath() {
     return NavSchemasDir() + QStringLiteral("/invoiceData.xsd");
 }
 
@@ -32,7 +32,7 @@ protected:
         Alapadatok(nav);
     }
     // The document as reported: built from the views of its state.
-    QString Xml(int szla, bool* ok = nullptr) {
+    QString invoiceXml(int szla, bool* ok = nullptr) {
         PirelSzlaAdat adat;
         EXPECT_TRUE(PirelSzlaAdatBetolt(szla, SzlaKonyvelt(szla), adat));
         TXml xml;
@@ -157,13 +157,13 @@ TEST_F(OnlineSzamlaTest, EveryReportedKindValidates) {
         const int k = c.make();
         ASSERT_GT(k, 0);
         bool ok = false;
-        const QString xml = Xml(k, &ok);
-        EXPECT_TRUE(ok) << S(sink.texts().join(" | "));
-        EXPECT_EQ(S(navXsdErrors(xml.toUtf8(), Xsd())), "") << S(xml);
+        const QString xml = invoiceXml(k, &ok);
+        EXPECT_TRUE(ok) << toStdText(sink.texts().join(" | "));
+        EXPECT_EQ(toStdText(navXsdErrors(xml.toUtf8(), xsdPath())), "") << toStdText(xml);
         for (const QString& part : c.mustContain)
-            EXPECT_TRUE(xml.contains(part)) << S(part) << "\n" << S(xml);
+            EXPECT_TRUE(xml.contains(part)) << toStdText(part) << "\n" << toStdText(xml);
     }
-    EXPECT_TRUE(sink.shown.isEmpty()) << S(sink.texts().join(" | "));
+    EXPECT_TRUE(sink.shown.isEmpty()) << toStdText(sink.texts().join(" | "));
 }
 
 // Fields the service would refuse are caught before anything is sent, each
@@ -203,10 +203,10 @@ TEST_F(OnlineSzamlaTest, FieldChecksShowTheirMessages) {
         const int k = Piszkozat("S", 1, {{"A4-80", 1, 1890, 0}});
         sqlExec(QString::fromUtf8(c.sql).arg(k));
         bool ok = true;
-        Xml(k, &ok);
+        invoiceXml(k, &ok);
         EXPECT_FALSE(ok);
         EXPECT_TRUE(sink.texts().contains(QString::fromUtf8(c.message)))
-            << S(sink.texts().join(" | "));
+            << toStdText(sink.texts().join(" | "));
     }
 }
 
@@ -221,7 +221,7 @@ TEST(OnlineSzamlaSeged, BankAccountFormat) {
         {"hu42117000242011223300000001", "HU42117000242011223300000001"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(S(BankszamlaFormaz(QString::fromUtf8(in))), out) << in;
+        EXPECT_EQ(toStdText(BankszamlaFormaz(QString::fromUtf8(in))), out) << in;
 }
 
 TEST(OnlineSzamlaSeged, ProductCodeCleaning) {
@@ -245,8 +245,8 @@ TEST(OnlineSzamlaSeged, ProductCodeCleaning) {
         QString cat = QString::fromUtf8(c.cat);
         QString val = QString::fromUtf8(c.val);
         TermekkodTisztit(cat, val);
-        EXPECT_EQ(S(cat), c.catOut) << c.cat << " " << c.val;
-        EXPECT_EQ(S(val), c.valOut) << c.cat << " " << c.val;
+        EXPECT_EQ(toStdText(cat), c.catOut) << c.cat << " " << c.val;
+        EXPECT_EQ(toStdText(val), c.valOut) << c.cat << " " << c.val;
     }
 }
 

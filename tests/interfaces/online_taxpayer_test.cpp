@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Str(const QString& s) {
+std::string toStdText(const QString& s) {
     return s.toStdString();
 }
 
@@ -31,7 +31,7 @@ protected:
         b.taxNumber8 = kUser.taxNumber;
         b.urlTemplate = nav.urlTemplate();
     }
-    QStringList AskedNumbers() {
+    QStringList askedNumbers() {
         QStringList out;
         for (const auto& ex : nav.exchanges())
             out << PirelValaszElemez(ex.request).root.children.last().text;
@@ -59,19 +59,19 @@ TEST_F(OnlineTaxpayerTest, OnlyElevenDigitsAreAsked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         const int boxes = sink.shown.size();
-        const int asked = AskedNumbers().size();
+        const int asked = askedNumbers().size();
         TAdoszam a;
         QString msg = "marad";
         EXPECT_FALSE(PirelAdoszamLekerdez(b, c.input, a, msg, nullptr)); // nobody is registered
-        EXPECT_EQ(AskedNumbers().size(), asked + (c.asked ? 1 : 0));
+        EXPECT_EQ(askedNumbers().size(), asked + (c.asked ? 1 : 0));
         if (c.asked) {
-            EXPECT_EQ(Str(AskedNumbers().last()), "12345678");
+            EXPECT_EQ(toStdText(askedNumbers().last()), "12345678");
             EXPECT_EQ(msg, "");
             EXPECT_EQ(sink.shown.size(), boxes);
         } else {
             EXPECT_EQ(msg, "marad");
             ASSERT_EQ(sink.shown.size(), boxes + 1);
-            EXPECT_EQ(Str(sink.lastText()), "Hibás adószám formátum.");
+            EXPECT_EQ(toStdText(sink.lastText()), "Hibás adószám formátum.");
             EXPECT_EQ(sink.shown.last().icon, MsgIcon::Error);
         }
     }
@@ -106,7 +106,7 @@ TEST_F(OnlineTaxpayerTest, RecordShapedForTheCustomer) {
     hq.door = "3/a";
     int number = 10000000;
     for (const Case& c : cases) {
-        SCOPED_TRACE(Str(c.name));
+        SCOPED_TRACE(toStdText(c.name));
         NavDouble::Taxpayer t;
         t.name = c.name;
         t.addresses = {site, hq};
@@ -116,17 +116,17 @@ TEST_F(OnlineTaxpayerTest, RecordShapedForTheCustomer) {
         QString msg = "x";
         ASSERT_TRUE(PirelAdoszamLekerdez(b, base + "-2-41", a, msg, nullptr));
         EXPECT_EQ(msg, "");
-        EXPECT_EQ(Str(a.nev), Str(c.shaped));
-        EXPECT_EQ(Str(a.orszag), "HU");
-        EXPECT_EQ(Str(a.irsz), "1051");
-        EXPECT_EQ(Str(a.varos), "Budapest V. Kerület");
-        EXPECT_EQ(Str(a.cim), "Nádor");
-        EXPECT_EQ(Str(a.kozterulet), "utca");
-        EXPECT_EQ(Str(a.hazszam), "7/A");
-        EXPECT_EQ(Str(a.epulet), "b");
-        EXPECT_EQ(Str(a.lepcsohaz), "Ii");
-        EXPECT_EQ(Str(a.szint), "Fsz");
-        EXPECT_EQ(Str(a.ajto), "3/a");
+        EXPECT_EQ(toStdText(a.nev), toStdText(c.shaped));
+        EXPECT_EQ(toStdText(a.orszag), "HU");
+        EXPECT_EQ(toStdText(a.irsz), "1051");
+        EXPECT_EQ(toStdText(a.varos), "Budapest V. Kerület");
+        EXPECT_EQ(toStdText(a.cim), "Nádor");
+        EXPECT_EQ(toStdText(a.kozterulet), "utca");
+        EXPECT_EQ(toStdText(a.hazszam), "7/A");
+        EXPECT_EQ(toStdText(a.epulet), "b");
+        EXPECT_EQ(toStdText(a.lepcsohaz), "Ii");
+        EXPECT_EQ(toStdText(a.szint), "Fsz");
+        EXPECT_EQ(toStdText(a.ajto), "3/a");
     }
 }
 

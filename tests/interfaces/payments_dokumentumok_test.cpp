@@ -93,7 +93,7 @@ TEST_F(PaymentsDokumentumok, TheModifyingDocumentRecordsItsCorrectionAndReportsA
     EXPECT_EQ(Oszlop(x, "eredeti"), QString::number(s));
     // Its lines are the invoice's with no quantity: every amount is 0.
     EXPECT_EQ(lines(x, "szla_sor1"), "A4-80 0");
-    EXPECT_TRUE(Decimal::FromVariant(Oszlop(x, "brutto")).isZero())
+    EXPECT_TRUE(Decimal::fromVariant(Oszlop(x, "brutto")).isZero())
         << Oszlop(x, "brutto").toStdString();
     // The name, then the tax number: both columns change, the record is the
     // last one's; a correct value is kept to 99 characters.

@@ -69,7 +69,7 @@ protected:
             QTest::mouseClick(f->findChild<QPushButton*>("bExport"), Qt::LeftButton);
             QTest::mouseClick(f->findChild<QPushButton*>("bBezar"), Qt::LeftButton);
         });
-        EXPECT_TRUE(w.Execute("aExcelbe"));
+        EXPECT_TRUE(w.execute("aExcelbe"));
         EXPECT_TRUE(seen) << "the export window did not open";
     }
     QTemporaryDir dir;
@@ -91,8 +91,8 @@ TEST_F(ExportList, EveryRowOfTheSearchIsExportedNotOnlyTheLoadedPage) {
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
     Beall.Excelbe = true;
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.lists().SelectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().selectView(ViewSzla);
     w.lists().searchBox(ViewSzla)->setText("Béta");
     TListDataset* d = w.lists().dataset(ViewSzla);
     ASSERT_TRUE(d->isOpen());
@@ -139,8 +139,8 @@ TEST_F(ExportList, CountAndRightAndTheVoucherList) {
     sqlExec("UPDATE beallit SET vanszb = 'I', vancmr = 'I'");
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.lists().SelectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().selectView(ViewSzla);
     EXPECT_EQ(sqlInt(ListaExportCountSql(*w.lists().dataset(ViewSzla)), -1), 3);
     // The filter's values are written into the exported statement.
     EXPECT_TRUE(ListaExportSql(*w.lists().dataset(ViewSzla))
@@ -148,12 +148,12 @@ TEST_F(ExportList, CountAndRightAndTheVoucherList) {
 
     Beall.Excelbe = false;
     Beall.Rendszergazda = false;
-    EXPECT_FALSE(w.Execute("aExcelbe"));
+    EXPECT_FALSE(w.execute("aExcelbe"));
     EXPECT_EQ(sink.lastText(), kNoRightText);
 
     // The voucher list offers no export: no window opens.
     Beall.Excelbe = true;
-    w.lists().SelectView(ViewSzB);
+    w.lists().selectView(ViewSzB);
     ASSERT_EQ(w.lists().currentView(), int(ViewSzB));
     bool opened = false;
     QTimer::singleShot(0, [&] {
@@ -162,7 +162,7 @@ TEST_F(ExportList, CountAndRightAndTheVoucherList) {
             f->close();
         }
     });
-    w.Execute("aExcelbe");
+    w.execute("aExcelbe");
     QApplication::processEvents();
     EXPECT_FALSE(opened);
 }

@@ -2,14 +2,14 @@
 // administrator, the settings take effect in the running window after OK,
 // and a user without the right is refused before any window opens.
 #include "tests/foundation/admin_settings_seged.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include <QLineEdit>
 
 namespace {
 
-using settingsseged::Click;
-using settingsseged::Type;
+using settingsseged::clickButton;
+using settingsseged::typeIntoField;
 
 } // namespace
 
@@ -49,10 +49,10 @@ TEST_F(MainwinTest, SettingsSavedFromTheMenuAreReloaded) {
     start();
     ASSERT_FALSE(Beall.Vancmr);
     onNextModal([](QWidget* dlg) {
-        Type(dlg, "alapvaros", "Kecskemét");
-        Type(dlg, "garjegystr2", "Jótállás");
-        Click(dlg, "vancmr");
-        Click(dlg, "btOK");
+        typeIntoField(dlg, "alapvaros", "Kecskemét");
+        typeIntoField(dlg, "garjegystr2", "Jótállás");
+        clickButton(dlg, "vancmr");
+        clickButton(dlg, "btOK");
     });
     menuAction("aBeallit")->trigger();
     EXPECT_EQ(sink.lastText(), "Indítsa újra a programot a beállítások érvénybe lépéséhez.")

@@ -81,7 +81,7 @@ TEST_F(CombinedInvoiceList, RowsPastTheFirstPageAreMarkedByKeysAndCombined) {
                 QTest::keyClick(grid, k, m);
             };
             auto totals = [&] {
-                return w->markedNet().ToString(2) + " " + w->markedGross().ToString(2);
+                return w->markedNet().toString(2) + " " + w->markedGross().toString(2);
             };
             // The first page shows at once; the count arrives from the server
             // (after every re-read of the list around a row of the first

@@ -2,7 +2,7 @@
 // past a double's digits shown as stored, and keyset pages sorted by such a
 // price that neither skip nor repeat a row, forwards, backwards and after a
 // locate.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include "foundation/db/ListDataset.h"
 #include "foundation/money/Decimal.h"
@@ -56,7 +56,7 @@ TEST_F(MainwinTest, TheItemListShowsEveryStoredDecimalOfAPrice) {
             "brutto) VALUES ('S', 'I', CURDATE(), 'NAGY-1', 'Nagy Kft', 972100700097.99, "
             "262467189026.46, 1234567889124.45)");
     Tfrm_Main& w = start();
-    w.lists().SelectView(ViewCikk);
+    w.lists().selectView(ViewCikk);
     QTableView* items = w.lists().grid(ViewCikk);
     ASSERT_GT(items->model()->rowCount(), 2);
     // Sorted by code: T0001 (remainder 1), T0002 (remainder 2), T0003 (0);
@@ -78,8 +78,8 @@ TEST_F(MainwinTest, TheItemListShowsEveryStoredDecimalOfAPrice) {
         EXPECT_EQ(cell(items, r.row, "brutto"), r.brutto) << r.row;
     }
 
-    w.lists().SelectView(ViewSzla);
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().selectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     QTableView* invoices = w.lists().grid(ViewSzla);
     ASSERT_EQ(invoices->model()->rowCount(), 1);
     EXPECT_EQ(cell(invoices, 0, "netto"), "972100 700 097.99");
@@ -89,14 +89,14 @@ TEST_F(MainwinTest, TheItemListShowsEveryStoredDecimalOfAPrice) {
 TEST_F(MainwinTest, PagesSortedByAPriceNeitherSkipNorRepeatARow) {
     insertItems();
     Tfrm_Main& w = start();
-    w.lists().SelectView(ViewCikk);
+    w.lists().selectView(ViewCikk);
     TListDataset* d = w.lists().dataset(ViewCikk);
     // Small pages and few of them held: every boundary lies between equal
     // prices somewhere, and going back reads the pages again from the other
     // side.
     d->setPageSize(40);
     d->setMaxPages(2);
-    w.lists().SortBy(ViewCikk, "netto");
+    w.lists().sortBy(ViewCikk, "netto");
     QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
     ASSERT_EQ(d->rowCount(), 450);
     const QStringList expected = byPrice();
@@ -127,16 +127,16 @@ TEST_F(MainwinTest, PagesSortedByAPriceNeitherSkipNorRepeatARow) {
             EXPECT_EQ(d->value(r, "cikkszam").toString(), expected[r]) << l.seq << " row " << r;
     }
     // Exact prices as the anchors carry them.
-    EXPECT_EQ(Decimal::FromVariant(d->value(149, "netto")).ToString(), "1234.123456");
-    EXPECT_EQ(Decimal::FromVariant(d->value(150, "netto")).ToString(), "123456789012.345678");
-    EXPECT_EQ(Decimal::FromVariant(d->value(300, "netto")).ToString(), "123456789012.345679");
+    EXPECT_EQ(Decimal::fromVariant(d->value(149, "netto")).toString(), "1234.123456");
+    EXPECT_EQ(Decimal::fromVariant(d->value(150, "netto")).toString(), "123456789012.345678");
+    EXPECT_EQ(Decimal::fromVariant(d->value(300, "netto")).toString(), "123456789012.345679");
 }
 
 TEST_F(MainwinTest, ALocatedTextTravelsBoundAndMatchesItself) {
     sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES "
             "('A1', 'Alma'), ('B1', 'O''Brien %_ x'), ('C1', 'O''Brien zz'), ('D1', 'Obrien')");
     Tfrm_Main& w = start();
-    w.lists().SelectView(ViewCikk);
+    w.lists().selectView(ViewCikk);
     TListDataset* d = w.lists().dataset(ViewCikk);
     QStringList sent;
     d->onSql = [&sent](const QString& sql) { sent << sql; };

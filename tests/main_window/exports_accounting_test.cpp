@@ -6,7 +6,7 @@
 #include "interfaces/Konyveles.h"
 #include "interfaces/Ptgszlah.h"
 #include "tests/interfaces/exports_seged.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -23,17 +23,18 @@ protected:
     // December: 2 x 1 000 at 27 % (540 VAT) and 3 x 100 at 5 % (15 VAT).
     void SetUp() override {
         MainwinDemoTest::SetUp();
-        customer = exports::Customer(QStringLiteral("Kovács \"Ő\"; Társa|Bt. €"),
-                                     QStringLiteral("1011"), QStringLiteral("Budapest"),
-                                     QStringLiteral("Fő"), QStringLiteral("12345676-2-41"));
+        customer = exports::makeCustomer(QStringLiteral("Kovács \"Ő\"; Társa|Bt. €"),
+                                         QStringLiteral("1011"), QStringLiteral("Budapest"),
+                                         QStringLiteral("Fő"), QStringLiteral("12345676-2-41"));
         docdata::DocumentStore store;
         docdata::NewDocument head;
         head.kind = QStringLiteral("S");
         head.customer = customer;
         head.user = QStringLiteral("teszt");
-        key = store.create(
-            head, {exports::Line(QStringLiteral("A4-80"), QStringLiteral("Papír"), "2", "1000", 1),
-                   exports::Line(QStringLiteral("A4-80"), QStringLiteral("Könyv"), "3", "100", 3)});
+        key = store.create(head, {exports::documentLine(QStringLiteral("A4-80"),
+                                                        QStringLiteral("Papír"), "2", "1000", 1),
+                                  exports::documentLine(QStringLiteral("A4-80"),
+                                                        QStringLiteral("Könyv"), "3", "100", 3)});
         const auto d = store.read(key);
         ASSERT_EQ(store.saveHeader(key, d->version,
                                    {{QStringLiteral("dat_szallhat"), QDate(2026, 12, 1)},
@@ -95,16 +96,16 @@ TEST_F(AccountingMenuTest, KulcsSoftFilesAreByteExact) {
     runWindow("aKulcs", {path});
     EXPECT_EQ(sink.lastText(), QStringLiteral("Export kész: ") + path);
     // The name: ";" becomes ",", the separator "|" a space.
-    EXPECT_EQ(exports::ReadAll(path),
+    EXPECT_EQ(exports::readFileBytes(path),
               number + "|" + day +
                   "|2026.12.01|2026.12.09|Kov\xe1"
                   "cs \"\xd5\", T\xe1rsa Bt. \x80|"
                   "12345676-2-41|1011|Budapest|F\xf5|2300.00|555.00|2855.00|HUF|"
                   "\xc1tutal\xe1s|\r\n");
-    EXPECT_EQ(exports::ReadAll(dir.filePath("kulcs.001")),
+    EXPECT_EQ(exports::readFileBytes(dir.filePath("kulcs.001")),
               "1|" + number + "|5.00|300.00|15.00|315.00|\r\n2|" + number +
                   "|27.00|2000.00|540.00|2540.00|\r\n");
-    EXPECT_EQ(exports::ReadAll(dir.filePath("kulcs.002")),
+    EXPECT_EQ(exports::readFileBytes(dir.filePath("kulcs.002")),
               number + "|1|A4-80|Pap\xedr|2.000|1000.000000|27.00|2000.00|540.00|2540.00|\r\n" +
                   number + "|2|A4-80|K\xf6nyv|3.000|100.000000|5.00|300.00|15.00|315.00|\r\n");
     EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
@@ -117,13 +118,13 @@ TEST_F(AccountingMenuTest, NovitaxFilesAreByteExact) {
     runWindow("aNovitax", {invoices, customers});
     EXPECT_EQ(sink.lastText(), QStringLiteral("File export kész."));
     // ";" in the name becomes ","; "|" stays.
-    EXPECT_EQ(exports::ReadAll(invoices),
+    EXPECT_EQ(exports::readFileBytes(invoices),
               number + ";2026.12.01;2026.12.09;" + QByteArray::number(customer) +
                   ";Kov\xe1"
                   "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;2300.00;555.00;"
                   "2855.00;HUF;" +
                   day + ";\r\n");
-    const QByteArray all = exports::ReadAll(customers);
+    const QByteArray all = exports::readFileBytes(customers);
     EXPECT_TRUE(all.endsWith(QByteArray::number(customer) +
                              ";Kov\xe1"
                              "cs \"\xd5\", T\xe1rsa|Bt. \x80;12345676-2-41;1011;"
@@ -177,7 +178,7 @@ TEST_F(AccountingMenuTest, AStoppedExportLeavesNoFile) {
         });
         EXPECT_EQ(moved, 1);
         EXPECT_EQ(sink.lastText(), QStringLiteral("Az export leállt, az állomány nem készült el."));
-        EXPECT_EQ(exports::ReadAll(files.first()), old);
+        EXPECT_EQ(exports::readFileBytes(files.first()), old);
         for (const QString& f : c.absent)
             EXPECT_FALSE(QFile::exists(dir.filePath(f))) << f.toStdString();
         // Nothing else was left beside the files (no temporary file).
@@ -237,7 +238,7 @@ TEST_F(AccountingMenuTest, GlsFileOfTheMarkedDocuments) {
     EXPECT_EQ(marks, QStringLiteral("INI"));
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT jelolve FROM szla WHERE szla = 1"), {}),
               QStringLiteral("N"));
-    EXPECT_EQ(exports::ReadAll(path),
+    EXPECT_EQ(exports::readFileBytes(path),
               "cimzett;irsz;varos;cim;orszag;kapcsolat;telefon;email;utanvet;hivatkozas;csomag;\r\n"
               "Kov\xe1"
               "cs \"\xd5\", T\xe1rsa|Bt. \x80;1011;Budapest;F\xf5 utca 1.;HU;;;;0.00;" +
@@ -325,7 +326,7 @@ TEST_F(AccountingMenuTest, PtgszlahFormIsByteExact) {
                 f("0B0001C0001EA", "Budapest Fő utca 1.") + f("0B0001C0001FA", "HUF") +
                 f("0B0001C0001GA", "2855") + "\r\n";
     expected += "    </mezok>\r\n  </nyomtatvany>\r\n</nyomtatvanyok>\r\n";
-    EXPECT_EQ(QString::fromUtf8(exports::ReadAll(path)), expected);
+    EXPECT_EQ(QString::fromUtf8(exports::readFileBytes(path)), expected);
 }
 
 namespace {

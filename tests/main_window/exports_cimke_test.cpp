@@ -3,7 +3,7 @@
 // chosen printer or the preview (read back here as PDF); quotes and "ő" in
 // the address are printed as typed, and the contact equal to the name is
 // left out; on a label printer of CUPS the job carries the label's own paper.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include "foundation/db/ListDataset.h"
 #include "interfaces/DymoUgyf.h"
@@ -47,7 +47,7 @@ TEST_F(ExportsCimke, TheSelectedCustomersLabelGoesThroughTheReportEngine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.customer);
-        w.lists().SelectView(ViewVevo);
+        w.lists().selectView(ViewVevo);
         ASSERT_TRUE(w.lists().dataset(ViewVevo)->locateKey(c.customer));
         RepOutput out;
         QString shown;
@@ -91,7 +91,7 @@ TEST_F(ExportsCimke, TheLabelReachesACupsLabelPrinterOnItsOwnPaper) {
     QAction* label = startWithLabelCommand();
     ASSERT_NE(label, nullptr);
     Tfrm_Main& w = *frm_Main;
-    w.lists().SelectView(ViewVevo);
+    w.lists().selectView(ViewVevo);
     ASSERT_TRUE(w.lists().dataset(ViewVevo)->locateKey(customer));
     onNextModal([&](QWidget* d) {
         auto* f = qobject_cast<Tfrm_DymoUgyf*>(d);
@@ -111,7 +111,7 @@ TEST_F(ExportsCimke, TheLabelReachesACupsLabelPrinterOnItsOwnPaper) {
         << job.media.toStdString() << "\n"
         << cups.log().toStdString();
     // One label, its lines in order, as typed (quotes, ";", "ő" and "ű").
-    const QStringList pages = ::PdfText(job.file).split('\f', Qt::SkipEmptyParts);
+    const QStringList pages = ::pdfToText(job.file).split('\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 1) << job.file.toStdString();
     qsizetype at = -1;
     for (const char* l :

@@ -6,7 +6,7 @@
 #include "interfaces/NavEllenor.h"
 #include "interfaces/SzlaImport.h"
 #include "tests/interfaces/exports_seged.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -92,19 +92,20 @@ TEST_F(ExportsMenuTest, TaxAuditWindowWritesItsXmlThroughTheMenu) {
     EXPECT_TRUE(
         sink.texts().contains(QStringLiteral("Az XML állomány elkészült (6 számla): ") + path))
         << sink.texts().join('\n').toStdString();
-    EXPECT_EQ(exports::SchemaErrors(path), QString());
-    EXPECT_TRUE(exports::ReadAll(path).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_EQ(exports::xsdValidationErrors(path), QString());
+    EXPECT_TRUE(
+        exports::readFileBytes(path).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 }
 
 TEST_F(ExportsMenuTest, CurrentDocumentSavedAndLoadedThroughTheMenus) {
     start();
     frm_Main = win.get();
-    win->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    win->lists().SelectView(ViewSzla);
+    win->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    win->lists().selectView(ViewSzla);
     QTableView* grid = win->lists().grid(ViewSzla);
     ASSERT_NE(grid, nullptr);
     clickRow(grid, 0);
-    const int key = win->lists().CurrentKey(ViewSzla).toInt();
+    const int key = win->lists().currentKey(ViewSzla).toInt();
     ASSERT_GT(key, 0);
     const QString folder = dir.filePath("import");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -122,7 +123,7 @@ TEST_F(ExportsMenuTest, CurrentDocumentSavedAndLoadedThroughTheMenus) {
     save->trigger();
     EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith("sz-")) << proposed.toStdString();
     EXPECT_FALSE(QFileInfo(proposed).fileName().contains('/'));
-    ASSERT_TRUE(exports::ReadAll(folder + "/doc.szla").startsWith("szlatip="))
+    ASSERT_TRUE(exports::readFileBytes(folder + "/doc.szla").startsWith("szlatip="))
         << sink.texts().join('\n').toStdString();
 
     Beall.SzlaImpMappa = folder;

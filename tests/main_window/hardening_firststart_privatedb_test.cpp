@@ -34,10 +34,10 @@
 
 namespace {
 
-std::string Str(const QString& s) {
+std::string toStdText(const QString& s) {
     return s.toStdString();
 }
-std::string Str(const QStringList& l) {
+std::string toStdText(const QStringList& l) {
     return l.join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -293,10 +293,10 @@ protected:
             {"socket", socket},
         };
         for (const auto& [name, want] : expected)
-            EXPECT_EQ(Str(variable(db, name)), Str(want)) << Str(name);
+            EXPECT_EQ(toStdText(variable(db, name)), toStdText(want)) << toStdText(name);
         EXPECT_TRUE(listeningPorts(pidFrom(dbdir + "/run/mysqld.pid")).isEmpty());
-        EXPECT_EQ(Str(notPrivate(dbdir, user.uid())), "");
-        EXPECT_EQ(Str(accounts()), Str(expectedAccounts()));
+        EXPECT_EQ(toStdText(notPrivate(dbdir, user.uid())), "");
+        EXPECT_EQ(toStdText(accounts()), toStdText(expectedAccounts()));
         // Root has no password: only the operating system's root gets in.
         EXPECT_NE(client("root", "SELECT 1").code, 0);
         EXPECT_NE(client("root", "SELECT 1", {"--password="}).code, 0);
@@ -326,7 +326,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
     // not even reach it.
     const Futas owner = client(user.name(), "SELECT CURRENT_USER()", {"-N"});
     EXPECT_EQ(owner.code, 0) << owner.err.toStdString();
-    EXPECT_EQ(Str(owner.out.trimmed()), Str(user.name() + "@localhost"));
+    EXPECT_EQ(toStdText(owner.out.trimmed()), toStdText(user.name() + "@localhost"));
     if (user.canActAsOthers()) {
         const Futas other = run("runuser", {"-u", "nobody", "--", "mariadb", "--no-defaults",
                                             "--socket=" + socket, "-unobody", "-e", "SELECT 1"});
@@ -335,7 +335,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
     }
 
     // The program's account works on its database and nothing else.
-    EXPECT_EQ(Str(value(db, "SELECT COUNT(*) > 0 FROM ugyfel")), "1");
+    EXPECT_EQ(toStdText(value(db, "SELECT COUNT(*) > 0 FROM ugyfel")), "1");
     QSqlQuery q(db);
     EXPECT_FALSE(q.exec("CREATE TABLE proba (x INT)"));
     EXPECT_EQ(q.lastError().nativeErrorCode(), "1142");
@@ -362,7 +362,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
             w.show();
             QTRY_VERIFY(FormShown);
             QCoreApplication::processEvents();
-            EXPECT_EQ(Str(sink.texts()), "");
+            EXPECT_EQ(toStdText(sink.texts()), "");
             EXPECT_TRUE(w.statusPollTimer()->isActive());
         }
         closeMainConnection();
@@ -393,7 +393,7 @@ TEST_F(PrivateDbTest, FirstStartAsOrdinaryUserIsDurableClosedAndQuiet) {
     ConnParams tcp = program();
     tcp.host = QStringLiteral("127.0.0.1");
     tcp.port = port;
-    EXPECT_EQ(Str(value(connect(tcp), "SELECT COUNT(*) > 0 FROM cikkszam")), "1");
+    EXPECT_EQ(toStdText(value(connect(tcp), "SELECT COUNT(*) > 0 FROM cikkszam")), "1");
     EXPECT_TRUE(accounts().contains("pennar_program@%"));
     EXPECT_NE(user.as(home, {"mariadb", "--no-defaults", "-h127.0.0.1",
                              "-P" + QString::number(port), "-uroot", "-e", "SELECT 1"})
@@ -445,9 +445,9 @@ mariadb --no-defaults --default-character-set=utf8mb4 --socket="$d/mysqld.sock" 
     EXPECT_NE(kill(pid_t(oldPid), 0), 0) << "the old server still runs";
     QSqlDatabase db = connect(program());
     ASSERT_TRUE(db.isOpen());
-    EXPECT_EQ(
-        Str(value(db, "SELECT szla_varos FROM ugyfel WHERE ugyfel_nev = 'Megőrzött Ügyfél Kft.'")),
-        "Pécs");
+    EXPECT_EQ(toStdText(value(
+                  db, "SELECT szla_varos FROM ugyfel WHERE ugyfel_nev = 'Megőrzött Ügyfél Kft.'")),
+              "Pécs");
     expectDurableAndClosed(db);
     for (const char* gone : {"port", "mysqld.sock", "mysqld.pid"})
         EXPECT_FALSE(QFileInfo::exists(dbdir + "/" + gone)) << gone;

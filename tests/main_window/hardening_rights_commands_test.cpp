@@ -57,7 +57,7 @@ protected:
     void TearDown() override {
         clearRegisteredCommands();
         if (!account.isEmpty())
-            testdb::RunScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
+            testdb::runSqlScript("mysql", "DROP USER IF EXISTS '" + account + "'@'localhost';");
         qputenv("XDG_CONFIG_HOME", oldConfig);
         Beall = TBeall{};
         StartFailed = false;
@@ -120,21 +120,21 @@ TEST_F(ClerkWindow, LookBackRightLimitsEveryFilterAndTheSearch) {
         {ViewBejovo, DocFilter::BOsszes, 2},    {ViewProforma, DocFilter::POsszes, 2},
         {ViewProforma, DocFilter::PNemTelj, 2},
     };
-    w.lists().SetPeriod(QDate::currentDate().addYears(-2), QDate::currentDate());
+    w.lists().setPeriod(QDate::currentDate().addYears(-2), QDate::currentDate());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.view << " " << int(c.filter));
-        w.lists().SelectView(c.view);
-        w.lists().SetDocFilter(c.view, c.filter);
+        w.lists().selectView(c.view);
+        w.lists().setDocFilter(c.view, c.filter);
         ASSERT_NE(w.lists().dataset(c.view), nullptr);
         EXPECT_EQ(w.lists().dataset(c.view)->totalCount(), c.rows);
     }
     // The search of the invoice list finds the old document's number in no
     // filter either.
-    w.lists().SelectView(ViewSzla);
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.lists().SearchChanged(ViewSzla, "S-400");
+    w.lists().selectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().searchChanged(ViewSzla, "S-400");
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 0);
-    w.lists().SearchChanged(ViewSzla, "S-20");
+    w.lists().searchChanged(ViewSzla, "S-20");
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 1);
     w.statusPollTimer()->stop();
 }
@@ -144,8 +144,8 @@ TEST_F(ClerkWindow, DoubleClickRunsTheEditCommandThroughItsRight) {
     Tfrm_Main w;
     ASSERT_TRUE(startAsClerk(w));
     ASSERT_FALSE(Beall.Szamlazhat);
-    w.lists().SelectView(ViewSzla);
-    w.lists().SetDocFilter(ViewSzla, DocFilter::UtolsoHonap);
+    w.lists().selectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::UtolsoHonap);
     QTableView* grid = w.lists().grid(ViewSzla);
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->model()->rowCount(), 0);

@@ -7,7 +7,7 @@
 
 #include "interfaces/BankBetolt.h"
 #include "tests/interfaces/imports_seged.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include <QFile>
 #include <QStatusBar>
@@ -85,7 +85,7 @@ TEST_F(BankWindowTest, LoadBookAndSettleFromTheWindow) {
         EXPECT_TRUE(sink.lastText().contains(QStringLiteral("maradt")))
             << sink.lastText().toStdString();
         // "Frissít" drops the settled first line.
-        imports::Press(frm, "aFrissit");
+        imports::pressButton(frm, "aFrissit");
         EXPECT_EQ(frm->list()->rowCount(), 1);
         QTest::keyClick(frm, Qt::Key_Escape);
     });

@@ -5,7 +5,7 @@
 #include "foundation/dialogs/InpMemo.h"
 #include "interfaces/TorzsFrissit.h"
 #include "tests/interfaces/imports_seged.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -58,13 +58,13 @@ TEST_F(FrissitTest, ItemsFromTheClipboardWithAColumnUnticked) {
             QStringLiteral("Cikkszam;Cikkszam_nev;netto;db;nincs_ilyen\n"
                            "IMP-1;Import alma;12,5;7;x\n"
                            "IMP-2;Import körte;abc;1;x\n"));
-        imports::Press(frm, "aVagolap");
+        imports::pressButton(frm, "aVagolap");
         EXPECT_EQ(entries(frm->oszlopok, true),
                   QStringList({"[cikkszam]", "[cikkszam_nev]", "[netto]"}));
         EXPECT_EQ(entries(frm->oszlopok, false), QStringList({"[db]", "[nincs_ilyen]"}));
         frm->oszlopok->item(2)->setCheckState(Qt::Unchecked);
         captureResult(&result, frm);
-        imports::Press(frm, "aImport");
+        imports::pressButton(frm, "aImport");
         frm->reject();
     });
     QAction* a = menu("aCikktorzsFrissit");
@@ -92,7 +92,7 @@ TEST_F(FrissitTest, CustomersDownloadedFromAWebAddress) {
                 "90001;\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91 Kft.;Szeged\r\n"
                 "x;Rossz;Eger\r\n");
     }
-    const int port = imports::FreePort();
+    const int port = imports::freeTcpPort();
     imports::Server server(imports::webServerArgs(root, port), port);
     QTRY_VERIFY_WITH_TIMEOUT(server.ready(), 10000);
     start();
@@ -109,18 +109,18 @@ TEST_F(FrissitTest, CustomersDownloadedFromAWebAddress) {
         frm->eLocal->setText(target);
         // A missing file: the message, and nothing loaded.
         frm->eHttp->setText(QStringLiteral("http://127.0.0.1:%1/nincs.csv").arg(port));
-        imports::Press(frm, "aLetolt");
+        imports::pressButton(frm, "aLetolt");
         EXPECT_TRUE(sink.lastText().startsWith(QStringLiteral("A letöltés nem sikerült")))
             << sink.lastText().toStdString();
         EXPECT_TRUE(frm->szoveg->toPlainText().isEmpty());
         frm->eHttp->setText(QStringLiteral("http://127.0.0.1:%1/ugyfel.csv").arg(port));
-        imports::Press(frm, "aLetolt");
+        imports::pressButton(frm, "aLetolt");
         EXPECT_EQ(sink.lastText(), QStringLiteral("File letöltés kész."));
         EXPECT_EQ(frm->localFile(), target);
         EXPECT_EQ(entries(frm->oszlopok, true),
                   QStringList({"[ugyfelkod]", "[ugyfel_nev]", "[szla_varos]"}));
         captureResult(&result, frm);
-        imports::Press(frm, "aImport");
+        imports::pressButton(frm, "aImport");
         frm->reject();
     });
     QAction* a = menu("aUgyfelFrissit");

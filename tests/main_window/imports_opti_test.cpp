@@ -7,7 +7,7 @@
 #include "interfaces/OptiBetoltes.h"
 #include "interfaces/OptiRendeles.h"
 #include "tests/interfaces/imports_seged.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include <QLineEdit>
 #include <QToolBar>
@@ -43,7 +43,7 @@ protected:
         write("jegyzet.txt", "nem rendelés");
         sqlExec(QStringLiteral("INSERT INTO ugyfel (ugyfelkod, ugyfel_nev, szla_varos) VALUES "
                                "(7001, 'Optika Kft.', 'Pécs')"));
-        port = imports::FreePort();
+        port = imports::freeTcpPort();
         sqlExec(QStringLiteral("UPDATE beallit SET optihost = '127.0.0.1', optiusername = "
                                "'pennar', optipassword = 'titok', optiport = ?"),
                 {port});
@@ -72,10 +72,10 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
     onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_OptiBetoltes*>(w);
         ASSERT_NE(frm, nullptr);
-        imports::Press(frm, "aBeolvas");
+        imports::pressButton(frm, "aBeolvas");
         EXPECT_EQ(frm->list()->rowCount(), 4) << sink.lastText().toStdString();
         // The same listing again adds nothing.
-        imports::Press(frm, "aBeolvas");
+        imports::pressButton(frm, "aBeolvas");
         EXPECT_EQ(frm->list()->rowCount(), 4);
         frm->General(QStringLiteral("S"));
         // Only the unknown customer's order still waits.
@@ -115,13 +115,13 @@ TEST_F(OptiTest, OrdersFromTheFtpFolderLoadedOnce) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].item, QStringLiteral("LEN-1"));
     EXPECT_EQ(lines[0].name, QStringLiteral("Lencse öntött 1,5 (Jobb)"));
-    EXPECT_EQ(lines[0].quantity.ToString(2), QStringLiteral("2.00"));
+    EXPECT_EQ(lines[0].quantity.toString(2), QStringLiteral("2.00"));
     EXPECT_EQ(lines[1].name, QStringLiteral("Lencse vékony (Bal)"));
     // 2 x 1500 + 1 x 800 at 27 %.
     const docdata::Totals t = store.totals(key, false);
-    EXPECT_EQ(t.net.ToString(2), QStringLiteral("3800.00"));
-    EXPECT_EQ(t.vat.ToString(2), QStringLiteral("1026.00"));
-    EXPECT_EQ(t.gross.ToString(2), QStringLiteral("4826.00"));
+    EXPECT_EQ(t.net.toString(2), QStringLiteral("3800.00"));
+    EXPECT_EQ(t.vat.toString(2), QStringLiteral("1026.00"));
+    EXPECT_EQ(t.gross.toString(2), QStringLiteral("4826.00"));
 
     // The Windows-1250 order: the position before its header is left out.
     const int key4 = sqlInt(QStringLiteral("SELECT szla FROM opti WHERE opti = 'r4.XML'"), {}, 0);
@@ -140,7 +140,7 @@ TEST_F(OptiTest, SearchBoxNarrowsTheListAndWhatIsLoaded) {
     onNextModal([&](QWidget* w) {
         auto* frm = qobject_cast<Tfrm_OptiBetoltes*>(w);
         ASSERT_NE(frm, nullptr);
-        imports::Press(frm, "aBeolvas");
+        imports::pressButton(frm, "aBeolvas");
         ASSERT_EQ(frm->list()->rowCount(), 4);
         frm->grid()->setFocus();
         QTest::keyClick(frm->grid(), Qt::Key_R);
@@ -172,7 +172,7 @@ TEST(OptiRendelesOlvas, AttributesByTheXmlParser) {
     ASSERT_EQ(r.tetelek.size(), 1);
     EXPECT_EQ(r.tetelek[0].cikkszam, QStringLiteral("A&B"));
     EXPECT_EQ(r.tetelek[0].nev, QStringLiteral("Kék \"x\" (Jobb)"));
-    EXPECT_EQ(r.tetelek[0].ar.ToString(2), QStringLiteral("0.00"));
-    EXPECT_EQ(r.tetelek[0].db.ToString(2), QStringLiteral("1.50"));
+    EXPECT_EQ(r.tetelek[0].ar.toString(2), QStringLiteral("0.00"));
+    EXPECT_EQ(r.tetelek[0].db.toString(2), QStringLiteral("1.50"));
     EXPECT_FALSE(OptiRendelesOlvas("<order><ord cusKey2=\"1\">").hiba.isEmpty());
 }

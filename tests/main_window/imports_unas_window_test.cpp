@@ -4,7 +4,7 @@
 
 #include "interfaces/Unas.h"
 #include "tests/interfaces/imports_seged.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -51,16 +51,16 @@ TEST_F(UnasWindowTest, LoadAssignInvoice) {
         EXPECT_EQ(sink.lastText(), QStringLiteral("Betöltött új rendeléstételek: 3"));
         ASSERT_EQ(frm->list()->rowCount(), 3);
         // Without a customer the order is refused.
-        imports::Press(frm, "aSzamlaz");
+        imports::pressButton(frm, "aSzamlaz");
         EXPECT_EQ(sink.lastText(), QStringLiteral("Nincs megadva ügyfél"));
         // The first line's orderer is the candidate.
         ASSERT_GE(frm->candidates()->rowCount(), 1);
         EXPECT_EQ(frm->candidates()->currentKey().toInt(), customer);
-        imports::Press(frm, "aEzAJo");
-        imports::Press(frm, "aSzamlaz");
+        imports::pressButton(frm, "aEzAJo");
+        imports::pressButton(frm, "aSzamlaz");
         // Both lines of W-1 are invoiced; W-2 stays.
         EXPECT_EQ(frm->list()->rowCount(), 1);
-        imports::Press(frm, "aTorol");
+        imports::pressButton(frm, "aTorol");
         EXPECT_EQ(frm->list()->rowCount(), 0);
         frm->reject();
     });

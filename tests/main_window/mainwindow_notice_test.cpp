@@ -141,11 +141,11 @@ TEST_F(NoticeDbTest, DeferredImportOpensOnlyTheInvoiceItCreated) {
             sqlExec(
                 "INSERT INTO szla (szlatip, szlastr, dat_kiadva) VALUES ('S', 'R-2', CURDATE())");
     });
-    w.ImportTimer();
+    w.onImportTimer();
     EXPECT_FALSE(edited.isValid());
     EXPECT_EQ(w.lists().tabs()->currentIndex(), ViewSzla);
     fail = false;
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.ImportTimer();
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w.onImportTimer();
     EXPECT_EQ(edited.toInt(), sqlInt("SELECT szla FROM szla WHERE szlastr = 'R-2'", 0));
 }

@@ -144,8 +144,9 @@ TEST(MainWindowSql, ItemAndCustomerSearchModes) {
         SCOPED_TRACE(c.text.toStdString());
         QString where;
         SqlCond search;
-        EXPECT_EQ(MasterSearchCond(ViewCikk, c.text, c.whole, c.showAll, c.filter, &where, &search),
-                  c.requery);
+        EXPECT_EQ(
+            masterSearchCondition(ViewCikk, c.text, c.whole, c.showAll, c.filter, &where, &search),
+            c.requery);
         if (!c.requery)
             continue;
         EXPECT_EQ(where, c.where);
@@ -154,7 +155,7 @@ TEST(MainWindowSql, ItemAndCustomerSearchModes) {
     }
     QString where;
     SqlCond search;
-    ASSERT_TRUE(MasterSearchCond(ViewVevo, "kft", true, false, true, &where, &search));
+    ASSERT_TRUE(masterSearchCondition(ViewVevo, "kft", true, false, true, &where, &search));
     EXPECT_EQ(where, "(ugyfel>0)");
     EXPECT_TRUE(search.text.contains("((ugyfel_nev LIKE ?) OR (ugyfelkod LIKE ?)"));
     EXPECT_TRUE(search.text.contains("(fiztip_nev LIKE ?)"));
@@ -166,9 +167,9 @@ TEST(MainWindowSql, DocumentSearchBindsTheTypedText) {
         "((EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ? AND harmas = ?))) "
         "AND ((ugyfel_nev LIKE ?) OR (szlastr LIKE ?) OR ((EXISTS (SELECT 1 FROM kereso_belso "
         "WHERE lista = ? AND harmas = ?)) AND ((ugyfel_nev LIKE ?) OR (szlastr LIKE ?))))";
-    EXPECT_TRUE(DocSearchCond(ViewSzla, "").isEmpty());
+    EXPECT_TRUE(documentSearchCondition(ViewSzla, "").isEmpty());
     // A date: also the documents issued that day.
-    const SqlCond date = DocSearchCond(ViewSzla, "2024.01.05");
+    const SqlCond date = documentSearchCondition(ViewSzla, "2024.01.05");
     EXPECT_TRUE(date.text.endsWith(" OR (dat_kiadva = ?)"));
     EXPECT_EQ(date.values.last(), QVariant(QDate(2024, 1, 5)));
     EXPECT_TRUE(date.values.contains("%2024.01.05%"));
@@ -180,25 +181,25 @@ TEST(MainWindowSql, DocumentSearchBindsTheTypedText) {
         "harmas = ?) OR EXISTS (SELECT 1 FROM szla n WHERE n.ugyfel_nev LIKE ?) THEN 2147483647 "
         "ELSE (SELECT COALESCE(MAX(f.szla_max), 0) FROM szla_szamfej f WHERE (f.fej LIKE ?) OR "
         "(f.fej LIKE ?) OR (f.fej LIKE ?)) END))";
-    const SqlCond abc = DocSearchCond(ViewProforma, "abc");
+    const SqlCond abc = documentSearchCondition(ViewProforma, "abc");
     EXPECT_EQ(abc.text, like + bound);
     EXPECT_EQ(abc.values, QVariantList({"S", "abc", "abc%", "abc%", "S", "abc", "%abc%", "%abc%",
                                         "S", "abc", "abc%", "abc%", "a", "ab"}));
     // A backslash stays itself in the heads; a wildcard or a text shorter
     // than a piece gets no bound.
-    EXPECT_EQ(DocSearchCond(ViewSzla, "a\\bc").values.mid(13),
+    EXPECT_EQ(documentSearchCondition(ViewSzla, "a\\bc").values.mid(13),
               QVariantList({"a\\\\bc%", "a", "a\\\\", "a\\\\b"}));
-    EXPECT_EQ(DocSearchCond(ViewSzla, "ab").text.contains("szla_szamfej"), false);
-    EXPECT_EQ(DocSearchCond(ViewSzla, "ab_c").text.contains("szla_szamfej"), false);
-    EXPECT_EQ(DocSearchCond(ViewSzla, "a%bc").text.contains("szla_szamfej"), false);
-    EXPECT_EQ(DocSearchCond(ViewBejovo, "2024.01.05").text.contains("dat_kiadva"), false);
+    EXPECT_EQ(documentSearchCondition(ViewSzla, "ab").text.contains("szla_szamfej"), false);
+    EXPECT_EQ(documentSearchCondition(ViewSzla, "ab_c").text.contains("szla_szamfej"), false);
+    EXPECT_EQ(documentSearchCondition(ViewSzla, "a%bc").text.contains("szla_szamfej"), false);
+    EXPECT_EQ(documentSearchCondition(ViewBejovo, "2024.01.05").text.contains("dat_kiadva"), false);
     // A quote stays a value: the text of the statement does not change.
-    const SqlCond quote = DocSearchCond(ViewSzB, "x' OR '1'='1");
+    const SqlCond quote = documentSearchCondition(ViewSzB, "x' OR '1'='1");
     EXPECT_FALSE(quote.text.contains("'1'"));
     EXPECT_TRUE(quote.values.contains("%x' OR '1'='1%"));
     EXPECT_EQ(quote.values.last(), "x' OR '1'='");
-    EXPECT_TRUE(CmrSearchCond("").isEmpty());
-    EXPECT_TRUE(CmrSearchCond("abc").text.startsWith(
+    EXPECT_TRUE(cmrSearchCondition("").isEmpty());
+    EXPECT_TRUE(cmrSearchCondition("abc").text.startsWith(
         "((CONVERT(sorszamstr USING utf8mb4) LIKE ?) OR (jarmu_251 LIKE ?)"));
 }
 
@@ -227,7 +228,7 @@ TEST(MainWindowSql, OrderOfATitleClick) {
         {ViewCmr, "rendszam_251", "rendszam_251,cmr"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(OrderCols(c.view, c.col), c.order);
+        EXPECT_EQ(orderColumns(c.view, c.col), c.order);
 }
 
 TEST(MainWindowSql, KeysetPagesContinueInTheListOrder) {
@@ -285,11 +286,11 @@ TEST(MainWindowSql, KeysetPagesContinueInTheListOrder) {
         {first, {}, QString("A1"), false, false, "(cikkszam > ?)", {"A1"}},
     };
     for (const Case& c : cases) {
-        const SqlCond k = KeysetCond(c.order, c.sort, c.key, c.before, c.number);
+        const SqlCond k = keysetCondition(c.order, c.sort, c.key, c.before, c.number);
         EXPECT_EQ(k.text, c.text);
         EXPECT_EQ(k.values, c.values) << c.text.toStdString();
     }
-    EXPECT_EQ(KeysetOrder(byKeyDesc, false), "szla.szla DESC");
-    EXPECT_EQ(KeysetOrder(byKeyDesc, true), "szla.szla");
-    EXPECT_EQ(KeysetOrder(byName, true), "szla.ugyfel_nev DESC,szla DESC");
+    EXPECT_EQ(keysetOrderBy(byKeyDesc, false), "szla.szla DESC");
+    EXPECT_EQ(keysetOrderBy(byKeyDesc, true), "szla.szla");
+    EXPECT_EQ(keysetOrderBy(byName, true), "szla.ugyfel_nev DESC,szla DESC");
 }

@@ -186,8 +186,8 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
         insertDoc("P", 1, QString("P-%1").arg(i));
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.lists().SelectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().selectView(ViewSzla);
     TListDataset* d = w.lists().dataset(ViewSzla);
     ASSERT_TRUE(d->isOpen());
     // The page is shown first; the count follows from a connection of its
@@ -223,14 +223,14 @@ TEST_F(WindowTest, ListsPageByKeyAndSwitchBackToTheSameRow) {
     QTRY_COMPARE_WITH_TIMEOUT(d->countText(), QString("450: 440"), 20000);
     w.lists().StatuszFrissit(ViewSzla);
 
-    w.lists().SelectView(ViewProforma);
+    w.lists().selectView(ViewProforma);
     EXPECT_EQ(d->totalCount(), 5);
-    w.lists().SelectView(ViewVevo);
-    w.lists().SelectView(ViewSzla);
+    w.lists().selectView(ViewVevo);
+    w.lists().selectView(ViewSzla);
     EXPECT_EQ(d->currentKey().toInt(), far);
 
     // Sorting by a column keeps pages in that order, the key breaking ties.
-    w.lists().SortBy(ViewSzla, "szlastr");
+    w.lists().sortBy(ViewSzla, "szlastr");
     EXPECT_EQ(d->orderLine(), "ORDER BY szlastr,szla;");
     QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
     EXPECT_EQ(d->value(0, "szlastr").toString(), "S-0000");
@@ -289,7 +289,7 @@ TEST_F(WindowTest, ReconnectResendsTheCharacterSet) {
         ASSERT_TRUE(q.exec("KILL " + QString::number(id)));
     }
     QSqlDatabase::removeDatabase("killer");
-    w.ClockTick();
+    w.clockTick();
     EXPECT_NE(sqlInt("SELECT CONNECTION_ID()", 0), id);
     EXPECT_EQ(sqlStr("SELECT @@collation_connection", ""), "utf8mb4_hungarian_ci");
     EXPECT_FALSE(w.statusPanel(1)->text().isEmpty());
@@ -358,7 +358,7 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
                                    {"aExcelbe", "Excelbe", "Ctrl+E", TRight::Excel},
                                    {"aCsv", "Adat export", "", TRight::Print},
                                    {"aTeljesult", "Teljesült", "Ctrl+Enter", TRight::Szamla}}) {
-        const TActionDef* a = FindAction(r.name);
+        const TActionDef* a = findActionDef(r.name);
         ASSERT_NE(a, nullptr) << r.name;
         EXPECT_STREQ(a->caption, r.caption);
         EXPECT_STREQ(a->shortcut, r.shortcut);
@@ -377,17 +377,17 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     ASSERT_TRUE(start(w));
     // A command of another window: disabled until registered, and honest.
     EXPECT_FALSE(w.action("aVevoVesz")->isEnabled());
-    EXPECT_FALSE(w.Execute("aVevoVesz"));
+    EXPECT_FALSE(w.execute("aVevoVesz"));
     EXPECT_EQ(LastAction, "frm_Main.aVevoVesz");
     int ran = 0;
     registerMainCommand(ActionId::aVevoVesz, [&ran] { ++ran; });
-    EXPECT_TRUE(w.Execute("aVevoVesz"));
+    EXPECT_TRUE(w.execute("aVevoVesz"));
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(LastAction, "frm_Main.aVevoVesz");
     // A command is refused without its right, before it asks anything.
     Beall.Szamlazhat = false;
     sink.shown.clear();
-    EXPECT_FALSE(w.Execute("aEbbolEladok"));
+    EXPECT_FALSE(w.execute("aEbbolEladok"));
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     EXPECT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(LastAction, "frm_Main.aEbbolEladok");
@@ -398,13 +398,13 @@ TEST_F(WindowTest, CommandTableRightsAndLastAction) {
     EXPECT_EQ(w.lists().tabs()->currentIndex(), ViewSzla);
     w.action("aElozo")->trigger();
     EXPECT_EQ(w.lists().tabs()->currentIndex(), ViewVevo);
-    w.lists().SelectView(w.lists().tabs()->count() - 1);
+    w.lists().selectView(w.lists().tabs()->count() - 1);
     w.action("aKovetkezo")->trigger();
     EXPECT_EQ(w.lists().tabs()->currentIndex(), ViewCikk);
     // The period-and-site filter without the right.
     Beall.Globalnezet = false;
     w.action("aSzur6")->setEnabled(true);
-    w.Execute("aSzur6");
+    w.execute("aSzur6");
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
 }
 
@@ -413,8 +413,8 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
         insertDoc("S", 0, QString("R-%1").arg(i));
     Tfrm_Main w;
     ASSERT_TRUE(start(w));
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.lists().SelectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().selectView(ViewSzla);
     const int confirmed = sqlInt("SELECT MIN(szla) FROM szla", 0);
     ASSERT_TRUE(w.lists().dataset(ViewSzla)->locateKey(confirmed));
     int seen = 0;
@@ -425,7 +425,7 @@ TEST_F(WindowTest, ARefreshDuringACommandWaitsUntilItEnds) {
         w.PirelTick();
         seen = w.lists().dataset(ViewSzla)->currentKey().toInt();
     });
-    EXPECT_TRUE(w.Execute("aVevoVesz"));
+    EXPECT_TRUE(w.execute("aVevoVesz"));
     EXPECT_EQ(seen, confirmed);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), 4);
     EXPECT_EQ(w.lists().dataset(ViewSzla)->currentKey().toInt(), confirmed);
@@ -449,10 +449,12 @@ TEST_F(WindowTest, StartupHelpers) {
             "('S', 'I', 10.5, 10, 'EUR', 'K3')");
     for (const QString& sql : dataRepairStatements())
         sqlExec(sql);
-    EXPECT_DOUBLE_EQ(testdb::NumberOf("SELECT penzfizetve FROM szla WHERE szlastr = 'K1'", -1), 0);
-    EXPECT_DOUBLE_EQ(testdb::NumberOf("SELECT penzfizetve FROM szla WHERE szlastr = 'K2'", -1),
+    EXPECT_DOUBLE_EQ(testdb::queryNumber("SELECT penzfizetve FROM szla WHERE szlastr = 'K1'", -1),
+                     0);
+    EXPECT_DOUBLE_EQ(testdb::queryNumber("SELECT penzfizetve FROM szla WHERE szlastr = 'K2'", -1),
                      1000.4);
-    EXPECT_DOUBLE_EQ(testdb::NumberOf("SELECT penzfizetve FROM szla WHERE szlastr = 'K3'", -1), 10);
+    EXPECT_DOUBLE_EQ(testdb::queryNumber("SELECT penzfizetve FROM szla WHERE szlastr = 'K3'", -1),
+                     10);
 }
 
 TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
@@ -462,12 +464,12 @@ TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
     w.show();
     w.resize(1200, 700);
     for (int v = 0; v < w.lists().tabs()->count(); ++v) {
-        w.lists().SelectView(v);
+        w.lists().selectView(v);
         EXPECT_TRUE(w.lists().dataset(v)->isOpen()) << v;
         EXPECT_FALSE(w.statusPanel(0)->text().isEmpty());
     }
-    w.lists().SelectView(ViewSzla);
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().selectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     EXPECT_GT(w.lists().dataset(ViewSzla)->rowCount(), 0);
     w.lists().ToggleOsszesito();
     EXPECT_TRUE(w.lists().lastSummaryCall().startsWith("CALL sp_osszesito2("));
@@ -490,21 +492,21 @@ TEST_F(DemoWindowTest, DeleteAsksFirstAndActsOnTheRowShownAtTheStart) {
     Tfrm_Main w;
     w.setNoSplash(true);
     ASSERT_TRUE(start(w));
-    w.lists().SelectView(ViewCikk);
+    w.lists().selectView(ViewCikk);
     const QString item = w.lists().dataset(ViewCikk)->currentKey().toString();
     ASSERT_FALSE(item.isEmpty());
     sink.answers = {IdNo};
-    EXPECT_TRUE(w.Execute("aTorol"));
+    EXPECT_TRUE(w.execute("aTorol"));
     EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
     EXPECT_EQ(sqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "N");
     sink.answers = {IdYes};
-    EXPECT_TRUE(w.Execute("aTorol"));
+    EXPECT_TRUE(w.execute("aTorol"));
     EXPECT_EQ(sqlStr("SELECT torolve FROM cikkszam WHERE cikkszam = '" + item + "'", ""), "I");
     EXPECT_NE(w.lists().dataset(ViewCikk)->currentKey().toString(), item);
     // Without the item right the command is refused before its question.
     Beall.Cikkszerkeszt = false;
     sink.shown.clear();
-    EXPECT_FALSE(w.Execute("aTorol"));
+    EXPECT_FALSE(w.execute("aTorol"));
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
     // The document commands are wired to the documents' routines.

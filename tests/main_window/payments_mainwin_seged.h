@@ -4,13 +4,13 @@
 #include "documents/Mozgas.h"
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 class PaymentsMainwinBase : public MainwinTest {
 protected:
     // Selects the row of the list of View whose Field is Key with a click on it.
     void select(int view, int key, const char* field = "szla") {
-        win->lists().SelectView(view);
+        win->lists().selectView(view);
         QTableView* g = win->lists().grid(view);
         TListDataset* list = win->lists().dataset(view);
         list->refresh();

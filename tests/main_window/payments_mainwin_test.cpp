@@ -35,7 +35,7 @@ class PaymentsMainwin : public PaymentsMainwinBase {
 protected:
     // The amount a field shows, whatever grouping the money format gives it.
     static Decimal amountOf(QLineEdit* field) {
-        return Decimal::Parse(field->text().remove(' ')).value_or(Decimal(-1));
+        return Decimal::parse(field->text().remove(' ')).value_or(Decimal(-1));
     }
     void SetUp() override {
         PaymentsMainwinBase::SetUp();
@@ -185,7 +185,7 @@ TEST_F(PaymentsMainwin, DebtRepaymentSpreadsTheAmountAndTellsWhatNoInvoiceTook) 
                 onNextModal([=](QWidget* dlg3) {
                     auto* a = qobject_cast<Tfrm_Inp*>(dlg3);
                     ASSERT_NE(a, nullptr) << dlg3->metaObject()->className();
-                    *offered = amountOf(a->field()).ToString(2);
+                    *offered = amountOf(a->field()).toString(2);
                     a->field()->setText(amount);
                     QTest::mouseClick(a->okButton(), Qt::LeftButton);
                 });
@@ -225,7 +225,7 @@ TEST_F(PaymentsMainwin, PaymentBehaviourOpensForTheSelectedCustomerAndSorts) {
     docdata::DocumentStore().pay(a, 1000, QDate::currentDate(), "", "t");
     docdata::DocumentStore().pay(b, 3000, QDate::currentDate().addDays(-10), "", "t");
     start();
-    win->lists().SelectView(ViewVevo);
+    win->lists().selectView(ViewVevo);
     QTableView* g = win->lists().grid(ViewVevo);
     TListDataset* customers = win->lists().dataset(ViewVevo);
     for (int r = 0; r < g->model()->rowCount(); ++r)
@@ -271,11 +271,11 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
     docdata::NewDocument head = numbering::newDocument("A", 11);
     const int offer = store.createAndBook(head, {numbering::bookingLine("A1", 3, 1000)});
     start();
-    win->lists().SelectView(ViewArajanlat);
+    win->lists().selectView(ViewArajanlat);
     QTableView* g = win->lists().grid(ViewArajanlat);
     ASSERT_GT(g->model()->rowCount(), 0);
     clickRow(g, 0);
-    ASSERT_EQ(win->lists().CurrentKey(ViewArajanlat).toInt(), offer);
+    ASSERT_EQ(win->lists().currentKey(ViewArajanlat).toInt(), offer);
 
     int edited = 0;
     sink.answers = {IdYes};
@@ -307,7 +307,7 @@ TEST_F(PaymentsMainwin, FulfillingAnOfferMakesTheChosenKindOnceAndOpensIt) {
     EXPECT_EQ(win->lists().currentView(), ViewProforma);
 
     // Fulfilled, it leaves the list of open offers.
-    win->lists().SelectView(ViewArajanlat);
+    win->lists().selectView(ViewArajanlat);
     win->lists().dataset(ViewArajanlat)->refresh();
     EXPECT_FALSE(win->lists().dataset(ViewArajanlat)->locateKey(offer));
 }
@@ -368,7 +368,7 @@ TEST_F(PaymentsMainwin, CustomerDataGoToTheClipboardFromTheCustomerListsPopup) {
             "szla_irsz = '1011', szla_varos = 'Budapest', szla_cim = 'Fő; utca', "
             "adoszam = '12345678-2-41' WHERE ugyfel = 11");
     start();
-    win->lists().SelectView(ViewVevo);
+    win->lists().selectView(ViewVevo);
     QTableView* g = win->lists().grid(ViewVevo);
     TListDataset* customers = win->lists().dataset(ViewVevo);
     int row = -1;

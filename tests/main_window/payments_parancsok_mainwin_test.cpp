@@ -70,7 +70,7 @@ TEST_F(ParancsokMainwin, CombinedInvoiceFromTheProformaListsDropDown) {
             EXPECT_EQ(w->currentRow(), 1);
             command("aJelol");
             EXPECT_TRUE(w->marked(0) && w->marked(1));
-            totals = w->markedNet().ToString(2) + " " + w->markedGross().ToString(2);
+            totals = w->markedNet().toString(2) + " " + w->markedGross().toString(2);
             closeNextEditor(editorKey, w);
             sink.answers = {IdYes};
             command("aKeszit");

@@ -1,12 +1,12 @@
 // The customer history command brings the customer list to the front on the
 // customer whose history it shows: the current row's customer in the
 // invoice list, the current customer in the customer list.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListController.h"
 #include "reports/Bongeszok.h"
-#include "tests/main_window/firsthour_seged.h"
+#include "tests/main_window/action_pdf_seged.h"
 
 #include <QLabel>
 
@@ -17,7 +17,7 @@ TEST_F(ReportsLaunchers, CustomerHistorySwitchesToTheSelectedCustomer) {
     // The commands reach the window as the program's one main window.
     frm_Main = &w;
     Beall.Rendszergazda = true;
-    QAction* history = firsthour::findAction(w.menuBar()->actions(), "aVevoTortenet");
+    QAction* history = actionpdf::findAction(w.menuBar()->actions(), "aVevoTortenet");
     ASSERT_NE(history, nullptr);
     TListController& l = w.lists();
 
@@ -27,23 +27,23 @@ TEST_F(ReportsLaunchers, CustomerHistorySwitchesToTheSelectedCustomer) {
     ASSERT_GT(buyer, 1);
     const int doc =
         sqlInt(QStringLiteral("SELECT MAX(szla) FROM szla WHERE ugyfel = %1").arg(buyer), 0);
-    l.SelectView(ViewVevo);
+    l.selectView(ViewVevo);
     ASSERT_TRUE(l.dataset(ViewVevo)->locateKey(1));
-    l.SelectView(ViewSzla);
-    l.SetDocFilter(ViewSzla, DocFilter::Osszes);
+    l.selectView(ViewSzla);
+    l.setDocFilter(ViewSzla, DocFilter::Osszes);
     ASSERT_TRUE(l.dataset(ViewSzla)->locateKey(doc));
     bool asked = false;
     onNextModal([&](QWidget* period) {
         asked = true;
         // The list has switched before the period is asked.
         EXPECT_EQ(l.currentView(), int(ViewVevo));
-        EXPECT_EQ(l.CurrentKey(ViewVevo).toInt(), buyer);
+        EXPECT_EQ(l.currentKey(ViewVevo).toInt(), buyer);
         static_cast<QDialog*>(period)->reject();
     });
     history->trigger();
     EXPECT_TRUE(asked);
     EXPECT_EQ(l.currentView(), int(ViewVevo));
-    EXPECT_EQ(l.CurrentKey(ViewVevo).toInt(), buyer);
+    EXPECT_EQ(l.currentKey(ViewVevo).toInt(), buyer);
 
     // From the customer list: the history window opens on that customer
     // and the list stays on it.
@@ -62,7 +62,7 @@ TEST_F(ReportsLaunchers, CustomerHistorySwitchesToTheSelectedCustomer) {
         static_cast<QDialog*>(period)->accept();
     });
     history->trigger();
-    EXPECT_EQ(l.CurrentKey(ViewVevo).toInt(), 1);
+    EXPECT_EQ(l.currentKey(ViewVevo).toInt(), 1);
     EXPECT_EQ(title, sqlStr("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 1", ""));
     EXPECT_FALSE(title.isEmpty());
 }

@@ -1,7 +1,7 @@
 // The invoice list keeps only a few keyset pages around the view: walking a long list down and
 // back shows every row in the server's order while the model holds at most a thousand, and
 // Ctrl+End, Ctrl+Home and the scroll bar's thumb at the bottom read one page from the end.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include "foundation/db/ListDataset.h"
 #include "main_window/ListSql.h"
@@ -59,8 +59,8 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
         {"ugyfel_nev", [](int r) { return number(r / 300 + 10 * (r % 300)); }},
     };
     Tfrm_Main& w = start();
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.lists().SelectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().selectView(ViewSzla);
     TListDataset* d = w.lists().dataset(ViewSzla);
     QTableView* g = w.lists().grid(ViewSzla);
     const int col = column(g, "szlastr");
@@ -70,7 +70,7 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sortColumn);
         if (*c.sortColumn != '\0')
-            w.lists().SortBy(ViewSzla, c.sortColumn);
+            w.lists().sortBy(ViewSzla, c.sortColumn);
         ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
         ASSERT_EQ(g->model()->rowCount(), kRows);
         g->setFocus();
@@ -110,8 +110,8 @@ TEST_F(ListmodelTest, WalkingDownAndBackShowsTheServersOrderWithFewRowsHeld) {
 TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
     insertInvoices();
     Tfrm_Main& w = start();
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    w.lists().SelectView(ViewSzla);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().selectView(ViewSzla);
     TListDataset* d = w.lists().dataset(ViewSzla);
     QTableView* g = w.lists().grid(ViewSzla);
     ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
@@ -170,7 +170,7 @@ TEST_F(ListmodelTest, JumpsToEitherEndReadOnlyThatPage) {
 
     // A list opened afresh (the filter chosen again) whose thumb goes
     // straight to the bottom reads the last page alone, from the end.
-    w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
+    w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
     ASSERT_FALSE(d->isHeld(kRows - 1));
     ASSERT_TRUE(QTest::qWaitFor([d] { return d->countExact(); }, 20000));
     sent.clear();

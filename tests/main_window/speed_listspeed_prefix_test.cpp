@@ -2,7 +2,7 @@
 // rows and their order are those of the text searched anywhere in the
 // columns, while a text that only ever starts the column texts is read from
 // the columns' indexes, not from the whole table.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 #include "tests/support/SessionCounters.h"
 
 #include "foundation/db/ListDataset.h"
@@ -17,7 +17,7 @@
 namespace {
 
 // A column of every row of the list, in the list's order.
-QStringList Column(TListDataset* d, const QString& field) {
+QStringList columnValues(TListDataset* d, const QString& field) {
     QStringList out;
     for (int r = 0; r < d->rowCount(); ++r)
         out << d->value(r, field).toString();
@@ -53,8 +53,8 @@ protected:
     }
     Tfrm_Main& invoices() {
         Tfrm_Main& w = start();
-        w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-        w.lists().SelectView(ViewSzla);
+        w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+        w.lists().selectView(ViewSzla);
         return w;
     }
     void expectInvoiceNumbers(Tfrm_Main& w,
@@ -63,9 +63,9 @@ protected:
         for (const auto& [typed, numbers] : cases) {
             SCOPED_TRACE(typed);
             box->clear();
-            Type(box, QString::fromUtf8(typed));
+            typeIntoField(box, QString::fromUtf8(typed));
             QTRY_VERIFY_WITH_TIMEOUT(w.lists().dataset(ViewSzla)->countExact(), 20000);
-            EXPECT_EQ(Column(w.lists().dataset(ViewSzla), "szlastr"), numbers);
+            EXPECT_EQ(columnValues(w.lists().dataset(ViewSzla), "szlastr"), numbers);
         }
     }
 };
@@ -117,7 +117,7 @@ TEST_F(PrefixTest, ItemSearchFindsEveryWordAtTheStartAndFurtherIn) {
             "('A100', 'Csavar M6'), ('A1000', 'Anyacsavar M6'), ('B200', 'Csavarhúzó'), "
             "('XA100', 'Alátét')");
     Tfrm_Main& w = start();
-    w.lists().SelectView(ViewCikk);
+    w.lists().selectView(ViewCikk);
     QLineEdit* box = w.lists().searchBox(ViewCikk);
     const QList<std::pair<const char*, QStringList>> cases = {
         {"A100", {"A100", "A1000", "XA100"}},
@@ -129,9 +129,9 @@ TEST_F(PrefixTest, ItemSearchFindsEveryWordAtTheStartAndFurtherIn) {
     for (const auto& [typed, codes] : cases) {
         SCOPED_TRACE(typed);
         box->clear();
-        Type(box, QString::fromUtf8(typed));
+        typeIntoField(box, QString::fromUtf8(typed));
         QTRY_VERIFY_WITH_TIMEOUT(w.lists().dataset(ViewCikk)->countExact(), 20000);
-        EXPECT_EQ(Column(w.lists().dataset(ViewCikk), "cikkszam"), codes);
+        EXPECT_EQ(columnValues(w.lists().dataset(ViewCikk), "cikkszam"), codes);
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(PrefixTest, TheUpgradeStepFillsThePiecesInsideEarlierTexts) {
     sqlExec("DELETE FROM kereso_belso");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0810_kereso_belso.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
-    testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
+    testdb::runSqlScript(params.database, QString::fromUtf8(step.readAll()));
     Tfrm_Main& w = invoices();
     expectInvoiceNumbers(w, {
                                 {"Kft.", {"S-01000", "S-00011"}},

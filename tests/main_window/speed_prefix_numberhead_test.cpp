@@ -2,7 +2,7 @@
 // their order are those of a plain statement over the whole table, for each
 // sort and filter and on every page, while the start of last year's numbers
 // is read from the newest document that can bear one, not past this year's.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 #include "tests/support/SessionCounters.h"
 #include "tests/support/numbering_seged.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 // Every row of a list's column, in the list's order (pages past the first
 // are read by keyset as the grid would read them).
-QStringList Column(TListDataset* d, const QString& field) {
+QStringList columnValues(TListDataset* d, const QString& field) {
     QStringList out;
     for (int r = 0; r < d->rowCount(); ++r)
         out << d->value(r, field).toString();
@@ -42,14 +42,14 @@ class NumberHeadTest : public MainwinTest {
 protected:
     Tfrm_Main& invoices() {
         Tfrm_Main& w = start();
-        w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-        w.lists().SelectView(ViewSzla);
+        w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+        w.lists().selectView(ViewSzla);
         return w;
     }
     void typeIn(Tfrm_Main& w, const QString& text) {
         QLineEdit* box = w.lists().searchBox(ViewSzla);
         box->clear();
-        Type(box, text);
+        typeIntoField(box, text);
         QTRY_VERIFY_WITH_TIMEOUT(w.lists().dataset(ViewSzla)->countExact(), 20000);
     }
     // Sorts the invoice list by a column as the user does: a click on its
@@ -126,8 +126,8 @@ TEST_F(NumberHeadTest, TheRowsOfANumberStartAreThoseOfThePlainSearch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         typeIn(w, QString::fromUtf8(c.typed));
-        EXPECT_EQ(Column(d, "szlastr"), c.numbers);
-        EXPECT_EQ(Column(d, "szlastr"),
+        EXPECT_EQ(columnValues(d, "szlastr"), c.numbers);
+        EXPECT_EQ(columnValues(d, "szlastr"),
                   firstColumn("SELECT szlastr FROM szla WHERE szlatip IN ('S', 'E') AND "
                               "(szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE CONCAT('%', ?, "
                               "'%')) ORDER BY szla DESC",
@@ -162,7 +162,7 @@ TEST_F(NumberHeadTest, EveryHeadBoundsTheNewestKeyThatBoreIt) {
     sqlExec("DELETE FROM szla_szamfej");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0820_szla_szamfej.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
-    testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
+    testdb::runSqlScript(params.database, QString::fromUtf8(step.readAll()));
     EXPECT_EQ(
         firstColumn("SELECT CONCAT(fej, '=', szla_max) FROM szla_szamfej ORDER BY fej_pontos"),
         QStringList({"1=4", "A-2024/=3", "A-2025/=2", "A-2025/01=7", "B/X=6", "a-2025/=5"}));
@@ -186,7 +186,7 @@ TEST_F(NumberHeadTest, BookedNumbersKeepTheirHeads) {
     for (const QString& typed : {series, series + "00000"}) {
         SCOPED_TRACE(typed.toStdString());
         typeIn(w, typed);
-        EXPECT_EQ(Column(w.lists().dataset(ViewSzla), "szlastr"),
+        EXPECT_EQ(columnValues(w.lists().dataset(ViewSzla), "szlastr"),
                   QStringList({series + "000001", series + "000002"}));
     }
 }
@@ -257,11 +257,11 @@ TEST_F(NumberHeadLargeTest, EverySortFilterAndPageHoldsThePlainSearchsRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.filter) + " " + c.title + " " + c.typed);
-        ASSERT_TRUE(w.Execute(c.filter));
+        ASSERT_TRUE(w.execute(c.filter));
         if (*c.title != '\0')
             clickTitle(w, c.title);
         typeIn(w, QString::fromUtf8(c.typed));
-        const QStringList shown = Column(d, "szlastr");
+        const QStringList shown = columnValues(d, "szlastr");
         EXPECT_EQ(shown,
                   firstColumn("SELECT szlastr FROM szla WHERE " + c.where +
                                   " AND (szlastr LIKE CONCAT('%', ?, '%') OR ugyfel_nev LIKE "

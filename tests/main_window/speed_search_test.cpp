@@ -2,7 +2,7 @@
 // only what it shows, the count after the page, a stale count killed, the
 // same answers as the search over the whole rows, and a start-up that reads
 // the same rows whatever the number of documents.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 #include "tests/support/SessionCounters.h"
 
 #include "foundation/db/ListDataset.h"
@@ -31,8 +31,8 @@ protected:
     }
     Tfrm_Main& invoices() {
         Tfrm_Main& w = start();
-        w.lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-        w.lists().SelectView(ViewSzla);
+        w.lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+        w.lists().selectView(ViewSzla);
         return w;
     }
 };
@@ -63,7 +63,8 @@ TEST_F(SearchTest, AKeystrokeSendsOneStatementThatReadsOnlyWhatItShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         box->setText(QString::fromUtf8(c.before));
-        const auto counters = countersOf(mainDb(), [&] { Type(box, QString::fromUtf8(c.typed)); });
+        const auto counters =
+            countersOf(mainDb(), [&] { typeIntoField(box, QString::fromUtf8(c.typed)); });
         EXPECT_EQ(counters.at("COM_SELECT"), 1);
         EXPECT_LE(rowsRead(counters), c.maxRows);
         EXPECT_EQ(d->rowCount(), c.shown);
@@ -88,7 +89,7 @@ TEST_F(SearchTest, TheCountFollowsThePageAndIsExact) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         box->clear();
-        Type(box, QString::fromUtf8(c.typed));
+        typeIntoField(box, QString::fromUtf8(c.typed));
         EXPECT_EQ(w.lists().dataset(ViewSzla)->rowCount(), c.page);
         QTRY_VERIFY_WITH_TIMEOUT(w.lists().dataset(ViewSzla)->countExact(), 20000);
         EXPECT_EQ(w.lists().dataset(ViewSzla)->totalCount(), c.total);
@@ -112,7 +113,7 @@ TEST_F(SearchTest, ANewerKeystrokeKillsTheCountStillRunning) {
                              "INFO LIKE 'SELECT COUNT(*)%SLEEP(1)%' AND COMMAND = 'Execute'";
     QTRY_VERIFY_WITH_TIMEOUT(sqlInt(sleeping, 0) == 1, 20000);
     // The user types on: the old count is killed, the new one arrives.
-    Type(w.lists().searchBox(ViewSzla), "Béta");
+    typeIntoField(w.lists().searchBox(ViewSzla), "Béta");
     QTRY_VERIFY_WITH_TIMEOUT(sqlInt(sleeping, 0) == 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(d->countExact(), 20000);
     EXPECT_EQ(d->totalCount(), 200);
@@ -125,7 +126,7 @@ TEST_F(SearchTest, AnswersAreThoseOfTheSearchOverTheWholeRows) {
             "('T3', '100% pamut'), ('T4', '100 db csavar'), ('T5', 'a_b jel'), "
             "('T6', 'axb jel'), ('T7', 'C:\\\\mappa\\\\fajl'), ('T8', 'Ő betű')");
     Tfrm_Main& w = start();
-    w.lists().SelectView(ViewCikk);
+    w.lists().selectView(ViewCikk);
     QLineEdit* box = w.lists().searchBox(ViewCikk);
     struct Case {
         const char* typed;
@@ -144,7 +145,7 @@ TEST_F(SearchTest, AnswersAreThoseOfTheSearchOverTheWholeRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         box->clear();
-        Type(box, QString::fromUtf8(c.typed));
+        typeIntoField(box, QString::fromUtf8(c.typed));
         EXPECT_EQ(listKeys(w.lists().dataset(ViewCikk)), c.found);
     }
 }
@@ -154,9 +155,9 @@ TEST_F(SearchTest, TheUpgradeStepFillsThePiecesOfEarlierRows) {
     sqlExec("DELETE FROM kereso_harmas");
     QFile step(QStringLiteral(PENNAR_TESTS_DIR "/../schema/upgrade/0700_kereso.sql"));
     ASSERT_TRUE(step.open(QIODevice::ReadOnly));
-    testdb::RunScript(params.database, QString::fromUtf8(step.readAll()));
+    testdb::runSqlScript(params.database, QString::fromUtf8(step.readAll()));
     Tfrm_Main& w = invoices();
-    Type(w.lists().searchBox(ViewSzla), "Árvíz");
+    typeIntoField(w.lists().searchBox(ViewSzla), "Árvíz");
     EXPECT_EQ(w.lists().dataset(ViewSzla)->rowCount(), 10);
 }
 

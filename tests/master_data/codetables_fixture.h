@@ -28,7 +28,7 @@ protected:
         Beall = saved_;
         DbTest::TearDown();
     }
-    static int Count(const QString& sql) { return sqlInt(sql, -1); }
+    static int countRows(const QString& sql) { return sqlInt(sql, -1); }
     TestMsgSink sink;
 
 private:

@@ -32,8 +32,8 @@ TEST_F(CodeTableList, PickReturnsKeyCancelReturnsEmpty) {
     // Integer keys: the chosen id, -1 on cancel; an unknown key opens on the first row.
     sqlExec(QStringLiteral("INSERT INTO cmr_fuvaros (cmr_fuvaros_nev, cim, orszag) VALUES "
                            "('Alfa Trans', 'Győr', 'HU'), ('Béta Kft', 'Wien', 'AT');"));
-    const int beta = Count(QStringLiteral("SELECT cmr_fuvaros FROM cmr_fuvaros WHERE "
-                                          "cmr_fuvaros_nev = 'Béta Kft';"));
+    const int beta = countRows(QStringLiteral("SELECT cmr_fuvaros FROM cmr_fuvaros WHERE "
+                                              "cmr_fuvaros_nev = 'Béta Kft';"));
     QString name = QStringLiteral("változatlan");
     onModal<Tfrm_TorzsFuvaros>([](Tfrm_TorzsFuvaros* f) {
         EXPECT_EQ(f->panel()->currentValue("cmr_fuvaros_nev").toString(), "Alfa Trans");
@@ -59,11 +59,11 @@ TEST_F(CodeTableList, WordSearchFiltersAndLocates) {
     Tfrm_TorzsOrszag f(true);
     f.open();
     const int all = f.panel()->model()->totalCount();
-    EXPECT_EQ(all, Count(QStringLiteral("SELECT COUNT(*) FROM orszag;")));
+    EXPECT_EQ(all, countRows(QStringLiteral("SELECT COUNT(*) FROM orszag;")));
     // Every word must occur in the code or the name, in any case.
     f.setSearchText(QStringLiteral("ORSZÁG"));
     const int withWord =
-        Count(QStringLiteral("SELECT COUNT(*) FROM orszag WHERE orszag_nev LIKE '%ország%';"));
+        countRows(QStringLiteral("SELECT COUNT(*) FROM orszag WHERE orszag_nev LIKE '%ország%';"));
     EXPECT_EQ(f.panel()->rowCount(), withWord);
     f.setSearchText(QStringLiteral("ország,  német"));
     EXPECT_EQ(f.panel()->rowCount(), 1);
@@ -119,7 +119,7 @@ TEST_F(CodeTableList, RightsAreTestedFirst) {
     Beall.Iras = false;
     Tfrm_TorzsOrszag f(false);
     f.open();
-    const int before = Count(QStringLiteral("SELECT COUNT(*) FROM orszag;"));
+    const int before = countRows(QStringLiteral("SELECT COUNT(*) FROM orszag;"));
     f.panel()->locateKey(QStringLiteral("DE"));
     sink.defaultAnswer = IdYes;
     for (auto run : {&Tfrm_TorzsLista::aUjExecute, &Tfrm_TorzsLista::aSzerkesztExecute,
@@ -130,7 +130,7 @@ TEST_F(CodeTableList, RightsAreTestedFirst) {
         EXPECT_EQ(sink.lastText(), "Nincs jogosultság a művelethez.");
         EXPECT_EQ(sink.lastCaption(), "Hiba");
     }
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM orszag;")), before);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM orszag;")), before);
 
     // Lists that show their change commands only to writers hide them.
     Beall.Rendszergazda = false;
@@ -162,10 +162,10 @@ TEST_F(CodeTableList, HardDeleteAsksAndRemovesRow) {
     f.aTorolExecute();
     EXPECT_EQ(sink.lastText(), "Valóban töröljem a sort?");
     EXPECT_EQ(sink.lastCaption(), "Megerősítés");
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert = 'fm';")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert = 'fm';")), 1);
     sink.answers = {IdYes};
     f.aTorolExecute();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert = 'fm';")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert = 'fm';")), 0);
     EXPECT_FALSE(f.panel()->locateKey(QStringLiteral("fm")));
 }
 
@@ -177,7 +177,7 @@ TEST_F(CodeTableList, SoftDeleteOfGenericTableMarksRow) {
     ASSERT_EQ(f.panel()->rowCount(), 1);
     sink.answers = {IdYes};
     f.aTorolExecute();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM csoport WHERE torolve = 'I';")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM csoport WHERE torolve = 'I';")), 1);
     EXPECT_EQ(f.panel()->rowCount(), 0);
 }
 
@@ -194,13 +194,13 @@ TEST_F(CodeTableList, NewThroughDialogIsLocatedCancelLeavesNothing) {
     EXPECT_EQ(f.panel()->currentValue("cmr_fuvaros_nev").toString(), "Gamma Logisztika");
     EXPECT_GT(f.panel()->currentKey().toInt(), 0);
 
-    const int before = Count(QStringLiteral("SELECT COUNT(*) FROM cmr_fuvaros;"));
+    const int before = countRows(QStringLiteral("SELECT COUNT(*) FROM cmr_fuvaros;"));
     onModal<Tfrm_TorzsSzerkeszt>([](Tfrm_TorzsSzerkeszt* d) {
         d->setValue("cmr_fuvaros_nev", QStringLiteral("Elvetett"));
         d->reject();
     });
     f.aUjExecute();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM cmr_fuvaros;")), before);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM cmr_fuvaros;")), before);
 
     // The row with key 0 is never listed, not even by a search.
     f.setSearchText(QString());
@@ -232,7 +232,7 @@ TEST_F(CodeTableList, EmptyCodeIsRefused) {
     ASSERT_TRUE(d.load(QVariant()));
     d.okClick();
     EXPECT_EQ(sink.lastText(), "Hiányos, vagy hibás adatmegadás\r\nA kód megadása kötelező.");
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert = '';")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert = '';")), 0);
 }
 
 TEST_F(CodeTableList, CopyTakesClickedColumnOrSortColumn) {

@@ -78,12 +78,13 @@ TEST_F(CodeTables, PaymentTypeDialogChecks) {
     d.setValue("fizhat", 30);
     d.okClick();
     EXPECT_EQ(sink.lastText(), "NAV online mód nincs beállítva.");
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip_nev = 'Csekk';")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM fiztip WHERE fiztip_nev = 'Csekk';")),
+              0);
     d.setValue("pirel", QStringLiteral("OTHER"));
     d.okClick();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     const int id = d.savedKey().toInt();
-    EXPECT_EQ(Count(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = %1;").arg(id)), 0);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = %1;").arg(id)), 0);
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT CONCAT(fizetve, torolve, csekkes, pirel) FROM fiztip "
                                     "WHERE fiztip = %1;")
                          .arg(id),
@@ -95,7 +96,7 @@ TEST_F(CodeTables, PaymentTypeDialogChecks) {
     e.setValue("fizhat", QStringLiteral("nyolc"));
     e.okClick();
     EXPECT_EQ(sink.lastText(), "Hibás szám: Fiz.hat (nap)");
-    EXPECT_EQ(Count(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = 2;")), 8);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT fizhat FROM fiztip WHERE fiztip = 2;")), 8);
 }
 
 TEST_F(CodeTables, PaymentTypeDeleteMarksExceptDefault) {
@@ -142,7 +143,7 @@ TEST_F(CodeTables, CurrencyDialogRefusals) {
         EXPECT_EQ(sink.lastText(), QString::fromUtf8(c.message)) << c.code << c.account;
         EXPECT_NE(d.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM vat;")), 3);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM vat;")), 3);
 }
 
 TEST_F(CodeTables, CurrencySavedWithNameFromReferenceList) {
@@ -159,8 +160,9 @@ TEST_F(CodeTables, CurrencySavedWithNameFromReferenceList) {
     d.okClick();
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.savedKey().toString(), "CHF");
-    EXPECT_EQ(testdb::NumberOf(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = 'CHF';"), 0),
-              410.5);
+    EXPECT_EQ(
+        testdb::queryNumber(QStringLiteral("SELECT vatszorzo FROM vat WHERE vat = 'CHF';"), 0),
+        410.5);
 }
 
 TEST_F(CodeTables, CurrencyPickReturnsAccountCancelLeavesIt) {
@@ -316,9 +318,9 @@ TEST_F(CodeTables, VatCodeEditWarnsAndChangesOnlyOutsideCodes) {
                                    "vezethet. Egyeztetett a fejlesztővel?");
     });
     f.aSzerkesztExecute();
-    EXPECT_EQ(Count(QStringLiteral("SELECT rlb FROM afakod WHERE afakod = 3;")), 7);
-    EXPECT_EQ(testdb::NumberOf(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = 3;"), 0),
-              5);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT rlb FROM afakod WHERE afakod = 3;")), 7);
+    EXPECT_EQ(
+        testdb::queryNumber(QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod = 3;"), 0), 5);
 
     // A withdrawn code is not opened for editing.
     sqlExec(QStringLiteral("UPDATE afakod SET torolve = 'I' WHERE afakod = 2;"));
@@ -338,7 +340,7 @@ TEST_F(CodeTables, HungaryIsNeitherEditedNorDeleted) {
     f.aTorolExecute();
     EXPECT_EQ(sink.lastText(), "Ez az országkód nem szerkeszthető.");
     EXPECT_EQ(sink.shown.size(), 2); // refused before the question
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM orszag WHERE orszag = 'HU';")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM orszag WHERE orszag = 'HU';")), 1);
 }
 
 TEST_F(CodeTables, LetterTextNewAndPick) {
@@ -404,12 +406,12 @@ TEST_F(CodeTables, NewUnitDefaultsAndPick) {
               "NOWN");
     sqlExec(QStringLiteral("INSERT INTO mert (mert) VALUES ('');"));
     QString unit = QStringLiteral("x");
-    const int withE =
-        Count(QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert LIKE '%e%' AND mert <> '';"));
+    const int withE = countRows(
+        QStringLiteral("SELECT COUNT(*) FROM mert WHERE mert LIKE '%e%' AND mert <> '';"));
     onModal<Tfrm_TorzsMe>([withE](Tfrm_TorzsMe* f) {
         // The empty unit is never listed, not even while searching.
         EXPECT_EQ(f->panel()->model()->totalCount(),
-                  Count(QStringLiteral("SELECT COUNT(*) FROM mert;")) - 1);
+                  countRows(QStringLiteral("SELECT COUNT(*) FROM mert;")) - 1);
         EXPECT_EQ(f->panel()->currentKey().toString(), "kg");
         f->setSearchText(QStringLiteral("e"));
         EXPECT_EQ(f->panel()->rowCount(), withE);
@@ -507,7 +509,7 @@ TEST_F(CodeTables, ClausePickAndDocumentKinds) {
     ASSERT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(sqlStr(QStringLiteral("SELECT szlatip_nev1 FROM szlatip WHERE szlatip = 'A';"), {}),
               "Offer");
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM szlatip WHERE szlatip = 'Q';")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM szlatip WHERE szlatip = 'Q';")), 0);
     QString letter = QStringLiteral("x");
     onModal<Tfrm_TorzsSzlaTip>([](Tfrm_TorzsSzlaTip* f) {
         f->setSearchText(QStringLiteral("p"));
@@ -529,7 +531,7 @@ TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
     d.setValue("jutalek", QStringLiteral("öt"));
     d.okClick();
     EXPECT_EQ(sink.lastText(), "Hibás szám: Jutalék %");
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM uzletkoto;")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM uzletkoto;")), 0);
     d.setValue("jutalek", QStringLiteral("2,5"));
     d.okClick();
     ASSERT_EQ(d.result(), QDialog::Accepted);
@@ -538,7 +540,7 @@ TEST_F(CodeTables, SalesmanKeyCommissionAndEmptyList) {
     onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->aElfogadExecute(); });
     EXPECT_EQ(UzletkotoValaszt(id, true, name), id);
     EXPECT_EQ(name, "Kiss Péter");
-    EXPECT_EQ(testdb::NumberOf(QStringLiteral("SELECT jutalek FROM uzletkoto;"), 0), 2.5);
+    EXPECT_EQ(testdb::queryNumber(QStringLiteral("SELECT jutalek FROM uzletkoto;"), 0), 2.5);
     onModal<Tfrm_TorzsUzletkoto>([](Tfrm_TorzsUzletkoto* f) { f->reject(); });
     EXPECT_EQ(UzletkotoValaszt(id, true, name), -1);
     EXPECT_EQ(name, "");
@@ -567,7 +569,8 @@ TEST_F(CodeTables, TextKeyedGenericTable) {
     });
     f.aSzerkesztExecute();
     EXPECT_EQ(f.panel()->currentKey().toString(), "BUTOR");
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM kategoria WHERE kategoria = 'BUT';")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM kategoria WHERE kategoria = 'BUT';")),
+              0);
     // A duplicate code keeps the dialog open with the database's reason.
     Tfrm_TorzsSzerkeszt d(
         TorzsadatStrSzerkesztDef(QStringLiteral("kategoria"), QStringLiteral("Termék kategória")));
@@ -678,8 +681,8 @@ TEST_F(CodeTables, TaxNumberThroughMaskWithoutLiterals) {
     EXPECT_EQ(e->displayText(), "11223344-1-22");
     d.okClick();
     ASSERT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE adoszam = '11223344122' "
-                                   "AND torolve = 'N';")),
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM adoszam WHERE adoszam = '11223344122' "
+                                       "AND torolve = 'N';")),
               1);
 }
 
@@ -690,7 +693,7 @@ TEST_F(CodeTables, BankAccountsCurrencyCheckAndRecord) {
     d.setValue("vat", QStringLiteral("QQQ"));
     d.okClick();
     EXPECT_EQ(sink.lastText(), "Ismeretlen devizakód.");
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM bank;")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM bank;")), 0);
     d.setValue("vat", QStringLiteral("EUR"));
     d.setValue("bankszamlaszam", QStringLiteral("123")); // any length is accepted here
     d.setValue("iban", QStringLiteral("HU42117730162222222200000000"));

@@ -43,7 +43,7 @@ protected:
                                "szla_orsz, vat, afas, kedvezmeny) VALUES (%1, %2, %3, %4, %5, "
                                "'EUR', 'I', 7.5);")
                     .arg(q(nev), q(adoszam), q(torolve), QString::number(fiztip), q(orszag)));
-        return LastInsertId();
+        return lastInsertedId();
     }
     static QString q(const QString& s) { return QStringLiteral("'") + s + QStringLiteral("'"); }
     MainwinFakeServices services;
@@ -467,7 +467,7 @@ TEST_F(CustomerDb, PickerChecksAndReturnsTheCustomerWithItsOwnData) {
     EXPECT_EQ(a.nev, "Alfa Kft");
     EXPECT_EQ(a.vat, "EUR");
     EXPECT_EQ(a.afas, "I");
-    EXPECT_EQ(a.kedvezmeny, *Decimal::Parse("7.5"));
+    EXPECT_EQ(a.kedvezmeny, *Decimal::parse("7.5"));
     EXPECT_FALSE(UgyfelValasztottAdatok(torolt, a));
     EXPECT_EQ(sink.lastText(), QStringLiteral("Törölt ügyfél nem választható."));
 }

@@ -41,12 +41,12 @@ protected:
         sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, netto, afa, brutto, "
                                "netto2, brutto2, afakulcs, afakod, torolve, kategoria, mert) "
                                "VALUES (%1, %2, %3, %4, %5, %6, %7, 27, 1, %8, 'K1', 'db');")
-                    .arg(SqlQuoteText(code), SqlQuoteText(name), QString::number(netto),
+                    .arg(sqlQuoteText(code), sqlQuoteText(name), QString::number(netto),
                          QString::number(netto * 0.27), QString::number(netto * 1.27),
                          QString::number(netto * 2), QString::number(netto * 2.54),
-                         SqlQuoteText(torolve)));
+                         sqlQuoteText(torolve)));
     }
-    static QString SqlQuoteText(const QString& s) {
+    static QString sqlQuoteText(const QString& s) {
         return QStringLiteral("'") + s + QStringLiteral("'");
     }
     static QString cell(const QString& sql) { return sqlStr(sql, QStringLiteral("<none>")); }
@@ -130,7 +130,7 @@ TEST_F(ItemDb, LoadAndInsertItems) {
     EXPECT_EQ(c.Cikkszam_nev, QStringLiteral("Törölt cikk"));
     EXPECT_EQ(c.Netto, Decimal(100));
     EXPECT_EQ(c.Eredetinetto, Decimal(100));
-    EXPECT_EQ(c.Afakulcs, *Decimal::Parse("5.5"));
+    EXPECT_EQ(c.Afakulcs, *Decimal::parse("5.5"));
     EXPECT_TRUE(c.Tm);
     EXPECT_EQ(c.Netto2, Decimal(200));
     EXPECT_EQ(c.Netto4, Decimal(9));
@@ -140,11 +140,11 @@ TEST_F(ItemDb, LoadAndInsertItems) {
     n.Cikkszam = QStringLiteral("N'1");
     n.Cikkszam_nev = QStringLiteral("Új \\ cikk");
     n.Mert = QStringLiteral("db");
-    n.Netto = *Decimal::Parse("10.5");
+    n.Netto = *Decimal::parse("10.5");
     n.Afakulcs = 27;
     n.Afakod = 1;
-    n.Afa = *Decimal::Parse("2.835");
-    n.Brutto = *Decimal::Parse("13.335");
+    n.Afa = *Decimal::parse("2.835");
+    n.Brutto = *Decimal::parse("13.335");
     TestMsgSink sink;
     EXPECT_TRUE(CikkFelvesz(n));
     EXPECT_EQ(cell(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'N''1';")),
@@ -168,7 +168,7 @@ TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
     TCikk c;
     frm.fillRecord(c);
     EXPECT_EQ(c.Netto, Decimal(4));
-    EXPECT_EQ(c.Brutto, *Decimal::Parse("5.08")); // 800 x 2.54 / 400
+    EXPECT_EQ(c.Brutto, *Decimal::parse("5.08")); // 800 x 2.54 / 400
     EXPECT_EQ(c.Netto2, Decimal(0));              // only the loader fills the stored levels
 
     sqlExec(QStringLiteral("UPDATE cikkszam SET afakulcs = 5.5 WHERE cikkszam = 'A1';"));
@@ -179,7 +179,7 @@ TEST_F(ItemDb, PickerShowsTheLevelInTheCurrencyAndHidesDeletedItems) {
     EXPECT_EQ(huf.currentCode(), "A1");
     TCikk a;
     huf.fillRecord(a);
-    EXPECT_EQ(a.Afakulcs, *Decimal::Parse("5.5")); // the exact rate, not a whole number
+    EXPECT_EQ(a.Afakulcs, *Decimal::parse("5.5")); // the exact rate, not a whole number
     EXPECT_EQ(a.Netto, Decimal(400));
 }
 

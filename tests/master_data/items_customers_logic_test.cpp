@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-Decimal D(const char* text) {
-    return *Decimal::Parse(QString::fromLatin1(text));
+Decimal decimalFrom(const char* text) {
+    return *Decimal::parse(QString::fromLatin1(text));
 }
 } // namespace
 
@@ -29,12 +29,12 @@ TEST(ItemPriceLevels, NetMasterGivesVatAndGrossOfOneUnitOnEveryLevel) {
         SCOPED_TRACE(c.netto);
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
-            arak[i].Netto = D(c.netto);
-        NettoBol(arak, D(c.kulcs));
+            arak[i].Netto = decimalFrom(c.netto);
+        NettoBol(arak, decimalFrom(c.kulcs));
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(arak[i].Afa, D(c.afa)) << "level " << i;
-            EXPECT_EQ(arak[i].Brutto, D(c.brutto)) << "level " << i;
-            EXPECT_EQ(arak[i].Netto, D(c.netto)) << "the typed price stays";
+            EXPECT_EQ(arak[i].Afa, decimalFrom(c.afa)) << "level " << i;
+            EXPECT_EQ(arak[i].Brutto, decimalFrom(c.brutto)) << "level " << i;
+            EXPECT_EQ(arak[i].Netto, decimalFrom(c.netto)) << "the typed price stays";
         }
     }
 }
@@ -51,12 +51,12 @@ TEST(ItemPriceLevels, GrossMasterGivesNetAndVatOfOneUnitOnEveryLevel) {
         SCOPED_TRACE(c.brutto);
         CikkArak arak;
         for (int i = 0; i < 5; ++i)
-            arak[i].Brutto = D(c.brutto);
-        BruttoBol(arak, D(c.kulcs));
+            arak[i].Brutto = decimalFrom(c.brutto);
+        BruttoBol(arak, decimalFrom(c.kulcs));
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(arak[i].Netto, D(c.netto)) << "level " << i;
-            EXPECT_EQ(arak[i].Afa, D(c.afa)) << "level " << i;
-            EXPECT_EQ(arak[i].Brutto, D(c.brutto)) << "the typed price stays";
+            EXPECT_EQ(arak[i].Netto, decimalFrom(c.netto)) << "level " << i;
+            EXPECT_EQ(arak[i].Afa, decimalFrom(c.afa)) << "level " << i;
+            EXPECT_EQ(arak[i].Brutto, decimalFrom(c.brutto)) << "the typed price stays";
         }
     }
 }

@@ -9,7 +9,7 @@
 #include "master_data/TorzsLista.h"
 #include "master_data/TorzsSzerkeszt.h"
 #include "tests/foundation/codetables_modal.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "foundation/text/Seged.h"
 #include "master_data/TorzsCsvExp.h"
 #include "tests/foundation/codetables_modal.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -123,7 +123,7 @@ TEST_F(CsvExpRun, ToFileByteExactAndToClipboardLeavingTheFile) {
         QApplication::clipboard()->clear();
         list->aVagolap->trigger();
         EXPECT_EQ(sink.lastText(), "Export vágólapra kész.");
-        EXPECT_EQ(QApplication::clipboard()->text(), FromCp1250(kExpected));
+        EXPECT_EQ(QApplication::clipboard()->text(), decodeCp1250(kExpected));
         EXPECT_FALSE(QFile::exists(path));
     });
 }

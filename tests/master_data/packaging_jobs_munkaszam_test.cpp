@@ -7,7 +7,7 @@
 #include "master_data/Torzsadat.h"
 #include "reports/Kontir.h"
 #include "tests/foundation/codetables_modal.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 #include "tests/reports/packaging_jobs_seged.h"
 
 #include <QFile>
@@ -21,7 +21,7 @@ class JobTest : public MainwinDemoTest {
 protected:
     void SetUp() override {
         MainwinDemoTest::SetUp();
-        testdb::RunScript(params.database, "UPDATE beallit SET vanmunkaszam = 'I';");
+        testdb::runSqlScript(params.database, "UPDATE beallit SET vanmunkaszam = 'I';");
     }
 };
 

@@ -40,15 +40,15 @@ TEST(LayoutsCheque, LuhnCheckDigitTable) {
         {"0", 0},           {"2026-00 0042", 5}, // separators are not digits
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LuhnCheckDigit(QString::fromLatin1(c.payload)), c.digit) << c.payload;
-    EXPECT_EQ(ChequeReference(2026, 42), QStringLiteral("2026000042"));
+        EXPECT_EQ(luhnDigit(QString::fromLatin1(c.payload)), c.digit) << c.payload;
+    EXPECT_EQ(chequeReferenceOf(2026, 42), QStringLiteral("2026000042"));
     // A serial of seven digits is never cut to six.
-    EXPECT_EQ(ChequeReference(2026, 1234567), QStringLiteral("20261234567"));
+    EXPECT_EQ(chequeReferenceOf(2026, 1234567), QStringLiteral("20261234567"));
 }
 
 rpt::Document describeAndLay(const QString& text, const rpt::Bindings& b, QString* err = nullptr) {
     rpt::Report r;
-    const QString e = rpt::Describe(
+    const QString e = rpt::describeReport(
         r, QStringLiteral("t"),
         [&](const QString& n) {
             if (n == QLatin1String("t"))
@@ -60,7 +60,7 @@ rpt::Document describeAndLay(const QString& text, const rpt::Bindings& b, QStrin
         b);
     if (err)
         *err = e;
-    return rpt::Layout(r);
+    return rpt::layoutReport(r);
 }
 
 TEST(LayoutsDescription, ErrorsNameTheDescriptionAndLine) {
@@ -97,7 +97,7 @@ TEST(LayoutsDescription, ConditionsRepeatsAndClosingRows) {
                                         "label Alatta \"alul\" 0 18 40 4\n"
                                         "band detail 8 collapse\nfield a 0 0 20 4\n"
                                         "field megj 0 4 40 4 when=megj\n");
-    ASSERT_EQ(rpt::Describe(
+    ASSERT_EQ(rpt::describeReport(
                   r, "t",
                   [&](const QString& n) {
                       return n == "t" ? text : QStringLiteral("label P \"Közös\" 0 0 20 4");
@@ -105,7 +105,7 @@ TEST(LayoutsDescription, ConditionsRepeatsAndClosingRows) {
                   b),
               QString());
     r.setData(rows);
-    const rpt::Document doc = rpt::Layout(r);
+    const rpt::Document doc = rpt::layoutReport(r);
     const QStringList t = doc.texts(0);
     EXPECT_TRUE(t.contains("Közös"));
     EXPECT_TRUE(t.contains("látszik"));
@@ -149,7 +149,7 @@ protected:
         DemoDbTest::TearDown();
     }
 
-    static SzlaLayoutRun Run(int id) {
+    static SzlaLayoutRun runLayout(int id) {
         SzlaLayoutRun run;
         run.id = id;
         run.draft = sqlStr(QStringLiteral("SELECT konyvelve FROM szla WHERE szla=%1;").arg(id),
@@ -159,22 +159,22 @@ protected:
         return run;
     }
 
-    rpt::Document Lay(const QString& layout, int id) {
-        auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(id, false), Run(id));
+    rpt::Document layOut(const QString& layout, int id) {
+        auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(id, false), runLayout(id));
         EXPECT_TRUE(r) << layout.toStdString();
-        return r ? rpt::Layout(*r) : rpt::Document();
+        return r ? rpt::layoutReport(*r) : rpt::Document();
     }
 
     // The layout written to PDF and read back.
-    QString PdfText(const QString& layout, int id) {
+    QString pdfToText(const QString& layout, int id) {
         const QString path = dir_.filePath(QStringLiteral("l%1-%2.pdf").arg(layout).arg(id));
-        EXPECT_EQ(rpt::writePdf(Lay(layout, id), path), QString());
-        const QString text = ::PdfText(path);
+        EXPECT_EQ(rpt::writePdf(layOut(layout, id), path), QString());
+        const QString text = ::pdfToText(path);
         EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
         return text;
     }
 
-    QString Number(int id) {
+    QString numberText(int id) {
         return sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
     }
 
@@ -185,9 +185,9 @@ protected:
 
 TEST_F(Layouts, EveryLayoutPrintsTheLegalFieldsAndTheSameFigures) {
     // Demo invoice 1: 20 x 1 890 + 50 x 120 + 10 x 890 net at 27 %.
-    const QString number = Number(1);
+    const QString number = numberText(1);
     for (const char* layout : kLayouts) {
-        const QString text = PdfText(layout, 1);
+        const QString text = pdfToText(layout, 1);
         for (const QString& s :
              {number, QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("23456787-2-41"),
               QStringLiteral("Másolópapír A4 80g 500 lap"), QStringLiteral("Iratrendező A4 75 mm"),
@@ -210,12 +210,12 @@ TEST_F(Layouts, ForeignCurrencyReverseChargeAndCancelledMarks) {
     sqlExec("UPDATE szla SET fa = 'I' WHERE szla = 7;");
     sqlExec("UPDATE szla SET storno = 'I' WHERE szla = 8;");
     for (const char* layout : kLayouts) {
-        const QString eur = PdfText(layout, 4);
+        const QString eur = pdfToText(layout, 4);
         EXPECT_TRUE(eur.contains(".- " + vat)) << layout << "\n" << eur.toStdString();
-        const QString fa = PdfText(layout, 7);
+        const QString fa = pdfToText(layout, 7);
         EXPECT_TRUE(fa.contains(Beall.Faszoveg.left(20)) || Beall.Faszoveg.isEmpty()) << layout;
         EXPECT_TRUE(fa.contains("FA")) << layout;
-        const QString storno = PdfText(layout, 8);
+        const QString storno = pdfToText(layout, 8);
         // A draft shows its draft mark, except the window envelope, which
         // only marks a cancelled document.
         if (QString(layout) == "6")
@@ -233,7 +233,7 @@ TEST_F(Layouts, ChequeCarriesAmountWordsAndCheckDigitOnEveryPage) {
                                "(7, %1, 'X', 'Tétel %1', 1, 1000, 1000, 270, 1270, 1, 27, 'db');")
                     .arg(i));
     sqlExec("CALL sp_szlaosszar(7);");
-    const rpt::Document doc = Lay("csekk", 7);
+    const rpt::Document doc = layOut("csekk", 7);
     ASSERT_GE(doc.pageCount(), 2);
     const QString payable =
         sqlStr("SELECT ROUND(brutto) FROM szla WHERE szla = 7;", "").remove(QLatin1Char('.'));
@@ -244,13 +244,13 @@ TEST_F(Layouts, ChequeCarriesAmountWordsAndCheckDigitOnEveryPage) {
         EXPECT_TRUE(t.join('|').contains("*azaz ")) << p;
     }
     // The window envelope counts the pages on each of them.
-    const rpt::Document win = Lay("6", 7);
+    const rpt::Document win = layOut("6", 7);
     ASSERT_GE(win.pageCount(), 2);
     const QString count = QStringLiteral("összesen: %1 oldal").arg(win.pageCount());
     for (int p = 0; p < win.pageCount(); ++p)
         EXPECT_TRUE(win.texts(p).contains(count)) << p;
     // The roll layout is one long page.
-    EXPECT_EQ(Lay("2", 7).pageCount(), 1);
+    EXPECT_EQ(layOut("2", 7).pageCount(), 1);
 }
 
 TEST_F(Layouts, CaptionsInTheCustomersLanguage) {
@@ -261,11 +261,11 @@ TEST_F(Layouts, CaptionsInTheCustomersLanguage) {
     f.write("[lang]\nQRLabel8=Description\nQRLabel3=Customer\n");
     f.close();
     sqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Megnevezés', 'Item');");
-    SzlaLayoutRun run = Run(1);
+    SzlaLayoutRun run = runLayout(1);
     run.lang = 1;
     auto text = [&](const char* layout) {
         auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(1, false), run);
-        return rpt::Layout(*r).texts(0);
+        return rpt::layoutReport(*r).texts(0);
     };
     EXPECT_TRUE(text("1").contains("Description")); // caption file
     EXPECT_TRUE(text("3").contains("Customer"));
@@ -281,7 +281,7 @@ TEST_F(Layouts, ReferenceImages) {
     const QString refDir = QStringLiteral(PENNAR_TESTS_DIR "/reports/layouts_ref");
     const bool update = qEnvironmentVariableIsSet("PENNAR_UPDATE_REFERENCES");
     for (const char* layout : kLayouts) {
-        const rpt::Document doc = Lay(layout, 1);
+        const rpt::Document doc = layOut(layout, 1);
         // The page kept for review.
         rpt::renderPage(doc, 0, 90)
             .save(QStringLiteral(PENNAR_BINARY_DIR "/layouts_%1.png").arg(layout));
@@ -330,8 +330,8 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
     ASSERT_TRUE(cups.waitForJobs(1)) << sink_.lastText().toStdString();
     auto jobs = cups.jobs();
     EXPECT_EQ(jobs[0].queue, QStringLiteral("Szamlak"));
-    EXPECT_EQ(jobs[0].title, Number(2).replace('/', '-'));
-    const QStringList pages = ::PdfText(jobs[0].file).split('\f', Qt::SkipEmptyParts);
+    EXPECT_EQ(jobs[0].title, numberText(2).replace('/', '-'));
+    const QStringList pages = ::pdfToText(jobs[0].file).split('\f', Qt::SkipEmptyParts);
     EXPECT_EQ(pages.size(), 2) << cups.log().toStdString();
     for (const QString& page : pages)
         EXPECT_TRUE(page.contains("Monitor 24")) << jobs[0].file.toStdString();
@@ -349,7 +349,7 @@ TEST_F(Layouts, PaperPrintsReachTheQueueWithCopiesAndPaper) {
     jobs = cups.jobs();
     for (int i = 1; i < 4; ++i) {
         EXPECT_TRUE(jobs[i].media.contains("75")) << jobs[i].media.toStdString();
-        const QStringList roll = ::PdfText(jobs[i].file).split('\f', Qt::SkipEmptyParts);
+        const QStringList roll = ::pdfToText(jobs[i].file).split('\f', Qt::SkipEmptyParts);
         EXPECT_EQ(roll.size(), 1);
         EXPECT_TRUE(roll.value(0).contains("Szemes kávé 1 kg"));
     }
@@ -385,13 +385,13 @@ TEST_F(Layouts, DeliveryNotesPrintPricesOnlyWhenAskedAndTakeTheNextNumber) {
     // Demo invoice 1: three lines, 52 700 net, 66 929 gross.
     for (bool roll : {false, true}) {
         Beall.Szallevnyomar = true;
-        const QString priced = allText(rpt::Layout(*BuildSzallevReport(1, roll)));
+        const QString priced = allText(rpt::layoutReport(*BuildSzallevReport(1, roll)));
         for (const char* s : {"Szállítólevél", "Másolópapír A4 80g 500 lap", "Golyóstoll kék",
                               "Alfa Irodatechnika Kft.", "52 700", "66 929", "48 006"})
             EXPECT_TRUE(priced.contains(QString::fromUtf8(s))) << roll << " " << s << "\n"
                                                                << priced.toStdString();
         Beall.Szallevnyomar = false;
-        const QString bare = allText(rpt::Layout(*BuildSzallevReport(1, roll)));
+        const QString bare = allText(rpt::layoutReport(*BuildSzallevReport(1, roll)));
         EXPECT_TRUE(bare.contains("Golyóstoll kék") && bare.contains("50")) << roll;
         for (const char* s : {"52 700", "66 929", "48 006", "1 890", "Bruttó"})
             EXPECT_FALSE(bare.contains(QString::fromUtf8(s))) << roll << " " << s;
@@ -419,8 +419,8 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
     // those, and never the net unit price.
     Beall.Szallevnyomar = true;
     const QString path = dir_.filePath(QStringLiteral("roll.pdf"));
-    ASSERT_EQ(rpt::writePdf(rpt::Layout(*BuildSzallevReport(1, true)), path), QString());
-    const QString roll = ::PdfText(path);
+    ASSERT_EQ(rpt::writePdf(rpt::layoutReport(*BuildSzallevReport(1, true)), path), QString());
+    const QString roll = ::pdfToText(path);
     for (const char* s : {"2 400.3", "152.4", "1 130.3", "48 006", "66 929"})
         EXPECT_TRUE(roll.contains(QString::fromUtf8(s))) << s << "\n" << roll.toStdString();
     EXPECT_FALSE(roll.contains("1 890")) << roll.toStdString();
@@ -442,12 +442,12 @@ TEST_F(Layouts, RollNoteGrossUnitPriceAndLayoutOneFooterInTwoLanguages) {
                         "QRLabel36=Gemäß Verordnung 23/2014 (VI. 30.) NGM\r\n"
                         "QRLabel17=Vorlage eins\r\nQRLabel18=www.pennar.hu/de\r\n");
     auto pdfIn = [&](const char* layout, int lang) {
-        SzlaLayoutRun run = Run(1);
+        SzlaLayoutRun run = runLayout(1);
         run.lang = lang;
         auto r = BuildSzlaLayout(layout, ReadSzlaPrintData(1, false), run);
         const QString file = dir_.filePath(QStringLiteral("f%1-%2.pdf").arg(layout).arg(lang));
-        EXPECT_EQ(rpt::writePdf(rpt::Layout(*r), file), QString());
-        return ::PdfText(file);
+        EXPECT_EQ(rpt::writePdf(rpt::layoutReport(*r), file), QString());
+        return ::pdfToText(file);
     };
     const struct {
         int lang;
@@ -492,7 +492,7 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
     ASSERT_EQ(rows->rowCount(), 2); // 4802 db and 4802 kg
     EXPECT_DOUBLE_EQ(rows->value(0, "db").toDouble(), 5);
     EXPECT_DOUBLE_EQ(rows->value(0, "netto").toDouble(), 350);
-    const QString text = allText(rpt::Layout(*r));
+    const QString text = allText(rpt::layoutReport(*r));
     for (const char* s : {"Számla melléklet", "4802", "350", "365", "6.5", "QrSzlaMell"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_TRUE(r->title.endsWith("-melleklet"));
@@ -501,7 +501,7 @@ TEST_F(Layouts, AnnexSumsByCustomsCodeAndUnit) {
     // fee without a code (2 500).
     auto booked = BuildSzlaMellekletReport(2, 0, rows);
     ASSERT_EQ(rows->rowCount(), 3);
-    const QString t2 = allText(rpt::Layout(*booked));
+    const QString t2 = allText(rpt::layoutReport(*booked));
     for (const char* s : {"85285210", "99 800", "3 980", "2 500", "106 280"})
         EXPECT_TRUE(t2.contains(s)) << s;
 }
@@ -514,9 +514,9 @@ TEST_F(Layouts, EnvelopeShiftsToTheMiddleAndCouponAddressesTheCustomer) {
         return -1.0;
     };
     sqlExec("UPDATE beallit SET boritekkozepre = 'N';");
-    const rpt::Document plain = rpt::Layout(*BuildBoritekReport(1, false));
+    const rpt::Document plain = rpt::layoutReport(*BuildBoritekReport(1, false));
     sqlExec("UPDATE beallit SET boritekkozepre = 'I';");
-    const rpt::Document centred = rpt::Layout(*BuildBoritekReport(1, true));
+    const rpt::Document centred = rpt::layoutReport(*BuildBoritekReport(1, true));
     const QString issuer = sqlStr("SELECT tulajdonos FROM tulajdonos LIMIT 1;", "");
     for (const QString& t :
          {QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("1051"), issuer}) {
@@ -526,7 +526,7 @@ TEST_F(Layouts, EnvelopeShiftsToTheMiddleAndCouponAddressesTheCustomer) {
     EXPECT_FALSE(allText(plain).contains("A küldemény számlát tartalmaz"));
     EXPECT_TRUE(allText(centred).contains("A küldemény számlát tartalmaz"));
 
-    const QString coupon = allText(rpt::Layout(*BuildAjanlottReport(1)));
+    const QString coupon = allText(rpt::layoutReport(*BuildAjanlottReport(1)));
     for (const QString& t :
          {QStringLiteral("Alfa Irodatechnika Kft."), QStringLiteral("1051 Budapest"),
           QStringLiteral("Nádor utca 21."), issuer})

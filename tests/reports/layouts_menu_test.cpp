@@ -2,7 +2,7 @@
 // delivery note and the invoice annex of the current document, the envelope
 // and the registered-mail coupon of its customer, and the envelopes of an
 // invoice-number range through a real CUPS queue.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 #include "tests/reports/output_menu_seged.h"
 #include "tests/reports/reports_seged.h"
 
@@ -21,10 +21,10 @@ protected:
     // Triggers the entry on demo invoice 2 of the invoice list and returns
     // the text of what it sent to the preview.
     QString onInvoice(const char* action) {
-        win->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-        win->lists().SelectView(ViewSzla);
+        win->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+        win->lists().selectView(ViewSzla);
         EXPECT_TRUE(win->lists().dataset(ViewSzla)->locateKey(2));
-        EXPECT_EQ(win->lists().CurrentKey(ViewSzla).toInt(), 2);
+        EXPECT_EQ(win->lists().currentKey(ViewSzla).toInt(), 2);
         QAction* a = outputMenuAction(win.get(), QString::fromLatin1(action));
         EXPECT_NE(a, nullptr) << action;
         if (a == nullptr)
@@ -90,8 +90,8 @@ TEST_F(LayoutsMenu, EnvelopesOfAnInvoiceNumberRangeInOneJob) {
     frm_Main = win.get();
     Beall.PrnEgyeb = QStringLiteral("Egyeb");
     sqlExec("UPDATE beallit SET boritekkozepre = 'N';");
-    win->lists().SetDocFilter(ViewSzla, DocFilter::Osszes);
-    win->lists().SelectView(ViewSzla);
+    win->lists().setDocFilter(ViewSzla, DocFilter::Osszes);
+    win->lists().selectView(ViewSzla);
 
     // 1,6 and 4,5 are the invoice numbers 2 to 4 (a half to the even one):
     // the demo invoices of kind S numbered 2, 3 and 4 belong to Béta Építő
@@ -109,7 +109,7 @@ TEST_F(LayoutsMenu, EnvelopesOfAnInvoiceNumberRangeInOneJob) {
     const auto jobs = cups.jobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].queue, QStringLiteral("Egyeb"));
-    const QStringList pages = ::PdfText(jobs[0].file).split('\f', Qt::SkipEmptyParts);
+    const QStringList pages = ::pdfToText(jobs[0].file).split('\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3) << jobs[0].file.toStdString();
     const struct {
         const char* name;

@@ -6,7 +6,7 @@
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
 #include "tests/foundation/codetables_modal.h"
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 #include "tests/reports/packaging_jobs_seged.h"
 
 #include <QButtonGroup>
@@ -65,7 +65,7 @@ void fixture() {
 const QDate kFrom(2001, 3, 1), kTo(2001, 3, 31);
 
 QString dec(const rpt::Table& t, int row, const char* column) {
-    return Decimal::FromVariant(t.value(row, QString::fromLatin1(column))).ToString(4);
+    return Decimal::fromVariant(t.value(row, QString::fromLatin1(column))).toString(4);
 }
 
 using PackagingReports = MainwinDemoTest;

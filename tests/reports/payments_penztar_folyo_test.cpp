@@ -51,14 +51,14 @@ protected:
              paid, gross, gross, paid, gross, currency, ugyfel});
         return sqlInt("SELECT MAX(szla) FROM szla", 0);
     }
-    static QString money(const QVariant& v) { return Decimal::FromVariant(v).ToString(2); }
+    static QString money(const QVariant& v) { return Decimal::fromVariant(v).toString(2); }
     static QString flag(int szla) {
         return sqlStr("SELECT fizetve FROM szla WHERE szla = ?", {szla}, "?");
     }
     QString pdfText(rpt::Report& r) {
         const QString path = dir_.filePath(QStringLiteral("r%1.pdf").arg(++n_));
-        EXPECT_EQ(rpt::writePdf(rpt::Layout(r), path), QString());
-        const QString text = PdfText(path);
+        EXPECT_EQ(rpt::writePdf(rpt::layoutReport(r), path), QString());
+        const QString text = pdfToText(path);
         EXPECT_FALSE(text.isEmpty()) << "pdftotext missing or PDF unreadable";
         return text.simplified();
     }
@@ -74,7 +74,7 @@ TEST(PenztarbizOsszeg, RoundsToFiveForintsAsCashIs) {
         {"12502.50", "12505"}, {"0", "0"},
     };
     for (const auto& [gross, shown] : cases)
-        EXPECT_EQ(PenztarbizOsszeg(*Decimal::Parse(gross)).ToString(0), QString(shown)) << gross;
+        EXPECT_EQ(PenztarbizOsszeg(*Decimal::parse(gross)).toString(0), QString(shown)) << gross;
 }
 
 TEST_F(PenztarFolyo, VoucherNumbersAreGivenOnceFromTheCounterAndOnlyToPaidDocuments) {

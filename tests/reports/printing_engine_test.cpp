@@ -50,20 +50,22 @@ Report listReport(std::shared_ptr<const DataSource> rows) {
     r.title = QStringLiteral("Próbalista");
     r.setData(std::move(rows));
     r.pageHeader.height = 10;
-    r.pageHeader.add(Label("Fejlec", "Próbalista fejléc", {0, 0, 100, 6}))
+    r.pageHeader.add(labelElement("Fejlec", "Próbalista fejléc", {0, 0, 100, 6}))
         .setFont("Arial", 12, true);
     r.columnHeader.height = 6;
-    r.columnHeader.add(Label("Oszlop1", "Megnevezés", {0, 0, 60, 5})).setBold();
-    r.columnHeader.add(Label("Oszlop2", "Összeg", {150, 0, 40, 5})).setBold().align(Qt::AlignRight);
+    r.columnHeader.add(labelElement("Oszlop1", "Megnevezés", {0, 0, 60, 5})).setBold();
+    r.columnHeader.add(labelElement("Oszlop2", "Összeg", {150, 0, 40, 5}))
+        .setBold()
+        .align(Qt::AlignRight);
 
     Group& g = r.master.addGroupByColumn("csop", "csoport");
     g.header.height = 7;
-    g.header.add(Label("CsopCim", "Csoport:", {0, 1, 20, 5}));
-    g.header.add(Field("csoport", {20, 1, 20, 5}));
+    g.header.add(labelElement("CsopCim", "Csoport:", {0, 1, 20, 5}));
+    g.header.add(fieldElement("csoport", {20, 1, 20, 5}));
     g.footer.height = 7;
-    g.footer.add(Label("CsopOssz", "Csoport összesen", {0, 1, 60, 5}));
-    g.footer.add(SumField("csopSum", {150, 1, 40, 5})).align(Qt::AlignRight);
-    g.footer.add(SumField("csopDb", {100, 1, 20, 5})).formatWith([](const QVariant& v) {
+    g.footer.add(labelElement("CsopOssz", "Csoport összesen", {0, 1, 60, 5}));
+    g.footer.add(sumElement("csopSum", {150, 1, 40, 5})).align(Qt::AlignRight);
+    g.footer.add(sumElement("csopDb", {100, 1, 20, 5})).formatWith([](const QVariant& v) {
         return QStringLiteral("%1 db").arg(v.toInt());
     });
 
@@ -74,17 +76,17 @@ Report listReport(std::shared_ptr<const DataSource> rows) {
 
     Band& d = r.detail();
     d.height = 6;
-    d.add(Field("nev", {0, 0.5, 60, 5}));
-    d.add(Field("osszeg", {150, 0.5, 40, 5})).align(Qt::AlignRight);
+    d.add(fieldElement("nev", {0, 0.5, 60, 5}));
+    d.add(fieldElement("osszeg", {150, 0.5, 40, 5})).align(Qt::AlignRight);
 
     r.summary.height = 8;
-    r.summary.add(Label("Mind", "Mindösszesen", {0, 1, 60, 6})).setBold();
-    r.summary.add(SumField("mindSum", {150, 1, 40, 6})).setBold().align(Qt::AlignRight);
+    r.summary.add(labelElement("Mind", "Mindösszesen", {0, 1, 60, 6})).setBold();
+    r.summary.add(sumElement("mindSum", {150, 1, 40, 6})).setBold().align(Qt::AlignRight);
 
     r.pageFooter.height = 8;
-    r.pageFooter.add(Line(0, 0, 190, 0));
+    r.pageFooter.add(lineElement(0, 0, 190, 0));
     r.pageFooter.add(pageField(pageOfPages, {150, 2, 40, 5})).align(Qt::AlignRight);
-    r.pageFooter.add(SumField("lapSum", {0, 2, 60, 5})).formatWith([](const QVariant& v) {
+    r.pageFooter.add(sumElement("lapSum", {0, 2, 60, 5})).formatWith([](const QVariant& v) {
         return QStringLiteral("Lapösszeg: %1").arg(v.toInt());
     });
     return r;
@@ -140,7 +142,7 @@ int occurrences(const QString& hay, const QString& needle) {
 }
 
 // Every text of a document page joined, for display-list checks.
-QString PageText(const Document& doc, int page, int copy = 0) {
+QString textOfPage(const Document& doc, int page, int copy = 0) {
     return doc.texts(page, copy).join(QLatin1Char('\n'));
 }
 
@@ -160,7 +162,7 @@ protected:
 
 TEST_F(PrintingEngine, ListReportToPdfRepeatsHeadersAndNumbersPages) {
     Report r = listReport(fortyRows());
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     ASSERT_EQ(doc.pageCount(), 2);
     const QString path = pdf("lista.pdf");
     ASSERT_EQ(writePdf(doc, path), QString());
@@ -184,7 +186,7 @@ TEST_F(PrintingEngine, ListReportToPdfRepeatsHeadersAndNumbersPages) {
 
 TEST_F(PrintingEngine, PageSumsResetOnEveryPageAndAddUpToTheTotal) {
     Report r = listReport(fortyRows());
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     ASSERT_EQ(doc.pageCount(), 2);
     int total = 0;
     int rowsSeen = 0;
@@ -204,7 +206,7 @@ TEST_F(PrintingEngine, PageSumsResetOnEveryPageAndAddUpToTheTotal) {
 
 TEST_F(PrintingEngine, GroupHeaderShowsFirstRowAndFooterClosesBeforeNextGroup) {
     Report r = listReport(fortyRows());
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     QStringList all;
     for (int p = 0; p < doc.pageCount(); ++p)
         all << doc.texts(p);
@@ -222,14 +224,14 @@ TEST_F(PrintingEngine, GroupHeaderShowsFirstRowAndFooterClosesBeforeNextGroup) {
 TEST_F(PrintingEngine, PrintWhenHidesElementsAndBands) {
     Report r = listReport(fortyRows());
     // Mark only amounts above 35; skip the detail of row 10 altogether.
-    r.detail().add(Label("Nagy", "NAGY", {100, 0.5, 20, 5})).when([](const Context& c) {
+    r.detail().add(labelElement("Nagy", "NAGY", {100, 0.5, 20, 5})).when([](const Context& c) {
         return c.value("osszeg").toInt() > 35;
     });
     r.detail().printWhen = [](const Context& c) { return c.value("osszeg").toInt() != 10; };
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     QString all;
     for (int p = 0; p < doc.pageCount(); ++p)
-        all += PageText(doc, p) + '\n';
+        all += textOfPage(doc, p) + '\n';
     EXPECT_EQ(occurrences(all, "NAGY"), 5);
     EXPECT_FALSE(all.contains(QRegularExpression("Tétel 10\\b")));
     // A hidden row still counts in the sums: hiding is about printing only.
@@ -246,9 +248,9 @@ TEST_F(PrintingEngine, WrappedTextStretchesItsBandAndPushesTheNextRow) {
     Report r;
     r.setData(rows);
     r.detail().height = 6;
-    r.detail().add(Field("nev", {0, 0, 30, 5}));
-    r.detail().add(Field("megj", {40, 0, 40, 5})).autoStretch().setFrame(FrameAll);
-    Document doc = Layout(r);
+    r.detail().add(fieldElement("nev", {0, 0, 30, 5}));
+    r.detail().add(fieldElement("megj", {40, 0, 40, 5})).autoStretch().setFrame(FrameAll);
+    Document doc = layoutReport(r);
     ASSERT_EQ(doc.pageCount(), 1);
     const double first = topOf(doc, 0, "Első");
     const double second = topOf(doc, 0, "Második");
@@ -276,7 +278,7 @@ TEST_F(PrintingEngine, CopiesRepeatEveryPageWithTheirOwnMark) {
     Report r = listReport(fortyRows());
     r.copies = 2;
     r.pageHeader.add(pageField(copyMark, {150, 0, 40, 6})).align(Qt::AlignRight);
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     ASSERT_EQ(doc.pageCount(), 2);
     const QString path = pdf("copies.pdf");
     ASSERT_EQ(writePdf(doc, path), QString());
@@ -296,10 +298,10 @@ TEST_F(PrintingEngine, CopiesRepeatEveryPageWithTheirOwnMark) {
 TEST_F(PrintingEngine, TitleOnFirstPageOnlySummaryAtBottomFooterOnEveryPage) {
     Report r = listReport(fortyRows());
     r.titleBand.height = 15;
-    r.titleBand.add(Label("Cim", "SZÁMLA", {0, 0, 190, 12})).setFont("Arial", 20, true);
+    r.titleBand.add(labelElement("Cim", "SZÁMLA", {0, 0, 190, 12})).setFont("Arial", 20, true);
     r.summary.alignToBottom = true;
-    r.summary.addChild(6).add(Label("Alairas", "átvétel igazolás", {0, 0, 60, 5}));
-    Document doc = Layout(r);
+    r.summary.addChild(6).add(labelElement("Alairas", "átvétel igazolás", {0, 0, 60, 5}));
+    Document doc = layoutReport(r);
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_TRUE(doc.texts(0).contains("SZÁMLA"));
     EXPECT_FALSE(doc.texts(1).contains("SZÁMLA"));
@@ -314,7 +316,7 @@ TEST_F(PrintingEngine, TitleOnFirstPageOnlySummaryAtBottomFooterOnEveryPage) {
 
 TEST_F(PrintingEngine, EmptyDataPrintsFrameOrNothing) {
     Report r = listReport(std::make_shared<Table>(QStringList{"csoport", "nev", "osszeg"}));
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList texts = doc.texts(0);
     EXPECT_TRUE(texts.contains("Mindösszesen"));
@@ -322,7 +324,7 @@ TEST_F(PrintingEngine, EmptyDataPrintsFrameOrNothing) {
     EXPECT_TRUE(texts.contains("1/1"));
 
     r.printIfEmpty = false;
-    Document none = Layout(r);
+    Document none = layoutReport(r);
     EXPECT_EQ(none.pageCount(), 0);
     EXPECT_FALSE(writePdf(none, pdf("ures.pdf")).isEmpty());
     EXPECT_FALSE(QFile::exists(pdf("ures.pdf")));
@@ -337,14 +339,14 @@ TEST_F(PrintingEngine, BeforePrintSwitchesBandHeightPerRow) {
     Report r;
     r.setData(rows);
     Band& d = r.detail();
-    d.add(Field("nev", {0, 0, 50, 5}));
-    d.add(Field("sormegj", {0, 6, 50, 5})).setName("remark");
+    d.add(fieldElement("nev", {0, 0, 50, 5}));
+    d.add(fieldElement("sormegj", {0, 6, 50, 5})).setName("remark");
     d.beforePrint = [](Band& b, const Context& c) {
         const bool remark = !c.value("sormegj").toString().isEmpty();
         b.height = remark ? 14 : 7;
         b.find("remark")->visible = remark;
     };
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     const double y1 = topOf(doc, 0, "Egy");
     EXPECT_NEAR(topOf(doc, 0, "Kettő") - y1, 14, 0.01);
     EXPECT_NEAR(topOf(doc, 0, "Három") - y1, 21, 0.01);
@@ -362,7 +364,7 @@ TEST_F(PrintingEngine, SubDetailPrintsRowsOfEachParentWithItsOwnSums) {
     Report r;
     r.setData(heads);
     r.detail().height = 6;
-    r.detail().add(Field("szlastr", {0, 0, 40, 5}));
+    r.detail().add(fieldElement("szlastr", {0, 0, 40, 5}));
     SubDetail& sub = r.detail().addSubDetail("sorok");
     sub.dataFor = [lines](const Context& c) {
         auto t = std::make_shared<Table>(lines->columns());
@@ -373,14 +375,14 @@ TEST_F(PrintingEngine, SubDetailPrintsRowsOfEachParentWithItsOwnSums) {
         return t;
     };
     sub.detail.height = 5;
-    sub.detail.add(Field("cikk", {10, 0, 40, 5}));
-    sub.detail.add(Field("szlastr", {60, 0, 40, 5})); // the parent's column
+    sub.detail.add(fieldElement("cikk", {10, 0, 40, 5}));
+    sub.detail.add(fieldElement("szlastr", {60, 0, 40, 5})); // the parent's column
     sub.footer.height = 5;
-    sub.footer.add(SumField("szlaNetto", {10, 0, 40, 5})).formatWith([](const QVariant& v) {
+    sub.footer.add(sumElement("szlaNetto", {10, 0, 40, 5})).formatWith([](const QVariant& v) {
         return QStringLiteral("Nettó: %1").arg(v.toInt());
     });
     sub.addSum("szlaNetto", "netto");
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     EXPECT_EQ(doc.texts(0), (QStringList{"SZ-1", "alma", "SZ-1", "körte", "SZ-1", "Nettó: 150",
                                          "SZ-2", "szilva", "SZ-2", "Nettó: 7"}));
 }
@@ -394,10 +396,10 @@ TEST_F(PrintingEngine, BandTallerThanAPageContinuesOnTheNextWithoutLosingLines) 
     Report r;
     r.setData(rows);
     r.pageHeader.height = 8;
-    r.pageHeader.add(Label("F", "Fej", {0, 0, 40, 5}));
+    r.pageHeader.add(labelElement("F", "Fej", {0, 0, 40, 5}));
     r.detail().height = 5;
-    r.detail().add(Field("megj", {0, 0, 80, 5})).autoStretch().setFrame(FrameAll);
-    Document doc = Layout(r);
+    r.detail().add(fieldElement("megj", {0, 0, 80, 5})).autoStretch().setFrame(FrameAll);
+    Document doc = layoutReport(r);
     ASSERT_GE(doc.pageCount(), 2);
     QStringList printed;
     for (int p = 0; p < doc.pageCount(); ++p) {
@@ -424,7 +426,7 @@ TEST_F(PrintingEngine, WindowsFontNamesMapToLiberation) {
     EXPECT_EQ(mapFontFamily("courier new"), "Liberation Mono");
     EXPECT_EQ(mapFontFamily("DejaVu Sans"), "DejaVu Sans");
     Report r = listReport(fortyRows());
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     ASSERT_FALSE(doc.fonts.empty());
     for (const QFont& f : doc.fonts)
         EXPECT_EQ(QFontInfo(f).family(), "Liberation Sans");
@@ -432,7 +434,7 @@ TEST_F(PrintingEngine, WindowsFontNamesMapToLiberation) {
 
 TEST_F(PrintingEngine, PdfReplacesAnOldFileAndFailsCleanlyOnABadFolder) {
     Report r = listReport(fortyRows());
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     const QString path = pdf("szamla.pdf");
     {
         QFile old(path);
@@ -456,9 +458,9 @@ TEST_F(PrintingEngine, PageRendersToAnImageThatIsNotBlank) {
     r.titleBand.height = 20;
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
-    r.titleBand.add(Picture(logo, {0, 0, 40, 20}, true));
-    r.titleBand.add(Box({50, 2, 60, 16}, FrameAll, 0.5)).setFill(QColor(230, 230, 230));
-    Document doc = Layout(r);
+    r.titleBand.add(pictureElement(logo, {0, 0, 40, 20}, true));
+    r.titleBand.add(boxElement({50, 2, 60, 16}, FrameAll, 0.5)).setFill(QColor(230, 230, 230));
+    Document doc = layoutReport(r);
     const QImage img = renderPage(doc, 0, 100);
     ASSERT_EQ(img.width(), qRound(210 / 25.4 * 100));
     int dark = 0;
@@ -480,13 +482,13 @@ TEST_F(PrintingEngine, PrinterPathPaintsTheSamePagesAtFullPage) {
     // what a printer would get.
     Report r = listReport(fortyRows());
     r.copies = 2;
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     const QString path = pdf("nyomtato.pdf");
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        ASSERT_TRUE(Paint(doc, printer));
+        ASSERT_TRUE(paintDocument(doc, printer));
         EXPECT_TRUE(printer.fullPage());
         EXPECT_EQ(printer.docName(), "Próbalista");
     }
@@ -513,15 +515,15 @@ TEST_F(PrintingEngine, PageSizesOfRollAndLandscapeReportsReachThePdf) {
         QString pts;
     } cases[] = {
         {{75, 1000}, "213x2835"}, // receipt roll
-        {Report::A4Landscape(), "842x595"},
-        {Report::A5(), "420x595"},
+        {Report::a4Landscape(), "842x595"},
+        {Report::a5(), "420x595"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pts.toStdString());
         Report r = listReport(fortyRows());
         r.pageSize = c.mm;
         r.margins = {3, 2, 2, 2};
-        Document doc = Layout(r);
+        Document doc = layoutReport(r);
         const QString path = pdf("meret.pdf");
         ASSERT_EQ(writePdf(doc, path), QString());
         const QStringList sizes = pdfPageSizes(path);
@@ -534,7 +536,7 @@ TEST_F(PrintingEngine, PageSizesOfRollAndLandscapeReportsReachThePdf) {
 TEST_F(PrintingEngine, ElementsAreFoundByNameAndMovedTogether) {
     Report r = listReport(fortyRows());
     Band& child = r.summary.addChild(5);
-    child.add(Label("Gyerek", "Alsó sor", {0, 0, 40, 5}));
+    child.add(labelElement("Gyerek", "Alsó sor", {0, 0, 40, 5}));
     ASSERT_NE(r.find("CsopOssz"), nullptr); // in a group footer
     ASSERT_NE(r.find("Gyerek"), nullptr);   // in a child band
     EXPECT_EQ(r.find("NincsIlyen"), nullptr);
@@ -545,7 +547,7 @@ TEST_F(PrintingEngine, ElementsAreFoundByNameAndMovedTogether) {
             e->text = "Grand total";
     }
     r.shiftAll(24, 0);
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     const int last = doc.pageCount() - 1;
     EXPECT_TRUE(doc.texts(last).contains("Grand total"));
     EXPECT_TRUE(doc.texts(last).contains("Alsó sor"));
@@ -569,7 +571,7 @@ TEST_F(PrintingEngine, ColumnsFlowDownThenAcrossUnderTheirOwnHeaders) {
     for (Element& e : r.detail().elements)
         e.geometry.setWidth(std::min(e.geometry.width(), 40.0));
     r.detail().find("osszeg")->geometry.moveLeft(50);
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     ASSERT_EQ(doc.pageCount(), 1);
     const auto& items = doc.pages[0].items;
     auto left = [&](const QString& text) {
@@ -599,9 +601,9 @@ TEST_F(PrintingEngine, ColumnsFlowDownThenAcrossUnderTheirOwnHeaders) {
 TEST_F(PrintingEngine, ReportWithoutDataPrintsItsDetailOnce) {
     Report r; // an envelope: one detail, no rows
     r.detail().height = 30;
-    r.detail().add(Label("Cimzett", "Címzett", {0, 0, 80, 6}));
-    r.detail().add(ValueField([](const Context& c) { return c.rowCount(); }, {0, 10, 80, 6}));
-    Document doc = Layout(r);
+    r.detail().add(labelElement("Cimzett", "Címzett", {0, 0, 80, 6}));
+    r.detail().add(valueElement([](const Context& c) { return c.rowCount(); }, {0, 10, 80, 6}));
+    Document doc = layoutReport(r);
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.texts(0), (QStringList{"Címzett", "1"}));
 }
@@ -624,7 +626,7 @@ TEST_F(PrintingEngine, NestedGroupsCloseInnerFirstAndResetTheirOwnSums) {
     auto footer = [](Band& b, const QString& prefix, const QString& sum) {
         b.height = 5;
         const QString column = prefix == "T" ? "szlatip" : "vat";
-        b.add(ValueField(
+        b.add(valueElement(
             [prefix, column, sum](const Context& c) {
                 return QStringLiteral("%1 %2: %3")
                     .arg(prefix, c.value(column).toString())
@@ -638,10 +640,10 @@ TEST_F(PrintingEngine, NestedGroupsCloseInnerFirstAndResetTheirOwnSums) {
     r.master.addSum("vatSum", "brutto", Reset::Group, "vat");
     r.master.addAggregate({"atlag", AggKind::Average, "brutto", {}, Reset::Never, {}});
     r.summary.height = 5;
-    r.summary.add(SumField("atlag", {0, 0, 50, 5})).formatWith([](const QVariant& v) {
+    r.summary.add(sumElement("atlag", {0, 0, 50, 5})).formatWith([](const QVariant& v) {
         return QString::number(v.toDouble(), 'f', 2);
     });
-    Document doc = Layout(r);
+    Document doc = layoutReport(r);
     EXPECT_EQ(doc.texts(0), (QStringList{"V EUR: 30", "V HUF: 5", "T E: 35", "V HUF: 8", "V USD: 4",
                                          "T S: 12", "7.83"}));
 }

@@ -62,7 +62,7 @@ TEST_F(PrintingListRun, ChoiceDecidesOutputAndTheProposalIsNeverKept) {
     listReportFurniture(r, "Próba lista", "qrProba");
     r.setData(std::make_shared<rpt::Table>(rows));
     r.detail().height = 5;
-    r.detail().add(rpt::Field("nev", {0, 0, 50, 4}));
+    r.detail().add(rpt::fieldElement("nev", {0, 0, 50, 4}));
 
     runListReport(r, rows);
     answer = 0;

@@ -31,8 +31,8 @@ namespace {
 
 // ---- pure rules --------------------------------------------------------------
 
-Decimal D(const char* text) {
-    return *Decimal::Parse(QString::fromLatin1(text));
+Decimal decimalFrom(const char* text) {
+    return *Decimal::parse(QString::fromLatin1(text));
 }
 
 struct PayCase {
@@ -51,8 +51,9 @@ TEST(PrintingTotals, PayableAmountAndCashRounding) {
         {"1234.567", "EUR", true, "", "1 234.57.- EUR"},
     };
     for (const PayCase& c : cases) {
-        const SzlaVegosszeg v = SzlaVegosszegSzamol({{"27%", Decimal(), Decimal(), D(c.gross)}},
-                                                    D(c.gross), c.vat, c.rounding);
+        const SzlaVegosszeg v =
+            SzlaVegosszegSzamol({{"27%", Decimal(), Decimal(), decimalFrom(c.gross)}},
+                                decimalFrom(c.gross), c.vat, c.rounding);
         EXPECT_EQ(v.kerekit, QString(c.kerekites) != "") << c.gross;
         EXPECT_EQ(v.kerekitesText, QString::fromUtf8(c.kerekites)) << c.gross;
         EXPECT_EQ(v.fizetendoText, QString::fromUtf8(c.fizetendo)) << c.gross;
@@ -63,8 +64,8 @@ TEST(PrintingTotals, WordsFollowThePrintedFigureAndOnlyForForints) {
     EXPECT_EQ(SzlaVegosszegSzamol({{"27%", 0, 0, 1002}}, 1002, "HUF", true).betuvel,
               QStringLiteral("azaz egyezer forint"));
     // 12 340.6 prints as 12 341: the words say the same amount.
-    const SzlaVegosszeg v =
-        SzlaVegosszegSzamol({{"27%", 0, 0, D("12340.6")}}, D("12340.6"), "HUF", false);
+    const SzlaVegosszeg v = SzlaVegosszegSzamol({{"27%", 0, 0, decimalFrom("12340.6")}},
+                                                decimalFrom("12340.6"), "HUF", false);
     EXPECT_EQ(v.fizetendoText, QStringLiteral("12 341.-"));
     EXPECT_TRUE(v.betuvel.contains(QStringLiteral("negyvenegy"))) << v.betuvel.toStdString();
     EXPECT_TRUE(SzlaVegosszegSzamol({{"27%", 0, 0, 100}}, 100, "EUR", false).betuvel.isEmpty());
@@ -187,7 +188,7 @@ protected:
     // A document of customer 1 with Lines lines (VAT codes cycling through
     // Codes), booked or draft; the statements of Before (%1 the key) run
     // before the booked flag is set, as a booked document cannot change.
-    int MakeDoc(const QString& kind, bool booked, int lines, const QList<int>& codes = {1},
+    int makeDoc(const QString& kind, bool booked, int lines, const QList<int>& codes = {1},
                 int fiztip = 2, const QString& vat = "HUF", double price = 1000,
                 const QStringList& before = {}) {
         sqlExec(QStringLiteral(
@@ -206,7 +207,7 @@ protected:
         const QString table = booked ? "szla_sor" : "szla_sor1";
         for (int i = 1; i <= lines; ++i) {
             const int code = codes[(i - 1) % codes.size()];
-            const double rate = testdb::NumberOf(
+            const double rate = testdb::queryNumber(
                 QStringLiteral("SELECT afakulcs FROM afakod WHERE afakod=%1;").arg(code), 0);
             sqlExec(
                 QStringLiteral("INSERT INTO %1 (szla, sor, cikkszam, cikkszam_nev, db, egysar, "
@@ -233,7 +234,7 @@ protected:
         return id;
     }
 
-    QString PdfOf(int id) {
+    QString pdfOf(int id) {
         const QString path = SzlaPdfKeszit(id);
         EXPECT_FALSE(path.isEmpty()) << sink_.lastText().toStdString();
         const QStringList pages = pdfPages(path);
@@ -248,9 +249,9 @@ protected:
 
 TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) {
     const int id =
-        MakeDoc("S", true, 3, {1, 2, 3}, 1, "HUF", 1000,
+        makeDoc("S", true, 3, {1, 2, 3}, 1, "HUF", 1000,
                 {"UPDATE szla_sor SET megjegyzes = 'Sor megjegyzés' WHERE szla = %1 AND sor = 2;"});
-    const QString text = PdfOf(id);
+    const QString text = pdfOf(id);
     for (const char* s : {"Példa Kereskedelmi Kft.",
                           "12345678-2-42",
                           "Alfa Irodatechnika Kft.",
@@ -280,7 +281,7 @@ TEST_F(PrintingDocs, DefaultInvoicePdfCarriesPartiesLinesVatRowsTotalsAndWords) 
 
     // The page kept for review.
     auto r = BuildSzlaReport(id, {});
-    const QImage png = rpt::renderPage(rpt::Layout(*r), 0, 100);
+    const QImage png = rpt::renderPage(rpt::layoutReport(*r), 0, 100);
     EXPECT_TRUE(png.save(QStringLiteral(PENNAR_BINARY_DIR "/printing_default_invoice.png")));
 }
 
@@ -289,16 +290,16 @@ TEST_F(PrintingDocs, EveryVatRateGetsItsRow) {
         sqlExec(QStringLiteral("INSERT IGNORE INTO afakod (afakod, afakod_nev, afakulcs) VALUES "
                                "(%1, 'Kulcs%1', %1);")
                     .arg(code + 40));
-    const int id = MakeDoc("S", true, 6, {1, 2, 3, 44, 45, 46});
+    const int id = makeDoc("S", true, 6, {1, 2, 3, 44, 45, 46});
     auto r = BuildSzlaReport(id, {});
-    const QString text = allText(rpt::Layout(*r));
+    const QString text = allText(rpt::layoutReport(*r));
     for (const char* s : {"27%", "18%", "5%", "Kulcs44", "Kulcs45", "Kulcs46"})
         EXPECT_TRUE(text.contains(s)) << s;
 }
 
 TEST_F(PrintingDocs, LongInvoiceBreaksWithHeadersRepeatedAndPageNumbers) {
-    const int id = MakeDoc("S", true, 40);
-    const QStringList pages = PdfOf(id).split('\f');
+    const int id = makeDoc("S", true, 40);
+    const QStringList pages = pdfOf(id).split('\f');
     ASSERT_EQ(pages.size(), 2);
     for (const QString& page : pages) {
         EXPECT_TRUE(page.contains("Megnevezés"));
@@ -314,7 +315,7 @@ TEST_F(PrintingDocs, LongInvoiceBreaksWithHeadersRepeatedAndPageNumbers) {
 TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
     RecordingOutput out;
     Beall.PrnSzla = "nincs ilyen nyomtató";
-    const int id = MakeDoc("S", true, 2);
+    const int id = makeDoc("S", true, 2);
     SzlaFormaNyomtat(id, true, false);
     ASSERT_EQ(out.prints.size(), 1u);
     EXPECT_EQ(out.prints[0].copies, 2);
@@ -337,12 +338,12 @@ TEST_F(PrintingDocs, FirstPaperPrintMakesTheSettingsCopiesOriginalFirst) {
 TEST_F(PrintingDocs, MarksAndProformaPrinter) {
     RecordingOutput out;
     Beall.PrnProforma = "proforma";
-    const int draft = MakeDoc("S", false, 1);
-    const int offer = MakeDoc("A", false, 1);
+    const int draft = makeDoc("S", false, 1);
+    const int offer = makeDoc("A", false, 1);
     // Marked before it is booked: a booked invoice is cancelled only with its
     // cancelling document.
     const int cancelled =
-        MakeDoc("S", true, 1, {1}, 2, "HUF", 1000, {"UPDATE szla SET storno='I' WHERE szla=%1;"});
+        makeDoc("S", true, 1, {1}, 2, "HUF", 1000, {"UPDATE szla SET storno='I' WHERE szla=%1;"});
     for (int id : {draft, offer, cancelled})
         SzlaFormaNyomtat(id, false, false);
     ASSERT_EQ(out.previews.size(), 3u);
@@ -354,29 +355,29 @@ TEST_F(PrintingDocs, MarksAndProformaPrinter) {
 }
 
 TEST_F(PrintingDocs, PrintingNeverChangesABookedDocumentsAmounts) {
-    const int id = MakeDoc("S", true, 2, {1}, 2, "HUF", 1000,
+    const int id = makeDoc("S", true, 2, {1}, 2, "HUF", 1000,
                            {"UPDATE szla SET brutto = 99999 WHERE szla=%1;"});
     RecordingOutput out;
     SzlaFormaNyomtat(id, true, false);
     EXPECT_DOUBLE_EQ(
-        testdb::NumberOf(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
+        testdb::queryNumber(QStringLiteral("SELECT brutto FROM szla WHERE szla=%1;").arg(id), 0),
         99999);
 }
 
 TEST_F(PrintingDocs, ReverseChargeAndEuro) {
     const int fa =
-        MakeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET fa='I' WHERE szla=%1;"});
+        makeDoc("S", true, 2, {1}, 2, "HUF", 1000, {"UPDATE szla SET fa='I' WHERE szla=%1;"});
     Beall.Faszoveg = "Fordított adózás";
     auto r1 = BuildSzlaReport(fa, {});
-    const QString t1 = allText(rpt::Layout(*r1));
+    const QString t1 = allText(rpt::layoutReport(*r1));
     EXPECT_TRUE(t1.contains("Fordított adózás"));
     EXPECT_GE(t1.count("FA"), 3);
     EXPECT_FALSE(t1.contains("\n270\n")) << "line VAT hidden";
 
-    const int eur = MakeDoc("S", true, 1, {1}, 2, "EUR", 100.5,
+    const int eur = makeDoc("S", true, 1, {1}, 2, "EUR", 100.5,
                             {"UPDATE szla SET vatszorzo=400 WHERE szla=%1;"});
     auto r2 = BuildSzlaReport(eur, {});
-    const QString t2 = allText(rpt::Layout(*r2));
+    const QString t2 = allText(rpt::layoutReport(*r2));
     EXPECT_TRUE(t2.contains("127.64.- EUR")) << t2.toStdString();
     EXPECT_TRUE(t2.contains("Áthárított ÁFA Forintban"));
     EXPECT_TRUE(t2.contains("(400.00)"));
@@ -387,8 +388,8 @@ TEST_F(PrintingDocs, CaptionsInTheCustomersLanguage) {
     sqlExec("UPDATE ugyfel SET nyelv = 1 WHERE ugyfel = 1;");
     sqlExec("INSERT INTO nyelv (nyelv, nyelv1) VALUES ('Megnevezés', 'Description'), "
             "('Vevő', 'Customer');");
-    const int id = MakeDoc("S", true, 1);
-    const QString text = PdfOf(id);
+    const int id = makeDoc("S", true, 1);
+    const QString text = pdfOf(id);
     EXPECT_TRUE(text.contains("Description"));
     EXPECT_TRUE(text.contains("Customer"));
     EXPECT_TRUE(text.contains("Invoice")) << "title in language 1";
@@ -407,7 +408,7 @@ TEST_F(PrintingDocs, CaptionFileOverridesLabelsByName) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[lang]\nQRLabel8=Bezeichnung\nQRLabel9=\nQRLabel36=nem\n");
     f.close();
-    const int id = MakeDoc("S", true, 1);
+    const int id = makeDoc("S", true, 1);
     auto r = BuildSzlaReport(id, {});
     loadCaptionFile(*r, 2);
     EXPECT_EQ(r->find("QRLabel8")->text, QStringLiteral("Bezeichnung"));
@@ -417,7 +418,7 @@ TEST_F(PrintingDocs, CaptionFileOverridesLabelsByName) {
 }
 
 TEST_F(PrintingDocs, StoredPdfOncePerDocumentAndNoStaleFile) {
-    const int id = MakeDoc("S", true, 1);
+    const int id = makeDoc("S", true, 1);
     const QString path = dir_.filePath(SzlaPdfNev(id, true) + ".pdf");
     {
         QFile stale(path);
@@ -442,7 +443,7 @@ TEST_F(PrintingDocs, MissingPdfFolderIsReportedAsSuch) {
     // A PDF folder that cannot be made (without one set, the copies go to
     // the documents folder).
     Beall.PdfPath = "/proc/pennar-nincs/pdf";
-    const int id = MakeDoc("S", true, 1);
+    const int id = makeDoc("S", true, 1);
     EXPECT_TRUE(SzlaPdfKeszit(id).isEmpty());
     EXPECT_TRUE(sink_.lastText().contains("PDF mappa")) << sink_.lastText().toStdString();
     sink_.shown.clear();
@@ -457,11 +458,11 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
         calls << args;
         return 0;
     });
-    const int draft = MakeDoc("S", false, 1);
+    const int draft = makeDoc("S", false, 1);
     EXPECT_FALSE(PdfMasolatKeszit(draft, kSzamlaNezet, "N", "N", 0));
     EXPECT_TRUE(sink_.texts().contains("Bizonylat még nincs könyvelve"));
 
-    const int id = MakeDoc("S", true, 1);
+    const int id = makeDoc("S", true, 1);
     ASSERT_TRUE(PdfMasolatKeszit(id, kSzamlaNezet, "I", "N", 0));
     ASSERT_TRUE(PdfMasolatKuld(id));
     ASSERT_EQ(calls.size(), 1);
@@ -480,7 +481,7 @@ TEST_F(PrintingDocs, PdfCopyByMail) {
 
 TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
     RecordingOutput out;
-    const int id = MakeDoc("B", false, 2, {1}, 1);
+    const int id = makeDoc("B", false, 2, {1}, 1);
     SzlaFormaNyomtat(id, false, false);
     ASSERT_EQ(out.previews.size(), 1u);
     const rpt::Document& doc = out.previews[0];
@@ -497,7 +498,7 @@ TEST_F(PrintingDocs, ReceivedInvoiceShowsTheSupplierAsIssuer) {
 TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
     RecordingOutput out;
     // The modified data is written before the document is booked.
-    const int id = MakeDoc("X", true, 0, {1}, 2, "HUF", 1000,
+    const int id = makeDoc("X", true, 0, {1}, 2, "HUF", 1000,
                            {"UPDATE szla SET eredetistr='TS-2026/1', szlamodadat_nev='Vevő címe', "
                             "helyesertek='1051 Budapest,\\r\\nNádor utca 23.' WHERE szla=%1;"});
     documentOutput().SzlaModositNyomtat(id, true, false);
@@ -518,13 +519,13 @@ TEST_F(PrintingDocs, ModifyingDocumentPrintsItsTableAndCountsEachCopy) {
 
 TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
     RecordingOutput out;
-    const int id = MakeDoc("S", true, 2);
+    const int id = makeDoc("S", true, 2);
     sqlExec(QStringLiteral("INSERT INTO szla_sor_gyszam (szla, sor, gyszam) VALUES "
                            "(%1, 1, 'GY-001'), (%1, 1, 'GY-002');")
                 .arg(id));
     auto r = BuildGariReport(id, 0);
     EXPECT_EQ(r->title, QStringLiteral("Gar%1").arg(id));
-    const QString text = allText(rpt::Layout(*r));
+    const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("GY-001, GY-002"));
     EXPECT_EQ(text.count("Gyártási számok"), 2) << "also the line without numbers";
     EXPECT_TRUE(text.contains("Garancia / Jótállás"));
@@ -539,19 +540,19 @@ TEST_F(PrintingDocs, WarrantyCardJoinsSerialNumbersAndFollowsADirectPrint) {
 
 TEST_F(PrintingDocs, ArrearsOnlyOnTheCustomersNewestDocument) {
     Beall.Hatralekaszamlan = true;
-    const int older = MakeDoc("S", true, 1);
-    const int newest = MakeDoc("S", true, 2);
+    const int older = makeDoc("S", true, 1);
+    const int newest = makeDoc("S", true, 2);
     const QString olderNumber =
         sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(older), "");
     auto r = BuildSzlaReport(newest, {});
-    const QString text = allText(rpt::Layout(*r));
+    const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("Hátralék"));
     EXPECT_TRUE(text.contains(olderNumber)) << text.toStdString();
     auto r2 = BuildSzlaReport(older, {});
-    EXPECT_FALSE(allText(rpt::Layout(*r2)).contains("Hátralék"));
+    EXPECT_FALSE(allText(rpt::layoutReport(*r2)).contains("Hátralék"));
     Beall.Hatralekaszamlan = false;
     auto r3 = BuildSzlaReport(newest, {});
-    EXPECT_FALSE(allText(rpt::Layout(*r3)).contains("Hátralék"));
+    EXPECT_FALSE(allText(rpt::layoutReport(*r3)).contains("Hátralék"));
 }
 
 TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
@@ -566,7 +567,7 @@ TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
         });
     });
     Beall.Szlaforma = 2;
-    const int id = MakeDoc("S", false, 1);
+    const int id = makeDoc("S", false, 1);
     SzlaFormaNyomtat(id, true, false);
     ASSERT_EQ(runs.size(), 1);
     EXPECT_TRUE(runs[0].draft);
@@ -584,7 +585,7 @@ TEST_F(PrintingDocs, RegisteredLayoutRunsThroughTheSharedFrame) {
 TEST_F(PrintingDocs, QuickSendMailJobFile) {
     QTemporaryDir jobs;
     Beall.QuickSendEmil = jobs.path();
-    const int id = MakeDoc("S", true, 1);
+    const int id = makeDoc("S", true, 1);
     const QString number =
         sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
     QuickSendSzlaKuld(id, "vevo@pelda.hu", number);
@@ -609,9 +610,9 @@ TEST_F(PrintingDocs, QuickSendMailJobFile) {
 }
 
 TEST_F(PrintingDocs, DocumentWithoutLinesPrintsItsFrame) {
-    const int id = MakeDoc("S", false, 0);
+    const int id = makeDoc("S", false, 0);
     auto r = BuildSzlaReport(id, {});
-    const rpt::Document doc = rpt::Layout(*r);
+    const rpt::Document doc = rpt::layoutReport(*r);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString text = allText(doc);
     EXPECT_TRUE(text.contains("Megnevezés"));
@@ -622,9 +623,9 @@ TEST_F(PrintingDocs, DocumentWithoutLinesPrintsItsFrame) {
 TEST_F(PrintingDocs, ModifyingDocumentInTheCustomersLanguage) {
     sqlExec("UPDATE ugyfel SET nyelv = 2 WHERE ugyfel = 1;");
     sqlExec("INSERT INTO nyelv (nyelv, nyelv2) VALUES ('Helyes adat', 'Richtige Angabe');");
-    const int id = MakeDoc("X", true, 0);
+    const int id = makeDoc("X", true, 0);
     auto r = BuildSzlaModositReport(id, 2);
-    const QString text = allText(rpt::Layout(*r));
+    const QString text = allText(rpt::layoutReport(*r));
     EXPECT_TRUE(text.contains("Richtige Angabe"));
     EXPECT_TRUE(text.contains("Okirat kelte")) << "no translation yet: Hungarian";
     EXPECT_TRUE(text.contains("qrSzlaModosit"));
@@ -633,12 +634,12 @@ TEST_F(PrintingDocs, ModifyingDocumentInTheCustomersLanguage) {
 
 TEST_F(PrintingDocs, EveryKindMakesItsPdfCopy) {
     for (const char* kind : {"S", "K", "E", "J", "W", "P", "A", "N", "D", "B", "X"}) {
-        const int id = MakeDoc(kind, true, kind == QString("X") ? 0 : 2);
+        const int id = makeDoc(kind, true, kind == QString("X") ? 0 : 2);
         const QString name = sqlStr(
             QStringLiteral("SELECT szlatip_nev FROM szlatip WHERE szlatip='%1';").arg(kind), "");
         const QString number =
             sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
-        const QString text = PdfOf(id);
+        const QString text = pdfOf(id);
         EXPECT_TRUE(text.contains(name)) << kind;
         EXPECT_TRUE(text.contains(number)) << kind;
         if (kind != QString("X")) {

@@ -1,7 +1,7 @@
 // The revenue charts on today's documents: the category pie and the monthly bars with their
 // average worked by hand, the chart saved as a PNG, printed on a landscape page, and opened
 // through its menu entry.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 #include "tests/reports/output_menu_seged.h"
 #include "tests/reports/reports_seged.h"
 

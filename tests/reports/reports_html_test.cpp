@@ -83,7 +83,7 @@ TEST(ReportsHtml, PageBytesEscapedAndInTheDeclaredCodePage) {
         "<p><font face=\"Verdana\" size=\"1\">IDO</font></p>"
         "<p><font face=\"Courier New\" size=\"1\">Pennar</font></p></body></html>";
     // The expected text is written in UTF-8 here; the page holds Windows-1250 bytes.
-    EXPECT_EQ(withoutTime(buf.data()), ToCp1250(QString::fromUtf8(expected)));
+    EXPECT_EQ(withoutTime(buf.data()), encodeCp1250(QString::fromUtf8(expected)));
     // The accented letters are single Windows-1250 bytes (ő is 0xF5, ű 0xFB).
     EXPECT_TRUE(buf.data().contains("\xC1rv\xEDzt\xFBr\xF5"));
     EXPECT_FALSE(buf.data().contains("\xC3"));
@@ -95,7 +95,7 @@ TEST(ReportsHtml, EmptyListGivesTheHeaderRowAndNoRows) {
     buf.open(QIODevice::WriteOnly);
     auto rows = modelExportSource(m.get());
     HtmlLapIr(buf, smallPage(), *rows);
-    const QString page = FromCp1250(buf.data());
+    const QString page = decodeCp1250(buf.data());
     EXPECT_TRUE(page.contains("<th width=\"50%\" bgcolor=\"#C0C0C0\" >Név</th>"));
     EXPECT_FALSE(page.contains("<td"));
     EXPECT_TRUE(page.contains("Összesen 0 sor."));

@@ -1,7 +1,7 @@
 // The report commands driven through the main window's menu entries: the period asked first,
 // then the VAT summary window, group printing, an invoice summary print and the HTML export
 // of the shown list.
-#include "tests/main_window/mainroad_mainwin_seged.h"
+#include "tests/main_window/main_window_seged.h"
 #include "tests/reports/output_menu_seged.h"
 #include "tests/reports/reports_seged.h"
 
@@ -104,7 +104,7 @@ TEST_F(ReportsMenu, HtmlExportOfTheShownList) {
     EXPECT_EQ(opened, "frm_Grid2Html");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString page = FromCp1250(f.readAll());
+    const QString page = decodeCp1250(f.readAll());
     const TListDataset* shown = win->lists().dataset(win->lists().currentView());
     ASSERT_NE(shown, nullptr);
     const int items = sqlInt(ListaExportCountSql(*shown), -1);

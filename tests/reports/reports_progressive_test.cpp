@@ -21,14 +21,14 @@ namespace {
 
 // 300 rows in three groups of 100 ("A", "B", "C"); row i carries i + 1, so the
 // groups sum to 5 050, 15 050 and 25 050 and the report to 45 150.
-QVariantList Row(int i) {
+QVariantList sampleRow(int i) {
     return {QString(QChar('A' + i / 100)), QStringLiteral("Tétel %1").arg(i + 1), i + 1};
 }
 
 std::shared_ptr<Table> rowsInMemory() {
     auto t = std::make_shared<Table>(QStringList{"csoport", "nev", "osszeg"});
     for (int i = 0; i < 300; ++i)
-        t->addRow(Row(i));
+        t->addRow(sampleRow(i));
     return t;
 }
 
@@ -55,7 +55,7 @@ std::shared_ptr<StreamTable> rowsStreamed(const std::shared_ptr<Probe>& probe) {
                                              Probe& p = *closer->probe;
                                              if (p.read == 300)
                                                  return false;
-                                             row = Row(p.read++);
+                                             row = sampleRow(p.read++);
                                              return true;
                                          });
 }
@@ -67,19 +67,19 @@ std::unique_ptr<Report> groupedList(std::shared_ptr<const DataSource> rows) {
     r->title = QStringLiteral("Lépésenkénti lista");
     r->setData(std::move(rows));
     r->pageHeader.height = 10;
-    r->pageHeader.add(Label("Fejlec", "Lépésenkénti lista", {0, 0, 100, 6}));
+    r->pageHeader.add(labelElement("Fejlec", "Lépésenkénti lista", {0, 0, 100, 6}));
     Group& g = r->master.addGroupByColumn("csop", "csoport");
     g.header.height = 6;
-    g.header.add(Field("csoport", {0, 0, 30, 5}));
+    g.header.add(fieldElement("csoport", {0, 0, 30, 5}));
     g.footer.height = 6;
-    g.footer.add(SumField("csop_osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
+    g.footer.add(sumElement("csop_osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
     r->master.addSum("csop_osszeg", "osszeg", Reset::Group, "csop");
     r->master.addSum("mind_osszeg", "osszeg");
     r->detail().height = 5;
-    r->detail().add(Field("nev", {0, 0, 60, 5}));
-    r->detail().add(Field("osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
+    r->detail().add(fieldElement("nev", {0, 0, 60, 5}));
+    r->detail().add(fieldElement("osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
     r->summary.height = 6;
-    r->summary.add(SumField("mind_osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
+    r->summary.add(sumElement("mind_osszeg", {150, 0, 40, 5})).align(Qt::AlignRight);
     r->pageFooter.height = 6;
     r->pageFooter.add(pageField(
         [](const PageInfo& i) {
@@ -98,7 +98,7 @@ std::vector<QStringList> allTexts(const Document& doc) {
 
 TEST(ReportsProgressive, StreamedRunGivesTheWholeLayoutReadingOnlyWhatItShows) {
     auto whole = groupedList(rowsInMemory());
-    const Document expected = Layout(*whole);
+    const Document expected = layoutReport(*whole);
     ASSERT_GE(expected.pageCount(), 6); // 300 rows of 5 mm and 6 group bands
     const QStringList last = expected.texts(expected.pageCount() - 1);
     EXPECT_TRUE(last.contains("45150")) << last.join('|').toStdString();

@@ -80,8 +80,8 @@ TEST_F(SchemaTest, InstallsCleanlyAgainIntoFreshDatabases) {
             EXPECT_EQ(q.value(0).toInt(), 1) << "seed rows must not double";
         }
         QSqlDatabase::removeDatabase(name);
-        testdb::RunScript(QStringLiteral("mysql"),
-                          QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(name));
+        testdb::runSqlScript(QStringLiteral("mysql"),
+                             QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(name));
     }
 }
 

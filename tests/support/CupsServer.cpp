@@ -14,7 +14,7 @@ namespace {
 
 const char kCupsd[] = "/usr/sbin/cupsd";
 
-bool WriteFile(const QString& path, const QString& text) {
+bool writeWholeFile(const QString& path, const QString& text) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -80,8 +80,8 @@ CupsServer::CupsServer() {
                                          "ServerBin /usr/lib/cups\n"
                                          "DataDir /usr/share/cups\n")
                               .arg(root);
-    if (!WriteFile(root + QStringLiteral("/cupsd.conf"), conf) ||
-        !WriteFile(root + QStringLiteral("/cups-files.conf"), files)) {
+    if (!writeWholeFile(root + QStringLiteral("/cupsd.conf"), conf) ||
+        !writeWholeFile(root + QStringLiteral("/cups-files.conf"), files)) {
         error_ = QStringLiteral("cannot write the scheduler's configuration");
         return;
     }

@@ -129,7 +129,7 @@ void EditorDbTest::TearDown() {
     DbTest::TearDown();
 }
 
-QString Cell(const QString& sql) {
+QString queryCell(const QString& sql) {
     return sqlStr(sql, QStringLiteral("<nincs>"));
 }
 

@@ -64,6 +64,6 @@ protected:
 };
 
 // One value of a statement as text, "<nincs>" without a row.
-QString Cell(const QString& sql);
+QString queryCell(const QString& sql);
 
 } // namespace editorteszt

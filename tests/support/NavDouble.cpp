@@ -69,7 +69,8 @@ const Node* firstNode(const QList<Node>& nodes, const QString& name, const QStri
     return nullptr;
 }
 
-QString First(const QList<Node>& nodes, const QString& name, const QString& parent = {}) {
+QString firstElementText(const QList<Node>& nodes, const QString& name,
+                         const QString& parent = {}) {
     const Node* n = firstNode(nodes, name, parent);
     return n ? n->text.trimmed() : QString();
 }
@@ -106,7 +107,7 @@ QByteArray aesEncryptB64(const QByteArray& plain, const QByteArray& key) {
 
 // ---- answers ------------------------------------------------------------------
 
-QString Esc(const QString& s) {
+QString xmlEscaped(const QString& s) {
     QString o = s;
     o.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     o.replace(QLatin1Char('<'), QLatin1String("&lt;"));
@@ -115,10 +116,10 @@ QString Esc(const QString& s) {
 }
 
 QString El(const QString& name, const QString& text) {
-    return QStringLiteral("<%1>%2</%1>").arg(name, Esc(text));
+    return QStringLiteral("<%1>%2</%1>").arg(name, xmlEscaped(text));
 }
 
-QString Stamp(const QDateTime& t) {
+QString timestampText(const QDateTime& t) {
     return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
@@ -141,10 +142,10 @@ QString softwareEcho(const QList<Node>& req) {
     return out + QStringLiteral("</software>");
 }
 
-QString Answer(const QString& root, const QList<Node>& req, const QDateTime& now,
-               const QString& funcCode, const QString& errorCode, const QString& message,
-               const QString& body) {
-    QString requestId = First(req, QStringLiteral("requestId"));
+QString doubleAnswer(const QString& root, const QList<Node>& req, const QDateTime& now,
+                     const QString& funcCode, const QString& errorCode, const QString& message,
+                     const QString& body) {
+    QString requestId = firstElementText(req, QStringLiteral("requestId"));
     static const QRegularExpression idPattern(QStringLiteral("^[+a-zA-Z0-9_]{1,30}$"));
     if (!idPattern.match(requestId).hasMatch())
         requestId = QStringLiteral("UNKNOWN");
@@ -153,7 +154,7 @@ QString Answer(const QString& root, const QList<Node>& req, const QDateTime& now
                        "<%1 xmlns=\"%2\" xmlns:ns2=\"%3\" xmlns:ns3=\"%4\">")
             .arg(root, QLatin1String(kApiNs), QLatin1String(kCommonNs), QLatin1String(kBaseNs));
     out += QStringLiteral("<ns2:header>") + El("ns2:requestId", requestId) +
-           El("ns2:timestamp", Stamp(now)) + El("ns2:requestVersion", "3.0") +
+           El("ns2:timestamp", timestampText(now)) + El("ns2:requestVersion", "3.0") +
            El("ns2:headerVersion", "1.0") + QStringLiteral("</ns2:header>");
     out += QStringLiteral("<ns2:result>") + El("ns2:funcCode", funcCode);
     if (!errorCode.isEmpty())
@@ -179,7 +180,7 @@ QString businessMessage(const QString& result, const QString& code, const QStrin
 }
 
 // gzip, as the service compresses invoice data (zlib's deflate with a gzip header).
-QByteArray Gzip(const QByteArray& in) {
+QByteArray gzipCompress(const QByteArray& in) {
     z_stream s{};
     deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
     QByteArray out(int(deflateBound(&s, uLong(in.size()))) + 64, '\0');
@@ -193,7 +194,7 @@ QByteArray Gzip(const QByteArray& in) {
     return out;
 }
 
-const QMap<QString, QString>& Roots() {
+const QMap<QString, QString>& namespaceRoots() {
     static const QMap<QString, QString> roots = {
         {QStringLiteral("tokenExchange"), QStringLiteral("TokenExchange")},
         {QStringLiteral("manageInvoice"), QStringLiteral("ManageInvoice")},
@@ -398,7 +399,7 @@ void NavDouble::addHeldInvoice(const QByteArray& invoiceData) {
     QList<Node> inv;
     QString error;
     if (parseNodes(invoiceData, inv, error))
-        tr.invoiceNumber = First(inv, QStringLiteral("invoiceNumber"));
+        tr.invoiceNumber = firstElementText(inv, QStringLiteral("invoiceNumber"));
     tr.insDate = QDateTime::currentDateTimeUtc().addDays(-1);
     held_.append(tr);
 }
@@ -411,11 +412,11 @@ void NavDouble::addInboundInvoice(const QByteArray& invoiceData, bool compressed
     QList<Node> inv;
     QString error;
     if (parseNodes(invoiceData, inv, error)) {
-        in.number = First(inv, QStringLiteral("invoiceNumber"));
-        in.issueDate = First(inv, QStringLiteral("invoiceIssueDate"));
-        in.supplierTax =
-            First(inv, QStringLiteral("taxpayerId"), QStringLiteral("supplierTaxNumber"));
-        in.supplierName = First(inv, QStringLiteral("supplierName"));
+        in.number = firstElementText(inv, QStringLiteral("invoiceNumber"));
+        in.issueDate = firstElementText(inv, QStringLiteral("invoiceIssueDate"));
+        in.supplierTax = firstElementText(inv, QStringLiteral("taxpayerId"),
+                                          QStringLiteral("supplierTaxNumber"));
+        in.supplierName = firstElementText(inv, QStringLiteral("supplierName"));
     }
     inbound_.append(in);
 }
@@ -479,7 +480,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     static const QRegularExpression pathPattern(QStringLiteral("^/invoiceService/v3/(\\w+)$"));
     const auto pm = pathPattern.match(path);
     ex.service = pm.hasMatch() ? pm.captured(1) : QString();
-    if (!pm.hasMatch() || !Roots().contains(ex.service)) {
+    if (!pm.hasMatch() || !namespaceRoots().contains(ex.service)) {
         r.status = 404;
         r.contentType = "text/plain";
         r.body = "not found";
@@ -499,8 +500,8 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         ex.errorCode = code;
         ex.message = message;
         r.status = status;
-        r.body = Answer(QStringLiteral("GeneralErrorResponse"), req, now, QStringLiteral("ERROR"),
-                        code, message, technical)
+        r.body = doubleAnswer(QStringLiteral("GeneralErrorResponse"), req, now,
+                              QStringLiteral("ERROR"), code, message, technical)
                      .toUtf8();
         return r;
     };
@@ -514,7 +515,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                     technicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
                                      parseError));
     }
-    const QString root = Roots().value(ex.service) + QStringLiteral("Request");
+    const QString root = namespaceRoots().value(ex.service) + QStringLiteral("Request");
     if (req.first().name != root || req.first().ns != QLatin1String(kApiNs))
         return fail(400, QStringLiteral("INVALID_REQUEST"),
                     QStringLiteral("root element %1 expected").arg(root),
@@ -528,7 +529,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("schema violation"),
                     technicalMessage(QStringLiteral("ERROR"), QStringLiteral("SCHEMA_VIOLATION"),
                                      xsdErrors));
-    if (First(req, QStringLiteral("requestVersion")) != QLatin1String("3.0"))
+    if (firstElementText(req, QStringLiteral("requestVersion")) != QLatin1String("3.0"))
         return fail(400, QStringLiteral("INVALID_REQUEST_VERSION"), QStringLiteral("3.0 expected"));
     const Node* headerVersion = firstNode(req, QStringLiteral("headerVersion"));
     if (headerVersion && headerVersion->text.trimmed() != QLatin1String("1.0"))
@@ -540,18 +541,19 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     if (sig->attrs.value(QStringLiteral("cryptoType")) != QLatin1String("SHA3-512"))
         return fail(400, QStringLiteral("INVALID_REQUEST_SIGNATURE_HASH_CRYPTO"),
                     QStringLiteral("SHA3-512"));
-    const QString timestamp = First(req, QStringLiteral("timestamp"));
+    const QString timestamp = firstElementText(req, QStringLiteral("timestamp"));
     const QDateTime ts = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
     if (!ts.isValid() || qAbs(ts.secsTo(now)) > 24 * 3600)
         return fail(400, QStringLiteral("INVALID_TIMESTAMP"), timestamp);
-    const QString login = First(req, QStringLiteral("login"));
+    const QString login = firstElementText(req, QStringLiteral("login"));
     const auto user = users_.constFind(login);
     if (user == users_.constEnd() || pwd->text.trimmed() != sha512Upper(user->password))
         return fail(401, QStringLiteral("INVALID_SECURITY_USER"), QStringLiteral("login"));
-    const QString taxNumber = First(req, QStringLiteral("taxNumber"), QStringLiteral("user"));
+    const QString taxNumber =
+        firstElementText(req, QStringLiteral("taxNumber"), QStringLiteral("user"));
     if (taxNumber != user->taxNumber)
         return fail(500, QStringLiteral("INVALID_USER_RELATION"), taxNumber);
-    const QString requestId = First(req, QStringLiteral("requestId"));
+    const QString requestId = firstElementText(req, QStringLiteral("requestId"));
     if (requestIds_.value(taxNumber).contains(requestId))
         return fail(400, QStringLiteral("REQUEST_ID_NOT_UNIQUE"), requestId);
     requestIds_[taxNumber].append(requestId);
@@ -592,10 +594,10 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         return fail(faultStatus_, faultCode_, QStringLiteral("injected"));
 
     const QString service = ex.service;
-    const QString answerRoot = Roots().value(service) + QStringLiteral("Response");
+    const QString answerRoot = namespaceRoots().value(service) + QStringLiteral("Response");
     auto ok = [&](const QString& content) {
         r.status = 200;
-        r.body = Answer(answerRoot, req, now, QStringLiteral("OK"), {}, {}, content).toUtf8();
+        r.body = doubleAnswer(answerRoot, req, now, QStringLiteral("OK"), {}, {}, content).toUtf8();
         return r;
     };
 
@@ -605,10 +607,11 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         tokens_.append(t);
         return ok(El("encodedExchangeToken", QString::fromLatin1(aesEncryptB64(
                                                  t.value.toUtf8(), user->exchangeKey.toUtf8()))) +
-                  El("tokenValidityFrom", Stamp(now)) + El("tokenValidityTo", Stamp(t.validTo)));
+                  El("tokenValidityFrom", timestampText(now)) +
+                  El("tokenValidityTo", timestampText(t.validTo)));
     }
     if (service == QLatin1String("manageInvoice")) {
-        const QString token = First(req, QStringLiteral("exchangeToken"));
+        const QString token = firstElementText(req, QStringLiteral("exchangeToken"));
         bool valid = false;
         for (const Token& t : tokens_)
             if (t.value == token && t.taxNumber == taxNumber && t.validTo > now)
@@ -629,7 +632,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
             QList<Node> inv;
             QString invError;
             if (parseNodes(tr.invoiceData, inv, invError))
-                tr.invoiceNumber = First(inv, QStringLiteral("invoiceNumber"));
+                tr.invoiceNumber = firstElementText(inv, QStringLiteral("invoiceNumber"));
             if (invoiceDataChecks_)
                 tr.schemaErrors = schemas.isEmpty()
                                       ? QStringLiteral("schemas not found")
@@ -649,7 +652,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         return ok(El("transactionId", tr.id));
     }
     if (service == QLatin1String("queryTransactionStatus")) {
-        const QString id = First(req, QStringLiteral("transactionId"));
+        const QString id = firstElementText(req, QStringLiteral("transactionId"));
         for (Transaction& tr : transactions_) {
             if (tr.id != id)
                 continue;
@@ -683,7 +686,8 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
             return ok(QStringLiteral("<processingResults><processingResult>") + El("index", "1") +
                       El("invoiceStatus", status) + messages +
                       El("compressedContentIndicator", "false") +
-                      (First(req, QStringLiteral("returnOriginalRequest")) == QLatin1String("true")
+                      (firstElementText(req, QStringLiteral("returnOriginalRequest")) ==
+                               QLatin1String("true")
                            ? El("originalRequest", QString::fromLatin1(tr.invoiceData.toBase64()))
                            : QString()) +
                       QStringLiteral("</processingResult>") + El("originalRequestVersion", "3.0") +
@@ -692,17 +696,17 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         return ok({});
     }
     if (service == QLatin1String("queryInvoiceDigest")) {
-        if (First(req, QStringLiteral("invoiceDirection")) != QLatin1String("INBOUND"))
+        if (firstElementText(req, QStringLiteral("invoiceDirection")) != QLatin1String("INBOUND"))
             return ok(QStringLiteral("<invoiceDigestResult>") + El("currentPage", "1") +
                       El("availablePage", "1") + QStringLiteral("</invoiceDigestResult>"));
-        const QString from = First(req, QStringLiteral("dateFrom"));
-        const QString to = First(req, QStringLiteral("dateTo"));
+        const QString from = firstElementText(req, QStringLiteral("dateFrom"));
+        const QString to = firstElementText(req, QStringLiteral("dateTo"));
         QList<const Inbound*> found;
         for (const Inbound& in : inbound_)
             if (in.issueDate >= from && in.issueDate <= to)
                 found.append(&in);
         const int pages = qMax(1, int((found.size() + digestPageSize_ - 1) / digestPageSize_));
-        const int page = First(req, QStringLiteral("page")).toInt();
+        const int page = firstElementText(req, QStringLiteral("page")).toInt();
         if (page < 1 || page > pages)
             return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("page"));
         QString items;
@@ -712,24 +716,24 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                      El("invoiceOperation", "CREATE") + El("invoiceCategory", "NORMAL") +
                      El("invoiceIssueDate", found[i]->issueDate) +
                      El("supplierTaxNumber", found[i]->supplierTax) +
-                     El("supplierName", found[i]->supplierName) + El("insDate", Stamp(now)) +
-                     QStringLiteral("</invoiceDigest>");
+                     El("supplierName", found[i]->supplierName) +
+                     El("insDate", timestampText(now)) + QStringLiteral("</invoiceDigest>");
         return ok(QStringLiteral("<invoiceDigestResult>") +
                   El("currentPage", QString::number(page)) +
                   El("availablePage", QString::number(pages)) + items +
                   QStringLiteral("</invoiceDigestResult>"));
     }
     if (service == QLatin1String("queryInvoiceData") &&
-        First(req, QStringLiteral("invoiceDirection")) == QLatin1String("INBOUND")) {
-        const QString number = First(req, QStringLiteral("invoiceNumber"));
-        const QString supplier = First(req, QStringLiteral("supplierTaxNumber"));
+        firstElementText(req, QStringLiteral("invoiceDirection")) == QLatin1String("INBOUND")) {
+        const QString number = firstElementText(req, QStringLiteral("invoiceNumber"));
+        const QString supplier = firstElementText(req, QStringLiteral("supplierTaxNumber"));
         for (const Inbound& in : inbound_) {
             if (in.number != number || in.supplierTax != supplier)
                 continue;
-            const QByteArray data = in.compressed ? Gzip(in.data) : in.data;
+            const QByteArray data = in.compressed ? gzipCompress(in.data) : in.data;
             return ok(QStringLiteral("<invoiceDataResult>") +
                       El("invoiceData", QString::fromLatin1(data.toBase64())) +
-                      QStringLiteral("<auditData>") + El("insdate", Stamp(now)) +
+                      QStringLiteral("<auditData>") + El("insdate", timestampText(now)) +
                       El("insCusUser", "supplier") + El("source", "XML") +
                       El("transactionId", "SUPPLIER1") + El("index", "1") +
                       El("originalRequestVersion", "3.0") + QStringLiteral("</auditData>") +
@@ -741,7 +745,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
     if (service == QLatin1String("queryInvoiceData")) {
         // The invoice filed under the number: the first report of it that
         // the service took (planted ones first, they are older).
-        const QString number = First(req, QStringLiteral("invoiceNumber"));
+        const QString number = firstElementText(req, QStringLiteral("invoiceNumber"));
         for (const Transaction& tr : held_ + transactions_) {
             if (tr.invoiceNumber != number || !tr.schemaErrors.isEmpty() ||
                 tr.outcome == Outcome::Aborted || tr.outcome == Outcome::NumberNotUnique ||
@@ -749,7 +753,7 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
                 continue;
             return ok(QStringLiteral("<invoiceDataResult>") +
                       El("invoiceData", QString::fromLatin1(tr.invoiceData.toBase64())) +
-                      QStringLiteral("<auditData>") + El("insdate", Stamp(tr.insDate)) +
+                      QStringLiteral("<auditData>") + El("insdate", timestampText(tr.insDate)) +
                       El("insCusUser", login) + El("source", "XML") + El("transactionId", tr.id) +
                       El("index", "1") + El("originalRequestVersion", "3.0") +
                       QStringLiteral("</auditData>") + El("compressedContentIndicator", "false") +
@@ -758,9 +762,9 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         return ok({});
     }
     if (service == QLatin1String("queryTaxpayer")) {
-        const QString wanted = First(req, QStringLiteral("taxNumber"), root);
+        const QString wanted = firstElementText(req, QStringLiteral("taxNumber"), root);
         const auto tp = taxpayers_.constFind(wanted);
-        QString content = El("infoDate", Stamp(now));
+        QString content = El("infoDate", timestampText(now));
         if (tp == taxpayers_.constEnd() || !tp->valid)
             return ok(content + El("taxpayerValidity", "false"));
         content += El("taxpayerValidity", "true") + QStringLiteral("<taxpayerData>") +
@@ -792,17 +796,17 @@ NavDouble::Response NavDouble::handle(const QByteArray& method, const QString& p
         return ok(content + QStringLiteral("</taxpayerData>"));
     }
     // queryTransactionList
-    const QDateTime from =
-        QDateTime::fromString(First(req, QStringLiteral("dateTimeFrom")), Qt::ISODateWithMs);
-    const QDateTime to =
-        QDateTime::fromString(First(req, QStringLiteral("dateTimeTo")), Qt::ISODateWithMs);
+    const QDateTime from = QDateTime::fromString(
+        firstElementText(req, QStringLiteral("dateTimeFrom")), Qt::ISODateWithMs);
+    const QDateTime to = QDateTime::fromString(firstElementText(req, QStringLiteral("dateTimeTo")),
+                                               Qt::ISODateWithMs);
     if (!from.isValid() || !to.isValid() || from > to)
         return fail(400, QStringLiteral("INVALID_REQUEST"), QStringLiteral("interval"));
     QString items;
     for (const Transaction& tr : transactions_) {
         if (tr.insDate < from || tr.insDate > to)
             continue;
-        items += QStringLiteral("<transaction>") + El("insDate", Stamp(tr.insDate)) +
+        items += QStringLiteral("<transaction>") + El("insDate", timestampText(tr.insDate)) +
                  El("insCusUser", login) + El("source", "XML") + El("transactionId", tr.id) +
                  El("requestStatus", "FINISHED") + El("technicalAnnulment", "false") +
                  El("originalRequestVersion", "3.0") + El("itemCount", "1") +

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-inline QString PdfText(const QString& path) {
+inline QString pdfToText(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)

@@ -41,7 +41,7 @@ qint64 rowsRead(const std::map<QString, qint64>& counters) {
     return n;
 }
 
-void Type(QWidget* w, const QString& text) {
+void typeIntoField(QWidget* w, const QString& text) {
     for (QChar c : text) {
         if (c.unicode() < 128) {
             QTest::keyClick(w, char(c.unicode()));
@@ -67,7 +67,8 @@ void checkKeystrokes(QLineEdit* box, TListDataset* list, QSqlDatabase db,
         SCOPED_TRACE(c.typed);
         box->setText(QString::fromUtf8(c.before));
         QTRY_VERIFY_WITH_TIMEOUT(list->countExact(), 20000);
-        const auto counters = countersOf(db, [&] { Type(box, QString::fromUtf8(c.typed)); });
+        const auto counters =
+            countersOf(db, [&] { typeIntoField(box, QString::fromUtf8(c.typed)); });
         EXPECT_EQ(counters.at("COM_SELECT"), 1);
         EXPECT_LE(rowsRead(counters), c.maxRows);
         EXPECT_EQ(list->rowCount(), c.shown);

@@ -21,7 +21,7 @@ std::map<QString, qint64> countersOf(QSqlDatabase db, const std::function<void()
 // The rows the counters say were read (index lookups and statements aside).
 qint64 rowsRead(const std::map<QString, qint64>& counters);
 // Types Text key by key, accented letters too.
-void Type(QWidget* w, const QString& text);
+void typeIntoField(QWidget* w, const QString& text);
 // Every key of the list, walking its pages to the end.
 std::set<QString> listKeys(TListDataset* list);
 

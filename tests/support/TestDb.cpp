@@ -22,7 +22,7 @@ static QStringList clientArgs() {
             QStringLiteral("--socket=") + socketPath()};
 }
 
-ConnParams ServerParams() {
+ConnParams serverConnParams() {
     ConnParams p;
     p.host = socketPath();
     p.user = QStringLiteral("root");
@@ -52,7 +52,7 @@ static void runClient(const QStringList& extra, const QByteArray& input,
     }
 }
 
-void RunScript(const QString& database, const QString& sql) {
+void runSqlScript(const QString& database, const QString& sql) {
     runClient({QStringLiteral("--database=") + database}, sql.toUtf8());
 }
 
@@ -83,14 +83,14 @@ static QByteArray schemaText(bool demo) {
 ConnParams createFresh(const QString& name, bool demo) {
     if (socketPath().isEmpty()) {
         ADD_FAILURE() << "PENNAR_DB_SOCKET is not set: run the tests through scripts/test";
-        return ServerParams();
+        return serverConnParams();
     }
     QByteArray sql = "DROP DATABASE IF EXISTS `" + name.toUtf8() + "`;\nCREATE DATABASE `" +
                      name.toUtf8() +
                      "` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci;\nUSE `" +
                      name.toUtf8() + "`;\n" + schemaText(demo);
     runClient({}, sql);
-    ConnParams p = ServerParams();
+    ConnParams p = serverConnParams();
     p.database = name;
     return p;
 }
@@ -132,7 +132,7 @@ QString textOf(QSqlDatabase db, const QString& sql) {
     return q.value(0).toString();
 }
 
-double NumberOf(const QString& sql, double def) {
+double queryNumber(const QString& sql, double def) {
     const QList<QSqlRecord> rows = sqlRows(sql);
     if (rows.isEmpty() || rows.first().value(0).isNull())
         return def;
@@ -141,7 +141,7 @@ double NumberOf(const QString& sql, double def) {
     return ok ? d : def;
 }
 
-QDate DateOf(const QString& sql) {
+QDate queryDate(const QString& sql) {
     const QList<QSqlRecord> rows = sqlRows(sql);
     return rows.isEmpty() ? QDate() : rows.first().value(0).toDate();
 }

@@ -12,7 +12,7 @@
 namespace testdb {
 
 // Connection parameters of the test server (no database chosen).
-ConnParams ServerParams();
+ConnParams serverConnParams();
 
 // Drops and creates NAME from schema/*.sql (and schema/demo/*.sql when demo),
 // and returns its connection parameters. Fails the test on error.
@@ -22,7 +22,7 @@ ConnParams createFresh(const QString& name, bool demo = false);
 QString nameForCurrentTest();
 
 // Runs an SQL script through the mariadb client against DATABASE.
-void RunScript(const QString& database, const QString& sql);
+void runSqlScript(const QString& database, const QString& sql);
 
 // Drops a test database (a folder the server could not empty is left to
 // the throw-away server).
@@ -43,8 +43,8 @@ QString textOf(QSqlDatabase db, const QString& sql);
 // Readings on the main connection for checks: the first value of the first
 // row as a number (Default when there is no row or it is NULL or no number),
 // as a date (a null date then), and every first value joined with Sep.
-double NumberOf(const QString& sql, double def);
-QDate DateOf(const QString& sql);
+double queryNumber(const QString& sql, double def);
+QDate queryDate(const QString& sql);
 QString joinedOf(const QString& sql, const QString& sep);
 
 } // namespace testdb

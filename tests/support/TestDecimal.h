@@ -7,5 +7,5 @@
 #include <QString>
 
 inline Decimal testDec(double written) {
-    return Decimal::Parse(QString::number(written, 'g', 15)).value_or(Decimal());
+    return Decimal::parse(QString::number(written, 'g', 15)).value_or(Decimal());
 }

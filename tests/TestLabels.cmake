@@ -1,0 +1,70 @@
+# Test files named by what they test, by the label whose program they join
+# (files named <label>_*.cpp join it by their name).
+set(PENNAR_TESTS_datalayer
+    documents/document_output_test.cpp
+    documents/document_store_test.cpp
+    documents/document_units_test.cpp
+    foundation/field_binding_test.cpp
+    foundation/kind_properties_test.cpp
+    foundation/stored_codes_test.cpp
+    interfaces/invoice_service_store_test.cpp
+    main_window/command_table_test.cpp
+    main_window/list_controller_test.cpp
+    main_window/main_data_unit_test.cpp
+    main_window/registered_commands_test.cpp
+    master_data/code_table_stores_test.cpp
+    master_data/customer_hostile_text_test.cpp
+    master_data/master_stores_test.cpp
+    master_data/store_editors_test.cpp
+    reports/print_store_test.cpp
+)
+set(PENNAR_TESTS_documents2
+    documents/invoice_templates_test.cpp
+    documents/line_import_test.cpp
+    documents/recurring_items_test.cpp
+    documents/warranty_serials_test.cpp
+    main_window/cmr_from_documents_test.cpp
+    main_window/mail_handoff_test.cpp
+    main_window/recurring_quick_menus_test.cpp
+    reports/cmr_editor_test.cpp
+    reports/grid_print_test.cpp
+    reports/quick_send_test.cpp
+)
+set(PENNAR_TESTS_firsthour
+    documents/typed_figures_test.cpp
+    foundation/sql_console_selection_test.cpp
+    interfaces/unreported_booking_message_test.cpp
+    main_window/item_form_figures_test.cpp
+    main_window/new_user_window_test.cpp
+    main_window/small_screen_windows_test.cpp
+    main_window/typed_inputs_test.cpp
+    main_window/user_documents_folder_test.cpp
+)
+set(PENNAR_TESTS_mainroad
+    documents/booking_command_test.cpp
+    documents/document_numbers_test.cpp
+    documents/keyboard_invoice_test.cpp
+    documents/line_dialogs_test.cpp
+    documents/server_money_test.cpp
+    foundation/decimal_test.cpp
+    interfaces/modification_invoice_data_test.cpp
+    interfaces/number_not_unique_test.cpp
+    interfaces/row_report_commands_test.cpp
+    main_window/background_notices_test.cpp
+    main_window/demo_first_start_test.cpp
+    main_window/list_commands_point_test.cpp
+    main_window/readable_lists_test.cpp
+    main_window/selected_row_commands_test.cpp
+    main_window/summary_panel_test.cpp
+    main_window/window_launchers_test.cpp
+    reports/invoice_prints_test.cpp
+    reports/row_print_commands_test.cpp
+)
+set(PENNAR_TESTS_online2
+    interfaces/invoice_download_test.cpp
+    main_window/document_store_daily_test.cpp
+    main_window/document_store_ftp_test.cpp
+    main_window/exchange_log_viewer_test.cpp
+    main_window/private_person_mark_test.cpp
+    main_window/window_keys_test.cpp
+)

@@ -1,0 +1,454 @@
+// Exact money on the server: the line rule, VAT rows and totals of awkward
+// documents as every reader sees them (stored totals, the print's VAT table,
+// the print view, the online invoice data and its XML, the list preview and
+// the summary), and the program's line rule against the server's.
+#include "documents/Mozgas.h"
+#include "foundation/db/Connection.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/money/SorOsszeg.h"
+#include "foundation/settings/Beall.h"
+#include "interfaces/PirelSzlaXml.h"
+#include "reports/engine/Document.h"
+#include "reports/engine/Report.h"
+#include "reports/rptSzla.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestMsgSink.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Rows of a statement with DECIMAL columns as their exact text.
+QList<QSqlRecord> Sorok(const QString& sql) {
+    QSqlQuery q(mainDb());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    QList<QSqlRecord> out;
+    while (q.next())
+        out << q.record();
+    return out;
+}
+
+QString Ertek(const QSqlRecord& r, const char* name) {
+    return r.value(QLatin1String(name)).toString();
+}
+
+Decimal decimalOf(const QSqlRecord& r, const char* name) {
+    bool ok = false;
+    const Decimal d = Decimal::fromVariant(r.value(QLatin1String(name)), &ok);
+    EXPECT_TRUE(ok) << name << " = " << Ertek(r, name).toStdString();
+    return d;
+}
+
+// A draft invoice of the demo's first customer in the currency.
+int UjSzla(const QString& vat, const QString& arfolyam) {
+    const auto r = Sorok(QStringLiteral("CALL sp_szlafej(1, 'S', 'N', 'N', 'teszt', 1);"));
+    EXPECT_EQ(r.size(), 1);
+    const int k = r.isEmpty() ? 0 : r.first().value(0).toInt();
+    if (vat != QLatin1String("HUF"))
+        sqlExec(QStringLiteral("CALL sp_setvat(%1, '%2', %3);").arg(k).arg(vat, arfolyam));
+    return k;
+}
+
+struct Sor {
+    const char* db;
+    const char* ar;
+    int afakod; // demo codes: 1 = 27 %, 2 = 18 %, 3 = 5 %
+};
+
+void SorHozza(int szla, const Sor& s) {
+    sqlExec(QStringLiteral("CALL sp_sorhozza3(%1, 'A3-80', 'Tétel', %2, %3, 'I', %4, '');")
+                .arg(szla)
+                .arg(QLatin1String(s.db), QLatin1String(s.ar))
+                .arg(s.afakod));
+}
+
+// Net, VAT, gross; then the same in forints.
+struct Harmas {
+    const char *netto, *afa, *brutto;
+};
+
+struct Eset {
+    const char* nev;
+    const char* vat;
+    const char* arfolyam;
+    std::vector<Sor> sorok;
+    std::vector<Harmas> sorOsszeg; // per line, the document's currency
+    std::vector<Harmas> sorFt;     // per line, forints
+    std::vector<Harmas> afaSor;    // per VAT code, highest rate first
+    Harmas osszes;
+    Harmas osszesFt;
+    std::vector<const char*> nyomtatas; // figures the printed invoice shows
+    const char* szerkNetto;             // the editor's totals
+    const char* szerkBrutto;
+};
+
+const std::vector<Eset>& Esetek() {
+    static const std::vector<Eset> esetek = {
+        {"forint halves round away from zero",
+         "HUF",
+         "1",
+         {{"1", "100.5", 1}, {"1", "0.5", 1}, {"1", "2.5", 1}},
+         {{"101.00", "27.00", "128.00"}, {"1.00", "0.00", "1.00"}, {"3.00", "1.00", "4.00"}},
+         {{"101.00", "27.00", "128.00"}, {"1.00", "0.00", "1.00"}, {"3.00", "1.00", "4.00"}},
+         {{"105.00", "28.00", "133.00"}},
+         {"105.00", "28.00", "133.00"},
+         {"105.00", "28.00", "133.00"},
+         {"101", "128", "105", "133"},
+         "105",
+         "133"},
+        {"negative line and quantity 2",
+         "HUF",
+         "1",
+         {{"-1", "100.5", 1}, {"2", "59900", 1}},
+         {{"-101.00", "-27.00", "-128.00"}, {"119800.00", "32346.00", "152146.00"}},
+         {{"-101.00", "-27.00", "-128.00"}, {"119800.00", "32346.00", "152146.00"}},
+         {{"119699.00", "32319.00", "152018.00"}},
+         {"119699.00", "32319.00", "152018.00"},
+         {"119699.00", "32319.00", "152018.00"},
+         {"-128", "119 800", "32 346", "152 146", "119 699", "32 319", "152 018"},
+         "119 699",
+         "152 018"},
+        {"x.xx5 halves in euro, a line and its negative",
+         "EUR",
+         "400",
+         {{"1", "10.005", 1}, {"3", "0.335", 3}, {"-3", "0.335", 3}},
+         {{"10.01", "2.70", "12.71"}, {"1.01", "0.05", "1.06"}, {"-1.01", "-0.05", "-1.06"}},
+         {{"4004.00", "1080.00", "5084.00"},
+          {"404.00", "20.00", "424.00"},
+          {"-404.00", "-20.00", "-424.00"}},
+         {{"10.01", "2.70", "12.71"}, {"0.00", "0.00", "0.00"}},
+         {"10.01", "2.70", "12.71"},
+         {"4004.00", "1080.00", "5084.00"},
+         {"-1.06", "12.71.- EUR", "1 080"},
+         "10.01",
+         "12.71"},
+        {"many small lines: the row is the sum of its lines",
+         "EUR",
+         "1",
+         std::vector<Sor>(7, Sor{"1", "0.01", 1}),
+         std::vector<Harmas>(7, Harmas{"0.01", "0.00", "0.01"}),
+         std::vector<Harmas>(7, Harmas{"0.01", "0.00", "0.01"}),
+         {{"0.07", "0.00", "0.07"}},
+         {"0.07", "0.00", "0.07"},
+         {"0.07", "0.00", "0.07"},
+         {"0.07.- EUR"},
+         "0.07",
+         "0.07"},
+        {"foreign currency at a six-decimal rate",
+         "EUR",
+         "392.123456",
+         {{"2", "12.345", 1}, {"1.5", "7.333333", 2}, {"-1", "12.345", 1}},
+         {{"24.69", "6.67", "31.36"}, {"11.00", "1.98", "12.98"}, {"-12.35", "-3.33", "-15.68"}},
+         {{"9681.53", "2615.46", "12296.99"},
+          {"4313.36", "776.40", "5089.76"},
+          {"-4842.72", "-1305.77", "-6148.49"}},
+         {{"12.34", "3.34", "15.68"}, {"11.00", "1.98", "12.98"}},
+         {"23.34", "5.32", "28.66"},
+         {"9152.17", "2086.09", "11238.26"},
+         {"31.36", "-15.68", "12.34", "15.68", "23.34", "5.32", "28.66.- EUR", "(392.12)", "2 086"},
+         "23.34",
+         "28.66"},
+    };
+    return esetek;
+}
+
+void HarmasEll(const QSqlRecord& r, const char* n, const char* a, const char* b, const Harmas& h,
+               const std::string& hol) {
+    EXPECT_EQ(Ertek(r, n), QString::fromLatin1(h.netto)) << hol << " " << n;
+    EXPECT_EQ(Ertek(r, a), QString::fromLatin1(h.afa)) << hol << " " << a;
+    EXPECT_EQ(Ertek(r, b), QString::fromLatin1(h.brutto)) << hol << " " << b;
+    EXPECT_EQ(decimalOf(r, b), decimalOf(r, n) + decimalOf(r, a)) << hol << ": gross = net + VAT";
+}
+
+} // namespace
+
+class ServerMoneyTest : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        saved_ = Beall;
+        BeallNoLogin(Beall);
+        Beall.Felhasznalo = QStringLiteral("teszt");
+        Beall.OrszagHU = true;
+        Beall.Alapvat = QStringLiteral("HUF");
+        Beall.Alapnetto = true;
+        Beall.Telephely = 1;
+        Beall.Formatft = QStringLiteral("### ### ##0.##");
+        Beall.Formatdb = QStringLiteral("### ### ##0.###");
+    }
+    void TearDown() override {
+        Beall = saved_;
+        DemoDbTest::TearDown();
+    }
+    TestMsgSink sink;
+    TBeall saved_;
+};
+
+// Every reader of a document sees the same figures, and they add up: on
+// every line, VAT row and total gross = net + VAT, rows are sums of lines,
+// totals sums of rows, in the document's currency and in forints.
+TEST_F(ServerMoneyTest, AwkwardDocumentsAddUpEverywhere) {
+    for (const Eset& e : Esetek()) {
+        SCOPED_TRACE(e.nev);
+        const int k = UjSzla(QString::fromLatin1(e.vat), QString::fromLatin1(e.arfolyam));
+        ASSERT_GT(k, 0);
+        for (const Sor& s : e.sorok)
+            SorHozza(k, s);
+        sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+        {
+            // The editor shows the same line and document totals.
+            Tfrm_Mozgas w(QStringLiteral("S"), k);
+            w.betolt();
+            EXPECT_EQ(w.nettoText(), QString::fromUtf8(e.szerkNetto));
+            EXPECT_EQ(w.bruttoText(), QString::fromUtf8(e.szerkBrutto));
+            ASSERT_EQ(w.sorCount(), int(e.sorok.size()));
+            for (int i = 0; i < w.sorCount(); ++i) {
+                EXPECT_EQ(w.sorRekord(i)->lineNet,
+                          *Decimal::parse(QLatin1String(e.sorOsszeg[size_t(i)].netto)));
+                EXPECT_EQ(w.sorRekord(i)->lineGross,
+                          *Decimal::parse(QLatin1String(e.sorOsszeg[size_t(i)].brutto)));
+            }
+        }
+        for (const bool konyvelt : {false, true}) {
+            if (konyvelt)
+                sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+            // Print and money views: "1" marks the draft ones; the online
+            // invoice views: "1" marks the booked ones.
+            const QString n = konyvelt ? QString() : QStringLiteral("1");
+            const QString p = konyvelt ? QStringLiteral("1") : QString();
+            const std::string all = konyvelt ? "booked" : "draft";
+            const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
+
+            const auto sorok = Sorok(QStringLiteral("SELECT * FROM vw_sorosszeg") + n + w +
+                                     QStringLiteral(" ORDER BY sor"));
+            ASSERT_EQ(sorok.size(), qsizetype(e.sorok.size())) << all;
+            const auto nyomtat = Sorok(QStringLiteral("SELECT * FROM vw_szlaprint") + n + w +
+                                       QStringLiteral(" ORDER BY sor"));
+            ASSERT_EQ(nyomtat.size(), sorok.size()) << all;
+            const auto pirel = Sorok(QStringLiteral("SELECT * FROM vw_pirel2") + p + w +
+                                     QStringLiteral(" ORDER BY lineNumber"));
+            ASSERT_EQ(pirel.size(), sorok.size()) << all;
+            for (qsizetype i = 0; i < sorok.size(); ++i) {
+                const std::string hol = all + " line " + std::to_string(i + 1);
+                const Harmas& h = e.sorOsszeg[size_t(i)];
+                const Harmas& f = e.sorFt[size_t(i)];
+                HarmasEll(sorok[i], "sornetto", "sorafa", "sorbrutto", h, hol);
+                HarmasEll(sorok[i], "sornettoft", "sorafaft", "sorbruttoft", f, hol);
+                HarmasEll(nyomtat[i], "sornetto", "sorafa", "sorbrutto", h, hol + " print");
+                HarmasEll(pirel[i], "lineNetAmount", "lineVatAmount", "lineGrossAmountNormal", h,
+                          hol + " online");
+                HarmasEll(pirel[i], "lineNetAmountHUF", "lineVatAmountHUF",
+                          "lineGrossAmountNormalHUF", f, hol + " online");
+            }
+
+            const auto afa = Sorok(QStringLiteral("CALL sp_szlaossz(%1);").arg(k));
+            ASSERT_EQ(afa.size(), qsizetype(e.afaSor.size())) << all;
+            for (qsizetype i = 0; i < afa.size(); ++i) {
+                HarmasEll(afa[i], "netto", "afa", "brutto", e.afaSor[size_t(i)],
+                          all + " VAT row " + std::to_string(i + 1));
+                HarmasEll(afa[i], "szlanetto", "szlaafa", "szlabrutto", e.osszes, all + " totals");
+                EXPECT_EQ(Ertek(afa[i], "afaft"), QString::fromLatin1(e.osszesFt.afa)) << all;
+            }
+            const auto fej = Sorok(QStringLiteral("SELECT * FROM szla") + w);
+            ASSERT_EQ(fej.size(), 1);
+            HarmasEll(fej[0], "netto", "afa", "brutto", e.osszes, all + " stored header");
+            EXPECT_EQ(Ertek(fej[0], "afaft"), QString::fromLatin1(e.osszesFt.afa)) << all;
+
+            const auto ossz = Sorok(QStringLiteral("SELECT * FROM vw_pirel4") + p + w);
+            ASSERT_EQ(ossz.size(), 1);
+            HarmasEll(ossz[0], "invoiceNetAmount", "invoiceVatAmount", "invoiceGrossAmount",
+                      e.osszes, all + " online totals");
+            HarmasEll(ossz[0], "invoiceNetAmountHUF", "invoiceVatAmountHUF",
+                      "invoiceGrossAmountHUF", e.osszesFt, all + " online totals");
+            const auto rata = Sorok(QStringLiteral("SELECT * FROM vw_pirel3") + p + w +
+                                    QStringLiteral(" ORDER BY vatPercentage DESC"));
+            ASSERT_EQ(rata.size(), qsizetype(e.afaSor.size()));
+            for (qsizetype i = 0; i < rata.size(); ++i)
+                HarmasEll(rata[i], "vatRateNetAmount", "vatRateVatAmount", "vatRateGrossAmount",
+                          e.afaSor[size_t(i)], all + " online VAT row");
+
+            // The printed invoice shows the same figures.
+            auto report = BuildSzlaReport(k, {});
+            const rpt::Document doc = rpt::layoutReport(*report);
+            QStringList szoveg;
+            for (int lap = 0; lap < doc.pageCount(); ++lap)
+                szoveg << doc.texts(lap);
+            for (const char* t : e.nyomtatas)
+                EXPECT_TRUE(szoveg.contains(QString::fromUtf8(t)))
+                    << all << " print lacks " << t << "\n"
+                    << szoveg.join(QLatin1Char('|')).toStdString();
+
+            // The invoice data carries the same figures, in the service's format.
+            PirelSzlaAdat adat;
+            ASSERT_TRUE(PirelSzlaAdatBetolt(k, konyvelt, adat));
+            TXml xml;
+            sink.shown.clear();
+            PirelSzlaXml(adat, xml, nullptr);
+            for (const QString& t : sink.texts())
+                EXPECT_FALSE(t.startsWith(QStringLiteral("Hibás")))
+                    << all << ": " << t.toStdString();
+            const QString x = xml.GetXml(false);
+            for (const auto& [elem, ertek] : {std::pair{"invoiceNetAmount", e.osszes.netto},
+                                              {"invoiceVatAmount", e.osszes.afa},
+                                              {"invoiceGrossAmount", e.osszes.brutto},
+                                              {"invoiceNetAmountHUF", e.osszesFt.netto},
+                                              {"invoiceVatAmountHUF", e.osszesFt.afa},
+                                              {"invoiceGrossAmountHUF", e.osszesFt.brutto},
+                                              {"lineNetAmountHUF", e.sorFt[0].netto},
+                                              {"lineGrossAmountNormal", e.sorOsszeg[0].brutto}}) {
+                const QString t =
+                    QStringLiteral("<%1>%2</%1>").arg(QLatin1String(elem), QLatin1String(ertek));
+                EXPECT_TRUE(x.contains(t)) << all << " XML lacks " << t.toStdString();
+            }
+        }
+    }
+}
+
+// Ten thousand lines of 0.10 make exactly 1 000.00 in every total.
+TEST_F(ServerMoneyTest, TenThousandLinesOfTenCents) {
+    const int k = UjSzla(QStringLiteral("EUR"), QStringLiteral("1"));
+    ASSERT_GT(k, 0);
+    // Each line: 0.10 net, 0.027 VAT rounded to 0.03, 0.13 gross.
+    sqlExec(QStringLiteral("INSERT INTO szla_sor1 (szla, sor, cikkszam_nev, db, egysar, netto, "
+                           "afakod, afakulcs) SELECT %1, seq, 'Tétel', 1, 0.10, 0.10, 1, 27 "
+                           "FROM seq_1_to_10000;")
+                .arg(k));
+    sqlExec(QStringLiteral("CALL sp_szlaosszbeall(%1);").arg(k));
+    const QString w = QStringLiteral(" WHERE szla = %1").arg(k);
+    const auto fej = Sorok("SELECT netto, afa, brutto FROM szla" + w);
+    ASSERT_EQ(fej.size(), 1);
+    HarmasEll(fej[0], "netto", "afa", "brutto", {"1000.00", "300.00", "1300.00"}, "header");
+    EXPECT_EQ(Ertek(Sorok("SELECT netto FROM vw_szlaosszeg1" + w).value(0), "netto"),
+              QStringLiteral("1000.00"));
+    EXPECT_EQ(
+        Ertek(Sorok("SELECT invoiceNetAmount FROM vw_pirel4" + w).value(0), "invoiceNetAmount"),
+        QStringLiteral("1000.00"));
+    EXPECT_EQ(Ertek(Sorok(QStringLiteral("CALL sp_szlaossz(%1);").arg(k)).value(0), "szlanetto"),
+              QStringLiteral("1000.00"));
+    // The same lines summed in the program.
+    Decimal sum;
+    for (const QSqlRecord& r : Sorok("SELECT sornetto FROM vw_sorosszeg1" + w))
+        sum += decimalOf(r, "sornetto");
+    EXPECT_EQ(sum.toString(), QStringLiteral("1000.00"));
+}
+
+// The summary panel and the line preview count quantity x price: an item
+// sold twice at 59 900 is 119 800, not 59 900.
+TEST_F(ServerMoneyTest, SummaryAndPreviewCountQuantityTimesPrice) {
+    const int k = UjSzla(QStringLiteral("HUF"), QStringLiteral("1"));
+    SorHozza(k, {"2", "59900", 1});
+    sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+    const QString nap = Sorok("SELECT dat_kiadva FROM szla WHERE szla = " + QString::number(k))
+                            .value(0)
+                            .value(0)
+                            .toDate()
+                            .toString(Qt::ISODate);
+    const auto r = Sorok(QStringLiteral("CALL sp_osszesito2('%1', '%1', '', 0);").arg(nap));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(Ertek(r[0], "sor"), QStringLiteral("A"));
+    EXPECT_EQ(Ertek(r[0], "db"), QStringLiteral("2.000"));
+    EXPECT_EQ(Ertek(r[0], "netto"), QStringLiteral("119800.00"));
+    EXPECT_EQ(Ertek(r[0], "brutto"), QStringLiteral("152146.00"));
+    EXPECT_EQ(Ertek(r[1], "sor"), QStringLiteral("B"));
+    EXPECT_EQ(Ertek(r[1], "brutto"), QStringLiteral("152146.00"));
+    const auto b = Sorok(QStringLiteral("SELECT * FROM vw_betekinto WHERE szla = %1").arg(k));
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(Ertek(b[0], "netto"), QStringLiteral("119800.00"));
+    EXPECT_EQ(Ertek(b[0], "brutto"), QStringLiteral("152146.00"));
+}
+
+// The program's line rule gives what the server stores, prints and reports,
+// for quantities, prices and rates of every shape.
+TEST_F(ServerMoneyTest, ProgramLineRuleEqualsTheServers) {
+    const char* const dbs[] = {"1", "2", "-1", "0.333", "1.5", "12.125", "-7.005", "1000"};
+    const char* const arak[] = {"0.01",  "0.5",      "1.005", "2.675",
+                                "100.5", "7.333333", "59900", "1234.567891"};
+    const int kodok[] = {1, 2, 3, 4};
+    for (const auto& [vat, arfolyam] :
+         {std::pair{"HUF", "1"}, {"EUR", "392.123456"}, {"USD", "0.000123"}}) {
+        const int k = UjSzla(QLatin1String(vat), QLatin1String(arfolyam));
+        int n = 0;
+        for (const char* db : dbs)
+            for (const char* ar : arak)
+                SorHozza(k, {db, ar, kodok[n++ % 4]});
+        const auto sorok = Sorok(QStringLiteral("SELECT * FROM vw_sorosszeg1 WHERE szla = %1 "
+                                                "ORDER BY sor")
+                                     .arg(k));
+        ASSERT_EQ(sorok.size(), n);
+        for (const QSqlRecord& r : sorok) {
+            const SorOsszeg s =
+                SorOsszegSzamol(decimalOf(r, "db"), decimalOf(r, "egysar"),
+                                decimalOf(r, "afakulcs"), PenzTizedes(QLatin1String(vat)));
+            const SorOsszeg f = SorForintban(s, decimalOf(r, "arfolyam"));
+            const std::string hol = std::string(vat) + " " + Ertek(r, "db").toStdString() + " x " +
+                                    Ertek(r, "egysar").toStdString() + " at " +
+                                    Ertek(r, "afakulcs").toStdString();
+            EXPECT_EQ(s.netto, decimalOf(r, "sornetto")) << hol;
+            EXPECT_EQ(s.afa, decimalOf(r, "sorafa")) << hol;
+            EXPECT_EQ(s.brutto, decimalOf(r, "sorbrutto")) << hol;
+            EXPECT_EQ(f.netto, decimalOf(r, "sornettoft")) << hol;
+            EXPECT_EQ(f.afa, decimalOf(r, "sorafaft")) << hol;
+            EXPECT_EQ(f.brutto, decimalOf(r, "sorbruttoft")) << hol;
+        }
+    }
+}
+
+// The invoice data is not sent with figures that break the rule or do not
+// add up: a line, a rate row or a total changed by one cent is refused.
+TEST_F(ServerMoneyTest, InvoiceDataWithFiguresThatDoNotAddUpIsRefused) {
+    const int k = UjSzla(QStringLiteral("EUR"), QStringLiteral("392.123456"));
+    SorHozza(k, {"2", "12.345", 1});
+    SorHozza(k, {"1.5", "7.333333", 2});
+    sqlExec(QStringLiteral("CALL sp_konyveles(%1);").arg(k));
+    struct Eset {
+        const char* nev;
+        std::function<void(PirelSzlaAdat&)> ront;
+        const char* uzenet; // nullptr: no amount message
+    };
+    const auto cent = [](QSqlRecord& r, const char* mezo) {
+        r.setValue(QLatin1String(mezo),
+                   (Decimal::fromVariant(r.value(QLatin1String(mezo))) + *Decimal::parse("0.01"))
+                       .toString());
+    };
+    const std::vector<Eset> esetek = {
+        {"untouched", [](PirelSzlaAdat&) {}, nullptr},
+        {"line VAT", [&](PirelSzlaAdat& a) { cent(a.lines[1], "lineVatAmount"); },
+         "Hibás összeg a számla 2. sorában."},
+        {"line forint gross",
+         [&](PirelSzlaAdat& a) { cent(a.lines[0], "lineGrossAmountNormalHUF"); },
+         "Hibás összeg a számla 1. sorában."},
+        {"rate row net", [&](PirelSzlaAdat& a) { cent(a.rates[0], "vatRateNetAmount"); },
+         "Hibás áfaösszesítő sor a számlán."},
+        {"total forint VAT", [&](PirelSzlaAdat& a) { cent(a.totals, "invoiceVatAmountHUF"); },
+         "Hibás végösszeg a számlán."},
+    };
+    for (const Eset& e : esetek) {
+        PirelSzlaAdat adat;
+        ASSERT_TRUE(PirelSzlaAdatBetolt(k, true, adat));
+        ASSERT_EQ(adat.lines.size(), 2);
+        e.ront(adat);
+        sink.shown.clear();
+        TXml xml;
+        PirelSzlaXml(adat, xml, nullptr);
+        QStringList hibak;
+        for (const QString& t : sink.texts())
+            if (t.startsWith(QStringLiteral("Hibás")))
+                hibak << t;
+        if (e.uzenet)
+            EXPECT_EQ(hibak, QStringList{QString::fromUtf8(e.uzenet)}) << e.nev;
+        else
+            EXPECT_TRUE(hibak.isEmpty()) << e.nev << ": " << hibak.join('|').toStdString();
+    }
+}

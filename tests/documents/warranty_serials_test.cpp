@@ -1,0 +1,127 @@
+// Warranty serial numbers: added to draft and booked lines, removed, counted
+// per line, and found again by the serial-number search.
+#include "documents/Gari.h"
+#include "documents/data/DocumentStore.h"
+#include "foundation/db/KozosDB.h"
+#include "foundation/dialogs/InpMemo.h"
+#include "foundation/text/Seged.h"
+#include "foundation/text/SegedUtil.h"
+#include "tests/foundation/codetables_modal.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/numbering_seged.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQueryModel>
+#include <QTableView>
+
+namespace {
+
+class GariTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        numbering::Alapadatok();
+    }
+    static QString Szamok(int szla) {
+        return sqlStr(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(sor, ':', gyszam) ORDER BY sor, "
+                                     "gyszam SEPARATOR ',') FROM szla_sor_gyszam WHERE szla = ?"),
+                      {szla}, QString());
+    }
+};
+
+} // namespace
+
+TEST_F(GariTest, NumbersOnDraftAndBookedLinesAndTheSearch) {
+    docdata::DocumentStore store;
+    const int draft = store.create(numbering::newDocument(), {numbering::bookingLine("A1", 2, 100),
+                                                              numbering::bookingLine("A1", 1, 50)});
+    {
+        Tfrm_Gari w(draft);
+        // A draft lists its draft lines.
+        ASSERT_EQ(w.sorok()->model()->rowCount(), 2);
+        // Three typed lines, one empty: two numbers, in the typed order; a
+        // hostile number is only a value.
+        onModal<Tfrm_Memo>([](Tfrm_Memo* m) {
+            m->editor()->setPlainText(QStringLiteral("SN-1\n\n'); DELETE FROM szla; --"));
+            m->accept();
+        });
+        w.findChild<QAction*>(QStringLiteral("aHozzaad"))->trigger();
+        EXPECT_EQ(Szamok(draft), QStringLiteral("1:'); DELETE FROM szla; --,1:SN-1"));
+        EXPECT_EQ(w.sorok()->model()->index(0, 3).data().toInt(), 2);
+        // Removing the current number of line 1.
+        w.szamok()->setCurrentIndex(w.szamok()->model()->index(0, 0));
+        w.findChild<QAction*>(QStringLiteral("aTorol"))->trigger();
+        EXPECT_EQ(Szamok(draft), QStringLiteral("1:SN-1"));
+        // Line 2.
+        w.sorok()->setCurrentIndex(w.sorok()->model()->index(1, 1));
+        w.hozzaadSorok({QStringLiteral("SN-2")});
+        EXPECT_EQ(Szamok(draft), QStringLiteral("1:SN-1,2:SN-2"));
+    }
+    EXPECT_GT(sqlInt(QStringLiteral("SELECT COUNT(*) FROM szla"), 0), 0);
+    // A booked document lists its booked lines.
+    ASSERT_TRUE(store.book(draft));
+    {
+        Tfrm_Gari w(draft);
+        ASSERT_EQ(w.sorok()->model()->rowCount(), 2);
+        w.hozzaadSorok({QStringLiteral("SN-3")});
+        EXPECT_EQ(Szamok(draft), QStringLiteral("1:SN-1,1:SN-3,2:SN-2"));
+    }
+    // The search moves to the number typed and returns its document.
+    int found = 0;
+    onModal<Tfrm_GariKeres>([](Tfrm_GariKeres* k) {
+        k->kereso()->setText(QStringLiteral("sn-2"));
+        k->findChild<QAction*>(QStringLiteral("aUgrik"))->trigger();
+    });
+    found = GyszamKeres();
+    EXPECT_EQ(found, draft);
+    onModal<Tfrm_GariKeres>([](Tfrm_GariKeres* k) { k->reject(); });
+    EXPECT_EQ(GyszamKeres(), -1);
+}
+
+TEST_F(GariTest, LinesWithAllTheirNumbersAreLightRedAndColumnsKeepTheirShares) {
+    docdata::DocumentStore store;
+    docdata::DocumentLine fractional = numbering::bookingLine("A1", 1, 10);
+    fractional.quantity = Decimal::fromUnits(15, 1);
+    const int draft =
+        store.create(numbering::newDocument(), {numbering::bookingLine("A1", 2, 100),
+                                                numbering::bookingLine("A1", 2, 50), fractional});
+    Tfrm_Gari w(draft);
+    w.show();
+    QApplication::processEvents();
+    // Line 1 gets both its numbers, line 2 one of two; 1.5 pieces never match.
+    w.sorok()->setCurrentIndex(w.sorok()->model()->index(0, 1));
+    w.hozzaadSorok({QStringLiteral("SN-1"), QStringLiteral("SN-2")});
+    w.sorok()->setCurrentIndex(w.sorok()->model()->index(1, 1));
+    w.hozzaadSorok({QStringLiteral("SN-3")});
+    w.sorok()->setCurrentIndex(w.sorok()->model()->index(2, 1));
+    w.hozzaadSorok({QStringLiteral("SN-4"), QStringLiteral("SN-5")});
+    const QAbstractItemModel* m = w.sorok()->model();
+    auto background = [m](int row, int column) {
+        return m->index(row, column).data(Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor lightRed(0xFF, 0xDD, 0xDD);
+    for (int c = 1; c < 4; ++c) {
+        EXPECT_EQ(background(0, c), lightRed) << c;
+        EXPECT_FALSE(background(1, c).isValid()) << c;
+        EXPECT_FALSE(background(2, c).isValid()) << c;
+    }
+    // The first column keeps its mark.
+    EXPECT_FALSE(background(0, 0).isValid());
+    EXPECT_EQ(gridColumnColor(w.sorok(), 0), SelColor);
+    // 0.1, 0.6, 0.15 and 0.15 of the width less 44: 544 pixels give 50,
+    // 300, 75 and 75, also after the lines are read again.
+    w.sorok()->resize(544, 200);
+    QApplication::processEvents();
+    auto widths = [&w] {
+        QList<int> out;
+        for (int c = 0; c < 4; ++c)
+            out << w.sorok()->columnWidth(c);
+        return out;
+    };
+    EXPECT_EQ(widths(), (QList<int>{50, 300, 75, 75}));
+    w.hozzaadSorok({QStringLiteral("SN-6")});
+    EXPECT_EQ(widths(), (QList<int>{50, 300, 75, 75}));
+}

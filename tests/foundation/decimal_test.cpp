@@ -1,0 +1,180 @@
+// The exact decimal type, the line amount rule and the exact number patterns.
+#include "foundation/db/ListDataset.h"
+#include "foundation/money/Amounts.h"
+#include "foundation/money/Decimal.h"
+#include "foundation/money/SorOsszeg.h"
+#include "main_window/ListSql.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+Decimal decimalFrom(const char* text) {
+    const auto d = Decimal::parse(QString::fromLatin1(text));
+    EXPECT_TRUE(d.has_value()) << text;
+    return d.value_or(Decimal());
+}
+
+} // namespace
+
+TEST(DecimalMoney, ParsesDatabaseTextAndRefusesTheRest) {
+    struct Case {
+        const char* in;
+        const char* out; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"0", "0"},          {"1234.50", "1234.50"}, {"-0.005", "-0.005"}, {"+7.", "7"},
+        {" 12,5 ", "12.5"},  {".25", "0.25"},        {"1e3", nullptr},     {"1 000", nullptr},
+        {"12.3.4", nullptr}, {"", nullptr},          {"-", nullptr},       {"abc", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto d = Decimal::parse(QString::fromLatin1(c.in));
+        if (!c.out) {
+            EXPECT_FALSE(d.has_value()) << c.in;
+            continue;
+        }
+        ASSERT_TRUE(d.has_value()) << c.in;
+        EXPECT_EQ(d->toString(), QString::fromLatin1(c.out)) << c.in;
+    }
+    bool ok = true;
+    EXPECT_EQ(Decimal::fromVariant(QVariant(), &ok), Decimal());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Decimal::fromVariant(QVariant(QStringLiteral("19.990000"))).toString(2),
+              QStringLiteral("19.99"));
+    Decimal::fromVariant(QVariant(QStringLiteral("x")), &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(DecimalMoney, RoundsHalvesAwayFromZero) {
+    struct Case {
+        const char* in;
+        int decimals;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"2.675", 2, "2.68"},  {"-2.675", 2, "-2.68"}, {"2.665", 2, "2.67"},
+        {"0.5", 0, "1"},       {"-0.5", 0, "-1"},      {"1.5", 0, "2"},
+        {"2.5", 0, "3"},       {"0.0049", 2, "0.00"},  {"-0.004", 2, "0.00"},
+        {"9.995", 2, "10.00"}, {"3", 2, "3.00"},       {"10.9999995", 2, "11.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decimalFrom(c.in).rounded(c.decimals).toString(), QString::fromLatin1(c.out))
+            << c.in << " to " << c.decimals;
+}
+
+TEST(DecimalMoney, TenThousandTimesTenFillerIsExactlyOneThousand) {
+    Decimal sum;
+    double binary = 0;
+    for (int i = 0; i < 10000; ++i) {
+        sum += decimalFrom("0.10");
+        binary += 0.10;
+    }
+    EXPECT_EQ(sum.toString(), QStringLiteral("1000.00"));
+    EXPECT_EQ(sum, Decimal(1000));
+    // What the same sum gives in binary floating point: not 1000.
+    EXPECT_NE(binary, 1000.0);
+}
+
+TEST(DecimalMoney, ArithmeticAndComparison) {
+    EXPECT_EQ((decimalFrom("1.10") + decimalFrom("2.205")).toString(), QStringLiteral("3.305"));
+    EXPECT_EQ((decimalFrom("1.10") - decimalFrom("2.205")).toString(), QStringLiteral("-1.105"));
+    EXPECT_EQ((decimalFrom("1.5") * decimalFrom("-0.25")).toString(), QStringLiteral("-0.375"));
+    EXPECT_EQ(decimalFrom("1.50"), decimalFrom("1.5"));
+    EXPECT_LT(decimalFrom("-0.01"), Decimal());
+    EXPECT_GT(decimalFrom("0.001"), Decimal());
+    EXPECT_EQ(decimalFrom("-12.300").toShortString(), QStringLiteral("-12.3"));
+    EXPECT_EQ(decimalFrom("27.00").toShortString(), QStringLiteral("27"));
+    // Amounts far beyond any invoice stay exact.
+    EXPECT_EQ((decimalFrom("99999999999999.99") * decimalFrom("1000.000001")).toString(),
+              QStringLiteral("100000000099999989.99999999"));
+}
+
+// The settings' number patterns show the decimal's own digits.
+TEST(DecimalMoney, PatternsShowTheExactDigits) {
+    struct Case {
+        const char* format;
+        const char* value;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"### ### ##0", "152146.00", "152 146"},
+        {"### ### ##0", "-1234.5", "-1 235"},
+        {"### ### ##0.00", "1234.565", "1 234.57"},
+        {"### ### ##0.00", "0.005", "0.01"},
+        {"### ### ##0.##", "2.000", "2"},
+        {"########0.000", "392.1234565", "392.123"},
+        {"##########0.00", "-0.004", "0.00"},
+        {"#########0.0000000", "100.500000000000", "100.5000000"},
+        {"", "27.00", "27"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatFloatDelphi(QString::fromLatin1(c.format), decimalFrom(c.value)),
+                  QString::fromUtf8(c.out))
+            << c.format << " " << c.value;
+}
+
+// net = quantity x price, VAT = net x rate, each rounded; gross = net + VAT;
+// forint amounts of a foreign-currency line converted and rounded apiece.
+TEST(DecimalMoney, LineRule) {
+    struct Case {
+        const char *db, *ar, *kulcs, *vat, *arfolyam;
+        const char *netto, *afa, *brutto, *nettoft, *afaft, *bruttoft;
+    };
+    const Case cases[] = {
+        {"1", "100.5", "27", "HUF", "1", "101", "27", "128", "101.00", "27.00", "128.00"},
+        {"-1", "100.5", "27", "HUF", "1", "-101", "-27", "-128", "-101.00", "-27.00", "-128.00"},
+        {"2", "59900", "27", "HUF", "1", "119800", "32346", "152146", "119800.00", "32346.00",
+         "152146.00"},
+        {"1", "10.005", "27", "EUR", "400", "10.01", "2.70", "12.71", "4004.00", "1080.00",
+         "5084.00"},
+        {"3", "0.335", "5", "EUR", "1", "1.01", "0.05", "1.06", "1.01", "0.05", "1.06"},
+        {"2", "12.345", "27", "EUR", "392.123456", "24.69", "6.67", "31.36", "9681.53", "2615.46",
+         "12296.99"},
+        {"1.5", "7.333333", "18", "EUR", "392.123456", "11.00", "1.98", "12.98", "4313.36",
+         "776.40", "5089.76"},
+        {"-1", "12.345", "27", "EUR", "392.123456", "-12.35", "-3.33", "-15.68", "-4842.72",
+         "-1305.77", "-6148.49"},
+    };
+    for (const Case& c : cases) {
+        const SorOsszeg s = SorOsszegSzamol(decimalFrom(c.db), decimalFrom(c.ar),
+                                            decimalFrom(c.kulcs), PenzTizedes(c.vat));
+        EXPECT_EQ(s.netto.toString(), QString::fromLatin1(c.netto)) << c.db << " x " << c.ar;
+        EXPECT_EQ(s.afa.toString(), QString::fromLatin1(c.afa)) << c.db << " x " << c.ar;
+        EXPECT_EQ(s.brutto.toString(), QString::fromLatin1(c.brutto)) << c.db << " x " << c.ar;
+        EXPECT_EQ(s.brutto, s.netto + s.afa);
+        const SorOsszeg f = SorForintban(s, decimalFrom(c.arfolyam));
+        EXPECT_EQ(f.netto.toString(), QString::fromLatin1(c.nettoft)) << c.db << " x " << c.ar;
+        EXPECT_EQ(f.afa.toString(), QString::fromLatin1(c.afaft)) << c.db << " x " << c.ar;
+        EXPECT_EQ(f.brutto.toString(), QString::fromLatin1(c.bruttoft)) << c.db << " x " << c.ar;
+    }
+    EXPECT_EQ(PenzTizedes(QStringLiteral("HUF")), 0);
+    EXPECT_EQ(PenzTizedes(QStringLiteral("EUR")), 2);
+}
+
+// A binary number in a list (a FLOAT column, a computed double) is shown
+// through the shortest decimal that reads back as it, never its 17 binary
+// digits; integers as their digits, however many.
+TEST(DecimalMoney, ListNumbersOfEveryTypeGoThroughADecimal) {
+    struct Case {
+        QVariant value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QVariant(0.1), "0.10"},
+        {QVariant(152146.37), "152 146.37"},
+        {QVariant(-1234.5), "-1 234.50"},
+        {QVariant(0.123456789), "0.123456789"},
+        {QVariant(qlonglong(1234567890123)), "1234567 890 123.00"},
+        {QVariant(7), "7.00"},
+        {QVariant(QString("nem szám")), "nem szám"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listNumberText(c.value, "### ### ##0.00", 2), QString::fromUtf8(c.shown))
+            << c.shown;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Helpers of the first-hour tests: a command wherever a menu holds it, the
+// launcher that keeps what would be opened, and a PDF read back as text.
+
+#include "foundation/app/MainShared.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProcess>
+#include <QString>
+
+#include <vector>
+
+namespace actionpdf {
+
+// The action named Name among Actions or the menus they open.
+inline QAction* findAction(const QList<QAction*>& actions, const QString& name) {
+    for (QAction* a : actions) {
+        if (a->objectName() == name)
+            return a;
+        if (a->menu() != nullptr)
+            if (QAction* inner = findAction(a->menu()->actions(), name))
+                return inner;
+    }
+    return nullptr;
+}
+
+// Keeps what ExeIndit would open instead of opening it.
+class RecordingLauncher : public ExeLauncher {
+public:
+    RecordingLauncher() { setExeLauncher(this); }
+    ~RecordingLauncher() override { setExeLauncher(nullptr); }
+    void run(const ExePlan& plan) override { plans.push_back(plan); }
+    std::vector<ExePlan> plans;
+};
+
+// The text of a PDF (pdftotext, keeping the layout); empty when unreadable.
+inline QString pdfToText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace actionpdf

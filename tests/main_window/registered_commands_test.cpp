@@ -1,0 +1,74 @@
+// Commands other subsystems register are keyed by a typed id: the ids and the
+// names of the action table agree, the commands without a table entry have
+// their own ids, and a handler registered under an id is the one the window
+// finds under the command's name.
+#include "main_window/ActionIds.h"
+#include "main_window/Actions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OutputCommandsTest : public ::testing::Test {
+protected:
+    void TearDown() override { clearRegisteredCommands(); }
+};
+
+TEST_F(OutputCommandsTest, IdsAndNamesAgree) {
+    struct Case {
+        ActionId id;
+        const char* name;
+    };
+    const Case cases[] = {
+        {ActionId::aUj, "aUj"},
+        {ActionId::aKifizet, "aKifizet"},
+        {ActionId::aPirel, "aPirel"},
+        {ActionId::aUzletkoto, "aUzletkoto"},
+        {ActionId::PirelCurlEllenoriz, "PirelCurlEllenoriz"},
+        {ActionId::PirelStatuszLekerdez, "PirelStatuszLekerdez"},
+        {ActionId::SzlaImportFile, "SzlaImportFile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(actionIdName(c.id), QString::fromLatin1(c.name));
+        ASSERT_TRUE(actionIdOf(QString::fromLatin1(c.name)).has_value());
+        EXPECT_EQ(*actionIdOf(QString::fromLatin1(c.name)), c.id);
+    }
+    // Names no id has: a misspelling, another case, the window's prefix.
+    for (const char* name : {"aKifizett", "akifizet", "frm_Main.aKifizet", ""})
+        EXPECT_FALSE(actionIdOf(QString::fromLatin1(name)).has_value()) << name;
+}
+
+TEST_F(OutputCommandsTest, EveryTableEntryHasItsId) {
+    for (const TActionDef& def : actionTable()) {
+        const QString name = QString::fromLatin1(def.name);
+        const std::optional<ActionId> id = actionIdOf(name);
+        ASSERT_TRUE(id.has_value()) << def.name;
+        EXPECT_EQ(actionIdName(*id), name);
+    }
+    // The commands without an entry stay out of the table.
+    for (const char* name : {"PirelCurlEllenoriz", "PirelStatuszLekerdez", "SzlaImportFile"})
+        EXPECT_EQ(findActionDef(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST_F(OutputCommandsTest, HandlerRegisteredUnderAnIdIsFoundByItsName) {
+    int kifizet = 0;
+    int import = 0;
+    registerMainCommand(ActionId::aKifizet, [&kifizet] { ++kifizet; });
+    registerMainCommand(ActionId::SzlaImportFile, [&import] { ++import; });
+    ASSERT_TRUE(registeredCommandOf(QStringLiteral("aKifizet")));
+    registeredCommandOf(QStringLiteral("aKifizet"))();
+    registeredCommand(ActionId::SzlaImportFile)();
+    EXPECT_EQ(kifizet, 1);
+    EXPECT_EQ(import, 1);
+    EXPECT_FALSE(registeredCommand(ActionId::aKifizet2)) << "a neighbour stays unregistered";
+    EXPECT_FALSE(registeredCommandOf(QStringLiteral("aKifizett")));
+    // A second registration replaces the first.
+    registerMainCommand(ActionId::aKifizet, [&kifizet] { kifizet += 10; });
+    registeredCommand(ActionId::aKifizet)();
+    EXPECT_EQ(kifizet, 11);
+    clearRegisteredCommands();
+    EXPECT_FALSE(registeredCommand(ActionId::aKifizet));
+}
+
+} // namespace
