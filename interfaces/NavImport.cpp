@@ -194,9 +194,7 @@ QList<docdata::DocumentLine> linesOf(const XmlInvoice& inv) {
         const Decimal net = dec(l.value(QStringLiteral("nettoar")));
         if (!d.quantity.isZero() && !l.value(QStringLiteral("nettoar")).isEmpty() &&
             (d.quantity * d.unitPrice).rounded(2) != net)
-            d.unitPrice =
-                Decimal::parse(QString::number(net.toDouble() / d.quantity.toDouble(), 'f', 6))
-                    .value_or(d.unitPrice);
+            d.unitPrice = net.dividedBy(d.quantity, 6);
         d.vatCode = Beall.Adomentes ? 6 : ImportAfakod(rate);
         out << d;
     }
