@@ -350,3 +350,38 @@ TEST_F(SzlaFajlTest, ListPriceAndSecondRemarkRoundTrip) {
               QStringLiteral("1:2100.500000:Raktárból, \"B\" polc|2:0.000000:"));
     EXPECT_EQ(sqlStr(lines, {r.documents[0]}, {}), sqlStr(lines, {key}, {}));
 }
+
+// The file carries unit prices with two decimals; where the quantity times
+// that price misses the line's net, the import takes net / quantity to six
+// decimals. Worked by hand (a tax-exempt forint line, so the amounts stay
+// within the file's ten digits): 7.49 × 408113089.853138 = 3056767042.990…,
+// net 3056767043 forints; the file's 408113089.85 × 7.49 = 3056767042.98
+// misses it, so the price is 3056767043 / 7.49 = 408113089.8531375… →
+// 408113089.853138 (in doubles it came out as …853137).
+TEST_F(SzlaFajlTest, TaxAuditXmlImportDividesTheNetExactly) {
+    DocumentStore store;
+    docdata::NewDocument head;
+    head.kind = QStringLiteral("S");
+    head.customer = hostileCustomer();
+    head.user = QStringLiteral("teszt");
+    const int key =
+        store.create(head, {exports::documentLine(QStringLiteral("A4-80"), QStringLiteral("Papír"),
+                                                  "7.49", "408113089.853138", 5)});
+    ASSERT_GT(key, 0);
+    ASSERT_TRUE(store.book(key));
+    navxml::Selection sel;
+    sel.firstKey = key;
+    sel.lastKey = key;
+    const QString path = dir.filePath("big.xml");
+    const navxml::Result w = navxml::writeNavXmlFile(sel, true, path, QDate(2026, 12, 1));
+    ASSERT_TRUE(w.written()) << (w.problems.isEmpty() ? std::string()
+                                                      : w.problems[0].text.toStdString());
+    const TSzlaBetoltes r = SzlaXmlFajlBetolt(path, false);
+    ASSERT_FALSE(r.failed) << r.messages.join('\n').toStdString();
+    ASSERT_EQ(r.documents.size(), 1);
+    const QList<docdata::DocumentLine> lines = store.lines(r.documents[0], false);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].quantity.toString(3), QStringLiteral("7.490"));
+    EXPECT_EQ(lines[0].unitPrice.toString(6), QStringLiteral("408113089.853138"));
+    EXPECT_EQ(lines[0].lineNet.toString(2), QStringLiteral("3056767043.00"));
+}
