@@ -193,15 +193,15 @@ TEST_F(Osszevont, TwoWorkstationsCombiningTheSameProformasAtOnceMakeOneInvoice) 
     std::array<std::atomic<int>, 2> results{-1, -1};
     const QStringList hibak =
         numbering::Parhuzamosan(params, 2, [&](int i, QSqlDatabase& db, QStringList& out) {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("CALL sp_szlakeszit_ossz(1, '%1', 'P', 'x')")
-                            .arg(i == 0 ? "gep-A" : "gep-B")) ||
-                !q.next()) {
-                out << q.lastError().text();
-                return;
-            }
-            results[std::size_t(i)] = q.value(1).toInt();
-            while (q.nextResult()) {
+            // Through the store, as the window calls it: a deadlock between
+            // the two is run again by the guard, as for the user.
+            try {
+                const docdata::CombineResult r = docdata::DocumentStore(db).combine(
+                    1, i == 0 ? QStringLiteral("gep-A") : QStringLiteral("gep-B"),
+                    QStringLiteral("P"), QStringLiteral("x"));
+                results[std::size_t(i)] = static_cast<int>(r.error);
+            } catch (const std::exception& e) {
+                out << QString::fromUtf8(e.what());
             }
         });
     EXPECT_TRUE(hibak.isEmpty()) << hibak.join('\n').toStdString();
