@@ -1,6 +1,6 @@
 // Speed of the item import: a file of N items (code, two names, a price, a unit and a VAT code;
 // Windows-1250 text) read, checked and inserted as new items, then the same file again as
-// updates of the stored items (a new price, or a new price and new names, whose search pieces
+// updates of the stored items (a new price, or a new price and new names, whose search keys
 // are then written too); the imported items are removed after each round. The database:
 // PENNAR_BENCH_DB (default "pennar_bench", made by scripts/gen-data) on the server of
 // PENNAR_DB_SOCKET, or PENNAR_DB_HOST and PENNAR_DB_PORT; user PENNAR_DB_USER (default root).

@@ -441,6 +441,23 @@ TEST_F(ProgramDb, DocumentRoutinesAskForTheRightOfTheUser) {
     EXPECT_EQ(newDocument(mainDb(), "P", {line("A4-80", "1", "100")}, false), 0);
 }
 
+// The VAT summary's column rule and the page of the summary by VAT type are
+// reports: a clerk without any right runs them on a plain client of the
+// program's account, and they write nothing; the old work-table routine is
+// gone for it too.
+TEST_F(ProgramDb, TheVatSummaryRoutinesOnlyReadForAPlainClient) {
+    ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
+    const QString before = fingerprint();
+    EXPECT_EQ(messageOf(mainDb(), "CALL sp_szlaafa_oszlopok('2000-01-01', '2100-12-31', 'N')"),
+              QString());
+    EXPECT_EQ(messageOf(mainDb(), "CALL sp_rpt_afatipus_lap('2000-01-01', '2100-12-31', -1, -1, "
+                                  "'N', 'N', NULL, NULL, NULL, NULL, 100)"),
+              QString());
+    EXPECT_EQ(errorOf(mainDb(), "SELECT COUNT(*) FROM vw_szlaafa"), 0);
+    EXPECT_NE(errorOf(mainDb(), "CALL sp_tmp_szlaafa('2000-01-01', '2100-12-31', 'N')"), 0);
+    EXPECT_EQ(fingerprint(), before);
+}
+
 TEST_F(ProgramDb, WorkstationsOnTheirOwnAccountsStayApart) {
     const ConnParams other = testdb::programAccount(params, QStringLiteral("pe_"));
     QSqlDatabase second = openNamedConnection(QStringLiteral("masik_") + params.database, other);
