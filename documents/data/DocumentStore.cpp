@@ -4,8 +4,8 @@
 #include "documents/data/DocumentColumns.h"
 
 #include "foundation/codes/YesNo.h"
-#include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/SqlBuilder.h"
+#include "foundation/db/StatementCache.h"
 #include "foundation/db/Tranzakcio.h"
 
 #include <QJsonArray>
@@ -127,55 +127,9 @@ QVariantList newHeaderValues(const NewDocument& head) {
 // are written once instead of written and moved).
 enum class LineTable { Draft, Booked };
 
-} // namespace
-
-// The statements a store runs for every new document, each prepared once for
-// the store's life: a store that writes many documents (an import, a batch)
-// saves the server a parse and the connection a round trip per document. A
-// statement whose run failed is prepared again at its next use, and all of
-// them once the connection was opened again (by the guard, after its
-// session went stale or was lost): they belonged to the old session.
-class StatementCache {
-public:
-    explicit StatementCache(QSqlDatabase db)
-        : db_(std::move(db)), opens_(connectionOpenCount(db_.connectionName())) {}
-    // Runs Sql with Values through the executor on its prepared statement.
-    void run(const QString& sql, const QVariantList& values) {
-        QSqlQuery& q = get(sql);
-        try {
-            execPrepared(q, values, QString());
-        } catch (const SqlError&) {
-            queries_.erase(sql);
-            throw;
-        }
-    }
-
-private:
-    QSqlQuery& get(const QString& sql) {
-        const quint64 opens = connectionOpenCount(db_.connectionName());
-        if (opens != opens_) {
-            queries_.clear();
-            opens_ = opens;
-        }
-        auto it = queries_.find(sql);
-        if (it == queries_.end()) {
-            QSqlQuery q = exactQuery(db_);
-            prepareBound(q, sql, QString());
-            it = queries_.emplace(sql, std::move(q)).first;
-        }
-        return it->second;
-    }
-
-    QSqlDatabase db_;
-    quint64 opens_;
-    std::map<QString, QSqlQuery> queries_;
-};
-
-namespace {
-
 // Inserts the lines numbered from first on; the caller holds the header.
-void insertLines(StatementCache& statements, int key, int first, const QList<DocumentLine>& lines,
-                 LineTable table = LineTable::Draft) {
+void insertLines(db::StatementCache& statements, int key, int first,
+                 const QList<DocumentLine>& lines, LineTable table = LineTable::Draft) {
     const QString sql = QStringLiteral("CALL szla_sorok_beir(?, ?, ?, ?)");
     for (qsizetype from = 0; from < lines.size(); from += kLinesPerStatement) {
         const qsizetype n = std::min<qsizetype>(kLinesPerStatement, lines.size() - from);
@@ -241,7 +195,7 @@ void runNumbering(const QSqlDatabase& dbIn, const QString& what,
 } // namespace
 
 DocumentStore::DocumentStore(QSqlDatabase db)
-    : db_(std::move(db)), statements_(std::make_shared<StatementCache>(db_)) {}
+    : db_(std::move(db)), statements_(std::make_shared<db::StatementCache>(db_)) {}
 
 QSqlQuery DocumentStore::correctionRow(int key) const {
     QSqlQuery q = bound(db_, QStringLiteral("SELECT * FROM szla WHERE szla = ?"), {key});

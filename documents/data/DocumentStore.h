@@ -23,9 +23,11 @@
 #include <memory>
 #include <optional>
 
-namespace docdata {
-
+namespace db {
 class StatementCache;
+}
+
+namespace docdata {
 
 enum class Lock {
     None,
@@ -290,7 +292,7 @@ private:
 
     QSqlDatabase db_;
     // Shared by copies of the store.
-    std::shared_ptr<StatementCache> statements_;
+    std::shared_ptr<db::StatementCache> statements_;
 };
 
 } // namespace docdata

@@ -3,6 +3,7 @@
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/Keyset.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/money/Amounts.h"
@@ -26,6 +27,10 @@
 #include <algorithm>
 
 namespace {
+
+// The statements a list keeps prepared: the first page, the pages after an
+// anchor and before one, the counts, the whole-row read, a located row.
+constexpr std::size_t kKeptStatements = 8;
 
 bool startsWithWord(const QString& line, const char* word) {
     return line.trimmed().startsWith(QLatin1String(word), Qt::CaseInsensitive);
@@ -334,13 +339,19 @@ SqlCond TListDataset::listCond(const SqlCond& extra) const {
     return b.cond();
 }
 
-void TListDataset::run(QSqlQuery& q, const SqlCond& statement) const {
+QSqlQuery& TListDataset::run(const SqlCond& statement) const {
     if (onSql)
         onSql(statement.text);
-    q.setForwardOnly(true);
-    // DECIMAL columns as their exact text, never through a double.
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    execBound(q, statement.text, statement.values);
+    // A connection opened again may be another one under the same name:
+    // the statements prepared on the old one go with it.
+    const QSqlDatabase db = mainDb();
+    const quint64 opens = connectionOpenCount(db.connectionName());
+    if (!statements_ || opens != statementsOpens_) {
+        statements_ = std::make_unique<db::StatementCache>(db, kKeptStatements);
+        statementsOpens_ = opens;
+    }
+    // DECIMAL columns come as their exact text, never through a double.
+    return statements_->run(statement.text, statement.values, statement.text);
 }
 
 QString TListDataset::orderCols() const {
@@ -385,8 +396,7 @@ QList<TListDataset::Row> TListDataset::fetch(const SqlCond& extra, bool reversed
     if (skip > 0)
         b.add(" OFFSET " + QString::number(skip));
     ++pageReads_;
-    QSqlQuery q(mainDb());
-    run(q, b.cond());
+    QSqlQuery& q = run(b.cond());
     const QSqlRecord shape = q.record();
     const int n = shape.count();
     if (colIndex_.isEmpty()) {
@@ -450,16 +460,14 @@ int TListDataset::boundedCount(const SqlCond& extra) const {
         .add(QStringLiteral(" WHERE "))
         .add(listCond(extra))
         .add(" LIMIT " + QString::number(kCountCap + 1) + ") t");
-    QSqlQuery q(mainDb());
-    run(q, b.cond());
+    QSqlQuery& q = run(b.cond());
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 int TListDataset::fullCount(const SqlCond& extra) const {
     SqlBuilder b(QStringLiteral("SELECT COUNT(*) "));
     b.add(fromPart()).add(QStringLiteral(" WHERE ")).add(listCond(extra));
-    QSqlQuery q(mainDb());
-    run(q, b.cond());
+    QSqlQuery& q = run(b.cond());
     return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -817,13 +825,12 @@ QVariant TListDataset::value(int row, const QString& name) const {
     // A field outside the page's columns: the whole current row, once.
     const QVariant key = field(r, keyCol_);
     if (full_.isEmpty() || full_.value(keyCol_) != key) {
-        QSqlQuery q(mainDb());
-        run(q, SqlBuilder()
-                   .add(head())
-                   .add(QStringLiteral(" WHERE "))
-                   .add(keyIs(key))
-                   .add(QStringLiteral(" LIMIT 1"))
-                   .cond());
+        QSqlQuery& q = run(SqlBuilder()
+                               .add(head())
+                               .add(QStringLiteral(" WHERE "))
+                               .add(keyIs(key))
+                               .add(QStringLiteral(" LIMIT 1"))
+                               .cond());
         full_ = q.next() ? q.record() : QSqlRecord();
     }
     return full_.value(name);

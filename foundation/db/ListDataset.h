@@ -15,6 +15,7 @@
 // columns are read as their exact text.
 
 #include "foundation/db/SqlBuilder.h"
+#include "foundation/db/StatementCache.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -251,7 +252,9 @@ private:
     int fullCount(const SqlCond& extra) const;
     // Runs a statement of the list with its bound values, reading DECIMAL
     // columns exactly.
-    void run(QSqlQuery& q, const SqlCond& statement) const;
+    // Runs Statement on the main connection, on its prepared statement kept
+    // for the list's next reads, and hands the query back to be read.
+    QSqlQuery& run(const SqlCond& statement) const;
     // Counts the list in the background unless the rows loaded are already
     // the whole list (exact); a count still running for an older query stops.
     void startCount();
@@ -290,7 +293,9 @@ private:
     QString fromSet_;
     QVariantList fromValues_;
     QString pageSelect_;
-    mutable QSqlRecord full_; // the whole current row, read when needed
+    mutable std::unique_ptr<db::StatementCache> statements_;
+    mutable quint64 statementsOpens_ = 0; // the main connection's openings they belong to
+    mutable QSqlRecord full_;             // the whole current row, read when needed
     // Held pages by their place in the list, and the first row of every page
     // seen since the list was opened (small: two values a page).
     mutable std::map<int, QList<Row>> pages_;
