@@ -46,7 +46,7 @@ int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa) {
 
 int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
                  const QString& /*tm*/, const Decimal& db, const Decimal& ar, int /*forrasSor*/,
-                 const QString& megj, bool brutto) {
+                 const QString& megj, bool brutto, docdata::DocumentStore* store) {
     docdata::DocumentLine sor;
     sor.item = cikkszam;
     sor.name = nev;
@@ -57,6 +57,8 @@ int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& n
     sor.vatCode = afakod;
     // The line and the recomputed totals in one transaction; the number is
     // the one the line got.
+    if (store)
+        return store->appendLines(szla, {sor});
     return docdata::DocumentStore().appendLines(szla, {sor});
 }
 
@@ -219,6 +221,10 @@ QString SzlaMunka(int szla, const QString& munka) {
     } catch (const SqlError&) {
         szam.clear();
     }
+    return SzlaMunka(szla, szam, munka);
+}
+
+QString SzlaMunka(int szla, const QString& szam, const QString& munka) {
     if (szam.isEmpty())
         return QStringLiteral("a(z) %1 azonosítójú bizonylat %2").arg(szla).arg(munka);
     return QStringLiteral("a(z) %1 számú bizonylat %2").arg(szam, munka);

@@ -14,6 +14,9 @@
 #include <QString>
 
 class QWidget;
+namespace docdata {
+class DocumentStore;
+}
 
 // ---- creation and lines ----
 
@@ -24,9 +27,11 @@ int SzlaLetrehoz(const QString& szlatip, int ugyfel, bool fa);
 // Appends a draft line (sp_sorhozza3), recomputes the totals and returns
 // the highest line number of the document. Tm and forrasSor are not used.
 // Ar is the net unit price, or with brutto the gross one as typed.
+// Store, when given, is the caller's own, whose statements stay prepared
+// from one line to the next.
 int SzlaSorHozza(int szla, int afakod, const QString& cikkszam, const QString& nev,
                  const QString& tm, const Decimal& db, const Decimal& ar, int forrasSor,
-                 const QString& megj, bool brutto = false);
+                 const QString& megj, bool brutto = false, docdata::DocumentStore* store = nullptr);
 // Appends lines a window or routine has all at once: one transaction, one
 // statement, the totals recomputed once. Returns the last line's number.
 int SzlaSorokHozza(int szla, const QList<docdata::DocumentLine>& sorok);
@@ -70,6 +75,9 @@ QString SzlaSzamSzoveg(int szla);
 // names it: "a(z) SA-2026/000001 számú bizonylat könyvelése", or by its key
 // for a document without a number yet.
 QString SzlaMunka(int szla, const QString& munka);
+// The same from the document's number already at hand (Szam, empty for a
+// document without a number yet), without reading it.
+QString SzlaMunka(int szla, const QString& szam, const QString& munka);
 Decimal AfakodKulcs(int afakod);
 int AfakulcsKod(const Decimal& afakulcs);
 bool SzlaKonyvelt(int szla);

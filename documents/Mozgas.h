@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QMap>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -25,6 +26,9 @@ class QPushButton;
 class QTableView;
 class QWidget;
 class SorModel;
+namespace docdata {
+class DocumentStore;
+}
 
 class Tfrm_Mozgas : public QDialog {
     Q_OBJECT
@@ -150,6 +154,9 @@ private:
     bool cmrResult_ = false;
     bool hosszakKesz_ = false;
     docdata::Document doc_;
+    // The store of the line commands, kept for the window's life so that
+    // its statements stay prepared from one line to the next.
+    std::shared_ptr<docdata::DocumentStore> lineStore_;
 
     struct Kotes {
         QWidget* w;

@@ -157,14 +157,19 @@ bool Tfrm_Mozgas::SorFelvesz(const QString& cikkszamIn, const QString& nevIn, co
     (void)afakodKell;
     // A new item and the line that takes it are stored together or not at all.
     bool added = false;
-    db::runTransaction(SzlaMunka(szla_, QStringLiteral("tételének felvétele")), [&] {
-        added = false;
-        const QString code = masterdata::itemForLine(item);
-        if (code.isEmpty())
-            return;
-        SzlaSorHozza(szla_, kod, code, nev, QString(), db, ar, 0, megj, brutto);
-        added = true;
-    });
+    // The work is named by the number the editor holds: no header read a line.
+    if (!lineStore_)
+        lineStore_ = std::make_shared<docdata::DocumentStore>();
+    db::runTransaction(SzlaMunka(szla_, doc_.numberText, QStringLiteral("tételének felvétele")),
+                       [&] {
+                           added = false;
+                           const QString code = masterdata::itemForLine(item);
+                           if (code.isEmpty())
+                               return;
+                           SzlaSorHozza(szla_, kod, code, nev, QString(), db, ar, 0, megj, brutto,
+                                        lineStore_.get());
+                           added = true;
+                       });
     return added;
 }
 
@@ -176,8 +181,9 @@ bool Tfrm_Mozgas::UjSor() {
     TCikk cikk;
     QString kod;
     Valasztok().cikk(QString(), cikk, szint, vat, kod);
-    const std::optional<docdata::Document> fej = docdata::DocumentStore().read(szla_);
-    Decimal kedv = fej ? fej->discount : Decimal();
+    // The header was saved before the lines were added (mentElotte): the
+    // discount is the one the editor holds.
+    Decimal kedv = doc_.discount;
     Decimal kulcs = cikk.Afakulcs;
     if (!afas_ || cikk.Tm || isLetterKind(szlatip_, LetterKind::ZeroVatLines))
         kulcs = 0;

@@ -43,7 +43,10 @@ END //
 -- The per-unit amounts a new or repriced line stores, from the price given
 -- and whether it is gross (pbrutto = 'I'): the net unit price (egysar and
 -- netto), its VAT and the gross unit price, each to six decimals. A gross
--- price is kept as given in brutto.
+-- price is kept as given in brutto. The VAT is the gross less the net unit
+-- price; its function works both out itself rather than calling the other
+-- two, as each call of a stored function costs the server more than the
+-- arithmetic (a new line calls these four times).
 CREATE OR REPLACE FUNCTION fn_egysar_netto(par DECIMAL(18,6), pbrutto CHAR(1), pkulcs DECIMAL(5,2))
   RETURNS DECIMAL(18,6)
   DETERMINISTIC NO SQL
@@ -62,7 +65,8 @@ CREATE OR REPLACE FUNCTION fn_egysar_afa(par DECIMAL(18,6), pbrutto CHAR(1), pku
   RETURNS DECIMAL(18,6)
   DETERMINISTIC NO SQL
 BEGIN
-  RETURN fn_egysar_brutto(par, pbrutto, pkulcs) - fn_egysar_netto(par, pbrutto, pkulcs);
+  RETURN IF(pbrutto = 'I', par - ROUND(par * 100 / (100 + COALESCE(pkulcs, 0)), 6),
+            ROUND(par * (1 + COALESCE(pkulcs, 0) / 100), 6) - par);
 END //
 
 DELIMITER ;

@@ -100,13 +100,17 @@ END //
 -- right, an accounting voucher also its own right. Every document routine
 -- the program runs asks this (or jog_kell) first, so the program's account
 -- writes no document that its user could not write through the windows.
+-- Without required logins every right is held (fn_jog), so the kind is not
+-- looked up then.
 CREATE OR REPLACE PROCEDURE bizonylat_jog_kell(IN ptip CHAR(1))
   READS SQL DATA
 BEGIN
-  IF fn_szlatip_jel(ptip, 'szamlalista') = 'I' THEN
-    CALL jog_kell('szamlazhat');
-  ELSEIF NOT (fn_jog('proformazhat') OR (ptip = 'D' AND fn_jog('szb'))) THEN
-    CALL jog_kell('proformazhat');
+  IF fn_belepes_kell() THEN
+    IF fn_szlatip_jel(ptip, 'szamlalista') = 'I' THEN
+      CALL jog_kell('szamlazhat');
+    ELSEIF NOT (fn_jog('proformazhat') OR (ptip = 'D' AND fn_jog('szb'))) THEN
+      CALL jog_kell('proformazhat');
+    END IF;
   END IF;
 END //
 

@@ -376,19 +376,22 @@ int DocumentStore::appendLines(int key, const QList<DocumentLine>& lines) {
     db::runTransaction(
         munka(key, QStringLiteral("tételeinek mentése")),
         [&] {
-            QSqlQuery fej = bound(
-                db_,
+            // Each statement prepared once for the store's life: an editor
+            // adding line after line sends only their runs.
+            QSqlQuery& fej = statements_->run(
                 QStringLiteral("SELECT s.konyvelve, (SELECT COALESCE(MAX(l.sor), 0) FROM "
                                "szla_sor1 l WHERE l.szla = s.szla) FROM szla s WHERE s.szla = ? "
                                "FOR UPDATE"),
                 {key});
             if (!fej.next())
                 throw SqlError(QStringLiteral("A bizonylat nem létezik."), 0);
-            if (yes(fej.value(0)))
-                throw SqlError(QStringLiteral("Könyvelt bizonylat tételei nem módosíthatók."), 0);
+            const bool booked = yes(fej.value(0));
             const int first = fej.value(1).toInt() + 1;
+            fej.finish();
+            if (booked)
+                throw SqlError(QStringLiteral("Könyvelt bizonylat tételei nem módosíthatók."), 0);
             insertLines(*statements_, key, first, lines);
-            callWithKey(db_, "CALL szla_osszesit(?)", key);
+            statements_->run(QStringLiteral("CALL szla_osszesit(?)"), {key});
             last = first + int(lines.size()) - 1;
         },
         db_);

@@ -55,6 +55,16 @@ void rateItems() {
         "'N'), ('KUL05', 'Öt', 3, 5, 1000, 'N'), ('KUL00', 'Mentes', 5, 0, 1000, 'N');"));
 }
 
+// A VAT code of 20 % and its item: at this rate a gross amount can have a
+// VAT of exactly half a unit (3 x 20 / 120 = 0.5).
+void twentyPercentItem() {
+    sqlExec(QStringLiteral(
+        "INSERT INTO afakod (afakod, afakod_nev, afakulcs) VALUES (22, 'Húsz', 20)"));
+    sqlExec(QStringLiteral(
+        "INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, osszarmegad) "
+        "VALUES ('KUL20', 'Húsz', 22, 20, 1000, 'N')"));
+}
+
 // Types the lines into the editor of the document: Insert, then for each
 // line the item picker, the quantity dialog and the price dialog by keys;
 // the picker cancelled at the end, the editor closed by Esc.
@@ -133,6 +143,20 @@ protected:
         EXPECT_EQ(
             queryCell("SELECT CONCAT(netto, '|', afa, '|', brutto) FROM szla WHERE szla = " + k),
             QString::fromUtf8(totals));
+        // Gross = net + VAT on every line and in the header; the header's
+        // net, VAT, gross and forint VAT are the sums of its lines.
+        EXPECT_EQ(queryCell("SELECT COUNT(*) FROM vw_sorosszeg1 WHERE szla = " + k +
+                            " AND (sorbrutto <> sornetto + sorafa OR sorbruttoft <> sornettoft + "
+                            "sorafaft)"),
+                  "0");
+        EXPECT_EQ(queryCell("SELECT brutto = netto + afa FROM szla WHERE szla = " + k), "1");
+        EXPECT_EQ(
+            queryCell("SELECT COUNT(*) FROM szla h JOIN (SELECT szla, SUM(sornetto) n, "
+                      "SUM(sorafa) a, SUM(sorbrutto) b, SUM(sorafaft) f FROM vw_sorosszeg1 "
+                      "GROUP BY szla) l ON (l.szla = h.szla) WHERE h.szla = " +
+                      k +
+                      " AND h.netto = l.n AND h.afa = l.a AND h.brutto = l.b AND h.afaft = l.f"),
+            "1");
     }
 };
 
@@ -181,6 +205,74 @@ TEST_F(EditorMoney, EuroPricesTypedNetAndGross) {
     // (6.67 + 2.13 + 0.71) x 400 = 3804 Ft.
     EXPECT_EQ(queryCell("SELECT CONCAT(afaft, '') FROM szla WHERE szla = " + QString::number(szla)),
               "3804.00");
+}
+
+// The edges of the line rule typed through the dialogs, a document of each
+// currency: a gross price whose VAT comes to exactly half a unit at 20 %
+// (1 503 x 20 / 120 = 250.5 Ft; 15.03 x 20 / 120 = 2.505 EUR), rounded away
+// from zero both ways, the negative one by a negative quantity; negative
+// quantities of net prices, one of six decimals; a six-decimal gross price.
+TEST_F(EditorMoney, HalfUnitVatNegativeQuantitiesAndSixDecimalPrices) {
+    struct Doc {
+        const char* currency; // "" for forints
+        std::vector<TypedLine> lines;
+        const char* totals;
+        const char* unit;
+        const char* vatHuf; // afaft
+    };
+    const Doc docs[] = {
+        {"",
+         {
+             // VAT 250.5 -> 251, net 1503 - 251 = 1252; unit net 1503 / 1.2.
+             {"KUL20", "1", 'G', "1503", "", "1252.500000|1503.000000|I", "1252.00|251.00|1503.00"},
+             // VAT -250.5 -> -251, net -1252.
+             {"KUL20", "-1", 'G', "1503", "", "1252.500000|1503.000000|I",
+              "-1252.00|-251.00|-1503.00"},
+             // -3 x 333.33 = -999.99 -> -1000; VAT -270; unit gross 333.33 x 1.27.
+             {"KUL27", "-3", 'N', "333.33", "", "333.330000|423.329100|N",
+              "-1000.00|-270.00|-1270.00"},
+             // 2 x 1234.567891 = 2469.135782 -> 2469; VAT 2469 x 18 / 118 =
+             // 376.63 -> 377; unit net 1234.567891 / 1.18 = 1046.2439754.
+             {"KUL18", "2", 'G', "1234.567891", "", "1046.243975|1234.567891|I",
+              "2092.00|377.00|2469.00"},
+         },
+         // 1252 - 1252 - 1000 + 2092 = 1092 net, 251 - 251 - 270 + 377 = 107
+         // VAT, 1503 - 1503 - 1270 + 2469 = 1199 gross.
+         "1092.00|107.00|1199.00",
+         "1",
+         "107.00"},
+        {"EUR",
+         {
+             // Net 15.03 - 2.51 = 12.52; unit net 15.03 / 1.2 = 12.525.
+             {"KUL20", "1", 'G', "15.03", "", "12.525000|15.030000|I", "12.52|2.51|15.03"},
+             // -1.5 x 12.345678 = -18.518517 -> -18.52; VAT -5.0004 -> -5.00.
+             {"KUL27", "-1.5", 'N', "12.345678", "", "12.345678|15.679011|N",
+              "-18.52|-5.00|-23.52"},
+             // 10 x 4.99 = 49.90; VAT 49.90 x 5 / 105 = 2.376 -> 2.38; net 47.52.
+             {"KUL05", "10", 'G', "4.99", "", "4.752381|4.990000|I", "47.52|2.38|49.90"},
+         },
+         // 12.52 - 18.52 + 47.52 = 41.52, 2.51 - 5.00 + 2.38 = -0.11, 41.41.
+         "41.52|-0.11|41.41",
+         "0.01",
+         // At 400 Ft/EUR: 1004 - 2000 + 952 = -44 Ft.
+         "-44.00"},
+    };
+    twentyPercentItem();
+    for (const Doc& d : docs) {
+        SCOPED_TRACE(*d.currency ? d.currency : "HUF");
+        TestMsgSink sink;
+        const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+        ASSERT_GT(szla, 0);
+        if (*d.currency)
+            docdata::DocumentStore().setCurrency(szla, QString::fromLatin1(d.currency),
+                                                 Decimal(400));
+        typeLines(szla, d.lines);
+        EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+        checkDocument(szla, d.lines, d.totals, d.unit);
+        EXPECT_EQ(
+            queryCell("SELECT CONCAT(afaft, '') FROM szla WHERE szla = " + QString::number(szla)),
+            QString::fromLatin1(d.vatHuf));
+    }
 }
 
 // "Új ár" on a line: the gross tab keeps the typed gross; Ctrl+F2 changes

@@ -1,0 +1,6 @@
+-- A new line's per-unit VAT (fn_egysar_afa) is worked out in its own
+-- function instead of calling the net and gross ones again, and the rights
+-- check of the document routines (bizonylat_jog_kell) looks up nothing
+-- without required logins. Both are routines, which the upgrade applies
+-- again from schema/ after the steps; no table or row changes, so this step
+-- has nothing to convert.
