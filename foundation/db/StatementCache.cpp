@@ -1,9 +1,9 @@
 // Prepared statements kept per connection and run again with new values.
 #include "foundation/db/StatementCache.h"
 
+#include "foundation/db/Connection.h"
 #include "foundation/db/ConnectionOpens.h"
 #include "foundation/db/SqlBuilder.h"
-#include "foundation/db/Connection.h"
 
 #include <utility>
 
