@@ -1,7 +1,11 @@
-// The WHERE and ORDER BY texts of the lists, the search conditions and the
-// keyset page conditions.
+// The documents each list and filter shows, the search conditions, the
+// order of a title click and the keyset page conditions.
 #include "main_window/ListSql.h"
 
+#include "foundation/db/KozosDB.h"
+#include "tests/support/TestDb.h"
+
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,93 +20,100 @@ TSzlaWhereCtx ctx() {
     return c;
 }
 
-const QString kInv = "(szla.szlatip IN (?, ?, ?, ?, ?, ?))";
-const QVariantList kInvKinds = {"S", "W", "J", "E", "X", "K"};
+// The documents of every list and filter, checked by the rows each
+// condition picks from one set of documents.
+class MainWindowRows : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFailure())
+            return;
+        // Number, kind, issued, booked, paid, cancelled, fulfilled, site,
+        // due (days from the server's today), delivery note number.
+        sqlExec("INSERT INTO szla (szlastr, szlatip, dat_kiadva, konyvelve, fizetve, storno, "
+                "teljesult, telephely, dat_fizhat, szallev) VALUES "
+                "('S1', 'S', '2024-03-31', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('S2', 'S', '2024-02-28', 'I', 'I', 'N', 'N', 3, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('E1', 'E', '2024-01-15', 'N', 'N', 'N', 'N', 3, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('E2', 'E', '2024-01-20', 'I', 'N', 'N', 'I', 1, CURDATE() + INTERVAL 1 DAY, 0), "
+                "('K1', 'K', '2024-02-29', 'I', 'N', 'I', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('X1', 'X', '2024-01-31', 'N', 'N', 'N', 'N', 2, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('B1', 'B', '2024-03-31', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('B2', 'B', '2024-02-01', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('P1', 'P', '2024-03-05', 'N', 'N', 'N', 'N', 1, CURDATE(), 0), "
+                "('P2', 'P', '2024-03-06', 'N', 'N', 'N', 'I', 1, CURDATE(), 0), "
+                "('A1', 'A', '2024-03-07', 'N', 'N', 'N', 'N', 1, CURDATE(), 0), "
+                "('A2', 'A', '2024-03-08', 'N', 'N', 'I', 'N', 1, CURDATE(), 0), "
+                "('D1', 'D', '2024-03-10', 'I', 'N', 'N', 'N', 2, CURDATE(), 0), "
+                "('D2', 'D', '2024-03-11', 'I', 'N', 'N', 'N', 1, CURDATE(), 0), "
+                "('D3', 'D', '2024-02-01', 'I', 'N', 'N', 'N', 2, CURDATE(), 0), "
+                "('N1', 'N', '2024-03-12', 'I', 'N', 'N', 'N', 1, CURDATE(), 5)");
+    }
+
+    // The numbers of the documents the condition picks, in order.
+    static QString rows(const SqlCond& where) {
+        const QList<QSqlRecord> r =
+            sqlRows("SELECT COALESCE(GROUP_CONCAT(szlastr ORDER BY szlastr), '') FROM szla WHERE " +
+                        where.text,
+                    where.values);
+        return r.isEmpty() ? QStringLiteral("<nincs sor>") : r.first().value(0).toString();
+    }
+};
 
 } // namespace
 
-TEST(MainWindowSql, WhereOfEveryInvoiceFilter) {
-    // Dates, kinds and sites go as values beside the text.
+TEST_F(MainWindowRows, EveryInvoiceFilter) {
+    // Today is 2024-03-31; the period is January, its site 3.
     struct Case {
         DocFilter f;
-        QString cond;
-        QVariantList values;
+        const char* rows;
     };
-    const QDate jan1(2024, 1, 1), jan31(2024, 1, 31);
     const QList<Case> cases = {
-        {DocFilter::MaiNap, "(szla.dat_kiadva = ?)", {QDate(2024, 3, 31)}},
-        {DocFilter::UtolsoHonap, "(szla.dat_kiadva >= ?)", {QDate(2024, 2, 29)}},
-        {DocFilter::Osszes, "(szla.szla > 0)", {}},
-        {DocFilter::NemTeljElo, "((szla.szlatip = ?) AND (szla.teljesult = 'N'))", {"E"}},
-        {DocFilter::Idoszak, "(szla.dat_kiadva BETWEEN ? AND ?)", {jan1, jan31}},
-        {DocFilter::Konyveletlen, "(szla.konyvelve = 'N')", {}},
-        {DocFilter::IdoszakTelep,
-         "((szla.dat_kiadva BETWEEN ? AND ?) AND (szla.telephely = ?))",
-         {jan1, jan31, 3}},
-        {DocFilter::Kifizetetlen,
-         "((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = 'N'))",
-         {}},
-        {DocFilter::Lejart,
-         "((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = "
-         "'N') AND (szla.dat_fizhat < CURDATE()))",
-         {}},
+        {DocFilter::MaiNap, "S1"},
+        {DocFilter::UtolsoHonap, "K1,S1"}, // from 2024-02-29
+        {DocFilter::Osszes, "E1,E2,K1,S1,S2,X1"},
+        {DocFilter::NemTeljElo, "E1"},
+        {DocFilter::Idoszak, "E1,E2,X1"},
+        {DocFilter::Konyveletlen, "E1,X1"},
+        {DocFilter::IdoszakTelep, "E1"},
+        {DocFilter::Kifizetetlen, "E2,S1"},
+        {DocFilter::Lejart, "S1"},
     };
     for (const Case& c : cases) {
         TSzlaWhereCtx x = ctx();
         x.invoiceFilter = c.f;
         x.periodSite = 3;
-        const SqlCond w = SzlaWhere(ViewSzla, -1, x);
-        EXPECT_EQ(w.text, c.cond + " AND " + kInv) << c.cond.toStdString();
-        EXPECT_EQ(w.values, c.values + kInvKinds) << c.cond.toStdString();
+        EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), c.rows) << int(c.f);
     }
 }
 
-TEST(MainWindowSql, WhereOfTheOtherViews) {
-    struct Case {
-        int view;
-        QString cond;
-        QVariantList values;
-    };
+TEST_F(MainWindowRows, TheOtherViews) {
     TSzlaWhereCtx x = ctx();
-    const SqlCond received = SzlaWhere(ViewBejovo, -1, x);
-    EXPECT_EQ(received.text, "(szla.dat_kiadva >= ?) AND (szla.szlatip = ?)");
-    EXPECT_EQ(received.values, QVariantList({QDate(2024, 2, 29), "B"}));
+    EXPECT_EQ(rows(SzlaWhere(ViewBejovo, -1, x)), "B1");
     x.receivedFilter = DocFilter::BOsszes;
-    const QList<Case> cases = {
-        {ViewBejovo, "(szla.szla > 0) AND (szla.szlatip = ?)", {"B"}},
-        {ViewProforma, "(szla.teljesult = 'N') AND (szla.szlatip = ?)", {"P"}},
-        {ViewArajanlat, "(szla.teljesult = 'N') AND (storno = 'N') AND (szla.szlatip = ?)", {"A"}},
-        {ViewSzallev, "(szla.szla > 0) AND (szla.szallev > 0)", {}},
-        {ViewSzB, "(szla.szlatip = ?) AND (szla.szlatip = ?)", {"D", "D"}},
-    };
-    for (const Case& c : cases) {
-        const SqlCond w = SzlaWhere(c.view, -1, x);
-        EXPECT_EQ(w.text, c.cond) << c.view;
-        EXPECT_EQ(w.values, c.values) << c.view;
-    }
+    EXPECT_EQ(rows(SzlaWhere(ViewBejovo, -1, x)), "B1,B2");
+    EXPECT_EQ(rows(SzlaWhere(ViewProforma, -1, x)), "P1");
+    EXPECT_EQ(rows(SzlaWhere(ViewArajanlat, -1, x)), "A1");
+    EXPECT_EQ(rows(SzlaWhere(ViewSzallev, -1, x)), "N1");
+    EXPECT_EQ(rows(SzlaWhere(ViewSzB, -1, x)), "D1,D2,D3");
+    // A user who sees only the own site's vouchers of the last month.
     x.globalView = false;
     x.userSite = 2;
     x.lookBack = false;
-    const SqlCond own = SzlaWhere(ViewSzB, -1, x);
-    EXPECT_EQ(own.text, "(szla.szlatip = ?) AND (telephely = ?) AND (szla.dat_kiadva >= ?) AND "
-                        "(szla.szlatip = ?)");
-    EXPECT_EQ(own.values, QVariantList({"D", 2, QDate(2024, 2, 29), "D"}));
+    EXPECT_EQ(rows(SzlaWhere(ViewSzB, -1, x)), "D1");
 }
 
-TEST(MainWindowSql, KindFilterIsBoundAndOnlyForInvoices) {
+TEST_F(MainWindowRows, KindFilterIsBoundAndOnlyForInvoices) {
     TSzlaWhereCtx x = ctx();
     x.invoiceFilter = DocFilter::Osszes;
     x.kindFilter = "E' OR 1=1 -- ";
-    const SqlCond inv = SzlaWhere(ViewSzla, -1, x);
-    EXPECT_EQ(inv.text, "(szla.szla > 0) AND (szla.szlatip = ?) AND " + kInv);
-    EXPECT_EQ(inv.values, QVariantList({"E' OR 1=1 -- "}) + kInvKinds);
-    const SqlCond proforma = SzlaWhere(ViewProforma, -1, x);
-    EXPECT_EQ(proforma.text, "(szla.teljesult = 'N') AND (szla.szlatip = ?)");
-    EXPECT_EQ(proforma.values, QVariantList({"P"}));
+    EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), "");
+    x.kindFilter = "E";
+    EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), "E1,E2");
+    EXPECT_EQ(rows(SzlaWhere(ViewProforma, -1, x)), "P1");
     // No invoice kind at all: no row, rather than a broken statement.
     x.invoiceKinds.clear();
-    EXPECT_EQ(SzlaWhere(ViewSzla, -1, x).text,
-              "(szla.szla > 0) AND (szla.szlatip = ?) AND (1 = 0)");
+    EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), "");
 }
 
 TEST(MainWindowSql, MonthBackClampsTheDay) {
