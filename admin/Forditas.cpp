@@ -5,7 +5,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
-#include "foundation/db/Tranzakcio.h"
+#include "foundation/i18n/NyelvStore.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -165,8 +165,7 @@ void Tfrm_Forditas::forditasBeir(int row, const QString& text) {
     // The language picks one of the five columns nyelv1 ... nyelv5.
     if (row < 0 || row >= rows_.size() || lang_ < 1 || lang_ > 5)
         return;
-    sqlExec(QStringLiteral("UPDATE nyelv SET nyelv%1 = ? WHERE ny = ?;").arg(lang_),
-            {text, rows_.at(row).ny});
+    NyelvStore().setTranslation(rows_.at(row).ny, lang_, text);
     rows_[row].lang[lang_ - 1] = text;
     if (grid_->item(row, 1) && grid_->item(row, 1)->text() != text) {
         filling_ = true;
@@ -189,26 +188,21 @@ int Tfrm_Forditas::import(const QString& fileName) {
     }
     QStringList lines = decodeText(f.readAll()).split(QLatin1Char('\n'));
     const QString delims = QStringLiteral(";|\t");
-    int sent = 0;
+    QList<NyelvSor> rows;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        NyelvSor r;
+        r.nyelv = extractField(delims, line, 1);
+        if (r.nyelv.isEmpty())
+            continue;
+        for (int n = 0; n < 5; ++n)
+            r.forditas[size_t(n)] = extractField(delims, line, n + 2);
+        rows << r;
+    }
     // One unit: a file that fails half-way leaves the table as it was.
-    db::runTransaction(QStringLiteral("a fordítások betöltése"), [&] {
-        sent = 0;
-        for (int i = 1; i < lines.size(); ++i) {
-            const QString line = lines.at(i).trimmed();
-            const QString source = extractField(delims, line, 1);
-            if (source.isEmpty())
-                continue;
-            QVariantList values;
-            for (int n = 1; n <= 6; ++n)
-                values << extractField(delims, line, n);
-            sqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv,nyelv1,nyelv2,nyelv3,nyelv4,"
-                                   "nyelv5) VALUES (?, ?, ?, ?, ?, ?);"),
-                    values);
-            ++sent;
-        }
-    });
+    NyelvStore().import(rows);
     reload();
-    return sent;
+    return int(rows.size());
 }
 
 void Tfrm_Forditas::askImport() {

@@ -8,7 +8,6 @@
 #include "foundation/codes/NavState.h"
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/KozosDB.h"
-#include "foundation/db/Tranzakcio.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Digest.h"
 #include "foundation/text/Seged.h"
@@ -111,7 +110,7 @@ public:
     Foglalas(int szla, QString jel) : szla_(szla), jel_(std::move(jel)) {}
     ~Foglalas() {
         try {
-            PirelFoglalasEngedi(szla_, jel_);
+            onlinedata::OnlineStore().releaseClaim(szla_, jel_);
         } catch (...) {
             // A lost connection leaves a claim that the next report takes over.
         }
@@ -278,28 +277,13 @@ int PirelVanMeg() {
     return sqlInt(QStringLiteral("SELECT fn_vanmegpirel();"), 0);
 }
 
-// Two workstations claiming the same document can meet in a deadlock; the
-// guard runs the claim again, and its conditional change still lets only one
-// of them win.
 PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel) {
-    const int r = db::runTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
-        const QList<QSqlRecord> rows = sqlRows(QStringLiteral("CALL sp_pirel_foglal(?, ?, ?, ?)"),
-                                               {szla, jel, nav1, kPirelFoglalasLejarat});
-        return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
-    });
+    const int r = onlinedata::OnlineStore().claim(szla, nav1, jel, kPirelFoglalasLejarat);
     return r == 1 ? PirelFoglalt::Igen : r == 2 ? PirelFoglalt::Atvett : PirelFoglalt::Nem;
 }
 
 bool PirelKuldesJelol(int szla, const QString& jel) {
-    return db::runTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
-        const QList<QSqlRecord> rows =
-            sqlRows(QStringLiteral("CALL sp_pirel_kuldes(?, ?)"), {szla, jel});
-        return !rows.isEmpty() && rows.first().value(0).toInt() == 1;
-    });
-}
-
-void PirelFoglalasEngedi(int szla, const QString& jel) {
-    sqlExec(QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ? AND jel = ?"), {szla, jel});
+    return onlinedata::OnlineStore().markSending(szla, jel);
 }
 
 bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,

@@ -41,7 +41,6 @@ PirelFoglalt PirelFoglal(int szla, const QString& nav1, const QString& jel);
 // True when the claim is still Jel's: the document is then marked sent
 // without answer (an accepted one stays "OK"). False: send nothing.
 bool PirelKuldesJelol(int szla, const QString& jel);
-void PirelFoglalasEngedi(int szla, const QString& jel);
 
 // Uploads a document. Kinds A, B and P are never uploaded (false, Msg
 // unchanged); a failed field check of the invoice data shows its boxes and

@@ -218,21 +218,6 @@ bool openWebLink(const QString& link) {
     return true;
 }
 
-QStringList dataRepairStatements() {
-    return {
-        QStringLiteral("UPDATE ugyfel SET szla_orsz = 'HU' WHERE (szla_orsz NOT IN (SELECT orszag "
-                       "FROM orszag)) OR (szla_orsz IS NULL);"),
-        QStringLiteral("UPDATE ugyfel SET vat = 'HUF' WHERE (vat NOT IN (SELECT vat FROM vat)) OR "
-                       "(vat IS NULL);"),
-        QStringLiteral("UPDATE ugyfel SET arkat = 0 WHERE arkat IS NULL;"),
-        // Only forint rounding remainders of documents that received a
-        // payment: an unpaid small document is not paid by a repair.
-        QStringLiteral("UPDATE szla SET penzfizetve = brutto WHERE (ABS(brutto - penzfizetve) > 0) "
-                       "AND (ABS(brutto - penzfizetve) < 1) AND (penzfizetve <> 0) AND (vat = "
-                       "'HUF') AND (konyvelve = 'I');"),
-    };
-}
-
 QString dataRepairKey() {
     return QString::fromLatin1(kProgramVersion) + QLatin1Char('/') +
            sqlStr(QStringLiteral("SELECT COALESCE(MAX(lepes), '') FROM schema_lepes;"), QString());
@@ -241,20 +226,7 @@ QString dataRepairKey() {
 bool dataRepairsOnce() {
     // The repairs read whole tables; the rows they mend were written by
     // older versions, so once per version and schema step is enough.
-    const QString key = dataRepairKey();
-    return db::runTransactionValue(QStringLiteral("az indítási adatjavítás"), [&key] {
-        QSqlQuery q(mainDb());
-        SqlBuilder()
-            .add(QStringLiteral(
-                     "INSERT IGNORE INTO adatjavitas (kulcs, lefutott) VALUES (?, NOW())"),
-                 key)
-            .exec(q);
-        if (q.numRowsAffected() != 1)
-            return false;
-        for (const QString& sql : dataRepairStatements())
-            sqlExec(sql);
-        return true;
-    });
+    return maindata::StartRepairsOnce(dataRepairKey());
 }
 
 // ---- the window ----

@@ -88,8 +88,6 @@ QStringList tabCaptions(bool vancmr, bool vanszb);
 bool openWebLink(const QString& link);
 // Where the main window opens when the settings file holds no placement.
 QRect defaultPlacement(const QRect& workArea);
-// The data repairs of the start.
-QStringList dataRepairStatements();
 // The program version and the last schema step: the repairs run once for
 // each.
 QString dataRepairKey();

@@ -683,6 +683,15 @@ void DocumentStore::markSent(int key, const QString& what) {
     updateOne(db_, what, QStringLiteral("UPDATE szla SET kuldve = 'I' WHERE szla = ?"), {key});
 }
 
+void DocumentStore::settleRoundingRemainders() {
+    updateOne(
+        db_, QStringLiteral("a fillérmaradékok rendezése"),
+        QStringLiteral("UPDATE szla SET penzfizetve = brutto WHERE (ABS(brutto - penzfizetve) "
+                       "> 0) AND (ABS(brutto - penzfizetve) < 1) AND (penzfizetve <> 0) AND "
+                       "(vat = 'HUF') AND (konyvelve = ?)"),
+        {toSql(DocState::Booked)});
+}
+
 void DocumentStore::setExternalOriginal(int key, const QString& number) {
     updateOne(db_, munka(key, QStringLiteral("eredeti számának mentése")),
               QStringLiteral("UPDATE szla SET elozmenynelkul = 'I', eredetistr = ?, modositdb = 1 "

@@ -260,6 +260,11 @@ public:
     void addPrints(int key, int copies, const QString& what);
     // The document was sent to its customer (kuldve).
     void markSent(int key, const QString& what);
+    // The start-up repair of older rows: a booked forint document that
+    // received a payment and has less than one forint of its gross open
+    // counts as paid in full (penzfizetve = brutto). An unpaid small
+    // document is left alone.
+    void settleRoundingRemainders();
     // Payments (sp_kifizet): the state a payment starts from; a payment
     // (amount >= 0, at most the open amount is booked) or a withdrawal
     // (amount < 0, at most what was paid) in one transaction.

@@ -4,6 +4,7 @@
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/i18n/NyelvStore.h"
 #include "foundation/text/Seged.h"
 
 #include <QSqlError>
@@ -52,7 +53,7 @@ void langAddText(const QString& text) {
     const QString source = text.trimmed();
     if (source.isEmpty())
         return;
-    sqlExec(QStringLiteral("INSERT IGNORE INTO nyelv (nyelv) VALUES (?);"), {source});
+    NyelvStore().addSource(source);
 }
 
 void langTranslateTo(const TNyelvTabla& table, const QString& text, int lang, QString& result) {

@@ -3,7 +3,8 @@
 // `beallit`, the document store's row of `vx_beallit`, their two FTP
 // passwords (secret columns read and written only through the routines
 // that check the user's right) and the names the form shows beside codes.
-// It alone writes `beallit` and `vx_beallit`.
+// It alone writes `beallit` and `vx_beallit`, except the download day of
+// the online invoices (`beallit.szlabetoltve`), which the online store owns.
 
 #include "foundation/settings/OneRowTable.h"
 

@@ -2,7 +2,8 @@
 // The document store's data: its settings (vx_beallit; the FTP password is
 // a secret column read only through its routine) and the rows of the files
 // stored there (dokumentum), each write one unit of the transaction guard
-// with every value bound.
+// with every value bound. It alone writes dokumentum; vx_beallit is written
+// by the settings' store.
 
 #include <QDate>
 #include <QList>

@@ -77,6 +77,30 @@ void OnlineStore::logExchange(int szla, int tipus, const QString& message) {
           {szla, tipus, message});
 }
 
+// Two workstations claiming the same document can meet in a deadlock; the
+// guard runs the claim again, and its conditional change still lets only one
+// of them win.
+int OnlineStore::claim(int szla, const QString& nav1, const QString& jel, int expiry) {
+    return db::runTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
+        const QList<QSqlRecord> rows =
+            sqlRows(QStringLiteral("CALL sp_pirel_foglal(?, ?, ?, ?)"), {szla, jel, nav1, expiry});
+        return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
+    });
+}
+
+bool OnlineStore::markSending(int szla, const QString& jel) {
+    return db::runTransactionValue(SzlaMunka(szla, QStringLiteral("online beküldése")), [&] {
+        const QList<QSqlRecord> rows =
+            sqlRows(QStringLiteral("CALL sp_pirel_kuldes(?, ?)"), {szla, jel});
+        return !rows.isEmpty() && rows.first().value(0).toInt() == 1;
+    });
+}
+
+void OnlineStore::releaseClaim(int szla, const QString& jel) {
+    write(szla, QStringLiteral("online beküldésének lezárása"),
+          QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ? AND jel = ?"), {szla, jel});
+}
+
 namespace {
 
 QString directionText(bool inbound) {

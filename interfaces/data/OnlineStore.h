@@ -4,8 +4,11 @@
 // travel bound beside the statements, never pasted into them, and each
 // write runs through the transaction guard.
 // It alone writes the online report's columns of szla (nav1, nav2, trid,
-// pirelido) and the exchange log szla_pirel; the customer's check date goes
-// through the customer's store.
+// pirelido), the exchange log szla_pirel, the report claims pirel_foglalas
+// (through the server's claim routines and the release), the downloaded
+// invoices pirel_letoltes and the download day of the settings row
+// (beallit.szlabetoltve); the customer's check date goes through the
+// customer's store.
 
 #include <QDate>
 #include <QString>
@@ -35,6 +38,17 @@ public:
     // One exchanged message in the document's log (szla_pirel). A missing
     // text of any member is written as an empty one.
     void logExchange(int szla, int tipus, const QString& message);
+
+    // The claim of a report (sp_pirel_foglal) in a unit of its own: 1 when
+    // Jel claimed the document whose nav1 was still Nav1, 2 when it took
+    // over a claim left behind (older than Expiry seconds or of a closed
+    // connection), 0 when another holds it or nav1 moved on.
+    int claim(int szla, const QString& nav1, const QString& jel, int expiry);
+    // Marks the document sent without answer while the claim is still
+    // Jel's (sp_pirel_kuldes); false: the claim is gone, send nothing.
+    bool markSending(int szla, const QString& jel);
+    // Releases Jel's claim of the document; another's claim stays.
+    void releaseClaim(int szla, const QString& jel);
 
     // Downloaded invoices, by the issuer's tax number base, the number and
     // the direction (received or own).

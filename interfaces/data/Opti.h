@@ -3,7 +3,7 @@
 // store. A row is registered when its file is seen on the order server
 // ("N"), and marked loaded ("I", with its document) or skipped ("X"). The
 // server's FTP password is not among the columns: it is read for a
-// connection through sp_ftp_jelszo.
+// connection through sp_ftp_jelszo. Its store alone writes opti.
 
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Table.h"

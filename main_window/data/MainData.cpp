@@ -75,6 +75,19 @@ void UzenetNyugtaz(int id, bool forGood) {
     });
 }
 
+bool StartRepairsOnce(const QString& key) {
+    return db::runTransactionValue(QStringLiteral("az indítási adatjavítás"), [&key] {
+        QSqlQuery q = run(
+            QStringLiteral("INSERT IGNORE INTO adatjavitas (kulcs, lefutott) VALUES (?, NOW())"),
+            {key});
+        if (q.numRowsAffected() != 1)
+            return false;
+        masterdata::UgyfelStore().repairCodes();
+        docdata::DocumentStore().settleRoundingRemainders();
+        return true;
+    });
+}
+
 QList<int> LejartAjanlatok(const QDate& cutoff) {
     QVariantList values;
     const QString kinds = kindMarks({DocKind::Offer, DocKind::Proforma}, values);

@@ -3,8 +3,9 @@
 // notices, the start-up and exit counts, the stale offers, and the record
 // commands of the item, customer and CMR lists. Every value travels bound;
 // every write runs inside the transaction guard. Of the tables it alone
-// writes the notices' read marks (uzenet); the other writes go through the
-// stores of their tables (settings, documents, items, customers).
+// writes the notices' read marks (uzenet) and the record of the start-up
+// repairs (adatjavitas); the other writes go through the stores of their
+// tables (settings, documents, items, customers).
 
 #include <QDate>
 #include <QList>
@@ -30,6 +31,12 @@ std::optional<Uzenet> ElsoOlvasatlanUzenet();
 // "Rendben": the notice stays unread, its last acknowledgement is stamped;
 // ForGood: it is read for good.
 void UzenetNyugtaz(int id, bool forGood);
+
+// The start-up repairs of rows older versions wrote (the customers' codes,
+// the forint remainders of paid documents), run when no workstation has run
+// them for Key yet, in one transaction with the record of Key; true when
+// this call ran them.
+bool StartRepairsOnce(const QString& key);
 
 // Unbooked offers and proformas issued before the cut-off.
 QList<int> LejartAjanlatok(const QDate& cutoff);

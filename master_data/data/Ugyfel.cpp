@@ -83,6 +83,23 @@ void UgyfelStore::setDeleted(int ugyfel, bool deleted) const {
         db());
 }
 
+void UgyfelStore::repairCodes() const {
+    db::runTransaction(
+        QStringLiteral("az ügyfelek kódjainak javítása"),
+        [&] {
+            runBound(db(),
+                     QStringLiteral("UPDATE ugyfel SET szla_orsz = 'HU' WHERE (szla_orsz NOT IN "
+                                    "(SELECT orszag FROM orszag)) OR (szla_orsz IS NULL)"),
+                     {});
+            runBound(db(),
+                     QStringLiteral("UPDATE ugyfel SET vat = 'HUF' WHERE (vat NOT IN (SELECT vat "
+                                    "FROM vat)) OR (vat IS NULL)"),
+                     {});
+            runBound(db(), QStringLiteral("UPDATE ugyfel SET arkat = 0 WHERE arkat IS NULL"), {});
+        },
+        db());
+}
+
 void UgyfelStore::togglePrivatePerson(int ugyfel) const {
     db::runTransaction(
         QStringLiteral("az ügyfél magánszemély jelölése"),

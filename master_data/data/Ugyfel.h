@@ -96,6 +96,10 @@ public:
     // The account the customer pays from (bankszamla), so that later bank
     // statements name the customer by it.
     void setBankAccount(int ugyfel, const QString& account) const;
+    // The start-up repair of older rows: a country or currency that is not
+    // (or no longer) in its code table becomes "HU" or "HUF", a missing
+    // price category 0.
+    void repairCodes() const;
 };
 
 // Gives every customer without a code (0 or none) its key as its code, so

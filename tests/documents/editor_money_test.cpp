@@ -33,8 +33,9 @@ using namespace editorteszt;
 namespace {
 
 // One line typed in the editor: the item, the quantity, how the price is
-// entered ('N' net tab, 'G' gross tab, 'O' the gross tab of a 0 % item, the
-// only one), the price and a discount percentage taken off by "- %"; then
+// entered ('N' net tab, 'G' gross tab, 'O' the gross tab the dialog opens
+// on: a 0 % item's only one, or any item's when prices are kept gross), the
+// price and a discount percentage taken off by "- %"; then
 // what is stored (net unit price | gross unit price | entered gross) and the
 // line's net | VAT | gross, worked out by hand.
 struct TypedLine {
@@ -104,8 +105,8 @@ void typeLines(int szla, const std::vector<TypedLine>& lines, int ugyfel = 1) {
 // The check of a field left runs once the focus has settled: waits for its
 // message, within a bound.
 void VarUzenet(const TestMsgSink& sink) {
-    for (int i = 0; i < 200 && sink.shown.isEmpty(); ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&sink] { return !sink.shown.isEmpty(); }, 2000))
+        << "no message shown";
 }
 
 class EditorMoney : public EditorDbTest {
@@ -304,6 +305,47 @@ TEST_F(EditorMoney, NewPriceTypedGrossAndNewQuantity) {
         szla,
         {{"KUL27", "3", 'G', "2000", "", "1574.803150|2000.000000|I", "4724.00|1276.00|6000.00"}},
         "4724.00|1276.00|6000.00", "1");
+}
+
+// Prices kept gross by the settings: the price dialog opens on the gross
+// tab and the typed gross is the line's; without the dialog the item's own
+// gross price is taken as it stands.
+TEST_F(EditorMoney, PricesKeptGrossByTheSettings) {
+    TestMsgSink sink;
+    Beall.Alapnetto = false;
+    sqlExec(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, afakod, afakulcs, netto, "
+                           "brutto, osszarmegad) VALUES ('BRUT05', 'Bruttó öt', 3, 5, 951.428571, "
+                           "999, 'N');"));
+    const int szla = SzlaLetrehoz(QStringLiteral("S"), 1, false);
+    ASSERT_GT(szla, 0);
+    std::vector<TypedLine> lines = {
+        {"KUL27", "1", 'O', "1000", "", "787.401575|1000.000000|I", "787.00|213.00|1000.00"},
+        {"KUL18", "3", 'O', "1000", "", "847.457627|1000.000000|I", "2542.00|458.00|3000.00"},
+    };
+    typeLines(szla, lines);
+    Beall.Alaparmodosit = false;
+    ModalLepesek l;
+    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Insert); });
+    l.add("frm_CikkValaszt", [](QDialog&) {
+        Gepel(QStringLiteral("BRUT05"));
+        Gomb(Qt::Key_Return);
+    });
+    l.add("frm_InpSzamSzoveg", [](QDialog&) {
+        Gepel(QStringLiteral("2"));
+        Gomb(Qt::Key_Return, Qt::ControlModifier);
+    });
+    l.add("frm_CikkValaszt", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.add("frm_Mozgas", [](QDialog&) { Gomb(Qt::Key_Escape); });
+    l.start();
+    EXPECT_EQ(SzlaSzerkeszt(QStringLiteral("S"), szla, 1, false), szla);
+    ASSERT_TRUE(l.hibak.isEmpty()) << l.hibak.join("; ").toStdString();
+    EXPECT_TRUE(l.kesz());
+    EXPECT_TRUE(sink.shown.isEmpty()) << sink.lastText().toStdString();
+    // 2 x 999 = 1998 gross; VAT 1998 x 5 / 105 = 95.14 -> 95; net 1903.
+    lines.push_back(
+        {"BRUT05", "2", 'O', "999", "", "951.428571|999.000000|I", "1903.00|95.00|1998.00"});
+    // 787 + 2542 + 1903 = 5232 net, 213 + 458 + 95 = 766 VAT, 5998 gross.
+    checkDocument(szla, lines, "5232.00|766.00|5998.00", "1");
 }
 
 // Letters and malformed numbers are refused in every number field of the
@@ -535,9 +577,8 @@ TEST_F(EditorMoney, ListModelPagesExactDecimals) {
     lista.setPageSize(200);
     lista.open();
     // The whole count comes from the counting connection.
-    for (int i = 0; i < 500 && lista.rowCount() != 450; ++i)
-        QTest::qWait(10);
-    ASSERT_EQ(lista.rowCount(), 450);
+    ASSERT_TRUE(QTest::qWaitFor([&lista] { return lista.rowCount() == 450; }, 5000))
+        << lista.rowCount();
     EXPECT_EQ(lista.data(lista.index(0, 1), Qt::DisplayRole).toString(), "123 456 789 012.000004");
     EXPECT_EQ(lista.value(449, QStringLiteral("netto")).toString(), "123456789012.000453");
     std::set<QString> latott;

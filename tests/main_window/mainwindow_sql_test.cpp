@@ -1,7 +1,11 @@
-// The WHERE and ORDER BY texts of the lists, the search conditions and the
-// keyset page conditions.
+// The documents each list and filter shows, the search conditions, the
+// order of a title click and the keyset page conditions.
 #include "main_window/ListSql.h"
 
+#include "foundation/db/KozosDB.h"
+#include "tests/support/TestDb.h"
+
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,93 +20,121 @@ TSzlaWhereCtx ctx() {
     return c;
 }
 
-const QString kInv = "(szla.szlatip IN (?, ?, ?, ?, ?, ?))";
-const QVariantList kInvKinds = {"S", "W", "J", "E", "X", "K"};
+// The documents of every list and filter, checked by the rows each
+// condition picks from one set of documents.
+class MainWindowRows : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (HasFailure())
+            return;
+        // Number, kind, issued, booked, paid, cancelled, fulfilled, site,
+        // due (days from the server's today), delivery note number.
+        sqlExec("INSERT INTO szla (szlastr, szlatip, dat_kiadva, konyvelve, fizetve, storno, "
+                "teljesult, telephely, dat_fizhat, szallev) VALUES "
+                "('S1', 'S', '2024-03-31', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('S2', 'S', '2024-02-28', 'I', 'I', 'N', 'N', 3, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('E1', 'E', '2024-01-15', 'N', 'N', 'N', 'N', 3, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('E2', 'E', '2024-01-20', 'I', 'N', 'N', 'I', 1, CURDATE() + INTERVAL 1 DAY, 0), "
+                "('K1', 'K', '2024-02-29', 'I', 'N', 'I', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('X1', 'X', '2024-01-31', 'N', 'N', 'N', 'N', 2, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('B1', 'B', '2024-03-31', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('B2', 'B', '2024-02-01', 'I', 'N', 'N', 'N', 1, CURDATE() - INTERVAL 1 DAY, 0), "
+                "('P1', 'P', '2024-03-05', 'N', 'N', 'N', 'N', 1, CURDATE(), 0), "
+                "('P2', 'P', '2024-03-06', 'N', 'N', 'N', 'I', 1, CURDATE(), 0), "
+                "('A1', 'A', '2024-03-07', 'N', 'N', 'N', 'N', 1, CURDATE(), 0), "
+                "('A2', 'A', '2024-03-08', 'N', 'N', 'I', 'N', 1, CURDATE(), 0), "
+                "('D1', 'D', '2024-03-10', 'I', 'N', 'N', 'N', 2, CURDATE(), 0), "
+                "('D2', 'D', '2024-03-11', 'I', 'N', 'N', 'N', 1, CURDATE(), 0), "
+                "('D3', 'D', '2024-02-01', 'I', 'N', 'N', 'N', 2, CURDATE(), 0), "
+                "('N1', 'N', '2024-03-12', 'I', 'N', 'N', 'N', 1, CURDATE(), 5)");
+    }
+
+    // The keys of Table's rows the condition picks, in order.
+    static QString keys(const char* key, const char* table, const SqlCond& where) {
+        const QList<QSqlRecord> r =
+            sqlRows(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(%1 ORDER BY %1), '') FROM %2 "
+                                   "WHERE ")
+                            .arg(QLatin1String(key), QLatin1String(table)) +
+                        where.text,
+                    where.values);
+        return r.isEmpty() ? QStringLiteral("<nincs sor>") : r.first().value(0).toString();
+    }
+
+    // Every document of a view, whatever its date and state.
+    static TSzlaWhereCtx allOf() {
+        TSzlaWhereCtx x = ctx();
+        x.invoiceFilter = DocFilter::Osszes;
+        x.receivedFilter = DocFilter::BOsszes;
+        x.proformaFilter = DocFilter::POsszes;
+        x.offerFilter = DocFilter::AOsszes;
+        return x;
+    }
+
+    // The numbers of the documents the condition picks, in order.
+    static QString rows(const SqlCond& where) {
+        const QList<QSqlRecord> r =
+            sqlRows("SELECT COALESCE(GROUP_CONCAT(szlastr ORDER BY szlastr), '') FROM szla WHERE " +
+                        where.text,
+                    where.values);
+        return r.isEmpty() ? QStringLiteral("<nincs sor>") : r.first().value(0).toString();
+    }
+};
 
 } // namespace
 
-TEST(MainWindowSql, WhereOfEveryInvoiceFilter) {
-    // Dates, kinds and sites go as values beside the text.
+TEST_F(MainWindowRows, EveryInvoiceFilter) {
+    // Today is 2024-03-31; the period is January, its site 3.
     struct Case {
         DocFilter f;
-        QString cond;
-        QVariantList values;
+        const char* rows;
     };
-    const QDate jan1(2024, 1, 1), jan31(2024, 1, 31);
     const QList<Case> cases = {
-        {DocFilter::MaiNap, "(szla.dat_kiadva = ?)", {QDate(2024, 3, 31)}},
-        {DocFilter::UtolsoHonap, "(szla.dat_kiadva >= ?)", {QDate(2024, 2, 29)}},
-        {DocFilter::Osszes, "(szla.szla > 0)", {}},
-        {DocFilter::NemTeljElo, "((szla.szlatip = ?) AND (szla.teljesult = 'N'))", {"E"}},
-        {DocFilter::Idoszak, "(szla.dat_kiadva BETWEEN ? AND ?)", {jan1, jan31}},
-        {DocFilter::Konyveletlen, "(szla.konyvelve = 'N')", {}},
-        {DocFilter::IdoszakTelep,
-         "((szla.dat_kiadva BETWEEN ? AND ?) AND (szla.telephely = ?))",
-         {jan1, jan31, 3}},
-        {DocFilter::Kifizetetlen,
-         "((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = 'N'))",
-         {}},
-        {DocFilter::Lejart,
-         "((szla.konyvelve = 'I') AND (szla.fizetve = 'N') AND (szla.storno = "
-         "'N') AND (szla.dat_fizhat < CURDATE()))",
-         {}},
+        {DocFilter::MaiNap, "S1"},
+        {DocFilter::UtolsoHonap, "K1,S1"}, // from 2024-02-29
+        {DocFilter::Osszes, "E1,E2,K1,S1,S2,X1"},
+        {DocFilter::NemTeljElo, "E1"},
+        {DocFilter::Idoszak, "E1,E2,X1"},
+        {DocFilter::Konyveletlen, "E1,X1"},
+        {DocFilter::IdoszakTelep, "E1"},
+        {DocFilter::Kifizetetlen, "E2,S1"},
+        {DocFilter::Lejart, "S1"},
     };
     for (const Case& c : cases) {
         TSzlaWhereCtx x = ctx();
         x.invoiceFilter = c.f;
         x.periodSite = 3;
-        const SqlCond w = SzlaWhere(ViewSzla, -1, x);
-        EXPECT_EQ(w.text, c.cond + " AND " + kInv) << c.cond.toStdString();
-        EXPECT_EQ(w.values, c.values + kInvKinds) << c.cond.toStdString();
+        EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), c.rows) << int(c.f);
     }
 }
 
-TEST(MainWindowSql, WhereOfTheOtherViews) {
-    struct Case {
-        int view;
-        QString cond;
-        QVariantList values;
-    };
+TEST_F(MainWindowRows, TheOtherViews) {
     TSzlaWhereCtx x = ctx();
-    const SqlCond received = SzlaWhere(ViewBejovo, -1, x);
-    EXPECT_EQ(received.text, "(szla.dat_kiadva >= ?) AND (szla.szlatip = ?)");
-    EXPECT_EQ(received.values, QVariantList({QDate(2024, 2, 29), "B"}));
+    EXPECT_EQ(rows(SzlaWhere(ViewBejovo, -1, x)), "B1");
     x.receivedFilter = DocFilter::BOsszes;
-    const QList<Case> cases = {
-        {ViewBejovo, "(szla.szla > 0) AND (szla.szlatip = ?)", {"B"}},
-        {ViewProforma, "(szla.teljesult = 'N') AND (szla.szlatip = ?)", {"P"}},
-        {ViewArajanlat, "(szla.teljesult = 'N') AND (storno = 'N') AND (szla.szlatip = ?)", {"A"}},
-        {ViewSzallev, "(szla.szla > 0) AND (szla.szallev > 0)", {}},
-        {ViewSzB, "(szla.szlatip = ?) AND (szla.szlatip = ?)", {"D", "D"}},
-    };
-    for (const Case& c : cases) {
-        const SqlCond w = SzlaWhere(c.view, -1, x);
-        EXPECT_EQ(w.text, c.cond) << c.view;
-        EXPECT_EQ(w.values, c.values) << c.view;
-    }
+    EXPECT_EQ(rows(SzlaWhere(ViewBejovo, -1, x)), "B1,B2");
+    EXPECT_EQ(rows(SzlaWhere(ViewProforma, -1, x)), "P1");
+    EXPECT_EQ(rows(SzlaWhere(ViewArajanlat, -1, x)), "A1");
+    EXPECT_EQ(rows(SzlaWhere(ViewSzallev, -1, x)), "N1");
+    EXPECT_EQ(rows(SzlaWhere(ViewSzB, -1, x)), "D1,D2,D3");
+    // A user who sees only the own site's vouchers of the last month.
     x.globalView = false;
     x.userSite = 2;
     x.lookBack = false;
-    const SqlCond own = SzlaWhere(ViewSzB, -1, x);
-    EXPECT_EQ(own.text, "(szla.szlatip = ?) AND (telephely = ?) AND (szla.dat_kiadva >= ?) AND "
-                        "(szla.szlatip = ?)");
-    EXPECT_EQ(own.values, QVariantList({"D", 2, QDate(2024, 2, 29), "D"}));
+    EXPECT_EQ(rows(SzlaWhere(ViewSzB, -1, x)), "D1");
 }
 
-TEST(MainWindowSql, KindFilterIsBoundAndOnlyForInvoices) {
+TEST_F(MainWindowRows, KindFilterIsBoundAndOnlyForInvoices) {
     TSzlaWhereCtx x = ctx();
     x.invoiceFilter = DocFilter::Osszes;
     x.kindFilter = "E' OR 1=1 -- ";
-    const SqlCond inv = SzlaWhere(ViewSzla, -1, x);
-    EXPECT_EQ(inv.text, "(szla.szla > 0) AND (szla.szlatip = ?) AND " + kInv);
-    EXPECT_EQ(inv.values, QVariantList({"E' OR 1=1 -- "}) + kInvKinds);
-    const SqlCond proforma = SzlaWhere(ViewProforma, -1, x);
-    EXPECT_EQ(proforma.text, "(szla.teljesult = 'N') AND (szla.szlatip = ?)");
-    EXPECT_EQ(proforma.values, QVariantList({"P"}));
+    EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), "");
+    x.kindFilter = "E";
+    EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), "E1,E2");
+    EXPECT_EQ(rows(SzlaWhere(ViewProforma, -1, x)), "P1");
     // No invoice kind at all: no row, rather than a broken statement.
     x.invoiceKinds.clear();
-    EXPECT_EQ(SzlaWhere(ViewSzla, -1, x).text,
-              "(szla.szla > 0) AND (szla.szlatip = ?) AND (1 = 0)");
+    EXPECT_EQ(rows(SzlaWhere(ViewSzla, -1, x)), "");
 }
 
 TEST(MainWindowSql, MonthBackClampsTheDay) {
@@ -111,35 +143,29 @@ TEST(MainWindowSql, MonthBackClampsTheDay) {
     EXPECT_EQ(monthBack(QDate(2024, 1, 15)), QDate(2023, 12, 15));
 }
 
-TEST(MainWindowSql, ItemAndCustomerSearchModes) {
+TEST_F(MainWindowRows, ItemAndCustomerSearchModes) {
+    // Items: a code, an inner part of a name and a second name hold "abc";
+    // a deleted item holds it too.
+    sqlExec("INSERT INTO cikkszam (cikkszam, cikkszam_nev, cikkszam_nev2, afakod, torolve) VALUES "
+            "('ABC1', 'Alma', '', 1, 'N'), ('K2', 'Xabcd körte', '', 1, 'N'), "
+            "('K3', 'Szilva', '', 1, 'N'), ('K4', 'Barack', 'abc', 1, 'N'), "
+            "('ABC9', 'Törölt', '', 1, 'I')");
     struct Case {
         bool whole, showAll, filter;
         QString text;
         bool requery;
-        QString where;
-        bool searched; // the words' condition follows
+        const char* rows;
     };
     const QList<Case> cases = {
-        {false, false, true, "ab", true, "(torolve='N') AND (1 = 1)", false},
-        {false, false, false, "ab", true, "(torolve='N') AND (1 = 1)", false},
-        {false, false, true, "abc", true, "(torolve='N')", true},
-        {false, true, true, "abc", true, "(torolve='N')", true},
-        {false, false, true, "", true, "(torolve='N') AND (1 = 1)", false},
-        {true, false, true, "abc", true, "(torolve='N')", true},
-        {true, false, true, "", true, "(torolve='N')", false},
-        {true, false, false, "abc", false, "", false},
+        {false, false, true, "ab", true, "ABC1,K2,K3,K4"}, // too short to search
+        {false, false, false, "ab", true, "ABC1,K2,K3,K4"},
+        {false, false, true, "abc", true, "ABC1,K2,K4"},
+        {false, true, true, "abc", true, "ABC1,K2,K4"},
+        {false, false, true, "", true, "ABC1,K2,K3,K4"},
+        {true, false, true, "abc", true, "ABC1,K2,K4"},
+        {true, false, true, "", true, "ABC1,K2,K3,K4"},
+        {true, false, false, "abc", false, ""},
     };
-    // The pieces of "abc" known for the items, then the word at the start of
-    // any column, or further in when its first piece stands inside a text;
-    // each value bound.
-    const QString words =
-        "((EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ? AND harmas = ?))) AND "
-        "(((cikkszam LIKE ?) OR (cikkszam_nev LIKE ?) OR (cikkszam_nev2 LIKE ?) OR "
-        "(termekszam LIKE ?) OR ((EXISTS (SELECT 1 FROM kereso_belso WHERE lista = ? AND "
-        "harmas = ?)) AND ((cikkszam LIKE ?) OR (cikkszam_nev LIKE ?) OR (cikkszam_nev2 LIKE ?) "
-        "OR (termekszam LIKE ?)))))";
-    const QVariantList values = {"C", "abc", "abc%",  "abc%",  "abc%",  "abc%",
-                                 "C", "abc", "%abc%", "%abc%", "%abc%", "%abc%"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         QString where;
@@ -149,55 +175,67 @@ TEST(MainWindowSql, ItemAndCustomerSearchModes) {
             c.requery);
         if (!c.requery)
             continue;
-        EXPECT_EQ(where, c.where);
-        EXPECT_EQ(search.text, c.searched ? words : QString());
-        EXPECT_EQ(search.values, c.searched ? values : QVariantList());
+        SqlCond all{where, {}};
+        if (!search.text.isEmpty())
+            all = {where + " AND " + search.text, search.values};
+        EXPECT_EQ(keys("cikkszam", "vw_cikkszam", all), c.rows);
     }
-    QString where;
-    SqlCond search;
-    ASSERT_TRUE(masterSearchCondition(ViewVevo, "kft", true, false, true, &where, &search));
-    EXPECT_EQ(where, "(ugyfel>0)");
-    EXPECT_TRUE(search.text.contains("((ugyfel_nev LIKE ?) OR (ugyfelkod LIKE ?)"));
-    EXPECT_TRUE(search.text.contains("(fiztip_nev LIKE ?)"));
-    EXPECT_EQ(search.values.first(), "U");
+    // Customers by name, code, payment type ...; a quote is a letter.
+    sqlExec("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Alfa Kft'), (2, 'Kft Béta'), "
+            "(3, 'Gamma Bt'), (4, 'O''Kft x'' OR ''1''=''1')");
+    for (const auto& [text, want] : QList<QPair<QString, QString>>{
+             {"kft", "1,2,4"}, {"gam", "3"}, {"x' OR '1'='1", "4"}, {"' OR ''='", ""}}) {
+        QString where;
+        SqlCond search;
+        ASSERT_TRUE(masterSearchCondition(ViewVevo, text, true, false, true, &where, &search));
+        ASSERT_FALSE(search.text.isEmpty()) << text.toStdString();
+        EXPECT_EQ(keys("ugyfel", "vw_vevo", {where + " AND " + search.text, search.values}), want)
+            << text.toStdString();
+    }
 }
 
-TEST(MainWindowSql, DocumentSearchBindsTheTypedText) {
-    const QString like =
-        "((EXISTS (SELECT 1 FROM kereso_harmas WHERE lista = ? AND harmas = ?))) "
-        "AND ((ugyfel_nev LIKE ?) OR (szlastr LIKE ?) OR ((EXISTS (SELECT 1 FROM kereso_belso "
-        "WHERE lista = ? AND harmas = ?)) AND ((ugyfel_nev LIKE ?) OR (szlastr LIKE ?))))";
+TEST_F(MainWindowRows, DocumentSearchFindsNamesNumbersAndDays) {
+    sqlExec("INSERT INTO szla (szlastr, szlatip, dat_kiadva, ugyfel_nev, teljesult) VALUES "
+            "('SZ-2024/001', 'S', '2024-01-05', 'Abc Kft', 'N'), "
+            "('SZ-2024/002', 'S', '2024-01-06', 'Béta Bt', 'N'), "
+            "('ABC-7', 'P', '2024-01-07', 'Gamma', 'N'), "
+            "('B-5', 'B', '2024-01-05', 'Szállító', 'N'), "
+            "('D-Q', 'D', '2024-01-09', 'x'' OR ''1''=''1 Kft', 'N')");
+    sqlExec("INSERT INTO szla (szlastr, szlatip, dat_kiadva, ugyfel_nev, teljesult) VALUES "
+            "(?, 'S', '2024-01-08', 'Delta', 'N')",
+            {QStringLiteral("A\\BC-1")});
     EXPECT_TRUE(documentSearchCondition(ViewSzla, "").isEmpty());
-    // A date: also the documents issued that day.
-    const SqlCond date = documentSearchCondition(ViewSzla, "2024.01.05");
-    EXPECT_TRUE(date.text.endsWith(" OR (dat_kiadva = ?)"));
-    EXPECT_EQ(date.values.last(), QVariant(QDate(2024, 1, 5)));
-    EXPECT_TRUE(date.values.contains("%2024.01.05%"));
-    // No date: names and numbers only, in every document view.
-    // The highest key a document numbered "abc..." can have: the heads of
-    // the numbers that start with the text or that the text starts with.
-    const QString bound =
-        " AND (szla.szla <= (CASE WHEN EXISTS (SELECT 1 FROM kereso_belso WHERE lista = ? AND "
-        "harmas = ?) OR EXISTS (SELECT 1 FROM szla n WHERE n.ugyfel_nev LIKE ?) THEN 2147483647 "
-        "ELSE (SELECT COALESCE(MAX(f.szla_max), 0) FROM szla_szamfej f WHERE (f.fej LIKE ?) OR "
-        "(f.fej LIKE ?) OR (f.fej LIKE ?)) END))";
-    const SqlCond abc = documentSearchCondition(ViewProforma, "abc");
-    EXPECT_EQ(abc.text, like + bound);
-    EXPECT_EQ(abc.values, QVariantList({"S", "abc", "abc%", "abc%", "S", "abc", "%abc%", "%abc%",
-                                        "S", "abc", "abc%", "abc%", "a", "ab"}));
-    // A backslash stays itself in the heads; a wildcard or a text shorter
-    // than a piece gets no bound.
-    EXPECT_EQ(documentSearchCondition(ViewSzla, "a\\bc").values.mid(13),
-              QVariantList({"a\\\\bc%", "a", "a\\\\", "a\\\\b"}));
-    EXPECT_EQ(documentSearchCondition(ViewSzla, "ab").text.contains("szla_szamfej"), false);
-    EXPECT_EQ(documentSearchCondition(ViewSzla, "ab_c").text.contains("szla_szamfej"), false);
-    EXPECT_EQ(documentSearchCondition(ViewSzla, "a%bc").text.contains("szla_szamfej"), false);
-    EXPECT_EQ(documentSearchCondition(ViewBejovo, "2024.01.05").text.contains("dat_kiadva"), false);
-    // A quote stays a value: the text of the statement does not change.
-    const SqlCond quote = documentSearchCondition(ViewSzB, "x' OR '1'='1");
-    EXPECT_FALSE(quote.text.contains("'1'"));
-    EXPECT_TRUE(quote.values.contains("%x' OR '1'='1%"));
-    EXPECT_EQ(quote.values.last(), "x' OR '1'='");
+    struct Case {
+        int view;
+        QString text;
+        const char* rows;
+    };
+    const QList<Case> cases = {
+        // A date: also the documents issued that day, in the views that
+        // search dates.
+        {ViewSzla, "2024.01.05", "SZ-2024/001"},
+        {ViewBejovo, "2024.01.05", ""},
+        {ViewSzla, "abc", "SZ-2024/001"},
+        {ViewProforma, "abc", "ABC-7"},
+        {ViewSzla, "sz-2024", "SZ-2024/001,SZ-2024/002"},
+        {ViewSzla, "ab", "SZ-2024/001"},
+        // A backslash is itself; "%" and "_" are the user's wildcards (and
+        // bound no keys by the heads of the numbers).
+        {ViewSzla, "a\\bc", "A\\BC-1"},
+        {ViewSzla, "a%bc", "A\\BC-1,SZ-2024/001"},
+        {ViewSzla, "a_c", "SZ-2024/001"},
+        // A quote stays a value.
+        {ViewSzB, "x' OR '1'='1", "D-Q"},
+        {ViewSzB, "' OR ''='", ""},
+    };
+    for (const Case& c : cases) {
+        const SqlCond cond = documentSearchCondition(c.view, c.text);
+        const SqlCond kind = SzlaWhere(c.view, -1, allOf());
+        EXPECT_EQ(keys("szlastr", "szla",
+                       {kind.text + " AND (" + cond.text + ")", kind.values + cond.values}),
+                  c.rows)
+            << c.view << " " << c.text.toStdString();
+    }
     EXPECT_TRUE(cmrSearchCondition("").isEmpty());
     EXPECT_TRUE(cmrSearchCondition("abc").text.startsWith(
         "((CONVERT(sorszamstr USING utf8mb4) LIKE ?) OR (jarmu_251 LIKE ?)"));

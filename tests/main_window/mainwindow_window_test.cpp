@@ -443,18 +443,33 @@ TEST_F(WindowTest, StartupHelpers) {
     }
     EXPECT_FALSE(commandLineFileMode({"Pennar", "--db-name=x"}));
     EXPECT_TRUE(commandLineFileMode({"Pennar", " file = /a/b.szla"}));
-    // The payment repair leaves unpaid small documents alone.
+    // The payment repair leaves unpaid small documents, drafts and other
+    // currencies alone; the customers' unknown codes get the defaults.
     sqlExec("INSERT INTO szla (szlatip, konyvelve, brutto, penzfizetve, vat, szlastr) VALUES "
             "('S', 'I', 0.5, 0, 'HUF', 'K1'), ('S', 'I', 1000.4, 1000, 'HUF', 'K2'), "
-            "('S', 'I', 10.5, 10, 'EUR', 'K3')");
-    for (const QString& sql : dataRepairStatements())
-        sqlExec(sql);
-    EXPECT_DOUBLE_EQ(testdb::queryNumber("SELECT penzfizetve FROM szla WHERE szlastr = 'K1'", -1),
-                     0);
-    EXPECT_DOUBLE_EQ(testdb::queryNumber("SELECT penzfizetve FROM szla WHERE szlastr = 'K2'", -1),
-                     1000.4);
-    EXPECT_DOUBLE_EQ(testdb::queryNumber("SELECT penzfizetve FROM szla WHERE szlastr = 'K3'", -1),
-                     10);
+            "('S', 'I', 10.5, 10, 'EUR', 'K3'), ('S', 'N', 500.6, 500, 'HUF', 'K4')");
+    sqlExec("INSERT INTO ugyfel (ugyfel_nev, szla_orsz, vat, arkat) VALUES "
+            "('Régi', 'XX', 'ZZZ', 2), ('Német', 'DE', 'EUR', 3)");
+    EXPECT_TRUE(dataRepairsOnce());
+    const auto paid = [](const char* number) {
+        return testdb::textOf(
+            mainDb(),
+            QStringLiteral("SELECT CONCAT(penzfizetve, '') FROM szla WHERE szlastr = '%1'")
+                .arg(QLatin1String(number)));
+    };
+    EXPECT_EQ(paid("K1"), "0.00");
+    EXPECT_EQ(paid("K2"), "1000.40");
+    EXPECT_EQ(paid("K3"), "10.00");
+    EXPECT_EQ(paid("K4"), "500.00");
+    EXPECT_EQ(testdb::textOf(mainDb(),
+                             "SELECT GROUP_CONCAT(CONCAT(szla_orsz, '/', vat, '/', arkat) "
+                             "ORDER BY ugyfel_nev) FROM ugyfel WHERE ugyfel_nev IN ('Régi', "
+                             "'Német')"),
+              "DE/EUR/3,HU/HUF/2");
+    // Once for the version and schema step: a second start mends nothing.
+    sqlExec("UPDATE szla SET penzfizetve = 1000 WHERE szlastr = 'K2'");
+    EXPECT_FALSE(dataRepairsOnce());
+    EXPECT_EQ(paid("K2"), "1000.00");
 }
 
 TEST_F(DemoWindowTest, EveryListOpensAndTheWindowRenders) {
