@@ -299,7 +299,7 @@ bool PirelKuldesJelol(int szla, const QString& jel) {
 }
 
 void PirelFoglalasEngedi(int szla, const QString& jel) {
-    sqlExec(QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ? AND jel = ?"), {szla, jel});
+    onlinedata::OnlineStore().releaseReservation(szla, jel);
 }
 
 bool PirelSzlaFeltolt(const PirelBeallitas& b, int szla, QString& msg, QWidget* owner, bool csendes,

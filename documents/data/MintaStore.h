@@ -3,6 +3,7 @@
 // numbered lines, each change one unit of the transaction guard with bound
 // values (a deleted line's followers renumbered in the same unit), and the
 // new invoice made from a template with its lines in one transaction.
+// It alone writes minta and minta_sor.
 
 #include "foundation/db/Connection.h"
 #include "foundation/money/Decimal.h"

@@ -3,6 +3,8 @@
 // a secret column read only through its routine) and the rows of the files
 // stored there (dokumentum), each write one unit of the transaction guard
 // with every value bound.
+// It alone writes dokumentum; vx_beallit is written by the settings
+// unit (foundation/settings/BeallitTar).
 
 #include <QDate>
 #include <QList>

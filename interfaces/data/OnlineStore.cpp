@@ -77,6 +77,11 @@ void OnlineStore::logExchange(int szla, int tipus, const QString& message) {
           {szla, tipus, message});
 }
 
+void OnlineStore::releaseReservation(int szla, const QString& jel) {
+    write(szla, kWhat, QStringLiteral("DELETE FROM pirel_foglalas WHERE szla = ? AND jel = ?"),
+          {szla, jel});
+}
+
 namespace {
 
 QString directionText(bool inbound) {

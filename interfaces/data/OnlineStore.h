@@ -4,8 +4,10 @@
 // travel bound beside the statements, never pasted into them, and each
 // write runs through the transaction guard.
 // It alone writes the online report's columns of szla (nav1, nav2, trid,
-// pirelido) and the exchange log szla_pirel; the customer's check date goes
-// through the customer's store.
+// pirelido), the exchange log szla_pirel and the release of a send's
+// reservation in pirel_foglalas (the server's routines take and hand over
+// the reservation); the customer's check date goes through the customer's
+// store.
 
 #include <QDate>
 #include <QString>
@@ -35,6 +37,9 @@ public:
     // One exchanged message in the document's log (szla_pirel). A missing
     // text of any member is written as an empty one.
     void logExchange(int szla, int tipus, const QString& message);
+    // Gives up this send's reservation of the document (its mark Jel); a
+    // reservation another send holds is left alone.
+    void releaseReservation(int szla, const QString& jel);
 
     // Downloaded invoices, by the issuer's tax number base, the number and
     // the direction (received or own).

@@ -4,6 +4,7 @@
 // ("N"), and marked loaded ("I", with its document) or skipped ("X"). The
 // server's FTP password is not among the columns: it is read for a
 // connection through sp_ftp_jelszo.
+// The store alone writes opti.
 
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Table.h"

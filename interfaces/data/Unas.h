@@ -2,6 +2,7 @@
 // Webshop order lines: rows of table unas, one per ordered item, loaded from
 // the webshop's export and invoiced order by order. A line is open ("N")
 // until its order is invoiced ("I", with the document).
+// The store alone writes unas.
 
 #include "foundation/db/Table.h"
 

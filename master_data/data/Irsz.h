@@ -1,6 +1,7 @@
 #pragma once
 // A postcode with one of its towns: one row of table irsz. A postcode can
 // serve several towns, so a row is known by both values together.
+// The store alone writes irsz.
 
 #include "foundation/db/Connection.h"
 
