@@ -27,6 +27,7 @@
 #include "bench/support/BenchServer.h"
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -115,28 +116,30 @@ double seconds() {
     return s > 0 ? s : 5;
 }
 
-void exec(QSqlQuery& q) {
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError());
-}
-
 // The floor: header, 10 lines in one statement, the counter; one commit.
 long floorWork(QSqlDatabase& db, long& errors) {
+    const QString what = QStringLiteral("floor");
     QSqlQuery fej(db);
-    fej.prepare(QStringLiteral("INSERT INTO floor_fej (szlatip, ugyfel, ugyfel_nev, dat_kiadva) "
-                               "VALUES ('S', ?, 'Vevő', CURDATE())"));
+    prepareBound(fej,
+                 QStringLiteral("INSERT INTO floor_fej (szlatip, ugyfel, ugyfel_nev, dat_kiadva) "
+                                "VALUES ('S', ?, 'Vevő', CURDATE())"),
+                 what);
     QString rows;
     for (int i = 0; i < kLines; ++i)
         rows += QStringLiteral("%1(?, %2, 'C000001', 'Termék', 1, 100, 100, 27, 127, 1, 27)")
                     .arg(i ? QStringLiteral(",") : QString())
                     .arg(i + 1);
     QSqlQuery sor(db);
-    sor.prepare(QStringLiteral("INSERT INTO floor_sor (szla, sor, cikkszam, cikkszam_nev, db, "
-                               "egysar, netto, afa, brutto, afakod, afakulcs) VALUES ") +
-                rows);
+    prepareBound(sor,
+                 QStringLiteral("INSERT INTO floor_sor (szla, sor, cikkszam, cikkszam_nev, db, "
+                                "egysar, netto, afa, brutto, afakod, afakulcs) VALUES ") +
+                     rows,
+                 what);
     QSqlQuery szamlalo(db);
-    szamlalo.prepare(QStringLiteral("UPDATE floor_szamlalo SET utolso = utolso + 1 WHERE "
-                                    "szlatip = 'S' AND szlabetu = 'SA' AND ev = 0"));
+    prepareBound(szamlalo,
+                 QStringLiteral("UPDATE floor_szamlalo SET utolso = utolso + 1 WHERE "
+                                "szlatip = 'S' AND szlabetu = 'SA' AND ev = 0"),
+                 what);
     QElapsedTimer t;
     t.start();
     long n = 0;
@@ -145,13 +148,10 @@ long floorWork(QSqlDatabase& db, long& errors) {
         try {
             if (!db.transaction())
                 throw SqlError::fromQt(db.lastError());
-            fej.addBindValue(1 + int(n % 200));
-            exec(fej);
+            execPrepared(fej, {1 + int(n % 200)}, what);
             const int key = fej.lastInsertId().toInt();
-            for (int i = 0; i < kLines; ++i)
-                sor.addBindValue(key);
-            exec(sor);
-            exec(szamlalo);
+            execPrepared(sor, QVariantList(kLines, key), what);
+            execPrepared(szamlalo, {}, what);
             if (!db.commit())
                 throw SqlError::fromQt(db.lastError());
             ++n;

@@ -10,6 +10,7 @@
 // and 20 000 items.
 #include "bench/support/BenchServer.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -87,13 +88,13 @@ qint64 oneDocument(QSqlQuery& q, QRandomGenerator& rnd) {
     q.finish();
     for (int i = 0; i < 10; ++i) {
         // The code goes as a bound value: it comes from the data.
-        q.prepare(QStringLiteral("CALL sp_sorhozza2(?, ?, '', '', ?, ?, 'N', 0)"));
-        q.addBindValue(szla);
-        q.addBindValue(v.cikkek[rnd.bounded(int(v.cikkek.size()))]);
-        q.addBindValue(i + 1);
-        q.addBindValue(100 + i * 10);
-        if (!q.exec())
-            qFatal("sp_sorhozza2: %s", qPrintable(q.lastError().text()));
+        try {
+            execBound(q, QStringLiteral("CALL sp_sorhozza2(?, ?, '', '', ?, ?, 'N', 0)"),
+                      {szla, v.cikkek[rnd.bounded(int(v.cikkek.size()))], i + 1, 100 + i * 10},
+                      QStringLiteral("sp_sorhozza2"));
+        } catch (const SqlError& e) {
+            qFatal("%s", e.what());
+        }
     }
     if (!q.exec(QStringLiteral("CALL sp_szlaosszar(%1)").arg(szla)))
         qFatal("sp_szlaosszar: %s", qPrintable(q.lastError().text()));

@@ -3,6 +3,7 @@
 
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/money/Decimal.h"
 #include "foundation/text/Seged.h"
@@ -122,18 +123,13 @@ struct ColumnLimits {
 
 QHash<QString, ColumnLimits> columnLimits(const QString& table) {
     QHash<QString, ColumnLimits> out;
-    const auto rows =
-        sqlRows(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, DATA_TYPE, "
-                               "NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS "
-                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
-                {table});
-    for (const QSqlRecord& r : rows) {
+    for (const db::ColumnFact& f : db::tableColumns(table).columns) {
         ColumnLimits l;
-        if (!r.value(1).isNull())
-            l.chars = static_cast<int>(std::min<qlonglong>(r.value(1).toLongLong(), 1 << 30));
-        if (r.value(2).toString().compare(QLatin1String("decimal"), Qt::CaseInsensitive) == 0)
-            l.intDigits = r.value(3).toInt() - r.value(4).toInt();
-        out.insert(r.value(0).toString().toLower(), l);
+        if (f.length >= 0)
+            l.chars = static_cast<int>(std::min<qint64>(f.length, 1 << 30));
+        if (f.type == QLatin1String("decimal"))
+            l.intDigits = f.precision - f.scale;
+        out.insert(f.name.toLower(), l);
     }
     return out;
 }

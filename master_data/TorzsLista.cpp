@@ -508,17 +508,14 @@ void Tfrm_TorzsLista::aTorolExecute() {
     const TorzsTabla& t = p->tabla();
     if (!msgYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
-    // The table and key names come from the table's description in code.
-    const QString where =
-        QStringLiteral(" WHERE ") + sqlIdentifier(t.keyColumn()) + QStringLiteral(" = ?;");
-    const QVariantList key = {keyValue(t, p->currentKey())};
-    const QString table = t.writeTable();
+    // The row goes through the store of the table's description: removed,
+    // or only marked deleted where the table keeps its deleted rows.
+    const db::Store<db::Values> store(*t.stored, QStringLiteral("a sor"));
+    const QVariant key = keyValue(t, p->currentKey());
     if (t.deleteKind == TorzsDelete::Soft)
-        sqlExec(QStringLiteral("UPDATE ") + sqlIdentifier(table) +
-                    QStringLiteral(" SET torolve = 'I'") + where,
-                key);
+        store.updateColumns(key, {{QStringLiteral("torolve"), db::flagValue(true)}});
     else
-        sqlExec(QStringLiteral("DELETE FROM ") + sqlIdentifier(table) + where, key);
+        store.remove(key);
     const int row = p->currentRow();
     p->refresh();
     if (p->currentRow() < 0 || p->rowCount() == 0)

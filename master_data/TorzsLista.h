@@ -44,8 +44,9 @@ enum class TorzsNoRow { Message, Silent };
 class Tfrm_TorzsLista;
 
 struct TorzsTabla {
-    // The stored table as its unit describes it: its name (deletes go to
-    // it) and its key column and kind.
+    // The stored table as its unit describes it (the one description its
+    // editor holds too): its name, its key column and kind; the list's
+    // delete goes through the store of this description.
     std::shared_ptr<const db::Table<db::Values>> stored;
     QString view; // a view the list reads instead of the table
     QString baseCondition = QStringLiteral("(1 = 1)");
@@ -86,12 +87,8 @@ struct TorzsTabla {
     // row; returns the saved key, or a null QVariant when cancelled.
     std::function<QVariant(QWidget*, const QVariant&)> edit;
 
-    template <class R> void describe(const db::Table<R>& t) {
-        stored = std::make_shared<const db::Table<db::Values>>(db::valuesTable(t));
-    }
-    void describe(db::Table<db::Values> t) {
-        stored = std::make_shared<const db::Table<db::Values>>(std::move(t));
-    }
+    template <class R> void describe(const db::Table<R>& t) { stored = db::sharedValuesTable(t); }
+    template <class R> void describe(db::Table<R>&&) = delete;
     // What the list reads: the view, or the stored table.
     QString table() const { return view.isEmpty() ? stored->name() : view; }
     QString writeTable() const { return stored->name(); }

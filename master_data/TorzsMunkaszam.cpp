@@ -9,7 +9,8 @@
 #include "master_data/Torzsadat.h"
 #include "master_data/UgyfelValaszt.h"
 
-#include "master_data/data/CodeTables.h"
+#include "master_data/data/MszamDok.h"
+#include "master_data/data/Munkaszam.h"
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -136,9 +137,7 @@ void Tfrm_TorzsMunkaszam::lezar() {
     if (!msgYesNo(QStringLiteral("Valóban lezárjam a munkaszámot?"), QStringLiteral("Megerősítés"),
                   this))
         return;
-    sqlExec(QStringLiteral("UPDATE munkaszam SET lezarva = 'I', dat_lezar = CURDATE() WHERE "
-                           "munkaszam = ?;"),
-            {panel()->currentKey()});
+    masterdata::MunkaszamStore().close(panel()->currentKey().toString());
     panel()->refresh();
 }
 
@@ -151,8 +150,7 @@ void Tfrm_TorzsMunkaszam::statusz() {
                                         QStringLiteral("Státusz"), name);
     if (status == -1)
         return;
-    sqlExec(QStringLiteral("UPDATE munkaszam SET munkaszam_statusz = ? WHERE munkaszam = ?;"),
-            {status, job});
+    masterdata::MunkaszamStore().setStatus(job.toString(), status);
     panel()->refresh();
 }
 
@@ -170,20 +168,17 @@ Tfrm_MSzamDok::Tfrm_MSzamDok(const QString& job, QWidget* parent)
         dlg.setNameFilter(QStringLiteral("Minden file (*)"));
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return QVariant();
-        attach(dlg.selectedFiles().constFirst());
-        return sqlInt(QStringLiteral("SELECT MAX(mszam_dok) FROM mszam_dok WHERE munkaszam = ?"),
-                      {job_}, 0);
+        return QVariant(attach(dlg.selectedFiles().constFirst()));
     };
     aMegnyit = addCommand(QStringLiteral("aMegnyit"), QStringLiteral("Megnyit"),
                           QKeySequence(Qt::Key_F5), [this] { openCurrent(); });
 }
 
-void Tfrm_MSzamDok::attach(const QString& path) {
-    sqlExec(QStringLiteral("INSERT INTO mszam_dok (munkaszam, doknev, doknev_rovid, datum) VALUES "
-                           "(?, ?, ?, CURDATE());"),
-            {job_, path, QFileInfo(path).fileName().left(75)});
+int Tfrm_MSzamDok::attach(const QString& path) {
+    const int key = masterdata::MszamDokStore().attach(job_, path);
     panel()->refresh();
-    panel()->setCurrentRow(panel()->rowCount() - 1);
+    panel()->locateKey(key);
+    return key;
 }
 
 // An attached file is only ever opened as a document or a web address: a

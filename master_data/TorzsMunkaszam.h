@@ -35,8 +35,9 @@ class Tfrm_MSzamDok : public Tfrm_TorzsLista {
 public:
     Tfrm_MSzamDok(const QString& job, QWidget* parent = nullptr);
     QAction* aMegnyit = nullptr;
-    // Attaches a file (the path as chosen in the file dialog).
-    void attach(const QString& path);
+    // Attaches a file (the path as chosen in the file dialog) and makes its
+    // row current; the new row's key.
+    int attach(const QString& path);
     void openCurrent();
 
 private:

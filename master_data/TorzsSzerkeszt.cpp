@@ -330,7 +330,6 @@ void Tfrm_TorzsSzerkeszt::save() {
         if (m.column == def_.keyColumn())
             keyTyped = !m.readOnly && m.type != TorzsMezoTipus::ReadOnly;
     const QString keyColumn = def_.keyColumn();
-    const QString table = def_.tableName();
     QVariant key = keyTyped ? value(keyColumn) : record_.value(keyColumn);
     if (isNew_ && key.isNull() == false && def_.keyKind() == TorzsKey::Integer &&
         key.toLongLong() == 0)
@@ -352,17 +351,14 @@ void Tfrm_TorzsSzerkeszt::save() {
         for (auto it = def_.defaults.cbegin(); it != def_.defaults.cend(); ++it)
             add(it.key(), record_.value(it.key()));
     }
-    db::runTransaction(QStringLiteral("a(z) ") + def_.caption + QStringLiteral(" mentése"), [&] {
-        if (isNew_) {
-            QSqlQuery q = db::runBound(mainDb(), db::insertStatement(table, cols), vals);
-            savedKey_ = key.isNull() ? q.lastInsertId() : key;
-            return;
-        }
-        db::BoundValues withKey = vals;
-        withKey.append({QString::fromLatin1(db::kOldKey), originalKey_});
-        db::runBound(mainDb(), db::updateStatement(table, cols, keyColumn), withKey);
-        savedKey_ = key.isNull() ? originalKey_ : key;
-    });
+    // The row goes through the store of the table's description.
+    const db::Store<db::Values> store(*def_.table, QStringLiteral("a(z) ") + def_.caption);
+    if (isNew_) {
+        savedKey_ = store.insertColumns(vals);
+        return;
+    }
+    store.updateColumns(originalKey_, vals);
+    savedKey_ = key.isNull() ? originalKey_ : key;
 }
 
 void Tfrm_TorzsSzerkeszt::okClick() {

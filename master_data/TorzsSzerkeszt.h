@@ -76,12 +76,8 @@ struct TorzsSzerkesztDef {
     bool resizable = false;
     bool showKey = false; // the key in small print at the bottom
 
-    template <class R> void describe(const db::Table<R>& t) {
-        table = std::make_shared<const db::Table<db::Values>>(db::valuesTable(t));
-    }
-    void describe(db::Table<db::Values> t) {
-        table = std::make_shared<const db::Table<db::Values>>(std::move(t));
-    }
+    template <class R> void describe(const db::Table<R>& t) { table = db::sharedValuesTable(t); }
+    template <class R> void describe(db::Table<R>&&) = delete;
     QString tableName() const { return table->name(); }
     QString keyColumn() const { return table->key().name; }
     TorzsKey keyKind() const {

@@ -15,7 +15,7 @@ QString captionOf(QWidget* parent, const QString& fallback) {
 
 TorzsTabla strTabla(const QString& table, const QString& caption, bool softDelete) {
     TorzsTabla t;
-    t.describe(masterdata::namedCodeTable(table, true));
+    t.describe(masterdata::namedCodeTable(table, true, QString(), softDelete));
     t.baseCondition = softDelete ? QStringLiteral("(torolve = 'N')") : QStringLiteral("(1 = 1)");
     t.order = table;
     t.searchColumns = {table, table + QStringLiteral("_nev")};
@@ -26,9 +26,9 @@ TorzsTabla strTabla(const QString& table, const QString& caption, bool softDelet
     t.hasCopy = true;
     t.acceptNoRow = QStringLiteral("Nincs kiválasztott sor.");
     t.deleteKind = softDelete ? TorzsDelete::Soft : TorzsDelete::Hard;
-    t.edit = [table, caption](QWidget* parent, const QVariant& key) -> QVariant {
+    t.edit = [table, caption, softDelete](QWidget* parent, const QVariant& key) -> QVariant {
         QString result;
-        TorzsadatStrSzerkeszt(key.toString(), table, result, caption, parent);
+        TorzsadatStrSzerkeszt(key.toString(), table, result, caption, parent, softDelete);
         return result.isEmpty() ? QVariant() : QVariant(result);
     };
     return t;
@@ -37,7 +37,7 @@ TorzsTabla strTabla(const QString& table, const QString& caption, bool softDelet
 TorzsTabla intTabla(const QString& table, const QString& caption, int parentValue,
                     const QString& parentColumn, bool softDelete) {
     TorzsTabla t;
-    t.describe(masterdata::namedCodeTable(table, false, parentColumn));
+    t.describe(masterdata::namedCodeTable(table, false, parentColumn, softDelete));
     const SqlCond base = Tfrm_Torzsadat::baseCondition(parentValue, parentColumn, softDelete);
     t.baseCondition = base.text;
     t.baseValues = base.values;
@@ -50,11 +50,12 @@ TorzsTabla intTabla(const QString& table, const QString& caption, int parentValu
     t.acceptNoRow = QStringLiteral("Nincs kiválasztott sor.");
     t.deleteKind = softDelete ? TorzsDelete::Soft : TorzsDelete::Hard;
     t.recordsAction = false;
-    t.edit = [table, caption, parentColumn, parentValue](QWidget* parent,
-                                                         const QVariant& key) -> QVariant {
-        const int id =
-            key.isNull() ? TorzsadatSzerkeszt(-1, table, parentColumn, parentValue, caption, parent)
-                         : TorzsadatSzerkeszt(key.toInt(), table, QString(), -1, caption, parent);
+    t.edit = [table, caption, parentColumn, parentValue,
+              softDelete](QWidget* parent, const QVariant& key) -> QVariant {
+        const int id = key.isNull() ? TorzsadatSzerkeszt(-1, table, parentColumn, parentValue,
+                                                         caption, parent, softDelete)
+                                    : TorzsadatSzerkeszt(key.toInt(), table, parentColumn, -1,
+                                                         caption, parent, softDelete);
         return id == -1 ? QVariant() : QVariant(id);
     };
     return t;
@@ -92,11 +93,12 @@ Tfrm_Torzsadat::Tfrm_Torzsadat(bool pickMode, const QString& table, const QStrin
     setFocusSearchOnShow(false);
 }
 
-TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& caption) {
+TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& caption,
+                                           bool softDelete) {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_TorzsadatStr_Szerkeszt");
     d.caption = caption;
-    d.describe(masterdata::namedCodeTable(table, true));
+    d.describe(masterdata::namedCodeTable(table, true, QString(), softDelete));
     d.fields = {{table, QStringLiteral("Kód"), TorzsMezoTipus::Text},
                 {table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital}};
     d.postError = QStringLiteral("Hibás adat megadás: ");
@@ -104,11 +106,12 @@ TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& 
 }
 
 TorzsSzerkesztDef TorzsadatSzerkesztDef(const QString& table, const QString& caption,
-                                        const QString& parentColumn, int parentValue) {
+                                        const QString& parentColumn, int parentValue,
+                                        bool softDelete) {
     TorzsSzerkesztDef d;
     d.formName = QStringLiteral("frm_Torzsadat_Szerkeszt");
     d.caption = caption;
-    d.describe(masterdata::namedCodeTable(table, false, parentColumn));
+    d.describe(masterdata::namedCodeTable(table, false, parentColumn, softDelete));
     d.fields = {{table + QStringLiteral("_nev"), caption, TorzsMezoTipus::Capital},
                 {table, QStringLiteral("Azonosító"), TorzsMezoTipus::ReadOnly}};
     if (!parentColumn.isEmpty())
@@ -157,14 +160,15 @@ int TorzsadatValasztId(int current, bool pickMode, const QString& table, const Q
 }
 
 void TorzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
-                           const QString& caption, QWidget* parent) {
-    result = keyToStr(TorzsSzerkeszt(TorzsadatStrSzerkesztDef(table, captionOf(parent, caption)),
-                                     key.isEmpty() ? QVariant() : QVariant(key), parent));
+                           const QString& caption, QWidget* parent, bool softDelete) {
+    result = keyToStr(
+        TorzsSzerkeszt(TorzsadatStrSzerkesztDef(table, captionOf(parent, caption), softDelete),
+                       key.isEmpty() ? QVariant() : QVariant(key), parent));
 }
 
 int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn, int parentValue,
-                       const QString& caption, QWidget* parent) {
-    return keyToInt(TorzsSzerkeszt(
-        TorzsadatSzerkesztDef(table, captionOf(parent, caption), parentColumn, parentValue),
-        id == -1 ? QVariant() : QVariant(id), parent));
+                       const QString& caption, QWidget* parent, bool softDelete) {
+    return keyToInt(TorzsSzerkeszt(TorzsadatSzerkesztDef(table, captionOf(parent, caption),
+                                                         parentColumn, parentValue, softDelete),
+                                   id == -1 ? QVariant() : QVariant(id), parent));
 }

@@ -23,9 +23,13 @@ public:
     static SqlCond baseCondition(int parentValue, const QString& parentColumn, bool softDelete);
 };
 
-TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& caption);
+// The editors of a list's rows; SoftDelete as the list that opens them was
+// made, so both hold the one description of the table.
+TorzsSzerkesztDef TorzsadatStrSzerkesztDef(const QString& table, const QString& caption,
+                                           bool softDelete = false);
 TorzsSzerkesztDef TorzsadatSzerkesztDef(const QString& table, const QString& caption,
-                                        const QString& parentColumn, int parentValue);
+                                        const QString& parentColumn, int parentValue,
+                                        bool softDelete = false);
 
 // Text keys. On OK Key receives the chosen key and Name its name; otherwise
 // Key becomes the empty text and Name is left as it was.
@@ -44,6 +48,8 @@ int TorzsadatValasztId(int current, bool pickMode, const QString& table, const Q
                        bool readOnly = false);
 // Edit dialogs: the saved key, or the empty text / -1 when cancelled.
 void TorzsadatStrSzerkeszt(const QString& key, const QString& table, QString& result,
-                           const QString& caption = QString(), QWidget* parent = nullptr);
+                           const QString& caption = QString(), QWidget* parent = nullptr,
+                           bool softDelete = false);
 int TorzsadatSzerkeszt(int id, const QString& table, const QString& parentColumn, int parentValue,
-                       const QString& caption = QString(), QWidget* parent = nullptr);
+                       const QString& caption = QString(), QWidget* parent = nullptr,
+                       bool softDelete = false);

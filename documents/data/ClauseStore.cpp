@@ -2,6 +2,7 @@
 #include "documents/data/ClauseStore.h"
 
 #include "foundation/codes/YesNo.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 
@@ -99,18 +100,10 @@ std::optional<Clauses> ClauseStore::read(int key) const {
 }
 
 QHash<QString, int> ClauseStore::textWidths() const {
-    QSqlQuery q = bound(db_,
-                        QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
-                                       "information_schema.COLUMNS WHERE TABLE_SCHEMA = "
-                                       "DATABASE() AND TABLE_NAME = ? AND "
-                                       "CHARACTER_MAXIMUM_LENGTH < 65536"),
-                        {QStringLiteral("szla")});
     QHash<QString, int> widths;
-    while (q.next()) {
-        const QString col = q.value(0).toString();
-        if (columns().contains(col))
-            widths.insert(col, q.value(1).toInt());
-    }
+    for (const db::ColumnFact& f : db::tableColumns(QStringLiteral("szla"), db_).columns)
+        if (f.length >= 0 && f.length < 65536 && columns().contains(f.name))
+            widths.insert(f.name, int(f.length));
     return widths;
 }
 

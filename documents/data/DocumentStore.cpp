@@ -4,6 +4,7 @@
 #include "documents/data/DocumentColumns.h"
 
 #include "foundation/codes/YesNo.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/StatementCache.h"
 #include "foundation/db/Tranzakcio.h"
@@ -203,23 +204,13 @@ QSqlQuery DocumentStore::correctionRow(int key) const {
 }
 
 QHash<QString, ColumnShape> DocumentStore::headerShapes() const {
-    QSqlQuery q = bound(db_,
-                        QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, "
-                                       "DATA_TYPE FROM information_schema.COLUMNS WHERE "
-                                       "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
-                        {QStringLiteral("szla")});
-    static const QStringList numbers = {QStringLiteral("int"),      QStringLiteral("tinyint"),
-                                        QStringLiteral("smallint"), QStringLiteral("bigint"),
-                                        QStringLiteral("decimal"),  QStringLiteral("double"),
-                                        QStringLiteral("float"),    QStringLiteral("mediumint")};
     QHash<QString, ColumnShape> shapes;
-    while (q.next()) {
+    for (const db::ColumnFact& f : db::tableColumns(QStringLiteral("szla"), db_).columns) {
         ColumnShape c;
-        const QVariant width = q.value(1);
-        if (!width.isNull() && width.toLongLong() < 65536)
-            c.width = width.toInt();
-        c.number = numbers.contains(q.value(2).toString().toLower());
-        shapes.insert(q.value(0).toString(), c);
+        if (f.length >= 0 && f.length < 65536)
+            c.width = int(f.length);
+        c.number = f.isNumber();
+        shapes.insert(f.name, c);
     }
     return shapes;
 }

@@ -3,6 +3,7 @@
 // only through the server's routines sp_gyszam_add and sp_gyszam_del, with
 // bound values, each call one unit of the transaction guard (several
 // numbers of one command in one unit).
+// It alone calls them: no other code writes szla_sor_gyszam.
 
 #include "foundation/db/Connection.h"
 

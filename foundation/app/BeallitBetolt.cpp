@@ -5,6 +5,7 @@
 #include "foundation/app/MainShared.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 
@@ -173,14 +174,13 @@ void checkLinkedFolder(TBeall& b) {
 void load(QSqlQuery& table) {
     // The columns this account may read, named one by one: the program's own
     // account may not read the secret (invisible) ones, and a star would be
-    // refused as a whole.
+    // refused as a whole. The table as it is now: a column may have been
+    // added since the last read.
     QStringList columns;
-    sqlFillList(columns, QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                        "WHERE table_schema = DATABASE() AND table_name = "
-                                        "'beallit' AND extra NOT LIKE '%INVISIBLE%' "
-                                        "ORDER BY ordinal_position;"));
-    for (QString& c : columns)
-        c = QLatin1Char('`') + c + QLatin1Char('`');
+    for (const db::ColumnFact& f :
+         db::tableColumns(QStringLiteral("beallit"), mainDb(), db::CatalogueRead::Fresh).columns)
+        if (!f.invisible)
+            columns << QLatin1Char('`') + f.name + QLatin1Char('`');
     if (!table.exec(QStringLiteral("SELECT ") +
                     (columns.isEmpty() ? QStringLiteral("*") : columns.join(QLatin1Char(','))) +
                     QStringLiteral(" FROM beallit WHERE beallit = 1")))

@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -34,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace db {
 
@@ -287,6 +289,26 @@ template <class R> Table<Values> valuesTable(const Table<R>& t) {
     return Table<Values>(t.name(), columns);
 }
 
+// The one description over Values of a stored table, shared by every
+// window that shows or edits its rows (the code-table list and its editor
+// hold the same object). T is a description that lives for the process, as
+// the column tables of the stores do; it is made once per description.
+template <class R> std::shared_ptr<const Table<Values>> sharedValuesTable(const Table<R>& t) {
+    if constexpr (std::is_same_v<R, Values>) {
+        return std::shared_ptr<const Table<Values>>(std::shared_ptr<const void>(), &t);
+    } else {
+        static QMutex mutex;
+        static QHash<const void*, std::shared_ptr<const Table<Values>>> made;
+        QMutexLocker lock(&mutex);
+        auto it = made.find(&t);
+        if (it == made.end())
+            it = made.insert(&t, std::make_shared<const Table<Values>>(valuesTable(t)));
+        return *it;
+    }
+}
+// A temporary description cannot be shared.
+template <class R> std::shared_ptr<const Table<Values>> sharedValuesTable(Table<R>&&) = delete;
+
 // ---- the store ----
 
 // Reads and writes records of one table on one connection. Every write runs
@@ -356,6 +378,30 @@ public:
             },
             db_);
         return found;
+    }
+
+    // Inserts a row of only the given columns (the others take their
+    // defaults in the table); the new row's key: the one given, or the one
+    // the database gave.
+    QVariant insertColumns(const BoundValues& values) const {
+        QStringList names;
+        QVariant given;
+        for (const auto& v : values) {
+            if (!table_.column(v.first))
+                throw std::logic_error("no such column: " + v.first.toStdString());
+            names << v.first;
+            if (v.first.compare(table_.key().name, Qt::CaseInsensitive) == 0)
+                given = v.second;
+        }
+        QVariant key;
+        db::runTransaction(
+            what_ + QStringLiteral(" mentése"),
+            [&] {
+                QSqlQuery q = runBound(db_, insertStatement(table_.name(), names), values);
+                key = given.isNull() ? q.lastInsertId() : given;
+            },
+            db_);
+        return key;
     }
 
     // The same steps for a caller that runs its own unit and writes more

@@ -3,6 +3,7 @@
 #include "foundation/transfer/CsvTransfer.h"
 
 #include "foundation/db/Connection.h"
+#include "foundation/db/OszlopHossz.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/Seged.h"
@@ -235,16 +236,8 @@ bool csvImportKey(const QString& fileName, const QString& keyColumn, const QStri
     }
     QSqlDatabase db = mainDb();
     QHash<QString, TableCol> tableCols;
-    {
-        QSqlQuery q(db);
-        execBound(q,
-                  QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM information_schema.COLUMNS "
-                                 "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
-                  {table}, QString());
-        while (q.next())
-            tableCols.insert(q.value(0).toString().toLower(),
-                             TableCol{q.value(0).toString(), colTypeOf(q.value(1).toString())});
-    }
+    for (const db::ColumnFact& f : db::tableColumns(table, db).columns)
+        tableCols.insert(f.name.toLower(), TableCol{f.name, colTypeOf(f.type)});
     if (tableCols.isEmpty()) {
         err = QStringLiteral("A tábla nem található: ") + table;
         return false;

@@ -6,6 +6,7 @@
 // nothing is left. Every statement line ever loaded is remembered by its
 // fingerprint in banksor (written only here, in the unit that adds the
 // line), so a statement loaded again adds nothing twice.
+// The store alone writes banktabla and banksor.
 
 #include "foundation/db/Table.h"
 #include "foundation/money/Decimal.h"

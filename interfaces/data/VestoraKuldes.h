@@ -2,6 +2,7 @@
 // Which documents reached the document store (vestora_kuldes) and the
 // claims of the workstations sending them, written only through the
 // server's routines; and the log of the sent documents (mozgas_kuldve).
+// It alone writes vestora_kuldes and mozgas_kuldve.
 
 #include <QString>
 

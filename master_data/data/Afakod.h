@@ -1,5 +1,6 @@
 #pragma once
 // A VAT code: one row of table afakod with its column table and store.
+// The store alone writes afakod.
 
 #include "foundation/db/Table.h"
 

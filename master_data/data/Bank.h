@@ -1,5 +1,6 @@
 #pragma once
 // One of the issuer's bank accounts: one row of table bank, with its column table and store.
+// The store alone writes bank.
 
 #include "foundation/db/Table.h"
 

@@ -3,6 +3,9 @@
 // keeps it (code, names, VAT, the five price levels, flags). Stock columns
 // are left out on purpose: they belong to the booking routines, and an
 // editor that wrote back what it read would undo their work.
+// The store (and BulkStore over its description, for the imports) alone writes
+// these columns of cikkszam; the bulk maintenance (CikkKarbantartas) still
+// writes the VAT and renumbering columns itself.
 
 #include "foundation/db/Table.h"
 

@@ -4,6 +4,8 @@
 // categories (table cikkszam_epr_dijkat: kilograms of each category). A row
 // is keyed by the item and the category; adding a pair the item already
 // has keeps the stored weight.
+// The store alone writes cikkcsom and cikkszam_epr_dijkat, except the
+// removal of a deleted item's rows by the bulk maintenance (CikkKarbantartas).
 
 #include "foundation/db/Connection.h"
 #include "foundation/money/Decimal.h"

@@ -1,6 +1,9 @@
 // The descriptions of the code tables without a record of their own.
 #include "master_data/data/CodeTables.h"
 
+#include <QMutex>
+#include <memory>
+
 namespace masterdata {
 
 using db::ColumnKind;
@@ -78,29 +81,6 @@ const db::Table<db::Values>& LevelszovegTable() {
     return table;
 }
 
-const db::Table<db::Values>& MunkaszamTable() {
-    static const db::Table<db::Values> table(
-        QStringLiteral("munkaszam"),
-        {valueColumn("munkaszam", ColumnKind::Text, KeyKind::Typed),
-         valueColumn("munkaszam_nev", ColumnKind::Text), valueColumn("szerzodes", ColumnKind::Text),
-         valueColumn("ugyfel", ColumnKind::Integer), valueColumn("datum", ColumnKind::Date),
-         valueColumn("dat_tervhatid", ColumnKind::Date), valueColumn("dat_hatid", ColumnKind::Date),
-         valueColumn("lezarva", ColumnKind::Flag), valueColumn("dat_lezar", ColumnKind::Date),
-         valueColumn("munkaszam_statusz", ColumnKind::Integer),
-         valueColumn("statusz", ColumnKind::Integer),
-         valueColumn("megjegyzes", ColumnKind::NullText)});
-    return table;
-}
-
-const db::Table<db::Values>& MszamDokTable() {
-    static const db::Table<db::Values> table(
-        QStringLiteral("mszam_dok"),
-        {valueColumn("mszam_dok", ColumnKind::Integer, KeyKind::Auto),
-         valueColumn("munkaszam", ColumnKind::Text), valueColumn("doknev", ColumnKind::Text),
-         valueColumn("doknev_rovid", ColumnKind::Text), valueColumn("datum", ColumnKind::Date)});
-    return table;
-}
-
 const db::Table<db::Values>& SzlatipTable() {
     static const db::Table<db::Values> table(
         QStringLiteral("szlatip"),
@@ -143,15 +123,27 @@ const db::Table<db::Values>& ZaradekTable() {
     return table;
 }
 
-db::Table<db::Values> namedCodeTable(const QString& table, bool textKey,
-                                     const QString& parentColumn) {
-    QList<db::Column<db::Values>> columns{
-        valueColumn(table, textKey ? ColumnKind::Text : ColumnKind::Integer,
-                    textKey ? KeyKind::Typed : KeyKind::Auto),
-        valueColumn(table + QStringLiteral("_nev"), ColumnKind::Text)};
-    if (!parentColumn.isEmpty())
-        columns << valueColumn(parentColumn, ColumnKind::Integer);
-    return db::Table<db::Values>(table, columns);
+const db::Table<db::Values>& namedCodeTable(const QString& table, bool textKey,
+                                            const QString& parentColumn, bool softDelete) {
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const db::Table<db::Values>>> made;
+    const QString id = QStringList{table, textKey ? QStringLiteral("T") : QStringLiteral("N"),
+                                   parentColumn, softDelete ? QStringLiteral("I") : QString()}
+                           .join(QLatin1Char('|'));
+    QMutexLocker lock(&mutex);
+    auto it = made.find(id);
+    if (it == made.end()) {
+        QList<db::Column<db::Values>> columns{
+            valueColumn(table, textKey ? ColumnKind::Text : ColumnKind::Integer,
+                        textKey ? KeyKind::Typed : KeyKind::Auto),
+            valueColumn(table + QStringLiteral("_nev"), ColumnKind::Text)};
+        if (!parentColumn.isEmpty())
+            columns << valueColumn(parentColumn, ColumnKind::Integer);
+        if (softDelete)
+            columns << valueColumn("torolve", ColumnKind::Flag);
+        it = made.insert(id, std::make_shared<const db::Table<db::Values>>(table, columns));
+    }
+    return **it;
 }
 
 } // namespace masterdata

@@ -1,5 +1,6 @@
 #pragma once
 // A packaging kind: one row of table csomagolas, with its column table and store.
+// The store alone writes csomagolas.
 
 #include "foundation/db/Table.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // A customer group: one row of table csoport, with its column table and store.
+// The store alone writes csoport.
 
 #include "foundation/db/Table.h"
 

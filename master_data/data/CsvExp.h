@@ -4,6 +4,7 @@
 // neither read nor write it; it is stored through sp_csvexp_jelszo_ment and
 // read for an upload through sp_ftp_jelszo. Rows are deleted through
 // sp_csvexp_torol for the same reason.
+// The store and those routines alone write csvexp.
 
 #include "foundation/db/Table.h"
 

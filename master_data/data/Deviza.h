@@ -1,6 +1,7 @@
 #pragma once
 // A currency: one row of table vat (code, name, the issuer's account in it,
 // the exchange multiplier to the forint) with its column table and store.
+// The store alone writes vat.
 
 #include "foundation/db/Table.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // A currency code of the ISO list: one row of table deviza (the currencies the issuer keeps
 // accounts in are table vat, see Deviza.h), with its column table and store.
+// The store alone writes deviza.
 
 #include "foundation/db/Table.h"
 

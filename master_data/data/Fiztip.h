@@ -1,5 +1,6 @@
 #pragma once
 // A payment type: one row of table fiztip with its column table and store.
+// The store alone writes fiztip.
 
 #include "foundation/db/Table.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // An item category: one row of table kategoria, with its column table and store.
+// The store alone writes kategoria.
 
 #include "foundation/db/Table.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // A unit of measure: one row of table mert, with its column table and store.
+// The store alone writes mert.
 
 #include "foundation/db/Table.h"
 

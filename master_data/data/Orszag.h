@@ -1,5 +1,6 @@
 #pragma once
 // A country: one row of table orszag, with its column table and store.
+// The store alone writes orszag.
 
 #include "foundation/db/Table.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // An origin code: one row of table szarmazas, with its column table and store.
+// The store alone writes szarmazas.
 
 #include "foundation/db/Table.h"
 

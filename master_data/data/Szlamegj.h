@@ -1,5 +1,6 @@
 #pragma once
 // An invoice remark: one row of table szlamegj, with its column table and store.
+// The store alone writes szlamegj.
 
 #include "foundation/db/Table.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // A site: one row of table telephely with its column table and store.
+// The store alone writes telephely.
 
 #include "foundation/db/Table.h"
 

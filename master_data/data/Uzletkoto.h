@@ -1,5 +1,6 @@
 #pragma once
 // A salesman with his commission rate: one row of table uzletkoto, with its column table and store.
+// The store alone writes uzletkoto.
 
 #include "foundation/db/Table.h"
 

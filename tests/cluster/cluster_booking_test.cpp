@@ -2,6 +2,7 @@
 // and rejoins.
 #include "documents/data/DocumentStore.h"
 #include "foundation/db/Connection.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/db/Tranzakcio.h"
 
 #include <QCoreApplication>
@@ -82,11 +83,7 @@ bool connectionLost(int number) {
 // The test's own reads, on a connection of its own.
 QVariant scalar(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw SqlError::fromQt(q.lastError(), sql);
+    execBound(q, sql, values);
     return q.next() ? q.value(0) : QVariant();
 }
 

@@ -42,11 +42,9 @@ protected:
                       {szla}, "?");
     }
     static Decimal logged(int szla) {
-        QSqlQuery q(mainDb());
-        q.prepare("SELECT CAST(COALESCE(SUM(osszeg), 0) AS CHAR) FROM kifizetes WHERE szla = ?");
-        q.addBindValue(szla);
-        EXPECT_TRUE(q.exec() && q.next());
-        return Decimal::fromVariant(q.value(0));
+        return Decimal::fromVariant(testdb::valueOf(
+            mainDb(), "SELECT CAST(COALESCE(SUM(osszeg), 0) AS CHAR) FROM kifizetes WHERE szla = ?",
+            {szla}));
     }
     // A statement on the connection as it is, outside the transaction guard.
     static void raw(const QString& sql) {

@@ -407,11 +407,13 @@ QStringList columnsHolding(const QString& needle) {
               "'BASE TABLE')");
     while (cols.next()) {
         const QString t = cols.value(0).toString(), c = cols.value(1).toString();
-        QSqlQuery q(mainDb());
-        q.prepare("SELECT COUNT(*) FROM `" + t + "` WHERE INSTR(`" + c + "`, ?) > 0");
-        q.addBindValue(needle);
-        if (q.exec() && q.next() && q.value(0).toInt() > 0)
-            found << t + "." + c;
+        const QString sql = "SELECT COUNT(*) FROM `" + t + "` WHERE INSTR(`" + c + "`, ?) > 0";
+        try {
+            if (testdb::valueOf(mainDb(), sql, {needle}).toInt() > 0)
+                found << t + "." + c;
+        } catch (const SqlError&) {
+            // a column this account may not read holds nothing it could show
+        }
     }
     return found;
 }

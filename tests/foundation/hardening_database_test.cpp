@@ -87,12 +87,10 @@ protected:
     // A new document of customer 1 through the server's routine, booked or
     // left a draft; its key (0 when refused, the transaction rolled back).
     static int newDocument(QSqlDatabase db, const char* kind, const QStringList& lines, bool book) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("CALL szla_uj_zar(1, ?, 'N', 'N', 'teszt', 1, ?, ?, @uj)"));
-        q.addBindValue(QString::fromLatin1(kind));
-        q.addBindValue(QLatin1Char('[') + lines.join(QLatin1Char(',')) + QLatin1Char(']'));
-        q.addBindValue(book ? QStringLiteral("I") : QStringLiteral("N"));
-        if (!q.exec()) {
+        if (errorOf(db, QStringLiteral("CALL szla_uj_zar(1, ?, 'N', 'N', 'teszt', 1, ?, ?, @uj)"),
+                    {QString::fromLatin1(kind),
+                     QLatin1Char('[') + lines.join(QLatin1Char(',')) + QLatin1Char(']'),
+                     book ? QStringLiteral("I") : QStringLiteral("N")}) != 0) {
             errorOf(db, QStringLiteral("ROLLBACK"));
             return 0;
         }
@@ -275,11 +273,8 @@ TEST_F(ProgramDb, AnotherUsersPasswordIsNotChangedFromALoggedInConnection) {
     ASSERT_TRUE(LoginEllenoriz("kata", "k1"));
     const QString before =
         rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'");
-    QSqlQuery q(mainDb());
-    q.prepare("CALL sp_jelszo_csere('fonok', 'x', ?)");
-    q.addBindValue(JelszoHash("atvett"));
-    EXPECT_FALSE(q.exec());
-    EXPECT_EQ(q.lastError().nativeErrorCode().toInt(), 1142);
+    EXPECT_EQ(errorOf(mainDb(), "CALL sp_jelszo_csere('fonok', 'x', ?)", {JelszoHash("atvett")}),
+              1142);
     EXPECT_EQ(rootText("SELECT jelszomd5 FROM felhasznalo WHERE felhasznalo = 'fonok'"), before);
     EXPECT_NE(AlapJelszo(), "Titkos-Alap-1") << "the clerk never sees the installation's default";
 }

@@ -3,10 +3,10 @@
 // launcher that keeps what would be opened, and a PDF read back as text.
 
 #include "foundation/app/MainShared.h"
+#include "tests/support/PdfText.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QProcess>
 #include <QString>
 
 #include <vector>
@@ -34,13 +34,7 @@ public:
     std::vector<ExePlan> plans;
 };
 
-// The text of a PDF (pdftotext, keeping the layout); empty when unreadable.
-inline QString pdfToText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+// The text of a PDF: the one reader of tests/support.
+using ::pdfToText;
 
 } // namespace actionpdf

@@ -7,6 +7,7 @@
 #include "tests/support/numbering_seged.h"
 
 #include "foundation/db/ListDataset.h"
+#include "foundation/db/SqlBuilder.h"
 #include "main_window/ListSql.h"
 
 #include <QFile>
@@ -28,10 +29,7 @@ QStringList columnValues(TListDataset* d, const QString& field) {
 // The first column of a plain statement's rows.
 QStringList firstColumn(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery q(mainDb());
-    EXPECT_TRUE(q.prepare(sql));
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    EXPECT_TRUE(q.exec()) << sql.toStdString();
+    execBound(q, sql, values);
     QStringList out;
     while (q.next())
         out << q.value(0).toString();

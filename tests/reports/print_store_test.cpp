@@ -4,6 +4,7 @@
 #include "documents/Kozos.h"
 #include "foundation/db/Connection.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 #include "foundation/settings/Beall.h"
 #include "reports/data/PrintStore.h"
 #include "reports/engine/DataSource.h"
@@ -34,17 +35,15 @@ protected:
     // test does it.
     static void setCustomer(const char* column, const QVariant& value) {
         QSqlQuery q(mainDb());
-        ASSERT_TRUE(q.prepare(QStringLiteral("UPDATE ugyfel SET %1 = ? WHERE ugyfel = 1")
-                                  .arg(QLatin1String(column))));
-        q.addBindValue(value);
-        ASSERT_TRUE(q.exec());
+        execBound(
+            q,
+            QStringLiteral("UPDATE ugyfel SET %1 = ? WHERE ugyfel = 1").arg(QLatin1String(column)),
+            {value});
     }
     static QByteArray storedPdf(int szla) {
-        QSqlQuery q(mainDb());
-        q.prepare(QStringLiteral("SELECT pdf FROM szla_pdf WHERE szla = ?"));
-        q.addBindValue(szla);
-        EXPECT_TRUE(q.exec());
-        return q.next() ? q.value(0).toByteArray() : QByteArray();
+        return testdb::valueOf(mainDb(), QStringLiteral("SELECT pdf FROM szla_pdf WHERE szla = ?"),
+                               {szla})
+            .toByteArray();
     }
     TBeall saved_;
     int doc_ = 0;

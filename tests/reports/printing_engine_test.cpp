@@ -5,6 +5,7 @@
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
+#include "tests/support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,18 +91,6 @@ Report listReport(std::shared_ptr<const DataSource> rows) {
         return QStringLiteral("Lapösszeg: %1").arg(v.toInt());
     });
     return r;
-}
-
-// Text of a PDF through pdftotext, one entry per page.
-QStringList pdfPages(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
 }
 
 // Page sizes in points as pdfinfo reports them, one per page.

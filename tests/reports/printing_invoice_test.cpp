@@ -16,6 +16,7 @@
 #include "reports/rptBejovo.h"
 #include "reports/rptGari.h"
 #include "reports/rptSzla.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -122,17 +123,6 @@ TEST(PrintingMail, ComposerArgumentsKeepTheAddressFromBeingAnOption) {
 }
 
 // ---- documents -----------------------------------------------------------------
-
-QStringList pdfPages(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 // Keeps what would go to the preview or the printer.
 class RecordingOutput : public PrintOutput {

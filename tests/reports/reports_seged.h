@@ -8,6 +8,7 @@
 #include "reports/NyomKozos.h"
 #include "reports/NyomValaszt.h"
 #include "reports/engine/ReportPainter.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -98,12 +99,7 @@ public:
             return QString();
         const QString path = dir.filePath(QStringLiteral("riport.pdf"));
         EXPECT_EQ(rpt::writePdf(docs.back(), path), QString());
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return pdfToText(path);
     }
     std::vector<rpt::Document> docs;
     QTemporaryDir dir;

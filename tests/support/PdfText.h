@@ -13,3 +13,11 @@ inline QString pdfToText(const QString& path) {
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// The same text one entry per page; empty when unreadable.
+inline QStringList pdfPages(const QString& path) {
+    QStringList pages = pdfToText(path).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}

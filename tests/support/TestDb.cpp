@@ -2,6 +2,7 @@
 #include "tests/support/TestDb.h"
 
 #include "foundation/db/KozosDB.h"
+#include "foundation/db/SqlBuilder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -123,6 +124,22 @@ int errorOf(QSqlDatabase db, const QString& sql) {
         return 0;
     const int n = q.lastError().nativeErrorCode().toInt();
     return n == 0 ? -1 : n;
+}
+
+int errorOf(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(db);
+    try {
+        execBound(q, sql, values);
+        return 0;
+    } catch (const SqlError& e) {
+        return e.number() == 0 ? -1 : e.number();
+    }
+}
+
+QVariant valueOf(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(db);
+    execBound(q, sql, values);
+    return q.next() ? q.value(0) : QVariant();
 }
 
 QString textOf(QSqlDatabase db, const QString& sql) {

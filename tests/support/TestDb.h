@@ -37,8 +37,14 @@ void dropAccount(const ConnParams& account);
 
 // Runs SQL on a connection: the server's error number, 0 when it ran.
 int errorOf(QSqlDatabase db, const QString& sql);
+// The same with Values bound to the "?" marks of SQL (the program's one
+// executor, execBound).
+int errorOf(QSqlDatabase db, const QString& sql, const QVariantList& values);
 // The first value of the first row; "<hiba>" when there is none.
 QString textOf(QSqlDatabase db, const QString& sql);
+// The first value of the first row of SQL with Values bound; a null value
+// when there is no row. Throws SqlError as execBound does.
+QVariant valueOf(QSqlDatabase db, const QString& sql, const QVariantList& values);
 
 // Readings on the main connection for checks: the first value of the first
 // row as a number (Default when there is no row or it is NULL or no number),
