@@ -2,6 +2,7 @@
 #include "interfaces/MakeXml.h"
 
 #include "foundation/money/Amounts.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/text/PrivateFile.h"
 #include "foundation/text/XMLFunc.h"
 
@@ -62,7 +63,7 @@ void TXml::AddInt(const QString& name, qint64 value) {
     appendElement(name, QString::number(value));
 }
 
-void TXml::AddFloat(const QString& name, const QString& format, double value) {
+void TXml::AddFloat(const QString& name, const QString& format, const Decimal& value) {
     appendElement(name,
                   formatFloatDelphi(format, value).replace(QLatin1Char(','), QLatin1Char('.')));
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class Decimal;
+
 class TXml {
 public:
     TXml() = default;
@@ -28,7 +30,7 @@ public:
     // Value in the number pattern Format ("#" optional, "0" required digit,
     // "." decimal point), or the shortest general form when Format is empty;
     // the decimal separator is always a point.
-    void AddFloat(const QString& name, const QString& format, double value);
+    void AddFloat(const QString& name, const QString& format, const Decimal& value);
     // Nothing for a null date; otherwise "yyyy-MM-dd".
     void AddDate(const QString& name, const QDate& date);
     // Nothing for a null value; otherwise "yyyy-MM-ddThh:mm:ss.zzzZ" of the

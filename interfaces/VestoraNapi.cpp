@@ -10,6 +10,7 @@
 #include "foundation/db/Tranzakcio.h"
 #include "foundation/dialogs/FormCommand.h"
 #include "foundation/money/Amounts.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -347,9 +348,10 @@ void Tfrm_Vestora::Frissit() {
         grid_->setCurrentIndex(list_->index(std::max(0, list_->current()), 0));
     count_->setText(
         RecCountText(list_->rowCount(), list_->rowCount() > 0 ? list_->current() + 1 : 0));
-    tarhely_->setText(QStringLiteral("Teljes tárhely felhasználás: ") +
-                      formatFloatDelphi(QStringLiteral("### ### ##0"),
-                                        double(vestoradata::DokumentumStore().totalSize())));
+    tarhely_->setText(
+        QStringLiteral("Teljes tárhely felhasználás: ") +
+        formatFloatDelphi(QStringLiteral("### ### ##0"),
+                          Decimal::fromUnits(vestoradata::DokumentumStore().totalSize(), 0)));
 }
 
 void Tfrm_Vestora::reject() {

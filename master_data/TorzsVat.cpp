@@ -3,6 +3,7 @@
 
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/data/Deviza.h"
@@ -82,7 +83,7 @@ TorzsSzerkesztDef DevizaSzerkesztDef() {
         }
         // Prices are divided by the multiplier: a zero or negative one would
         // turn every price of the currency into nonsense.
-        if (f.value(QStringLiteral("vatszorzo")).toDouble() <= 0) {
+        if (Decimal::fromVariant(f.value(QStringLiteral("vatszorzo"))) <= Decimal()) {
             msgError(QStringLiteral("A szorzó csak nullánál nagyobb szám lehet."), &f);
             f.field(QStringLiteral("vatszorzo"))->setFocus();
             return false;

@@ -9,6 +9,7 @@
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
 #include "foundation/dialogs/InpIdoszak.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -508,7 +509,7 @@ QString Tfrm_Keszletvaltozas::mailText() const {
         return s.left(n).leftJustified(n, QLatin1Char(' '));
     };
     auto number = [](const QVariant& v) {
-        return FormatDb(v.isNull() ? 0.0 : v.toDouble()).rightJustified(9, QLatin1Char(' '));
+        return FormatDb(Decimal::fromVariant(v)).rightJustified(9, QLatin1Char(' '));
     };
     for (int r = 0; r < rows->rowCount(); ++r) {
         const QVariant qty = rows->value(r, QStringLiteral("odb"));

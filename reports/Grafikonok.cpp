@@ -4,6 +4,7 @@
 
 #include "exports/Hatarolt.h"
 #include "foundation/db/KozosDB.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
 #include "foundation/text/SegedUtil.h"
@@ -141,7 +142,9 @@ Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QDate& from, const QDate& to, QWidget* 
     for (const QSqlRecord& r : rows) {
         const QString cat = r.value(0).toString();
         const double v = r.value(1).toDouble();
-        data_->appendRow({new QStandardItem(cat), new QStandardItem(QString::number(v, 'f', 2))});
+        // The list shows the exact amount; only the slice's size is a double.
+        data_->appendRow({new QStandardItem(cat),
+                          new QStandardItem(Decimal::fromVariant(r.value(1)).toString(2))});
         const double pct = total != 0 ? 100.0 * v / total : 0;
         QPieSlice* s = pie->append(QStringLiteral("%1% %2").arg(pct, 0, 'f', 1).arg(cat), v);
         s->setLabelVisible(true);

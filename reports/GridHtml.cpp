@@ -3,6 +3,7 @@
 
 #include "foundation/app/MainShared.h"
 #include "foundation/db/ListDataset.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -90,12 +91,11 @@ QByteArray alignPara(Qt::Alignment a) {
 
 // A value to add up: the server's number, or a displayed one with its
 // thousands separators; Null and text as 0.
-double numberOf(const QString& text) {
+Decimal numberOf(const QString& text) {
     QString t = text;
     t.remove(QLatin1Char(' '));
     t.remove(QChar(0x00A0));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
+    return Decimal::parse(t).value_or(Decimal());
 }
 
 QString shown(const THtmlOszlop& c, const QString& text) {
@@ -128,7 +128,7 @@ void HtmlLapIr(QIODevice& out, const THtmlLap& page, TExportSource& rows,
     out.write(b);
 
     // Sums by column; the group field's source.
-    QList<double> totals(page.columns.size(), 0);
+    QList<Decimal> totals(page.columns.size());
     QList<bool> summed(page.columns.size(), false);
     for (int i = 0; i < page.columns.size(); ++i)
         for (const QString& f : page.sumFields)
@@ -175,7 +175,7 @@ void HtmlLapIr(QIODevice& out, const THtmlLap& page, TExportSource& rows,
         b += "  <tr>";
         for (int i = 0; i < page.columns.size(); ++i) {
             const THtmlOszlop& c = page.columns[i];
-            const QString t = summed[i] ? shown(c, QString::number(totals[i], 'f', 2)) : QString();
+            const QString t = summed[i] ? shown(c, totals[i].toString(2)) : QString();
             b += "<td width=\"" + QByteArray::number(c.percent) +
                  "%\" bgcolor=\"#C0C0C0\"><font face=\"Verdana\" size=\"1\"><strong>" +
                  alignPara(c.align) + pageText(t) + "</strong></font></td>";

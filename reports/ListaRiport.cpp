@@ -3,6 +3,7 @@
 
 #include "foundation/db/KozosDB.h"
 #include "foundation/db/SqlBuilder.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "master_data/TorzsTelephely.h"
@@ -18,7 +19,7 @@ constexpr double kLine = 4;        // mm, one detail line
 constexpr double kCaptionTop = 16; // mm, the first caption line under the heading
 constexpr double kCaptionLine = 3.5;
 
-QString sumText(const QString& format, double v) {
+QString sumText(const QString& format, const Decimal& v) {
     return format.isEmpty() ? FormatFt(v) : formatWithPattern(format, format, v);
 }
 
@@ -33,13 +34,13 @@ QString RiportText(TRiportFormat format, const QVariant& v) {
         return QString();
     switch (format) {
     case TRiportFormat::Money:
-        return FormatFt(v.toDouble());
+        return FormatFt(Decimal::fromVariant(v));
     case TRiportFormat::Quantity:
-        return FormatDb(v.toDouble());
+        return FormatDb(Decimal::fromVariant(v));
     case TRiportFormat::Rate:
-        return formatWithPattern(QStringLiteral("##0.00"), QString(), v.toDouble());
+        return formatWithPattern(QStringLiteral("##0.00"), QString(), Decimal::fromVariant(v));
     case TRiportFormat::Fixed:
-        return formatWithPattern(QStringLiteral("### ### ##0"), QString(), v.toDouble());
+        return formatWithPattern(QStringLiteral("### ### ##0"), QString(), Decimal::fromVariant(v));
     case TRiportFormat::Date:
         return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy.MM.dd"))
                                     : v.toString();
@@ -145,7 +146,8 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
             band.add(sumElement(prefix + c.field, {c.x, c.line * kLine, c.width, kLine}))
                 .setFont(arial, 8, bold)
                 .align(Qt::AlignRight)
-                .formatWith([fmt](const QVariant& v) { return sumText(fmt, v.toDouble()); });
+                .formatWith(
+                    [fmt](const QVariant& v) { return sumText(fmt, Decimal::fromVariant(v)); });
         }
     };
     const double sumHeight =
@@ -214,7 +216,8 @@ std::unique_ptr<Report> ListaRiport(const TRiportLeiras& d,
                 s.add(sumElement(a.name, {c.x, 1 + kLine, c.width, kLine}))
                     .setFont(arial, 8, true)
                     .align(Qt::AlignRight)
-                    .formatWith([fmt](const QVariant& v) { return sumText(fmt, v.toDouble()); });
+                    .formatWith(
+                        [fmt](const QVariant& v) { return sumText(fmt, Decimal::fromVariant(v)); });
             }
         }
     }

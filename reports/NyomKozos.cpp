@@ -190,22 +190,6 @@ bool reportOutput(Report& report, bool printDirectly, bool pdf, const QString& p
 
 // ---- texts --------------------------------------------------------------------
 
-QString formatAmount(double value, int decimals) {
-    return formatFloatDelphi(numDisplayFormat(decimals), value);
-}
-
-QString formatWithPattern(const QString& pattern, const QString& fallback, double value) {
-    return formatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
-}
-
-QString FormatFt(double value) {
-    return formatWithPattern(Beall.Formatft, QStringLiteral("### ### ##0.##"), value);
-}
-
-QString FormatDb(double value) {
-    return formatWithPattern(Beall.Formatdb, QStringLiteral("### ### ##0.##"), value);
-}
-
 QString formatWithPattern(const QString& pattern, const QString& fallback, const Decimal& value) {
     return formatFloatDelphi(pattern.trimmed().isEmpty() ? fallback : pattern, value);
 }

@@ -65,14 +65,9 @@ bool reportOutput(rpt::Report& report, bool printDirectly, bool pdf, const QStri
 
 // ---- texts --------------------------------------------------------------------
 
-// Amount with the money pattern of Decimals decimals ("### ### ### ##0.00").
-QString formatAmount(double value, int decimals);
 // With a pattern of the settings; Fallback when the setting is empty.
-QString formatWithPattern(const QString& pattern, const QString& fallback, double value);
-// The settings' money and quantity formats, with sensible defaults.
-QString FormatFt(double value);
-QString FormatDb(double value);
-// The same for the exact decimals read from the database.
+// FormatFt and FormatDb: the settings' money and quantity formats, with
+// sensible defaults. Every value is the exact decimal read from the database.
 QString formatWithPattern(const QString& pattern, const QString& fallback, const Decimal& value);
 QString FormatFt(const Decimal& value);
 QString FormatDb(const Decimal& value);

@@ -36,7 +36,7 @@ std::unique_ptr<Report> BuildPenztarbizReport(int szla) {
         {"tulajdonos", value("tulajdonos")},
         {"kelt", kelt.isValid() ? kelt.toString(QStringLiteral("yyyy.MM.dd")) : QString()},
         {"osszeg", formatFloatWidened(Beall.Formatft, osszeg)},
-        {"betuvel", SzamBetuvel(osszeg.toDouble()).trimmed()},
+        {"betuvel", SzamBetuvel(osszeg).trimmed()},
         {"szoveg",
          value("szlastr").toString() + QStringLiteral(", ") + value("ugyfel_nev").toString()},
         {"product", QString::fromUtf8(kProductName)},

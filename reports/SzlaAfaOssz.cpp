@@ -6,6 +6,7 @@
 #include "foundation/db/ListDataset.h"
 #include "foundation/db/SqlBuilder.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/settings/FormFont.h"
 #include "foundation/text/Seged.h"
@@ -243,15 +244,15 @@ void Tfrm_SzlaAfaOssz::refresh() {
             if (!used.contains(i))
                 continue;
             QString name = QString::number(i);
-            double rate = 0;
+            Decimal rate;
             for (const QSqlRecord& c : codes)
                 if (c.value(0).toInt() == i) {
                     name = c.value(1).toString();
-                    rate = c.value(2).toDouble();
+                    rate = Decimal::fromVariant(c.value(2));
                 }
             vatColumns_ << TAfaOszlop{QStringLiteral("n%1").arg(i),
                                       QStringLiteral("Nettó: ") + name};
-            if (rate > 0)
+            if (rate > Decimal())
                 vatColumns_ << TAfaOszlop{QStringLiteral("b%1").arg(i),
                                           QStringLiteral("Bruttó: ") + name};
         }

@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
-#include <cmath>
 #include <stdexcept>
 
 using namespace rpt;
@@ -62,18 +61,17 @@ FormatFn layoutFormat(const QString& name) {
     if (name == QLatin1String("db"))
         return [dec](const QVariant& v) { return v.isNull() ? QString() : FormatDb(dec(v)); };
     if (name == QLatin1String("int"))
-        return [](const QVariant& v) {
+        return [dec](const QVariant& v) {
             return v.isNull() ? QString()
-                              : formatFloatDelphi(QStringLiteral("### ### ##0"), v.toDouble());
+                              : formatFloatDelphi(QStringLiteral("### ### ##0"), dec(v));
         };
     if (name == QLatin1String("pct"))
-        return [](const QVariant& v) {
-            return v.isNull() ? QString()
-                              : formatFloatDelphi(QStringLiteral("##0.##"), v.toDouble());
+        return [dec](const QVariant& v) {
+            return v.isNull() ? QString() : formatFloatDelphi(QStringLiteral("##0.##"), dec(v));
         };
     if (name == QLatin1String("00") || name == QLatin1String("00000"))
-        return [name](const QVariant& v) {
-            return v.isNull() ? QString() : formatFloatDelphi(name, v.toDouble());
+        return [name, dec](const QVariant& v) {
+            return v.isNull() ? QString() : formatFloatDelphi(name, dec(v));
         };
     return {};
 }
@@ -123,10 +121,10 @@ public:
         const Decimal lista = Decimal::fromVariant(base_->value(row, QStringLiteral("ajanlottar")));
         const Decimal egysar = Decimal::fromVariant(base_->value(row, QStringLiteral("egysar")));
         if (column == kAjanlottar2)
-            return (lista.isZero() ? egysar : lista).toDouble();
+            return (lista.isZero() ? egysar : lista).toString();
         if (lista.isZero())
-            return 0.0;
-        return ((lista - egysar) * Decimal(100)).dividedBy(lista, 2).toDouble();
+            return Decimal().toString();
+        return ((lista - egysar) * Decimal(100)).dividedBy(lista, 2).toString();
     }
     using DataSource::value;
 
@@ -177,8 +175,9 @@ public:
         set("cegj", Beall.Vallig2cegjegyzek);
         const QString kellSzall = s("kellszallcim");
         set("szall", (isYes(kellSzall) || kellSzall.isEmpty()) && !s("ugyfcim").isEmpty());
-        set("kedv", std::round(h("kedvezmeny").toDouble()) != 0);
-        set("kedvezmeny", formatFloatDelphi(QStringLiteral("##0.##"), h("kedvezmeny").toDouble()));
+        const Decimal kedvezmeny = Decimal::fromVariant(h("kedvezmeny"));
+        set("kedv", !kedvezmeny.rounded(0).isZero());
+        set("kedvezmeny", formatFloatDelphi(QStringLiteral("##0.##"), kedvezmeny));
         set("honap", Beall.Vanhonap);
         set("arf", !huf && Beall.Kellarfolyam);
         set("arf_any", Beall.Kellarfolyam);
@@ -188,13 +187,13 @@ public:
         set("idegen", !s("idegenadoszam").isEmpty());
         set("suly", Beall.Vansuly);
         set("cikkszam", Beall.Vanszlacikkszam);
-        double weight = 0, lista = 0;
+        Decimal weight, lista;
         for (int i = 0; i < d_.rows->rowCount(); ++i) {
-            weight += d_.rows->value(i, QStringLiteral("suly")).toDouble();
-            lista += d_.rows->value(i, QStringLiteral("ajanlottar")).toDouble();
+            weight += Decimal::fromVariant(d_.rows->value(i, QStringLiteral("suly")));
+            lista += Decimal::fromVariant(d_.rows->value(i, QStringLiteral("ajanlottar")));
         }
         set("osszsuly", FormatDb(weight) + QStringLiteral(" kg"));
-        set("listar", std::round(lista) != 0);
+        set("listar", !lista.rounded(0).isZero());
         // The buyer's community VAT number after the others.
         QString adoszamKoz = maskDisplay(Beall.Adoszammaszk, s("adoszamstr"));
         if (!s("kozadoszam").trimmed().isEmpty())
@@ -254,11 +253,10 @@ public:
         // The postal cheque: the forint amount between asterisks, in words,
         // and the reference with its check digit. A cheque is paid in
         // forints: a document in another currency leaves its amounts blank.
-        const QString digits = formatFloatDelphi(QStringLiteral("0"), v_.fizetendo.toDouble());
+        const QString digits = formatFloatDelphi(QStringLiteral("0"), v_.fizetendo);
         set("csekkosszeg",
             huf ? QStringLiteral("***") + digits + QStringLiteral("***") : QString());
-        set("csekkszoveg", huf ? QStringLiteral("*azaz ") +
-                                     SzamBetuvel(v_.fizetendo.toDouble()).trimmed() +
+        set("csekkszoveg", huf ? QStringLiteral("*azaz ") + SzamBetuvel(v_.fizetendo).trimmed() +
                                      QStringLiteral("*")
                                : QString());
         const QDate kiadva = h("dat_kiadva").toDate();
@@ -285,7 +283,7 @@ public:
                 set(QStringLiteral("hatralek") + QString::number(r),
                     formatFloatDelphi(
                         QStringLiteral("### ### ##0"),
-                        std::round(q->value(r, QStringLiteral("hatralek")).toDouble())));
+                        Decimal::fromVariant(q->value(r, QStringLiteral("hatralek")))));
         }
     }
 

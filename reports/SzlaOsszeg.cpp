@@ -27,9 +27,7 @@ SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Dec
         v.fizetendo = v.brutto.rounded(0);
         v.fizetendoText = SzlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     } else {
-        // A whole number of forints is exact as a double.
-        const Decimal whole = g.abs().rounded(0);
-        int r = KerekitesOtre(whole.toDouble());
+        int r = KerekitesOtre(g.abs().rounded(0));
         if (g.isNegative())
             r = -r;
         v.kerekit = true;
@@ -39,8 +37,8 @@ SzlaVegosszeg SzlaVegosszegSzamol(const std::vector<SzlaAfaSor>& rows, const Dec
         v.fizetendoText = SzlaOsszegText(v.fizetendo, 0) + QStringLiteral(".-");
     }
     // The words say the amount the figure shows.
-    v.betuvel = QStringLiteral("azaz ") + SzamBetuvel(v.fizetendo.toDouble()).trimmed() +
-                QStringLiteral(" forint");
+    v.betuvel =
+        QStringLiteral("azaz ") + SzamBetuvel(v.fizetendo).trimmed() + QStringLiteral(" forint");
     return v;
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/codes/YesNo.h"
 #include "foundation/db/SqlText.h"
+#include "foundation/money/Decimal.h"
 #include "foundation/settings/Beall.h"
 #include "foundation/text/Seged.h"
 #include "reports/NyomKozos.h"
@@ -114,7 +115,7 @@ std::unique_ptr<Report> BuildGariReport(int szla, int lang) {
     d.add(fieldElement(QStringLiteral("gariido"), {125, 0.5, 40, 4})).setFont(kArial, 8);
     d.add(fieldElement(QStringLiteral("db"), {165, 0.5, 25, 4}))
         .setFont(kArial, 8)
-        .formatWith([](const QVariant& v) { return FormatDb(v.toDouble()); });
+        .formatWith([](const QVariant& v) { return FormatDb(Decimal::fromVariant(v)); });
     d.add(labelElement(QStringLiteral("QRLabel11"), QStringLiteral("Gyártási számok"),
                        {30, 5, 30, 3.5}))
         .setFont(kArial, 7);

@@ -331,9 +331,10 @@ void buildTitle(Report& r, const Header& h, const SzlaPrintOptions& o, const QSt
 
         // Buyer
         captionAt(t, QStringLiteral("QRLabel3"), QStringLiteral("Vevő"), {98, 20, 50, 3.5});
-        if (std::round(h.v("kedvezmeny").toDouble()) != 0) {
+        if (const Decimal kedvezmeny = decimalOf(h.v("kedvezmeny"));
+            !kedvezmeny.rounded(0).isZero()) {
             captionAt(t, QStringLiteral("k1"), QStringLiteral("Kedv.%"), {160, 20, 15, 3.5});
-            valueCell(t, formatFloatDelphi(QStringLiteral("##0.##"), h.v("kedvezmeny").toDouble()),
+            valueCell(t, formatFloatDelphi(QStringLiteral("##0.##"), kedvezmeny),
                       {175, 20, 15, 3.5})
                 .align(Qt::AlignRight);
         }
@@ -502,14 +503,14 @@ void buildDetail(Report& r, bool reverseCharge) {
         .setName(QStringLiteral("afakulcsstr"));
     if (Beall.Vansuly) {
         auto heavy = [](const Context& c) {
-            return std::round(c.value(QStringLiteral("suly")).toDouble()) != 0;
+            return !decimalOf(c.value(QStringLiteral("suly"))).rounded(0).isZero();
         };
         d.add(labelElement(QStringLiteral("Suly1"), QStringLiteral("Súly"), {104, y2, 10, 3.5}))
             .setSize(7)
             .when(heavy);
         d.add(fieldElement(QStringLiteral("suly"), {114, y2, 33, 3.5}))
             .setSize(7)
-            .formatWith([](const QVariant& v) { return FormatDb(v.toDouble()) + " kg"; })
+            .formatWith([](const QVariant& v) { return FormatDb(decimalOf(v)) + " kg"; })
             .when(heavy);
     }
     d.add(fieldElement(QStringLiteral("sormegj"), {8, 7.5, kWidth - 8, 3.5}))
@@ -540,7 +541,7 @@ void buildArrears(Band& s, const SzlaPrintData& data, double& y) {
     const double listSize = list.size() > 50 ? 6 : list.size() > 30 ? 7 : 8;
     auto amount = [&](int row) {
         return formatFloatDelphi(QStringLiteral("### ### ##0"),
-                                 std::round(q->value(row, QStringLiteral("hatralek")).toDouble()));
+                                 decimalOf(q->value(row, QStringLiteral("hatralek"))));
     };
     captionAt(s, QStringLiteral("Hatralek1"), QStringLiteral("Hátralék"), {0, y, 20, 3.5}, 8)
         .setBold();
@@ -668,9 +669,9 @@ void buildSummary(Report& r, const Header& h, const SzlaPrintData& tot, bool bej
         }
     }
     if (Beall.Vansuly) {
-        double weight = 0;
+        Decimal weight;
         for (int i = 0; i < h.rows->rowCount(); ++i)
-            weight += h.rows->value(i, QStringLiteral("suly")).toDouble();
+            weight += decimalOf(h.rows->value(i, QStringLiteral("suly")));
         captionAt(s, QStringLiteral("Suly3"), QStringLiteral("Összes súly:"), {xc, y, 30, 3.5});
         valueCell(s, FormatDb(weight) + QStringLiteral(" kg"), {xb - 20, y, w + 20, 3.5})
             .align(Qt::AlignRight);

@@ -1,50 +1,30 @@
-// Money arithmetic shared by the item editor, the document dialogs and the layouts.
+// Money shown on screens and prints: cash rounding, words, number patterns.
 #include "foundation/money/Amounts.h"
 
 #include "foundation/money/Decimal.h"
 
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 // ---------------------------------------------------------------------------
-// VAT formulas. Written exactly as the amounts were always computed (in
-// extended precision), so stored figures and new ones agree to the last bit.
 
-double NettoBruttobol(double Brutto, double Kulcs) {
-    const long double k = Kulcs;
-    return static_cast<double>(1.0L / (k / 100.0L + 1.0L) * Brutto);
-}
-
-double AfaBruttobol(double Brutto, double Kulcs) {
-    const long double k = Kulcs;
-    return static_cast<double>((1.0L - 1.0L / (k / 100.0L + 1.0L)) * Brutto);
-}
-
-double BruttoNettobol(double Netto, double Kulcs) {
-    const long double k = Kulcs;
-    return static_cast<double>((k / 100.0L + 1.0L) * Netto);
-}
-
-double AfaNettobol(double Netto, double Kulcs) {
-    const long double k = Kulcs;
-    return static_cast<double>(k / 100.0L * Netto);
-}
-
-// ---------------------------------------------------------------------------
-
-int KerekitesOtre(double X) {
-    // The small shift keeps amounts such as 1232.4999... (a sum of rounded
-    // line totals) on the side of the half they were meant to be.
-    long double x = X;
-    x += (x >= 0) ? 0.001L : -0.001L;
-    const long double n = std::rint(x); // halves to even, the processor's default
-    const int r = static_cast<int>(std::fmod(n, 5.0L));
+int KerekitesOtre(const Decimal& X) {
+    // The amount is moved a thousandth away from zero before it is rounded
+    // to whole forints, halves to even: so it was always done, and a total
+    // in fillér (1232.50) goes up, one below the half (1232.49) down.
+    const Decimal x = X + Decimal::fromUnits(X.isNegative() ? -1 : 1, 3);
+    Decimal::Units p = 1;
+    for (int i = 0; i < x.scale(); ++i)
+        p *= 10;
+    const Decimal::Units magnitude = x.isNegative() ? -x.units() : x.units();
+    Decimal::Units n = magnitude / p;
+    const Decimal::Units rest = magnitude % p;
+    if (rest * 2 > p || (rest * 2 == p && n % 2 == 1))
+        ++n;
+    // The remainder carries the sign of the amount, as the correction does.
+    const int r = static_cast<int>(n % 5) * (x.isNegative() ? -1 : 1);
     switch (r) {
     case 1:
     case -4:
@@ -81,7 +61,8 @@ const char* const kUnits[10] = {"",   "egy", "kettő", "három", "négy",
 const char* const kTens[10] = {"",      "tizen",  "huszon", "harminc",  "negyven",
                                "ötven", "hatvan", "hetven", "nyolcvan", "kilencven"};
 
-constexpr qint64 kLargestInWords = 999'999'999'999LL;
+// Words reach up to the billiárds (10^18 - 1), beyond every amount column.
+constexpr int kPlacesInWords = 18;
 
 QString units(int d) {
     return QString::fromUtf8(kUnits[d]);
@@ -122,10 +103,19 @@ QString groupHundreds(int d, const QString& word, const QString& text) {
     return result;
 }
 
+// A word ending in "árd" stands without a space after it and leaves no
+// space where its digit is 0, as "milliárd" has always been printed; the
+// others are followed by a space, or leave one, as "ezer" and "millió".
+QString ardDigit(int d, const QString& word, const QString& text) {
+    return d == 0 ? text : units(d) + word + text;
+}
+
 QString digitWords(int place, int d, const QString& text) {
     static const QString ezer = QStringLiteral("ezer");
     static const QString millio = QStringLiteral("millió");
     static const QString milliard = QStringLiteral("milliárd");
+    static const QString billio = QStringLiteral("billió");
+    static const QString billiard = QStringLiteral("billiárd");
     switch (place) {
     case 0:
         return units(d) + text;
@@ -146,16 +136,27 @@ QString digitWords(int place, int d, const QString& text) {
     case 8:
         return groupHundreds(d, millio, text);
     case 9:
-        // No space after "milliárd": amounts have always been printed so.
-        return d == 0 ? text : units(d) + milliard + text;
+        return ardDigit(d, milliard, text);
     case 10:
         return groupTens(d, milliard, text);
-    default:
+    case 11:
         return groupHundreds(d, milliard, text);
+    case 12:
+        return groupUnit(d, billio, text);
+    case 13:
+        return groupTens(d, billio, text);
+    case 14:
+        return groupHundreds(d, billio, text);
+    case 15:
+        return ardDigit(d, billiard, text);
+    case 16:
+        return groupTens(d, billiard, text);
+    default:
+        return groupHundreds(d, billiard, text);
     }
 }
 
-QString wholeNumberWords(qint64 n) {
+QString wholeNumberWords(Decimal::Units n) {
     QString text;
     for (int place = 0; n > 0; ++place, n /= 10) {
         text = digitWords(place, static_cast<int>(n % 10), text);
@@ -164,6 +165,8 @@ QString wholeNumberWords(qint64 n) {
         {"tizenezer", "tízezer"},         {"huszonezer", "húszezer"},
         {"tizenmillió", "tízmillió"},     {"huszonmillió", "húszmillió"},
         {"tizenmilliárd", "tízmilliárd"}, {"huszonmilliárd", "húszmilliárd"},
+        {"tizenbillió", "tízbillió"},     {"huszonbillió", "húszbillió"},
+        {"tizenbilliárd", "tízbilliárd"}, {"huszonbilliárd", "húszbilliárd"},
     };
     for (const auto& [from, to] : kFixes) {
         text.replace(QString::fromUtf8(from), QString::fromUtf8(to));
@@ -180,15 +183,14 @@ QString wholeNumberWords(qint64 n) {
 
 } // namespace
 
-QString SzamBetuvel(double X) {
+QString SzamBetuvel(const Decimal& X) {
     // Halves round away from zero for both signs, so a cancelling invoice
     // reads the same amount as the invoice it cancels.
-    const double magnitude = std::round(std::fabs(X));
-    const QString sign = X < 0 ? QStringLiteral("mínusz ") : QString();
-    if (!(magnitude <= static_cast<double>(kLargestInWords))) {
-        return sign + QString::number(magnitude, 'f', 0);
-    }
-    const qint64 n = static_cast<qint64>(magnitude);
+    const Decimal whole = X.rounded(0).abs();
+    const QString sign = X.isNegative() ? QStringLiteral("mínusz ") : QString();
+    if (whole.toString().size() > kPlacesInWords)
+        return sign + whole.toString();
+    const Decimal::Units n = whole.units();
     if (n == 0) {
         return QStringLiteral("nulla");
     }
@@ -297,62 +299,6 @@ struct DecimalDigits {
     }
 };
 
-// Rounds a non-negative value to a number of decimals from its 18 significant
-// digits, halves away from zero (the way amounts have always been shown).
-DecimalDigits roundToDecimals(double value, int decimals) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.17e", value);
-    std::string mantissa(1, buf[0]);
-    const char* p = buf + 2;
-    while (*p != 'e') {
-        mantissa += *p++;
-    }
-    const int exponent = std::atoi(p + 1);
-
-    std::string whole;
-    std::string fraction;
-    if (exponent >= 0) {
-        const size_t intLen = static_cast<size_t>(exponent) + 1;
-        if (mantissa.size() > intLen) {
-            whole = mantissa.substr(0, intLen);
-            fraction = mantissa.substr(intLen);
-        } else {
-            whole = mantissa + std::string(intLen - mantissa.size(), '0');
-        }
-    } else {
-        fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
-    }
-
-    const size_t dec = static_cast<size_t>(decimals);
-    bool roundUp = false;
-    if (fraction.size() > dec) {
-        roundUp = fraction[dec] >= '5';
-        fraction.resize(dec);
-    } else {
-        fraction.append(dec - fraction.size(), '0');
-    }
-    std::string all = whole + fraction;
-    if (roundUp) {
-        int i = static_cast<int>(all.size()) - 1;
-        while (i >= 0 && all[static_cast<size_t>(i)] == '9') {
-            all[static_cast<size_t>(i)] = '0';
-            --i;
-        }
-        if (i < 0) {
-            all.insert(all.begin(), '1');
-        } else {
-            ++all[static_cast<size_t>(i)];
-        }
-    }
-    DecimalDigits result;
-    result.whole = all.substr(0, all.size() - dec);
-    result.fraction = all.substr(all.size() - dec);
-    const size_t firstNonZero = result.whole.find_first_not_of('0');
-    result.whole =
-        firstNonZero == std::string::npos ? std::string() : result.whole.substr(firstNonZero);
-    return result;
-}
-
 class PatternWriter {
 public:
     PatternWriter(const Pattern& pattern, const DecimalDigits& digits)
@@ -449,22 +395,6 @@ private:
     bool wroteDigit_ = false;
 };
 
-QString generalFormat(double value) {
-    QString text = QString::number(value, 'g', 15);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    if (e < 0) {
-        return text;
-    }
-    QString mantissa = text.left(e);
-    QString exponent = text.mid(e + 1);
-    const bool negative = exponent.startsWith(QLatin1Char('-'));
-    exponent.remove(0, 1);
-    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0'))) {
-        exponent.remove(0, 1);
-    }
-    return mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
-}
-
 // The digits of an exact magnitude rounded to a number of decimals.
 DecimalDigits exactDigits(const Decimal& magnitude, int decimals) {
     const std::string text = magnitude.rounded(decimals).toString().toStdString();
@@ -477,37 +407,16 @@ DecimalDigits exactDigits(const Decimal& magnitude, int decimals) {
     return d;
 }
 
-template <typename Magnitude>
-QString formatSection(const QString& section, const Magnitude& magnitude, bool withSign,
+QString formatSection(const QString& section, const Decimal& magnitude, bool withSign,
                       bool* isZero) {
     const Pattern pattern = parsePattern(section);
-    DecimalDigits digits;
-    if constexpr (std::is_same_v<Magnitude, Decimal>)
-        digits = exactDigits(magnitude, pattern.decPlaces);
-    else
-        digits = roundToDecimals(magnitude, pattern.decPlaces);
+    const DecimalDigits digits = exactDigits(magnitude, pattern.decPlaces);
     *isZero = digits.isZero();
     const QString body = PatternWriter(pattern, digits).write();
     return (withSign && !*isZero) ? QLatin1Char('-') + body : body;
 }
 
 } // namespace
-
-QString formatFloatDelphi(const QString& Format, double Value) {
-    if (Format.isEmpty() || !std::isfinite(Value) || std::fabs(Value) >= 1e18) {
-        return generalFormat(Value);
-    }
-    const QStringList sections = splitSections(Format);
-    const bool negative = Value < 0;
-    const bool ownNegative = negative && sections.size() > 1 && !sections.at(1).isEmpty();
-    bool isZero = false;
-    const QString text = formatSection(sections.at(ownNegative ? 1 : 0), std::fabs(Value),
-                                       negative && !ownNegative, &isZero);
-    if (isZero && sections.size() > 2 && !sections.at(2).isEmpty()) {
-        return formatSection(sections.at(2), 0.0, false, &isZero);
-    }
-    return text;
-}
 
 QString formatFloatDelphi(const QString& Format, const Decimal& Value) {
     if (Format.isEmpty())

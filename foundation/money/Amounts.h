@@ -1,33 +1,28 @@
 #pragma once
-// Money arithmetic shared by the item editor, the document dialogs and the
-// invoice layouts: VAT formulas, the five-forint cash rounding, the display
-// formats of amounts and the amount written out in Hungarian words.
+// Money shown on screens and prints: the five-forint cash rounding, the
+// display formats of amounts and the amount written out in Hungarian words.
+// Every one works on the exact decimal; no binary floating point between.
 
 #include <QString>
 
 class Decimal;
 
-// The VAT formulas work in extended precision and return the unrounded
-// result; rounding to money is the caller's business. Kulcs is the rate in
-// percent.
-double NettoBruttobol(double Brutto, double Kulcs);
-double AfaBruttobol(double Brutto, double Kulcs);
-double BruttoNettobol(double Netto, double Kulcs);
-double AfaNettobol(double Netto, double Kulcs);
-
 // The correction (-2..+2) that brings the whole amount nearest to X to a
-// multiple of 5. Callers pass the absolute value of a rounded total and
+// multiple of 5: a last digit of 1-2 goes down, 3-4 and 6-7 to 5, 8-9 up.
+// X is first moved 0.001 away from zero and rounded to whole forints
+// (halves to even). Callers pass the absolute value of a rounded total and
 // change the sign of the result for a negative total.
-int KerekitesOtre(double X);
+int KerekitesOtre(const Decimal& X);
 
 // "### ### ### ##0", followed by "." and Decimals zeros when Decimals > 0.
 QString numDisplayFormat(int Decimals);
 
-// The amount rounded to whole units, in Hungarian words ("nulla", "tíz",
-// "egyezer húsz", "mínusz huszonöt"...). Magnitudes up to 999 999 999 999
-// are written in words; larger ones (no invoice reaches them) come back as
-// digits after the sign word.
-QString SzamBetuvel(double X);
+// The amount rounded to whole units (halves away from zero), in Hungarian
+// words ("nulla", "tíz", "egyezer húsz", "mínusz huszonöt"...), worked out
+// from the decimal's own digits. Magnitudes up to 999 999 999 999 999 999
+// (the "billiárd"s, past every amount column) are written in words; larger
+// ones come back as digits after the sign word.
+QString SzamBetuvel(const Decimal& X);
 
 // Formats Value with a number pattern of the settings ("### ### ##0.00",
 // "########0.000", "00000", "#,##0.00"...):
@@ -43,11 +38,8 @@ QString SzamBetuvel(double X);
 //    numbers carry no leading blanks ("5", "-1 234");
 //  - up to three sections separated by ";": positive, negative (shown
 //    without a sign), zero;
-//  - an empty pattern gives the shortest general form.
-QString formatFloatDelphi(const QString& Format, double Value);
-
-// The same patterns for an exact decimal: the digits shown are the value's
-// own, rounded half away from zero, with no binary floating point between.
+//  - an empty pattern gives the shortest plain form ("1234.5").
+// The digits shown are the value's own, rounded half away from zero.
 QString formatFloatDelphi(const QString& Format, const Decimal& Value);
 
 // formatFloatDelphi with the pattern's decimals widened to those the value

@@ -166,7 +166,3 @@ QString Decimal::toShortString() const {
     }
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
-
-double Decimal::toDouble() const {
-    return toString().toDouble();
-}

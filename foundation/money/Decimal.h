@@ -61,9 +61,6 @@ public:
     // Without trailing zeros after the point ("27", "5.5").
     QString toShortString() const;
 
-    // For screens that only show a value, never for sums.
-    double toDouble() const;
-
 private:
     Decimal(Units units, int scale) : units_(units), scale_(scale) {}
     int compare(const Decimal& o) const;

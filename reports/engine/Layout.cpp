@@ -1,4 +1,5 @@
 // Lays out a report's bands into pages.
+#include "foundation/money/Decimal.h"
 #include "reports/engine/Document.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/Units.h"
@@ -28,24 +29,26 @@ namespace detail {
 
 constexpr double kEps = 1e-6;
 
+// Sums are exact decimals: a column of amounts adds up to the last fillér.
 struct AggState {
     const Aggregate* def = nullptr;
     int column = -1;
-    double sum = 0;
-    long count = 0;
+    Decimal sum;
+    long long count = 0;
 
-    double result() const {
+    Decimal result() const {
         switch (def->kind) {
         case AggKind::Sum:
             return sum;
         case AggKind::Count:
-            return static_cast<double>(count);
+            return Decimal::fromUnits(count, 0);
         case AggKind::Average:
-            return count ? sum / static_cast<double>(count) : 0.0;
+            // Six decimals more than the values carry: the format rounds.
+            return sum.dividedBy(Decimal::fromUnits(count, 0), sum.scale() + 6);
         }
-        return 0;
+        return {};
     }
-    void reset() { sum = 0, count = 0; }
+    void reset() { sum = Decimal(), count = 0; }
 };
 
 struct LevelState {
@@ -171,7 +174,7 @@ void Layouter::accumulate(LevelState& ls, bool pageScope) {
             v = ls.data->value(ls.row, s.column);
         else if (s.def->value)
             v = s.def->value(context(&ls));
-        s.sum += v.toDouble();
+        s.sum += Decimal::fromVariant(v);
         ++s.count;
     }
 }
@@ -375,7 +378,7 @@ void Layouter::renderText(const Element& e, const Context& ctx, BandImage& img, 
         else if (e.value)
             v = e.value(ctx);
         else if (!e.aggregate.isEmpty())
-            v = ctx.aggregate(e.aggregate);
+            v = ctx.aggregate(e.aggregate).toString();
         text = e.format ? e.format(v) : defaultText(v);
     }
     const bool multi = e.wordWrap || text.contains(QLatin1Char('\n'));
@@ -695,7 +698,7 @@ QVariant Context::value(const QString& column) const {
     return {};
 }
 
-double Context::aggregate(const QString& name) const {
+Decimal Context::aggregate(const QString& name) const {
     for (const detail::LevelState* ls = level_; ls; ls = ls->outer) {
         for (const detail::AggState& s : ls->aggs) {
             if (s.def->name == name)

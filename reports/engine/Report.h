@@ -11,6 +11,7 @@
 // child bands and sub-details, and after the last row the open group footers
 // and the level footer. The summary follows the master level.
 
+#include "foundation/money/Decimal.h"
 #include "reports/engine/DataSource.h"
 
 #include <QColor>
@@ -273,8 +274,9 @@ public:
     // The column of the current row; an inner level's column hides an outer
     // one of the same name. Null when there is no current row.
     QVariant value(const QString& column) const;
-    // A running sum / count / average by name (inner levels first); 0 when unknown.
-    double aggregate(const QString& name) const;
+    // A running sum / count / average by name (inner levels first), exact;
+    // 0 when unknown. A sum element shows it as its plain text ("1234.50").
+    Decimal aggregate(const QString& name) const;
     // Current row of the innermost level (-1 when it has no rows) and its row count.
     int row() const;
     int rowCount() const;

@@ -1,4 +1,5 @@
 // The line-based XML writer.
+#include "foundation/money/Decimal.h"
 #include "interfaces/MakeXml.h"
 
 #include <QLocale>
@@ -46,28 +47,28 @@ TEST(TXml, NumbersDatesAndFlags) {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     struct Case {
         QString format;
-        double value;
+        const char* value;
         QString text;
     };
     const Case cases[] = {
-        {"##########0.00", 1234.5, "1234.50"},
-        {"##########0.00", 0, "0.00"},
-        {"##########0.00", -0.004, "0.00"},
-        {"##########0.00", -12.345, "-12.35"},
-        {"0.00", 0.125, "0.13"}, // a half rounds away from zero
-        {"0.000", 385.1234, "385.123"},
-        {"0.0000", 3, "3.0000"},
-        {"0.0000000", 0.1, "0.1000000"},
-        {"0.00", 0.27, "0.27"},
-        {"0.00", 999.995, "1000.00"},
-        {"#.##", 0.5, ".5"},
-        {"", 0.25, "0.25"},
-        {"", 1234567.0, "1234567"},
+        {"##########0.00", "1234.5", "1234.50"},
+        {"##########0.00", "0", "0.00"},
+        {"##########0.00", "-0.004", "0.00"},
+        {"##########0.00", "-12.345", "-12.35"},
+        {"0.00", "0.125", "0.13"}, // a half rounds away from zero
+        {"0.000", "385.1234", "385.123"},
+        {"0.0000", "3", "3.0000"},
+        {"0.0000000", "0.1", "0.1000000"},
+        {"0.00", "0.27", "0.27"},
+        {"0.00", "999.995", "1000.00"},
+        {"#.##", "0.5", ".5"},
+        {"", "0.25", "0.25"},
+        {"", "1234567", "1234567"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.format + " " + QString::number(c.value)).toStdString());
+        SCOPED_TRACE((c.format + " " + c.value).toStdString());
         TXml x;
-        x.AddFloat("n", c.format, c.value);
+        x.AddFloat("n", c.format, *Decimal::parse(QString::fromLatin1(c.value)));
         EXPECT_EQ(onlyLine(x).toStdString(), ("<n>" + c.text + "</n>").toStdString());
     }
     QLocale::setDefault(saved);

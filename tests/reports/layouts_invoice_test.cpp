@@ -12,6 +12,7 @@
 #include "reports/rptSzla.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrintSettingsTest.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestMsgSink.h"
 
@@ -132,21 +133,13 @@ TEST(LayoutsDescription, ConditionsRepeatsAndClosingRows) {
 
 const char* const kLayouts[] = {"1", "2", "3", "4", "5", "6", "7", "csekk"};
 
-class Layouts : public DemoDbTest {
+class Layouts : public PrintSettingsTest {
 protected:
     void SetUp() override {
-        DemoDbTest::SetUp();
-        saved_ = Beall;
-        Beall.PdfPath = dir_.path();
-        Beall.Formatft = QStringLiteral("### ### ##0");
-        Beall.Formatdb = QStringLiteral("### ### ##0.##");
+        PrintSettingsTest::SetUp();
         Beall.Alappld = 2;
         Beall.Vanhonap = true;
         Beall.Kellarfolyam = true;
-    }
-    void TearDown() override {
-        Beall = saved_;
-        DemoDbTest::TearDown();
     }
 
     static SzlaLayoutRun runLayout(int id) {
@@ -177,10 +170,6 @@ protected:
     QString numberText(int id) {
         return sqlStr(QStringLiteral("SELECT szlastr FROM szla WHERE szla=%1;").arg(id), "");
     }
-
-    TestMsgSink sink_;
-    QTemporaryDir dir_;
-    TBeall saved_;
 };
 
 TEST_F(Layouts, EveryLayoutPrintsTheLegalFieldsAndTheSameFigures) {

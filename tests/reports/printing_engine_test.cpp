@@ -619,7 +619,7 @@ TEST_F(PrintingEngine, NestedGroupsCloseInnerFirstAndResetTheirOwnSums) {
             [prefix, column, sum](const Context& c) {
                 return QStringLiteral("%1 %2: %3")
                     .arg(prefix, c.value(column).toString())
-                    .arg(c.aggregate(sum));
+                    .arg(c.aggregate(sum).toString());
             },
             {0, 0, 100, 5}));
     };
